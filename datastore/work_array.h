@@ -1,0 +1,84 @@
+// The one work array of a run: 4-byte words seen as integers, with 8-byte
+// reals overlaying word pairs (real position p covers words 2p-1 and 2p).
+// Routines address words 1-based, as the system's own terms do; the helpers
+// here hide the 0-based storage of C++.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+
+namespace korvane {
+
+using Word = std::int32_t;
+using IntArray = std::span<Word>;
+using ConstIntArray = std::span<const Word>;
+
+// An owned block of words. new[] aligns it to at least 8 bytes, so every odd
+// word starts an aligned real; the words are not cleared (the memory system
+// clears what it needs).
+class WorkArray {
+public:
+    WorkArray() = default;
+    explicit WorkArray(std::int64_t nwords)
+        : words_(std::make_unique_for_overwrite<Word[]>(static_cast<std::size_t>(nwords))),
+          nwords_(nwords) {}
+
+    IntArray words() noexcept { return {words_.get(), static_cast<std::size_t>(nwords_)}; }
+    std::int64_t size() const noexcept { return nwords_; }
+
+private:
+    std::unique_ptr<Word[]> words_;
+    std::int64_t nwords_ = 0;
+};
+
+// Integer word k (1-based).
+inline Word& iw_at(IntArray iw, std::int64_t k) { return iw[static_cast<std::size_t>(k - 1)]; }
+inline Word iw_at(ConstIntArray iw, std::int64_t k) { return iw[static_cast<std::size_t>(k - 1)]; }
+
+// Real element p (1-based) of the real view: words 2p-1 and 2p.
+inline double rw_get(ConstIntArray iw, std::int64_t p) {
+    double v;
+    std::memcpy(&v, iw.data() + 2 * (p - 1), sizeof v);
+    return v;
+}
+inline void rw_set(IntArray iw, std::int64_t p, double v) {
+    std::memcpy(iw.data() + 2 * (p - 1), &v, sizeof v);
+}
+
+// A non-owning view of a stretch of 8-byte reals in the work array, 1-based
+// like the system's arrays. Never keep one across a call that can book or
+// free arrays: a release slides arrays down.
+class RealView {
+public:
+    RealView() = default;
+    // The reals starting at real position pos (1-based), n of them.
+    RealView(IntArray iw, std::int64_t pos, std::int64_t n)
+        : base_(iw.data() + 2 * (pos - 1)), n_(n) {}
+    // The whole work array as reals.
+    explicit RealView(IntArray iw)
+        : base_(iw.data()), n_(static_cast<std::int64_t>(iw.size() / 2)) {}
+
+    double operator[](std::int64_t i) const {  // 1-based
+        double v;
+        std::memcpy(&v, base_ + 2 * (i - 1), sizeof v);
+        return v;
+    }
+    void set(std::int64_t i, double v) const { std::memcpy(base_ + 2 * (i - 1), &v, sizeof v); }
+    std::int64_t size() const noexcept { return n_; }
+    // The view from element i on (1-based), as a Fortran routine gets A(i).
+    RealView from(std::int64_t i) const {
+        RealView r;
+        r.base_ = base_ + 2 * (i - 1);
+        r.n_ = n_ - (i - 1);
+        return r;
+    }
+
+private:
+    Word* base_ = nullptr;
+    std::int64_t n_ = 0;
+};
+
+}  // namespace korvane
