@@ -48,36 +48,43 @@ inline void rw_set(IntArray iw, std::int64_t p, double v) {
     std::memcpy(iw.data() + 2 * (p - 1), &v, sizeof v);
 }
 
-// A non-owning view of a stretch of 8-byte reals in the work array, 1-based
-// like the system's arrays. Never keep one across a call that can book or
-// free arrays: a release slides arrays down.
+// A non-owning view of a stretch of 8-byte reals, 1-based like the system's
+// arrays: either reals of the work array (word pairs) or a caller's own
+// doubles. Reads and writes go through memcpy, so the work array's words are
+// never accessed through a double lvalue. Never keep one across a call that
+// can book or free arrays: a release slides arrays down.
 class RealView {
 public:
     RealView() = default;
-    // The reals starting at real position pos (1-based), n of them.
+    // The reals of the work array starting at real position pos (1-based), n of them.
     RealView(IntArray iw, std::int64_t pos, std::int64_t n)
-        : base_(iw.data() + 2 * (pos - 1)), n_(n) {}
+        : base_(reinterpret_cast<unsigned char*>(iw.data() + 2 * (pos - 1))), n_(n) {}
     // The whole work array as reals.
     explicit RealView(IntArray iw)
-        : base_(iw.data()), n_(static_cast<std::int64_t>(iw.size() / 2)) {}
+        : base_(reinterpret_cast<unsigned char*>(iw.data())),
+          n_(static_cast<std::int64_t>(iw.size() / 2)) {}
+    // A caller's own reals.
+    RealView(std::span<double> v)
+        : base_(reinterpret_cast<unsigned char*>(v.data())),
+          n_(static_cast<std::int64_t>(v.size())) {}
 
     double operator[](std::int64_t i) const {  // 1-based
         double v;
-        std::memcpy(&v, base_ + 2 * (i - 1), sizeof v);
+        std::memcpy(&v, base_ + 8 * (i - 1), sizeof v);
         return v;
     }
-    void set(std::int64_t i, double v) const { std::memcpy(base_ + 2 * (i - 1), &v, sizeof v); }
+    void set(std::int64_t i, double v) const { std::memcpy(base_ + 8 * (i - 1), &v, sizeof v); }
     std::int64_t size() const noexcept { return n_; }
-    // The view from element i on (1-based), as a Fortran routine gets A(i).
+    // The view from element i on (1-based), as a Fortran routine is handed A(i).
     RealView from(std::int64_t i) const {
         RealView r;
-        r.base_ = base_ + 2 * (i - 1);
+        r.base_ = base_ + 8 * (i - 1);
         r.n_ = n_ - (i - 1);
         return r;
     }
 
 private:
-    Word* base_ = nullptr;
+    unsigned char* base_ = nullptr;
     std::int64_t n_ = 0;
 };
 
