@@ -1,0 +1,193 @@
+#include "datastore/file_open.h"
+
+#include <ctime>
+
+#include "datastore/fortran_format.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+// State of the file layer kept between calls: the status of the previous
+// OPNSTA call (repeated for a negative IOLD), and the fixed clock of tests.
+struct FileOpenState {
+    OpenStatus last_opnsta = OpenStatus::Old;
+    std::optional<ClockTime> fixed_clock;
+};
+
+FileOpenState& state() {
+    static FileOpenState s;
+    return s;
+}
+
+std::string_view status_word(OpenStatus s) {
+    switch (s) {
+        case OpenStatus::Old: return "OLD";
+        case OpenStatus::New: return "NEW";
+        case OpenStatus::Scratch: return "SCRATCH";
+        case OpenStatus::Unknown: break;
+    }
+    return "UNKNOWN";
+}
+
+OpenStatus status_of(int istat) {
+    switch (istat) {
+        case 2: return OpenStatus::Old;
+        case 3: return OpenStatus::New;
+        case 4: return OpenStatus::Scratch;
+        default: return OpenStatus::Unknown;
+    }
+}
+
+void report_open_failure(int lpu, int iunit) {
+    fmt::LineBuilder()
+        .slash()
+        .slash()
+        .slash()
+        .text(" *** ERROR DURING OPENING OF FILE UNIT")
+        .i(iunit, 5)
+        .write(lpu);
+}
+
+ClockTime now() {
+    if (state().fixed_clock) return *state().fixed_clock;
+    const std::time_t t = std::time(nullptr);
+    const std::tm* lt = std::localtime(&t);
+    if (lt == nullptr) return {0, 0, 0, 0, 0, 0};
+    return {lt->tm_year + 1900, lt->tm_mon + 1, lt->tm_mday, lt->tm_hour, lt->tm_min, lt->tm_sec};
+}
+
+std::string two(int v) { return fmt::int_field(v, 2, 2); }
+
+void spread(std::array<std::string, 8>& out, std::string_view eight) {
+    for (std::size_t k = 0; k < 8; ++k) {
+        out[k] = "    ";
+        if (k < eight.size()) out[k][0] = eight[k];
+    }
+}
+
+}  // namespace
+
+void OPNFIL(std::string_view fname, int iunit, int istat, int iacc, int ifrm, int iblank,
+            int nrecl, int irept, int lpu, int& ierr) {
+    ierr = 0;
+    if (iunit < 1 || iunit > kMaxUnit) {
+        ierr = -901;
+        if (lpu > 0) {
+            report_open_failure(lpu, iunit);
+            fmt::LineBuilder().x(5).text("ILLEGAL FILE UNIT").write(lpu);
+        }
+        return;
+    }
+    if (iacc == 20 && nrecl < 1) {
+        ierr = -902;
+        if (lpu > 0) {
+            report_open_failure(lpu, iunit);
+            fmt::LineBuilder().x(5).text("ILLEGAL RECORD LENGTH =").i(nrecl, 5).write(lpu);
+        }
+        return;
+    }
+
+    const bool direct = iacc == 20 || iacc == 30;
+    const bool formatted = ifrm == 1 || (ifrm != 2 && !direct);
+    int length = 0;  // words (unformatted) or bytes (formatted) per record
+    int record_bytes = 0;
+    if (iacc == 20) {
+        length = formatted ? 4 * nrecl : nrecl;
+        record_bytes = 4 * nrecl;
+    } else if (iacc == 30) {
+        length = 128;
+        record_bytes = 512;
+    }
+    const OpenStatus status = status_of(istat);
+    const std::string name(trimmed(fname));
+    const int rc = direct ? unit_open_direct(iunit, name, status, record_bytes)
+                          : unit_open_text(iunit, name, status);
+    if (rc != 0) {
+        ierr = -rc;
+        if (lpu > 0) {
+            report_open_failure(lpu, iunit);
+            fmt::LineBuilder()
+                .x(5)
+                .text("ERROR CODE =")
+                .i(rc, 5)
+                .text("  (SYSTEM PARAMETER)")
+                .write(lpu);
+        }
+        return;
+    }
+
+    if (irept > 0 && lpu > 0) {
+        fmt::LineBuilder b;
+        b.slash().slash().slash();
+        if (status == OpenStatus::Scratch) {
+            b.x(5).text("A SCRATCH FILE IS OPENED ON UNIT NO.").i(iunit, 4);
+        } else {
+            b.x(5).text("FILE  ").a(name).slash().x(5).text("IS OPENED ON UNIT NO.").i(iunit, 4);
+        }
+        b.slash().x(5).text("FILE CHARACTERISTICS :");
+        b.slash().x(10).text("STATUS =").a(status_word(status), 7);
+        b.slash().x(10).text("ACCESS =").a(direct ? "DIRECT" : "SEQUENTIAL", 10);
+        b.slash().x(10).text("FORM   =").a(formatted ? "FORMATTED" : "UNFORMATTED", 11);
+        b.slash().x(10).text("LENGTH =").i(length, 5).text(" WORDS/BYTES PER RECORD (SECTOR)");
+        if (formatted) b.slash().x(10).text("BLANK  =").a(iblank == 1 ? "ZERO" : "NULL", 4);
+        b.write(lpu);
+    }
+}
+
+void OPNSTA(std::string_view fname, int iunit, int iold, int& ierr) {
+    OpenStatus status = state().last_opnsta;
+    if (iold > 0) status = OpenStatus::Old;
+    if (iold == 0) status = OpenStatus::Unknown;
+    state().last_opnsta = status;
+    int err = 0;
+    OPNFIL(fname, iunit, status == OpenStatus::Old ? 2 : 1, 10, 1, 0, 0, 0, 0, err);
+    if (err != 0) ierr = -1;
+}
+
+void DATTIM(int& iyear, int& imonth, int& iday, int& ihour, int& imin, int& isec) {
+    iyear = imonth = iday = ihour = imin = isec = 0;
+    const ClockTime t = now();
+    iyear = t.year;
+    imonth = t.month;
+    iday = t.day;
+    ihour = t.hour;
+    imin = t.minute;
+    isec = t.second;
+}
+
+void DATSTR(std::array<std::string, 8>& dt) {
+    const ClockTime t = now();
+    spread(dt, two(t.year % 100) + "-" + two(t.month) + "-" + two(t.day));
+}
+
+void TIMSTR(std::array<std::string, 8>& tm) {
+    const ClockTime t = now();
+    spread(tm, two(t.hour) + ":" + two(t.minute) + ":" + two(t.second));
+}
+
+void DATTXT(std::string& text, int istyle) {
+    const ClockTime t = now();
+    const int year = t.year < 1000 ? t.year + 1900 : t.year;
+    const std::string yyyy = fmt::int_field(year, 4, 4);
+    std::string s;
+    if (istyle == 10) {
+        s = two(year - 2000) + "-" + two(t.month) + "-" + two(t.day) + "   " + two(t.hour) + ":" +
+            two(t.minute) + ":" + two(t.second);
+    } else {
+        s = " Date : " + yyyy;
+        if (istyle != 1) s += "-" + two(t.month);
+        if (istyle != 1 && istyle != 2) s += "-" + two(t.day);
+        if (istyle < 1 || istyle > 3) s += " " + two(t.hour);
+        if (istyle < 1 || istyle > 4) s += ":" + two(t.minute);
+        if (istyle < 1 || istyle > 5) s += ":" + two(t.second);
+    }
+    const std::size_t width = text.size();
+    s.resize(width, ' ');
+    text = std::move(s);
+}
+
+void set_clock_for_tests(std::optional<ClockTime> fixed) { state().fixed_clock = fixed; }
+
+}  // namespace korvane

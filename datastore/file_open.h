@@ -1,0 +1,48 @@
+// Opening files on numbered units by small integer codes, and the date and
+// time texts for file headings.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Opens FNAME on IUNIT (1..99). ISTAT: 2 OLD, 3 NEW, 4 SCRATCH, other
+// UNKNOWN. IACC: 20 direct access with NRECL 4-byte words per record (4 *
+// NRECL bytes when formatted), 30 direct access with 128-word (512-byte)
+// records, other sequential. IFRM: 1 formatted, 2 unformatted, other as the
+// access implies. IBLANK: 1 ZERO, other NULL (reported only). IERR: 0, -901
+// for a bad unit, -902 for access 20 with NRECL < 1, or minus the system's
+// error number. Reports go to LPU when LPU > 0 (the success report only when
+// IREPT > 0 too).
+void OPNFIL(std::string_view fname, int iunit, int istat, int iacc, int ifrm, int iblank,
+            int nrecl, int irept, int lpu, int& ierr);
+
+// Opens the trimmed FNAME on IUNIT as a formatted sequential file: IOLD > 0
+// OLD, IOLD = 0 UNKNOWN, IOLD < 0 the status of the previous call (OLD when
+// there was none). IERR = -1 when the open fails; unchanged otherwise.
+// Writes nothing.
+void OPNSTA(std::string_view fname, int iunit, int iold, int& ierr);
+
+// The current local date and time.
+void DATTIM(int& iyear, int& imonth, int& iday, int& ihour, int& imin, int& isec);
+
+// The date as yy-mm-dd and the time as hh:mm:ss, one character per element,
+// each element a text of 4 characters (the character and three blanks).
+void DATSTR(std::array<std::string, 8>& dt);
+void TIMSTR(std::array<std::string, 8>& tm);
+
+// TEXT := the date and time in style ISTYLE, cut or blank-padded to the
+// width of TEXT (its size on entry).
+void DATTXT(std::string& text, int istyle);
+
+// Test hook: the clock reads this date and time instead of the system clock
+// (nullopt: the system clock again).
+struct ClockTime {
+    int year, month, day, hour, minute, second;
+};
+void set_clock_for_tests(std::optional<ClockTime> fixed);
+
+}  // namespace korvane
