@@ -1,0 +1,215 @@
+#include "driver/control_records.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "datastore/fortran_format.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "driver/free_format.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::array<std::string_view, 10> kTextRecords = {
+    "TDSETNAM", "TDLOAD  ", "        ", "        ", "        ",
+    "        ", "        ", "        ", "        ", "        "};
+
+std::string padded(std::string_view s, std::size_t width) {
+    std::string out(s.substr(0, std::min(s.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+// NAME(1:NCHR) against a 16-character item, the shorter blank padded.
+bool first_item_is(std::string_view name, int nchr, const std::string& item) {
+    if (nchr <= 0) return false;
+    const auto n = static_cast<std::size_t>(nchr);
+    const std::size_t width = std::max(n, item.size());
+    return padded(padded(name, n), width) == padded(item, width);
+}
+
+// The first item of the current line as a 16-character text; false when the
+// line starts with a number or a comment.
+bool first_item(std::string& item) {
+    if (FIIEOL()) return false;
+    if (FIIWRD()) {
+        item = FIITXT(16);
+        return true;
+    }
+    if (FIINX2()) {
+        item = FIIRST(16);
+        return true;
+    }
+    return false;
+}
+
+void not_found(std::string_view name, int lpu, int& ierr) {
+    --ierr;
+    if (lpu > 0) {
+        fmt::LineBuilder().slash().text("  *** Unknown identificator: ").a(trimmed(name)).write(lpu);
+    }
+}
+
+void read_mixed(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
+                std::string& nextid, int lpu, int& ierr, std::size_t width,
+                std::string_view routine) {
+    const int least = n;
+    nextid.assign(width, ' ');
+    const std::size_t room = std::min({ityp.size(), rval.size(), text.size()});
+    int k = 0;
+    int lines = 0;
+    auto failed = [&] {
+        fmt::LineBuilder().slash().x(2).text("*** ERROR IN ").a(routine).slash().write(lpu);
+        --ierr;
+    };
+    for (;;) {
+        FIIRL2();
+        ++lines;
+        if (FIISTA() != 0) return failed();
+        if (FIIEOD()) {
+            n = k;
+            return;
+        }
+        int on_line = 0;
+        while (!FIIEOL()) {
+            ++on_line;
+            int kind = 0;
+            double value = 0.0;
+            std::string item(width, ' ');
+            if (FIIWRD()) {
+                kind = 3;
+                item = FIITXT(static_cast<int>(width));
+            } else if (FIIINT()) {
+                kind = 1;
+                value = FIIIVL();
+            } else if (FIIREA()) {
+                kind = 2;
+                value = FIIRVL();
+            } else if (FIINX2()) {
+                kind = 3;
+                item = FIIRST(static_cast<int>(width));
+            } else {
+                n = k;  // a comment ends the record
+                return;
+            }
+            if (k + 1 > least && lines > 1 && on_line == 1 && kind == 3) {
+                nextid = item;  // the identifier of the next record
+                n = k;
+                return;
+            }
+            if (static_cast<std::size_t>(k) >= room) {
+                fmt::LineBuilder()
+                    .slash()
+                    .text("   Too many items in the record; the lists hold :")
+                    .i(static_cast<std::int64_t>(room), 8)
+                    .write(lpu);
+                return failed();
+            }
+            const auto at = static_cast<std::size_t>(k);
+            ityp[at] = kind;
+            rval[at] = value;
+            text[at] = std::move(item);
+            ++k;
+        }
+    }
+}
+
+}  // namespace
+
+void INIFII(int lun, int lpu, int& ierr) {
+    if (lun <= 0 && lun != kMemoryUnit) {
+        fail(lpu, "INIFII", ierr);
+        return;
+    }
+    int status = 0;
+    // No echo: minus the print unit, or -1 when there is none.
+    const int echo = lpu == 0 ? -1 : -std::abs(lpu);
+    FIIOPN(132, 8, lun, lpu, echo, status);
+    if (status != 0) {
+        --ierr;
+        return;
+    }
+    FIISET(1, 12);
+    FIISC1('\'');
+    FIISET(lun, 1);
+    FIIREW();
+}
+
+void IDSRCH(std::string_view name, int& nchr, std::string_view dir, int lpu, int& ierr) {
+    const bool backward = dir.substr(0, 4) == "Back";
+    std::string item;
+    if (!backward) {
+        FIIBCK();
+        FIISET(0, 13);
+        for (;;) {
+            FIIRL2();
+            if (FIISTA() != 0) return not_found(name, lpu, ierr);
+            if (FIIEOD()) {
+                nchr = 0;
+                return;
+            }
+            if (first_item(item) && first_item_is(name, nchr, item)) {
+                FIIBCK();
+                return;
+            }
+        }
+    }
+    FIISET(0, 13);
+    for (int tries = 0; tries < 5; ++tries) {
+        FIIBCK();
+        FIIBCK();
+        FIIRL2();
+        if (FIISTA() != 0) return not_found(name, lpu, ierr);
+        if (FIIEOD()) {
+            nchr = 0;
+            return;
+        }
+        if (first_item(item) && first_item_is(name, nchr, item)) {
+            FIIBCK();
+            return;
+        }
+    }
+    nchr = 0;
+}
+
+bool FWDSRC(std::string_view name, int nchr, int lun) {
+    int status = 0;
+    bool found = false;
+    INIFII(lun, -1, status);
+    if (status == 0) {
+        int copy = nchr;
+        IDSRCH(name, copy, "Forward ", -1, status);
+        found = status == 0 && copy != 0;
+    }
+    if (lun > 0) {
+        unit_rewind(lun);
+    } else if (lun == kMemoryUnit) {
+        FIIREW();
+    }
+    FIISET(0, 13);
+    return found;
+}
+
+void GEN_RDMIX(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
+               std::string& nextid, int lpu, int& ierr) {
+    read_mixed(n, ityp, rval, text, nextid, lpu, ierr, 16, "GEN_RDMIX");
+}
+
+void GEN_RDMIX_32(int& n, std::span<int> ityp, std::span<double> rval,
+                  std::span<std::string> text, std::string& nextid, int lpu, int& ierr) {
+    read_mixed(n, ityp, rval, text, nextid, lpu, ierr, 32, "GEN_RDMIX_32");
+}
+
+int TXTREC(std::string_view name) {
+    const std::string key = padded(name, 8);
+    return std::find(kTextRecords.begin(), kTextRecords.end(), key) != kTextRecords.end() ? 1 : 0;
+}
+
+void PRGLIN(int lun, std::string_view text) {
+    unit_write_line(lun, "+" + padded(text, 80).substr(0, 79));
+}
+
+}  // namespace korvane

@@ -1,0 +1,51 @@
+// Reading control records a second time from their file: commands that need
+// the words of a record (set, group and part names), which the record store
+// does not keep, position the free-format reader on the file again, search
+// the record's line and re-read it as a list of mixed words and numbers.
+// Also the small services the record reader uses while it reads a file.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// Prepares the free-format reader for a new pass over the file on LUN (> 0,
+// or the memory source): 132-character lines, literals matched on 8
+// characters, reports to LPU, no echo, one silent end of data, "'" as the
+// column-1 comment; the file is rewound. Any other LUN fails.
+void INIFII(int lun, int lpu, int& ierr);
+
+// Searches from the line read last for the next line whose first item equals
+// NAME(1:NCHR) and leaves the reader so that the next line read is that
+// line. NCHR = 0 when the end of the data comes first. DIR beginning with
+// "Back" searches backward, over at most 5 lines.
+void IDSRCH(std::string_view name, int& nchr, std::string_view dir, int lpu, int& ierr);
+
+// True when the file on LUN holds a line whose first item equals
+// NAME(1:NCHR); the file is left rewound with the end-of-data count 0.
+bool FWDSRC(std::string_view name, int nchr, int lun);
+
+// Reads the record that starts at the next line into the lists: ITYP (1
+// integer, 2 real, 3 word or text), RVAL (the number, 0.0 for a text) and
+// TEXT (the word or text in 16 characters, blank for a number). N in: the
+// least number of items of the record; out: the number read. The record
+// ends at the end of the data, at a comment item, or at a line that begins
+// with a word or text once more than N items are read: that item is then
+// returned in NEXTID (16 characters) and not stored. Fails (N unchanged) on
+// a read error or when the lists (the smallest of the three) are too small.
+void GEN_RDMIX(int& n, std::span<int> ityp, std::span<double> rval, std::span<std::string> text,
+               std::string& nextid, int lpu, int& ierr);
+// The same with texts of 32 characters.
+void GEN_RDMIX_32(int& n, std::span<int> ityp, std::span<double> rval,
+                  std::span<std::string> text, std::string& nextid, int lpu, int& ierr);
+
+// 1 when NAME (8 characters, blank padded) is an identifier whose record is
+// followed by a line of free text (a blank name matches a blank slot), else 0.
+int TXTREC(std::string_view name);
+
+// Writes "+" and the first 79 characters of TEXT (blank padded) to LUN.
+void PRGLIN(int lun, std::string_view text);
+
+}  // namespace korvane

@@ -1,0 +1,124 @@
+// The free-format reader: reads text input line by line and splits each line
+// into items (words, integers, reals with simple arithmetic, text items and
+// literal keywords).
+//
+// There is one reader for the process, FreeFormatState, reached through
+// fii(); every operation works on the current line of the current input, and
+// opening the reader again replaces the state. Positions are 1-based. The
+// yes/no operations answer true or false.
+//
+// Lines are taken whole, whatever their length: the line length NCHLIN only
+// pads the echo and bounds FIIRAW's column range.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+inline constexpr int kMaxLineLength = 2048;
+inline constexpr int kMemoryUnit = -4321;     // LUNRD of the in-memory source
+inline constexpr std::size_t kMaxMemorySource = 10'000'000;
+inline constexpr int kStatusEndOfData = -999;
+
+struct FreeFormatState {
+    int nchlin = 0;   // line length NCHLIN
+    int ncmtch = 1;   // least matching characters of an abbreviated literal NCMTCH
+    int lunrd = 0;    // input unit: 0 terminal, > 0 a file unit, kMemoryUnit the memory source
+    int lunmsg = 0;   // report unit: 0 terminal, > 0 that unit, < 0 none
+    int lunech = -1;  // echo unit: 0 terminal, > 0 that unit, < 0 none
+    int case_flag = 1;        // 1: letters folded to upper case
+    int eod_allowance = 0;    // reads past the end that pass silently
+    int eod_count = 0;        // reads that met the end
+    int status = 0;           // 0, kStatusEndOfData, or minus the system's I/O status
+    std::int64_t line_count = 0;
+
+    std::string raw;    // the physical line as read (after widening or spreading)
+    std::string next_raw;  // buffer of the line being read
+    std::string line;   // working copy: tabs as blanks, letters folded; line[last] = 'S'
+    int first = 0;      // first position that is neither blank nor tab
+    int last = 0;       // last position of the line's data
+    int cursor = 1;
+
+    char comment1 = '*';   // a line with it in column 1 is skipped
+    char comment2 = '!';   // leading: line skipped; later: ends the data
+    char blank = ' ';
+    char separator = ',';
+
+    std::string word;       // current word (up to 32 characters)
+    char current_char = ' ';
+    std::int32_t last_int = 0;
+    double last_real = 0.0;
+
+    // Scanner scratch shared with the expression evaluator.
+    int last_digit = 0;
+    std::int64_t accumulator = 0;
+    int exponent = 0;
+
+    int extent_start = 0;  // text item found by FIINXT / FIINX2
+    int extent_end = 0;    // position behind it
+
+    // In-memory source: lines end at a line feed or a NUL.
+    std::string memory;
+    std::size_t memory_pos = 0;
+    int memory_status = 0;
+
+    // Character at a 1-based position of the working line: the end mark 'S'
+    // behind the last position, a blank before the first.
+    char at(int pos) const {
+        if (pos < 1) return ' ';
+        if (pos > last) return 'S';
+        return line[static_cast<std::size_t>(pos - 1)];
+    }
+};
+
+// The one reader of the process.
+FreeFormatState& fii();
+
+// ---- setting up ----
+void FIIOPN(int nchlin, int ncmtch, int lunrd, int lunmsg, int lunech, int& ierr);
+void FIISET(int value, int code);
+void FIISC1(char c);
+void FIISCH(char c, int code);
+void FIIREW();
+// Loads the in-memory source (unit kMemoryUnit); false when the text is longer
+// than kMaxMemorySource characters.
+bool FIIMEM(std::string_view text);
+
+// ---- lines ----
+void FIIRLN();  // with widening
+void FIIRL2();  // plain; reads the in-memory source for a negative unit
+void FIIRL3();  // every ';' spread to " ; "
+void FIIBCK();  // one line back
+bool FIIEOD();
+int FIISTA();
+
+// ---- items ----
+bool FIIEOL();
+bool FIIWRD();
+std::string FIITXT(int width);
+bool FIIINT();
+std::int32_t FIIIVL();
+bool FIIREA();  // expression evaluator
+double FIIRVL();
+bool FIINXT();
+bool FIINX2();
+std::string FIIRST(int width);
+bool FIIMAT(std::string_view str);
+int FIIQRY(int code);
+void FIIMOV(int n);
+// Characters i1..min(i2, NCHLIN) of the raw line, blank padded to width.
+std::string FIIRAW(int i1, int i2, int width);
+
+// ---- scanner primitives (shared with the expression evaluator) ----
+void FIISKB();
+bool FIILET();
+bool FIIDIG();
+bool FIIEND();
+bool FIILIT(std::string_view str);
+// Writes the first n characters of text as one line " " + text to unit
+// (0 the terminal, > 0 that unit, < 0 nothing).
+void FIIECH(std::string_view text, int n, int unit);
+
+}  // namespace korvane
