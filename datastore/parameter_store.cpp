@@ -152,13 +152,17 @@ constexpr int kMaxExactPow10 = 22;
 std::optional<double> times_pow10(std::int64_t m, std::int64_t p) {
     if (p >= 0 && p <= kMaxExactPow10) return static_cast<double>(m) * kExactPow10[p];
     if (p < 0 && -p <= kMaxExactPow10) return static_cast<double>(m) / kExactPow10[-p];
-    char buf[48];
-    auto r = std::to_chars(buf, buf + sizeof buf, m);
-    *r.ptr++ = 'e';
-    r = std::to_chars(r.ptr, buf + sizeof buf, p);
+    char digits[24];
+    char expo[24];
+    const auto rm = std::to_chars(digits, digits + sizeof digits, m);
+    const auto rp = std::to_chars(expo, expo + sizeof expo, p);
+    if (rm.ec != std::errc() || rp.ec != std::errc()) return std::nullopt;
+    std::string text(digits, rm.ptr);
+    text += 'e';
+    text.append(expo, rp.ptr);
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(buf, r.ptr, v);
-    if (ec != std::errc() || end != r.ptr) return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return v;
 }
 
@@ -265,19 +269,10 @@ void PTTSTR(IntArray ist, std::string_view name, double val, int lpu, int& ierr)
 }
 
 double GTTSTR(ConstIntArray ist, std::string_view name, int lpu, int& ierr) {
-    const auto s = store_of(ist);
-    if (!s) {
-        fail(lpu, "GTTSTR", ierr);
-        return 0.0;
-    }
-    const int p = IDXIST(table_span(ist, *s), name);
-    if (p > 0 && p <= s->nid) {
-        double v = widened(ist[static_cast<std::size_t>(p - 1)]);
-        RNDSIG(v);
-        return v;
-    }
-    if (s->add_option(ist) == 0) not_found(lpu, "GTTSTR", name, ierr);
-    return 0.0;
+    // An absent name reads as the word 0, which is the real 0.0.
+    double v = widened(get_word(8, "GTTSTR", ist, name, lpu, ierr));
+    RNDSIG(v);
+    return v;
 }
 
 void SGLDBL(IntArray ia, RealView da, std::int64_t n, int mode) {

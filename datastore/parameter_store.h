@@ -24,6 +24,9 @@
 
 namespace korvane {
 
+// Words of the main store MSTRU (room for 2000 names).
+inline constexpr std::int64_t kMstruWords = 6010;
+
 // Opens an 8-character store in ist(1..len) with the upper-case option iupc
 // (1: names are case-insensitive) and the add option iadd (non-zero: writing
 // a new name adds it, reading an absent name gives 0 silently).

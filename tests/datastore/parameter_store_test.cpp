@@ -124,6 +124,15 @@ TEST_F(Store, DumpChoosesTheFieldByFirstLetter) {
                          entry("TINY", "        0.00000"));
 }
 
+TEST_F(Store, DumpShowsAWordThatIsNoRealAsAsterisks) {
+    open8(kMstruWords);
+    PTSTRU(ist(), "ANAN", -1, kUnit, ierr);  // all bits set: not a number as a real
+    DMPKEY(ist(), kUnit, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::string dump = out();
+    EXPECT_NE(dump.find(entry("ANAN", "***************")), std::string::npos) << dump;
+}
+
 TEST_F(Store, RealsRoundTrip) {
     open8(6010);
     struct Case {
