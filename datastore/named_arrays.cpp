@@ -296,15 +296,15 @@ void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int
                                   static_cast<std::size_t>(lengths[static_cast<std::size_t>(k)]));
         std::fill(s.begin(), s.end(), 0);
     }
-    const auto dir = directory(iw);
-    if (!dir) return failed();
-    IntArray numraf = dir->numraf;
+    IntArray numraf = iw.subspan(static_cast<std::size_t>(pos[0] - 1), 20);
     numraf[0] = 1;
     numraf[6] = 10;
     numraf[7] = static_cast<Word>(nt);
     numraf[8] = nchar;
     numraf[9] = 100;
     numraf[10] = 100;
+    const auto dir = directory(iw);
+    if (!dir) return failed();
     for (int k = 0; k < 3; ++k) {
         const std::string_view nm = kDirNames[static_cast<std::size_t>(k)];
         numraf[0] = k + 1;
