@@ -594,8 +594,8 @@ void ARKEYS(IntArray iw, std::string_view name, int istep, std::int64_t& key, in
     ARKGET(j, dir->numraf, dir->keyraf, itype, nwpe, len, iclass, irefl);
     ARKSEQ(j, dir->numraf, dir->keyraf, iseq1, iseq2, iseq3);
     key = ARRKEY(j, istep, dir->numraf, dir->keyraf);
-    cls = class_text(iclass);
-    type = type_text(itype, irefl);
+    cls = std::string(class_text(iclass));
+    type = std::string(type_text(itype, irefl));
 }
 
 // ---- Copies ----
