@@ -288,8 +288,8 @@ void open_impl(std::string_view title, IntArray iw, std::int64_t nwiwa, std::int
     b.at(2) = static_cast<Word>(n - 1);
     b.at(4) = lpu;
     b.at(5) = nla > 0 ? 0 : 1;
-    const std::int64_t cols = ncolopt != 0 ? 5 : 3;
-    for (std::int64_t c = 1; c <= cols; ++c) {
+    // Arrays 6..10 are the columns themselves: length m, 1 word per element.
+    for (std::int64_t c = 1; c <= ncol; ++c) {
         b.len(5 + c) = static_cast<Word>(m);
         b.wpe(5 + c) = 1;
         b.start(5 + c) = static_cast<Word>((c - 1) * m + 1);
