@@ -9,6 +9,7 @@
 #include "datastore/memory_system.h"
 #include "datastore/message_output.h"
 #include "datastore/name_code.h"
+#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -719,6 +720,41 @@ void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t 
     const std::int64_t l = (mark - words.begin()) + 1;
     if (to->words() - l + 1 < n * w) return failed(kArCatNoSpace);
     copy_words(iwsub, from->start, iwmain, to->start + l - 1, n * w);
+}
+
+// ---- External ids ----
+
+void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+    struct Ids {
+        std::string_view array;
+        std::string_view count;
+    };
+    constexpr Ids kIds[] = {{"MELEX", "NEL"},   {"MNPEX", "NNP"},   {"MEXGEO", "NGE"},
+                            {"MEXMAT", "NMA"},  {"MEXECC", "NECC"}, {"MEXLOC", "NLC"}};
+    auto failed = [&] {
+        fail(lpu, "ARCHKX", ierr);
+        ierr = -1;
+    };
+    int status = 0;
+    const std::int64_t ms = ARGTIP(iw, "MSTRU", lpu, status);
+    const auto mstru = status == 0 ? storage_of(iw, "MSTRU") : std::nullopt;
+    if (!mstru) return failed();
+    const ConstIntArray store = iw.subspan(static_cast<std::size_t>(ms - 1),
+                                           static_cast<std::size_t>(mstru->len));
+    // Every look-up first, so that a failure changes nothing.
+    std::array<std::int64_t, std::size(kIds)> pos{};
+    std::array<std::int64_t, std::size(kIds)> count{};
+    for (std::size_t k = 0; k < std::size(kIds); ++k) {
+        count[k] = GTSTRU(store, kIds[k].count, lpu, status);
+        pos[k] = ARGTIP(iw, kIds[k].array, lpu, status);
+        if (status != 0) return failed();
+        const auto s = storage_of(iw, kIds[k].array);
+        if (!s || s->wpe != 1 || count[k] < 0 || count[k] > s->len) return failed();
+    }
+    for (std::size_t k = 0; k < std::size(kIds); ++k) {
+        for (std::int64_t i = 1; i <= count[k]; ++i)
+            iw_at(iw, pos[k] + i - 1) = static_cast<Word>(i);
+    }
 }
 
 // ---- Directory entries ----

@@ -87,6 +87,13 @@ void ArCatIni(IntArray iw, std::string_view name, int lpu, int& ierr);
 void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t ncut, int lpu,
            int& ierr);
 
+// Gives the model its internal numbers as external ids: MELEX := 1..NEL,
+// MNPEX := 1..NNP, MEXGEO := 1..NGE, MEXMAT := 1..NMA, MEXECC := 1..NECC,
+// MEXLOC := 1..NLC, the counts from MSTRU (rw is not used). Any failed
+// look-up, or a count that its array cannot hold, sets ierr to -1 and
+// changes nothing.
+void ARCHKX(IntArray iw, RealView rw, int lpu, int& ierr);
+
 // ---- Directory entries (keyraf and numraf are the arrays themselves) ----
 
 // Writes entry j of a first booking.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datastore/memory_system.h"
+#include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
 
@@ -527,6 +528,47 @@ TEST_F(NamedArraysTest, InitFailures) {
     ARINIT(wb.words(), {}, 9, 14, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN ARINIT ***"}));
+}
+
+TEST_F(NamedArraysTest, ExternalIdsBecomeInternalNumbers) {
+    Main m;
+    const std::int64_t ms = m.book("MSTRU", kMstruWords);
+    IntArray store = m.iw.subspan(static_cast<std::size_t>(ms - 1), kMstruWords);
+    int ierr = 0;
+    STROPN(store, kMstruWords, 1, 1, kPrint, ierr);
+    const std::pair<std::string_view, int> counts[] = {{"NEL", 3}, {"NNP", 4}, {"NGE", 1},
+                                                       {"NMA", 2}, {"NECC", 0}, {"NLC", 1}};
+    for (auto [name, n] : counts) PTSTRU(store, name, n, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (std::string_view name : {"MELEX", "MNPEX", "MEXGEO", "MEXMAT", "MEXECC", "MEXLOC"}) {
+        const std::int64_t p = m.book(name, 4);
+        for (int k = 0; k < 4; ++k) iw_at(m.iw, p + k) = 900 + k;
+    }
+    auto ids = [&](std::string_view name) {
+        const std::int64_t s = m.start(name);
+        return std::vector<Word>(m.iw.begin() + (s - 1), m.iw.begin() + (s + 3));
+    };
+    // A count beyond its array: nothing changes.
+    PTSTRU(store, "NLC", 5, kPrint, ierr);
+    ARCHKX(m.iw, RealView(m.iw), kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN ARCHKX ***"}));
+    EXPECT_EQ(ids("MELEX"), (std::vector<Word>{900, 901, 902, 903}));
+    ierr = 0;
+    PTSTRU(store, "NLC", 1, kPrint, ierr);
+    ARCHKX(m.iw, RealView(m.iw), kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(ids("MELEX"), (std::vector<Word>{1, 2, 3, 903}));
+    EXPECT_EQ(ids("MNPEX"), (std::vector<Word>{1, 2, 3, 4}));
+    EXPECT_EQ(ids("MEXECC"), (std::vector<Word>{900, 901, 902, 903}));
+    EXPECT_EQ(ids("MEXLOC"), (std::vector<Word>{1, 901, 902, 903}));
+    // A missing array: nothing changes either.
+    ARFREE(m.iw, "MEXGEO", "NOCLEAN", kPrint, ierr);
+    PTSTRU(store, "NEL", 0, kPrint, ierr);
+    iw_at(m.iw, m.start("MELEX")) = 77;
+    ARCHKX(m.iw, RealView(m.iw), kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(iw_at(m.iw, m.start("MELEX")), 77);
 }
 
 }  // namespace
