@@ -60,6 +60,16 @@ ClockTime now() {
 
 std::string two(int v) { return fmt::int_field(v, 2, 2); }
 
+// Joins two-digit fields with a separator: 26-03-05, 09:07:02.
+std::string joined(int a, int b, int c, char sep) {
+    std::string s;
+    s.reserve(8);
+    s.append(two(a)).push_back(sep);
+    s.append(two(b)).push_back(sep);
+    s.append(two(c));
+    return s;
+}
+
 void spread(std::array<std::string, 8>& out, std::string_view eight) {
     for (std::size_t k = 0; k < 8; ++k) {
         out[k] = "    ";
@@ -159,12 +169,12 @@ void DATTIM(int& iyear, int& imonth, int& iday, int& ihour, int& imin, int& isec
 
 void DATSTR(std::array<std::string, 8>& dt) {
     const ClockTime t = now();
-    spread(dt, two(t.year % 100) + "-" + two(t.month) + "-" + two(t.day));
+    spread(dt, joined(t.year % 100, t.month, t.day, '-'));
 }
 
 void TIMSTR(std::array<std::string, 8>& tm) {
     const ClockTime t = now();
-    spread(tm, two(t.hour) + ":" + two(t.minute) + ":" + two(t.second));
+    spread(tm, joined(t.hour, t.minute, t.second, ':'));
 }
 
 void DATTXT(std::string& text, int istyle) {
@@ -173,15 +183,17 @@ void DATTXT(std::string& text, int istyle) {
     const std::string yyyy = fmt::int_field(year, 4, 4);
     std::string s;
     if (istyle == 10) {
-        s = two(year - 2000) + "-" + two(t.month) + "-" + two(t.day) + "   " + two(t.hour) + ":" +
-            two(t.minute) + ":" + two(t.second);
+        s.append(joined(year - 2000, t.month, t.day, '-'))
+            .append("   ")
+            .append(joined(t.hour, t.minute, t.second, ':'));
     } else {
-        s = " Date : " + yyyy;
-        if (istyle != 1) s += "-" + two(t.month);
-        if (istyle != 1 && istyle != 2) s += "-" + two(t.day);
-        if (istyle < 1 || istyle > 3) s += " " + two(t.hour);
-        if (istyle < 1 || istyle > 4) s += ":" + two(t.minute);
-        if (istyle < 1 || istyle > 5) s += ":" + two(t.second);
+        s.append(" Date : ").append(yyyy);
+        const auto field = [&](char sep, int v) { s.append(1, sep).append(two(v)); };
+        if (istyle != 1) field('-', t.month);
+        if (istyle != 1 && istyle != 2) field('-', t.day);
+        if (istyle < 1 || istyle > 3) field(' ', t.hour);
+        if (istyle < 1 || istyle > 4) field(':', t.minute);
+        if (istyle < 1 || istyle > 5) field(':', t.second);
     }
     const std::size_t width = text.size();
     s.resize(width, ' ');

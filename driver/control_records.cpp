@@ -209,7 +209,9 @@ int TXTREC(std::string_view name) {
 }
 
 void PRGLIN(int lun, std::string_view text) {
-    unit_write_line(lun, "+" + padded(text, 80).substr(0, 79));
+    std::string line = "+";
+    line.append(padded(text, 79));
+    unit_write_line(lun, line);
 }
 
 }  // namespace korvane
