@@ -1,9 +1,21 @@
 // Fixed-width texts and texts kept one character per integer word.
 // Positions are 1-based; 0 means "none".
+//
+// A fixed-width text is a std::string whose size is its declared width,
+// blank padded. A routine that writes a text result keeps the caller's
+// width: the result is blank padded, or cut when it is too long. Yes/no
+// functions return -1 for yes and 0 for no.
+//
+// A text array holds one character code (0..255) per integer word; in arrays
+// filled by CH2INT the words behind a text are 0, in message buffers 32.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "datastore/work_array.h"
 
 namespace korvane {
 
@@ -16,5 +28,73 @@ void UPCASE(std::string& str);
 
 // The text without its leading and trailing blanks.
 std::string_view trimmed(std::string_view str);
+
+// Puts value into the fixed-width text out over its whole width: blank
+// padded, or cut to the width. value may be a view into out.
+void set_text(std::string& out, std::string_view value);
+
+// STR1 := trimmed STR1 followed by STR2 (untrimmed), in STR1's width; a blank
+// STR1 just takes STR2.
+void STRCAT(std::string& str1, std::string_view str2);
+// STR := trimmed NAME followed by N written in as many positions as |N| has
+// digits: a negative N shows as that many asterisks, and an |N| of more than
+// 8 digits adds nothing.
+void NAMNUM(std::string& str, std::string_view name, std::int64_t n);
+// STR := trimmed TXT followed by the digits of IVAL (0..999,999,999). Outside
+// that range: the error report to LPU, IERR = -1 and STR unchanged.
+void CHARIU(std::string& str, std::string_view txt, std::int64_t ival, int lpu, int& ierr);
+
+// Number of occurrences of C in STR up to its last non-blank character.
+int NCHOCC(std::string_view str, char c);
+// Replaces every C1 by C2 in STR up to its last non-blank character.
+void CHREPL(std::string& str, char c1, char c2);
+
+// Yes when the first character of C is not a digit (also for an empty text).
+int ISNDIG(std::string_view c);
+// Yes when the first character of C is a digit (two identical routines).
+int ISDIGS(std::string_view c);
+int ISDIGT(std::string_view c);
+
+// Blanks STR, then copies the characters whose codes stand in IARR(1), ...
+// into STR(1), ..., at most N and at most STR's width, stopping at the first
+// code 0. N <= 0: the error report to LPU and IERR decremented (STR blank).
+void INT2CH(std::string& str, ConstIntArray iarr, std::int64_t n, int lpu, int& ierr);
+// Zeroes the MCOL·NSTR words of IARR, then stores text j in column j (words
+// (j-1)·MCOL+1 .. j·MCOL): the codes of its characters up to its last
+// non-blank one, the rest of the column 0. A text longer than MCOL: the error
+// report to LPU, IERR decremented, and it and the texts after it are not
+// stored.
+void CH2INT(std::span<const std::string> strs, IntArray iarr, std::int64_t mcol,
+            std::int64_t nstr, int lpu, int& ierr);
+// IARR(i) := code of STR(i), i = 1..N; a NUL character leaves IARR(i) as it is.
+void STR2IA(std::string_view str, IntArray iarr, std::int64_t n);
+// Blanks STR(1..N), then STR(i) := the character of code IARR(i), i = 1..N (no
+// stop at 0); positions beyond STR's width are cut.
+void IA2STR(std::string& str, ConstIntArray iarr, std::int64_t n);
+// IARR(1..N) := 32, the blank.
+void BLKINT(IntArray iarr, std::int64_t n);
+// How many of IARR(1..N) equal IVAL; 0 for N <= 0.
+std::int64_t CNTVAL(Word ival, ConstIntArray iarr, std::int64_t n);
+
+// Decimal digits of an integer. NDIG <= 0 becomes 6 and NDIG > 10 becomes 10
+// (written back). MODE 1: IVAL := the number of the digits IDIG(1..NDIG),
+// IDIG(1) the most significant (a number beyond 32 bits throws
+// std::out_of_range). MODE 2: IDIG(1..NDIG) := the digits of IVAL from the
+// left, IDIG(1) taking the whole excess of a longer number; a negative IVAL
+// gives all zeros. Other modes change nothing else.
+void IDIGIT(IntArray idig, Word& ival, int mode, int& ndig);
+
+// With d the number of decimal digits of NUM (0 for NUM <= 0): NUM when
+// d >= NDIG; 10^(KEEP-1) when d < KEEP and NDIG > KEEP+1; otherwise 10^d.
+std::int64_t NXTPOW(std::int64_t num, int ndig, int keep);
+
+// IREAL := IBASE + IPOS(J) - 1, the real position of item J of a list whose
+// relative start positions IPOS holds; IWORD := 2·IREAL - 1, its first word.
+void RECPOS(std::int64_t j, ConstIntArray ipos, std::int64_t ibase, std::int64_t& iword,
+            std::int64_t& ireal);
+
+// Header word P (1..5) of the identifier table of a parameter store:
+// ISTORE(ISTORE(2) + P); 0 for P outside 1..5.
+Word GTHDRW(ConstIntArray istore, int p);
 
 }  // namespace korvane
