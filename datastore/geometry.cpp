@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -288,6 +289,61 @@ void BTRAN1(std::int64_t iel, ConstIntArray melloc, RealView zloc, RealView xend
     tb.set(12, e1.z);
 }
 
+void Mk_Zloc(RealView p1, RealView p2, RealView p3, RealView v) {
+    CRSDIF(p1, p2, p1, p3, v);
+    int ierr = 0;
+    NORVEC(v, 3, 1, ierr);
+    if (ierr == 0) return;
+    unit_write_line(6, " *** Error in Mk_Zloc         *** ");
+    unit_write_line(6, " *** Error return from NORVEC *** ");
+    const auto triple = [](std::string_view label, RealView q) {
+        fmt::LineBuilder b;
+        b.text(label).f(q[1], 12, 4).f(q[2], 12, 4).f(q[3], 12, 4);
+        b.write(6);
+    };
+    triple(" P1    :", p1);
+    triple(" P2    :", p2);
+    triple(" P3    :", p3);
+    triple(" Vector:", v);
+}
+
+double PLDIST(RealView p, RealView o, RealView t, int lpu, int& ierr) {
+    const Vec3 d = sub(point(p), point(o));
+    double v[3] = {d.x, d.y, d.z};
+    double y[3];
+    int jerr = 0;
+    VECTRA(t, RealView(std::span<double>(v)), RealView(std::span<double>(y)), 3, 3, 1, 1, lpu,
+           jerr);
+    if (jerr != 0) {
+        fail_set(lpu, "PLDIST", ierr);
+        return 0.0;
+    }
+    return v[2];
+}
+
+double P3DIST(RealView p1, RealView p2, RealView p3, RealView p, int lpu, int& ierr) {
+    double t[9];
+    RealView tv(std::span<double>{t});
+    TRAN3P(p1, p2, p3, tv, lpu, ierr);
+    double dist = 0.0;
+    if (ierr == 0) dist = PLDIST(p, p1, tv, lpu, ierr);
+    if (ierr != 0) {
+        fail_set(lpu, "P3DIST", ierr);
+        return 0.0;
+    }
+    return dist;
+}
+
+int INPLAN(RealView p1, RealView p2, RealView p3, RealView p, double tol, int lpu, int& ierr) {
+    const double dist = P3DIST(p1, p2, p3, p, lpu, ierr);
+    if (ierr != 0) {
+        // This routine's failure line carries the name of the one above.
+        fail_set(lpu, "P3DIST", ierr);
+        return 0;
+    }
+    return std::fabs(dist) <= tol ? 1 : 0;
+}
+
 double POLANG(double x, double y) {
     if (x == 0.0 && y == 0.0) return -9.9999e23;
     const double r = std::sqrt(x * x + y * y);
@@ -323,6 +379,41 @@ double VECANG(RealView u, RealView v, int& ierr) { return vector_angle(point(u),
 
 double LINANG(RealView a1, RealView a2, RealView b1, RealView b2, int& ierr) {
     return vector_angle(sub(point(a2), point(a1)), sub(point(b2), point(b1)), ierr);
+}
+
+double RAD3PT(RealView p1, RealView p2, RealView p3, int lpu) {
+    const double a = DIST3D(p1, p2), b = DIST3D(p2, p3), c = DIST3D(p1, p3);
+    if (c / (a + b) > 0.999999999999) return 1e10;  // collinear
+    double t[9];
+    RealView tv(std::span<double>{t});
+    int ierr = 0;
+    NODTRA(p1, p3, p2, tv, 0, lpu, ierr);
+    if (ierr != 0) return -1.0;
+    // The three points in the frame: they lie in its x-z plane.
+    double loc[3][3];
+    for (int k = 0; k < 3; ++k) {
+        const RealView src = k == 0 ? p1 : (k == 1 ? p2 : p3);
+        double y[3];
+        for (int i = 0; i < 3; ++i) loc[k][i] = src[i + 1];
+        VECTRA(tv, RealView(std::span<double>(loc[k])), RealView(std::span<double>(y)), 3, 3, 1, 1,
+               lpu, ierr);
+        if (ierr != 0) return -1.0;
+    }
+    const double x1 = loc[0][0], z1 = loc[0][2];
+    const double x2 = loc[1][0], z2 = loc[1][2];
+    const double x3 = loc[2][0], z3 = loc[2][2];
+    // The centre (xc, zc) is equidistant from the three points:
+    //   2(x2 - x1)·xc + 2(z2 - z1)·zc = x2² - x1² + z2² - z1²
+    //   2(x2 - x3)·xc + 2(z2 - z3)·zc = x2² - x3² + z2² - z3²
+    const double a1 = 2.0 * (x2 - x1), b1 = 2.0 * (z2 - z1);
+    const double a2 = 2.0 * (x2 - x3), b2 = 2.0 * (z2 - z3);
+    const double r1 = x2 * x2 - x1 * x1 + z2 * z2 - z1 * z1;
+    const double r2 = x2 * x2 - x3 * x3 + z2 * z2 - z3 * z3;
+    const double det = a1 * b2 - a2 * b1;  // 4((z2 - z3)(x2 - x1) - (z2 - z1)(x2 - x3))
+    if (std::fabs(det) < 1e-20) return 1e10;
+    const double xc = (r1 * b2 - r2 * b1) / det;
+    const double zc = (a1 * r2 - a2 * r1) / det;
+    return std::sqrt((x1 - xc) * (x1 - xc) + (z1 - zc) * (z1 - zc));
 }
 
 double ARCLEN(RealView p1, RealView p2, double r, int lpu) {
