@@ -452,7 +452,8 @@ void COOELM(std::int64_t iel, RealView x, ConstIntArray mnpc, ConstIntArray mpmn
     if (n > maxn) {
         static constexpr fmt::Field kWarn[] = {
             fmt::Slash(), fmt::Slash(), fmt::Lit(" *** Warning from routine COOELM ***"),
-            fmt::Slash(), fmt::Slash(), fmt::Lit("   Number of nodes per element ecceded !"),
+            fmt::Slash(), fmt::Slash(), fmt::Slash(),
+            fmt::Lit("   Number of nodes per element ecceded !"),
             fmt::Slash(), fmt::Lit("   Actual element number, (internal) : "), fmt::I(10),
             fmt::Slash(), fmt::Lit("   Actual number of element nodes    : "), fmt::I(10),
             fmt::Slash(), fmt::Lit("   Max number of element nodes       : "), fmt::I(10)};
