@@ -54,4 +54,113 @@ constexpr bool round_trips(std::string_view s) {
 }
 static_assert(round_trips("NNP") && round_trips("!~az") && round_trips("iKor") && round_trips("_"));
 
+// ---- 8-character names: two code words ----
+
+struct NameCode {
+    std::int32_t code1 = 0;
+    std::int32_t code2 = 0;
+};
+
+// The largest value a code word can hold: four pairs of 96.
+inline constexpr std::int32_t kMaxCodeWord = 96969696;
+
+// Code of a name of up to 8 characters (all of s; the caller checks the
+// length): characters 1..4 in code1, 5..8 in code2. An illegal character
+// among the first four gives code1 = -1 and code2 = 0; among 5..8, code2 = -1.
+constexpr NameCode encode_name(std::string_view s) {
+    NameCode c;
+    c.code1 = encode_word(s.substr(0, s.size() < 4 ? s.size() : 4));
+    if (c.code1 < 0) return {-1, 0};
+    c.code2 = s.size() > 4 ? encode_word(s.substr(4)) : 0;
+    if (c.code2 < 0) c.code2 = -1;
+    return c;
+}
+
+// Decodes one word, as decode_word does, but also refuses a word above the
+// largest code (its top pair would be out of range).
+constexpr int decode_code_word(std::int32_t code, char* out) {
+    if (code > kMaxCodeWord) return -1;
+    return decode_word(code, out);
+}
+
+// Decodes a two-word name code into out[0..7]; returns the number of
+// characters, or -1 when a word is not a name code. code2 is read only when
+// code1 holds four characters and code2 > 0.
+constexpr int decode_name(std::int32_t code1, std::int32_t code2, char* out) {
+    const int n1 = decode_code_word(code1, out);
+    if (n1 != 4 || code2 <= 0) return n1;
+    const int n2 = decode_code_word(code2, out + 4);
+    return n2 < 0 ? -1 : 4 + n2;
+}
+
+// ---- long names: one code word per 4-character slot ----
+
+// Code of one 4-character slot up to its last non-blank character: a blank
+// slot gives 0; a blank or an illegal character before the last non-blank
+// character gives -1.
+constexpr std::int32_t encode_slot(std::string_view slot) {
+    std::size_t n = slot.size();
+    while (n > 0 && slot[n - 1] == ' ') --n;
+    return encode_word(slot.substr(0, n));
+}
+
+// Codes of a name field of nw slots: slot k is characters 4k-3..4k of s,
+// blank-padded; characters beyond 4*nw are not looked at.
+constexpr void encode_long_name(std::string_view s, std::int32_t* codes, int nw) {
+    for (int k = 0; k < nw; ++k) {
+        const std::size_t from = static_cast<std::size_t>(4 * k);
+        codes[k] = from < s.size() ? encode_slot(s.substr(from, 4)) : 0;
+    }
+}
+
+// Decodes nw code words into out[0..4*nw-1] (the caller blank-fills it): a
+// word of no characters ends the name; a word that is not a code gives -1.
+// Returns the position of the last character placed (0 for none).
+constexpr int decode_long_name(const std::int32_t* codes, int nw, char* out) {
+    int last = 0;
+    for (int k = 0; k < nw; ++k) {
+        const int n = decode_code_word(codes[k], out + 4 * k);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        last = 4 * k + n;
+    }
+    return last;
+}
+
+static_assert(encode_name("NNP").code1 == 48485000 && encode_name("NNP").code2 == 0);
+static_assert(encode_name("MSTRU").code1 == 47535452 && encode_name("MSTRU").code2 == 55000000);
+static_assert(encode_name("NN P").code1 == -1 && encode_name("NN P").code2 == 0);
+static_assert(encode_name("ABCDE FG").code1 == 35363738 && encode_name("ABCDE FG").code2 == -1);
+static_assert(encode_slot("AB  ") == encode_word("AB") && encode_slot("    ") == 0);
+static_assert(encode_slot("A B ") == -1);
+
+// Every legal character in every position of an 8-character name, and of a
+// 32-character name, survives a round trip.
+constexpr bool all_characters_round_trip() {
+    for (int c = 33; c <= 126; ++c) {
+        for (int pos = 0; pos < 8; ++pos) {
+            char name[8] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
+            name[pos] = static_cast<char>(c);
+            const NameCode code = encode_name(std::string_view(name, 8));
+            char back[8] = {};
+            if (decode_name(code.code1, code.code2, back) != 8) return false;
+            for (int i = 0; i < 8; ++i)
+                if (back[i] != name[i]) return false;
+        }
+        for (int pos = 0; pos < 32; ++pos) {
+            char name[32] = {};
+            for (int i = 0; i < 32; ++i) name[i] = static_cast<char>('a' + i % 26);
+            name[pos] = static_cast<char>(c);
+            std::int32_t codes[8] = {};
+            encode_long_name(std::string_view(name, 32), codes, 8);
+            char back[32] = {};
+            if (decode_long_name(codes, 8, back) != 32) return false;
+            for (int i = 0; i < 32; ++i)
+                if (back[i] != name[i]) return false;
+        }
+    }
+    return true;
+}
+static_assert(all_characters_round_trip());
+
 }  // namespace korvane

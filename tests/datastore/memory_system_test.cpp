@@ -1,0 +1,514 @@
+#include "datastore/memory_system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kPrint = 17;
+
+std::vector<std::string> take_lines(int unit) {
+    std::vector<std::string> out;
+    const std::string text = unit_take(unit);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t nl = text.find('\n', from);
+        out.push_back(text.substr(from, nl - from));
+        from = nl + 1;
+    }
+    return out;
+}
+
+const std::string kErrHead = " *** ERROR return from a  K E X  library routine";
+std::string label_line(int label) {
+    std::string s = std::to_string(label);
+    return "     Detected by a DMS-routine called with label" + std::string(6 - s.size(), ' ') + s;
+}
+
+// A work array of n words filled with a pattern (so that clearing shows),
+// opened with m slots and a name table.
+class DmsTest : public ::testing::Test {
+protected:
+    void SetUp() override { unit_capture(kPrint); }
+    void TearDown() override { unit_close(kPrint); }
+
+    void open(std::int64_t n, std::int64_t nla, int numopt = 0, int caseopt = 0) {
+        wa_ = WorkArray(n);
+        iw_ = wa_.words();
+        for (std::size_t k = 0; k < iw_.size(); ++k) iw_[k] = 7777;
+        int ierr = 0;
+        DMSOPN(iw_, n, nla, 0, kPrint, ierr);
+        ASSERT_EQ(ierr, 0);
+        ASSERT_TRUE(DMSANN(iw_, numopt, caseopt, 0));
+    }
+    // Defines and allocates name with number j (0: implicit) and fills its
+    // words with base, base+1, ...
+    std::int64_t book(std::string_view name, int j, std::int64_t len, int wpe, int base) {
+        EXPECT_TRUE(DMSDFN(iw_, name, j, len, wpe, 0));
+        const std::int64_t pos = DMSPNT(iw_, name, 0);
+        EXPECT_GT(pos, 0);
+        const std::int64_t s = DMSINQ(iw_, name, 3);
+        for (std::int64_t k = 0; k < len * wpe; ++k) iw_at(iw_, s + k) = static_cast<Word>(base + k);
+        return pos;
+    }
+    // True when the words of name hold base, base+1, ...
+    bool holds(std::string_view name, int base) {
+        const std::int64_t s = DMSINQ(iw_, name, 3);
+        const std::int64_t n = std::int64_t{DMSINQ(iw_, name, 1)} * DMSINQ(iw_, name, 2);
+        for (std::int64_t k = 0; k < n; ++k)
+            if (iw_at(iw_, s + k) != base + k) return false;
+        return s > 0;
+    }
+    int ff() { return DMSPAR(iw_, 4); }
+
+    WorkArray wa_;
+    IntArray iw_;
+};
+
+TEST_F(DmsTest, OpeningLaysOutTheBookKeeping) {
+    open(5000, -203);
+    EXPECT_TRUE(take_lines(kPrint).empty());
+    // Header words, columns 1..3 of 203 entries each.
+    EXPECT_EQ(iw_at(iw_, 1), 406);
+    EXPECT_EQ(iw_at(iw_, 2), 609 + 406);  // book-keeping 3m, plus the name table 2m
+    EXPECT_EQ(iw_at(iw_, 3), 0);
+    EXPECT_EQ(iw_at(iw_, 4), kPrint);
+    EXPECT_EQ(iw_at(iw_, 5), 1);  // only the book-keeping was cleared
+    for (int k : {6, 7, 8}) EXPECT_EQ(iw_at(iw_, k), 203);
+    for (int k : {9, 10}) EXPECT_EQ(iw_at(iw_, k), 0);
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(iw_at(iw_, 203 + j), 0);
+    for (int j = 6; j <= 8; ++j) EXPECT_EQ(iw_at(iw_, 203 + j), 1);
+    EXPECT_EQ(iw_at(iw_, 407), 1016);  // first free word, after the name table
+    EXPECT_EQ(iw_at(iw_, 408), 5000);
+    EXPECT_EQ(iw_at(iw_, 409), 610);  // high-water mark as left by the opening
+    EXPECT_EQ(iw_at(iw_, 410), 0);
+    EXPECT_EQ(iw_at(iw_, 411), 610);  // name table start
+    EXPECT_EQ(iw_at(iw_, 412), 1);
+    EXPECT_EQ(iw_at(iw_, 413), 204);
+    EXPECT_EQ(iw_at(iw_, 414), 407);
+    // The name table: explicit numbering, case-sensitive, highest named 10.
+    EXPECT_EQ(iw_at(iw_, 610), 0);
+    EXPECT_EQ(iw_at(iw_, 611), 0);
+    EXPECT_EQ(iw_at(iw_, 612), 10);
+    EXPECT_EQ(iw_at(iw_, 1015), 0);
+    EXPECT_EQ(iw_at(iw_, 1016), 7777);  // storage is not cleared
+    // The control values.
+    const int expected[] = {203, kPrint, 1, 1016, 5000, 610, 0, 0, 10, 0};
+    for (int code = 1; code <= 10; ++code) EXPECT_EQ(DMSPAR(iw_, code), expected[code - 1]) << code;
+    EXPECT_EQ(DMSNMO(iw_), 2);
+    // Element j of the columns (arrays 6..8) are the book-keeping words.
+    EXPECT_EQ(DMSCOL(iw_, 8, 1), 1016);
+    EXPECT_EQ(DMSCOL(iw_, 6, 6), 203);
+}
+
+TEST_F(DmsTest, OpeningWithPositiveSlotsClearsEverything) {
+    WorkArray wa(2000);
+    IntArray iw = wa.words();
+    for (auto& w : iw) w = 5;
+    int ierr = 0;
+    DMSOPN_32(iw, 2000, 17, 1, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(iw_at(iw, 2), 85);  // 5m with the extra columns
+    EXPECT_EQ(iw_at(iw, 5), 0);
+    EXPECT_EQ(iw_at(iw, 9), 17);
+    EXPECT_EQ(iw_at(iw, 35), 86);  // first free word 5m + 1
+    EXPECT_EQ(iw_at(iw, 34 + 10), 69);  // start of column 5
+    for (std::int64_t k = 86; k <= 2000; ++k) ASSERT_EQ(iw_at(iw, k), 0);
+    EXPECT_EQ(DMSNMO(iw), 13);
+    ASSERT_TRUE(DMSANN(iw, 1, 0, 0));
+    EXPECT_EQ(DMSNMO(iw), 11);
+    EXPECT_EQ(DMSPAR(iw, 7), 11);
+}
+
+TEST_F(DmsTest, OpeningFailuresPrintBothNumbers) {
+    struct Case {
+        std::int64_t nwiwa, nla;
+        bool opn32;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {
+        {5000, 10, false, {}},
+        {5000, -10, true, {}},
+        {609, -203, false, {}},  // one word short of 3m + 1
+        {3000000000LL, -203, false,
+         {"     NWIWA EXCEEDS THE 2147483647 WORDS THAT 4-BYTE WORD NUMBERS CAN ADDRESS"}},
+        {5000, -203, false, {"     NWIWA EXCEEDS THE       1000 WORDS OF THE WORK ARRAY GIVEN"}},
+    };
+    for (const Case& c : cases) {
+        WorkArray wa(1000);
+        int ierr = 0;
+        (c.opn32 ? DMSOPN_32 : DMSOPN)(wa.words(), c.nwiwa, c.nla, 0, kPrint, ierr);
+        EXPECT_EQ(ierr, -1);
+        EXPECT_EQ(DMSERR(wa.words()), -1);
+        std::vector<std::string> expected = {
+            "", "", "",
+            c.opn32 ? " *** ERROR RETURN - K E X LIBRARY ROUTINE DMSOPN_32 **"
+                    : " *** ERROR RETURN - K E X LIBRARY ROUTINE DMSOPN ***",
+            "     ILLEGAL PARAMETER(S) : NWIWA, NLA  =" + fmt::int_field(c.nwiwa, 8) +
+                fmt::int_field(c.nla, 8)};
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(take_lines(kPrint), expected) << c.nwiwa << " " << c.nla;
+    }
+}
+
+TEST_F(DmsTest, AllocationAlignsTwoWordElements) {
+    open(5000, -203);
+    // First free word 1016 is even: a 1-word array starts right there.
+    EXPECT_EQ(book("IA", 11, 2, 1, 0), 1016);
+    EXPECT_EQ(ff(), 1018);
+    // A 2-word array starts one word later, on an odd word.
+    const std::int64_t p = book("RA", 12, 3, 2, 0);
+    EXPECT_EQ(DMSINQ(iw_, "RA", 3), 1019);
+    EXPECT_EQ(p, (1019 - 1) / 2 + 1);
+    EXPECT_EQ(ff(), 1025);
+    EXPECT_EQ(DMSPAR(iw_, 6), 1024);  // high-water mark: last word used
+    rw_set(iw_, p + 2, 2.5);
+    EXPECT_EQ(rw_get(iw_, p + 2), 2.5);
+    // A length of 0 still takes a word.
+    book("EMPTY", 13, 0, 1, 0);
+    EXPECT_EQ(DMSINQ(iw_, "EMPTY", 3), 1025);
+    EXPECT_EQ(ff(), 1026);
+    // Asking for the position again allocates nothing.
+    EXPECT_EQ(DMSPNT(iw_, "RA", 0), p);
+    EXPECT_EQ(ff(), 1026);
+    EXPECT_EQ(DMSERR(iw_), 0);
+}
+
+TEST_F(DmsTest, ReleaseSlidesLaterArraysDownAndKeepsTheirContents) {
+    open(5000, 203);  // zeroing mode: freed words are cleared
+    book("A", 11, 3, 1, 100);     // 1016..1018
+    book("B", 12, 2, 2, 200);     // 1019..1022
+    book("C", 13, 5, 1, 300);     // 1023..1027
+    book("D", 14, 1, 2, 400);     // 1029..1030 (1028 is an alignment gap)
+    ASSERT_EQ(ff(), 1031);
+    ASSERT_TRUE(DMSREL(iw_, "A", 0));
+    EXPECT_EQ(DMSINQ(iw_, "A", 3), 0);
+    EXPECT_EQ(DMSINQ(iw_, "A", 1), 3);  // the definition stays
+    EXPECT_EQ(DMSINQ(iw_, "B", 3), 1017);
+    EXPECT_EQ(DMSPNT(iw_, "B", 0), 509);
+    EXPECT_EQ(DMSINQ(iw_, "C", 3), 1021);
+    EXPECT_EQ(DMSINQ(iw_, "D", 3), 1027);
+    EXPECT_EQ(ff(), 1029);
+    for (auto [name, base] : {std::pair{"B", 200}, {"C", 300}, {"D", 400}})
+        EXPECT_TRUE(holds(name, base)) << name;
+    for (std::int64_t k = 1029; k <= 1031; ++k) EXPECT_EQ(iw_at(iw_, k), 0);
+    // Releasing the last array brings the first free word back to its start.
+    ASSERT_TRUE(DMSREL(iw_, "D", 0));
+    EXPECT_EQ(ff(), 1027);
+    // A released array is allocated again at the first free word.
+    EXPECT_EQ(DMSPNT(iw_, "A", 0), 1027);
+    EXPECT_EQ(DMSERR(iw_), 0);
+}
+
+TEST_F(DmsTest, ReleaseBeforeAnAlignedArrayLeavesAHole) {
+    open(5000, -203);
+    book("X", 11, 1, 1, 10);  // 1016
+    book("Y", 12, 2, 2, 20);  // 1017..1020: its aligned place after 1016 is 1017 itself
+    book("Z", 13, 2, 1, 30);  // 1021..1022
+    ASSERT_TRUE(DMSREL(iw_, "X", 0));
+    EXPECT_EQ(DMSINQ(iw_, "Y", 3), 1017);
+    EXPECT_EQ(DMSINQ(iw_, "Z", 3), 1021);
+    EXPECT_EQ(ff(), 1023);
+    EXPECT_TRUE(holds("Y", 20));
+    EXPECT_TRUE(holds("Z", 30));
+    // An array of length 0 only loses its start word; its word stays a hole.
+    book("E", 14, 0, 1, 0);
+    ASSERT_EQ(ff(), 1024);
+    ASSERT_TRUE(DMSREL(iw_, "E", 0));
+    EXPECT_EQ(DMSINQ(iw_, "E", 3), 0);
+    EXPECT_EQ(ff(), 1024);
+}
+
+TEST_F(DmsTest, ShrinkKeepsTheHeadAndMovesTheRest) {
+    open(5000, -203);
+    book("A", 11, 6, 1, 100);  // 1016..1021
+    book("B", 12, 4, 1, 200);  // 1022..1025
+    int ierr = 0;
+    DMSSHR(iw_, 11, 2, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(DMSINQ(iw_, "A", 1), 2);
+    EXPECT_TRUE(holds("A", 100));
+    EXPECT_EQ(DMSINQ(iw_, "B", 3), 1018);
+    EXPECT_TRUE(holds("B", 200));
+    EXPECT_EQ(ff(), 1022);
+    DMSSHR(iw_, 11, 3, 0, ierr);  // growing is refused
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "", "", kErrHead,
+                                        "     Negative shrinking (i.e. expansion) attempted",
+                                        "     for array number   11"}));
+}
+
+TEST_F(DmsTest, NamesAreCheckedAndCaseSensitiveByOption) {
+    open(5000, -203);
+    int c1 = 0;
+    int c2 = 0;
+    EXPECT_FALSE(DMSENC(iw_, "TOOLONGER", 0, c1, c2));
+    EXPECT_FALSE(DMSENC(iw_, "A B", 0, c1, c2));
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "", "", kErrHead,
+                                        "     Array name  TOOLONGER  is too long", label_line(0),
+                                        "", "", "", kErrHead,
+                                        "     Illegal character encountered in array name  A B",
+                                        label_line(0)}));
+    EXPECT_EQ(DMSERR(iw_), -2);
+    ASSERT_TRUE(DMSENC(iw_, "MSTRU", 0, c1, c2));
+    EXPECT_EQ(c1, 47535452);
+    EXPECT_EQ(c2, 55000000);
+    // Case option 0: two names.
+    book("MSTRU", 11, 1, 1, 0);
+    book("Mstru", 12, 1, 1, 0);
+    EXPECT_EQ(DMSNUM(iw_, "Mstru", 0), 12);
+    // Case option 1: the same name.
+    DMSSET(iw_, 1, 5);
+    EXPECT_EQ(DMSNUM(iw_, "mstru", 0), 11);
+    // An illegal name in a definition gets the follow-up line, not counted.
+    DMSSEC(iw_, 0);
+    unit_take(kPrint);
+    EXPECT_FALSE(DMSDFN(iw_, "BAD NAME", 13, 1, 1, 7));
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "", "", kErrHead,
+                                        "     Illegal character encountered in array name  BAD NAME",
+                                        label_line(7), "     Occured for array  BAD NAME"}));
+    EXPECT_EQ(DMSERR(iw_), -1);
+}
+
+TEST_F(DmsTest, InquiriesAreSilent) {
+    open(5000, -203);
+    book("KNOWN", 20, 4, 2, 0);
+    EXPECT_EQ(DMSINQ(iw_, "NOSUCH", 1), -1);
+    EXPECT_EQ(DMSINQ(iw_, "TOO LONG NAME", 2), -1);
+    EXPECT_EQ(DMSINQ(iw_, "KNOWN", 1), 4);
+    EXPECT_EQ(DMSINQ(iw_, "KNOWN", 2), 2);
+    EXPECT_EQ(DMSINQ(iw_, "KNOWN", 4), 0);
+    EXPECT_EQ(DMSINN(iw_, 20, 1), 4);
+    EXPECT_EQ(DMSINN(iw_, 10, 1), -1);
+    EXPECT_EQ(DMSINN(iw_, 204, 1), -1);
+    EXPECT_EQ(DMSERR(iw_), 0);
+    EXPECT_TRUE(take_lines(kPrint).empty());
+}
+
+TEST_F(DmsTest, DefinitionFailures) {
+    struct Case {
+        int numopt;
+        std::string_view name;
+        int j;
+        std::vector<std::string> lines;
+    };
+    const std::string head = "     Array  NEW  cannot be defined/redefined";
+    const Case cases[] = {
+        {0, "NEW", 0, {head, "     Implicit numbering is requested, but not specified"}},
+        {0, "OLD", 30, {"     Array  OLD  cannot be defined/redefined",
+                        "     The array name already exists (for array no.   20)"}},
+        {0, "NEW", 204, {head, "     Illegal array number ( =  204 ) requested"}},
+        {1, "NEW", 30, {head, "     Explicit numbering is requested, but not specified"}},
+        {1, "OLD", 0, {"     Array  OLD  cannot be defined/redefined",
+                       "     The array name already exists (for array no.   11)"}},
+    };
+    for (const Case& c : cases) {
+        open(5000, -203, c.numopt);
+        book("OLD", c.numopt == 1 ? 0 : 20, 1, 1, 0);
+        EXPECT_FALSE(DMSDFN(iw_, c.name, c.j, 1, 1, 0));
+        std::vector<std::string> expected = {"", "", "", kErrHead};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        expected.push_back(label_line(0));
+        EXPECT_EQ(take_lines(kPrint), expected) << c.name << " " << c.j;
+        EXPECT_EQ(DMSERR(iw_), -1);
+    }
+    // Implicit numbering runs out at m.
+    open(5000, -11, 1);
+    book("ONE", 0, 1, 1, 0);
+    EXPECT_FALSE(DMSDFN(iw_, "TWO", 0, 1, 1, 0));
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "", "", kErrHead,
+                                        "     Array  TWO  cannot be defined/redefined",
+                                        "     Maximum number of data arrays ( =  11 ) has alreadybeen defined",
+                                        label_line(0)}));
+}
+
+TEST_F(DmsTest, NumberedErrorsOfDefinitionAndAllocation) {
+    open(1100, -203);
+    int ierr = 0;
+    DMSDEF(iw_, 11, 10, 11, 5, ierr);
+    DMSDEF(iw_, 11, -1, 1, 0, ierr);
+    DMSDEF(iw_, 11, 3000000000LL, 1, 0, ierr);
+    EXPECT_EQ(ierr, -3);
+    EXPECT_EQ(DMSERR(iw_), -3);
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{
+                  "", "", "", kErrHead, "     Illegal number of words per element ( =  11 )",
+                  "     specified for array number   11", label_line(5),
+                  "", "", "", kErrHead, "     Negative dimension specified for array number   11",
+                  "", "", "", kErrHead, "     Dimension too large ( =          3000000000 ) specified",
+                  "     for array number   11"}));
+    // More than the work array holds: the array stays without storage.
+    ierr = 0;
+    DMSDEF(iw_, 11, 100, 1, 0, ierr);
+    std::int64_t pos = 0;
+    DMSALO(iw_, 11, pos, 3, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(DMSINN(iw_, 11, 3), 0);
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "", "", kErrHead,
+                                        "     Available primary (\"core\") storage (of    1100 words)",
+                                        "     exceeded (by     15 words) for array number   11",
+                                        label_line(3)}));
+    // Redefining an array with storage.
+    ierr = 0;
+    DMSDEF(iw_, 11, 50, 1, 0, ierr);
+    DMSALO(iw_, 11, pos, 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(pos, 1016);
+    DMSALO(iw_, 11, pos, 0, ierr);  // a warning only
+    DMSDEF(iw_, 11, 5, 1, 0, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{
+                  "", "", "", " *** WARNING from a  K E X  library routine",
+                  "     Primary storage requested for an array (no.   11 )",
+                  "     already occupying storage  -  old storage used",
+                  "", "", "", kErrHead, "     Attempt to redefine an array ( no.   11 ) for which",
+                  "     primary storage is already reserved"}));
+    // Position by number without allocation.
+    ierr = 0;
+    DMSDEF(iw_, 12, 5, 1, 0, ierr);
+    DMSPNN(iw_, 12, pos, 0, ierr);
+    EXPECT_EQ(ierr, -1);
+    DMSPNN(iw_, 6, pos, 0, ierr);
+    EXPECT_EQ(pos, 1);
+}
+
+TEST_F(DmsTest, RecordedSizeMayNotDropBelowTheUsedSize) {
+    open(5000, -203);
+    book("A", 11, 100, 1, 0);  // first free word 1116
+    EXPECT_FALSE(DMSUPD(iw_, 1000));
+    EXPECT_EQ(DMSPAR(iw_, 5), 5000);
+    EXPECT_EQ(DMSERR(iw_), -1);
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "  *** ERROR IN DMSUPD ***",
+                                        "    Attempt to update the size of the work array ",
+                                        "               to an illegal size                ",
+                                        "    Current size of work array :      5000",
+                                        "    Suggested new size         :      1000",
+                                        "    Used work space            :      1115"}));
+    EXPECT_TRUE(DMSUPD(iw_, 3000));
+    EXPECT_EQ(DMSPAR(iw_, 5), 3000);
+    EXPECT_EQ(DMSPAR(iw_, 6), 1115);
+    // A recorded size beyond the words there never lets storage past them.
+    EXPECT_TRUE(DMSUPD(iw_, 9000));
+    EXPECT_TRUE(DMSDFN(iw_, "BIG", 12, 4000, 1, 0));
+    EXPECT_EQ(DMSPNT(iw_, "BIG", 0), 0);
+}
+
+TEST_F(DmsTest, KpStopsTheRunAfterItsMessage) {
+    open(5000, -203);
+    book("THERE", 11, 2, 1, 0);
+    EXPECT_EQ(KP(iw_, "THERE"), 1016);
+    try {
+        KP(iw_, "NEVER");
+        FAIL() << "KP returned";
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(stop.exit_code, 1);
+    }
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "", "", kErrHead,
+                                        "     Pointer requested for an undefined array (NEVER)",
+                                        label_line(0), "", "", "",
+                                        " *** EXECUTION TERMINATED  (by DMS-function KP)"}));
+}
+
+TEST_F(DmsTest, DmsptnStopsTheRunOnAnUndefinedNumber) {
+    open(5000, -203);
+    EXPECT_TRUE(DMSDFN(iw_, "LATE", 15, 3, 2, 0));
+    EXPECT_EQ(DMSPTN(iw_, 15), 509);  // allocated on the way
+    EXPECT_EQ(DMSPTN(iw_, 6), 1);
+    EXPECT_THROW(DMSPTN(iw_, 16), RunStop);
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{"", "", "", kErrHead,
+                                        "     Primary storage address requested for",
+                                        "     an undefined array  (no.   16 )", label_line(999), "",
+                                        " *** EXECUTION TERMINATED"}));
+}
+
+TEST_F(DmsTest, NamesDecodeAndTheSlotTablePrints) {
+    open(5000, -13);
+    book("ABCDEFGH", 11, 1, 1, 0);
+    book("x_1", 13, 1, 1, 0);
+    std::string name;
+    int nchar = 0;
+    ASSERT_TRUE(DMSNAM(iw_, 11, 0, name, nchar));
+    EXPECT_EQ(name, "ABCDEFGH");
+    EXPECT_EQ(nchar, 8);
+    ASSERT_TRUE(DMSNAM(iw_, 13, 0, name, nchar));
+    EXPECT_EQ(name, "x_1     ");
+    EXPECT_EQ(nchar, 3);
+    ASSERT_TRUE(DMSNAM(iw_, 12, 0, name, nchar));
+    EXPECT_EQ(nchar, 0);
+    EXPECT_FALSE(DMSNAM(iw_, 14, 0, name, nchar));
+    EXPECT_FALSE(DMSDEC(iw_, 48990000, 0, 0, name, nchar));
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{
+                  "", "", "", kErrHead, "     Name requested for an illegal array number (=   14)",
+                  label_line(0), "", "", "", kErrHead,
+                  "     Illegal \"character number\" ( =        99 ) encountered",
+                  "     during conversion from numbers to name - corrupt data?", label_line(0)}));
+    int ierr = 0;
+    DMSUSE(iw_, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::string b49(49, ' ');
+    const std::string x10(10, ' ');
+    EXPECT_EQ(take_lines(kPrint),
+              (std::vector<std::string>{
+                  std::string(54, ' '), x10 + b49,
+                  x10 + " ************************************************",
+                  x10 + " *                                              *",
+                  x10 + " *   * Arrays allocated through KEX/DMS         *",
+                  x10 + " *                                              *",
+                  x10 + " *             are marked below:                *",
+                  x10 + " *                                              *",
+                  x10 + " ************************************************", x10 + b49, x10 + b49,
+                  " DMS no.    Used/Free                            ", b49,
+                  "     11     '*USED*'", "     12     '      '", "     13     '*USED*'"}));
+}
+
+TEST_F(DmsTest, NameOperationsNeedTheNameTable) {
+    wa_ = WorkArray(2000);
+    iw_ = wa_.words();
+    int ierr = 0;
+    DMSOPN(iw_, 2000, 50, 0, kPrint, ierr);
+    EXPECT_EQ(DMSNMO(iw_), 3);
+    EXPECT_FALSE(DMSDFN(iw_, "A", 11, 1, 1, 0));
+    EXPECT_EQ(DMSPNT(iw_, "A", 0), 0);
+    EXPECT_EQ(DMSERR(iw_), -2);
+    ASSERT_TRUE(DMSANN(iw_, 0, 0, 0));
+    EXPECT_FALSE(DMSANN(iw_, 0, 0, 0));  // only once
+    // Not a work array at all.
+    std::vector<Word> zeros(100, 0);
+    EXPECT_EQ(DMSNMO(zeros), 0);
+    EXPECT_EQ(DMSPAR(zeros, 1), 0);
+    EXPECT_EQ(DMSINQ(zeros, "A", 1), -1);
+}
+
+TEST(DmsLookup, FindsTheLowestNumberedMatch) {
+    std::vector<Word> table(2 * 20, 0);
+    table[2] = 15;  // highest named
+    table[2 * 12 - 2] = 1;
+    table[2 * 12 - 1] = 2;
+    table[2 * 15 - 2] = 3;
+    EXPECT_EQ(DMSLOK(table, 1, 2), 12);
+    EXPECT_EQ(DMSLOK(table, 3, 0), 15);
+    EXPECT_EQ(DMSLOK(table, 3, 1), 0);
+    table[2] = 14;
+    EXPECT_EQ(DMSLOK(table, 3, 0), 0);
+}
+
+}  // namespace
+}  // namespace korvane
