@@ -9,16 +9,24 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
+#include "datastore/kernels.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
 namespace korvane {
 namespace {
 constexpr std::int64_t kMergeRoom = 10000;
+// A count beyond its array is a fault of the caller: require_elements
+// throws (the run then ends with exit code 1) instead of reading past it.
+void need(std::string_view routine, std::int64_t count, std::int64_t have) {
+    require_elements(routine, std::max<std::int64_t>(count, 0), have);
+}
 }  // namespace
 
 void MRGVAL(RealView list, std::int64_t& nlist, int mode, RealView vnew, std::int64_t nnew,
             double tol, int lpu, int& ierr) {
+    need("MRGVAL", nnew, vnew.size());
+    need("MRGVAL", nlist, list.size());
     const auto no_room = [&](std::int64_t need, std::int64_t room) {
         fail(lpu, "MRGVAL", ierr);
         static constexpr fmt::Field kRoom[] = {
@@ -67,6 +75,7 @@ void MRGVAL(RealView list, std::int64_t& nlist, int mode, RealView vnew, std::in
 
 double TABINT(double x, RealView tab, std::int64_t n) {
     if (n < 2) return -9.99e30;
+    need("TABINT", 2 * n, tab.size());
     const auto xs = [&](std::int64_t i) { return tab[2 * i - 1]; };
     const auto ys = [&](std::int64_t i) { return tab[2 * i]; };
     if (x >= xs(n)) {
@@ -103,6 +112,7 @@ std::int64_t NCRVPT(RealView crv) {
 
 int CRVSYM(std::int64_t n, RealView crv) {
     const std::int64_t half = n / 2;
+    if (half > 0) need("CRVSYM", 2 * n, crv.size());
     double sum[2] = {0.0, 0.0};
     bool deviates[2] = {false, false};
     for (std::int64_t k = 1; k <= half; ++k)
@@ -127,6 +137,7 @@ int CRVSYM(std::int64_t n, RealView crv) {
 
 void TRANSM(RealView a, std::int64_t m, std::int64_t n, RealView work) {
     if (m <= 0 || n <= 0) return;
+    need("TRANSM", m * n, std::min(a.size(), work.size()));
     for (std::int64_t j = 1; j <= n; ++j)
         for (std::int64_t i = 1; i <= m; ++i) work.set((i - 1) * n + j, a[(j - 1) * m + i]);
     for (std::int64_t k = 1; k <= m * n; ++k) a.set(k, work[k]);
@@ -134,6 +145,7 @@ void TRANSM(RealView a, std::int64_t m, std::int64_t n, RealView work) {
 
 void RVROWS(RealView a, RealView work, std::int64_t m, std::int64_t n) {
     if (m <= 0 || n <= 0) return;
+    need("RVROWS", m * n, std::min(a.size(), work.size()));
     for (std::int64_t k = 1; k <= n; ++k)
         for (std::int64_t i = 1; i <= m; ++i) work.set((k - 1) * m + i, a[(n - k) * m + i]);
     for (std::int64_t k = 1; k <= m * n; ++k) a.set(k, work[k]);

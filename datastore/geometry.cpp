@@ -54,6 +54,11 @@ void fail_set(int lpu, std::string_view routine, int& ierr) {
 }
 
 bool fits(std::int64_t need, std::int64_t have) { return need >= 0 && need <= have; }
+// A count beyond its array is a fault of the caller: require_elements
+// throws (the run then ends with exit code 1) instead of reading past it.
+void need(std::string_view routine, std::int64_t count, std::int64_t have) {
+    require_elements(routine, std::max<std::int64_t>(count, 0), have);
+}
 
 // 1.0E-10 held in single precision, as the beam-axis and eccentricity tests
 // compare with it.
@@ -116,6 +121,7 @@ double QUADAR(RealView p1, RealView p2, RealView p3, RealView p4) {
 double POLARE(std::int64_t n, RealView p) {
     double area = 0.0;
     if (n < 3) return area;
+    need("POLARE", 3 * n, p.size());
     const Vec3 first = point_at(p, 1);
     for (std::int64_t k = 2; k <= n - 1; ++k) {
         const Vec3 a = point_at(p, k), b = point_at(p, k + 1);
@@ -152,6 +158,7 @@ double GTXHIT(RealView a, RealView b, RealView p) {
 }
 
 int COOEQL(RealView a, RealView b, std::int64_t n, double tol) {
+    need("COOEQL", n, std::min(a.size(), b.size()));
     for (std::int64_t i = 1; i <= n; ++i)
         if (!(std::fabs(b[i] - a[i]) <= tol)) return 0;
     return -1;
@@ -172,6 +179,7 @@ int RELEQ(double a, double b, double tol) {
 int REQTOL(double a, double b, double tol) { return RELEQ(a, b, tol) == 1 ? -1 : 0; }
 
 int VEQTOL(RealView a, RealView b, std::int64_t n, double tol) {
+    need("VEQTOL", n, std::min(a.size(), b.size()));
     for (std::int64_t i = 1; i <= n; ++i)
         if (RELEQ(a[i], b[i], tol) != 1) return 0;
     return 1;
@@ -539,6 +547,10 @@ void QTRANS(std::int64_t iel, ConstIntArray melecc, RealView tcoord, RealView ec
 
 void LDCONV(double xlen, std::int64_t npt, RealView xpos, RealView val, int itype, RealView fint,
             RealView eqv, int lpu, int& ierr) {
+    need("LDCONV", npt, xpos.size());
+    need("LDCONV", 3 * npt, val.size());
+    need("LDCONV", 12, fint.size());
+    need("LDCONV", 6, eqv.size());
     if (xlen <= 0.0) {
         fail(lpu, "LDCONV", ierr);
         static constexpr fmt::Field kLen[] = {fmt::Slash(), fmt::Slash(),
@@ -627,6 +639,7 @@ void nearest_first(std::vector<std::pair<double, std::int64_t>>& cand, std::int6
 }  // namespace
 
 std::int64_t NEARST(RealView p, RealView pts, std::int64_t n) {
+    need("NEARST", 3 * n, pts.size());
     const Vec3 c = point(p);
     double best = kFar;
     std::int64_t found = 0;
@@ -641,6 +654,8 @@ std::int64_t NEARST(RealView p, RealView pts, std::int64_t n) {
 }
 
 std::int64_t NEARPT(RealView p, RealView pts, std::int64_t n, ConstIntArray iflag) {
+    need("NEARPT", 3 * n, pts.size());
+    need("NEARPT", n, static_cast<std::int64_t>(iflag.size()));
     const Vec3 c = point(p);
     double best = kFar;
     std::int64_t found = 0;
@@ -657,6 +672,9 @@ std::int64_t NEARPT(RealView p, RealView pts, std::int64_t n, ConstIntArray ifla
 
 void NEARNK(RealView p, RealView pts, std::int64_t n, std::int64_t k, IntArray idx,
             ConstIntArray iskip) {
+    need("NEARNK", 3 * n, pts.size());
+    need("NEARNK", n, static_cast<std::int64_t>(iskip.size()));
+    need("NEARNK", k, static_cast<std::int64_t>(idx.size()));
     for (std::int64_t i = 1; i <= k; ++i) iw_at(idx, i) = 0;
     const Vec3 c = point(p);
     std::vector<std::pair<double, std::int64_t>> cand;
@@ -674,6 +692,9 @@ void NEARND(RealView p, std::int64_t ival, ConstIntArray iskip, RealView pts, st
             std::int64_t& k, IntArray idx, ConstIntArray iprop, ConstIntArray ncnt,
             ConstIntArray itab, std::int64_t nw) {
     const std::int64_t want = std::min(n, k);
+    need("NEARND", 3 * n, pts.size());
+    need("NEARND", n, static_cast<std::int64_t>(std::min(iskip.size(), ncnt.size())));
+    need("NEARND", k, static_cast<std::int64_t>(idx.size()));
     for (std::int64_t i = 1; i <= k; ++i) iw_at(idx, i) = 0;
     const Vec3 c = point(p);
     std::vector<std::pair<double, std::int64_t>> cand;
@@ -682,6 +703,7 @@ void NEARND(RealView p, std::int64_t ival, ConstIntArray iskip, RealView pts, st
         bool carries = false;
         const std::int64_t cnt = iw_at(ncnt, j);
         for (std::int64_t s = 1; s <= cnt && !carries; ++s) {
+            need("NEARND", (j - 1) * nw + s, static_cast<std::int64_t>(itab.size()));
             const std::int64_t e = iw_at(itab, (j - 1) * nw + s);
             carries = e >= 1 && e <= static_cast<std::int64_t>(iprop.size()) &&
                       iw_at(iprop, e) == ival;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -13,6 +14,11 @@ namespace korvane {
 namespace {
 
 std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+// A count beyond its array is a fault of the caller: require_elements
+// throws (the run then ends with exit code 1) instead of reading past it.
+void need(std::string_view routine, std::int64_t count, std::int64_t have) {
+    require_elements(routine, std::max<std::int64_t>(count, 0), have);
+}
 
 // Sort keys: an id's order key in the high half, the item in the low half,
 // so equal ids come out in item order. Items stay below 2^32.
@@ -98,6 +104,7 @@ void IDORDR(std::int64_t n, std::int64_t nneg, ConstIntArray ids, IntArray iord,
 
 std::int64_t IDXRNK(ConstIntArray ids, std::int64_t n, std::int64_t k) {
     if (n <= 0 || k < 1 || k > n || n > kMaxItems) return 0;
+    need("IDXRNK", n, ssize_of(ids));
     std::vector<std::uint64_t> pos, neg;
     for (std::int64_t i = 1; i <= n; ++i) {
         const Word d = iw_at(ids, i);
@@ -113,6 +120,7 @@ std::int64_t IDXRNK(ConstIntArray ids, std::int64_t n, std::int64_t k) {
 
 IdRankIndex::IdRankIndex(ConstIntArray ids, std::int64_t n) {
     if (n <= 0 || n > kMaxItems) return;
+    need("IDXRNK", n, ssize_of(ids));
     n_ = n;
     std::vector<std::uint64_t> pos, neg;
     sorted_keys(ids, n, pos, neg);
@@ -221,6 +229,8 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
 }
 
 void RSORTX(RealView a, IntArray idx, std::int64_t n, std::int64_t m, int mode) {
+    need("RSORTX", m, ssize_of(idx));
+    need("RSORTX", n, a.size());
     for (std::int64_t r = 1; r <= m; ++r) iw_at(idx, r) = 0;
     if (mode != -1 && mode != 1) return;
     std::vector<std::pair<double, std::int64_t>> cand;

@@ -7,15 +7,22 @@
 #include <unordered_set>
 
 #include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 
 namespace korvane {
 namespace {
 std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+// A count beyond its array is a fault of the caller: require_elements
+// throws (the run then ends with exit code 1) instead of reading past it.
+void need(std::string_view routine, std::int64_t count, std::int64_t have) {
+    require_elements(routine, std::max<std::int64_t>(count, 0), have);
+}
 }  // namespace
 
 std::int64_t LOCINT(Word ival, ConstIntArray list, std::int64_t n) {
+    need("LOCINT", n, ssize_of(list));
     for (std::int64_t i = 1; i <= n; ++i)
         if (iw_at(list, i) == ival) return i;
     return 0;
@@ -23,6 +30,7 @@ std::int64_t LOCINT(Word ival, ConstIntArray list, std::int64_t n) {
 
 IdPositionIndex::IdPositionIndex(ConstIntArray list, std::int64_t n) {
     if (n <= 0) return;
+    need("LOCINT", n, ssize_of(list));
     std::int64_t lo = iw_at(list, 1), hi = lo;
     for (std::int64_t i = 2; i <= n; ++i) {
         lo = std::min<std::int64_t>(lo, iw_at(list, i));
@@ -55,16 +63,19 @@ std::int64_t IdPositionIndex::find(Word ival) const {
 }
 
 void SETSEQ(IntArray ia, std::int64_t n) {
+    need("SETSEQ", n, ssize_of(ia));
     for (std::int64_t i = 1; i <= n; ++i) iw_at(ia, i) = static_cast<Word>(i);
 }
 void SETSQ2(IntArray ia, std::int64_t n) { SETSEQ(ia, n); }
 
 void REPVAL(IntArray list, std::int64_t n, Word iold, Word inew) {
+    need("REPVAL", n, ssize_of(list));
     for (std::int64_t i = 1; i <= n; ++i)
         if (iw_at(list, i) == iold) iw_at(list, i) = inew;
 }
 
 std::int64_t LASTNZ(ConstIntArray ia, std::int64_t n) {
+    need("LASTNZ", n, ssize_of(ia));
     for (std::int64_t i = n; i >= 1; --i)
         if (iw_at(ia, i) != 0) return i;
     return 0;
@@ -78,16 +89,20 @@ int ISDIGB(std::string_view ch) {
 
 void PUTR3D(RealView a, std::int64_t n1, std::int64_t n2, std::int64_t i, std::int64_t j,
             std::int64_t k, double val) {
+    need("PUTR3D", (k - 1) * n1 * n2 + (j - 1) * n1 + i, a.size());
     a.set((k - 1) * n1 * n2 + (j - 1) * n1 + i, val);
 }
 
 std::int64_t NINLST(std::int64_t i, ConstIntArray iptr) {
+    if (i < 1) need("NINLST", -1, 0);
+    need("NINLST", i + 1, ssize_of(iptr));
     return static_cast<std::int64_t>(iw_at(iptr, i + 1)) - iw_at(iptr, i);
 }
 
 std::int64_t IPOSRW(std::int64_t i, Word ival, ConstIntArray list, ConstIntArray iptr) {
     if (i <= 0 || ival <= 0) return 0;
     const std::int64_t first = iw_at(iptr, i), n = NINLST(i, iptr);
+    need("IPOSRW", first + n - 1, ssize_of(list));
     for (std::int64_t k = 1; k <= n; ++k)
         if (iw_at(list, first + k - 1) == ival) return k;
     return 0;
@@ -96,20 +111,27 @@ std::int64_t IPOSRW(std::int64_t i, Word ival, ConstIntArray list, ConstIntArray
 Word OTHEND(std::int64_t i, Word ival, ConstIntArray list, ConstIntArray iptr) {
     if (i < 1 || ival <= 0 || NINLST(i, iptr) != 2) return 0;
     const std::int64_t first = iw_at(iptr, i);
+    need("OTHEND", first + 1, ssize_of(list));
     const Word a = iw_at(list, first), b = iw_at(list, first + 1);
     return a == ival ? b : a;
 }
 
 std::int64_t GRPFIN(Word id, ConstIntArray iptr, ConstIntArray iown, std::int64_t n) {
     if (id <= 0) return 0;
-    for (std::int64_t i = 1; i <= n; ++i)
-        if (NINLST(i, iptr) >= 1 && iw_at(iown, iw_at(iptr, i)) == id) return i;
+    need("GRPFIN", n + 1, ssize_of(iptr));
+    for (std::int64_t i = 1; i <= n; ++i) {
+        if (NINLST(i, iptr) < 1) continue;
+        need("GRPFIN", iw_at(iptr, i), ssize_of(iown));
+        if (iw_at(iown, iw_at(iptr, i)) == id) return i;
+    }
     return 0;
 }
 
 std::int64_t NINBOX(RealView box, RealView pts, std::int64_t n) {
     const double kind = std::round(box[1]);
     if (kind != 1.0 && kind != -1.0) return 0;
+    need("NINBOX", 7, box.size());
+    need("NINBOX", 3 * n, pts.size());
     std::int64_t count = 0;
     for (std::int64_t p = 1; p <= n; ++p) {
         bool inside = true;
@@ -129,6 +151,8 @@ void EXPLST(std::int64_t i, ConstIntArray list, ConstIntArray iptr, std::int64_t
     nnz = n * ndig;
     if (n > maxn || ndig < 1 || ndig > 10) return;
     const std::int64_t first = iw_at(iptr, i);
+    need("EXPLST", first + n - 1, ssize_of(list));
+    need("EXPLST", n * ndig, ssize_of(idig));
     nnz = 0;
     for (std::int64_t k = 1; k <= n; ++k) {
         Word code = iw_at(list, first + k - 1);
@@ -150,6 +174,9 @@ void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, ConstIn
                     std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     nout = 0;
     if (ngrp <= 0) return;
+    need("Pro_Grup2ElmNo", ngrp + 1, ssize_of(iptr));
+    need("Pro_Grup2ElmNo", static_cast<std::int64_t>(iw_at(iptr, ngrp + 1)) - 1, ssize_of(memb));
+    need("Pro_Grup2ElmNo", nv, v.size());
     const std::int64_t room = std::min(maxout, ssize_of(list));
     // Each element once: the elements already collected.
     std::unordered_set<Word> seen;
@@ -183,7 +210,13 @@ void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, ConstIn
     // The last group k with each id, found once.
     std::unordered_map<Word, std::int64_t> group_of;
     group_of.reserve(static_cast<std::size_t>(ngrp));
-    for (std::int64_t k = 1; k <= ngrp; ++k) group_of[iw_at(gids, iw_at(gord, k))] = k;
+    need("Pro_Grup2ElmNo", ngrp, ssize_of(gord));
+    for (std::int64_t k = 1; k <= ngrp; ++k) {
+        const Word at = iw_at(gord, k);
+        if (at < 1) need("Pro_Grup2ElmNo", -1, 0);
+        need("Pro_Grup2ElmNo", at, ssize_of(gids));
+        group_of[iw_at(gids, at)] = k;
+    }
     for (std::int64_t i = 1; i <= nv; ++i) {
         const double r = std::round(v[i]);
         const std::int64_t g =

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/kernels.h"
 #include "datastore/status.h"
 
 namespace korvane {
@@ -19,6 +20,11 @@ void fail_set(int lpu, std::string_view routine, int& ierr) {
 
 bool fits(std::int64_t need, std::int64_t have) { return need >= 0 && need <= have; }
 std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+// A count beyond its array is a fault of the caller: require_elements
+// throws (the run then ends with exit code 1) instead of reading past it.
+void need(std::string_view routine, std::int64_t count, std::int64_t have) {
+    require_elements(routine, std::max<std::int64_t>(count, 0), have);
+}
 
 struct Pt {
     double x, y, z;
@@ -200,6 +206,7 @@ struct IntRows {
 
 double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int64_t mxgepr) {
     double best = 1e20;
+    need("MINDIM", nge, ssize_of(mgetyp));
     for (std::int64_t g = 1; g <= nge; ++g) {
         int word = 0;
         switch (iw_at(mgetyp, g)) {
@@ -209,6 +216,7 @@ double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int6
             case 10: word = 1; break;
             default: continue;
         }
+        need("MINDIM", (g - 1) * mxgepr + word, tcrgeo.size());
         const double v = tcrgeo[(g - 1) * mxgepr + word];
         if (v < best) best = v;
     }
@@ -231,6 +239,7 @@ void MKSKIP(RealView x, std::int64_t ifirst, std::int64_t ilast, double tol, Int
 }
 
 std::int64_t NZEROS(ConstIntArray ia, std::int64_t n) {
+    need("NZEROS", n, ssize_of(ia));
     std::int64_t count = 0;
     for (std::int64_t i = 1; i <= n; ++i)
         if (iw_at(ia, i) == 0) ++count;

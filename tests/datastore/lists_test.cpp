@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ TEST(Lists, SearchAndSmallEdits) {
     EXPECT_EQ(LOCINT(7, l, 3), 2);
     EXPECT_EQ(LOCINT(7, l, 0), 0);
     EXPECT_EQ(LOCINT(8, l, 3), 0);
+    EXPECT_THROW(LOCINT(8, l, 4), std::out_of_range);  // a count beyond the list
 
     std::vector<Word> ia(4, 0);
     SETSEQ(ia, 4);
