@@ -1,0 +1,84 @@
+// Small routines on integer lists and pointer lists: searching, numbering,
+// counting and locating members, points in a box, digit expansion of member
+// codes, and the expansion of group ids into element numbers.
+//
+// A pointer list is a pointer array IPTR of n + 1 entries (IPTR(1) = 1) and
+// a member array LIST; the members of item i are LIST(IPTR(i)) ..
+// LIST(IPTR(i+1) - 1). Positions are 1-based and computed in 64 bits.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Position of the first entry of LIST(1..N) equal to IVAL; 0 if none or N <= 0.
+std::int64_t LOCINT(Word ival, ConstIntArray list, std::int64_t n);
+
+// LOCINT for many look-ups in one list: built once (n log n), each look-up
+// then costs log n (or 1 for ids in a compact range) and gives exactly what
+// LOCINT gives for the list as it was when the index was built.
+class IdPositionIndex {
+public:
+    IdPositionIndex(ConstIntArray list, std::int64_t n);
+    // The position of the first entry equal to ival; 0 if none.
+    std::int64_t find(Word ival) const;
+
+private:
+    // Dense form: first_[id - lo_] for ids lo_ .. lo_ + size - 1.
+    std::int64_t lo_ = 0;
+    std::vector<std::int64_t> first_;
+    // Sparse form: (id, first position), sorted by id.
+    std::vector<std::pair<Word, std::int64_t>> sorted_;
+    bool dense_ = false;
+};
+
+// IA(i) = i, i = 1..N. SETSQ2 is the same routine under a second name.
+void SETSEQ(IntArray ia, std::int64_t n);
+void SETSQ2(IntArray ia, std::int64_t n);
+// Every entry IOLD of LIST(1..N) becomes INEW.
+void REPVAL(IntArray list, std::int64_t n, Word iold, Word inew);
+// Index of the last non-zero entry of IA(1..N); 0 if none or N <= 0.
+std::int64_t LASTNZ(ConstIntArray ia, std::int64_t n);
+// -1 when the first character of CH is neither a digit nor a blank, else 0.
+int ISDIGB(std::string_view ch);
+// A(I, J, K) = VAL for a real array dimensioned (N1, N2, ·).
+void PUTR3D(RealView a, std::int64_t n1, std::int64_t n2, std::int64_t i, std::int64_t j,
+            std::int64_t k, double val);
+
+// IPTR(I+1) - IPTR(I), the member count of item I.
+std::int64_t NINLST(std::int64_t i, ConstIntArray iptr);
+// Position (1-based within the item) of IVAL among the members of item I; 0
+// if I <= 0, IVAL <= 0, the item is empty or IVAL is absent.
+std::int64_t IPOSRW(std::int64_t i, Word ival, ConstIntArray list, ConstIntArray iptr);
+// For an item with exactly two members, the member that is not IVAL (the
+// second when IVAL is the first, else the first); 0 if I < 1, IVAL <= 0 or
+// the item has not two members.
+Word OTHEND(std::int64_t i, Word ival, ConstIntArray list, ConstIntArray iptr);
+// The first item i of 1..N that has members and whose IOWN(IPTR(i)) equals
+// ID; 0 if none or ID <= 0.
+std::int64_t GRPFIN(Word id, ConstIntArray iptr, ConstIntArray iown, std::int64_t n);
+// How many of the N points PTS(3, N) lie in the box BOX (a kind of 1 or -1,
+// then two opposite corners; faces count as inside); 0 for another kind.
+std::int64_t NINBOX(RealView box, RealView pts, std::int64_t n);
+// Splits each member code of item I into NDIG decimal digits IDIG(1..NDIG, k)
+// (most significant first) and counts the zero and non-zero digits. NZERO =
+// 0 and NNZ = n·NDIG, and nothing more, when the item has more than MAXN
+// members.
+void EXPLST(std::int64_t i, ConstIntArray list, ConstIntArray iptr, std::int64_t maxn, int ndig,
+            IntArray idig, std::int64_t& nzero, std::int64_t& nnz);
+
+// LIST(1..NOUT) = the element numbers of the groups whose ids are the
+// values V(1..NV) (rounded; NV = 0 takes every member of all NGRP groups),
+// each element once, in the order met. The group of an id g is the last k
+// of 1..NGRP with GIDS(GORD(k)) = g. An id below 1 or of no group, or more
+// elements than MAXOUT (or LIST) holds: the error lines, IERR decremented.
+// IDENT is the identifier of the record being read.
+void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, ConstIntArray gids,
+                    ConstIntArray gord, ConstIntArray iptr, ConstIntArray memb, std::int64_t ngrp,
+                    std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr);
+
+}  // namespace korvane
