@@ -1,0 +1,142 @@
+#include "modelout/qor_attributes.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "datastore/id_order.h"
+#include "datastore/kernels.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "modelout/qor_fields.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+}  // namespace
+
+void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray melgeo,
+                std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, RealView tcrgeo,
+                int lunit, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    nge = std::max<std::int64_t>(nge, 0);
+    mxgepr = std::max<std::int64_t>(mxgepr, 0);
+    for (ConstIntArray a : {melex, meltyp, melgeo}) require_elements("kwrbladelm", nel, ssize(a));
+    require_elements("kwrbladelm", nge, ssize(mgetyp));
+    require_elements("kwrbladelm", count_product("kwrbladelm", nge, mxgepr), tcrgeo.size());
+    const auto word = [&](std::int64_t g, int k) {
+        return k <= mxgepr ? tcrgeo[(g - 1) * mxgepr + k] : 0.0;
+    };
+    bool first = true;
+    qor::Rec r;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (iw_at(meltyp, e) != 15) continue;
+        const std::int64_t g = iw_at(melgeo, e);
+        if (g < 1 || g > nge || iw_at(mgetyp, g) != 6) continue;
+        if (first)
+            qor::heading(lunit, "'            Elem ID iBlade Radius   R_Elem   XiMean   Twist   "
+                                "PA_to_AC  StruOffZ");
+        first = false;
+        const std::int64_t id = iw_at(melex, e);
+        r.clear();
+        r.text(" BLADELEM ").i(id, 9).nint(word(g, 13), 6);
+        for (int k : {10, 11, 12, 14, 15, 16}) r.f(word(g, k), 9, 3);
+        if (!qor::put(r, lunit, "BLADELEM", id, "kwrbladelm", ierr)) return;
+    }
+}
+
+void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray /*meltyp*/,
+               ConstIntArray meltrans, ConstIntArray mnpex, int lunit, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("KWR_ElmTr", nel, ssize(melex));
+    require_elements("KWR_ElmTr", nel, ssize(meltrans));
+    enum { kNone, kMain, kNode } last = kNone;
+    qor::Rec r;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t t = iw_at(meltrans, e);
+        if (t == 0) continue;
+        const std::int64_t id = iw_at(melex, e);
+        r.clear();
+        if (t < -1000000) {
+            if (last != kMain)
+                qor::heading(lunit, "'            Type      MstElm  ListType   SpriElm");
+            last = kMain;
+            r.text(" ElmTrans   MainBeam").i(r.ref(melex, nel, -t - 1000000), 9);
+            r.text("  ZeroSpri").i(id, 9);
+        } else {
+            if (last != kNode)
+                qor::heading(lunit, "'            Type      Node    ListType        ID ");
+            last = kNode;
+            if (t > 0)
+                r.text(" ElmTrans   GlobNode").i(r.ref(mnpex, ssize(mnpex), t), 9);
+            else
+                r.text(" ElmTrans   LocNode ").i(-t, 9);
+            r.text("  Elem    ").i(id, 9);
+        }
+        if (!qor::put(r, lunit, "ElmTrans", id, "KWR_ElmTr", ierr)) return;
+    }
+}
+
+void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, ConstIntArray mpmnpc,
+            ConstIntArray melex, int lunit, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("KWRFIX", nel, ssize(melex));
+    if (nel > 0) require_elements("KWRFIX", nel + 1, ssize(mpmnpc));
+    bool first = true;
+    qor::Rec r;
+    std::array<Word, 6> d1{}, d2{};
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const auto s = qor::members(mpmnpc, e, ssize(melfix));
+        if (!s) {
+            r.clear();
+            r.bad_reference();
+            qor::put(r, lunit, "BEAMHING", iw_at(melex, e), "KWRFIX", ierr);
+            return;
+        }
+        if (s->count() != 2) continue;
+        Word c1 = iw_at(melfix, s->first), c2 = iw_at(melfix, s->first + 1);
+        if (c1 == 111111 && c2 == 111111) continue;
+        int nd = 6;
+        IDIGIT(d1, c1, 2, nd);
+        IDIGIT(d2, c2, 2, nd);
+        if (first) qor::heading(lunit, "'               End 1            End 2        Elem ID");
+        first = false;
+        const std::int64_t id = iw_at(melex, e);
+        r.clear();
+        r.text(" BEAMHING   ");
+        for (Word d : d1) r.i(d, 2);
+        r.x(5);
+        for (Word d : d2) r.i(d, 2);
+        r.x(2).i(id, 10);
+        if (!qor::put(r, lunit, "BEAMHING", id, "KWRFIX", ierr)) return;
+    }
+}
+
+void KWRFLD(std::int64_t nel, ConstIntArray melfld, ConstIntArray melex, IntArray ranks,
+            IntArray ids, int lunit, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    for (ConstIntArray a : {melfld, melex, ConstIntArray(ranks), ConstIntArray(ids)})
+        require_elements("KWRFLD", nel, ssize(a));
+    const auto flagged = std::any_of(melfld.begin(), melfld.begin() + nel, [](Word f) { return f > 0; });
+    if (!flagged) return;
+    int st = 0;
+    IDORDR(nel, 0, melex, ranks, lunit, st);
+    if (st != 0) return qor::writer_fails(lunit, "KWRFLD", ierr);
+    std::int64_t n = 0;
+    for (std::int64_t rank = 1; rank <= nel; ++rank) {
+        const std::int64_t e = iw_at(ranks, rank);
+        if (e >= 1 && e <= nel && iw_at(melfld, e) == 1) iw_at(ids, ++n) = iw_at(melex, e);
+    }
+    qor::heading(lunit, "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... ");
+    qor::Rec r;
+    for (std::int64_t k = 1; k <= n; k += 6) {
+        r.clear();
+        r.text(" FLOODED    ");
+        for (std::int64_t j = k; j <= std::min(n, k + 5); ++j) r.i(iw_at(ids, j), 10);
+        if (!qor::put(r, lunit, "FLOODED", iw_at(ids, k), "KWRFLD", ierr)) return;
+    }
+}
+
+}  // namespace korvane

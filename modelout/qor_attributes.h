@@ -1,0 +1,34 @@
+// Records that add attributes to elements already written: blade data,
+// element transformations, beam hinges and flooded members.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// BLADELEM records of the beams whose geometry is a wing profile, in
+// storage order.
+void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray melgeo,
+                std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, RealView tcrgeo,
+                int lunit, int& ierr);
+
+// ElmTrans records of the elements with an element transformation, in
+// storage order, a heading at every change between main-beam and node
+// lines.
+void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
+               ConstIntArray meltrans, ConstIntArray mnpex, int lunit, int& ierr);
+
+// BEAMHING records of the two-node elements whose end fixations are not
+// both 111111, in storage order.
+void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray mnpc, ConstIntArray mpmnpc,
+            ConstIntArray melex, int lunit, int& ierr);
+
+// FLOODED records: the ids of the elements flagged 1 in MELFLD, ascending,
+// six per line. Nothing at all when no element has a positive flag. RANKS
+// and IDS are scratch of NEL words.
+void KWRFLD(std::int64_t nel, ConstIntArray melfld, ConstIntArray melex, IntArray ranks,
+            IntArray ids, int lunit, int& ierr);
+
+}  // namespace korvane

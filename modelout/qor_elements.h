@@ -1,0 +1,36 @@
+// Element records of the structure file, and the split of an eight-node
+// quadrilateral shell into four four-node shells around a new centre node.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// One block per element kind in a fixed order, each with its heading; the
+// records of a block by ascending id (superelements and split eight-node
+// shells in storage order). Ids are written through the external-id arrays;
+// MNPEX, MEXGEO, MEXMAT, MEXECC, MEXLOC and MEXTRA hold exactly the model's
+// items (their sizes are the counts). IDS and RANKS are scratch of NEL
+// words each. IS82Q4 = 1 splits eight-node shells (centre nodes numbered
+// from IADDEX + NNP + 1, sub-elements from IADDEX + 1). Leaves the model
+// unchanged; ierr = -1 after the failure lines on the output unit.
+void KWRELM(std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, ConstIntArray melgeo,
+            ConstIntArray melecc, ConstIntArray melloc, ConstIntArray mnpc, ConstIntArray mpmnpc,
+            ConstIntArray melex, ConstIntArray mnpex, ConstIntArray mexgeo, ConstIntArray mexmat,
+            ConstIntArray mexecc, ConstIntArray mexloc, IntArray ids, IntArray ranks,
+            std::int64_t nnp, RealView tcoord, std::int64_t is82q4, std::int64_t iaddex,
+            ConstIntArray mextra, int lunit, int& ierr);
+
+// The four sub-elements of the eight-node element IEL (corners at node
+// positions 1, 3, 5, 7) around a centre node numbered INEW: NODES(1..16)
+// internal node numbers, four per sub-element, STARTS(1..5) = 1, 5, 9, 13,
+// 17, XNEW(1..3) the centre's coordinates. ierr = -1 when the element has
+// not eight nodes or its axes cannot be formed (the latter with the line
+// "*** ERROR IN MOD_0206 ***" on lunit).
+void MOD_0206(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,
+              RealView tcoord, IntArray nodes, IntArray starts, RealView xnew, int lunit,
+              int& ierr);
+
+}  // namespace korvane

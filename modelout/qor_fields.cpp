@@ -1,0 +1,133 @@
+#include "modelout/qor_fields.h"
+
+#include <cmath>
+
+#include "datastore/fortran_format.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+
+namespace korvane::qor {
+
+void Rec::put(const std::string& field, int w) {
+    std::string& line = lines_.back();
+    if (!field.empty() && field.front() == '*') set(Fault::Wide);
+    // A value that fills its field must have a blank before it.
+    if (w > 0 && !field.empty() && field.front() != ' ' &&
+        (line.empty() || line.back() != ' '))
+        set(Fault::Wide);
+    line += field;
+}
+
+Rec& Rec::text(std::string_view s) {
+    lines_.back() += s;
+    return *this;
+}
+
+Rec& Rec::x(int n) {
+    if (n > 0) lines_.back().append(static_cast<std::size_t>(n), ' ');
+    return *this;
+}
+
+Rec& Rec::i(std::int64_t v, int w) {
+    put(fmt::int_field(v, w), w);
+    return *this;
+}
+
+Rec& Rec::nint(double v, int w) {
+    if (!std::isfinite(v)) {
+        set(Fault::NotFinite);
+        return x(w);
+    }
+    if (std::fabs(v) >= 9.0e18) {
+        set(Fault::Wide);
+        return x(w);
+    }
+    return i(std::llround(v), w);
+}
+
+Rec& Rec::f(double v, int w, int d) {
+    if (!std::isfinite(v)) {
+        set(Fault::NotFinite);
+        return x(w);
+    }
+    put(fmt::fixed_field(v, w, d), w);
+    return *this;
+}
+
+Rec& Rec::e(double v, int w, int d) {
+    if (!std::isfinite(v)) {
+        set(Fault::NotFinite);
+        return x(w);
+    }
+    bool overflow = false;
+    const std::string s = fmt::exp_field(v, w, d, 1, 'E', &overflow);
+    if (overflow) {
+        set(Fault::Exponent);
+        lines_.back() += s;
+        return *this;
+    }
+    put(s, w);
+    return *this;
+}
+
+Rec& Rec::next() {
+    lines_.emplace_back();
+    return *this;
+}
+
+std::int64_t Rec::ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
+    if (k <= 0) return 0;
+    if (k > n || k > static_cast<std::int64_t>(ids.size())) {
+        set(Fault::Reference);
+        return 0;
+    }
+    return iw_at(ids, k);
+}
+
+void Rec::clear() {
+    lines_.resize(1);
+    lines_.front().clear();
+    fault_ = Fault::None;
+}
+
+bool put(const Rec& r, int unit, std::string_view keyword, std::int64_t id,
+         std::string_view routine, int& ierr) {
+    if (r.fault() == Fault::None) {
+        for (const std::string& l : r.lines()) unit_write_line(unit, l);
+        return true;
+    }
+    std::string line;
+    switch (r.fault()) {
+        case Fault::Wide: line = "   Number too wide for its field in record: "; break;
+        case Fault::Exponent: line = "   Real of magnitude 1.0E+100 or more in record: "; break;
+        case Fault::NotFinite: line = "   Real that is not a number in record: "; break;
+        default: line = "   Reference outside the model in record: "; break;
+    }
+    line += trimmed(keyword);
+    line += "  Id:";
+    line += fmt::int_field(id, 12);
+    unit_write_line(unit, line);
+    writer_fails(unit, routine, ierr);
+    return false;
+}
+
+void heading(int unit, std::string_view caption) {
+    unit_write_line(unit, "'");
+    unit_write_line(unit, caption);
+}
+
+void writer_fails(int unit, std::string_view routine, int& ierr) {
+    fail(unit, routine, ierr);
+    ierr = -1;
+}
+
+std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size) {
+    if (i < 1 || i + 1 > static_cast<std::int64_t>(ptr.size())) return std::nullopt;
+    const std::int64_t first = iw_at(ptr, i);
+    const std::int64_t last = static_cast<std::int64_t>(iw_at(ptr, i + 1)) - 1;
+    if (first < 1 || last < first - 1 || last > size) return std::nullopt;
+    return Span1{first, last};
+}
+
+}  // namespace korvane::qor

@@ -1,0 +1,146 @@
+// Building blocks shared by the structure-file record writers: a record
+// built field by field that knows whether every number fits its field, the
+// block headings, the failure lines, and the lookup of external ids.
+//
+// A number fits its field when it neither overflows it (the field writer
+// would give asterisks) nor fills it to the first column while the column
+// before holds a character: the reader splits records at blanks, so such a
+// number would run into its neighbour. A real in an E field never needs a
+// three-digit exponent (magnitudes below 1.0E-99 are written as 0.0 by the
+// field writer; 1.0E+100 and more is a fault). A record with a fault is
+// not written: the writer reports it, naming the record, and fails.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/id_order.h"
+#include "datastore/lists.h"
+#include "datastore/work_array.h"
+
+namespace korvane::qor {
+
+enum class Fault : std::uint8_t { None, Wide, Exponent, NotFinite, Reference };
+
+// One record of one or more lines.
+class Rec {
+public:
+    Rec() { lines_.emplace_back(); }
+
+    // Literal text and blanks.
+    Rec& text(std::string_view s);
+    Rec& x(int n);
+    // Iw; a real to be rounded to the nearest integer (halves away from 0).
+    Rec& i(std::int64_t v, int w);
+    Rec& nint(double v, int w);
+    // Fw.d.
+    Rec& f(double v, int w, int d);
+    // 1P Ew.d: one digit before the point.
+    Rec& e(double v, int w, int d);
+    // Starts a new line of the record.
+    Rec& next();
+
+    // The external id of reference k into ids(1..n): 0 for k <= 0; a k
+    // beyond n marks the record as faulty (and gives 0).
+    std::int64_t ref(ConstIntArray ids, std::int64_t n, std::int64_t k);
+    // Marks the record as faulty (a reference that leads nowhere).
+    void bad_reference() { set(Fault::Reference); }
+
+    Fault fault() const { return fault_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    void clear();
+
+private:
+    void put(const std::string& field, int w);
+    void set(Fault f) {
+        if (fault_ == Fault::None) fault_ = f;
+    }
+    std::vector<std::string> lines_;
+    Fault fault_ = Fault::None;
+};
+
+// Writes the lines of the record to unit. A faulty record is not written:
+// the line naming the fault, the record's keyword and the item's id goes to
+// the unit, then the failure line of routine; ierr := -1 and false.
+bool put(const Rec& r, int unit, std::string_view keyword, std::int64_t id,
+         std::string_view routine, int& ierr);
+
+// The heading of a block: a line holding only "'" and the caption line.
+void heading(int unit, std::string_view caption);
+
+// The failure line of a record writer ("  *** ERROR IN <routine> ***" after
+// a blank line) on the output unit; ierr := -1.
+void writer_fails(int unit, std::string_view routine, int& ierr);
+
+// Elements of a pointer list: the 1-based positions first..last of item i
+// (last = first - 1 for an empty item); nullopt when the pointers do not
+// describe a stretch inside a member array of `size` words.
+struct Span1 {
+    std::int64_t first = 1;
+    std::int64_t last = 0;
+    std::int64_t count() const { return last - first + 1; }
+};
+std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size);
+
+// How a block finds the item of each rank (all in ascending order of id):
+// a rank list in which an empty slot fails the writer, a rank list in which
+// it is skipped, or the item of each rank found one rank at a time (which
+// ranks negative ids after the positive ones by itself).
+enum class RankMode : std::uint8_t { List, ListSkipEmpty, OneAtATime };
+
+// Walks the items of one block (internal numbers in storage order) in
+// ascending order of their ids ex(item): the ids go into ids(1..m) and are
+// ranked; for each rank the id of that rank is looked up in the whole
+// external-id list (by_id: its first occurrence) and write(item) is called.
+// A failing rank request, a missing rank (unless skipped) or an id not
+// found writes the failure line of routine: ierr = -1 and false. write
+// returns false after its own failure lines.
+template <class Write>
+bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
+                  const IdPositionIndex& by_id, IntArray ids, IntArray ranks, RankMode mode,
+                  int lunit, std::string_view routine, int& ierr, Write&& write) {
+    const auto m = static_cast<std::int64_t>(items.size());
+    if (m == 0) return true;
+    for (std::int64_t j = 1; j <= m; ++j)
+        iw_at(ids, j) = iw_at(ex, items[static_cast<std::size_t>(j - 1)]);
+    const auto at_rank = [&](std::int64_t rank) -> std::int64_t {
+        return mode == RankMode::OneAtATime ? 0 : iw_at(ranks, rank);
+    };
+    std::optional<IdRankIndex> one;
+    if (mode == RankMode::OneAtATime) {
+        one.emplace(ids, m);
+    } else {
+        int st = 0;
+        IDORDR(m, 0, ids, ranks, lunit, st);
+        if (st != 0) {
+            writer_fails(lunit, routine, ierr);
+            return false;
+        }
+    }
+    for (std::int64_t rank = 1; rank <= m; ++rank) {
+        const std::int64_t p = one ? one->item(rank) : at_rank(rank);
+        if (p < 1 || p > m) {
+            if (mode == RankMode::ListSkipEmpty) continue;
+            writer_fails(lunit, routine, ierr);
+            return false;
+        }
+        const std::int64_t item = by_id.find(iw_at(ids, p));
+        if (item == 0) {
+            writer_fails(lunit, routine, ierr);
+            return false;
+        }
+        if (!write(item)) return false;
+    }
+    return true;
+}
+
+// The single-precision values of small limits that the records compare with.
+inline const double kSingle1em6 = static_cast<double>(1.0e-6f);
+inline const double kSingle1em3 = static_cast<double>(1.0e-3f);
+inline const double kSingle1em20 = static_cast<double>(1.0e-20f);
+
+}  // namespace korvane::qor

@@ -1,0 +1,232 @@
+#include "modelout/qor_geometries.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/lists.h"
+#include "datastore/units.h"
+#include "modelout/qor_fields.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// Word k of the row of geometry g; words beyond the row width read 0.
+struct Rows {
+    RealView t;
+    std::int64_t width;
+    double operator()(std::int64_t g, std::int64_t k) const {
+        return (k >= 1 && k <= width) ? t[(g - 1) * width + k] : 0.0;
+    }
+};
+
+// Shear factors are written when either is above 1.0E-6 and they are not
+// both exactly 1.0.
+bool has_shear(double sy, double sz) {
+    return (sy > qor::kSingle1em6 || sz > qor::kSingle1em6) && !(sy == 1.0 && sz == 1.0);
+}
+
+void pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
+    const double dia = w(g, 2), thick = w(g, 3), sy = w(g, 4), sz = w(g, 5), d2 = w(g, 6);
+    const bool fine = form == 5 || dia < 0.01 || thick < 0.01;
+    r.text(" PIPE     ").i(id, 9);
+    if (fine)
+        r.f(dia, 14, 5).f(thick, 12, 5);
+    else
+        r.f(dia, 12, 3).f(thick, 12, 3);
+    const bool end2 = d2 > 1.0e-8;
+    if (end2 || has_shear(sy, sz)) {
+        if (fine)
+            r.f(sy, 8, 2).f(sz, 10, 2);
+        else
+            r.f(sy, 10, 2).f(sz, 10, 2);
+    }
+    if (end2) r.f(d2, 12, fine ? 5 : 3);
+}
+
+int profile_decimals(int form, double web) { return form == 5 ? 5 : (web <= 1.0 ? 3 : 1); }
+
+void ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
+    const int d = profile_decimals(form, w(g, 2));
+    r.text(" IHPROFIL ").i(id, 9);
+    for (int k = 1; k <= 6; ++k) r.f(w(g, k), k % 2 == 1 ? 9 : 8, d);
+    const bool end2 = w(g, 12) > 1.0e-8;
+    if (end2 || has_shear(w(g, 7), w(g, 8))) r.f(w(g, 7), 5, 1).f(w(g, 8), 5, 1);
+    if (end2) {
+        r.text(" 0 0 0 ");
+        for (int k = 12; k <= 14; ++k) r.f(w(g, k), 8, d);
+    }
+}
+
+void box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
+    const int d = profile_decimals(form, w(g, 2));
+    r.text(" BOX      ").i(id, 9);
+    for (int k = 1; k <= 5; ++k) r.f(w(g, k), (k == 1 || k == 5) ? 9 : 8, d);
+    const bool end2 = w(g, 10) > 1.0e-8;
+    if (end2 || has_shear(w(g, 6), w(g, 7))) r.f(w(g, 6), 5, 1).f(w(g, 7), 5, 1);
+    if (end2) r.text("   0 0 ").f(w(g, 10), 8, d).f(w(g, 11), 8, d);
+}
+
+void genbeam(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
+    r.text(" GENBEAM  ").i(id, 9);
+    for (int k = 1; k <= 4; ++k) r.e(w(g, k), 15, 5);
+    r.next().x(19);
+    for (int k = 6; k <= 9; ++k) r.e(w(g, k), 15, 5);
+    r.next().x(19).e(w(g, 10), 15, 5);
+}
+
+void lsection(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
+    const bool small = w(g, 7) <= 1.0;
+    r.text(" LSECTION ").i(id, 9);
+    r.f(w(g, 5), 9, small ? 2 : 1);
+    r.f(w(g, 7), 8, small ? 3 : 1);
+    r.f(w(g, 1) + w(g, 2), 8, small ? 3 : 1);
+    r.f(w(g, 6), 8, small ? 3 : 1);
+    if (w(g, 1) < w(g, 2)) r.i(1, 6);
+}
+
+constexpr std::string_view kWingStraight =
+    "'            Geom ID    Type     B      HoB     Thick AeroOffs YDisNose                       ";
+constexpr std::string_view kWingShaped =
+    "'            Geom ID     Type    B1     dBdL    HoB    Thick    Twist  AeroOffs YDisNose";
+
+// The geometry types of the blocks, in the order written; 17 is known and
+// not written.
+struct GeoBlock {
+    std::array<Word, 2> types;
+    std::string_view caption;  // empty: wing profiles, a heading per record
+    qor::RankMode mode;
+};
+constexpr std::array<GeoBlock, 10> kBlocks = {{
+    {{1, 1},
+     "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
+     qor::RankMode::ListSkipEmpty},
+    {{2, 2},
+     "'            Geom ID     H     T-web    W-top   T-top    W-bot   T-bot Sh_y Sh_z ",
+     qor::RankMode::OneAtATime},
+    {{3, 3}, "'            Geom ID     H     T-sid   T-bot   T-top   Width   Sh_y Sh_z ",
+     qor::RankMode::OneAtATime},
+    {{4, 4}, "'            Geom ID     ", qor::RankMode::List},
+    {{10, 10}, "'            Geom ID     Thick", qor::RankMode::ListSkipEmpty},
+    {{5, 5}, "'            Geom ID     H     T-sid   Width   T-bot   Isymm",
+     qor::RankMode::OneAtATime},
+    {{11, 11}, "'            Geom ID     Type      Diam or Depth  Model ",
+     qor::RankMode::OneAtATime},
+    {{6, 6}, "", qor::RankMode::OneAtATime},
+    {{16, 16}, "'            Geom ID    Type     Number   Length  Width   Height ",
+     qor::RankMode::OneAtATime},
+    {{19, 20}, "'            Geom ID     Type      ShapeNo  ", qor::RankMode::OneAtATime},
+}};
+
+}  // namespace
+
+void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIntArray mgetyp,
+            RealView tcrgeo, IntArray ids, IntArray ranks, int lunit, int& ierr) {
+    nge = std::max<std::int64_t>(nge, 0);
+    mxgepr = std::max<std::int64_t>(mxgepr, 0);
+    for (ConstIntArray a : {mexgeo, mgetyp, ConstIntArray(ids), ConstIntArray(ranks)})
+        require_elements("KWRGEO", nge, ssize(a));
+    require_elements("KWRGEO", count_product("KWRGEO", nge, mxgepr), tcrgeo.size());
+    const int form = nge > 0 ? iw_at(ids, 1) : 0;
+    const Rows w{tcrgeo, mxgepr};
+
+    // Count the geometries of the written and known types.
+    std::array<std::vector<std::int64_t>, kBlocks.size()> members;
+    std::int64_t known = 0;
+    for (std::int64_t g = 1; g <= nge; ++g) {
+        const Word type = iw_at(mgetyp, g);
+        if (type == 17) ++known;
+        for (std::size_t b = 0; b < kBlocks.size(); ++b) {
+            if (type == kBlocks[b].types[0] || type == kBlocks[b].types[1]) {
+                members[b].push_back(g);
+                ++known;
+                break;
+            }
+        }
+    }
+    if (known != nge) unit_write_line(lunit, "# WARNING from KWRGEO: Geometries missing ! ");
+
+    const IdPositionIndex by_id(mexgeo, nge);
+    qor::Rec r;
+    for (std::size_t b = 0; b < kBlocks.size(); ++b) {
+        if (members[b].empty()) continue;
+        if (!kBlocks[b].caption.empty()) qor::heading(lunit, kBlocks[b].caption);
+        const auto write = [&](std::int64_t g) {
+            const std::int64_t id = iw_at(mexgeo, g);
+            r.clear();
+            std::string_view kw;
+            switch (kBlocks[b].types[0]) {
+                case 1: kw = "PIPE"; pipe(r, w, g, id, form); break;
+                case 2: kw = "IHPROFIL"; ihprofil(r, w, g, id, form); break;
+                case 3: kw = "BOX"; box(r, w, g, id, form); break;
+                case 4: kw = "GENBEAM"; genbeam(r, w, g, id); break;
+                case 10:
+                    kw = "PLTHICK";
+                    r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, form == 5 ? 5 : 3);
+                    break;
+                case 5: kw = "LSECTION"; lsection(r, w, g, id); break;
+                case 11: {
+                    kw = "BUOYGEO";
+                    const double k = std::round(w(g, 1));
+                    if (k != 1.0 && k != 4.0) return true;
+                    r.text(" BUOYGEO  ").i(id, 9);
+                    r.text(k == 1.0 ? "     Sphere   " : "     Pontoon  ");
+                    r.f(w(g, 2), 10, 3).nint(w(g, 3), 10);
+                    break;
+                }
+                case 6: {
+                    kw = "WINGPROF";
+                    const double kind = std::round(w(g, 2));
+                    if (kind != 1.0 && kind != 2.0) {
+                        static constexpr fmt::Field kWarn[] = {
+                            fmt::Lit("# WARNING from KWRGEO: Wing profile of unknown type "
+                                     "not written, Geom ID:"),
+                            fmt::I(10)};
+                        fmt::Record(kWarn).item(id).write(lunit);
+                        return true;
+                    }
+                    const double kpos = std::round(w(g, 1));
+                    qor::heading(lunit, kind == 1.0 ? kWingStraight : kWingShaped);
+                    r.text(" WINGPROF ").i(id, 9);
+                    r.text(kind == 1.0 ? " Straight " : " Shaped   ");
+                    for (int k = 3; k <= (kind == 1.0 ? 7 : 9); ++k) r.f(w(g, k), 8, 3);
+                    r.next().x(9);
+                    if (!(kpos >= 1.0 && kpos <= static_cast<double>(mxgepr))) {
+                        r.bad_reference();
+                        break;
+                    }
+                    const auto k0 = static_cast<std::int64_t>(kpos);
+                    for (std::int64_t k = k0; k <= k0 + 9; ++k)
+                        if (k != k0 + 4) r.e(w(g, k), 10, 3);
+                    break;
+                }
+                case 16:
+                    kw = "GEOMETRY";
+                    r.text(" GEOMETRY ").i(id, 9).text("    Vessel").nint(w(g, 1), 8).x(3);
+                    for (int k = 2; k <= 4; ++k) r.f(w(g, k), 8, 3);
+                    break;
+                default: {
+                    kw = "GEOMETRY";
+                    const Word type = iw_at(mgetyp, g);
+                    r.text(" GEOMETRY ").i(id, 9);
+                    r.text(type == 19 ? "    TankHoriz" : "    TankVert ").nint(w(g, 1), 8);
+                    if (w(g, 2) + w(g, 3) + w(g, 4) > 1.0e-6)
+                        for (int k = 2; k <= 4; ++k) r.f(w(g, k), 10, 1);
+                    break;
+                }
+            }
+            return qor::put(r, lunit, kw, id, "KWRGEO", ierr);
+        };
+        if (!qor::ordered_walk(members[b], mexgeo, by_id, ids, ranks, kBlocks[b].mode, lunit,
+                               "KWRGEO", ierr, write))
+            return;
+    }
+}
+
+}  // namespace korvane

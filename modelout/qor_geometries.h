@@ -1,0 +1,19 @@
+// Geometry records of the structure file.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// One block per geometry type in a fixed order (pipes, I/H profiles, boxes,
+// general beams, plate thicknesses, L-sections, buoyancy geometries, wing
+// profiles, vessels, tanks), each by ascending id. IDS and RANKS are scratch
+// of NGE words; IDS(1) holds the number format iGeoForm on entry (5: five
+// decimals for the section dimensions). Leaves the model unchanged; ierr =
+// -1 after the failure lines on the output unit.
+void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIntArray mgetyp,
+            RealView tcrgeo, IntArray ids, IntArray ranks, int lunit, int& ierr);
+
+}  // namespace korvane

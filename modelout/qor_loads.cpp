@@ -1,0 +1,328 @@
+#include "modelout/qor_loads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/id_order.h"
+#include "datastore/kernels.h"
+#include "datastore/units.h"
+#include "modelout/qor_fields.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+std::int64_t negatives(ConstIntArray ids, std::int64_t n) {
+    std::int64_t k = 0;
+    for (std::int64_t i = 1; i <= n; ++i) k += iw_at(ids, i) < 0 ? 1 : 0;
+    return k;
+}
+
+// Ranks ids(1..n) into ranks(1..n), negative ids after the positive ones.
+bool rank_all(std::int64_t n, ConstIntArray ids, IntArray ranks, int lunit,
+              std::string_view routine, int& ierr) {
+    if (n <= 0) return true;
+    int st = 0;
+    IDORDR(n, negatives(ids, n), ids, ranks, lunit, st);
+    if (st == 0) return true;
+    qor::writer_fails(lunit, routine, ierr);
+    return false;
+}
+
+// Calls f(c) for the load cases in ascending order of their numbers; a rank
+// that no case takes is reported by two comment lines.
+template <class F>
+bool for_each_case(std::int64_t nldcs, ConstIntArray mexloa, const IdRankIndex& cases,
+                   int lunit, F&& f) {
+    for (std::int64_t k = 1; k <= nldcs; ++k) {
+        const std::int64_t c = cases.item(k);
+        if (c < 1 || c > nldcs) {
+            static constexpr fmt::Field kSkip[] = {fmt::Lit("# Illegal Load case no:"), fmt::I(6),
+                                                   fmt::Slash(), fmt::Lit("# Skipping case no    :"),
+                                                   fmt::I(6)};
+            fmt::Record(kSkip).item(c).item(k).write(lunit);
+            continue;
+        }
+        if (!f(c, static_cast<std::int64_t>(iw_at(mexloa, c)))) return false;
+    }
+    return true;
+}
+
+double abs_sum(RealView v, std::int64_t from, int n) {
+    double s = 0.0;
+    for (int k = 0; k < n; ++k) s += std::fabs(v[from + k]);
+    return s;
+}
+
+bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,
+                const IdRankIndex& cases, RealView conloa, IntArray ranks, int lunit, int& ierr) {
+    if (!rank_all(nnp, mnpex, ranks, lunit, "KWRNLO", ierr)) return false;
+    qor::heading(lunit, "'            Load Case  Node ID        L O A D   I N T E N S I T Y ");
+    qor::Rec r;
+    return for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
+        for (std::int64_t rank = 1; rank <= nnp; ++rank) {
+            const std::int64_t node = iw_at(ranks, rank);
+            if (node < 1 || node > nnp) {
+                qor::writer_fails(lunit, "KWRNLO", ierr);
+                return false;
+            }
+            const std::int64_t b = 6 * ((c - 1) * nnp + node - 1);
+            if (!(abs_sum(conloa, b + 1, 6) >= qor::kSingle1em20)) continue;
+            const std::int64_t id = iw_at(mnpex, node);
+            r.clear();
+            r.text(" NODELOAD ").i(lc, 10).i(id, 10);
+            for (int j = 1; j <= 3; ++j) r.e(conloa[b + j], 15, 5);
+            if (abs_sum(conloa, b + 4, 3) > 1.0e-20) {
+                r.next().x(30);
+                for (int j = 4; j <= 6; ++j) r.e(conloa[b + j], 15, 5);
+            }
+            if (!qor::put(r, lunit, "NODELOAD", id, "KWRNLO", ierr)) return false;
+        }
+        return true;
+    });
+}
+
+// The number of elements considered for beam and surface loads: those
+// before the first element with id 0.
+std::int64_t considered(std::int64_t nel, ConstIntArray melex) {
+    for (std::int64_t e = 1; e <= nel; ++e)
+        if (iw_at(melex, e) == 0) return e - 1;
+    return nel;
+}
+
+bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntArray mexloa,
+                const IdRankIndex& cases, ConstIntArray meltyp, RealView disloa, IntArray ranks,
+                int lunit, int& ierr) {
+    const std::int64_t n = considered(nel, melex);
+    if (!rank_all(n, melex, ranks, lunit, "KWRBLO", ierr)) return false;
+    qor::heading(lunit, "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ");
+    qor::Rec r;
+    return for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
+        for (std::int64_t rank = 1; rank <= n; ++rank) {
+            const std::int64_t e = iw_at(ranks, rank);
+            if (e < 1 || e > n) {
+                qor::writer_fails(lunit, "KWRBLO", ierr);
+                return false;
+            }
+            if (iw_at(meltyp, e) != 15) continue;
+            const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
+            if (!(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20)) continue;
+            bool uniform = true;
+            for (int j = 1; j <= 3; ++j)
+                uniform = uniform && RELEQ(disloa[b + j], disloa[b + j + 3], qor::kSingle1em3) == 1;
+            const std::int64_t id = iw_at(melex, e);
+            r.clear();
+            r.text(" BEAMLOAD ").i(lc, 10).i(id, 10);
+            for (int j = 1; j <= 3; ++j) r.e(disloa[b + j], 15, 5);
+            if (!uniform) {
+                r.next().x(30);
+                for (int j = 4; j <= 6; ++j) r.e(disloa[b + j], 15, 5);
+            }
+            if (!qor::put(r, lunit, "BEAMLOAD", id, "KWRBLO", ierr)) return false;
+        }
+        return true;
+    });
+}
+
+void check_sizes(std::string_view routine, std::int64_t nitems, std::int64_t nldcs,
+                 std::int64_t width, std::int64_t have) {
+    require_elements(routine, count_product(routine, count_product(routine, nitems, nldcs), width),
+                     have);
+}
+
+}  // namespace
+
+void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray melex,
+            RealView tnmass, RealView adma, std::int64_t mxadpr, IntArray ranks, RealView x_elmass,
+            int lunit, int& ierr) {
+    nnp = std::max<std::int64_t>(nnp, 0);
+    nel = std::max<std::int64_t>(nel, 0);
+    mxadpr = std::max<std::int64_t>(mxadpr, 0);
+    require_elements("KWRMAS", nnp, ssize(mnpex));
+    require_elements("KWRMAS", nel, ssize(melex));
+    require_elements("KWRMAS", 6 * nnp, tnmass.size());
+    require_elements("KWRMAS", count_product("KWRMAS", nel, mxadpr), adma.size());
+    require_elements("KWRMAS", nel, x_elmass.size());
+    require_elements("KWRMAS", nnp + nel, ssize(ranks));
+
+    const IntArray node_ranks = ranks.first(static_cast<std::size_t>(nnp));
+    const IntArray elem_ranks = ranks.subspan(static_cast<std::size_t>(nnp));
+    qor::Rec r;
+
+    // Node masses.
+    if (!rank_all(nnp, mnpex, node_ranks, lunit, "KWRMAS", ierr)) return;
+    bool first = true;
+    for (std::int64_t rank = 1; rank <= nnp; ++rank) {
+        const std::int64_t node = iw_at(node_ranks, rank);
+        if (node < 1 || node > nnp) return qor::writer_fails(lunit, "KWRMAS", ierr);
+        const std::int64_t b = 6 * (node - 1);
+        double sum = 0.0;
+        for (int j = 1; j <= 6; ++j) sum += tnmass[b + j];
+        if (!(sum > 1.0e-10)) continue;
+        const double m1 = tnmass[b + 1];
+        const bool one = RELEQ(tnmass[b + 2], m1, 1.0e-9) == 1 &&
+                         RELEQ(tnmass[b + 3], m1, 1.0e-9) == 1 && abs_sum(tnmass, b + 4, 3) < 1.0e-9;
+        const std::int64_t id = iw_at(mnpex, node);
+        r.clear();
+        r.text(" NODEMASS ").i(id, 10).x(10);
+        if (one) {
+            r.e(m1, 15, 5);
+        } else {
+            for (int j = 1; j <= 3; ++j) r.e(tnmass[b + j], 15, 5);
+            r.next().x(30);
+            for (int j = 4; j <= 6; ++j) r.e(tnmass[b + j], 15, 5);
+        }
+        if (first && r.fault() == qor::Fault::None)
+            qor::heading(lunit, "'            Node ID                             M A S S                ");
+        first = false;
+        if (!qor::put(r, lunit, "NODEMASS", id, "KWRMAS", ierr)) return;
+    }
+
+    // Added masses of elements, then extra element masses, both by element id.
+    if (!rank_all(nel, melex, elem_ranks, lunit, "KWRMAS", ierr)) return;
+    const auto added = [&](std::int64_t e, int k) {
+        return k <= mxadpr ? adma[(e - 1) * mxadpr + k] : 0.0;
+    };
+    first = true;
+    for (std::int64_t rank = 1; rank <= nel; ++rank) {
+        const std::int64_t e = iw_at(elem_ranks, rank);
+        if (e < 1 || e > nel) return qor::writer_fails(lunit, "KWRMAS", ierr);
+        if (!(added(e, 1) + added(e, 2) + added(e, 3) > 1.0e-10)) continue;
+        const std::int64_t id = iw_at(melex, e);
+        r.clear();
+        r.text(" AddmBeam ");
+        for (int k = 1; k <= 3; ++k) r.e(added(e, k), 15, 5);
+        r.i(id, 10);
+        if (first && r.fault() == qor::Fault::None)
+            qor::heading(lunit,
+                         "'             Add Mass_X     Add Mass_Y     Add Mass_Z      Elem_ID    ");
+        first = false;
+        if (!qor::put(r, lunit, "AddmBeam", id, "KWRMAS", ierr)) return;
+    }
+    first = true;
+    for (std::int64_t rank = 1; rank <= nel; ++rank) {
+        const std::int64_t e = iw_at(elem_ranks, rank);
+        if (!(x_elmass[e] > 1.0e-10)) continue;
+        const std::int64_t id = iw_at(melex, e);
+        r.clear();
+        r.text(" X_ElMass ").e(x_elmass[e], 15, 5).text("       Elem  ").i(id, 10);
+        if (first && r.fault() == qor::Fault::None)
+            qor::heading(lunit, "'              XtraMass        ListTyp    Elem_ID    ");
+        first = false;
+        if (!qor::put(r, lunit, "X_ElMass", id, "KWRMAS", ierr)) return;
+    }
+}
+
+void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,
+            RealView conloa, IntArray ranks, int lunit, int& ierr) {
+    nnp = std::max<std::int64_t>(nnp, 0);
+    nldcs = std::max<std::int64_t>(nldcs, 0);
+    require_elements("KWRNLO", nnp, ssize(mnpex));
+    require_elements("KWRNLO", nnp, ssize(ranks));
+    require_elements("KWRNLO", nldcs, ssize(mexloa));
+    check_sizes("KWRNLO", nnp, nldcs, 6, conloa.size());
+    const IdRankIndex cases(mexloa, nldcs);
+    node_loads(nnp, nldcs, mnpex, mexloa, cases, conloa, ranks, lunit, ierr);
+}
+
+void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntArray mexloa,
+            ConstIntArray meltyp, RealView disloa, IntArray ranks, int lunit, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    nldcs = std::max<std::int64_t>(nldcs, 0);
+    require_elements("KWRBLO", nel, ssize(melex));
+    require_elements("KWRBLO", nel, ssize(meltyp));
+    require_elements("KWRBLO", nel, ssize(ranks));
+    require_elements("KWRBLO", nldcs, ssize(mexloa));
+    check_sizes("KWRBLO", nel, nldcs, 6, disloa.size());
+    const IdRankIndex cases(mexloa, nldcs);
+    beam_loads(nel, nldcs, melex, mexloa, cases, meltyp, disloa, ranks, lunit, ierr);
+}
+
+void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
+            ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
+            RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
+            IntArray ranks, int lunit, int& ierr) {
+    nnp = std::max<std::int64_t>(nnp, 0);
+    nel = std::max<std::int64_t>(nel, 0);
+    nldcs = std::max<std::int64_t>(nldcs, 0);
+    require_elements("KWRLOA", nnp, ssize(mnpex));
+    require_elements("KWRLOA", nel, ssize(melex));
+    require_elements("KWRLOA", nel, ssize(meltyp));
+    require_elements("KWRLOA", std::max(nnp, nel), ssize(ranks));
+    require_elements("KWRLOA", nldcs, ssize(mexloa));
+    check_sizes("KWRLOA", nnp, nldcs, 6, conloa.size());
+    check_sizes("KWRLOA", nel, nldcs, 6, disloa.size());
+    check_sizes("KWRLOA", nel, nldcs, 6, surloa.size());
+    check_sizes("KWRLOA", nel, nldcs, 1, ssize(mlotyp));
+    check_sizes("KWRLOA", 1, nldcs, 3, volmlo.size());
+
+    const IdRankIndex cases(mexloa, nldcs);
+    if (!node_loads(nnp, nldcs, mnpex, mexloa, cases, conloa, ranks, lunit, ierr) ||
+        !beam_loads(nel, nldcs, melex, mexloa, cases, meltyp, disloa, ranks, lunit, ierr))
+        return qor::writer_fails(lunit, "KWRLOA", ierr);
+
+    // Surface loads, by the element ranking of the beam loads.
+    const std::int64_t n = considered(nel, melex);
+    qor::heading(lunit, "'            Load Case  Elem ID    Press1      Press2      Press3      Press4");
+    bool first_pres = true;
+    qor::Rec r;
+    const bool ok = for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
+        for (std::int64_t rank = 1; rank <= n; ++rank) {
+            const std::int64_t e = iw_at(ranks, rank);
+            if (e < 1 || e > n) {
+                qor::writer_fails(lunit, "KWRLOA", ierr);
+                return false;
+            }
+            const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
+            if (!(abs_sum(surloa, b + 1, 4) >= qor::kSingle1em20)) continue;
+            const Word kind = iw_at(mlotyp, (c - 1) * nel + e);
+            const std::int64_t id = iw_at(melex, e);
+            r.clear();
+            std::string_view kw;
+            if (kind == 0) {
+                kw = "ShelLoad";
+                r.text(" ShelLoad ").i(lc, 10);
+                for (int j = 1; j <= 3; ++j) r.e(surloa[b + j], 12, 4);
+                r.text(" Elem ").i(id, 10);
+            } else if (kind == 1) {
+                kw = "PRESSURE";
+                r.text(" PRESSURE ").i(lc, 10).i(id, 10);
+                for (int j = 1; j <= 4; ++j) r.e(surloa[b + j], 12, 4);
+            } else if (kind == 2) {
+                kw = "ShelPres";
+                const double mean =
+                    (surloa[b + 1] + surloa[b + 2] + surloa[b + 3] + surloa[b + 4]) / 4.0;
+                r.text(" ShelPres ").i(lc, 10).text("     Cons ").e(mean, 12, 4);
+                r.text("    Elem ").i(id, 10);
+                if (first_pres && r.fault() == qor::Fault::None) {
+                    unit_write_line(lunit, "'");
+                    qor::heading(lunit,
+                                 "'            Load Case   Type      Press     ListTyp     Elem ... ");
+                    first_pres = false;
+                }
+            } else {
+                continue;
+            }
+            if (!qor::put(r, lunit, kw, id, "KWRLOA", ierr)) return false;
+        }
+        return true;
+    });
+    if (!ok) return;
+
+    // Gravity.
+    qor::heading(lunit, "'            Load Case   Acc_X       Acc_Y       Acc_Z          ");
+    for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
+        const std::int64_t b = 3 * (c - 1);
+        if (!(abs_sum(volmlo, b + 1, 3) >= qor::kSingle1em20)) return true;
+        r.clear();
+        r.text(" GRAVITY  ").i(lc, 10);
+        for (int j = 1; j <= 3; ++j) r.e(volmlo[b + j], 12, 4);
+        return qor::put(r, lunit, "GRAVITY", lc, "KWRLOA", ierr);
+    });
+}
+
+}  // namespace korvane

@@ -1,0 +1,36 @@
+// Mass and load records of the structure file.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// NODEMASS records by node id, then AddmBeam and X_ElMass records by
+// element id, each block's heading before its first record. RANKS is
+// scratch of NNP + NEL words. ierr = -1 after the failure lines.
+void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray melex,
+            RealView tnmass, RealView adma, std::int64_t mxadpr, IntArray ranks, RealView x_elmass,
+            int lunit, int& ierr);
+
+// The load blocks, load case by load case in ascending order of the case
+// numbers: node loads, beam loads, surface loads and gravity, each with its
+// heading also when no record follows. The per-case arrays hold NNP node
+// rows or NEL element rows per case. RANKS is scratch of max(NNP, NEL)
+// words. ierr = -1 after the failure lines.
+void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
+            ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
+            RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
+            IntArray ranks, int lunit, int& ierr);
+
+// The node-load block.
+void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,
+            RealView conloa, IntArray ranks, int lunit, int& ierr);
+
+// The beam-load block; leaves the element ranking (of the elements before
+// the first one with id 0) in RANKS.
+void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntArray mexloa,
+            ConstIntArray meltyp, RealView disloa, IntArray ranks, int lunit, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,19 @@
+// Material records of the structure file.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// One block per material type in a fixed order (elastic, isotropic
+// elastic-plastic, spring stiffness, curves, reference materials, CompS,
+// bearings, load elements, equipment, friction, RAO, plastic springs), each
+// by ascending id. IDS and RANKS are scratch of NMA words. Leaves the model
+// unchanged; ierr stays 0 on success and is -1 after the failure lines on
+// the output unit.
+void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIntArray matyp,
+            RealView tmapa, IntArray ids, IntArray ranks, int lunit, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,131 @@
+#include "modelout/qor_nodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datastore/id_order.h"
+#include "datastore/kernels.h"
+#include "datastore/units.h"
+#include "modelout/qor_fields.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// Ranks the n ids into order (positive ids only: a negative id fails the
+// rank request). False after the failure lines of routine.
+bool rank_ids(std::int64_t n, ConstIntArray ids, IntArray order, int lunit,
+              std::string_view routine, int& ierr) {
+    if (n <= 0) return true;
+    int st = 0;
+    IDORDR(n, 0, ids, order, lunit, st);
+    if (st == 0) return true;
+    qor::writer_fails(lunit, routine, ierr);
+    return false;
+}
+
+}  // namespace
+
+void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
+            IntArray order, int lunit, int& ierr) {
+    nnp = std::max<std::int64_t>(nnp, 0);
+    require_elements("KWRNOD", nnp, ssize(mnpex));
+    require_elements("KWRNOD", 3 * nnp, tcoord.size());
+    require_elements("KWRNOD", 6 * nnp, ssize(nboun));
+    require_elements("KWRNOD", nnp, ssize(order));
+
+    double big = 0.0;
+    for (std::int64_t k = 1; k <= 3 * nnp; ++k) big = std::max(big, std::fabs(tcoord[k]));
+    const int d = big < 1.0e7 ? 5 : (big < 1.0e8 ? 4 : 3);
+
+    if (!rank_ids(nnp, mnpex, order, lunit, "KWRNOD", ierr)) return;
+    qor::heading(lunit,
+                 "'            Node ID            X              Y              Z    Boundary code");
+    qor::Rec r;
+    for (std::int64_t rank = 1; rank <= nnp; ++rank) {
+        const std::int64_t node = iw_at(order, rank);
+        if (node < 1 || node > nnp) return qor::writer_fails(lunit, "KWRNOD", ierr);
+        int codes[6];
+        int sum = 0;
+        for (int j = 0; j < 6; ++j) {
+            Word c = iw_at(nboun, 6 * (node - 1) + j + 1);
+            if (c == 4 || c == 5) c = 0;
+            codes[j] = c;
+            sum += c;
+        }
+        if (sum == 54) continue;
+        const std::int64_t id = iw_at(mnpex, node);
+        r.clear();
+        r.text(" NODE     ").i(id, 10);
+        for (int j = 1; j <= 3; ++j) r.f(tcoord[3 * (node - 1) + j], 15, d);
+        if (sum != 0) {
+            r.x(2);
+            for (int c : codes) r.i(c, 2);
+        }
+        if (!qor::put(r, lunit, "NODE", id, "KWRNOD", ierr)) return;
+    }
+}
+
+void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,
+            IntArray order, int lunit, int& ierr) {
+    necc = std::max<std::int64_t>(necc, 0);
+    nstride = std::max<std::int64_t>(nstride, 3);
+    require_elements("KWRECC", necc, ssize(mexecc));
+    if (necc > 0) require_elements("KWRECC", (necc - 1) * nstride + 3, ecc.size());
+    require_elements("KWRECC", necc, ssize(order));
+
+    if (!rank_ids(necc, mexecc, order, lunit, "KWRECC", ierr)) return;
+    qor::heading(lunit, "'            Ecc-ID             Ex             Ey             Ez");
+    qor::Rec r;
+    for (std::int64_t rank = 1; rank <= necc; ++rank) {
+        const std::int64_t n = iw_at(order, rank);
+        if (n < 1 || n > necc) return qor::writer_fails(lunit, "KWRECC", ierr);
+        const std::int64_t b = (n - 1) * nstride;
+        const double ex = ecc[b + 1], ey = ecc[b + 2], ez = ecc[b + 3];
+        if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > 1.0e-10)) continue;
+        const std::int64_t id = iw_at(mexecc, n);
+        r.clear();
+        r.text(" ECCENT   ").i(id, 10).f(ex, 15, 3).f(ey, 15, 3).f(ez, 15, 3);
+        if (!qor::put(r, lunit, "ECCENT", id, "KWRECC", ierr)) return;
+    }
+}
+
+void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, std::int64_t ntrans,
+            ConstIntArray mextra, RealView rntran, IntArray order, int lunit, int& ierr) {
+    nlc = std::max<std::int64_t>(nlc, 0);
+    ntrans = std::max<std::int64_t>(ntrans, 0);
+    require_elements("KWRTRA", nlc, ssize(mexloc));
+    require_elements("KWRTRA", 3 * nlc, zloc.size());
+    require_elements("KWRTRA", nlc, ssize(order));
+    require_elements("KWRTRA", ntrans, ssize(mextra));
+    require_elements("KWRTRA", 9 * ntrans, rntran.size());
+
+    if (!rank_ids(nlc, mexloc, order, lunit, "KWRTRA", ierr)) return;
+    qor::heading(lunit, "'            Loc-Coo           dx             dy             dz ");
+    qor::Rec r;
+    for (std::int64_t rank = 1; rank <= nlc; ++rank) {
+        const std::int64_t n = iw_at(order, rank);
+        if (n < 1 || n > nlc) return qor::writer_fails(lunit, "KWRTRA", ierr);
+        const std::int64_t id = iw_at(mexloc, n);
+        r.clear();
+        r.text(" UNITVEC  ").i(id, 10);
+        for (int j = 1; j <= 3; ++j) r.f(zloc[3 * (n - 1) + j], 15, 5);
+        if (!qor::put(r, lunit, "UNITVEC", id, "KWRTRA", ierr)) return;
+    }
+    if (ntrans == 0) return;
+    qor::heading(lunit, "'           Node_Trans                 Matrix  ");
+    for (std::int64_t t = 1; t <= ntrans; ++t) {
+        const std::int64_t id = iw_at(mextra, t);
+        const std::int64_t b = 9 * (t - 1);
+        r.clear();
+        r.text(" NODTRANS ").i(id, 10);
+        for (int row = 1; row <= 3; ++row) {
+            if (row > 1) r.next().x(20);
+            for (int col = 0; col < 3; ++col) r.f(rntran[b + row + 3 * col], 15, 3);
+        }
+        if (!qor::put(r, lunit, "NODTRANS", id, "KWRTRA", ierr)) return;
+    }
+}
+
+}  // namespace korvane

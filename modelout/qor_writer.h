@@ -1,0 +1,42 @@
+// The Pelix structure-file writer: the model arrays written as a structure
+// file (output format 9), with the id check and the two preparations of the
+// model that come before the records.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Writes the model held in the work array as a structure file: unless the
+// caller has opened unit LPUQOR (iXact = 1, iOpenQOR = -1) it opens
+// "<prefix>_qor.fem", writes the three heading lines from TITLE (72
+// characters each), clears references to zero eccentricities, marks
+// zero-length beams, checks that no external id is defined twice and
+// writes every block of records; with ILOFIL >= 1 the loads, groups, node
+// sets and parts go to "<prefix>_qor_load.fem" on the same unit. The unit
+// stays open. On failure " * ERROR   IN ROUTINE QORWRI *" goes to LPU and
+// IERR is decremented.
+void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
+
+// Checks the external ids of nodes, elements, materials, geometries,
+// eccentricities, unit vectors and node transformations (each list up to
+// its first 0) for ids defined more than once; the first list with a
+// conflict is reported and IERR decremented.
+void CHK_Doubly_Def(IntArray iw, RealView rw, int lpu, int& ierr);
+
+// Sets to 0 every element-node reference (MELECC(1..NWMNPC)) to an
+// eccentricity whose vector (words 1-3 of its row of NSTRIDE words in ECC)
+// has magnitudes adding up to at most 1.0E-10. Cannot fail.
+void SHRECC(RealView ecc, std::int64_t nstride, std::int64_t necc, IntArray melecc,
+            std::int64_t nwmnpc, int lpu, int& ierr);
+
+// Marks beams (type 15) without element transformation and without a
+// bearing material whose end points, eccentricities included, lie closer
+// than 1.0E-20 as zero-length beams (type -15).
+void KWRELCHK(IntArray iw, RealView rw, int lpu, int& ierr);
+
+}  // namespace korvane
