@@ -1,0 +1,148 @@
+#include "modelout/qor_nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/modelout/qor_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::blanks;
+using testing::kOut;
+using testing::Reals;
+using testing::text;
+
+class QorNodes : public testing::QorUnit {};
+
+constexpr std::string_view kNodeHeading =
+    "'            Node ID            X              Y              Z    Boundary code";
+
+TEST_F(QorNodes, NodesByIdWithBoundaryCodes) {
+    std::vector<Word> ids{5, 2, 9, 3};
+    Reals xyz{1.5, -2.25, 0.0, 0.0, 0.0, 0.0, 10.0, 20.0, 30.0, 0.0, 0.0, 0.0};
+    std::vector<Word> bc{1, 1, 1, 0, 0, 0,   // fixed translations
+                         5, 0, 0, 0, 0, 0,   // spring to ground: written free
+                         9, 9, 9, 9, 9, 9,   // removed node
+                         0, 4, 0, 0, 0, 1};  // 4 written as 0
+    std::vector<Word> order(4);
+    int ierr = 0;
+    KWRNOD(4, ids, xyz, bc, order, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", kNodeHeading,
+                           " NODE              2        0.00000        0.00000        0.00000",
+                           " NODE              3        0.00000        0.00000        0.00000   0 0 0 0 0 1",
+                           " NODE              5        1.50000       -2.25000        0.00000   1 1 1 0 0 0"}));
+}
+
+TEST_F(QorNodes, DecimalsFollowTheLargestCoordinate) {
+    const std::string z5 = "        0.00000", z4 = "         0.0000", z3 = "          0.000";
+    struct Case {
+        double big;
+        std::string big_text, zero;
+    } const cases[] = {
+        {9999999.99999, "  9999999.99999", z5},
+        {1.0e7, "  10000000.0000", z4},
+        {-99999999.0, " -99999999.0000", z4},
+        {1.0e8, "  100000000.000", z3},
+    };
+    for (const Case& c : cases) {
+        for (int axis = 0; axis < 3; ++axis) {  // y and z count as much as x
+            std::vector<Word> ids{1, 2};
+            Reals xyz(6);
+            xyz.v[static_cast<std::size_t>(3 + axis)] = c.big;
+            std::vector<Word> bc(12, 0), order(2);
+            int ierr = 0;
+            KWRNOD(2, ids, xyz, bc, order, kOut, ierr);
+            EXPECT_EQ(ierr, 0);
+            std::string second = " NODE              2";
+            for (int j = 0; j < 3; ++j) second += j == axis ? c.big_text : c.zero;
+            EXPECT_EQ(out(), text({"'", kNodeHeading, " NODE              1" + c.zero + c.zero + c.zero,
+                                   second}))
+                << c.big << " axis " << axis;
+        }
+    }
+}
+
+TEST_F(QorNodes, NumbersThatDoNotFitFailNamingTheRecord) {
+    std::vector<Word> ids{7};
+    std::vector<Word> bc(6, 0), order(1);
+    Reals far{1.0e12, 0.0, 0.0};
+    int ierr = 0;
+    KWRNOD(1, ids, far, bc, order, kOut, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(out(), text({"'", kNodeHeading,
+                           "   Number too wide for its field in record: NODE  Id:           7", "",
+                           "  *** ERROR IN KWRNOD ***"}));
+    // A coordinate of -1.0E9 would fill its field and run into the id.
+    Reals touching{-1.0e9, 0.0, 0.0};
+    ierr = 0;
+    KWRNOD(1, ids, touching, bc, order, kOut, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_NE(out().find("Number too wide for its field in record: NODE"), std::string::npos);
+    // Boundary codes beyond one digit would run together.
+    std::vector<Word> bc2{1, 10, 0, 0, 0, 0};
+    Reals zero(3);
+    ierr = 0;
+    KWRNOD(1, ids, zero, bc2, order, kOut, ierr);
+    EXPECT_EQ(ierr, -1);
+    out();
+}
+
+TEST_F(QorNodes, NegativeOrRepeatedIdsFailTheRanking) {
+    Reals xyz(6);
+    std::vector<Word> bc(12, 0), order(2);
+    for (const std::vector<Word>& ids : {std::vector<Word>{4, -1}, std::vector<Word>{4, 4}}) {
+        std::vector<Word> copy = ids;
+        int ierr = 0;
+        KWRNOD(2, copy, xyz, bc, order, kOut, ierr);
+        EXPECT_EQ(ierr, -1);
+        const std::string got = out();
+        EXPECT_EQ(got.substr(got.size() - 26), "  *** ERROR IN KWRNOD ***\n");
+    }
+}
+
+TEST_F(QorNodes, EccentricitiesByIdLeavingOutZeroVectors) {
+    std::vector<Word> ids{3, 1, 2};
+    Reals ecc(27);
+    ecc.v[9] = 0.5;
+    ecc.v[11] = -1.25;
+    ecc.v[18] = 1.0e-10;  // exactly the limit: not written
+    ecc.v[21] = 1.0;      // words 4-9 are not written
+    std::vector<Word> order(3);
+    int ierr = 0;
+    KWRECC(3, ids, ecc, 9, order, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'            Ecc-ID             Ex             Ey             Ez",
+                           " ECCENT            1          0.500          0.000         -1.250"}));
+}
+
+TEST_F(QorNodes, UnitVectorsByIdTransformationsInStorageOrder) {
+    std::vector<Word> loc_ids{4, 2};
+    Reals zloc{0.0, 0.0, 1.0, 0.6, -0.8, 0.0};
+    std::vector<Word> tr_ids{7, 3};
+    Reals rntran{1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<Word> order(2);
+    int ierr = 0;
+    KWRTRA(2, loc_ids, zloc, 2, tr_ids, rntran, order, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'            Loc-Coo           dx             dy             dz ",
+                           " UNITVEC           2        0.60000       -0.80000        0.00000",
+                           " UNITVEC           4        0.00000        0.00000        1.00000",
+                           "'", "'           Node_Trans                 Matrix  ",
+                           " NODTRANS          7          1.000          4.000          7.000",
+                           blanks(20) + "          2.000          5.000          8.000",
+                           blanks(20) + "          3.000          6.000          9.000",
+                           " NODTRANS          3          1.000          0.000          0.000",
+                           blanks(20) + "          0.000          1.000          0.000",
+                           blanks(20) + "          0.000          0.000          1.000"}));
+    // Without unit vectors the heading stays; without transformations there is none.
+    KWRTRA(0, {}, Reals(0), 0, {}, Reals(0), {}, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'            Loc-Coo           dx             dy             dz "}));
+}
+
+}  // namespace
+}  // namespace korvane
