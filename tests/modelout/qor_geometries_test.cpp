@@ -1,0 +1,151 @@
+#include "modelout/qor_geometries.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/modelout/qor_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::blanks;
+using testing::kOut;
+using testing::Reals;
+using testing::text;
+
+constexpr std::int64_t kWidth = 30;
+
+struct Geometries {
+    std::vector<Word> ids, types;
+    std::vector<double> rows;
+    void add(Word type, Word id, std::map<int, double> words) {
+        types.push_back(type);
+        ids.push_back(id);
+        rows.resize(rows.size() + kWidth, 0.0);
+        for (auto [k, v] : words) rows[rows.size() - kWidth + static_cast<std::size_t>(k - 1)] = v;
+    }
+    int write(int form) {
+        const auto n = static_cast<std::int64_t>(ids.size());
+        std::vector<Word> scratch(ids.size()), ranks(ids.size());
+        if (!scratch.empty()) scratch[0] = form;
+        int ierr = 0;
+        KWRGEO(n, kWidth, ids, types, RealView(std::span<double>(rows)), scratch, ranks, kOut,
+               ierr);
+        return ierr;
+    }
+};
+
+class QorGeometries : public testing::QorUnit {};
+
+TEST_F(QorGeometries, EveryBlockWithItsDecimals) {
+    Geometries g;
+    g.add(1, 5, {{2, 0.5}, {3, 0.02}});                        // metres: 3 decimals
+    g.add(1, 2, {{2, 0.3}, {3, 0.008}});                       // thin: 5 decimals
+    g.add(1, 3, {{2, 508.0}, {3, 20.0}});                      // millimetres
+    g.add(1, 4, {{2, 0.5}, {3, 0.02}, {4, 1.2}, {5, 1.0}});    // shear factors
+    g.add(1, 1, {{2, 0.5}, {3, 0.02}, {4, 1.0}, {5, 1.0}, {6, 0.6}});  // end 2
+    g.add(1, 6, {{2, 0.5}, {3, 0.02}, {4, 1.0}, {5, 1.0}});    // 1.0, 1.0: left out
+    g.add(2, 10, {{1, 0.5}, {2, 0.012}, {3, 0.2}, {4, 0.016}, {5, 0.25}, {6, 0.02}});
+    g.add(2, 11, {{1, 500}, {2, 12}, {3, 200}, {4, 16}, {5, 250}, {6, 20}, {12, 400}, {13, 10},
+                  {14, 150}});
+    g.add(3, 12, {{1, 0.4}, {2, 0.01}, {3, 0.012}, {4, 0.014}, {5, 0.3}, {6, 1.0}, {7, 1.5}});
+    g.add(4, 13, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}});
+    g.add(10, 14, {{1, 0.02}});
+    g.add(5, 15, {{1, 0.05}, {2, 0.1}, {5, 0.2}, {6, 0.01}, {7, 0.008}});
+    g.add(11, 16, {{1, 1}, {2, 1.5}, {3, 2.0}});
+    g.add(11, 17, {{1, 3}, {2, 1.5}});                           // no record
+    g.add(6, 20, {{1, 20}, {2, 5}});                             // unknown kind
+    g.add(6, 19, {{1, 20}, {2, 2}, {3, 1}, {4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {9, 7}});
+    g.add(6, 18, {{1, 20}, {2, 1}, {3, 0.5}, {4, 0.1}, {5, 0.02}, {6, 0.25}, {20, 1}, {21, 2},
+                  {22, 3}, {23, 4}, {24, 5}, {25, 6}, {26, 7}, {27, 8}, {28, 9}, {29, 10}});
+    g.add(16, 21, {{1, 2}, {2, 100}, {3, 20}, {4, 10.5}});
+    g.add(19, 22, {{1, 3}});
+    g.add(20, 23, {{1, 1}, {2, 5}, {3, 5}, {4, 10}});
+    g.add(9, 24, {{1, 1}});                                      // not written: warning
+    g.add(17, 25, {{1, 1}});                                     // known, not written
+    EXPECT_EQ(g.write(0), 0);
+    EXPECT_EQ(out(), text({
+        "# WARNING from KWRGEO: Geometries missing ! ",
+        "'", "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
+        " PIPE             1       0.500       0.020      1.00      1.00       0.600",
+        " PIPE             2       0.30000     0.00800",
+        " PIPE             3     508.000      20.000",
+        " PIPE             4       0.500       0.020      1.20      1.00",
+        " PIPE             5       0.500       0.020",
+        " PIPE             6       0.500       0.020",
+        "'", "'            Geom ID     H     T-web    W-top   T-top    W-bot   T-bot Sh_y Sh_z ",
+        " IHPROFIL        10    0.500   0.012    0.200   0.016    0.250   0.020",
+        " IHPROFIL        11    500.0    12.0    200.0    16.0    250.0    20.0  0.0  0.0 0 0 0    400.0    10.0   150.0",
+        "'", "'            Geom ID     H     T-sid   T-bot   T-top   Width   Sh_y Sh_z ",
+        " BOX             12    0.400   0.010   0.012   0.014    0.300  1.0  1.5",
+        "'", "'            Geom ID     ",
+        " GENBEAM         13    1.00000E+00    2.00000E+00    3.00000E+00    4.00000E+00",
+        blanks(19) + "    6.00000E+00    7.00000E+00    8.00000E+00    9.00000E+00",
+        blanks(19) + "    1.00000E+01",
+        "'", "'            Geom ID     Thick",
+        " PLTHICK         14     0.020",
+        "'", "'            Geom ID     H     T-sid   Width   T-bot   Isymm",
+        " LSECTION        15     0.20   0.008   0.150   0.010     1",
+        "'", "'            Geom ID     Type      Diam or Depth  Model ",
+        " BUOYGEO         16     Sphere        1.500         2",
+        "'", "'            Geom ID    Type     B      HoB     Thick AeroOffs YDisNose                       ",
+        " WINGPROF        18 Straight    0.500   0.100   0.020   0.250   0.000",
+        blanks(9) + " 1.000E+00 2.000E+00 3.000E+00 4.000E+00 6.000E+00 7.000E+00 8.000E+00 9.000E+00 1.000E+01",
+        "'", "'            Geom ID     Type    B1     dBdL    HoB    Thick    Twist  AeroOffs YDisNose",
+        " WINGPROF        19 Shaped      1.000   2.000   3.000   4.000   5.000   6.000   7.000",
+        blanks(9) + " 0.000E+00 0.000E+00 0.000E+00 0.000E+00 0.000E+00 0.000E+00 0.000E+00 0.000E+00 0.000E+00",
+        "# WARNING from KWRGEO: Wing profile of unknown type not written, Geom ID:        20",
+        "'", "'            Geom ID    Type     Number   Length  Width   Height ",
+        " GEOMETRY        21    Vessel       2    100.000  20.000  10.500",
+        "'", "'            Geom ID     Type      ShapeNo  ",
+        " GEOMETRY        22    TankHoriz       3",
+        " GEOMETRY        23    TankVert        1       5.0       5.0      10.0",
+    }));
+}
+
+TEST_F(QorGeometries, FiveDecimalsWhenAsked) {
+    Geometries g;
+    g.add(2, 10, {{1, 0.5}, {2, 0.012}, {3, 0.2}, {4, 0.016}, {5, 0.25}, {6, 0.02}});
+    g.add(1, 5, {{2, 0.5}, {3, 0.02}, {4, 1.2}, {5, 1.0}});
+    g.add(10, 7, {{1, 0.02}});
+    EXPECT_EQ(g.write(5), 0);
+    EXPECT_EQ(out(), text({
+        "'", "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
+        " PIPE             5       0.50000     0.02000    1.20      1.00",
+        "'", "'            Geom ID     H     T-web    W-top   T-top    W-bot   T-bot Sh_y Sh_z ",
+        " IHPROFIL        10  0.50000 0.01200  0.20000 0.01600  0.25000 0.02000",
+        "'", "'            Geom ID     Thick",
+        " PLTHICK          7   0.02000",
+    }));
+    // Millimetre sections do not fit five decimals: the writer fails.
+    Geometries mm;
+    mm.add(2, 11, {{1, 500}, {2, 12}, {3, 200}, {4, 16}, {5, 250}, {6, 20}});
+    EXPECT_EQ(mm.write(5), -1);
+    EXPECT_EQ(out(), text({
+        "'", "'            Geom ID     H     T-web    W-top   T-top    W-bot   T-bot Sh_y Sh_z ",
+        "   Number too wide for its field in record: IHPROFIL  Id:          11", "",
+        "  *** ERROR IN KWRGEO ***",
+    }));
+}
+
+TEST_F(QorGeometries, MissingRanksFailExceptInPipesAndPlates) {
+    Geometries pipes;
+    pipes.add(1, 4, {{2, 0.5}, {3, 0.02}});
+    pipes.add(1, 4, {{2, 0.6}, {3, 0.02}});  // equal ids: the empty rank is skipped
+    EXPECT_EQ(pipes.write(0), 0);
+    EXPECT_EQ(out(), text({"'",
+                           "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
+                           " PIPE             4       0.500       0.020"}));
+    Geometries boxes;
+    boxes.add(3, 4, {{1, 0.4}, {2, 0.01}});
+    boxes.add(3, 0, {{1, 0.4}, {2, 0.01}});
+    EXPECT_EQ(boxes.write(0), -1);
+    const std::string got = out();
+    EXPECT_EQ(got.substr(got.size() - 26), "  *** ERROR IN KWRGEO ***\n");
+}
+
+}  // namespace
+}  // namespace korvane
