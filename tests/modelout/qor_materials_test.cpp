@@ -1,0 +1,141 @@
+#include "modelout/qor_materials.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/modelout/qor_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::blanks;
+using testing::kOut;
+using testing::text;
+
+constexpr std::int64_t kWidth = 40;
+
+struct Materials {
+    std::vector<Word> ids, types;
+    std::vector<double> rows;
+    void add(Word type, Word id, std::map<int, double> words) {
+        types.push_back(type);
+        ids.push_back(id);
+        rows.resize(rows.size() + kWidth, 0.0);
+        for (auto [k, v] : words) rows[rows.size() - kWidth + static_cast<std::size_t>(k - 1)] = v;
+    }
+    int write() {
+        const auto n = static_cast<std::int64_t>(ids.size());
+        std::vector<Word> scratch(ids.size()), ranks(ids.size());
+        int ierr = 0;
+        KWRMAT(n, kWidth, ids, types, RealView(std::span<double>(rows)), scratch, ranks, kOut,
+               ierr);
+        return ierr;
+    }
+};
+
+class QorMaterials : public testing::QorUnit {};
+
+TEST_F(QorMaterials, EveryBlockInItsOrder) {
+    const std::map<int, double> diagonal{{1, 1e6}, {8, 2e6}, {15, 3e6}, {22, 4e6}, {29, 5e6},
+                                         {36, 6e6}};
+    Materials m;
+    m.add(10, 3, {{1, 2.1e11}, {2, 0.3}, {4, 7850}, {5, 1.2e-5}});
+    m.add(1, 4, {{1, 2.1e11}, {2, 0.3}, {3, 3.55e8}, {4, 7850}, {5, 1.2e-5}});
+    std::map<int, double> diag18 = diagonal;
+    diag18[18] = 9.0;  // word 18 is not a coupling term
+    m.add(5, 7, diag18);
+    std::map<int, double> full = diagonal;
+    full[2] = 5.0;
+    m.add(5, 6, full);
+    m.add(2, 8, {{1, 4.9}, {8, 2}, {9, 100}, {10, 0.001}, {11, 200}, {12, 0.002}});
+    m.add(2, 9, {{1, 3}});
+    m.add(3, 10, {{1, 1}, {3, 2}, {6, -1}});
+    m.add(15, 12, {{1, 7}, {2, 0.3}, {3, 1e5}, {4, 1}, {5, 3}});
+    m.add(15, 11, {{1, 2}, {2, 0.3}, {3, 1e5}, {4, 1}, {5, 3}});
+    m.add(18, 13, {{1, 2}, {2, 1e6}});
+    m.add(26, 14, {{1, 2}, {2, 1e4}, {3, 1}, {4, 0.01}, {5, 100}, {6, 0.02}, {7, 150}, {8, 0.05},
+                   {9, 3}, {10, 0.1}, {11, 10}, {12, 0.2}, {13, 20}, {14, 0.3}});
+    m.add(29, 15, {});
+    m.add(7, 16, {});
+    m.add(21, 17, {});
+    m.add(24, 18, {{1, 2500}});
+    m.add(20, 19, {{1, 10}, {2, 8}, {3, 1}});
+    m.add(12, 20, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}});
+    m.add(18, 21, {{1, 1}, {2, 1e6}, {3, 2e6}, {4, 3e6}, {5, 4e5}, {6, 5e5}, {7, 6e5}});
+    EXPECT_EQ(m.write(), 0);
+    const std::string z = "  0.00000E+00";
+    EXPECT_EQ(out(), text({
+        "# WARNING from KWRMAT: Materials missing ! ",
+        "'", "'            Mat  ID  MaTyp    E-mod       Poiss     Dummy      Density   ThermX  ",
+        " MATERIAL         3  Elastic  2.100E+11  3.000E-01  0.000E+00  7.850E+03  1.200E-05",
+        "'", "'            Mat  ID     E-mod       Poiss     Yield      Density     ThermX  ",
+        " MISOIEP          4   2.100E+11   3.000E-01   3.550E+08   7.850E+03   1.200E-05",
+        "'", "'            Mat  ID          S P R I N G    C H A R.",
+        " SPRIFULL         6",
+        blanks(8) + "  1.00000E+06  5.00000E+00" + z + z + z + z,
+        blanks(8) + z + "  2.00000E+06" + z + z + z + z,
+        blanks(8) + z + z + "  3.00000E+06" + z + z + z,
+        blanks(8) + z + z + z + "  4.00000E+06" + z + z,
+        blanks(8) + z + z + z + z + "  5.00000E+06" + z,
+        blanks(8) + z + z + z + z + z + "  6.00000E+06",
+        " SPRIDIAG         7    1.00000E+06    2.00000E+06    3.00000E+06",
+        blanks(19) + "    4.00000E+06    5.00000E+06    6.00000E+06",
+        "'", "'            Mat  ID               P           Delta ",
+        " ELPLCURV         8",
+        blanks(25) + "    1.00000E+02    1.00000E-03",
+        blanks(25) + "    2.00000E+02    2.00000E-03",
+        " HYPELAST         9",
+        "'", "'            Mat  ID          S P R I N G    R E F S.",
+        " MREF            10        3        0        4        0        0       -1",
+        "'", "'            Mat  ID  MaTyp    { Data ............ }",
+        " MATERIAL        20  CompS    1.000E+00  2.000E+00  3.000E+00  4.000E+00  5.000E+00  6.000E+00  7.000E+00",
+        "'", "'            Mat  ID  MaTyp  Opt     S11/S44    S22/S55    S33/S66",
+        " MATERIAL        21  Bearing Lin    1.000E+06  2.000E+06  3.000E+06",
+        blanks(34) + "  4.000E+05  5.000E+05  6.000E+05",
+        "'", "'            Mat  ID  MaTyp                     ",
+        " MATERIAL        17  LoadElem ",
+        "'", "'            Mat  ID  MaTyp       Mass ",
+        " MATERIAL        18  Equipment   2.500E+03",
+        "'", "'            Mat  ID  MaTyp Type     Fric    Stif      FricDof  ForcDof",
+        " MATERIAL        11   Fric  Comp    0.300  1.000E+05       1       3",
+        " MATERIAL        12   Fric  ????    0.300  1.000E+05       1       3",
+        "'", "'            Mat  ID  MaTyp      nRAO_Per  nRAO_Dir   RAOTyp",
+        " MATERIAL        19   RAO          10         8         1",
+        "'", "'            Mat  ID  MaTyp      nNLDof   StfLin ",
+        " MATERIAL        14   PlSpri       2    1.000E+04",
+        "'", "'    NLDof   dy(ty)     Py(My)       du         Pu          df",
+        "       1   1.000E-02   1.000E+02   2.000E-02   1.500E+02   5.000E-02",
+        "       3   1.000E-01   1.000E+01   2.000E-01   2.000E+01   3.000E-01",
+    }));
+}
+
+TEST_F(QorMaterials, FailuresNameTheRecord) {
+    Materials big;
+    big.add(10, 3, {{1, 1.0e100}});
+    EXPECT_EQ(big.write(), -1);
+    EXPECT_EQ(out(), text({
+        "'", "'            Mat  ID  MaTyp    E-mod       Poiss     Dummy      Density   ThermX  ",
+        "   Real of magnitude 1.0E+100 or more in record: MATERIAL  Id:           3", "",
+        "  *** ERROR IN KWRMAT ***",
+    }));
+    Materials tiny;  // below 1.0E-99: written as 0
+    tiny.add(24, 5, {{1, 1.0e-120}});
+    EXPECT_EQ(tiny.write(), 0);
+    EXPECT_EQ(out(), text({"'", "'            Mat  ID  MaTyp       Mass ",
+                           " MATERIAL         5  Equipment   0.000E+00"}));
+    Materials ref;  // a reference to material 5 of 1
+    ref.add(3, 1, {{1, 5}});
+    EXPECT_EQ(ref.write(), -1);
+    EXPECT_NE(out().find("   Reference outside the model in record: MREF  Id:           1"),
+              std::string::npos);
+    Materials curve;  // more points than the row holds
+    curve.add(2, 1, {{1, 4}, {8, 20}});
+    EXPECT_EQ(curve.write(), -1);
+    EXPECT_NE(out().find("record: ELPLCURV"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane
