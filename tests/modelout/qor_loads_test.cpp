@@ -1,0 +1,150 @@
+#include "modelout/qor_loads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/modelout/qor_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::blanks;
+using testing::kOut;
+using testing::Reals;
+using testing::text;
+
+class QorLoads : public testing::QorUnit {};
+
+constexpr std::string_view kNodeLoads =
+    "'            Load Case  Node ID        L O A D   I N T E N S I T Y ";
+constexpr std::string_view kBeamLoads =
+    "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ";
+constexpr std::string_view kSurface =
+    "'            Load Case  Elem ID    Press1      Press2      Press3      Press4";
+constexpr std::string_view kGravity =
+    "'            Load Case   Acc_X       Acc_Y       Acc_Z          ";
+
+TEST_F(QorLoads, MassesByIdInTheirForms) {
+    std::vector<Word> node_ids{1, 8, 4, 6, -3};
+    Reals tnmass(30);
+    const double masses[5][6] = {{2, 2, 2, 0, 0, 0},      {2, 2, 3, 0, 0, 0},
+                                 {1, -1, 0, 0, 0, 0},     {2, 2, 2, 0.5, -0.5, 0},
+                                 {1, 1, 1, 0, 0, 0}};
+    for (int n = 0; n < 5; ++n)
+        for (int j = 0; j < 6; ++j) tnmass.v[static_cast<std::size_t>(6 * n + j)] = masses[n][j];
+    std::vector<Word> elem_ids{20, 10, 30};
+    Reals adma{1, 2, 3, 0, 0, 0, 0, 0, 0};
+    Reals extra{0, 5, 0};
+    std::vector<Word> ranks(8);
+    int ierr = 0;
+    KWRMAS(5, 3, node_ids, elem_ids, tnmass, adma, 3, ranks, extra, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::string zeros = "    0.00000E+00    0.00000E+00    0.00000E+00";
+    EXPECT_EQ(out(), text({
+        "'", "'            Node ID                             M A S S                ",
+        " NODEMASS          1          " "    2.00000E+00",
+        " NODEMASS          6          " "    2.00000E+00    2.00000E+00    2.00000E+00",
+        blanks(30) + "    5.00000E-01   -5.00000E-01    0.00000E+00",
+        " NODEMASS          8          " "    2.00000E+00    2.00000E+00    3.00000E+00",
+        blanks(30) + zeros,
+        " NODEMASS         -3          " "    1.00000E+00",
+        "'", "'             Add Mass_X     Add Mass_Y     Add Mass_Z      Elem_ID    ",
+        " AddmBeam     1.00000E+00    2.00000E+00    3.00000E+00        20",
+        "'", "'              XtraMass        ListTyp    Elem_ID    ",
+        " X_ElMass     5.00000E+00       Elem          10",
+    }));
+    // No masses: no headings.
+    Reals none(30), no_adma(9), no_extra(3);
+    KWRMAS(5, 3, node_ids, elem_ids, none, no_adma, 3, ranks, no_extra, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), "");
+}
+
+// Two nodes (10, 20), four elements: beam 2, spring 1, shells 3 and 4; two
+// load cases stored as 12 and 7.
+struct Loads {
+    std::vector<Word> node_ids{10, 20}, elem_ids{2, 1, 3, 4}, types{15, 18, 24, 24},
+        cases{12, 7}, kinds{0, 0, 0, 1, 0, 0, 2, 0};
+    Reals con{Reals(24)}, dis{Reals(48)}, sur{Reals(48)}, vol{Reals(6)};
+    std::vector<Word> ranks = std::vector<Word>(4);
+    // Value j (1-based) of row `row` of case c (1-based) in an array of
+    // `rows` rows of `width` values.
+    static double& at(Reals& a, int rows, int width, int c, int row, int j) {
+        return a.v[static_cast<std::size_t>(width * ((c - 1) * rows + row - 1) + j - 1)];
+    }
+    int write() {
+        int ierr = 0;
+        KWRLOA(2, 4, 2, node_ids, elem_ids, cases, types, con, dis, sur, vol, kinds, ranks, kOut,
+               ierr);
+        return ierr;
+    }
+};
+
+TEST_F(QorLoads, LoadCasesByNumberRecordsById) {
+    Loads l;
+    Loads::at(l.con, 2, 6, 2, 1, 3) = -10.0;  // case 7, node 10
+    Loads::at(l.con, 2, 6, 1, 2, 3) = -10.0;  // case 12, node 20, with a moment
+    Loads::at(l.con, 2, 6, 1, 2, 4) = 1.0e-3;
+    Loads::at(l.dis, 4, 6, 2, 1, 1) = 5.0;    // case 7, beam 2: uniform within 1.0E-3
+    Loads::at(l.dis, 4, 6, 2, 1, 4) = 5.004;
+    Loads::at(l.dis, 4, 6, 1, 1, 1) = 5.0;    // case 12: linearly varying
+    Loads::at(l.dis, 4, 6, 1, 1, 4) = 5.01;
+    Loads::at(l.dis, 4, 6, 2, 2, 1) = 3.0;    // a spring: not written
+    for (int j = 1; j <= 4; ++j) {
+        Loads::at(l.sur, 4, 6, 2, 3, j) = j;  // case 7, shell 3: constant pressure 2.5
+        Loads::at(l.sur, 4, 6, 1, 4, j) = 1;  // case 12, shell 4: pressures at the nodes
+    }
+    Loads::at(l.sur, 4, 6, 1, 3, 1) = 0.5;    // case 12, shell 3: a load vector
+    Loads::at(l.sur, 4, 6, 1, 3, 3) = -0.5;
+    l.vol.v[5] = -9.81;                       // case 7
+    EXPECT_EQ(l.write(), 0);
+    EXPECT_EQ(out(), text({
+        "'", kNodeLoads,
+        " NODELOAD          7        10    0.00000E+00    0.00000E+00   -1.00000E+01",
+        " NODELOAD         12        20    0.00000E+00    0.00000E+00   -1.00000E+01",
+        blanks(30) + "    1.00000E-03    0.00000E+00    0.00000E+00",
+        "'", kBeamLoads,
+        " BEAMLOAD          7         2    5.00000E+00    0.00000E+00    0.00000E+00",
+        " BEAMLOAD         12         2    5.00000E+00    0.00000E+00    0.00000E+00",
+        blanks(30) + "    5.01000E+00    0.00000E+00    0.00000E+00",
+        "'", kSurface,
+        "'", "'", "'            Load Case   Type      Press     ListTyp     Elem ... ",
+        " ShelPres          7     Cons   2.5000E+00    Elem          3",
+        " ShelLoad         12  5.0000E-01  0.0000E+00 -5.0000E-01 Elem          3",
+        " PRESSURE         12         4  1.0000E+00  1.0000E+00  1.0000E+00  1.0000E+00",
+        "'", kGravity,
+        " GRAVITY           7  0.0000E+00  0.0000E+00 -9.8100E+00",
+    }));
+}
+
+TEST_F(QorLoads, WithoutLoadsOnlyTheHeadings) {
+    Loads l;
+    EXPECT_EQ(l.write(), 0);
+    EXPECT_EQ(out(), text({"'", kNodeLoads, "'", kBeamLoads, "'", kSurface, "'", kGravity}));
+}
+
+TEST_F(QorLoads, ACaseWithoutRankIsSkippedInEveryBlock) {
+    Loads l;
+    l.cases = {5, 5};
+    Loads::at(l.con, 2, 6, 1, 1, 1) = 1.0;
+    EXPECT_EQ(l.write(), 0);
+    const std::string skip = "# Illegal Load case no:     0\n# Skipping case no    :     2\n";
+    EXPECT_EQ(out(), "'\n" + std::string(kNodeLoads) + "\n" +
+                         " NODELOAD          5        10    1.00000E+00    0.00000E+00    0.00000E+00\n" +
+                         skip + "'\n" + std::string(kBeamLoads) + "\n" + skip + "'\n" +
+                         std::string(kSurface) + "\n" + skip + "'\n" + std::string(kGravity) +
+                         "\n" + skip);
+}
+
+TEST_F(QorLoads, ARankingFailureEndsWithBothLines) {
+    Loads l;
+    l.node_ids = {10, 10};
+    EXPECT_EQ(l.write(), -1);
+    EXPECT_EQ(out(), text({"'", kNodeLoads, "", "  *** ERROR IN KWRNLO ***", "",
+                           "  *** ERROR IN KWRLOA ***"}));
+}
+
+}  // namespace
+}  // namespace korvane
