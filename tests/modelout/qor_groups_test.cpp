@@ -1,0 +1,121 @@
+#include "modelout/qor_groups.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datastore/parameter_store.h"
+#include "tests/modelout/qor_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::blanks;
+using testing::kOut;
+using testing::text;
+
+class QorGroups : public testing::QorUnit {};
+
+// Characters as words, padded to n with `fill`.
+std::vector<Word> chars(std::string_view s, std::size_t n, Word fill) {
+    std::vector<Word> w(n, fill);
+    for (std::size_t k = 0; k < s.size() && k < n; ++k) w[k] = static_cast<unsigned char>(s[k]);
+    return w;
+}
+
+TEST_F(QorGroups, SqueezeBlanks) {
+    std::vector<Word> name = chars("  A  B C   ", 11, 32);
+    SQZBLK(name, 11);
+    EXPECT_EQ(name, chars(" A B C", 11, 32));
+}
+
+TEST_F(QorGroups, GroupsNamesListsAndRemovedMembers) {
+    std::vector<Word> melex{101, 102, 103, 104, 105, 106, 107, 108, 109};
+    const std::vector<Word> melex_before = melex;
+    std::vector<Word> meltyp{15, 15, 15, 15, 15, 15, 15, 9999, 11};
+    std::vector<Word> mmgrup{5, 6, 99, 8}, mpmgrp{1, 2, 4, 4, 5};
+    std::vector<Word> megr{1, 2, 3, 4, 5, 6, 7, 8, 9, 2}, mpmegr{1, 8, 10, 10, 11};
+    std::vector<Word> icegr;
+    for (const std::vector<Word>& row :
+         {chars("My  group   A", 16, 32), chars("removed", 16, 0), chars("unused", 16, 0),
+          chars("", 16, 32)})
+        icegr.insert(icegr.end(), row.begin(), row.end());
+    std::vector<Word> ids(9);
+    int ierr = 0;
+    KWrGrup(4, mpmgrp, mmgrup, mpmegr, megr, icegr, 16, meltyp, 9, melex, ids, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "", "", " Name  Group         5  My group A",
+        " GroupDef            5  Elem ",
+        blanks(12) + "       101       102       103       104       105       106",
+        blanks(12) + "       107",
+        "", "", "#Name  Group         6  removed",
+        "", "", " GroupDef            8  Elem ",
+        blanks(12) + "       102",
+    }));
+    EXPECT_EQ(melex, melex_before);
+    // A name that cannot be turned into text stops the groups.
+    KWrGrup(4, mpmgrp, mmgrup, mpmegr, megr, icegr, 0, meltyp, 9, melex, ids, kOut, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(out(), text({"", "  *** ERROR IN KWrGrup ***"}));
+}
+
+TEST_F(QorGroups, NodeSetsWithAndWithoutNames) {
+    std::vector<Word> mnpex{11, 12, 13, 14, 15, 16};
+    std::vector<Word> mnset{1, 2, 3, 4, 5, 6, 2}, mpmnset{1, 7, 8, 8}, mexnset{3, 4, 5};
+    std::vector<Word> icnset(9 * 3 + 73);
+    int ierr = 0;
+    STROPN_32(icnset, static_cast<std::int64_t>(icnset.size()), 1, 1, kOut, ierr);
+    PTSTRU_32(icnset, "Top nodes", 3, kOut, ierr);
+    ASSERT_EQ(ierr, 0);
+    KWrNSet(3, mnpex, mpmnset, mnset, icnset, mexnset, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "", "", " Name  NodeSet         3  TOP NODES" + blanks(23),
+        " NodeSet   Define           3  Node ",
+        blanks(19) + "        11        12        13        14        15",
+        blanks(19) + "        16",
+        "", "", "#Name  NodeSet         4   *No_Name_Defined*" + blanks(14),
+        " NodeSet   Define           4  Node ",
+        blanks(19) + "        12",
+    }));
+}
+
+TEST_F(QorGroups, PartsColoursNamesAndLists) {
+    std::vector<Word> info(30, 0);
+    const Word rows[3][10] = {{0, 1, 10, 20, 30, 0, 1, 0, 0, 1},
+                              {0, 100, 1, 2, 3, 4, 5, 0, 0, 2},
+                              {0, 0, 0, 0, 0, 0, 0, 0, 0, 7}};
+    for (int p = 0; p < 3; ++p)
+        for (int k = 0; k < 10; ++k) info[static_cast<std::size_t>(10 * p + k)] = rows[p][k];
+    std::vector<Word> names;
+    for (std::string_view n : {"Deck", "Legs", ""}) {
+        const std::vector<Word> w = chars(n, 40, 0);
+        names.insert(names.end(), w.begin(), w.end());
+    }
+    std::vector<Word> melpart{1, 2, 1, 0, 1, 2}, meltyp{15, 15, 24, 15, 9999, 11},
+        melex{101, 102, 103, 104, 105, 106}, ids(6);
+    int ierr = 0;
+    KWrPart(3, melpart, names, info, meltyp, 6, melex, ids, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "'", "'             PartID  Transp  Red  Green  Blue Fringe Smooth",
+        " PartData         1     254    10    20    30     0     1",
+        " PartData         2     155     1     2     3     4     5",
+        " PartData         7       0     0     0     0     0     0",
+        "'", "'                PartID      name  ",
+        " Name    Part        1   Deck" + blanks(36),
+        " Name    Part        2   Legs" + blanks(36),
+        " Name    Part        7   " + blanks(40),
+        "'", "'             PartID    ListType   ElemID ..... ",
+        " PartElem         1      Elem  ",
+        blanks(10) + "       101       103",
+        "'", "'             PartID    ListType   ElemID ..... ",
+        " PartElem         2      Elem  ",
+        blanks(10) + "       102",
+    }));
+}
+
+}  // namespace
+}  // namespace korvane
