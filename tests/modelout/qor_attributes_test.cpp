@@ -1,0 +1,93 @@
+#include "modelout/qor_attributes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/modelout/qor_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::blanks;
+using testing::kOut;
+using testing::Reals;
+using testing::text;
+
+class QorAttributes : public testing::QorUnit {};
+
+TEST_F(QorAttributes, BladeElementsOfWingBeams) {
+    std::vector<Word> melex{11, 12, 13, 14, 15}, meltyp{15, 15, 15, 15, 24},
+        melgeo{1, 0, 2, 3, 1}, mgetyp{6, 1, 6};
+    Reals tcrgeo(48);
+    const auto set = [&](int g, int k, double v) {
+        tcrgeo.v[static_cast<std::size_t>(16 * (g - 1) + k - 1)] = v;
+    };
+    set(1, 13, 2.5);
+    set(3, 13, 1.49);
+    for (int k : {10, 11, 12, 14, 15, 16}) set(1, k, 0.5 * k);
+    int ierr = 0;
+    kwrbladelm(5, melex, meltyp, melgeo, 3, 16, mgetyp, tcrgeo, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "'", "'            Elem ID iBlade Radius   R_Elem   XiMean   Twist   PA_to_AC  StruOffZ",
+        " BLADELEM        11     3    5.000    5.500    6.000    7.000    7.500    8.000",
+        " BLADELEM        14     1    0.000    0.000    0.000    0.000    0.000    0.000",
+    }));
+}
+
+TEST_F(QorAttributes, ElementTransformationsHeadingAtEveryChange) {
+    std::vector<Word> melex{21, 22, 23, 24, 25}, meltrans{-1000002, 5, -7, -1000001, 0},
+        mnpex{1, 2, 3, 4, 50};
+    int ierr = 0;
+    KWR_ElmTr(5, melex, {}, meltrans, mnpex, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::string main = "'            Type      MstElm  ListType   SpriElm";
+    const std::string node = "'            Type      Node    ListType        ID ";
+    EXPECT_EQ(out(), text({
+        "'", main, " ElmTrans   MainBeam       22  ZeroSpri       21",
+        "'", node, " ElmTrans   GlobNode       50  Elem           22",
+        " ElmTrans   LocNode         7  Elem           23",
+        "'", main, " ElmTrans   MainBeam       21  ZeroSpri       24",
+    }));
+    std::vector<Word> none(5, 0);
+    KWR_ElmTr(5, melex, {}, none, mnpex, kOut, ierr);
+    EXPECT_EQ(out(), "");
+}
+
+TEST_F(QorAttributes, HingesOfTwoNodeElements) {
+    std::vector<Word> melex{31, 32, 33, 34, 35};
+    std::vector<Word> mpmnpc{1, 3, 5, 8, 9, 11};
+    std::vector<Word> melfix{111111, 111000, 11, 111111, 0, 0, 0, 0, 111111, 111111};
+    int ierr = 0;
+    KWRFIX(5, melfix, {}, mpmnpc, melex, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "'", "'               End 1            End 2        Elem ID",
+        " BEAMHING    1 1 1 1 1 1      1 1 1 0 0 0          31",
+        " BEAMHING    0 0 0 0 1 1      1 1 1 1 1 1          32",
+    }));
+}
+
+TEST_F(QorAttributes, FloodedMembersAscendingSixToALine) {
+    std::vector<Word> melex{9, 3, 7, 1, 5, 8, 2, 4}, melfld{1, 1, 1, 1, 1, 1, 1, 2};
+    std::vector<Word> ranks(8), ids(8);
+    int ierr = 0;
+    KWRFLD(8, melfld, melex, ranks, ids, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "'", "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... ",
+        " FLOODED             1         2         3         5         7         8",
+        " FLOODED             9",
+    }));
+    std::vector<Word> only2{0, 0, 0, 0, 0, 0, 0, 2}, none(8, 0);
+    KWRFLD(8, only2, melex, ranks, ids, kOut, ierr);
+    EXPECT_EQ(out(), text({"'", "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... "}));
+    KWRFLD(8, none, melex, ranks, ids, kOut, ierr);
+    EXPECT_EQ(out(), "");
+    EXPECT_EQ(ierr, 0);
+}
+
+}  // namespace
+}  // namespace korvane
