@@ -1,0 +1,429 @@
+#include "modelout/qor_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/units.h"
+#include "tests/modelout/qor_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::blanks;
+using testing::text;
+
+constexpr int kPrint = 17;
+constexpr int kQor = 23;
+
+// The counts of a small model; the arrays are booked with these lengths as
+// the model-array booking books them.
+struct Counts {
+    std::int64_t nnp = 0, nel = 0, nwmnpc = 0, nge = 0, mxgepr = 20, nma = 0, mxmapr = 10,
+                 necc = 0, nlc = 0, ntrans = 0, nldcs = 0, mxadpr = 3, mxgrup = 0,
+                 mxicegpr = 20, nwmegr = 0, nwmmgrup = 0, nnset = 0, nwmnset = 0, nusrpart = 0;
+    bool mlotyp = true;
+};
+
+// A main work array holding MSTRU, the result prefix and the model arrays.
+class Work {
+public:
+    explicit Work(const Counts& c, const std::string& prefix) : wa_(400000), iw_(wa_.words()) {
+        int ierr = 0;
+        open_main_work_array(iw_, wa_.size(), kPrint, ierr);
+        DMSFLG(iw_, 0);  // new arrays start cleared, as the model booking has them
+        STROPN(ints("MSTRU", kMstruWords), kMstruWords, 1, 1, kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+        const IntArray icrpre = ints("ICRPRE", 256);
+        for (std::size_t k = 0; k < prefix.size(); ++k)
+            icrpre[k] = static_cast<unsigned char>(prefix[k]);
+        put("NNP", c.nnp);
+        put("NEL", c.nel);
+        put("NWMNPC", c.nwmnpc);
+        put("NGE", c.nge);
+        put("MXGEPR", c.mxgepr);
+        put("NMA", c.nma);
+        put("MXMAPR", c.mxmapr);
+        put("NECC", c.necc);
+        put("NLC", c.nlc);
+        put("NTRANS", c.ntrans);
+        put("NLDCS", c.nldcs);
+        put("MXADPR", c.mxadpr);
+        put("MXICEGPR", c.mxicegpr);
+        put("LPUQOR", kQor);
+        put("IDPROG", 10);
+        put("iKorvVer", 510);
+        ints("MNPEX", c.nnp);
+        ints("MELEX", c.nel);
+        ints("MELTYP", c.nel + 1);
+        ints("MELMAT", c.nel);
+        ints("MELLOC", c.nel);
+        ints("MELGEO", c.nel);
+        ints("MELTRANS", c.nel);
+        ints("MNPC", c.nwmnpc);
+        ints("MELECC", c.nwmnpc);
+        for (Word& w : ints("MELFIX", c.nwmnpc)) w = 111111;
+        ints("MPMNPC", c.nel + 1);
+        ints("MELFLD", c.nel);
+        ints("MGETYP", c.nge);
+        ints("MEXGEO", c.nge);
+        ints("MATYP", c.nma);
+        ints("MEXMAT", c.nma);
+        ints("NBOUN", 6 * c.nnp);
+        ints("MEXECC", c.necc);
+        ints("MEXLOA", c.nldcs);
+        if (c.mlotyp) ints("MLOTYP", c.nldcs * c.nel);
+        ints("MEXLOC", c.nlc);
+        ints("MEXTRA", c.ntrans);
+        ints("ICEGR", c.mxgrup * c.mxicegpr);
+        ints("MEGR", c.nwmegr);
+        ints("MMGRUP", c.nwmmgrup);
+        ints("MPMEGR", c.mxgrup + 1)[0] = 1;
+        ints("MPMGRP", c.mxgrup + 1)[0] = 1;
+        STROPN_32(ints("ICNSET", 9 * c.nnset + 73), 9 * c.nnset + 73, 1, 1, kPrint, ierr);
+        ints("MNSET", c.nwmnset);
+        ints("MEXNSET", c.nnset);
+        ints("MPMNSET", c.nnset + 1);
+        ints("MELPART", c.nel + 1);
+        ints("MPARTINF", 10 * c.nusrpart);
+        ints("ICPARTID", 40 * c.nusrpart);
+        reals("TCOORD", 3 * c.nnp);
+        reals("TCRGEO", c.mxgepr * c.nge, "DP");
+        reals("TMAPA", c.mxmapr * c.nma);
+        reals("ECC", 9 * c.necc);
+        reals("ZLOC", 3 * c.nlc);
+        reals("RNTRAN", 9 * c.ntrans);
+        reals("CONLOA", 6 * c.nnp * c.nldcs, "RE", "SCRA");
+        reals("DISLOA", 6 * c.nldcs * c.nel, "RE", "SCRA");
+        reals("SURLOA", 6 * c.nldcs * c.nel, "RE", "SCRA");
+        reals("VOLMLO", 3 * c.nldcs, "RE", "SCRA");
+        reals("TNMASS", 6 * c.nnp);
+        reals("ADMA", c.mxadpr * c.nel);
+        reals("X_ELMASS", c.nel);
+        DMSFLG(iw_, 1);
+        EXPECT_EQ(ierr, 0);
+    }
+
+    IntArray iw() { return iw_; }
+    void put(std::string_view name, std::int64_t v) {
+        int ierr = 0;
+        PTSTRU(ints("MSTRU", kMstruWords), name, static_cast<Word>(v), kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+    }
+    // Books (or finds) an integer array.
+    IntArray ints(std::string_view name, std::int64_t len) {
+        std::int64_t pos = 0;
+        int ierr = 0;
+        ARBOOK(iw_, name, pos, len, "STRU", "IN", kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+        return len > 0 ? iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len))
+                       : IntArray{};
+    }
+    RealView reals(std::string_view name, std::int64_t len, std::string_view type = "RE",
+                   std::string_view cls = "STRU") {
+        std::int64_t pos = 0;
+        int ierr = 0;
+        ARBOOK(iw_, name, pos, len, cls, type, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+        return RealView(iw_, pos, len);
+    }
+    // An array booked before, by name.
+    IntArray in(std::string_view name) {
+        int ierr = 0;
+        const std::int64_t pos = ARGTIP(iw_, name, kPrint, ierr);
+        const std::int64_t len = ARSIZE(iw_, name, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    }
+    RealView re(std::string_view name) {
+        int ierr = 0;
+        const std::int64_t pos = ARGTIP(iw_, name, kPrint, ierr);
+        const std::int64_t len = ARSIZE(iw_, name, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+        return RealView(iw_, pos, len);
+    }
+    void set(std::string_view name, std::initializer_list<Word> v) {
+        std::copy(v.begin(), v.end(), in(name).begin());
+    }
+    void set_reals(std::string_view name, std::int64_t from, std::initializer_list<double> v) {
+        RealView r = re(name);
+        for (double x : v) r.set(from++, x);
+    }
+
+private:
+    WorkArray wa_;
+    IntArray iw_;
+};
+
+const std::array<std::string, 3> kTitle = {"Test model", "line two", ""};
+
+class QorWriter : public ::testing::Test {
+protected:
+    void SetUp() override { unit_capture(kPrint); }
+    void TearDown() override {
+        unit_close(kPrint);
+        unit_close(kQor);
+    }
+    std::string print() { return unit_take(kPrint); }
+    // Runs the writer and closes its unit; the status.
+    int write(Work& w) {
+        int ierr = 0;
+        QORWRI(w.iw(), RealView(w.iw()), kTitle, kPrint, ierr);
+        unit_close(kQor);
+        return ierr;
+    }
+    korvane::testing::TempDir dir;
+};
+
+// Five nodes, two beams, a beam of zero length and a shell, a pipe and a
+// plate, one material, two eccentricities (one of them zero), one unit
+// vector, a node mass, one load case and one group.
+Counts small_counts() {
+    Counts c;
+    c.nnp = 5;
+    c.nel = 4;
+    c.nwmnpc = 10;
+    c.nge = 2;
+    c.nma = 1;
+    c.necc = 2;
+    c.nlc = 1;
+    c.nldcs = 1;
+    c.mxgrup = 1;
+    c.nwmegr = 2;
+    c.nwmmgrup = 1;
+    return c;
+}
+
+void fill_small(Work& w) {
+    w.set("MNPEX", {1, 2, 3, 4, 5});
+    w.set_reals("TCOORD", 1, {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0, 0, 0, 0});
+    w.set("NBOUN", {1, 1, 1, 1, 1, 1});
+    w.set("MELEX", {1, 2, 3, 10});
+    w.set("MELTYP", {15, 15, 15, 24});
+    w.set("MELMAT", {1, 1, 1, 1});
+    w.set("MELGEO", {1, 1, 1, 2});
+    w.set("MELLOC", {0, 1, 0, 0});
+    w.set("MNPC", {1, 2, 2, 3, 1, 5, 1, 2, 3, 4});
+    w.set("MELECC", {0, 1, 2, 0, 0, 0, 0, 0, 0, 0});
+    w.set("MPMNPC", {1, 3, 5, 7, 11});
+    w.set("MGETYP", {1, 10});
+    w.set("MEXGEO", {100, 200});
+    w.set_reals("TCRGEO", 2, {0.5, 0.02});
+    w.set_reals("TCRGEO", 21, {0.015});
+    w.set("MATYP", {10});
+    w.set("MEXMAT", {7});
+    w.set_reals("TMAPA", 1, {2.1e11, 0.3, 0, 7850, 1.2e-5});
+    w.set("MEXECC", {501, 502});
+    w.set_reals("ECC", 10, {0, 0, 0.5});
+    w.set("MEXLOC", {41});
+    w.set_reals("ZLOC", 1, {0, 0, 1});
+    w.set_reals("TNMASS", 7, {10, 10, 10});
+    w.set("MEXLOA", {1});
+    w.set_reals("CONLOA", 13, {0, 0, -100});
+    w.set_reals("VOLMLO", 1, {0, 0, -9.81});
+    w.put("NELGRP", 1);
+    w.set("MMGRUP", {1});
+    w.set("MPMGRP", {1, 2});
+    w.set("MEGR", {1, 2});
+    w.set("MPMEGR", {1, 3});
+    w.set("ICEGR", {'B', 'e', 'a', 'm', 's'});
+}
+
+const std::string kBeamCaption =
+    "'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2";
+
+std::vector<std::string> model_lines() {
+    return {
+        " HEAD     Test model" + blanks(62),
+        blanks(10) + "line two" + blanks(64),
+        blanks(82),
+        "'", "'            Node ID            X              Y              Z    Boundary code",
+        " NODE              1        0.00000        0.00000        0.00000   1 1 1 1 1 1",
+        " NODE              2       10.00000        0.00000        0.00000",
+        " NODE              3       10.00000       10.00000        0.00000",
+        " NODE              4        0.00000       10.00000        0.00000",
+        " NODE              5        0.00000        0.00000        0.00000",
+        "'", kBeamCaption,
+        " BEAM             1        1        2        7      100",
+        " BEAM             2        2        3        7      100      41     502       0",
+        "'", "' *** Warning ! Beams with Zero Length ****", kBeamCaption,
+        "#BEAM             3        1        5        7      100",
+        "'", "'            Elem ID     np1      np2      np3      np4    mater   geom      ec1    ec2    ec3    ec4 ",
+        " QUADSHEL        10        1        2        3        4        7      200",
+        "'", "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
+        " PIPE           100       0.500       0.020",
+        "'", "'            Geom ID     Thick",
+        " PLTHICK        200     0.015",
+        "'", "'            Loc-Coo           dx             dy             dz ",
+        " UNITVEC          41        0.00000        0.00000        1.00000",
+        "'", "'            Ecc-ID             Ex             Ey             Ez",
+        " ECCENT          502          0.000          0.000          0.500",
+        "'", "'            Mat  ID  MaTyp    E-mod       Poiss     Dummy      Density   ThermX  ",
+        " MATERIAL         7  Elastic  2.100E+11  3.000E-01  0.000E+00  7.850E+03  1.200E-05",
+        "'", "'            Node ID                             M A S S                ",
+        " NODEMASS          2              1.00000E+01",
+    };
+}
+
+std::vector<std::string> load_lines() {
+    return {
+        "'", "'            Load Case  Node ID        L O A D   I N T E N S I T Y ",
+        " NODELOAD          1         3    0.00000E+00    0.00000E+00   -1.00000E+02",
+        "'", "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ",
+        "'", "'            Load Case  Elem ID    Press1      Press2      Press3      Press4",
+        "'", "'            Load Case   Acc_X       Acc_Y       Acc_Z          ",
+        " GRAVITY           1  0.0000E+00  0.0000E+00 -9.8100E+00",
+        "", "", " Name  Group         1  Beams",
+        " GroupDef            1  Elem ",
+        blanks(12) + "         1         2",
+    };
+}
+
+std::string joined(const std::vector<std::string>& a) {
+    std::string t;
+    for (const std::string& l : a) t += l + "\n";
+    return t;
+}
+
+TEST_F(QorWriter, WholeStructureFile) {
+    Work w(small_counts(), dir.file("model"));
+    fill_small(w);
+    EXPECT_EQ(write(w), 0);
+    EXPECT_EQ(print(), "");
+    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
+              joined(model_lines()) + joined(load_lines()));
+    // The two changes that outlast the writer: the reference to the zero
+    // eccentricity is cleared and the short beam is marked.
+    EXPECT_EQ(w.in("MELECC")[1], 0);
+    EXPECT_EQ(w.in("MELECC")[2], 2);
+    EXPECT_EQ(w.in("MELTYP")[2], -15);
+    // No scratch list is left booked.
+    EXPECT_EQ(DMSINQ(w.iw(), "MSCRA", 3), 0);
+}
+
+TEST_F(QorWriter, LoadsToAFileOfTheirOwn) {
+    Work w(small_counts(), dir.file("model"));
+    fill_small(w);
+    w.put("ILOFIL", 1);
+    EXPECT_EQ(write(w), 0);
+    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")), joined(model_lines()));
+    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor_load.fem")),
+              joined(load_lines()));
+}
+
+TEST_F(QorWriter, ModelOnlyAndTargetProgramEleven) {
+    Work w(small_counts(), dir.file("model"));
+    fill_small(w);
+    w.put("iSkipLOA", 1);
+    EXPECT_EQ(write(w), 0);
+    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")), joined(model_lines()));
+    w.put("IDPROG", 11);
+    EXPECT_EQ(write(w), 0);
+    std::vector<std::string> no_mass = model_lines();
+    no_mass.resize(no_mass.size() - 3);
+    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")), joined(no_mass));
+}
+
+TEST_F(QorWriter, IdsDefinedTwiceStopBeforeAnyFile) {
+    Work w(small_counts(), dir.file("model"));
+    fill_small(w);
+    w.set("MEXECC", {502, 502});
+    EXPECT_EQ(write(w), -1);
+    EXPECT_EQ(print(), text({
+        "     ERROR IN *NUMOCC* ", " ID is defined more than once ",
+        " ID                     :       502", " First location of ID   :         1",
+        " Number of identical IDs:         2", " Legal number of same ID:         1",
+        "     ERROR IN *NUMOCC* ", " ID is defined more than once ",
+        " ID                     :       502", " First location of ID   :         2",
+        " Number of identical IDs:         2", " Legal number of same ID:         1",
+        "", "  *** ERROR IN CHK_Doubly_Def ***", "", "",
+        "   Conflict during genreration of IDs for: Eccentr.",
+        "", "", " * ERROR   IN ROUTINE QORWRI *",
+    }));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("model_qor.fem")));
+    // A list is checked only up to its first 0.
+    w.set("MNPEX", {1, 2, 0, 4, 4});
+    w.set("MEXECC", {501, 502});
+    int ierr = 0;
+    CHK_Doubly_Def(w.iw(), RealView(w.iw()), kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(print(), "");
+}
+
+TEST_F(QorWriter, ModelWithoutSurfaceLoadKindsTakesPressuresAtTheNodes) {
+    Counts c = small_counts();
+    c.mlotyp = false;
+    Work w(c, dir.file("model"));
+    fill_small(w);
+    w.set_reals("SURLOA", 19, {1, 2, 3, 4});  // the shell, case 1
+    EXPECT_EQ(write(w), 0);
+    const std::string got = korvane::testing::TempDir::read(dir.file("model_qor.fem"));
+    EXPECT_NE(got.find("'            Load Case  Elem ID    Press1      Press2      Press3      Press4\n"
+                       " PRESSURE          1        10  1.0000E+00  2.0000E+00  3.0000E+00  4.0000E+00\n"),
+              std::string::npos)
+        << got;
+}
+
+TEST_F(QorWriter, ShortBeamsWithTransformationOrBearingStay) {
+    Counts c = small_counts();
+    c.nma = 2;
+    Work w(c, dir.file("model"));
+    fill_small(w);
+    w.set("MATYP", {10, 18});
+    w.set("MEXMAT", {7, 8});
+    w.set("MNPC", {1, 5, 1, 5, 1, 5, 1, 2, 3, 4});  // all three beams of zero length
+    w.set("MELECC", {0, 0, 0, 0, 0, 0});
+    w.set("MELMAT", {1, 2, 1, 1});
+    w.set("MELTRANS", {0, 0, 3, 0});
+    w.put("iSkipLOA", 1);
+    int ierr = 0;
+    KWRELCHK(w.iw(), RealView(w.iw()), kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(w.in("MELTYP")[0], -15);
+    EXPECT_EQ(w.in("MELTYP")[1], 15);  // bearing
+    EXPECT_EQ(w.in("MELTYP")[2], 15);  // element transformation
+    // An eccentricity that separates the ends keeps a beam.
+    w.set("MELTYP", {15});
+    w.set("MELECC", {0, 2});
+    KWRELCHK(w.iw(), RealView(w.iw()), kPrint, ierr);
+    EXPECT_EQ(w.in("MELTYP")[0], 15);
+}
+
+TEST_F(QorWriter, FailingRecordWriterEndsTheWriter) {
+    Work w(small_counts(), dir.file("model"));
+    fill_small(w);
+    w.set_reals("TMAPA", 1, {2.1e100});
+    EXPECT_EQ(write(w), -1);
+    EXPECT_EQ(print(), text({"", "", " * ERROR   IN ROUTINE QORWRI *"}));
+    const std::string got = korvane::testing::TempDir::read(dir.file("model_qor.fem"));
+    EXPECT_TRUE(got.ends_with(
+        "'            Mat  ID  MaTyp    E-mod       Poiss     Dummy      Density   ThermX  \n"
+        "   Real of magnitude 1.0E+100 or more in record: MATERIAL  Id:           7\n"
+        "\n  *** ERROR IN KWRMAT ***\n"))
+        << got;
+}
+
+TEST_F(QorWriter, CallerOpenedUnit) {
+    Work w(small_counts(), dir.file("model"));
+    fill_small(w);
+    w.put("iOpenQOR", -1);
+    w.put("iSkipLOA", 1);
+    unit_capture(kQor);
+    int ierr = 0;
+    QORWRI(w.iw(), RealView(w.iw()), kTitle, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<std::string> lines = model_lines();
+    lines.erase(lines.begin(), lines.begin() + 3);  // no heading lines
+    EXPECT_EQ(unit_take(kQor), joined(lines));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("model_qor.fem")));
+}
+
+}  // namespace
+}  // namespace korvane
