@@ -445,29 +445,19 @@ void KWRELM(std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, ConstI
             }
             continue;
         }
-        if (b == kSuper) {
-            for (std::int64_t e : items) {
-                r.clear();
-                element_record(r, m, b, e);
-                if (!qor::put(r, lunit, kw, iw_at(melex, e), "KWRELM", ierr)) return;
-            }
-            continue;
-        }
-        const auto n = static_cast<std::int64_t>(items.size());
-        for (std::int64_t j = 1; j <= n; ++j)
-            iw_at(ids, j) = iw_at(melex, items[static_cast<std::size_t>(j - 1)]);
-        int st = 0;
-        IDORDR(n, 0, ids, ranks, lunit, st);
-        if (st != 0) return qor::writer_fails(lunit, "KWRELM", ierr);
-        for (std::int64_t rank = 1; rank <= n; ++rank) {
-            const std::int64_t p = iw_at(ranks, rank);
-            if (p < 1 || p > n) return qor::writer_fails(lunit, "KWRELM", ierr);
-            const std::int64_t e = by_id.find(iw_at(ids, p));
-            if (e == 0) return qor::writer_fails(lunit, "KWRELM", ierr);
+        const auto write = [&](std::int64_t e) {
             r.clear();
             element_record(r, m, b, e);
-            if (!qor::put(r, lunit, kw, iw_at(melex, e), "KWRELM", ierr)) return;
+            return qor::put(r, lunit, kw, iw_at(melex, e), "KWRELM", ierr);
+        };
+        if (b == kSuper) {  // superelements in storage order
+            for (std::int64_t e : items)
+                if (!write(e)) return;
+            continue;
         }
+        if (!qor::ordered_walk(items, melex, by_id, ids, ranks, qor::RankMode::List, lunit,
+                               "KWRELM", ierr, write))
+            return;
     }
 }
 

@@ -107,9 +107,6 @@ bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
     if (m == 0) return true;
     for (std::int64_t j = 1; j <= m; ++j)
         iw_at(ids, j) = iw_at(ex, items[static_cast<std::size_t>(j - 1)]);
-    const auto at_rank = [&](std::int64_t rank) -> std::int64_t {
-        return mode == RankMode::OneAtATime ? 0 : iw_at(ranks, rank);
-    };
     std::optional<IdRankIndex> one;
     if (mode == RankMode::OneAtATime) {
         one.emplace(ids, m);
@@ -122,7 +119,7 @@ bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
         }
     }
     for (std::int64_t rank = 1; rank <= m; ++rank) {
-        const std::int64_t p = one ? one->item(rank) : at_rank(rank);
+        const std::int64_t p = one ? one->item(rank) : iw_at(ranks, rank);
         if (p < 1 || p > m) {
             if (mode == RankMode::ListSkipEmpty) continue;
             writer_fails(lunit, routine, ierr);

@@ -57,7 +57,6 @@ struct Writer {
     Rows w;
     ConstIntArray mexmat;
     std::int64_t nma;
-    int lunit;
 
     // Returns the keyword of the record for the failure report; an empty
     // record is not written.
@@ -185,7 +184,7 @@ void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIn
     }
     if (known < nma) unit_write_line(lunit, "# WARNING from KWRMAT: Materials missing ! ");
 
-    const Writer writer{Rows{tmapa, mxmapr}, mexmat, nma, lunit};
+    const Writer writer{Rows{tmapa, mxmapr}, mexmat, nma};
     const IdPositionIndex by_id(mexmat, nma);
     qor::Rec r;
     for (std::size_t b = 0; b < kBlocks.size(); ++b) {
