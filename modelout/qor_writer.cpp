@@ -144,10 +144,14 @@ std::string result_prefix(Store& s) {
     return text;
 }
 
+// Opens the output file (status UNKNOWN: an existing file is written from
+// its start); a failure adds the file's name to the open report.
 bool open_output(const std::string& name, int unit, int lpu) {
     int err = 0;
     OPNFIL(name, unit, 1, 10, 1, 0, 0, 0, lpu, err);
-    return err == 0;
+    if (err == 0) return true;
+    unit_write_line(lpu, "   File: " + name);
+    return false;
 }
 
 // A title line cut or padded to 72 characters.

@@ -411,18 +411,31 @@ TEST_F(QorWriter, FailingRecordWriterEndsTheWriter) {
 }
 
 TEST_F(QorWriter, CallerOpenedUnit) {
-    Work w(small_counts(), dir.file("model"));
+    // iXact = 1: no file, but the heading lines; iOpenQOR = -1: neither.
+    for (const std::string_view option : {"iXact", "iOpenQOR"}) {
+        Work w(small_counts(), dir.file("model"));
+        fill_small(w);
+        w.put(option, option == "iXact" ? 1 : -1);
+        w.put("iSkipLOA", 1);
+        unit_capture(kQor);
+        int ierr = 0;
+        QORWRI(w.iw(), RealView(w.iw()), kTitle, kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+        std::vector<std::string> lines = model_lines();
+        if (option == "iOpenQOR") lines.erase(lines.begin(), lines.begin() + 3);
+        EXPECT_EQ(unit_take(kQor), joined(lines)) << option;
+        unit_close(kQor);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("model_qor.fem")));
+    }
+}
+
+TEST_F(QorWriter, FileThatCannotBeOpened) {
+    Work w(small_counts(), dir.file("no/such/dir/model"));
     fill_small(w);
-    w.put("iOpenQOR", -1);
-    w.put("iSkipLOA", 1);
-    unit_capture(kQor);
-    int ierr = 0;
-    QORWRI(w.iw(), RealView(w.iw()), kTitle, kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
-    std::vector<std::string> lines = model_lines();
-    lines.erase(lines.begin(), lines.begin() + 3);  // no heading lines
-    EXPECT_EQ(unit_take(kQor), joined(lines));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("model_qor.fem")));
+    EXPECT_EQ(write(w), -1);
+    const std::string got = print();
+    EXPECT_TRUE(got.ends_with("\n\n * ERROR   IN ROUTINE QORWRI *\n")) << got;
+    EXPECT_NE(got.find("no/such/dir/model_qor.fem"), std::string::npos) << got;
 }
 
 }  // namespace
