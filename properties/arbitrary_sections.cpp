@@ -1,8 +1,8 @@
 #include "properties/arbitrary_sections.h"
 
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -200,21 +200,21 @@ void write_plain(RealView geo, RealView p, RealView t, IntArray nod, std::int64_
     }
 }
 
-// Pieces of the outline: N per segment, (y, z, a) each.
-void pieces_of(const Outline& o, std::int64_t n, std::vector<std::array<double, 3>>& out) {
-    out.clear();
+// Calls f(y, z, a) for the N pieces of every segment in order, each at the
+// start of its piece, with a = segment length x t / N.
+template <class F>
+void for_each_piece(const Outline& o, std::int64_t n, F&& f) {
     if (n < 1) return;
-    out.reserve(static_cast<std::size_t>(o.ns() * n));
+    const auto parts = static_cast<double>(n);
     for (std::size_t j = 0; j < o.t.size(); ++j) {
         const auto a = static_cast<std::size_t>(o.ka[j] - 1);
         const auto b = static_cast<std::size_t>(o.kb[j] - 1);
         const double ya = o.y[a], za = o.z[a], yb = o.y[b], zb = o.z[b];
         const double len = std::sqrt((ya - yb) * (ya - yb) + (za - zb) * (za - zb));
-        const double area = len * o.t[j] / static_cast<double>(n);
+        const double area = len * o.t[j] / parts;
         for (std::int64_t k = 1; k <= n; ++k) {
             const auto steps = static_cast<double>(k - 1);
-            out.push_back({ya + steps * (yb - ya) / static_cast<double>(n),
-                           za + steps * (zb - za) / static_cast<double>(n), area});
+            f(ya + steps * (yb - ya) / parts, za + steps * (zb - za) / parts, area);
         }
     }
 }
@@ -274,16 +274,15 @@ void ARBSEG(RealView geo, std::int64_t& npc, std::int64_t n, RealView pieces) {
     Outline o;
     if (!read_outline(geo, o)) throw std::out_of_range("ARBSEG: the outline's counts do not fit its row");
     if (o.first_bad_segment() != 0) throw std::out_of_range("ARBSEG: a segment names a point the outline lacks");
-    std::vector<std::array<double, 3>> list;
-    pieces_of(o, n, list);
-    npc = static_cast<std::int64_t>(list.size());
-    require_elements("ARBSEG", 3 * npc, pieces.size());
-    for (std::int64_t k = 1; k <= npc; ++k) {
-        const auto& pc = list[static_cast<std::size_t>(k - 1)];
-        pieces.set(3 * k - 2, pc[0]);
-        pieces.set(3 * k - 1, pc[1]);
-        pieces.set(3 * k, pc[2]);
-    }
+    npc = n < 1 ? 0 : count_product("ARBSEG", o.ns(), n);
+    require_elements("ARBSEG", count_product("ARBSEG", npc, 3), pieces.size());
+    std::int64_t k = 0;
+    for_each_piece(o, n, [&](double y, double z, double a) {
+        pieces.set(3 * k + 1, y);
+        pieces.set(3 * k + 2, z);
+        pieces.set(3 * k + 3, a);
+        ++k;
+    });
 }
 
 void ARBPRP(RealView geo, RealView prop, int lpu, int& ierr) {
@@ -295,16 +294,14 @@ void ARBPRP(RealView geo, RealView prop, int lpu, int& ierr) {
     if (const std::int64_t bad = o.first_bad_segment(); bad != 0) {
         return arbprp_failure(lpu, "   Illegal point in segment     : ", bad, ierr);
     }
-    std::vector<std::array<double, 3>> list;
-    pieces_of(o, kPiecesPerSegment, list);
     double area = 0.0, szz = 0.0, syy = 0.0, sy = 0.0, sz = 0.0;
-    for (const auto& [y, z, a] : list) {
+    for_each_piece(o, kPiecesPerSegment, [&](double y, double z, double a) {
         area += a;
         szz += a * z * z;
         syy += a * y * y;
         sy += a * std::fabs(y);
         sz += a * std::fabs(z);
-    }
+    });
     prop.set(1, area);
     prop.set(2, std::min(szz, syy) / 10.0);
     prop.set(3, szz);
