@@ -273,7 +273,9 @@ void ARBPAK(RealView geo, RealView p, RealView t, IntArray nod, std::int64_t& np
 void ARBSEG(RealView geo, std::int64_t& npc, std::int64_t n, RealView pieces) {
     Outline o;
     if (!read_outline(geo, o)) throw std::out_of_range("ARBSEG: the outline's counts do not fit its row");
-    if (o.first_bad_segment() != 0) throw std::out_of_range("ARBSEG: a segment names a point the outline lacks");
+    if (o.first_bad_segment() != 0) {
+        throw std::out_of_range("ARBSEG: a segment names a point the outline lacks");
+    }
     npc = n < 1 ? 0 : count_product("ARBSEG", o.ns(), n);
     require_elements("ARBSEG", count_product("ARBSEG", npc, 3), pieces.size());
     std::int64_t k = 0;

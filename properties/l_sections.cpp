@@ -65,7 +65,8 @@ void LSCPRP(RealView geo, RealView out, int /*lpu*/, int& /*ierr*/) {
     const double aw = s.ty * hw;
     const double area = at + ab + aw;
     const double zc = s.tt * 0.5 + (ab * (s.h - s.tb * 0.5 - s.tt * 0.5) + aw * (s.tt + hw) * 0.5) / area;
-    const double yc = (s.w1 * aw + (s.w1 + s.w2) * at * 0.5 + ab * (s.w1 + (s.w3 + s.w4) * 0.5 - s.w3)) / area;
+    const double yc =
+        (s.w1 * aw + (s.w1 + s.w2) * at * 0.5 + ab * (s.w1 + (s.w3 + s.w4) * 0.5 - s.w3)) / area;
     out.set(1, yc);
     out.set(2, zc);
     if (s.w3 + s.w4 >= 1.1 * s.ty) {
