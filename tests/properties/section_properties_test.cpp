@@ -428,6 +428,24 @@ TEST_F(SectionProperties, OtherTypesLeaveTheVectorAlone) {
     EXPECT_TRUE(printed().empty());
 }
 
+// Rows and vectors are usually reals of the work array: the second row of a
+// TCRGEO of 99-real rows, the vector in a scratch array behind it.
+TEST_F(SectionProperties, RowsOfTheWorkArray) {
+    WorkArray work(2 * (2 * 99 + 20));
+    for (Word& w : work.words()) w = 0;
+    const RealView tcrgeo(work.words(), 1, 2 * 99);
+    const RealView row = tcrgeo.from(100);
+    row.set(1, 0.9);
+    row.set(2, 1.0);
+    row.set(3, 0.05);
+    const RealView prop(work.words(), 2 * 99 + 1, 20);
+    int ierr = 0;
+    GEO2CR(row, prop, 1, kLpu, ierr);
+    ASSERT_EQ(ierr, 0);
+    expect_rel(prop[1], 0.14922565104551513, 1e-6, "area");
+    EXPECT_EQ(tcrgeo[1], 0.0);  // the first row is untouched
+}
+
 TEST(EquivalentDiameters, TaperedPipesAndBoxes) {
     Reals pipe(99, {0.9, 1.0, 0.05, 0, 0, 0.8});
     expect_rel(DOUEQV(pipe, 1), 0.901849950564579, 1e-12, "outer");
