@@ -575,11 +575,12 @@ void put_array(std::string_view routine, ConstIntArray words, std::int64_t n, in
         ierr = rfmsg(1022, routine, a);
         return;
     }
-    const std::int64_t nwords = type == kRafDouble ? 2 * n : n;
-    if (n < 0 || static_cast<std::size_t>(nwords) > words.size()) {
+    const std::int64_t words_per_element = type == kRafDouble ? 2 : 1;
+    if (n < 0 || n > static_cast<std::int64_t>(words.size()) / words_per_element) {
         ierr = rfmsg(1026, routine, a);
         return;
     }
+    const std::int64_t nwords = words_per_element * n;
     if (key < 1 || key > s->chkey[kMfpMax]) {
         ierr = rfmsg(1069, routine, a);
         return;

@@ -272,7 +272,7 @@ TEST_F(Raf, BlankNameOnUnitTenCreatesRaf010) {
 TEST_F(Raf, EleventhFileAndBusyUnit) {
     int ierr = 0;
     for (int u = 21; u <= 30; ++u) {
-        std::string name = dir.file("f" + std::to_string(u) + ".raf");
+        std::string name = dir.file(std::string("f").append(std::to_string(u)).append(".raf"));
         RAFNEW(u, name, "N", 1, ierr);
         ASSERT_EQ(ierr, 0);
     }
