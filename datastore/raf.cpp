@@ -69,7 +69,7 @@ constexpr std::array<std::string_view, 16> kComputerNames = {
 
 std::string computer_name(int type) {
     if (type >= 1 && type <= 15) return std::string(kComputerNames[static_cast<std::size_t>(type)]);
-    return fmt::int_field(type, 4);
+    return std::to_string(type);
 }
 
 // ---- message table ----
