@@ -438,5 +438,18 @@ TEST_F(QorWriter, FileThatCannotBeOpened) {
     EXPECT_NE(got.find("no/such/dir/model_qor.fem"), std::string::npos) << got;
 }
 
+TEST(QorShrecc, ReferencesToVectorsOfAtMostTheLimitAreCleared) {
+    std::vector<double> ecc(27, 0.0);
+    ecc[0] = 1.0e-10;  // exactly the limit: cleared, as the writer leaves it out
+    ecc[9] = 2.0e-10;
+    ecc[18] = 0.0;
+    ecc[21] = 5.0;     // words 4-9 do not count
+    std::vector<Word> melecc{1, 2, 3, 0, 1, 4, 2};
+    int ierr = 0;
+    SHRECC(RealView(std::span<double>(ecc)), 9, 3, melecc, 7, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(melecc, (std::vector<Word>{0, 2, 0, 0, 0, 4, 2}));
+}
+
 }  // namespace
 }  // namespace korvane
