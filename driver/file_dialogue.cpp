@@ -8,27 +8,16 @@
 #include "datastore/fortran_format.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
+#include "datastore/raf.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "driver/control_records.h"
+#include "driver/format_tests.h"
 #include "driver/free_format.h"
 #include "driver/pending_steps.h"
 #include "driver/record_store.h"
 #include "modelin/external_ids.h"
-
-#include "driver/format_tests.h"
-#if __has_include("datastore/raf.h")
-#include "datastore/raf.h"
-#else
-// Until the RAF library is in: say so and fail.
-namespace korvane {
-inline void INIRAF_0(std::string_view, std::string_view, int, int, int, int lpu, int& ierr) {
-    unit_write_line(lpu, "   INIRAF_0 is not available in this version of Korvane");
-    --ierr;
-}
-}  // namespace korvane
-#endif
 
 namespace korvane {
 namespace {

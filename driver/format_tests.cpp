@@ -10,12 +10,9 @@
 #include "driver/free_format.h"
 
 // The card tests of the foreign readers.
-#if __has_include("foreign/abaqus_scan.h")
 #include "foreign/abaqus_scan.h"
 #include "foreign/sacs_cards.h"
 #include "foreign/staad_commands.h"
-#define KORVANE_HAVE_FOREIGN_TESTS 1
-#endif
 
 namespace korvane {
 namespace {
@@ -86,7 +83,6 @@ bool SNFQOR(int lun) {
     return answer(scan_first_items(lun, kNames, answer));
 }
 
-#ifdef KORVANE_HAVE_FOREIGN_TESTS
 bool SNFABA(int lun, int lto) {
     int status = 0;
     const int elsets = ABAKWCNT(pad("*ELSET", 13), lun, lto, status);
@@ -104,12 +100,5 @@ bool SNFSTD(int lun) {
     return STAD_CMDCHK(pad("JOINT", 13), pad("COORDINATES", 13), 5, 3, lun) != 0 ||
            STAD_CMDCHK(pad("MEMBER", 13), pad("INCIDENCES", 13), 3, 3, lun) != 0;
 }
-#else
-// Until the card tests of the foreign readers are in, no file is taken as
-// foreign input.
-bool SNFABA(int, int) { return false; }
-bool SNFSAC(int) { return false; }
-bool SNFSTD(int) { return false; }
-#endif
 
 }  // namespace korvane

@@ -109,7 +109,7 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
 
 TEST_F(EndToEnd, SesamFileEchoedAtPrintLevelSix) {
     copy("e2e/control_echo.fem", "ctl.fem");
-    copy("realdata/fedem_Krum-bjelke.FEM", "krum.fem");
+    copy("fedem_Krum-bjelke.FEM", "krum.fem");
     const Result r = run("2", "ctl\nkrum\n\nrun2\n");
     EXPECT_EQ(r.code, 1);
     expect_print_file("run2.out", "sesam_echo.out");
@@ -136,6 +136,64 @@ TEST_F(EndToEnd, MissingSuperelementFileFails) {
         "\n\n\n      ------   F A T A L    E R R O R   I N   \"FIOPEN  \"  ------\n"
         "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n" +
         std::string(kFailed)));
+}
+
+TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
+    struct Case {
+        std::string file;
+        std::string reader;
+    };
+    const Case cases[] = {
+        {"ccx_b31.inp", "ABQINP"},
+        {"ccx_beamlin.inp", "ABQINP"},
+        {"sim_Structure1.std", "STDINP"},
+        {"bentley_Tutorial2_RC_Frame.std", "STDINP"},
+        {"e2e/sacs_deck.fem", "SACINP"},
+        {"e2e/sacs_staad.fem", "STDINP"},  // SACS and STAAD: read as STAAD input
+    };
+    copy("e2e/control_plain.fem", "ctl.fem");
+    for (const Case& c : cases) {
+        copy(c.file, "model.fem");
+        // No additional file is asked for: the third answer is the result prefix.
+        const Result r = run("1", "ctl\nmodel\nrun1\n");
+        EXPECT_EQ(r.code, 1) << c.file;
+        const std::string message = "\n   " + c.reader + " is not available in this version of Korvane\n";
+        EXPECT_EQ(file("run1.out"),
+                  message + "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
+                      kFailed)
+            << c.file;
+        EXPECT_FALSE(contains(r.out, "Additional")) << c.file;
+        EXPECT_TRUE(contains(r.out, message)) << c.file;
+        EXPECT_EQ(r.err, "") << c.file;
+    }
+}
+
+TEST_F(EndToEnd, AbaqusAndSacsInputMixedStops) {
+    copy("e2e/control_plain.fem", "ctl.fem");
+    copy("e2e/mixed_aba_sacs.fem", "model.fem");
+    const Result r = run("1", "ctl\nmodel\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "\n ABAQUS and SACS input Mixed !! \n\n"));
+    EXPECT_FALSE(contains(r.out, "Result"));
+    EXPECT_FALSE(exists("run1.out"));
+    EXPECT_EQ(r.err, "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
+                         std::string(kFailed));
+}
+
+TEST_F(EndToEnd, RafKeywordCreatesTheRafFile) {
+    copy("e2e/control_raf.fem", "ctl.fem");
+    copy("e2e/platform.fem", "model.fem");
+    const Result r = run("1", "ctl\nmodel\n\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    ASSERT_TRUE(exists("run1.raf"));
+    // The control header (records 1-2) and 32 zero records of key pointers
+    // for 1000 keys, 512 bytes each.
+    const std::string raf = file("run1.raf");
+    EXPECT_EQ(raf.size(), 34u * 512u);
+    EXPECT_TRUE(raf.starts_with("DODODU     2   1"));
+    EXPECT_EQ(raf.substr(1024), std::string(32 * 512, '\0'));
+    EXPECT_TRUE(file("run1.out").ends_with("\n   SESKEY is not available in this version of Korvane\n" +
+                                            std::string(kFailed)));
 }
 
 TEST_F(EndToEnd, StopWordEndsTheRunWithoutAPrintFile) {
