@@ -118,7 +118,9 @@ void FILEOP(std::string_view prompt, std::string_view ext, std::string_view stat
             continue;
         }
         if (std::find(std::begin(kStopWords), std::end(kStopWords), name) != std::end(kStopWords)) {
-            unit_write_line(lto, " " + std::string(trim_right(answer)));
+            std::string echo = " ";
+            echo += trim_right(answer);
+            unit_write_line(lto, echo);
             unit_flush_all();
             throw RunStop{0};
         }

@@ -196,6 +196,36 @@ TEST_F(EndToEnd, RafKeywordCreatesTheRafFile) {
                                             std::string(kFailed)));
 }
 
+TEST_F(EndToEnd, SuperelementTableLimits) {
+    copy("e2e/control_super.fem", "ctl.fem");
+    // 1000 superelements leave no room for the closing pair of the table.
+    std::string top = "GNODE 1 1 6 123456\n";
+    for (int k = 1; k <= 1000; ++k) top += "GELMNT2 " + std::to_string(k) + " 1 " + std::to_string(k) + " 0\n";
+    dir_.write("top.fem", top);
+    Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(contains(r.out, "Substru."));
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"  SESINP\"  ------\n\n\n"
+        "   Number of substructs exceeds limit  \n"
+        "   Number of substructs read                  :       1000\n"
+        "   Max  number of substructures               :       1000\n" +
+        std::string(kFailed)));
+    // A superelement number below 1.
+    dir_.write("top.fem", "GNODE 1 1 6 123456\nGELMNT2 1 1 1 0\nGELMNT2 2 2 -0.6 0\n");
+    copy("e2e/supt1.fem", "supt1.fem");
+    r = run("1", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n"
+        "   Error during read of  GELMNT2 - input: \n"
+        "   Illegal substructure number                :         -1\n"
+        "   Internal number of the substructure        :          2\n"
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n" +
+        std::string(kFailed)))
+        << file("run1.out");
+}
+
 TEST_F(EndToEnd, StopWordEndsTheRunWithoutAPrintFile) {
     copy("e2e/control.fem", "ctl.fem");
     for (const char* answers : {"stop\n", "ctl\nquit\n", "ctl\n\nEXIT\n", "ctl\n\n\nexit\n"}) {

@@ -43,7 +43,10 @@ protected:
 
     // Reads text as one file into the store; returns the status.
     int read(std::string_view text, int iquiet = 1) {
-        const std::string path = dir_.write("f" + std::to_string(++files_) + ".fem", text);
+        std::string name = "f";
+        name += std::to_string(++files_);
+        name += ".fem";
+        const std::string path = dir_.write(name, text);
         EXPECT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
         int ierr = 0;
         READIN("f.fem", mnumb_, mfirst_, mlast_, next_, recs(), iquiet, nlines_, kLto, kLpu, kLun,
