@@ -1,26 +1,117 @@
 // korvane: reads a finite-element model, edits it by the commands of a
-// control file and writes it out. The work-array size is the one argument.
-#include <cstdio>
+// control file and writes it out. The one optional argument is the size of
+// the work array in millions of 4-byte words.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <new>
+#include <string>
 
 #include "datastore/status.h"
+#include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "datastore/work_array.h"
+#include "driver/expression.h"
+#include "driver/sescon.h"
 
-int main(int /*argc*/, char** /*argv*/) {
+namespace {
+
+using korvane::kTerminalOut;
+using korvane::unit_write_line;
+
+constexpr std::int64_t kDefaultWords = 250'000'000;
+// The largest work array: its word numbers are 32-bit integers.
+constexpr std::int64_t kMaxWords = std::numeric_limits<std::int32_t>::max();
+
+// The size in words from the argument: millions of words as a real number,
+// truncated; a text that is not a number reads as 0.
+std::int64_t size_from_argument(const char* arg) {
+    double millions = 0.0;
+    if (!korvane::decimal_value(korvane::trimmed(arg), millions)) millions = 0.0;
+    const double words = std::trunc(millions * 1.0e6);
+    if (words >= 9.0e18) return std::numeric_limits<std::int64_t>::max();
+    if (words <= -9.0e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(words);
+}
+
+void allocation_failed(std::int64_t words) {
+    std::string millions = std::to_string(words / 1'000'000);
+    if (millions.size() < 4) millions.insert(0, 4 - millions.size(), ' ');
+    korvane::unit_write_text(kTerminalOut, "\a");
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, " ***************************************************** ");
+    unit_write_line(kTerminalOut, " ******  Allocating " + millions + " million words failed!  ****** ");
+    unit_write_line(kTerminalOut, " ***************************************************** ");
+    unit_write_line(kTerminalOut, "");
+}
+
+void allocated(std::int64_t words) {
+    std::string amount;
+    if (words >= 1'000'000) {
+        amount = std::to_string(words / 1'000'000);
+    } else {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(words) / 1.0e6,
+                                     std::chars_format::fixed, 2);
+        amount.assign(buf, r.ptr);
+    }
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, " " + amount + " million words successfully allocated ");
+    unit_write_line(kTerminalOut, "");
+}
+
+int run(int argc, char** argv) {
+    const std::int64_t words = argc > 1 ? size_from_argument(argv[1]) : kDefaultWords;
+    if (words < 1) {
+        unit_write_line(kTerminalOut, "");
+        unit_write_line(kTerminalOut, " The nwiwa value (" + std::to_string(words) + ") is zero or negative! ");
+        return 1;
+    }
+    korvane::WorkArray work;
+    korvane::WorkArray parent;
+    try {
+        if (words > kMaxWords) throw std::bad_alloc();
+        work = korvane::WorkArray(words);
+        parent = korvane::WorkArray(10);
+    } catch (const std::bad_alloc&) {
+        allocation_failed(words);
+        return 1;
+    }
+    allocated(words);
+
+    std::int64_t nwiw = words;
+    const korvane::IntArray iw = work.words();
+    const int result = korvane::sescon(iw, korvane::RealView(iw), nwiw, parent.words(), 0);
+
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, " Used Space of IWL: " + std::to_string(nwiw) + " ");
+    if (result == 0) return 0;
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, " Return value from sescon: " + std::to_string(result) + " ");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     int code = 0;
     try {
-        std::puts(" korvane: the driver is not built yet");
-        code = 1;
+        code = run(argc, argv);
     } catch (const korvane::RunStop& stop) {
         code = stop.exit_code;
     } catch (const std::bad_alloc&) {
-        std::fputs(" *** Not enough memory for the work array\n", stdout);
+        unit_write_line(kTerminalOut, " *** Not enough memory for the work array");
         code = 1;
     } catch (const std::exception& e) {
-        std::fprintf(stdout, " *** Execution failed: %s\n", e.what());
+        unit_write_line(kTerminalOut, std::string(" *** Execution failed: ") + e.what());
         code = 1;
     }
+    // Lines meant for a print file that was never opened.
+    korvane::unit_release_held(korvane::kPrintUnit);
     korvane::unit_close_all();
     return code;
 }

@@ -339,6 +339,17 @@ std::array<std::unique_ptr<Unit>, kMaxUnit + 1>& table() {
 
 bool valid(int unit) { return unit >= 1 && unit <= kMaxUnit; }
 
+// Lines kept for units that are held until a file is opened on them.
+struct Held {
+    bool on = false;
+    std::string text;
+};
+
+std::array<Held, kMaxUnit + 1>& held() {
+    static std::array<Held, kMaxUnit + 1> h;
+    return h;
+}
+
 Unit* find(int unit) {
     if (!valid(unit)) return nullptr;
     return table()[static_cast<std::size_t>(unit)].get();
@@ -352,7 +363,11 @@ void write_to_stdout(std::string_view text, bool newline) {
 void write(int unit, std::string_view text, bool newline) {
     if (unit <= 0) return;
     Unit* u = find(unit);
-    if (u == nullptr) {
+    if (u == nullptr && valid(unit) && held()[static_cast<std::size_t>(unit)].on) {
+        std::string& kept = held()[static_cast<std::size_t>(unit)].text;
+        kept.append(text);
+        if (newline) kept.push_back('\n');
+    } else if (u == nullptr) {
         write_to_stdout(text, newline);
     } else if (u->kind == Kind::Memory) {
         u->text.append(text);
@@ -369,6 +384,13 @@ int open_unit(int unit, std::string_view path, OpenStatus status, Kind kind, int
     const int rc = u->open(path, status, kind, record_bytes);
     if (rc != 0) return rc;
     table()[static_cast<std::size_t>(unit)] = std::move(u);
+    Held& h = held()[static_cast<std::size_t>(unit)];
+    if (h.on && kind == Kind::Text) {
+        h.on = false;
+        std::string kept;
+        kept.swap(h.text);
+        if (!kept.empty()) write(unit, kept, false);
+    }
     return 0;
 }
 
@@ -457,6 +479,22 @@ void unit_flush_all() {
 void unit_close_all() {
     for (auto& u : table()) u.reset();
     std::fflush(stdout);
+}
+
+void unit_hold(int unit) {
+    if (valid(unit)) held()[static_cast<std::size_t>(unit)].on = true;
+}
+
+void unit_release_held(int unit) {
+    if (!valid(unit)) return;
+    Held& h = held()[static_cast<std::size_t>(unit)];
+    h.on = false;
+    if (!h.text.empty()) {
+        std::fflush(stdout);
+        std::fwrite(h.text.data(), 1, h.text.size(), stderr);
+        std::fflush(stderr);
+    }
+    h.text.clear();
 }
 
 void unit_set_terminal_input(std::FILE* in) {

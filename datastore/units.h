@@ -104,6 +104,15 @@ void unit_flush_all();
 // Closes every unit; standard output is flushed.
 void unit_close_all();
 
+// Holding a unit's lines until a file is opened on it: while no file is
+// open on the unit, the lines written to it are kept (instead of going to
+// standard output), and the next successful open of a file on it writes them
+// at the file's head and ends the holding.
+void unit_hold(int unit);
+// Ends the holding of the unit and writes the lines still kept to standard
+// error (a run that never opened the file).
+void unit_release_held(int unit);
+
 // Test hook: the terminal reads from this stream instead of standard input
 // (nullptr: standard input again). The caller keeps the stream open.
 void unit_set_terminal_input(std::FILE* in);

@@ -1,0 +1,216 @@
+#include "driver/control_keywords.h"
+
+#include <bitset>
+#include <cmath>
+
+#include "datastore/fortran_format.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+struct OutputKeyword {
+    std::string_view name;
+    int iform;
+};
+
+constexpr OutputKeyword kOutputKeywords[] = {
+    {"TIMBA", 1}, {"DERAP", 2},  {"KOLUN", 3}, {"PALMIR", 4},    {"HESTORA", 5}, {"MOVBYU", 6},
+    {"PATRAN", 7}, {"SESAM", 8}, {"QOR", 9},   {"ABAQUS", 10},   {"RAF", 11},    {"TIRM", 11},
+    {"PREFRAME", 12}, {"SACS", 13}, {"VTF", 14}, {"IW_INC", 15}};
+
+// Values decoded in an earlier run of this process: the defaults of a
+// control file without the keyword.
+struct Inherited {
+    int id_add_a = 0;
+    int pri_mass = 0;
+    int geo_form = 0;
+};
+
+Inherited& inherited() {
+    static Inherited state;
+    return state;
+}
+
+// The first record of one keyword.
+class Keyword {
+public:
+    Keyword(std::string_view name, ConstIntArray mnumb, ConstIntArray mfirst, RealView recs,
+            int lpu, int& status)
+        : name_(name), recs_(recs) {
+        count_ = GTNOCC(name, mnumb, lpu, status);
+        if (count_ > 0) {
+            pos_ = mfirst[static_cast<std::size_t>(KEYIDX(name) - 1)];
+            n_ = record_count(recs, pos_);
+        }
+    }
+
+    bool present() const { return count_ > 0; }
+    int count() const { return count_; }
+    // True when the first record holds at least k values.
+    bool has(std::int64_t k) const { return present() && n_ >= k; }
+    double real(std::int64_t k) const { return recs_[pos_ + 1 + k]; }
+
+    // Value k rounded; a value beyond the 32-bit range reports and fails.
+    int value(std::int64_t k, int lpu, int& status) const { return rounded(real(k), k, lpu, status); }
+
+    int rounded(double v, std::int64_t k, int lpu, int& status) const {
+        int out = 0;
+        if (!record_int(v, out)) {
+            if (lpu > 0) {
+                std::string head = "   Error during read of *";
+                head += name_;
+                head.resize(25 + 8, ' ');
+                head += "*  input: ";
+                unit_write_line(lpu, "");
+                unit_write_line(lpu, head);
+                fmt::LineBuilder().text("   Value beyond the integer range, value no : ").i(k, 3).write(lpu);
+            }
+            --status;
+        }
+        return out;
+    }
+
+private:
+    std::string_view name_;
+    RealView recs_;
+    int count_ = 0;
+    std::int64_t pos_ = 0;
+    std::int64_t n_ = 0;
+};
+
+}  // namespace
+
+void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray mstru,
+            TitleLines& title, int& iprint, int lpu, int& ierr) {
+    int status = 0;
+    auto kw = [&](std::string_view name) { return Keyword(name, mnumb, mfirst, recs, lpu, status); };
+
+    // Output format: the last keyword present wins.
+    int iform = 0;
+    for (const OutputKeyword& o : kOutputKeywords)
+        if (kw(o.name).present()) iform = o.iform;
+
+    // Title lines from the first heading.
+    if (const Keyword head = kw("HEAD"); head.present()) {
+        for (int line = 0; line < 3; ++line) {
+            std::string text;
+            for (int k = 1; k <= 18; ++k) {
+                const int v = 18 * line + k;
+                text += head.has(v) ? heading_chars(head.real(v)) : std::string(4, ' ');
+            }
+            title[static_cast<std::size_t>(line)] = text;
+        }
+    }
+
+    const Keyword cprint = kw("CPRINT");
+    int print = 0;
+    int icheck = 1;
+    if (cprint.has(1)) print = std::max(cprint.value(1, lpu, status), 0);
+    if (cprint.has(2)) {
+        icheck = cprint.value(2, lpu, status);
+        if (icheck < 0) icheck = 1;
+    }
+    const Keyword csubstru = kw("CSUBSTRU");
+    const int ihisub = csubstru.has(1) ? csubstru.value(1, lpu, status) : 0;
+    const int nstiff = kw("SUBSTIFF").count();
+    const Keyword subsmult = kw("SUBSMULT");
+    const int mulsub = subsmult.has(1) ? subsmult.value(1, lpu, status) : 100000;
+    const Keyword tolmerge = kw("TOLMERGE");
+    int itmerg = 0;
+    if (tolmerge.present()) {
+        itmerg = tolmerge.has(1) ? tolmerge.rounded(tolmerge.real(1) * 1.0e6, 1, lpu, status) : 1;
+        if (itmerg < 1) itmerg = 1;
+    }
+    const Keyword idadd = kw("ID_ADD");
+    const int iaddex = idadd.has(1) ? idadd.value(1, lpu, status) : 0;
+    const int ilofil = kw("LOADFILE").present() ? 1 : 0;
+    const Keyword subtrans = kw("SUBTRANS");
+    const int isutra = subtrans.has(1) ? std::max(subtrans.value(1, lpu, status), 0) : 0;
+    const int it2plx = kw("TAML2PLX").present() ? 1 : 0;
+
+    Inherited& keep = inherited();
+    if (const Keyword a = kw("ID_ADD_A"); a.has(1)) keep.id_add_a = a.value(1, lpu, status);
+    auto offset = [&](std::string_view name) {
+        const Keyword k = kw(name);
+        return k.has(1) ? k.value(1, lpu, status) : keep.id_add_a;
+    };
+    const int idaddn = offset("ID_ADD_N");
+    const int idadde = offset("ID_ADD_E");
+    const int idaddm = offset("ID_ADD_M");
+    const int idaddg = offset("ID_ADD_G");
+    const int idaddx = offset("ID_ADD_X");
+    const int idaddl = offset("ID_ADD_L");
+
+    const int mergstru = kw("MERGSTRU").present() ? 1 : 0;
+    const Keyword shriprop = kw("SHRIPROP");
+    const int ishrpr = shriprop.has(1) ? shriprop.value(1, lpu, status) : 0;
+    const int keepload = kw("KEEPLOAD").present() ? 1 : 0;
+    const Keyword vtf = kw("VTF");
+    const int ivtfpart = vtf.has(1) ? vtf.value(1, lpu, status) : 0;
+    const int ifpile = kw("GEN_PILE").present() ? 1 : 0;
+    const Keyword movbyu = kw("MOVBYU");
+    int iviewfem = 0;
+    if (movbyu.has(1)) iviewfem = movbyu.value(1, lpu, status);
+    if (vtf.has(2)) iviewfem = vtf.value(2, lpu, status);
+
+    if (const Keyword m = kw("PRINTMAS"); m.present())
+        keep.pri_mass = m.has(1) ? m.value(1, lpu, status) : 1;
+
+    const Keyword qor = kw("QOR");
+    int ibclabel = 0;
+    if (qor.present()) {
+        keep.geo_form = 0;
+        if (qor.has(2)) {
+            const int v2 = qor.value(2, lpu, status);
+            // With value 2 = -3 the third value is the geometry form; a
+            // record that ends before it keeps 0.
+            if (v2 == -3 && qor.has(3)) keep.geo_form = qor.value(3, lpu, status);
+            ibclabel = v2 == 101 ? 1 : 0;
+        }
+    }
+
+    if (const Keyword iop = kw("IOP_STRU"); iop.present()) {
+        const int islt01 = iop.has(1) ? iop.value(1, lpu, status) : iop.count();
+        PTSTRU(mstru, "ISLT01", islt01, lpu, status);
+    }
+
+    if (status == 0) {
+        const std::pair<std::string_view, int> puts[] = {
+            {"IPRINT", print},     {"IFORM", iform},       {"ICHECK", icheck},
+            {"IHISUB", ihisub},    {"NSTIFF", nstiff},     {"MULSUB", mulsub},
+            {"ITMERG", itmerg},    {"IADDEX", iaddex},     {"ILOFIL", ilofil},
+            {"ISUTRA", isutra},    {"IDPROG", 10},         {"ISEVER", 100},
+            {"IT2PLX", it2plx},    {"IDADDN", idaddn},     {"IDADDE", idadde},
+            {"IDADDM", idaddm},    {"IDADDG", idaddg},     {"IDADDX", idaddx},
+            {"IDADDL", idaddl},    {"MergStru", mergstru}, {"ISHRPR", ishrpr},
+            {"KeepLoad", keepload}, {"IVTFPART", ivtfpart}, {"IFPILE", ifpile},
+            {"iViewFem", iviewfem}, {"iPriMass", keep.pri_mass}, {"iGeoForm", keep.geo_form},
+            {"iBCLabel", ibclabel}};
+        for (const auto& [name, value] : puts) PTSTRU(mstru, name, value, lpu, status);
+    }
+    iprint = print;
+    if (status != 0) fail(lpu, "CTRSES", ierr);
+}
+
+void CHKNDECOD(ConstIntArray mnumb, int lto, int lpu, int& /*ierr*/) {
+    std::bitset<kIdentifierSlots + 1> named;
+    for (std::string_view keyword : kAnalysisKeywords) {
+        if (keyword == kZeroSlot) continue;
+        int status = 0;
+        if (GTNOCC(keyword, mnumb, lto, status) <= 0 || status != 0) continue;
+        const int id = KEYIDX(keyword);
+        if (named.test(static_cast<std::size_t>(id))) continue;
+        named.set(static_cast<std::size_t>(id));
+        std::string line = "   Command \"";
+        line += keyword;
+        line.resize(12 + 8, ' ');
+        line += "\" is not decoded by Korvane ";
+        if (lpu > 0) unit_write_line(lpu, line);
+        if (lto > 0) unit_write_line(lto, line);
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,531 @@
+#include "driver/file_dialogue.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/raf.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "driver/control_records.h"
+#include "driver/format_tests.h"
+#include "driver/free_format.h"
+#include "driver/pending_steps.h"
+#include "driver/record_store.h"
+#include "modelin/external_ids.h"
+
+namespace korvane {
+namespace {
+
+// The longest file name the dialogue keeps (its name lines).
+constexpr std::size_t kMaxName = 255;
+
+// Answers that end the run, as the whole answer.
+constexpr std::string_view kStopWords[] = {"stop", "STOP", "exit", "EXIT", "quit",
+                                           "QUIT", "fuck", "FUCK", "hell", "HELL"};
+
+std::string pad(std::string_view s, std::size_t width) {
+    std::string out(s.substr(0, std::min(s.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string_view trim_right(std::string_view s) {
+    const int n = LENCHR(s);
+    return s.substr(0, static_cast<std::size_t>(n));
+}
+
+// The fatal-error frame: three empty lines and the step label in quotes.
+void frame(int lpu, std::string_view label) {
+    if (lpu <= 0) return;
+    for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
+    std::string line(6, ' ');
+    line += "------   F A T A L    E R R O R   I N   \"";
+    line += pad(label, 8);
+    line += "\"  ------";
+    unit_write_line(lpu, line);
+}
+
+// The frame for a store that has reached its capacity after reading a file.
+void capacity_report(int lpu, std::int64_t nwscra, std::int64_t next, std::int64_t nwiw,
+                     std::string_view leaving) {
+    frame(lpu, "READIN");
+    if (lpu <= 0) return;
+    fmt::LineBuilder().x(6).text(" Scratch capacity exceeded during read of input ").write(lpu);
+    fmt::LineBuilder().x(6).text(" Available scratch space: ").i(nwscra, 10).write(lpu);
+    fmt::LineBuilder().x(6).text(" Used      scratch space: ").i(next, 10).write(lpu);
+    fmt::LineBuilder().x(6).text(" Size of work array     : ").i(nwiw, 10).write(lpu);
+    fmt::LineBuilder().x(6).text(" Leaving ").text(leaving).write(lpu);
+    for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
+}
+
+OpenStatus open_status(std::string_view status) {
+    std::string s(trimmed(status));
+    UPCASE(s);
+    if (s == "OLD") return OpenStatus::Old;
+    if (s == "NEW") return OpenStatus::New;
+    if (s == "SCRATCH") return OpenStatus::Scratch;
+    return OpenStatus::Unknown;
+}
+
+// The parameters of the store reached by name; a failing read or put
+// counts in the status.
+struct Store {
+    IntArray mstru;
+    int lpu;
+    int& status;
+    int get(std::string_view name) const { return GTSTRU(mstru, name, lpu, status); }
+    void put(std::string_view name, std::int64_t value) const {
+        if (value < std::numeric_limits<Word>::min() || value > std::numeric_limits<Word>::max()) {
+            --status;
+            return;
+        }
+        PTSTRU(mstru, name, static_cast<Word>(value), lpu, status);
+    }
+};
+
+}  // namespace
+
+void PROMPT(int iu, std::string_view text) {
+    std::string out = " ";
+    out.append(text.substr(0, std::min<std::size_t>(text.size(), 80)));
+    unit_write_text(iu, out);
+}
+
+void FILEOP(std::string_view prompt, std::string_view ext, std::string_view status, int iopt,
+            int lti, int lto, int& lun, std::string& fname, int& ierr) {
+    int failures = 0;
+    for (;;) {
+        PROMPT(lto, prompt);
+        std::string answer;
+        if (unit_read_line(lti, answer) != 0) answer.clear();  // end of input: a blank answer
+        const std::string_view name = trimmed(answer);
+        if (name.empty()) {
+            if (iopt != 0) {
+                lun = 0;
+                fname.clear();
+                return;
+            }
+            if (++failures >= 5) {
+                ierr = -1;
+                return;
+            }
+            continue;
+        }
+        if (std::find(std::begin(kStopWords), std::end(kStopWords), name) != std::end(kStopWords)) {
+            std::string echo = " ";
+            echo += trim_right(answer);
+            unit_write_line(lto, echo);
+            unit_flush_all();
+            throw RunStop{0};
+        }
+        if (failures >= 5) {
+            ierr = -1;
+            return;
+        }
+        std::string path(name);
+        path += '.';
+        path += trimmed(ext.substr(0, std::min<std::size_t>(ext.size(), 3)));
+        int rc = 0;
+        if (path.size() <= kMaxName) rc = unit_open_text(lun, path, open_status(status));
+        if (path.size() <= kMaxName && rc == 0) {
+            fname = path;
+            return;
+        }
+        fmt::LineBuilder().x(21).text("Error  opening  file    : ").text(path).write(lto);
+        if (path.size() > kMaxName) {
+            fmt::LineBuilder().x(21).text("File name longer than    : ").i(kMaxName, 10).write(lto);
+        } else {
+            fmt::LineBuilder().x(21).text("IOSTAT (file system)    : ").i(rc, 10).write(lto);
+        }
+        ++failures;
+    }
+}
+
+void ECCO(RealView recs, int lpu, int& ierr) {
+    static constexpr fmt::Field kHead[] = {fmt::X(1), fmt::A(8), fmt::A(4).times(18)};
+    static constexpr fmt::Field kHeadMore[] = {fmt::X(9), fmt::A(4).times(18)};
+    static constexpr fmt::Field kFirst4[] = {fmt::X(1), fmt::A(8), fmt::E(16, 8).times(4)};
+    static constexpr fmt::Field kFirst1[] = {fmt::X(1), fmt::A(8), fmt::E(16, 8)};
+    static constexpr fmt::Field kPelixMore[] = {fmt::X(9), fmt::E(13, 5).times(5)};
+    static constexpr fmt::Field kNodesMore[] = {fmt::X(9), fmt::E(16, 8).times(3)};
+    static constexpr fmt::Field kMore[] = {fmt::X(9), fmt::E(16, 8).times(4)};
+
+    std::int64_t p = 1;
+    while (p + 1 <= recs.size()) {
+        int id = 0;
+        if (!record_int(recs[p], id) || id == 0) return;
+        std::string name;
+        int status = 0;
+        GTCHID(id, name, lpu, status);
+        if (status != 0 || id < 0) {
+            ierr = -1;
+            return;
+        }
+        const std::int64_t n = record_count(recs, p);
+        const std::int64_t v1 = p + 2;  // position of value 1
+        const std::int64_t nv = std::min(n, recs.size() - v1 + 1);
+        bool ok = true;
+        auto out = [&](fmt::Record& r) {
+            ok = ok && r.ok();
+            r.write(lpu);
+        };
+        if (name == "HEAD    ") {
+            for (std::int64_t line = 0; line * 18 < nv; ++line) {
+                fmt::Record r(line == 0 ? std::span<const fmt::Field>(kHead)
+                                        : std::span<const fmt::Field>(kHeadMore));
+                if (line == 0) r.item(name);
+                for (std::int64_t k = 18 * line; k < std::min(nv, 18 * line + 18); ++k)
+                    r.item(heading_chars(recs[v1 + k]));
+                out(r);
+            }
+            if (nv == 0) {
+                fmt::Record r(kHead);
+                r.item(name);
+                out(r);
+            }
+        } else {
+            const bool pelix = name == "CPELIX  ";
+            const bool nodes = name == "CNODES  ";
+            const std::int64_t first = std::min<std::int64_t>(nv, nodes ? 1 : 4);
+            fmt::Record r(nodes ? std::span<const fmt::Field>(kFirst1)
+                                : std::span<const fmt::Field>(kFirst4));
+            r.item(name);
+            for (std::int64_t k = 0; k < first; ++k) r.item(recs[v1 + k]);
+            out(r);
+            if (nv > first) {
+                fmt::Record more(pelix   ? std::span<const fmt::Field>(kPelixMore)
+                                 : nodes ? std::span<const fmt::Field>(kNodesMore)
+                                         : std::span<const fmt::Field>(kMore));
+                for (std::int64_t k = first; k < nv; ++k) more.item(recs[v1 + k]);
+                out(more);
+            }
+        }
+        if (!ok) {
+            if (lpu > 0) {
+                std::string line = "   Number too large for its field in record ";
+                line += trim_right(name);
+                unit_write_line(lpu, line);
+            }
+            fail(lpu, "ECCO", ierr);
+            ierr = -1;
+            return;
+        }
+        p = v1 + n;
+    }
+}
+
+void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
+            std::int64_t& next, IntArray msubst, int nsubst, int lpu, int& ierr) {
+    auto failed = [&](std::string_view label) {
+        frame(lpu, label);
+        ierr = -1;
+    };
+    int status = 0;
+    const Store store{mstru, lpu, status};
+    const int lto = store.get("LTO");
+    const int lti = store.get("LTI");
+    const int lru2 = store.get("LRU2");
+    const int iprint = store.get("IPRINT");
+    const std::int64_t nwscra = store.get("NWSCRA");
+    const std::int64_t nwiw = store.get("NWIW");
+    if (status != 0) return failed("GTSTRU");
+
+    PROMPT(lto, "                    Substru.  file  prefix  : ");
+    std::string answer;
+    if (unit_read_line(lti, answer) != 0) answer.clear();
+    std::string prefix(trimmed(answer));
+    prefix += 't';
+
+    int id = 0;
+    GTIDEN("GELMNT2 ", id, lpu, status);
+    if (status != 0 || id == 0) return failed("GTIDEN");
+
+    if (nsubst < 0 || 2 * static_cast<std::int64_t>(nsubst) + 2 > static_cast<std::int64_t>(msubst.size()))
+        return failed("SUBRED");
+
+    std::int64_t ipos = 0;
+    for (int k = 1; k <= nsubst; ++k) {
+        NXTREC(id, mfirst, mlast, recs, ipos);
+        if (ipos == 0) {
+            failed("SUBRED");
+            if (lpu > 0) {
+                unit_write_line(lpu, "   Error during read of  GELMNT2 - input: ");
+                fmt::LineBuilder().text("   Substructure data missing for internal no  : ").i(k, 10).write(lpu);
+                fmt::LineBuilder().text("   Total number of substructures              : ").i(nsubst, 10).write(lpu);
+            }
+            return;
+        }
+        int s = 0;
+        const bool has_third = record_count(recs, ipos) >= 3;
+        const bool in_range = has_third && record_int(recs[ipos + 4], s);
+        if (!in_range || s < 1) {
+            failed("SUBRED");
+            if (lpu > 0) {
+                std::int64_t shown = s;
+                if (has_third && !in_range)
+                    shown = recs[ipos + 4] > 0 ? std::numeric_limits<std::int64_t>::max()
+                                               : std::numeric_limits<std::int64_t>::min();
+                unit_write_line(lpu, "   Error during read of  GELMNT2 - input: ");
+                fmt::LineBuilder().text("   Illegal substructure number                : ").i(shown, 10).write(lpu);
+                fmt::LineBuilder().text("   Internal number of the substructure        : ").i(k, 10).write(lpu);
+            }
+            return;
+        }
+        const std::string fname = prefix + std::to_string(s) + ".fem";
+        int open = 0;
+        OPNSTA(fname, lru2, 1, open);
+        if (open != 0) return failed("FIOPEN");
+        iw_at(msubst, 2 * k - 1) = s;
+        iw_at(msubst, 2 * k) = static_cast<Word>(next);
+        int nlines = 0;
+        int read = 0;
+        READIN(fname, mnumb, mfirst, mlast, next, recs, iprint == 0 ? 0 : 1, nlines, lto, lpu, lru2,
+               read);
+        unit_close(lru2);
+        if (next >= nwscra) {
+            capacity_report(lpu, nwscra, next, nwiw, "SUBRED");
+            ierr = -1;
+            return;
+        }
+        if (read != 0) return failed("READIN");
+    }
+    iw_at(msubst, 2 * nsubst + 1) = 0;
+    iw_at(msubst, 2 * nsubst + 2) = static_cast<Word>(next);
+}
+
+void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
+            TitleLines& title, IntArray msubst, IntArray icrpre, IntArray iw, RealView /*rw*/,
+            int lpu, int& ierr) {
+    std::string label = "GTSTRU";
+    auto failed = [&] {
+        frame(lpu, label);
+        ierr = -1;
+    };
+    int status = 0;
+    const Store store{mstru, lpu, status};
+
+    // Name lines: 1 control, 2 structure, 3 additional, 4 print file.
+    std::array<std::string, 10> names;
+    const int lti = store.get("LTI");
+    const int lto = store.get("LTO");
+    int lru1 = store.get("LRU1");
+    int lru2 = store.get("LRU2");
+    int lru3 = store.get("LRU3");
+    const int lunraf = store.get("LUNRAF");
+    store.put("LRUFEM", lru1);
+    const std::int64_t nwscra = store.get("NWSCRA");
+    const std::int64_t nwiw = store.get("NWIW");
+    const int mxsubs = store.get("MXSUBS");
+    const int isubmod = store.get("iSubMod");
+    if (status != 0) return failed();
+    const bool top = isubmod == 0;
+
+    std::int64_t next = 1;
+    const int iquiet = top ? 1 : 0;
+    int nlines = 0;
+
+    auto read_file = [&](const std::string& fname, int& lun) {
+        label = "READIN";
+        READIN(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, status);
+        if (lun > 0) unit_close(lun);
+        if (next >= nwscra) {
+            capacity_report(lpu, nwscra, next, nwiw, "SESINP");
+            ierr = -1;
+            return false;
+        }
+        if (status != 0) {
+            failed();
+            return false;
+        }
+        return true;
+    };
+
+    if (!top) {
+        label = "MRG_INI2";
+        std::int64_t icfile = 0;
+        std::int64_t strtra = 0;
+        ARPOIN(iw, "ICFILE", icfile, lpu, status);
+        ARPOIN(iw, "STRTRA", strtra, lpu, status);
+        if (status != 0) return failed();
+        Mrg_Ini2(iw.subspan(static_cast<std::size_t>(icfile - 1), 1280), RealView(iw, strtra, 12),
+                 names, next, recs, mnumb, mfirst, mlast, lpu, status);
+        if (status != 0) return failed();
+        if (trimmed(names[0]).empty()) lru1 = 0;
+        if (trimmed(names[1]).empty()) lru2 = 0;
+        if (trimmed(names[2]).empty()) lru3 = 0;
+    } else {
+        label = "FILEOP";
+        FILEOP("                    Control   file  prefix  : ", "fem", "OLD", 0, lti, lto, lru1,
+               names[0], status);
+        if (status != 0) return failed();
+    }
+
+    if (lru1 > 0 && !read_file(names[0], lru1)) return;
+
+    label = "CTRSES";
+    int iprint = 0;
+    CTRSES(mnumb, mfirst, recs, mstru, title, iprint, lpu, status);
+    if (status != 0) return failed();
+
+    if (top && store.get("IT2PLX") == 1) return;  // soil-database conversion only
+
+    if (top) {
+        label = "FILEOP";
+        FILEOP("                    Structure file  prefix  : ", "fem", "OLD", 1, lti, lto, lru2,
+               names[1], status);
+        if (status != 0) return failed();
+    }
+
+    // Recognise the structure file: native (SESAM or Pelix structure file)
+    // first, then the foreign formats.
+    std::int64_t nw_aba = 0;
+    std::int64_t nw_sac = 0;
+    std::int64_t nw_std = 0;
+    if (!trimmed(names[1]).empty() && lru2 > 0 && !SNFSES(lru2) && !SNFQOR(lru2)) {
+        const std::int64_t space = 2 * (nwscra - next);
+        if (SNFABA(lru2, lto)) {
+            nw_aba = space;
+            store.put("LRUABA", lru2);
+            store.put("IW_ABA", next);
+            store.put("NW_ABA", nw_aba);
+        }
+        if (SNFSAC(lru2)) {
+            if (nw_aba > 0) {
+                unit_write_line(lto, "");
+                unit_write_line(lto, " ABAQUS and SACS input Mixed !! ");
+                unit_write_line(lto, "");
+                return failed();
+            }
+            nw_sac = space;
+            store.put("LRUSAC", lru2);
+            store.put("IW_SAC", next);
+            store.put("NW_SAC", nw_sac);
+        }
+        if (SNFSTD(lru2)) {
+            nw_std = space;
+            store.put("LRUSTD", lru2);
+            store.put("IW_STD", next);
+            store.put("NW_STD", nw_std);
+            nw_sac = 0;
+            store.put("LRUSAC", 0);
+            store.put("IW_SAC", 0);
+            store.put("NW_SAC", 0);
+        }
+        if (status != 0) return failed();
+    }
+
+    if (top && nw_aba <= 0 && nw_sac <= 0 && nw_std <= 0) {
+        label = "FILEOP";
+        FILEOP("                    Additional fil (Opt)    : ", "fem", "OLD", 1, lti, lto, lru3,
+               names[2], status);
+        if (status != 0) return failed();
+    }
+
+    if (top) {
+        label = "FILEOP";
+        int unit = lpu;
+        FILEOP("                    Result    file  prefix  : ", "out", "UNKNOWN", 0, lti, lto,
+               unit, names[3], status);
+        if (status != 0) return failed();
+    }
+    const std::string& current = names[3];
+
+    // The result prefix: the print-file name without ".out".
+    const std::string prefix = current.substr(0, current.size() >= 4 ? current.size() - 4 : 0);
+    const std::string prefix_line[1] = {prefix};
+    CH2INT(prefix_line, icrpre, 256, 1, lpu, status);
+    if (status != 0) return failed();
+
+    // The RAF file, when the control file asks for one.
+    const int nraf = GTNOCC("RAF", mnumb, lpu, status);
+    const int ntirm = GTNOCC("TIRM", mnumb, lpu, status);
+    if (status != 0) return failed();
+    if (nraf > 0 || ntirm > 0) {
+        unit_close(lunraf);
+        INIRAF_0("NEW", prefix + ".raf", 1000, lunraf, lto, lpu, status);
+        if (status != 0) return failed();
+    }
+
+    // Foreign input: its reader reads the file into the free tail of the store.
+    if (nw_aba > 0 || nw_sac > 0 || nw_std > 0) {
+        const std::int64_t at = store.get(nw_aba > 0 ? "IW_ABA" : nw_sac > 0 ? "IW_SAC" : "IW_STD");
+        const std::int64_t nw = nw_aba > 0 ? nw_aba : nw_sac > 0 ? nw_sac : nw_std;
+        std::int64_t scrtch = 0;
+        ARPOIN(iw, "SCRTCH", scrtch, lpu, status);
+        if (status != 0) return failed();
+        const std::int64_t real_pos = scrtch + at - 1;  // real position in the work array
+        IntArray ws = iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nw));
+        const RealView wsr(iw, real_pos, nw / 2);
+        const RealView rw(iw);
+        int result = 0;
+        if (nw_aba > 0) {
+            result = ABQINP(ws, wsr, nw, iw, rw, 2);
+            unit_close(store.get("LRUABA"));
+        } else if (nw_sac > 0) {
+            result = SACINP(ws, wsr, nw, iw, rw, 2);
+            unit_close(store.get("LRUSAC"));
+        } else {
+            result = STDINP(ws, wsr, nw, iw, rw, 2);
+            unit_close(store.get("LRUSTD"));
+        }
+        if (result != 0) return failed();
+        return;
+    }
+
+    // Native input: the structure file and the additional file.
+    if (!read_file(names[1], lru2)) return;
+    if (!read_file(names[2], lru3)) return;
+
+    // Superelements.
+    label = "GTNOCC";
+    if (GTNOCC("CSUBSTRU", mnumb, lpu, status) == 1 && status == 0) {
+        const int n = GTNOCC("GELMNT2", mnumb, lpu, status);
+        const int ngnode = GTNOCC("GNODE", mnumb, lpu, status);
+        if (status != 0) return failed();
+        if (n >= mxsubs) {
+            frame(lpu, "  SESINP");
+            if (lpu > 0) {
+                unit_write_line(lpu, "");
+                unit_write_line(lpu, "");
+                unit_write_line(lpu, "   Number of substructs exceeds limit  ");
+                fmt::LineBuilder().text("   Number of substructs read                  : ").i(n, 10).write(lpu);
+                fmt::LineBuilder().text("   Max  number of substructures               : ").i(mxsubs, 10).write(lpu);
+            }
+            ierr = -1;
+            return;
+        }
+        label = "PTSTRU";
+        store.put("NSUBST", n);
+        store.put("LEV2NP", ngnode);
+        if (status != 0) return failed();
+        label = "SUBRED";
+        SUBRED(mstru, mnumb, mfirst, mlast, recs, next, msubst, n, lpu, status);
+        if (status != 0) return failed();
+    }
+    if (status != 0) return failed();
+
+    if (iprint > 5) {
+        label = "ECCO";
+        ECCO(recs, lpu, status);
+        if (status != 0) return failed();
+    }
+
+    if (top) {
+        std::int64_t icfile = 0;
+        ARPOIN(iw, "ICFILE", icfile, lpu, status);
+        if (status != 0) return failed();
+        CH2INT(std::span<const std::string>(names.data(), 5),
+               iw.subspan(static_cast<std::size_t>(icfile - 1), 1280), 256, 5, lpu, status);
+        if (status != 0) return failed();
+    }
+
+    CHKNDECOD(mnumb, lto, lpu, status);
+}
+
+}  // namespace korvane

@@ -1,0 +1,48 @@
+// The file dialogue: asks on the terminal for the files of a run, reads the
+// control file into the record store, lets the global keywords be decoded,
+// recognises the format of the structure file from its content, reads the
+// native input (structure, additional and superelement files) into the
+// store or leaves a foreign file to its reader, opens the print file and,
+// when the control file asks for it, the RAF file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "datastore/work_array.h"
+#include "driver/control_keywords.h"
+
+namespace korvane {
+
+// The whole dialogue of one run of the driver (top-level run, or a
+// sub-model run of the merge when iSubMod is not 0). IERR = -1 on any
+// failure, after the fatal-error frame on LPU.
+void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
+            TitleLines& title, IntArray msubst, IntArray icrpre, IntArray iw, RealView rw, int lpu,
+            int& ierr);
+
+// Asks for a file prefix with PROMPT on LTO, reads the answer from LTI and
+// opens prefix + "." + the first 3 characters of EXT on LUN with the open
+// status STATUS ("OLD", "NEW", "UNKNOWN"). A blank answer (end of input
+// included) leaves an optional file (IOPT 1) out: LUN := 0. A stop word
+// ("stop", "exit", "quit" and the others, the whole answer) ends the run
+// (RunStop with exit code 0). After five failures IERR := -1. FNAME := the
+// name opened.
+void FILEOP(std::string_view prompt, std::string_view ext, std::string_view status, int iopt,
+            int lti, int lto, int& lun, std::string& fname, int& ierr);
+
+// Writes one blank and TEXT (at most 80 characters) to IU without ending
+// the line.
+void PROMPT(int iu, std::string_view text);
+
+// Echoes the whole record store to LPU. IERR := -1 for an identifier number
+// above 570, or for a value too large for its field.
+void ECCO(RealView recs, int lpu, int& ierr);
+
+// Asks for the superelement prefix and reads the NSUBST superelement files
+// named by the GELMNT2 records into the store from NEXT on, filling MSUBST.
+// IERR := -1 on failure, after the fatal-error frame.
+void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
+            std::int64_t& next, IntArray msubst, int nsubst, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,104 @@
+#include "driver/format_tests.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "datastore/units.h"
+#include "driver/control_records.h"
+#include "driver/free_format.h"
+
+// The card tests of the foreign readers.
+#include "foreign/abaqus_scan.h"
+#include "foreign/sacs_cards.h"
+#include "foreign/staad_commands.h"
+
+namespace korvane {
+namespace {
+
+std::string pad(std::string_view s, std::size_t width) {
+    std::string out(s.substr(0, std::min(s.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+// The first item of the reader's current line, 16 characters wide; false
+// when the line begins with a number or a comment.
+bool first_item(std::string& item) {
+    if (FIIEOL()) return false;
+    if (FIIWRD()) {
+        item = FIITXT(16);
+        return true;
+    }
+    if (FIINX2()) {
+        item = FIIRST(16);
+        return true;
+    }
+    return false;
+}
+
+// One pass over the file on LUN: the first items of its lines are tested
+// against NAMES; found[k] tells whether some line begins with NAMES[k]. The
+// pass ends early once DONE says that the answer is known. The file is left
+// rewound.
+template <std::size_t N, class Done>
+std::array<bool, N> scan_first_items(int lun, const std::array<std::string_view, N>& names,
+                                     Done done) {
+    std::array<bool, N> found{};
+    int status = 0;
+    INIFII(lun, -1, status);
+    if (status == 0) {
+        std::array<std::string, N> keys;
+        for (std::size_t k = 0; k < N; ++k) keys[k] = pad(names[k], 16);
+        std::string item;
+        for (;;) {
+            FIIRL2();
+            if (FIISTA() != 0 || FIIEOD()) break;
+            if (!first_item(item)) continue;
+            for (std::size_t k = 0; k < N; ++k)
+                if (item == keys[k]) found[k] = true;
+            if (done(found)) break;
+        }
+    }
+    unit_rewind(lun);
+    FIISET(0, 13);
+    return found;
+}
+
+}  // namespace
+
+bool SNFSES(int lun) {
+    static constexpr std::array<std::string_view, 2> kNames = {"GNODE", "GELMNT1"};
+    const auto found = scan_first_items(lun, kNames, [](const auto& f) { return f[0] || f[1]; });
+    return found[0] || found[1];
+}
+
+bool SNFQOR(int lun) {
+    static constexpr std::array<std::string_view, 6> kNames = {"NODE",     "BEAM",     "QUADSHEL",
+                                                               "TRISHELL", "SPRNG2GR", "MEMBRANE"};
+    auto answer = [](const std::array<bool, 6>& f) {
+        return f[0] && std::any_of(f.begin() + 1, f.end(), [](bool b) { return b; });
+    };
+    return answer(scan_first_items(lun, kNames, answer));
+}
+
+bool SNFABA(int lun, int lto) {
+    int status = 0;
+    const int elsets = ABAKWCNT(pad("*ELSET", 13), lun, lto, status);
+    const int sections = ABAKWCNT(pad("*BEAM SECTION", 13), lun, lto, status);
+    return status == 0 && elsets + sections > 0;
+}
+
+bool SNFSAC(int lun) {
+    for (std::string_view key : {"SECT", "GRUP", "LOADCN"})
+        if (SACFNDKEY(pad(key, 8), lun) != 0) return true;
+    return false;
+}
+
+bool SNFSTD(int lun) {
+    return STAD_CMDCHK(pad("JOINT", 13), pad("COORDINATES", 13), 5, 3, lun) != 0 ||
+           STAD_CMDCHK(pad("MEMBER", 13), pad("INCIDENCES", 13), 3, 3, lun) != 0;
+}
+
+}  // namespace korvane

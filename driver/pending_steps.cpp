@@ -1,0 +1,80 @@
+#include "driver/pending_steps.h"
+
+#include "datastore/units.h"
+#include "driver/sescon.h"
+
+namespace korvane {
+namespace {
+
+// The message, on the print unit and the terminal.
+void not_available(std::string_view name, int lpu) {
+    std::string line = "   ";
+    line += name;
+    line += " is not available in this version of Korvane";
+    for (int unit : {lpu, static_cast<int>(kTerminalOut)}) {
+        if (unit <= 0) continue;
+        unit_write_line(unit, "");
+        unit_write_line(unit, line);
+    }
+}
+
+int failed(std::string_view name) {
+    not_available(name, kPrintUnit);
+    return -1;
+}
+
+void failed(std::string_view name, int lpu, int& ierr) {
+    not_available(name, lpu);
+    --ierr;
+}
+
+}  // namespace
+
+int SOILCV() { return failed("SOILCV"); }
+
+int ABQINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("ABQINP"); }
+int SACINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("SACINP"); }
+int STDINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("STDINP"); }
+
+void Mrg_Ini1(IntArray, IntArray, int lpu, int& ierr) { failed("Mrg_Ini1", lpu, ierr); }
+void Mrg_Ini2(ConstIntArray, RealView, std::array<std::string, 10>&, std::int64_t&, RealView,
+              IntArray, IntArray, IntArray, int lpu, int& ierr) {
+    failed("Mrg_Ini2", lpu, ierr);
+}
+void Mrg_Ini3(IntArray, IntArray, int lpu, int& ierr) { failed("Mrg_Ini3", lpu, ierr); }
+void Mrg000(IntArray, RealView, int lpu, int& ierr) { failed("Mrg000", lpu, ierr); }
+void mrg100(IntArray, RealView, int lpu, int& ierr) { failed("mrg100", lpu, ierr); }
+
+void SESKEY(IntArray, ConstIntArray, RealView, ConstIntArray, ConstIntArray, int lpu, int& ierr) {
+    failed("SESKEY", lpu, ierr);
+}
+void SESMAN(IntArray, RealView, IntArray, int lpu, int& ierr) { failed("SESMAN", lpu, ierr); }
+void QORSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int, int lpu,
+            int& ierr) {
+    failed("QORSTR", lpu, ierr);
+}
+void PROSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
+            int& ierr) {
+    failed("PROSTR", lpu, ierr);
+}
+
+void PROSES(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
+            int& ierr) {
+    failed("PROSES", lpu, ierr);
+}
+
+void TIMBA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("TIMBA", lpu, ierr); }
+void DERAP(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("DERAP", lpu, ierr); }
+void HESTOR(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("HESTOR", lpu, ierr); }
+void MOVBYU(IntArray, RealView, int lpu, int& ierr) { failed("MOVBYU", lpu, ierr); }
+void PATRAN(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PATRAN", lpu, ierr); }
+void SESAM(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("SESAM", lpu, ierr); }
+void QORWRI(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("QORWRI", lpu, ierr); }
+void ABAQUS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("ABAQUS", lpu, ierr); }
+void RAFWRI(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("RAFWRI", lpu, ierr); }
+void PREFRA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PREFRA", lpu, ierr); }
+void SACS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("SACS", lpu, ierr); }
+void VTF(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("VTF", lpu, ierr); }
+void IW_INC(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("IW_INC", lpu, ierr); }
+
+}  // namespace korvane

@@ -1,0 +1,372 @@
+#include "driver/record_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+#include "datastore/fortran_format.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "driver/control_records.h"
+#include "driver/free_format.h"
+#include "driver/identifier_table.h"
+#include "driver/parameter_words.h"
+
+namespace korvane {
+namespace {
+
+// Names whose records are accepted and their data dropped.
+constexpr std::array<std::string_view, 15> kIgnoreTable = {
+    "DATE", "DATE:", "PROGRAM:", "COMPUTER", "USER:", "TDNODE", "TDSCONC", "SCONCEPT",
+    "SCONCEPT", "SCONMESH", "TDSECT", "TDMATER", "NAME", "FILENAME", "TDLOAD"};
+
+std::string key8(std::string_view name) {
+    std::string k(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+    k.resize(8, ' ');
+    return k;
+}
+
+// Name -> identifier number (0 for an ignored name). The identifier table is
+// entered first and keeps the first slot of a name, so the ignore table
+// never shadows an identifier, and MOVBYU finds 224.
+const std::unordered_map<std::string, int>& lookup() {
+    static const std::unordered_map<std::string, int> map = [] {
+        std::unordered_map<std::string, int> m;
+        m.reserve(1024);
+        for (int slot = 1; slot <= kIdentifierSlots; ++slot) {
+            const std::string_view s = kIdentifierTable[static_cast<std::size_t>(slot - 1)];
+            if (s == kZeroSlot) continue;  // matches no input
+            m.try_emplace(key8(s), slot);
+        }
+        for (std::string_view s : kIgnoreTable) m.try_emplace(key8(s), 0);
+        return m;
+    }();
+    return map;
+}
+
+int lookup_id(std::string_view name, bool& known) {
+    const auto& m = lookup();
+    const auto it = m.find(key8(name));
+    known = it != m.end();
+    return known ? it->second : 0;
+}
+
+bool valid_id(int id) { return id >= 1 && id <= kIdentifierSlots; }
+
+std::size_t slot(int id) { return static_cast<std::size_t>(id - 1); }
+
+int stored_id(RealView recs, std::int64_t p) {
+    int id = 0;
+    return record_int(recs[p], id) ? id : 0;
+}
+
+// The end mark at next, when it fits.
+bool end_mark(RealView recs, std::int64_t next) {
+    if (next < 1 || next + 1 > recs.size()) return false;
+    recs.set(next, 0.0);
+    recs.set(next + 1, 0.0);
+    return true;
+}
+
+void report_unknown(std::string_view text, int lto, int lpu) {
+    if (lto > 0) {
+        unit_write_line(lto, "");
+        fmt::LineBuilder().text("  *** Unknown identificator: ").a(text, 8).write(lto);
+    }
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        fmt::LineBuilder().text(" ****").x(3).a(text, 8).text("  Unknown identificator").write(lpu);
+        unit_write_line(lpu, "");
+    }
+}
+
+void report_unknown_word(int index, std::string_view word, std::string_view text, int lto) {
+    if (lto <= 0) return;
+    unit_write_line(lto, "");
+    fmt::LineBuilder().text("  *** Unknown parameter no").i(index, 2).text("      : ").a(word, 8).write(lto);
+    fmt::LineBuilder().text("      given under identificator   : ").a(text, 8).write(lto);
+}
+
+void progress_line(std::string_view fname, std::int64_t count, int lto) {
+    if (lto <= 0) return;
+    std::string name(trimmed(fname));
+    std::string tail = "  line " + fmt::int_field(count, 5);
+    const std::string head(16, ' ');
+    const std::string reading = "reading  file  ";
+    // The progress line holds 79 characters; a long name keeps its end.
+    const std::size_t room = 79 - head.size() - reading.size() - tail.size();
+    if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+    PRGLIN(lto, head + reading + name + tail);
+}
+
+// One 72-character heading line as 18 values of 4 characters and 4 blanks.
+void put_heading_line(std::string_view line, RealView recs, std::int64_t& next) {
+    std::string text(line.substr(0, std::min<std::size_t>(line.size(), 72)));
+    text.resize(72, ' ');
+    for (int k = 0; k < 18; ++k) {
+        char bytes[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        std::memcpy(bytes, text.data() + 4 * k, 4);
+        double v = 0.0;
+        std::memcpy(&v, bytes, sizeof v);
+        recs.set(next++, v);
+    }
+}
+
+// Characters 9 to 80 of the next line of the unit, read whole; blank when
+// the file has ended.
+std::string next_heading_line(int lun) {
+    std::string line;
+    if (unit_read_line(lun, line) != 0) return std::string(72, ' ');
+    std::string out = line.size() > 8 ? line.substr(8, 72) : std::string();
+    out.resize(72, ' ');
+    return out;
+}
+
+}  // namespace
+
+bool record_int(double value, int& out) {
+    out = 0;
+    if (!std::isfinite(value)) return false;
+    const double r = std::round(value);  // halves away from zero
+    if (r < static_cast<double>(std::numeric_limits<int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<int>::max()))
+        return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
+std::int64_t record_count(RealView recs, std::int64_t p) {
+    int n = 0;
+    if (p + 1 > recs.size() || !record_int(recs[p + 1], n) || n < 0) return 0;
+    return n;
+}
+
+void GTIDEN(std::string_view name, int& id, int lpu, int& istat) {
+    bool known = false;
+    id = lookup_id(name, known);
+    istat = known ? 0 : -1;
+    if (known || lpu <= 0) return;
+    fail(lpu, "GTIDEN", istat);
+    istat = -1;
+    fmt::LineBuilder().x(6).text("PARAMETER NOT FOUND:").a(key8(name)).write(lpu);
+    fmt::LineBuilder().x(6).text("LEAVING GTIDEN").write(lpu);
+    for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
+}
+
+int GTNOCC(std::string_view name, ConstIntArray mnumb, int lpu, int& ierr) {
+    int id = 0;
+    int istat = 0;
+    GTIDEN(name, id, lpu, istat);
+    if (istat != 0 || id == 0) {
+        fail(lpu, "GTNOCC", ierr);
+        return istat;
+    }
+    return mnumb[slot(id)];
+}
+
+void NXTREC(int id, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, std::int64_t& ipos) {
+    if (!valid_id(id)) {
+        ipos = 0;
+        return;
+    }
+    if (ipos == 0) {
+        ipos = mfirst[slot(id)];
+        return;
+    }
+    const std::int64_t last = mlast[slot(id)];
+    std::int64_t p = ipos;
+    while (p >= 1 && p < last) {
+        p += record_count(recs, p) + 2;
+        if (p > recs.size()) break;
+        if (stored_id(recs, p) == id) {
+            ipos = p;
+            return;
+        }
+    }
+    ipos = 0;
+}
+
+void RECWLK(int id, int ival, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            std::int64_t& ipos) {
+    if (!valid_id(id)) {
+        ipos = 0;
+        return;
+    }
+    std::int64_t p = ipos == 0 ? mfirst[slot(id)] : ipos + record_count(recs, ipos) + 2;
+    if (p <= 0) return;
+    const std::int64_t last = mlast[slot(id)];
+    while (p <= last && p + 1 <= recs.size()) {
+        const std::int64_t n = record_count(recs, p);
+        int first = 0;
+        if (stored_id(recs, p) == id && n >= 1 && record_int(recs[p + 2], first) && first == ival) {
+            ipos = p;
+            return;
+        }
+        p += n + 2;
+    }
+    ipos = 0;
+}
+
+int KEYIDX(std::string_view name) {
+    bool known = false;
+    return lookup_id(name, known);
+}
+
+void PUTREC(std::string_view name, std::span<const double> values, int n, std::int64_t& ipos,
+            RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast, std::int64_t ncap,
+            int& ierr) {
+    if (n < 0 || trimmed(name).empty()) return;
+    const int id = KEYIDX(name);
+    if (id == 0) return;
+    const std::int64_t cap = std::min(ncap, recs.size());
+    if (static_cast<std::size_t>(n) > values.size() || ipos < 1 ||
+        ipos + static_cast<std::int64_t>(n) + 3 > cap) {
+        --ierr;
+        return;
+    }
+    recs.set(ipos, id);
+    recs.set(ipos + 1, n);
+    for (int k = 0; k < n; ++k) recs.set(ipos + 2 + k, values[static_cast<std::size_t>(k)]);
+    mlast[slot(id)] = static_cast<Word>(ipos);
+    if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(ipos);
+    ++mnumb[slot(id)];
+    ipos += n + 2;
+}
+
+void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
+            std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
+            int& ierr) {
+    const std::int64_t cap = recs.size();
+    // Store full: stop, leaving NEXT at the capacity for the caller's report.
+    auto full = [&] {
+        next = std::max<std::int64_t>(next, cap);
+        --ierr;
+    };
+    if (lun <= 0) {
+        if (!end_mark(recs, next)) full();
+        return;
+    }
+    // A write at position q must leave room for the end mark behind it.
+    auto room = [&](std::int64_t q) { return q >= 1 && q + 2 <= cap; };
+
+    int status = 0;
+    FIIOPN(132, 8, lun, lpu, -std::abs(lpu), status);
+    if (status != 0) {
+        --ierr;
+        return;
+    }
+    FIISET(1, 12);
+    FIISC1('\'');
+    FIISET(lun, 1);
+    if (lto > 0) FIISET(lto, 2);
+
+    std::string prev_text(8, ' ');
+    std::string cur_text(8, ' ');
+    int cur_id = 0;
+    std::int64_t count_pos = 0;
+    int value_index = 0;
+    bool drop = false;
+    std::int64_t local_lines = 0;
+
+    FIIRL2();
+    if (FIIEOD()) {
+        if (!end_mark(recs, next)) full();
+        return;
+    }
+    while (FIISTA() == 0) {
+        bool has_text = false;
+        if (FIIWRD()) {
+            cur_text = FIITXT(16).substr(0, 8);
+            has_text = true;
+        } else if (FIINX2()) {
+            cur_text = FIIRST(16).substr(0, 8);
+            has_text = true;
+        }
+        bool stored = false;
+        if (has_text) {
+            value_index = 0;
+            int id = 0;
+            int istat = 0;
+            GTIDEN(cur_text, id, -lpu, istat);
+            if (id > 0) {
+                if (!room(next + 1)) return full();
+                recs.set(next, id);
+                recs.set(next + 1, 0.0);
+                mlast[slot(id)] = static_cast<Word>(next);
+                if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
+                ++mnumb[slot(id)];
+                count_pos = next + 1;
+                next += 2;
+                cur_id = id;
+                drop = false;
+            } else if (istat == 0) {
+                drop = true;
+                cur_id = 0;
+            } else {
+                cur_id = 0;
+                if (!drop && TXTREC(prev_text) == 0) report_unknown(cur_text, lto, lpu);
+            }
+        }
+        if (cur_id != 0) {
+            stored = true;
+            if (has_text && cur_text == "HEAD    ") {
+                // Columns 9 to 80 of this line and of the two lines after it.
+                if (!room(next + 53)) return full();
+                put_heading_line(FIIRAW(9, 80, 72), recs, next);
+                put_heading_line(next_heading_line(lun), recs, next);
+                put_heading_line(next_heading_line(lun), recs, next);
+                recs.set(count_pos, 54.0);
+            } else {
+                for (;;) {
+                    if (FIIEOL()) break;
+                    ++value_index;
+                    double v = 0.0;
+                    if (FIIINT()) {
+                        v = FIIIVL();
+                    } else if (FIIREA()) {
+                        v = FIIRVL();
+                    } else if (const bool is_word = FIIWRD(); is_word || FIINX2()) {
+                        const std::string word = (is_word ? FIITXT(16) : FIIRST(16)).substr(0, 8);
+                        int wstat = 0;
+                        const int num = CPar2N(cur_id, word, value_index, wstat);
+                        if (wstat != 0) {
+                            --ierr;
+                            report_unknown_word(value_index, word, cur_text, lto);
+                            continue;
+                        }
+                        v = num;
+                    } else {
+                        break;  // a comment ends the line's data
+                    }
+                    if (!room(next)) return full();
+                    recs.set(next++, v);
+                    recs.set(count_pos, recs[count_pos] + 1.0);
+                }
+            }
+        }
+        if (stored) {
+            ++nlines;
+            ++local_lines;
+            if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
+                progress_line(fname, local_lines, lto);
+        }
+        prev_text = has_text ? cur_text : std::string(8, ' ');
+        cur_text.assign(8, ' ');
+        FIIRL2();
+        if (FIIEOD()) break;
+    }
+    if (FIISTA() != 0) --ierr;  // a read error: the reader has reported it
+    if (!end_mark(recs, next)) full();
+}
+
+std::string heading_chars(double value) {
+    char bytes[8];
+    std::memcpy(bytes, &value, sizeof bytes);
+    return std::string(bytes, 4);
+}
+
+}  // namespace korvane

@@ -1,0 +1,91 @@
+// The record store: every record of the control file, the structure file,
+// the additional file and the superelement files, kept as 8-byte reals
+// before anything is interpreted. A record at position p (1-based) is
+//   p        identifier number (its slot in the identifier table)
+//   p+1      value count n
+//   p+2 ..   the n values, in input order
+// and the next record starts at p+n+2. Two words of 0.0 behind the last
+// record of a file mark the end of the store (the next file overwrites them).
+// Three index arrays of 570 integers give per identifier the number of its
+// records (MNUMB) and the positions of the first (MFIRST, 0 when none) and
+// the last (MLAST).
+//
+// The store's capacity is the size of the RECS view (NWSCRA). Every write
+// checks its room first: a store never holds a record that leaves no room for
+// its end mark, and nothing is ever written past the end.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// A record value taken as an integer: rounded to the nearest integer, halves
+// away from zero. False (out = 0) when the value lies outside the 32-bit
+// range or is not a finite number.
+bool record_int(double value, int& out);
+
+// The value count of the record at position p (its word p+1 rounded).
+std::int64_t record_count(RealView recs, std::int64_t p);
+
+// Identifier number of the 8-character NAME (upper case, blank padded; a
+// shorter name is padded). A name of the identifier table gives its first
+// slot and ISTAT 0; a name of the ignore table gives ID 0 and ISTAT 0; any
+// other name gives ID 0, ISTAT -1 and, for LPU > 0, the report on LPU.
+void GTIDEN(std::string_view name, int& id, int lpu, int& istat);
+
+// Number of records of the identifier NAME. A name that is no identifier
+// (or an ignored one) writes "*** ERROR IN GTNOCC ***", decrements IERR and
+// returns GTIDEN's status.
+int GTNOCC(std::string_view name, ConstIntArray mnumb, int lpu, int& ierr);
+
+// The records of identifier ID in turn: IPOS 0 asks for the first, any
+// other value is the record returned last. IPOS becomes the next record's
+// position, 0 when there is none.
+void NXTREC(int id, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, std::int64_t& ipos);
+
+// As NXTREC, but only records of ID whose first value rounds to IVAL; a
+// record without values never matches. IPOS 0 starts at the first record of
+// ID. Without a match IPOS becomes 0 (it stays as it was when ID has no
+// record at all).
+void RECWLK(int id, int ival, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            std::int64_t& ipos);
+
+// Slot (1..570) of the 8-character NAME in the identifier table, 0 when it
+// is not there. Writes nothing.
+int KEYIDX(std::string_view name);
+
+// Appends the record NAME with VALUES(1..N) at IPOS and advances IPOS by
+// N+2, updating the index arrays. A negative N, a blank NAME or a name that
+// KEYIDX does not know stores nothing. NCAP is the store's capacity: a
+// record that would leave no room for the end mark behind it (IPOS+N+3 >
+// NCAP), or an N beyond the values given, stores nothing and decrements IERR.
+// No end mark is written.
+void PUTREC(std::string_view name, std::span<const double> values, int n, std::int64_t& ipos,
+            RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast, std::int64_t ncap,
+            int& ierr);
+
+// Reads the file open on LUN into the store from NEXT on, then writes the
+// end mark at NEXT (not advanced). FNAME names the file in progress lines
+// (IQUIET 0 writes them to LTO). NLINES is raised by one for every stored
+// line. Unknown identifiers are reported (LTO short, LPU long) and their
+// lines dropped; ignored identifiers drop their lines silently. A word in a
+// value position that the parameter-word table does not know decrements
+// IERR (once per word) and is reported on LTO. LUN <= 0 reads nothing and
+// only writes the end mark.
+//
+// When the store is full, reading stops before anything is written past its
+// end: NEXT becomes the capacity and IERR is decremented; the caller reports
+// the capacity (the store counts as full whenever NEXT >= its capacity).
+void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
+            std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
+            int& ierr);
+
+// The 4 characters of a heading value (the first four of its 8 bytes).
+std::string heading_chars(double value);
+
+}  // namespace korvane

@@ -1,0 +1,325 @@
+// The real program, run with piped answers on small files: its exit code,
+// its terminal output and its print file, compared with files checked by
+// hand (date and time texts blanked).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_DATA_DIR;
+
+struct Result {
+    int code = -1;
+    std::string out;  // terminal
+    std::string err;  // standard error
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') {
+            q += "'\\''";
+        } else {
+            q += c;
+        }
+    }
+    return q + "'";
+}
+
+// Date and time texts become blanks of the same width.
+std::string blank_dates(std::string text) {
+    static const std::regex kTime("[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    return std::regex_replace(text, kTime, "        ");
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    // Copies a file of the test data into the run's directory as NAME.
+    void copy(const std::string& from, const std::string& name) {
+        fs::copy_file(kData / from, dir_.file(name), fs::copy_options::overwrite_existing);
+    }
+
+    Result run(const std::string& args, const std::string& answers) {
+        dir_.write("answers.txt", answers);
+        const std::string cmd = "cd " + quoted(dir_.file("")) + " && " + quoted(KORVANE_EXE) + " " +
+                                args + " < answers.txt > stdout.txt 2> stderr.txt";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = TempDir::read(dir_.file("stdout.txt"));
+        r.err = TempDir::read(dir_.file("stderr.txt"));
+        return r;
+    }
+
+    bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+
+    // The print file against its expected form, line by line.
+    void expect_print_file(const std::string& name, const std::string& expected) {
+        ASSERT_TRUE(exists(name)) << name;
+        EXPECT_EQ(blank_dates(file(name)), blank_dates(TempDir::read((kData / "e2e" / "expected" / expected).string())))
+            << "print file " << name << " differs from " << expected;
+    }
+
+    TempDir dir_;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+constexpr const char* kFailed =
+    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
+
+TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
+    copy("e2e/control.fem", "ctl.fem");
+    copy("e2e/platform.fem", "model.fem");
+    const Result r = run("1", "ctl\nmodel\n\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    expect_print_file("run1.out", "pelix.out");
+    EXPECT_EQ(r.err, "");
+    // The terminal: allocation, banner, the four prompts, the warnings, the
+    // step that is not there yet, the failure banner and the used size.
+    EXPECT_TRUE(r.out.starts_with("\n\n 1 million words successfully allocated \n\n"));
+    // (the control file's unknown word is reported right after its prompt)
+    std::string prompts;
+    for (const char* p : {"Structure file  prefix  : ",
+                          "Additional fil (Opt)    : ", "Result    file  prefix  : "})
+        prompts += std::string(21, ' ') + p;
+    EXPECT_TRUE(contains(r.out, prompts));
+    EXPECT_TRUE(contains(r.out, "\n  *** Unknown identificator: WHATEVER\n"));
+    EXPECT_TRUE(contains(r.out, "   Command \"STATIC  \" is not decoded by Korvane \n"));
+    EXPECT_TRUE(r.out.ends_with(std::string("\n   SESKEY is not available in this version of Korvane\n") +
+                                kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
+}
+
+TEST_F(EndToEnd, SesamFileEchoedAtPrintLevelSix) {
+    copy("e2e/control_echo.fem", "ctl.fem");
+    copy("fedem_Krum-bjelke.FEM", "krum.fem");
+    const Result r = run("2", "ctl\nkrum\n\nrun2\n");
+    EXPECT_EQ(r.code, 1);
+    expect_print_file("run2.out", "sesam_echo.out");
+}
+
+TEST_F(EndToEnd, SuperelementFilesInTheOrderOfTheirRecords) {
+    copy("e2e/control_super.fem", "ctl.fem");
+    copy("e2e/super_top.fem", "top.fem");
+    for (const char* s : {"supt1.fem", "supt2.fem", "supt3.fem"}) copy(std::string("e2e/") + s, s);
+    const Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    expect_print_file("run1.out", "superelements.out");
+    EXPECT_TRUE(contains(r.out, "                     Substru.  file  prefix  : "));
+}
+
+TEST_F(EndToEnd, MissingSuperelementFileFails) {
+    copy("e2e/control_super.fem", "ctl.fem");
+    copy("e2e/super_top.fem", "top.fem");
+    copy("e2e/supt1.fem", "supt1.fem");
+    copy("e2e/supt2.fem", "supt2.fem");
+    const Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"FIOPEN  \"  ------\n"
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n" +
+        std::string(kFailed)));
+}
+
+TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
+    struct Case {
+        std::string file;
+        std::string reader;
+    };
+    const Case cases[] = {
+        {"ccx_b31.inp", "ABQINP"},
+        {"ccx_beamlin.inp", "ABQINP"},
+        {"sim_Structure1.std", "STDINP"},
+        {"bentley_Tutorial2_RC_Frame.std", "STDINP"},
+        {"e2e/sacs_deck.fem", "SACINP"},
+        {"e2e/sacs_staad.fem", "STDINP"},  // SACS and STAAD: read as STAAD input
+    };
+    copy("e2e/control_plain.fem", "ctl.fem");
+    for (const Case& c : cases) {
+        copy(c.file, "model.fem");
+        // No additional file is asked for: the third answer is the result prefix.
+        const Result r = run("1", "ctl\nmodel\nrun1\n");
+        EXPECT_EQ(r.code, 1) << c.file;
+        const std::string message = "\n   " + c.reader + " is not available in this version of Korvane\n";
+        EXPECT_EQ(file("run1.out"),
+                  message + "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
+                      kFailed)
+            << c.file;
+        EXPECT_FALSE(contains(r.out, "Additional")) << c.file;
+        EXPECT_TRUE(contains(r.out, message)) << c.file;
+        EXPECT_EQ(r.err, "") << c.file;
+    }
+}
+
+TEST_F(EndToEnd, AbaqusAndSacsInputMixedStops) {
+    copy("e2e/control_plain.fem", "ctl.fem");
+    copy("e2e/mixed_aba_sacs.fem", "model.fem");
+    const Result r = run("1", "ctl\nmodel\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "\n ABAQUS and SACS input Mixed !! \n\n"));
+    EXPECT_FALSE(contains(r.out, "Result"));
+    EXPECT_FALSE(exists("run1.out"));
+    EXPECT_EQ(r.err, "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
+                         std::string(kFailed));
+}
+
+TEST_F(EndToEnd, RafKeywordCreatesTheRafFile) {
+    copy("e2e/control_raf.fem", "ctl.fem");
+    copy("e2e/platform.fem", "model.fem");
+    const Result r = run("1", "ctl\nmodel\n\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    ASSERT_TRUE(exists("run1.raf"));
+    // The control header (records 1-2) and 32 zero records of key pointers
+    // for 1000 keys, 512 bytes each.
+    const std::string raf = file("run1.raf");
+    EXPECT_EQ(raf.size(), 34u * 512u);
+    EXPECT_TRUE(raf.starts_with("DODODU     2   1"));
+    EXPECT_EQ(raf.substr(1024), std::string(32 * 512, '\0'));
+    EXPECT_TRUE(file("run1.out").ends_with("\n   SESKEY is not available in this version of Korvane\n" +
+                                            std::string(kFailed)));
+}
+
+TEST_F(EndToEnd, SuperelementTableLimits) {
+    copy("e2e/control_super.fem", "ctl.fem");
+    // 1000 superelements leave no room for the closing pair of the table.
+    std::string top = "GNODE 1 1 6 123456\n";
+    for (int k = 1; k <= 1000; ++k) top += "GELMNT2 " + std::to_string(k) + " 1 " + std::to_string(k) + " 0\n";
+    dir_.write("top.fem", top);
+    Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(contains(r.out, "Substru."));
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"  SESINP\"  ------\n\n\n"
+        "   Number of substructs exceeds limit  \n"
+        "   Number of substructs read                  :       1000\n"
+        "   Max  number of substructures               :       1000\n" +
+        std::string(kFailed)));
+    // A superelement number below 1.
+    dir_.write("top.fem", "GNODE 1 1 6 123456\nGELMNT2 1 1 1 0\nGELMNT2 2 2 -0.6 0\n");
+    copy("e2e/supt1.fem", "supt1.fem");
+    r = run("1", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n"
+        "   Error during read of  GELMNT2 - input: \n"
+        "   Illegal substructure number                :         -1\n"
+        "   Internal number of the substructure        :          2\n"
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n" +
+        std::string(kFailed)))
+        << file("run1.out");
+}
+
+TEST_F(EndToEnd, StopWordEndsTheRunWithoutAPrintFile) {
+    copy("e2e/control.fem", "ctl.fem");
+    for (const char* answers : {"stop\n", "ctl\nquit\n", "ctl\n\nEXIT\n", "ctl\n\n\nexit\n"}) {
+        const Result r = run("1", answers);
+        EXPECT_EQ(r.code, 0) << answers;
+        EXPECT_FALSE(exists("run1.out"));
+        std::string word(answers);
+        word = word.substr(word.find_last_of('\n', word.size() - 2) + 1);
+        word.pop_back();
+        EXPECT_TRUE(r.out.ends_with(":  " + word + "\n")) << r.out;
+        // Lines kept for a print file that was never opened go to standard error.
+        EXPECT_FALSE(contains(r.err, "F A I L E D"));
+    }
+}
+
+TEST_F(EndToEnd, FiveBadAnswersFail) {
+    const Result r = run("1", "a\nb\nc\nd\ne\nf\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
+                         std::string(kFailed));
+    EXPECT_TRUE(contains(r.out, "Error  opening  file    : e.fem"));
+    EXPECT_FALSE(contains(r.out, "f.fem"));  // the sixth answer is not tried
+    // Nothing at all on standard input: five blank answers.
+    const Result empty = run("1", "");
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_EQ(empty.err, r.err);
+}
+
+TEST_F(EndToEnd, SizeArgument) {
+    struct Case {
+        std::string arg;
+        std::string first_lines;
+    };
+    const Case cases[] = {
+        {"", "\n\n 250 million words successfully allocated \n\n"},
+        {"0.5", "\n\n 0.50 million words successfully allocated \n\n"},
+        {"0", "\n The nwiwa value (0) is zero or negative! \n"},
+        {"-3", "\n The nwiwa value (-3000000) is zero or negative! \n"},
+        {"abc", "\n The nwiwa value (0) is zero or negative! \n"},
+        {"3000", "\a\n\n ***************************************************** \n"
+                 " ******  Allocating 3000 million words failed!  ****** \n"
+                 " ***************************************************** \n\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.arg, "stop\n");
+        EXPECT_TRUE(r.out.starts_with(c.first_lines)) << c.arg << "\n" << r.out;
+        const bool runs = contains(c.first_lines, "successfully");
+        EXPECT_EQ(r.code, runs ? 0 : 1) << c.arg;
+        if (!runs) {
+            EXPECT_EQ(r.out, c.first_lines) << c.arg;
+        }
+    }
+}
+
+TEST_F(EndToEnd, StoreTooSmallForTheStructureFile) {
+    copy("e2e/control.fem", "ctl.fem");
+    std::string model;
+    for (int k = 1; k <= 2000; ++k) model += "NODE " + std::to_string(k) + " 0. 0. 0.\n";
+    model += "BEAM 1 1 2 1 1\n";
+    dir_.write("big.fem", model);
+    const Result r = run("0.04", "ctl\nbig\n\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"READIN  \"  ------\n"
+        "       Scratch capacity exceeded during read of input \n"
+        "       Available scratch space:       6666\n"
+        "       Used      scratch space:       6666\n"
+        "       Size of work array     :      40000\n"
+        "       Leaving SESINP\n\n\n\n" +
+        std::string(kFailed)))
+        << file("run1.out");
+}
+
+TEST_F(EndToEnd, SoilConversionNeverOpensThePrintFile) {
+    copy("e2e/control_soil.fem", "ctl.fem");
+    const Result r = run("1", "ctl\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(contains(r.out, "Structure file"));
+    // The lines for the print file (the banner, the message, the failure)
+    // go to standard error.
+    EXPECT_TRUE(r.err.starts_with(std::string(54, ' ') + "\n" + std::string(49, ' ') + "\n"));
+    EXPECT_TRUE(r.err.ends_with(std::string(54, ' ') + "\n" +
+                                "\n   SOILCV is not available in this version of Korvane\n" + kFailed));
+}
+
+TEST_F(EndToEnd, UnknownWordInTheControlFile) {
+    copy("e2e/control_badword.fem", "ctl.fem");
+    const Result r = run("1", "ctl\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "\n  *** Unknown parameter no 2      : NOSUCHWD\n"
+                                "      given under identificator   : QOR     \n"));
+    EXPECT_EQ(r.err, "\n\n\n      ------   F A T A L    E R R O R   I N   \"READIN  \"  ------\n" +
+                         std::string(kFailed));
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,275 @@
+#include "driver/file_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "driver/format_tests.h"
+#include "driver/identifier_table.h"
+#include "driver/record_store.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+
+constexpr int kLto = 61;
+constexpr int kLpu = 62;
+constexpr int kLun = 8;
+
+constexpr std::string_view kPrompt = "                    Control   file  prefix  : ";
+const std::string kShownPrompt = " " + std::string(kPrompt);
+
+// Answers typed at the terminal, and the working directory of the test.
+class Dialogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unit_capture(kLto);
+        unit_capture(kLpu);
+        old_cwd_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.file(""));
+    }
+    void TearDown() override {
+        unit_set_terminal_input(nullptr);
+        if (answers_ != nullptr) std::fclose(answers_);
+        std::filesystem::current_path(old_cwd_);
+        unit_close_all();
+    }
+
+    void answer(std::string_view text) {
+        if (answers_ != nullptr) std::fclose(answers_);
+        answers_ = std::tmpfile();
+        ASSERT_NE(answers_, nullptr);
+        std::fwrite(text.data(), 1, text.size(), answers_);
+        std::rewind(answers_);
+        unit_set_terminal_input(answers_);
+    }
+
+    // FILEOP on the control prompt; returns its status.
+    int fileop(int iopt, int& lun, std::string& fname, std::string_view ext = "fem",
+               std::string_view status = "OLD") {
+        int ierr = 0;
+        FILEOP(kPrompt, ext, status, iopt, kTerminalIn, kLto, lun, fname, ierr);
+        return ierr;
+    }
+
+    TempDir dir_;
+    std::filesystem::path old_cwd_;
+    std::FILE* answers_ = nullptr;
+};
+
+TEST_F(Dialogue, AnswerOpensPrefixWithExtension) {
+    dir_.write("model.fem", "NODE 1\n");
+    for (std::string_view typed : {"model\n", "   model   \n", "model"}) {
+        answer(typed);
+        int lun = kLun;
+        std::string fname;
+        EXPECT_EQ(fileop(0, lun, fname), 0) << typed;
+        EXPECT_EQ(lun, kLun);
+        EXPECT_EQ(fname, "model.fem");
+        EXPECT_TRUE(unit_is_open(kLun));
+        EXPECT_EQ(unit_take(kLto), kShownPrompt);
+        unit_close(kLun);
+    }
+}
+
+TEST_F(Dialogue, StopWordsEndTheRunOnlyAsTheWholeAnswer) {
+    for (std::string_view word : {"stop", "STOP", "exit", "EXIT", "quit", "QUIT", "hell", " quit "}) {
+        answer(std::string(word) + "\n");
+        int lun = kLun;
+        std::string fname;
+        try {
+            fileop(0, lun, fname);
+            ADD_FAILURE() << word << " did not end the run";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.exit_code, 0) << word;
+        }
+        EXPECT_EQ(unit_take(kLto), kShownPrompt + " " + std::string(word.substr(0, word.find_last_not_of(' ') + 1)) + "\n");
+    }
+    // Answers that merely begin with one, or differ in case, are file names.
+    dir_.write("Stop.fem", "");
+    dir_.write("stopper.fem", "");
+    dir_.write("hello.fem", "");
+    for (std::string_view name : {"Stop", "stopper", "hello"}) {
+        answer(std::string(name) + "\n");
+        int lun = kLun;
+        std::string fname;
+        EXPECT_EQ(fileop(0, lun, fname), 0) << name;
+        EXPECT_EQ(fname, std::string(name) + ".fem");
+        unit_close(kLun);
+    }
+}
+
+TEST_F(Dialogue, BlankAnswersAndEndOfInput) {
+    // An optional file is left out by a blank answer or the end of input.
+    for (std::string_view typed : {"\n", "   \n", ""}) {
+        answer(typed);
+        int lun = kLun;
+        std::string fname = "x";
+        EXPECT_EQ(fileop(1, lun, fname), 0);
+        EXPECT_EQ(lun, 0);
+        EXPECT_EQ(fname, "");
+        EXPECT_EQ(unit_take(kLto), kShownPrompt);
+    }
+    // A required one fails after five blank answers; nothing waits for more.
+    answer("\n\n");
+    int lun = kLun;
+    std::string fname;
+    EXPECT_EQ(fileop(0, lun, fname), -1);
+    std::string five;
+    for (int k = 0; k < 5; ++k) five += kShownPrompt;
+    EXPECT_EQ(unit_take(kLto), five);
+}
+
+TEST_F(Dialogue, FailedOpensAreReportedAndCounted) {
+    dir_.write("good.fem", "");
+    answer("nofile\ngood\n");
+    int lun = kLun;
+    std::string fname;
+    EXPECT_EQ(fileop(0, lun, fname), 0);
+    EXPECT_EQ(fname, "good.fem");
+    EXPECT_EQ(unit_take(kLto), kShownPrompt +
+                                   "                     Error  opening  file    : nofile.fem\n"
+                                   "                     IOSTAT (file system)    :          2\n" +
+                                   kShownPrompt);
+    unit_close(kLun);
+    // After five failed opens the next answer is not tried.
+    answer("a\nb\nc\nd\ne\ngood\n");
+    EXPECT_EQ(fileop(0, lun, fname), -1);
+    EXPECT_FALSE(unit_is_open(kLun));
+    // A name longer than the name lines hold is refused.
+    answer(std::string(260, 'n') + "\ngood\n");
+    EXPECT_EQ(fileop(0, lun, fname), 0);
+    EXPECT_NE(unit_take(kLto).find("File name longer than    :        255"), std::string::npos);
+}
+
+TEST_F(Dialogue, PrintFileIsCreatedOrRewritten) {
+    dir_.write("run1.out", "an old print file that is longer than the new one\n");
+    answer("run1\n");
+    int lun = kLun;
+    std::string fname;
+    EXPECT_EQ(fileop(0, lun, fname, "out", "UNKNOWN"), 0);
+    unit_write_line(kLun, "new");
+    unit_close(kLun);
+    EXPECT_EQ(TempDir::read(dir_.file("run1.out")), "new\n");
+}
+
+TEST(Prompt, WritesWithoutLineEnd) {
+    unit_capture(kLto);
+    PROMPT(kLto, "abc  ");
+    PROMPT(kLto, std::string(90, 'x'));
+    EXPECT_EQ(unit_take(kLto), " abc   " + std::string(80, 'x'));
+    unit_close(kLto);
+}
+
+// The format tests on small files.
+TEST(FormatTests, NativeFormats) {
+    TempDir dir;
+    struct Case {
+        std::string_view text;
+        bool sesam;
+        bool qor;
+    };
+    const Case cases[] = {
+        {"IDENT 1 1 3 0\nGNODE 1 1 6 123456\n", true, false},
+        {"gelmnt1 1 1 15 0\n", true, false},
+        {"NODE 1 0 0 0\nBEAM 1 1 2 1 1\n", false, true},
+        {"NODE 1 0 0 0\nGNODE 1 1 6 0\nQUADSHEL 1 1 2 3 4\n", true, true},
+        {"NODE 1 0 0 0\n", false, false},
+        {"TRISHELL 1 1 2 3\n", false, false},
+        {"' NODE 1\n! BEAM\nNODE 1\n  BEAM 2\n", false, true},
+        {"' NODE 1\n! BEAM\nNODE 1\n  1 BEAM 2\n", false, false},
+        {"NODEX 1\nBEAMS 1\n", false, false},
+        {"NODE 1\nSPRNG2GR 1\n", false, true},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(unit_open_text(kLun, dir.write("m.fem", c.text), OpenStatus::Old), 0);
+        EXPECT_EQ(SNFSES(kLun), c.sesam) << c.text;
+        EXPECT_EQ(SNFQOR(kLun), c.qor) << c.text;
+        // The file is left rewound.
+        std::string line;
+        if (!c.text.empty()) {
+            EXPECT_EQ(unit_read_line(kLun, line), 0);
+            EXPECT_EQ(line + "\n", std::string(c.text.substr(0, c.text.find('\n') + 1)));
+        }
+        unit_close(kLun);
+    }
+}
+
+// A store holding records put by hand, echoed.
+TEST(Echo, LayoutsOfTheRecordStore) {
+    std::vector<double> store(200, 0.0);
+    std::vector<Word> mnumb(kIdentifierSlots, 0), mfirst(kIdentifierSlots, 0), mlast(kIdentifierSlots, 0);
+    const RealView recs{std::span<double>(store)};
+    std::int64_t ipos = 1;
+    int ierr = 0;
+    std::vector<double> head(54);
+    for (int k = 0; k < 54; ++k) {
+        char bytes[8] = {'a', 'b', 'c', static_cast<char>('A' + k % 26), ' ', ' ', ' ', ' '};
+        std::memcpy(&head[static_cast<std::size_t>(k)], bytes, 8);
+    }
+    const std::vector<double> v = {1, 2, 3, 4, 5, 6, 7, -8.5, 9, 10, 11};
+    PUTREC("HEAD", head, 54, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
+    PUTREC("CPELIX", v, 11, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
+    PUTREC("CNODES", v, 5, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
+    PUTREC("NODE", v, 9, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
+    PUTREC("QOR", v, 0, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
+    ASSERT_EQ(ierr, 0);
+    unit_capture(kLpu);
+    ECCO(recs, kLpu, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::string h1 = " HEAD    ", h2 = std::string(9, ' '), h3 = std::string(9, ' ');
+    for (int k = 0; k < 18; ++k) {
+        h1 += std::string("abc") + static_cast<char>('A' + k % 26);
+        h2 += std::string("abc") + static_cast<char>('A' + (k + 18) % 26);
+        h3 += std::string("abc") + static_cast<char>('A' + (k + 36) % 26);
+    }
+    EXPECT_EQ(unit_take(kLpu),
+              h1 + "\n" + h2 + "\n" + h3 + "\n" +
+                  " CPELIX    0.10000000E+01  0.20000000E+01  0.30000000E+01  0.40000000E+01\n"
+                  "           0.50000E+01  0.60000E+01  0.70000E+01 -0.85000E+01  0.90000E+01\n"
+                  "           0.10000E+02  0.11000E+02\n"
+                  " CNODES    0.10000000E+01\n"
+                  "           0.20000000E+01  0.30000000E+01  0.40000000E+01\n"
+                  "           0.50000000E+01\n"
+                  " NODE      0.10000000E+01  0.20000000E+01  0.30000000E+01  0.40000000E+01\n"
+                  "           0.50000000E+01  0.60000000E+01  0.70000000E+01 -0.85000000E+01\n"
+                  "           0.90000000E+01\n"
+                  " QOR     \n");
+    unit_close(kLpu);
+}
+
+TEST(Echo, FailsOnBadIdentifiersAndHugeValues) {
+    std::vector<double> store = {571, 0, 0, 0};
+    int ierr = 0;
+    unit_capture(kLpu);
+    ECCO(RealView(std::span<double>(store)), kLpu, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_NE(unit_take(kLpu).find("Too high id-number :       571"), std::string::npos);
+    store = {131, 2, 1, 1.0e100, 0, 0};
+    ierr = 0;
+    ECCO(RealView(std::span<double>(store)), kLpu, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(unit_take(kLpu),
+              " NODE      0.10000000E+01****************\n"
+              "   Number too large for its field in record NODE\n"
+              "\n  *** ERROR IN ECCO ***\n");
+    // Values below 1.0E-99 are written as zero.
+    store = {131, 1, 1.0e-120, 0, 0};
+    ierr = 0;
+    ECCO(RealView(std::span<double>(store)), kLpu, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(unit_take(kLpu), " NODE      0.00000000E+00\n");
+    unit_close(kLpu);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,379 @@
+#include "driver/record_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "driver/identifier_table.h"
+#include "modelin/external_ids.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+
+constexpr int kLun = 8;
+constexpr int kLto = 61;  // terminal stand-in
+constexpr int kLpu = 62;  // print-file stand-in
+
+// A record store of its own, filled from texts written to files.
+class RecordStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unit_capture(kLto);
+        unit_capture(kLpu);
+        unit_capture(kTerminalOut);  // the parameter-word table reports there
+        resize(2000);
+    }
+    void TearDown() override { unit_close_all(); }
+
+    void resize(std::size_t cap) {
+        recs_.assign(cap, -7.0);  // anything but the end mark
+        mnumb_.assign(kIdentifierSlots, 0);
+        mfirst_.assign(kIdentifierSlots, 0);
+        mlast_.assign(kIdentifierSlots, 0);
+        next_ = 1;
+    }
+
+    RealView recs() { return RealView(std::span<double>(recs_)); }
+
+    // Reads text as one file into the store; returns the status.
+    int read(std::string_view text, int iquiet = 1) {
+        std::string name = "f";
+        name += std::to_string(++files_);
+        name += ".fem";
+        const std::string path = dir_.write(name, text);
+        EXPECT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
+        int ierr = 0;
+        READIN("f.fem", mnumb_, mfirst_, mlast_, next_, recs(), iquiet, nlines_, kLto, kLpu, kLun,
+               ierr);
+        unit_close(kLun);
+        return ierr;
+    }
+
+    double at(std::int64_t p) const { return recs_[static_cast<std::size_t>(p - 1)]; }
+    int count(int id) const { return mnumb_[static_cast<std::size_t>(id - 1)]; }
+    int first(int id) const { return mfirst_[static_cast<std::size_t>(id - 1)]; }
+    int last(int id) const { return mlast_[static_cast<std::size_t>(id - 1)]; }
+
+    // The values of the record at p.
+    std::vector<double> values(std::int64_t p) const {
+        std::vector<double> v;
+        for (int k = 1; k <= static_cast<int>(at(p + 1)); ++k) v.push_back(at(p + 1 + k));
+        return v;
+    }
+
+    TempDir dir_;
+    int files_ = 0;
+    std::vector<double> recs_;
+    std::vector<Word> mnumb_, mfirst_, mlast_;
+    std::int64_t next_ = 1;
+    int nlines_ = 0;
+};
+
+TEST_F(RecordStore, OneLineGivesOneRecordAndTheEndMark) {
+    EXPECT_EQ(read("NODE 1 0. 0. 10.\n"), 0);
+    EXPECT_EQ(at(1), 131.0);
+    EXPECT_EQ(values(1), (std::vector<double>{1, 0, 0, 10}));
+    EXPECT_EQ(count(131), 1);
+    EXPECT_EQ(first(131), 1);
+    EXPECT_EQ(last(131), 1);
+    EXPECT_EQ(next_, 7);
+    EXPECT_EQ(at(7), 0.0);
+    EXPECT_EQ(at(8), 0.0);
+    EXPECT_EQ(nlines_, 1);
+}
+
+TEST_F(RecordStore, ContinuationLinesCaseFoldingAndLongWords) {
+    EXPECT_EQ(read("beam 1 1 2\n  3 4\nNODELOADX 1 2\nMOVBYU 1\nSUB_STRUCTURE 5\n"), 0);
+    EXPECT_EQ(values(1), (std::vector<double>{1, 1, 2, 3, 4}));
+    EXPECT_EQ(at(8), 150.0);  // NODELOADX is read as NODELOAD
+    EXPECT_EQ(count(224), 1);  // MOVBYU always under its first slot
+    EXPECT_EQ(count(255), 0);
+    EXPECT_EQ(count(256), 1);  // SUB_STRU
+    EXPECT_EQ(nlines_, 5);
+}
+
+TEST_F(RecordStore, IgnoredAndUnknownIdentifiersDropTheirLines) {
+    // DATE is accepted and dropped with its continuation lines, and unknown
+    // words after it pass silently until the next known identifier.
+    EXPECT_EQ(read("NODE 1 0 0 0\n"
+                   "DATE 2020\n"
+                   "  1 2 3\n"
+                   "PROGRAM: x\n"
+                   "WHATEVER 1\n"
+                   "NODE 2 0 0 1\n"),
+              0);
+    EXPECT_EQ(count(131), 2);
+    EXPECT_EQ(values(first(131)), (std::vector<double>{1, 0, 0, 0}));
+    EXPECT_EQ(values(last(131)), (std::vector<double>{2, 0, 0, 1}));
+    EXPECT_EQ(last(131), 7);
+    EXPECT_EQ(unit_take(kLto), "");
+    EXPECT_EQ(unit_take(kLpu), "");
+    EXPECT_EQ(nlines_, 2);
+}
+
+TEST_F(RecordStore, UnknownWordsAreReportedOnlyAfterAPlainRecordLine) {
+    // After a record line of TDSETNAM, after a continuation line and on the
+    // first line: no message. After a plain record line: both messages.
+    EXPECT_EQ(read("FIRSTWRD 1\n"
+                   "TDSETNAM 4 1 104 0\n"
+                   "Set1 is a name\n"
+                   "NODE 1 0 0 0\n"
+                   "  1\n"
+                   "JUNK 1\n"
+                   "NODE 2 0 0 0\n"
+                   "HIERARCH 1 2\n"
+                   "  3 4\n"),
+              0);
+    EXPECT_EQ(unit_take(kLto), "\n  *** Unknown identificator: HIERARCH\n");
+    EXPECT_EQ(unit_take(kLpu), "\n ****   HIERARCH  Unknown identificator\n\n");
+    EXPECT_EQ(count(429), 1);
+    EXPECT_EQ(count(131), 2);
+    // The continuation of the unknown record is dropped with it.
+    EXPECT_EQ(next_, static_cast<std::int64_t>(1 + 6 + 7 + 6));
+}
+
+TEST_F(RecordStore, HeadingKeepsColumnsNineToEighty) {
+    const std::string l1 = "HEAD    " + std::string(72, 'a') + "TAIL";
+    EXPECT_EQ(read(l1 + "\n12345678Second line\nxx\nNODE 1 2 3 4\n"), 0);
+    ASSERT_EQ(at(2), 54.0);
+    std::string text;
+    for (int k = 1; k <= 54; ++k) {
+        text += heading_chars(at(2 + k));
+        std::string bytes(8, '\0');
+        const double v = at(2 + k);
+        std::memcpy(bytes.data(), &v, 8);
+        EXPECT_EQ(bytes.substr(4), "    ");
+    }
+    EXPECT_EQ(text.substr(0, 72), std::string(72, 'a'));
+    EXPECT_EQ(text.substr(72, 72), "Second line" + std::string(61, ' '));
+    EXPECT_EQ(text.substr(144, 72), std::string(72, ' '));
+    EXPECT_EQ(at(57), 131.0);  // the record after the heading
+    EXPECT_EQ(nlines_, 2);     // the heading's own two lines are not counted
+}
+
+TEST_F(RecordStore, HeadingAsTheLastLinesReadsMissingLinesAsBlank) {
+    EXPECT_EQ(read("HEAD    Only one line\n"), 0);
+    ASSERT_EQ(at(2), 54.0);
+    std::string text;
+    for (int k = 1; k <= 54; ++k) text += heading_chars(at(2 + k));
+    EXPECT_EQ(text, "Only one line" + std::string(216 - 13, ' '));
+    EXPECT_EQ(next_, 57);
+    EXPECT_EQ(at(57), 0.0);
+}
+
+TEST_F(RecordStore, RecordWithoutValuesAndNextRecord) {
+    EXPECT_EQ(read("QOR\nNODE 1 0 0 0\nQOR 0 101\nNODE 2 1 1 1\n"), 0);
+    const int qor = KEYIDX("QOR");
+    std::int64_t p = 0;
+    NXTREC(qor, mfirst_, mlast_, recs(), p);
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(at(2), 0.0);
+    NXTREC(qor, mfirst_, mlast_, recs(), p);
+    EXPECT_EQ(p, 9);
+    NXTREC(qor, mfirst_, mlast_, recs(), p);
+    EXPECT_EQ(p, 0);
+}
+
+TEST_F(RecordStore, RecordWalkMatchesTheFirstValue) {
+    EXPECT_EQ(read("NODE\nNODE 2 0 0 0\nBEAM 1 1 2\nNODE 2.4 1 1 1\nNODE 3\nNODE -2.5\n"), 0);
+    const int node = KEYIDX("NODE");
+    std::int64_t p = 0;
+    RECWLK(node, 2, mfirst_, mlast_, recs(), p);
+    EXPECT_EQ(p, 3);  // the record without values before it is never compared
+    RECWLK(node, 2, mfirst_, mlast_, recs(), p);
+    EXPECT_EQ(p, 14);
+    RECWLK(node, 2, mfirst_, mlast_, recs(), p);
+    EXPECT_EQ(p, 0);
+    RECWLK(node, -3, mfirst_, mlast_, recs(), p);  // halves round away from zero
+    EXPECT_EQ(p, 23);
+    p = 0;
+    RECWLK(KEYIDX("SHELL"), 1, mfirst_, mlast_, recs(), p);
+    EXPECT_EQ(p, 0);
+}
+
+TEST_F(RecordStore, TwoFilesOneAfterTheOther) {
+    EXPECT_EQ(read("NODE 1 0 0 0\n"), 0);
+    EXPECT_EQ(next_, 7);
+    EXPECT_EQ(read("BEAM 1 1 2\n"), 0);
+    EXPECT_EQ(at(7), 132.0);  // over the first file's end mark
+    EXPECT_EQ(next_, 12);
+    EXPECT_EQ(at(12), 0.0);
+    EXPECT_EQ(at(13), 0.0);
+}
+
+TEST_F(RecordStore, WordsInValuePositions) {
+    // A word the table knows is stored as its number; one it does not know
+    // is reported, stores nothing and counts in the status.
+    EXPECT_EQ(read("QOR 0 NOSUCHWD 5\n"), -1);
+    EXPECT_EQ(values(1), (std::vector<double>{0, 5}));
+    EXPECT_EQ(unit_take(kLto),
+              "\n  *** Unknown parameter no 2      : NOSUCHWD\n"
+              "      given under identificator   : QOR     \n");
+}
+
+TEST_F(RecordStore, ProgressLines) {
+    std::string text;
+    for (int k = 1; k <= 200; ++k) text += "NODE " + std::to_string(k) + " 0 0 0\n";
+    EXPECT_EQ(read(text, 0), 0);
+    EXPECT_EQ(unit_take(kLto),
+              "+                reading  file  f.fem  line     1" + std::string(31, ' ') + "\n" +
+                  "+                reading  file  f.fem  line   100" + std::string(31, ' ') + "\n" +
+                  "+                reading  file  f.fem  line   200" + std::string(31, ' ') + "\n");
+}
+
+TEST_F(RecordStore, FullStoreStopsBeforeItsEnd) {
+    // 12 reals: NODE (6) and BEAM (5) would leave no room for the end mark.
+    resize(12);
+    EXPECT_EQ(read("NODE 1 0 0 0\nBEAM 1 1 2\n"), -1);
+    EXPECT_EQ(next_, 12);
+    EXPECT_EQ(recs_.size(), 12u);
+    // Exactly enough room: the end mark fills the last two reals.
+    resize(12);
+    EXPECT_EQ(read("NODE 1 0 0 0\nBEAM 1 2\n"), 0);
+    EXPECT_EQ(next_, 11);
+    EXPECT_EQ(at(11), 0.0);
+    EXPECT_EQ(at(12), 0.0);
+    // A heading that does not fit.
+    resize(40);
+    EXPECT_EQ(read("HEAD x\n"), -1);
+    EXPECT_EQ(next_, 40);
+}
+
+TEST_F(RecordStore, NoUnitWritesOnlyTheEndMark) {
+    int ierr = 0;
+    next_ = 5;
+    READIN("", mnumb_, mfirst_, mlast_, next_, recs(), 1, nlines_, kLto, kLpu, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(next_, 5);
+    EXPECT_EQ(at(5), 0.0);
+    EXPECT_EQ(at(6), 0.0);
+    EXPECT_EQ(at(4), -7.0);
+}
+
+TEST(Identifiers, LookUp) {
+    struct Case {
+        std::string_view name;
+        int id;
+        int istat;
+    };
+    const Case cases[] = {
+        {"NODE    ", 131, 0}, {"NODE", 131, 0},     {"MOVBYU", 224, 0},  {"TDLOAD", 445, 0},
+        {"DATE", 0, 0},       {"PROGRAM:", 0, 0},   {"SCONCEPT", 0, 0},  {"        ", 49, 0},
+        {"node", 0, -1},      {"NOSUCH", 0, -1},    {"CPROPAR", 1, 0},   {"HYDROXTR", 564, 0},
+        {kZeroSlot, 0, -1},   {"NODELOADX", 150, 0}};
+    for (const Case& c : cases) {
+        int id = -5;
+        int istat = 5;
+        GTIDEN(c.name, id, 0, istat);
+        EXPECT_EQ(id, c.id) << c.name;
+        EXPECT_EQ(istat, c.istat) << c.name;
+        if (c.istat == 0 && c.id > 0) {
+            EXPECT_EQ(KEYIDX(c.name), c.id) << c.name;
+        }
+    }
+    EXPECT_EQ(KEYIDX("DATE"), 0);
+}
+
+TEST(Identifiers, UnknownNameReportsAndCountFails) {
+    unit_capture(kLpu);
+    int id = 0;
+    int istat = 0;
+    GTIDEN("NOSUCH", id, kLpu, istat);
+    EXPECT_EQ(istat, -1);
+    EXPECT_EQ(unit_take(kLpu),
+              "\n  *** ERROR IN GTIDEN ***\n"
+              "      PARAMETER NOT FOUND:NOSUCH  \n"
+              "      LEAVING GTIDEN\n\n\n\n");
+    std::vector<Word> mnumb(kIdentifierSlots, 0);
+    mnumb[130] = 3;
+    int ierr = 0;
+    EXPECT_EQ(GTNOCC("NODE", mnumb, kLpu, ierr), 3);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(GTNOCC("DATE", mnumb, kLpu, ierr), 0);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(unit_take(kLpu), "\n  *** ERROR IN GTNOCC ***\n");
+    unit_close(kLpu);
+}
+
+TEST(Identifiers, NamesOfIdentifierNumbers) {
+    unit_capture(kLpu);
+    std::string name;
+    int ierr = 0;
+    GTCHID(131, name, kLpu, ierr);
+    EXPECT_EQ(name, "NODE    ");
+    GTCHID(0, name, kLpu, ierr);
+    EXPECT_EQ(name, "        ");
+    GTCHID(49, name, kLpu, ierr);
+    EXPECT_EQ(name, "        ");
+    EXPECT_EQ(ierr, 0);
+    GTCHID(571, name, kLpu, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(name, "        ");
+    EXPECT_EQ(unit_take(kLpu),
+              "\n  *** ERROR IN GTCHID ***\n"
+              "      Too high id-number :       571\n"
+              "      Leaving GTCHID\n\n\n\n");
+    unit_close(kLpu);
+}
+
+TEST(RecordStorePut, AppendsChecksAndRefuses) {
+    std::vector<double> store(20, -7.0);
+    std::vector<Word> mnumb(kIdentifierSlots, 0), mfirst(kIdentifierSlots, 0), mlast(kIdentifierSlots, 0);
+    const RealView recs{std::span<double>(store)};
+    std::int64_t ipos = 1;
+    int ierr = 0;
+    const std::vector<double> tra = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+    PUTREC("STRUTRAN", tra, 12, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    EXPECT_EQ(ipos, 15);
+    PUTREC("LOADTRAN", {}, 0, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    EXPECT_EQ(ipos, 17);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(store[0], 159.0);
+    EXPECT_EQ(store[1], 12.0);
+    EXPECT_EQ(store[13], 7.0);
+    EXPECT_EQ(store[14], 220.0);
+    EXPECT_EQ(mnumb[158], 1);
+    EXPECT_EQ(mfirst[219], 15);
+    // Nothing stored, nothing changed.
+    PUTREC("NOSUCH", tra, 1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("        ", tra, 1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("NODE", tra, -1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    EXPECT_EQ(ipos, 17);
+    EXPECT_EQ(ierr, 0);
+    // No room for the record and the end mark behind it.
+    PUTREC("NODE", tra, 2, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(ipos, 17);
+    EXPECT_EQ(store[16], -7.0);
+    PUTREC("NODE", tra, 1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    EXPECT_EQ(ierr, -2);
+    PUTREC("LOADTRAN", {}, 0, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    EXPECT_EQ(ipos, 19);
+    EXPECT_EQ(ierr, -2);
+}
+
+TEST(RecordValues, RoundedToIntegers) {
+    struct Case {
+        double v;
+        bool ok;
+        int out;
+    };
+    const Case cases[] = {{2.5, true, 3},           {-2.5, true, -3},         {2.4999, true, 2},
+                          {-0.4, true, 0},          {2147483647.4, true, 2147483647},
+                          {2147483647.5, false, 0}, {-2147483648.4, true, -2147483647 - 1},
+                          {-2147483648.5, false, 0}, {1e300, false, 0},       {NAN, false, 0}};
+    for (const Case& c : cases) {
+        int out = 99;
+        EXPECT_EQ(record_int(c.v, out), c.ok) << c.v;
+        EXPECT_EQ(out, c.out) << c.v;
+    }
+}
+
+}  // namespace
+}  // namespace korvane
