@@ -96,7 +96,16 @@ struct Model {
         tnmass.insert(tnmass.end(), 6, 0.0);
         return static_cast<int>(mnpex.size());
     }
-    int element(Element e) {
+    int element(int ext, int type, std::vector<int> nodes, int mat = 0, int geo = 0, int loc = 0,
+                std::vector<int> eccs = {}) {
+        Element e;
+        e.ext = ext;
+        e.type = type;
+        e.nodes = std::move(nodes);
+        e.mat = mat;
+        e.geo = geo;
+        e.loc = loc;
+        e.eccs = std::move(eccs);
         elements.push_back(std::move(e));
         adma.insert(adma.end(), static_cast<std::size_t>(mxadpr), 0.0);
         return static_cast<int>(elements.size());
