@@ -84,23 +84,30 @@ bool Card::write(int lunit, int lpu) {
     if (pad_) {
         while (values_.size() % kValuesPerLine != 0) values_.push_back(0.0);
     }
-    lines_.clear();
-    std::string line;
+    // The lines side by side in one buffer: nothing reaches the file before
+    // every value is known to fit.
+    text_.clear();
+    ends_.clear();
     for (std::size_t k = 0; k < values_.size(); ++k) {
         if (k % kValuesPerLine == 0) {
-            if (k > 0) lines_.push_back(line);
-            line.assign(k == 0 ? ident() : kBlankIdent);
+            if (k > 0) ends_.push_back(text_.size());
+            text_.append(k == 0 ? ident() : kBlankIdent);
         }
         bool overflow = false;
-        line += fmt::exp_field(values_[k], 16, 8, 0, 'E', &overflow);
+        text_ += fmt::exp_field(values_[k], 16, 8, 0, 'E', &overflow);
         if (overflow) {
             report_exponent(ident(), static_cast<std::int64_t>(k + 1), values_[0], lpu);
             return false;
         }
     }
-    if (values_.empty()) line.assign(ident());
-    lines_.push_back(line);
-    for (const std::string& l : lines_) unit_write_line(lunit, l);
+    if (values_.empty()) text_.append(ident());
+    ends_.push_back(text_.size());
+    const std::string_view all(text_);
+    std::size_t from = 0;
+    for (std::size_t end : ends_) {
+        unit_write_line(lunit, all.substr(from, end - from));
+        from = end;
+    }
     return true;
 }
 

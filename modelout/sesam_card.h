@@ -51,7 +51,8 @@ private:
     std::vector<double> values_;
     bool bad_id_ = false;
     std::int64_t bad_id_value_ = 0;
-    std::vector<std::string> lines_;  // reused between cards
+    std::string text_;               // the lines laid out, reused between cards
+    std::vector<std::size_t> ends_;  // where each line ends in text_
 };
 
 // The detail lines of a card that cannot be written, naming the card (also
