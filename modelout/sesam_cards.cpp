@@ -1,0 +1,202 @@
+#include "modelout/sesam_cards.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/kernels.h"
+#include "datastore/status.h"
+#include "modelout/sesam_card.h"
+#include "modelout/sesam_elements.h"
+
+namespace korvane {
+namespace {
+
+using sesam::Card;
+
+std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// The external id of a reference: the id of item r when r > 0, else r itself
+// (0 for none; negative references are kept).
+std::int64_t external_of(std::string_view routine, Word r, ConstIntArray ids) {
+    if (r <= 0) return r;
+    require_index(routine, r, ssize(ids));
+    return iw_at(ids, r);
+}
+
+void write_constant_card(std::string_view ident, const double (&values)[4], int lunit) {
+    Card card;
+    card.start(ident);
+    for (double v : values) card.value(v);
+    card.write(lunit, 0);  // constants: cannot fail
+}
+
+}  // namespace
+
+void SWIDEN(int lunit) { write_constant_card("IDENT", {1.0, 1.0, 0.0, 0.0}, lunit); }
+
+void SWIEND(int lunit) { write_constant_card("IEND", {0.0, 0.0, 0.0, 0.0}, lunit); }
+
+void SWGNOD(std::int64_t nnp, ConstIntArray mnpex, int lunit, int lpu, int& ierr) {
+    if (nnp <= 0) return;
+    require_elements("SWGNOD", nnp, ssize(mnpex));
+    Card card;
+    for (std::int64_t i = 1; i <= nnp; ++i) {
+        card.start("GNODE");
+        card.id(iw_at(mnpex, i));
+        card.id(i);
+        card.id(6);
+        card.id(123456);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWGNOD", ierr);
+    }
+}
+
+void SWGCOO(std::int64_t nnp, RealView tcoord, int lunit, int lpu, int& ierr) {
+    if (nnp <= 0) return;
+    require_elements("SWGCOO", count_product("SWGCOO", 3, nnp), tcoord.size());
+    Card card;
+    for (std::int64_t i = 1; i <= nnp; ++i) {
+        card.start("GCOORD");
+        card.id(i);
+        for (int k = 1; k <= 3; ++k) card.value(tcoord[3 * (i - 1) + k]);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWGCOO", ierr);
+    }
+}
+
+void SWGELM(std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melex,
+            ConstIntArray meltyp, int lunit, int lpu, int& ierr) {
+    if (nel <= 0) return;
+    require_elements("SWGELM", nel, ssize(melex));
+    require_elements("SWGELM", nel, ssize(meltyp));
+    require_elements("SWGELM", nel + 1, ssize(mpmnpc));
+    Card card;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const sesam::NodeRange r = sesam::element_nodes("SWGELM", mpmnpc, e, ssize(mnpc));
+        const Word type = iw_at(meltyp, e);
+        const bool superelement = type == 70;
+        card.start("GELMNT1", !superelement);
+        card.id(iw_at(melex, e));
+        card.id(e);
+        card.id(type);
+        if (superelement) {
+            card.id(r.count);
+        } else {
+            card.zeros(1);
+        }
+        for (std::int64_t k = 0; k < r.count; ++k) card.id(iw_at(mnpc, r.first + k));
+        // Every element but a superelement has its first node line, even
+        // when it has no node.
+        if (!superelement && r.count == 0) card.zeros(4);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWGELM", ierr);
+    }
+}
+
+void SWGELR(std::int64_t nel, ConstIntArray melgeo, ConstIntArray melmat, ConstIntArray melloc,
+            ConstIntArray melecc, ConstIntArray mexecc, ConstIntArray mexmat,
+            ConstIntArray mexgeo, ConstIntArray mpmnpc, ConstIntArray mexloc,
+            ConstIntArray meltyp, ConstIntArray mextra, int lunit, int lpu, int& ierr) {
+    if (nel <= 0) return;
+    constexpr std::string_view kName = "SWGELR";
+    require_elements(kName, nel, ssize(melgeo));
+    require_elements(kName, nel, ssize(melmat));
+    require_elements(kName, nel, ssize(melloc));
+    require_elements(kName, nel, ssize(meltyp));
+    require_elements(kName, nel + 1, ssize(mpmnpc));
+    Card card;
+    std::vector<std::int64_t> ecc_ids;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const sesam::NodeRange r = sesam::element_nodes(kName, mpmnpc, e, ssize(melecc));
+        ecc_ids.clear();
+        bool all_equal = true;
+        for (std::int64_t k = 0; k < r.count; ++k) {
+            // An eccentricity reference of 0 or below means none.
+            const Word idx = iw_at(melecc, r.first + k);
+            ecc_ids.push_back(idx > 0 ? external_of(kName, idx, mexecc) : 0);
+            if (ecc_ids.back() != ecc_ids.front()) all_equal = false;
+        }
+        const Word type = iw_at(meltyp, e);
+        const ConstIntArray local_ids = sesam::refers_to_node_transformation(type) ? mextra : mexloc;
+
+        card.start("GELREF1");
+        card.id(e);
+        card.id(external_of(kName, iw_at(melmat, e), mexmat));
+        card.zeros(2);
+        card.zeros(4);
+        card.id(external_of(kName, iw_at(melgeo, e), mexgeo));
+        card.zeros(1);  // end fixations are not written
+        if (all_equal) {
+            card.id(ecc_ids.empty() ? 0 : ecc_ids.front());
+        } else {
+            card.id(-1);
+        }
+        card.id(external_of(kName, iw_at(melloc, e), local_ids));
+        if (!all_equal) {
+            for (std::int64_t id : ecc_ids) card.id(id);
+        }
+        if (!card.write(lunit, lpu)) return fail(lpu, kName, ierr);
+    }
+}
+
+void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, int lunit, int lpu, int& ierr) {
+    if (nlc <= 0) return;
+    require_elements("SWGUNV", nlc, ssize(mexloc));
+    require_elements("SWGUNV", count_product("SWGUNV", 3, nlc), zloc.size());
+    Card card;
+    for (std::int64_t k = 1; k <= nlc; ++k) {
+        if (iw_at(mexloc, k) <= 0) continue;
+        card.start("GUNIVEC");
+        card.id(iw_at(mexloc, k));
+        for (int j = 1; j <= 3; ++j) card.value(zloc[3 * (k - 1) + j]);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWGUNV", ierr);
+    }
+}
+
+void SWGECC(ConstIntArray mexecc, RealView ecc, std::int64_t necc, int lunit, int lpu, int& ierr) {
+    if (necc <= 0) return;
+    require_elements("SWGECC", necc, ssize(mexecc));
+    require_elements("SWGECC", count_product("SWGECC", 9, necc), ecc.size());
+    Card card;
+    for (std::int64_t k = 1; k <= necc; ++k) {
+        const std::int64_t b = 9 * (k - 1);
+        double rest = 0.0;
+        for (int j = 4; j <= 9; ++j) rest += std::fabs(ecc[b + j]);
+        card.start("GECCEN");
+        card.id(iw_at(mexecc, k));
+        if (rest < 1.0e-10) {
+            card.value(ecc[b + 1]);
+            card.value(ecc[b + 2]);
+            card.value(ecc[b + 3]);
+        } else {
+            // The offset's cross-product matrix, row by row.
+            card.value(ecc[b + 8]);
+            card.value(ecc[b + 3]);
+            card.value(ecc[b + 4]);
+        }
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWGECC", ierr);
+    }
+}
+
+void SWBNBC(std::int64_t nnp, ConstIntArray nboun, int lunit, int lpu, int& ierr) {
+    if (nnp <= 0) return;
+    require_elements("SWBNBC", count_product("SWBNBC", 6, nnp), ssize(nboun));
+    Card card;
+    for (std::int64_t i = 1; i <= nnp; ++i) {
+        std::int64_t codes[6];
+        std::int64_t sum = 0;
+        for (int j = 0; j < 6; ++j) {
+            const Word c = iw_at(nboun, 6 * (i - 1) + j + 1);
+            codes[j] = c == 5 ? 0 : c;
+            sum += codes[j];
+        }
+        if (sum <= 0) continue;
+        card.start("BNBCD");
+        card.id(i);
+        card.id(6);
+        for (std::int64_t c : codes) card.id(c);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWBNBC", ierr);
+    }
+}
+
+}  // namespace korvane

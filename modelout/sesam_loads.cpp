@@ -1,0 +1,193 @@
+#include "modelout/sesam_loads.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "modelout/sesam_card.h"
+
+namespace korvane {
+namespace {
+
+using sesam::Card;
+
+std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// Sum of the squares of v[b+1 .. b+n].
+double sum_of_squares(RealView v, std::int64_t b, int n) {
+    double s = 0.0;
+    for (int k = 1; k <= n; ++k) s += v[b + k] * v[b + k];
+    return s;
+}
+
+// The load arrays of nldcs cases of `rows` rows of width 6 must lie inside
+// the array, and MEXLOA must hold the cases.
+void require_load_rows(std::string_view routine, RealView loads, ConstIntArray mexloa,
+                       std::int64_t rows, std::int64_t nldcs) {
+    require_elements(routine, nldcs, ssize(mexloa));
+    require_elements(routine, count_product(routine, count_product(routine, 6, rows), nldcs),
+                     loads.size());
+}
+
+}  // namespace
+
+void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int lunit, int lpu,
+            int& ierr) {
+    if (ntrans <= 0) return;
+    require_elements("SWBNTR", ntrans, ssize(mextra));
+    require_elements("SWBNTR", count_product("SWBNTR", 9, ntrans), rntran.size());
+    Card card;
+    for (std::int64_t t = 1; t <= ntrans; ++t) {
+        const std::int64_t b = 9 * (t - 1);
+        if (iw_at(mextra, t) <= 0 || sum_of_squares(rntran, b, 9) < 0.001) continue;
+        card.start("BNTRCOS");
+        card.id(iw_at(mextra, t));
+        for (int k = 1; k <= 9; ++k) card.value(rntran[b + k]);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWBNTR", ierr);
+    }
+}
+
+void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr) {
+    if (nnp <= 0) return;
+    require_elements("SWBNMA", count_product("SWBNMA", 6, nnp), tnmass.size());
+    Card card;
+    for (std::int64_t i = 1; i <= nnp; ++i) {
+        const std::int64_t b = 6 * (i - 1);
+        double sum = 0.0;
+        for (int k = 1; k <= 6; ++k) sum += tnmass[b + k];
+        if (sum <= 1.0e-10) continue;
+        card.start("BNMASS");
+        card.id(i);
+        card.id(6);
+        for (int k = 1; k <= 6; ++k) card.value(tnmass[b + k]);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWBNMA", ierr);
+    }
+}
+
+void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr) {
+    if (nel <= 0 || mxadpr <= 0) return;
+    require_elements("SWBEMA", count_product("SWBEMA", mxadpr, nel), adma.size());
+    Card card;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t b = mxadpr * (e - 1);
+        double am[3] = {0.0, 0.0, 0.0};
+        for (int k = 1; k <= 3 && k <= mxadpr; ++k) am[k - 1] = adma[b + k];
+        if (am[0] + am[1] + am[2] <= 1.0e-10) continue;
+        card.start("BEMASS1");
+        card.zeros(1);
+        card.id(e);
+        card.zeros(1);
+        card.id(1);
+        card.id(1);
+        card.zeros(1);
+        card.id(1);
+        for (double v : am) card.value(v);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWBEMA", ierr);
+    }
+}
+
+void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
+            int lunit, int lpu, int& ierr) {
+    if (nnp <= 0 || nldcs <= 0) return;
+    require_load_rows("SWBNLO", conloa, mexloa, nnp, nldcs);
+    Card card;
+    for (std::int64_t c = 1; c <= nldcs; ++c) {
+        for (std::int64_t i = 1; i <= nnp; ++i) {
+            const std::int64_t b = 6 * nnp * (c - 1) + 6 * (i - 1);
+            if (sum_of_squares(conloa, b, 6) < 1.0e-30) continue;
+            card.start("BNLOAD");
+            card.id(iw_at(mexloa, c));
+            card.id(1);
+            card.zeros(2);
+            card.id(i);
+            card.id(6);
+            for (int k = 1; k <= 6; ++k) card.value(conloa[b + k]);
+            if (!card.write(lunit, lpu)) return fail(lpu, "SWBNLO", ierr);
+        }
+    }
+}
+
+void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
+            int lunit, int lpu, int& ierr) {
+    if (nel <= 0 || nldcs <= 0) return;
+    require_load_rows("SWBELO", disloa, mexloa, nel, nldcs);
+    Card card;
+    for (std::int64_t c = 1; c <= nldcs; ++c) {
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            const std::int64_t b = 6 * nel * (c - 1) + 6 * (e - 1);
+            if (sum_of_squares(disloa, b, 6) < 1.0e-30) continue;
+            card.start("BELOAD1");
+            card.id(iw_at(mexloa, c));
+            card.zeros(3);
+            card.id(e);
+            card.zeros(2);
+            card.id(6);
+            card.zeros(1);
+            for (int k = 1; k <= 6; ++k) card.value(disloa[b + k]);
+            if (!card.write(lunit, lpu)) return fail(lpu, "SWBELO", ierr);
+        }
+    }
+}
+
+void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::int64_t nel,
+            std::int64_t nldcs, int lunit, int lpu, int& ierr) {
+    if (nel <= 0 || nldcs <= 0) return;
+    require_load_rows("SWBEUS", surloa, mexloa, nel, nldcs);
+    require_elements("SWBEUS", count_product("SWBEUS", nel, nldcs), ssize(mlotyp));
+    Card card;
+    bool warned = false;
+    for (std::int64_t c = 1; c <= nldcs; ++c) {
+        std::int64_t vectors = 0;
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            const std::int64_t b = 6 * nel * (c - 1) + 6 * (e - 1);
+            if (sum_of_squares(surloa, b, 4) < 1.0e-10) continue;
+            if (iw_at(mlotyp, nel * (c - 1) + e) == 0) {
+                ++vectors;  // a load vector: no corner pressures to write
+                continue;
+            }
+            card.start("BEUSLO");
+            card.id(iw_at(mexloa, c));
+            card.id(-1);
+            card.zeros(2);
+            card.id(e);
+            card.id(4);
+            card.zeros(2);
+            for (int k = 1; k <= 4; ++k) card.value(surloa[b + k]);
+            if (!card.write(lunit, lpu)) return fail(lpu, "SWBEUS", ierr);
+        }
+        if (vectors > 0) {
+            if (!warned) unit_write_line(lpu, " *** Warning from routine SWBEUS ***");
+            warned = true;
+            fmt::LineBuilder()
+                .text("   Surface loads given as load vectors left out, load case")
+                .i(iw_at(mexloa, c), 10)
+                .text(", elements:")
+                .i(vectors, 10)
+                .write(lpu);
+        }
+    }
+}
+
+void SWBGRA(RealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
+            int& ierr) {
+    if (nldcs <= 0) return;
+    require_elements("SWBGRA", nldcs, ssize(mexloa));
+    require_elements("SWBGRA", count_product("SWBGRA", 3, nldcs), volmlo.size());
+    Card card;
+    for (std::int64_t c = 1; c <= nldcs; ++c) {
+        const std::int64_t b = 3 * (c - 1);
+        const double size = std::fabs(volmlo[b + 1]) + std::fabs(volmlo[b + 2]) + std::fabs(volmlo[b + 3]);
+        if (size < 1.0e-20) continue;
+        card.start("BGRAV");
+        card.id(iw_at(mexloa, c));
+        card.zeros(3);
+        for (int k = 1; k <= 3; ++k) card.value(volmlo[b + k]);
+        card.zeros(1);
+        if (!card.write(lunit, lpu)) return fail(lpu, "SWBGRA", ierr);
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,51 @@
+// Card writers of the SESAM files for node transformations, masses and
+// loads. The transformation and mass cards go into the model file after the
+// model cards; the load cards make up the load file.
+//
+// Each writer skips the entries whose values are negligible by its own test.
+// Nodes and elements are numbered by their internal index, load cases by
+// their external number (MEXLOA). The load arrays hold, per load case c, the
+// rows of all nodes (6 reals each, from (c-1)·6·NNP) or of all elements (6
+// reals each, from (c-1)·6·NEL). Failures as for the other card writers: an
+// id with more than eight significant digits or a value that would need a
+// three-digit exponent.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// BNTRCOS per transformation with an external id above 0 whose nine matrix
+// terms have squares adding up to at least 0.001.
+void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int lunit, int lpu,
+            int& ierr);
+
+// BNMASS per node whose six mass terms add up (signed) to more than 1.0E-10.
+void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr);
+// BEMASS1 per element whose three added masses (the first three of its
+// MXADPR words of ADMA) add up (signed) to more than 1.0E-10.
+void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr);
+
+// BNLOAD per load case and node whose six components have squares adding up
+// to at least 1.0E-30.
+void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
+            int lunit, int lpu, int& ierr);
+// BELOAD1 per load case and element, the same test on its six line-load
+// values.
+void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
+            int lunit, int lpu, int& ierr);
+// BEUSLO per load case and element whose first four surface-load values have
+// squares adding up to at least 1.0E-10, as four corner pressures. A surface
+// load of kind 0 in MLOTYP (entry (c-1)·NEL + e: a load vector, not a
+// pressure) has no such card: it is left out, and a warning on LPU gives the
+// number left out per load case.
+void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::int64_t nel,
+            std::int64_t nldcs, int lunit, int lpu, int& ierr);
+// BGRAV per load case whose three accelerations have magnitudes adding up to
+// at least 1.0E-20.
+void SWBGRA(RealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
+            int& ierr);
+
+}  // namespace korvane

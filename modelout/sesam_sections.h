@@ -1,0 +1,38 @@
+// Card writers of the SESAM model file for cross sections and materials.
+//
+// Geometry rows are the rows of TCRGEO (MXGEPR reals per geometry), material
+// rows those of TMAPA (MXMAPR reals per material); word k of a row is its
+// k-th real, and a word beyond the row width reads as 0.0. The written ids
+// are the external ones (MEXGEO, MEXMAT). Failures as for the other card
+// writers: an id with more than eight significant digits or a value that
+// would need a three-digit exponent.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// One section card per geometry, in index order, by the geometry type:
+// 1 GPIPE, 2 GIORH, 3 GBOX, 4 GBEAMG, 5 GLSEC, 7 and 8 GUSYI, 10 GELTH. A
+// geometry of any other type (wing profiles, arbitrary sections, buoyancy,
+// LS, bar, composite, vessel and tank geometries, ...) has no card: it is
+// left out with a warning on LPU.
+void SWGSEC(ConstIntArray mexgeo, RealView tcrgeo, std::int64_t nge, std::int64_t mxgepr,
+            ConstIntArray mgetyp, int lunit, int lpu, int& ierr);
+
+// MISOSEL for the materials of types 1 and 10.
+void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+            ConstIntArray matyp, int lunit, int lpu, int& ierr);
+// MGSPRNG for the materials of type 5: the lower triangle of the 6 x 6
+// spring stiffness matrix of words 1-36, column by column.
+void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+            ConstIntArray matyp, int lunit, int lpu, int& ierr);
+// MISOPL for the materials of type 2: Young's modulus, then the point count
+// (word 8, I8) and the curve points from word 9 on, two per line. A point
+// count below 0, or more points than the row holds, fails naming the card.
+void SWMISO(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
+            ConstIntArray matyp, int lunit, int lpu, int& ierr);
+
+}  // namespace korvane

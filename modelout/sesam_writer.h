@@ -1,0 +1,51 @@
+// The SESAM interface-file writer (output format 8).
+//
+// SESAM writes two files on unit LPUS80: the model file, the result prefix
+// (the text of ICRPRE) followed by "_sesam.fem", with IDENT, the model
+// cards, the node transformations, node masses, element masses and one IEND
+// as its last card; and the load file, the prefix followed by
+// "_sesam_load.fem", with the node loads, beam line loads, surface loads and
+// gravity of every load case (no IDENT, no IEND). Both are written from
+// their start, an existing file being overwritten. Nothing in the model is
+// changed.
+//
+// SESWRT writes a complete model file, IDENT to IEND, on a unit that its
+// caller has opened and will close; the superelement stiffener files use it
+// for their small connection models.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Writes the model of the work array as a SESAM interface file and its load
+// file. TITLE (three 72-character lines) is not used. Every count is read
+// from MSTRU and every array found by name. On any failure (a look-up, an
+// open, a card that cannot be written) writes two empty lines and
+// " * ERROR   IN ROUTINE SESAM  *" to LPU and decrements IERR; what was
+// written stays.
+void SESAM(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+
+// Writes IDENT, the nodes (GNODE, GCOORD), the elements (GELMNT1, GELREF1),
+// the sections, the unit vectors, the eccentricities, the materials
+// (MISOSEL, MGSPRNG, MISOPL), the boundary conditions (BNBCD) and IEND to the
+// open unit LUNIT, from arrays in the layout of the model arrays. MEXTRA
+// gives the node-transformation ids of the one-node elements that refer to
+// one (it may be empty when there are none). Stops at the first card writer
+// that fails, writes its own failure line, decrements IERR and writes no
+// IEND; IERR is unchanged on success.
+void SESWRT(std::int64_t nnp, std::int64_t nel, std::int64_t nma, std::int64_t nge,
+            std::int64_t mxmapr, std::int64_t mxgepr, ConstIntArray mnpc, ConstIntArray mpmnpc,
+            ConstIntArray mnpex, ConstIntArray melex, ConstIntArray mgetyp, ConstIntArray nboun,
+            ConstIntArray melgeo, ConstIntArray melmat, ConstIntArray melecc,
+            ConstIntArray melloc, ConstIntArray mexmat, ConstIntArray mexgeo,
+            ConstIntArray mexecc, std::int64_t necc, RealView tcoord, RealView tcrgeo,
+            RealView tmapa, RealView ecc, RealView zloc, std::int64_t nlc, ConstIntArray meltyp,
+            ConstIntArray matyp, ConstIntArray mexloc, ConstIntArray mextra, int lunit, int lpu,
+            int& ierr);
+
+}  // namespace korvane
