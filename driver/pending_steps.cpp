@@ -68,8 +68,6 @@ void DERAP(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("
 void HESTOR(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("HESTOR", lpu, ierr); }
 void MOVBYU(IntArray, RealView, int lpu, int& ierr) { failed("MOVBYU", lpu, ierr); }
 void PATRAN(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PATRAN", lpu, ierr); }
-void SESAM(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("SESAM", lpu, ierr); }
-void QORWRI(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("QORWRI", lpu, ierr); }
 void ABAQUS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("ABAQUS", lpu, ierr); }
 void RAFWRI(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("RAFWRI", lpu, ierr); }
 void PREFRA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PREFRA", lpu, ierr); }

@@ -54,8 +54,6 @@ void DERAP(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr
 void HESTOR(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void MOVBYU(IntArray iw, RealView rw, int lpu, int& ierr);
 void PATRAN(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
-void SESAM(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
-void QORWRI(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void ABAQUS(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void RAFWRI(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void PREFRA(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
