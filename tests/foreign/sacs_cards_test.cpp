@@ -1,0 +1,74 @@
+#include "foreign/sacs_cards.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "datastore/units.h"
+#include "foreign/structure_file.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+TEST(SacsCardTest, KeysBeginCardsInColumnOne) {
+    struct Case {
+        const char* text;
+        const char* key;
+        int found;
+    };
+    const Case cases[] = {
+        {"OPTION  MN\nJOINT     1\nSECT\n", "SECT", -1},
+        {"SECTION  W24X55\n", "SECT    ", -1},  // the key's trailing blanks do not count
+        {"*SECT\n* GRUP\n", "SECT", 0},         // comment cards
+        {"*SECT\n* GRUP\n", "GRUP", 0},
+        {" SECT\n", "SECT", 0},                  // column 1 only
+        {"sect\n", "SECT", 0},                   // compared as written
+        {"SEC\n", "SECT", 0},
+        {"LOADCN   1\n", "LOADCN", -1},
+        {"LOADC\nLOADCN\r\n", "LOADCN", -1},     // CR LF line end
+        {"GRUP A01\r\n", "GRUP", -1},
+        {"*only comments\n", "", 0},
+        {"*comment\nANY\n", "", -1},             // a blank key matches every card
+        {"", "SECT", 0},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        open_structure_text(dir, c.text);
+        EXPECT_EQ(SACFNDKEY(c.key, kStructureUnit), c.found) << c.text << " / " << c.key;
+        std::string first(c.text);
+        first = first.substr(0, first.find_first_of("\r\n"));
+        EXPECT_EQ(next_line(), c.text[0] == '\0' ? std::string("<end>") : first);  // rewound
+    }
+    EXPECT_EQ(SACFNDKEY("SECT", 0), 0);
+    unit_close_all();
+}
+
+TEST(SacsCardTest, CardSearchStopsBeforeTheMatchingCard) {
+    TempDir dir;
+    open_structure_text(dir, "OPTION\n*JOINT 0\nJOINT 1\nMEMBER\nJOINT 2\n");
+    EXPECT_EQ(SACFNDCRD("JOINT", kStructureUnit), 1);
+    EXPECT_EQ(next_line(), "JOINT 1");
+    EXPECT_EQ(SACFNDCRD("JOINT", kStructureUnit), 1);
+    EXPECT_EQ(next_line(), "JOINT 2");
+    EXPECT_EQ(SACFNDCRD("JOINT", kStructureUnit), 0);
+    EXPECT_EQ(next_line(), "<end>");
+    EXPECT_EQ(SACFNDCRD("JOINT", 0), 0);
+    unit_close_all();
+}
+
+TEST(SacsCardTest, OtherFormatsHoldNoSacsCards) {
+    for (const char* file : {"ccx_b31.inp", "fedem_Krum-bjelke.FEM", "bentley_Tutorial2_RC_Frame.std",
+                             "sim_Structure1.std"}) {
+        open_structure(data_file(file));
+        for (const char* key : {"SECT", "GRUP", "LOADCN"}) {
+            EXPECT_EQ(SACFNDKEY(key, kStructureUnit), 0) << file << " " << key;
+        }
+    }
+    unit_close_all();
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,230 @@
+#include "foreign/staad_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "driver/free_format.h"
+#include "foreign/structure_file.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+constexpr int kLpu = 17;
+
+std::string crlf(std::string_view lf) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+TEST(StaadCommandTest, FindsTheTwoWordCommands) {
+    struct Case {
+        const char* text;
+        int joint;   // JOINT COORDINATES
+        int member;  // MEMBER INCIDENCES
+    };
+    const Case cases[] = {
+        {"STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0\nMEMBER INCIDENCES\n1 1 2\n", -1, -1},
+        {"staad space\njoint coordinates\nmember incidences\n", -1, -1},  // lower case
+        {"JOINT COORD\nMEMB INCI\n", -1, -1},                             // abbreviated
+        {"JOINTS COO\nMEM INC\n", -1, -1},
+        {"JOINT\nCOORDINATES\nMEMBER\nINCIDENCES\n", 0, 0},              // one word a line
+        {"*JOINT COORDINATES\n! MEMBER INCIDENCES\n", 0, 0},             // comments
+        {"1 JOINT COORDINATES\nMEMBER PROPERTY\n", 0, 0},
+        {"JOI COORDINATES\nME INCIDENCES\n", 0, 0},                       // too short
+        {"START JOB INFORMATION\nENGINEER DATE 12-Jan-16\nJOINT COORDINATES\n", -1, 0},
+        {"", 0, 0},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        for (const std::string& text : {std::string(c.text), crlf(c.text)}) {
+            open_structure_text(dir, text);
+            EXPECT_EQ(STAD_CMDCHK("JOINT", "COORDINATES", 5, 3, kStructureUnit), c.joint) << text;
+            EXPECT_EQ(STAD_CMDCHK("MEMBER", "INCIDENCES", 3, 3, kStructureUnit), c.member) << text;
+            std::string first(c.text);
+            first = first.substr(0, first.find('\n'));
+            EXPECT_EQ(next_line(), first.empty() ? std::string("<end>") : first);  // rewound
+        }
+    }
+    EXPECT_EQ(STAD_CMDCHK("JOINT", "COORDINATES", 5, 3, 0), 0);
+    unit_close_all();
+}
+
+TEST(StaadCommandTest, RealFiles) {
+    struct Case {
+        const char* file;
+        int found;
+    };
+    const Case cases[] = {
+        {"bentley_Tutorial2_RC_Frame.std", -1},
+        {"sim_Structure1.std", -1},  // CR LF
+        {"ccx_beamlin.inp", 0},
+        {"fedem_Krum-bjelke.FEM", 0},
+    };
+    for (const Case& c : cases) {
+        open_structure(data_file(c.file));
+        EXPECT_EQ(STAD_CMDCHK("JOINT", "COORDINATES", 5, 3, kStructureUnit), c.found) << c.file;
+        EXPECT_EQ(STAD_CMDCHK("MEMBER", "INCIDENCES", 3, 3, kStructureUnit), c.found) << c.file;
+    }
+    unit_close_all();
+}
+
+// The unit words in force when the search reaches a command from the top.
+std::string units_at(std::string_view cmd1, int len1, std::string_view cmd2, int len2) {
+    int ierr = 0;
+    STAD_OPEN(kStructureUnit, kLpu, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::array<std::string, 5> units = {"METER   ", "KN      ", "KG      ", "S       ", "        "};
+    int len = len1;
+    STAD_FNDCMD(cmd1, len, cmd2, len2, units, "Forward", kStructureUnit, kLpu, ierr);
+    EXPECT_EQ(ierr, 0);
+    return (len == 0 ? "not found " : "") + units[0] + "|" + units[1];
+}
+
+TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {
+    unit_capture(kLpu);
+    open_structure(data_file("bentley_Tutorial2_RC_Frame.std"));
+    EXPECT_EQ(units_at("JOINT", 5, "COORDINATES", 3), "METER   |KN      ");
+    EXPECT_EQ(units_at("MEMBER", 3, "PROPERTY", 3), "MM      |KN      ");
+    EXPECT_EQ(units_at("DEFINE", 6, "", 0), "MM      |NEWTON  ");
+    EXPECT_EQ(units_at("SUPPORTS", 4, "", 0), "METER   |KN      ");
+    EXPECT_EQ(units_at("LOAD", 4, "", 0), "METER   |KG      ");
+    EXPECT_EQ(units_at("UNIT", 4, "", 0), "METER   |KN      ");  // the UNIT line itself
+    EXPECT_EQ(units_at("BEAM", 4, "", 0), "not found MM      |NEWTON  ");
+    EXPECT_EQ(unit_take(kLpu), "");
+
+    // The found line is not read further: the next line follows it.
+    int ierr = 0;
+    STAD_OPEN(kStructureUnit, kLpu, ierr);
+    std::array<std::string, 2> units = {"METER   ", "KN      "};
+    int len = 5;
+    STAD_FNDCMD("JOINT", len, "COORDINATES", 3, units, "Forward", kStructureUnit, kLpu, ierr);
+    std::vector<int> kinds(100);
+    std::vector<double> values(100);
+    std::vector<std::string> texts(100);
+    std::string first;
+    int nitem = 0;
+    STAD_RDMIX(nitem, kinds, values, texts, first, kStructureUnit, kLpu, ierr);
+    EXPECT_EQ(nitem, 30);  // six joints of four numbers, each closed by ";"
+    EXPECT_EQ(ierr, 0);
+    unit_close_all();
+}
+
+TEST(StaadCommandTest, UnitWords) {
+    struct Case {
+        std::vector<std::string> items;
+        const char* length;
+        const char* force;
+    };
+    const Case cases[] = {
+        {{"UNIT", "MMS", "KNS"}, "MM      ", "KN      "},
+        {{"UNIT", "KN", "METER"}, "FEET    ", "KIP     "},  // force first: nothing changes
+        {{"UNIT", "METER", "KN"}, "METER   ", "KN      "},
+        {{"UNIT", "INCHES", "KIP"}, "INCHE   ", "KIP     "},
+        {{"UNIT", "CM", "MNS"}, "CM      ", "MN      "},
+        {{"UNIT", "FEET", "NEWTON"}, "FEET    ", "NEWTON  "},
+        {{"UNIT", "MMS", "KG"}, "MM      ", "KG      "},
+        {{"UNITS", "METER"}, "METER   ", "KIP     "},
+        {{"UNIT"}, "FEET    ", "KIP     "},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> texts;
+        for (const std::string& t : c.items) texts.push_back(t + std::string(16 - t.size(), ' '));
+        std::array<std::string, 5> units = {"FEET    ", "KIP     ", "KG      ", "S       ", "        "};
+        int ierr = 0;
+        Stad_Units(static_cast<int>(texts.size()), texts, units, kLpu, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(units[0], c.length) << c.items[1];
+        EXPECT_EQ(units[1], c.force) << c.items[1];
+    }
+
+    unit_capture(kLpu);
+    std::vector<std::string> texts = {"UNI             ", "METER           "};
+    std::array<std::string, 2> units = {"FEET    ", "KIP     "};
+    int ierr = 0;
+    Stad_Units(2, texts, units, kLpu, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(units[0], "FEET    ");
+    EXPECT_EQ(unit_take(kLpu), "\n  *** ERROR IN Stad_Units ***\n");
+    unit_close_all();
+}
+
+struct Items {
+    int nitem = 0;
+    std::string first;
+    std::string list;  // kind:value or kind:text per item
+};
+
+// Reads the next logical line of the structure unit with room for `room` items.
+Items read_items(int nitem_in, int& ierr, std::size_t room = 100) {
+    std::vector<int> kinds(room);
+    std::vector<double> values(room);
+    std::vector<std::string> texts(room);
+    Items out;
+    out.nitem = nitem_in;
+    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, kStructureUnit, kLpu, ierr);
+    for (int i = 0; i < out.nitem; ++i) {
+        if (!out.list.empty()) out.list += ' ';
+        const auto k = static_cast<std::size_t>(i);
+        if (kinds[k] == 3) {
+            EXPECT_EQ(texts[k].size(), 16u);
+            out.list += "T:" + texts[k].substr(0, texts[k].find_last_not_of(' ') + 1);
+        } else {
+            EXPECT_EQ(texts[k], std::string(16, ' '));
+            out.list += std::to_string(kinds[k]) + ":" + std::to_string(values[k]).substr(0, 4);
+        }
+    }
+    return out;
+}
+
+TEST(StaadCommandTest, LogicalLinesIntoItemLists) {
+    TempDir dir;
+    open_structure_text(dir,
+                         "1 0. 0. 0.; 2 5. 0. 0.\n"
+                         "JOINT COORDINATES\n"
+                         "JOINT COORDINATES\n"
+                         "1 2 3 -\n"
+                         "* a comment line between\n"
+                         "4 5\n"
+                         "1, 2 ! the rest\n"
+                         "7 8 * 9\n"
+                         "A-B VeryLongWordOfMoreThanSixteen\n"
+                         "1 2 3 4\n");
+    unit_capture(kLpu);
+    int ierr = 0;
+    STAD_OPEN(kStructureUnit, kLpu, ierr);
+    EXPECT_EQ(read_items(0, ierr).list, "1:1.00 2:0.00 2:0.00 2:0.00 T:; 1:2.00 2:5.00 2:0.00 2:0.00");
+    const Items data = read_items(0, ierr);  // a command line ends the data
+    EXPECT_EQ(data.nitem, 0);
+    EXPECT_EQ(data.first, "JOINT           ");
+    const Items all = read_items(kStadAllItems, ierr);
+    EXPECT_EQ(all.list, "T:JOINT T:COORDINATES");
+    EXPECT_EQ(all.first, std::string(16, ' '));
+    EXPECT_EQ(read_items(0, ierr).list, "1:1.00 1:2.00 1:3.00 1:4.00 1:5.00");  // continued
+    EXPECT_EQ(read_items(kStadAllItems, ierr).list, "T:1, 1:2.00");  // a comma belongs to its item
+    EXPECT_EQ(read_items(0, ierr).list, "1:7.00 1:8.00");  // "*" starts a comment
+    EXPECT_EQ(read_items(kStadAllItems, ierr).list, "T:A-B T:VERYLONGWORDOFMO");
+    EXPECT_EQ(ierr, 0);
+
+    const Items full = read_items(0, ierr, 3);  // more items than room
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(unit_take(kLpu),
+              "\n  *** ERROR IN STAD_RDMIX\n   More items on the line than room for  :         3\n\n");
+    ierr = 0;
+    EXPECT_EQ(read_items(0, ierr).nitem, -1);  // end of the data
+    EXPECT_EQ(ierr, 0);
+    unit_close_all();
+}
+
+}  // namespace
+}  // namespace korvane
