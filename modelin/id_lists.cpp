@@ -107,7 +107,7 @@ void property_to_elements(std::string_view routine, std::string_view detail, Rea
     }
     const std::int64_t room = ssize_of(list);
     for (std::int64_t i = 1; i <= nids; ++i) {
-        const std::optional<Word> id = record_int(vals[i]);
+        const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t m = id && *id >= 1 ? finder.find(*id) : 0;
         if (m == 0) return id_failure(routine, detail, name, record_int64(vals[i]), lpu, ierr);
         const auto append = [&](std::int64_t e) {
@@ -167,7 +167,7 @@ void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
     const IdFinder finder(melex, nel, nids);
     const std::int64_t room = ssize_of(list);
     for (std::int64_t i = 1; i <= nids; ++i) {
-        const std::optional<Word> id = record_int(vals[i]);
+        const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t e = id && *id >= 1 ? finder.find(*id) : 0;
         if (e == 0)
             return id_failure(kRoutine, "   Nonexistent Element     ID    : ", name,

@@ -13,7 +13,7 @@ namespace korvane {
 
 // The value rounded, when the result fits 32 bits; nothing otherwise (also
 // for a value that is not a number).
-inline std::optional<std::int32_t> record_int(double v) {
+inline std::optional<std::int32_t> record_int32(double v) {
     const double r = std::round(v);
     if (!(r >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
           r <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
