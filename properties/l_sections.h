@@ -1,0 +1,40 @@
+// L-sections (geometry type 5): the one section kind whose principal axes are
+// not its geometric axes. The section is taken as three rectangles: an upper
+// flange at the top, a web below it and a lower flange at the bottom.
+//
+// Geometry row of an L-section (y from the left edge of the upper flange,
+// z downward from the top face):
+//   1 w1  upper flange width left of the web centre line
+//   2 w2  upper flange width right of the web centre line
+//   3 w3  lower flange width left of the web centre line
+//   4 w4  lower flange width right of the web centre line
+//   5 H   total height        6 TT upper flange thickness
+//   7 TY  web thickness       8 TB lower flange thickness
+//   9, 10  centroid y, z      11, 12 shear centre y, z (from LSCPRP)
+//   13     the negated principal-axis angle (written by CROUSI)
+#pragma once
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// OUT(1..4) = centroid y, centroid z, shear-centre y, shear-centre z of the
+// section of words 1-8 of GEO. The readers store OUT as words 9-12. LPU and
+// IERR are not used; it never fails.
+void LSCPRP(RealView geo, RealView out, int lpu, int& ierr);
+
+// Section property vector of an L-section: slots 1 area, 2 torsion constant,
+// 3 larger and 4 smaller principal moment, 5, 6 plastic moduli, 7 flange
+// areas, 8 web area, 9 = 0.0, 10 y of the vertical plastic neutral axis,
+// 11 depth of the horizontal one, 12 the negated principal-axis angle,
+// 13, 14 Iy, Iz about the centroid, 16 Iyz, 17 outer perimeter (15 and 18-20
+// are not written). Word 13 of GEO receives the negated angle too. A section
+// with a real lower flange, or principal moments that need the root of a
+// negative number, is refused: its lines on LPU, IERR = -1.
+void CROUSI(RealView geo, RealView prop, int lpu, int& ierr);
+
+// Torsion constant of a thin plate of sides A and B: (longer side) x
+// (shorter side)^3 / 3; 0 when a side is negative.
+double THNTOR(double a, double b);
+
+}  // namespace korvane
