@@ -1,0 +1,31 @@
+// The references that the elements hold to materials, geometries,
+// eccentricities, local axes and node transformations: read as external
+// numbers, turned into internal numbers (rows) once the items are read.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// MELMAT(1..NEL) through MEXMAT(1..NMA), then MELGEO(1..NEL) through
+// MEXGEO(1..NGE), then MELECC(1..NWMNPC) through MEXECC(1..NECC); entries of
+// 0 or less stay. MPMNPC (the pointers of the element node lists, NEL + 1
+// words) names the element that holds a failing eccentricity entry. IERR is
+// output only: 0 after success, the negative status of the failing
+// conversion otherwise, after EXTINT's lines and its own.
+void ELMREF(IntArray melmat, ConstIntArray mexmat, IntArray melgeo, ConstIntArray mexgeo,
+            IntArray melecc, ConstIntArray mexecc, ConstIntArray melex, ConstIntArray mpmnpc,
+            std::int64_t nwmnpc, std::int64_t nma, std::int64_t nge, std::int64_t necc,
+            std::int64_t nel, int lpu, int& ierr);
+
+// MELLOC of every element: a positive entry is a node transformation for
+// the one-node element types 11, 18, 48 and 181 (searched in
+// MEXTRA(1..NTRANS)) and local axes for every other type (MEXLOC(1..NLC));
+// it becomes the row found. Not found: the three error lines, IERR
+// decremented, and the elements after it are left as they are.
+void TRAX2I(std::int64_t nel, std::int64_t nlc, std::int64_t ntrans, IntArray melloc,
+            ConstIntArray mexloc, ConstIntArray meltyp, ConstIntArray mextra, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,59 @@
+// External ids to internal numbers: the conversion of an id list in place
+// through an external-id array (EXTINT), and the expansion of the id lists
+// of records (element, material, geometry or group ids) into lists of
+// internal element numbers.
+//
+// An external-id array holds for n items the external id of item i in word
+// i; a search takes the first word equal to the id. Record values are
+// 8-byte reals, rounded to the nearest integer.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// LIST(1..N): every entry above 0 is searched among EXTID(1..NEXT) and
+// replaced by its position; entries of 0 or less stay. An id not found: the
+// two error lines, IPOS := its position in LIST, WORK := the id, IERR
+// decremented; the entries after it stay external ids.
+void EXTINT(std::int64_t n, std::int64_t next, IntArray list, ConstIntArray extid, Word& work,
+            std::int64_t& ipos, int lpu, int& ierr);
+
+// LIST(1..NOUT) := the internal numbers of the elements whose ids are
+// VALS(1..NIDS), in the order given, repetitions kept; NIDS = 0 gives every
+// element 1..NEL. An id below 1 or of no element: the error lines and
+// IERR := -1. NAME is the record identifier for the error lines. LIST must
+// have room for what is appended: a list that is full is a failure too.
+void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
+                   std::int64_t nel, std::int64_t& nout, IntArray list, int lpu, int& ierr);
+
+// For each material id of VALS(1..NIDS) in order, every element of that
+// material in ascending order (an id given twice appends its elements
+// twice); NIDS = 0 gives every element. Errors as Pro_Elm2ElmNo.
+void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray mexmat,
+                   ConstIntArray melmat, std::int64_t nma, std::int64_t nel, std::int64_t& nout,
+                   IntArray list, int lpu, int& ierr);
+
+// The same for geometry ids.
+void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray mexgeo,
+                   ConstIntArray melgeo, std::int64_t nge, std::int64_t nel, std::int64_t& nout,
+                   IntArray list, int lpu, int& ierr);
+
+// The ids RECS(IPOS .. IPOS+NIDS-1) of kind ITYPE into element numbers: 1
+// element ids, 2 material ids, 3 geometry ids, 4 every element (the ids are
+// not looked at), 5 group ids. The group arrays are G1 = MPMEGR (pointers
+// of the group members), G2 = MEGR (the members), G3 = MPMGRP (pointers of
+// the group definitions) and G4 = MMGRUP (the definitions, whose word
+// G4(G3(k)) is the id of group k). IDUM is not used. Another kind, or a
+// failure of the routine of the kind: the error lines and IERR := -1.
+void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
+                 std::string_view name, std::int64_t nel, std::int64_t nge, std::int64_t nma,
+                 std::int64_t ngrp, ConstIntArray melgeo, ConstIntArray mexgeo,
+                 ConstIntArray melmat, ConstIntArray mexmat, ConstIntArray melex,
+                 ConstIntArray idum, ConstIntArray g1, ConstIntArray g2, ConstIntArray g3,
+                 ConstIntArray g4, IntArray list, std::int64_t& nout, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,36 @@
+// Integers taken from record values: every value of the record store is an
+// 8-byte real, and an id, count, code or kind is the value rounded to the
+// nearest integer (halves away from zero). The range is checked before the
+// value is converted.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace korvane {
+
+// The value rounded, when the result fits 32 bits; nothing otherwise (also
+// for a value that is not a number).
+inline std::optional<std::int32_t> record_int32(double v) {
+    const double r = std::round(v);
+    if (!(r >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+          r <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+        return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+// The value rounded into 64 bits for counting and printing: beyond the
+// 64-bit range (or not a number) it is kept at the nearest end of the
+// range (0 for a value that is not a number).
+inline std::int64_t record_int64(double v) {
+    const double r = std::round(v);
+    if (std::isnan(r)) return 0;
+    constexpr double kLimit = 9.2e18;
+    if (r >= kLimit) return static_cast<std::int64_t>(kLimit);
+    if (r <= -kLimit) return -static_cast<std::int64_t>(kLimit);
+    return static_cast<std::int64_t>(r);
+}
+
+}  // namespace korvane

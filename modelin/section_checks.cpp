@@ -1,0 +1,184 @@
+#include "modelin/section_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::size_t kMsgWidth = 40;
+
+void set_msg(std::string& msg, std::string_view text) {
+    msg.assign(kMsgWidth, ' ');
+    msg.replace(0, std::min(text.size(), kMsgWidth), text.substr(0, kMsgWidth));
+}
+
+// The dimension check of one section kind: the names of the row's words
+// (printed in 12 characters with a leading blank) and the words checked.
+struct Dimensions {
+    std::string_view routine;
+    std::array<std::string_view, 6> names;
+    int nwords;         // words printed
+    int first_checked;  // words first_checked..last_checked are checked
+    int last_checked;
+};
+
+constexpr double kSmallest = 1.0E-20;
+
+void check_dimensions(const Dimensions& d, RealView row, int lpu, int& ierr) {
+    require_elements(d.routine, d.nwords, row.size());
+    const auto name12 = [](std::string_view name) {
+        std::string s(12, ' ');
+        s.replace(1, name.size(), name);
+        return s;
+    };
+    for (int w = d.first_checked; w <= d.last_checked; ++w) {
+        if (!(row[w] < kSmallest)) continue;
+        static constexpr fmt::Field kIllegal[] = {fmt::Slash(), fmt::Slash(),
+                                                  fmt::Lit("   Illegal parameter no "), fmt::I(2),
+                                                  fmt::Lit(" : "), fmt::A()};
+        fmt::Record(kIllegal).item(w).item(name12(d.names[static_cast<std::size_t>(w - 1)])).write(lpu);
+        static constexpr fmt::Field kAll[] = {fmt::Slash(), fmt::Lit("   Print of all parameters")};
+        fmt::Record(kAll).write(lpu);
+        for (int k = 1; k <= d.nwords; ++k) {
+            static constexpr fmt::Field kPar[] = {fmt::Lit("   Par "), fmt::I(3), fmt::X(2),
+                                                  fmt::A(), fmt::Lit(" : "), fmt::F(15, 5)};
+            fmt::Record(kPar)
+                .item(k)
+                .item(name12(d.names[static_cast<std::size_t>(k - 1)]))
+                .item(row[k])
+                .write(lpu);
+        }
+        ierr = -1;
+        return;
+    }
+}
+
+constexpr Dimensions kPipe{"Check_Pipe", {"Di", "Do", "Thickness", "SfY", "SfZ", "Diam-2"}, 6, 2, 3};
+constexpr Dimensions kIProfile{
+    "Check_I", {"Height", "T_Web", "U_Flange_W", "U_Flange_T", "L_Flange_W", "L_Flange_T"}, 6, 1,
+    6};
+constexpr Dimensions kBox{"Check_Box", {"Height", "T_Side", "T_Bottom", "T_Top", "Width", ""}, 5,
+                          1, 5};
+
+// The single-precision limit of the section properties.
+constexpr double kPropertyLimit = static_cast<double>(1.0E-10F);
+
+struct PropertyCheck {
+    int word;
+    std::string_view absolute;
+    std::string_view relative;
+};
+
+constexpr PropertyCheck kProperties[] = {
+    {1, " Too small Area                         ", ""},
+    {2, " Too small Torsional Stiffness          ", " Torsional Stiffness  / Area too small  "},
+    {3, " Too small Y - Rot.  Stiffness          ", " Y - Rot.  Stiffness  / Area too small  "},
+    {4, " Too small Z - Rot.  Stiffness          ", " Z - Rot.  Stiffness  / Area too small  "},
+    {6, " Too small Torsional Capacity           ", " Torsional Capacity   / Area too small  "},
+    {7, " Too small Y - Rot.  Capacity           ", " Y - Rot.  Capacity   / Area too small  "},
+    {8, " Too small Z - Rot.  Capacity           ", " Z - Rot.  Capacity   / Area too small  "},
+    {9, " Too small Shear Area in Y-Dir          ", " Shear Area in Y-Dir  / Area too small  "},
+    {10, " Too small Shear Area in Z-Dir          ", " Shear Area in Z-Dir  / Area too small  "},
+};
+
+}  // namespace
+
+void Check_Pipe(RealView row, std::string& /*msg*/, int lpu, int& ierr) {
+    check_dimensions(kPipe, row, lpu, ierr);
+}
+void Check_I(RealView row, std::string& /*msg*/, int lpu, int& ierr) {
+    check_dimensions(kIProfile, row, lpu, ierr);
+}
+void Check_Box(RealView row, std::string& /*msg*/, int lpu, int& ierr) {
+    check_dimensions(kBox, row, lpu, ierr);
+}
+
+void SECLIM(RealView row, std::string& msg, int /*isw*/, int /*lpu*/, int& ierr) {
+    require_elements("SECLIM", 10, row.size());
+    set_msg(msg, "OK");
+    bool small = false;
+    for (const PropertyCheck& p : kProperties) {
+        if (row[p.word] < kPropertyLimit) {
+            set_msg(msg, p.absolute);
+            small = true;
+            break;
+        }
+    }
+    if (!small) return;
+    set_msg(msg, "OK");
+    const double area = row[1];
+    for (const PropertyCheck& p : kProperties) {
+        if (p.word == 1) continue;
+        // A value that is not a number (0 / 0) is not below the limit.
+        if (row[p.word] / area < kPropertyLimit) {
+            set_msg(msg, p.relative);
+            ierr = -1;
+            return;
+        }
+    }
+}
+
+void GeoCheck(RealView row, int itype, std::string& msg, int isw, int lpu, int& ierr) {
+    set_msg(msg, "OK  :)");
+    int status = 0;
+    switch (itype) {
+        case 1: Check_Pipe(row, msg, lpu, status); break;
+        case 2: Check_I(row, msg, lpu, status); break;
+        case 3: Check_Box(row, msg, lpu, status); break;
+        case 4: SECLIM(row, msg, isw, lpu, status); break;
+        default: break;
+    }
+    if (status != 0) fail(lpu, "GeoCheck", ierr);
+}
+
+void CHKGEOID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+    int status = 0;
+    const std::int64_t ms = ARGTIP(iw, "MSTRU", lpu, status);
+    const std::int64_t pgeo = ARGTIP(iw, "MEXGEO", lpu, status);
+    const std::int64_t ptyp = ARGTIP(iw, "MGETYP", lpu, status);
+    const std::int64_t pcr = ARGTIP(iw, "TCRGEO", lpu, status);
+    std::int64_t mxgepr = 0, nge = 0;
+    if (status == 0) {
+        const ConstIntArray mstru = ConstIntArray(iw).subspan(
+            static_cast<std::size_t>(ms - 1), static_cast<std::size_t>(DMSINQ(iw, "MSTRU", 1)));
+        mxgepr = GTSTRU(mstru, "MXGEPR", lpu, status);
+        nge = GTSTRU(mstru, "NGE", lpu, status);
+    }
+    // The rows of NGE geometries must lie inside their arrays.
+    const bool fits = status == 0 && nge >= 0 && mxgepr >= 0 &&
+                      nge <= DMSINQ(iw, "MEXGEO", 1) && nge <= DMSINQ(iw, "MGETYP", 1) &&
+                      nge * mxgepr <= DMSINQ(iw, "TCRGEO", 1);
+    if (!fits) {
+        fail(lpu, "CHKGEOID", ierr);
+        ierr = -1;
+        return;
+    }
+    const std::int64_t ncr = DMSINQ(iw, "TCRGEO", 1);
+    std::int64_t failed = 0;
+    std::string msg(kMsgWidth, ' ');
+    for (std::int64_t g = 1; g <= nge; ++g) {
+        const std::int64_t first = (g - 1) * mxgepr + 1;
+        const RealView row(iw, pcr + first - 1, ncr - first + 1);
+        int one = 0;
+        GeoCheck(row, iw_at(iw, ptyp + g - 1), msg, 0, lpu, one);
+        if (one != 0) {
+            static constexpr fmt::Field kId[] = {fmt::Lit(" Error for Geometry ID :"), fmt::I(10)};
+            fmt::Record(kId).item(iw_at(iw, pgeo + g - 1)).write(lpu);
+            ++failed;
+        }
+    }
+    if (failed > 0) ierr = -1;
+}
+
+}  // namespace korvane

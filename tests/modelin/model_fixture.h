@@ -1,0 +1,94 @@
+// A main work array opened as the driver opens it, with the parameter store
+// MSTRU booked and opened, for the tests of the model input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/units.h"
+#include "datastore/work_array.h"
+
+namespace korvane::testing {
+
+inline constexpr int kPrint = 17;
+
+inline std::vector<std::string> take_lines(int unit) {
+    std::vector<std::string> out;
+    const std::string text = unit_take(unit);
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t nl = text.find('\n', from);
+        out.push_back(text.substr(from, nl - from));
+        from = nl + 1;
+    }
+    return out;
+}
+
+using Lines = std::vector<std::string>;
+
+struct MainArray {
+    explicit MainArray(std::int64_t n) : wa(n), iw(wa.words()) {
+        int ierr = 0;
+        open_main_work_array(iw, n, kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+        std::int64_t pos = 0;
+        ARBOOK(iw, "MSTRU", pos, kMstruWords, "STRU", "IN", kPrint, ierr);
+        STROPN(mstru(), kMstruWords, 1, 1, kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+        put("NWIW", static_cast<std::int32_t>(n));
+    }
+    IntArray mstru() {
+        int ierr = 0;
+        const std::int64_t pos = ARGTIP(iw, "MSTRU", kPrint, ierr);
+        return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(kMstruWords));
+    }
+    void put(std::string_view name, std::int32_t v) {
+        int ierr = 0;
+        PTSTRU(mstru(), name, v, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+    }
+    void put(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+        for (const auto& [name, v] : values) put(name, v);
+    }
+    std::int32_t get(std::string_view name) {
+        int ierr = 0;
+        return GTSTRU(mstru(), name, kPrint, ierr);
+    }
+    // Length in elements of a booked array (-1 when the name is unknown).
+    std::int64_t length(std::string_view name) const { return DMSINQ(iw, name, 1); }
+    // The integer words of a booked array.
+    std::span<Word> ints(std::string_view name) {
+        int ierr = 0;
+        const std::int64_t pos = ARGTIP(iw, name, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+        return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(length(name)));
+    }
+    RealView reals(std::string_view name) {
+        int ierr = 0;
+        const std::int64_t pos = ARGTIP(iw, name, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+        return RealView(iw, pos, length(name));
+    }
+    // Books an array (for tests that build the model arrays by hand).
+    std::int64_t book(std::string_view name, std::int64_t len, std::string_view type = "IN") {
+        std::int64_t pos = 0;
+        int ierr = 0;
+        ARBOOK(iw, name, pos, len, "STRU", type, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name;
+        return pos;
+    }
+
+    WorkArray wa;
+    IntArray iw;
+};
+
+}  // namespace korvane::testing
