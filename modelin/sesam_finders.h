@@ -1,0 +1,60 @@
+// Finding SESAM records by number, and the file names of the superelement
+// stiffness files.
+//
+// The stored records of one identifier ID lie between MFIRST(ID) and
+// MLAST(ID), with records of other identifiers between them. SESNXT and
+// SESFND walk that stretch record by record, wrapping round to the first
+// record once, and return the first record met whose compared value equals
+// the number sought. A record too short to hold the compared value never
+// matches.
+//
+// Callers that look up every record of a table by number use SesamFinder:
+// it indexes the records once and then answers each search with the same
+// record the walk returns, whatever the order of the records in the store.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The record of identifier ID whose V2 equals NUM, searched from the record
+// after the one at IPOS (from the first record of ID when IPOS is 0). IPOS
+// receives its position, or 0 when no record carries NUM.
+void SESNXT(int id, std::int64_t num, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            std::int64_t& ipos);
+
+// The record of identifier ID whose VK equals NUM, searched from the record
+// at IPOS itself (from the first record of ID when IPOS is 0). IPOS
+// receives its position, or 0.
+void SESFND(int id, std::int64_t num, int k, ConstIntArray mfirst, ConstIntArray mlast,
+            RealView recs, std::int64_t& ipos);
+
+// STR := the trimmed NAME, N in the fewest digits and TAIL, blank padded to
+// STR's width (64 characters when STR is empty).
+void SESTXT(std::string& str, std::string_view name, std::int64_t n, std::string_view tail);
+
+// The records of one identifier indexed by their value K, built in one pass
+// over the store. next() gives what SESNXT gives (K = 2) and at() what
+// SESFND gives, for the store as it was when the index was built.
+class SesamFinder {
+public:
+    SesamFinder(int id, int k, ConstIntArray mfirst, ConstIntArray mlast, RealView recs);
+
+    // The first record after IPOS (cyclically) whose value K is NUM; 0 if none.
+    std::int64_t next(std::int64_t num, std::int64_t ipos) const;
+    // The first record at or after IPOS (cyclically) whose value K is NUM;
+    // from the first record when IPOS is 0; 0 if none.
+    std::int64_t at(std::int64_t num, std::int64_t ipos) const;
+
+private:
+    // Positions of the records of each number, ascending.
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> positions_;
+};
+
+}  // namespace korvane

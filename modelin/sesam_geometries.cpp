@@ -1,0 +1,211 @@
+#include "modelin/sesam_geometries.h"
+
+#include <string_view>
+#include <unordered_set>
+
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "modelin/sesam_records.h"
+#include "properties/l_sections.h"
+
+namespace korvane {
+namespace {
+
+void routine_line(int lpu) {
+    static constexpr fmt::Field kLine[] = {fmt::Slash(), fmt::Slash(),
+                                           fmt::Lit(" * ERROR   IN ROUTINE PROGE1 * ")};
+    fmt::Record(kLine).write(lpu);
+}
+
+// The geometry table being filled.
+struct Geometries {
+    std::int64_t nge;
+    std::int64_t mxgepr;
+    IntArray mexgeo;
+    IntArray mgetyp;
+    RealView tcrgeo;
+    std::int64_t count = 0;
+    std::unordered_set<std::int64_t> numbers;
+
+    void set(std::int64_t g, std::int64_t k, double v) {
+        if (k <= mxgepr) tcrgeo.set((g - 1) * mxgepr + k, v);
+    }
+    RealView row(std::int64_t g) const { return tcrgeo.from((g - 1) * mxgepr + 1); }
+};
+
+// The single-precision factor of the massive bar.
+constexpr double kBarFactor = static_cast<double>(0.49F);
+
+// One geometry kind: FILL(slot, record) writes the row after the common
+// checks; false after an error.
+template <class F>
+bool read_kind(Geometries& g, std::string_view name, Word code, bool skip_known,
+               ConstIntArray mfirst, ConstIntArray mlast, RealView recs, int lpu, int& ierr,
+               F&& fill) {
+    const int id = sesam_id(name);
+    if (id == 0) {
+        routine_line(lpu);
+        --ierr;
+        return false;
+    }
+    std::int64_t p = 0;
+    for (std::int64_t k = 0; k < g.nge; ++k) {
+        NXTREC(id, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const SesamRecord r(recs, p);
+        const std::int64_t number = r.i(1);
+        if (skip_known && g.numbers.contains(number)) continue;
+        if (++g.count > g.nge) {
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(),
+                fmt::Lit(" * ERROR   IN ROUTINE PROGE1 - NUMBER OF GEOMETRIES "), fmt::Slash(),
+                fmt::Lit("   COUNTED NOT EQUAL TOTAL NUMBER OF GEOMETRIES")};
+            fmt::Record(kLines).write(lpu);
+            --ierr;
+            return false;
+        }
+        if (number < 1 || number > INT32_MAX) {
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(),
+                fmt::Lit(" * ERROR   IN ROUTINE PROGE1 - INCORRECT GEOMETRY NO.")};
+            fmt::Record(kLines).write(lpu);
+            --ierr;
+            return false;
+        }
+        const std::int64_t slot = g.count;
+        if (!fill(slot, r)) return false;
+        iw_at(g.mexgeo, slot) = static_cast<Word>(number);
+        iw_at(g.mgetyp, slot) = code;
+        g.numbers.insert(number);
+    }
+    return true;
+}
+
+void too_few(int lpu, std::int64_t number, int& ierr) {
+    routine_line(lpu);
+    static constexpr fmt::Field kLine[] = {fmt::Slash(), fmt::Slash(),
+                                           fmt::Lit(" * Too few parameters given for geo-no: "),
+                                           fmt::I(10)};
+    fmt::Record(kLine).item(number).write(lpu);
+    --ierr;
+}
+
+// Words 1.. of the row from the record's values from V(FIRST) on, at most MAX.
+void copy_values(Geometries& g, std::int64_t slot, const SesamRecord& r, std::int64_t first,
+                 std::int64_t max) {
+    const std::int64_t count = std::min<std::int64_t>(r.n() - first + 1, max);
+    for (std::int64_t k = 1; k <= count; ++k) g.set(slot, k, r.v(first + k - 1));
+}
+
+}  // namespace
+
+void PROGE1(std::int64_t& nge, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp, RealView tcrgeo, int lpu,
+            int& ierr) {
+    if (nge <= 0) return;
+    require_elements("PROGE1", nge, static_cast<std::int64_t>(mexgeo.size()));
+    require_elements("PROGE1", nge, static_cast<std::int64_t>(mgetyp.size()));
+    require_elements("PROGE1", count_product("PROGE1", nge, std::max<std::int64_t>(mxgepr, 0)),
+                     tcrgeo.size());
+    Geometries g{nge, std::max<std::int64_t>(mxgepr, 0), mexgeo, mgetyp, tcrgeo, 0, {}};
+
+    const auto plain = [&](std::int64_t first, std::int64_t max) {
+        return [&g, first, max](std::int64_t slot, const SesamRecord& r) {
+            copy_values(g, slot, r, first, max);
+            return true;
+        };
+    };
+    if (!read_kind(g, "GPIPE", 1, false, mfirst, mlast, recs, lpu, ierr, plain(2, 5))) return;
+    if (!read_kind(g, "GIORH", 2, false, mfirst, mlast, recs, lpu, ierr, plain(2, 11))) return;
+    if (!read_kind(g, "GBOX", 3, false, mfirst, mlast, recs, lpu, ierr, plain(2, 7))) return;
+    if (!read_kind(g, "GLSEC", 5, false, mfirst, mlast, recs, lpu, ierr,
+                   [&](std::int64_t slot, const SesamRecord& r) {
+                       if (r.n() < 5) {
+                           too_few(lpu, r.i(1), ierr);
+                           return false;
+                       }
+                       const double hz = r.v(2), ty = r.v(3), by = r.v(4), tz = r.v(5);
+                       const bool mirrored = r.n() >= 8 && r.i(8) != 0;
+                       g.set(slot, 1, mirrored ? ty / 2 : by - ty / 2);
+                       g.set(slot, 2, mirrored ? by - ty / 2 : ty / 2);
+                       g.set(slot, 3, ty / 2);
+                       g.set(slot, 4, ty / 2);
+                       g.set(slot, 5, hz);
+                       g.set(slot, 6, tz);
+                       g.set(slot, 7, ty);
+                       g.set(slot, 8, 0.0);
+                       if (g.mxgepr < 12) return true;
+                       double out[4] = {0.0, 0.0, 0.0, 0.0};
+                       int status = 0;
+                       LSCPRP(g.row(slot), RealView(std::span<double>(out)), lpu, status);
+                       if (status != 0) {
+                           routine_line(lpu);
+                           --ierr;
+                           return false;
+                       }
+                       for (int k = 0; k < 4; ++k) g.set(slot, 9 + k, out[k]);
+                       return true;
+                   }))
+        return;
+    if (!read_kind(g, "GBARM", 3, false, mfirst, mlast, recs, lpu, ierr,
+                   [&](std::int64_t slot, const SesamRecord& r) {
+                       if (r.n() < 4) {
+                           too_few(lpu, r.i(1), ierr);
+                           return false;
+                       }
+                       const double hz = r.v(2);
+                       const double b = (r.v(3) + r.v(4)) / 2;
+                       g.set(slot, 1, hz);
+                       g.set(slot, 2, kBarFactor * b);
+                       g.set(slot, 3, kBarFactor * hz);
+                       g.set(slot, 4, kBarFactor * hz);
+                       g.set(slot, 5, b);
+                       g.set(slot, 6, r.v(5));
+                       g.set(slot, 7, r.v(6));
+                       return true;
+                   }))
+        return;
+    if (!read_kind(g, "GBEAMG", 4, true, mfirst, mlast, recs, lpu, ierr, plain(3, 10))) return;
+    if (!read_kind(g, "GELTH", 10, false, mfirst, mlast, recs, lpu, ierr, plain(2, 1))) return;
+    if (g.count < nge) nge = g.count;
+}
+
+void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray mexecc, RealView ecc, int lpu, int& ierr) {
+    if (necc <= 0) return;
+    require_elements("PROECC", necc, static_cast<std::int64_t>(mexecc.size()));
+    require_elements("PROECC", count_product("PROECC", necc, 9), ecc.size());
+    const int id = sesam_id("GECCEN");
+    if (id == 0) {
+        fail(lpu, "PROECC", ierr);
+        return;
+    }
+    std::int64_t p = 0;
+    for (std::int64_t k = 1; k <= necc; ++k) {
+        NXTREC(id, mfirst, mlast, recs, p);
+        if (p == 0) {
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(),
+                fmt::Lit(" * ERROR   IN ROUTINE PROECC - LINE(S) \"GECCEN  \" MISSING")};
+            fmt::Record(kLines).write(lpu);
+            ierr = -1;
+            return;
+        }
+        const SesamRecord r(recs, p);
+        const std::int64_t number = r.i(1);
+        if (number < 1 || number > INT32_MAX) {
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(),
+                fmt::Lit(" * ERROR   IN ROUTINE PROECC - INCORRECT ECCENTRICITY NO.")};
+            fmt::Record(kLines).write(lpu);
+            ierr = -1;
+            return;
+        }
+        iw_at(mexecc, k) = static_cast<Word>(number);
+        for (int c = 1; c <= 3; ++c) ecc.set(9 * (k - 1) + c, r.v(c + 1));
+    }
+}
+
+}  // namespace korvane

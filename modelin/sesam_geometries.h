@@ -1,0 +1,26 @@
+// The cross sections and eccentricities of a SESAM interface file.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Fills the geometry table (MEXGEO external number, MGETYP type code,
+// TCRGEO MXGEPR reals per geometry) from GPIPE, GIORH, GBOX, GLSEC, GBARM,
+// GBEAMG and GELTH, in this order, slots from 1. A GBEAMG record whose
+// number is already in the table takes no slot. NGE in: the slots; out: the
+// geometries read when fewer. A number below 1, more geometries than NGE or
+// a GLSEC or GBARM record too short: the error lines and IERR decremented.
+void PROGE1(std::int64_t& nge, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp, RealView tcrgeo, int lpu,
+            int& ierr);
+
+// Reads NECC GECCEN records: the number into MEXECC and the vector V2..V4
+// into words 1-3 of the 9-word ECC row (0.0 for a component the record does
+// not give). Fewer records or a number below 1: the error line and IERR := -1.
+void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray mexecc, RealView ecc, int lpu, int& ierr);
+
+}  // namespace korvane

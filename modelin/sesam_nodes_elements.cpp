@@ -1,0 +1,454 @@
+#include "modelin/sesam_nodes_elements.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "modelin/sesam_finders.h"
+#include "modelin/sesam_records.h"
+
+namespace korvane {
+namespace {
+
+// The unset coordinate and the test for a coordinate already given (both
+// single-precision values).
+constexpr double kUnset = static_cast<double>(9.99e20F);
+constexpr double kGiven = static_cast<double>(0.99F) * kUnset;
+
+// A reference number of a record kept in 32 bits: a value beyond the range
+// is clamped, so that it is never found among the external numbers.
+Word reference(const SesamRecord& r, std::int64_t k) {
+    const std::int64_t v = r.i(k);
+    return static_cast<Word>(std::clamp<std::int64_t>(v, std::numeric_limits<Word>::min(),
+                                                      std::numeric_limits<Word>::max()));
+}
+
+// ---- PRONOD ----
+
+void node_head(int lpu, std::string_view name) {
+    std::string line = "   Error during read of \"";
+    line += name;
+    line += "\" input ";
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, line);
+}
+
+void node_error(int lpu, int& ierr) {
+    fail(lpu, "PRONOD", ierr);
+    ierr = -1;
+}
+
+void missing_lines(int lpu, std::string_view name8) {
+    std::string line = "   Line(s) \"";
+    line += name8;
+    line += "\"  missing";
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, line);
+}
+
+// ---- PROELM ----
+
+void elm_routine(int lpu, int& ierr) { fail(lpu, "PROELM", ierr); }
+
+void leaving_lines(int lpu) {
+    text_line(lpu, "       Leaving PROELM");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+}
+
+void gelref_missing(int lpu, std::int64_t kel, int& ierr) {
+    elm_routine(lpu, ierr);
+    text_line(lpu, "       GELREF1 packet missing     ");
+    text_i10(lpu, "       Expected element number (internal) :", kel);
+    leaving_lines(lpu);
+}
+
+void too_few(int lpu, std::string_view name, std::int64_t n) {
+    star_head(lpu, name);
+    text_i10(lpu, "   Too few parameters given      : ", n);
+}
+
+}  // namespace
+
+void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+            IntArray mnpex, RealView tcoord, int lpu, int& ierr) {
+    nnp = std::max<std::int64_t>(nnp, 0);
+    require_elements("PRONOD", nnp, static_cast<std::int64_t>(mnpex.size()));
+    require_elements("PRONOD", count_product("PRONOD", nnp, 3), tcoord.size());
+    RFILL(tcoord, 3, nnp, kUnset);
+    IFILL(mnpex, nnp, 1, 0);
+
+    const int gnode = sesam_id("GNODE");
+    const int gcoord = sesam_id("GCOORD");
+    std::int64_t p = 0;
+    for (std::int64_t k = 1; k <= nnp; ++k) {
+        NXTREC(gnode, mfirst, mlast, recs, p);
+        if (p == 0) {
+            node_error(lpu, ierr);
+            missing_lines(lpu, "GNODE   ");
+            return;
+        }
+        const SesamRecord r(recs, p);
+        const std::int64_t external = r.i(1);
+        const std::int64_t internal = r.i(2);
+        if (r.n() < 2) {
+            node_error(lpu, ierr);
+            node_head(lpu, "GNODE");
+            text_i10(lpu, "   Too few parameters given      : ", r.n());
+            return;
+        }
+        if (internal < 1 || internal > nnp) {
+            node_error(lpu, ierr);
+            node_head(lpu, "GNODE");
+            text_i10(lpu, "   Incorrect internal node number: ", internal);
+            text_i10(lpu, "   for node with external number : ", external);
+            return;
+        }
+        if (external < 1 || external > std::numeric_limits<Word>::max()) {
+            node_error(lpu, ierr);
+            node_head(lpu, "GNODE");
+            text_i10(lpu, "   Incorrect external node number: ", external);
+            text_i10(lpu, "   for node with internal number : ", internal);
+            return;
+        }
+        if (iw_at(mnpex, internal) != 0) {
+            node_error(lpu, ierr);
+            node_head(lpu, "GNODE");
+            text_i10(lpu, "   Internal node number defined twice    : ", internal);
+            text_i10(lpu, "   External number, (second time occur.) : ", external);
+            return;
+        }
+        iw_at(mnpex, internal) = static_cast<Word>(external);
+    }
+    if (nnp <= 0) return;
+    p = 0;
+    for (std::int64_t k = 1; k <= nnp; ++k) {
+        NXTREC(gcoord, mfirst, mlast, recs, p);
+        if (p == 0) {
+            node_error(lpu, ierr);
+            missing_lines(lpu, "GCOORD  ");
+            return;
+        }
+        const SesamRecord r(recs, p);
+        const std::int64_t internal = r.i(1);
+        if (r.n() < 4) {
+            node_error(lpu, ierr);
+            node_head(lpu, "GCOORD");
+            text_i10(lpu, "   Too few parameters given      : ", r.n());
+            return;
+        }
+        if (internal < 1 || internal > nnp) {
+            node_error(lpu, ierr);
+            node_head(lpu, "GCOORD");
+            text_i10(lpu, "   Incorrect internal node number: ", internal);
+            return;
+        }
+        const std::int64_t at = 3 * (internal - 1);
+        if (tcoord[at + 1] < kGiven || tcoord[at + 2] < kGiven || tcoord[at + 3] < kGiven) {
+            node_error(lpu, ierr);
+            node_head(lpu, "GCOORD");
+            text_i10(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, internal));
+            text_i10(lpu, "   Internal node number               : ", internal);
+            return;
+        }
+        for (int c = 1; c <= 3; ++c) tcoord.set(at + c, r.v(c + 1));
+    }
+}
+
+std::int64_t sesam_element_nodes(std::int64_t itype, std::int64_t n) {
+    switch (itype) {
+        case 15: case 23: case 40: case 49: case 491: return 2;
+        case 11: case 18: case 48: case 181: case 19: return 1;
+        case 9: case 24: return 4;
+        case 25: return 3;
+        case 26: return 6;
+        case 28: return 8;
+        case 70: return std::max<std::int64_t>(n - 4, 0);
+        default: return 0;
+    }
+}
+
+std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n) {
+    return itype == 23 ? 3 : sesam_element_nodes(itype, n);
+}
+
+void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray meltyp, IntArray melmat, IntArray melgeo, IntArray melecc, IntArray melloc,
+            IntArray mnpc, IntArray mpmnpc, IntArray melex, IntArray nboun, std::int64_t nnp,
+            IntArray nlist, int lpu, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    for (ConstIntArray a : {ConstIntArray(meltyp), ConstIntArray(melmat), ConstIntArray(melgeo),
+                            ConstIntArray(melloc), ConstIntArray(melex), ConstIntArray(nlist)})
+        require_elements("PROELM", nel, static_cast<std::int64_t>(a.size()));
+    require_elements("PROELM", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
+    require_elements("PROELM", count_product("PROELM", std::max<std::int64_t>(nnp, 0), 6),
+                     static_cast<std::int64_t>(nboun.size()));
+    const std::int64_t room = std::min(mnpc.size(), melecc.size());
+
+    const int gelmnt1 = sesam_id("GELMNT1");
+    const int gelref1 = sesam_id("GELREF1");
+    const SesamFinder finder(gelmnt1, 2, mfirst, mlast, recs);
+
+    // First pass: the elements by internal number.
+    iw_at(mpmnpc, 1) = 1;
+    std::int64_t p = 0;
+    for (std::int64_t kel = 1; kel <= nel; ++kel) {
+        p = finder.next(kel, p);
+        if (p == 0) {
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(),
+                fmt::Lit(" * ERROR   in routine PROELM -  \"GELMNT1 \" missing"), fmt::Slash(),
+                fmt::Lit("   Expected element number (internal) :"), fmt::I(10)};
+            fmt::Record(kLines).item(kel).write(lpu);
+            --ierr;
+            return;
+        }
+        const SesamRecord r(recs, p);
+        const std::int64_t itype = r.i(3);
+        const std::int64_t count = sesam_element_nodes(itype, r.n());
+        if (count == 0) {
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(),
+                fmt::Lit(" * ERROR   in routine PROELM - Incorrect el. type no."), fmt::Slash(),
+                fmt::Lit("   Element no. (internal)  : "), fmt::I(8), fmt::Slash(),
+                fmt::Lit("   Element type no.        : "), fmt::I(8)};
+            fmt::Record(kLines).item(kel).item(itype).write(lpu);
+            --ierr;
+            return;
+        }
+        const std::int64_t values = itype == 23 ? 3 : count;
+        if (r.n() < 4 + values) {
+            elm_routine(lpu, ierr);
+            too_few(lpu, "GELMNT1", r.n());
+            return;
+        }
+        const std::int64_t external = r.i(1);
+        if (external < 1 || external > std::numeric_limits<Word>::max()) {
+            elm_routine(lpu, ierr);
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal external element number"),
+                fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Element number (internal)   : "), fmt::I(10)};
+            fmt::Record(kLines).item(external).item(kel).write(lpu);
+            return;
+        }
+        const std::int64_t first = iw_at(mpmnpc, kel);
+        if (first - 1 + count > room || first - 1 + count > std::numeric_limits<Word>::max()) {
+            elm_routine(lpu, ierr);
+            text_line(lpu, "   No room for the element nodes");
+            text_i10(lpu, "   Element number (internal)   : ", kel);
+            text_i10(lpu, "   Room for element nodes      : ", static_cast<std::int64_t>(room));
+            return;
+        }
+        iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + count);
+        iw_at(melex, kel) = static_cast<Word>(external);
+        iw_at(meltyp, kel) = static_cast<Word>(itype == 23 ? 15 : itype);
+        iw_at(nlist, kel) = static_cast<Word>(sesam_reference_entries(itype, r.n()));
+        for (std::int64_t j = 0; j < count; ++j) {
+            const std::int64_t node = itype == 23 ? r.i(5 + 2 * j) : r.i(5 + j);
+            if (node < 1 || node > nnp) {
+                elm_routine(lpu, ierr);
+                static constexpr fmt::Field kLines[] = {
+                    fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal element node number"),
+                    fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
+                    fmt::Slash(), fmt::Lit("   Node number                 : "), fmt::I(10)};
+                fmt::Record(kLines).item(external).item(node).write(lpu);
+                return;
+            }
+            iw_at(mnpc, first + j) = static_cast<Word>(node);
+        }
+        if (itype == 18 || itype == 48 || itype == 181) {
+            const std::int64_t node = iw_at(mnpc, first);
+            for (int d = 1; d <= 6; ++d) iw_at(nboun, 6 * (node - 1) + d) = 5;
+        }
+    }
+
+    // Second pass: the references of each element, in stored order.
+    std::vector<char> referenced(static_cast<std::size_t>(nel), 0);
+    std::vector<std::int64_t> spring_beams;  // type-40 elements without a geometry
+    p = 0;
+    for (std::int64_t k = 1; k <= nel; ++k) {
+        NXTREC(gelref1, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const SesamRecord r(recs, p);
+        const std::int64_t elno = r.i(1);
+        if (r.n() < 12) {
+            elm_routine(lpu, ierr);
+            too_few(lpu, "GELREF1", r.n());
+            return;
+        }
+        if (elno < 1 || elno > nel) {
+            elm_routine(lpu, ierr);
+            text_line(lpu, "       Error during read of GELREF1  ");
+            text_i10(lpu, "       Illegal element number (internal) :", elno);
+            leaving_lines(lpu);
+            return;
+        }
+        const std::int64_t matno = r.i(2);
+        if (matno < 1 || matno > std::numeric_limits<Word>::max()) {
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(), fmt::Slash(),
+                fmt::Lit(" * ERROR   in routine PROELM - Incorrect material no."), fmt::I(8),
+                fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
+            fmt::Record(kLines).item(matno).item(elno).write(lpu);
+            --ierr;
+            return;
+        }
+        const std::int64_t itype = iw_at(meltyp, elno);
+        const std::int64_t first = iw_at(mpmnpc, elno);
+        const std::int64_t count = iw_at(mpmnpc, elno + 1) - first;
+        std::int64_t expected = 0;
+        switch (itype) {
+            case 15: case 49: case 491: case 40: expected = 2; break;
+            case 18: case 181: case 19: case 11: case 48: expected = 1; break;
+            case 9: case 24: expected = 4; break;
+            case 25: expected = 3; break;
+            case 26: expected = 6; break;
+            case 28: expected = 8; break;
+            default: expected = count; break;
+        }
+        if (count != expected) {
+            elm_routine(lpu, ierr);
+            text_line(lpu, "       Element type and NENOD mis-match ");
+            text_i10(lpu, "       Element type              :", itype);
+            text_i10(lpu, "       Element number (internal) :", elno);
+            leaving_lines(lpu);
+            return;
+        }
+        const std::int64_t geo = r.i(9), fix = r.i(10), ecc = r.i(11);
+        std::int64_t trans = r.i(12);
+        const std::int64_t entries = iw_at(nlist, elno);
+        const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (trans < 0);
+        if (r.n() < 12 + lists * entries) {
+            elm_routine(lpu, ierr);
+            too_few(lpu, "GELREF1", r.n());
+            return;
+        }
+        // The list entry of node j (0-based among the element's nodes): the
+        // three-node beam keeps its first and third entries.
+        const auto entry = [&](std::int64_t j) { return entries == 3 && count == 2 ? 2 * j : j; };
+        std::int64_t at = 13;  // the next list
+        if (geo >= 0) {
+            iw_at(melgeo, elno) = reference(r, 9);
+        } else {
+            iw_at(melgeo, elno) = reference(r, at + entries - 1);
+            at += entries;
+        }
+        if (itype == 40) {
+            iw_at(meltyp, elno) = 15;
+            if (geo == 0) spring_beams.push_back(elno);
+            trans = 0;
+        }
+        if (fix < 0) at += entries;
+        for (std::int64_t j = 0; j < count; ++j)
+            iw_at(melecc, first + j) = ecc >= 0 ? reference(r, 11) : reference(r, at + entry(j));
+        if (ecc < 0) at += entries;
+        iw_at(melmat, elno) = static_cast<Word>(matno);
+        if (trans > 0) {
+            iw_at(melloc, elno) = reference(r, 12);
+        } else if (trans < 0) {
+            // One local-axis number per node: the element takes its first
+            // node's.
+            const Word axes = reference(r, at + entry(0));
+            iw_at(melloc, elno) = axes;
+            for (std::int64_t j = 1; j < count; ++j) {
+                const Word other = reference(r, at + entry(j));
+                if (other == axes) continue;
+                static constexpr fmt::Field kLines[] = {
+                    fmt::Slash(),
+                    fmt::Lit(" * Warning in routine PROELM - local axes differ between the "
+                             "element's nodes"),
+                    fmt::Slash(), fmt::Lit("   Element number (external)   : "), fmt::I(10),
+                    fmt::Slash(), fmt::Lit("   Local axes of its first node: "), fmt::I(10),
+                    fmt::Slash(), fmt::Lit("   Local axes of its node      "), fmt::I(2),
+                    fmt::Lit(": "), fmt::I(10)};
+                fmt::Record(kLines)
+                    .item(iw_at(melex, elno))
+                    .item(axes)
+                    .item(j + 1)
+                    .item(other)
+                    .write(lpu);
+                break;
+            }
+        } else {
+            iw_at(melloc, elno) = 0;
+        }
+        referenced[static_cast<std::size_t>(elno - 1)] = 1;
+    }
+    // Every element must have its GELREF1 record.
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (referenced[static_cast<std::size_t>(e - 1)] == 0) {
+            gelref_missing(lpu, e, ierr);
+            return;
+        }
+    }
+    // A two-node spring without a geometry takes element 1's.
+    for (std::int64_t e : spring_beams) iw_at(melgeo, e) = nel >= 1 ? iw_at(melgeo, 1) : 0;
+}
+
+void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nlc,
+            IntArray mexloc, RealView zloc, RealView rntran, std::int64_t ntrans,
+            IntArray mextra, int lpu, int& ierr) {
+    nlc = std::max<std::int64_t>(nlc, 0);
+    ntrans = std::max<std::int64_t>(ntrans, 0);
+    require_elements("PROTRA", nlc, static_cast<std::int64_t>(mexloc.size()));
+    require_elements("PROTRA", count_product("PROTRA", nlc, 3), zloc.size());
+    require_elements("PROTRA", ntrans, static_cast<std::int64_t>(mextra.size()));
+    require_elements("PROTRA", count_product("PROTRA", ntrans, 9), rntran.size());
+    IFILL(mexloc, nlc, 1, 0);
+    IFILL(mextra, ntrans, 1, 0);
+    RFILL(zloc, nlc, 3, 0.0);
+    RFILL(rntran, ntrans, 9, 0.0);
+
+    const auto error = [&](std::string_view name, std::string_view text, std::int64_t value) {
+        fail(lpu, "PROTRA", ierr);
+        ierr = -1;
+        star_head(lpu, name);
+        text_i10(lpu, text, value);
+    };
+
+    const int gunivec = sesam_id("GUNIVEC");
+    std::unordered_set<std::int64_t> seen;
+    std::int64_t p = 0;
+    for (std::int64_t slot = 1; slot <= nlc; ++slot) {
+        NXTREC(gunivec, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const SesamRecord r(recs, p);
+        const std::int64_t number = r.i(1);
+        if (r.n() < 1) return error("GUNIVEC", "   Too few parameters given      : ", r.n());
+        if (number < 1 || number > std::numeric_limits<Word>::max())
+            return error("GUNIVEC", "   Illegal Unit-Vector ID number : ", number);
+        if (!seen.insert(number).second)
+            return error("GUNIVEC", "   Unit-Vector is doubly defined    : ", number);
+        iw_at(mexloc, slot) = static_cast<Word>(number);
+        for (int c = 1; c <= 3; ++c) zloc.set(3 * (slot - 1) + c, r.v(c + 1));
+    }
+    if (ntrans == 0) return;
+    const int bntrcos = sesam_id("BNTRCOS");
+    seen.clear();
+    p = 0;
+    for (std::int64_t slot = 1; slot <= ntrans; ++slot) {
+        NXTREC(bntrcos, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const SesamRecord r(recs, p);
+        const std::int64_t number = r.i(1);
+        if (r.n() < 10) return error("BNTRCOS", "   Too few parameters given      : ", r.n());
+        if (number < 1 || number > std::numeric_limits<Word>::max())
+            return error("BNTRCOS", "   Illegal Node-Trans  ID number : ", number);
+        if (!seen.insert(number).second)
+            return error("BNTRCOS", "   Node-Trans  is doubly defined    : ", number);
+        iw_at(mextra, slot) = static_cast<Word>(number);
+        for (int c = 1; c <= 9; ++c) rntran.set(9 * (slot - 1) + c, r.v(c + 1));
+    }
+}
+
+}  // namespace korvane
