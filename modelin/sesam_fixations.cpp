@@ -1,0 +1,289 @@
+#include "modelin/sesam_fixations.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "modelin/sesam_records.h"
+
+namespace korvane {
+namespace {
+
+constexpr Word kConnected = 111111;
+
+void probo1_error(int lpu, int& ierr) {
+    fail(lpu, "PROBO1", ierr);
+    ierr = -1;
+}
+
+void np_error(int lpu, std::int64_t node, int& ierr) {
+    probo1_error(lpu, ierr);
+    static constexpr fmt::Field kLine[] = {
+        fmt::Slash(), fmt::Slash(), fmt::Lit(" * ERROR   in routine PROBO1 - incorrect np no:"),
+        fmt::I(10)};
+    fmt::Record(kLine).item(node).write(lpu);
+}
+
+void star_error(int lpu, std::string_view routine, std::string_view name, std::string_view text,
+                std::int64_t value, int& ierr) {
+    fail(lpu, routine, ierr);
+    ierr = -1;
+    star_head(lpu, name);
+    text_i10(lpu, text, value);
+}
+
+constexpr std::string_view kTooFew = "   Too few parameters given      : ";
+
+}  // namespace
+
+void TRAPZ3(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
+            int& ierr) {
+    ierr = 0;
+    require_elements("TRAPZ3", 3 * iel, adma.size());
+    for (int c = 1; c <= 3; ++c) {
+        double sum = 0.0;
+        for (std::int64_t i = 1; i < npts; ++i)
+            sum += (x[i + 1] - x[i]) * (m[3 * (i - 1) + c] + m[3 * i + c]) / 2.0;
+        adma.set(3 * (iel - 1) + c, sum);
+    }
+}
+
+void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+            std::int64_t nel, RealView adma, std::int64_t /*mxadpr*/, IntArray nboun,
+            RealView tnmass, int lpu, int& ierr) {
+    nnp = std::max<std::int64_t>(nnp, 0);
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("PROBO1", count_product("PROBO1", nnp, 6),
+                     static_cast<std::int64_t>(nboun.size()));
+    require_elements("PROBO1", count_product("PROBO1", nnp, 6), tnmass.size());
+    require_elements("PROBO1", count_product("PROBO1", nel, 3), adma.size());
+
+    // BNBCD: the six boundary codes of a node.
+    const int bnbcd = sesam_id("BNBCD");
+    for (std::int64_t p = 0;;) {
+        NXTREC(bnbcd, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const SesamRecord r(recs, p);
+        const std::int64_t node = r.i(1);
+        if (node < 1 || node > nnp) return np_error(lpu, node, ierr);
+        // A record with fewer than six codes leaves the others as they are.
+        const std::int64_t codes = std::min<std::int64_t>(6, r.n() - 2);
+        for (std::int64_t d = 1; d <= codes; ++d) {
+            const std::int64_t code = r.i(2 + d);
+            if (code < 0 || code > 4) {
+                probo1_error(lpu, ierr);
+                static constexpr fmt::Field kLines[] = {
+                    fmt::Slash(), fmt::Slash(),
+                    fmt::Lit(" * ERROR   IN ROUTINE PROBO1 - INCORRECT BOUNDARY CONDITION "
+                             "IDENTIFIER"),
+                    fmt::Slash(), fmt::Lit(" Occured for node (internal) : "), fmt::I(10)};
+                fmt::Record(kLines).item(node).write(lpu);
+                return;
+            }
+            if (code != 0) iw_at(nboun, 6 * (node - 1) + d) = static_cast<Word>(code);
+        }
+    }
+
+    // BNMASS: the first V2 mass terms of a node.
+    const int bnmass = sesam_id("BNMASS");
+    for (std::int64_t p = 0;;) {
+        NXTREC(bnmass, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const SesamRecord r(recs, p);
+        const std::int64_t node = r.i(1);
+        if (node < 1 || node > nnp) return np_error(lpu, node, ierr);
+        const std::int64_t terms = r.i(2);
+        if (terms < 0 || terms > 6)
+            return star_error(lpu, "PROBO1", "BNMASS", "   Illegal number of mass terms  : ", terms,
+                              ierr);
+        if (r.n() < 2 + terms) return star_error(lpu, "PROBO1", "BNMASS", kTooFew, r.n(), ierr);
+        for (std::int64_t d = 1; d <= terms; ++d) tnmass.set(6 * (node - 1) + d, r.v(2 + d));
+    }
+
+    // BEMASS1: a distributed mass along an element.
+    const int bemass1 = sesam_id("BEMASS1");
+    for (std::int64_t p = 0;;) {
+        NXTREC(bemass1, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const SesamRecord r(recs, p);
+        const std::int64_t iel = r.i(2);
+        if (r.n() < 5) return star_error(lpu, "PROBO1", "BEMASS1", kTooFew, r.n(), ierr);
+        if (iel < 1 || iel > nel)
+            return star_error(lpu, "PROBO1", "BEMASS1", "   Illegal element number (internal) : ",
+                              iel, ierr);
+        const std::int64_t npts = r.i(4);
+        std::int64_t first = 6;
+        if (r.v(5) < 1e-10) {
+            static constexpr fmt::Field kLine[] = {
+                fmt::Lit("*** Warning. Zero length on BEMASS1"),
+                fmt::Lit(" record for element (int): "), fmt::I(6),
+                fmt::Lit(". Assuming new input format")};
+            fmt::Record(kLine).item(iel).write(lpu);
+            first = 5;
+        }
+        if (npts < 0 || r.n() < first - 1 + 4 * npts)
+            return star_error(lpu, "PROBO1", "BEMASS1", kTooFew, r.n(), ierr);
+        int status = 0;
+        TRAPZ3(npts, r.from(first), r.from(first + npts), adma, iel, status);
+    }
+}
+
+void SesMas2Nod(std::int64_t nel, ConstIntArray meltyp, ConstIntArray mnpc,
+                ConstIntArray mpmnpc, ConstIntArray melmat, ConstIntArray matyp,
+                RealView tmapa, std::int64_t mxmapr, RealView tnmass, int lpu, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("SesMas2Nod", nel, static_cast<std::int64_t>(meltyp.size()));
+    require_elements("SesMas2Nod", nel, static_cast<std::int64_t>(melmat.size()));
+    require_elements("SesMas2Nod", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (iw_at(meltyp, e) != 11) continue;
+        const std::int64_t mat = iw_at(melmat, e);
+        const bool mass = mat >= 1 && mat <= static_cast<std::int64_t>(matyp.size()) &&
+                          iw_at(matyp, mat) == 6 && mxmapr >= 36 &&
+                          mat * mxmapr <= tmapa.size();
+        const std::int64_t at = iw_at(mpmnpc, e);
+        const std::int64_t node = at >= 1 && at <= static_cast<std::int64_t>(mnpc.size())
+                                      ? iw_at(mnpc, at)
+                                      : 0;
+        if (!mass || node < 1 || 6 * node > tnmass.size()) {
+            static constexpr fmt::Field kLine[] = {fmt::Slash(), fmt::X(2),
+                                                   fmt::Lit("*** ERROR IN SesMas2Nod  ***")};
+            fmt::Record(kLine).write(lpu);
+            ierr = -1;
+            return;
+        }
+        const std::int64_t row = (mat - 1) * mxmapr;
+        for (int d = 1; d <= 6; ++d) {
+            const std::int64_t w = 6 * (node - 1) + d;
+            tnmass.set(w, tnmass[w] + tmapa[row + 7 * (d - 1) + 1]);
+        }
+    }
+}
+
+void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nblfix,
+            std::int64_t nel, ConstIntArray melex, ConstIntArray mpmnpc, IntArray mexfix,
+            IntArray melfix, IntArray mscra, ConstIntArray nlist, int lpu, int& ierr) {
+    nblfix = std::max<std::int64_t>(nblfix, 0);
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("SESFIX", nblfix, static_cast<std::int64_t>(mexfix.size()));
+    require_elements("SESFIX", nblfix, static_cast<std::int64_t>(mscra.size()));
+    require_elements("SESFIX", nel, static_cast<std::int64_t>(melex.size()));
+    require_elements("SESFIX", nel, static_cast<std::int64_t>(nlist.size()));
+    require_elements("SESFIX", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
+    IFILL(mexfix, nblfix, 1, 0);
+    IFILL(mscra, nblfix, 1, 0);
+
+    const auto error = [&](std::string_view name, std::string_view text) {
+        fail(lpu, "SESFIX", ierr);
+        ierr = -1;
+        star_head(lpu, name);
+        text_line(lpu, text);
+    };
+
+    // BELFIX: the fixation table.
+    std::unordered_map<std::int64_t, Word> code_of;
+    const int belfix = sesam_id("BELFIX");
+    std::int64_t p = 0;
+    for (std::int64_t slot = 1; slot <= nblfix; ++slot) {
+        NXTREC(belfix, mfirst, mlast, recs, p);
+        if (p == 0) return error("BELFIX", "   Record(s) missing !   ");
+        const SesamRecord r(recs, p);
+        const std::int64_t number = r.i(1);
+        if (r.n() < 10) return star_error(lpu, "SESFIX", "BELFIX", kTooFew, r.n(), ierr);
+        if (number < 1 || number > std::numeric_limits<Word>::max())
+            return star_error(lpu, "SESFIX", "BELFIX", "   Illegal ID number : ", number, ierr);
+        if (code_of.contains(number))
+            return star_error(lpu, "SESFIX", "BELFIX", "   Actual ID is doubly defined    : ",
+                              number, ierr);
+        if (r.i(2) == 2) return error("BELFIX", "   *OPT* equal to 2 not available.");
+        const bool transformed = r.i(3) != 0;
+        if (transformed) {
+            star_head(lpu, "BELFIX");
+            text_line(lpu, "   *TRANO* different from 0 not available.");
+            text_i10(lpu, "   BELFIX ID : ", number);
+        }
+        Word code = 0;
+        for (int d = 1; d <= 6; ++d) {
+            const std::int64_t digit = r.i(4 + d);
+            if (digit != 0 && digit != 1) {
+                fail(lpu, "SESFIX", ierr);
+                ierr = -1;
+                star_head(lpu, "BELFIX");
+                text_i10(lpu, "   Illegal Fixation Code number   : ", d);
+                text_i10(lpu, "   Given for ID                   : ", number);
+                return;
+            }
+            code = code * 10 + static_cast<Word>(transformed ? 2 * digit : digit);
+        }
+        iw_at(mexfix, slot) = static_cast<Word>(number);
+        iw_at(mscra, slot) = code;
+        code_of.emplace(number, code);
+    }
+
+    // GELREF1: the fixation option of each element.
+    const int gelref1 = sesam_id("GELREF1");
+    const auto bad_reference = [&](std::int64_t ref, std::int64_t elno) {
+        fail(lpu, "SESFIX", ierr);
+        ierr = -1;
+        star_head(lpu, "GELREF1");
+        text_i10(lpu, "   Illegal *BELFIX* Reference     : ", ref);
+        text_i10(lpu, "   Specified For Element (ext.no) : ", iw_at(melex, elno));
+    };
+    const auto code_for = [&](std::int64_t ref, Word& code) {
+        if (ref == 0) {
+            code = kConnected;
+            return true;
+        }
+        const auto it = code_of.find(ref);
+        if (ref < 0 || it == code_of.end()) return false;
+        code = it->second;
+        return true;
+    };
+    p = 0;
+    for (std::int64_t k = 1; k <= nel; ++k) {
+        NXTREC(gelref1, mfirst, mlast, recs, p);
+        if (p == 0) return error("GELREF1", "   Record(s) missing !   ");
+        const SesamRecord r(recs, p);
+        const std::int64_t elno = r.i(1);
+        if (elno < 1 || elno > nel) {
+            fail(lpu, "SESFIX", ierr);
+            ierr = -1;
+            return;
+        }
+        const std::int64_t geo = r.i(9);
+        const std::int64_t fix = r.i(10);
+        const std::int64_t first = iw_at(mpmnpc, elno);
+        const std::int64_t count = iw_at(mpmnpc, elno + 1) - first;
+        const std::int64_t entries = iw_at(nlist, elno);
+        if (first < 1 || count < 0 || first - 1 + count > static_cast<std::int64_t>(melfix.size())) {
+            fail(lpu, "SESFIX", ierr);
+            ierr = -1;
+            return;
+        }
+        if (fix == -1) {
+            const std::int64_t at = 13 + (geo < 0 ? entries : 0);
+            if (r.n() < at - 1 + entries)
+                return star_error(lpu, "SESFIX", "GELREF1", kTooFew, r.n(), ierr);
+            for (std::int64_t j = 0; j < count; ++j) {
+                const std::int64_t e = entries == 3 && count == 2 ? 2 * j : j;
+                const std::int64_t ref = r.i(at + e);
+                Word code = 0;
+                if (!code_for(ref, code)) return bad_reference(ref, elno);
+                iw_at(melfix, first + j) = code;
+            }
+        } else if (fix > 0) {
+            Word code = 0;
+            if (!code_for(fix, code)) return bad_reference(fix, elno);
+            for (std::int64_t j = 0; j < count; ++j) iw_at(melfix, first + j) = code;
+        } else {
+            for (std::int64_t j = 0; j < count; ++j) iw_at(melfix, first + j) = kConnected;
+        }
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,44 @@
+// Boundary codes, masses and element-end fixations of a SESAM interface
+// file: BNBCD, BNMASS and BEMASS1 (PROBO1), the mass elements (SesMas2Nod)
+// and BELFIX with the fixation references of GELREF1 (SESFIX).
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// BNBCD (boundary codes 1..4 replace the node's, 0 keeps it), BNMASS (the
+// first V2 mass terms of the node replaced) and BEMASS1 (a distributed
+// element mass integrated into the three ADMA words of the element). Node
+// numbers are internal (1..NNP), element numbers internal (1..NEL). ADMA
+// rows are three words wide (MXADPR is not used). Errors: the lines and
+// IERR := -1.
+void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+            std::int64_t nel, RealView adma, std::int64_t mxadpr, IntArray nboun,
+            RealView tnmass, int lpu, int& ierr);
+
+// Row IEL of ADMA (3 words) := the trapezoid-rule integrals, per direction,
+// of the masses M (3 per point) over the NPTS positions X. IERR := 0.
+void TRAPZ3(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64_t iel,
+            int& ierr);
+
+// Adds the diagonal of the 6 x 6 mass matrix (material code 6) of every
+// one-node mass element (type 11) to its node's six mass terms. A mass
+// element whose material is not a mass matrix: the routine line, IERR := -1.
+void SesMas2Nod(std::int64_t nel, ConstIntArray meltyp, ConstIntArray mnpc,
+                ConstIntArray mpmnpc, ConstIntArray melmat, ConstIntArray matyp,
+                RealView tmapa, std::int64_t mxmapr, RealView tnmass, int lpu, int& ierr);
+
+// Reads the NBLFIX BELFIX records (number into MEXFIX, six-digit code into
+// MSCRA; a transformation number turns each 1 into 2) and sets MELFIX of
+// every element node from the fixation option of its GELREF1 record. NLIST
+// gives the entries per node list of each element's GELREF1 record (from
+// PROELM). Without BELFIX records a GELREF1 record may still not name a
+// fixation. Errors: the lines and IERR := -1.
+void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nblfix,
+            std::int64_t nel, ConstIntArray melex, ConstIntArray mpmnpc, IntArray mexfix,
+            IntArray melfix, IntArray mscra, ConstIntArray nlist, int lpu, int& ierr);
+
+}  // namespace korvane

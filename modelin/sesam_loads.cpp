@@ -1,0 +1,444 @@
+#include "modelin/sesam_loads.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/kernels.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "modelin/sesam_records.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kTooFew = "   Too few parameters given      : ";
+constexpr std::string_view kCase = "   Load Case Number                   : ";
+constexpr std::string_view kNode = "   Node    Number (internal)          : ";
+constexpr std::string_view kElement = "   Element Number (internal)          : ";
+
+// The state of one SESLOA call.
+struct Loads {
+    RealView recs;
+    ConstIntArray mfirst, mlast;
+    std::int64_t nldcs;
+    IntArray mexloa;
+    int islot;
+    RealView conloa, disloa, surloa, volmlo, templo;
+    std::int64_t nnpt, nelt, nnp, nel, mxtpel;
+    IntArray mlotyp;
+    ConstIntArray melex, mnpc, mpmnpc, meltyp, melecc;
+    RealView tcoord, ecc;
+    std::int64_t necw;
+    int lpu;
+    int& ierr;
+    std::unordered_map<std::int64_t, std::int64_t> slot_of;
+    std::int64_t used = 0;
+
+    void routine_line() {
+        fail(lpu, "SESLOA", ierr);
+        ierr = -1;
+    }
+    // A detail line after the star head.
+    void error(std::string_view name, std::string_view text, std::int64_t value) {
+        routine_line();
+        star_head(lpu, name);
+        text_i10(lpu, text, value);
+    }
+    // Too few values, with the case and the node or element.
+    void too_few(std::string_view name, const SesamRecord& r, std::string_view what,
+                 std::int64_t item) {
+        error(name, kTooFew, r.n());
+        star_head(lpu, name);
+        text_i10(lpu, kCase, r.i(1));
+        text_i10(lpu, what, item);
+    }
+
+    // The slot of load case NUMBER (0 after an error).
+    std::int64_t slot(std::string_view name, std::int64_t number) {
+        if (number < 1 || number > std::numeric_limits<Word>::max()) {
+            error(name, "   Illegal Loadcase ID number : ", number);
+            return 0;
+        }
+        if (const auto it = slot_of.find(number); it != slot_of.end()) return it->second;
+        std::int64_t s = 0;
+        if (islot == 1) {
+            s = number;
+        } else {
+            s = used + 1;
+        }
+        if (s > nldcs) {
+            error(name, "   Too many load cases, room for  : ", nldcs);
+            return 0;
+        }
+        used = std::max(used, s);
+        iw_at(mexloa, s) = static_cast<Word>(number);
+        slot_of.emplace(number, s);
+        return s;
+    }
+    bool node_ok(std::string_view name, std::int64_t node) {
+        if (node >= 1 && node <= nnp) return true;
+        error(name, "   Illegal Node  ID number : ", node);
+        return false;
+    }
+    bool element_ok(std::string_view name, std::int64_t el) {
+        if (el >= 1 && el <= nel) return true;
+        error(name, "   Nonexisiting  Element ID number : ", el);
+        return false;
+    }
+    void add(RealView a, std::int64_t w, double v) { a.set(w, a[w] + v); }
+    std::int64_t node_row(std::int64_t s, std::int64_t node) const {
+        return ((s - 1) * nnpt + node - 1) * 6;
+    }
+    std::int64_t element_row(std::int64_t s, std::int64_t el) const {
+        return ((s - 1) * nelt + el - 1) * 6;
+    }
+    void complex_warning() {
+        static constexpr fmt::Field kLines[] = {
+            fmt::Slash(), fmt::Slash(), fmt::Lit(" * Warning in routine SESLOA - complex load"),
+            fmt::Lit("specified"), fmt::Slash(), fmt::Lit("   only real component of forces are read")};
+        fmt::Record(kLines).write(lpu);
+    }
+
+    // Walks the records of NAME; F returns false after an error.
+    template <class F>
+    bool each(std::string_view name, F&& f) {
+        const int id = sesam_id(name);
+        if (id == 0) {
+            routine_line();
+            return false;
+        }
+        for (std::int64_t p = 0;;) {
+            NXTREC(id, mfirst, mlast, recs, p);
+            if (p == 0) return true;
+            if (!f(SesamRecord(recs, p))) return false;
+        }
+    }
+
+    bool bnload();
+    bool beload1();
+    bool bgrav();
+    bool beuslo();
+    bool bnwalo();
+    bool bewalo1();
+    bool beiste();
+};
+
+bool Loads::bnload() {
+    return each("BNLOAD", [&](const SesamRecord& r) {
+        if (r.n() < 12) {
+            too_few("BNLOAD", r, kNode, r.i(5));
+            return false;
+        }
+        const std::int64_t s = slot("BNLOAD", r.i(1));
+        if (s == 0) return false;
+        const std::int64_t node = r.i(5);
+        if (!node_ok("BNLOAD", node)) return false;
+        for (int d = 1; d <= 6; ++d) add(conloa, node_row(s, node) + d, r.v(6 + d));
+        return true;
+    });
+}
+
+bool Loads::beload1() {
+    return each("BELOAD1", [&](const SesamRecord& r) {
+        if (r.n() < 15) {
+            too_few("BELOAD1", r, kElement, r.i(5));
+            return false;
+        }
+        const std::int64_t s = slot("BELOAD1", r.i(1));
+        if (s == 0) return false;
+        const std::int64_t el = r.i(5);
+        if (!element_ok("BELOAD1", el)) return false;
+        const std::int64_t option = r.i(4);
+        const double xl1 = r.v(6);
+        const double xl2 = r.v(7);
+        std::array<double, 6> q{};
+        for (int k = 0; k < 6; ++k) q[static_cast<std::size_t>(k)] = r.v(10 + k);
+        if (option == 1 || xl1 + xl2 > static_cast<double>(1e-10F)) {
+            double blen = 0.0;
+            int status = 0;
+            BEMLEN(el, blen, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, status);
+            const auto case_lines = [&] {
+                star_head(lpu, "BELOAD1");
+                text_i10(lpu, kCase, r.i(1));
+                text_i10(lpu, kElement, el);
+            };
+            if (status != 0) {
+                routine_line();
+                case_lines();
+                return false;
+            }
+            double len = blen;
+            if (option == 1) {
+                if (blen == 0.0) {
+                    routine_line();
+                    star_head(lpu, "BELOAD1");
+                    text_line(lpu, "   Zero beam length for a projected length (option 1)");
+                    text_i10(lpu, kCase, r.i(1));
+                    text_i10(lpu, kElement, el);
+                    return false;
+                }
+                len = SESLLEN(el, mnpc, mpmnpc, melecc, ecc, tcoord, lpu, status);
+                for (double& v : q) v *= len / blen;
+            } else if (option != 0) {
+                const std::int64_t first = iw_at(mpmnpc, el);
+                const std::int64_t count = iw_at(mpmnpc, el + 1) - first;
+                len = 0.0;
+                if (count >= 2) {
+                    const std::int64_t n1 = iw_at(mnpc, first);
+                    const std::int64_t n2 = iw_at(mnpc, first + 1);
+                    len = DIST3D(tcoord.from(3 * (n1 - 1) + 1), tcoord.from(3 * (n2 - 1) + 1));
+                }
+            }
+            std::array<double, 2> pos = {xl1, len - xl2};
+            std::array<double, 12> fint{};
+            std::array<double, 6> eqv{};
+            int conv = 0;
+            LDCONV(len, 2, RealView(std::span<double>(pos)), RealView(std::span<double>(q)), 1,
+                   RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, conv);
+            if (conv != 0) {
+                fmt::LineBuilder().slash().text(" IOPT (=1: skip ecc) :").i(option, 6).write(lpu);
+                fmt::LineBuilder().text(" Total Length        :").f(len, 12, 4).write(lpu);
+                fmt::LineBuilder().text(" XL(1)               :").f(xl1, 12, 4).write(lpu);
+                fmt::LineBuilder().text(" XL(2)               :").f(len - xl2, 12, 4).write(lpu);
+                case_lines();
+                text_line(lpu, " Skips this load ...  ");
+                unit_write_line(lpu, "");
+                unit_write_line(lpu, "");
+                return true;
+            }
+            q = eqv;
+        }
+        for (int d = 1; d <= 6; ++d)
+            add(disloa, element_row(s, el) + d, q[static_cast<std::size_t>(d - 1)]);
+        return true;
+    });
+}
+
+bool Loads::bgrav() {
+    return each("BGRAV", [&](const SesamRecord& r) {
+        if (r.n() < 7) {
+            error("BGRAV", kTooFew, r.n());
+            return false;
+        }
+        const std::int64_t s = slot("BGRAV", r.i(1));
+        if (s == 0) return false;
+        for (int c = 1; c <= 3; ++c) add(volmlo, 3 * (s - 1) + c, r.v(4 + c));
+        return true;
+    });
+}
+
+bool Loads::beuslo() {
+    return each("BEUSLO", [&](const SesamRecord& r) {
+        if (r.n() < 6) {
+            too_few("BEUSLO", r, kElement, r.i(5));
+            return false;
+        }
+        const std::int64_t s = slot("BEUSLO", r.i(1));
+        if (s == 0) return false;
+        const std::int64_t type = r.i(2);
+        const std::int64_t el = r.i(5);
+        if (el < 1 || el > nel) {
+            error("BEUSLO", "   Illegal Element ID number : ", el);
+            return false;
+        }
+        const std::int64_t k = r.i(6);
+        const std::int64_t kind = type < 0 ? -type : type;
+        if (kind == 3) return true;
+        if (kind != 1 && kind != 2) {
+            routine_line();
+            star_head(lpu, "BEUSLO");
+            static constexpr fmt::Field kLines[] = {
+                fmt::Lit("    Illegal Load Type specified:"), fmt::I(8), fmt::Slash(),
+                fmt::Lit("    Load Case no               :"), fmt::I(8), fmt::Slash(),
+                fmt::Lit("    Element ID                 :"), fmt::I(8), fmt::Slash(),
+                fmt::Lit("    Element no  (internal)     :"), fmt::I(8), fmt::Slash(),
+                fmt::Lit("    Only lotyp=-1, non-conservative     "), fmt::Slash(),
+                fmt::Lit("      normal pressure available         ")};
+            fmt::Record(kLines).item(type).item(r.i(1)).item(iw_at(melex, el)).item(el).write(lpu);
+            return false;
+        }
+        // The pressures at the (corner) nodes and the last value they need.
+        std::array<std::int64_t, 4> at{0, 0, 0, 0};
+        bool mean = false;
+        if (kind == 1) {
+            if (k == 4) at = {9, 10, 11, 12};
+            if (k == 8) at = {9, 11, 13, 15};
+            if (k == 3) at = {9, 10, 11, 0}, mean = true;
+            if (k == 6) at = {9, 11, 13, 0}, mean = true;
+        } else if (k == 12) {
+            at = {11, 14, 17, 20};
+        }
+        const std::int64_t need = *std::max_element(at.begin(), at.end());
+        if (r.n() < need) {
+            too_few("BEUSLO", r, kElement, el);
+            return false;
+        }
+        std::array<double, 4> pr{};
+        for (int i = 0; i < 4; ++i)
+            pr[static_cast<std::size_t>(i)] = at[static_cast<std::size_t>(i)] > 0
+                                                  ? r.v(at[static_cast<std::size_t>(i)])
+                                                  : 0.0;
+        if (mean) pr[3] = (pr[0] + pr[1] + pr[2]) / 3.0;
+        iw_at(mlotyp, (s - 1) * nelt + el) = iw_at(meltyp, el) == 9 ? 1 : 2;
+        for (int i = 0; i < 4; ++i)
+            add(surloa, element_row(s, el) + i + 1, pr[static_cast<std::size_t>(i)]);
+        return true;
+    });
+}
+
+bool Loads::bnwalo() {
+    return each("BNWALO", [&](const SesamRecord& r) {
+        if (r.n() < 5) {
+            too_few("BNWALO", r, kNode, r.i(2));
+            return false;
+        }
+        const std::int64_t s = slot("BNWALO", r.i(1));
+        if (s == 0) return false;
+        const std::int64_t node = r.i(2);
+        if (!node_ok("BNWALO", node)) return false;
+        if (r.i(3) == 1) complex_warning();
+        const std::int64_t d = std::clamp<std::int64_t>(r.i(4), 0, 6);
+        if (r.n() < d + 4) {
+            error("BNWALO", kTooFew, r.n());
+            return false;
+        }
+        for (std::int64_t k = 1; k <= d; ++k) add(conloa, node_row(s, node) + k, r.v(4 + k));
+        return true;
+    });
+}
+
+bool Loads::bewalo1() {
+    return each("BEWALO1", [&](const SesamRecord& r) {
+        const std::int64_t npts = r.i(4);
+        if (r.n() < 5 || npts < 0 || r.n() < 5 + 4 * npts) {
+            too_few("BEWALO1", r, kElement, r.i(2));
+            return false;
+        }
+        const std::int64_t s = slot("BEWALO1", r.i(1));
+        if (s == 0) return false;
+        const std::int64_t el = r.i(2);
+        if (!element_ok("BEWALO1", el)) return false;
+        if (r.i(3) == 1) complex_warning();
+        std::array<double, 12> fint{};
+        std::array<double, 6> eqv{};
+        int conv = 0;
+        LDCONV(r.v(5), npts, r.from(6), r.from(6 + npts), 1, RealView(std::span<double>(fint)),
+               RealView(std::span<double>(eqv)), lpu, conv);
+        if (conv != 0) {
+            routine_line();
+            return false;
+        }
+        for (int d = 1; d <= 6; ++d)
+            add(disloa, element_row(s, el) + d, eqv[static_cast<std::size_t>(d - 1)]);
+        return true;
+    });
+}
+
+bool Loads::beiste() {
+    return each("BEISTE", [&](const SesamRecord& r) {
+        if (r.n() < 8) {
+            error("BEISTE", kTooFew, r.n());
+            return false;
+        }
+        const std::int64_t s = slot("BEISTE", r.i(1));
+        if (s == 0) return false;
+        const std::int64_t el = r.i(5);
+        if (!element_ok("BEISTE", el)) return false;
+        if (r.i(6) > 2) return true;
+        double temp = r.v(8);
+        if (r.i(4) == 2) {
+            if (r.n() < 9) {
+                error("BEISTE", kTooFew, r.n());
+                return false;
+            }
+            temp = (r.v(8) + r.v(9)) / 2;
+        }
+        if (mxtpel >= 1) add(templo, ((s - 1) * nelt + el - 1) * mxtpel + 1, temp);
+        return true;
+    });
+}
+
+}  // namespace
+
+double SESLLEN(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melecc,
+               RealView ecc, RealView tcoord, int lpu, int& /*ierr*/) {
+    std::array<double, 6> x{};
+    int status = 0;
+    COOELM(iel, RealView(std::span<double>(x)), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu,
+           status);
+    const RealView ends(std::span<double>{x});
+    const RealView p1 = ends.from(1);
+    const RealView p2 = ends.from(4);
+    const double le = DIST3D(p1, p2);
+    const std::int64_t first = iw_at(mpmnpc, iel);
+    const std::int64_t n1 = iw_at(mnpc, first);
+    const std::int64_t n2 = iw_at(mnpc, first + 1);
+    const double t1 = GTXHIT(p1, p2, tcoord.from(3 * (n1 - 1) + 1));
+    const double t2 = GTXHIT(p1, p2, tcoord.from(3 * (n2 - 1) + 1));
+    return (t2 - t1) * le;
+}
+
+void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
+            IntArray mexloa, ConstIntArray /*mnpex*/, ConstIntArray melex, int islot,
+            RealView conloa, RealView disloa, RealView surloa, RealView volmlo, std::int64_t nnpt,
+            std::int64_t nelt, std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc,
+            ConstIntArray mpmnpc, RealView tcoord, RealView templo, std::int64_t mxtpel,
+            IntArray mlotyp, ConstIntArray meltyp, ConstIntArray melecc, RealView ecc,
+            std::int64_t necw, int lpu, int& ierr) {
+    nldcs = std::max<std::int64_t>(nldcs, 0);
+    nnpt = std::max<std::int64_t>(nnpt, 0);
+    nelt = std::max<std::int64_t>(nelt, 0);
+    mxtpel = std::max<std::int64_t>(mxtpel, 0);
+    nnp = std::clamp<std::int64_t>(nnp, 0, nnpt);
+    nel = std::clamp<std::int64_t>(nel, 0, nelt);
+    const std::int64_t node_words = count_product("SESLOA", 6 * nnpt, nldcs);
+    const std::int64_t element_words = count_product("SESLOA", 6 * nelt, nldcs);
+    const std::int64_t element_rows = count_product("SESLOA", nelt, nldcs);
+    const std::int64_t temp_words = count_product("SESLOA", element_rows, mxtpel);
+    require_elements("SESLOA", nldcs, static_cast<std::int64_t>(mexloa.size()));
+    require_elements("SESLOA", node_words, conloa.size());
+    require_elements("SESLOA", element_words, disloa.size());
+    require_elements("SESLOA", element_words, surloa.size());
+    require_elements("SESLOA", 3 * nldcs, volmlo.size());
+    require_elements("SESLOA", temp_words, templo.size());
+    require_elements("SESLOA", element_rows, static_cast<std::int64_t>(mlotyp.size()));
+    require_elements("SESLOA", nel, static_cast<std::int64_t>(melex.size()));
+    require_elements("SESLOA", nel, static_cast<std::int64_t>(meltyp.size()));
+    require_elements("SESLOA", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
+
+    IFILL(mexloa, nldcs, 1, 0);
+    RFILL(conloa, node_words, 1, 0.0);
+    RFILL(disloa, element_words, 1, 0.0);
+    RFILL(surloa, element_words, 1, 0.0);
+    RFILL(volmlo, 3 * nldcs, 1, 0.0);
+    RFILL(templo, temp_words, 1, 0.0);
+    IFILL(mlotyp, element_rows, 1, 0);
+
+    Loads l{recs,   mfirst, mlast,  nldcs,  mexloa, islot, conloa, disloa, surloa, volmlo,
+            templo, nnpt,   nelt,   nnp,    nel,    mxtpel, mlotyp, melex, mnpc,   mpmnpc,
+            meltyp, melecc, tcoord, ecc,    necw,   lpu,    ierr,   {},    0};
+    if (!l.bnload() || !l.beload1() || !l.bgrav() || !l.beuslo() || !l.bnwalo() ||
+        !l.bewalo1() || !l.beiste())
+        return;
+
+    // BELLO2 records are not read.
+    const int bello2 = sesam_id("BELLO2");
+    std::int64_t count = 0;
+    for (std::int64_t p = 0;;) {
+        NXTREC(bello2, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        ++count;
+    }
+    if (count > 0) {
+        static constexpr fmt::Field kLine[] = {
+            fmt::Lit(" * Warning in routine SESLOA - BELLO2 records not read:"), fmt::I(10)};
+        fmt::Record(kLine).item(count).write(lpu);
+    }
+}
+
+}  // namespace korvane
