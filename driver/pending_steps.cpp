@@ -52,10 +52,6 @@ void QORSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray
             int& ierr) {
     failed("QORSTR", lpu, ierr);
 }
-void PROSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
-            int& ierr) {
-    failed("PROSTR", lpu, ierr);
-}
 
 void PROSES(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
             int& ierr) {

@@ -40,8 +40,6 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
             ConstIntArray mlast, int lpu, int& ierr);
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int iresolve, int lpu, int& ierr);
-void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int lpu, int& ierr);
 
 // ---- command processor ----
 void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,

@@ -1,0 +1,23 @@
+// The SESAM model builder: fills the model arrays from the records of a
+// SESAM interface file in the record store, after the sizing pass has put
+// the counts into MSTRU and SESMAN has booked the arrays.
+#pragma once
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Runs the SESAM record processors in their fixed order: materials,
+// geometries, eccentricities, nodes, elements and their references, local
+// axes and node transformations, hinges and flooding, boundary codes and
+// masses, end fixations, loads and the elements-per-node lists. Afterwards
+// MSTRU holds the true counts (NEL, NMA, NGE, NLC, NTRANS, NECC) and the
+// load arrays have the strides NNP and NEL. Superelements, imperfection
+// groups and refinement zones are not read by this version: a model that
+// holds them fails naming what is missing. A node error is recorded in IERR
+// and the builder goes on; any other failure ends it with its routine line
+// and IERR decremented.
+void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray mstru, int lpu, int& ierr);
+
+}  // namespace korvane
