@@ -367,16 +367,10 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                     fmt::Slash(),
                     fmt::Lit(" * Warning in routine PROELM - local axes differ between the "
                              "element's nodes"),
-                    fmt::Slash(), fmt::Lit("   Element number (external)   : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of its first node: "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of its node      "), fmt::I(2),
-                    fmt::Lit(": "), fmt::I(10)};
-                fmt::Record(kLines)
-                    .item(iw_at(melex, elno))
-                    .item(axes)
-                    .item(j + 1)
-                    .item(other)
-                    .write(lpu);
+                    fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
+                    fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
+                    fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
+                fmt::Record(kLines).item(iw_at(melex, elno)).item(axes).item(other).write(lpu);
                 break;
             }
         } else {

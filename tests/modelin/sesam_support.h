@@ -1,0 +1,120 @@
+// SESAM interface files for the tests of the SESAM reader: cards written in
+// the real layout (name in columns 1-8, four values in 16-column fields,
+// continuation lines), read into a record store of the test's own by the
+// record reader, the counts put into MSTRU by hand, the model arrays booked
+// by SESMAN.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/units.h"
+#include "driver/identifier_table.h"
+#include "driver/record_store.h"
+#include "modelin/booking.h"
+#include "support/temp_dir.h"
+#include "model_fixture.h"
+
+namespace korvane::testing {
+
+// One card: NAME with its values, four to a line.
+inline std::string card(std::string_view name, std::initializer_list<double> values) {
+    std::string s(name);
+    s.resize(8, ' ');
+    int k = 0;
+    for (double v : values) {
+        if (k > 0 && k % 4 == 0) s += "\n        ";
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%16.8E", v);
+        s += buf;
+        ++k;
+    }
+    return s + "\n";
+}
+inline std::string card(std::string_view name, const std::vector<double>& values) {
+    std::string s(name);
+    s.resize(8, ' ');
+    int k = 0;
+    for (double v : values) {
+        if (k > 0 && k % 4 == 0) s += "\n        ";
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%16.8E", v);
+        s += buf;
+        ++k;
+    }
+    return s + "\n";
+}
+
+// A record store read from SESAM text.
+class SesamStore {
+public:
+    explicit SesamStore(std::size_t capacity = 200000)
+        : recs_(capacity, 0.0), mnumb_(kIdentifierSlots, 0), mfirst_(kIdentifierSlots, 0),
+          mlast_(kIdentifierSlots, 0) {}
+
+    // Reads TEXT as one file; returns READIN's status.
+    int read(std::string_view text) {
+        const std::string path = dir_.write("model.fem", text);
+        constexpr int kLun = 8;
+        EXPECT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
+        int ierr = 0;
+        int nlines = 0;
+        READIN("model.fem", mnumb_, mfirst_, mlast_, next_, recs(), 1, nlines, -1, -1, kLun, ierr);
+        unit_close(kLun);
+        return ierr;
+    }
+    RealView recs() { return RealView(std::span<double>(recs_)); }
+    std::vector<Word>& mfirst() { return mfirst_; }
+    std::vector<Word>& mlast() { return mlast_; }
+    int count(std::string_view name) const {
+        const int id = KEYIDX(name);
+        return id > 0 ? mnumb_[static_cast<std::size_t>(id - 1)] : 0;
+    }
+
+private:
+    TempDir dir_;
+    std::vector<double> recs_;
+    std::vector<Word> mnumb_, mfirst_, mlast_;
+    std::int64_t next_ = 1;
+};
+
+// A model booked for a SESAM store: the counts from the store's records
+// (what the sizing pass counts, generously), then SESMAN.
+struct SesamModel {
+    explicit SesamModel(std::int64_t words = 4'000'000) : m(words) {
+        m.put({{"MXGEPR", 99}, {"MXMAPR", 158}, {"MXTPEL", 3}, {"MXADPR", 3}, {"MXHYDP", 7},
+               {"MXICEGPR", 40}, {"MXBLDPRP", 201}, {"MXBLDGEN", 10}, {"NBLDPROP", 30},
+               {"MXWLDLIN", 3}, {"MxSoilXD", 20}, {"MxSprDmp", 1}, {"IDPROG", 10}});
+    }
+    // The counts of the store, then the booking. EXTRA overrides a count.
+    void book(SesamStore& s, std::initializer_list<std::pair<std::string_view, std::int32_t>> extra = {}) {
+        const auto n = [&](std::string_view name) { return s.count(name); };
+        const int nel = n("GELMNT1");
+        m.put({{"NNP", n("GNODE")},
+               {"NEL", nel},
+               {"NMA", n("MISOSEL") + n("MISOPL") + n("AMATRIX") + 4 * n("MSHGLSP") +
+                           n("MGSPRNG") + n("MGDAMP") + n("MISOIEP") + n("MREF") + n("MGMASS") +
+                           n("MATERIAL")},
+               {"NGE", n("GPIPE") + n("GBOX") + n("GIORH") + n("GBEAMG") + n("GELTH") +
+                           n("GLSEC") + n("GCHAN") + n("GBARM") + n("GUSYI")},
+               {"NLC", n("GUNIVEC")},
+               {"NTRANS", n("BNTRCOS")},
+               {"NECC", n("GECCEN")},
+               {"NBLFIX", n("BELFIX")},
+               {"NWMNPC", 8 * nel},
+               {"MXELNP", 8},
+               {"NLDCS", 6}});
+        m.put(extra);
+        int ierr = 0;
+        SESMAN(m.iw, RealView(m.iw), m.mstru(), kPrint, ierr);
+        ASSERT_EQ(ierr, 0);
+    }
+    MainArray m;
+};
+
+}  // namespace korvane::testing
