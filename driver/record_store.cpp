@@ -271,6 +271,9 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     int value_index = 0;
     bool drop = false;
     std::int64_t local_lines = 0;
+    // The line after a record line of the text-record table (TDSETNAM,
+    // TDLOAD) is free text, never a record, whatever its first word.
+    bool free_text = false;
 
     FIIRL2();
     if (FIIEOD()) {
@@ -278,6 +281,17 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         return;
     }
     while (FIISTA() == 0) {
+        if (free_text) {
+            free_text = false;
+            cur_id = 0;
+            // Not blank and not in the text-record table: an unknown word on
+            // the next line is reported as after any other line.
+            prev_text = "*TEXT*  ";
+            cur_text.assign(8, ' ');
+            FIIRL2();
+            if (FIIEOD()) break;
+            continue;
+        }
         bool has_text = false;
         if (FIIWRD()) {
             cur_text = FIITXT(16).substr(0, 8);
@@ -354,6 +368,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
                 progress_line(fname, local_lines, lto);
         }
+        free_text = has_text && cur_id != 0 && trimmed(cur_text) != "" && TXTREC(cur_text) == 1;
         prev_text = has_text ? cur_text : std::string(8, ' ');
         cur_text.assign(8, ' ');
         FIIRL2();
