@@ -92,7 +92,7 @@ struct SesamModel {
                {"MXWLDLIN", 3}, {"MxSoilXD", 20}, {"MxSprDmp", 1}, {"IDPROG", 10}});
     }
     // The counts of the store, then the booking. EXTRA overrides a count.
-    void book(SesamStore& s, std::initializer_list<std::pair<std::string_view, std::int32_t>> extra = {}) {
+    void book(SesamStore& s, const std::vector<std::pair<std::string_view, std::int32_t>>& extra = {}) {
         const auto n = [&](std::string_view name) { return s.count(name); };
         const int nel = n("GELMNT1");
         m.put({{"NNP", n("GNODE")},
@@ -109,7 +109,7 @@ struct SesamModel {
                {"NWMNPC", 8 * nel},
                {"MXELNP", 8},
                {"NLDCS", 6}});
-        m.put(extra);
+        for (const auto& [name, v] : extra) m.put(name, v);
         int ierr = 0;
         SESMAN(m.iw, RealView(m.iw), m.mstru(), kPrint, ierr);
         ASSERT_EQ(ierr, 0);
