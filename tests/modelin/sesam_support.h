@@ -62,10 +62,16 @@ public:
         const std::string path = dir_.write("model.fem", text);
         constexpr int kLun = 8;
         EXPECT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
+        // The reader's reports go to a memory unit and are dropped.
+        constexpr int kReports = 63;
+        unit_capture(kReports);
         int ierr = 0;
         int nlines = 0;
-        READIN("model.fem", mnumb_, mfirst_, mlast_, next_, recs(), 1, nlines, -1, -1, kLun, ierr);
+        READIN("model.fem", mnumb_, mfirst_, mlast_, next_, recs(), 1, nlines, 0, kReports, kLun,
+               ierr);
         unit_close(kLun);
+        unit_take(kReports);
+        unit_close(kReports);
         return ierr;
     }
     RealView recs() { return RealView(std::span<double>(recs_)); }
