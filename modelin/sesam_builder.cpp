@@ -14,6 +14,7 @@
 #include "datastore/units.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
+#include "modelin/material_records.h"
 #include "modelin/sesam_fixations.h"
 #include "modelin/sesam_geometries.h"
 #include "modelin/sesam_loads.h"
@@ -149,8 +150,11 @@ void PROSTR(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
     if (failed()) return routine_line(lpu, ierr);
     nel = std::max<std::int64_t>(nel, 0);
 
-    // 3. Materials.
+    // 3. Materials: the SESAM records, then the elastic-plastic and
+    // reference materials (the status is looked at after both).
     SESMAT(nma, mfirst, mlast, recs, mxmapr, m.ints("MEXMAT"), m.ints("MATYP"), m.reals("TMAPA"),
+           lpu, status);
+    PROMAT(recs, mfirst, mlast, nma, mxmapr, m.ints("MEXMAT"), m.ints("MATYP"), m.reals("TMAPA"),
            lpu, status);
     if (failed()) return routine_line(lpu, ierr);
     nma = slots_used(m.ints("MEXMAT"), nma);

@@ -7,6 +7,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/units.h"
+#include "modelin/material_records.h"
 #include "modelin/sesam_records.h"
 
 namespace korvane {
@@ -250,6 +251,27 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             }
             const std::int64_t s = t.take(static_cast<Word>(number), 2);
             for (std::int64_t k = 1; k <= r.n() - 1; ++k) t.set(s, k, r.v(k + 1));
+            if (npts < 1) return true;
+            // The points on a straight line with their neighbours are dropped.
+            std::int64_t kept = npts;
+            int status = 0;
+            MSC_0093(kept, r.from(10), t.row(s).from(9), lpu, status);
+            if (status != 0) {
+                first_line(lpu);
+                --ierr;
+                return false;
+            }
+            t.set(s, 8, static_cast<double>(kept));
+            if (kept < npts && lpu > 0) {
+                static constexpr fmt::Field kLines[] = {
+                    fmt::Slash(), fmt::Slash(), fmt::Lit("   Warning during read of *"), fmt::A(8),
+                    fmt::Lit("*  input: "), fmt::Slash(),
+                    fmt::Lit("   Number of points reduced for material: "), fmt::I(10),
+                    fmt::Slash(), fmt::Lit("     Original number of points          : "),
+                    fmt::I(10), fmt::Slash(),
+                    fmt::Lit("     Adjusted number of points          : "), fmt::I(10)};
+                fmt::Record(kLines).item(name8("MISOPL")).item(number).item(npts).item(kept).write(lpu);
+            }
             return true;
         }))
         return;

@@ -42,6 +42,8 @@ std::string small_model() {
     for (int j = 1; j <= 6; ++j)
         for (int i = j; i <= 6; ++i) mass.push_back(i == j ? (j <= 3 ? 10.0 : 1.0) : 0.5);
     t += card("MGMASS", mass);
+    // Material 2 made elastic-plastic in its slot.
+    t += card("MISOIEP", {2, 2.0e11, 0.25, 2.4e8, 7800});
     // Geometries: a pipe and a general beam of the same number, an I
     // profile, a box, an L section, a massive bar, a general beam, a plate.
     t += card("GPIPE", {10, 0.56, 0.6, 0.02, 1, 1});
@@ -151,10 +153,10 @@ TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
 
     // Materials.
     EXPECT_EQ(words(m.ints("MEXMAT"), 1, 3), (std::vector<Word>{1, 2, 3}));
-    EXPECT_EQ(words(m.ints("MATYP"), 1, 3), (std::vector<Word>{1, 10, 6}));
+    EXPECT_EQ(words(m.ints("MATYP"), 1, 3), (std::vector<Word>{1, 1, 6}));
     const RealView tmapa = m.reals("TMAPA");
     EXPECT_EQ(reals(tmapa, 1, 8), (std::vector<double>{2.1e11, 0.3, 3.55e8, 7850, 1.2e-5, 1, 3.55e8, 0}));
-    EXPECT_EQ(reals(tmapa, 159, 8), (std::vector<double>{2.0e11, 0.25, 0, 7800, 1.1e-5, 0, 0, 0}));
+    EXPECT_EQ(reals(tmapa, 159, 8), (std::vector<double>{2.0e11, 0.25, 2.4e8, 7800, 1.1e-5, 0, 0, 0}));
     EXPECT_EQ(tmapa[2 * 158 + 1], 10.0);
     EXPECT_EQ(tmapa[2 * 158 + 22], 1.0);
     EXPECT_EQ(tmapa[2 * 158 + 2], 0.5);

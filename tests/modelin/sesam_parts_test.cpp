@@ -139,7 +139,7 @@ TEST_F(SesamPartsTest, MaterialKindsTakeSlotsInKindOrder) {
     Table t(10);
     int ierr = 0;
     t.read(s, ierr);
-    ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
+    ASSERT_EQ(ierr, 0);
     // MISOSEL, MGSPRNG, MISOPL, AMATRIX, MSHGLSP (with its springs), MATERIAL.
     EXPECT_EQ(t.mexmat, (std::vector<Word>{1, 3, 7, 8, 4, 401, 403, 9, 0, 0}));
     EXPECT_EQ(t.matyp, (std::vector<Word>{10, 5, 2, 7, 3, 2, 2, 24, 0, 0}));
@@ -149,7 +149,13 @@ TEST_F(SesamPartsTest, MaterialKindsTakeSlotsInKindOrder) {
     EXPECT_EQ(t.row(2, 1, 7), (std::vector<double>{1, 2, 3, 4, 5, 6, 2}));
     EXPECT_EQ(t.w(2, 8), 7.0);
     EXPECT_EQ(t.w(2, 36), 21.0);
-    EXPECT_EQ(t.row(3, 1, 14), (std::vector<double>{2.1e11, 0.3, 0, 7850, 0, 0, 1, 3, 0, 0, 1, 10, 2, 20}));
+    // The curve's middle point lies on the line: two points kept.
+    EXPECT_EQ(t.row(3, 1, 14), (std::vector<double>{2.1e11, 0.3, 0, 7850, 0, 0, 1, 2, 0, 0, 2, 20, 0, 0}));
+    EXPECT_EQ(take_lines(kPrint),
+              (Lines{"", "", "   Warning during read of *MISOPL  *  input: ",
+                     "   Number of points reduced for material:          7",
+                     "     Original number of points          :          3",
+                     "     Adjusted number of points          :          2"}));
     // AMATRIX: V4 in word 1, two groups of four values from word 12.
     EXPECT_EQ(t.w(4, 1), 2.5);
     EXPECT_EQ(t.w(4, 3), 2.0);
