@@ -95,14 +95,14 @@ bool readable(ConstIntArray mstru, ConstIntArray mfirst, int lpu) {
 // FROM (TO <= FROM), row words W each: the rows of case c move to
 // (c-1)·TO·W + 1, and the words freed at the end are cleared.
 void relayout(RealView a, std::int64_t cases, std::int64_t from, std::int64_t to, std::int64_t w) {
-    if (from == to || cases <= 0 || w <= 0) return;
+    if (from <= to || to < 0 || cases <= 0 || w <= 0) return;
     for (std::int64_t c = 2; c <= cases; ++c)
         for (std::int64_t k = 1; k <= to * w; ++k)
             a.set((c - 1) * to * w + k, a[(c - 1) * from * w + k]);
     for (std::int64_t k = cases * to * w + 1; k <= cases * from * w; ++k) a.set(k, 0.0);
 }
 void relayout(IntArray a, std::int64_t cases, std::int64_t from, std::int64_t to) {
-    if (from == to || cases <= 0) return;
+    if (from <= to || to < 0 || cases <= 0) return;
     for (std::int64_t c = 2; c <= cases; ++c)
         for (std::int64_t k = 1; k <= to; ++k) iw_at(a, (c - 1) * to + k) = iw_at(a, (c - 1) * from + k);
     for (std::int64_t k = cases * to + 1; k <= cases * from; ++k) iw_at(a, k) = 0;

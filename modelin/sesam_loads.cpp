@@ -268,8 +268,9 @@ bool Loads::beuslo() {
         if (kind == 1) {
             if (k == 4) at = {9, 10, 11, 12};
             if (k == 8) at = {9, 11, 13, 15};
-            if (k == 3) at = {9, 10, 11, 0}, mean = true;
-            if (k == 6) at = {9, 11, 13, 0}, mean = true;
+            if (k == 3) at = {9, 10, 11, 0};
+            if (k == 6) at = {9, 11, 13, 0};
+            mean = k == 3 || k == 6;
         } else if (k == 12) {
             at = {11, 14, 17, 20};
         }

@@ -235,3 +235,40 @@ TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// With room for pile nodes and elements the loads are read with the larger
+// strides and laid out again with the strides NNP and NEL: the arrays hold
+// what they hold without that room.
+TEST_F(SesamModelTest, LoadsEndWithTheModelsStrides) {
+    const auto read = [](SesamModel& sm, SesamStore& s,
+                         std::vector<std::pair<std::string_view, std::int32_t>> extra) {
+        ASSERT_EQ(s.read(small_model()), 0);
+        sm.book(s, extra);
+        int ierr = 0;
+        PROSTR(sm.m.iw, RealView(sm.m.iw), s.mfirst(), s.mlast(), s.recs(), sm.m.mstru(), kPrint,
+               ierr);
+        ASSERT_EQ(ierr, 0);
+        take_lines(kPrint);
+    };
+    SesamStore s1, s2;
+    SesamModel plain, piles;
+    read(plain, s1, {});
+    read(piles, s2, {{"NNPPIL", 5}, {"NELPIL", 4}});
+    const std::int64_t cases = 6, nnp = 6, nel = 8;
+    const auto same = [&](std::string_view name, std::int64_t words, std::int64_t room) {
+        const RealView a = plain.m.reals(name), b = piles.m.reals(name);
+        for (std::int64_t k = 1; k <= words; ++k) ASSERT_EQ(a[k], b[k]) << name << " " << k;
+        for (std::int64_t k = words + 1; k <= room; ++k) ASSERT_EQ(b[k], 0.0) << name << " " << k;
+    };
+    same("CONLOA", cases * nnp * 6, cases * (nnp + 5) * 6);
+    same("DISLOA", cases * nel * 6, cases * (nel + 4) * 6);
+    same("SURLOA", cases * nel * 6, cases * (nel + 4) * 6);
+    same("TEMPLO", cases * nel * 3, cases * (nel + 4) * 3);
+    EXPECT_EQ(words(plain.m.ints("MLOTYP"), 1, cases * nel), words(piles.m.ints("MLOTYP"), 1, cases * nel));
+}
+
+}  // namespace
+}  // namespace korvane
