@@ -1,0 +1,111 @@
+// Beam loads over part of a beam, projected beam lengths, refused beam
+// loads and surface-load kinds, read through the builder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modelin/sesam_builder.h"
+#include "sesam_support.h"
+
+namespace korvane {
+namespace {
+
+using testing::card;
+using testing::kPrint;
+using testing::Lines;
+using testing::SesamModel;
+using testing::SesamStore;
+using testing::take_lines;
+
+// A beam of 10 along x with end eccentricities of 1 outwards (eccentric
+// length 12), a plain beam of 10, and a membrane.
+std::string model(const std::string& loads) {
+    std::string t = card("MISOSEL", {1, 2.1e11, 0.3, 7850, 0, 1.2e-5, 0, 0}) +
+                    card("GPIPE", {1, 0.5, 0.6, 0.05}) + card("GECCEN", {1, -1, 0, 0}) +
+                    card("GECCEN", {2, 1, 0, 0});
+    const double xyz[5][3] = {{0, 0, 0}, {10, 0, 0}, {0, 5, 0}, {10, 5, 0}, {10, 10, 0}};
+    for (int k = 1; k <= 5; ++k) t += card("GNODE", {double(k), double(k), 6, 0});
+    for (int k = 1; k <= 5; ++k) t += card("GCOORD", {double(k), xyz[k - 1][0], xyz[k - 1][1], xyz[k - 1][2]});
+    t += card("GELMNT1", {1, 1, 15, 0, 1, 2}) + card("GELMNT1", {2, 2, 15, 0, 3, 4}) +
+         card("GELMNT1", {3, 3, 9, 0, 3, 4, 5, 1});
+    t += card("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, -1, 0, 1, 2}) +
+         card("GELREF1", {2, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}) +
+         card("GELREF1", {3, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    return t + loads;
+}
+
+class SesamLoadsTest : public ::testing::Test {
+protected:
+    void SetUp() override { unit_capture(kPrint); }
+    void TearDown() override { unit_close(kPrint); }
+
+    int build(const std::string& loads) {
+        EXPECT_EQ(s.read(model(loads)), 0);
+        sm.book(s, {{"NLDCS", 2}});
+        int ierr = 0;
+        PROSTR(sm.m.iw, RealView(sm.m.iw), s.mfirst(), s.mlast(), s.recs(), sm.m.mstru(), kPrint,
+               ierr);
+        return ierr;
+    }
+    // Words 1-6 of an element row of DISLOA (case 1).
+    std::vector<double> line_load(int el) {
+        std::vector<double> v;
+        for (int k = 1; k <= 6; ++k) v.push_back(sm.m.reals("DISLOA")[6 * (el - 1) + k]);
+        return v;
+    }
+
+    SesamStore s;
+    SesamModel sm;
+};
+
+TEST_F(SesamLoadsTest, PartialAndProjectedBeamLoads) {
+    // Element 2: uniform -1 from 1 to 9 of its 10; element 1: the projected
+    // length 10 of its eccentric length 12 scales the load by 10/12.
+    ASSERT_EQ(build(card("BELOAD1", {1, 0, 0, 0, 2, 1, 1, 0, 0, 0, 0, -1, 0, 0, -1}) +
+                    card("BELOAD1", {1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, -1.2, 0, 0, -1.2})),
+              0)
+        << ::testing::PrintToString(take_lines(kPrint));
+    const std::vector<double> partial = line_load(2);
+    EXPECT_NEAR(partial[2], -0.8, 1e-6);
+    EXPECT_NEAR(partial[5], -0.8, 1e-6);
+    EXPECT_EQ(partial[0], 0.0);
+    const std::vector<double> projected = line_load(1);
+    EXPECT_NEAR(projected[2], -1.0, 1e-6);
+    EXPECT_NEAR(projected[5], -1.0, 1e-6);
+}
+
+TEST_F(SesamLoadsTest, LoadBeyondTheBeamIsLeftOut) {
+    ASSERT_EQ(build(card("BELOAD1", {1, 0, 0, 0, 2, 20, 0, 0, 0, 0, 0, -1, 0, 0, -1})), 0);
+    EXPECT_EQ(take_lines(kPrint),
+              (Lines{"", "  *** ERROR IN LDCONV ***", "", "", "   Distance from beam_end to load       ",
+                     "   is greater than the beam_length      ", "   or negative !!!                      ",
+                     "", "   Beam length            :   0.10000E+02",
+                     "   Distance from beam end :   0.20000E+02", "",
+                     " IOPT (=1: skip ecc) :     0", " Total Length        :     10.0000",
+                     " XL(1)               :     20.0000", " XL(2)               :     10.0000", "",
+                     "", "   Error during read of *BELOAD1 *  input: ",
+                     "   Load Case Number                   :          1",
+                     "   Element Number (internal)          :          2", " Skips this load ...  ",
+                     "", ""}));
+    EXPECT_EQ(line_load(2), std::vector<double>(6, 0.0));
+    EXPECT_EQ(iw_at(sm.m.ints("MEXLOA"), 1), 1);
+}
+
+TEST_F(SesamLoadsTest, SurfaceLoadKinds) {
+    // Kind 1 on the membrane (type 9); |T| = 3 is passed over.
+    ASSERT_EQ(build(card("BEUSLO", {1, 1, 0, 0, 3, 4, 0, 0, 1, 2, 3, 4}) +
+                    card("BEUSLO", {2, 3, 0, 0, 3, 4, 0, 0, 1, 2, 3, 4})),
+              0);
+    EXPECT_EQ(iw_at(sm.m.ints("MLOTYP"), 3), 1);
+    EXPECT_EQ(iw_at(sm.m.ints("MLOTYP"), 3 + 3), 0);
+    const RealView sur = sm.m.reals("SURLOA");
+    EXPECT_EQ(sur[13], 1.0);
+    EXPECT_EQ(sur[16], 4.0);
+    EXPECT_EQ(sur[18 + 13], 0.0);
+    // The case of the record passed over still takes its slot.
+    EXPECT_EQ(iw_at(sm.m.ints("MEXLOA"), 2), 2);
+}
+
+}  // namespace
+}  // namespace korvane
