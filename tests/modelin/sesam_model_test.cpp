@@ -89,6 +89,7 @@ std::string small_model() {
     t += card("BNBCD", {6, 6, 0, 0, 1, 0, 0, 0});
     t += card("BNMASS", {2, 3, 1, 2, 3});
     t += card("BEMASS1", {1, 1, 0, 2, 0, 2, 1, 0, 0, 3, 0, 0});
+    t += card("BEMASS1", {1, 2, 0, 2, 4.0, 0, 4, 2, 0, 1, 2, 0, 3});
     // Loads.
     t += card("BNLOAD", {7, 0, 0, 0, 4, 6, 1, 2, 3, 4, 5, 6});
     t += card("BNLOAD", {7, 0, 0, 0, 4, 6, 1, 2, 3, 4, 5, 6});
@@ -213,7 +214,9 @@ TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
     // Masses: node 2 three terms; node 3 the mass element's diagonal.
     EXPECT_EQ(reals(m.reals("TNMASS"), 7, 6), (std::vector<double>{1, 2, 3, 0, 0, 0}));
     EXPECT_EQ(reals(m.reals("TNMASS"), 13, 6), (std::vector<double>{10, 10, 10, 1, 1, 1}));
-    EXPECT_EQ(reals(m.reals("ADMA"), 1, 3), (std::vector<double>{4, 0, 0}));
+    // Element 1 in the newer layout (positions from V5), element 2 in the
+    // older (a length in V5, positions from V6).
+    EXPECT_EQ(reals(m.reals("ADMA"), 1, 6), (std::vector<double>{4, 0, 0, 8, 0, 8}));
 
     // Elements per node.
     EXPECT_EQ(words(m.ints("MNELNP"), 1, 6), (std::vector<Word>{3, 4, 2, 3, 2, 3}));
