@@ -144,6 +144,19 @@ TEST_F(SizingTest, SesamWithoutMaterialsOrWithAnIllegalType) {
     }
 }
 
+TEST_F(SizingTest, MixedInputNamesTheFirstSesamIdentifierInItsOrder) {
+    Store s;
+    s.add("BNLOAD", {1, 1, 1}).add("GNODE", {1, 1});
+    int ierr = 0;
+    QORMIX(s.mnumb, kPrint, kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    const Lines lines = take_lines(kPrint);
+    ASSERT_EQ(lines.size(), 14U);  // on the print unit and again on the terminal unit
+    EXPECT_EQ(lines[5], "   Data given under SESAM identifier:  *GNODE* ");
+    EXPECT_EQ(lines[7], "   QOR   identifier(s)              :  *NODE* ");
+    EXPECT_EQ(lines[11], lines[5]);
+}
+
 TEST_F(SizingTest, MixedFormatsAreRejected) {
     {
         Store s;
@@ -179,6 +192,8 @@ Store qor_store() {
     s.add("TRISHELL", {21, 1, 2, 99, 1, 2});
     s.add("ELASTIC", {1, 2.1e11, 0.3, 7850});
     s.add("PIPE", {1, 0.5, 0.02, 0, 0, 0.3});
+    s.add("PIPE", {3, 0.5, 0.02, 0, 0, 0.0});
+    s.add("PIPE", {4, 0.5, 0.02, 0, 0});
     s.add("PLTHICK", {2, 0.01});
     s.add("NODELOAD", {1, 2, 0, 0, -1});
     s.add("NODELOAD", {1, 3, 0, 0, -1});
@@ -198,7 +213,7 @@ TEST_F(SizingTest, StructureFileCounts) {
     };
     const Expect expected[] = {
         {"INPQOR", 1}, {"NNP", 4},     {"NBEAM", 3},   {"NSHL4", 1},   {"NSHL3", 1},
-        {"NEL", 5},    {"NMA", 1},     {"NGE", 2},     {"NLDCS", 3},   {"MXLDCX", 7},
+        {"NEL", 5},    {"NMA", 1},     {"NGE", 4},     {"NLDCS", 3},   {"MXLDCX", 7},
         {"NWMNPC", 13}, {"MXELNP", 4}, {"NELLOA", 5},  {"NNPLOA", 4},  {"nCones", 1},
         {"NQUAD8", 0}, {"NELZON", 0},  {"NWMPPD", 1},  {"MXGEPR", 0},  {"iDoubNod", 0},
     };
@@ -341,12 +356,20 @@ TEST_F(SizingTest, PilesAndSoil) {
     for (const Expect& e : expected) EXPECT_EQ(p[e.name], e.value) << e.name;
     EXPECT_DOUBLE_EQ(p.real("Z_Mud"), -80.0);
 
-    // Format type 1 with 21 values has 3 layers; a pipe bundle needs its count.
+    // Format type 1 with 21 values has 3 layers, and no generated profile.
     Store s1;
     s1.add("PILE", {1, 1, 2, 7, 1, 3});
     soil[1] = 1;
     s1.add("SOILCHAR", soil);
-    s1.add("PILEGEO", {3, 2, 1.0, 0.02});
+    s1.add("PILEGEO", {3, 1, 1.0, 0.02, 0});
+    PILSIZ(p.words, s1.mnumb, s1.view(), s1.mfirst, s1.mlast, 1, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(p["NSOIL"], 1);
+    EXPECT_EQ(p["MXSOIL"], 22);  // max(21, 5·3 + 6) + 1
+    EXPECT_EQ(p["NNPPIL"], 4);   // (3 + 1) layers of one segment
+
+    // A pipe bundle needs its pipe count.
+    s1.add("PILEGEO", {4, 2, 1.0, 0.02});
     PILSIZ(p.words, s1.mnumb, s1.view(), s1.mfirst, s1.mlast, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
