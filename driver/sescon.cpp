@@ -17,6 +17,7 @@
 #include "driver/pending_steps.h"
 #include "modelin/booking.h"
 #include "modelin/sesam_builder.h"
+#include "modelin/sizing.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
 
