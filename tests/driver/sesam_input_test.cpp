@@ -1,0 +1,123 @@
+// The real program reading SESAM interface files: a small model of the
+// card kinds the reader takes, files written by other programs, and files
+// the reader refuses. The model is read into the model arrays; the run then
+// stops at the first step this version does not have yet (the command
+// processor), so the print file is checked up to there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_DATA_DIR;
+
+constexpr const char* kStop =
+    "\n   PROSES is not available in this version of Korvane\n"
+    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string blank_dates(std::string text) {
+    static const std::regex kTime("[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    return std::regex_replace(text, kTime, "        ");
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class SesamInput : public ::testing::Test {
+protected:
+    void copy(const fs::path& from, const std::string& name) {
+        fs::copy_file(from, dir_.file(name), fs::copy_options::overwrite_existing);
+    }
+    // Runs the program on the control file and the model file with a work
+    // array of MILLIONS million words.
+    Result run(const std::string& millions) {
+        dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
+        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE + "' " + millions +
+                                " < answers.txt > stdout.txt 2> stderr.txt";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = TempDir::read(dir_.file("stdout.txt"));
+        r.err = TempDir::read(dir_.file("stderr.txt"));
+        return r;
+    }
+    std::string print_file() const { return blank_dates(TempDir::read(dir_.file("run1.out"))); }
+
+    TempDir dir_;
+};
+
+TEST_F(SesamInput, SmallModelIsReadUpToTheCommands) {
+    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
+    copy(kData / "e2e" / "sesam_small.fem", "model.fem");
+    const Result r = run("2");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(print_file(), blank_dates(TempDir::read((kData / "e2e" / "expected" / "sesam_small.out").string())));
+}
+
+TEST_F(SesamInput, FilesOfOtherProgramsAreRead) {
+    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
+    for (const char* f : {"freesif_assembly_T1.FEM", "freesif_assembly_T2.FEM",
+                          "freesif_assembly_T3.FEM", "freesif_test01_2ndord_linstat_T1.FEM"}) {
+        SCOPED_TRACE(f);
+        copy(kData / f, "model.fem");
+        const Result r = run("20");
+        EXPECT_EQ(r.code, 1);
+        const std::string out = print_file();
+        EXPECT_TRUE(out.ends_with(kStop)) << out;
+        EXPECT_FALSE(contains(out, "ERROR")) << out;
+    }
+}
+
+TEST_F(SesamInput, ExcerptOfALargerModelFailsInTheNodes) {
+    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
+    copy(kData / "fedem_Krum-bjelke.FEM", "model.fem");
+    const Result r = run("2");
+    EXPECT_EQ(r.code, 1);
+    const std::string out = print_file();
+    EXPECT_TRUE(contains(out, "\n  *** ERROR IN PRONOD ***\n\n\n"
+                              "   Error during read of \"GNODE\" input \n"
+                              "   Incorrect internal node number:         10\n"
+                              "   for node with external number :         10\n"))
+        << out;
+    EXPECT_TRUE(out.ends_with(" * ERROR   IN ROUTINE PROSTR *\n\n\n\n"
+                              "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n"))
+        << out;
+}
+
+TEST_F(SesamInput, ElementWithoutMaterialFails) {
+    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
+    std::string model = TempDir::read((kData / "e2e" / "sesam_small.fem").string());
+    const std::string ref = "GELREF1   2.00000000E+00  1.00000000E+00";
+    const std::size_t at = model.find(ref);
+    ASSERT_NE(at, std::string::npos);
+    model.replace(at, ref.size(), "GELREF1   2.00000000E+00  0.00000000E+00");
+    dir_.write("model.fem", model);
+    const Result r = run("2");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(print_file().ends_with(
+        "\n\n * ERROR   in routine PROELM - Incorrect material no.       0\n"
+        "   Element no. =        2\n\n\n * ERROR   IN ROUTINE PROSTR *\n\n\n\n"
+        "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n"))
+        << print_file();
+}
+
+}  // namespace
+}  // namespace korvane
