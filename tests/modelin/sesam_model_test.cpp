@@ -275,3 +275,57 @@ TEST_F(SesamModelTest, LoadsEndWithTheModelsStrides) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The element kinds the small model leaves out, with their node counts;
+// the damping matrix, the L section in its first orientation and a
+// reference material.
+TEST_F(SesamModelTest, OtherElementKindsAndMaterials) {
+    std::string t;
+    t += card("MISOSEL", {1, 2.1e11, 0.3, 7850, 0, 1.2e-5, 0, 0});
+    std::vector<double> damp = {2, 6};
+    for (int k = 1; k <= 21; ++k) damp.push_back(0.5 * k);
+    t += card("MGDAMP", damp);
+    t += card("MREF", {3, 0, 1});
+    t += card("GLSEC", {40, 0.2, 0.01, 0.1, 0.012, 1, 1});
+    for (int k = 1; k <= 12; ++k) t += card("GNODE", {double(k), double(k), 6, 0});
+    for (int k = 1; k <= 12; ++k) t += card("GCOORD", {double(k), double(k), k * 0.5, 0});
+    t += card("GELMNT1", {1, 1, 26, 0, 1, 2, 3, 4, 5, 6});
+    t += card("GELMNT1", {2, 2, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    t += card("GELMNT1", {3, 3, 49, 0, 9, 10});
+    t += card("GELMNT1", {4, 4, 491, 0, 10, 11});
+    t += card("GELMNT1", {5, 5, 181, 0, 12});
+    t += card("GELMNT1", {6, 6, 19, 0, 11});
+    t += card("GELMNT1", {7, 7, 70, 0, 1, 5, 9});
+    for (int e = 1; e <= 7; ++e)
+        t += card("GELREF1", {double(e), e == 6 ? 2.0 : e == 5 ? 3.0 : 1.0, 0, 0, 0, 0, 0, 0,
+                              e == 3 ? 40.0 : 0.0, 0, 0, 0});
+    SesamStore s;
+    ASSERT_EQ(s.read(t), 0);
+    SesamModel sm;
+    sm.book(s);
+    auto& m = sm.m;
+    int ierr = 0;
+    PROSTR(m.iw, RealView(m.iw), s.mfirst(), s.mlast(), s.recs(), m.mstru(), kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
+    EXPECT_EQ(words(m.ints("MELTYP"), 1, 7), (std::vector<Word>{26, 28, 49, 491, 181, 19, 70}));
+    EXPECT_EQ(words(m.ints("MPMNPC"), 1, 8), (std::vector<Word>{1, 7, 15, 17, 19, 20, 21, 24}));
+    EXPECT_EQ(words(m.ints("MNPC"), 21, 3), (std::vector<Word>{1, 5, 9}));
+    EXPECT_EQ(words(m.ints("NBOUN"), 67, 6), (std::vector<Word>{5, 5, 5, 5, 5, 5}));
+    EXPECT_EQ(words(m.ints("MATYP"), 1, 3), (std::vector<Word>{10, 25, 3}));
+    const RealView tmapa = m.reals("TMAPA");
+    EXPECT_EQ(tmapa[158 + 1], 0.5);
+    EXPECT_EQ(tmapa[158 + 6], 3.0);
+    EXPECT_EQ(tmapa[158 + 31], 3.0);
+    EXPECT_EQ(tmapa[158 + 36], 10.5);
+    EXPECT_EQ(tmapa[2 * 158 + 1], 0.0);
+    EXPECT_EQ(tmapa[2 * 158 + 2], 1.0);
+    const RealView geo = m.reals("TCRGEO");
+    EXPECT_EQ(reals(geo, 1, 8), (std::vector<double>{0.095, 0.005, 0.005, 0.005, 0.2, 0.012, 0.01, 0}));
+    EXPECT_NE(geo[9], 0.0);  // the centroid from the section routine
+}
+
+}  // namespace
+}  // namespace korvane
