@@ -13,8 +13,6 @@
 namespace korvane {
 namespace {
 
-constexpr std::string_view kRoutine = "SESMAT";
-
 // The material table being filled, with an index of the numbers already in
 // it (the same answers as a search of MEXMAT).
 class Table {
@@ -36,7 +34,11 @@ public:
         slot_of_.emplace(number, s);
         return s;
     }
-    void set_code(std::int64_t s, Word code) { iw_at(matyp_, s) = code; }
+    // Slot s, filled by another routine, becomes the last slot in use.
+    void adopt(std::int64_t s) {
+        used_ = s;
+        slot_of_.emplace(iw_at(mexmat_, s), s);
+    }
     // Row word k of slot s.
     void set(std::int64_t s, std::int64_t k, double v) { tmapa_.set((s - 1) * mxmapr_ + k, v); }
     double get(std::int64_t s, std::int64_t k) const { return tmapa_[(s - 1) * mxmapr_ + k]; }
@@ -328,14 +330,11 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                     return false;
                 }
             }
-            std::int64_t s = t.take(static_cast<Word>(number), 3);
+            const std::int64_t shim = t.take(static_cast<Word>(number), 3);
+            std::int64_t last = shim;
             int unused = 0;
-            NZSTIF(s, t.mexmat(), t.matyp(), t.mxmapr(), t.tmapa(), k, lpu, unused);
-            // Account for the slots NZSTIF took.
-            while (t.used() < s) {
-                const std::int64_t next = t.used() + 1;
-                t.take(iw_at(t.mexmat(), next), iw_at(t.matyp(), next));
-            }
+            NZSTIF(last, t.mexmat(), t.matyp(), t.mxmapr(), t.tmapa(), k, lpu, unused);
+            for (std::int64_t slot = shim + 1; slot <= last; ++slot) t.adopt(slot);
             return true;
         }))
         return;
