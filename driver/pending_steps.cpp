@@ -48,10 +48,6 @@ void mrg100(IntArray, RealView, int lpu, int& ierr) { failed("mrg100", lpu, ierr
 void SESKEY(IntArray, ConstIntArray, RealView, ConstIntArray, ConstIntArray, int lpu, int& ierr) {
     failed("SESKEY", lpu, ierr);
 }
-void QORSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int, int lpu,
-            int& ierr) {
-    failed("QORSTR", lpu, ierr);
-}
 void PROSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
             int& ierr) {
     failed("PROSTR", lpu, ierr);

@@ -38,8 +38,6 @@ void mrg100(IntArray iw, RealView rw, int lpu, int& ierr);
 // ---- native model input ----
 void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
             ConstIntArray mlast, int lpu, int& ierr);
-void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int iresolve, int lpu, int& ierr);
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr);
 
