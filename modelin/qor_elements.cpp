@@ -234,9 +234,7 @@ void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     Elements e{nel, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, nodes,
                RunningIds(nel), skip};
     for (const ElementKind& kind : kKinds) {
-        std::int64_t taken = 0;
         const bool found = walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            if (taken++ >= nel) return false;
             ok = element(r, kind, e, lpu, ierr);
             return ok;
         });

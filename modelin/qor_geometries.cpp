@@ -646,9 +646,7 @@ void QORGEO(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     };
     for (const Kind& kind : kKinds) {
         bool ok = true;
-        std::int64_t taken = 0;
         const bool known = walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            if (taken++ >= nge) return false;
             ok = kind.read(r, g, lpu, ierr);
             return ok;
         });
@@ -677,9 +675,7 @@ void QORSUR(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         {"SURFPIPE", 1}, {"SURFIH", 2}, {"SURFBOX", 3}, {"SURFLSEC", 5}, {"SURFARBI", 9}};
     for (const auto& [name, type] : kKinds) {
         bool ok = true;
-        std::int64_t taken = 0;
         const bool known = walk_records(name, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            if (taken++ >= nge) return false;
             ok = surface(r, name, type, t, index, lpu, ierr);
             return ok;
         });

@@ -271,7 +271,10 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     std::int64_t row = 0;
     bool ok = true;
     const bool known = walk_records("NODE", mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (row >= nnp) return false;
+        if (row >= nnp) {
+            table_full(kQornod, "NODE", nnp, lpu, ierr);
+            return ok = false;
+        }
         ++row;
         if (r.n < 1) {
             node_failure(lpu, ierr);
@@ -359,9 +362,7 @@ void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     };
     for (const Kind& kind : kKinds) {
         bool ok = true;
-        std::int64_t taken = 0;
         const bool known = walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            if (taken++ >= nma) return false;
             ok = kind.read(r, m, lpu, ierr);
             return ok;
         });
