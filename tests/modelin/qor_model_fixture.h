@@ -19,9 +19,11 @@ namespace korvane::testing {
 struct QorModel {
     // Counts of TEXT's records; EXTRA_NODES and EXTRA_ELEMENTS raise the load
     // strides NNPLOA and NELLOA above the counts.
+    // WORDS is the size of the work array, CAPACITY that of the record store.
     explicit QorModel(std::string_view text, std::int64_t extra_nodes = 0,
-                      std::int64_t extra_elements = 0)
-        : store(text), model(4000000) {
+                      std::int64_t extra_elements = 0, std::int64_t work_words = 4000000,
+                      std::int64_t capacity = 20000)
+        : store(text, capacity), model(work_words) {
         const auto n = [&](std::string_view name) {
             return count_records(name, store.mfirst, store.mlast, store.view());
         };
