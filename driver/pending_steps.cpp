@@ -68,7 +68,6 @@ void HESTOR(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed(
 void MOVBYU(IntArray, RealView, int lpu, int& ierr) { failed("MOVBYU", lpu, ierr); }
 void PATRAN(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PATRAN", lpu, ierr); }
 void ABAQUS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("ABAQUS", lpu, ierr); }
-void RAFWRI(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("RAFWRI", lpu, ierr); }
 void PREFRA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PREFRA", lpu, ierr); }
 void SACS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("SACS", lpu, ierr); }
 void VTF(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("VTF", lpu, ierr); }

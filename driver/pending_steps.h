@@ -54,7 +54,6 @@ void HESTOR(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ier
 void MOVBYU(IntArray iw, RealView rw, int lpu, int& ierr);
 void PATRAN(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void ABAQUS(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
-void RAFWRI(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void PREFRA(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void SACS(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void VTF(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);

@@ -10,6 +10,7 @@
 #include "datastore/memory_system.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
+#include "datastore/raf_output.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "driver/file_dialogue.h"
