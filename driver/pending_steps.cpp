@@ -71,6 +71,5 @@ void ABAQUS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed(
 void PREFRA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PREFRA", lpu, ierr); }
 void SACS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("SACS", lpu, ierr); }
 void VTF(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("VTF", lpu, ierr); }
-void IW_INC(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("IW_INC", lpu, ierr); }
 
 }  // namespace korvane

@@ -57,6 +57,5 @@ void ABAQUS(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ier
 void PREFRA(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void SACS(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void VTF(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
-void IW_INC(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -13,6 +13,7 @@
 #include "datastore/raf_output.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "datastore/work_array_dump.h"
 #include "driver/file_dialogue.h"
 #include "driver/identifier_table.h"
 #include "driver/pending_steps.h"
