@@ -36,15 +36,6 @@ int ABQINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return f
 int SACINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("SACINP"); }
 int STDINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("STDINP"); }
 
-void Mrg_Ini1(IntArray, IntArray, int lpu, int& ierr) { failed("Mrg_Ini1", lpu, ierr); }
-void Mrg_Ini2(ConstIntArray, RealView, std::array<std::string, 10>&, std::int64_t&, RealView,
-              IntArray, IntArray, IntArray, int lpu, int& ierr) {
-    failed("Mrg_Ini2", lpu, ierr);
-}
-void Mrg_Ini3(IntArray, IntArray, int lpu, int& ierr) { failed("Mrg_Ini3", lpu, ierr); }
-void Mrg000(IntArray, RealView, int lpu, int& ierr) { failed("Mrg000", lpu, ierr); }
-void mrg100(IntArray, RealView, int lpu, int& ierr) { failed("mrg100", lpu, ierr); }
-
 void SESKEY(IntArray, ConstIntArray, RealView, ConstIntArray, ConstIntArray, int lpu, int& ierr) {
     failed("SESKEY", lpu, ierr);
 }

@@ -7,7 +7,6 @@
 // (and its header) and removes it from here.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,15 +24,6 @@ int SOILCV();
 int ABQINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
 int SACINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
 int STDINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
-
-// ---- sub-structure merge ----
-void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr);
-void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
-              std::int64_t& next, RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast,
-              int lpu, int& ierr);
-void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr);
-void Mrg000(IntArray iw, RealView rw, int lpu, int& ierr);
-void mrg100(IntArray iw, RealView rw, int lpu, int& ierr);
 
 // ---- native model input ----
 void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,

@@ -17,6 +17,7 @@
 #include "driver/file_dialogue.h"
 #include "driver/identifier_table.h"
 #include "driver/pending_steps.h"
+#include "driver/substructure_merge.h"
 #include "modelin/booking.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
