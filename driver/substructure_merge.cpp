@@ -653,6 +653,7 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
         names[k].assign(255, ' ');
         const auto line = icfile.subspan(k * kIcfileLine, kIcfileLine);
         INT2CH(names[k], line, kIcfileLine, lpu, s);
+        names[k].resize(static_cast<std::size_t>(LENCHR(names[k])));
     }
     std::array<double, 12> values{};
     for (std::size_t k = 0; k < 12; ++k) values[k] = strtra[static_cast<std::int64_t>(k) + 1];
