@@ -237,6 +237,8 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     ARBOOK(iw, "TSCRA", pscr, nscra, "STRU", "RE", lpu, st);
     if (st != 0) return failure();
     IntArray iw2 = iw.subspan(static_cast<std::size_t>(2 * pscr - 2), static_cast<std::size_t>(2 * nscra));
+    // Every word up to MAXTAB is written out: none may carry old data.
+    std::fill(iw2.begin(), iw2.end(), 0);
     if (!build_second(iw, iw2, 2 * nscra, lpu)) {
         store_error(lpu, "MOD_2100", st);
         ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
