@@ -159,15 +159,14 @@ bool append(Arrays& sub, IntArray iw, const Appended& a, int lpu) {
     return s == 0;
 }
 
-// Geometry rows: a narrower sub-model row is widened to the parent's row,
-// the rest of the row zero.
+// Geometry rows, behind the rows of the sub-models before: a narrower
+// sub-model row is widened to the parent's row, the rest of the row zero.
 bool append_geometries(Arrays& sub, Arrays& par, int lpu) {
     const std::int64_t nge = sub.get("NGE");
     const std::int64_t ws = sub.get("MXGEPR");
     const std::int64_t wp = par.get("MXGEPR");
     const std::int64_t acc = sub.get("NGEACC");
     if (sub.st != 0 || par.st != 0) return false;
-    if (ws == wp) return append(sub, par.iw, {"TCRGEO", "NGE", 0, "MXGEPR", 0}, lpu);
     if (nge <= 0) return true;
     const RealView from = sub.reals("TCRGEO");
     const RealView to = par.reals("TCRGEO");

@@ -92,6 +92,7 @@ struct SubModel {
     // (external case, node index, fz)
     std::vector<std::array<double, 3>> loads;
     std::vector<Word> cases;
+    std::int64_t mxgepr = 0;  // 0: the usual row width
 };
 
 void build(IntArray iw, const SubModel& m) {
@@ -107,6 +108,7 @@ void build(IntArray iw, const SubModel& m) {
     put(iw, "NWMNPC", 2 * nel);
     put(iw, "MXELNP", 2);
     put(iw, "NLDCS", nlc);
+    if (m.mxgepr > 0) put(iw, "MXGEPR", m.mxgepr);
     int ierr = 0;
     SESMAN(iw, RealView(iw), mstru_of(iw), kLpu, ierr);
     ASSERT_EQ(ierr, 0) << unit_take(kLpu);
@@ -238,6 +240,23 @@ TEST(SubstructureMerge, TwoSubModelsAppendedShiftedAndJoined) {
                      " New size whole model    :          4", " ",
                      "      Node       is merged with ",
                      "       201             103", " ---------------------------------------"}));
+}
+
+TEST(SubstructureMerge, NarrowerGeometryRowsAreWidened) {
+    SubModel a = frame_a();
+    a.mxgepr = 40;
+    Merge m({frame_b(), a});
+    ASSERT_EQ(m.run(), 0) << unit_take(kLpu);
+    IntArray iw = m.iw();
+    EXPECT_EQ(get(iw, "MXGEPR"), 99);
+    const std::vector<double> rows = first_reals(iw, "TCRGEO", 2 * 99);
+    for (std::size_t g = 0; g < 2; ++g) {
+        EXPECT_EQ(rows[99 * g + 0], 1.0) << g;
+        EXPECT_EQ(rows[99 * g + 1], 0.02) << g;
+        EXPECT_EQ(rows[99 * g + 2], 0.5) << g;
+        for (std::size_t k = 3; k < 99; ++k) EXPECT_EQ(rows[99 * g + k], 0.0) << g << " " << k;
+    }
+    EXPECT_EQ(first(iw, "MELGEO", 3), (std::vector<Word>{1, 2, 2}));
 }
 
 TEST(SubstructureMerge, EmptySubModelAddsNothing) {
