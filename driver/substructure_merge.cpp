@@ -193,18 +193,32 @@ std::unordered_map<Word, std::int64_t> id_index(ConstIntArray ids, std::int64_t 
     return index;
 }
 
-// The parent's case of external case number EXT: found, or the next free
-// one (used cases stand before the first 0). 0 when there is no room.
-std::int64_t parent_case(IntArray mexloap, std::int64_t nlcp, Word ext) {
-    std::int64_t used = 0;
-    while (used < nlcp && iw_at(mexloap, used + 1) != 0) {
-        if (iw_at(mexloap, used + 1) == ext) return used + 1;
-        ++used;
+// The parent's load cases by external case number: the used cases stand
+// before the first 0 of MEXLOA; a number not there takes the next free case.
+class CaseIndex {
+public:
+    CaseIndex(IntArray mexloap, std::int64_t nlcp) : mexloa_(mexloap), nlcp_(nlcp) {
+        while (used_ < nlcp_ && iw_at(mexloa_, used_ + 1) != 0) {
+            index_.emplace(iw_at(mexloa_, used_ + 1), used_ + 1);
+            ++used_;
+        }
     }
-    if (used >= nlcp) return 0;
-    iw_at(mexloap, used + 1) = ext;
-    return used + 1;
-}
+    // The case of EXT (found or added); 0 when there is no room.
+    std::int64_t find_or_add(Word ext) {
+        if (const auto it = index_.find(ext); it != index_.end()) return it->second;
+        if (used_ >= nlcp_) return 0;
+        ++used_;
+        iw_at(mexloa_, used_) = ext;
+        index_.emplace(ext, used_);
+        return used_;
+    }
+
+private:
+    IntArray mexloa_;
+    std::int64_t nlcp_;
+    std::int64_t used_ = 0;
+    std::unordered_map<Word, std::int64_t> index_;
+};
 
 double abs_sum(RealView v, std::int64_t b, int n) {
     double s = 0.0;
@@ -376,8 +390,9 @@ void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray m
         return;
     }
     const auto index = id_index(idsp, nitemp);
+    CaseIndex cases(mexloap, nlcp);
     for (std::int64_t c = 1; c <= nlcs; ++c) {
-        const std::int64_t cp = parent_case(mexloap, nlcp, iw_at(mexloas, c));
+        const std::int64_t cp = cases.find_or_add(iw_at(mexloas, c));
         if (cp == 0) {
             failed();
             fmt::LineBuilder().text("   Exceeding total number of loadcases: ").i(c, 10).write(lpu);
@@ -411,9 +426,10 @@ void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64
         unit_write_line(lpu, "   Load arrays shorter than their counts");
         return;
     }
+    CaseIndex cases(mexloap, nlcp);
     for (std::int64_t c = 1; c <= nlcs; ++c) {
         if (!(abs_sum(volmlos, 3 * (c - 1), 3) >= 1e-20)) continue;
-        const std::int64_t cp = parent_case(mexloap, nlcp, iw_at(mexloas, c));
+        const std::int64_t cp = cases.find_or_add(iw_at(mexloas, c));
         if (cp == 0) {
             failed();
             fmt::LineBuilder().text("   Exceeding total number of loadcases: ").i(c, 10).write(lpu);
