@@ -36,9 +36,6 @@ int ABQINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return f
 int SACINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("SACINP"); }
 int STDINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("STDINP"); }
 
-void SESKEY(IntArray, ConstIntArray, RealView, ConstIntArray, ConstIntArray, int lpu, int& ierr) {
-    failed("SESKEY", lpu, ierr);
-}
 void QORSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int, int lpu,
             int& ierr) {
     failed("QORSTR", lpu, ierr);

@@ -19,6 +19,7 @@
 #include "driver/pending_steps.h"
 #include "driver/substructure_merge.h"
 #include "modelin/booking.h"
+#include "modelin/sizing.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
 
