@@ -14,6 +14,7 @@
 #include "datastore/units.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
+#include "modelin/fixations.h"
 #include "modelin/material_records.h"
 #include "modelin/sesam_fixations.h"
 #include "modelin/sesam_geometries.h"
@@ -196,6 +197,18 @@ void PROSTR(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
            m.ints("MEXTRA"), lpu, status);
     if (failed()) return routine_line(lpu, ierr);
 
+    // 8. Hinges (a first pass over the BEAMHING records, which checks them;
+    // their codes are set again after the BELFIX codes) and flooding.
+    const bool native = get("IDPROG") == 10;
+    if (failed()) return routine_line(lpu, ierr);
+    if (native) {
+        QORFIX(recs, mfirst, mlast, nwmnpc, nel, m.ints("MELEX"), m.ints("MPMNPC"),
+               m.ints("MELTYP"), m.ints("MELFIX"), lpu, status);
+        if (failed()) return routine_line(lpu, ierr);
+        QORFLD(recs, mfirst, mlast, nel, m.ints("MELEX"), m.ints("MELFLD"), lpu, status);
+        if (failed()) return routine_line(lpu, ierr);
+    }
+
     // 9. Boundary codes and masses.
     const std::int64_t mxadpr = get("MXADPR");
     PROBO1(recs, mfirst, mlast, nnp, nel, m.reals("ADMA"), mxadpr, m.ints("NBOUN"),
@@ -217,6 +230,11 @@ void PROSTR(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
            melfix, m.ints("MSCRA"), nlist, lpu, status);
     if (failed()) return routine_line(lpu, ierr);
     ARFREE(iw, "MSCRA", "CLEAN", lpu, status);
+    if (failed()) return routine_line(lpu, ierr);
+
+    // 11. The BEAMHING codes over the BELFIX codes.
+    QORFIX(recs, mfirst, mlast, nwmnpc, nel, m.ints("MELEX"), m.ints("MPMNPC"), m.ints("MELTYP"),
+           m.ints("MELFIX"), lpu, status);
     if (failed()) return routine_line(lpu, ierr);
 
     // 12. Loads, laid out for the nodes and elements still to come.

@@ -85,6 +85,9 @@ std::string small_model() {
     t += card("GELREF1", {8, 1, 0, 0, 0, 0, 0, 0, 60, -1, 0, -1, 0, 7, 1, 2});
     t += card("BELFIX", {5, 1, 0, 0, 1, 1, 1, 0, 0, 0});
     t += card("BELFIX", {7, 1, 1, 0, 1, 1, 1, 1, 1, 0});
+    // A hinge at end 2 of beam 11 over its BELFIX codes; two flooded members.
+    t += card("BEAMHING", {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 11});
+    t += card("FLOODED", {12, 15, -1, 33});
     t += card("BNBCD", {1, 6, 1, 1, 1, 1, 1, 1});
     t += card("BNBCD", {6, 6, 0, 0, 1, 0, 0, 0});
     t += card("BNMASS", {2, 3, 1, 2, 3});
@@ -201,12 +204,14 @@ TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
     EXPECT_EQ(reals(m.reals("RNTRAN"), 1, 9), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
     EXPECT_EQ(reals(m.reals("ECC"), 1, 12), (std::vector<double>{0, 0, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 
-    // Fixations: element 1 option 5 on both ends; the three-node beam's
+    // Fixations: element 1 the hinge codes over option 5; the three-node beam's
     // ends from entries 1 and 3 of its list; element 8 from its list.
     EXPECT_EQ(words(m.ints("MELFIX"), 1, 17),
-              (std::vector<Word>{111000, 111000, 111111, 111000, 111111, 111111, 111111, 111111,
+              (std::vector<Word>{111111, 111001, 111111, 111000, 111111, 111111, 111111, 111111,
                                  111111, 111111, 111111, 111111, 111111, 111111, 111111, 111111,
                                  222220}));
+
+    EXPECT_EQ(words(m.ints("MELFLD"), 1, 8), (std::vector<Word>{0, 1, 0, 0, 1, 0, 0, 0}));
 
     // Boundary codes: node 1 fixed, node 6 a spring to ground with z fixed.
     EXPECT_EQ(words(m.ints("NBOUN"), 1, 6), (std::vector<Word>{1, 1, 1, 1, 1, 1}));
