@@ -57,11 +57,6 @@ void PROSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray
     failed("PROSTR", lpu, ierr);
 }
 
-void PROSES(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
-            int& ierr) {
-    failed("PROSES", lpu, ierr);
-}
-
 void TIMBA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("TIMBA", lpu, ierr); }
 void DERAP(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("DERAP", lpu, ierr); }
 void HESTOR(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("HESTOR", lpu, ierr); }

@@ -1,6 +1,6 @@
 // Steps of a run that this version does not have yet: the soil-database
 // converter, the foreign readers, the sub-structure merge, the native model
-// input, the command processor and the writers. The driver calls each by its
+// input and the writers. The driver calls each by its
 // name; here each one says that it is not available ("   SESKEY is not
 // available in this version of Korvane" on the print unit and the
 // terminal) and fails. A later version replaces an entry by the real routine
@@ -41,10 +41,6 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int iresolve, int lpu, int& ierr);
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int lpu, int& ierr);
-
-// ---- command processor ----
-void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr);
 
 // ---- writers ----

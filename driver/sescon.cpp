@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "commands/proses.h"
 #include "datastore/fortran_format.h"
 #include "datastore/main_array_names.h"
 #include "datastore/memory_system.h"
