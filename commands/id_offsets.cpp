@@ -127,7 +127,9 @@ void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     }
 
     for (const Ready& r : ready) {
-        if (r.n > 0) MRG_SHIFTID(r.list, r.n, r.offset);
+        if (r.n <= 0) continue;
+        MRG_SHIFTID(r.list, r.n, r.offset, lpu, status);
+        if (status != 0) return failed();
     }
     for (std::int64_t g = 1; add_grp != 0 && g <= ngrp; ++g) {
         const std::int64_t at = group_first(g);
