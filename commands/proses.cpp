@@ -89,7 +89,7 @@ void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr) {
     const IntArray mpmnpc = a.ints("MPMNPC");
     if (st != 0 || static_cast<std::int64_t>(mnelnp.size()) < nnp ||
         static_cast<std::int64_t>(mpmnpc.size()) < nel + 1) {
-        ierr = std::min(ierr, 0) - 1;
+        --ierr;
         return;
     }
     const std::int64_t most = GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, -lpu);
@@ -97,7 +97,7 @@ void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr) {
         // More room per node: the rows MELNP was booked with, each wider.
         const std::int64_t rows = mxelnp > 0 ? std::max(a.length("MELNP") / mxelnp, nnp) : nnp;
         if (most > INT32_MAX || rows > INT64_MAX / most) {
-            ierr = std::min(ierr, 0) - 1;
+            --ierr;
             return;
         }
         a.release("MELNP");
@@ -113,11 +113,11 @@ void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr) {
     const IntArray mnpc2 = a.ints("MNPC");
     const IntArray mpmnpc2 = a.ints("MPMNPC");
     if (st != 0) {
-        ierr = std::min(ierr, 0) - 1;
+        --ierr;
         return;
     }
     MKELNP(mnpc2, mpmnpc2, nel, nnp, slots, mnelnp, melnp, melex, mnpex, -lpu, st);
-    if (st != 0) ierr = std::min(ierr, 0) - 1;
+    if (st != 0) --ierr;
 }
 
 void PROSES(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
