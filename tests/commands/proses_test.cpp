@@ -40,6 +40,8 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
         {{"CHG_ELEM"}, {}, "CHG_ELEM", "Pro_ChgElem"},
         {{"STRUTRAN"}, {}, "STRUTRAN", "PRSTRA"},
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
+        // Without both internal-numbering keywords the joints go to the joint selection.
+        {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
         // The fixed order, not the order of the file: MERGLOAD runs first.
         {{"SCALELOA", "MERGLOAD"}, {}, "MERGLOAD", "MRGLOA"},
         {{"RM_2D_EL"}, {}, "SURF2CON or RM_2D_EL", "LDCON1"},
@@ -256,6 +258,15 @@ TEST(Proses, ElementListsRebuiltWithMoreRoomPerNode) {
     EXPECT_EQ(m.words("MNELNP"), (std::vector<Word>{4, 1, 1, 2}));
     EXPECT_EQ(m.words("MELNP"), (std::vector<Word>{1, 2, 3, 4, 1, 0, 0, 0, 2, 0, 0, 0, 3, 4, 0, 0}));
     EXPECT_EQ(unit_take(kPrint), "");
+}
+
+TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
+    CommandModel m;
+    m.model({1, 2}, {{1, 2}});
+    m.ints("MNPC")[1] = 3;
+    int ierr = 0;
+    rebuild_element_lists(m.iw, m.mstru(), kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
 }
 
 TEST(Proses, EveryPendingRowNamesAStepAndWhatGatesIt) {
