@@ -1,0 +1,592 @@
+#include "modelin/qor_sizing.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/lists.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "driver/record_store.h"
+#include "modelin/sizing.h"
+#include "modelin/sizing_support.h"
+#include "modelin/switches.h"
+
+namespace korvane {
+
+using sizing::add;
+using sizing::get_count;
+using sizing::ident;
+using sizing::LoadCaseList;
+using sizing::mul;
+using sizing::put_count;
+using sizing::Rec;
+using sizing::walk_store;
+
+namespace {
+
+constexpr std::int64_t kMaxNodes = 999999;
+constexpr std::int64_t kMaxLoadCases = 10001;
+constexpr std::int64_t kMaxHingeBeams = 50000;
+constexpr std::int64_t kMaxJointIds = 10000;
+
+std::int64_t count_of(std::string_view name, ConstIntArray mnumb, int lpu, int& status) {
+    const int n = GTNOCC(name, mnumb, lpu, status);
+    return n > 0 ? n : 0;
+}
+
+// The SESAM identifiers a structure file must not hold, in the order they are
+// checked, with the structure-file identifiers to use instead.
+struct Mixed {
+    std::string_view sesam;
+    std::string_view qor;
+};
+constexpr Mixed kMixed[] = {
+    {"GNODE", "NODE"},
+    {"GCOORD", "NODE"},
+    {"BNBCD", "NODE"},
+    {"GELMNT1", "BEAM, MEMBRANE, TRISHELL, QUADSHELL, etc.."},
+    {"GELREF1", "BEAM, MEMBRANE, TRISHELL, QUADSHELL, etc.."},
+    {"MISOPL", "ELPLCURV or HYPELAST"},
+    {"BNDISPL", "NODEDISP, NODEVELO or NODEACC"},
+    {"BGRAV", "GRAVITY"},
+    {"MGSPRNG", "SPRIFULL"},
+    {"BNTRCOS", "NODTRANS"},
+    {"BELFIX", "BEAMHING"},
+    {"BNLOAD", "NODELOAD"},
+    {"BELOAD1", "BEAMLOAD"},
+    {"BEWALO1", "BEAMLOAD"},
+    {"BEUSLO", "PRESSURE"},
+    {"BEMASS1", "ADDMBEAM"},
+    {"BNMASS", "NODEMASS"},
+    {"BNINCO", "INI_VELO"},
+};
+
+void mixed_lines(int unit, std::string_view sesam, std::string_view qor) {
+    static constexpr fmt::Field kLines[] = {
+        fmt::Slash(), fmt::Slash(), fmt::Lit("   QOR and SESAM input are mixed !!            "),
+        fmt::Slash(), fmt::Lit("   Data given under SESAM identifier:  *"), fmt::A(), fmt::Lit("* "),
+        fmt::Slash(), fmt::Lit("   must be given under                        "), fmt::Slash(),
+        fmt::Lit("   QOR   identifier(s)              :  *"), fmt::A(), fmt::Lit("* ")};
+    fmt::Record(kLines).item(trimmed(sesam)).item(qor).write(unit);
+}
+
+void node_failure(int lpu, std::string_view detail, std::optional<std::int64_t> value, int& ierr) {
+    int status = 0;
+    fail(lpu, "QORNPX", status);
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "   Error during read of \"NODE\" input ");
+    if (value)
+        fmt::LineBuilder().text(detail).i(*value, 10).write(lpu);
+    else
+        unit_write_line(lpu, detail);
+    ierr = -1;
+}
+
+// How the node ids of an element record count for the elements per node.
+struct ElementNodes {
+    std::uint8_t nodes = 0;  // node ids from value 2 on (0: not an element record)
+    bool each = false;       // every node found counts by itself
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- QORMIX
+
+void QORMIX(ConstIntArray mnumb, int lto, int lpu, int& ierr) {
+    for (const Mixed& m : kMixed) {
+        int status = 0;
+        if (count_of(m.sesam, mnumb, lpu, status) <= 0) continue;
+        fail(lpu, "QORMIX", ierr);
+        mixed_lines(lpu, m.sesam, m.qor);
+        if (lto >= 1) mixed_lines(lto, m.sesam, m.qor);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- RAOSIZ
+
+void RAOSIZ(IntArray mstru, ConstIntArray /*mnumb*/, RealView recs, ConstIntArray /*mfirst*/,
+            ConstIntArray /*mlast*/, std::int64_t istart, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "RAOSIZ";
+    const int material = ident("MATERIAL");
+    std::int64_t words = 0, packs = 0;
+    bool short_record = false;
+    int status = 0;
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        if (r.id != material || r.iv(2) != 20) return true;
+        if (r.n < 4) {
+            short_record = true;
+            return false;
+        }
+        const std::int64_t a = r.iv(3), b = r.iv(4);
+        words = add(words, b, mul(24, a, b), 2000);
+        ++packs;
+        return true;
+    });
+    if (!short_record && status == 0) {
+        put_count(mstru, "NwRaoRw", words, lpu, status);
+        put_count(mstru, "nRAOPack", packs, lpu, status);
+    }
+    if (short_record || status != 0) fail(lpu, kRoutine, ierr);
+}
+
+// ---------------------------------------------------------------- QORNPX
+
+void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+            IntArray list, int idoub, int lpu, int& ierr) {
+    if (nnp <= 0) return;
+    if (nnp > static_cast<std::int64_t>(list.size())) {
+        // The list cannot take the nodes: a fault of the caller.
+        int status = 0;
+        fail(lpu, "QORNPX", status);
+        ierr = -1;
+        return;
+    }
+    std::fill_n(list.begin(), nnp, 0);
+    int id = 0;
+    int istat = 0;
+    GTIDEN("NODE", id, lpu, istat);
+    if (istat != 0 || id == 0) {
+        int status = 0;
+        fail(lpu, "QORNPX", status);
+        ierr = -1;
+        return;
+    }
+    std::unordered_set<Word> seen;
+    seen.reserve(static_cast<std::size_t>(nnp));
+    std::int64_t p = 0;
+    for (std::int64_t k = 1; k <= nnp; ++k) {
+        NXTREC(id, mfirst, mlast, recs, p);
+        if (p == 0) return;
+        const std::int64_t n = record_int64(recs[p + 1]);
+        if (n < 1) return node_failure(lpu, "   Too few parameters specified    ", std::nullopt, ierr);
+        const std::optional<Word> node = record_int32(recs[p + 2]);
+        if (!node || *node < 1)
+            return node_failure(lpu, "   Illegal external node number: ", record_int64(recs[p + 2]),
+                                ierr);
+        if (!seen.insert(*node).second) {
+            if (idoub == 0)
+                return node_failure(lpu, "   Doubly defined node                : ", *node, ierr);
+            if (lpu >= 1) {
+                unit_write_line(lpu, "");
+                fmt::LineBuilder().text("   *** WARNING **  Doubly defined node  : ").i(*node, 10).write(lpu);
+            }
+            iw_at(list, k) = static_cast<Word>(-k);
+            continue;
+        }
+        iw_at(list, k) = *node;
+    }
+}
+
+// ---------------------------------------------------------------- BladSiz
+
+void BladSiz(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t /*nblade*/,
+             std::int64_t& nelb, std::int64_t& nnpb, int lpu, int& ierr) {
+    nelb = 0;
+    nnpb = 0;
+    int id = 0;
+    int istat = 0;
+    GTIDEN("BLADEGEN", id, lpu, istat);
+    if (istat != 0 || id == 0) {
+        fail(lpu, "BladSiz", ierr);
+        ierr = -1;
+        return;
+    }
+    std::int64_t k = 0;
+    std::int64_t p = 0;
+    for (;;) {
+        NXTREC(id, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        if (record_int64(recs[p + 1]) >= 2) k = record_int64(recs[p + 3]);
+        nelb = add(nelb, k);
+    }
+    nnpb = nelb;
+}
+
+// ---------------------------------------------------------------- qorkey_h2e
+
+void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/,
+                ConstIntArray /*mstru*/, std::int64_t istart, std::int64_t& nnph,
+                std::int64_t& nelh, std::int64_t& nmah, int& iflag, int lpu, int& ierr) {
+    nnph = nelh = nmah = 0;
+    struct Beam {
+        std::int64_t id, n1, n2;
+        std::int64_t c1 = 111111, c2 = 111111;
+    };
+    std::vector<Beam> beams;
+    std::unordered_map<std::int64_t, std::size_t> first_beam;
+    std::unordered_set<std::int64_t> joints;
+    std::int64_t njoint_ids = 0;
+    const int beam = ident("BEAM"), chjoint = ident("CHJOINT"), shell = ident("SHELL");
+    const int fatigue = ident("FATIGUE"), beamhing = ident("BEAMHING");
+    bool full = false;
+    const auto joint = [&](std::int64_t node) {
+        if (++njoint_ids > kMaxJointIds) {
+            full = true;
+            return false;
+        }
+        joints.insert(node);
+        return true;
+    };
+    int status = 0;
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        if (r.id == beam) {
+            if (static_cast<std::int64_t>(beams.size()) >= kMaxHingeBeams) {
+                full = true;
+                return false;
+            }
+            first_beam.try_emplace(r.iv(1), beams.size());
+            beams.push_back(Beam{r.iv(1), r.iv(2), r.iv(3)});
+        } else if ((r.id == chjoint || r.id == shell) && r.n >= 1) {
+            return joint(r.iv(1));
+        } else if (r.id == fatigue) {
+            for (std::int64_t k = 3; k <= r.n; ++k)
+                if (!joint(r.iv(k))) return false;
+        }
+        return true;
+    });
+    if (!full && status == 0) {
+        walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+            if (r.id != beamhing || r.n < 12) return true;
+            std::int64_t c1 = 0, c2 = 0;
+            for (std::int64_t k = 1; k <= 6; ++k) {
+                c1 = add(mul(c1, 10), r.iv(k));
+                c2 = add(mul(c2, 10), r.iv(6 + k));
+            }
+            if (r.n == 12) {
+                for (Beam& b : beams) {
+                    b.c1 = c1;
+                    b.c2 = c2;
+                }
+                return true;
+            }
+            for (std::int64_t k = 13; k <= r.n; ++k) {
+                const auto it = first_beam.find(r.iv(k));
+                if (it == first_beam.end()) continue;
+                beams[it->second].c1 = c1;
+                beams[it->second].c2 = c2;
+            }
+            return true;
+        });
+    }
+    if (full || status != 0) {
+        fail(lpu, "qorkey_h2e", ierr);
+        iflag = 0;
+        return;
+    }
+    for (const Beam& b : beams) {
+        if (add(b.c1, b.c2) == 222222) continue;
+        const std::int64_t ends = (b.c1 < 111111 && joints.count(b.n1) == 0 ? 1 : 0) +
+                                  (b.c2 < 111111 && joints.count(b.n2) == 0 ? 1 : 0);
+        nnph += ends;
+        nelh += ends;
+        nmah += ends;
+    }
+}
+
+// ---------------------------------------------------------------- MQ4SIZ
+
+void MQ4SIZ(ConstIntArray mstru, ConstIntArray /*mnumb*/, RealView recs, ConstIntArray /*mfirst*/,
+            ConstIntArray /*mlast*/, std::int64_t istart, std::int64_t nshl4, std::int64_t& del,
+            std::int64_t& dnp, int lpu, int& ierr) {
+    del = dnp = 0;
+    int status = 0;
+    if (get_count(mstru, "iMeshQ4", lpu, status) == 0) return;
+    const int meshquad = ident("MESHQUAD");
+    bool global = false;
+    std::int64_t g = 0, ga = 0, gb = 0, listed = 0;
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        if (r.id != meshquad) return true;
+        const std::int64_t a = r.iv(1), b = r.iv(2), k = r.n - 2;
+        if (k == 0) {
+            if (mul(a, b) > 1) {
+                global = true;
+                g = nshl4;
+                ga = a;
+                gb = b;
+            }
+        } else if (k >= 1) {
+            listed = add(listed, k);
+            del = add(del, mul(k, a, b));
+            dnp = add(dnp, mul(add(a, 1), add(b, 1), k));
+        }
+        return true;
+    });
+    if (status != 0) {
+        fail(lpu, "MQ4SIZ", ierr);
+        return;
+    }
+    // Each divided shell gives way to a·b shells with up to (a+1)·(b+1)
+    // nodes; the global division covers the shells not listed.
+    if (global && listed == 0) {
+        del = add(mul(g, ga, gb), -g);
+        dnp = mul(add(ga, 1), g, add(gb, 1));
+    } else if (global) {
+        dnp = add(dnp, mul(add(gb, 1), add(g, -listed), add(ga, 1)));
+        del = add(mul(add(g, -listed), ga, gb), del, -g);
+    } else {
+        del = add(del, -listed);
+    }
+}
+
+// ---------------------------------------------------------------- WoodSiz
+
+void WoodSiz(std::int64_t /*nnp*/, std::int64_t nbeam, std::int64_t nma, std::int64_t nge,
+             std::int64_t& dnp, std::int64_t& del, std::int64_t& dma, int /*iwspri*/, int /*lpu*/,
+             int& /*ierr*/) {
+    dnp = mul(4, nbeam);
+    del = mul(4, nbeam);
+    dma = add(nma, mul(7, nma, nbeam, nge));
+}
+
+// ---------------------------------------------------------------- QORKEY
+
+void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
+            ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "QORKEY";
+    int status = 0;
+    const auto stop = [&] { fail(lpu, kRoutine, ierr); };
+    const auto n = [&](std::initializer_list<std::string_view> names) {
+        std::int64_t sum = 0;
+        for (std::string_view name : names) sum += count_of(name, mnumb, lpu, status);
+        return sum;
+    };
+
+    // 1. Mixed input.
+    const int lto = static_cast<int>(get_count(mstru, "LTO", lpu, status));
+    QORMIX(mnumb, lto, lpu, status);
+    if (status != 0) return stop();
+
+    // 2. Counts of records.
+    std::int64_t nnp = n({"NODE"}), nbeam = n({"BEAM"}), nsprng = n({"SPRNG2GR"});
+    const std::int64_t nquad = n({"MEMBRANE"}), nshl3 = n({"TRISHELL"}), nsoli8 = n({"SOLID8"});
+    const std::int64_t ntri6 = n({"TRISH6"}), nel70 = n({"SUPERELM"});
+    std::int64_t nshl4 = n({"QUADSHEL"});
+    const std::int64_t nbuoy = n({"BUOYELEM"}), nbuoy4 = n({"BUOYELM4"}), nlinsp = n({"LINESPRI"});
+    const std::int64_t nblade = n({"BLADE"});
+    const std::int64_t nbody1 = n({"HYDBODY1"}), nbody2 = n({"HYDBODY2"}), nbody3 = n({"HYDBODY3"});
+    const std::int64_t nbodydat = n({"HBODYDAT"});
+    const std::int64_t nvessel = n({"VESSEL"}), nequip1 = n({"EQUIP_1N"});
+    const std::int64_t nequip2 = n({"EQUIP_2N"}), nequip4 = n({"EQUIP_4N"});
+    const std::int64_t namd = nel70 >= 1 ? n({"AMDSTIFF", "AMDLOAD"}) : 0;
+    const std::int64_t nschar = n({"SPRIDIAG", "SPRIFULL", "LSMAT"});
+    const std::int64_t ndamp = n({"MGDAMP"});
+    std::int64_t nma =
+        n({"ELASTIC", "HYPELAST", "ELPLCURV", "AMATRIX", "MATERIAL"}) + nschar + ndamp + nbodydat;
+    std::int64_t nge = n({"PIPE", "BOX", "IHPROFIL", "PLTHICK", "GBEAMG", "LSECTION", "GENBEAM",
+                          "ARBITOPN", "BUOYGEO", "LSGEO", "BAR", "COMPOSIT", "LSBEAM", "WINGPROF",
+                          "GEOMETRY"});
+    const std::int64_t necc = n({"ECCENT"}), nnpmas = n({"NODEMASS"}), nlc = n({"UNITVEC"});
+    const std::int64_t ntrans = n({"NODTRANS"});
+    std::int64_t nimpg = n({"BANANA", "GIMPER"});
+    if (status != 0) return stop();
+
+    // 3. Prescribed motions start the load-case list; RAO room; switches.
+    LoadCaseList cases(kMaxLoadCases);
+    PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
+    if (status != 0) return stop();
+    std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
+    std::int64_t mxldcx = get_count(mstru, "MXLDCX", lpu, status);
+    RAOSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
+    if (status != 0) return stop();
+    Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
+    if (status != 0) return stop();
+    const int idoub = static_cast<int>(get_count(mstru, "iDoubNod", lpu, status));
+
+    // 4. The external node ids (the count is checked before the list is filled).
+    if (nnp > kMaxNodes) {
+        stop();
+        static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many nodes.     Max ="),
+                                               fmt::I(10)};
+        fmt::Record(kMany).item(kMaxNodes).write(lpu);
+        return;
+    }
+    std::vector<Word> node_ids(static_cast<std::size_t>(nnp), 0);
+    QORNPX(recs, mfirst, mlast, nnp, node_ids, idoub, lpu, status);
+    if (status != 0) return stop();
+    const IdPositionIndex node_index(node_ids, nnp);
+
+    // 5. The walk.
+    std::array<ElementNodes, 571> element{};
+    const auto set = [&](std::initializer_list<std::string_view> names, std::uint8_t nodes,
+                         bool each) {
+        for (std::string_view name : names) {
+            const int id = ident(name);
+            if (id > 0) element[static_cast<std::size_t>(id)] = ElementNodes{nodes, each};
+        }
+    };
+    set({"SPRNG2GR", "BUOYELEM", "EQUIP_1N", "HYDBODY1"}, 1, false);
+    set({"BEAM", "VESSEL", "EQUIP_2N", "HYDBODY2", "BLADE"}, 2, false);
+    set({"TRISHELL"}, 3, true);
+    set({"HYDBODY3"}, 3, false);
+    set({"QUADSHEL", "EQUIP_4N", "MEMBRANE", "LINESPRI", "BUOYELM4"}, 4, false);
+    set({"TRISH6"}, 6, true);
+    set({"SOLID8"}, 8, true);
+    std::array<bool, 571> load{};
+    for (auto name : {"GRAVITY", "PRESSHIS", "LOAFIELD", "SHELPRES", "PRESSURE", "SHELLOAD",
+                      "BEAMLOAD", "NODELOAD"})
+        load[static_cast<std::size_t>(ident(name))] = true;
+    const int superelm = ident("SUPERELM"), hypelast = ident("HYPELAST");
+    const int elplcurv = ident("ELPLCURV"), hbodydat = ident("HBODYDAT");
+    const int pipe = ident("PIPE"), box = ident("BOX"), ihprofil = ident("IHPROFIL");
+    const int mooring = ident("MOORING");
+
+    std::vector<std::int32_t> per_node(static_cast<std::size_t>(nnp), 0);
+    std::int64_t nnod70 = 0, lens70 = 0, mxmada = 0, mxboddat = 0, ncones = 0, nmooring = 0;
+    bool too_many_cases = false;
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        const ElementNodes e = element[static_cast<std::size_t>(r.id)];
+        if (e.nodes > 0) {
+            std::array<std::int64_t, 8> at{};
+            bool all = true;
+            for (std::int64_t k = 0; k < e.nodes; ++k) {
+                const std::optional<Word> id = k + 2 <= r.n ? record_int32(r.v(k + 2)) : std::nullopt;
+                at[static_cast<std::size_t>(k)] = id ? node_index.find(*id) : 0;
+                all = all && at[static_cast<std::size_t>(k)] > 0;
+            }
+            if (all || e.each)
+                for (std::int64_t k = 0; k < e.nodes; ++k)
+                    if (at[static_cast<std::size_t>(k)] > 0)
+                        ++per_node[static_cast<std::size_t>(at[static_cast<std::size_t>(k)] - 1)];
+        } else if (load[static_cast<std::size_t>(r.id)]) {
+            if (r.n < 1) return true;
+            const std::int64_t c = r.iv(1);
+            const int res = cases.add(c);
+            if (res < 0) {
+                too_many_cases = true;
+                return false;
+            }
+            nldcs += res;
+            mxldcx = std::max(mxldcx, c);
+        } else if (r.id == superelm) {
+            const std::int64_t k = r.iv(2);
+            nnod70 = add(nnod70, k);
+            lens70 = add(lens70, mul(36, k, k));
+        } else if (r.id == hypelast || r.id == elplcurv) {
+            mxmada = std::max(mxmada, r.n + 8);
+        } else if (r.id == hbodydat) {
+            mxboddat = std::max(mxboddat, r.n + 2);
+        } else if ((r.id == pipe && r.n >= 6 && r.v(6) > 1.0E-10) ||
+                   (r.id == box && r.n >= 11 && r.v(11) > 1.0E-10) ||
+                   (r.id == ihprofil && r.n >= 13 && r.v(13) > 1.0E-10)) {
+            ++ncones;
+        } else if (r.id == mooring && r.iv(1) == 1) {
+            ++nmooring;
+        }
+        return true;
+    });
+    if (too_many_cases) {
+        stop();
+        static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many LoadCases. Max ="),
+                                               fmt::I(10)};
+        fmt::Record(kMany).item(kMaxLoadCases).write(lpu);
+        return;
+    }
+    if (status != 0) return stop();
+
+    // 6. Refinement and blades.
+    std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0;
+    ZONSIZ(recs, mfirst, mlast, nbeam, nelzon, nnpzon, ngezon, lpu, status);
+    std::int64_t nelblade = 0, nnpb = 0;
+    BladSiz(recs, mfirst, mlast, nblade, nelblade, nnpb, lpu, status);
+    if (status != 0) return stop();
+    const std::int64_t nnpblade = add(nelblade, nblade);
+
+    // 7. Hinges to elements.
+    if (get_count(mstru, "iHin2Elm", lpu, status) == 1) {
+        std::int64_t nnph = 0, nelh = 0, nmah = 0;
+        int iflag = 1;
+        qorkey_h2e(recs, mfirst, mlast, mstru, istart, nnph, nelh, nmah, iflag, lpu, status);
+        if (iflag == 1) {
+            nnp = add(nnp, nnph);
+            nbeam = add(nbeam, nelh);
+            nma = add(nma, nmah);
+            put_count(mstru, "NNP_H2E", nnph, lpu, status);
+            put_count(mstru, "NEL_H2E", nelh, lpu, status);
+            put_count(mstru, "NMA_H2E", nmah, lpu, status);
+        } else {
+            PTSTRU(mstru, "iHin2Elm", 0, lpu, status);
+        }
+    }
+    // 8. Meshing of quadrilateral shells.
+    if (get_count(mstru, "iMeshQ4", lpu, status) == 1) {
+        std::int64_t del = 0, dnp = 0;
+        MQ4SIZ(mstru, mnumb, recs, mfirst, mlast, istart, nshl4, del, dnp, lpu, status);
+        nshl4 = add(nshl4, del);
+        nnp = add(nnp, dnp);
+    }
+    // 9. Wood springs.
+    if (get_count(mstru, "iWoodSW", lpu, status) >= 1) {
+        std::int64_t dnp = 0, del = 0, dma = 0;
+        WoodSiz(nnp, nbeam, nma, nge, dnp, del, dma,
+                static_cast<int>(get_count(mstru, "iWodSpri", lpu, status)), lpu, status);
+        nnp = add(nnp, dnp);
+        nma = add(nma, dma);
+        nbeam = add(nbeam, del);
+    }
+    // 10. Geometries of the refinement.
+    if (get_count(mstru, "iConRefn", lpu, status) >= 1)
+        nge = add(nge, ngezon);
+    else
+        ngezon = 0;
+
+    // 11., 12. Elements, node-list words, load rows, imperfections, elements per node.
+    const std::int64_t nel = add(nbeam, nsprng, nquad, ntri6, ndamp, nshl3, nshl4, nsoli8, nel70,
+                                 nbuoy, nbuoy4, nlinsp, nblade, nbody1, nbody2, nbody3, nvessel,
+                                 nequip1, nequip2, nequip4);
+    const std::int64_t nwmnpc =
+        add(mul(2, add(nbeam, nblade, nvessel, nequip2, nbody2)),
+            add(nsprng, nbuoy, nequip1, nbody1, ndamp), mul(3, add(nshl3, nbody3)),
+            mul(4, add(nquad, nshl4, nbuoy4, nlinsp, nequip4)), mul(6, ntri6), mul(8, nsoli8),
+            nnod70, mul(2, nelzon), mul(2, nelblade));
+    if (nimpg >= 1 && nelzon >= 1) nimpg = add(nimpg, nel, nelzon);
+    std::int64_t most = 0;
+    for (std::int32_t c : per_node) most = std::max<std::int64_t>(most, c);
+    const std::int64_t mxelnp = std::max<std::int64_t>(add(nel70, most), 2);
+
+    // 13. The counts.
+    const struct {
+        std::string_view name;
+        std::int64_t value;
+    } puts[] = {
+        {"NNP", nnp},           {"NEL", nel},           {"NNPZON", nnpzon},
+        {"NELZON", nelzon},     {"NGEZON", ngezon},     {"NBEAM", nbeam},
+        {"NSPRNG", nsprng},     {"NMA", nma},           {"NSCHAR", nschar},
+        {"NGE", nge},           {"NLC", nlc},           {"NTRANS", ntrans},
+        {"NECC", necc},         {"MXELNP", mxelnp},     {"NWMNPC", nwmnpc},
+        {"NQUAD", nquad},       {"NQUAD8", 0},          {"NTRI6", ntri6},
+        {"NSHL3", nshl3},       {"NSHL4", nshl4},       {"NSOLI8", nsoli8},
+        {"NDAMP", ndamp},       {"NLDCS", nldcs},       {"MXLDCX", mxldcx},
+        {"NNPMAS", nnpmas},     {"NIMPG", nimpg},       {"NELLOA", add(nelzon, nel)},
+        {"NNPLOA", add(nnpzon, nnp)}, {"NEL70", nel70}, {"NNOD70", nnod70},
+        {"LENS70", lens70},     {"NAMD", namd},         {"MXMADA", mxmada},
+        {"NBUOY", nbuoy},       {"NBUOY4", nbuoy4},     {"NLINSP", nlinsp},
+        {"NBLADE", nblade},     {"NelBlade", nelblade}, {"NnpBlade", nnpblade},
+        {"NgeBlade", nelblade}, {"NmaBlade", nelblade}, {"NLCBlade", nelblade},
+        {"NBODY1", nbody1},     {"NBODY2", nbody2},     {"NBODY3", nbody3},
+        {"NBODYDAT", nbodydat}, {"MxBodDat", mxboddat}, {"nVessel", nvessel},
+        {"nCones", ncones},     {"nEquip1", nequip1},   {"nEquip2", nequip2},
+        {"nEquip4", nequip4},   {"nMooring", nmooring},
+    };
+    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
+
+    // 14.
+    if (status != 0) return stop();
+    if (nge < 1) {
+        stop();
+        unit_write_line(lpu, "      NO  GEOMETRIES SPECIFIED");
+        unit_write_line(lpu, "      LEAVING QORKEY");
+        for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,706 @@
+#include "modelin/sizing.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "driver/record_store.h"
+#include "modelin/qor_sizing.h"
+#include "modelin/switches.h"
+
+namespace korvane {
+
+using sizing::add;
+using sizing::get_count;
+using sizing::ident;
+using sizing::LoadCaseList;
+using sizing::mul;
+using sizing::put_count;
+using sizing::Rec;
+using sizing::walk_store;
+
+namespace {
+
+// The running values that the pile and prescribed-motion sizing keep
+// between records and between calls: a record of a kind that sets neither
+// takes the value the record before it left, also one of an earlier call.
+struct PileRunning {
+    std::int64_t L = 0;  // layers of the last soil profile
+    std::int64_t S = 0;  // segments of the last pile geometry
+};
+PileRunning g_pilsiz;
+std::int64_t g_pdisiz_segments = 0;
+
+// Counts records by identifier name; a failure of GTNOCC decrements status.
+struct Counter {
+    ConstIntArray mnumb;
+    int lpu;
+    int& status;
+    std::int64_t operator()(std::string_view name) const {
+        const int n = GTNOCC(name, mnumb, lpu, status);
+        return n > 0 ? n : 0;
+    }
+    std::int64_t operator()(std::initializer_list<std::string_view> names) const {
+        std::int64_t sum = 0;
+        for (std::string_view name : names) sum += (*this)(name);
+        return sum;
+    }
+};
+
+// Kinds of records met in a walk, by identifier number.
+template <class Kind>
+struct KindTable {
+    std::array<Kind, 571> kind{};
+    void set(std::string_view name, Kind k) {
+        const int id = ident(name);
+        if (id > 0) kind[static_cast<std::size_t>(id)] = k;
+    }
+    Kind operator[](int id) const { return kind[static_cast<std::size_t>(id)]; }
+};
+
+void write_lines(int unit, std::initializer_list<std::string_view> lines) {
+    for (std::string_view l : lines) unit_write_line(unit, l);
+}
+
+void too_many_load_cases(std::int64_t max, int lpu) {
+    static constexpr fmt::Field kMax[] = {fmt::X(6), fmt::Lit("Too many LoadCases. Max ="),
+                                          fmt::I(10)};
+    fmt::Record(kMax).item(max).write(lpu);
+}
+
+void too_few_given(std::string_view ident_name, std::int64_t n, int lpu) {
+    static constexpr fmt::Field kFew[] = {
+        fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of *"), fmt::A(),
+        fmt::Lit("*  input: "), fmt::Slash(), fmt::Lit("   Too few parameters given      : "),
+        fmt::I(10)};
+    fmt::Record(kFew).item(ident_name).item(n).write(lpu);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ERRVAL
+
+void ERRVAL(std::string_view name, std::string_view msg, std::int64_t ival, int lpu) {
+    unit_write_line(lpu, "*ERROR* in routine ");
+    unit_write_line(lpu, name.substr(0, std::min<std::size_t>(name.size(), 6)));
+    unit_write_line(lpu, msg);
+    static constexpr fmt::Field kValue[] = {fmt::Lit("Illegal value     ="), fmt::I(10)};
+    fmt::Record(kValue).item(ival).write(lpu);
+}
+
+// ---------------------------------------------------------------- GEKEY1
+
+void GEKEY1(RealView nodes, std::int64_t n, std::span<std::int32_t> count, std::int64_t& nwords,
+            std::int64_t& nmat, int lpu, int& ierr) {
+    const std::int64_t k = n - 4;
+    if (k < 1) {
+        int status = 0;
+        fail(lpu, "GEKEY1", status);
+        write_lines(lpu, {"", "", "   Too few parameters given for substructure element "});
+        ierr = -1;
+        return;
+    }
+    nwords = add(nwords, k);
+    nmat = add(nmat, mul(36, k, k));
+    for (std::int64_t i = 1; i <= k; ++i) {
+        const std::int64_t node = record_int64(nodes[i]);
+        if (node < 1) {
+            int status = 0;
+            fail(lpu, "GEKEY1", status);
+            write_lines(lpu, {"", "", "   Illegal node number for substructure element "});
+            ierr = -1;
+            return;
+        }
+        if (node <= static_cast<std::int64_t>(count.size()))
+            ++count[static_cast<std::size_t>(node - 1)];
+    }
+}
+
+// ---------------------------------------------------------------- SESMEM
+
+std::int64_t SESMEM(RealView recs, std::int64_t istart, int lpu, int& ierr) {
+    const int member = ident("MEMBER");
+    std::int64_t sum = 0;
+    int status = 0;
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        if (r.id == member && r.n >= 3 && r.iv(1) == 1 && r.iv(3) == 5) sum = add(sum, r.n - 3);
+        return true;
+    });
+    if (status != 0) ierr = -1;
+    return sum;
+}
+
+// ---------------------------------------------------------------- ZONSIZ
+
+void ZONSIZ(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nbeams,
+            std::int64_t& nelzon, std::int64_t& nnpzon, std::int64_t& ngezon, int lpu, int& ierr) {
+    nelzon = nnpzon = ngezon = 0;
+    int id = 0;
+    int istat = 0;
+    GTIDEN("REFINE", id, lpu, istat);
+    if (istat != 0 || id == 0) {
+        fail(lpu, "ZONSIZ", ierr);
+        ierr = -1;
+        return;
+    }
+    std::int64_t base = 1;
+    std::int64_t p = 0;
+    for (;;) {
+        NXTREC(id, mfirst, mlast, recs, p);
+        if (p == 0) break;
+        const std::int64_t n = record_int64(recs[p + 1]);
+        if (n < 1) continue;
+        const std::int64_t d = record_int64(recs[p + 2]);
+        if (d == -987) continue;
+        if (n == 1) {
+            // Every beam.
+            nelzon = add(nelzon, mul(d - 1, nbeams));
+            base = d;
+        } else {
+            nelzon = add(nelzon, mul(d - base, n - 1));
+        }
+        nnpzon = nelzon;
+        ngezon = add(nbeams, nelzon);
+    }
+    // Fewer parts than one per element make nothing: the refinement never
+    // takes room away from the model.
+    if (nelzon < 0) {
+        nelzon = nnpzon = 0;
+        ngezon = nbeams;
+    }
+}
+
+// ---------------------------------------------------------------- PDISIZ
+
+void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*mfirst*/,
+            ConstIntArray /*mlast*/, std::int64_t istart, LoadCaseList& list, int lpu,
+            int& ierr) {
+    constexpr std::string_view kRoutine = "PDISIZ";
+    int status = 0;
+    const Counter n{mnumb, lpu, status};
+    const std::int64_t nsoil_motion = n({"SOILDISP", "SOILACC"});
+    const std::int64_t npile = n("PILE");
+    const std::int64_t nnode_motion = n({"NODEDISP", "NODEVELO", "NODEACC"});
+    const std::int64_t nvessel = n("VESSEL"), nbndispl = n("BNDISPL");
+    if (status != 0) return fail(lpu, kRoutine, ierr);
+
+    // Soil nodes of one soil motion.
+    std::int64_t f = 0;
+    if (nsoil_motion > 0) {
+        const int soilchar = ident("SOILCHAR"), pilegeo = ident("PILEGEO");
+        std::int64_t layers = 0, most_segments = 0;
+        walk_store(recs, 1, lpu, status, [&](const Rec& r) {
+            if (r.id == soilchar) {
+                layers = std::max(layers, r.n / 3);
+            } else if (r.id == pilegeo) {
+                switch (r.iv(2)) {
+                    case 1: g_pdisiz_segments = 1; break;
+                    case 2: g_pdisiz_segments = r.iv(5); break;
+                    case 3: g_pdisiz_segments = r.n < 5 ? 8 : r.iv(5); break;
+                    default: break;
+                }
+                most_segments = std::max(most_segments, g_pdisiz_segments);
+            }
+            return true;
+        });
+        if (status != 0) return fail(lpu, kRoutine, ierr);
+        f = mul(layers, npile, most_segments);
+    }
+
+    enum Kind : std::uint8_t { None, NodeMotion, SoilMotion, Bndispl, Vessel };
+    KindTable<Kind> kinds;
+    for (auto name : {"NODEDISP", "NODEVELO", "NODEACC"}) kinds.set(name, NodeMotion);
+    kinds.set("SOILDISP", SoilMotion);
+    kinds.set("SOILACC", SoilMotion);
+    kinds.set("BNDISPL", Bndispl);
+    kinds.set("VESSEL", Vessel);
+    std::int64_t words = 0, dofs = 0, mxldcx = 0, added = 0;
+    bool failed = false;
+    const auto load_case = [&](std::int64_t c) {
+        const int res = list.add(c);
+        if (res < 0) {
+            fail(lpu, kRoutine, ierr);
+            too_many_load_cases(list.capacity(), lpu);
+            failed = true;
+            return false;
+        }
+        added += res;
+        mxldcx = std::max(mxldcx, c);
+        return true;
+    };
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        switch (kinds[r.id]) {
+            case NodeMotion:
+                words = add(words, r.n - 1);
+                dofs = add(dofs, r.n - 3);
+                return load_case(r.iv(1));
+            case SoilMotion: {
+                const std::int64_t c = r.iv(1), k = r.iv(2);
+                std::int64_t m = 0;
+                if (k == 1) {
+                    m = r.n - 3;
+                } else if (k == 2 || k == 3) {
+                    m = r.n - 2;
+                } else {
+                    fail(lpu, kRoutine, ierr);
+                    static constexpr fmt::Field kType[] = {
+                        fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of *"),
+                        fmt::A(8), fmt::Lit("*  input: "), fmt::Slash(),
+                        fmt::Lit("   Load Case Number                : "), fmt::I(10), fmt::Slash(),
+                        fmt::Lit("   Illegal Type                    : "), fmt::I(10)};
+                    std::string name;
+                    name = r.id == ident("SOILDISP") ? "SOILDISP" : "SOILACC";
+                    fmt::Record(kType).item(name).item(c).item(k).write(lpu);
+                    ierr = -1;
+                    failed = true;
+                    return false;
+                }
+                words = add(words, mul(f, m));
+                dofs = add(dofs, mul(m - 2, f));
+                return load_case(c);
+            }
+            case Bndispl:
+                words = add(words, 8);
+                dofs = add(dofs, 6);
+                return load_case(r.iv(1));
+            case Vessel:
+                words = add(words, 8);
+                dofs = add(dofs, 6);
+                return true;
+            case None: return true;
+        }
+        return true;
+    });
+    if (failed) return;
+    if (status != 0) return fail(lpu, kRoutine, ierr);
+
+    int put = 0;
+    put_count(mstru, "NLDCS", added, lpu, put);
+    put_count(mstru, "MXLDCX", mxldcx, lpu, put);
+    put_count(mstru, "NWPRDI", words, lpu, put);
+    put_count(mstru, "NWMPPD", add(mul(nsoil_motion, f), nnode_motion, nvessel, nbndispl, 1), lpu, put);
+    put_count(mstru, "NTHINT", list.size(), lpu, put);
+    put_count(mstru, "NPDOF", dofs, lpu, put);
+    if (put != 0) fail(lpu, kRoutine, ierr);
+}
+
+// ---------------------------------------------------------------- PILSIZ
+
+void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*mfirst*/,
+            ConstIntArray /*mlast*/, std::int64_t istart, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "PILSIZ";
+    int status = 0;
+    const Counter n{mnumb, lpu, status};
+    const std::int64_t npile = n("PILE"), ninpil = n("INNERPIL");
+    const std::int64_t np = npile + ninpil;
+    const std::int64_t g0 = n("PILEGEO") + np;
+    const std::int64_t npildt = n("PILE_D-T"), nsoilsu = n("SOILDIAM"), nsc = n("SOILCHAR");
+    const std::int64_t napisoil = n({"API_SOIL", "DISCSOIL"});
+    const std::int64_t mk = n({"SOILDISP", "SOILACC"}) > 0 ? 2 : 1;
+    const std::int64_t ifordisp = get_count(mstru, "iFordisp", lpu, status);
+    const std::int64_t iqzmodel = get_count(mstru, "iQZMOdel", lpu, status);
+    if (status != 0) return fail(lpu, kRoutine, ierr);
+
+    enum Kind : std::uint8_t { None, SoilChar, PileGeo, Profile, PileOpt };
+    KindTable<Kind> kinds;
+    kinds.set("SOILCHAR", SoilChar);
+    kinds.set("PILEGEO", PileGeo);
+    kinds.set("PILE_D-T", Profile);
+    kinds.set("SOILDIAM", Profile);
+    kinds.set("PILEOPT", PileOpt);
+
+    std::int64_t mxs = 0, k = 0, nsc2 = 0, mxpilg = 0, nmono = 0, mxseg = 0, mxpldt = 0, sdt = 0;
+    std::unordered_set<std::int64_t> options;
+    double zmud = -1.0E20;
+    bool failed = false;
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        std::int64_t& L = g_pilsiz.L;
+        std::int64_t& S = g_pilsiz.S;
+        switch (kinds[r.id]) {
+            case SoilChar:
+                mxs = std::max(mxs, r.n);
+                if (r.iv(2) == 1) {
+                    L = (r.n - 6) / 5;
+                } else if (r.iv(2) == 2) {
+                    L = (r.n - 6) / 3;
+                    ++nsc2;
+                }
+                k = std::max(k, L);
+                if (r.n >= 3) zmud = r.v(3);
+                return true;
+            case PileGeo:
+                mxpilg = std::max(mxpilg, r.n);
+                switch (r.iv(2)) {
+                    case 1: S = 1; break;
+                    case 2:
+                        if (r.n < 5) {
+                            fail(lpu, kRoutine, ierr);
+                            too_few_given("PILEGEO ", r.n, lpu);
+                            ierr = -1;
+                            failed = true;
+                            return false;
+                        }
+                        S = r.iv(5);
+                        break;
+                    case 3:
+                        ++nmono;
+                        S = r.n < 5 ? 8 : r.iv(5);
+                        mxpilg = std::max(mxpilg, add(mul(2, S), 5));
+                        break;
+                    default: break;
+                }
+                mxseg = std::max(mxseg, S);
+                return true;
+            case Profile:
+                mxpldt = std::max(mxpldt, r.n);
+                sdt = add(sdt, (r.n - 2) / 4);
+                return true;
+            case PileOpt:
+                if (r.n >= 2) options.insert(r.iv(2));
+                return true;
+            case None: return true;
+        }
+        return true;
+    });
+    if (failed) return;
+    if (status != 0) return fail(lpu, kRoutine, ierr);
+
+    const std::int64_t k1 = add(k, 1);
+    const std::int64_t a = ifordisp == 1 ? mul(k1, mxseg, npile) : 0;
+    const std::int64_t b = mul(k1, mxseg, np);
+    std::int64_t nnppil = mul(mk, b);
+    std::int64_t nelpil = add(a, b, nnppil, np);
+    std::int64_t q = add(mul(4, nnppil), np, a);
+    const std::int64_t necpil = mul(mxseg, np);
+    std::int64_t ngepil = add(mul(nmono, npildt, k), sdt, g0);
+    std::int64_t nintpart = 0, nlcpil = 0;
+    if (nmono >= 1) {
+        nnppil = add(nnppil, mul(k1, nmono));
+        nelpil = add(nelpil, mul(k1, nmono, add(mxseg, 1)));
+        q = add(q, mul(3, nmono));
+        ngepil = add(ngepil, mul(2, nmono));
+        nintpart = mul(2, nmono);
+        nlcpil = nmono;
+    }
+    const std::int64_t mxsoil = add(std::max(mxs, add(mul(5, k), 6)), 1);
+    if (iqzmodel >= 1) {
+        const std::int64_t more = mul(npile, mxseg);
+        nelpil = add(nelpil, more);
+        nnppil = add(nnppil, more);
+        q = add(q, more);
+    }
+    const std::int64_t nmapil = add(napisoil, q, mul(3, nsc2, k), np);
+
+    const std::int64_t nwmnpc = add(get_count(mstru, "NWMNPC", lpu, status), mul(2, nelpil));
+    const std::int64_t mxelnp = add(get_count(mstru, "MXELNP", lpu, status), mxseg, 2);
+    const std::int64_t nelloa = add(get_count(mstru, "NELLOA", lpu, status), nelpil);
+    const std::int64_t nnploa = add(get_count(mstru, "NNPLOA", lpu, status), nnppil);
+    const std::int64_t mxmada = get_count(mstru, "MXMADA", lpu, status);
+    const std::int64_t mxmapr = std::max(get_count(mstru, "MXMAPR", lpu, status),
+                                         3 * (mxmada / 4) + 2 * (mxmada / 2) + 37);
+
+    const struct {
+        std::string_view name;
+        std::int64_t value;
+    } puts[] = {
+        {"NNPPIL", nnppil},     {"NELPIL", nelpil},   {"NECPIL", necpil},   {"NGEPIL", ngepil},
+        {"nIntPart", nintpart}, {"NLCPIL", nlcpil},   {"MXSOIL", mxsoil},   {"NTRPIL", np},
+        {"NMAPIL", nmapil},     {"NSOIL", nsc + nsc2}, {"NPILE", npile},    {"NINPIL", ninpil},
+        {"nMonoPil", nmono},    {"NPILDT", npildt},   {"nSoilSu", nsoilsu}, {"MXPILG", mxpilg},
+        {"MXPLDT", mxpldt},     {"nApiSoil", napisoil},
+        {"nPileOpt", static_cast<std::int64_t>(options.size())},
+        {"NWMNPC", nwmnpc},     {"MXELNP", mxelnp},   {"NELLOA", nelloa},   {"NNPLOA", nnploa},
+        {"MXMAPR", mxmapr},
+    };
+    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
+    PTTSTR(mstru, "Z_Mud", zmud, lpu, status);
+    if (status != 0) fail(lpu, kRoutine, ierr);
+}
+
+// ---------------------------------------------------------------- SesamKey
+
+void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
+              ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "SesamKey";
+    int status = 0;
+    const auto stop = [&] { fail(lpu, kRoutine, ierr); };
+
+    // 1. The prescribed motions start the load-case list.
+    LoadCaseList cases(9999);
+    PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
+    if (status != 0) return stop();
+    std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
+
+    // 2. Piles, for the eccentricities they add.
+    if (get_count(mstru, "IFPILE", lpu, status) >= 1) {
+        PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
+        if (status != 0) return stop();
+    }
+
+    // 3. Counts of records.
+    const Counter n{mnumb, lpu, status};
+    const std::int64_t mxegr = mul(2, get_count(mstru, "NECPIL", lpu, status));
+    const std::int64_t nma =
+        add(n({"MISOSEL", "MISOPL", "AMATRIX", "MGSPRNG", "MGDAMP", "MISOIEP", "MREF", "MGMASS"}),
+            mul(4, n("MSHGLSP")));
+    const std::int64_t ngimper = n("GIMPER");
+    const std::int64_t nnp = n("GNODE");
+    static constexpr std::string_view kGeometries[] = {"GPIPE", "GBOX",  "GIORH", "GBEAMG", "GELTH",
+                                                       "GLSEC", "GCHAN", "GBARM", "GUSYI"};
+    std::int64_t georecs = 0;
+    for (std::string_view g : kGeometries) georecs += n(g);
+    const std::int64_t necc = n("GECCEN"), nnpmas = n("BNMASS"), nlc = n("GUNIVEC");
+    const std::int64_t ntrans = n("BNTRCOS"), nblfix = n("BELFIX"), nschar = n("MGSPRNG");
+    const bool csubstru = n("CSUBSTRU") > 0;
+    if (status != 0) return stop();
+
+    // 4. The walk: elements, geometry ids, load cases.
+    enum Kind : std::uint8_t { None, Element, Geometry, Load };
+    KindTable<Kind> kinds;
+    kinds.set("GELMNT1", Element);
+    for (std::string_view g : kGeometries) kinds.set(g, Geometry);
+    for (auto name : {"BNLOAD", "BELOAD1", "BGRAV", "BNWALO", "BEWALO1", "BELTEMP", "BEISTE",
+                      "BEUSLO", "BELLO2"})
+        kinds.set(name, Load);
+
+    // Elements per node, for the nodes 1..NNP that the model has.
+    std::vector<std::int32_t> per_node(static_cast<std::size_t>(nnp), 0);
+    std::unordered_set<std::int64_t> geometry_ids;
+    std::int64_t nbeam = 0, nsprng = 0, nquad = 0, nshl4 = 0, nshl3 = 0, ntri6 = 0, nquad8 = 0,
+                 ndamp = 0, nmass = 0, nel70 = 0, words70 = 0, nmat70 = 0;
+    bool failed = false;
+    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+        switch (kinds[r.id]) {
+            case Element: {
+                const std::int64_t type = r.n >= 3 ? r.iv(3) : 0;
+                if (type == 70) {
+                    int one = 0;
+                    GEKEY1(r.n >= 5 ? recs.from(r.pos + 6) : RealView(), r.n, per_node, words70,
+                           nmat70, lpu, one);
+                    if (one != 0) {
+                        failed = true;
+                        return false;
+                    }
+                    ++nel70;
+                    return true;
+                }
+                for (std::int64_t k = 5; k <= std::min<std::int64_t>(12, r.n); ++k) {
+                    const std::int64_t node = r.iv(k);
+                    if (node >= 1 && node <= nnp) ++per_node[static_cast<std::size_t>(node - 1)];
+                }
+                const auto rewrite = [&](double to) { recs.set(r.pos + 4, to); };
+                switch (type) {
+                    case 10: rewrite(15.0); [[fallthrough]];
+                    case 15: case 40: case 49: case 23: case 491: ++nbeam; break;
+                    case 18: case 48: case 181: ++nsprng; break;
+                    case 9: ++nquad; break;
+                    case 60: rewrite(24.0); [[fallthrough]];
+                    case 24: ++nshl4; break;
+                    case 3: case 59: rewrite(25.0); [[fallthrough]];
+                    case 25: ++nshl3; break;
+                    case 26: ++ntri6; break;
+                    case 28: ++nquad8; break;
+                    case 19: ++ndamp; break;
+                    case 11: ++nmass; break;
+                    default:
+                        ERRVAL(kRoutine, "Illegal ELEM.-type value ", type, lpu);
+                        failed = true;
+                        return false;
+                }
+                return true;
+            }
+            case Geometry:
+                if (r.n >= 1) geometry_ids.insert(r.iv(1));
+                return true;
+            case Load: {
+                if (r.n < 1) return true;
+                const int res = cases.add(r.iv(1));
+                if (res < 0) {
+                    too_many_load_cases(cases.capacity(), lpu);
+                    failed = true;
+                    return false;
+                }
+                nldcs += res;
+                return true;
+            }
+            case None: return true;
+        }
+        return true;
+    });
+    if (failed || status != 0) return stop();
+
+    // The switches, before the refinement reads iConRefn.
+    Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
+    if (status != 0) return stop();
+
+    // 5. Zone refinement.
+    std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0;
+    ZONSIZ(recs, mfirst, mlast, nbeam, nelzon, nnpzon, ngezon, lpu, status);
+    if (status != 0) return stop();
+    if (get_count(mstru, "iConRefn", lpu, status) >= 1)
+        georecs = add(georecs, ngezon);
+    else
+        ngezon = 0;
+
+    // 6. Elements.
+    const std::int64_t nel =
+        add(nbeam, nsprng, nquad, nshl4, nshl3, ntri6, nquad8, ndamp, nmass, nel70);
+    if (nel > 999999) {
+        static constexpr fmt::Field kMany[] = {fmt::A(), fmt::I(10)};
+        fmt::Record(kMany).item(" Too many elements    : ").item(nel).write(kTerminalOut);
+        return stop();
+    }
+    // 7. Words of the element node lists.
+    const std::int64_t nwmnpc =
+        add(mul(2, nbeam), nsprng, mul(4, nquad), mul(6, ntri6), mul(8, nquad8), ndamp,
+            mul(2, nelzon), mul(3, nshl3), mul(4, nshl4), words70, nmass);
+    // 8. Geometries, elements per node, local axes, imperfections.
+    std::int64_t nge = static_cast<std::int64_t>(geometry_ids.size());
+    if (csubstru) nge = std::max(nge, georecs);
+    std::int64_t mxelnp = 2;
+    for (std::int32_t c : per_node) mxelnp = std::max<std::int64_t>(mxelnp, c);
+    if (csubstru) mxelnp *= 2;
+    const std::int64_t nimpg =
+        ngimper >= 1 && nelzon >= 1 ? add(nel, ngimper, nelzon) : ngimper;
+
+    // 9. The counts.
+    const struct {
+        std::string_view name;
+        std::int64_t value;
+    } puts[] = {
+        {"NNP", nnp},       {"NEL", nel},       {"NNPZON", nnpzon}, {"NELZON", nelzon},
+        {"NGEZON", ngezon}, {"NBEAM", nbeam},   {"NSPRNG", nsprng}, {"NMA", nma},
+        {"NSCHAR", nschar}, {"NGE", nge},       {"NLC", nlc},       {"NTRANS", ntrans},
+        {"NECC", necc},     {"MXELNP", mxelnp}, {"NWMNPC", nwmnpc}, {"NQUAD", nquad},
+        {"NQUAD8", nquad8}, {"NTRI6", ntri6},   {"NSHL3", nshl3},   {"NSHL4", nshl4},
+        {"NDAMP", ndamp},   {"NMASS", nmass},   {"NLDCS", nldcs},   {"NNPMAS", nnpmas},
+        {"NEL70", nel70},   {"NIMPG", nimpg},   {"NBLFIX", nblfix}, {"MXEGR", mxegr},
+    };
+    int put = 0;
+    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, put);
+    if (put != 0) return stop();
+
+    // 11. A model needs materials and geometries.
+    if (nma < 1 || nge < 1) {
+        fail(lpu, kRoutine, ierr);
+        write_lines(lpu, {nma < 1 ? "      NO  MATERIALS SPECIFIED " : "      NO  GEOMETRIES SPECIFIED",
+                          "      LEAVING SesamKey", "", "", ""});
+    }
+}
+
+// ---------------------------------------------------------------- SESKEY
+
+void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
+            ConstIntArray mlast, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "SESKEY";
+    int status = 0;
+    const Counter n{mnumb, lpu, status};
+
+    // 1.-3. The format and its own sizing.
+    if (n("NODE") == 0) {
+        SesamKey(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
+    } else {
+        if (n("GNODE") > 0) {
+            fail(lpu, kRoutine, ierr);
+            write_lines(lpu, {"", "  *SESAM* format and *QOR* format are mixed! "});
+            return;
+        }
+        PTSTRU(mstru, "INPQOR", 1, lpu, status);
+        QORKEY(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
+        if (status != 0) return fail(lpu, kRoutine, ierr);
+        put_count(mstru, "NMA",
+                  add(get_count(mstru, "NMA", lpu, status), n({"MISOIEP", "MREF"})), lpu, status);
+        std::int64_t mxgepr = get_count(mstru, "MXGEPR", lpu, status);
+        if (n({"SURFARBI", "ARBITOPN"}) > 0) mxgepr = std::max<std::int64_t>(mxgepr, 1000);
+        if (n("COMPOSIT") > 0) mxgepr = std::max<std::int64_t>(mxgepr, 50);
+        put_count(mstru, "MXGEPR", mxgepr, lpu, status);
+    }
+
+    // 4. The control records that add to the model.
+    const std::int64_t nsets = n("TDSETNAM"), ngroupdef = n("GROUPDEF"), nweld = n("WELDLINE");
+    const std::int64_t necc2elm = n("ECC2ELM"), nhin2elm = n("HING2ELM"), ncomb = n("COMBLOAD");
+    const std::int64_t nchgmod = n("CHGMODEL"), nnset = n("NODESET"), nparts = n("PARTDATA");
+    const std::int64_t nconnect = n("CONNECT");
+    const std::int64_t mxegr = get_count(mstru, "MXEGR", lpu, status);
+    const std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
+
+    // 5. Group values, removals and joints.
+    std::int64_t group_values = 0, irem_ecc = 0, irem_grup = 0, irem_hing = 0, njoint = 0,
+                 ijntwrit = 0;
+    if (status == 0) {
+        const int groupdef = ident("GROUPDEF"), remove = ident("REMOVE");
+        const int chjoint = ident("CHJOINT"), wrijoint = ident("WRIJOINT");
+        walk_store(recs, 1, lpu, status, [&](const Rec& r) {
+            if (r.id == groupdef) {
+                group_values = add(group_values, r.n);
+            } else if (r.id == remove && r.n >= 1) {
+                switch (r.iv(1)) {
+                    case 1: irem_ecc = 1; break;
+                    case 2: irem_grup = 1; break;
+                    case 3: irem_hing = 1; break;
+                    default: break;
+                }
+            } else if (r.id == chjoint) {
+                njoint = r.n;
+            } else if (r.id == wrijoint && r.n >= 1) {
+                ijntwrit = r.iv(1);
+            }
+            return true;
+        });
+    }
+
+    // 6. Piles (for SESAM input their second sizing).
+    if (get_count(mstru, "IFPILE", lpu, status) >= 1)
+        PILSIZ(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
+
+    // 7. The counts.
+    const std::int64_t nel = add(get_count(mstru, "NEL", lpu, status), nconnect);
+    const std::int64_t nnp = get_count(mstru, "NNP", lpu, status);
+    const std::int64_t nma = add(get_count(mstru, "NMA", lpu, status), nconnect);
+    const std::int64_t nwmnpc = add(get_count(mstru, "NWMNPC", lpu, status), mul(2, nconnect));
+    const std::int64_t nnpzon = get_count(mstru, "NNPZON", lpu, status);
+    const std::int64_t mxgrup = add(ngroupdef, nsets, mxegr);
+    const std::int64_t nmembimp = SESMEM(recs, 1, lpu, status);
+    const struct {
+        std::string_view name;
+        std::int64_t value;
+    } puts[] = {
+        {"NEL", nel},
+        {"NMA", nma},
+        {"MXGRUP", mxgrup},
+        {"NwMMGNOD", mul(nnp, mxgrup)},
+        {"NwMMGRUP", add(group_values, nsets)},
+        {"NwMEGR", mul(mxgrup, nel)},
+        {"nSesSet", nsets},
+        {"nWeldLin", nweld},
+        {"nMembImp", nmembimp},
+        {"iRemEcc", irem_ecc},
+        {"iRemGrup", irem_grup},
+        {"iRemHing", irem_hing},
+        {"nEcc2Elm", necc2elm},
+        {"nHin2Elm", nhin2elm},
+        {"nJoint", njoint},
+        {"iJntWrit", ijntwrit},
+        {"NLDCS", add(nldcs, ncomb)},
+        {"nChgMod", nchgmod},
+        {"nNSet", nnset},
+        {"NwMNSET", mul(add(nnp, nnpzon), nnset)},
+        {"nUsrPart", nparts},
+        {"NELConn", nconnect},
+        {"NMAConn", nconnect},
+        {"NWMNPC", nwmnpc},
+    };
+    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
+
+    // 8.
+    if (status != 0) fail(lpu, kRoutine, ierr);
+}
+
+}  // namespace korvane

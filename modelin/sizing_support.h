@@ -1,0 +1,111 @@
+// Helpers shared by the sizing passes of both input formats: walking the
+// record store, counting in 64 bits, putting counts into MSTRU with a check
+// that they fit, and the list of distinct load-case numbers.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+
+#include "datastore/work_array.h"
+#include "modelin/record_values.h"
+
+namespace korvane::sizing {
+
+// ---- Counting in 64 bits ----
+// Sums and products of counts stay at the largest 64-bit value instead of
+// wrapping; such a count can never be put into a 32-bit parameter.
+inline constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+inline constexpr std::int64_t kHugeNeg = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t add(std::int64_t a, std::int64_t b);
+std::int64_t mul(std::int64_t a, std::int64_t b);
+template <class... T>
+std::int64_t add(std::int64_t a, std::int64_t b, std::int64_t c, T... rest) {
+    return add(add(a, b), c, rest...);
+}
+template <class... T>
+std::int64_t mul(std::int64_t a, std::int64_t b, std::int64_t c, T... rest) {
+    return mul(mul(a, b), c, rest...);
+}
+
+// ---- The parameter store ----
+
+// Puts an integer count under NAME. A count beyond 32 bits: a line naming
+// the parameter and the value, and IERR decremented (the caller then adds
+// its routine line); nothing is stored.
+void put_count(IntArray mstru, std::string_view name, std::int64_t value, int lpu, int& ierr);
+std::int64_t get_count(ConstIntArray mstru, std::string_view name, int lpu, int& ierr);
+
+// ---- The record store ----
+
+// Identifier number of a name of the identifier table.
+int ident(std::string_view name);
+
+// One stored record: its position, identifier number and value count.
+struct Rec {
+    RealView recs;
+    std::int64_t pos = 0;
+    int id = 0;
+    std::int64_t n = 0;
+    // Value k (1-based); only for k <= n.
+    double v(std::int64_t k) const { return recs[pos + 1 + k]; }
+    // Value k rounded, 0 beyond the record.
+    std::int64_t iv(std::int64_t k) const { return k <= n ? record_int64(v(k)) : 0; }
+};
+
+// Calls fn(rec) for every record from position istart up to the end mark
+// (a record whose identifier number is 0, or the end of the store); fn
+// returns false to stop. An identifier number beyond the identifier table
+// gets GTCHID's failure lines, decrements ierr and ends the walk (false).
+// GTCHID's failure lines for an identifier number beyond the table (true
+// then, with ierr decremented); false for a number it accepts.
+bool unnamed_identifier(std::int64_t id, int lpu, int& ierr);
+
+template <class F>
+bool walk_store(RealView recs, std::int64_t istart, int lpu, int& ierr, F&& fn) {
+    std::int64_t p = std::max<std::int64_t>(istart, 1);
+    while (p + 1 <= recs.size()) {
+        const std::int64_t id = record_int64(recs[p]);
+        if (id == 0) return true;
+        const std::int64_t n = record_int64(recs[p + 1]);
+        // A count that leaves the store ends it.
+        if (n < 0 || n > recs.size() - p - 1) return true;
+        if (id > 570 || id < 0) {
+            if (unnamed_identifier(id, lpu, ierr)) return false;
+        } else if (!fn(Rec{recs, p, static_cast<int>(id), n})) {
+            return true;
+        }
+        p += n + 2;
+    }
+    return true;
+}
+
+// ---- Distinct load-case numbers ----
+
+// The work list of distinct load-case numbers, shared by the prescribed
+// motions and the loads of one sizing pass. The list of fixed capacity is
+// searched over its whole length, free slots (0) included, so the number 0
+// is never added.
+class LoadCaseList {
+public:
+    explicit LoadCaseList(std::int64_t capacity) : capacity_(capacity) {}
+    // 1 when c was added, 0 when it was there already, -1 when the list
+    // is full.
+    int add(std::int64_t c) {
+        if (c == 0 || seen_.count(c) != 0) return 0;
+        if (size() >= capacity_) return -1;
+        seen_.insert(c);
+        return 1;
+    }
+    std::int64_t size() const { return static_cast<std::int64_t>(seen_.size()); }
+    std::int64_t capacity() const { return capacity_; }
+
+private:
+    std::int64_t capacity_;
+    std::unordered_set<std::int64_t> seen_;
+};
+
+}  // namespace korvane::sizing
