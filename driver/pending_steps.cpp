@@ -45,10 +45,6 @@ void Mrg_Ini3(IntArray, IntArray, int lpu, int& ierr) { failed("Mrg_Ini3", lpu, 
 void Mrg000(IntArray, RealView, int lpu, int& ierr) { failed("Mrg000", lpu, ierr); }
 void mrg100(IntArray, RealView, int lpu, int& ierr) { failed("mrg100", lpu, ierr); }
 
-void QORSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int, int lpu,
-            int& ierr) {
-    failed("QORSTR", lpu, ierr);
-}
 void PROSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
             int& ierr) {
     failed("PROSTR", lpu, ierr);

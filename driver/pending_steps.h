@@ -1,7 +1,7 @@
 // Steps of a run that this version does not have yet: the soil-database
 // converter, the foreign readers, the sub-structure merge, the native model
 // input and the writers. The driver calls each by its
-// name; here each one says that it is not available ("   QORSTR is not
+// name; here each one says that it is not available ("   PROSTR is not
 // available in this version of Korvane" on the print unit and the
 // terminal) and fails. A later version replaces an entry by the real routine
 // (and its header) and removes it from here.
@@ -36,8 +36,6 @@ void Mrg000(IntArray iw, RealView rw, int lpu, int& ierr);
 void mrg100(IntArray iw, RealView rw, int lpu, int& ierr);
 
 // ---- native model input ----
-void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int iresolve, int lpu, int& ierr);
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr);
 

@@ -17,6 +17,7 @@
 #include "driver/identifier_table.h"
 #include "driver/pending_steps.h"
 #include "modelin/booking.h"
+#include "modelin/qor_reader.h"
 #include "modelin/sizing.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"

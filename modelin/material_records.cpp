@@ -155,10 +155,8 @@ void PROMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     require_elements(kPromat, count_product(kPromat, nma, mxmapr), tmapa.size());
     MaterialTable table(nma, mxmapr, mexmat, matyp, tmapa);
 
-    std::int64_t taken = 0;
     bool ok = true;
     const bool known = walk_records("MISOIEP", mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (taken++ >= nma) return false;
         ok = misoiep(r, table, mxmapr, lpu, ierr);
         return ok;
     });

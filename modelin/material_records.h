@@ -14,7 +14,7 @@
 
 namespace korvane {
 
-// Adds or replaces materials from the MISOIEP records (at most NMA of them)
+// Adds or replaces materials from the MISOIEP records
 // and then from the MREF records, in store order. The last slot in use is
 // the one before the first 0 in MEXMAT (NMA when there is none); a new
 // material takes the next slot.

@@ -106,4 +106,17 @@ void bad_integer(std::string_view routine, std::string_view name, std::int64_t k
     read_failure(routine, name, "   Illegal integer value, position: ", k, lpu, ierr);
 }
 
+void not_available(std::string_view name, int lpu, bool records) {
+    std::string line = "   ";
+    line += name;
+    line += records ? " records are" : " is";
+    line += " not available in this version of Korvane";
+    const auto write = [&](int unit) {
+        unit_write_line(unit, "");
+        unit_write_line(unit, line);
+    };
+    if (lpu > 0) write(lpu);
+    if (lpu != kTerminalOut) write(kTerminalOut);
+}
+
 }  // namespace korvane

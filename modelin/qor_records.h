@@ -98,6 +98,12 @@ void table_full(std::string_view routine, std::string_view name, std::int64_t ro
 void bad_integer(std::string_view routine, std::string_view name, std::int64_t k, int lpu,
                  int& ierr);
 
+// A record this version cannot read yet: "   NAME records are not
+// available in this version of Korvane" after an empty line, on LPU and on
+// the terminal; for a step (RECORDS false) "   NAME is not available in
+// this version of Korvane".
+void not_available(std::string_view name, int lpu, bool records = true);
+
 // ---- template definitions ----
 
 // The identifier number of NAME, 0 when it is not in the identifier table.

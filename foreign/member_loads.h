@@ -1,0 +1,28 @@
+// Loads on beam members: a line load between two points spread over the
+// elements of a member, and the clamped linear interpolation it uses.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// V1 when T <= 0, V2 when T >= 1, V1 + T·(V2 - V1) between.
+double LININT(double t, double v1, double v2);
+
+// Spreads the load Q (3 components at point 1, then 3 at point 2) that
+// varies linearly between the points PTS (x, y, z of point 1, then of point
+// 2) over the N elements of LIST: each element's two ends (its first two
+// nodes, moved by their eccentricities in ECC, NECC reals per row) get the
+// load interpolated at their distance from point 1 relative to the distance
+// of the points, kept within 0 to 1. ROWS holds 6 reals per element (end 1,
+// then end 2); MODE 1 adds to them, any other value replaces them. Points
+// less than 1.0E-30 apart, or an element whose nodes cannot be gathered:
+// "*** ERROR IN LOA_0114 ***" through MSC_0118 on LPU and IERR := -1
+// (elements done before keep their new values).
+void LOA_0114(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
+              ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
+              std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,131 @@
+#include "modelin/fixations.h"
+
+#include <optional>
+
+#include "datastore/kernels.h"
+#include "datastore/lists.h"
+#include "datastore/status.h"
+#include "modelin/qor_records.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+void quote_failure(std::string_view routine, std::string_view name, std::string_view text,
+                   std::int64_t value, int lpu, int& ierr) {
+    fail(lpu, routine, ierr);
+    quote_head(lpu, name);
+    detail_line(lpu, text, value);
+    ierr = -1;
+}
+
+}  // namespace
+
+void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t,
+            std::int64_t nel, ConstIntArray melex, ConstIntArray mpmnpc, ConstIntArray meltyp,
+            IntArray melfix, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "QORFIX";
+    constexpr std::string_view kName = "BEAMHING";
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements(kRoutine, nel, ssize_of(melex));
+    require_elements(kRoutine, nel, ssize_of(meltyp));
+    require_elements(kRoutine, nel + 1, ssize_of(mpmnpc));
+    std::optional<IdPositionIndex> index;
+    // The two ends of beam e get the codes.
+    const auto set_codes = [&](std::int64_t e, Word c1, Word c2) {
+        const std::int64_t k = iw_at(mpmnpc, e);
+        require_index(kRoutine, k + 1, ssize_of(melfix));
+        iw_at(melfix, k) = c1;
+        iw_at(melfix, k + 1) = c2;
+    };
+    bool ok = true;
+    const bool known = walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n < 12) {
+            read_failure(kRoutine, kName, "   Too few parameters given      : ", r.n, lpu, ierr);
+            return ok = false;
+        }
+        Word codes[2] = {0, 0};
+        for (int k = 1; k <= 12; ++k) {
+            const std::int64_t digit = r.i64(k);
+            if (digit != 0 && digit != 1) {
+                read_failure(kRoutine, kName, "   Illegal Fixation Code for DOF no : ", k, lpu, ierr);
+                return ok = false;
+            }
+            Word& c = codes[(k - 1) / 6];
+            c = static_cast<Word>(10 * c + digit);
+        }
+        if (r.n == 12) {
+            for (std::int64_t e = 1; e <= nel; ++e)
+                if (iw_at(meltyp, e) == 15) set_codes(e, codes[0], codes[1]);
+            return true;
+        }
+        if (!index) index.emplace(melex, nel);
+        for (std::int64_t k = 13; k <= r.n; ++k) {
+            const std::int64_t id = r.i64(k);
+            if (id < 1) {
+                quote_failure(kRoutine, kName, "   Illegal external number               : ", id,
+                              lpu, ierr);
+                return ok = false;
+            }
+            const std::int64_t e = id <= INT32_MAX ? index->find(static_cast<Word>(id)) : 0;
+            if (e == 0) {
+                quote_failure(kRoutine, kName, "   Nonexsisting external number          : ", id,
+                              lpu, ierr);
+                return ok = false;
+            }
+            if (iw_at(meltyp, e) != 15) {
+                quote_failure(kRoutine, kName, "   Illegal element    type for element   : ", id,
+                              lpu, ierr);
+                return ok = false;
+            }
+            set_codes(e, codes[0], codes[1]);
+        }
+        return true;
+    });
+    if (!known) {
+        fail(lpu, kRoutine, ierr);
+        ierr = -1;
+    }
+}
+
+void QORFLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
+            ConstIntArray melex, IntArray melfld, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "QORFLD";
+    constexpr std::string_view kName = "FLOODED";
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements(kRoutine, nel, ssize_of(melex));
+    require_elements(kRoutine, nel, ssize_of(melfld));
+    IFILL(melfld, 1, nel, 0);
+    std::optional<IdPositionIndex> index;
+    const bool known = walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n == 0) {
+            IFILL(melfld, 1, nel, 1);
+            return true;
+        }
+        if (!index) index.emplace(melex, nel);
+        for (std::int64_t k = 1; k <= r.n; ++k) {
+            const std::int64_t id = r.i64(k);
+            if (id < 0) break;
+            if (id == 0) {
+                quote_failure(kRoutine, kName, "   Illegal external number               : ", id,
+                              lpu, ierr);
+                return false;
+            }
+            const std::int64_t e = id <= INT32_MAX ? index->find(static_cast<Word>(id)) : 0;
+            if (e == 0) {
+                read_failure(kRoutine, kName, "   Nonexisiting element              : ", id, lpu,
+                             ierr);
+                return false;
+            }
+            iw_at(melfld, e) = 1;
+        }
+        return true;
+    });
+    if (!known) {
+        fail(lpu, kRoutine, ierr);
+        ierr = -1;
+    }
+}
+
+}  // namespace korvane

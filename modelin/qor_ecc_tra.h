@@ -1,0 +1,24 @@
+// The eccentricity records (ECCENT), the local-axis records (UNITVEC) and
+// the node-transformation records (NODTRANS) of a Pelix structure file.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Exactly NECC ECCENT records (id, x, y, z) into MEXECC and rows of NWECC
+// reals of ECC (words 1-3 the vector, the rest 0). IERR := -1 on failure.
+void QORECC(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t necc,
+            IntArray mexecc, RealView ecc, std::int64_t nwecc, int lpu, int& ierr);
+
+// Exactly NLC UNITVEC records (id, x, y, z) into MEXLOC and ZLOC, then
+// exactly NTRANS NODTRANS records (id and a 3 x 3 matrix row by row) into
+// MEXTRA and RNTRAN (9 reals per row, the matrix kept by columns).
+// IERR := -1 on failure.
+void QORTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nlc,
+            IntArray mexloc, RealView zloc, std::int64_t ntrans, RealView rntran, IntArray mextra,
+            int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,40 @@
+// The cross-section (geometry) records of a Pelix structure file, read into
+// the geometry table (MEXGEO, MGETYP, TCRGEO: MXGEPR reals per row), and
+// the surface-geometry records, read into the surface table (MSUTYP,
+// TSUGEO) that starts as a copy of the geometry table.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// PIPE, IHPROFIL, BOX, LSECTION, GBEAMG, GENBEAM, PLTHICK, ARBITOPN,
+// BUOYGEO, LSGEO, BAR, COMPOSIT, LSBEAM, WINGPROF and GEOMETRY, in this
+// order of identifiers, each in store order, into rows 1, 2, ... of the
+// cleared table (NGE rows). NMA and MEXMAT resolve the materials of
+// composite components. NUSED := the rows filled. IERR := -1 on failure.
+//
+// A wing profile keeps in word 1 the position of the first of its ten beam
+// properties: 10.0 for kind 1, 12.0 for kind 2. An arbitrary open section
+// takes 1 to 200 points and at most 99 segments.
+void QORGEO(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nge,
+            std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp, RealView tcrgeo,
+            std::int64_t nma, ConstIntArray mexmat, std::int64_t& nused, int lpu, int& ierr);
+
+// SURFPIPE, SURFIH, SURFBOX, SURFLSEC and SURFARBI: each names a geometry
+// of MEXGEO(1..NGE) whose surface row and type it replaces. IERR := -1 on
+// failure.
+void QORSUR(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nge,
+            std::int64_t mxgepr, ConstIntArray mexgeo, IntArray msutyp, RealView tsugeo,
+            int lpu, int& ierr);
+
+// Appends geometry IGEO with material IMAT (internal numbers) as the next
+// component of the composite row ICOMP. IERR := -1 on failure (a fifth
+// component, a component type without a size, or no room in the row), after
+// "*** ERROR IN Comp_StoGeo ***".
+void Comp_StoGeo(std::int64_t icomp, std::int64_t igeo, std::int64_t imat, ConstIntArray mgetyp,
+                 RealView tcrgeo, std::int64_t mxgepr, int lpu, int& ierr);
+
+}  // namespace korvane

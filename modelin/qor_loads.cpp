@@ -1,0 +1,378 @@
+#include "modelin/qor_loads.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "datastore/geometry.h"
+#include "datastore/kernels.h"
+#include "datastore/lists.h"
+#include "datastore/status.h"
+#include "modelin/qor_records.h"
+#include "workers/hydrostatic.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kQorloa = "QORLOA";
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+bool is_shell(Word type) { return type == 24 || type == 25; }
+
+// The elements of each property (material or geometry) among the shells,
+// in ascending order, built at the first use.
+class ShellsBy {
+public:
+    ShellsBy(ConstIntArray prop, ConstIntArray meltyp, std::int64_t nel, std::int64_t nprop)
+        : prop_(prop), meltyp_(meltyp), nel_(nel), nprop_(nprop) {}
+
+    template <class Fn>
+    void each(std::int64_t p, Fn&& fn) {
+        if (first_.empty()) build();
+        if (p < 1 || p > nprop_) return;
+        for (std::int64_t k = first_[static_cast<std::size_t>(p)];
+             k < first_[static_cast<std::size_t>(p) + 1]; ++k)
+            fn(members_[static_cast<std::size_t>(k)]);
+    }
+
+private:
+    void build() {
+        first_.assign(static_cast<std::size_t>(nprop_) + 2, 0);
+        const auto prop_of = [&](std::int64_t e) -> std::int64_t {
+            if (!is_shell(iw_at(meltyp_, e))) return 0;
+            const Word p = iw_at(prop_, e);
+            return p >= 1 && p <= nprop_ ? p : 0;
+        };
+        for (std::int64_t e = 1; e <= nel_; ++e)
+            if (const std::int64_t p = prop_of(e); p != 0) ++first_[static_cast<std::size_t>(p) + 1];
+        for (std::size_t k = 1; k < first_.size(); ++k) first_[k] += first_[k - 1];
+        members_.resize(static_cast<std::size_t>(first_.back()));
+        std::vector<std::int64_t> next(first_.begin(), first_.end() - 1);
+        for (std::int64_t e = 1; e <= nel_; ++e)
+            if (const std::int64_t p = prop_of(e); p != 0)
+                members_[static_cast<std::size_t>(next[static_cast<std::size_t>(p)]++)] = e;
+    }
+
+    ConstIntArray prop_, meltyp_;
+    std::int64_t nel_, nprop_;
+    std::vector<std::int64_t> first_, members_;
+};
+
+struct Loads {
+    std::int64_t nldcs, nnploa, nelloa, nma, nge;
+    IntArray mexloa, mlotyp;
+    RealView conloa, disloa, surloa, volmlo;
+    ConstIntArray mnpex, melex, melmat, meltyp, mexmat, melgeo, mexgeo, mnpc, mpmnpc;
+    RealView tcoord;
+    RunningIds cases;
+    std::int64_t columns = 0;
+    std::optional<IdPositionIndex> nodes{}, elements{}, materials{}, geometries{};
+    std::optional<ShellsBy> by_material{}, by_geometry{};
+
+    // Element e's word k (1..6) of a real array of column c.
+    std::int64_t at(std::int64_t c, std::int64_t e, std::int64_t k) const {
+        return ((c - 1) * nelloa + (e - 1)) * 6 + k;
+    }
+    static void add(RealView a, std::int64_t at, double v) { a.set(at, a[at] + v); }
+};
+
+// ---- lookups: 0 after the error lines ----
+
+std::int64_t column(const StoredRecord& r, std::string_view name, Loads& l, int lpu, int& ierr) {
+    const std::int64_t c = r.i64(1);
+    if (c < 1 || c > INT32_MAX) {
+        read_failure(kQorloa, name, "   Illegal Loadcase ID number : ", c, lpu, ierr);
+        return 0;
+    }
+    if (const std::int64_t col = l.cases.find(c); col != 0) return col;
+    if (l.columns >= l.nldcs) {
+        read_failure(kQorloa, name, "   Too many load cases, room for : ", l.nldcs, lpu, ierr);
+        return 0;
+    }
+    ++l.columns;
+    l.cases.add(c, l.columns);
+    iw_at(l.mexloa, l.columns) = static_cast<Word>(c);
+    return l.columns;
+}
+
+// The row of the id VALUE K of R in INDEX (built from IDS(1..N) at the first
+// use), with the two texts of an illegal and a missing id.
+std::int64_t lookup(const StoredRecord& r, std::int64_t k, std::optional<IdPositionIndex>& index,
+                    ConstIntArray ids, std::int64_t n, std::string_view name,
+                    std::string_view illegal, std::string_view missing, int lpu, int& ierr) {
+    const std::int64_t id = r.i64(k);
+    if (id < 1) {
+        read_failure(kQorloa, name, illegal, id, lpu, ierr);
+        return 0;
+    }
+    if (!index) index.emplace(ids, n);
+    const std::int64_t row = id <= INT32_MAX ? index->find(static_cast<Word>(id)) : 0;
+    if (row == 0) read_failure(kQorloa, name, missing, id, lpu, ierr);
+    return row;
+}
+
+std::int64_t element_of(const StoredRecord& r, std::int64_t k, std::string_view name, Loads& l,
+                        int lpu, int& ierr) {
+    return lookup(r, k, l.elements, l.melex, l.nelloa, name, "   Illegal Element ID number : ",
+                  "   Nonexisting  Element ID number : ", lpu, ierr);
+}
+
+// Calls FN(e) for every shell the list of R selects: no list (the record
+// ends before value FIRST) selects every shell; kind 1 lists element ids,
+// kind 2 material ids, kind 3 (when GEOMETRIES) geometry ids; another kind
+// selects nothing. False after an error.
+template <class Fn>
+bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
+                   std::string_view name, Loads& l, int lpu, int& ierr, Fn&& fn) {
+    const std::int64_t first = kind_at + 1;
+    if (r.n < first) {
+        for (std::int64_t e = 1; e <= l.nelloa; ++e)
+            if (is_shell(iw_at(l.meltyp, e))) fn(e);
+        return true;
+    }
+    const std::int64_t kind = r.i64(kind_at);
+    for (std::int64_t k = first; k <= r.n; ++k) {
+        if (kind == 1) {
+            const std::int64_t e = element_of(r, k, name, l, lpu, ierr);
+            if (e == 0) return false;
+            if (is_shell(iw_at(l.meltyp, e))) fn(e);
+        } else if (kind == 2) {
+            const std::int64_t m =
+                lookup(r, k, l.materials, l.mexmat, l.nma, name, "   Illegal Material ID number : ",
+                       "   Nonexisting  Material ID number : ", lpu, ierr);
+            if (m == 0) return false;
+            if (!l.by_material) l.by_material.emplace(l.melmat, l.meltyp, l.nelloa, l.nma);
+            l.by_material->each(m, fn);
+        } else if (kind == 3 && geometries) {
+            const std::int64_t g =
+                lookup(r, k, l.geometries, l.mexgeo, l.nge, name, "   Illegal Geometry ID number : ",
+                       "   Nonexisting  Geometry ID number : ", lpu, ierr);
+            if (g == 0) return false;
+            if (!l.by_geometry) l.by_geometry.emplace(l.melgeo, l.meltyp, l.nelloa, l.nge);
+            l.by_geometry->each(g, fn);
+        } else {
+            return true;
+        }
+    }
+    return true;
+}
+
+bool too_few(const StoredRecord& r, std::int64_t min_n, std::string_view name, int lpu, int& ierr) {
+    if (r.n >= min_n) return false;
+    read_failure(kQorloa, name, "   Too few parameters given      : ", r.n, lpu, ierr);
+    return true;
+}
+
+// ---- the records ----
+
+bool nodeload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
+    constexpr std::string_view kName = "NODELOAD";
+    if (too_few(r, 3, kName, lpu, ierr)) return false;
+    if (r.i64(1) < 1) {
+        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
+        return false;
+    }
+    if (r.i64(2) == -4321) return true;
+    const std::int64_t node = lookup(r, 2, l.nodes, l.mnpex, l.nnploa, kName,
+                                     "   Illegal Node  ID number : ",
+                                     "   Nonexisting  Node ID number : ", lpu, ierr);
+    if (node == 0) return false;
+    const std::int64_t c = column(r, kName, l, lpu, ierr);
+    if (c == 0) return false;
+    for (int k = 1; k <= 6; ++k)
+        Loads::add(l.conloa, ((c - 1) * l.nnploa + (node - 1)) * 6 + k, r.v(2 + k));
+    return true;
+}
+
+bool beamload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
+    constexpr std::string_view kName = "BEAMLOAD";
+    if (too_few(r, 3, kName, lpu, ierr)) return false;
+    if (r.i64(1) < 1) {
+        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
+        return false;
+    }
+    const std::int64_t e = element_of(r, 2, kName, l, lpu, ierr);
+    if (e == 0) return false;
+    const std::int64_t c = column(r, kName, l, lpu, ierr);
+    if (c == 0) return false;
+    std::array<double, 6> q{};
+    for (int k = 0; k < 3; ++k) q[static_cast<std::size_t>(k)] = r.v(3 + k);
+    for (int k = 0; k < 3; ++k) q[static_cast<std::size_t>(3 + k)] = r.v(6 + k, q[static_cast<std::size_t>(k)]);
+    const double l1 = r.v(9), l2 = r.v(10);
+    if (l1 + l2 > 1e-10) {
+        // The load acts from L1 after end 1 to L2 before end 2: the linear
+        // load over the whole beam with the same consistent end forces.
+        const std::int64_t first = iw_at(l.mpmnpc, e), end = iw_at(l.mpmnpc, e + 1);
+        double len = 0.0;
+        if (end - first >= 2) {
+            const std::int64_t n1 = iw_at(l.mnpc, first), n2 = iw_at(l.mnpc, first + 1);
+            len = DIST3D(l.tcoord.from(3 * n1 - 2), l.tcoord.from(3 * n2 - 2));
+        }
+        std::array<double, 2> xpos = {l1, len - l2};
+        std::array<double, 12> fint{};
+        std::array<double, 6> eqv{};
+        int st = 0;
+        LDCONV(len, 2, RealView(std::span<double>(xpos)), RealView(std::span<double>(q)), 1,
+               RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, st);
+        if (st != 0) {
+            fail(lpu, kQorloa, ierr);
+            star_head(lpu, kName);
+            detail_line(lpu, "   Load Case ID                    : ", r.i64(1));
+            detail_line(lpu, "   Element   ID                    : ", r.i64(2));
+            ierr = -1;
+            return false;
+        }
+        q = eqv;
+    }
+    for (int k = 1; k <= 6; ++k) Loads::add(l.disloa, l.at(c, e, k), q[static_cast<std::size_t>(k - 1)]);
+    return true;
+}
+
+bool gravity(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
+    constexpr std::string_view kName = "GRAVITY";
+    if (too_few(r, 2, kName, lpu, ierr)) return false;
+    const std::int64_t c = column(r, kName, l, lpu, ierr);
+    if (c == 0) return false;
+    for (int k = 1; k <= 3; ++k) Loads::add(l.volmlo, 3 * (c - 1) + k, r.v(1 + k));
+    return true;
+}
+
+// The surface-load kind of element e and column c.
+Word& kind_of(Loads& l, std::int64_t c, std::int64_t e) {
+    return iw_at(l.mlotyp, (c - 1) * l.nelloa + e);
+}
+
+bool pressure(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
+    constexpr std::string_view kName = "PRESSURE";
+    if (too_few(r, 2, kName, lpu, ierr)) return false;
+    if (r.i64(1) < 1) {
+        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
+        return false;
+    }
+    const std::int64_t e = element_of(r, 2, kName, l, lpu, ierr);
+    if (e == 0) return false;
+    const std::int64_t c = column(r, kName, l, lpu, ierr);
+    if (c == 0) return false;
+    const double p1 = r.v(3);
+    for (int k = 1; k <= 4; ++k) Loads::add(l.surloa, l.at(c, e, k), k == 1 ? p1 : r.v(2 + k, p1));
+    kind_of(l, c, e) = iw_at(l.meltyp, e) == 9 ? 1 : 2;
+    return true;
+}
+
+bool shellload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
+    constexpr std::string_view kName = "SHELLOAD";
+    if (too_few(r, 5, kName, lpu, ierr)) return false;
+    const std::int64_t c = column(r, kName, l, lpu, ierr);
+    if (c == 0) return false;
+    return select_shells(r, 5, false, kName, l, lpu, ierr, [&](std::int64_t e) {
+        for (int k = 1; k <= 3; ++k) Loads::add(l.surloa, l.at(c, e, k), r.v(1 + k));
+    });
+}
+
+bool shelpres(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
+    constexpr std::string_view kName = "SHELPRES";
+    if (too_few(r, 4, kName, lpu, ierr)) return false;
+    const std::int64_t kind = r.i64(2);
+    if (kind == 3 && too_few(r, 6, kName, lpu, ierr)) return false;
+    if (r.i64(1) < 1) {
+        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
+        return false;
+    }
+    if (kind < 1 || kind > 3) {
+        read_failure(kQorloa, kName, "   Illegal pressure type         : ", kind, lpu, ierr);
+        return false;
+    }
+    const std::int64_t c = column(r, kName, l, lpu, ierr);
+    if (c == 0) return false;
+    const Word mlotyp = kind == 3 ? 2 : static_cast<Word>(kind);
+    if (kind == 3) {
+        const double rho = r.v(3), level = r.v(5);
+        const int option = static_cast<int>(std::clamp<std::int64_t>(r.i64(4), -1, 3));
+        return select_shells(r, 6, true, kName, l, lpu, ierr, [&](std::int64_t e) {
+            int st = 0;
+            const double p = HYDPRS(e, l.mnpc, l.mpmnpc, rho, option, level, l.tcoord, lpu, st);
+            for (int k = 1; k <= 4; ++k) Loads::add(l.surloa, l.at(c, e, k), p);
+            kind_of(l, c, e) = mlotyp;
+        });
+    }
+    const double p = r.v(3);
+    return select_shells(r, 4, true, kName, l, lpu, ierr, [&](std::int64_t e) {
+        for (int k = 1; k <= 4; ++k) Loads::add(l.surloa, l.at(c, e, k), p);
+        kind_of(l, c, e) = mlotyp;
+    });
+}
+
+}  // namespace
+
+void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
+            IntArray mexloa, ConstIntArray mnpex, ConstIntArray melex, IntArray mlotyp,
+            RealView conloa, RealView disloa, RealView surloa, RealView volmlo,
+            ConstIntArray melmat, ConstIntArray meltyp, ConstIntArray mexmat, std::int64_t nma,
+            ConstIntArray melgeo, ConstIntArray mexgeo, std::int64_t nge, int mode,
+            ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, std::int64_t nnploa,
+            std::int64_t nelloa, int lpu, int& ierr) {
+    if (nldcs < 1) return;
+    nnploa = std::max<std::int64_t>(nnploa, 0);
+    nelloa = std::max<std::int64_t>(nelloa, 0);
+    nma = std::max<std::int64_t>(nma, 0);
+    nge = std::max<std::int64_t>(nge, 0);
+    require_elements(kQorloa, nldcs, ssize_of(mexloa));
+    require_elements(kQorloa, nnploa, ssize_of(mnpex));
+    for (ConstIntArray a : {melex, melmat, meltyp, melgeo})
+        require_elements(kQorloa, nelloa, ssize_of(a));
+    require_elements(kQorloa, nelloa + 1, ssize_of(mpmnpc));
+    require_elements(kQorloa, nma, ssize_of(mexmat));
+    require_elements(kQorloa, nge, ssize_of(mexgeo));
+    const std::int64_t node_words = count_product(kQorloa, 6 * nnploa, nldcs);
+    const std::int64_t element_words = count_product(kQorloa, 6 * nelloa, nldcs);
+    require_elements(kQorloa, node_words, conloa.size());
+    require_elements(kQorloa, element_words, disloa.size());
+    require_elements(kQorloa, element_words, surloa.size());
+    require_elements(kQorloa, count_product(kQorloa, nelloa, nldcs), ssize_of(mlotyp));
+    require_elements(kQorloa, 3 * nldcs, volmlo.size());
+    if (mode == 0) {
+        IFILL(mexloa, 1, nldcs, 0);
+        IFILL(mlotyp, nelloa, nldcs, 0);
+        RFILL(conloa, 1, node_words, 0.0);
+        RFILL(disloa, 1, element_words, 0.0);
+        RFILL(surloa, 1, element_words, 0.0);
+        RFILL(volmlo, 3, nldcs, 0.0);
+    }
+    Loads l{nldcs, nnploa, nelloa, nma, nge, mexloa, mlotyp, conloa, disloa, surloa, volmlo,
+            mnpex, melex, melmat, meltyp, mexmat, melgeo, mexgeo, mnpc, mpmnpc, tcoord,
+            RunningIds(nldcs)};
+    // The columns already in use (another mode keeps them).
+    for (std::int64_t c = 1; c <= nldcs && iw_at(mexloa, c) != 0; ++c) {
+        l.cases.add(iw_at(mexloa, c), c);
+        l.columns = c;
+    }
+
+    using Reader = bool (*)(const StoredRecord&, Loads&, int, int&);
+    static constexpr std::pair<std::string_view, Reader> kKinds[] = {
+        {"NODELOAD", nodeload}, {"BEAMLOAD", beamload},   {"GRAVITY", gravity},
+        {"PRESSURE", pressure}, {"SHELLOAD", shellload}, {"SHELPRES", shelpres},
+    };
+    for (const auto& [name, read] : kKinds) {
+        bool ok = true;
+        const bool known = walk_records(name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            ok = read(r, l, lpu, ierr);
+            return ok;
+        });
+        if (!known) {
+            fail(lpu, kQorloa, ierr);
+            ierr = -1;
+            return;
+        }
+        if (!ok) return;
+    }
+    // Load fields on shells come with a later version.
+    if (count_records("LOAFIELD", mfirst, mlast, recs) > 0) {
+        not_available("LOAFIELD", lpu);
+        fail(lpu, kQorloa, ierr);
+        ierr = -1;
+    }
+}
+
+}  // namespace korvane

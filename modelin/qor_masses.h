@@ -1,0 +1,31 @@
+// The mass records of a Pelix structure file (node masses, added masses of
+// beams, extra element masses) and the spreading of equipment masses to
+// their nodes.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// TNMASS (6 reals per node), ADMA (3 reals per element) and X_ELMASS (1 real
+// per element) cleared for NNP nodes and NEL elements, then filled from the
+// NODEMASS, ADDMBEAM and X_ELMASS records. Node ids are looked up in
+// MNPEX(1..NNP), element ids in MELEX(1..NEL). IERR := -1 on failure.
+void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+            ConstIntArray mnpex, RealView tnmass, std::int64_t nel, RealView adma,
+            ConstIntArray melex, RealView x_elmass, int lpu, int& ierr);
+
+// The mass of every equipment element (types 150, 151, 152), word 1 of its
+// material's row, shared equally among its nodes' translational masses.
+// ISWITCH 1: MELMAT holds external material ids (looked up in
+// MEXMAT(1..NMA)); else internal numbers. A material not found: the error
+// line through MSC_0118 on LPU and IERR := -1. The first argument is not
+// used.
+void LOA_0121(int unused, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat,
+              RealView tmapa, std::int64_t mxmapr, ConstIntArray mexmat, std::int64_t nma,
+              int iswitch, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tnmass, int lpu,
+              int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,415 @@
+#include "modelin/qor_nodes_materials.h"
+
+#include <cmath>
+#include <string>
+
+#include "datastore/kernels.h"
+#include "datastore/message_output.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "modelin/material_records.h"
+#include "modelin/qor_records.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// ---- nodes ----
+
+constexpr std::string_view kQornod = "QORNOD";
+
+void node_failure(int lpu, int& ierr) {
+    fail(lpu, kQornod, ierr);
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "   Error during read of \"NODE\" input ");
+    }
+    ierr = -1;
+}
+
+bool same_point(RealView tcoord, std::int64_t row, const StoredRecord& r) {
+    for (int k = 1; k <= 3; ++k)
+        if (!(std::fabs(tcoord[3 * (row - 1) + k] - r.v(1 + k)) <= 1e-10)) return false;
+    return true;
+}
+
+// ---- materials ----
+
+constexpr std::string_view kQormat = "QORMAT";
+
+void material_failure(std::string_view name, std::string_view text, std::int64_t value, int lpu,
+                      int& ierr) {
+    read_failure(kQormat, name, text, value, lpu, ierr);
+}
+
+constexpr std::string_view kTooFew = "   Too few parameters given      : ";
+constexpr std::string_view kTooMany = "   Too many parameters given     : ";
+constexpr std::string_view kIllegalId = "   Illegal material ID number    : ";
+constexpr std::string_view kDoubly = "   Material is doubly defined    : ";
+constexpr std::string_view kIllegalCount = "   Illegal number of parameters  : ";
+
+// The material table being filled.
+struct Materials {
+    std::int64_t nma, mxmapr;
+    IntArray mexmat, matyp;
+    RealView tmapa;
+    RunningIds ids;
+    std::int64_t used = 0;
+
+    void word(std::int64_t k, double v) const { tmapa.set((used - 1) * mxmapr + k, v); }
+    RealView row() const { return tmapa.from((used - 1) * mxmapr + 1); }
+};
+
+// The checks every material record goes through, in order: the value
+// count, the room in the row (WORDS words), the id and its repetition. On
+// success the next slot is taken with the id and TYPE.
+bool take_slot(const StoredRecord& r, std::string_view name, Materials& m, std::int64_t min_n,
+               std::int64_t words, Word type, int lpu, int& ierr) {
+    if (r.n < min_n) {
+        material_failure(name, kTooFew, r.n, lpu, ierr);
+        return false;
+    }
+    if (words > m.mxmapr) {
+        material_failure(name, kTooMany, r.n, lpu, ierr);
+        return false;
+    }
+    const std::optional<Word> id = r.i(1);
+    if (!id || *id < 1) {
+        material_failure(name, kIllegalId, r.i64(1), lpu, ierr);
+        return false;
+    }
+    if (m.ids.find(*id) != 0) {
+        material_failure(name, kDoubly, *id, lpu, ierr);
+        return false;
+    }
+    if (m.used >= m.nma) {
+        table_full(kQormat, name, m.nma, lpu, ierr);
+        return false;
+    }
+    ++m.used;
+    m.ids.add(*id, m.used);
+    iw_at(m.mexmat, m.used) = *id;
+    iw_at(m.matyp, m.used) = type;
+    return true;
+}
+
+bool elastic(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+    if (!take_slot(r, "ELASTIC", m, 2, 5, 10, lpu, ierr)) return false;
+    m.word(1, r.v(2));
+    m.word(2, r.v(3));
+    m.word(4, r.v(4));
+    m.word(5, r.v(5));
+    return true;
+}
+
+bool spridiag(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+    if (!take_slot(r, "SPRIDIAG", m, 2, 36, 5, lpu, ierr)) return false;
+    for (int k = 0; k < 6; ++k) m.word(1 + 7 * k, r.v(2 + k));
+    return true;
+}
+
+bool sprifull(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+    if (!take_slot(r, "SPRIFULL", m, 37, 36, 5, lpu, ierr)) return false;
+    for (int k = 1; k <= 36; ++k) m.word(k, r.v(1 + k));
+    return true;
+}
+
+// HYPELAST (kind 2.0) and ELPLCURV (kind 4.0).
+bool curve(const StoredRecord& r, std::string_view name, double kind, Materials& m, int lpu,
+           int& ierr) {
+    const std::int64_t p = std::max<std::int64_t>((r.n - 1) / 2, 0);
+    if (!take_slot(r, name, m, 3, 8 + 2 * p, 2, lpu, ierr)) return false;
+    m.word(1, kind);
+    std::int64_t kept = p;
+    MSC_0093(kept, r.recs.from(r.p + 3), m.row().from(9), lpu, ierr);
+    if (ierr != 0) {
+        fail(lpu, kQormat, ierr);
+        ierr = -1;
+        return false;
+    }
+    m.word(8, static_cast<double>(kept));
+    return true;
+}
+
+bool amatrix(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+    constexpr std::string_view kName = "AMATRIX";
+    const auto illegal = [&](std::int64_t id) {
+        fail(lpu, kQormat, ierr);
+        if (lpu > 0) {
+            unit_write_line(lpu, "");
+            unit_write_line(lpu, "");
+            unit_write_line(lpu, "   Error during read of " + name8(kName) + " - input: ");
+        }
+        detail_line(lpu, "   Illegal parameters detected for ID   : ", id);
+        return false;
+    };
+    const std::optional<Word> id = r.i(2);
+    if (!id || *id < 1) {
+        material_failure(kName, kIllegalId, r.i64(2), lpu, ierr);
+        return false;
+    }
+    const std::optional<Word> v4 = r.i(4);
+    if (!(r.v(4) >= 1.0)) return illegal(*id);
+    if (m.ids.find(*id) != 0) {
+        material_failure(kName, kDoubly, *id, lpu, ierr);
+        return false;
+    }
+    const std::int64_t width = r.i64(5);
+    if (width < 1) return illegal(*id);
+    const std::int64_t rows = (r.n - 8) / width;
+    if (rows < 1) return illegal(*id);
+    if (11 + 4 * rows > m.mxmapr) {
+        material_failure(kName, kTooMany, r.n, lpu, ierr);
+        return false;
+    }
+    if (m.used >= m.nma) {
+        table_full(kQormat, kName, m.nma, lpu, ierr);
+        return false;
+    }
+    ++m.used;
+    m.ids.add(*id, m.used);
+    iw_at(m.mexmat, m.used) = *id;
+    iw_at(m.matyp, m.used) = 7;
+    m.word(1, v4 ? static_cast<double>(*v4) : r.v(4));
+    m.word(3, static_cast<double>(rows));
+    for (std::int64_t i = 1; i <= rows; ++i)
+        for (std::int64_t j = 0; j < 4; ++j) m.word(12 + 4 * (i - 1) + j, r.v(9 + (i - 1) * width + j));
+    return true;
+}
+
+bool lsmat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+    if (!take_slot(r, "LSMAT", m, 5, r.n - 1, 11, lpu, ierr)) return false;
+    for (std::int64_t k = 1; k <= r.n - 1; ++k) m.word(k, r.v(k + 1));
+    return true;
+}
+
+bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+    constexpr std::string_view kName = "MATERIAL";
+    if (r.n < 2) {
+        material_failure(kName, kTooFew, r.n, lpu, ierr);
+        return false;
+    }
+    const std::optional<Word> kind = r.i(2);
+    if (!kind) {
+        bad_integer(kQormat, kName, 2, lpu, ierr);
+        return false;
+    }
+    std::int64_t words = r.n - 2;
+    Word type = *kind;
+    switch (*kind) {
+        case 19: words = r.n + 3; type = 1; break;
+        case 23: words = r.n - 1; break;
+        case 27: words = r.n + 2; type = 1; break;
+        default: break;
+    }
+    if (words > m.mxmapr) {
+        material_failure(kName, kTooMany, r.n, lpu, ierr);
+        return false;
+    }
+    if (*kind == 23 && (r.n - 4) % 2 != 0) {
+        material_failure(kName, kIllegalCount, r.n, lpu, ierr);
+        return false;
+    }
+    if (!take_slot(r, kName, m, 2, words, type, lpu, ierr)) return false;
+    switch (*kind) {
+        case 19: {
+            m.word(4, r.v(3));
+            m.word(5, r.v(4));
+            m.word(6, -4.0);
+            for (std::int64_t k = 5; k <= r.n; ++k) m.word(k + 2, r.v(k));
+            QORMAT_04(m.row(), 1 + std::max<std::int64_t>(r.n - 4, 0), lpu, ierr);
+            if (ierr != 0) {
+                fail(lpu, kQormat, ierr);
+                ierr = -1;
+                return false;
+            }
+            break;
+        }
+        case 27:
+            m.word(1, r.v(3));
+            m.word(4, r.v(3));
+            m.word(5, r.v(4));
+            m.word(6, -5.0);
+            for (std::int64_t k = 5; k <= r.n; ++k) m.word(k + 2, r.v(k));
+            break;
+        case 23: {
+            const std::int64_t p = std::max<std::int64_t>((r.n - 4) / 2, 0);
+            m.word(1, r.v(3));
+            m.word(2, r.v(4));
+            m.word(3, static_cast<double>(p));
+            for (std::int64_t k = 1; k <= 2 * p; ++k) m.word(3 + k, r.v(4 + k));
+            break;
+        }
+        default:
+            for (std::int64_t k = 1; k <= r.n - 2; ++k) m.word(k, r.v(k + 2));
+            break;
+    }
+    return true;
+}
+
+bool hbodydat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+    if (!take_slot(r, "HBODYDAT", m, 4, r.n, 17, lpu, ierr)) return false;
+    m.word(1, static_cast<double>(r.n - 1));
+    for (std::int64_t k = 2; k <= r.n; ++k) m.word(k, r.v(k));
+    return true;
+}
+
+}  // namespace
+
+void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+            IntArray mnpex, RealView tcoord, IntArray nboun, int idoub, int lpu, int& ierr) {
+    nnp = std::max<std::int64_t>(nnp, 0);
+    require_elements(kQornod, nnp, ssize_of(mnpex));
+    require_elements(kQornod, count_product(kQornod, 6, nnp), ssize_of(nboun));
+    require_elements(kQornod, count_product(kQornod, 3, nnp), tcoord.size());
+    IFILL(mnpex, 1, nnp, 0);
+    IFILL(nboun, 6, nnp, 0);
+    RFILL(tcoord, 3, nnp, 0.0);
+    RunningIds ids(nnp);
+    std::int64_t row = 0;
+    bool ok = true;
+    const bool known = walk_records("NODE", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (row >= nnp) {
+            table_full(kQornod, "NODE", nnp, lpu, ierr);
+            return ok = false;
+        }
+        ++row;
+        if (r.n < 1) {
+            node_failure(lpu, ierr);
+            text_line(lpu, "   Too few parameters specified    ");
+            return ok = false;
+        }
+        const std::optional<Word> id = r.i(1);
+        if (!id || *id < 1) {
+            node_failure(lpu, ierr);
+            detail_line(lpu, "   Illegal external node number: ", r.i64(1));
+            return ok = false;
+        }
+        Word stored = *id;
+        if (const std::int64_t earlier = ids.find(*id); earlier != 0) {
+            if (idoub == 0 || !same_point(tcoord, earlier, r)) {
+                node_failure(lpu, ierr);
+                detail_line(lpu, "   Doubly defined node                : ", *id);
+                return ok = false;
+            }
+            if (lpu > 0) {
+                unit_write_line(lpu, "");
+                detail_line(lpu, "   *** WARNING **  Doubly defined node  : ", *id);
+            }
+            stored = static_cast<Word>(-row);
+        } else {
+            ids.add(*id, row);
+        }
+        iw_at(mnpex, row) = stored;
+        for (int k = 1; k <= 3; ++k) tcoord.set(3 * (row - 1) + k, r.v(1 + k));
+        for (int d = 1; d <= 6; ++d) {
+            const std::optional<Word> code = r.i(4 + d);
+            if (code) iw_at(nboun, 6 * (row - 1) + d) = *code;
+            if (!code || (*code != 0 && *code != 1)) {
+                node_failure(lpu, ierr);
+                detail_line(lpu, "   Illegal Boundary Condition for node: ", *id);
+                detail_line(lpu, "   Degree of Freedom                  : ", d);
+                detail_line(lpu, "   Boundary Code                      : ", r.i64(4 + d));
+                return ok = false;
+            }
+        }
+        return true;
+    });
+    if (!known) {
+        fail(lpu, kQornod, ierr);
+        ierr = -1;
+    }
+    (void)ok;
+}
+
+void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nma,
+            std::int64_t mxmapr, IntArray mexmat, IntArray matyp, RealView tmapa,
+            std::int64_t& nused, int lpu, int& ierr) {
+    nma = std::max<std::int64_t>(nma, 0);
+    mxmapr = std::max<std::int64_t>(mxmapr, 0);
+    require_elements(kQormat, nma, ssize_of(mexmat));
+    require_elements(kQormat, nma, ssize_of(matyp));
+    require_elements(kQormat, count_product(kQormat, nma, mxmapr), tmapa.size());
+    IFILL(mexmat, 1, nma, 0);
+    IFILL(matyp, 1, nma, 0);
+    RFILL(tmapa, nma, mxmapr, 0.0);
+    Materials m{nma, mxmapr, mexmat, matyp, tmapa, RunningIds(nma)};
+    nused = 0;
+
+    using Reader = bool (*)(const StoredRecord&, Materials&, int, int&);
+    struct Kind {
+        std::string_view name;
+        Reader read;
+    };
+    static constexpr Kind kKinds[] = {
+        {"ELASTIC", elastic},
+        {"SPRIDIAG", spridiag},
+        {"SPRIFULL", sprifull},
+        {"HYPELAST",
+         [](const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+             return curve(r, "HYPELAST", 2.0, m, lpu, ierr);
+         }},
+        {"ELPLCURV",
+         [](const StoredRecord& r, Materials& m, int lpu, int& ierr) {
+             return curve(r, "ELPLCURV", 4.0, m, lpu, ierr);
+         }},
+        {"AMATRIX", amatrix},
+        {"LSMAT", lsmat},
+        {"MATERIAL", material},
+        {"HBODYDAT", hbodydat},
+    };
+    for (const Kind& kind : kKinds) {
+        bool ok = true;
+        const bool known = walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            ok = kind.read(r, m, lpu, ierr);
+            return ok;
+        });
+        nused = m.used;
+        if (!known) {
+            fail(lpu, kQormat, ierr);
+            ierr = -1;
+            return;
+        }
+        if (!ok) return;
+    }
+}
+
+void QORMAT_04(RealView row, std::int64_t n, int lpu, int& ierr) {
+    const std::int64_t values = std::max<std::int64_t>(n - 1, 0);
+    if (values % 2 != 0) {
+        std::string text = "*** ERROR IN QORMAT_04        ***";
+        text += '\n';
+        text += "*** iPos not Found            ***";
+        MSC_0118(lpu, -1, text, "Store");
+        ierr = -1;
+        return;
+    }
+    const std::int64_t p = values / 2;
+    for (std::int64_t k = 2 * p; k >= 1; --k) row.set(7 + k, row[6 + k]);
+    row.set(7, static_cast<double>(p));
+    row.set(1, MATPOS(row.from(8), p));
+    if (row[2] < 1e-20) row.set(2, 0.3);
+    if (row[3] < 1e-20 && p >= 1) row.set(3, row[7 + 2 * p]);
+}
+
+double MATPOS(RealView pts, std::int64_t np) {
+    if (np < 1) return 0.0;
+    std::int64_t first = 0;
+    for (std::int64_t i = 1; i <= np; ++i) {
+        if (pts[2 * i - 1] > 1e-20) {
+            first = i;
+            break;
+        }
+    }
+    double dx = pts[1];
+    double dy = pts[2];
+    if (first >= 2) {
+        dx = pts[2 * first - 1] - pts[2 * first - 3];
+        dy = pts[2 * first] - pts[2 * first - 2];
+    }
+    return dx > 1e-20 ? dy / dx : 0.0;
+}
+
+}  // namespace korvane

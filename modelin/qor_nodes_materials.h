@@ -1,0 +1,47 @@
+// The node and material records of a Pelix structure file, read from the
+// record store into the node arrays (MNPEX, TCOORD, NBOUN) and the material
+// table (MEXMAT, MATYP, TMAPA).
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// NODE records (id, x, y, z, six boundary codes 0 or 1), up to NNP of them
+// in store order, into rows 1, 2, ...; the rows not read stay zero. With
+// IDOUB 1 an id given again at the same coordinates (within 1.0E-10) is a
+// warning and the row keeps minus its row number as its id; otherwise a
+// repeated id is an error. IERR := -1 on failure.
+void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+            IntArray mnpex, RealView tcoord, IntArray nboun, int idoub, int lpu, int& ierr);
+
+// The material records ELASTIC, SPRIDIAG, SPRIFULL, HYPELAST, ELPLCURV,
+// AMATRIX, LSMAT, MATERIAL and HBODYDAT, in this order of identifiers, each
+// in store order, into the slots 1, 2, ... of the cleared table (NMA slots,
+// MXMAPR words per row). NUSED := the slots filled. IERR := -1 on failure
+// (decremented for an AMATRIX record with illegal parameters).
+//
+// Curves (HYPELAST type kind 2.0, ELPLCURV kind 4.0; material type 2): word
+// 1 the curve kind, word 8 the number of points p after reduction
+// (MSC_0093), words 9 .. 8+2p the points (force, displacement).
+void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nma,
+            std::int64_t mxmapr, IntArray mexmat, IntArray matyp, RealView tmapa,
+            std::int64_t& nused, int lpu, int& ierr);
+
+// Completes the row of a material given by a stress-strain curve: N - 1
+// curve values stand from word 7 of ROW. Word 7 := the number of points p,
+// words 8 .. 7+2p := the points, word 1 := their initial slope (MATPOS), a
+// word 2 below 1.0E-20 := 0.3, a word 3 below 1.0E-20 := the stress of the
+// last point. An odd N - 1 is a failure (its message through MSC_0118 on
+// LPU; IERR := -1).
+void QORMAT_04(RealView row, std::int64_t n, int lpu, int& ierr);
+
+// The initial slope of the NP points PTS (pairs x, y): the slope of the
+// segment that ends at the first point with x above 1.0E-20 (of the first
+// point from the origin when that is point 1 or there is none); 0 when the
+// segment's dx is not above 1.0E-20.
+double MATPOS(RealView pts, std::int64_t np);
+
+}  // namespace korvane

@@ -1,0 +1,28 @@
+// The structure-file reader: fills the model arrays from the records of a
+// Pelix structure file, once the sizing pass has put the counts into MSTRU
+// and SESMAN has booked the arrays.
+#pragma once
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Runs the record parsers and the conversions in their fixed order: nodes,
+// materials, geometries and their check, surface geometries, elements,
+// load-element types, spring boundary codes, end fixations and flooding,
+// masses, equipment masses (not for a sub-model run nor for structure-file
+// output), eccentricities, local axes and node transformations with their
+// references, element references (IELREF is passed as 1), elements per
+// node, and loads. The counts in MSTRU become the numbers of items read
+// (NNP, NMA, NGE, NEL), and the load arrays are laid out with NNP node rows
+// and NEL element rows per load case.
+//
+// Imperfections (GIMPER, GELIMP), curved members (BANANA), refinement
+// (REFINE), load fields (LOAFIELD) and the conversion of hinges to
+// elements are not available in this version: a store that holds them
+// fails naming them. Every failure ends with "*** ERROR IN QORSTR ***" and
+// IERR := -1.
+void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray mstru, int ielref, int lpu, int& ierr);
+
+}  // namespace korvane

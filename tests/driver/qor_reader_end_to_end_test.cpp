@@ -1,0 +1,91 @@
+// The real program reading Pelix structure files: the whole model is read
+// and the run goes on to the command processing, which this version does
+// not have yet; a file with a fault stops in the reader with its lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_DATA_DIR;
+
+constexpr const char* kFailed =
+    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
+
+class QorReaderEndToEnd : public ::testing::Test {
+protected:
+    // Runs the program in the test's directory with the control file
+    // control_qor.fem and MODEL as the structure file; the exit code.
+    int run(const std::string& model) {
+        fs::copy_file(kData / "e2e" / "control_qor.fem", dir_.file("ctl.fem"),
+                      fs::copy_options::overwrite_existing);
+        dir_.write("model.fem", model);
+        dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
+        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
+                                "' 1 < answers.txt > stdout.txt 2> stderr.txt";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+    static std::string data(const std::string& name) {
+        return TempDir::read((kData / "e2e" / name).string());
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(QorReaderEndToEnd, WholeModelIsReadAndTheRunGoesOn) {
+    for (const char* model : {"qor_model.fem", "platform.fem"}) {
+        SCOPED_TRACE(model);
+        EXPECT_EQ(run(data(model)), 1);
+        const std::string out = file("run1.out");
+        // Nothing of the reader on the print file: the run stops at the
+        // command processing.
+        EXPECT_TRUE(out.ends_with(std::string(54, ' ') +
+                                  "\n\n   PROSES is not available in this version of Korvane\n" +
+                                  kFailed))
+            << out;
+        EXPECT_EQ(out.find("ERROR"), std::string::npos);
+        EXPECT_EQ(file("stderr.txt"), "");
+    }
+}
+
+TEST_F(QorReaderEndToEnd, FaultsStopTheReader) {
+    struct Case {
+        const char* added;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"BEAM 103 4 99 3 11\n",
+         "\n  *** ERROR IN QORELM ***\n\n\n   Error during read of *BEAM    *  input: \n"
+         "   Illegal element node number\n"
+         "   Element number              :        103\n"
+         "   Node number                 :         99\n"},
+        {"PIPE 15 0.04 0.02\n",
+         "\n  *** ERROR IN QORGEO ***\n\n\n   Error during read of *PIPE    *  input: \n"
+         "   Illegal geometry parameter(s) for   geometry number:         15\n"},
+        {"NODELOAD 3 77 1.\n",
+         "\n  *** ERROR IN QORLOA ***\n\n\n   Error during read of *NODELOAD*  input: \n"
+         "   Nonexisting  Node ID number :         77\n"},
+        {"REFINE 4 100\n", "\n   REFINE records are not available in this version of Korvane\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        EXPECT_EQ(run(data("qor_model.fem") + c.added), 1);
+        const std::string out = file("run1.out");
+        EXPECT_TRUE(out.ends_with(std::string(c.tail) + "*** ERROR IN QORSTR ***\n" + kFailed)) << out;
+    }
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,249 @@
+// Masses, eccentricities, local axes, node transformations and loads of a
+// structure file.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "model_fixture.h"
+#include "modelin/qor_ecc_tra.h"
+#include "modelin/qor_loads.h"
+#include "modelin/qor_masses.h"
+#include "record_fixture.h"
+
+namespace korvane {
+namespace {
+
+using testing::kPrint;
+using testing::Lines;
+using testing::take_lines;
+using testing::TextStore;
+
+class QorMassesLoadsTest : public ::testing::Test {
+protected:
+    void SetUp() override { unit_capture(kPrint); }
+    void TearDown() override { unit_close(kPrint); }
+};
+
+RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+
+Lines with_head(std::string_view routine, const Lines& tail) {
+    Lines expected = {"", "  *** ERROR IN " + std::string(routine) + " ***", "", ""};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    return expected;
+}
+
+struct Masses {
+    std::vector<Word> mnpex{12, 13}, melex{5, 6, 7};
+    std::vector<double> tnmass = std::vector<double>(12, 9.0), adma = std::vector<double>(9, 9.0),
+                        xel = std::vector<double>(3, 9.0);
+    int read(std::string_view text) {
+        TextStore s(text);
+        int ierr = 0;
+        QORMAS(s.view(), s.mfirst, s.mlast, 2, mnpex, view(tnmass), 3, view(adma), melex, view(xel),
+               kPrint, ierr);
+        return ierr;
+    }
+};
+
+TEST_F(QorMassesLoadsTest, Masses) {
+    Masses m;
+    ASSERT_EQ(m.read("NODEMASS 12 5\nNODEMASS 13 5 1 2 3\nNODEMASS 13 1\nNODEMASS 12\n"
+                     "ADDMBEAM 1 2 3\nADDMBEAM 4 5 6 7\n"
+                     "X_ELMASS 2.5 1\nX_ELMASS 1 1 6 6\n"),
+              0);
+    EXPECT_EQ(m.tnmass, (std::vector<double>{5, 5, 5, 0, 0, 0, 6, 2, 3, 3, 3, 3}));
+    EXPECT_EQ(m.adma, (std::vector<double>{1, 2, 3, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(m.xel, (std::vector<double>{2.5, 4.5, 2.5}));
+    struct Case {
+        const char* text;
+        Lines tail;
+    };
+    const Case cases[] = {
+        {"NODEMASS\n", {"   Error during read of *NODEMASS*  input: ", "   Too few parameters specified    "}},
+        {"NODEMASS 0 1\n", {"   Error during read of *NODEMASS*  input: ", "   Illegal external node number:          0"}},
+        {"NODEMASS 14 1\n", {"   Error during read of *NODEMASS*  input: ", "   Nonexsisting  node number:         14"}},
+        {"ADDMBEAM 1 2\n", {"   Error during read of *ADDMBEAM*  input: ", "   Too few parameters specified    "}},
+        {"ADDMBEAM 1 2 3 -5\n", {"   Error during read of *ADDMBEAM*  input: ", "   Illegal external elem number:         -5"}},
+        {"X_ELMASS 1 1 8\n", {"   Error during read of *X_ELMASS*  input: ", "   Nonexsisting  elem number:          8"}},
+        {"X_ELMASS 1 2\n", {"   Error during read of *X_ELMASS*  input: ", "   Illegal list type           :          2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Masses f;
+        EXPECT_EQ(f.read(c.text), -1);
+        EXPECT_EQ(take_lines(kPrint), with_head("QORMAS", c.tail));
+    }
+}
+
+TEST_F(QorMassesLoadsTest, EquipmentMasses) {
+    // A 4-node and a 1-node equipment element and a beam; materials 30
+    // (equipment, 1000) and 31 (elastic).
+    const std::vector<Word> meltyp{150, 151, 15}, melmat{30, 30, 31}, mpmnpc{1, 5, 6, 8},
+        mnpc{1, 2, 3, 4, 2, 1, 2}, mexmat{31, 30};
+    std::vector<double> tmapa{2.1E11, 0, 0, 1000, 0, 0};
+    std::vector<double> tnmass(24, 0.0);
+    int ierr = 0;
+    LOA_0121(0, 3, meltyp, melmat, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(tnmass, (std::vector<double>{250, 250, 250, 0, 0, 0, 1250, 1250, 1250, 0, 0, 0, 250, 250,
+                                           250, 0, 0, 0, 250, 250, 250, 0, 0, 0}));
+    const std::vector<Word> missing{30, 99, 31};
+    LOA_0121(0, 3, meltyp, missing, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN LOA_0121 ***"}));
+}
+
+TEST_F(QorMassesLoadsTest, EccentricitiesAxesAndTransformations) {
+    std::vector<Word> mexecc(2, 9);
+    std::vector<double> ecc(18, 9.0);
+    TextStore s("ECCENT 3 0.0 0.2\nECCENT 8\n");
+    int ierr = 0;
+    QORECC(s.view(), s.mfirst, s.mlast, 2, mexecc, view(ecc), 9, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(mexecc, (std::vector<Word>{3, 8}));
+    std::vector<double> expected(18, 0.0);
+    expected[1] = 0.2;
+    EXPECT_EQ(ecc, expected);
+
+    std::vector<Word> mexloc(1), mextra(1);
+    std::vector<double> zloc(3), rntran(9);
+    TextStore t("UNITVEC 4 0 0 1\nNODTRANS 1 0 1 0 -1 0 0 0 0 1\n");
+    QORTRA(t.view(), t.mfirst, t.mlast, 1, mexloc, view(zloc), 1, view(rntran), mextra, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(zloc, (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(rntran, (std::vector<double>{0, -1, 0, 1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(mextra, (std::vector<Word>{1}));
+
+    struct Case {
+        const char* routine;
+        const char* text;
+        Lines tail;
+    };
+    const Case cases[] = {
+        {"QORECC", "ECCENT 1\n", {"   Error during read of *ECCENT  *  input: ", "   Record(s) missing !   "}},
+        {"QORECC", "ECCENT 0\nECCENT 1\n",
+         {"   Error during read of *ECCENT  *  input: ", "   Illegal eccentricity ID number :          0"}},
+        {"QORECC", "ECCENT 1\nECCENT 1\n",
+         {"   Error during read of *ECCENT  *  input: ", "   Eccentricity is doubly defined    :          1"}},
+        {"QORTRA", "UNITVEC 1\nUNITVEC 1\n",
+         {"   Error during read of *UNITVEC *  input: ", "   Unit-Vector is doubly defined    :          1"}},
+        {"QORTRA", "UNITVEC 1\nUNITVEC 2\nNODTRANS 1 0 0 0\nNODTRANS 2\n",
+         {"   Error during read of *NODTRANS*  input: ", "   Too few parameters given      :          4"}},
+        {"QORTRA", "UNITVEC 1\nUNITVEC 2\nNODTRANS 0 1 0 0 0 1 0 0 0 1\n",
+         {"   Error during read of *NODTRANS*  input: ", "   Illegal Node_Trans  ID number :          0"}},
+        {"QORTRA", "UNITVEC 1\nUNITVEC 2\nNODTRANS 3 1 0 0 0 1 0 0 0 1\n",
+         {"   Error during read of *NODTRANS*  input: ", "   Record(s) missing !   "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStore f(c.text);
+        std::vector<Word> ids(2), ids2(2);
+        std::vector<double> rows(18), rows2(18);
+        int st = 0;
+        if (std::string_view(c.routine) == "QORECC")
+            QORECC(f.view(), f.mfirst, f.mlast, 2, ids, view(rows), 9, kPrint, st);
+        else
+            QORTRA(f.view(), f.mfirst, f.mlast, 2, ids, view(rows), 2, view(rows2), ids2, kPrint, st);
+        EXPECT_EQ(st, -1);
+        EXPECT_EQ(take_lines(kPrint), with_head(c.routine, c.tail));
+    }
+}
+
+// Three nodes (ids 21..23), elements 1 (beam 21-22, 10 long), 2 (a quad
+// shell at z = -10, material 2, geometry 8), 3 (a membrane).
+struct LoadModel {
+    std::vector<Word> mnpex{21, 22, 23, 24, 25, 26, 27}, melex{1, 2, 3}, meltyp{15, 24, 9},
+        melmat{1, 2, 2}, mexmat{7, 5}, melgeo{0, 1, 1}, mexgeo{8}, mpmnpc{1, 3, 7, 11},
+        mnpc{1, 2, 4, 5, 6, 7, 4, 5, 6, 7};
+    std::vector<double> tcoord{0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, -10, 1, 0, -10, 1, 1, -10, 0, 1, -10};
+    std::int64_t nldcs;
+    std::vector<Word> mexloa, mlotyp;
+    std::vector<double> conloa, disloa, surloa, volmlo;
+    explicit LoadModel(std::int64_t cases)
+        : nldcs(cases), mexloa(static_cast<std::size_t>(cases), 9), mlotyp(static_cast<std::size_t>(3 * cases), 9),
+          conloa(static_cast<std::size_t>(42 * cases), 9.0), disloa(static_cast<std::size_t>(18 * cases), 9.0),
+          surloa(static_cast<std::size_t>(18 * cases), 9.0), volmlo(static_cast<std::size_t>(3 * cases), 9.0) {}
+    int read(std::string_view text) {
+        TextStore s(text);
+        int ierr = 0;
+        QORLOA(s.view(), s.mfirst, s.mlast, nldcs, mexloa, mnpex, melex, mlotyp, view(conloa),
+               view(disloa), view(surloa), view(volmlo), melmat, meltyp, mexmat, 2, melgeo, mexgeo,
+               1, 0, mnpc, mpmnpc, view(tcoord), 7, 3, kPrint, ierr);
+        return ierr;
+    }
+    std::vector<double> row(const std::vector<double>& a, std::int64_t c, std::int64_t item,
+                            std::int64_t items) const {
+        const auto b = a.begin() + ((c - 1) * items + item - 1) * 6;
+        return std::vector<double>(b, b + 6);
+    }
+};
+
+TEST_F(QorMassesLoadsTest, LoadsByCase) {
+    LoadModel l(4);
+    ASSERT_EQ(l.read("NODELOAD 3 22 0 0 -1000\nNODELOAD 3 22 1\nNODELOAD 3 -4321 5\n"
+                     "BEAMLOAD 7 1 2\nBEAMLOAD 3 1 0 0 -1 0 0 -3 2 3\n"
+                     "GRAVITY 7 0 0 -9.81\n"
+                     "PRESSURE 5 2 100 200\nPRESSURE 5 3 50\n"
+                     "SHELLOAD 9 1 2 3 2 5\n"
+                     "SHELPRES 5 HYDRO 1025 1 0 1\nSHELPRES 9 CONS 10 3 8\n"),
+              0)
+        << ::testing::PrintToString(take_lines(kPrint));
+    EXPECT_EQ(l.mexloa, (std::vector<Word>{3, 7, 5, 9}));
+    EXPECT_EQ(l.row(l.conloa, 1, 2, 7), (std::vector<double>{1, 0, -1000, 0, 0, 0}));
+    EXPECT_EQ(l.row(l.conloa, 1, 1, 7), (std::vector<double>(6, 0.0)));
+    EXPECT_EQ(l.row(l.disloa, 2, 1, 3), (std::vector<double>{2, 0, 0, 2, 0, 0}));
+    // A partial load from 2 to 7 on the 10 long beam, rising from -1 to -3:
+    // the linear load over the whole beam with the same consistent forces.
+    const std::vector<double> partial = l.row(l.disloa, 1, 1, 3);
+    EXPECT_EQ(partial[0], 0.0);
+    EXPECT_EQ(partial[1], 0.0);
+    EXPECT_NEAR(partial[2] * 10 / 2 + partial[5] * 10 / 2, -10.0, 1e-5);  // resultant of -2 over 5
+    EXPECT_EQ(l.volmlo, (std::vector<double>{0, 0, 0, 0, 0, -9.81, 0, 0, 0, 0, 0, 0}));
+    const double hydro = -1025.0 * 9.81 * 10.0;
+    EXPECT_EQ(l.row(l.surloa, 3, 2, 3), (std::vector<double>{100 + hydro, 200 + hydro, 100 + hydro,
+                                                             100 + hydro, 0, 0}));
+    EXPECT_EQ(l.row(l.surloa, 3, 3, 3), (std::vector<double>{50, 50, 50, 50, 0, 0}));
+    EXPECT_EQ(l.row(l.surloa, 4, 2, 3), (std::vector<double>{1 + 10, 2 + 10, 3 + 10, 10, 0, 0}));
+    EXPECT_EQ(l.mlotyp, (std::vector<Word>{0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 2, 0}));
+
+    struct Case {
+        const char* text;
+        Lines tail;
+    };
+    const Case cases[] = {
+        {"NODELOAD 1 21\n", {"   Error during read of *NODELOAD*  input: ", "   Too few parameters given      :          2"}},
+        {"NODELOAD 0 21 1\n", {"   Error during read of *NODELOAD*  input: ", "   Illegal Loadcase ID number :          0"}},
+        {"NODELOAD 1 0 1\n", {"   Error during read of *NODELOAD*  input: ", "   Illegal Node  ID number :          0"}},
+        {"NODELOAD 1 99 1\n", {"   Error during read of *NODELOAD*  input: ", "   Nonexisting  Node ID number :         99"}},
+        {"BEAMLOAD 1 4 1\n", {"   Error during read of *BEAMLOAD*  input: ", "   Nonexisting  Element ID number :          4"}},
+        {"SHELLOAD 1 1 1 1 2 6\n", {"   Error during read of *SHELLOAD*  input: ", "   Nonexisting  Material ID number :          6"}},
+        {"SHELPRES 1 CONS 1 3 0\n", {"   Error during read of *SHELPRES*  input: ", "   Illegal Geometry ID number :          0"}},
+        {"SHELPRES 1 4 1 1\n", {"   Error during read of *SHELPRES*  input: ", "   Illegal pressure type         :          4"}},
+        {"SHELPRES 1 HYDRO 1 1\n", {"   Error during read of *SHELPRES*  input: ", "   Too few parameters given      :          4"}},
+        {"GRAVITY 1 1\nGRAVITY 2 1\n", {"   Error during read of *GRAVITY *  input: ", "   Too many load cases, room for :          1"}},
+        {"BEAMLOAD 1 1 1 1 1 1 1 1 12 0\n",
+         {"", "  *** ERROR IN LDCONV ***", "", "", "   Distance from beam_end to load       ",
+          "   is greater than the beam_length      ", "   or negative !!!                      ", "",
+          "   Beam length            :   0.10000E+02", "   Distance from beam end :   0.12000E+02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoadModel f(1);
+        EXPECT_EQ(f.read(c.text), -1);
+        const Lines lines = take_lines(kPrint);
+        if (c.tail[0].empty()) {
+            Lines expected = c.tail;
+            const Lines more = {"", "  *** ERROR IN QORLOA ***", "", "",
+                                "   Error during read of *BEAMLOAD*  input: ",
+                                "   Load Case ID                    :          1",
+                                "   Element   ID                    :          1"};
+            expected.insert(expected.end(), more.begin(), more.end());
+            EXPECT_EQ(lines, expected);
+        } else {
+            EXPECT_EQ(lines, with_head("QORLOA", c.tail));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvane
