@@ -103,7 +103,7 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     EXPECT_TRUE(contains(r.out, prompts));
     EXPECT_TRUE(contains(r.out, "\n  *** Unknown identificator: WHATEVER\n"));
     EXPECT_TRUE(contains(r.out, "   Command \"STATIC  \" is not decoded by Korvane \n"));
-    EXPECT_TRUE(r.out.ends_with(std::string("\n   PROSES is not available in this version of Korvane\n") +
+    EXPECT_TRUE(r.out.ends_with(std::string("\n   GROUPDEF: Pro_Grup is not available in this version of Korvane\n") +
                                 kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
 }
 
@@ -192,7 +192,7 @@ TEST_F(EndToEnd, RafKeywordCreatesTheRafFile) {
     EXPECT_EQ(raf.size(), 34u * 512u);
     EXPECT_TRUE(raf.starts_with("DODODU     2   1"));
     EXPECT_EQ(raf.substr(1024), std::string(32 * 512, '\0'));
-    EXPECT_TRUE(file("run1.out").ends_with("\n   PROSES is not available in this version of Korvane\n" +
+    EXPECT_TRUE(file("run1.out").ends_with("\n   RAFWRI is not available in this version of Korvane\n" +
                                             std::string(kFailed)));
 }
 
