@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "datastore/fortran_format.h"
@@ -686,6 +687,17 @@ void arcopy_2(IntArray iw, std::string_view namesrc, std::string_view namedst, i
     copy_words(iw, from->start, iw, to->start, std::min(from->len, to->len) * from->wpe);
 }
 
+namespace {
+
+// Words filled so far in each array prepared by ArCatIni, by work array and
+// name.
+std::map<std::pair<const Word*, std::string>, std::int64_t>& arcat_fill() {
+    static std::map<std::pair<const Word*, std::string>, std::int64_t> fill;
+    return fill;
+}
+
+}  // namespace
+
 void ArCatIni(IntArray iw, std::string_view name, int lpu, int& ierr) {
     const std::string_view nm = trim_right(name);
     Keys k;
@@ -693,6 +705,7 @@ void ArCatIni(IntArray iw, std::string_view name, int lpu, int& ierr) {
     const auto s = booked(iw, nm, k);
     if (!s) return fail(lpu, "ArCatIni", ierr);
     std::fill_n(iw.begin() + (s->start - 1), s->words(), kArCatEndMark);
+    arcat_fill()[{iw.data(), std::string(nm)}] = 0;
 }
 
 void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t ncut, int lpu,
@@ -715,11 +728,18 @@ void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t 
     const std::int64_t w = to->wpe;
     const auto words = iwmain.subspan(static_cast<std::size_t>(to->start - 1),
                                       static_cast<std::size_t>(to->words()));
-    const auto mark = std::find(words.begin(), words.end(), kArCatEndMark);
-    if (mark == words.end()) return failed(kArCatNoMark);
-    const std::int64_t l = (mark - words.begin()) + 1;
+    // The appended data may hold the mark's value themselves: the fill is
+    // counted, and the mark only confirms that the array was prepared.
+    const auto fill = arcat_fill().find({iwmain.data(), std::string(nm)});
+    if (fill == arcat_fill().end()) return failed(kArCatNoMark);
+    const std::int64_t l = fill->second + 1;
+    if (l > to->words() || words[static_cast<std::size_t>(l - 1)] != kArCatEndMark) {
+        if (l <= to->words()) return failed(kArCatNoMark);
+        return failed(kArCatNoSpace);
+    }
     if (to->words() - l + 1 < n * w) return failed(kArCatNoSpace);
     copy_words(iwsub, from->start, iwmain, to->start + l - 1, n * w);
+    fill->second += n * w;
 }
 
 // ---- External ids ----

@@ -82,8 +82,9 @@ void ARTRAN(IntArray iwsrc, IntArray iwdst, std::string_view name, int lpu, int&
 void arcopy_2(IntArray iw, std::string_view namesrc, std::string_view namedst, int lpu, int& ierr);
 // Fills name with the end mark.
 void ArCatIni(IntArray iw, std::string_view name, int lpu, int& ierr);
-// Appends name of iwsub, less its last ncut elements, to name of iwmain at
-// its end mark.
+// Appends name of iwsub, less its last ncut elements, to name of iwmain
+// behind what earlier calls appended since its ArCatIni (the fill is
+// counted, so appended data holding the mark's value do no harm).
 void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t ncut, int lpu,
            int& ierr);
 

@@ -17,6 +17,7 @@
 #include "driver/free_format.h"
 #include "driver/pending_steps.h"
 #include "driver/record_store.h"
+#include "driver/substructure_merge.h"
 #include "modelin/external_ids.h"
 
 namespace korvane {

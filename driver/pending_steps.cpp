@@ -36,15 +36,6 @@ int ABQINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return f
 int SACINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("SACINP"); }
 int STDINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("STDINP"); }
 
-void Mrg_Ini1(IntArray, IntArray, int lpu, int& ierr) { failed("Mrg_Ini1", lpu, ierr); }
-void Mrg_Ini2(ConstIntArray, RealView, std::array<std::string, 10>&, std::int64_t&, RealView,
-              IntArray, IntArray, IntArray, int lpu, int& ierr) {
-    failed("Mrg_Ini2", lpu, ierr);
-}
-void Mrg_Ini3(IntArray, IntArray, int lpu, int& ierr) { failed("Mrg_Ini3", lpu, ierr); }
-void Mrg000(IntArray, RealView, int lpu, int& ierr) { failed("Mrg000", lpu, ierr); }
-void mrg100(IntArray, RealView, int lpu, int& ierr) { failed("mrg100", lpu, ierr); }
-
 void PROSTR(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
             int& ierr) {
     failed("PROSTR", lpu, ierr);
@@ -56,10 +47,8 @@ void HESTOR(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed(
 void MOVBYU(IntArray, RealView, int lpu, int& ierr) { failed("MOVBYU", lpu, ierr); }
 void PATRAN(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PATRAN", lpu, ierr); }
 void ABAQUS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("ABAQUS", lpu, ierr); }
-void RAFWRI(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("RAFWRI", lpu, ierr); }
 void PREFRA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("PREFRA", lpu, ierr); }
 void SACS(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("SACS", lpu, ierr); }
 void VTF(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("VTF", lpu, ierr); }
-void IW_INC(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("IW_INC", lpu, ierr); }
 
 }  // namespace korvane

@@ -7,7 +7,6 @@
 // (and its header) and removes it from here.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,15 +25,6 @@ int ABQINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw,
 int SACINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
 int STDINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
 
-// ---- sub-structure merge ----
-void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr);
-void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
-              std::int64_t& next, RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast,
-              int lpu, int& ierr);
-void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr);
-void Mrg000(IntArray iw, RealView rw, int lpu, int& ierr);
-void mrg100(IntArray iw, RealView rw, int lpu, int& ierr);
-
 // ---- native model input ----
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr);
@@ -46,10 +36,8 @@ void HESTOR(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ier
 void MOVBYU(IntArray iw, RealView rw, int lpu, int& ierr);
 void PATRAN(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void ABAQUS(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
-void RAFWRI(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void PREFRA(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void SACS(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 void VTF(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
-void IW_INC(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);
 
 }  // namespace korvane

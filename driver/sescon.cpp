@@ -11,11 +11,14 @@
 #include "datastore/memory_system.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
+#include "datastore/raf_output.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "datastore/work_array_dump.h"
 #include "driver/file_dialogue.h"
 #include "driver/identifier_table.h"
 #include "driver/pending_steps.h"
+#include "driver/substructure_merge.h"
 #include "modelin/booking.h"
 #include "modelin/qor_reader.h"
 #include "modelin/sizing.h"
@@ -139,6 +142,10 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     constexpr int lpu = kPrintUnit;
     const bool top = isubmod == 0;
     DriverState& ds = driver_state();
+    // A sub-model of the merge keeps its heading to itself, so that the
+    // merged model is written under the heading of the top-level run.
+    TitleLines sub_title;
+    TitleLines& run_title = top ? ds.title : sub_title;
     if (top) {
         ds.terminal = kTerminalOut;
         unit_hold(lpu);  // lines before the print file opens go to its head
@@ -225,7 +232,7 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     }
 
     // 8. Unit numbers and size limits.
-    INISES(mstru, ds.title, lpu, ierr);
+    INISES(mstru, run_title, lpu, ierr);
     if (ierr != 0) return failure();
 
     // 9. The start-up banner on the terminal.
@@ -250,7 +257,7 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     const RealView recs(iw, pscrtch, nwscra);
 
     // 10. The file dialogue.
-    SESINP(mstru, mnumb, mfirst, mlast, recs, ds.title, msubst, icrpre, iw, rw, lpu, ierr);
+    SESINP(mstru, mnumb, mfirst, mlast, recs, run_title, msubst, icrpre, iw, rw, lpu, ierr);
     if (ierr != 0) return failure();
 
     // 11. The banner on the print file.
@@ -359,7 +366,7 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
             unit_write_line(kTerminalOut, dashes);
             unit_write_line(kTerminalOut, "");
         }
-        const TitleLines& title = ds.title;
+        const TitleLines& title = run_title;
         switch (iform) {
             case 1: TIMBA(iw, rw, title, lpu, ierr); break;
             case 2: DERAP(iw, rw, title, lpu, ierr); break;

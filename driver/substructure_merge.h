@@ -5,7 +5,9 @@
 // merges coincident nodes.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "datastore/work_array.h"
 
@@ -16,5 +18,61 @@ namespace korvane {
 // beyond the list, is an error: the list is left unchanged, a line naming
 // the value goes to LPU and IERR is decremented.
 void MRG_SHIFTID(IntArray list, std::int64_t n, std::int64_t offset, int lpu, int& ierr);
+
+// Adds to every positive MELLOC(e), e = 1..NEL, NTRACC for springs to
+// ground (types 18 and 48: a node transformation) and NLCACC otherwise.
+void MRG_SHIFTLOC(std::int64_t nel, std::int64_t nlcacc, std::int64_t ntracc, IntArray melloc,
+                  ConstIntArray meltyp, int lpu, int& ierr);
+
+// Reference materials (type 3): each of the first 6 values of the row that
+// rounds to 1 or more becomes that integer plus NMAACC.
+void MRG_UpdMref(std::int64_t nma, RealView tmapa, std::int64_t mxmapr, ConstIntArray matyp,
+                 std::int64_t nmaacc, int lpu, int& ierr);
+
+// Joins pointer lists appended behind each other in P(1..M+1) into one, in
+// place: the seams where a list starts again at 1 and the entries that are
+// not positive are passed over.
+void JNPLST(IntArray p, std::int64_t m);
+
+// Reads the N SUB_STRU records into MSUBST (the numbers) and TSUBST (12
+// reals per record: the matrix by columns, each column scaled to unit
+// length, then the translation). IERR := -1 on failure.
+void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
+                  IntArray msubst, RealView tsubst, int lpu, int& ierr);
+
+// Adds a sub-model's loads (6 values per item and case) into the parent's,
+// cases matched by their external numbers (a new one takes the next free
+// case), items by their external ids. IERR := -1 on failure.
+void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray mexloap,
+              std::int64_t nitems, std::int64_t nlcs, RealView loads, ConstIntArray mexloas,
+              ConstIntArray idsp, ConstIntArray idss, int lpu, int& ierr);
+// The volume loads (3 values per case), copied.
+void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
+               RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr);
+
+// Merges the coincident nodes of the model (tolerance ITMERG millionths, or
+// a hundredth of the smallest section dimension). IERR := -1 on failure.
+void Mrg_MergNP(IntArray iw, RealView rw, int lpu, int& ierr);
+
+// Per sub-model: MODE 1 adds its counts to the parent's and gives it its
+// offsets; MODE 2 prepares the parent's arrays; MODE 3 appends its arrays,
+// numbers shifted, and adds its loads. IERR := -1 on failure.
+void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr);
+
+// Sub-model set-up from the parent: the file names and the transformation.
+void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr);
+// The five name lines from ICFILE, then the STRUTRAN record (the 12 values
+// of STRTRA) and an empty LOADTRAN record first in the record store.
+void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
+              std::int64_t& next, RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast,
+              int lpu, int& ierr);
+// The sub-model's id offsets: its own ID_ADD_* values when its control file
+// gives them, else the parent's IDaddSub; IDaddGrp and ISUTRA from the parent.
+void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr);
+
+// First reader pass of a merge run: runs every sub-model and sums the counts.
+void Mrg000(IntArray iw, RealView rw, int lpu, int& ierr);
+// Second reader pass: appends the sub-models, joins the lists, merges nodes.
+void mrg100(IntArray iw, RealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -472,6 +472,26 @@ TEST_F(NamedArraysTest, ConcatenationFillsFrontToBack) {
                                          "  *** End Of Array mark not found               *** "}));
 }
 
+TEST_F(NamedArraysTest, ConcatenationCountsItsFillWhateverTheDataHold) {
+    // Appended words equal to the end mark must not be taken for free room.
+    Main main;
+    main.book("MELEX", 6);
+    int ierr = 0;
+    ArCatIni(main.iw, "MELEX", kPrint, ierr);
+    Main sub(5000);
+    sub.book("MELEX", 2);
+    const std::int64_t p = sub.start("MELEX");
+    iw_at(sub.iw, p) = kArCatEndMark;
+    iw_at(sub.iw, p + 1) = 8;
+    ArCat(sub.iw, main.iw, "MELEX", 0, kPrint, ierr);
+    iw_at(sub.iw, p) = 9;
+    ArCat(sub.iw, main.iw, "MELEX", 0, kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << take_lines(kPrint).size();
+    const std::int64_t s = main.start("MELEX");
+    const std::vector<Word> got(main.iw.begin() + (s - 1), main.iw.begin() + (s + 5));
+    EXPECT_EQ(got, (std::vector<Word>{kArCatEndMark, 8, 9, 8, kArCatEndMark, kArCatEndMark}));
+}
+
 TEST_F(NamedArraysTest, ImplicitNumberingForPrivateWorkArrays) {
     WorkArray wa(3000);
     IntArray iw = wa.words();

@@ -1,0 +1,286 @@
+#include "datastore/raf_output.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/raf.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+// NUMRAF words: the three counters, their backup, the directory size, the
+// backup flag.
+constexpr int kCounters = 1;
+constexpr int kBackup = 4;
+constexpr int kSlots = 8;
+constexpr int kBackupTaken = 12;
+
+constexpr int kDirectoryClass = 51;
+constexpr int kPlaceholderWpe = 10;
+
+void line(int lpu, std::string_view text) {
+    if (lpu > 0) unit_write_line(lpu, text);
+}
+
+void stor_failure(int lpu, int& ierr) {
+    line(lpu, "**** ERROR IN ARSTOR *****");
+    ierr = -1;
+}
+
+void put_failure(int lpu, std::string_view name, int& ierr) {
+    line(lpu, "**** ERROR IN ARSTOR *****");
+    line(lpu, " ERROR DURING STORING OF ARRAY: ");
+    std::string n(name);
+    n.resize(8, ' ');
+    line(lpu, n);
+    ierr = -1;
+}
+
+void backup_failure(int lpu, int& ierr) {
+    line(lpu, "**** ERROR IN ARSTOR        ****");
+    line(lpu, "**** Backup of *NUMRAF* already done!  ****");
+    ierr = -1;
+}
+
+// The class codes an instruction stores; false for an unknown one.
+bool selected_classes(std::string_view instr, std::vector<int>& codes) {
+    struct Entry {
+        std::string_view text;
+        std::array<int, 3> codes;
+    };
+    static constexpr std::array<Entry, 6> kTable{{
+        {kStoreStructure, {1, 4, 5}},
+        {kOverwriteControl, {11, -1, -1}},
+        {kOverwriteGlobal, {13, -1, -1}},
+        {kStoreExclusive, {50, -1, -1}},
+        {kStoreResult, {3, 5, -1}},
+        {kStoreRestart, {2, 4, -1}},
+    }};
+    for (const Entry& e : kTable) {
+        if (instr != e.text) continue;
+        for (int c : e.codes)
+            if (c >= 0) codes.push_back(c);
+        return true;
+    }
+    return false;
+}
+
+// The instruction padded or cut to 25 characters.
+std::string instruction_text(std::string_view instr) {
+    std::string s(instr.substr(0, 25));
+    s.resize(25, ' ');
+    return s;
+}
+
+}  // namespace
+
+void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun, int lpu, int& ierr) {
+    (void)rw;
+    int status = 0;
+    std::int64_t pnum = 0;
+    std::int64_t pkey = 0;
+    ARPOIN(iw, "NUMRAF", pnum, lpu, status);
+    ARPOIN(iw, "KEYRAF", pkey, lpu, status);
+    if (status != 0) return stor_failure(lpu, ierr);
+    // The directory arrays never move while nothing is freed below them: the
+    // walk books only the scratch, at the end.
+    auto numraf = [&]() { return iw.subspan(static_cast<std::size_t>(pnum - 1), 20); };
+    auto keyraf = [&]() {
+        const std::int64_t n = static_cast<std::int64_t>(iw_at(iw, pnum + kSlots - 1)) * 10;
+        return iw.subspan(static_cast<std::size_t>(pkey - 1), static_cast<std::size_t>(n));
+    };
+    auto nw = [&](int k) -> Word& { return iw_at(iw, pnum + k - 1); };
+
+    const std::string text = instruction_text(instr);
+    const bool override_backup = text == kOverrideBackup;
+    const bool restore_backup = text.compare(0, 24, kRestoreBackup) == 0;
+    if (override_backup || restore_backup) {
+        if (nw(kBackupTaken) != 0) return backup_failure(lpu, ierr);
+        for (int k = 0; k < 3; ++k) {
+            if (override_backup) {
+                nw(kBackup + k) = nw(kCounters + k);
+            } else {
+                nw(kCounters + k) = nw(kBackup + k);
+            }
+        }
+        nw(kBackupTaken) = 1;
+        return;
+    }
+
+    if (nw(kBackup) == 0 && nw(kBackup + 1) == 0 && nw(kBackup + 2) == 0) {
+        if (nw(kBackupTaken) != 0) return backup_failure(lpu, ierr);
+        for (int k = 0; k < 3; ++k) nw(kBackup + k) = nw(kCounters + k);
+        nw(kBackupTaken) = 1;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (nw(kCounters + k) != nw(kBackup + k)) {
+            line(lpu, "**** ERROR IN ARSTOR        ****");
+            line(lpu, "**** ERROR IN *NUMRAF* data ****");
+            ierr = -1;
+            return;
+        }
+    }
+
+    std::vector<int> codes;
+    if (!selected_classes(text, codes)) {
+        line(lpu, "**** UNKNOWN INSTRUCTON **");
+        line(lpu, instr);
+        ierr = -1;
+        return;
+    }
+
+    bool scratch = false;
+    std::int64_t pscr = 0;
+    std::int64_t lscr = 0;
+    const int nt = nw(kSlots);
+    std::vector<Word> zeros;
+    for (int j = 11; j <= nt; ++j) {
+        int itype = 0, nwpe = 0, len = 0, iclass = 0, irefl = 0;
+        ARKGET(j, numraf(), keyraf(), itype, nwpe, len, iclass, irefl);
+        if (nwpe <= 0 || nwpe == kPlaceholderWpe) continue;
+        if (DMSINN(iw, j, 2) == kPlaceholderWpe) continue;
+        if (iclass != kDirectoryClass && std::find(codes.begin(), codes.end(), iclass) == codes.end())
+            continue;
+        std::string name;
+        int nchar = 0;
+        DMSNAM(iw, j, 0, name, nchar);
+        const std::int64_t key = ARRKEY(j, istep, numraf(), keyraf());
+        if (key < 1 || key > std::numeric_limits<int>::max()) return put_failure(lpu, name, ierr);
+        const int ikey = static_cast<int>(key);
+        const std::int64_t n = len;
+        int rc = 0;
+
+        if (DMSINN(iw, j, 3) <= 0) {
+            // Freed: its recorded length of zeros, taking no storage.
+            zeros.assign(static_cast<std::size_t>(n * nwpe), 0);
+            const IntArray z(zeros);
+            if (itype == 1) {
+                RAFPIN(z, n, ikey, lun, rc);
+            } else if (itype == 2 || (itype == 3 && irefl == 1)) {
+                RAFPRE(z, n, ikey, lun, rc);
+            } else if (itype == 3) {
+                RAFPDP(z, n, ikey, lun, rc);
+            } else if (itype == 4) {
+                RAFPIN(z, 2 * n, ikey, lun, rc);
+            } else {
+                rc = -1;
+            }
+            if (rc < 0) return put_failure(lpu, name, ierr);
+            continue;
+        }
+
+        const std::int64_t p = DMSPTN(iw, j);
+        if (itype == 1) {
+            RAFPIN(iw.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n)), n, ikey,
+                   lun, rc);
+        } else if (itype == 2) {
+            RAFPRE(iw.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n)), n, ikey,
+                   lun, rc);
+        } else if (itype == 3 && irefl == 1) {
+            if (!scratch) {
+                lscr = std::min<std::int64_t>(ARSPAC(iw), 2'000'000'000) - 1;
+                int st = 0;
+                if (lscr >= 1) ARBOOK(iw, "MSCRA", pscr, lscr, "SKIP", "IN", lpu, st);
+                if (lscr < 1 || st != 0) return put_failure(lpu, name, ierr);
+                scratch = true;
+            }
+            if (n > lscr) return put_failure(lpu, name, ierr);
+            RAFPDW(RealView(iw, p, n), n,
+                   iw.subspan(static_cast<std::size_t>(pscr - 1), static_cast<std::size_t>(lscr)), ikey,
+                   lun, rc);
+        } else if (itype == 3) {
+            RAFPDP(iw.subspan(static_cast<std::size_t>(2 * p - 2), static_cast<std::size_t>(2 * n)), n,
+                   ikey, lun, rc);
+        } else if (itype == 4) {
+            RAFPIN(iw.subspan(static_cast<std::size_t>(2 * p - 2), static_cast<std::size_t>(2 * n)),
+                   2 * n, ikey, lun, rc);
+        } else {
+            rc = -1;
+        }
+        if (rc < 0) return put_failure(lpu, name, ierr);
+    }
+
+    if (scratch) {
+        int st = 0;
+        ARFREE(iw, "MSCRA", "NOCLEAN", lpu, st);
+        if (st != 0) return stor_failure(lpu, ierr);
+    }
+    int rc = 0;
+    RAFUPD(lun, rc);
+    if (rc < 0) return stor_failure(lpu, ierr);
+}
+
+void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
+    (void)title;
+    auto failure = [&]() {
+        if (lpu > 0) {
+            unit_write_line(lpu, "");
+            unit_write_line(lpu, "");
+        }
+        fail_old(lpu, "RAFWRI", ierr);
+    };
+    int status = 0;
+    const std::int64_t pst = ARGTIP(iw, "MSTRU", lpu, status);
+    if (status != 0) return failure();
+    IntArray mstru = iw.subspan(static_cast<std::size_t>(pst - 1), kMstruWords);
+    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, status);
+    const std::int64_t nma = GTSTRU(mstru, "NMA", lpu, status);
+    const int lunraf = GTSTRU(mstru, "LUNRAF", lpu, status);
+    if (status != 0) return failure();
+
+    constexpr int kMxglpr = 15, kMxelre = 16, kMxstep = 10, kMxzyb = 6;
+    PTSTRU(mstru, "MXGLPR", kMxglpr, lpu, status);
+    PTSTRU(mstru, "MXELRE", kMxelre, lpu, status);
+    PTSTRU(mstru, "MXSTEP", kMxstep, lpu, status);
+    PTSTRU(mstru, "MXZYB", kMxzyb, lpu, status);
+    PTSTRU(mstru, "IPXVER", 727, lpu, status);
+    if (status != 0) return failure();
+
+    const std::int64_t ltzyb = std::max<std::int64_t>(nma, 0) * kMxzyb;
+    const std::int64_t lrelpa = std::max<std::int64_t>(nel, 0) * kMxelre;
+    if (lrelpa > std::numeric_limits<Word>::max() / 2) {
+        if (lpu > 0) unit_write_line(lpu, " RELPA does not fit the work array's lengths");
+        return failure();
+    }
+    struct Frame {
+        std::string_view name;
+        std::string_view type;
+        std::int64_t len;
+    };
+    const std::array<Frame, 9> frames{{
+        {"MGLRES", "IN", kMxglpr * kMxstep},
+        {"MPEVEC", "IN", 1},
+        {"WALOPR", "RE", 1},
+        {"TGLRES", "RE", 1},
+        {"NPSO", "IN", 1},
+        {"MELSO", "IN", 1},
+        {"TGEPA", "RE", 1},
+        {"TZYB", "RE", ltzyb},
+        {"RELPA", "RE", lrelpa},
+    }};
+    for (const Frame& f : frames) {
+        std::int64_t ipos = 0;
+        ARBOOK(iw, f.name, ipos, f.len, "STRU", f.type, lpu, status);
+        if (status != 0) return failure();
+    }
+    // Cleared, so that the file depends on the model alone.
+    for (const Frame& f : frames) {
+        ARZERO(iw, f.name, lpu, status);
+        if (status != 0) return failure();
+    }
+    const std::int64_t pgl = ARGTIP(iw, "MGLRES", lpu, status);
+    if (status != 0) return failure();
+    for (int k : {1, 2, 3, 9, 10}) iw_at(iw, pgl + k - 1) = 1;
+
+    ARSTOR(iw, rw, kStoreStructure, 0, lunraf, lpu, status);
+    if (status != 0) return failure();
+}
+
+}  // namespace korvane

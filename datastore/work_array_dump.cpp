@@ -1,0 +1,268 @@
+#include "datastore/work_array_dump.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/memory_system.h"
+#include "datastore/message_output.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kTerminal = 6;
+constexpr std::int64_t kMstru2Words = 79;
+
+void store_error(int lpu, std::string_view routine, int& ierr) {
+    std::string text = "*** ERROR IN ";
+    text += routine;
+    text += " ***";
+    MSC_0118(lpu, -1, text, "Store");
+    ierr = -1;
+}
+
+std::string int_line(std::int64_t index, std::int64_t value) {
+    std::string s = "      DATA IWL( ";
+    s += fmt::int_field(index, 6);
+    s += " )  / ";
+    s += fmt::int_field(value, 10);
+    s += " / ";
+    return s;
+}
+
+std::string real_line(std::int64_t index, float value) {
+    bool overflow = false;
+    std::string s = "      DATA RWL( ";
+    s += fmt::int_field(index, 6);
+    s += " )  / ";
+    s += fmt::exp_field(static_cast<double>(value), 18, 10, 0, 'E', &overflow);
+    s += " / ";
+    return s;
+}
+
+void terminal_number(std::string_view text, std::int64_t v) {
+    fmt::LineBuilder().text(text).i(v, 8).write(kTerminal);
+}
+
+// Builds the second work array; false after a failure (its lines written).
+bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
+    int st = 0;
+    DMSOPN_32(iw2, nw2, -17, 0, lpu, st);
+    if (st != 0) return false;
+    ARINIT(iw2, {}, 8, 14, 1, lpu, st);
+    if (st != 0) return false;
+    std::int64_t p2 = 0;
+    ARBOOK(iw2, "MSTRU", p2, kMstru2Words, "CTRL", "IN", lpu, st);
+    if (st != 0) return false;
+    IntArray mstru2 = iw2.subspan(static_cast<std::size_t>(p2 - 1), kMstru2Words);
+    STROPN(mstru2, kMstru2Words, 1, 1, lpu, st);
+    if (st != 0) return false;
+    const std::int64_t p1 = ARGTIP(iw, "MSTRU", lpu, st);
+    if (st != 0) return false;
+    ConstIntArray mstru = iw.subspan(static_cast<std::size_t>(p1 - 1), kMstruWords);
+    CPSTRU(mstru, mstru2, "NEL", lpu, st);
+    CPSTRU(mstru, mstru2, "NNP", lpu, st);
+    if (st != 0) return false;
+    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, st);
+    if (st != 0) return false;
+
+    ARTRAN(iw, iw2, "MNPC", lpu, st);
+    if (st != 0) return false;
+    ARTRAN(iw, iw2, "MPMNPC", lpu, st);
+    if (st != 0) return false;
+
+    std::int64_t pc2 = 0;
+    ARBOOK(iw2, "TCOORD", pc2, 3 * nnp, "STRU", "SP", lpu, st);
+    if (st != 0) return false;
+    const std::int64_t pc = ARGTIP(iw, "TCOORD", lpu, st);
+    if (st != 0 || ARSIZE(iw, "TCOORD", lpu, st) < 3 * nnp) return false;
+    const RealView tcoord(iw, pc, 3 * nnp);
+    DTOSGL(tcoord, iw2.subspan(static_cast<std::size_t>(pc2 - 1), static_cast<std::size_t>(3 * nnp)),
+           3 * nnp);
+
+    std::array<double, 6> box{};
+    BBOX3D(nnp, tcoord, box);
+    const std::array<std::string_view, 3> names{"iLength", "iWidth", "iHeight"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double mm = std::nearbyint(1000.0 * (box[k + 3] - box[k]));
+        if (!(std::fabs(mm) <= std::numeric_limits<Word>::max())) {
+            unit_write_line(lpu, "   Model extent does not fit its parameter: " + std::string(names[k]));
+            return false;
+        }
+        PTSTRU(mstru2, names[k], static_cast<Word>(mm), lpu, st);
+    }
+    return st == 0;
+}
+
+}  // namespace
+
+void CPSTRU(ConstIntArray mstru1, IntArray mstru2, std::string_view name, int lpu, int& ierr) {
+    int st = 0;
+    const char c = name.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (c >= 'I' && c <= 'N') {
+        const Word v = GTSTRU(mstru1, name, lpu, st);
+        if (st == 0) PTSTRU(mstru2, name, v, lpu, st);
+    } else {
+        const double v = GTTSTR(mstru1, name, lpu, st);
+        if (st == 0) PTTSTR(mstru2, name, v, lpu, st);
+    }
+    if (st != 0) store_error(lpu, "CPSTRU", ierr);
+}
+
+void DTOSGL(RealView darray, IntArray sarray, std::int64_t n) {
+    for (std::int64_t k = 1; k <= n; ++k)
+        iw_at(sarray, k) = std::bit_cast<Word>(static_cast<float>(darray[k]));
+}
+
+void BBOX3D(std::int64_t n, RealView xyz, std::span<double, 6> box) {
+    for (int k = 0; k < 3; ++k) {
+        box[static_cast<std::size_t>(k)] = 1e30;
+        box[static_cast<std::size_t>(k + 3)] = -1e30;
+    }
+    for (std::int64_t i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const double v = xyz[3 * i + k + 1];
+            box[static_cast<std::size_t>(k)] = std::min(box[static_cast<std::size_t>(k)], v);
+            box[static_cast<std::size_t>(k + 3)] = std::max(box[static_cast<std::size_t>(k + 3)], v);
+        }
+    }
+}
+
+void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
+    int st = 0;
+    bool failed = false;
+    std::int64_t pnum = 0;
+    std::int64_t pkey = 0;
+    ARPOIN(iw2, "NUMRAF", pnum, lpu, st);
+    ARPOIN(iw2, "KEYRAF", pkey, lpu, st);
+    const std::int64_t maxtab = static_cast<std::int64_t>(DMSPAR(iw2, 4)) - 1;
+    if (st != 0 || maxtab > kDumpMaxTab) {
+        failed = true;
+    } else {
+        unit_write_line(lun, "      INTEGER     MAXTAB                  ");
+        unit_write_line(lun, "      PARAMETER ( MAXTAB  = " + fmt::int_field(maxtab, 6) + " )  ");
+        unit_write_line(lun, "      INTEGER     IWL( MAXTAB )           ");
+        unit_write_line(lun, "      REAL        RWL( MAXTAB )           ");
+        unit_write_line(lun, "C     EQUIVALENCE( IWL(1),RWL(1) )        ");
+        unit_write_line(kTerminal, "");
+        unit_write_line(kTerminal, " Storing DMS       : ");
+        terminal_number(" First IWA address : ", 1);
+        terminal_number(" Last  IWA address : ", pnum - 1);
+        for (std::int64_t w = 1; w < pnum; ++w) unit_write_line(lun, int_line(w, iw_at(iw2, w)));
+
+        const ConstIntArray numraf = iw2.subspan(static_cast<std::size_t>(pnum - 1), 20);
+        const int nt = iw_at(numraf, 8);
+        const ConstIntArray keyraf =
+            iw2.subspan(static_cast<std::size_t>(pkey - 1), static_cast<std::size_t>(10 * nt));
+        for (int j = 11; j <= nt && !failed; ++j) {
+            if (DMSINN(iw2, j, 2) <= 0) continue;
+            int itype = 0, nwpe = 0, len = 0, iclass = 0, irefl = 0;
+            ARKGET(j, numraf, keyraf, itype, nwpe, len, iclass, irefl);
+            if (itype != 1 && itype != 2) {
+                failed = true;
+                break;
+            }
+            const std::int64_t p = DMSPTN(iw2, j);
+            std::string name;
+            int nchar = 0;
+            DMSNAM(iw2, j, 0, name, nchar);
+            unit_write_line(kTerminal, "");
+            terminal_number(" Storing Kex No    : ", j);
+            unit_write_line(kTerminal, " Name              : " + name);
+            terminal_number(" First IWA address : ", p);
+            terminal_number(" Last  IWA address : ", p + len - 1);
+            for (std::int64_t k = p; k < p + len; ++k) {
+                if (k > maxtab) break;
+                const Word v = iw_at(iw2, k);
+                unit_write_line(lun, itype == 1 ? int_line(k, v) : real_line(k, std::bit_cast<float>(v)));
+            }
+        }
+    }
+    if (failed) store_error(lpu, "MOD_2101", ierr);
+    unit_write_line(lun, "C     -------------   e o f   ----------- ");
+    unit_close(lun);
+}
+
+void MOD_2100(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr) {
+    (void)rw;
+    if (!build_second(iw, iw2, nw2, lpu)) return store_error(lpu, "MOD_2100", ierr);
+    int st = 0;
+    MOD_2101(iw2, lun, lpu, st);
+    if (st != 0) store_error(lpu, "MOD_2100", ierr);
+}
+
+void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
+    (void)rw;
+    (void)title;
+    auto failure = [&]() {
+        fmt::LineBuilder().slash().x(2).text("*** ERROR IN IW_INC ***").write(lpu);
+        ierr = -1;
+    };
+    int st = 0;
+    const std::int64_t pst = ARGTIP(iw, "MSTRU", lpu, st);
+    const std::int64_t ppre = ARGTIP(iw, "ICRPRE", lpu, st);
+    if (st != 0) return failure();
+    const ConstIntArray mstru = iw.subspan(static_cast<std::size_t>(pst - 1), kMstruWords);
+    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, st);
+    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, st);
+    const int lunmov = GTSTRU(mstru, "LUNMOV", lpu, st);
+    if (st != 0) return failure();
+    if (nnp < 1) {
+        unit_write_line(lpu, "   The model has no nodes: nothing to dump");
+        return failure();
+    }
+    const std::int64_t npre = std::min<std::int64_t>(ARSIZE(iw, "ICRPRE", lpu, st), 256);
+    std::string prefix(256, ' ');
+    INT2CH(prefix, iw.subspan(static_cast<std::size_t>(ppre - 1), static_cast<std::size_t>(npre)), npre,
+           lpu, st);
+    if (st != 0) return failure();
+    prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
+    const std::string fname = prefix + "_iw.inc";
+
+    // The copy: book-keeping, directory and store of the second work array,
+    // the element-node lists and the coordinates; it must fit the I6 field.
+    const std::int64_t nscra = 3 * nnp + 5 * std::max<std::int64_t>(nel, 0) + 2201;
+    std::int64_t pscr = 0;
+    ARBOOK(iw, "TSCRA", pscr, nscra, "STRU", "RE", lpu, st);
+    if (st != 0) return failure();
+    IntArray iw2 = iw.subspan(static_cast<std::size_t>(2 * pscr - 2), static_cast<std::size_t>(2 * nscra));
+    // Every word up to MAXTAB is written out: none may carry old data.
+    std::fill(iw2.begin(), iw2.end(), 0);
+    if (!build_second(iw, iw2, 2 * nscra, lpu)) {
+        store_error(lpu, "MOD_2100", st);
+        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
+        return failure();
+    }
+    const std::int64_t maxtab = static_cast<std::int64_t>(DMSPAR(iw2, 4)) - 1;
+    if (maxtab > kDumpMaxTab) {
+        fmt::LineBuilder().text("   Model too large for the dump: MAXTAB = ").i(maxtab, 10).write(lpu);
+        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
+        return failure();
+    }
+    int err = 0;
+    OPNFIL(fname, lunmov, 1, 10, 1, 0, 0, 0, lpu, err);
+    if (err != 0) {
+        unit_write_line(lpu, "   File: " + fname);
+        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
+        return failure();
+    }
+    MOD_2101(iw2, lunmov, lpu, st);
+    if (st != 0) store_error(lpu, "MOD_2100", st);
+    unit_close(lunmov);
+    int st2 = 0;
+    ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st2);
+    if (st != 0 || st2 != 0) return failure();
+}
+
+}  // namespace korvane

@@ -1,0 +1,45 @@
+// The work-array dump: a compact copy of the model (element-node lists,
+// single-precision node coordinates, the counts and the model's extent)
+// built as a small second work array and written as source text, one
+// constant definition per word, to <prefix>_iw.inc.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The largest index the definition lines can carry (their I6 field).
+inline constexpr std::int64_t kDumpMaxTab = 999'999;
+
+// Writes the file of the model on LUNMOV, named by the result prefix and
+// "_iw.inc". An empty model (no nodes) and a model whose copy would exceed
+// kDumpMaxTab words are refused before the file is opened. The title is not
+// used. IERR := -1 on failure.
+void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
+
+// Builds the second work array in IW2(1..NW2) from the main one and writes
+// it on LUN (MOD_2101). IERR := -1 on failure.
+void MOD_2100(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr);
+
+// Writes the second work array IW2 as definition lines on LUN and closes
+// the unit; progress lines to the terminal. IERR := -1 on failure (the end
+// line is still written and the unit closed).
+void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr);
+
+// Copies parameter NAME from one store to another: integers for names
+// beginning with I..N (upper-cased), reals for the others.
+void CPSTRU(ConstIntArray mstru1, IntArray mstru2, std::string_view name, int lpu, int& ierr);
+
+// SARRAY(1..N) := the words of DARRAY(1..N) converted to single precision.
+void DTOSGL(RealView darray, IntArray sarray, std::int64_t n);
+
+// BOX := (min x, min y, min z, max x, max y, max z) of N points of XYZ,
+// starting from +1e30 and -1e30.
+void BBOX3D(std::int64_t n, RealView xyz, std::span<double, 6> box);
+
+}  // namespace korvane

@@ -1,0 +1,930 @@
+#include "driver/substructure_merge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/node_merge.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "driver/file_dialogue.h"
+#include "driver/identifier_table.h"
+#include "driver/record_store.h"
+#include "driver/sescon.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kDashes = " ---------------------------------------";
+constexpr std::int64_t kIcfileLine = 256;
+constexpr std::int64_t kMsubstWords = 2000;
+
+void error_line(int lpu, std::string_view routine) {
+    unit_write_line(lpu, "");
+    std::string s = "  *** ERROR IN ";
+    s += routine;
+    s += " ***";
+    unit_write_line(lpu, s);
+}
+
+// Named arrays of one work array, looked up afresh for every use (a release
+// slides the arrays above it).
+struct Arrays {
+    IntArray iw;
+    int lpu;
+    int st = 0;
+
+    IntArray ints(std::string_view name) {
+        int s = 0;
+        const std::int64_t p = ARGTIP(iw, name, lpu, s);
+        const std::int64_t n = ARSIZE(iw, name, lpu, s);
+        if (s != 0) {
+            st = -1;
+            return {};
+        }
+        return iw.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
+    }
+    RealView reals(std::string_view name) {
+        int s = 0;
+        const std::int64_t p = ARGTIP(iw, name, lpu, s);
+        const std::int64_t n = ARSIZE(iw, name, lpu, s);
+        if (s != 0) {
+            st = -1;
+            return {};
+        }
+        return RealView(iw, p, n);
+    }
+    IntArray mstru() {
+        int s = 0;
+        const std::int64_t p = ARGTIP(iw, "MSTRU", lpu, s);
+        if (s != 0) {
+            st = -1;
+            return {};
+        }
+        return iw.subspan(static_cast<std::size_t>(p - 1), kMstruWords);
+    }
+    std::int64_t get(std::string_view name) {
+        const IntArray m = mstru();
+        if (st != 0) return 0;
+        return GTSTRU(m, name, lpu, st);
+    }
+    void put(std::string_view name, std::int64_t v) {
+        const IntArray m = mstru();
+        if (st != 0) return;
+        if (v > std::numeric_limits<Word>::max() || v < std::numeric_limits<Word>::min()) {
+            unit_write_line(lpu, "   Count too large for the parameter store: " + std::string(name));
+            st = -1;
+            return;
+        }
+        PTSTRU(m, name, static_cast<Word>(v), lpu, st);
+    }
+};
+
+// The counts a sub-model adds to its parent.
+constexpr std::string_view kSummed[] = {"NNP",    "NEL",    "NBEAM",  "NMA",    "NGE",   "NLC",
+                                        "NTRANS", "NECC",   "MXELNP", "NWMNPC", "NLDCS", "MXLDCX",
+                                        "NELLOA", "NNPLOA", "NELGRP", "NwMEGR", "NwMMGRUP"};
+
+// The parent's counts before a sub-model is added, kept in the sub-model.
+struct Offset {
+    std::string_view acc;
+    std::string_view count;
+};
+constexpr Offset kOffsets[] = {{"NNPACC", "NNP"},    {"NMAACC", "NMA"},    {"NGEACC", "NGE"},
+                               {"NLCACC", "NLC"},    {"NTRACC", "NTRANS"}, {"NECACC", "NECC"},
+                               {"NELACC", "NEL"},    {"NGRPACC", "NELGRP"}};
+
+// Arrays appended whole (their used part), with the count that gives the
+// used part and the words per row of it.
+struct Appended {
+    std::string_view name;
+    std::string_view count;
+    std::int64_t per;        // elements per counted item (0: see `width`)
+    std::string_view width;  // a row width from MSTRU
+    std::int64_t extra;      // elements beyond count x per (pointer lists)
+};
+constexpr Appended kAppendFirst[] = {
+    {"MNPEX", "NNP", 1, {}, 0},     {"MELEX", "NEL", 1, {}, 0},     {"MELTYP", "NEL", 1, {}, 0},
+    {"MELFIX", "NWMNPC", 1, {}, 0}, {"MELFLD", "NEL", 1, {}, 0},    {"MPMNPC", "NEL", 1, {}, 1},
+    {"NBOUN", "NNP", 6, {}, 0},     {"MEXECC", "NECC", 1, {}, 0},   {"MEXGEO", "NGE", 1, {}, 0},
+    {"MGETYP", "NGE", 1, {}, 0},    {"MEXMAT", "NMA", 1, {}, 0},    {"MATYP", "NMA", 1, {}, 0},
+    {"MEXLOC", "NLC", 1, {}, 0},    {"MEXTRA", "NTRANS", 1, {}, 0}, {"MEXIMP", "NIMPG", 1, {}, 0},
+    {"TCOORD", "NNP", 3, {}, 0},    {"TCRGEO", "NGE", 0, "MXGEPR", 0},
+    {"ZLOC", "NLC", 3, {}, 0},      {"ECC", "NECC", 9, {}, 0},      {"TMAPA", "NMA", 0, "MXMAPR", 0},
+    {"TNMASS", "NNP", 6, {}, 0},    {"ADMA", "NEL", 0, "MXADPR", 0},
+    {"X_ELMASS", "NEL", 1, {}, 0},  {"TIMPER", "NIMPG", 5, {}, 0},  {"RNTRAN", "NTRANS", 9, {}, 0}};
+constexpr Appended kAppendGroups[] = {{"ICEGR", "NELGRP", 0, "MXICEGPR", 0},
+                                      {"MPMEGR", "NELGRP", 1, {}, 1},
+                                      {"MPMGRP", "NELGRP", 1, {}, 1},
+                                      {"MMGRUP", "NwMMGRUP", 1, {}, 0}};
+constexpr Appended kAppendShifted[] = {{"MELMAT", "NEL", 1, {}, 0}, {"MELLOC", "NEL", 1, {}, 0},
+                                       {"MELGEO", "NEL", 1, {}, 0}, {"MNPC", "NWMNPC", 1, {}, 0},
+                                       {"MELECC", "NWMNPC", 1, {}, 0}, {"MEGR", "NwMEGR", 1, {}, 0}};
+
+constexpr std::string_view kPrepared[] = {
+    "MNPEX",  "MELEX",  "MELTYP", "MELMAT", "MELLOC", "MELGEO", "MNPC",   "MELECC",   "MELFIX",
+    "MELFLD", "MPMNPC", "NBOUN",  "MEXECC", "MEXGEO", "MGETYP", "MEXMAT", "MATYP",    "MEXLOC",
+    "MEXTRA", "MEXIMP", "TCOORD", "TCRGEO", "ZLOC",   "ECC",    "TMAPA",  "TNMASS",   "ADMA",
+    "X_ELMASS", "TIMPER", "RNTRAN", "MEGR",  "MPMEGR", "MMGRUP", "MPMGRP", "ICEGR"};
+constexpr std::string_view kZeroed[] = {"MEXLOA", "CONLOA", "DISLOA", "VOLMLO", "SURLOA"};
+
+// Appends the used part of NAME of the sub-model (an empty sub-model, or an
+// empty pointer list, adds nothing).
+bool append(Arrays& sub, IntArray iw, const Appended& a, int lpu) {
+    const std::int64_t count = sub.get(a.count);
+    if (sub.st != 0) return false;
+    std::int64_t per = a.per;
+    if (per == 0) per = sub.get(a.width);
+    std::int64_t used = count > 0 ? count * per + a.extra : 0;
+    int s = 0;
+    const std::int64_t len = ARSIZE(sub.iw, a.name, lpu, s);
+    if (s != 0) return false;
+    if (used > len) {
+        fmt::LineBuilder().text("   Sub-model array shorter than its count: ").text(a.name).write(lpu);
+        return false;
+    }
+    ArCat(sub.iw, iw, a.name, len - used, lpu, s);
+    return s == 0;
+}
+
+// Geometry rows, behind the rows of the sub-models before: a narrower
+// sub-model row is widened to the parent's row, the rest of the row zero.
+bool append_geometries(Arrays& sub, Arrays& par, int lpu) {
+    const std::int64_t nge = sub.get("NGE");
+    const std::int64_t ws = sub.get("MXGEPR");
+    const std::int64_t wp = par.get("MXGEPR");
+    const std::int64_t acc = sub.get("NGEACC");
+    if (sub.st != 0 || par.st != 0) return false;
+    if (nge <= 0) return true;
+    const RealView from = sub.reals("TCRGEO");
+    const RealView to = par.reals("TCRGEO");
+    if (sub.st != 0 || par.st != 0 || from.size() < nge * ws || to.size() < (acc + nge) * wp ||
+        ws > wp) {
+        unit_write_line(lpu, "   Geometry rows do not fit the merged model");
+        return false;
+    }
+    for (std::int64_t g = 1; g <= nge; ++g)
+        for (std::int64_t k = 1; k <= wp; ++k)
+            to.set((acc + g - 1) * wp + k, k <= ws ? from[(g - 1) * ws + k] : 0.0);
+    return true;
+}
+
+// Id -> first item with it (end marks and 0 are not ids).
+std::unordered_map<Word, std::int64_t> id_index(ConstIntArray ids, std::int64_t n) {
+    std::unordered_map<Word, std::int64_t> index;
+    index.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const Word id = iw_at(ids, i);
+        if (id == kArCatEndMark) continue;
+        index.emplace(id, i);
+    }
+    return index;
+}
+
+// The parent's load cases by external case number: the used cases stand
+// before the first 0 of MEXLOA; a number not there takes the next free case.
+class CaseIndex {
+public:
+    CaseIndex(IntArray mexloap, std::int64_t nlcp) : mexloa_(mexloap), nlcp_(nlcp) {
+        while (used_ < nlcp_ && iw_at(mexloa_, used_ + 1) != 0) {
+            index_.emplace(iw_at(mexloa_, used_ + 1), used_ + 1);
+            ++used_;
+        }
+    }
+    // The case of EXT (found or added); 0 when there is no room.
+    std::int64_t find_or_add(Word ext) {
+        if (const auto it = index_.find(ext); it != index_.end()) return it->second;
+        if (used_ >= nlcp_) return 0;
+        ++used_;
+        iw_at(mexloa_, used_) = ext;
+        index_.emplace(ext, used_);
+        return used_;
+    }
+
+private:
+    IntArray mexloa_;
+    std::int64_t nlcp_;
+    std::int64_t used_ = 0;
+    std::unordered_map<Word, std::int64_t> index_;
+};
+
+double abs_sum(RealView v, std::int64_t b, int n) {
+    double s = 0.0;
+    for (int k = 1; k <= n; ++k) s += std::fabs(v[b + k]);
+    return s;
+}
+
+}  // namespace
+
+// ---- Small routines ----
+
+void MRG_SHIFTID(IntArray list, std::int64_t n, std::int64_t offset, int lpu, int& ierr) {
+    if (offset == 0 || n <= 0) return;
+    if (n > static_cast<std::int64_t>(list.size())) {
+        fmt::LineBuilder().text("   Id list shorter than its count: ").i(n, 12).write(lpu);
+        fail(lpu, "MRG_SHIFTID", ierr);
+        return;
+    }
+    constexpr std::int64_t kMax = std::numeric_limits<Word>::max();
+    for (std::int64_t k = 1; k <= n; ++k) {
+        const std::int64_t v = iw_at(list, k);
+        const std::int64_t s = v > 0 ? v + offset : v < 0 ? v - offset : 0;
+        if (s > kMax || s < -kMax) {
+            fmt::LineBuilder().text("   Id shifted beyond the largest id: ").i(v, 12).text(" + ").i(offset, 12).write(lpu);
+            fail(lpu, "MRG_SHIFTID", ierr);
+            return;
+        }
+    }
+    for (std::int64_t k = 1; k <= n; ++k) {
+        Word& v = iw_at(list, k);
+        if (v > 0) {
+            v = static_cast<Word>(v + offset);
+        } else if (v < 0) {
+            v = static_cast<Word>(v - offset);
+        }
+    }
+}
+
+void MRG_SHIFTLOC(std::int64_t nel, std::int64_t nlcacc, std::int64_t ntracc, IntArray melloc,
+                  ConstIntArray meltyp, int lpu, int& ierr) {
+    if (nel <= 0) return;
+    if (nel > static_cast<std::int64_t>(melloc.size()) || nel > static_cast<std::int64_t>(meltyp.size())) {
+        fail(lpu, "MRG_SHIFTLOC", ierr);
+        return;
+    }
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t v = iw_at(melloc, e);
+        if (v <= 0) continue;
+        const Word t = iw_at(meltyp, e);
+        const std::int64_t s = v + (t == 18 || t == 48 ? ntracc : nlcacc);
+        if (s > std::numeric_limits<Word>::max()) {
+            fail(lpu, "MRG_SHIFTLOC", ierr);
+            return;
+        }
+        iw_at(melloc, e) = static_cast<Word>(s);
+    }
+}
+
+void MRG_UpdMref(std::int64_t nma, RealView tmapa, std::int64_t mxmapr, ConstIntArray matyp,
+                 std::int64_t nmaacc, int lpu, int& ierr) {
+    if (nma <= 0 || nmaacc == 0) return;
+    if (nma > static_cast<std::int64_t>(matyp.size()) || tmapa.size() < nma * mxmapr || mxmapr < 6) {
+        fail(lpu, "MRG_UpdMref", ierr);
+        return;
+    }
+    for (std::int64_t m = 1; m <= nma; ++m) {
+        if (iw_at(matyp, m) != 3) continue;
+        for (std::int64_t k = 1; k <= 6; ++k) {
+            const std::int64_t at = (m - 1) * mxmapr + k;
+            const double r = std::round(tmapa[at]);
+            if (r >= 1.0) tmapa.set(at, r + static_cast<double>(nmaacc));
+        }
+    }
+}
+
+void JNPLST(IntArray p, std::int64_t m) {
+    m = std::min<std::int64_t>(m, static_cast<std::int64_t>(p.size()) - 1);
+    std::int64_t i = 0;
+    for (std::int64_t j = 1; j <= m; ++j) {
+        const std::int64_t pj = iw_at(p, j);
+        const std::int64_t pn = iw_at(p, j + 1);
+        if (pn > 0 && !(pj >= 2 && pn == 1)) {
+            ++i;
+            iw_at(p, i + 1) = static_cast<Word>(pn - pj + iw_at(p, i));
+        }
+    }
+}
+
+void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
+                  IntArray msubst, RealView tsubst, int lpu, int& ierr) {
+    auto head = [&]() {
+        error_line(lpu, "Pro_Sub_Stru");
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "   Error during read of *SUB_STRU*  input: ");
+        ierr = -1;
+    };
+    if (n > static_cast<std::int64_t>(msubst.size()) || tsubst.size() < 12 * n) {
+        head();
+        fmt::LineBuilder().text("   Too many SUB_STRU records     : ").i(n, 10).write(lpu);
+        return;
+    }
+    for (std::int64_t k = 1; k <= n; ++k) iw_at(msubst, k) = 0;
+    for (std::int64_t k = 1; k <= 12 * n; ++k) tsubst.set(k, 0.0);
+    int id = 0;
+    int st = 0;
+    GTIDEN("SUB_STRU", id, lpu, st);
+    if (st != 0 || id <= 0) return head();
+    std::int64_t ipos = 0;
+    for (std::int64_t k = 1; k <= n; ++k) {
+        NXTREC(id, mfirst, mlast, recs, ipos);
+        if (ipos <= 0) break;
+        const std::int64_t nv = record_count(recs, ipos);
+        if (nv < 1 || (nv >= 2 && nv <= 9)) {
+            head();
+            fmt::LineBuilder().text("   Too few parameters given      : ").i(nv, 10).write(lpu);
+            return;
+        }
+        int s = 0;
+        if (!record_int(recs[ipos + 2], s)) s = 0;
+        iw_at(msubst, k) = s;
+        const std::int64_t b = 12 * (k - 1);
+        if (nv == 1) {
+            tsubst.set(b + 1, 1.0);
+            tsubst.set(b + 5, 1.0);
+            tsubst.set(b + 9, 1.0);
+            continue;
+        }
+        double r[3][3];
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) r[row][col] = recs[ipos + 3 + 3 * row + col];
+        bool zero = false;
+        for (int col = 0; col < 3; ++col) {
+            const double len = std::sqrt(r[0][col] * r[0][col] + r[1][col] * r[1][col] + r[2][col] * r[2][col]);
+            if (len == 0.0) {
+                zero = true;
+                continue;
+            }
+            for (auto& row : r) row[col] /= len;
+        }
+        if (zero) {
+            head();
+            unit_write_line(lpu, "   Zero row(s) in trans_matix           ");
+            for (auto& row : r) fmt::LineBuilder().x(10).f(row[0], 15, 3).f(row[1], 15, 3).f(row[2], 15, 3).write(lpu);
+            return;
+        }
+        for (int col = 0; col < 3; ++col)
+            for (int row = 0; row < 3; ++row) tsubst.set(b + 1 + 3 * col + row, r[row][col]);
+        if (nv >= 13)
+            for (int c = 0; c < 3; ++c) tsubst.set(b + 10 + c, recs[ipos + 12 + c]);
+    }
+}
+
+// ---- Loads ----
+
+void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray mexloap,
+              std::int64_t nitems, std::int64_t nlcs, RealView loads, ConstIntArray mexloas,
+              ConstIntArray idsp, ConstIntArray idss, int lpu, int& ierr) {
+    if (nlcs <= 0 || nitems <= 0) return;
+    auto failed = [&]() {
+        error_line(lpu, "mrg_load");
+        ierr = -1;
+    };
+    if (loadp.size() < 6 * nitemp * nlcp || loads.size() < 6 * nitems * nlcs ||
+        static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs ||
+        static_cast<std::int64_t>(idsp.size()) < nitemp || static_cast<std::int64_t>(idss.size()) < nitems) {
+        failed();
+        unit_write_line(lpu, "   Load arrays shorter than their counts");
+        return;
+    }
+    const auto index = id_index(idsp, nitemp);
+    CaseIndex cases(mexloap, nlcp);
+    for (std::int64_t c = 1; c <= nlcs; ++c) {
+        const std::int64_t cp = cases.find_or_add(iw_at(mexloas, c));
+        if (cp == 0) {
+            failed();
+            fmt::LineBuilder().text("   Exceeding total number of loadcases: ").i(c, 10).write(lpu);
+            return;
+        }
+        for (std::int64_t j = 1; j <= nitems; ++j) {
+            const std::int64_t bs = 6 * ((c - 1) * nitems + j - 1);
+            if (!(abs_sum(loads, bs, 6) >= 1e-20)) continue;
+            const auto it = index.find(iw_at(idss, j));
+            if (it == index.end()) {
+                failed();
+                fmt::LineBuilder().text("   Elem/Node ID       in main system : ").i(iw_at(idss, j), 10).write(lpu);
+                return;
+            }
+            const std::int64_t bp = 6 * ((cp - 1) * nitemp + it->second - 1);
+            for (int k = 1; k <= 6; ++k) loadp.set(bp + k, loadp[bp + k] + loads[bs + k]);
+        }
+    }
+}
+
+void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
+               RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr) {
+    if (nlcs <= 0) return;
+    auto failed = [&]() {
+        error_line(lpu, "mrg_load2");
+        ierr = -1;
+    };
+    if (volmlop.size() < 3 * nlcp || volmlos.size() < 3 * nlcs ||
+        static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs) {
+        failed();
+        unit_write_line(lpu, "   Load arrays shorter than their counts");
+        return;
+    }
+    CaseIndex cases(mexloap, nlcp);
+    for (std::int64_t c = 1; c <= nlcs; ++c) {
+        if (!(abs_sum(volmlos, 3 * (c - 1), 3) >= 1e-20)) continue;
+        const std::int64_t cp = cases.find_or_add(iw_at(mexloas, c));
+        if (cp == 0) {
+            failed();
+            fmt::LineBuilder().text("   Exceeding total number of loadcases: ").i(c, 10).write(lpu);
+            return;
+        }
+        for (int k = 1; k <= 3; ++k) volmlop.set(3 * (cp - 1) + k, volmlos[3 * (c - 1) + k]);
+    }
+}
+
+// ---- Node merging ----
+
+void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+    Arrays a{iw, lpu};
+    auto failed = [&]() {
+        error_line(lpu, "Mrg_MergNP");
+        ierr = -1;
+    };
+    const std::int64_t nnp = a.get("NNP");
+    const std::int64_t nel = a.get("NEL");
+    const std::int64_t nge = a.get("NGE");
+    const std::int64_t nldcs = std::max<std::int64_t>(a.get("NLDCS"), 0);
+    const std::int64_t mxgepr = a.get("MXGEPR");
+    const std::int64_t itmerg = a.get("ITMERG");
+    if (a.st != 0) return failed();
+    double tol = 0.0;
+    if (itmerg > 0) {
+        tol = static_cast<double>(itmerg) / 1'000'000.0;
+    } else {
+        const double d = MINDIM(a.ints("MGETYP"), a.reals("TCRGEO"), nge, mxgepr);
+        if (a.st != 0 || d < 0.0) return failed();
+        // No pipe, profile, box or plate to measure by: the finest tolerance
+        // a TOLMERGE record can give (one millionth).
+        tol = d >= 1e20 ? 1e-6 : d / 100.0;
+    }
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, kDashes);
+    fmt::LineBuilder().text("  Merging Nodes with dist <").f(tol, 7, 4).write(kTerminalOut);
+    unit_write_line(kTerminalOut, kDashes);
+    unit_write_line(kTerminalOut, "");
+    if (nnp < 1) return;
+
+    int s = 0;
+    std::int64_t pos = 0;
+    ARBOOK(iw, "MNSKIP", pos, nnp, "SKIP", "IN", lpu, s);
+    ARBOOK(iw, "TSCRA", pos, std::max<std::int64_t>(nnp * nldcs * 6, 1), "SKIP", "RE", lpu, s);
+    if (s != 0) return failed();
+    auto release = [&]() {
+        int r = 0;
+        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, r);
+        ARFREE(iw, "MNSKIP", "NOCLEAN", lpu, r);
+        return r == 0;
+    };
+    IntArray iskip = a.ints("MNSKIP");
+    if (a.st != 0) return failed();
+    MKSKIP(a.reals("TCOORD"), 1, nnp, tol, iskip, lpu, s);
+    if (s != 0 || a.st != 0) {
+        release();
+        return failed();
+    }
+    const std::int64_t k = NZEROS(iskip, nnp);
+    if (k == nnp) {
+        unit_write_line(kTerminalOut, kDashes);
+        unit_write_line(kTerminalOut, "  No merged nodes. ");
+        unit_write_line(kTerminalOut, kDashes);
+        if (!release()) return failed();
+        return;
+    }
+    const IntArray mnpex = a.ints("MNPEX");
+    if (a.st != 0) {
+        release();
+        return failed();
+    }
+    unit_write_line(lpu, kDashes);
+    fmt::LineBuilder().text(" Size before merge       : ").i(nnp, 10).write(lpu);
+    fmt::LineBuilder().text(" New size whole model    : ").i(k, 10).write(lpu);
+    unit_write_line(lpu, " ");
+    unit_write_line(lpu, "      Node       is merged with ");
+    for (std::int64_t j = 1; j <= nnp; ++j) {
+        const Word t = iw_at(iskip, j);
+        if (t <= 0) continue;
+        fmt::LineBuilder().i(iw_at(mnpex, j), 10).x(6).i(iw_at(mnpex, t), 10).write(lpu);
+    }
+    unit_write_line(lpu, kDashes);
+    unit_write_line(kTerminalOut, kDashes);
+    fmt::LineBuilder().text("  Size before merge       : ").i(nnp, 10).write(kTerminalOut);
+    fmt::LineBuilder().text("  New size whole model    : ").i(k, 10).write(kTerminalOut);
+    unit_write_line(kTerminalOut, kDashes);
+
+    std::int64_t nnew = 0;
+    UPDNPC(a.ints("MNPC"), a.ints("MPMNPC"), nel, nnp, iskip, a.ints("MNPMRG"), lpu, s);
+    UPNORE(a.reals("TCOORD"), 3, nnp, iskip, nnew, lpu, s);
+    UPNORE_2(a.reals("TNMASS"), 6, nnp, iskip, nnew, lpu, s);
+    UPNOIN(a.ints("MNPEX"), 1, nnp, iskip, nnew, lpu, s);
+    UPNOIN(a.ints("NBOUN"), 6, nnp, iskip, nnew, lpu, s);
+    if (s != 0 || a.st != 0) {
+        release();
+        return failed();
+    }
+    if (nldcs > 0) {
+        UpdLoa(k, nnp, nldcs, a.ints("MNPMRG"), a.reals("TSCRA"), a.reals("CONLOA"), lpu, s);
+        if (s != 0 || a.st != 0) {
+            release();
+            return failed();
+        }
+    }
+    a.put("NNP", k);
+    if (a.st != 0 || !release()) return failed();
+}
+
+// ---- The per-sub-model work ----
+
+void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
+    Arrays par{iw, lpu};
+    Arrays sub{subiw, lpu};
+    auto failed = [&]() {
+        error_line(lpu, "mrg200");
+        ierr = -1;
+    };
+    int s = 0;
+    if (mode == 1) {
+        std::vector<std::int64_t> before;
+        for (std::string_view name : kSummed) before.push_back(par.get(name));
+        const std::int64_t grpbefore = par.get("MXGRUP");
+        const std::int64_t nwmpbefore = par.get("NwMPMNPC");
+        const std::int64_t mxgepr = std::max(par.get("MXGEPR"), sub.get("MXGEPR"));
+        if (par.st != 0 || sub.st != 0) return failed();
+        par.put("MXGEPR", mxgepr);
+        par.put("NwMPMNPC", nwmpbefore + sub.get("NEL") + 1);
+        for (std::size_t k = 0; k < std::size(kSummed); ++k)
+            par.put(kSummed[k], before[k] + sub.get(kSummed[k]));
+        par.put("MXGRUP", grpbefore + sub.get("NELGRP") + 1);
+        par.put("NWMPPD", 1);
+        for (const Offset& o : kOffsets) {
+            const auto at = std::find(std::begin(kSummed), std::end(kSummed), o.count) - std::begin(kSummed);
+            sub.put(o.acc, before[static_cast<std::size_t>(at)]);
+        }
+        sub.put("MXGRUP", before[static_cast<std::size_t>(
+                              std::find(std::begin(kSummed), std::end(kSummed), "NELGRP") - std::begin(kSummed))]);
+        if (par.st != 0 || sub.st != 0) return failed();
+        return;
+    }
+    if (mode == 2) {
+        for (std::string_view name : kPrepared) {
+            if (ARSIZE(iw, name, lpu, s) < 1) continue;
+            ArCatIni(iw, name, lpu, s);
+        }
+        for (std::string_view name : kZeroed) ARZERO(iw, name, lpu, s);
+        if (s != 0) return failed();
+        return;
+    }
+    if (mode != 3) return failed();
+
+    // 1. Reference materials point at the shifted materials.
+    const std::int64_t nma = sub.get("NMA");
+    const std::int64_t mxmapr = sub.get("MXMAPR");
+    const std::int64_t nmaacc = sub.get("NMAACC");
+    if (sub.st != 0) return failed();
+    if (nma > 0) {
+        MRG_UpdMref(nma, sub.reals("TMAPA"), mxmapr, sub.ints("MATYP"), nmaacc, lpu, s);
+        if (s != 0 || sub.st != 0) return failed();
+    }
+    // 2., 3. The arrays taken as they are.
+    for (const Appended& a : kAppendFirst) {
+        if (a.name == "TCRGEO") {
+            if (!append_geometries(sub, par, lpu)) return failed();
+            continue;
+        }
+        if (!append(sub, iw, a, lpu)) return failed();
+    }
+    const std::int64_t nelgrp = sub.get("NELGRP");
+    if (nelgrp >= 1)
+        for (const Appended& a : kAppendGroups)
+            if (!append(sub, iw, a, lpu)) return failed();
+    // 4. The internal numbers of the sub-model move behind the parent's.
+    const std::int64_t nel = sub.get("NEL");
+    const std::int64_t nwmnpc = sub.get("NWMNPC");
+    const std::int64_t nwmegr = sub.get("NwMEGR");
+    const std::int64_t ngeacc = sub.get("NGEACC");
+    const std::int64_t nnpacc = sub.get("NNPACC");
+    const std::int64_t necacc = sub.get("NECACC");
+    const std::int64_t nelacc = sub.get("NELACC");
+    const std::int64_t nlcacc = sub.get("NLCACC");
+    const std::int64_t ntracc = sub.get("NTRACC");
+    if (sub.st != 0) return failed();
+    MRG_SHIFTID(sub.ints("MELMAT"), nel, nmaacc, lpu, s);
+    MRG_SHIFTID(sub.ints("MELGEO"), nel, ngeacc, lpu, s);
+    MRG_SHIFTID(sub.ints("MNPC"), nwmnpc, nnpacc, lpu, s);
+    MRG_SHIFTID(sub.ints("MELECC"), nwmnpc, necacc, lpu, s);
+    if (nelgrp >= 1) MRG_SHIFTID(sub.ints("MEGR"), nwmegr, nelacc, lpu, s);
+    MRG_SHIFTLOC(nel, nlcacc, ntracc, sub.ints("MELLOC"), sub.ints("MELTYP"), lpu, s);
+    if (s != 0 || sub.st != 0) return failed();
+    // 5. The shifted arrays.
+    for (const Appended& a : kAppendShifted) {
+        if (a.name == "MEGR" && nelgrp < 1) continue;
+        if (!append(sub, iw, a, lpu)) return failed();
+    }
+    // 6. Loads, by external case number and id.
+    const std::int64_t nlcs = sub.get("NLDCS");
+    const std::int64_t nlcp = par.get("NLDCS");
+    if (sub.st != 0 || par.st != 0) return failed();
+    if (nlcs > 0) {
+        const std::int64_t nnps = sub.get("NNP");
+        const std::int64_t nnpp = par.get("NNP");
+        const std::int64_t nelp = par.get("NEL");
+        mrg_load(nnpp, nlcp, par.reals("CONLOA"), par.ints("MEXLOA"), nnps, nlcs, sub.reals("CONLOA"),
+                 sub.ints("MEXLOA"), par.ints("MNPEX"), sub.ints("MNPEX"), lpu, s);
+        for (std::string_view name : {"DISLOA", "SURLOA"}) {
+            if (s != 0) break;
+            mrg_load(nelp, nlcp, par.reals(name), par.ints("MEXLOA"), nel, nlcs, sub.reals(name),
+                     sub.ints("MEXLOA"), par.ints("MELEX"), sub.ints("MELEX"), lpu, s);
+        }
+        if (s == 0)
+            mrg_load2(nlcp, par.reals("VOLMLO"), par.ints("MEXLOA"), nlcs, sub.reals("VOLMLO"),
+                      sub.ints("MEXLOA"), lpu, s);
+        if (s != 0 || sub.st != 0 || par.st != 0) return failed();
+    }
+}
+
+// ---- Sub-model set-up ----
+
+void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
+    int s = 0;
+    ARCOPY(iwparent, iw, "ICFILE", "Diff", lpu, s);
+    ARCOPY(iwparent, iw, "STRTRA", "Diff", lpu, s);
+    if (s != 0) {
+        error_line(lpu, "Mrg_Ini1");
+        ierr = -1;
+    }
+}
+
+void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
+              std::int64_t& next, RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast,
+              int lpu, int& ierr) {
+    int s = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        names[k].assign(255, ' ');
+        const auto line = icfile.subspan(k * kIcfileLine, kIcfileLine);
+        INT2CH(names[k], line, kIcfileLine, lpu, s);
+        names[k].resize(static_cast<std::size_t>(LENCHR(names[k])));
+    }
+    std::array<double, 12> values{};
+    for (std::size_t k = 0; k < 12; ++k) values[k] = strtra[static_cast<std::int64_t>(k) + 1];
+    const std::int64_t ncap = recs.size();
+    PUTREC("STRUTRAN", values, 12, next, recs, mnumb, mfirst, mlast, ncap, s);
+    PUTREC("LOADTRAN", {}, 0, next, recs, mnumb, mfirst, mlast, ncap, s);
+    if (s != 0) {
+        error_line(lpu, "Mrg_Ini2");
+        ierr = -1;
+        return;
+    }
+    // The end mark, for a sub-model without any file to read.
+    if (next + 1 <= ncap) {
+        recs.set(next, 0.0);
+        recs.set(next + 1, 0.0);
+    }
+}
+
+void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
+    Arrays sub{iw, lpu};
+    Arrays par{iwparent, lpu};
+    const std::int64_t idaddsub = par.get("IDaddSub");
+    const std::int64_t isutra = par.get("ISUTRA");
+    const IntArray mnumb = sub.ints("MNUMB");
+    if (sub.st != 0 || par.st != 0) {
+        error_line(lpu, "Mrg_Ini3");
+        ierr = -1;
+        return;
+    }
+    auto given = [&](std::string_view keyword) {
+        const int id = KEYIDX(keyword);
+        return id > 0 && id <= static_cast<int>(mnumb.size()) && iw_at(mnumb, id) > 0;
+    };
+    const bool all = given("ID_ADD_A");
+    constexpr std::pair<std::string_view, std::string_view> kOwn[] = {
+        {"IDADDN", "ID_ADD_N"}, {"IDADDE", "ID_ADD_E"}, {"IDADDM", "ID_ADD_M"},
+        {"IDADDG", "ID_ADD_G"}, {"IDADDX", "ID_ADD_X"}, {"IDADDL", "ID_ADD_L"}};
+    for (const auto& [param, keyword] : kOwn) {
+        const std::int64_t v = sub.get(param);
+        // An offset counts only when this sub-model's own control file gave it.
+        if ((all || given(keyword)) && v != 0) continue;
+        sub.put(param, idaddsub);
+    }
+    sub.put("IDaddGrp", idaddsub);
+    sub.put("ISUTRA", isutra);
+    if (sub.st != 0) {
+        error_line(lpu, "Mrg_Ini3");
+        ierr = -1;
+    }
+}
+
+// ---- The two reader passes ----
+
+void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+    Arrays a{iw, lpu};
+    auto failed = [&]() {
+        error_line(lpu, "Mrg000");
+        ierr = -1;
+    };
+    const std::int64_t mulsub = a.get("MULSUB");
+    const int lto = static_cast<int>(a.get("LTO"));
+    const int lti = static_cast<int>(a.get("LTI"));
+    const int lru1 = static_cast<int>(a.get("LRU1"));
+    const int lru2 = static_cast<int>(a.get("LRU2"));
+    const IntArray mnumb = a.ints("MNUMB");
+    if (a.st != 0) return failed();
+    int s = 0;
+    const std::int64_t n = GTNOCC("SUB_STRU", mnumb, lpu, s);
+    if (s != 0) return failed();
+    if (n < 1) {
+        unit_write_line(lpu, "   MERGSTRU without SUB_STRU records");
+        return failed();
+    }
+    if (n > kMsubstWords) {
+        fmt::LineBuilder().text("   Too many SUB_STRU records     : ").i(n, 10).write(lpu);
+        return failed();
+    }
+    a.put("NSUBST", n);
+    std::int64_t pos = 0;
+    ARBOOK(iw, "MPSUB", pos, n + 1, "SCRA", "IN", lpu, s);
+    ARBOOK(iw, "TSUBST", pos, 12 * n, "SCRA", "RE", lpu, s);
+    ARBOOK(iw, "STRTRA", pos, 12, "SCRA", "RE", lpu, s);
+    if (s != 0) return failed();
+    Pro_Sub_Stru(a.reals("SCRTCH"), a.ints("MFIRST"), a.ints("MLAST"), n, a.ints("MSUBST"),
+                 a.reals("TSUBST"), lpu, s);
+    if (s != 0 || a.st != 0) return failed();
+
+    // Numbers used twice: the sub-models go by their index instead.
+    bool by_index = false;
+    {
+        const IntArray msubst = a.ints("MSUBST");
+        std::vector<Word> nums(msubst.begin(), msubst.begin() + n);
+        std::sort(nums.begin(), nums.end());
+        by_index = std::adjacent_find(nums.begin(), nums.end()) != nums.end();
+    }
+
+    const std::int64_t lrwl = ARSPAC(iw) / 4;
+    ARBOOK(iw, "RWL", pos, lrwl, "SCRA", "DP", lpu, s);
+    if (s != 0) return failed();
+    const std::int64_t prwl = pos;
+    iw_at(a.ints("MPSUB"), 1) = 1;
+    PROMPT(lto, "                    Substru.  file  prefix  : ");
+    std::string prefix;
+    if (unit_read_line(lti, prefix) != 0) prefix.clear();
+    prefix = std::string(trimmed(prefix.substr(0, std::min<std::size_t>(prefix.size(), 255))));
+
+    for (std::int64_t k = 1; k <= n; ++k) {
+        const std::int64_t snum = iw_at(a.ints("MSUBST"), k);
+        if (snum <= 0) {
+            fmt::LineBuilder().text("   Illegal Sub_Structure No. : ").i(snum, 10).write(lpu);
+            return failed();
+        }
+        unit_write_line(lto, "");
+        unit_write_line(lto, "");
+        fmt::LineBuilder().text(" Processing Sub_Structure No. : ").i(snum, 5).write(lto);
+        const std::int64_t i = by_index ? k : snum;
+        a.put("IDaddSub", i * mulsub);
+        if (a.st != 0) return failed();
+
+        std::array<std::string, 5> names;
+        const std::string num = std::to_string(snum);
+        const std::string ctr = prefix + "ctr" + num + ".fem";
+        const std::string str = prefix + "t" + num + ".fem";
+        unit_close(lru1);
+        unit_close(lru2);
+        int e1 = 0;
+        int e2 = 0;
+        OPNSTA(ctr, lru1, 1, e1);
+        OPNSTA(str, lru2, 1, e2);
+        if (e1 == 0) names[0] = ctr;
+        if (e2 == 0) names[1] = str;
+        if (e1 != 0 && e2 != 0) {
+            unit_write_line(lpu, "   No control file and no structure file of the sub-structure:");
+            unit_write_line(lpu, "   " + ctr);
+            unit_write_line(lpu, "   " + str);
+            return failed();
+        }
+        names[3] = prefix + "t" + num + ".out";
+        CH2INT(names, a.ints("ICFILE"), kIcfileLine, 5, lpu, s);
+        if (s != 0) return failed();
+        {
+            const RealView tsubst = a.reals("TSUBST");
+            const RealView strtra = a.reals("STRTRA");
+            if (a.st != 0) return failed();
+            for (std::int64_t w = 1; w <= 12; ++w) strtra.set(w, tsubst[12 * (k - 1) + w]);
+        }
+
+        const std::int64_t start = iw_at(a.ints("MPSUB"), k);
+        const std::int64_t real_pos = prwl + start - 1;
+        std::int64_t nwsub = 2 * (lrwl - start);
+        if (nwsub < 1) {
+            unit_write_line(lpu, "   No room left for the next sub-structure");
+            return failed();
+        }
+        IntArray subiw = iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nwsub));
+        const int rc = sescon(subiw, RealView(subiw), nwsub, iw, static_cast<int>(i));
+        if (rc != 0) return failed();
+        const std::int64_t next = start + nwsub / 2;
+        if (next - 1 > lrwl) {
+            unit_write_line(lpu, "   Sub-structure used more room than it had");
+            return failed();
+        }
+        iw_at(a.ints("MPSUB"), k + 1) = static_cast<Word>(next);
+        if (a.st != 0) return failed();
+        mrg200(subiw, iw, 1, lpu, s);
+        if (s != 0) return failed();
+    }
+
+    // Keep only the used part of the work space; it stays where it is.
+    const std::int64_t used = iw_at(a.ints("MPSUB"), n + 1) - 1;
+    ARFREE(iw, "RWL", "NOCLEAN", lpu, s);
+    ARBOOK(iw, "RWL", pos, used, "SCRA", "DP", lpu, s);
+    if (s != 0 || pos != prwl) return failed();
+}
+
+void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+    Arrays a{iw, lpu};
+    auto failed = [&]() {
+        error_line(lpu, "mrg100");
+        --ierr;
+    };
+    const std::int64_t nsubst = a.get("NSUBST");
+    if (a.st != 0) return failed();
+    auto sub_space = [&](std::int64_t k) -> IntArray {
+        const IntArray mpsub = a.ints("MPSUB");
+        int s = 0;
+        const std::int64_t prwl = ARGTIP(iw, "RWL", lpu, s);
+        if (a.st != 0 || s != 0) return {};
+        const std::int64_t from = iw_at(mpsub, k);
+        const std::int64_t to = iw_at(mpsub, k + 1);
+        return iw.subspan(static_cast<std::size_t>(2 * (prwl + from - 1) - 2),
+                          static_cast<std::size_t>(2 * (to - from)));
+    };
+    int s = 0;
+    mrg200(sub_space(1), iw, 2, lpu, s);
+    if (s != 0) return failed();
+    for (std::int64_t k = 1; k <= nsubst; ++k) {
+        const IntArray subiw = sub_space(k);
+        if (subiw.empty()) return failed();
+        mrg200(subiw, iw, 3, lpu, s);
+        if (s != 0) return failed();
+    }
+
+    // Load cases: only those used.
+    std::int64_t nldcs = a.get("NLDCS");
+    if (nldcs > 0) {
+        const IntArray mexloa = a.ints("MEXLOA");
+        if (a.st != 0) return failed();
+        if (iw_at(mexloa, nldcs) == 0) {
+            std::int64_t first = 1;
+            while (iw_at(mexloa, first) != 0) ++first;
+            nldcs = first - 1;
+            a.put("NLDCS", nldcs);
+        }
+    }
+    // One pointer list of the elements and of the groups.
+    const std::int64_t nel = a.get("NEL");
+    const std::int64_t nelgrp = a.get("NELGRP");
+    if (a.st != 0) return failed();
+    auto join = [&](std::string_view name, std::int64_t items) -> std::int64_t {
+        const IntArray p = a.ints(name);
+        if (a.st != 0 || static_cast<std::int64_t>(p.size()) < items + 1 || p.empty()) {
+            a.st = -1;
+            return 0;
+        }
+        JNPLST(p, static_cast<std::int64_t>(p.size()) - 1);
+        if (iw_at(p, 1) <= 0) iw_at(p, 1) = 1;
+        return iw_at(p, items + 1) - 1;
+    };
+    a.put("NWMNPC", join("MPMNPC", nel));
+    if (ARSIZE(iw, "MPMEGR", lpu, s) >= 1) {
+        a.put("NwMEGR", join("MPMEGR", nelgrp));
+        a.put("NwMMGRUP", join("MPMGRP", nelgrp));
+    }
+    if (a.st != 0 || s != 0) return failed();
+
+    Mrg_MergNP(iw, RealView(iw), lpu, s);
+    if (s != 0) return failed();
+
+    // Ids that still collide are an error.
+    constexpr std::pair<std::string_view, std::string_view> kIds[] = {
+        {"MNPEX", "NNP"}, {"MELEX", "NEL"}, {"MEXMAT", "NMA"}, {"MEXGEO", "NGE"},
+        {"MEXECC", "NECC"}, {"MEXLOC", "NLC"}, {"MEXTRA", "NTRANS"}};
+    for (const auto& [name, count] : kIds) {
+        const std::int64_t n = a.get(count);
+        if (n <= 0) continue;
+        const IntArray ids = a.ints(name);
+        if (a.st != 0 || static_cast<std::int64_t>(ids.size()) < n) return failed();
+        std::vector<Word> sorted(ids.begin(), ids.begin() + n);
+        std::sort(sorted.begin(), sorted.end());
+        const auto dup = std::adjacent_find(sorted.begin(), sorted.end());
+        if (dup != sorted.end()) {
+            fmt::LineBuilder().text("   Id used by two sub-structures in ").text(name).text(" : ").i(*dup, 10).write(lpu);
+            return failed();
+        }
+    }
+}
+
+}  // namespace korvane

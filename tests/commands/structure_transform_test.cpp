@@ -1,0 +1,126 @@
+#include "commands/structure_transform.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "driver/record_store.h"
+
+namespace korvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int kLpu = 17;
+
+Lines split(const std::string& text) {
+    Lines out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// A record store holding one STRUTRAN record.
+struct Store {
+    explicit Store(const std::vector<double>& values) {
+        int ierr = 0;
+        std::int64_t ipos = 1;
+        PUTREC("STRUTRAN", values, static_cast<int>(values.size()), ipos, RealView(recs), mnumb, mfirst,
+               mlast, static_cast<std::int64_t>(recs.size()), ierr);
+        EXPECT_EQ(ierr, 0);
+    }
+    std::vector<double> recs = std::vector<double>(100, 0.0);
+    std::vector<Word> mnumb = std::vector<Word>(570, 0);
+    std::vector<Word> mfirst = std::vector<Word>(570, 0);
+    std::vector<Word> mlast = std::vector<Word>(570, 0);
+};
+
+struct Model {
+    std::vector<double> coord{1.0, 0.0, 0.0, 5.0, 6.0, 7.0};
+    std::vector<double> zloc{1.0, 0.0, 0.0};
+    std::vector<double> ecc{1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+    std::vector<double> conloa = std::vector<double>(12, 0.0);
+    std::vector<double> disloa{1.0, 0.0, 0.0, 0.0, 2.0, 0.0};
+    int run(Store& s, int isutra, int nloadtran) {
+        int ierr = 0;
+        conloa[0] = 1.0;   // force on node 1
+        conloa[9] = 1.0;   // moment on node 2
+        PRSTRA(RealView(s.recs), s.mfirst, s.mlast, nloadtran, RealView(coord), RealView(conloa),
+               RealView(disloa), 1, RealView(ecc), RealView(zloc), 2, 1, 1, 1, isutra, kLpu, ierr);
+        return ierr;
+    }
+};
+
+void expect_near(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << what << " " << k;
+}
+
+TEST(StructureTransform, OriginAndOrderOfShiftAndRotation) {
+    struct Case {
+        std::vector<double> values;
+        int isutra;
+        std::vector<double> coord;
+    };
+    const std::vector<Case> cases{
+        {{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}, 0, {0, -2, -3, 4, 4, 4}},
+        {{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}, 1, {2, 2, 3, 6, 8, 10}},
+        {{2, 0, 0, 0, 2, 0, 0, 0, 2}, 0, {1, 0, 0, 5, 6, 7}},      // rows scaled: identity
+        {{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2}, 0, {1, 0, 0, 5, 6, 7}},  // 11 values: no origin
+        // 90 degrees about z, by columns: R e1 = e2, R e2 = -e1; shift after rotation.
+        {{0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 0, 0}, 1, {10, 1, 0, 4, 5, 7}},
+    };
+    for (const Case& c : cases) {
+        Store s(c.values);
+        Model m;
+        EXPECT_EQ(m.run(s, c.isutra, 0), 0);
+        expect_near(m.coord, c.coord, "coord");
+    }
+}
+
+TEST(StructureTransform, VectorsAndLoadsAreRotated) {
+    Store s({0, 1, 0, -1, 0, 0, 0, 0, 1});
+    Model without;
+    ASSERT_EQ(without.run(s, 0, 0), 0);
+    expect_near(without.zloc, {0, 1, 0}, "zloc");
+    expect_near(without.ecc, {0, 1, 0, -1, 0, 0, 0, 0, 1}, "ecc");
+    expect_near(without.conloa, {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, "conloa kept");
+    expect_near(without.disloa, {1, 0, 0, 0, 2, 0}, "disloa kept");
+    Model with;
+    ASSERT_EQ(with.run(s, 0, 1), 0);
+    expect_near(with.conloa, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, "conloa");
+    expect_near(with.disloa, {0, 1, 0, -2, 0, 0}, "disloa");
+}
+
+TEST(StructureTransform, ErrorsChangeNothing) {
+    {
+        Store s({1, 0, 0, 0, 1, 0, 0, 0});
+        Model m;
+        unit_capture(kLpu);
+        EXPECT_EQ(m.run(s, 0, 0), -1);
+        EXPECT_EQ(split(unit_take(kLpu)),
+                  (Lines{"", "  *** ERROR IN PRSTRA ***", "   Error during read of *STRUTRAN*  input: ",
+                         "   Too few parameters given      :          8"}));
+        expect_near(m.coord, {1, 0, 0, 5, 6, 7}, "coord");
+    }
+    {
+        // Row 3 is zero: v3 = v6 = v9 = 0.
+        Store s({2, 0, 0, 0, 1, 0, 0, 0, 0});
+        Model m;
+        unit_capture(kLpu);
+        EXPECT_EQ(m.run(s, 0, 0), -1);
+        EXPECT_EQ(split(unit_take(kLpu)),
+                  (Lines{"", "  *** ERROR IN PRSTRA ***", "   Error during read of *STRUTRAN*  input: ",
+                         "   Zero row(s) in trans_matix           ",
+                         "                    1.000          0.000          0.000",
+                         "                    0.000          1.000          0.000",
+                         "                    0.000          0.000          0.000"}));
+        expect_near(m.coord, {1, 0, 0, 5, 6, 7}, "coord");
+    }
+    unit_close_all();
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,81 @@
+// The merge of sub-structures run by the real program with piped answers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_DATA_DIR;
+
+constexpr const char* kFailed =
+    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
+
+class MergeRun : public ::testing::Test {
+protected:
+    void copy(const std::string& from, const std::string& name) {
+        fs::copy_file(kData / from, dir_.file(name), fs::copy_options::overwrite_existing);
+    }
+    // Runs the program in the test's folder; returns its exit code.
+    int run(const std::string& answers, const char* size = "1") {
+        dir_.write("answers.txt", answers);
+        const std::string cmd = "cd '" + dir_.file("") + "' && '" + std::string(KORVANE_EXE) + "' " +
+                                size + " < answers.txt > stdout.txt 2> stderr.txt";
+        const int status = std::system(cmd.c_str());
+        out_ = TempDir::read(dir_.file("stdout.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+
+    TempDir dir_;
+    std::string out_;
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(MergeRun, SubStructureWithoutAnyFileFails) {
+    copy("e2e/control_merge.fem", "ctl.fem");
+    EXPECT_EQ(run("ctl\n\n\nrun1\nsub/\n"), 1);
+    EXPECT_TRUE(contains(out_, "Substru.  file  prefix  : \n\n Processing Sub_Structure No. :     4\n"));
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "   No control file and no structure file of the sub-structure:\n   sub/ctr4.fem\n"
+        "   sub/t4.fem\n\n  *** ERROR IN Mrg000 ***\n" + std::string(kFailed)));
+}
+
+TEST_F(MergeRun, SubStructureIsReadFromItsStructureFileAlone) {
+    copy("e2e/control_merge.fem", "ctl.fem");
+    fs::create_directories(dir_.file("sub"));
+    copy("e2e/platform.fem", "sub/t4.fem");
+    run("ctl\n\n\nrun1\nsub/\n");
+    EXPECT_TRUE(contains(out_, "reading  file  sub/t4.fem  line"));
+    EXPECT_FALSE(contains(file("run1.out"), "No control file and no structure file"));
+}
+
+// Two copies of one frame, the second moved 5 along x by its SUB_STRU
+// record: ids offset by 100000 and 200000, the node where the two meet
+// merged, one model written under the top-level heading.
+TEST_F(MergeRun, TwoFramesMergedIntoOneStructureFile) {
+    copy("e2e/merge/control.fem", "ctl.fem");
+    fs::create_directories(dir_.file("sub"));
+    copy("e2e/merge/t1.fem", "sub/t1.fem");
+    copy("e2e/merge/t2.fem", "sub/t2.fem");
+    copy("e2e/merge/ctr2.fem", "sub/ctr2.fem");
+    const int code = run("ctl\n\n\nrun1\nsub/\n", "2");
+    if (contains(out_, "is not available in this version of Korvane"))
+        GTEST_SKIP() << "the model input or the command processor is not built yet";
+    EXPECT_EQ(code, 0) << out_;
+    EXPECT_EQ(file("run1_qor.fem"), TempDir::read((kData / "e2e" / "expected" / "merge_qor.fem").string()));
+    EXPECT_TRUE(contains(file("run1.out"), "\n    200002          100003\n"));
+    EXPECT_TRUE(contains(out_, "  Merging Nodes with dist < 0.0002\n"));
+}
+
+}  // namespace
+}  // namespace korvane
