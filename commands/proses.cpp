@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "commands/element_lists.h"
+#include "commands/id_offsets.h"
 #include "commands/joint_lists.h"
 #include "commands/pending_handlers.h"
+#include "commands/structure_transform.h"
 #include "datastore/lists.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
@@ -120,7 +122,7 @@ void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr) {
     if (st != 0) --ierr;
 }
 
-void PROSES(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr) {
     int st = 0;  // the status of the step in progress
     Arrays a{iw, lpu, st};
@@ -311,7 +313,24 @@ void PROSES(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
 
     // 34.-35. Structure and coordinate transformation.
     const std::int64_t nstrutran = count("STRUTRAN");
-    if (nstrutran == 1 && gate_pending(34)) return stop();
+    if (nstrutran == 1) {
+        const std::int64_t nldcs = par("NLDCS");
+        const std::int64_t nel = par("NEL");
+        const std::int64_t nnp = par("NNP");
+        const std::int64_t necc = par("NECC");
+        const std::int64_t nlc = par("NLC");
+        const auto isutra = static_cast<int>(par("ISUTRA"));
+        const auto nloadtran = static_cast<int>(count("LOADTRAN"));
+        const RealView tcoord = a.reals("TCOORD");
+        const RealView conloa = a.reals("CONLOA");
+        const RealView disloa = a.reals("DISLOA");
+        const RealView ecc = a.reals("ECC");
+        const RealView zloc = a.reals("ZLOC");
+        if (st != 0) return stop();
+        PRSTRA(recs, mfirst, mlast, nloadtran, tcoord, conloa, disloa, nldcs, ecc, zloc, nnp, nel,
+               necc, nlc, isutra, lpu, st);
+        if (st != 0) return stop();
+    }
     if (nstrutran != 1 && count("COOTRANS") >= 1 && gate_pending(35)) return stop();
     if (st != 0) return stop();
 
@@ -388,15 +407,8 @@ void PROSES(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
     if (records_pending(61)) return stop();
 
     // 62. Id offsets.
-    {
-        bool any = false;
-        for (const std::string_view name :
-             {"IDaddN", "IDaddE", "IDaddM", "IDaddG", "IDaddX", "IDaddL", "IDaddGrp"}) {
-            any = any || par(name) != 0;
-        }
-        if (st != 0) return stop();
-        if (any && gate_pending(62)) return stop();
-    }
+    mrg_AddID(iw, rw, lpu, st);
+    if (st != 0) return stop();
 
     // 63.-64. Member imperfections and model changes.
     if (par("nMembImp") > 0 && gate_pending(63)) return stop();

@@ -38,7 +38,6 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
         {{"LIMITMOD"}, {}, "LIMITMOD", "LIMSTR"},
         {{"GROUPDEF"}, {}, "GROUPDEF", "Pro_Grup"},
         {{"CHG_ELEM"}, {}, "CHG_ELEM", "Pro_ChgElem"},
-        {{"STRUTRAN"}, {}, "STRUTRAN", "PRSTRA"},
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
         {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
@@ -49,7 +48,6 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
         {{}, {{"NPILE", 2}}, "NPILE > 0", "PROPIL"},
-        {{}, {{"IDaddN", 100}}, "an id offset (ID_ADD_N .. ID_ADD_A)", "MRG_SHIFTID"},
     };
     for (const GateCase& c : cases) {
         CommandModel m;
@@ -87,6 +85,24 @@ TEST(Proses, TwoStructureTransformationsRunNeitherTransformation) {
     m.record("HOTSPOT", {1.0});
     EXPECT_EQ(m.run(), 0);
     EXPECT_EQ(m.get("IHOTSP"), 1);
+}
+
+TEST(Proses, OneStructureTransformationMovesTheNodes) {
+    CommandModel m;
+    m.model({1, 2}, {{1, 2}});
+    m.book("DISLOA", 6, "RE");
+    m.book("ECC", 9, "RE");
+    m.book("ZLOC", 3, "RE");
+    m.reals("TCOORD").set(4, 2.0);  // node 2 at (2, 0, 0)
+    // A quarter turn about z (columns (0 1 0), (-1 0 0), (0 0 1)), then moved by (0, 0, 5).
+    m.record("STRUTRAN", {0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 5.0});
+    m.put("ISUTRA", 1);
+    EXPECT_EQ(m.run(), 0);
+    const RealView xyz = m.reals("TCOORD");
+    EXPECT_DOUBLE_EQ(xyz[3], 5.0);
+    EXPECT_NEAR(xyz[4], 0.0, 1e-15);
+    EXPECT_DOUBLE_EQ(xyz[5], 2.0);
+    EXPECT_DOUBLE_EQ(xyz[6], 5.0);
 }
 
 TEST(Proses, SacsInputAndSubModelsSkipGroupsAndPiles) {

@@ -36,29 +36,11 @@ protected:
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
 
-    // Until the structure-file reader (and, for the offsets, the merge's id
-    // shift) is in this version, the run ends before the command steps or at
-    // the step that needs it; such a run skips the test, saying why.
-    bool step_missing() {
-        const std::string out = file("run1.out");
-        for (const char* missing : {"   QORSTR is not available in this version of Korvane",
-                                    ": MRG_SHIFTID is not available in this version of Korvane"}) {
-            if (out.find(missing) != std::string::npos) {
-                missing_ = missing;
-                return true;
-            }
-        }
-        return false;
-    }
-    std::string missing_;
-
     TempDir dir_;
 };
 
 TEST_F(CommandRun, FreeNodesFatigueJointsAndInternalElementNumbers) {
-    const int code = run("commands_ctl.fem");
-    if (step_missing()) GTEST_SKIP() << missing_;
-    ASSERT_EQ(code, 0) << file("run1.out");
+    ASSERT_EQ(run("commands_ctl.fem"), 0) << file("run1.out");
     // Node 4 (no element) is gone with its load; beams 12 and 13 start at
     // the fatigue joint 3; the elements are numbered 1, 2, 3.
     EXPECT_EQ(file("run1_qor.fem"), TempDir::read((kData / "e2e" / "expected" / "commands_qor.fem").string()));
@@ -69,9 +51,7 @@ TEST_F(CommandRun, FreeNodesFatigueJointsAndInternalElementNumbers) {
 }
 
 TEST_F(CommandRun, IdOffsetsShiftTheWrittenIds) {
-    const int code = run("commands_offset.fem");
-    if (step_missing()) GTEST_SKIP() << missing_;
-    ASSERT_EQ(code, 0) << file("run1.out");
+    ASSERT_EQ(run("commands_offset.fem"), 0) << file("run1.out");
     const std::string qor = file("run1_qor.fem");
     for (const char* line : {" NODE           1001", " NODE           1004", " BEAM           511     1001     1002",
                              " NODELOAD          1      1004"}) {
