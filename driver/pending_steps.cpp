@@ -36,11 +36,6 @@ int ABQINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return f
 int SACINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("SACINP"); }
 int STDINP(IntArray, RealView, std::int64_t, IntArray, RealView, int) { return failed("STDINP"); }
 
-void PROSES(IntArray, RealView, ConstIntArray, ConstIntArray, RealView, IntArray, int lpu,
-            int& ierr) {
-    failed("PROSES", lpu, ierr);
-}
-
 void TIMBA(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("TIMBA", lpu, ierr); }
 void DERAP(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("DERAP", lpu, ierr); }
 void HESTOR(IntArray, RealView, const TitleLines&, int lpu, int& ierr) { failed("HESTOR", lpu, ierr); }

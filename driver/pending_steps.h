@@ -1,8 +1,8 @@
 // Steps of a run that this version does not have yet: the soil-database
-// converter, the foreign readers, the command processor and the writers. The
-// driver calls each by its name; here each one says that it is not available
-// ("   PROSES is not available in this version of Korvane" on the print unit
-// and the terminal) and fails. A later version replaces an entry by the real routine
+// converter, the foreign readers and the writers. The driver calls each by
+// its name; here each one says that it is not available ("   VTF is not
+// available in this version of Korvane" on the print unit and the
+// terminal) and fails. A later version replaces an entry by the real routine
 // (and its header) and removes it from here.
 #pragma once
 
@@ -23,10 +23,6 @@ int SOILCV();
 int ABQINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
 int SACINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
 int STDINP(IntArray ws, RealView wsr, std::int64_t nw, IntArray iw, RealView rw, int mode);
-
-// ---- command processor ----
-void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int lpu, int& ierr);
 
 // ---- writers ----
 void TIMBA(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr);

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "commands/proses.h"
 #include "datastore/fortran_format.h"
 #include "datastore/main_array_names.h"
 #include "datastore/memory_system.h"
@@ -19,8 +20,8 @@
 #include "driver/pending_steps.h"
 #include "driver/substructure_merge.h"
 #include "modelin/booking.h"
-#include "modelin/sesam_builder.h"
 #include "modelin/qor_reader.h"
+#include "modelin/sesam_builder.h"
 #include "modelin/sizing.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"

@@ -103,7 +103,7 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     EXPECT_TRUE(contains(r.out, prompts));
     EXPECT_TRUE(contains(r.out, "\n  *** Unknown identificator: WHATEVER\n"));
     EXPECT_TRUE(contains(r.out, "   Command \"STATIC  \" is not decoded by Korvane \n"));
-    EXPECT_TRUE(r.out.ends_with(std::string("\n   PROSES is not available in this version of Korvane\n") +
+    EXPECT_TRUE(r.out.ends_with(std::string("\n   GROUPDEF: Pro_Grup is not available in this version of Korvane\n") +
                                 kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
 }
 
@@ -184,16 +184,16 @@ TEST_F(EndToEnd, RafKeywordCreatesTheRafFile) {
     copy("e2e/control_raf.fem", "ctl.fem");
     copy("e2e/platform.fem", "model.fem");
     const Result r = run("1", "ctl\nmodel\n\nrun1\n");
-    EXPECT_EQ(r.code, 1);
+    // The model passes the command steps and the RAF writer fills the file
+    // whose control header the dialogue created.
+    EXPECT_EQ(r.code, 0);
     ASSERT_TRUE(exists("run1.raf"));
-    // The control header (records 1-2) and 32 zero records of key pointers
-    // for 1000 keys, 512 bytes each.
     const std::string raf = file("run1.raf");
-    EXPECT_EQ(raf.size(), 34u * 512u);
+    EXPECT_GT(raf.size(), 34u * 512u);
+    EXPECT_EQ(raf.size() % 512u, 0u);
     EXPECT_TRUE(raf.starts_with("DODODU     2   1"));
-    EXPECT_EQ(raf.substr(1024), std::string(32 * 512, '\0'));
-    EXPECT_TRUE(file("run1.out").ends_with("\n   PROSES is not available in this version of Korvane\n" +
-                                            std::string(kFailed)));
+    EXPECT_TRUE(file("run1.out").ends_with(
+        "\n\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n"));
 }
 
 TEST_F(EndToEnd, SuperelementTableLimits) {

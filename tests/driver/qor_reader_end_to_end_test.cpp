@@ -1,6 +1,6 @@
 // The real program reading Pelix structure files: the whole model is read
-// and the run goes on to the command processing, which this version does
-// not have yet; a file with a fault stops in the reader with its lines.
+// and the run goes on through the command processing to the writer; a file
+// with a fault stops in the reader with its lines.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -47,13 +47,12 @@ protected:
 TEST_F(QorReaderEndToEnd, WholeModelIsReadAndTheRunGoesOn) {
     for (const char* model : {"qor_model.fem", "platform.fem"}) {
         SCOPED_TRACE(model);
-        EXPECT_EQ(run(data(model)), 1);
+        EXPECT_EQ(run(data(model)), 0);
         const std::string out = file("run1.out");
-        // Nothing of the reader on the print file: the run stops at the
-        // command processing.
+        // Nothing of the reader on the print file: the commands and the
+        // writer follow, and the run completes.
         EXPECT_TRUE(out.ends_with(std::string(54, ' ') +
-                                  "\n\n   PROSES is not available in this version of Korvane\n" +
-                                  kFailed))
+                                  "\n\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n"))
             << out;
         EXPECT_EQ(out.find("ERROR"), std::string::npos);
         EXPECT_EQ(file("stderr.txt"), "");

@@ -1,8 +1,6 @@
-// The real program reading SESAM interface files: a small model of the
-// card kinds the reader takes, files written by other programs, and files
-// the reader refuses. The model is read into the model arrays; the run then
-// stops at the first step this version does not have yet (the command
-// processor), so the print file is checked up to there.
+// The real program reading SESAM interface files and writing the model as a
+// Pelix structure file: a small model of the card kinds the reader takes,
+// files written by other programs, and files the reader refuses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -21,9 +19,8 @@ namespace fs = std::filesystem;
 
 const fs::path kData = KORVANE_DATA_DIR;
 
-constexpr const char* kStop =
-    "\n   PROSES is not available in this version of Korvane\n"
-    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
+constexpr const char* kCompleted =
+    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
 
 struct Result {
     int code = -1;
@@ -59,30 +56,45 @@ protected:
         return r;
     }
     std::string print_file() const { return blank_dates(TempDir::read(dir_.file("run1.out"))); }
+    std::string expected(const std::string& name) const {
+        return blank_dates(TempDir::read((kData / "e2e" / "expected" / name).string()));
+    }
 
     TempDir dir_;
 };
 
-TEST_F(SesamInput, SmallModelIsReadUpToTheCommands) {
+TEST_F(SesamInput, SmallModelBecomesAStructureFile) {
     copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
     copy(kData / "e2e" / "sesam_small.fem", "model.fem");
     const Result r = run("2");
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(print_file(), blank_dates(TempDir::read((kData / "e2e" / "expected" / "sesam_small.out").string())));
+    EXPECT_EQ(print_file(), expected("sesam_small.out"));
+    EXPECT_EQ(blank_dates(TempDir::read(dir_.file("run1_qor.fem"))), expected("sesam_small_qor.fem"));
 }
 
 TEST_F(SesamInput, FilesOfOtherProgramsAreRead) {
     copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
-    for (const char* f : {"freesif_assembly_T1.FEM", "freesif_assembly_T2.FEM",
-                          "freesif_assembly_T3.FEM", "freesif_test01_2ndord_linstat_T1.FEM"}) {
-        SCOPED_TRACE(f);
-        copy(kData / f, "model.fem");
+    struct Case {
+        const char* file;
+        int nodes;
+    };
+    for (const Case& c : {Case{"freesif_assembly_T1.FEM", 12}, Case{"freesif_assembly_T2.FEM", 589},
+                          Case{"freesif_assembly_T3.FEM", 125},
+                          Case{"freesif_test01_2ndord_linstat_T1.FEM", 1094}}) {
+        SCOPED_TRACE(c.file);
+        copy(kData / c.file, "model.fem");
         const Result r = run("20");
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, 0);
         const std::string out = print_file();
-        EXPECT_TRUE(out.ends_with(kStop)) << out;
+        EXPECT_TRUE(out.ends_with(kCompleted)) << out;
         EXPECT_FALSE(contains(out, "ERROR")) << out;
+        // Every node reaches the structure file.
+        const std::string qor = TempDir::read(dir_.file("run1_qor.fem"));
+        int nodes = 0;
+        for (std::size_t at = qor.find("\n NODE "); at != std::string::npos; at = qor.find("\n NODE ", at + 1))
+            ++nodes;
+        EXPECT_EQ(nodes, c.nodes);
     }
 }
 

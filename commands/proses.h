@@ -1,0 +1,24 @@
+// The command processor: the model-editing commands of the control file,
+// run between reading the model and writing it, in one fixed order that
+// does not depend on the order of the records.
+#pragma once
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Runs every command step on the model arrays of the main work array IW
+// (RW its real view), reading the command records from the record store
+// (RECS with its index arrays MFIRST and MLAST) and the counts from MSTRU.
+// The first failing step ends the sequence: two empty lines and
+// " * ERROR   IN ROUTINE PROSES *" on LPU, IERR decremented by one.
+void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray mstru, int lpu, int& ierr);
+
+// Rebuilds the elements-per-node lists MNELNP/MELNP after a step that
+// changed the element node lists. A node with more elements than MXELNP
+// slots gets room: MELNP is booked again with the larger count and MXELNP
+// put into MSTRU. IERR decremented on failure.
+void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr);
+
+}  // namespace korvane

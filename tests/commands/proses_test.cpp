@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "command_fixture.h"
+#include "commands/joint_lists.h"
+#include "commands/pending_handlers.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+using testing::CommandModel;
+using testing::kPrint;
+using testing::Lines;
+using testing::take_lines;
+
+const std::string kProsesLine = " * ERROR   IN ROUTINE PROSES *";
+
+Lines not_available(const std::string& what, const std::string& handler) {
+    return {"", "   " + what + ": " + handler + " is not available in this version of Korvane", "", "",
+            kProsesLine};
+}
+
+struct GateCase {
+    std::vector<std::string> records;  // each with one value 1.0
+    std::vector<std::pair<std::string, int>> params;
+    std::string what;
+    std::string handler;
+};
+
+TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
+    const GateCase cases[] = {
+        {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
+        {{"LIMITMOD"}, {}, "LIMITMOD", "LIMSTR"},
+        {{"GROUPDEF"}, {}, "GROUPDEF", "Pro_Grup"},
+        {{"CHG_ELEM"}, {}, "CHG_ELEM", "Pro_ChgElem"},
+        {{"SELECT"}, {}, "SELECT", "PROSEL"},
+        // Without both internal-numbering keywords the joints go to the joint selection.
+        {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
+        // The fixed order, not the order of the file: MERGLOAD runs first.
+        {{"SCALELOA", "MERGLOAD"}, {}, "MERGLOAD", "MRGLOA"},
+        {{"RM_2D_EL"}, {}, "SURF2CON or RM_2D_EL", "LDCON1"},
+        {{"VORTEX"}, {}, "VORTEX", "WORTEX"},
+        {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
+        {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
+        {{}, {{"NPILE", 2}}, "NPILE > 0", "PROPIL"},
+    };
+    for (const GateCase& c : cases) {
+        CommandModel m;
+        m.model({1, 2}, {{1, 2}});
+        for (const std::string& r : c.records) m.record(r, {1.0});
+        for (const auto& [name, v] : c.params) m.put(name, v);
+        EXPECT_EQ(m.run(), -1) << c.what;
+        EXPECT_EQ(take_lines(kPrint), not_available(c.what, c.handler)) << c.what;
+    }
+}
+
+TEST(Proses, RunsThroughWithoutCommandsOrWithAnalysisKeywordsOnly) {
+    for (const bool analysis : {false, true}) {
+        CommandModel m;
+        m.model({1, 2, 3}, {{1, 2}, {2, 3}});
+        if (analysis) {
+            m.record("STATIC", {1.0});
+            m.record("EIGENVAL", {10.0});
+        }
+        EXPECT_EQ(m.run(), 0);
+        EXPECT_EQ(unit_take(kPrint), "");
+        EXPECT_EQ(m.get("IVORTX"), 0);
+        EXPECT_EQ(m.get("IHOTSP"), 0);
+        // The joint selection stays booked, empty.
+        EXPECT_EQ(m.length("SELECT"), 200);
+        EXPECT_EQ(m.words("MJNSEL"), (std::vector<Word>{0, 0, 0}));
+    }
+}
+
+TEST(Proses, TwoStructureTransformationsRunNeitherTransformation) {
+    CommandModel m;
+    m.model({1, 2}, {{1, 2}});
+    m.record("STRUTRAN", {1.0});
+    m.record("STRUTRAN", {1.0});
+    m.record("HOTSPOT", {1.0});
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_EQ(m.get("IHOTSP"), 1);
+}
+
+TEST(Proses, OneStructureTransformationMovesTheNodes) {
+    CommandModel m;
+    m.model({1, 2}, {{1, 2}});
+    m.book("DISLOA", 6, "RE");
+    m.book("ECC", 9, "RE");
+    m.book("ZLOC", 3, "RE");
+    m.reals("TCOORD").set(4, 2.0);  // node 2 at (2, 0, 0)
+    // A quarter turn about z (columns (0 1 0), (-1 0 0), (0 0 1)), then moved by (0, 0, 5).
+    m.record("STRUTRAN", {0.0, 1.0, 0.0, -1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 5.0});
+    m.put("ISUTRA", 1);
+    EXPECT_EQ(m.run(), 0);
+    const RealView xyz = m.reals("TCOORD");
+    EXPECT_DOUBLE_EQ(xyz[3], 5.0);
+    EXPECT_NEAR(xyz[4], 0.0, 1e-15);
+    EXPECT_DOUBLE_EQ(xyz[5], 2.0);
+    EXPECT_DOUBLE_EQ(xyz[6], 5.0);
+}
+
+TEST(Proses, SacsInputAndSubModelsSkipGroupsAndPiles) {
+    for (const char* param : {"LRUSAC", "MergStru"}) {
+        CommandModel m;
+        m.model({1, 2}, {{1, 2}});
+        m.put(param, 1);
+        m.put("nNSet", 0);
+        m.record("GROUPDEF", {1.0, 1.0});
+        if (std::string(param) == "MergStru") m.put("NPILE", 1);
+        EXPECT_EQ(m.run(), 0) << param;
+    }
+}
+
+TEST(Proses, SesamSetsGetOneWarningLine) {
+    CommandModel m;
+    m.model({1, 2}, {{1, 2}});
+    m.record("TDSETNAM", {4.0, 7.0, 101.0, 0.0});
+    m.record("GSETMEMB", {5.0, 7.0, 1.0, 2.0, 1.0, 1.0});
+    m.record("GSETMEMB", {5.0, 7.0, 2.0, 2.0, 1.0, 2.0});
+    m.record("GSETMEMB", {5.0, 9.0, 1.0, 1.0, 1.0, 2.0});
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_EQ(take_lines(kPrint),
+              (Lines{"", "   Warning: 2 SESAM set(s) not made into groups (groups are not available "
+                         "in this version of Korvane)"}));
+}
+
+TEST(Proses, BothInternalNumberingKeywordsSkipTheJointSelection) {
+    CommandModel m;
+    m.model({10, 20}, {{1, 2}});
+    m.record("INT_ELNO", {1.0});
+    m.record("INT_NPNO", {1.0});
+    m.record("SELECT", {1.0, 0.1});
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_EQ(m.words("MNPEX"), (std::vector<Word>{1, 2}));
+    EXPECT_EQ(m.words("MELEX"), (std::vector<Word>{1}));
+}
+
+TEST(Proses, RemovesFreeNodesAndReportsTheirLoads) {
+    CommandModel m;
+    m.model({1, 2, 3, 4}, {{1, 2}, {2, 3}}, 2);
+    RealView c = m.reals("CONLOA");
+    c.set(1, 7.0);           // case 1, node 1: kept
+    c.set(18 + 1, 5.0);      // case 1, node 4: Fx
+    c.set(18 + 3, -2.5);     // case 1, node 4: Fz
+    c.set(18 + 4, 9.0);      // case 1, node 4: Mx (cleared, not reported)
+    c.set(24 + 18 + 2, 1e-3);  // case 2, node 4: Fy
+    m.record("RMFREENP", {});
+    EXPECT_EQ(m.run(), 0);
+    const std::vector<Word> nboun = m.words("NBOUN");
+    EXPECT_EQ(std::vector<Word>(nboun.begin() + 18, nboun.end()), std::vector<Word>(6, 9));
+    EXPECT_EQ(std::vector<Word>(nboun.begin(), nboun.begin() + 18), std::vector<Word>(18, 0));
+    EXPECT_EQ(c[1], 7.0);
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(c[18 + k], 0.0);
+        EXPECT_EQ(c[24 + 18 + k], 0.0);
+    }
+    EXPECT_EQ(take_lines(6), (Lines{"", "X_loss for lcase   1 =   5.000E+00",
+                                    "Y_loss for lcase   1 =   0.000E+00",
+                                    "Z_loss for lcase   1 =  -2.500E+00", "",
+                                    "X_loss for lcase   2 =   0.000E+00",
+                                    "Y_loss for lcase   2 =   1.000E-03",
+                                    "Z_loss for lcase   2 =   0.000E+00"}));
+}
+
+TEST(Proses, FatigueJointsTurnTheirMembersToStartAtTheJoint) {
+    CommandModel m;
+    m.model({10, 20, 30}, {{3, 1}, {3, 2}, {3, 1, 2}});
+    m.record("FATIGUE", {0.0, 1.0, 10.0, 20.0});
+    m.record("FATIGUE", {0.0, 4.0, 30.0});
+    m.record("FATIGUE", {0.0, 1.0});
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_EQ(m.words("MNPC"), (std::vector<Word>{1, 3, 2, 3, 3, 1, 2}));
+}
+
+TEST(Proses, FatigueInputErrors) {
+    struct Case {
+        std::initializer_list<double> values;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {{0.0, 1.0, 10.0, 10.0}, "   Doubly defined Joint                  :         10"},
+        {{0.0, 2.0, 10.0}, "   Illegal Input Format Type             :          2"},
+        {{0.0, 1.0, 10.0, 40.0}, "   Illegal external node    number       :         40"},
+        {{0.0, 1.0, -10.0}, "   Illegal external node    number       :        -10"},
+        {{}, "   Too few parameters specified          :         -1"},
+    };
+    for (const Case& c : cases) {
+        CommandModel m;
+        m.model({10, 20, 30}, {{3, 1}, {3, 2}});
+        m.record("FATIGUE", c.values);
+        EXPECT_EQ(m.run(), -1) << c.detail;
+        EXPECT_EQ(take_lines(kPrint),
+                  (Lines{"", "  *** ERROR IN Pro_FatNp  ***", "", "",
+                         "   Error during read of \"FATIGUE \" input ", c.detail, "", "", kProsesLine}));
+        EXPECT_EQ(m.words("MNPC"), (std::vector<Word>{3, 1, 3, 2}));
+    }
+}
+
+TEST(Proses, ChordJointsListedInInternalNumbers) {
+    CommandModel m;
+    std::remove(std::string(kJointListFile).c_str());
+    m.model({10, 20, 30}, {{1, 2}, {2, 3}});
+    m.record("INT_ELNO", {1.0});
+    m.record("INT_NPNO", {1.0});
+    m.record("CHJOINT", {20.0, 102.0, 101.0});
+    m.record("CHJOINT", {30.0, 102.0, 102.0});
+    EXPECT_EQ(m.run(), 0);
+    // The unit is closed: the list is in its file.
+    std::ifstream in{std::string(kJointListFile)};
+    Lines lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, (Lines{"'", "'            Node ID     Chord1   Chord", " CHJOINT          2        2        1",
+                            " CHJOINT          3        2        2"}));
+    std::remove(std::string(kJointListFile).c_str());
+}
+
+TEST(Proses, AChordJointNamingAMissingElementStopsAtThatRecord) {
+    CommandModel m;
+    unit_capture(kJointListUnit);
+    m.model({10, 20, 30}, {{1, 2}, {2, 3}});
+    m.record("INT_ELNO", {1.0});
+    m.record("INT_NPNO", {1.0});
+    m.record("CHJOINT", {20.0, 102.0, 101.0});
+    m.record("CHJOINT", {30.0, 102.0, 999.0});
+    m.record("CHJOINT", {10.0, 101.0, 101.0});
+    EXPECT_EQ(m.run(), -1);
+    EXPECT_EQ(take_lines(kJointListUnit),
+              (Lines{"'", "'            Node ID     Chord1   Chord", " CHJOINT          2        2        1"}));
+    EXPECT_EQ(take_lines(kPrint),
+              (Lines{"", "  *** ERROR IN PRO_INTJNT ***", "", "", "   Error during read of \"CHJOINT\" input ",
+                     "   Incorrect chord-2 for joint specification:          2",
+                     "   Input element number (external no)       :        999", "", "", kProsesLine}));
+    unit_close(kJointListUnit);
+}
+
+TEST(Proses, SwitchesClearEccentricitiesGroupsAndHinges) {
+    CommandModel m;
+    m.model({1, 2, 3}, {{1, 2}, {2, 3}});
+    m.book("MELECC", 4);
+    m.book("ECC", 18, "RE");
+    m.book("MEGR", 2);
+    m.book("MPMEGR", 2);
+    for (Word& w : m.ints("MELECC")) w = 1;
+    m.reals("ECC").set(1, 0.5);
+    for (Word& w : m.ints("MEGR")) w = 2;
+    for (Word& w : m.ints("MPMEGR")) w = 1;
+    for (Word& w : m.ints("MELFIX")) w = 110111;
+    m.put({{"NECC", 2}, {"NGRUP", 1}, {"NELGRP", 1}, {"iRemEcc", 1}, {"iRemGrup", 1}, {"iRemHing", 1}});
+    EXPECT_EQ(m.run(), 0);
+    EXPECT_EQ(m.words("MELECC"), std::vector<Word>(4, 0));
+    EXPECT_EQ(m.reals("ECC")[1], 0.0);
+    EXPECT_EQ(m.words("MEGR"), std::vector<Word>(2, 0));
+    EXPECT_EQ(m.words("MPMEGR"), std::vector<Word>(2, 0));
+    EXPECT_EQ(m.words("MELFIX"), std::vector<Word>(4, 111111));
+    EXPECT_EQ(m.get("NECC"), 0);
+    EXPECT_EQ(m.get("NGRUP"), 0);
+    EXPECT_EQ(m.get("NELGRP"), 0);
+}
+
+TEST(Proses, ElementListsRebuiltWithMoreRoomPerNode) {
+    CommandModel m;
+    m.model({1, 2, 3, 4}, {{1, 2}, {1, 3}, {1, 4}, {4, 1}}, 1, 2);
+    int ierr = 0;
+    rebuild_element_lists(m.iw, m.mstru(), kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(m.get("MXELNP"), 4);
+    EXPECT_EQ(m.length("MELNP"), 16);
+    EXPECT_EQ(m.words("MNELNP"), (std::vector<Word>{4, 1, 1, 2}));
+    EXPECT_EQ(m.words("MELNP"), (std::vector<Word>{1, 2, 3, 4, 1, 0, 0, 0, 2, 0, 0, 0, 3, 4, 0, 0}));
+    EXPECT_EQ(unit_take(kPrint), "");
+}
+
+TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
+    CommandModel m;
+    m.model({1, 2}, {{1, 2}});
+    m.ints("MNPC")[1] = 3;
+    int ierr = 0;
+    rebuild_element_lists(m.iw, m.mstru(), kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+}
+
+TEST(Proses, EveryPendingRowNamesAStepAndWhatGatesIt) {
+    int last = 0;
+    for (const PendingHandler& row : pending_handlers()) {
+        EXPECT_GE(row.step, last);
+        last = row.step;
+        EXPECT_NE(row.gate.empty(), row.identifiers[0].empty()) << row.handler;
+        for (std::string_view id : row.identifiers) {
+            if (!id.empty()) {
+                EXPECT_GT(KEYIDX(id), 0) << id;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvane
