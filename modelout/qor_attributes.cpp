@@ -13,8 +13,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 }  // namespace
 
 void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray melgeo,

@@ -21,8 +21,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The element kinds in the order their blocks are written.
 enum Block : int {
     kBeam,

@@ -24,6 +24,16 @@
 
 namespace korvane::qor {
 
+// Word k of row r of a table of rows `width` reals wide (geometry and
+// material tables); words beyond the row width read 0.
+struct Rows {
+    RealView t;
+    std::int64_t width;
+    double operator()(std::int64_t r, std::int64_t k) const {
+        return (k >= 1 && k <= width) ? t[(r - 1) * width + k] : 0.0;
+    }
+};
+
 enum class Fault : std::uint8_t { None, Wide, Exponent, NotFinite, Reference };
 
 // One record of one or more lines.

@@ -15,16 +15,7 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
-// Word k of the row of geometry g; words beyond the row width read 0.
-struct Rows {
-    RealView t;
-    std::int64_t width;
-    double operator()(std::int64_t g, std::int64_t k) const {
-        return (k >= 1 && k <= width) ? t[(g - 1) * width + k] : 0.0;
-    }
-};
+using qor::Rows;
 
 // Shear factors are written when either is above 1.0E-6 and they are not
 // both exactly 1.0.

@@ -14,8 +14,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 constexpr Word kBlank = 32;
 
 // Elements that no group or part list names: removed elements and one-node

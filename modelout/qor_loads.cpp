@@ -14,8 +14,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 std::int64_t negatives(ConstIntArray ids, std::int64_t n) {
     std::int64_t k = 0;
     for (std::int64_t i = 1; i <= n; ++i) k += iw_at(ids, i) < 0 ? 1 : 0;

@@ -14,16 +14,7 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
-// Word k of the row of material m; words beyond the row width read 0.
-struct Rows {
-    RealView t;
-    std::int64_t width;
-    double operator()(std::int64_t m, std::int64_t k) const {
-        return (k >= 1 && k <= width) ? t[(m - 1) * width + k] : 0.0;
-    }
-};
+using qor::Rows;
 
 // A count read from a real word: truncated (or rounded), and kept only when
 // it lies in 0..limit; -1 otherwise.

@@ -11,8 +11,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // Ranks the n ids into order (positive ids only: a negative id fails the
 // rank request). False after the failure lines of routine.
 bool rank_ids(std::int64_t n, ConstIntArray ids, IntArray order, int lunit,

@@ -16,7 +16,6 @@ namespace {
 
 using sesam::Card;
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 
 // The external id of a reference: the id of item r when r > 0, else r itself
 // (0 for none; negative references are kept).

@@ -14,7 +14,6 @@ namespace {
 
 using sesam::Card;
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 
 // Sum of the squares of v[b+1 .. b+n].
 double sum_of_squares(RealView v, std::int64_t b, int n) {

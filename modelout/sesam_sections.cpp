@@ -17,7 +17,6 @@ namespace {
 
 using sesam::Card;
 
-std::int64_t ssize(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 
 // Row i of a table of rows of width w: word k, 0.0 beyond the width.
 class Row {
