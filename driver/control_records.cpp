@@ -31,21 +31,6 @@ bool first_item_is(std::string_view name, int nchr, const std::string& item) {
     return padded(padded(name, n), width) == padded(item, width);
 }
 
-// The first item of the current line as a 16-character text; false when the
-// line starts with a number or a comment.
-bool first_item(std::string& item) {
-    if (FIIEOL()) return false;
-    if (FIIWRD()) {
-        item = FIITXT(16);
-        return true;
-    }
-    if (FIINX2()) {
-        item = FIIRST(16);
-        return true;
-    }
-    return false;
-}
-
 void not_found(std::string_view name, int lpu, int& ierr) {
     --ierr;
     if (lpu > 0) {
@@ -118,6 +103,21 @@ void read_mixed(int& n, std::span<int> ityp, std::span<double> rval, std::span<s
 }
 
 }  // namespace
+
+// The first item of the current line as a 16-character text; false when the
+// line starts with a number or a comment.
+bool first_item(std::string& item) {
+    if (FIIEOL()) return false;
+    if (FIIWRD()) {
+        item = FIITXT(16);
+        return true;
+    }
+    if (FIINX2()) {
+        item = FIIRST(16);
+        return true;
+    }
+    return false;
+}
 
 void INIFII(int lun, int lpu, int& ierr) {
     if (lun <= 0 && lun != kMemoryUnit) {

@@ -48,4 +48,8 @@ int TXTREC(std::string_view name);
 // Writes "+" and the first 79 characters of TEXT (blank padded) to LUN.
 void PRGLIN(int lun, std::string_view text);
 
+// The first item of the free-format reader's current line as a
+// 16-character text; false when the line starts with a number or a comment.
+bool first_item(std::string& item);
+
 }  // namespace korvane

@@ -23,21 +23,6 @@ std::string pad(std::string_view s, std::size_t width) {
     return out;
 }
 
-// The first item of the reader's current line, 16 characters wide; false
-// when the line begins with a number or a comment.
-bool first_item(std::string& item) {
-    if (FIIEOL()) return false;
-    if (FIIWRD()) {
-        item = FIITXT(16);
-        return true;
-    }
-    if (FIINX2()) {
-        item = FIIRST(16);
-        return true;
-    }
-    return false;
-}
-
 // One pass over the file on LUN: the first items of its lines are tested
 // against NAMES; found[k] tells whether some line begins with NAMES[k]. The
 // pass ends early once DONE says that the answer is known. The file is left
