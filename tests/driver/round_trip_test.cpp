@@ -1,0 +1,143 @@
+// Round trips through the real program: a file written by one of the two
+// native writers, read back and written again, gives the same file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_DATA_DIR;
+
+constexpr const char* kToStructure = "' Round trip: Pelix structure file out\nQOR\n";
+constexpr const char* kToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
+
+// The real SESAM files without superelements the reader takes whole.
+constexpr const char* kRealSesam[] = {"freesif_assembly_T1.FEM", "freesif_assembly_T2.FEM",
+                                      "freesif_assembly_T3.FEM", "freesif_test01_2ndord_linstat_T1.FEM"};
+
+constexpr const char* kIllegalCase = "# Illegal Load case no:     0";
+constexpr const char* kSkipping = "# Skipping case no    :";
+
+class RoundTrip : public ::testing::Test {
+protected:
+    // Runs the program with CONTROL as the control file and MODEL as the
+    // model file; the outputs are named after PREFIX. The exit code.
+    int run(const std::string& control, const std::string& model, const std::string& prefix) {
+        dir_.write("ctl.fem", control);
+        dir_.write("model.fem", model);
+        dir_.write("answers.txt", "ctl\nmodel\n\n" + prefix + "\n");
+        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
+                                "' 20 < answers.txt > stdout.txt 2> stderr.txt";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+    static std::string data(const fs::path& name) { return TempDir::read((kData / name).string()); }
+
+    // The SESAM model PREFIX wrote, with its load file put back before the
+    // IEND card, as one interface file for the reader.
+    std::string sesam_with_loads(const std::string& prefix) const {
+        std::string model = file(prefix + "_sesam.fem");
+        const std::size_t iend = model.rfind("IEND");
+        EXPECT_NE(iend, std::string::npos);
+        if (iend == std::string::npos) return model;
+        return model.insert(iend, file(prefix + "_sesam_load.fem"));
+    }
+
+    TempDir dir_;
+};
+
+// The structure file carries no date or time (its HEAD record holds only the
+// run's heading, blank here), so the two files are compared whole.
+TEST_F(RoundTrip, StructureFileToStructureFile) {
+    for (const char* source : {"e2e/platform.fem", "e2e/qor_model.fem", "e2e/expected/sesam_small_qor.fem"}) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
+        const std::string first = file("first_qor.fem");
+        ASSERT_EQ(run(kToStructure, first, "second"), 0) << file("second.out");
+        EXPECT_EQ(file("second_qor.fem"), first);
+        EXPECT_EQ(file("stderr.txt"), "");
+    }
+}
+
+// Known difference: a load case the SESAM file uses only in BELLO2 records
+// reaches the first structure file as an empty case, written as a pair of
+// comment lines at the end of each load block; the second file, read from
+// the first, has no such case and no such lines. The files are compared with
+// those lines dropped, and the lines are checked where they stand.
+TEST_F(RoundTrip, SesamToStructureFileToStructureFile) {
+    struct Case {
+        const char* file;
+        int skipped_pairs;     // pairs of comment lines in the first file
+        const char* skipped;   // the case they name
+    };
+    const Case cases[] = {
+        {"freesif_assembly_T1.FEM", 0, ""},
+        {"freesif_assembly_T2.FEM", 0, ""},
+        {"freesif_assembly_T3.FEM", 4, "     3"},
+        {"freesif_test01_2ndord_linstat_T1.FEM", 4, "     4"},
+    };
+    static_assert(std::size(cases) == std::size(kRealSesam));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(run(kToStructure, data(c.file), "first"), 0) << file("first.out");
+        const std::string first = file("first_qor.fem");
+        ASSERT_EQ(run(kToStructure, first, "second"), 0) << file("second.out");
+        const std::string second = file("second_qor.fem");
+
+        std::istringstream lines(first);
+        std::string line;
+        std::string kept;
+        bool after_pair = false;
+        int pairs = 0;
+        while (std::getline(lines, line)) {
+            if (line == kIllegalCase) {
+                std::string next;
+                ASSERT_TRUE(std::getline(lines, next));
+                EXPECT_EQ(next, std::string(kSkipping) + c.skipped);
+                ++pairs;
+                after_pair = true;
+                continue;
+            }
+            EXPECT_FALSE(line.starts_with(kSkipping)) << line;
+            // Each pair closes a load block.
+            if (after_pair) {
+                EXPECT_EQ(line, "'");
+            }
+            after_pair = false;
+            kept += line + "\n";
+        }
+        EXPECT_EQ(pairs, c.skipped_pairs);
+        EXPECT_EQ(second.find(kIllegalCase), std::string::npos);
+        EXPECT_EQ(second.find(kSkipping), std::string::npos);
+        EXPECT_EQ(second, kept);
+    }
+}
+
+// The SESAM writer puts the loads in a file of their own; each run reads the
+// model back with its load file put before IEND. The files carry no date or
+// time (the IDENT card holds only numbers), so they are compared whole.
+TEST_F(RoundTrip, SesamToSesamToSesam) {
+    for (const char* source : kRealSesam) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(run(kToSesam, data(source), "first"), 0) << file("first.out");
+        ASSERT_EQ(run(kToSesam, sesam_with_loads("first"), "second"), 0) << file("second.out");
+        ASSERT_EQ(run(kToSesam, sesam_with_loads("second"), "third"), 0) << file("third.out");
+        EXPECT_EQ(file("third_sesam.fem"), file("second_sesam.fem"));
+        EXPECT_EQ(file("third_sesam_load.fem"), file("second_sesam_load.fem"));
+        EXPECT_EQ(file("stderr.txt"), "");
+    }
+}
+
+}  // namespace
+}  // namespace korvane
