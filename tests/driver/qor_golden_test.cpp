@@ -1,0 +1,101 @@
+// Golden files of the structure-file writer: small models run through the
+// real program, the written files compared whole with files checked by hand
+// against the record layouts. The structure file carries no date or time
+// (its HEAD record holds only the control file's heading), so nothing is
+// blanked before the comparison.
+//
+// Fixtures in tests/data/e2e/qor/:
+//   blocks.fem  every record kind the structure-file reader takes, compact
+//               element layouts, five decimals in the nodes, geometries in
+//               metres (three decimals, or five with QOR 0 -3 5);
+//   wide.fem    a node id of 100,000,000 (wide element layouts), a
+//               coordinate of 1.0E7 (four decimals), geometries in mm;
+//   split.fem   a SESAM file with eight-node quadrilaterals, a six-node
+//               triangle and a coordinate of 1.0E8 (three decimals).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kQor = fs::path(KORVANE_DATA_DIR) / "e2e" / "qor";
+
+class QorGolden : public ::testing::Test {
+protected:
+    // Runs the program on the control file and model of tests/data/e2e/qor;
+    // the outputs are named after "run". The exit code.
+    int run(const std::string& control, const std::string& model) {
+        dir_.write("ctl.fem", TempDir::read((kQor / control).string()));
+        dir_.write("model.fem", TempDir::read((kQor / model).string()));
+        dir_.write("answers.txt", "ctl\nmodel\n\nrun\n");
+        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
+                                "' 5 < answers.txt > stdout.txt 2> stderr.txt";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+    bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
+    static std::string expected(const std::string& name) {
+        return TempDir::read((kQor / "expected" / name).string());
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(QorGolden, WholeFilesOfEveryBlockAndLayout) {
+    struct Case {
+        const char* control;
+        const char* model;
+        const char* structure;   // expected structure file
+        const char* loads;       // expected load file, or nullptr: none written
+    };
+    const Case cases[] = {
+        {"ctl_plain.fem", "blocks.fem", "blocks_qor.fem", nullptr},
+        {"ctl_geo5.fem", "blocks.fem", "blocks_geo5_qor.fem", "blocks_geo5_qor_load.fem"},
+        {"ctl_plain.fem", "wide.fem", "wide_qor.fem", nullptr},
+        {"ctl_plain.fem", "split.fem", "split_whole_qor.fem", nullptr},
+        {"ctl_split.fem", "split.fem", "split_qor.fem", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " with " + c.control);
+        ASSERT_EQ(run(c.control, c.model), 0) << file("run.out");
+        EXPECT_EQ(file("run_qor.fem"), expected(c.structure));
+        if (c.loads != nullptr) {
+            EXPECT_EQ(file("run_qor_load.fem"), expected(c.loads));
+        } else {
+            EXPECT_FALSE(exists("run_qor_load.fem"));
+        }
+        EXPECT_EQ(file("stderr.txt"), "");
+        fs::remove(dir_.file("run_qor.fem"));
+        fs::remove(dir_.file("run_qor_load.fem"));
+    }
+}
+
+// Five decimals are meant for sections in metres: a profile in millimetres
+// does not fit its fields then. The record is not written; the file ends
+// with the line naming it and the writer's failure line, the run fails.
+TEST_F(QorGolden, MillimetreProfileWithFiveDecimalsFails) {
+    ASSERT_EQ(run("ctl_geo5.fem", "wide.fem"), 1);
+    const std::string written = file("run_qor.fem");
+    EXPECT_NE(written.find("   Number too wide for its field in record: IHPROFIL  Id:          34\n"
+                           "\n"
+                           "  *** ERROR IN KWRGEO ***\n"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find(" IHPROFIL        34"), std::string::npos);
+    EXPECT_NE(file("run.out").find(" * ERROR   IN ROUTINE QORWRI *"), std::string::npos);
+    EXPECT_FALSE(exists("run_qor_load.fem"));
+}
+
+}  // namespace
+}  // namespace korvane
