@@ -2,8 +2,9 @@
 // by the real program, next to the floor: reading the same bytes and parsing
 // their numbers with std::from_chars. The model is a jacket-like lattice of
 // the given node count: levels of nodes joined by horizontal and vertical
-// pipe members, every fourth level a deck of four-node shells, the bottom
-// level fixed, node loads, beam line loads and gravity.
+// pipe members, every sixth level a deck of four-node shells, the bottom
+// level fixed, node loads, beam line loads and gravity; fewer elements than
+// nodes, so that 999,999 nodes stay within the reader's 999,999 elements.
 //
 //   korvane_conversion_bench NODES [WORK-ARRAY-MILLIONS [DIRECTORY]]
 //
@@ -131,17 +132,20 @@ Model jacket(std::int64_t n) {
                            static_cast<double>(b), static_cast<double>(c), static_cast<double>(d)});
         r.card("GELREF1", {static_cast<double>(el), 1, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0});
     };
+    // At most 999,999 elements (the SESAM reader's limit) for as many nodes:
+    // rows of beams along x (every third row left to the shells), columns
+    // every fourth node, a deck of shells on every sixth level.
     std::vector<std::int64_t> loaded_beams;
     for (std::int64_t k = 0; k < levels; ++k) {
         for (std::int64_t j = 0; j < ny; ++j) {
             for (std::int64_t i = 0; i < nx; ++i) {
                 if (!exists(i, j, k)) continue;
-                if (exists(i + 1, j, k)) {
+                if (j % 3 != 2 && exists(i + 1, j, k)) {
                     beam(id(i, j, k), id(i + 1, j, k));
                     if (el % 7 == 0) loaded_beams.push_back(el);
                 }
-                if (exists(i, j, k + 1)) beam(id(i, j, k), id(i, j, k + 1));
-                if (k % 4 == 3 && exists(i + 1, j + 1, k))
+                if (i % 4 == 0 && exists(i, j, k + 1)) beam(id(i, j, k), id(i, j, k + 1));
+                if (k % 6 == 5 && j % 3 == 1 && exists(i + 1, j + 1, k))
                     shell(id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k));
             }
         }
@@ -168,7 +172,8 @@ Model jacket(std::int64_t n) {
 // The floor: the bytes read back and every number parsed.
 double floor_read(const fs::path& file, std::int64_t& numbers) {
     std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes(static_cast<std::size_t>(fs::file_size(file)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     double sum = 0.0;
     numbers = 0;
     const char* p = bytes.data();
