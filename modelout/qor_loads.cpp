@@ -1,8 +1,10 @@
 #include "modelout/qor_loads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
@@ -82,6 +84,20 @@ bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, Const
         }
         return true;
     });
+}
+
+// For each element (1-based), its ordinal among the eight-node shells the
+// element writer splits (1 for the first in storage order, ...), 0 for the
+// others; empty when nothing is split.
+std::vector<std::int64_t> split_ordinals(std::int64_t nel, ConstIntArray meltyp, QuadSplit split) {
+    std::vector<std::int64_t> order;
+    if (split.is82q4 != 1) return order;
+    order.assign(static_cast<std::size_t>(nel) + 1, 0);
+    std::int64_t k = 0;
+    for (std::int64_t e = 1; e <= nel; ++e)
+        if (iw_at(meltyp, e) == 28) order[static_cast<std::size_t>(e)] = ++k;
+    if (k == 0) order.clear();
+    return order;
 }
 
 // The number of elements considered for beam and surface loads: those
@@ -243,7 +259,7 @@ void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntA
 void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
             ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
             RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
-            IntArray ranks, int lunit, int& ierr) {
+            IntArray ranks, int lunit, int& ierr, QuadSplit split) {
     nnp = std::max<std::int64_t>(nnp, 0);
     nel = std::max<std::int64_t>(nel, 0);
     nldcs = std::max<std::int64_t>(nldcs, 0);
@@ -265,9 +281,38 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
 
     // Surface loads, by the element ranking of the beam loads.
     const std::int64_t n = considered(nel, melex);
+    const std::vector<std::int64_t> split_order = split_ordinals(nel, meltyp, split);
     qor::heading(lunit, "'            Load Case  Elem ID    Press1      Press2      Press3      Press4");
     bool first_pres = true;
     qor::Rec r;
+    // One record of kind `kind` of case lc for element id with the values v.
+    const auto surface_record = [&](std::int64_t lc, Word kind, std::int64_t id,
+                                    const std::array<double, 4>& v) {
+        r.clear();
+        std::string_view kw;
+        if (kind == 0) {
+            kw = "ShelLoad";
+            r.text(" ShelLoad ").i(lc, 10);
+            for (int j = 0; j < 3; ++j) r.e(v[static_cast<std::size_t>(j)], 12, 4);
+            r.text(" Elem ").i(id, 10);
+        } else if (kind == 1) {
+            kw = "PRESSURE";
+            r.text(" PRESSURE ").i(lc, 10).i(id, 10);
+            for (int j = 0; j < 4; ++j) r.e(v[static_cast<std::size_t>(j)], 12, 4);
+        } else {
+            kw = "ShelPres";
+            const double mean = (v[0] + v[1] + v[2] + v[3]) / 4.0;
+            r.text(" ShelPres ").i(lc, 10).text("     Cons ").e(mean, 12, 4);
+            r.text("    Elem ").i(id, 10);
+            if (first_pres && r.fault() == qor::Fault::None) {
+                unit_write_line(lunit, "'");
+                qor::heading(lunit,
+                             "'            Load Case   Type      Press     ListTyp     Elem ... ");
+                first_pres = false;
+            }
+        }
+        return qor::put(r, lunit, kw, id, "KWRLOA", ierr);
+    };
     const bool ok = for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
         for (std::int64_t rank = 1; rank <= n; ++rank) {
             const std::int64_t e = iw_at(ranks, rank);
@@ -278,34 +323,31 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
             if (!(abs_sum(surloa, b + 1, 4) >= qor::kSingle1em20)) continue;
             const Word kind = iw_at(mlotyp, (c - 1) * nel + e);
-            const std::int64_t id = iw_at(melex, e);
-            r.clear();
-            std::string_view kw;
-            if (kind == 0) {
-                kw = "ShelLoad";
-                r.text(" ShelLoad ").i(lc, 10);
-                for (int j = 1; j <= 3; ++j) r.e(surloa[b + j], 12, 4);
-                r.text(" Elem ").i(id, 10);
-            } else if (kind == 1) {
-                kw = "PRESSURE";
-                r.text(" PRESSURE ").i(lc, 10).i(id, 10);
-                for (int j = 1; j <= 4; ++j) r.e(surloa[b + j], 12, 4);
-            } else if (kind == 2) {
-                kw = "ShelPres";
-                const double mean =
-                    (surloa[b + 1] + surloa[b + 2] + surloa[b + 3] + surloa[b + 4]) / 4.0;
-                r.text(" ShelPres ").i(lc, 10).text("     Cons ").e(mean, 12, 4);
-                r.text("    Elem ").i(id, 10);
-                if (first_pres && r.fault() == qor::Fault::None) {
-                    unit_write_line(lunit, "'");
-                    qor::heading(lunit,
-                                 "'            Load Case   Type      Press     ListTyp     Elem ... ");
-                    first_pres = false;
-                }
-            } else {
+            if (kind < 0 || kind > 2) continue;
+            const std::array<double, 4> v = {surloa[b + 1], surloa[b + 2], surloa[b + 3],
+                                             surloa[b + 4]};
+            const std::int64_t k = split_order.empty() ? 0 : split_order[static_cast<std::size_t>(e)];
+            if (k == 0) {
+                if (!surface_record(lc, kind, iw_at(melex, e), v)) return false;
                 continue;
             }
-            if (!qor::put(r, lunit, kw, id, "KWRLOA", ierr)) return false;
+            // An eight-node shell the element writer split into four
+            // four-node shells: its load goes to them. Pressures at the
+            // corners vary bilinearly over the element: a mid-side node
+            // takes the mean of its two corners, the centre node the mean
+            // of all four (sub-elements in the split's order: corner 1,
+            // corner 2, corner 3, corner 4 of the element first).
+            const double m12 = (v[0] + v[1]) / 2.0, m23 = (v[1] + v[2]) / 2.0,
+                         m34 = (v[2] + v[3]) / 2.0, m41 = (v[3] + v[0]) / 2.0,
+                         mc = (v[0] + v[1] + v[2] + v[3]) / 4.0;
+            const std::array<std::array<double, 4>, 4> corners = {{{v[0], m12, mc, m41},
+                                                                   {m12, v[1], m23, mc},
+                                                                   {mc, m23, v[2], m34},
+                                                                   {m41, mc, m34, v[3]}}};
+            for (std::size_t j = 0; j < 4; ++j) {
+                const std::int64_t id = split.iaddex + 4 * (k - 1) + static_cast<std::int64_t>(j) + 1;
+                if (!surface_record(lc, kind, id, kind == 1 ? corners[j] : v)) return false;
+            }
         }
         return true;
     });

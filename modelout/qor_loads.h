@@ -14,15 +14,24 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
             RealView tnmass, RealView adma, std::int64_t mxadpr, IntArray ranks, RealView x_elmass,
             int lunit, int& ierr);
 
+// The split of eight-node shells into four four-node shells by the element
+// writer (iS82Q4 = 1): the k-th such shell in storage order is written as
+// the sub-elements IAddEx + 4(k - 1) + 1 .. 4.
+struct QuadSplit {
+    std::int64_t is82q4 = 0;
+    std::int64_t iaddex = 0;
+};
+
 // The load blocks, load case by load case in ascending order of the case
 // numbers: node loads, beam loads, surface loads and gravity, each with its
 // heading also when no record follows. The per-case arrays hold NNP node
 // rows or NEL element rows per case. RANKS is scratch of max(NNP, NEL)
-// words. ierr = -1 after the failure lines.
+// words. Surface loads of split eight-node shells are written for their
+// four sub-elements. ierr = -1 after the failure lines.
 void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
             ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
             RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
-            IntArray ranks, int lunit, int& ierr);
+            IntArray ranks, int lunit, int& ierr, QuadSplit split = {});
 
 // The node-load block.
 void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,

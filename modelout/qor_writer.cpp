@@ -453,7 +453,8 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
             }
             KWRLOA(c.nnp, c.nel, c.nldcs, s.ints("MNPEX"), s.ints("MELEX"), s.ints("MEXLOA"),
                    s.ints("MELTYP"), s.reals("CONLOA"), s.reals("DISLOA"), s.reals("SURLOA"),
-                   s.reals("VOLMLO"), kinds, part(scr, 0, nrank), lunit, wst);
+                   s.reals("VOLMLO"), kinds, part(scr, 0, nrank), lunit, wst,
+                   QuadSplit{is82q4, iaddex});
         }))
         return failed();
 

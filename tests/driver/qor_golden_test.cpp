@@ -81,6 +81,27 @@ TEST_F(QorGolden, WholeFilesOfEveryBlockAndLayout) {
     }
 }
 
+// The split file reads back: the surface load of a split shell is written
+// for its four sub-elements, none refers to the shell's own id.
+TEST_F(QorGolden, SplitShellsAndTheirLoadsReadBack) {
+    ASSERT_EQ(run("ctl_split.fem", "split.fem"), 0) << file("run.out");
+    const std::string split = file("run_qor.fem");
+    EXPECT_EQ(split.find("Elem         11\n"), std::string::npos);
+    dir_.write("again.fem", split);
+    dir_.write("answers.txt", "ctl\nagain\n\nagain\n");
+    dir_.write("ctl.fem", TempDir::read((kQor / "ctl_plain.fem").string()));
+    const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
+                            "' 5 < answers.txt > stdout.txt 2> stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << file("again.out");
+    const std::string again = file("again_qor.fem");
+    for (const char* id : {"1001", "1002", "1003", "1004"})
+        EXPECT_NE(again.find(std::string(" ShelPres          1     Cons   2.5000E+02    Elem       ") + id),
+                  std::string::npos)
+            << id;
+}
+
 // Five decimals are meant for sections in metres: a profile in millimetres
 // does not fit its fields then. The record is not written; the file ends
 // with the line naming it and the writer's failure line, the run fails.

@@ -74,10 +74,10 @@ struct Loads {
     static double& at(Reals& a, int rows, int width, int c, int row, int j) {
         return a.v[static_cast<std::size_t>(width * ((c - 1) * rows + row - 1) + j - 1)];
     }
-    int write() {
+    int write(QuadSplit split = {}) {
         int ierr = 0;
         KWRLOA(2, 4, 2, node_ids, elem_ids, cases, types, con, dis, sur, vol, kinds, ranks, kOut,
-               ierr);
+               ierr, split);
         return ierr;
     }
 };
@@ -117,6 +117,46 @@ TEST_F(QorLoads, LoadCasesByNumberRecordsById) {
         "'", kGravity,
         " GRAVITY           7  0.0000E+00  0.0000E+00 -9.8100E+00",
     }));
+}
+
+// Eight-node shells split into four four-node shells (the element writer
+// gives the k-th one the ids IAddEx + 4(k - 1) + 1 .. 4) carry their surface
+// loads over to the sub-elements: a load vector and a constant pressure as
+// they stand, pressures at the corners bilinear (mid-sides the mean of two
+// corners, the centre the mean of four). Without the split the loads stay
+// on the eight-node shells.
+TEST_F(QorLoads, SurfaceLoadsOfSplitShellsGoToTheirSubElements) {
+    Loads l;
+    l.types = {15, 28, 24, 28};  // element ids 2, 1, 3, 4: shells 1 and 4 split
+    l.kinds = {0, 1, 0, 2, 0, 0, 0, 0};
+    for (int j = 1; j <= 4; ++j) {
+        Loads::at(l.sur, 4, 6, 1, 2, j) = 10.0 * j;  // case 12, shell 1: at the corners
+        Loads::at(l.sur, 4, 6, 1, 4, j) = j;         // case 12, shell 4: constant 2.5
+    }
+    Loads::at(l.sur, 4, 6, 1, 3, 3) = -1.0;          // case 12, shell 3: not split
+    const std::vector<std::string> loads = {
+        " PRESSURE         12      1001  1.0000E+01  1.5000E+01  2.5000E+01  2.5000E+01",
+        " PRESSURE         12      1002  1.5000E+01  2.0000E+01  2.5000E+01  2.5000E+01",
+        " PRESSURE         12      1003  2.5000E+01  2.5000E+01  3.0000E+01  3.5000E+01",
+        " PRESSURE         12      1004  2.5000E+01  2.5000E+01  3.5000E+01  4.0000E+01",
+        " ShelLoad         12  0.0000E+00  0.0000E+00 -1.0000E+00 Elem          3",
+    };
+    EXPECT_EQ(l.write({1, 1000}), 0);
+    std::string expected = text({"'", kNodeLoads, "'", kBeamLoads, "'", kSurface});
+    for (const std::string& line : loads) expected += line + "\n";
+    expected += text({"'", "'", "'            Load Case   Type      Press     ListTyp     Elem ... "});
+    for (int id = 1005; id <= 1008; ++id)
+        expected += " ShelPres         12     Cons   2.5000E+00    Elem       " + std::to_string(id) + "\n";
+    expected += text({"'", kGravity});
+    EXPECT_EQ(out(), expected);
+
+    EXPECT_EQ(l.write(), 0);
+    EXPECT_EQ(out(), text({"'", kNodeLoads, "'", kBeamLoads, "'", kSurface,
+                           " PRESSURE         12         1  1.0000E+01  2.0000E+01  3.0000E+01  4.0000E+01",
+                           " ShelLoad         12  0.0000E+00  0.0000E+00 -1.0000E+00 Elem          3",
+                           "'", "'", "'            Load Case   Type      Press     ListTyp     Elem ... ",
+                           " ShelPres         12     Cons   2.5000E+00    Elem          4",
+                           "'", kGravity}));
 }
 
 TEST_F(QorLoads, WithoutLoadsOnlyTheHeadings) {
