@@ -60,7 +60,8 @@ protected:
 // The structure file carries no date or time (its HEAD record holds only the
 // run's heading, blank here), so the two files are compared whole.
 TEST_F(RoundTrip, StructureFileToStructureFile) {
-    for (const char* source : {"e2e/platform.fem", "e2e/qor_model.fem", "e2e/expected/sesam_small_qor.fem"}) {
+    for (const char* source : {"e2e/platform.fem", "e2e/qor_model.fem", "e2e/expected/sesam_small_qor.fem",
+                               "e2e/qor/expected/split_whole_qor.fem"}) {
         SCOPED_TRACE(source);
         ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
         const std::string first = file("first_qor.fem");
