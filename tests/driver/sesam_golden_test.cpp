@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 const fs::path kSesamData = fs::path(KORVANE_DATA_DIR) / "e2e" / "sesam";
 
 constexpr const char* kToSesam = "' SESAM interface file out\nSESAM\n";
+constexpr const char* kFailed =
+    "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 constexpr const char* kCompleted =
     "  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
 
@@ -45,7 +47,8 @@ protected:
 };
 
 // Model file: IDENT; GNODE and GCOORD (node 1000001 as 0.10000010E+07,
-// internal numbers 1..7); GELMNT1 of beams, a spring to ground, shells and a
+// internal numbers 1..7); GELMNT1 of beams, a spring to ground, four-node
+// shells, a six-node shell (three lines, the last 0.0 padded) and a
 // five-node superelement (two node lines, the last unpadded); GELREF1 in the
 // three-line form (one eccentricity, or none) and the four-line form (two
 // beam ends or four shell corners that differ), the spring's local id taken
@@ -79,6 +82,60 @@ TEST_F(SesamGolden, EveryCardOfBothFiles) {
               std::string::npos)
         << out;
     EXPECT_TRUE(out.ends_with(kCompleted)) << out;
+}
+
+// Values the E16.8 fields cannot hold: a value from 1.0E+100 on and an id
+// of more than eight significant digits fail the writer naming the card,
+// with the chain of routines; a value below 1.0E-99 is written as 0.0.
+TEST_F(SesamGolden, ValuesBeyondTheFields) {
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* lines;  // of the print file; blank: the run succeeds
+    };
+    const Case cases[] = {
+        {"huge coordinate", "NODE 17 2.5 2.5 12.", "NODE 17 2.5 2.5 1.5E120",
+         "   Value with a three-digit exponent in card GCOORD  : value   4 of the card\n"
+         "   First value of the card :           7\n"
+         "\n  *** ERROR IN SWGCOO ***\n"
+         "\n  *** ERROR IN SESWRT ***\n"
+         "\n\n * ERROR   IN ROUTINE SESAM  *\n"},
+        {"nine-digit node id", " 1000001 ", " 100000001 ",
+         "   Id with more than eight significant digits in card GNODE   :   100000001\n"
+         "\n  *** ERROR IN SWGNOD ***\n"
+         "\n  *** ERROR IN SESWRT ***\n"
+         "\n\n * ERROR   IN ROUTINE SESAM  *\n"},
+        {"tiny coordinate", "NODE 17 2.5 2.5 12.", "NODE 17 2.5 2.5 1.5E-120", ""},
+    };
+    const std::string golden = TempDir::read((kSesamData / "golden_model.fem").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every occurrence: the node id stands in its element too.
+        std::string model = golden;
+        const std::string from = c.from, to = c.to;
+        int edits = 0;
+        for (std::size_t at = model.find(from); at != std::string::npos;
+             at = model.find(from, at + to.size())) {
+            model.replace(at, from.size(), to);
+            ++edits;
+        }
+        ASSERT_GT(edits, 0);
+        dir_.write("edited.fem", model);
+        const int code = run(kToSesam, dir_.file("edited.fem"));
+        const std::string out = file("run1.out");
+        if (*c.lines == '\0') {
+            ASSERT_EQ(code, 0) << out;
+            EXPECT_NE(file("run1_sesam.fem")
+                          .find("GCOORD    0.70000000E+01  0.25000000E+01  0.25000000E+01  "
+                                "0.00000000E+00\n"),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(out.find(c.lines), std::string::npos) << out;
+        EXPECT_TRUE(out.ends_with(kFailed)) << out;
+    }
 }
 
 }  // namespace
