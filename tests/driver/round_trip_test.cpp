@@ -100,5 +100,20 @@ TEST_F(RoundTrip, SesamToSesamToSesam) {
     }
 }
 
+// SESAM -> structure file -> SESAM -> structure file: the two structure
+// files are the same (the real files hold nothing the structure file
+// cannot carry).
+TEST_F(RoundTrip, SesamToStructureFileToSesamToStructureFile) {
+    for (const char* source : kRealSesam) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
+        const std::string first = file("first_qor.fem");
+        ASSERT_EQ(run(kToSesam, first, "mid"), 0) << file("mid.out");
+        ASSERT_EQ(run(kToStructure, sesam_with_loads("mid"), "second"), 0) << file("second.out");
+        EXPECT_EQ(file("second_qor.fem"), first);
+        EXPECT_EQ(file("stderr.txt"), "");
+    }
+}
+
 }  // namespace
 }  // namespace korvane
