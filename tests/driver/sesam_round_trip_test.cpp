@@ -94,7 +94,10 @@ protected:
 // What the SESAM file loses on purpose, with the lines of the first
 // structure file that the second one lacks. The blocks of the structure
 // file start with a line "'" and a caption; a block that loses all its
-// records loses its caption too.
+// records loses its caption too. Groups, node sets, parts, element
+// transformations and blade data have no card either, but a structure file
+// that holds them stops at their handlers, which this version does not have
+// yet, so the fixture cannot hold them.
 struct Loss {
     const char* what;
     const char* where;
@@ -134,6 +137,10 @@ constexpr Loss kLosses[] = {
      "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... \n"
      " FLOODED           100       101\n"
      "'\n"},
+    {"node load whose components' squares sum below 1.0E-30 (likewise line loads; surface "
+     "loads below 1.0E-10, gravity below 1.0E-20)",
+     "not written by the SESAM writer",
+     " NODELOAD          1         5    1.00000E-16    0.00000E+00    0.00000E+00\n"},
     {"shell load given as a load vector (and a load case that holds nothing else)",
      "not written by the SESAM writer, with a warning",
      " ShelLoad          3  0.0000E+00  0.0000E+00 -5.0000E+01 Elem        300\n"},
