@@ -59,8 +59,8 @@ protected:
 // of which the last holds three values); MISOPL (the point count as I8, the
 // three points kept); BNBCD of the fixed node and of the node fixed in x
 // under the spring (its codes 5 written as 0); then, after the IEND written
-// over, BNTRCOS (not for the zero matrix), BNMASS (not for node 13, whose terms sum to 6E-11), BEMASS1
-// and the one IEND.
+// over, BNTRCOS (not for the zero matrix), BNMASS (not for node 13, whose
+// terms sum to 6E-11), BEMASS1 and the one IEND.
 // Load file: BNLOAD of case 10 then case 20 (1E-14 kept, 1E-16 dropped),
 // BELOAD1, BEUSLO, BGRAV; nothing for case 30, whose only load is a shell
 // load vector, and no IDENT or IEND.
