@@ -250,13 +250,28 @@ void PROSTR(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
            status);
     if (failed()) return routine_line(lpu, ierr);
 
+    // 13. The sizing counted the cases of every load record, the BELLO2 and
+    // BELTEMP records too, which are not read: a case met only in those has
+    // no slot. The cases take the slots 1, 2, ... as they are met, so the
+    // cases read are the slots up to the first one left without a number.
+    std::int64_t cases_read = 0;
+    {
+        const ConstIntArray mexloa = m.ints("MEXLOA");
+        if (failed()) return routine_line(lpu, ierr);
+        const std::int64_t room = std::min<std::int64_t>(std::max<std::int64_t>(nldcs, 0),
+                                                         static_cast<std::int64_t>(mexloa.size()));
+        while (cases_read < room && iw_at(mexloa, cases_read + 1) != 0) ++cases_read;
+    }
+    put("NLDCS", cases_read);
+    if (failed()) return routine_line(lpu, ierr);
+
     // 14. The elements of every node.
     MKELNP(m.ints("MNPC"), m.ints("MPMNPC"), nel, nnp, mxelnp, m.ints("MNELNP"), m.ints("MELNP"),
            m.ints("MELEX"), m.ints("MNPEX"), -std::abs(lpu), status);
     if (failed()) return routine_line(lpu, ierr);
 
     // Between the steps of a run the load arrays have the strides NNP and NEL.
-    const std::int64_t cases = std::max<std::int64_t>(nldcs, 0);
+    const std::int64_t cases = cases_read;
     relayout(m.reals("CONLOA"), cases, nnpt, nnp, 6);
     relayout(m.reals("DISLOA"), cases, nelt, nel, 6);
     relayout(m.reals("SURLOA"), cases, nelt, nel, 6);

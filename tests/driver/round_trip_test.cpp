@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -71,57 +70,19 @@ TEST_F(RoundTrip, StructureFileToStructureFile) {
     }
 }
 
-// Known difference: a load case the SESAM file uses only in BELLO2 records
-// reaches the first structure file as an empty case, written as a pair of
-// comment lines at the end of each load block; the second file, read from
-// the first, has no such case and no such lines. The files are compared with
-// those lines dropped, and the lines are checked where they stand.
+// Two of the files have a load case that only BELLO2 records use, which the
+// reader does not read: it counts no such case, so no empty load case (a
+// column of case number 0) reaches the first structure file, and the two
+// files are the same.
 TEST_F(RoundTrip, SesamToStructureFileToStructureFile) {
-    struct Case {
-        const char* file;
-        int skipped_pairs;     // pairs of comment lines in the first file
-        const char* skipped;   // the case they name
-    };
-    const Case cases[] = {
-        {"freesif_assembly_T1.FEM", 0, ""},
-        {"freesif_assembly_T2.FEM", 0, ""},
-        {"freesif_assembly_T3.FEM", 4, "     3"},
-        {"freesif_test01_2ndord_linstat_T1.FEM", 4, "     4"},
-    };
-    static_assert(std::size(cases) == std::size(kRealSesam));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        ASSERT_EQ(run(kToStructure, data(c.file), "first"), 0) << file("first.out");
+    for (const char* source : kRealSesam) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
         const std::string first = file("first_qor.fem");
         ASSERT_EQ(run(kToStructure, first, "second"), 0) << file("second.out");
-        const std::string second = file("second_qor.fem");
-
-        std::istringstream lines(first);
-        std::string line;
-        std::string kept;
-        bool after_pair = false;
-        int pairs = 0;
-        while (std::getline(lines, line)) {
-            if (line == kIllegalCase) {
-                std::string next;
-                ASSERT_TRUE(std::getline(lines, next));
-                EXPECT_EQ(next, std::string(kSkipping) + c.skipped);
-                ++pairs;
-                after_pair = true;
-                continue;
-            }
-            EXPECT_FALSE(line.starts_with(kSkipping)) << line;
-            // Each pair closes a load block.
-            if (after_pair) {
-                EXPECT_EQ(line, "'");
-            }
-            after_pair = false;
-            kept += line + "\n";
-        }
-        EXPECT_EQ(pairs, c.skipped_pairs);
-        EXPECT_EQ(second.find(kIllegalCase), std::string::npos);
-        EXPECT_EQ(second.find(kSkipping), std::string::npos);
-        EXPECT_EQ(second, kept);
+        EXPECT_EQ(first.find(kIllegalCase), std::string::npos);
+        EXPECT_EQ(first.find(kSkipping), std::string::npos);
+        EXPECT_EQ(file("second_qor.fem"), first);
     }
 }
 
@@ -136,6 +97,21 @@ TEST_F(RoundTrip, SesamToSesamToSesam) {
         ASSERT_EQ(run(kToSesam, sesam_with_loads("second"), "third"), 0) << file("third.out");
         EXPECT_EQ(file("third_sesam.fem"), file("second_sesam.fem"));
         EXPECT_EQ(file("third_sesam_load.fem"), file("second_sesam_load.fem"));
+        EXPECT_EQ(file("stderr.txt"), "");
+    }
+}
+
+// SESAM -> structure file -> SESAM -> structure file: the two structure
+// files are the same (the real files hold nothing the structure file
+// cannot carry).
+TEST_F(RoundTrip, SesamToStructureFileToSesamToStructureFile) {
+    for (const char* source : kRealSesam) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
+        const std::string first = file("first_qor.fem");
+        ASSERT_EQ(run(kToSesam, first, "mid"), 0) << file("mid.out");
+        ASSERT_EQ(run(kToStructure, sesam_with_loads("mid"), "second"), 0) << file("second.out");
+        EXPECT_EQ(file("second_qor.fem"), first);
         EXPECT_EQ(file("stderr.txt"), "");
     }
 }

@@ -228,6 +228,8 @@ TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
 
     // Loads: case 7 slot 1, case 2 slot 2, case 3 slot 3 (BELLO2 is not read).
     EXPECT_EQ(words(m.ints("MEXLOA"), 1, 6), (std::vector<Word>{7, 2, 3, 0, 0, 0}));
+    // Case 4, met only in the BELLO2 record, is not counted.
+    EXPECT_EQ(m.get("NLDCS"), 3);
     const RealView conloa = m.reals("CONLOA");
     EXPECT_EQ(reals(conloa, 19, 6), (std::vector<double>{2, 4, 6, 8, 10, 12}));  // node 4, case 7
     EXPECT_EQ(reals(conloa, 37, 6), (std::vector<double>{0, 0, -5, 0, 0, 0}));  // node 1, case 2
