@@ -126,8 +126,11 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     // 1. Imperfections and refinement come with later versions.
     if (!readable(mstru, mfirst, lpu)) return routine_line(lpu, ierr);
     // A model of superelements is assembled from its superelement files.
-    if (int st = 0; GTSTRU(mstru, "NSUBST", lpu, st) > 0)
-        return PROSUB(iw, rw, mfirst, mlast, recs, mstru, lpu, ierr);
+    if (int st = 0; GTSTRU(mstru, "NSUBST", lpu, st) > 0) {
+        PROSUB(iw, rw, mfirst, mlast, recs, mstru, lpu, st);
+        if (st != 0) routine_line(lpu, ierr);
+        return;
+    }
 
     int status = 0;
     const auto get = [&](std::string_view name) -> std::int64_t {
