@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "../modelin/model_fixture.h"
@@ -151,6 +153,163 @@ TEST(NodeRenumbering, ErrorsLeaveTheModelUnchanged) {
               (testing::Lines{"", "", "", " *** ERROR RETURN DURING NODE RENUMBERING",
                               "     Temporary scratch storage of     179  locations",
                               "     exceeded by       3  locations"}));
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The method as the steps read, with linear searches: the queue entry of
+// highest priority found by a scan, first in queue order on ties.
+std::vector<Word> reference_order(const std::vector<std::vector<Word>>& elements, std::int64_t nnp) {
+    std::vector<std::vector<std::int64_t>> adj(static_cast<std::size_t>(nnp + 1));
+    for (const auto& e : elements)
+        for (std::size_t a = 0; a + 1 < e.size(); ++a)
+            for (std::size_t b = a + 1; b < e.size(); ++b) {
+                auto& la = adj[static_cast<std::size_t>(e[a])];
+                if (std::find(la.begin(), la.end(), e[b]) != la.end()) continue;
+                la.push_back(e[b]);
+                adj[static_cast<std::size_t>(e[b])].push_back(e[a]);
+            }
+    const auto deg = [&](std::int64_t n) { return static_cast<std::int64_t>(adj[static_cast<std::size_t>(n)].size()); };
+    std::vector<std::int64_t> mark(static_cast<std::size_t>(nnp + 1), 0);
+    const auto M = [&](std::int64_t n) -> std::int64_t& { return mark[static_cast<std::size_t>(n)]; };
+    // Levels from ROOT, abandoned at width MAXWID; empty when abandoned.
+    const auto levels = [&](std::int64_t root, std::int64_t maxwid, std::int64_t& width) {
+        std::vector<std::vector<std::int64_t>> ls = {{root}};
+        std::vector<std::int64_t> seen = {root};
+        M(root) = 1;
+        width = 1;
+        bool complete = true;
+        for (;;) {
+            std::vector<std::int64_t> next;
+            for (std::int64_t n : ls.back())
+                for (std::int64_t j : adj[static_cast<std::size_t>(n)])
+                    if (M(j) == 0) {
+                        M(j) = 1;
+                        next.push_back(j);
+                        seen.push_back(j);
+                    }
+            width = std::max<std::int64_t>(width, static_cast<std::int64_t>(next.size()));
+            if (width >= maxwid) {
+                complete = false;
+                break;
+            }
+            if (next.empty()) break;
+            ls.push_back(next);
+        }
+        for (std::int64_t n : seen) M(n) = 0;
+        if (!complete) ls.clear();
+        return ls;
+    };
+    std::int64_t lstnum = 0;
+    while (lstnum < nnp) {
+        std::int64_t snode = 0, mindeg = nnp;
+        for (std::int64_t i = 1; i <= nnp; ++i)
+            if (M(i) == 0 && deg(i) < mindeg) snode = i, mindeg = deg(i);
+        std::int64_t w = 0;
+        auto ls = levels(snode, nnp + 1, w);
+        std::int64_t nc = 0;
+        for (const auto& l : ls) nc += static_cast<std::int64_t>(l.size());
+        std::int64_t enode = 0, node = 0;
+        std::vector<std::vector<std::int64_t>> els;
+        for (bool again = true; again;) {
+            again = false;
+            std::vector<std::int64_t> last = ls.back();
+            std::stable_sort(last.begin(), last.end(), [&](std::int64_t a, std::int64_t b) { return deg(a) < deg(b); });
+            std::vector<std::int64_t> shrunk;
+            for (std::int64_t n : last)
+                if (shrunk.empty() || deg(n) != deg(shrunk.back())) shrunk.push_back(n);
+            std::int64_t ewidth = nc + 1;
+            for (std::int64_t n : shrunk) {
+                node = n;
+                auto t = levels(n, ewidth, w);
+                if (t.empty()) continue;
+                if (t.size() > ls.size()) {
+                    ls = t;
+                    snode = n;
+                    again = true;
+                    break;
+                }
+                enode = n;
+                ewidth = w;
+                els = t;
+            }
+        }
+        (void)node;
+        std::vector<std::int64_t> nodes;
+        for (std::size_t l = 0; l < els.size(); ++l)
+            for (std::int64_t n : els[l]) M(n) = static_cast<std::int64_t>(l), nodes.push_back(n);
+        std::vector<std::int64_t> prio(static_cast<std::size_t>(nnp + 1), 0);
+        const auto P = [&](std::int64_t n) -> std::int64_t& { return prio[static_cast<std::size_t>(n)]; };
+        for (std::int64_t n : nodes) P(n) = M(n) - 2 * (deg(n) + 1), M(n) = -2;
+        std::vector<std::int64_t> q = {snode};
+        M(snode) = -1;
+        while (!q.empty()) {
+            std::size_t at = 0;
+            for (std::size_t k = 1; k < q.size(); ++k)
+                if (P(q[k]) > P(q[at])) at = k;
+            const std::int64_t next = q[at];
+            q[at] = q.back();
+            q.pop_back();
+            if (M(next) == -1)
+                for (std::int64_t j : adj[static_cast<std::size_t>(next)]) {
+                    P(j) += 2;
+                    if (M(j) == -2) q.push_back(j), M(j) = -1;
+                }
+            M(next) = ++lstnum;
+            for (std::int64_t j : adj[static_cast<std::size_t>(next)]) {
+                if (M(j) != -1) continue;
+                P(j) += 2;
+                M(j) = 0;
+                for (std::int64_t k : adj[static_cast<std::size_t>(j)]) {
+                    P(k) += 2;
+                    if (M(k) == -2) q.push_back(k), M(k) = -1;
+                }
+            }
+        }
+    }
+    return {mark.begin() + 1, mark.end()};
+}
+
+// Meshes of shells and beams numbered at random: the heap finds the same
+// node as the scan of the queue every time.
+TEST(NodeRenumbering, HeapKeepsTheQueueOrderOfTheScan) {
+    std::uint32_t seed = 12345;
+    const auto rnd = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 30; ++round) {
+        const std::int64_t side = 3 + rnd(6);
+        const std::int64_t nnp = side * side + 3;
+        std::vector<Word> perm(static_cast<std::size_t>(nnp));
+        for (std::int64_t i = 0; i < nnp; ++i) perm[static_cast<std::size_t>(i)] = static_cast<Word>(i + 1);
+        for (std::int64_t i = nnp - 1; i > 0; --i)
+            std::swap(perm[static_cast<std::size_t>(i)], perm[rnd(static_cast<std::uint32_t>(i + 1))]);
+        const auto id = [&](std::int64_t r, std::int64_t c) { return perm[static_cast<std::size_t>(r * side + c)]; };
+        std::vector<std::vector<Word>> elements;
+        for (std::int64_t r = 0; r + 1 < side; ++r)
+            for (std::int64_t c = 0; c + 1 < side; ++c) {
+                if (rnd(4) == 0) continue;  // holes make ties and separate parts
+                if (rnd(2) == 0) {
+                    elements.push_back({id(r, c), id(r, c + 1), id(r + 1, c + 1), id(r + 1, c)});
+                } else {
+                    elements.push_back({id(r, c), id(r + 1, c + 1)});
+                }
+            }
+        elements.push_back({perm[static_cast<std::size_t>(nnp - 3)], perm[static_cast<std::size_t>(nnp - 2)]});
+        Beams b(elements, nnp, 0);
+        std::vector<Word> work(static_cast<std::size_t>(92 * nnp - 2)), nodopt(static_cast<std::size_t>(nnp));
+        std::int64_t icode = 0;
+        int ierr = 0;
+        SWSNUM(b.m.ints("MPMNPC"), b.m.ints("MNPC"), nodopt, nnp, static_cast<std::int64_t>(elements.size()), work,
+               92 * nnp - 2, icode, kPrint, ierr);
+        ASSERT_EQ(ierr, 0);
+        EXPECT_EQ(nodopt, reference_order(elements, nnp)) << "round " << round;
+    }
 }
 
 }  // namespace
