@@ -185,11 +185,16 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
             // of the model (a hundredth of 1e20 would merge every node).
             const RealView x = m.reals("TCOORD");
             double extent = 0.0;
+            // (a node without coordinates still holds the unset mark)
             for (int c = 1; c <= 3; ++c) {
-                double lo = x[c], hi = x[c];
-                for (std::int64_t i = 2; i <= nnp; ++i) {
-                    lo = std::min(lo, x[3 * (i - 1) + c]);
-                    hi = std::max(hi, x[3 * (i - 1) + c]);
+                double lo = 0.0, hi = 0.0;
+                bool any = false;
+                for (std::int64_t i = 1; i <= nnp; ++i) {
+                    const double v = x[3 * (i - 1) + c];
+                    if (v >= 9.8901e20) continue;
+                    lo = any ? std::min(lo, v) : v;
+                    hi = any ? std::max(hi, v) : v;
+                    any = true;
                 }
                 extent = std::max(extent, hi - lo);
             }
