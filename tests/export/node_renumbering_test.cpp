@@ -213,7 +213,6 @@ std::vector<Word> reference_order(const std::vector<std::vector<Word>>& elements
         auto ls = levels(snode, nnp + 1, w);
         std::int64_t nc = 0;
         for (const auto& l : ls) nc += static_cast<std::int64_t>(l.size());
-        std::int64_t enode = 0, node = 0;
         std::vector<std::vector<std::int64_t>> els;
         for (bool again = true; again;) {
             again = false;
@@ -224,7 +223,6 @@ std::vector<Word> reference_order(const std::vector<std::vector<Word>>& elements
                 if (shrunk.empty() || deg(n) != deg(shrunk.back())) shrunk.push_back(n);
             std::int64_t ewidth = nc + 1;
             for (std::int64_t n : shrunk) {
-                node = n;
                 auto t = levels(n, ewidth, w);
                 if (t.empty()) continue;
                 if (t.size() > ls.size()) {
@@ -233,12 +231,10 @@ std::vector<Word> reference_order(const std::vector<std::vector<Word>>& elements
                     again = true;
                     break;
                 }
-                enode = n;
                 ewidth = w;
                 els = t;
             }
         }
-        (void)node;
         std::vector<std::int64_t> nodes;
         for (std::size_t l = 0; l < els.size(); ++l)
             for (std::int64_t n : els[l]) M(n) = static_cast<std::int64_t>(l), nodes.push_back(n);

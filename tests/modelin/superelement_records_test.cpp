@@ -47,12 +47,6 @@ struct OneFile {
     SuperWindow w;
 };
 
-std::vector<double> reals(RealView v, std::int64_t from, std::int64_t n) {
-    std::vector<double> out;
-    for (std::int64_t k = from; k < from + n; ++k) out.push_back(v[k]);
-    return out;
-}
-
 TEST(SuperelementRecords, NodesArePlacedAndChecked) {
     const std::string nodes = card("GNODE", {7, 1, 6, 0}) + card("GNODE", {9, 2, 6, 0}) +
                               card("GCOORD", {1, 1, 0, 0}) + card("GCOORD", {2, 0, 2, 0});
