@@ -22,6 +22,7 @@
 #include "modelin/sesam_materials.h"
 #include "modelin/sesam_nodes_elements.h"
 #include "modelin/sesam_records.h"
+#include "modelin/superelements.h"
 
 namespace korvane {
 namespace {
@@ -80,8 +81,9 @@ bool not_available(std::string_view what, int lpu) {
 // The records this version cannot turn into a model.
 bool readable(ConstIntArray mstru, ConstIntArray mfirst, int lpu) {
     int status = 0;
-    if (GTSTRU(mstru, "NSUBST", lpu, status) > 0)
-        return not_available("Superelements (PROSUB) are", lpu);
+    // A model of superelements is assembled by PROSUB, which reads none of
+    // the records below.
+    if (GTSTRU(mstru, "NSUBST", lpu, status) > 0) return true;
     const auto any = [&](std::string_view name) {
         const int id = sesam_id(name);
         return id >= 1 && static_cast<std::size_t>(id) <= mfirst.size() && iw_at(mfirst, id) > 0;
@@ -119,10 +121,16 @@ std::int64_t slots_used(ConstIntArray ids, std::int64_t n) {
 
 }  // namespace
 
-void PROSTR(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast,
+void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             RealView recs, IntArray mstru, int lpu, int& ierr) {
-    // 1. Superelements, imperfections and refinement come with later versions.
+    // 1. Imperfections and refinement come with later versions.
     if (!readable(mstru, mfirst, lpu)) return routine_line(lpu, ierr);
+    // A model of superelements is assembled from its superelement files.
+    if (int st = 0; GTSTRU(mstru, "NSUBST", lpu, st) > 0) {
+        PROSUB(iw, rw, mfirst, mlast, recs, mstru, lpu, st);
+        if (st != 0) routine_line(lpu, ierr);
+        return;
+    }
 
     int status = 0;
     const auto get = [&](std::string_view name) -> std::int64_t {

@@ -115,14 +115,90 @@ TEST_F(EndToEnd, SesamFileEchoedAtPrintLevelSix) {
     expect_print_file("run2.out", "sesam_echo.out");
 }
 
-TEST_F(EndToEnd, SuperelementFilesInTheOrderOfTheirRecords) {
+// Three superelements in the order of their GELMNT2 records (2, 1, 3):
+// superelement 2 shifted by (1, 0, 0), 3 turned 90 degrees about z and
+// shifted by (2, 0, 0) (SUBTRANS 1: R x + t). Their shared end points merge
+// into the node of the superelement read first; the retained codes 4 become
+// free, the spring to ground keeps its node's codes 5, ids are shifted by
+// the superelement number times 100000, and the nodes end in the order of
+// the chain they form.
+TEST_F(EndToEnd, SuperelementsAssembleIntoOneModel) {
     copy("e2e/control_super.fem", "ctl.fem");
     copy("e2e/super_top.fem", "top.fem");
     for (const char* s : {"supt1.fem", "supt2.fem", "supt3.fem"}) copy(std::string("e2e/") + s, s);
     const Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0) << r.out;
     expect_print_file("run1.out", "superelements.out");
+    EXPECT_EQ(file("run1_qor.fem"), TempDir::read((kData / "e2e" / "expected" / "superelements_qor.fem").string()));
     EXPECT_TRUE(contains(r.out, "                     Substru.  file  prefix  : "));
+}
+
+// The ring stiffener of a circle through the 8 nodes of an octagon (radius
+// 2, plane z = 0): 8 + 8 + 4 nodes, 4 eight-node shells, the outer nodes
+// retained; the model itself is written unchanged.
+TEST_F(EndToEnd, SuperelementRingStiffenerFile) {
+    copy("e2e/control_ring.fem", "ctl.fem");
+    copy("e2e/ring_top.fem", "top.fem");
+    copy("e2e/ringt1.fem", "supt1.fem");
+    const Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(file("stiff-1.fem"), TempDir::read((kData / "e2e" / "expected" / "stiff-1.fem").string()));
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_TRUE(contains(qor, "\n BEAM        100008   100008   100001   100001   100001\n"));
+    EXPECT_FALSE(contains(qor, "SHELL"));
+    EXPECT_TRUE(contains(file("run1.out"), "       0.000       0.785       1.571       2.356       3.142\n"));
+}
+
+// A real hierarchy of superelements written by GeniE and Presel: T10
+// places T1 and T2 (one level) and assembles; T20 places superelement 3
+// four times, which is refused; T100 places T10 and T20, whose files hold
+// no materials (a second level is not read).
+TEST_F(EndToEnd, RealSuperelementHierarchy) {
+    dir_.write("ctl.fem", "CSUBSTRU 1\nQOR\n");
+    copy("freesif_assembly_T10.FEM", "top.fem");
+    copy("freesif_assembly_T1.FEM", "supt1.fem");
+    copy("freesif_assembly_T2.FEM", "supt2.fem");
+    Result r = run("5", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    const std::string out = file("run1.out");
+    EXPECT_TRUE(contains(out, " Size before merge       :        601\n"
+                              " New size whole model    :        597\n \n"
+                              "      Node       is merged with \n"
+                              "    200001          100002\n"
+                              "    200036          100008\n"
+                              "    200038          100005\n"
+                              "    200073          100011\n"))
+        << out;
+    const std::string qor = file("run1_qor.fem");
+    const auto lines = [&](const std::string& head) {
+        std::size_t n = 0;
+        for (std::size_t p = qor.find("\n" + head); p != std::string::npos; p = qor.find("\n" + head, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(lines(" NODE "), 597u);
+    EXPECT_EQ(lines(" BEAM "), 96u);
+    EXPECT_EQ(lines(" TRISHELL "), 268u);
+    // The gravity of superelement 2, once.
+    EXPECT_TRUE(contains(qor, "\n GRAVITY           1  0.0000E+00  0.0000E+00 -9.8100E+00\n"));
+
+    copy("freesif_assembly_T20.FEM", "top.fem");
+    copy("freesif_assembly_T3.FEM", "supt3.fem");
+    r = run("5", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(file("run1.out"),
+                         "\n\n   Superelement placed by more than one GELMNT2 record\n"
+                         "   Superelement number                        :          3\n"
+                         "\n\n * ERROR   IN ROUTINE PROSUB *\n\n\n * ERROR   IN ROUTINE PROSTR *\n"))
+        << file("run1.out");
+
+    copy("freesif_assembly_T100.FEM", "top.fem");
+    copy("freesif_assembly_T10.FEM", "supt10.fem");
+    copy("freesif_assembly_T20.FEM", "supt20.fem");
+    r = run("5", "ctl\ntop\n\nrun1\nsup\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(file("run1.out"), "      NO  MATERIALS SPECIFIED \n      LEAVING SesamKey\n"))
+        << file("run1.out");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(EndToEnd, MissingSuperelementFileFails) {

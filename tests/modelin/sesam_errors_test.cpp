@@ -201,9 +201,6 @@ std::vector<Case> cases() {
                       "   Error during read of *BNLOAD  *  input: ",
                       "   Load Case Number                   :          1",
                       "   Node    Number (internal)          :          2"}));
-    add("superelements", [](Parts&) {},
-        with_builder({"", "   Superelements (PROSUB) are not available in this version of Korvane"}),
-        -1, {{"NSUBST", 1}});
     add("imperfections", [](Parts& p) { p.extra = card("GIMPER", {1, 1, 0.001, 0.002}); },
         with_builder({"", "   Imperfection records (GIMPER, GELIMP: QORIMP) are not available in this "
                           "version of Korvane"}));

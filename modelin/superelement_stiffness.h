@@ -1,0 +1,32 @@
+// Ring stiffeners at the circular connections of an assembled superelement
+// model: for each SUBSTIFF control record the nodes on a circle are found
+// and a ring of 8-node shells running a given width towards the centre is
+// written as a SESAM interface file of its own, "stiff-<k>.fem", with the
+// connection nodes as retained nodes. The model itself is not changed.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Handles every SUBSTIFF record in file order (the k-th writes
+// stiff-k.fem). TSCRA (600 reals) receives the coordinates of the nodes
+// selected on the circle. Stops at the first failure (files already
+// written stay), with " * ERROR   IN ROUTINE SUBSTF *" and IERR = -1.
+void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
+            RealView rw, RealView tcoord, RealView tscra, int lpu, int& ierr);
+
+// Generates the ring from the N nodes P (3 reals each, sorted round the
+// circle about C) and writes it to FNAME: N outer nodes (retained), N
+// inner nodes, (N+1)/2 middle nodes and N/2 elements of type 28, one plate
+// thickness geometry THICK and one material of type code 1 from the first
+// five values of MATROW. IERR = -1 on failure.
+void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, const double c[3],
+            double thick, double width, double radius, std::span<const double> matrow,
+            std::int64_t mxmapr, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,601 @@
+#include "modelin/superelements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/lists.h"
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/node_merge.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "driver/record_store.h"
+#include "export/node_renumbering.h"
+#include "modelin/element_lists.h"
+#include "modelin/element_refs.h"
+#include "modelin/id_lists.h"
+#include "modelin/sesam_records.h"
+#include "modelin/superelement_records.h"
+#include "modelin/superelement_stiffness.h"
+
+namespace korvane {
+namespace {
+
+constexpr double kUnset = 9.990000098173686e20;
+
+void blank2(int lpu) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+}
+
+// "   Error in routine *NAME*              " after two empty lines.
+void collector_line(int lpu, std::string_view name, int& ierr) {
+    blank2(lpu);
+    text_line(lpu, "   Error in routine *" + std::string(name) + "*              ");
+    --ierr;
+}
+
+// The collector's line followed by the detail line of its count rule.
+void count_rule(int lpu, std::string_view name, std::string_view detail, int& ierr) {
+    collector_line(lpu, name, ierr);
+    blank2(lpu);
+    text_line(lpu, detail);
+}
+
+// The model arrays, found by name right before use.
+class Arrays {
+public:
+    Arrays(IntArray iw, int lpu) : iw_(iw), lpu_(lpu) {}
+    IntArray ints(std::string_view name) {
+        const std::int64_t len = DMSINQ(iw_, name, 1);
+        const std::int64_t pos = ARGTIP(iw_, name, lpu_, status_);
+        if (status_ != 0 || pos < 1 || len < 0) return {};
+        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    }
+    RealView reals(std::string_view name) {
+        const std::int64_t len = DMSINQ(iw_, name, 1);
+        const std::int64_t pos = ARGTIP(iw_, name, lpu_, status_);
+        if (status_ != 0 || pos < 1 || len < 0) return {};
+        return RealView(iw_, pos, len);
+    }
+    int status() const { return status_; }
+
+private:
+    IntArray iw_;
+    int lpu_;
+    int status_ = 0;
+};
+
+void zero(IntArray a, std::int64_t n) {
+    n = std::min<std::int64_t>(n, static_cast<std::int64_t>(a.size()));
+    if (n > 0) std::fill_n(a.begin(), n, 0);
+}
+void fill(RealView a, std::int64_t n, double v) {
+    n = std::min(n, a.size());
+    for (std::int64_t k = 1; k <= n; ++k) a.set(k, v);
+}
+
+// A generated id met twice among the first N entries: reported, false.
+bool unique_ids(ConstIntArray ids, std::int64_t n, std::string_view what, int lpu) {
+    std::unordered_set<Word> seen;
+    seen.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    for (std::int64_t k = 1; k <= n; ++k) {
+        const Word id = iw_at(ids, k);
+        if (seen.insert(id).second) continue;
+        blank2(lpu);
+        text_line(lpu, "   Generated id given twice in the superelements");
+        text_line(lpu, "   Kind                                       : " + std::string(what));
+        text_i10(lpu, "   Generated id                               : ", id);
+        return false;
+    }
+    return true;
+}
+
+// The superelements of the store and the index copies their decoders see.
+struct Supers {
+    RealView recs;
+    ConstIntArray mfirst, mlast;  // the shared index, left as it is
+    ConstIntArray msubst;
+    std::int64_t nsubst = 0;
+    std::int64_t mulsub = 0;
+    int isutra = 0;
+    std::vector<Word> first, last;  // the narrowed copies
+
+    std::int64_t number(std::int64_t k) const { return iw_at(msubst, 2 * k - 1); }
+    std::int64_t start(std::int64_t k) const { return iw_at(msubst, 2 * k); }
+    std::int64_t end(std::int64_t k) const { return iw_at(msubst, 2 * k + 2) - 1; }
+
+    // The window of superelement k narrowed to the identifiers NAMES, with
+    // its placement when PLACE is set. False after a failure (reported).
+    bool window(std::int64_t k, std::initializer_list<std::string_view> names, bool place,
+                SuperWindow& w, int lpu) {
+        first.assign(mfirst.size(), 0);
+        last.assign(mlast.size(), 0);
+        w = SuperWindow{};
+        w.recs = recs;
+        w.mfirst = first;
+        w.mlast = last;
+        w.number = number(k);
+        w.start = start(k);
+        w.end = end(k);
+        w.id_offset = w.number * mulsub;
+        w.isutra = isutra;
+        int status = 0;
+        for (std::string_view name : names) {
+            SUBFIR(recs, first, last, name, w.number, w.start, w.end, lpu, status);
+            if (status != 0) return false;
+        }
+        return !place || find_placement(recs, mfirst, mlast, w.number, w.place, lpu);
+    }
+
+    // The number of records of the identifiers NAMES in all windows.
+    std::int64_t records(std::initializer_list<std::string_view> names) const {
+        std::unordered_set<int> ids;
+        for (std::string_view name : names) ids.insert(sesam_id(name));
+        std::int64_t n = 0;
+        for (std::int64_t k = 1; k <= nsubst; ++k) {
+            for (std::int64_t p = start(k); p >= 1 && p + 1 <= recs.size() && p <= end(k);
+                 p += record_count(recs, p) + 2) {
+                const double id = recs[p];
+                if (id >= 1 && id <= 570 && ids.contains(static_cast<int>(id))) ++n;
+            }
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int lpu, int& ierr) {
+    int status = 0;
+    const auto failed = [&] {
+        fail(lpu, "SUBMRG", ierr);
+        ierr = -1;
+    };
+    Arrays m(iw, lpu);
+    IntArray mstru = m.ints("MSTRU");
+    if (m.status() != 0) return failed();
+    nnp = GTSTRU(mstru, "NNP", lpu, status);
+    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, status);
+    const std::int64_t nge = GTSTRU(mstru, "NGE", lpu, status);
+    const std::int64_t mxgepr = GTSTRU(mstru, "MXGEPR", lpu, status);
+    const std::int64_t itmerg = GTSTRU(mstru, "ITMERG", lpu, status);
+    if (status != 0) return failed();
+    if (nnp < 1) return;
+
+    // The tolerance.
+    double tol = 0.0;
+    if (itmerg > 0) {
+        tol = static_cast<double>(itmerg) / 1000000.0;
+    } else {
+        const double mindim = MINDIM(m.ints("MGETYP"), m.reals("TCRGEO"), nge, mxgepr);
+        if (m.status() != 0 || mindim < 0) return failed();
+        if (mindim < 1e20) {
+            tol = mindim / 100.0;
+        } else {
+            // No section gives a dimension: a millionth of the largest extent
+            // of the model (a hundredth of 1e20 would merge every node).
+            const RealView x = m.reals("TCOORD");
+            double extent = 0.0;
+            // (a node without coordinates still holds the unset mark)
+            for (int c = 1; c <= 3; ++c) {
+                double lo = 0.0, hi = 0.0;
+                bool any = false;
+                for (std::int64_t i = 1; i <= nnp; ++i) {
+                    const double v = x[3 * (i - 1) + c];
+                    if (v >= 9.8901e20) continue;
+                    lo = any ? std::min(lo, v) : v;
+                    hi = any ? std::max(hi, v) : v;
+                    any = true;
+                }
+                extent = std::max(extent, hi - lo);
+            }
+            tol = extent > 0.0 ? 1e-6 * extent : 1e-6;
+            if (lpu > 0) {
+                unit_write_line(lpu, " No section dimension gives the merge tolerance:");
+                fmt::LineBuilder().text(" 1E-6 of the largest model extent is used : ").e(tol, 12, 5).write(lpu);
+            }
+        }
+    }
+
+    std::int64_t pos = 0;
+    ARBOOK(iw, "MNSKIP", pos, nnp, "SKIP", "IN", lpu, status);
+    if (status != 0) return failed();
+    IntArray mnskip = m.ints("MNSKIP");
+    MKSKIP(m.reals("TCOORD"), 1, nnp, tol, mnskip, lpu, status);
+    if (status != 0 || m.status() != 0) return failed();
+    const std::int64_t nnew = NZEROS(mnskip, nnp);
+
+    if (lpu > 0) {
+        const std::string dashes = " ---------------------------------------";
+        unit_write_line(lpu, dashes);
+        text_i10(lpu, " Size before merge       : ", nnp);
+        text_i10(lpu, " New size whole model    : ", nnew);
+        unit_write_line(lpu, " ");
+        unit_write_line(lpu, "      Node       is merged with ");
+        IntArray mnpex = m.ints("MNPEX");
+        for (std::int64_t i = 1; i <= nnp; ++i) {
+            const std::int64_t j = iw_at(mnskip, i);
+            if (j == 0) continue;
+            fmt::LineBuilder().i(iw_at(mnpex, i), 10).x(6).i(iw_at(mnpex, j), 10).write(lpu);
+        }
+        unit_write_line(lpu, dashes);
+    }
+
+    UPDNPC(m.ints("MNPC"), m.ints("MPMNPC"), nel, nnp, mnskip, m.ints("MNPMRG"), lpu, status);
+    if (status != 0 || m.status() != 0) return failed();
+    std::int64_t kept = 0;
+    UPNORE(m.reals("TCOORD"), 3, nnp, mnskip, kept, lpu, status);
+    UPNOIN(m.ints("MNPEX"), 1, nnp, mnskip, kept, lpu, status);
+    UPNOIN(m.ints("NBOUN"), 6, nnp, mnskip, kept, lpu, status);
+    if (status != 0 || m.status() != 0) return failed();
+    nnp = nnew;
+    PTSTRU(m.ints("MSTRU"), "NNP", static_cast<Word>(nnp), lpu, status);
+    ARFREE(iw, "MNSKIP", "CLEAN", lpu, status);
+    if (status != 0 || m.status() != 0) return failed();
+}
+
+void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray mstru, int lpu, int& ierr) {
+    int status = 0;
+    const auto stop = [&] {
+        blank2(lpu);
+        fail_old(lpu, "PROSUB", ierr);
+    };
+    const auto get = [&](std::string_view name) -> std::int64_t { return GTSTRU(mstru, name, lpu, status); };
+    const auto put = [&](std::string_view name, std::int64_t v) {
+        PTSTRU(mstru, name, static_cast<Word>(v), lpu, status);
+    };
+    Arrays m(iw, lpu);
+    const auto failed = [&] { return status != 0 || m.status() != 0; };
+
+    // 1. The counts and switches.
+    const std::int64_t nnp_all = get("NNP") - get("LEV2NP");
+    put("NNP", nnp_all);
+    const std::int64_t nel_room = get("NEL");
+    std::int64_t nma = get("NMA");
+    std::int64_t nge = get("NGE");
+    const std::int64_t necc_room = get("NECC");
+    const std::int64_t nlc_room = get("NLC");
+    std::int64_t nldcs = get("NLDCS");
+    const std::int64_t mxelnp = get("MXELNP");
+    const std::int64_t mxgepr = get("MXGEPR");
+    const std::int64_t mxmapr = get("MXMAPR");
+    const std::int64_t nwmnpc = get("NWMNPC");
+    const std::int64_t nsubst = get("NSUBST");
+    const std::int64_t nstiff = get("NSTIFF");
+    Supers s;
+    s.recs = recs;
+    s.mfirst = mfirst;
+    s.mlast = mlast;
+    s.nsubst = nsubst;
+    s.mulsub = get("MULSUB");
+    s.isutra = std::max(0, static_cast<int>(get("ISUTRA")));
+    if (failed()) return stop();
+    s.msubst = m.ints("MSUBST");
+    if (failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * nsubst + 2) return stop();
+
+    // A superelement placed twice would be read once: refused.
+    {
+        std::unordered_set<std::int64_t> numbers;
+        for (std::int64_t k = 1; k <= nsubst; ++k) {
+            if (numbers.insert(s.number(k)).second) continue;
+            blank2(lpu);
+            text_line(lpu, "   Superelement placed by more than one GELMNT2 record");
+            text_i10(lpu, "   Superelement number                        : ", s.number(k));
+            return stop();
+        }
+    }
+
+    // 2. Materials.
+    {
+        IntArray mexmat = m.ints("MEXMAT"), matyp = m.ints("MATYP");
+        RealView tmapa = m.reals("TMAPA");
+        if (failed()) return stop();
+        zero(mexmat, nma);
+        zero(matyp, nma);
+        fill(tmapa, nma * mxmapr, 0.0);
+        std::int64_t total = 0;
+        for (std::int64_t k = 1; k <= nsubst; ++k) {
+            SuperWindow w;
+            std::int64_t count = 0;
+            int st = 0;
+            if (!s.window(k, {"MISOSEL", "MGSPRNG", "MISOPL"}, false, w, lpu)) st = -1;
+            if (st == 0) SUBMA1(w, nma, mxmapr, mexmat, matyp, tmapa, total, count, lpu, st);
+            if (st != 0) {
+                collector_line(lpu, "SUBMAT", status);
+                return stop();
+            }
+            total += count;
+        }
+        if (total != s.records({"MISOSEL", "MGSPRNG", "MISOPL"})) {
+            count_rule(lpu, "SUBMAT", " *NMA* and counted materials different   ", status);
+            return stop();
+        }
+        if (!unique_ids(mexmat, total, "material", lpu)) return stop();
+        nma = total;
+        put("NMA", nma);
+    }
+
+    // 3. Geometries.
+    {
+        IntArray mexgeo = m.ints("MEXGEO"), mgetyp = m.ints("MGETYP");
+        RealView tcrgeo = m.reals("TCRGEO");
+        if (failed()) return stop();
+        zero(mexgeo, nge);
+        zero(mgetyp, nge);
+        fill(tcrgeo, nge * mxgepr, 0.0);
+        std::int64_t total = 0;
+        for (std::int64_t k = 1; k <= nsubst; ++k) {
+            SuperWindow w;
+            std::int64_t count = 0;
+            int st = 0;
+            if (!s.window(k, {"GPIPE", "GIORH", "GBOX", "GBEAMG", "GELTH"}, false, w, lpu)) st = -1;
+            if (st == 0) SUBGE1(w, nge, mxgepr, mexgeo, mgetyp, tcrgeo, total, count, lpu, st);
+            if (st != 0) {
+                collector_line(lpu, "SUBGEO", status);
+                return stop();
+            }
+            total += count;
+        }
+        if (!unique_ids(mexgeo, total, "geometry", lpu)) return stop();
+        nge = total;
+        put("NGE", nge);
+    }
+
+    // 4. Eccentricities, turned with their superelement.
+    std::int64_t necc = 0;
+    {
+        IntArray mexecc = m.ints("MEXECC");
+        RealView ecc = m.reals("ECC");
+        if (failed()) return stop();
+        zero(mexecc, necc_room);
+        fill(ecc, 9 * necc_room, 0.0);
+        for (std::int64_t k = 1; k <= nsubst && necc_room >= 1; ++k) {
+            SuperWindow w;
+            std::int64_t count = 0;
+            int st = 0;
+            if (!s.window(k, {"GECCEN"}, true, w, lpu)) st = -1;
+            if (st == 0) SUBEC1(w, necc_room, mexecc, ecc, necc, count, lpu, st);
+            if (st != 0) {
+                if (necc + count >= necc_room) {
+                    count_rule(lpu, "SUBECC", " Counted eccentricities greater than *NECC*   ", status);
+                } else {
+                    collector_line(lpu, "SUBECC", status);
+                }
+                return stop();
+            }
+            necc += count;
+        }
+        if (!unique_ids(mexecc, necc, "eccentricity", lpu)) return stop();
+        put("NECC", necc);
+    }
+
+    // 5. Nodes.
+    std::int64_t nnp = 0;
+    {
+        IntArray mnpex = m.ints("MNPEX"), msubno = m.ints("MSUBNO");
+        RealView tcoord = m.reals("TCOORD");
+        if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1) return stop();
+        zero(mnpex, nnp_all);
+        zero(msubno, nsubst + 1);
+        fill(tcoord, 3 * nnp_all, kUnset);
+        iw_at(msubno, 1) = 1;
+        for (std::int64_t k = 1; k <= nsubst; ++k) {
+            SuperWindow w;
+            std::int64_t count = 0;
+            int st = 0;
+            if (!s.window(k, {"GNODE", "GCOORD"}, true, w, lpu)) st = -1;
+            w.node_offset = nnp;
+            if (st == 0) SUBNO1(w, nnp_all, mnpex, tcoord, count, lpu, st);
+            if (st != 0) {
+                collector_line(lpu, "SUBNOD", status);
+                return stop();
+            }
+            nnp += count;
+            iw_at(msubno, k + 1) = static_cast<Word>(nnp + 1);
+        }
+        if (nnp != s.records({"GNODE"})) {
+            count_rule(lpu, "SUBNOD", " *NNP* and counted number of nodes different   ", status);
+            return stop();
+        }
+        if (!unique_ids(mnpex, nnp, "node", lpu)) return stop();
+        put("NNP", nnp);
+    }
+
+    // 6. Elements.
+    std::int64_t nel = 0;
+    {
+        IntArray melex = m.ints("MELEX"), meltyp = m.ints("MELTYP"), melmat = m.ints("MELMAT");
+        IntArray melgeo = m.ints("MELGEO"), melloc = m.ints("MELLOC"), melecc = m.ints("MELECC");
+        IntArray mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"), nboun = m.ints("NBOUN");
+        IntArray msubel = m.ints("MSUBEL"), msubno = m.ints("MSUBNO");
+        if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
+            return stop();
+        for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
+        zero(melecc, nwmnpc);
+        zero(mnpc, nwmnpc);
+        zero(mpmnpc, nel_room + 1);
+        zero(nboun, 6 * nnp);
+        zero(msubel, nsubst + 1);
+        iw_at(mpmnpc, 1) = 1;
+        iw_at(msubel, 1) = 1;
+        for (std::int64_t k = 1; k <= nsubst; ++k) {
+            SuperWindow w;
+            std::int64_t count = 0;
+            int st = 0;
+            if (!s.window(k, {"GELMNT1", "GELREF1"}, false, w, lpu)) st = -1;
+            w.node_offset = iw_at(msubno, k) - 1;
+            w.elem_offset = nel;
+            if (st == 0)
+                SUBEL1(w, nel_room, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, nboun,
+                       iw_at(msubno, k + 1) - iw_at(msubno, k), nwmnpc, count, lpu, st);
+            if (st != 0) {
+                collector_line(lpu, "SUBELM", status);
+                return stop();
+            }
+            nel += count;
+            iw_at(msubel, k + 1) = static_cast<Word>(nel + 1);
+        }
+        if (nel != s.records({"GELMNT1"})) {
+            count_rule(lpu, "SUBELM", " *NEL* and counted number of nodes different   ", status);
+            return stop();
+        }
+        if (!unique_ids(melex, nel, "element", lpu)) return stop();
+        put("NEL", nel);
+    }
+
+    // 7. Element references to internal numbers.
+    {
+        IntArray mpmnpc = m.ints("MPMNPC");
+        if (failed()) return stop();
+        const std::int64_t nwords = iw_at(mpmnpc, nel + 1) - 1;
+        ELMREF(m.ints("MELMAT"), m.ints("MEXMAT"), m.ints("MELGEO"), m.ints("MEXGEO"), m.ints("MELECC"),
+               m.ints("MEXECC"), m.ints("MELEX"), mpmnpc, nwords, nma, nge, necc, nel, lpu, status);
+        if (failed()) return stop();
+    }
+
+    // 8. Local axes.
+    std::int64_t nlc = 0;
+    {
+        IntArray mexloc = m.ints("MEXLOC");
+        RealView zloc = m.reals("ZLOC");
+        if (failed()) return stop();
+        zero(mexloc, nlc_room);
+        fill(zloc, 3 * nlc_room, 0.0);
+        for (std::int64_t k = 1; k <= nsubst && nlc_room >= 1; ++k) {
+            SuperWindow w;
+            std::int64_t count = 0;
+            int st = 0;
+            if (!s.window(k, {"GUNIVEC"}, true, w, lpu)) st = -1;
+            if (st == 0) SUBTR1(w, nlc_room, zloc, mexloc, nlc, count, lpu, st);
+            if (st != 0) {
+                if (nlc + count >= nlc_room) {
+                    count_rule(lpu, "SUBTRA", " Counted local coords greater than *NLC*   ", status);
+                } else {
+                    collector_line(lpu, "SUBTRA", status);
+                }
+                return stop();
+            }
+            nlc += count;
+        }
+        if (!unique_ids(mexloc, nlc, "local axis", lpu)) return stop();
+        put("NLC", nlc);
+        Word work = 0;
+        std::int64_t at = 0;
+        EXTINT(nel, nlc, m.ints("MELLOC"), m.ints("MEXLOC"), work, at, lpu, status);
+        if (failed()) return stop();
+    }
+
+    // 9. Boundary codes; a retained node (code 4) is free in the flat model.
+    {
+        IntArray nboun = m.ints("NBOUN"), msubno = m.ints("MSUBNO");
+        if (failed()) return stop();
+        for (std::int64_t k = 1; k <= nsubst; ++k) {
+            SuperWindow w;
+            int st = 0;
+            if (!s.window(k, {"BNBCD"}, false, w, lpu)) st = -1;
+            w.node_offset = iw_at(msubno, k) - 1;
+            if (st == 0) SUBBO1(w, iw_at(msubno, k + 1) - iw_at(msubno, k), nboun, lpu, st);
+            if (st != 0) {
+                collector_line(lpu, "SUBBOU", status);
+                return stop();
+            }
+        }
+        int st = 0;
+        SUBBO2(recs, mfirst, mlast, nnp, nboun, m.reals("TCOORD"), lpu, st);
+        if (st != 0) {
+            collector_line(lpu, "SUBBOU", status);
+            return stop();
+        }
+        REPVAL(m.ints("NBOUN"), 6 * nnp, 4, 0);
+        if (failed()) return stop();
+    }
+
+    // 10. Coincident nodes.
+    SUBMRG(iw, rw, nnp, 0, lpu, status);
+    if (failed()) return stop();
+
+    // 11. Loads, with the node rows of the merged model.
+    {
+        LoadArrays a;
+        a.nldcs = std::max<std::int64_t>(nldcs, 0);
+        a.nnp = nnp;
+        a.nel = nel;
+        a.mexloa = m.ints("MEXLOA");
+        a.conloa = m.reals("CONLOA");
+        a.disloa = m.reals("DISLOA");
+        a.surloa = m.reals("SURLOA");
+        a.volmlo = m.reals("VOLMLO");
+        a.mlotyp = m.ints("MLOTYP");
+        a.meltyp = m.ints("MELTYP");
+        a.mnpc = m.ints("MNPC");
+        a.mpmnpc = m.ints("MPMNPC");
+        a.mnpmrg = m.ints("MNPMRG");
+        a.tcoord = m.reals("TCOORD");
+        IntArray msubno = m.ints("MSUBNO"), msubel = m.ints("MSUBEL");
+        if (failed()) return stop();
+        zero(a.mexloa, a.nldcs);
+        fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
+        fill(a.disloa, 6 * nel * a.nldcs, 0.0);
+        fill(a.surloa, 6 * nel * a.nldcs, 0.0);
+        fill(a.volmlo, 3 * a.nldcs, 0.0);
+        zero(a.mlotyp, nel * a.nldcs);
+        for (std::int64_t k = 1; k <= nsubst && a.nldcs >= 1; ++k) {
+            SuperWindow w;
+            int st = 0;
+            if (!s.window(k, {"BNLOAD", "BELLO2", "BELOAD1", "BEUSLO", "BGRAV", "BNWALO", "BEWALO1"}, true,
+                          w, lpu))
+                st = -1;
+            w.node_offset = iw_at(msubno, k) - 1;
+            w.elem_offset = iw_at(msubel, k) - 1;
+            if (st == 0) SUBLO1(w, a, lpu, st);
+            if (st != 0) {
+                collector_line(lpu, "SUBLOA", status);
+                return stop();
+            }
+        }
+        std::int64_t used = a.nldcs;
+        for (std::int64_t c = 1; c <= a.nldcs; ++c) {
+            if (iw_at(a.mexloa, c) == 0) {
+                used = c - 1;
+                break;
+            }
+        }
+        // The load rows keep the stride of the cases they were laid out in.
+        nldcs = used;
+        put("NLDCS", nldcs);
+        if (failed()) return stop();
+    }
+
+    // 12. Ring stiffeners.
+    if (nstiff >= 1) {
+        std::int64_t pos = 0;
+        ARBOOK(iw, "TSCRA", pos, 600, "SKIP", "RE", lpu, status);
+        if (failed()) return stop();
+        SUBSTF(recs, mstru, mfirst, mlast, iw, rw, m.reals("TCOORD"), m.reals("TSCRA"), lpu, status);
+        if (failed()) return stop();
+        ARFREE(iw, "TSCRA", "CLEAN", lpu, status);
+        if (failed()) return stop();
+    }
+
+    // 13. Node order for a small profile.
+    SUBOPT(iw, rw, lpu, status);
+    if (failed()) return stop();
+
+    // 14. The elements of every node (a node of no element is no error:
+    // the middle node of a three-node beam is not kept).
+    MKELNP(m.ints("MNPC"), m.ints("MPMNPC"), nel, nnp, mxelnp, m.ints("MNELNP"), m.ints("MELNP"), m.ints("MELEX"),
+           m.ints("MNPEX"), -std::abs(lpu), status);
+    if (failed()) return stop();
+}
+
+}  // namespace korvane
