@@ -13,6 +13,9 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "foreign/member_loads.h"
@@ -84,6 +87,46 @@ std::string two_numbers(std::string_view text, std::int64_t a, std::int64_t b) {
     line += fmt::int_field(b, 10);
     return line;
 }
+
+// The named arrays and parameters of the work array, found by name right
+// before each step; a failed look-up leaves the status negative and gives
+// an empty array.
+class Arrays {
+public:
+    Arrays(IntArray iw, IntArray mstru, int lpu, int& st) : iw_(iw), mstru_(mstru), lpu_(lpu), st_(st) {}
+    bool ok() const { return st_ == 0; }
+    IntArray ints(std::string_view name) {
+        std::int64_t pos = 0, len = 0;
+        if (!locate(name, pos, len) || len == 0) return {};
+        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    }
+    RealView reals(std::string_view name) {
+        std::int64_t pos = 0, len = 0;
+        if (!locate(name, pos, len) || len == 0) return {};
+        return RealView(iw_, pos, len);
+    }
+    bool exists(std::string_view name) const { return DMSINQ(iw_, name, 3) > 0; }
+    std::int64_t get(std::string_view name) {
+        if (!ok()) return 0;
+        return GTSTRU(mstru_, name, lpu_, st_);
+    }
+    void put(std::string_view name, std::int64_t value) {
+        if (ok()) PTSTRU(mstru_, name, static_cast<Word>(value), lpu_, st_);
+    }
+
+private:
+    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) {
+        if (!ok()) return false;
+        pos = ARGTIP(iw_, name, lpu_, st_);
+        if (!ok()) return false;
+        len = ARSIZE(iw_, name, lpu_, st_);
+        return ok();
+    }
+    IntArray iw_;
+    IntArray mstru_;
+    int lpu_;
+    int& st_;
+};
 
 }  // namespace
 
@@ -164,9 +207,9 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray 
     for (ConstIntArray a : {ConstIntArray(meximp), ConstIntArray(mimpty)})
         require_elements(kRoutine, room_g, ssize_of(a));
     require_elements(kRoutine, count_product(kRoutine, 5, room_g), timper.size());
+    // The node words of the parts follow the last element's.
     const std::int64_t words0 = nel0 >= 1 ? iw_at(mpmnpc, nel0 + 1) - 1 : 0;
-    require_elements(kRoutine, words0 + 2 * room_el, ssize_of(mnpc));
-    require_elements(kRoutine, words0 + 2 * room_el, ssize_of(melecc));
+    const std::int64_t room_words = std::min(ssize_of(mnpc), ssize_of(melecc));
 
     // 1. No parents yet; the groups in use.
     IFILL(mparnt, 1, nelt, 0);
@@ -230,7 +273,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray 
         if (st != 0) return rezone_line(lpu, ierr);
 
         // Room for the parts.
-        if (made_el + n - 1 > room_el)
+        if (made_el + n - 1 > room_el || words0 + 2 * (made_el + n - 1) > room_words)
             return rezone_failure(" * Wrong number of generated elements  *", lpu, ierr);
         if (made_np + n - 1 > room_np)
             return rezone_failure(" * Wrong number of generated nodes     *", lpu, ierr);
@@ -494,6 +537,155 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstInt
             }
         }
     }
+}
+
+// ---------------------------------------------------------------- whole model
+
+bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirst,
+                 ConstIntArray mlast, std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs,
+                 std::int64_t stride, bool sesam, int lpu, int& st) {
+    const std::int64_t nelloa = stride;
+    Arrays m(iw, mstru, lpu, st);
+    // 22. The parts asked for.
+    std::int64_t nelzon = m.get("NELZON"), nnpzon = m.get("NNPZON");
+    const std::int64_t iaddex = m.get("IADDEX");
+    ZoneSettings zones;
+    bool asked = false;
+    {
+        IntArray meldiv = m.ints("MELDIV"), melex = m.ints("MELEX"), meltyp = m.ints("MELTYP");
+        if (!m.ok()) return false;
+        QORZON(recs, mfirst, mlast, nel, meldiv, melex, zones, lpu, st);
+        if (st != 0) return false;
+        for (std::int64_t e = 1; e <= nel && !asked; ++e)
+            asked = iw_at(meltyp, e) == 15 && iw_at(meldiv, e) > 1;
+    }
+    // Without room the model stays as it is, unless a beam is to be split
+    // (REZONE then refuses it).
+    if (nelzon < 1 && !asked) return true;
+    nelzon = std::max<std::int64_t>(nelzon, 0);
+    nnpzon = std::max<std::int64_t>(nnpzon, 0);
+
+    // 23. The parent map: the booked one when it has room.
+    if (!m.exists("MPARNT")) {
+        std::int64_t pos = 0;
+        ARBOOK(iw, "MPARNT", pos, nel + nelzon, "STRU", "IN", lpu, st);
+        if (st != 0) return false;
+    }
+
+    // 24. The end points of the beams before the splitting, when there is
+    // room for them.
+    bool saved = false;
+    if (ARSPAC(iw) / 2 > 6 * nel && nel > 0) {
+        std::int64_t pos = 0;
+        int booking = 0;
+        ARBOOK(iw, "TSCRA", pos, 6 * nel, "SCRA", "RE", 0, booking);
+        saved = booking == 0;
+    }
+    if (saved) {
+        IntArray mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"), melecc = m.ints("MELECC"),
+                 meltyp = m.ints("MELTYP");
+        RealView tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"), tscra = m.reals("TSCRA");
+        if (!m.ok()) return false;
+        RFILL(tscra, 6, nel, 0.0);
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            if (iw_at(meltyp, e) != 15) continue;
+            COOELM(e, tscra.from(6 * (e - 1) + 1), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu,
+                   st);
+            if (st != 0) return false;
+        }
+    }
+
+    // 25. The splitting.
+    {
+        std::int64_t nimpg = m.get("NIMPG");
+        const std::int64_t mxelnp = m.get("MXELNP");
+        IntArray mparnt = m.ints("MPARNT"), mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"),
+                 meltyp = m.ints("MELTYP"), melloc = m.ints("MELLOC"), melecc = m.ints("MELECC"),
+                 melimp = m.ints("MELIMP"), melex = m.ints("MELEX"), mnpex = m.ints("MNPEX"),
+                 mnelnp = m.ints("MNELNP"), melnp = m.ints("MELNP"), meldiv = m.ints("MELDIV"),
+                 mimpty = m.ints("MIMPTY"), meximp = m.ints("MEXIMP");
+        RealView zloc = m.reals("ZLOC"), tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"),
+                 timper = m.reals("TIMPER");
+        if (!m.ok()) return false;
+        if (std::ssize(mparnt) < nel + nelzon) {
+            if (lpu > 0)
+                unit_write_line(lpu, "   Too few parent entries (MPARNT), room: " +
+                                         fmt::int_field(std::ssize(mparnt), 10));
+            st = -1;
+            return false;
+        }
+        REZONE(nnp, nel, mxelnp, mparnt, mnpc, mpmnpc, meltyp, melloc, melecc, melimp, melex,
+               mnpex, mnelnp, melnp, meldiv, zloc, tcoord, ecc, 9, nelzon, nnpzon, mimpty, timper,
+               iaddex, meximp, nimpg, zones, lpu, st);
+        if (st != 0) return false;
+        m.put("NNP", nnp);
+        m.put("NEL", nel);
+        m.put("NNPZON", nnpzon);
+        m.put("NELZON", nelzon);
+        if (!m.ok()) return false;
+    }
+
+    // 26. Element data of the parents to their parts.
+    {
+        IntArray mparnt = m.ints("MPARNT"), mpmnpc = m.ints("MPMNPC"), melfix = m.ints("MELFIX");
+        if (!m.ok()) return false;
+        for (std::string_view name : {"MELTYP", "MELLOC", "MELMAT", "MELGEO", "MELFLD"}) {
+            IntArray x = m.ints(name);
+            if (!m.ok()) return false;
+            ZONPRP(nel, mparnt, x, lpu, st);
+        }
+        zone_end_fixations(nel, mparnt, mpmnpc, melfix);
+        // Added masses: 3 reals per element from the structure file, MXADPR
+        // from a SESAM file.
+        const std::int64_t width = sesam ? m.get("MXADPR") : 3;
+        RealView adma = m.reals("ADMA"), xel = m.reals("X_ELMASS");
+        if (!m.ok()) return false;
+        if (width >= 1 && adma.size() >= width * nel) ZONPR3(nel, mparnt, adma, width, lpu, st);
+        if (xel.size() >= nel) ZONPR3(nel, mparnt, xel, 1, lpu, st);
+        // Temperatures of a SESAM file: MXTPEL reals per element row, NELLOA
+        // rows per case.
+        const std::int64_t mxtpel = sesam ? m.get("MXTPEL") : 0;
+        if (mxtpel >= 1 && nldcs >= 1) {
+            RealView templo = m.reals("TEMPLO");
+            if (!m.ok()) return false;
+            if (templo.size() >= count_product("REZONE", mxtpel * nelloa, nldcs))
+                for (std::int64_t c = 1; c <= nldcs; ++c)
+                    ZONPR3(nel, mparnt, templo.from((c - 1) * nelloa * mxtpel + 1), mxtpel, lpu,
+                           st);
+        }
+    }
+
+    // 27. The line loads over the parts: re-evaluated from the saved end
+    // points, or copied.
+    if (nldcs >= 1) {
+        if (saved) {
+            std::int64_t pos = 0;
+            ARBOOK(iw, "MSCRA", pos, nel, "SKIP", "IN", lpu, st);
+            if (st != 0) return false;
+        }
+        IntArray mparnt = m.ints("MPARNT"), mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"),
+                 melecc = m.ints("MELECC");
+        RealView tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"), disloa = m.reals("DISLOA");
+        if (!m.ok()) return false;
+        if (saved) {
+            IntArray flags = m.ints("MSCRA");
+            RealView tscra = m.reals("TSCRA");
+            if (!m.ok()) return false;
+            ZonLoa2(nel, nelloa, nldcs, mparnt, mnpc, mpmnpc, tcoord, melecc, 9, ecc, disloa,
+                    tscra, flags, lpu, st);
+        } else {
+            ZONLOA(nel, nelloa, nldcs, mparnt, disloa, lpu, st);
+        }
+        if (st != 0) return false;
+    }
+
+    // 28. The work arrays go.
+    for (std::string_view name : {"TSCRA", "MSCRA"}) {
+        if (!m.exists(name)) continue;
+        ARFREE(iw, name, "NOCLEAN", lpu, st);
+        if (st != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace korvane

@@ -78,4 +78,20 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstInt
              std::int64_t necw, RealView ecc, RealView disloa, RealView ends, IntArray flags,
              int lpu, int& ierr);
 
+// The refinement of a model read into the work array, after its loads:
+// the REFINE records (QORZON), the splitting of the beams (REZONE, into
+// MPARNT, which is booked when absent), and the parents' data carried over
+// to their parts: type, local axes, material, geometry and flooding
+// (ZONPRP), end fixations, added masses (3 reals per element, or MXADPR for
+// a SESAM model) and X_ELMASS, for a SESAM model (SESAM) the temperatures
+// (TEMPLO), and the line loads, re-evaluated from the end points saved
+// before the splitting when there is room for them (ZonLoa2), else copied
+// (ZONLOA). The load arrays hold STRIDE element rows per case. NNP and NEL
+// (and in MSTRU also NNPZON and NELZON) become the refined counts. Without
+// room for parts (NELZON < 1) and no beam to split, nothing happens. False
+// (ST negative) on failure.
+bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirst,
+                 ConstIntArray mlast, std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs,
+                 std::int64_t stride, bool sesam, int lpu, int& st);
+
 }  // namespace korvane

@@ -15,12 +15,14 @@
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
 #include "modelin/fixations.h"
+#include "modelin/imperfections.h"
 #include "modelin/material_records.h"
 #include "modelin/sesam_fixations.h"
 #include "modelin/sesam_geometries.h"
 #include "modelin/sesam_loads.h"
 #include "modelin/sesam_materials.h"
 #include "modelin/sesam_nodes_elements.h"
+#include "modelin/refinement_zones.h"
 #include "modelin/sesam_records.h"
 
 namespace korvane {
@@ -82,13 +84,7 @@ bool readable(ConstIntArray mstru, ConstIntArray mfirst, int lpu) {
     int status = 0;
     if (GTSTRU(mstru, "NSUBST", lpu, status) > 0)
         return not_available("Superelements (PROSUB) are", lpu);
-    const auto any = [&](std::string_view name) {
-        const int id = sesam_id(name);
-        return id >= 1 && static_cast<std::size_t>(id) <= mfirst.size() && iw_at(mfirst, id) > 0;
-    };
-    if (any("GIMPER") || any("GELIMP"))
-        return not_available("Imperfection records (GIMPER, GELIMP: QORIMP) are", lpu);
-    if (any("REFINE")) return not_available("REFINE records (QORZON, REZONE) are", lpu);
+    static_cast<void>(mfirst);
     return true;
 }
 
@@ -121,7 +117,7 @@ std::int64_t slots_used(ConstIntArray ids, std::int64_t n) {
 
 void PROSTR(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast,
             RealView recs, IntArray mstru, int lpu, int& ierr) {
-    // 1. Superelements, imperfections and refinement come with later versions.
+    // 1. Superelements come with a later version.
     if (!readable(mstru, mfirst, lpu)) return routine_line(lpu, ierr);
 
     int status = 0;
@@ -250,18 +246,31 @@ void PROSTR(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray ml
            status);
     if (failed()) return routine_line(lpu, ierr);
 
+    // 13. Imperfection groups.
+    const std::int64_t nimpg = get("NIMPG");
+    if (failed()) return routine_line(lpu, ierr);
+    QORIMP(recs, mfirst, mlast, nimpg, m.ints("MEXIMP"), m.ints("MIMPTY"), m.reals("TIMPER"),
+           m.ints("MELEX"), m.ints("MELIMP"), nel, lpu, status);
+    if (failed()) return routine_line(lpu, ierr);
+
     // 14. The elements of every node.
     MKELNP(m.ints("MNPC"), m.ints("MPMNPC"), nel, nnp, mxelnp, m.ints("MNELNP"), m.ints("MELNP"),
            m.ints("MELEX"), m.ints("MNPEX"), -std::abs(lpu), status);
     if (failed()) return routine_line(lpu, ierr);
 
+    // 15.-16. Refinement zones; the loads, masses and temperatures go with
+    // the parts.
+    std::int64_t nnp_now = nnp, nel_now = nel;
+    split_zones(iw, mstru, recs, mfirst, mlast, nnp_now, nel_now, nldcs, nelt, true, lpu, status);
+    if (failed()) return routine_line(lpu, ierr);
+
     // Between the steps of a run the load arrays have the strides NNP and NEL.
     const std::int64_t cases = std::max<std::int64_t>(nldcs, 0);
-    relayout(m.reals("CONLOA"), cases, nnpt, nnp, 6);
-    relayout(m.reals("DISLOA"), cases, nelt, nel, 6);
-    relayout(m.reals("SURLOA"), cases, nelt, nel, 6);
-    relayout(m.reals("TEMPLO"), cases, nelt, nel, std::max<std::int64_t>(mxtpel, 0));
-    relayout(m.ints("MLOTYP"), cases, nelt, nel);
+    relayout(m.reals("CONLOA"), cases, nnpt, nnp_now, 6);
+    relayout(m.reals("DISLOA"), cases, nelt, nel_now, 6);
+    relayout(m.reals("SURLOA"), cases, nelt, nel_now, 6);
+    relayout(m.reals("TEMPLO"), cases, nelt, nel_now, std::max<std::int64_t>(mxtpel, 0));
+    relayout(m.ints("MLOTYP"), cases, nelt, nel_now);
     if (failed()) return routine_line(lpu, ierr);
 }
 
