@@ -497,7 +497,10 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstInt
     require_elements("ZonLoa2", nel, ssize_of(mparnt));
     require_elements("ZonLoa2", nel, ssize_of(flags));
     require_elements("ZonLoa2", count_product("ZonLoa2", 6 * stride, nldcs), disloa.size());
-    require_elements("ZonLoa2", 6 * nel, ends.size());
+    // The saved end points reach to the last parent.
+    Word last_parent = 0;
+    for (std::int64_t i = 1; i <= nel; ++i) last_parent = std::max(last_parent, iw_at(mparnt, i));
+    require_elements("ZonLoa2", 6 * static_cast<std::int64_t>(last_parent), ends.size());
     std::array<double, 6> qv{};
     RealView q{std::span<double>(qv)};
     const auto spread = [&](RealView rows, std::int64_t p, std::int64_t target) {
