@@ -61,6 +61,14 @@ TEST_F(RefinementRun, BeamsSplitWithTheirLoadsHingesAndMasses) {
     EXPECT_EQ(file("stderr.txt"), "");
 }
 
+// The same two beams from a SESAM interface file (with the imperfection
+// group and the REFINE record as cards): the parts keep the loads, as from
+// the structure file.
+TEST_F(RefinementRun, SesamBeamsSplitWithTheirLoads) {
+    ASSERT_EQ(run("refine_sesam.fem"), 0) << file("run1.out");
+    EXPECT_EQ(file("run1_qor.fem"), expected("refine_sesam_qor.fem"));
+}
+
 // The straight member of beams 1-4 (length 8) bows by 0.008·sin(45°),
 // 0.008 and 0.008·sin(135°) at its inner nodes; beams 101, 102 and 103, 104
 // meet beam 105 at node 103, so they form two members of length 2 whose
