@@ -42,7 +42,9 @@ void BANLST(ConstIntArray list, std::int64_t n, IntArray unique, std::int64_t& n
     seen.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
     for (std::int64_t k = 1; k <= n; ++k) {
         const Word v = iw_at(list, k);
-        if (seen.insert(v).second) iw_at(unique, ++nu) = v;
+        if (!seen.insert(v).second) continue;
+        require_index("BANLST", nu + 1, ssize_of(unique));
+        iw_at(unique, ++nu) = v;
     }
 }
 
@@ -131,7 +133,8 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     require_elements(kRoutine, nnp, ssize_of(mnelnp));
     require_elements(kRoutine, nnp * std::max<std::int64_t>(mxelnp, 0), ssize_of(melnp));
     require_elements(kRoutine, 2 * nel, ssize_of(w5));
-    require_elements(kRoutine, 2 * nel, ssize_of(w6));
+    // The distinct nodes of a member: at most one more than its beams.
+    require_elements(kRoutine, nel + 1, ssize_of(w6));
     require_elements(kRoutine, 3 * nnp, tcoord.size());
 
     // 2. The group.
