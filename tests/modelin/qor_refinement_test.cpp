@@ -24,10 +24,12 @@ constexpr const char* kBeam =
     "NODE 1 0. 0. 0.\nNODE 2 10. 0. 0.\nELASTIC 3 2.1E11 0.3 7850. 1.2E-5\nPIPE 11 0.5 0.02\n"
     "BEAM 7 1 2 3 11\nADDMBEAM 1 2 3 7\nBEAMLOAD 1 7 0 0 -2 0 0 -6\nREFINE 2 7\n";
 
-// Books the model with room for one part, fills all but FREE words of the
+// Books the model with room for NELZON parts, fills all but FREE words of the
 // work array when FREE is not negative, and reads it.
-int read(QorModel& q, std::int64_t free) {
-    q.model.put({{"NELZON", 1}, {"NNPZON", 1}, {"NELLOA", 2}, {"NNPLOA", 3}, {"NWMNPC", 4}});
+int read(QorModel& q, std::int64_t free, std::int32_t nelzon = 1) {
+    const std::int32_t nel = q.model.get("NEL"), nnp = q.model.get("NNP");
+    q.model.put({{"NELZON", nelzon}, {"NNPZON", nelzon}, {"NELLOA", nel + nelzon},
+                 {"NNPLOA", nnp + nelzon}, {"NWMNPC", q.model.get("NWMNPC") + 2 * nelzon}});
     int ierr = 0;
     SESMAN(q.model.iw, RealView(q.model.iw), q.model.mstru(), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
@@ -71,6 +73,26 @@ TEST(QorRefinementTest, WithoutRoomForTheEndPointsThePartsGetCopies) {
     QorModel q(kBeam);
     ASSERT_EQ(read(q, 12), 0) << ::testing::PrintToString(take_lines(kPrint));
     EXPECT_EQ(loads(q), (std::vector<double>{0, 0, -2, 0, 0, -6, 0, 0, -2, 0, 0, -6}));
+    unit_close(kPrint);
+}
+
+TEST(QorRefinementTest, ShellsAndRepeatedIdsTakeRoomButMakeNothing) {
+    unit_capture(kPrint);
+    // The sizing counts a part for every id given; the shell is not split
+    // and beam 7 is split once.
+    QorModel q(std::string(kBeam) +
+               "NODE 3 0. 5. 0.\nNODE 4 5. 5. 0.\nPLTHICK 12 0.01\nQUADSHEL 300 1 2 4 3 3 12\n"
+               "REFINE 2 7 7 300\n");
+    ASSERT_EQ(read(q, -1, 4), 0) << ::testing::PrintToString(take_lines(kPrint));
+    EXPECT_EQ(q.model.get("NEL"), 3);
+    EXPECT_EQ(q.model.get("NNP"), 5);
+    EXPECT_EQ(q.model.get("NELZON"), 1);
+    EXPECT_EQ(q.model.get("NNPZON"), 1);
+    const auto melex = q.model.ints("MELEX");
+    EXPECT_EQ(std::vector<Word>(melex.begin(), melex.begin() + 3), (std::vector<Word>{7, 300, 702}));
+    // The loads of the shell rows and of the part are in place after the
+    // rows are laid out again with NEL rows per case.
+    EXPECT_EQ(loads(q), (std::vector<double>{0, 0, -2, 0, 0, -4, 0, 0, 0, 0, 0, 0}));
     unit_close(kPrint);
 }
 
