@@ -441,6 +441,17 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
     }
     if (list == 10) {
         if (kind != 2) return true;
+        // The field elements are looked at only when a target can lie on
+        // them: a flagged shell of three nodes or more, or a flagged beam of
+        // two.
+        bool targets_any = false;
+        for (std::int64_t e = 1; e <= f.nelloa && !targets_any; ++e) {
+            if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
+            const Word type = iw_at(f.meltyp, e);
+            const std::int64_t nn = iw_at(f.mpmnpc, e + 1) - iw_at(f.mpmnpc, e);
+            targets_any = (is_shell(type) && nn >= 3) || (type == kBeam && nn == 2);
+        }
+        if (!targets_any) return true;
         FieldCover cover;
         if (!cover.build(IntArray(field), std::ssize(field), f.mnpc, f.mpmnpc, f.tcoord,
                          n >= 2 ? rec[2] : 0.0, lpu)) {
