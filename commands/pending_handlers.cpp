@@ -19,7 +19,7 @@ constexpr PendingHandler kTable[] = {
     {5,  "Pro_MkMisc",    "", {"MKMISC"}},
     {6,  "Pro_ChgBou",    "", {"CHG_BOUN"}},
     {6,  "Pro_ChgProp",   "", {"CHG_MAT", "CHG_GEO"}},
-    {7,  "ZONPRP",        "NELZON > 0", {}},
+    {7,  "BCLABL",        "iConRefn > 0", {}},
     {8,  "BCLABW",        "iBCLabel = 1", {}},
     {9,  "Pro_BladProp",  "nBlade > 0", {}},
     {10, "LIMSTR",        "", {"LIMITMOD"}},

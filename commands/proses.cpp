@@ -19,6 +19,7 @@
 #include "driver/identifier_table.h"
 #include "driver/record_store.h"
 #include "modelin/element_lists.h"
+#include "modelin/refinement_zones.h"
 #include "properties/lost_loads.h"
 
 namespace korvane {
@@ -183,8 +184,19 @@ void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         if (records_pending(step)) return stop();
     }
 
-    // 7.-9. Zone properties, boundary-condition labels, blades.
-    if (par("NELZON") > 0 && gate_pending(7)) return stop();
+    // 7. Materials and geometries of refined beams again to their parts
+    // (the cones among them need BCLABL, not built yet); 8.-9.
+    // boundary-condition labels, blades.
+    if (par("NELZON") > 0) {
+        const std::int64_t nel = par("NEL");
+        const IntArray mparnt = a.ints("MPARNT");
+        for (const std::string_view name : {"MELMAT", "MELGEO"}) {
+            const IntArray x = a.ints(name);
+            if (st != 0) return stop();
+            ZONPRP(nel, mparnt, x, lpu, st);
+        }
+        if (par("iConRefn") > 0 && gate_pending(7)) return stop();
+    }
     if (par("iBCLabel") == 1 && gate_pending(8)) return stop();
     if (par("nBlade") > 0 && gate_pending(9)) return stop();
     if (st != 0) return stop();

@@ -9,6 +9,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/status.h"
+#include "modelin/load_fields.h"
 #include "modelin/qor_records.h"
 #include "workers/hydrostatic.h"
 
@@ -367,9 +368,11 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         }
         if (!ok) return;
     }
-    // Load fields on shells come with a later version.
-    if (count_records("LOAFIELD", mfirst, mlast, recs) > 0) {
-        not_available("LOAFIELD", lpu);
+    // The load fields last.
+    int st = 0;
+    Pro_LoaField(recs, mfirst, mlast, nldcs, mexloa, mlotyp, nelloa, disloa, surloa, mnpc, mpmnpc,
+                 tcoord, melmat, mexmat, nma, melex, meltyp, lpu, st);
+    if (st != 0) {
         fail(lpu, kQorloa, ierr);
         ierr = -1;
     }

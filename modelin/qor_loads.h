@@ -18,9 +18,9 @@ namespace korvane {
 // arrays. Node ids are looked up in MNPEX(1..NNPLOA), element ids in
 // MELEX(1..NELLOA), material ids in MEXMAT(1..NMA) and geometry ids in
 // MEXGEO(1..NGE); MELMAT and MELGEO hold internal numbers. MODE 0 clears
-// MEXLOA and the load arrays first. Nothing is done when NLDCS < 1. Load
-// fields (LOAFIELD records) are not available in this version: a store that
-// holds them fails. IERR := -1 on failure.
+// MEXLOA and the load arrays first. Nothing is done when NLDCS < 1. The
+// load fields (LOAFIELD records, Pro_LoaField) come last. IERR := -1 on
+// failure.
 void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
             IntArray mexloa, ConstIntArray mnpex, ConstIntArray melex, IntArray mlotyp,
             RealView conloa, RealView disloa, RealView surloa, RealView volmlo,

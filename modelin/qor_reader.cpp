@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/memory_system.h"
 #include "datastore/message_output.h"
@@ -12,7 +13,9 @@
 #include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
+#include "modelin/curved_members.h"
 #include "modelin/fixations.h"
+#include "modelin/imperfections.h"
 #include "modelin/material_records.h"
 #include "modelin/qor_ecc_tra.h"
 #include "modelin/qor_elements.h"
@@ -21,6 +24,7 @@
 #include "modelin/qor_masses.h"
 #include "modelin/qor_nodes_materials.h"
 #include "modelin/qor_records.h"
+#include "modelin/refinement_zones.h"
 #include "modelin/section_checks.h"
 
 namespace korvane {
@@ -101,15 +105,6 @@ void relayout(std::int64_t ncase, std::int64_t old_rows, std::int64_t new_rows, 
     } else {
         for (std::int64_t c = ncase; c >= 1; --c) move_block(c);
     }
-}
-
-// A kind of record this version cannot read yet: false (after the message)
-// when the store holds one.
-bool none_of(std::string_view name, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-             int lpu) {
-    if (count_records(name, mfirst, mlast, recs) == 0) return true;
-    not_available(name, lpu);
-    return false;
 }
 
 // The steps of the reader; false at the first failure (the status is then
@@ -271,9 +266,14 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     }
 
     // 17. Imperfections.
-    if (!none_of("GIMPER", mfirst, mlast, recs, lpu) || !none_of("GELIMP", mfirst, mlast, recs, lpu)) {
-        st = -1;
-        return false;
+    const std::int64_t nimpg = m.get("NIMPG");
+    {
+        IntArray meximp = m.ints("MEXIMP"), melimp = m.ints("MELIMP"), mimpty = m.ints("MIMPTY"),
+                 melex = m.ints("MELEX");
+        RealView timper = m.reals("TIMPER");
+        if (!m.ok()) return false;
+        QORIMP(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, st);
+        if (st != 0) return false;
     }
 
     // 18. Element references to internal numbers.
@@ -298,10 +298,32 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         if (st != 0) return false;
     }
 
-    // 20. Curved members.
-    if (!none_of("BANANA", mfirst, mlast, recs, lpu)) {
-        st = -1;
-        return false;
+    // 20. Curved members, in a work space of 6·NEL + NNP + NWMNPC words.
+    if (count_records("BANANA", mfirst, mlast, recs) > 0) {
+        const std::int64_t mxelnp = m.get("MXELNP");
+        const std::int64_t room = 6 * nel + nnp + std::max<std::int64_t>(nwmnpc, 0);
+        std::int64_t pos = 0;
+        ARBOOK(iw, "MSCRA", pos, room, "SKIP", "IN", lpu, st);
+        if (st != 0) return false;
+        IntArray meximp = m.ints("MEXIMP"), mimpty = m.ints("MIMPTY"), melex = m.ints("MELEX"),
+                 melimp = m.ints("MELIMP"), melloc = m.ints("MELLOC"), mnpc = m.ints("MNPC"),
+                 mpmnpc = m.ints("MPMNPC"), meltyp = m.ints("MELTYP"), melecc = m.ints("MELECC"),
+                 mnelnp = m.ints("MNELNP"), melnp = m.ints("MELNP"), melgeo = m.ints("MELGEO"),
+                 mgetyp = m.ints("MGETYP"), work = m.ints("MSCRA");
+        RealView timper = m.reals("TIMPER"), zloc = m.reals("ZLOC"), tcoord = m.reals("TCOORD"),
+                 ecc = m.reals("ECC");
+        if (!m.ok()) return false;
+        const auto part = [&](std::int64_t from, std::int64_t len) {
+            return work.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(len));
+        };
+        PROBAN(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, nnp, melloc,
+               mxelnp, mnpc, mpmnpc, zloc, meltyp, melecc, tcoord, ecc, mnelnp, melnp,
+               part(0, nel), part(nel, nel), melgeo, mgetyp, part(2 * nel, nel),
+               part(3 * nel, nnp), part(3 * nel + nnp, 2 * nel),
+               part(5 * nel + nnp, room - 5 * nel - nnp), lpu, st);
+        if (st != 0) return false;
+        ARFREE(iw, "MSCRA", "NOCLEAN", lpu, st);
+        if (st != 0) return false;
     }
 
     // 21. Loads.
@@ -323,19 +345,13 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         if (st != 0) return false;
     }
 
-    // 22. Refinement zones: without REFINE records every element stays whole.
-    if (!none_of("REFINE", mfirst, mlast, recs, lpu)) {
-        st = -1;
+    // 22.-28. Refinement zones.
+    if (!m.ok()) return false;
+    if (!split_zones(iw, mstru, recs, mfirst, mlast, nnp, nel, nldcs, nelloa, false, lpu, st))
         return false;
-    }
-    {
-        IntArray meldiv = m.ints("MELDIV");
-        if (!m.ok()) return false;
-        IFILL(meldiv, 1, std::min<std::int64_t>(nel, static_cast<std::int64_t>(meldiv.size())), 1);
-    }
 
     // The load arrays from here on hold NNP node rows and NEL element rows
-    // per load case.
+    // per load case (NNP and NEL of the refined model).
     if (nldcs >= 1) {
         RealView conloa = m.reals("CONLOA"), disloa = m.reals("DISLOA"), surloa = m.reals("SURLOA");
         IntArray mlotyp = m.ints("MLOTYP");

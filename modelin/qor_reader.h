@@ -12,16 +12,18 @@ namespace korvane {
 // load-element types, spring boundary codes, end fixations and flooding,
 // masses, equipment masses (not for a sub-model run nor for structure-file
 // output), eccentricities, local axes and node transformations with their
-// references, element references (IELREF is passed as 1), elements per
-// node, and loads. The counts in MSTRU become the numbers of items read
-// (NNP, NMA, NGE, NEL), and the load arrays are laid out with NNP node rows
+// references, imperfection groups, element references (IELREF is passed as
+// 1), elements per node, curved members (BANANA), loads with the load
+// fields, and the refinement zones: beams split by REFINE records, with
+// their element data, fixations, masses and line loads carried over to the
+// parts. The counts in MSTRU become the numbers of items read (NNP, NMA,
+// NGE, NEL; after a refinement the refined counts, and NNPZON and NELZON
+// the numbers made), and the load arrays are laid out with NNP node rows
 // and NEL element rows per load case.
 //
-// Imperfections (GIMPER, GELIMP), curved members (BANANA), refinement
-// (REFINE), load fields (LOAFIELD) and the conversion of hinges to
-// elements are not available in this version: a store that holds them
-// fails naming them. Every failure ends with "*** ERROR IN QORSTR ***" and
-// IERR := -1.
+// The conversion of hinges to elements is not available in this version: a
+// run that asks for it fails naming it. Every failure ends with
+// "*** ERROR IN QORSTR ***" and IERR := -1.
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int ielref, int lpu, int& ierr);
 

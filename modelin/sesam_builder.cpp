@@ -15,12 +15,14 @@
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
 #include "modelin/fixations.h"
+#include "modelin/imperfections.h"
 #include "modelin/material_records.h"
 #include "modelin/sesam_fixations.h"
 #include "modelin/sesam_geometries.h"
 #include "modelin/sesam_loads.h"
 #include "modelin/sesam_materials.h"
 #include "modelin/sesam_nodes_elements.h"
+#include "modelin/refinement_zones.h"
 #include "modelin/sesam_records.h"
 #include "modelin/superelements.h"
 
@@ -64,36 +66,6 @@ private:
     int status_ = 0;
 };
 
-// What this version does not read: the message, on the print unit and the
-// terminal, and false.
-bool not_available(std::string_view what, int lpu) {
-    std::string line = "   ";
-    line += what;
-    line += " not available in this version of Korvane";
-    for (int unit : {lpu, static_cast<int>(kTerminalOut)}) {
-        if (unit <= 0) continue;
-        unit_write_line(unit, "");
-        unit_write_line(unit, line);
-    }
-    return false;
-}
-
-// The records this version cannot turn into a model.
-bool readable(ConstIntArray mstru, ConstIntArray mfirst, int lpu) {
-    int status = 0;
-    // A model of superelements is assembled by PROSUB, which reads none of
-    // the records below.
-    if (GTSTRU(mstru, "NSUBST", lpu, status) > 0) return true;
-    const auto any = [&](std::string_view name) {
-        const int id = sesam_id(name);
-        return id >= 1 && static_cast<std::size_t>(id) <= mfirst.size() && iw_at(mfirst, id) > 0;
-    };
-    if (any("GIMPER") || any("GELIMP"))
-        return not_available("Imperfection records (GIMPER, GELIMP: QORIMP) are", lpu);
-    if (any("REFINE")) return not_available("REFINE records (QORZON, REZONE) are", lpu);
-    return true;
-}
-
 // Lays the rows of every load case out again with stride TO instead of
 // FROM (TO <= FROM), row words W each: the rows of case c move to
 // (c-1)·TO·W + 1, and the words freed at the end are cleared.
@@ -123,8 +95,6 @@ std::int64_t slots_used(ConstIntArray ids, std::int64_t n) {
 
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             RealView recs, IntArray mstru, int lpu, int& ierr) {
-    // 1. Imperfections and refinement come with later versions.
-    if (!readable(mstru, mfirst, lpu)) return routine_line(lpu, ierr);
     // A model of superelements is assembled from its superelement files.
     if (int st = 0; GTSTRU(mstru, "NSUBST", lpu, st) > 0) {
         PROSUB(iw, rw, mfirst, mlast, recs, mstru, lpu, st);
@@ -271,6 +241,12 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         while (cases_read < room && iw_at(mexloa, cases_read + 1) != 0) ++cases_read;
     }
     put("NLDCS", cases_read);
+
+    // Imperfection groups.
+    const std::int64_t nimpg = get("NIMPG");
+    if (failed()) return routine_line(lpu, ierr);
+    QORIMP(recs, mfirst, mlast, nimpg, m.ints("MEXIMP"), m.ints("MIMPTY"), m.reals("TIMPER"),
+           m.ints("MELEX"), m.ints("MELIMP"), nel, lpu, status);
     if (failed()) return routine_line(lpu, ierr);
 
     // 14. The elements of every node.
@@ -278,13 +254,19 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
            m.ints("MELEX"), m.ints("MNPEX"), -std::abs(lpu), status);
     if (failed()) return routine_line(lpu, ierr);
 
+    // 15.-16. Refinement zones; the loads, masses and temperatures go with
+    // the parts.
+    std::int64_t nnp_now = nnp, nel_now = nel;
+    split_zones(iw, mstru, recs, mfirst, mlast, nnp_now, nel_now, cases_read, nelt, true, lpu, status);
+    if (failed()) return routine_line(lpu, ierr);
+
     // Between the steps of a run the load arrays have the strides NNP and NEL.
     const std::int64_t cases = cases_read;
-    relayout(m.reals("CONLOA"), cases, nnpt, nnp, 6);
-    relayout(m.reals("DISLOA"), cases, nelt, nel, 6);
-    relayout(m.reals("SURLOA"), cases, nelt, nel, 6);
-    relayout(m.reals("TEMPLO"), cases, nelt, nel, std::max<std::int64_t>(mxtpel, 0));
-    relayout(m.ints("MLOTYP"), cases, nelt, nel);
+    relayout(m.reals("CONLOA"), cases, nnpt, nnp_now, 6);
+    relayout(m.reals("DISLOA"), cases, nelt, nel_now, 6);
+    relayout(m.reals("SURLOA"), cases, nelt, nel_now, 6);
+    relayout(m.reals("TEMPLO"), cases, nelt, nel_now, std::max<std::int64_t>(mxtpel, 0));
+    relayout(m.ints("MLOTYP"), cases, nelt, nel_now);
     if (failed()) return routine_line(lpu, ierr);
 }
 

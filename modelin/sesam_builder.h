@@ -10,10 +10,11 @@ namespace korvane {
 // Runs the SESAM record processors in their fixed order: materials,
 // geometries, eccentricities, nodes, elements and their references, local
 // axes and node transformations, hinges and flooding, boundary codes and
-// masses, end fixations, loads and the elements-per-node lists. Afterwards
-// MSTRU holds the true counts (NEL, NMA, NGE, NLC, NTRANS, NECC) and the
-// load arrays have the strides NNP and NEL. Superelements, imperfection
-// groups and refinement zones are not read by this version: a model that
+// masses, end fixations, loads, imperfection groups, the elements-per-node
+// lists and the refinement zones (beams split with their loads, masses and
+// temperatures). Afterwards MSTRU holds the true counts (NEL, NMA, NGE, NLC,
+// NTRANS, NECC; NNP and NEL refined) and the load arrays have the strides
+// NNP and NEL. Superelements are not read by this version: a model that
 // holds them fails naming what is missing. A node error is recorded in IERR
 // and the builder goes on; any other failure ends it with its routine line
 // and IERR decremented.

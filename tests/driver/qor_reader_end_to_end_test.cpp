@@ -76,7 +76,9 @@ TEST_F(QorReaderEndToEnd, FaultsStopTheReader) {
         {"NODELOAD 3 77 1.\n",
          "\n  *** ERROR IN QORLOA ***\n\n\n   Error during read of *NODELOAD*  input: \n"
          "   Nonexisting  Node ID number :         77\n"},
-        {"REFINE 4 100\n", "\n   REFINE records are not available in this version of Korvane\n"},
+        {"REFINE 4 100 999\n",
+         "\n  *** ERROR IN QORZON ***\n\n\n   Error during read of *REFINE  *  input: \n"
+         "   Nonexisting element ID       :        999\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.added);

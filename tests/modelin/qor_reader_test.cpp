@@ -172,31 +172,8 @@ TEST_F(QorReaderTest, AFailingStepStopsTheReader) {
     EXPECT_EQ(reals(q, "TNMASS", 55, 1), (std::vector<double>{0}));
 }
 
-TEST_F(QorReaderTest, RecordsOfLaterVersionsAreRefused) {
-    struct Case {
-        const char* record;
-        const char* name;
-    };
-    const Case cases[] = {
-        {"GIMPER 1 1 0.001 0.002\n", "GIMPER"},
-        {"GELIMP 100 1\n", "GELIMP"},
-        {"BANANA\n", "BANANA"},
-        {"REFINE 2 100\n", "REFINE"},
-        {"LOAFIELD 1 2 3\n", "LOAFIELD"},
-    };
+TEST_F(QorReaderTest, HingeConversionIsRefused) {
     unit_capture(kTerminalOut);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QorModel q(std::string(kModel) + c.record);
-        EXPECT_EQ(q.read(), -1);
-        Lines lines = take_lines(kPrint);
-        ASSERT_GE(lines.size(), 3U);
-        EXPECT_EQ(lines[0], "");
-        EXPECT_EQ(lines[1],
-                  std::string("   ") + c.name + " records are not available in this version of Korvane");
-        EXPECT_EQ(lines.back(), "*** ERROR IN QORSTR ***");
-        EXPECT_EQ(take_lines(kTerminalOut), Lines(lines.begin(), lines.begin() + 2));
-    }
     // The hinge conversion switch.
     QorModel q(kModel);
     q.model.put("iHin2Elm", 1);

@@ -201,11 +201,15 @@ std::vector<Case> cases() {
                       "   Error during read of *BNLOAD  *  input: ",
                       "   Load Case Number                   :          1",
                       "   Node    Number (internal)          :          2"}));
-    add("imperfections", [](Parts& p) { p.extra = card("GIMPER", {1, 1, 0.001, 0.002}); },
-        with_builder({"", "   Imperfection records (GIMPER, GELIMP: QORIMP) are not available in this "
-                          "version of Korvane"}));
-    add("refinement", [](Parts& p) { p.extra = card("REFINE", {3}); },
-        with_builder({"", "   REFINE records (QORZON, REZONE) are not available in this version of Korvane"}));
+    add("short imperfection group", [](Parts& p) { p.extra = card("GIMPER", {1, 1, 0.001}); },
+        with_builder({"", "  *** ERROR IN QORIMP ***", "", "",
+                      "   Error during read of *GIMPER  *  input: ",
+                      "   Too few parameters given      :          3"}),
+        -1, {{"NIMPG", 1}});
+    // Refinement beyond the room the sizing gave fails before it writes.
+    add("refinement without room", [](Parts& p) { p.extra = card("REFINE", {3}); },
+        with_builder({"", "", " * ERROR   IN ROUTINE REZONE *", "", "",
+                      " * Wrong number of generated elements  *"}));
     return cs;
 }
 

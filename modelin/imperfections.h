@@ -1,0 +1,24 @@
+// Imperfection groups of the model input: the groups (GIMPER records) and
+// their assignment to elements (GELIMP records).
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The rows every imperfection group starts with.
+inline constexpr double kImperfectionDefaults[5] = {0.0, 0.0015, 0.001, 0.001, 0.001};
+
+// Clears MEXIMP, MIMPTY (NIMPG slots) and MELIMP (NEL), sets every TIMPER
+// row (5 reals) to the defaults, then reads up to NIMPG GIMPER records
+// (group number, type, up to five values) into the next slots and every
+// GELIMP record (element id, group number) into MELIMP (the group's slot;
+// a later record for the same element wins). IERR := -1 on failure, after
+// "*** ERROR IN QORIMP ***" and the detail.
+void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nimpg,
+            IntArray meximp, IntArray mimpty, RealView timper, ConstIntArray melex,
+            IntArray melimp, std::int64_t nel, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,653 @@
+#include "modelin/load_fields.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/kernels.h"
+#include "datastore/lists.h"
+#include "datastore/message_output.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "modelin/id_lists.h"
+#include "modelin/qor_records.h"
+#include "modelin/record_values.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kName = "LOAFIELD";
+constexpr std::int64_t kBeamPoints = 20;
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+bool is_shell(Word t) { return t == 9 || t == 24 || t == 25; }
+constexpr Word kBeam = 15;
+
+void write(int lpu, std::string_view line) {
+    if (lpu > 0) unit_write_line(lpu, line);
+}
+
+// A failure line of the geometric tests, through the message output.
+void store_failure(int lpu, std::string_view routine) {
+    std::string text = "*** ERROR IN ";
+    text += routine;
+    text += " ***";
+    MSC_0118(lpu, -1, text, "Store");
+}
+
+std::string value_line(std::string_view text, std::int64_t v) {
+    return std::string(text) + fmt::int_field(v, 10);
+}
+
+// ---- the field elements of one case and the test of a point on them ----
+
+// A triangle of a field element in its own frame: T (3×3 by columns, row i
+// the unit vector of local axis i), its first corner, and the local corners
+// (X2, 0) and (X3, Y3).
+struct Triangle {
+    std::array<double, 9> t{};
+    std::array<double, 3> origin{};
+    double x2 = 0.0, x3 = 0.0, y3 = 0.0;
+};
+
+struct FieldElement {
+    std::int64_t elem = 0;
+    std::int64_t order = 0;  // place in the field list
+    int ntri = 0;
+    std::array<Triangle, 2> tri{};
+    std::array<double, 3> normal{};
+};
+
+std::array<double, 3> node_point(RealView tcoord, std::int64_t node) {
+    return {tcoord[3 * (node - 1) + 1], tcoord[3 * (node - 1) + 2], tcoord[3 * (node - 1) + 3]};
+}
+
+// The local frame of the triangle A, B, C: x along A→B, z along the normal.
+bool make_triangle(const std::array<double, 3>& a, const std::array<double, 3>& b,
+                   const std::array<double, 3>& c, Triangle& tri) {
+    std::array<double, 3> zero{}, d2{}, d3{}, n{};
+    for (int k = 0; k < 3; ++k) {
+        d2[static_cast<std::size_t>(k)] = b[static_cast<std::size_t>(k)] - a[static_cast<std::size_t>(k)];
+        d3[static_cast<std::size_t>(k)] = c[static_cast<std::size_t>(k)] - a[static_cast<std::size_t>(k)];
+    }
+    n = {d2[1] * d3[2] - d2[2] * d3[1], d2[2] * d3[0] - d2[0] * d3[2],
+         d2[0] * d3[1] - d2[1] * d3[0]};
+    int st = 0;
+    NODTRA(RealView{std::span<double>(zero)}, RealView{std::span<double>(d2)},
+           RealView{std::span<double>(n)}, RealView{std::span<double>(tri.t)}, 0, 0, st);
+    if (st != 0) return false;
+    const auto local = [&](const std::array<double, 3>& v, int i) {
+        return tri.t[static_cast<std::size_t>(i)] * v[0] + tri.t[static_cast<std::size_t>(3 + i)] * v[1] +
+               tri.t[static_cast<std::size_t>(6 + i)] * v[2];
+    };
+    tri.origin = a;
+    tri.x2 = local(d2, 0);
+    tri.x3 = local(d3, 0);
+    tri.y3 = local(d3, 1);
+    return tri.x2 != 0.0 && tri.y3 != 0.0;
+}
+
+bool on_triangle(const Triangle& tri, const std::array<double, 3>& p, double tol) {
+    const double v[3] = {p[0] - tri.origin[0], p[1] - tri.origin[1], p[2] - tri.origin[2]};
+    double l[3];
+    for (int i = 0; i < 3; ++i)
+        l[i] = tri.t[static_cast<std::size_t>(i)] * v[0] + tri.t[static_cast<std::size_t>(3 + i)] * v[1] +
+               tri.t[static_cast<std::size_t>(6 + i)] * v[2];
+    double lambda[3];
+    return std::abs(l[2]) <= tol && BARYIN(tri.x2, tri.x3, tri.y3, l[0], l[1], lambda);
+}
+
+// The field elements of a case with a grid over their boxes, so that a
+// point is tested against the field elements near it only; candidates are
+// kept in field order, so the first one that holds a point is the first of
+// the field list.
+class FieldCover {
+public:
+    // False (after the failure line) when a field element cannot hold
+    // points: fewer than three or more than four nodes, or no frame.
+    bool build(ConstIntArray field, std::int64_t nfield, ConstIntArray mnpc, ConstIntArray mpmnpc,
+               RealView tcoord, double tol, int lpu) {
+        tol_ = tol;
+        std::vector<char> seen;
+        for (std::int64_t k = 1; k <= nfield; ++k) {
+            const std::int64_t e = iw_at(field, k);
+            if (static_cast<std::int64_t>(seen.size()) <= e) seen.resize(static_cast<std::size_t>(e) + 1, 0);
+            if (seen[static_cast<std::size_t>(e)] != 0) continue;  // a repeat holds nothing new
+            seen[static_cast<std::size_t>(e)] = 1;
+            const std::int64_t first = iw_at(mpmnpc, e), nn = iw_at(mpmnpc, e + 1) - first;
+            FieldElement f;
+            f.elem = e;
+            f.order = std::ssize(elems_);
+            if (nn < 3 || nn > 4) {
+                store_failure(lpu, "LOA_0403");
+                return false;
+            }
+            std::array<std::array<double, 3>, 4> p{};
+            for (std::int64_t i = 0; i < nn; ++i)
+                p[static_cast<std::size_t>(i)] = node_point(tcoord, iw_at(mnpc, first + i));
+            if (!make_triangle(p[0], p[1], p[2], f.tri[0])) {
+                store_failure(lpu, "TRITRAN");
+                store_failure(lpu, "LOA_0403");
+                return false;
+            }
+            f.ntri = 1;
+            if (nn == 4) {
+                if (!make_triangle(p[0], p[2], p[3], f.tri[1])) {
+                    store_failure(lpu, "TRITRAN");
+                    store_failure(lpu, "LOA_0403");
+                    return false;
+                }
+                f.ntri = 2;
+            }
+            // The normal from the first three nodes.
+            for (int k = 0; k < 3; ++k) f.normal[static_cast<std::size_t>(k)] = f.tri[0].t[static_cast<std::size_t>(3 * k + 2)];
+            std::array<double, 3> lo = p[0], hi = p[0];
+            for (std::int64_t i = 1; i < nn; ++i)
+                for (std::size_t k = 0; k < 3; ++k) {
+                    lo[k] = std::min(lo[k], p[static_cast<std::size_t>(i)][k]);
+                    hi[k] = std::max(hi[k], p[static_cast<std::size_t>(i)][k]);
+                }
+            double extent = 0.0;
+            for (std::size_t k = 0; k < 3; ++k) extent = std::max(extent, hi[k] - lo[k]);
+            const double margin = std::abs(tol) + 1e-6 * (1.0 + extent);
+            for (std::size_t k = 0; k < 3; ++k) {
+                lo[k] -= margin;
+                hi[k] += margin;
+            }
+            cell_ = std::max(cell_, extent + 2.0 * margin);
+            elems_.push_back(f);
+            lo_.push_back(lo);
+            hi_.push_back(hi);
+        }
+        if (!(cell_ > 0.0)) cell_ = 1.0;
+        for (std::size_t i = 0; i < elems_.size(); ++i) {
+            const auto a = cell_of(lo_[i]), b = cell_of(hi_[i]);
+            for (std::int64_t x = a[0]; x <= b[0]; ++x)
+                for (std::int64_t y = a[1]; y <= b[1]; ++y)
+                    for (std::int64_t z = a[2]; z <= b[2]; ++z)
+                        grid_[key({x, y, z})].push_back(static_cast<std::int32_t>(i));
+        }
+        return true;
+    }
+
+    // The first field element that holds P, or nothing.
+    const FieldElement* find(const std::array<double, 3>& p) const {
+        const auto it = grid_.find(key(cell_of(p)));
+        if (it == grid_.end()) return nullptr;
+        for (const std::int32_t i : it->second) {
+            const auto& lo = lo_[static_cast<std::size_t>(i)];
+            const auto& hi = hi_[static_cast<std::size_t>(i)];
+            if (p[0] < lo[0] || p[0] > hi[0] || p[1] < lo[1] || p[1] > hi[1] || p[2] < lo[2] ||
+                p[2] > hi[2])
+                continue;
+            const FieldElement& f = elems_[static_cast<std::size_t>(i)];
+            for (int t = 0; t < f.ntri; ++t)
+                if (on_triangle(f.tri[static_cast<std::size_t>(t)], p, tol_)) return &f;
+        }
+        return nullptr;
+    }
+
+    bool empty() const { return elems_.empty(); }
+
+private:
+    std::array<std::int64_t, 3> cell_of(const std::array<double, 3>& p) const {
+        std::array<std::int64_t, 3> c{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double v = std::floor(p[k] / cell_);
+            c[k] = static_cast<std::int64_t>(std::clamp(v, -1.0e15, 1.0e15));
+        }
+        return c;
+    }
+    static std::uint64_t key(const std::array<std::int64_t, 3>& c) {
+        std::uint64_t h = static_cast<std::uint64_t>(c[0]) * 0x9E3779B97F4A7C15ULL;
+        h ^= static_cast<std::uint64_t>(c[1]) * 0xC2B2AE3D27D4EB4FULL + (h << 6) + (h >> 2);
+        h ^= static_cast<std::uint64_t>(c[2]) * 0x165667B19E3779F9ULL + (h << 6) + (h >> 2);
+        return h;
+    }
+
+    double tol_ = 0.0, cell_ = 0.0;
+    std::vector<FieldElement> elems_;
+    std::vector<std::array<double, 3>> lo_, hi_;
+    // Hash of a cell to the field elements whose boxes reach into it; cells
+    // that share a hash only add candidates, which the box test removes.
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grid_;
+};
+
+// ---- the arrays of one call ----
+
+struct Fields {
+    std::int64_t nldcs, nelloa, nma;
+    IntArray mexloa, mlotyp;
+    RealView disloa, surloa;
+    ConstIntArray mnpc, mpmnpc;
+    RealView tcoord;
+    ConstIntArray melmat, mexmat, melex, meltyp;
+    std::vector<Word> flags;
+
+    std::int64_t at(std::int64_t c, std::int64_t e) const { return ((c - 1) * nelloa + (e - 1)) * 6; }
+    Word& kind(std::int64_t c, std::int64_t e) { return iw_at(mlotyp, (c - 1) * nelloa + e); }
+};
+
+void header(int lpu) { write(lpu, "   Error during read of \"LOAFIELD\" input "); }
+
+void star(int lpu) { write(lpu, "   Error during read of *LOAFIELD*  input: "); }
+
+// The elements whose material is one of the ids VALS(1..N); no ids: every
+// element.
+bool Pro_Mat2ElmNo2(RealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
+                    int& ierr) {
+    out.clear();
+    if (n == 0) {
+        for (std::int64_t e = 1; e <= f.nelloa; ++e) out.push_back(static_cast<Word>(e));
+        return true;
+    }
+    IdPositionIndex mats(f.mexmat, f.nma);
+    std::vector<std::vector<Word>> of(static_cast<std::size_t>(f.nma) + 1);
+    for (std::int64_t e = 1; e <= f.nelloa; ++e) {
+        const Word m = iw_at(f.melmat, e);
+        if (m >= 1 && m <= f.nma) of[static_cast<std::size_t>(m)].push_back(static_cast<Word>(e));
+    }
+    for (std::int64_t k = 1; k <= n; ++k) {
+        const std::int64_t id = record_int64(vals[k]);
+        const std::int64_t m = id >= 1 && id <= INT32_MAX ? mats.find(static_cast<Word>(id)) : 0;
+        if (m == 0) {
+            fail(lpu, "Pro_Mat2ElmNo2", ierr);
+            star(lpu);
+            write(lpu, value_line("   Nonexistent Material    ID    : ", id));
+            ierr = -1;
+            return false;
+        }
+        const auto& list = of[static_cast<std::size_t>(m)];
+        out.insert(out.end(), list.begin(), list.end());
+    }
+    return true;
+}
+
+// The elements whose ids are VALS(1..N); no ids: every element.
+bool element_list(RealView vals, std::int64_t n, Fields& f, std::vector<Word>& out, int lpu,
+                  int& ierr) {
+    out.assign(static_cast<std::size_t>(std::max(n, f.nelloa)) + 1, 0);
+    std::int64_t nout = 0;
+    int st = 0;
+    Pro_Elm2ElmNo(vals, n, kName, f.melex, f.nelloa, nout, IntArray(out), lpu, st);
+    if (st != 0) {
+        ierr = -1;
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(nout));
+    return true;
+}
+
+// The unit normal of the first three nodes of element E (TRAN3P).
+bool element_normal(std::int64_t e, const Fields& f, std::array<double, 3>& n) {
+    const std::int64_t first = iw_at(f.mpmnpc, e);
+    std::array<double, 9> t{};
+    int st = 0;
+    TRAN3P(f.tcoord.from(3 * (iw_at(f.mnpc, first) - 1) + 1),
+           f.tcoord.from(3 * (iw_at(f.mnpc, first + 1) - 1) + 1),
+           f.tcoord.from(3 * (iw_at(f.mnpc, first + 2) - 1) + 1), RealView{std::span<double>(t)},
+           0, st);
+    n = {t[2], t[5], t[8]};
+    return st == 0;
+}
+
+// List kind 10: every flagged shell and beam on the field elements.
+bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover& cover,
+                       Fields& f, int lpu, int& ierr) {
+    std::vector<std::array<double, 3>> pts;
+    for (std::int64_t e = 1; e <= f.nelloa; ++e) {
+        if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
+        const Word type = iw_at(f.meltyp, e);
+        const std::int64_t first = iw_at(f.mpmnpc, e), nn = iw_at(f.mpmnpc, e + 1) - first;
+        if (is_shell(type)) {
+            if (nn < 3) continue;
+            pts.assign(static_cast<std::size_t>(nn), {});
+            std::array<double, 3> mid{};
+            for (std::int64_t i = 0; i < nn; ++i) {
+                pts[static_cast<std::size_t>(i)] = node_point(f.tcoord, iw_at(f.mnpc, first + i));
+                for (std::size_t k = 0; k < 3; ++k) mid[k] += pts[static_cast<std::size_t>(i)][k];
+            }
+            for (std::size_t k = 0; k < 3; ++k) mid[k] /= static_cast<double>(nn);
+            std::int64_t on = 0;
+            const FieldElement* firstf = nullptr;
+            for (auto& p : pts) {
+                for (std::size_t k = 0; k < 3; ++k) p[k] = 0.99 * p[k] + 0.01 * mid[k];
+                if (const FieldElement* fe = cover.find(p)) {
+                    ++on;
+                    if (firstf == nullptr || fe->order < firstf->order) firstf = fe;
+                }
+            }
+            if (on == 0) continue;  // on no field element: kept
+            double r = static_cast<double>(on) / static_cast<double>(nn);
+            std::array<double, 3> n{};
+            if (!element_normal(e, f, n)) {
+                write(lpu, "Occured for   for IEL2    : " + fmt::int_field(e, 8));
+                store_failure(lpu, "MSC_0070");
+                store_failure(lpu, "LOA_0404");
+                ierr = -1;
+                return false;
+            }
+            std::array<double, 3> fn = firstf->normal;
+            int st = 0;
+            const double angle =
+                VECANG(RealView{std::span<double>(fn)}, RealView{std::span<double>(n)}, st) * 57.29578;
+            if (st != 0) {
+                store_failure(lpu, "MSC_0070");
+                store_failure(lpu, "LOA_0404");
+                ierr = -1;
+                return false;
+            }
+            if (angle > 90.0001) r = -r;
+            for (int k = 1; k <= 4; ++k) f.surloa.set(f.at(c, e) + k, r * v);
+            f.kind(c, e) = 2;
+        } else if (type == kBeam && nn == 2) {
+            const auto a = node_point(f.tcoord, iw_at(f.mnpc, first));
+            const auto b = node_point(f.tcoord, iw_at(f.mnpc, first + 1));
+            std::array<double, 3 * kBeamPoints> pv{}, vals{};
+            for (std::size_t k = 0; k < 3; ++k) {
+                const double m = 0.5 * (a[k] + b[k]);
+                pv[k] = 0.99 * a[k] + 0.01 * m;
+                pv[3 + k] = 0.99 * b[k] + 0.01 * m;
+            }
+            RealView p{std::span<double>(pv)};
+            LFINIT(kBeamPoints, p);
+            std::int64_t on = 0;
+            for (std::int64_t i = 0; i < kBeamPoints; ++i) {
+                const std::array<double, 3> q = {pv[static_cast<std::size_t>(3 * i)],
+                                                 pv[static_cast<std::size_t>(3 * i + 1)],
+                                                 pv[static_cast<std::size_t>(3 * i + 2)]};
+                if (const FieldElement* fe = cover.find(q)) {
+                    ++on;
+                    for (std::size_t k = 0; k < 3; ++k)
+                        vals[static_cast<std::size_t>(3 * i) + k] = fe->normal[k];
+                }
+            }
+            if (on == 0) continue;
+            std::array<double, 6> eqv{};
+            int st = 0;
+            Int2EndVal(p, kBeamPoints, RealView{std::span<double>(vals)},
+                       RealView{std::span<double>(eqv)}, lpu, st);
+            if (st != 0) {
+                store_failure(lpu, "LOA_0406");
+                ierr = -1;
+                return false;
+            }
+            for (std::size_t k = 0; k < 6; ++k)
+                f.disloa.set(f.at(c, e) + static_cast<std::int64_t>(k) + 1, factor * v * eqv[k]);
+            f.kind(c, e) = 0;
+        }
+    }
+    return true;
+}
+
+// Applies (KIND 2) or removes (KIND 3) the field of one definition with the
+// record's values from value 3 on (REC, N of them).
+bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec, std::int64_t n,
+                    int kind, Fields& f, double factor, int lpu, int& ierr) {
+    const auto failed = [&](std::string_view detail, std::int64_t value) {
+        fail(lpu, "Pro_LoaField_1 ", ierr);
+        if (!detail.empty()) write(lpu, value_line(detail, value));
+        ierr = -1;
+        return false;
+    };
+    const double load_type = def.size() >= 1 ? def[0] : 0.0;
+    const double field_type = def.size() >= 2 ? def[1] : 0.0;
+    if (record_int64(load_type) != -1)
+        return failed("   Illegal Load Type                     : ", record_int64(load_type));
+    if (record_int64(field_type) != -1)
+        return failed("   Illegal Field Type                    : ", record_int64(field_type));
+    const double v = def.size() >= 3 ? def[2] : 0.0;
+    std::vector<double> ids(def.begin() + std::min<std::ptrdiff_t>(3, std::ssize(def)), def.end());
+    std::vector<Word> field;
+    if (!element_list(RealView{std::span<double>(ids)}, std::ssize(ids), f, field, lpu, ierr))
+        return failed("", 0);
+    if (field.empty()) return true;
+
+    // Pro_LoaField_2: the same targets for every field element.
+    const auto failed2 = [&](std::string_view detail, std::int64_t value) {
+        fail(lpu, "Pro_LoaField_2 ", ierr);
+        if (!detail.empty()) write(lpu, value_line(detail, value));
+        ierr = -1;
+        return failed("", 0);
+    };
+    const std::int64_t list = record_int64(rec[1]);
+    std::vector<Word> targets;
+    if (list == 1 || list == 2) {
+        const RealView tail = rec.from(2);
+        const bool ok = list == 1 ? element_list(tail, n - 1, f, targets, lpu, ierr)
+                                  : Pro_Mat2ElmNo2(tail, n - 1, f, targets, lpu, ierr);
+        if (!ok) return failed2("", 0);
+        // Each field element sets the same values in turn: once is the same.
+        for (const Word e : targets) {
+            if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
+            const Word type = iw_at(f.meltyp, e);
+            if (is_shell(type)) {
+                for (int k = 1; k <= 4; ++k) f.surloa.set(f.at(c, e) + k, kind == 2 ? v : 0.0);
+                f.kind(c, e) = kind == 2 ? 2 : 0;
+            } else if (type == kBeam && kind == 3) {
+                for (int k = 1; k <= 6; ++k) f.disloa.set(f.at(c, e) + k, 0.0);
+                f.kind(c, e) = 0;
+            }
+        }
+        return true;
+    }
+    if (list == 10) {
+        if (kind != 2) return true;
+        // The field elements are looked at only when a target can lie on
+        // them: a flagged shell of three nodes or more, or a flagged beam of
+        // two.
+        bool targets_any = false;
+        for (std::int64_t e = 1; e <= f.nelloa && !targets_any; ++e) {
+            if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
+            const Word type = iw_at(f.meltyp, e);
+            const std::int64_t nn = iw_at(f.mpmnpc, e + 1) - iw_at(f.mpmnpc, e);
+            targets_any = (is_shell(type) && nn >= 3) || (type == kBeam && nn == 2);
+        }
+        if (!targets_any) return true;
+        FieldCover cover;
+        if (!cover.build(IntArray(field), std::ssize(field), f.mnpc, f.mpmnpc, f.tcoord,
+                         n >= 2 ? rec[2] : 0.0, lpu)) {
+            ierr = -1;
+            return failed2("", 0);
+        }
+        if (!apply_by_geometry(c, v, factor, cover, f, lpu, ierr)) return failed2("", 0);
+        return true;
+    }
+    return failed2("   Illegal List Type                     : ", list);
+}
+
+}  // namespace
+
+bool BARYIN(double x2, double x3, double y3, double x, double y, double lambda[3]) {
+    lambda[0] = lambda[1] = lambda[2] = 0.0;
+    if (y < -1e-6) return false;
+    lambda[2] = y / y3;
+    lambda[1] = x / x2 - y * x3 / (x2 * y3);
+    lambda[0] = 1.0 - lambda[1] - lambda[2];
+    return lambda[0] > -1e-12 && lambda[1] > -1e-12 && lambda[2] > -1e-12;
+}
+
+void LFINIT(std::int64_t n, RealView p) {
+    if (n < 2) return;
+    const double a[3] = {p[1], p[2], p[3]}, b[3] = {p[4], p[5], p[6]};
+    for (std::int64_t k = n; k >= 1; --k) {
+        const double r = static_cast<double>(k - 1) / static_cast<double>(n - 1);
+        for (int i = 0; i < 3; ++i) p.set(3 * (k - 1) + i + 1, a[i] + r * (b[i] - a[i]));
+    }
+}
+
+void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu, int& ierr) {
+    const double len = n >= 1 ? DIST3D(p, p.from(3 * (n - 1) + 1)) : 0.0;
+    if (!(len >= 1e-30)) {
+        write(lpu, "");
+        write(lpu, "  Zero Length              ");
+        fail(lpu, "Int2EndVal", ierr);
+        ierr = -1;
+        return;
+    }
+    std::vector<double> xpos(static_cast<std::size_t>(n));
+    for (std::int64_t k = 1; k <= n; ++k)
+        xpos[static_cast<std::size_t>(k - 1)] = DIST3D(p, p.from(3 * (k - 1) + 1));
+    std::array<double, 12> fint{};
+    int st = 0;
+    LDCONV(len, n, RealView{std::span<double>(xpos)}, vals, 1, RealView{std::span<double>(fint)},
+           eqv, lpu, st);
+    if (st != 0) {
+        fail(lpu, "Int2EndVal", ierr);
+        ierr = -1;
+    }
+}
+
+void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
+                  IntArray mexloa, IntArray mlotyp, std::int64_t nelloa, RealView disloa,
+                  RealView surloa, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                  ConstIntArray melmat, ConstIntArray mexmat, std::int64_t nma,
+                  ConstIntArray melex, ConstIntArray meltyp, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "Pro_LoaField ";
+    if (count_records(kName, mfirst, mlast, recs) == 0) return;
+    nldcs = std::max<std::int64_t>(nldcs, 0);
+    nelloa = std::max<std::int64_t>(nelloa, 0);
+    nma = std::max<std::int64_t>(nma, 0);
+
+    const auto failed = [&](bool quoted, std::string_view detail, std::int64_t value) {
+        fail(lpu, kRoutine, ierr);
+        if (quoted) header(lpu);
+        else star(lpu);
+        write(lpu, value_line(detail, value));
+        ierr = -1;
+    };
+    // 2. The load cases the working tables can hold.
+    if (nldcs > kFieldCases) {
+        failed(false, "   Too many load cases           : ", nldcs);
+        write(lpu, value_line("   Max available                 : ", kFieldCases));
+        return;
+    }
+    require_elements(kRoutine, nldcs, ssize_of(mexloa));
+    for (ConstIntArray a : {melex, meltyp, melmat}) require_elements(kRoutine, nelloa, ssize_of(a));
+    require_elements(kRoutine, nelloa + 1, ssize_of(mpmnpc));
+    require_elements(kRoutine, nma, ssize_of(mexmat));
+    const std::int64_t words = count_product(kRoutine, 6 * nelloa, nldcs);
+    require_elements(kRoutine, words, disloa.size());
+    require_elements(kRoutine, words, surloa.size());
+    require_elements(kRoutine, count_product(kRoutine, nelloa, nldcs), ssize_of(mlotyp));
+
+    // 1. The cases in use.
+    std::int64_t used = nldcs;
+    std::unordered_map<Word, std::int64_t> column;
+    for (std::int64_t c = 1; c <= nldcs; ++c) {
+        if (iw_at(mexloa, c) == 0) {
+            used = c - 1;
+            break;
+        }
+        column.emplace(iw_at(mexloa, c), c);
+    }
+    Fields f{nldcs, nelloa, nma, mexloa, mlotyp, disloa, surloa, mnpc, mpmnpc, tcoord,
+             melmat, mexmat, melex, meltyp, std::vector<Word>(static_cast<std::size_t>(nelloa) + 1, 1)};
+    std::vector<std::vector<double>> defs(static_cast<std::size_t>(nldcs) + 1);
+    std::vector<double> factors(static_cast<std::size_t>(nldcs) + 1, 0.0);
+    std::int64_t stored = 0;
+
+    // The column of an existing case; 0 after the failure lines.
+    const auto existing = [&](const StoredRecord& r) -> std::int64_t {
+        const std::int64_t id = r.i64(1);
+        if (id < 1) {
+            failed(true, "   Illegal Load Case ID                  : ", id);
+            return 0;
+        }
+        const auto it = id <= INT32_MAX ? column.find(static_cast<Word>(id)) : column.end();
+        if (it == column.end()) {
+            failed(true, "   Nonexistent LoaField Case             : ", id);
+            return 0;
+        }
+        return it->second;
+    };
+
+    // 3. Definitions; 4. beam factors; 5. selections; 6. applications.
+    bool ok = true, selected = false;
+    for (int pass = 1; pass <= 4 && ok; ++pass) {
+        walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            const std::int64_t kind = r.i64(2);
+            if (pass == 1 && r.n < 3) {
+                failed(false, "   Too few parameters given      : ", r.n);
+                return ok = false;
+            }
+            if (pass == 1 && kind == 1) {
+                if (r.n < 4) {
+                    failed(false, "   Too few parameters given      : ", r.n);
+                    return ok = false;
+                }
+                const std::int64_t id = r.i64(1);
+                if (id < 1) {
+                    failed(true, "   Illegal Load Case ID                  : ", id);
+                    return ok = false;
+                }
+                if (id > INT32_MAX || column.count(static_cast<Word>(id)) != 0) {
+                    failed(true, "   LoaField already defined for loadcase : ", id);
+                    return ok = false;
+                }
+                if (used >= nldcs) {
+                    failed(true, "   No free load case column, room for    : ", nldcs);
+                    return ok = false;
+                }
+                if (stored + r.n - 2 > kFieldValues) {
+                    failed(true, "   Too many field values, room for       : ", kFieldValues);
+                    return ok = false;
+                }
+                ++used;
+                iw_at(mexloa, used) = static_cast<Word>(id);
+                column.emplace(static_cast<Word>(id), used);
+                auto& def = defs[static_cast<std::size_t>(used)];
+                for (std::int64_t k = 3; k <= r.n; ++k) def.push_back(r.v(k));
+                stored += r.n - 2;
+            } else if (pass == 2 && kind == 4) {
+                const std::int64_t c = existing(r);
+                if (c == 0) return ok = false;
+                factors[static_cast<std::size_t>(c)] = r.v(3);
+            } else if (pass == 3 && kind == 5) {
+                if (existing(r) == 0) return ok = false;
+                if (!selected) std::fill(f.flags.begin(), f.flags.end(), 0);
+                selected = true;
+                if (r.i64(3) == 1) {
+                    std::vector<Word> list;
+                    std::vector<double> ids;
+                    for (std::int64_t k = 4; k <= r.n; ++k) ids.push_back(r.v(k));
+                    if (!element_list(RealView{std::span<double>(ids)}, std::ssize(ids), f, list,
+                                      lpu, ierr)) {
+                        fail(lpu, kRoutine, ierr);
+                        ierr = -1;
+                        return ok = false;
+                    }
+                    for (const Word e : list) f.flags[static_cast<std::size_t>(e)] = 1;
+                }
+            } else if (pass == 4 && (kind == 2 || kind == 3)) {
+                if (r.n < 4) {
+                    failed(false, "   Too few parameters given      : ", r.n);
+                    return ok = false;
+                }
+                const std::int64_t c = existing(r);
+                if (c == 0) return ok = false;
+                std::vector<double> rest;
+                for (std::int64_t k = 3; k <= r.n; ++k) rest.push_back(r.v(k));
+                if (!Pro_LoaField_1(c, defs[static_cast<std::size_t>(c)],
+                                    RealView{std::span<double>(rest)}, std::ssize(rest),
+                                    static_cast<int>(kind), f, factors[static_cast<std::size_t>(c)],
+                                    lpu, ierr)) {
+                    fail(lpu, kRoutine, ierr);
+                    ierr = -1;
+                    return ok = false;
+                }
+            }
+            return true;
+        });
+    }
+}
+
+}  // namespace korvane

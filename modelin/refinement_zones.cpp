@@ -1,0 +1,694 @@
+#include "modelin/refinement_zones.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/kernels.h"
+#include "datastore/lists.h"
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "foreign/member_loads.h"
+#include "modelin/qor_records.h"
+#include "workers/imperfections.h"
+
+namespace korvane {
+namespace {
+
+constexpr Word kBeam = 15;
+constexpr Word kConnected = 111111;
+// The shortest beam that can be split: 1e-5 in single precision.
+constexpr double kShortest = static_cast<double>(1.0e-5f);
+constexpr double kVertical = static_cast<double>(1.0e-10f);
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+void write(int lpu, std::string_view line) {
+    if (lpu > 0) unit_write_line(lpu, line);
+}
+
+// QORZON's routine line first, then the star head and the detail.
+void zone_failure(std::string_view text, std::int64_t value, int lpu, int& ierr) {
+    read_failure("QORZON", "REFINE", text, value, lpu, ierr);
+}
+
+// REZONE's routine line after two empty lines.
+void rezone_line(int lpu, int& ierr) {
+    write(lpu, "");
+    write(lpu, "");
+    fail_old(lpu, "REZONE", ierr);
+}
+
+// The routine line and one detail line after two empty lines.
+void rezone_failure(std::string_view detail, int lpu, int& ierr) {
+    rezone_line(lpu, ierr);
+    write(lpu, "");
+    write(lpu, "");
+    write(lpu, detail);
+}
+
+// True when an id other than 0 occurs twice among IDS(1..N); rows not
+// filled (id 0) are not counted.
+bool has_repeats(ConstIntArray ids, std::int64_t n) {
+    std::vector<Word> v;
+    v.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    for (std::int64_t k = 1; k <= n; ++k)
+        if (iw_at(ids, k) != 0) v.push_back(iw_at(ids, k));
+    std::sort(v.begin(), v.end());
+    return std::adjacent_find(v.begin(), v.end()) != v.end();
+}
+
+bool repeats_reported(ConstIntArray mnpex, std::int64_t nnp, ConstIntArray melex,
+                      std::int64_t nel, int lpu, int& ierr) {
+    if (has_repeats(mnpex, nnp)) {
+        rezone_failure(" * Multiple occurence of external node number *", lpu, ierr);
+        return true;
+    }
+    if (has_repeats(melex, nel)) {
+        rezone_failure(" * Multiple occurence of external element number *", lpu, ierr);
+        return true;
+    }
+    return false;
+}
+
+std::string two_numbers(std::string_view text, std::int64_t a, std::int64_t b) {
+    std::string line(text);
+    line += fmt::int_field(a, 10);
+    line += fmt::int_field(b, 10);
+    return line;
+}
+
+// The named arrays and parameters of the work array, found by name right
+// before each step; a failed look-up leaves the status negative and gives
+// an empty array.
+class Arrays {
+public:
+    Arrays(IntArray iw, IntArray mstru, int lpu, int& st) : iw_(iw), mstru_(mstru), lpu_(lpu), st_(st) {}
+    bool ok() const { return st_ == 0; }
+    IntArray ints(std::string_view name) {
+        std::int64_t pos = 0, len = 0;
+        if (!locate(name, pos, len) || len == 0) return {};
+        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    }
+    RealView reals(std::string_view name) {
+        std::int64_t pos = 0, len = 0;
+        if (!locate(name, pos, len) || len == 0) return {};
+        return RealView(iw_, pos, len);
+    }
+    bool exists(std::string_view name) const { return DMSINQ(iw_, name, 3) > 0; }
+    std::int64_t get(std::string_view name) {
+        if (!ok()) return 0;
+        return GTSTRU(mstru_, name, lpu_, st_);
+    }
+    void put(std::string_view name, std::int64_t value) {
+        if (ok()) PTSTRU(mstru_, name, static_cast<Word>(value), lpu_, st_);
+    }
+
+private:
+    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) {
+        if (!ok()) return false;
+        pos = ARGTIP(iw_, name, lpu_, st_);
+        if (!ok()) return false;
+        len = ARSIZE(iw_, name, lpu_, st_);
+        return ok();
+    }
+    IntArray iw_;
+    IntArray mstru_;
+    int lpu_;
+    int& st_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- QORZON
+
+void QORZON(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
+            IntArray meldiv, ConstIntArray melex, ZoneSettings& zones, int lpu, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("QORZON", nel, ssize_of(meldiv));
+    require_elements("QORZON", nel, ssize_of(melex));
+    IFILL(meldiv, 1, nel, 1);
+    zones.offset = 0;
+    std::optional<IdPositionIndex> elements;
+    const bool known = walk_records("REFINE", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n < 1) return true;
+        const std::int64_t parts = r.i64(1);
+        if (parts == -987) {
+            zones.offset = r.i64(2);
+            return true;
+        }
+        const std::optional<Word> div = r.i(1);
+        if (!div) {
+            bad_integer("QORZON", "REFINE", 1, lpu, ierr);
+            return false;
+        }
+        if (r.n == 1) {
+            IFILL(meldiv, 1, nel, *div);
+            return true;
+        }
+        if (!elements) elements.emplace(melex, nel);
+        for (std::int64_t k = 2; k <= r.n; ++k) {
+            const std::int64_t id = r.i64(k);
+            if (id < 1) {
+                zone_failure("   Illegal element ID number    : ", id, lpu, ierr);
+                return false;
+            }
+            const std::int64_t e = id <= INT32_MAX ? elements->find(static_cast<Word>(id)) : 0;
+            if (e == 0) {
+                zone_failure("   Nonexisting element ID       : ", id, lpu, ierr);
+                return false;
+            }
+            iw_at(meldiv, e) = *div;
+        }
+        return true;
+    });
+    if (!known) {
+        fail(lpu, "QORZON", ierr);
+        ierr = -1;
+    }
+}
+
+// ---------------------------------------------------------------- REZONE
+
+void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray mparnt,
+            IntArray mnpc, IntArray mpmnpc, IntArray meltyp, ConstIntArray melloc,
+            IntArray melecc, IntArray melimp, IntArray melex, IntArray mnpex, IntArray mnelnp,
+            IntArray melnp, ConstIntArray meldiv, RealView zloc, RealView tcoord, RealView ecc,
+            std::int64_t necw, std::int64_t& nelzon, std::int64_t& nnpzon, IntArray mimpty,
+            RealView timper, std::int64_t iaddex, IntArray meximp, std::int64_t& nimpg,
+            const ZoneSettings& zones, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "REZONE";
+    const std::int64_t nel0 = std::max<std::int64_t>(nel, 0);
+    const std::int64_t nnp0 = std::max<std::int64_t>(nnp, 0);
+    const std::int64_t room_el = std::max<std::int64_t>(nelzon, 0);
+    const std::int64_t room_np = std::max<std::int64_t>(nnpzon, 0);
+    const std::int64_t room_g = std::max<std::int64_t>(nimpg, 0);
+    const std::int64_t nelt = nel0 + room_el, nnpt = nnp0 + room_np;
+    for (ConstIntArray a : {ConstIntArray(mparnt), ConstIntArray(meltyp), ConstIntArray(melimp),
+                            ConstIntArray(melex), meldiv})
+        require_elements(kRoutine, nelt, ssize_of(a));
+    require_elements(kRoutine, nel0, ssize_of(melloc));
+    require_elements(kRoutine, nelt + 1, ssize_of(mpmnpc));
+    for (ConstIntArray a : {ConstIntArray(mnpex), ConstIntArray(mnelnp)})
+        require_elements(kRoutine, nnpt, ssize_of(a));
+    require_elements(kRoutine, count_product(kRoutine, nnpt, std::max<std::int64_t>(mxelnp, 0)),
+                     ssize_of(melnp));
+    require_elements(kRoutine, count_product(kRoutine, 3, nnpt), tcoord.size());
+    for (ConstIntArray a : {ConstIntArray(meximp), ConstIntArray(mimpty)})
+        require_elements(kRoutine, room_g, ssize_of(a));
+    require_elements(kRoutine, count_product(kRoutine, 5, room_g), timper.size());
+    // The node words of the parts follow the last element's.
+    const std::int64_t words0 = nel0 >= 1 ? iw_at(mpmnpc, nel0 + 1) - 1 : 0;
+    const std::int64_t room_words = std::min(ssize_of(mnpc), ssize_of(melecc));
+
+    // 1. No parents yet; the groups in use.
+    IFILL(mparnt, 1, nelt, 0);
+    std::int64_t used_g = room_g;
+    for (std::int64_t g = 1; g <= room_g; ++g)
+        if (iw_at(meximp, g) == 0) {
+            used_g = g - 1;
+            break;
+        }
+
+    // 2. Repeated ids.
+    if (repeats_reported(mnpex, nnp0, melex, nel0, lpu, ierr)) return;
+
+    // 3. The splitting.
+    std::int64_t made_el = 0, made_np = 0, made_g = 0;
+    std::array<double, 6> xend{};
+    std::array<double, 9> tv{};
+    std::array<double, 3> p3v{};
+    RealView x{std::span<double>(xend)}, t{std::span<double>(tv)}, p3{std::span<double>(p3v)};
+    std::vector<std::int64_t> nodes, elems;
+    std::vector<double> pts;
+    const auto generated = [&](std::int64_t base, std::int64_t k, std::int64_t running,
+                               std::int64_t ext, Word& out) {
+        const std::int64_t id = zones.offset <= 0 ? 100 * base + iaddex + k : zones.offset + running;
+        if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) {
+            rezone_failure(two_numbers(" * Generated id does not fit for element *", ext, id), lpu,
+                           ierr);
+            return false;
+        }
+        out = static_cast<Word>(id);
+        return true;
+    };
+    for (std::int64_t j = 1; j <= nel0; ++j) {
+        const std::int64_t n = iw_at(meldiv, j);
+        if (iw_at(meltyp, j) != kBeam || n <= 1) continue;
+        const std::int64_t ext = iw_at(melex, j);
+
+        // 3.1 End points and length.
+        int st = 0;
+        COOELM(j, x, mnpc, mpmnpc, melecc, tcoord, ecc, necw, 2, lpu, st);
+        if (st != 0) return rezone_line(lpu, ierr);
+        const double len = DIST3D(x, x.from(4));
+        if (len < kShortest) {
+            rezone_line(lpu, ierr);
+            write(lpu, two_numbers("ZERO ELEMENT LENGTH FOR ELEMENT ", j, ext));
+            return;
+        }
+
+        // 3.2 The local axes.
+        const Word loc = iw_at(melloc, j);
+        double ref[3] = {0.0, 0.0, 1.0};
+        if (loc > 0) {
+            require_index(kRoutine, 3 * static_cast<std::int64_t>(loc), zloc.size());
+            for (int k = 0; k < 3; ++k) ref[k] = zloc[3 * (loc - 1) + k + 1];
+        } else if (std::abs(x[4] - x[1]) < kVertical && std::abs(x[5] - x[2]) < kVertical) {
+            ref[1] = 1.0;
+            ref[2] = 0.0;
+        }
+        for (int k = 0; k < 3; ++k) p3.set(k + 1, x[k + 1] + ref[k]);
+        NODTRA(x, x.from(4), p3, t, 0, lpu, st);
+        if (st != 0) return rezone_line(lpu, ierr);
+
+        // Room for the parts.
+        if (made_el + n - 1 > room_el || words0 + 2 * (made_el + n - 1) > room_words)
+            return rezone_failure(" * Wrong number of generated elements  *", lpu, ierr);
+        if (made_np + n - 1 > room_np)
+            return rezone_failure(" * Wrong number of generated nodes     *", lpu, ierr);
+        if (mxelnp < 2)
+            return rezone_failure(" * Number of elements pr. node exceeds limit *", lpu, ierr);
+        const std::int64_t g = iw_at(melimp, j);
+        const bool grouped = g >= 1 && g <= room_g;
+
+        // 3.3 The new nodes, moved by the imperfection of the group.
+        const std::int64_t first = iw_at(mpmnpc, j);
+        const Word end_node = iw_at(mnpc, first + 1);
+        const Word end_ecc = iw_at(melecc, first + 1);
+        nodes.assign(static_cast<std::size_t>(n + 1), 0);
+        elems.assign(static_cast<std::size_t>(n + 1), 0);
+        pts.assign(static_cast<std::size_t>(3 * (n + 1)), 0.0);
+        for (int k = 0; k < 3; ++k) {
+            pts[static_cast<std::size_t>(k)] = x[k + 1];
+            pts[static_cast<std::size_t>(3 * n + k)] = x[k + 4];
+        }
+        for (std::int64_t k = 1; k < n; ++k) {
+            const std::int64_t node = nnp0 + made_np + 1;
+            const double r = static_cast<double>(k) / static_cast<double>(n);
+            RealView p = tcoord.from(3 * (node - 1) + 1);
+            for (int c = 1; c <= 3; ++c) p.set(c, x[c] + r * (x[c + 3] - x[c]));
+            if (grouped) {
+                IMPCOO(iw_at(mimpty, g), timper[5 * (g - 1) + 1], timper[5 * (g - 1) + 2], len, r,
+                       p, t, lpu, st);
+                if (st != 0) return rezone_line(lpu, ierr);
+            }
+            for (int c = 0; c < 3; ++c) pts[static_cast<std::size_t>(3 * k + c)] = p[c + 1];
+            ++made_np;
+            if (!generated(ext, k, made_np, ext, iw_at(mnpex, node))) return;
+            nodes[static_cast<std::size_t>(k)] = node;
+        }
+
+        // 3.3, 3.4 The new elements and their links.
+        elems[1] = j;
+        for (std::int64_t k = 2; k <= n; ++k) {
+            const std::int64_t e = nel0 + made_el + 1;
+            const std::int64_t at = iw_at(mpmnpc, e);
+            iw_at(mnpc, at) = static_cast<Word>(nodes[static_cast<std::size_t>(k - 1)]);
+            iw_at(mnpc, at + 1) =
+                k < n ? static_cast<Word>(nodes[static_cast<std::size_t>(k)]) : end_node;
+            iw_at(melecc, at) = 0;
+            iw_at(melecc, at + 1) = k < n ? 0 : end_ecc;
+            iw_at(mpmnpc, e + 1) = static_cast<Word>(at + 2);
+            iw_at(meltyp, e) = iw_at(meltyp, j);
+            iw_at(mparnt, e) = static_cast<Word>(j);
+            iw_at(melimp, e) = 0;
+            ++made_el;
+            if (!generated(ext, k, made_el, ext, iw_at(melex, e))) return;
+            elems[static_cast<std::size_t>(k)] = e;
+        }
+        iw_at(mnpc, first + 1) = static_cast<Word>(nodes[1]);
+        iw_at(melecc, first + 1) = 0;
+
+        // Elements of the new nodes; the end node now carries the last part.
+        for (std::int64_t k = 1; k < n; ++k) {
+            const std::int64_t node = nodes[static_cast<std::size_t>(k)];
+            const std::int64_t row = (node - 1) * mxelnp;
+            iw_at(mnelnp, node) = 2;
+            const std::int64_t before = elems[static_cast<std::size_t>(k)];
+            const std::int64_t after = elems[static_cast<std::size_t>(k + 1)];
+            iw_at(melnp, row + 1) = static_cast<Word>(k == 1 ? before : after);
+            iw_at(melnp, row + 2) = static_cast<Word>(k == 1 ? after : before);
+            for (std::int64_t s = 3; s <= mxelnp; ++s) iw_at(melnp, row + s) = 0;
+        }
+        if (end_node >= 1 && end_node <= nnp0) {
+            const std::int64_t row = (end_node - 1) * mxelnp;
+            std::int64_t slot = 1;
+            for (std::int64_t s = 1; s <= mxelnp; ++s)
+                if (iw_at(melnp, row + s) == j) {
+                    slot = s;
+                    break;
+                }
+            iw_at(melnp, row + slot) = static_cast<Word>(elems[static_cast<std::size_t>(n)]);
+        }
+
+        // 3.6 The groups of the parts.
+        if (!grouped) continue;
+        const Word gtype = iw_at(mimpty, g);
+        if (gtype > 2) {
+            for (std::int64_t k = 1; k <= n; ++k)
+                iw_at(melimp, elems[static_cast<std::size_t>(k)]) = 0;
+            continue;
+        }
+        const double angle = timper[5 * (g - 1) + 1], amp = timper[5 * (g - 1) + 2];
+        const Word gext = iw_at(meximp, g);
+        for (std::int64_t k = 1; k <= n; ++k) {
+            if (used_g + 1 > room_g) {
+                rezone_line(lpu, ierr);
+                write(lpu, "");
+                write(lpu, "");
+                write(lpu, " * Too many imperfection groups, room for *" + fmt::int_field(room_g, 10));
+                return;
+            }
+            const std::int64_t slot = used_g + 1;
+            const double* a = &pts[static_cast<std::size_t>(3 * (k - 1))];
+            const double* b = &pts[static_cast<std::size_t>(3 * k)];
+            const double sub = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) +
+                                         (b[1] - a[1]) * (b[1] - a[1]) +
+                                         (b[2] - a[2]) * (b[2] - a[2]));
+            const double dn = static_cast<double>(n);
+            const double bow = IMPAMP(gtype, amp, len, static_cast<double>(k - 1) * len / dn,
+                                      static_cast<double>(k) * len / dn, sub, lpu, st);
+            if (st != 0) return rezone_line(lpu, ierr);
+            ++made_g;
+            if (!generated(gext, k, made_g, ext, iw_at(meximp, slot))) return;
+            used_g = slot;
+            iw_at(mimpty, slot) = 0;
+            timper.set(5 * (slot - 1) + 1, -angle);
+            timper.set(5 * (slot - 1) + 2, bow);
+            for (int w = 3; w <= 5; ++w) timper.set(5 * (slot - 1) + w, 0.001);
+            iw_at(melimp, elems[static_cast<std::size_t>(k)]) = static_cast<Word>(slot);
+        }
+    }
+
+    // 4. The new counts.
+    nel = nel0 + made_el;
+    nnp = nnp0 + made_np;
+    nelzon = made_el;
+    nnpzon = made_np;
+    if (room_g > 0) nimpg = used_g;
+
+    // 5. A beam of no length ends the checks with a warning.
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (iw_at(meltyp, e) != kBeam) continue;
+        double len = 0.0;
+        int st = 0;
+        BEMLEN(e, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, st);
+        if (st == 0 && len < kShortest) {
+            write(lpu, two_numbers("Zero element length for element ", e, iw_at(melex, e)));
+            return;
+        }
+    }
+
+    // 6. Repeated ids again.
+    repeats_reported(mnpex, nnp, melex, nel, lpu, ierr);
+}
+
+// ---------------------------------------------------------------- copies
+
+void ZONPRP(std::int64_t nel, ConstIntArray mparnt, IntArray x, int, int&) {
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("ZONPRP", nel, ssize_of(mparnt));
+    require_elements("ZONPRP", nel, ssize_of(x));
+    for (std::int64_t i = nel; i >= 1; --i) {
+        const Word p = iw_at(mparnt, i);
+        if (p != 0) {
+            require_index("ZONPRP", p, nel);
+            iw_at(x, i) = iw_at(x, p);
+        }
+    }
+}
+
+void ZONPR3(std::int64_t nel, ConstIntArray mparnt, RealView rows, std::int64_t width, int,
+            int&) {
+    nel = std::max<std::int64_t>(nel, 0);
+    if (width < 1) return;
+    require_elements("ZONPR3", nel, ssize_of(mparnt));
+    require_elements("ZONPR3", count_product("ZONPR3", nel, width), rows.size());
+    for (std::int64_t i = nel; i >= 1; --i) {
+        const Word p = iw_at(mparnt, i);
+        if (p == 0) continue;
+        require_index("ZONPR3", p, nel);
+        for (std::int64_t k = 1; k <= width; ++k)
+            rows.set((i - 1) * width + k, rows[(p - 1) * width + k]);
+    }
+}
+
+void zone_end_fixations(std::int64_t nel, ConstIntArray mparnt, ConstIntArray mpmnpc,
+                        IntArray melfix) {
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("REZONE", nel, ssize_of(mparnt));
+    require_elements("REZONE", nel + 1, ssize_of(mpmnpc));
+    if (nel >= 1) require_elements("REZONE", iw_at(mpmnpc, nel + 1) - 1, ssize_of(melfix));
+    std::vector<char> seen(static_cast<std::size_t>(nel) + 1, 0);
+    // From the last element down, the first part met of a parent is its last.
+    for (std::int64_t i = nel; i >= 1; --i) {
+        const Word p = iw_at(mparnt, i);
+        if (p == 0) continue;
+        require_index("REZONE", p, nel);
+        const std::int64_t at = iw_at(mpmnpc, i), pend = iw_at(mpmnpc, p) + 1;
+        iw_at(melfix, at) = kConnected;
+        if (seen[static_cast<std::size_t>(p)] == 0) {
+            seen[static_cast<std::size_t>(p)] = 1;
+            iw_at(melfix, at + 1) = iw_at(melfix, pend);
+            iw_at(melfix, pend) = kConnected;
+        } else {
+            iw_at(melfix, at + 1) = kConnected;
+        }
+    }
+}
+
+void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntArray mparnt,
+            RealView disloa, int, int&) {
+    nel = std::max<std::int64_t>(nel, 0);
+    if (nldcs < 1 || nel < 1) return;
+    require_elements("ZONLOA", nel, stride);
+    require_elements("ZONLOA", nel, ssize_of(mparnt));
+    require_elements("ZONLOA", count_product("ZONLOA", 6 * stride, nldcs), disloa.size());
+    for (std::int64_t c = 1; c <= nldcs; ++c) {
+        const std::int64_t base = (c - 1) * stride * 6;
+        for (std::int64_t i = 1; i <= nel; ++i) {
+            const Word p = iw_at(mparnt, i);
+            if (p == 0) continue;
+            require_index("ZONLOA", p, nel);
+            for (int k = 1; k <= 6; ++k)
+                disloa.set(base + (i - 1) * 6 + k, disloa[base + (p - 1) * 6 + k]);
+        }
+    }
+}
+
+void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntArray mparnt,
+             ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melecc,
+             std::int64_t necw, RealView ecc, RealView disloa, RealView ends, IntArray flags,
+             int lpu, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    if (nldcs < 1 || nel < 1) return;
+    require_elements("ZonLoa2", nel, stride);
+    require_elements("ZonLoa2", nel, ssize_of(mparnt));
+    require_elements("ZonLoa2", nel, ssize_of(flags));
+    require_elements("ZonLoa2", count_product("ZonLoa2", 6 * stride, nldcs), disloa.size());
+    // The saved end points reach to the last parent.
+    Word last_parent = 0;
+    for (std::int64_t i = 1; i <= nel; ++i) last_parent = std::max(last_parent, iw_at(mparnt, i));
+    require_elements("ZonLoa2", 6 * static_cast<std::int64_t>(last_parent), ends.size());
+    std::array<double, 6> qv{};
+    RealView q{std::span<double>(qv)};
+    const auto spread = [&](RealView rows, std::int64_t p, std::int64_t target) {
+        for (int k = 1; k <= 6; ++k) q.set(k, rows[(p - 1) * 6 + k]);
+        // A parent without load gives its parts none: nothing to evaluate.
+        if (std::all_of(qv.begin(), qv.end(), [](double v) { return v == 0.0; })) {
+            for (int k = 1; k <= 6; ++k) rows.set((target - 1) * 6 + k, 0.0);
+            return true;
+        }
+        const Word one[1] = {static_cast<Word>(target)};
+        int st = 0;
+        LOA_0114(ends.from((p - 1) * 6 + 1), q, 1, ConstIntArray(one), mnpc, mpmnpc, tcoord,
+                 rows, melecc, necw, ecc, 0, lpu, st);
+        return st == 0;
+    };
+    for (std::int64_t c = 1; c <= nldcs; ++c) {
+        RealView rows = disloa.from((c - 1) * stride * 6 + 1);
+        IFILL(flags, 1, nel, 0);
+        for (std::int64_t i = 1; i <= nel; ++i) {
+            const Word p = iw_at(mparnt, i);
+            if (p == 0) continue;
+            require_index("ZonLoa2", p, nel);
+            if (!spread(rows, p, i)) {
+                fail(lpu, "ZonLoa2", ierr);
+                ierr = -1;
+                return;
+            }
+        }
+        for (std::int64_t i = 1; i <= nel; ++i) {
+            const Word p = iw_at(mparnt, i);
+            if (p == 0 || iw_at(flags, p) != 0) continue;
+            iw_at(flags, p) = 1;
+            if (!spread(rows, p, p)) {
+                fail(lpu, "ZonLoa2", ierr);
+                ierr = -1;
+                return;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- whole model
+
+bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirst,
+                 ConstIntArray mlast, std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs,
+                 std::int64_t stride, bool sesam, int lpu, int& st) {
+    const std::int64_t nelloa = stride;
+    Arrays m(iw, mstru, lpu, st);
+    // 22. The parts asked for.
+    std::int64_t nelzon = m.get("NELZON"), nnpzon = m.get("NNPZON");
+    const std::int64_t iaddex = m.get("IADDEX");
+    ZoneSettings zones;
+    bool asked = false;
+    {
+        IntArray meldiv = m.ints("MELDIV"), melex = m.ints("MELEX"), meltyp = m.ints("MELTYP");
+        if (!m.ok()) return false;
+        QORZON(recs, mfirst, mlast, nel, meldiv, melex, zones, lpu, st);
+        if (st != 0) return false;
+        for (std::int64_t e = 1; e <= nel && !asked; ++e)
+            asked = iw_at(meltyp, e) == 15 && iw_at(meldiv, e) > 1;
+    }
+    // Without room the model stays as it is, unless a beam is to be split
+    // (REZONE then refuses it).
+    if (nelzon < 1 && !asked) return true;
+    nelzon = std::max<std::int64_t>(nelzon, 0);
+    nnpzon = std::max<std::int64_t>(nnpzon, 0);
+
+    // 23. The parent map: the booked one when it has room.
+    if (!m.exists("MPARNT")) {
+        std::int64_t pos = 0;
+        ARBOOK(iw, "MPARNT", pos, nel + nelzon, "STRU", "IN", lpu, st);
+        if (st != 0) return false;
+    }
+
+    // 24. The end points of the beams before the splitting, when there is
+    // room for them.
+    bool saved = false;
+    if (ARSPAC(iw) / 2 > 6 * nel && nel > 0) {
+        std::int64_t pos = 0;
+        int booking = 0;
+        ARBOOK(iw, "TSCRA", pos, 6 * nel, "SCRA", "RE", 0, booking);
+        saved = booking == 0;
+    }
+    if (saved) {
+        IntArray mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"), melecc = m.ints("MELECC"),
+                 meltyp = m.ints("MELTYP");
+        RealView tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"), tscra = m.reals("TSCRA");
+        if (!m.ok()) return false;
+        RFILL(tscra, 6, nel, 0.0);
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            if (iw_at(meltyp, e) != 15) continue;
+            COOELM(e, tscra.from(6 * (e - 1) + 1), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu,
+                   st);
+            if (st != 0) return false;
+        }
+    }
+
+    // 25. The splitting.
+    {
+        std::int64_t nimpg = m.get("NIMPG");
+        const std::int64_t mxelnp = m.get("MXELNP");
+        IntArray mparnt = m.ints("MPARNT"), mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"),
+                 meltyp = m.ints("MELTYP"), melloc = m.ints("MELLOC"), melecc = m.ints("MELECC"),
+                 melimp = m.ints("MELIMP"), melex = m.ints("MELEX"), mnpex = m.ints("MNPEX"),
+                 mnelnp = m.ints("MNELNP"), melnp = m.ints("MELNP"), meldiv = m.ints("MELDIV"),
+                 mimpty = m.ints("MIMPTY"), meximp = m.ints("MEXIMP");
+        RealView zloc = m.reals("ZLOC"), tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"),
+                 timper = m.reals("TIMPER");
+        if (!m.ok()) return false;
+        if (std::ssize(mparnt) < nel + nelzon) {
+            if (lpu > 0)
+                unit_write_line(lpu, "   Too few parent entries (MPARNT), room: " +
+                                         fmt::int_field(std::ssize(mparnt), 10));
+            st = -1;
+            return false;
+        }
+        REZONE(nnp, nel, mxelnp, mparnt, mnpc, mpmnpc, meltyp, melloc, melecc, melimp, melex,
+               mnpex, mnelnp, melnp, meldiv, zloc, tcoord, ecc, 9, nelzon, nnpzon, mimpty, timper,
+               iaddex, meximp, nimpg, zones, lpu, st);
+        if (st != 0) return false;
+        m.put("NNP", nnp);
+        m.put("NEL", nel);
+        m.put("NNPZON", nnpzon);
+        m.put("NELZON", nelzon);
+        if (!m.ok()) return false;
+    }
+
+    // 26. Element data of the parents to their parts.
+    {
+        IntArray mparnt = m.ints("MPARNT"), mpmnpc = m.ints("MPMNPC"), melfix = m.ints("MELFIX");
+        if (!m.ok()) return false;
+        for (std::string_view name : {"MELTYP", "MELLOC", "MELMAT", "MELGEO", "MELFLD"}) {
+            IntArray x = m.ints(name);
+            if (!m.ok()) return false;
+            ZONPRP(nel, mparnt, x, lpu, st);
+        }
+        zone_end_fixations(nel, mparnt, mpmnpc, melfix);
+        // Added masses: 3 reals per element from the structure file, MXADPR
+        // from a SESAM file.
+        const std::int64_t width = sesam ? m.get("MXADPR") : 3;
+        RealView adma = m.reals("ADMA"), xel = m.reals("X_ELMASS");
+        if (!m.ok()) return false;
+        if (width >= 1 && adma.size() >= width * nel) ZONPR3(nel, mparnt, adma, width, lpu, st);
+        if (xel.size() >= nel) ZONPR3(nel, mparnt, xel, 1, lpu, st);
+        // Temperatures of a SESAM file: MXTPEL reals per element row, NELLOA
+        // rows per case.
+        const std::int64_t mxtpel = sesam ? m.get("MXTPEL") : 0;
+        if (mxtpel >= 1 && nldcs >= 1) {
+            RealView templo = m.reals("TEMPLO");
+            if (!m.ok()) return false;
+            if (templo.size() >= count_product("REZONE", mxtpel * nelloa, nldcs))
+                for (std::int64_t c = 1; c <= nldcs; ++c)
+                    ZONPR3(nel, mparnt, templo.from((c - 1) * nelloa * mxtpel + 1), mxtpel, lpu,
+                           st);
+        }
+    }
+
+    // 27. The line loads over the parts: re-evaluated from the saved end
+    // points, or copied.
+    if (nldcs >= 1) {
+        if (saved) {
+            std::int64_t pos = 0;
+            ARBOOK(iw, "MSCRA", pos, nel, "SKIP", "IN", lpu, st);
+            if (st != 0) return false;
+        }
+        IntArray mparnt = m.ints("MPARNT"), mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"),
+                 melecc = m.ints("MELECC");
+        RealView tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"), disloa = m.reals("DISLOA");
+        if (!m.ok()) return false;
+        if (saved) {
+            IntArray flags = m.ints("MSCRA");
+            RealView tscra = m.reals("TSCRA");
+            if (!m.ok()) return false;
+            ZonLoa2(nel, nelloa, nldcs, mparnt, mnpc, mpmnpc, tcoord, melecc, 9, ecc, disloa,
+                    tscra, flags, lpu, st);
+        } else {
+            ZONLOA(nel, nelloa, nldcs, mparnt, disloa, lpu, st);
+        }
+        if (st != 0) return false;
+    }
+
+    // 28. The work arrays go.
+    for (std::string_view name : {"TSCRA", "MSCRA"}) {
+        if (!m.exists(name)) continue;
+        ARFREE(iw, name, "NOCLEAN", lpu, st);
+        if (st != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace korvane
