@@ -8,6 +8,7 @@
 #include "datastore/kernels.h"
 #include "datastore/memory_system.h"
 #include "datastore/message_output.h"
+#include "datastore/model_arrays.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
@@ -30,50 +31,7 @@
 namespace korvane {
 namespace {
 
-// The named arrays and parameters of the work array, found by name right
-// before each step. A failed look-up leaves the status negative (after the
-// manager's own lines) and gives an empty array.
-class Model {
-public:
-    Model(IntArray iw, IntArray mstru, int lpu, int& st) : iw_(iw), mstru_(mstru), lpu_(lpu), st_(st) {}
-
-    bool ok() const { return st_ == 0; }
-
-    IntArray ints(std::string_view name) {
-        std::int64_t pos = 0, len = 0;
-        if (!locate(name, pos, len) || len == 0) return {};
-        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    }
-    RealView reals(std::string_view name) {
-        std::int64_t pos = 0, len = 0;
-        if (!locate(name, pos, len) || len == 0) return {};
-        return RealView(iw_, pos, len);
-    }
-    bool exists(std::string_view name) const { return DMSINQ(iw_, name, 3) > 0; }
-
-    std::int64_t get(std::string_view name) {
-        if (!ok()) return 0;
-        return GTSTRU(mstru_, name, lpu_, st_);
-    }
-    void put(std::string_view name, std::int64_t value) {
-        if (!ok()) return;
-        PTSTRU(mstru_, name, static_cast<std::int32_t>(value), lpu_, st_);
-    }
-
-private:
-    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) {
-        if (!ok()) return false;
-        pos = ARGTIP(iw_, name, lpu_, st_);
-        if (!ok()) return false;
-        len = ARSIZE(iw_, name, lpu_, st_);
-        return ok();
-    }
-
-    IntArray iw_;
-    IntArray mstru_;
-    int lpu_;
-    int& st_;
-};
+using Model = ModelArrays;
 
 // The slots of the material table in use: those before the first free one.
 std::int64_t materials_in_use(ConstIntArray mexmat, std::int64_t nma) {

@@ -14,6 +14,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/memory_system.h"
+#include "datastore/model_arrays.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
@@ -88,45 +89,7 @@ std::string two_numbers(std::string_view text, std::int64_t a, std::int64_t b) {
     return line;
 }
 
-// The named arrays and parameters of the work array, found by name right
-// before each step; a failed look-up leaves the status negative and gives
-// an empty array.
-class Arrays {
-public:
-    Arrays(IntArray iw, IntArray mstru, int lpu, int& st) : iw_(iw), mstru_(mstru), lpu_(lpu), st_(st) {}
-    bool ok() const { return st_ == 0; }
-    IntArray ints(std::string_view name) {
-        std::int64_t pos = 0, len = 0;
-        if (!locate(name, pos, len) || len == 0) return {};
-        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    }
-    RealView reals(std::string_view name) {
-        std::int64_t pos = 0, len = 0;
-        if (!locate(name, pos, len) || len == 0) return {};
-        return RealView(iw_, pos, len);
-    }
-    bool exists(std::string_view name) const { return DMSINQ(iw_, name, 3) > 0; }
-    std::int64_t get(std::string_view name) {
-        if (!ok()) return 0;
-        return GTSTRU(mstru_, name, lpu_, st_);
-    }
-    void put(std::string_view name, std::int64_t value) {
-        if (ok()) PTSTRU(mstru_, name, static_cast<Word>(value), lpu_, st_);
-    }
-
-private:
-    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) {
-        if (!ok()) return false;
-        pos = ARGTIP(iw_, name, lpu_, st_);
-        if (!ok()) return false;
-        len = ARSIZE(iw_, name, lpu_, st_);
-        return ok();
-    }
-    IntArray iw_;
-    IntArray mstru_;
-    int lpu_;
-    int& st_;
-};
+using Arrays = ModelArrays;
 
 }  // namespace
 

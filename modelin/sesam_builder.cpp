@@ -8,6 +8,7 @@
 
 #include "datastore/kernels.h"
 #include "datastore/memory_system.h"
+#include "datastore/model_arrays.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
@@ -40,31 +41,7 @@ void routine_line(int lpu, int& ierr) {
     fail_old(lpu, kRoutine, ierr);
 }
 
-// The model arrays, found by name right before use.
-class Model {
-public:
-    Model(IntArray iw, int lpu) : iw_(iw), lpu_(lpu) {}
-
-    IntArray ints(std::string_view name) {
-        const std::int64_t len = DMSINQ(iw_, name, 1);
-        const std::int64_t pos = ARGTIP(iw_, name, lpu_, status_);
-        if (status_ != 0 || pos < 1 || len < 0) return {};
-        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    }
-    RealView reals(std::string_view name) {
-        const std::int64_t len = DMSINQ(iw_, name, 1);
-        const std::int64_t pos = ARGTIP(iw_, name, lpu_, status_);
-        if (status_ != 0 || pos < 1 || len < 0) return {};
-        return RealView(iw_, pos, len);
-    }
-    // Non-zero once a look-up has failed.
-    int status() const { return status_; }
-
-private:
-    IntArray iw_;
-    int lpu_;
-    int status_ = 0;
-};
+using Model = ArrayLookup;
 
 // Lays the rows of every load case out again with stride TO instead of
 // FROM (TO <= FROM), row words W each: the rows of case c move to

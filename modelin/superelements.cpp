@@ -11,6 +11,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
 #include "datastore/memory_system.h"
+#include "datastore/model_arrays.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/parameter_store.h"
@@ -50,29 +51,7 @@ void count_rule(int lpu, std::string_view name, std::string_view detail, int& ie
     text_line(lpu, detail);
 }
 
-// The model arrays, found by name right before use.
-class Arrays {
-public:
-    Arrays(IntArray iw, int lpu) : iw_(iw), lpu_(lpu) {}
-    IntArray ints(std::string_view name) {
-        const std::int64_t len = DMSINQ(iw_, name, 1);
-        const std::int64_t pos = ARGTIP(iw_, name, lpu_, status_);
-        if (status_ != 0 || pos < 1 || len < 0) return {};
-        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    }
-    RealView reals(std::string_view name) {
-        const std::int64_t len = DMSINQ(iw_, name, 1);
-        const std::int64_t pos = ARGTIP(iw_, name, lpu_, status_);
-        if (status_ != 0 || pos < 1 || len < 0) return {};
-        return RealView(iw_, pos, len);
-    }
-    int status() const { return status_; }
-
-private:
-    IntArray iw_;
-    int lpu_;
-    int status_ = 0;
-};
+using Arrays = ArrayLookup;
 
 void zero(IntArray a, std::int64_t n) {
     n = std::min<std::int64_t>(n, static_cast<std::int64_t>(a.size()));
