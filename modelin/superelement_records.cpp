@@ -19,9 +19,8 @@
 namespace korvane {
 namespace {
 
-// The unset mark of a coordinate (the 4-byte 9.99E20 widened) and the
-// limit below which a coordinate counts as set.
-constexpr double kUnset = 9.990000098173686e20;
+// The limit below which a coordinate counts as set (unset ones hold the
+// 4-byte 9.99E20 widened).
 constexpr double kSetBelow = 9.8901e20;
 // 1E-10 as a 4-byte real, widened.
 constexpr double kTiny = 1.0000000133514320e-10;
