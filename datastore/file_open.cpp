@@ -202,4 +202,6 @@ void DATTXT(std::string& text, int istyle) {
 
 void set_clock_for_tests(std::optional<ClockTime> fixed) { state().fixed_clock = fixed; }
 
+void file_open_reset() { state().last_opnsta = OpenStatus::Old; }
+
 }  // namespace korvane

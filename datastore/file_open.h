@@ -45,4 +45,7 @@ struct ClockTime {
 };
 void set_clock_for_tests(std::optional<ClockTime> fixed);
 
+// Forgets the status of the previous OPNSTA call (the state at program start).
+void file_open_reset();
+
 }  // namespace korvane

@@ -698,6 +698,8 @@ std::map<std::pair<const Word*, std::string>, std::int64_t>& arcat_fill() {
 
 }  // namespace
 
+void ArCatReset() { arcat_fill().clear(); }
+
 void ArCatIni(IntArray iw, std::string_view name, int lpu, int& ierr) {
     const std::string_view nm = trim_right(name);
     Keys k;

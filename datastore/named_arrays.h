@@ -87,6 +87,9 @@ void ArCatIni(IntArray iw, std::string_view name, int lpu, int& ierr);
 // counted, so appended data holding the mark's value do no harm).
 void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t ncut, int lpu,
            int& ierr);
+// Forgets the fills of every array prepared by ArCatIni (the state at
+// program start).
+void ArCatReset();
 
 // Gives the model its internal numbers as external ids: MELEX := 1..NEL,
 // MNPEX := 1..NNP, MEXGEO := 1..NGE, MEXMAT := 1..NMA, MEXECC := 1..NECC,

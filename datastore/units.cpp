@@ -503,4 +503,11 @@ void unit_set_terminal_input(std::FILE* in) {
     t.in = in;
 }
 
+void unit_reset_all() {
+    for (auto& u : table()) u.reset();
+    for (Held& h : held()) h = Held{};
+    terminal() = Terminal{};
+    std::fflush(stdout);
+}
+
 }  // namespace korvane

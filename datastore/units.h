@@ -117,4 +117,9 @@ void unit_release_held(int unit);
 // (nullptr: standard input again). The caller keeps the stream open.
 void unit_set_terminal_input(std::FILE* in);
 
+// Back to the state at program start, for a process that runs the program's
+// code many times over (the fuzz targets): every unit closed, held lines
+// dropped unwritten, the terminal reading standard input with no line kept.
+void unit_reset_all();
+
 }  // namespace korvane

@@ -195,6 +195,8 @@ void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray m
     if (status != 0) fail(lpu, "CTRSES", ierr);
 }
 
+void reset_inherited_keywords() { inherited() = Inherited{}; }
+
 void CHKNDECOD(ConstIntArray mnumb, int lto, int lpu, int& /*ierr*/) {
     std::bitset<kIdentifierSlots + 1> named;
     for (std::string_view keyword : kAnalysisKeywords) {

@@ -29,6 +29,10 @@ void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray m
 // <= 0 receives nothing). IERR is not changed.
 void CHKNDECOD(ConstIntArray mnumb, int lto, int lpu, int& ierr);
 
+// Forgets the values that earlier runs of this process decoded (the
+// defaults at program start).
+void reset_inherited_keywords();
+
 // The keywords of the analysis program, in the order of the warnings.
 inline constexpr std::array<std::string_view, 357> kAnalysisKeywords = {
     "CPELIX", "CCOMB", "CNODES", "CSAVE", "CRESTART", "CPRINT",  // 1..6

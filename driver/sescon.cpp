@@ -123,6 +123,8 @@ std::vector<std::string> end_banner(bool completed) {
     return {"", "", "", line};
 }
 
+void sescon_reset() { driver_state() = DriverState{}; }
+
 void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
     int status = 0;
     const int nhdlin = GTSTRU(mstru, "NHDLIN", lpu, status);

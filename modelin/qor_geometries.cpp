@@ -673,10 +673,10 @@ void QORSUR(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     const IdPositionIndex index(mexgeo, nge);
     static constexpr std::pair<std::string_view, Word> kKinds[] = {
         {"SURFPIPE", 1}, {"SURFIH", 2}, {"SURFBOX", 3}, {"SURFLSEC", 5}, {"SURFARBI", 9}};
-    for (const auto& [name, type] : kKinds) {
+    for (const auto& kind : kKinds) {
         bool ok = true;
-        const bool known = walk_records(name, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            ok = surface(r, name, type, t, index, lpu, ierr);
+        const bool known = walk_records(kind.first, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            ok = surface(r, kind.first, kind.second, t, index, lpu, ierr);
             return ok;
         });
         if (!known) {

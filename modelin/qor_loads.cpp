@@ -355,8 +355,9 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         {"NODELOAD", nodeload}, {"BEAMLOAD", beamload},   {"GRAVITY", gravity},
         {"PRESSURE", pressure}, {"SHELLOAD", shellload}, {"SHELPRES", shelpres},
     };
-    for (const auto& [name, read] : kKinds) {
+    for (const auto& [name, read_kind] : kKinds) {
         bool ok = true;
+        const Reader read = read_kind;  // (a lambda cannot capture a structured binding in clang 14)
         const bool known = walk_records(name, mfirst, mlast, recs, [&](const StoredRecord& r) {
             ok = read(r, l, lpu, ierr);
             return ok;

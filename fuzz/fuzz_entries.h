@@ -1,0 +1,233 @@
+// The entry code of the fuzz targets, shared with the test that replays the
+// inputs they found: each entry runs one input through the program's own
+// code on a small work array, in a scratch directory of the process, with
+// all process-wide state back at its start first. The program's failure
+// paths are normal outcomes here: an entry returns the exit code the
+// program would give (0 or 1) and lets only a crash, a hang or a sanitizer
+// report through. With KORVANE_FUZZ_VERBOSE set in the environment, an
+// entry writes what the run wrote (terminal, reports, print file) to
+// standard error: for looking at one input by hand.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/raf.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "datastore/work_array.h"
+#include "driver/control_keywords.h"
+#include "driver/file_dialogue.h"
+#include "driver/format_tests.h"
+#include "driver/free_format.h"
+#include "driver/identifier_table.h"
+#include "driver/record_store.h"
+#include "driver/sescon.h"
+
+namespace korvane::fuzz {
+
+// The work array of a model run, in words: room for a record store of
+// about 330,000 values and the model of a file of a few hundred kilobytes.
+inline constexpr std::int64_t kModelWords = 2'000'000;
+// The record store of a control file alone, in values.
+inline constexpr std::int64_t kControlValues = 20'000;
+// The memory units that take the terminal and the reports of an entry.
+inline constexpr int kReportUnit = 63;
+
+// A directory of this process for the files of its runs, removed at exit.
+class ScratchDir {
+public:
+    static ScratchDir& get() {
+        static ScratchDir d;
+        return d;
+    }
+    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    std::string write(std::string_view name, std::string_view bytes) const {
+        const std::string p = file(name);
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+private:
+    ScratchDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvane_fuzz_XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+        path_ = tmpl;
+    }
+    std::filesystem::path path_;
+};
+
+inline void show_run(std::string_view what, int code) {
+    if (std::getenv("KORVANE_FUZZ_VERBOSE") == nullptr) return;
+    std::fprintf(stderr, "==== %.*s: exit code %d\n", static_cast<int>(what.size()), what.data(), code);
+    for (int unit : {kTerminalOut, kReportUnit}) {
+        const std::string text = unit_take(unit);
+        std::fprintf(stderr, "---- unit %d\n%s", unit, text.c_str());
+    }
+}
+
+inline void show_file(const std::string& path) {
+    if (std::getenv("KORVANE_FUZZ_VERBOSE") == nullptr) return;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::fprintf(stderr, "---- %s\n%s", path.c_str(), text.c_str());
+}
+
+// Every piece of state the program keeps between calls, back to its start.
+inline void reset_process_state() {
+    unit_reset_all();
+    fii() = FreeFormatState{};
+    int ierr = 0;
+    RAF_RESET(ierr);
+    file_open_reset();
+    ArCatReset();
+    reset_inherited_keywords();
+    sescon_reset();
+}
+
+// The terminal for one entry: answers read from memory, output kept in a
+// memory unit (dropped by the next reset).
+class Terminal {
+public:
+    explicit Terminal(std::string_view answers) : answers_(answers) {
+        in_ = ::fmemopen(answers_.data(), answers_.size(), "r");
+        if (in_ == nullptr) std::abort();
+        unit_set_terminal_input(in_);
+        unit_capture(kTerminalOut);
+        unit_capture(kReportUnit);
+    }
+    ~Terminal() {
+        unit_set_terminal_input(nullptr);
+        std::fclose(in_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+private:
+    std::string answers_;
+    std::FILE* in_ = nullptr;
+};
+
+// A whole run of the program (the dialogue, the format recognition, the
+// reader, the command steps) with BYTES as the structure file and a control
+// file of CONTROL. Returns the program's exit code.
+inline int run_model_file(std::string_view bytes, std::string_view control = "' fuzz run\n") {
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    dir.write("control.fem", control);
+    dir.write("model.fem", bytes);
+    std::filesystem::remove(dir.file("run.out"));
+    int code = 1;
+    {
+        Terminal terminal(dir.file("control") + "\n" + dir.file("model") + "\n\n" + dir.file("run") +
+                          "\n");
+        try {
+            WorkArray work(kModelWords);
+            WorkArray parent(10);
+            std::int64_t nwiw = kModelWords;
+            const IntArray iw = work.words();
+            code = sescon(iw, RealView(iw), nwiw, parent.words(), 0) == 0 ? 0 : 1;
+        } catch (const RunStop& stop) {
+            code = stop.exit_code;
+        }
+        show_run("model file", code);
+    }
+    unit_close(kPrintUnit);
+    show_file(dir.file("run.out"));
+    reset_process_state();
+    return code;
+}
+
+// The record reader on a control file and the decoding of its global
+// keywords, in a record store of its own; then the echo of the store.
+// Returns 0 when all of it passed, 1 after a reported failure.
+inline int run_control_file(std::string_view bytes) {
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    const std::string path = dir.write("control.fem", bytes);
+    int code = 1;
+    {
+        Terminal terminal("");
+        try {
+            constexpr int lpu = kReportUnit;
+            constexpr int lto = kTerminalOut;
+            std::vector<double> recs(static_cast<std::size_t>(kControlValues), 0.0);
+            std::vector<Word> mnumb(kIdentifierSlots, 0), mfirst(kIdentifierSlots, 0),
+                mlast(kIdentifierSlots, 0);
+            std::vector<Word> mstru(static_cast<std::size_t>(kMstruWords), 0);
+            TitleLines title;
+            int ierr = 0;
+            STROPN(mstru, kMstruWords, 1, 1, lpu, ierr);
+            if (ierr == 0) PTSTRU(mstru, "NHDLIN", 3, lpu, ierr);
+            if (ierr == 0) INISES(mstru, title, lpu, ierr);
+            if (ierr != 0) std::abort();  // the fixed set-up itself failed
+
+            constexpr int lun = 7;
+            if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
+            std::int64_t next = 1;
+            int nlines = 0;
+            const RealView store{std::span<double>(recs)};
+            READIN("control.fem", mnumb, mfirst, mlast, next, store, 1, nlines, lto, lpu, lun, ierr);
+            unit_close(lun);
+            if (ierr == 0 && next < kControlValues) {
+                int iprint = 0;
+                CTRSES(mnumb, mfirst, store, mstru, title, iprint, lpu, ierr);
+                if (ierr == 0) ECCO(store, lpu, ierr);
+                if (ierr == 0) CHKNDECOD(mnumb, lto, lpu, ierr);
+                code = ierr == 0 ? 0 : 1;
+            }
+        } catch (const RunStop& stop) {
+            code = stop.exit_code;
+        }
+        show_run("control file", code);
+    }
+    reset_process_state();
+    return code;
+}
+
+// The format recognition of the dialogue on BYTES as the structure file:
+// every test in turn on the open unit. Returns a bit per format that
+// recognised it (1 SESAM, 2 Pelix, 4 ABAQUS, 8 SACS, 16 STAAD).
+inline int run_format_tests(std::string_view bytes) {
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    const std::string path = dir.write("model.fem", bytes);
+    int found = 0;
+    {
+        Terminal terminal("");
+        try {
+            constexpr int lun = 8;
+            if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
+            if (SNFSES(lun)) found |= 1;
+            if (SNFQOR(lun)) found |= 2;
+            if (SNFABA(lun, kTerminalOut)) found |= 4;
+            if (SNFSAC(lun)) found |= 8;
+            if (SNFSTD(lun)) found |= 16;
+            unit_close(lun);
+        } catch (const RunStop&) {
+            found = -1;
+        }
+        show_run("format tests", found);
+    }
+    reset_process_state();
+    return found;
+}
+
+}  // namespace korvane::fuzz

@@ -1,0 +1,12 @@
+// libFuzzer target: a whole run on a SESAM interface file (the corpus holds
+// SESAM files; the run recognises the format itself).
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    korvane::fuzz::run_model_file(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

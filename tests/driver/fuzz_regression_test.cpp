@@ -1,0 +1,79 @@
+// The inputs the fuzz targets found (tests/data/fuzz_regressions/<target>/)
+// and their seed corpora (fuzz/corpus/<target>/), run through the same
+// entry code as the targets: each must end as the program ends, with exit
+// code 0 or 1 (the sanitizer build catches what a plain build would not).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_entries.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+const fs::path kData = KORVANE_DATA_DIR;
+const fs::path kCorpus = kData.parent_path().parent_path() / "fuzz" / "corpus";
+
+std::vector<fs::path> files_in(const fs::path& dir) {
+    std::vector<fs::path> out;
+    if (fs::is_directory(dir))
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every input of TARGET through ENTRY; the codes it may give.
+template <typename Entry>
+void run_all(const std::string& target, Entry entry, int lowest, int highest) {
+    std::size_t n = 0;
+    for (const fs::path& dir : {kData / "fuzz_regressions" / target, kCorpus / target}) {
+        for (const fs::path& f : files_in(dir)) {
+            SCOPED_TRACE(f.string());
+            const int code = entry(TempDir::read(f.string()));
+            EXPECT_GE(code, lowest);
+            EXPECT_LE(code, highest);
+            ++n;
+        }
+    }
+    EXPECT_GT(n, 0u) << "no inputs for " << target;
+}
+
+TEST(FuzzRegressions, ControlFiles) {
+    run_all("control_file", [](const std::string& s) { return fuzz::run_control_file(s); }, 0, 1);
+}
+
+TEST(FuzzRegressions, SesamFiles) {
+    run_all("sesam_file", [](const std::string& s) { return fuzz::run_model_file(s); }, 0, 1);
+}
+
+TEST(FuzzRegressions, StructureFiles) {
+    run_all("structure_file", [](const std::string& s) { return fuzz::run_model_file(s); }, 0, 1);
+}
+
+TEST(FuzzRegressions, FormatTests) {
+    run_all("format_tests", [](const std::string& s) { return fuzz::run_format_tests(s); }, 0, 31);
+}
+
+// The entries give the answers the program gives: a sound model is read, a
+// structure file is recognised as what it is.
+TEST(FuzzRegressions, EntriesRunTheRealCode) {
+    EXPECT_EQ(fuzz::run_model_file(TempDir::read((kData / "e2e" / "platform.fem").string())), 0);
+    EXPECT_EQ(fuzz::run_model_file(TempDir::read((kData / "e2e" / "bad" / "doubled_node.fem").string())), 1);
+    EXPECT_EQ(fuzz::run_format_tests(TempDir::read((kData / "e2e" / "sesam_small.fem").string())), 1);
+    EXPECT_EQ(fuzz::run_format_tests(TempDir::read((kData / "e2e" / "platform.fem").string())), 2);
+    EXPECT_EQ(fuzz::run_control_file("QOR\nCPRINT 2\n"), 0);
+    EXPECT_EQ(fuzz::run_control_file("QOR 0 NOSUCHWD\n"), 1);
+    // A second run in the same process starts from the same state.
+    EXPECT_EQ(fuzz::run_model_file(TempDir::read((kData / "e2e" / "platform.fem").string())), 0);
+}
+
+}  // namespace
+}  // namespace korvane
