@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 
 namespace fs = std::filesystem;
 
@@ -50,11 +52,8 @@ RunResult run_program(const TempDir& dir, const Row& row) {
     dir.write("model.fem", row.model);
     dir.write("answers.txt", row.answers);
     for (const char* f : {"run1.out", "run1_qor.fem"}) fs::remove(dir.file(f));
-    const std::string cmd = "cd '" + dir.file("") + "' && '" + KORVANE_EXE +
-                            "' 1 < answers.txt > stdout.txt 2> stderr.txt";
-    const int status = std::system(cmd.c_str());
     RunResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = run_korvane(dir, "1");
     r.print_file = TempDir::read(dir.file("run1.out"));
     r.terminal = TempDir::read(dir.file("stdout.txt"));
     r.err = TempDir::read(dir.file("stderr.txt"));

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 namespace fs = std::filesystem;
 
 const fs::path kData = KORVANE_DATA_DIR;
@@ -27,11 +29,9 @@ protected:
     // Runs the program in the test's folder; returns its exit code.
     int run(const std::string& answers, const char* size = "1") {
         dir_.write("answers.txt", answers);
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + std::string(KORVANE_EXE) + "' " +
-                                size + " < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
+        const int code = run_korvane(dir_, size);
         out_ = TempDir::read(dir_.file("stdout.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return code;
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
 

@@ -20,12 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 namespace fs = std::filesystem;
 
 const fs::path kQor = fs::path(KORVANE_DATA_DIR) / "e2e" / "qor";
@@ -38,10 +40,7 @@ protected:
         dir_.write("ctl.fem", TempDir::read((kQor / control).string()));
         dir_.write("model.fem", TempDir::read((kQor / model).string()));
         dir_.write("answers.txt", "ctl\nmodel\n\nrun\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                                "' 5 < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run_korvane(dir_, "5");
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
@@ -90,11 +89,7 @@ TEST_F(QorGolden, SplitShellsAndTheirLoadsReadBack) {
     dir_.write("again.fem", split);
     dir_.write("answers.txt", "ctl\nagain\n\nagain\n");
     dir_.write("ctl.fem", TempDir::read((kQor / "ctl_plain.fem").string()));
-    const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                            "' 5 < answers.txt > stdout.txt 2> stderr.txt";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << file("again.out");
+    ASSERT_EQ(run_korvane(dir_, "5"), 0) << file("again.out");
     const std::string again = file("again_qor.fem");
     for (const char* id : {"1001", "1002", "1003", "1004"})
         EXPECT_NE(again.find(std::string(" ShelPres          1     Cons   2.5000E+02    Elem       ") + id),

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 
 namespace fs = std::filesystem;
 
@@ -31,10 +33,7 @@ protected:
                       fs::copy_options::overwrite_existing);
         dir_.write("model.fem", model);
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                                "' 1 < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run_korvane(dir_, "1");
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     static std::string data(const std::string& name) {

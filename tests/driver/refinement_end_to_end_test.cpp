@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 
 namespace fs = std::filesystem;
 
@@ -32,10 +34,7 @@ protected:
         fs::copy_file(kData / "e2e" / model, dir_.file("model.fem"),
                       fs::copy_options::overwrite_existing);
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                                "' 1 < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run_korvane(dir_, "1");
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     static std::string expected(const std::string& name) {
@@ -120,11 +119,7 @@ TEST_F(RefinementRun, LoadFieldFaults) {
                       fs::copy_options::overwrite_existing);
         dir_.write("model.fem", model + c.records);
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                                "' 1 < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(run_korvane(dir_, "1"), 1);
         const std::string out = file("run1.out");
         EXPECT_NE(out.find(std::string(c.tail) + "*** ERROR IN QORSTR ***\n"), std::string::npos)
             << out;

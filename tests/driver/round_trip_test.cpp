@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 namespace fs = std::filesystem;
 
 const fs::path kData = KORVANE_DATA_DIR;
@@ -35,10 +37,7 @@ protected:
         dir_.write("ctl.fem", control);
         dir_.write("model.fem", model);
         dir_.write("answers.txt", "ctl\nmodel\n\n" + prefix + "\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                                "' 20 < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run_korvane(dir_, "20");
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     static std::string data(const fs::path& name) { return TempDir::read((kData / name).string()); }

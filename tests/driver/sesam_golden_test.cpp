@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 namespace fs = std::filesystem;
 
 const fs::path kSesamData = fs::path(KORVANE_DATA_DIR) / "e2e" / "sesam";
@@ -33,10 +35,7 @@ protected:
         dir_.write("ctl.fem", control);
         dir_.write("model.fem", TempDir::read(model.string()));
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                                "' 2 < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run_korvane(dir_, "2");
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     static std::string expected(const std::string& name) {

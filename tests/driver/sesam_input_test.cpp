@@ -9,12 +9,14 @@
 #include <regex>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 namespace fs = std::filesystem;
 
 const fs::path kData = KORVANE_DATA_DIR;
@@ -46,11 +48,8 @@ protected:
     // array of MILLIONS million words.
     Result run(const std::string& millions) {
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE + "' " + millions +
-                                " < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
         Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.code = run_korvane(dir_, millions);
         r.out = TempDir::read(dir_.file("stdout.txt"));
         r.err = TempDir::read(dir_.file("stderr.txt"));
         return r;

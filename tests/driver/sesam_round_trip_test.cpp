@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::TempDir;
+using testing::run_korvane;
 namespace fs = std::filesystem;
 
 const fs::path kSesamData = fs::path(KORVANE_DATA_DIR) / "e2e" / "sesam";
@@ -71,10 +73,7 @@ protected:
             const std::string& prefix) {
         dir_.write("ctl.fem", control);
         dir_.write("answers.txt", "ctl\n" + model + "\n" + additional + "\n" + prefix + "\n");
-        const std::string cmd = "cd '" + dir_.file("") + "' && '" + KORVANE_EXE +
-                                "' 2 < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run_korvane(dir_, "2");
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     void put(const std::string& name, const std::string& text) { dir_.write(name, text); }
