@@ -393,6 +393,7 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
         }))
         return;
     count = nodes;
+    const int before = ierr;
     walk(w, "GCOORD", nnp, [&](const SesamRecord& r, std::int64_t) {
         const std::int64_t i = r.i(1);
         if (r.n() < 4 || i < 1 || i > nodes) {
@@ -419,6 +420,19 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
         for (int j = 0; j < 3; ++j) tcoord.set(at + j + 1, p[j]);
         return true;
     });
+    if (ierr != before) return;
+    // A node without coordinates would reach the model at the unset mark.
+    for (std::int64_t i = 1; i <= nodes; ++i) {
+        const std::int64_t at = 3 * (base + i - 1);
+        if (tcoord[at + 1] < kSetBelow && tcoord[at + 2] < kSetBelow && tcoord[at + 3] < kSetBelow)
+            continue;
+        slash_error(lpu, "SUBNO1");
+        blank2(lpu);
+        text_line(lpu, "   Line(s) \"GCOORD  \"  missing");
+        text_i10(lpu, "   for node with external number : ", iw_at(mnpex, base + i));
+        --ierr;
+        return;
+    }
 }
 
 void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray melmat,

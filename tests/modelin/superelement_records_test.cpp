@@ -99,6 +99,10 @@ TEST(SuperelementRecords, NodesArePlacedAndChecked) {
         {card("GNODE", {7, 1, 6, 0}) + card("GNODE", {9, 3, 6, 0}),
          {"", "  *** ERROR IN SUBNO1 ***", "", "", "   Error during read of \"GNODE   \" input ",
           "   Incorrect internal node number:          3", "   for node with external number :          9"}},
+        // A node without coordinates is refused, not placed at the unset mark.
+        {card("GNODE", {7, 1, 6, 0}) + card("GNODE", {9, 2, 6, 0}) + card("GCOORD", {2, 0, 2, 0}),
+         {"", "  *** ERROR IN SUBNO1 ***", "", "", "   Line(s) \"GCOORD  \"  missing",
+          "   for node with external number :     100007"}},
         {card("GNODE", {7, 1, 6, 0}) + card("GNODE", {8, 1, 6, 0}),
          {"", "  *** ERROR IN SUBNO1 ***", "", "", "   Error during read of \"GNODE   \" input ",
           "   Internal node number defined twice    :          1",
