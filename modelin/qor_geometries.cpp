@@ -1,7 +1,9 @@
 #include "modelin/qor_geometries.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -366,38 +368,48 @@ std::optional<Word> kind_of(const StoredRecord& r, std::string_view name, const 
     return kind;
 }
 
+// The id and the kind of a record whose kind (value 2) must be one of
+// ALLOWED: nothing after the failure lines when either is wrong.
+struct IdKind {
+    Word id;
+    Word kind;
+};
+std::optional<IdKind> id_and_kind(const StoredRecord& r, std::string_view name, Geometries& g,
+                                  std::int64_t min_values, std::initializer_list<Word> allowed,
+                                  int lpu, int& ierr) {
+    const std::optional<Word> id = head(r, name, g, min_values, lpu, ierr);
+    if (!id) return std::nullopt;
+    const std::optional<Word> kind = kind_of(r, name, g, lpu, ierr);
+    if (!kind) return std::nullopt;
+    if (std::find(allowed.begin(), allowed.end(), *kind) == allowed.end()) {
+        g.fail_with(name, illegal_type(*kind), *id, lpu, ierr);
+        return std::nullopt;
+    }
+    return IdKind{*id, *kind};
+}
+
 bool buoygeo(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "BUOYGEO";
-    const std::optional<Word> id = head(r, kName, g, 3, lpu, ierr);
-    if (!id) return false;
-    const std::optional<Word> kind = kind_of(r, kName, g, lpu, ierr);
-    if (!kind) return false;
-    if (*kind != 1 && *kind != 4) {
-        g.fail_with(kName, illegal_type(*kind), *id, lpu, ierr);
-        return false;
-    }
+    const std::optional<IdKind> ik = id_and_kind(r, kName, g, 3, {1, 4}, lpu, ierr);
+    if (!ik) return false;
+    const auto [id, kind] = *ik;
     if (!g.room(kName, 4, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 11, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, 11, lpu, ierr);
     if (row == 0) return false;
-    g.word(row, 1, static_cast<double>(*kind));
+    g.word(row, 1, static_cast<double>(kind));
     g.word(row, 2, r.v(3));
     g.word(row, 3, std::round(r.v(4)));
-    if (*kind == 4) g.word(row, 4, std::round(r.v(5)));
+    if (kind == 4) g.word(row, 4, std::round(r.v(5)));
     return true;
 }
 
 bool lsgeo(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "LSGEO";
-    const std::optional<Word> id = head(r, kName, g, 5, lpu, ierr);
-    if (!id) return false;
-    const std::optional<Word> kind = kind_of(r, kName, g, lpu, ierr);
-    if (!kind) return false;
-    if (*kind != 1) {
-        g.fail_with(kName, illegal_type(*kind), *id, lpu, ierr);
-        return false;
-    }
+    const std::optional<IdKind> ik = id_and_kind(r, kName, g, 5, {1}, lpu, ierr);
+    if (!ik) return false;
+    const auto [id, kind] = *ik;
     if (!g.room(kName, 10, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 12, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, 12, lpu, ierr);
     if (row == 0) return false;
     plain_words(g, row, r, 10);
     if (r.n == 5) g.word(row, 5, -99.0);
@@ -406,20 +418,15 @@ bool lsgeo(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
 
 bool bar(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "BAR";
-    const std::optional<Word> id = head(r, kName, g, 3, lpu, ierr);
-    if (!id) return false;
-    const std::optional<Word> kind = kind_of(r, kName, g, lpu, ierr);
-    if (!kind) return false;
-    if (*kind != 1 && *kind != 2) {
-        g.fail_with(kName, illegal_type(*kind), *id, lpu, ierr);
-        return false;
-    }
+    const std::optional<IdKind> ik = id_and_kind(r, kName, g, 3, {1, 2}, lpu, ierr);
+    if (!ik) return false;
+    const auto [id, kind] = *ik;
     if (!g.room(kName, 3, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 13, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, 13, lpu, ierr);
     if (row == 0) return false;
-    g.word(row, 1, static_cast<double>(*kind));
+    g.word(row, 1, static_cast<double>(kind));
     g.word(row, 2, r.v(3));
-    if (*kind == 2) g.word(row, 3, r.v(4));
+    if (kind == 2) g.word(row, 3, r.v(4));
     return true;
 }
 
@@ -490,15 +497,10 @@ bool lsbeam(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
 
 bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "WINGPROF";
-    const std::optional<Word> id = head(r, kName, g, 6, lpu, ierr);
-    if (!id) return false;
-    const std::optional<Word> kind = kind_of(r, kName, g, lpu, ierr);
-    if (!kind) return false;
-    if (*kind != 1 && *kind != 2) {
-        g.fail_with(kName, illegal_type(*kind), *id, lpu, ierr);
-        return false;
-    }
-    const bool straight = *kind == 1;
+    const std::optional<IdKind> ik = id_and_kind(r, kName, g, 6, {1, 2}, lpu, ierr);
+    if (!ik) return false;
+    const auto [id, kind] = *ik;
+    const bool straight = kind == 1;
     const std::int64_t last_shape = straight ? 7 : 9;     // the last shape value
     const std::int64_t ref_word = straight ? 8 : 10;      // the referenced geometry
     const std::int64_t first_prop = straight ? 10 : 12;   // the first beam property
@@ -515,7 +517,7 @@ bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
             geo_failure(g.routine, kName,
                         {{"   Property ref: " + fmt::int_field(r.i64(r.n), 8) + " is not GENBEAM",
                           std::nullopt},
-                         {"   Check geometry number: ", *id}},
+                         {"   Check geometry number: ", id}},
                         lpu, ierr);
             return false;
         }
@@ -524,10 +526,10 @@ bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         return false;
     }
     if (!g.room(kName, first_prop + 9, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 6, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, 6, lpu, ierr);
     if (row == 0) return false;
     g.word(row, 1, static_cast<double>(first_prop));
-    g.word(row, 2, static_cast<double>(*kind));
+    g.word(row, 2, static_cast<double>(kind));
     for (std::int64_t k = 3; k <= last_shape; ++k) g.word(row, k, r.v(k));
     if (by_reference) {
         g.word(row, ref_word, static_cast<double>(ref));
