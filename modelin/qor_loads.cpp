@@ -166,15 +166,19 @@ bool too_few(const StoredRecord& r, std::int64_t min_n, std::string_view name, i
     return true;
 }
 
+// True, after the failure lines, when the load case of value 1 is below 1.
+bool illegal_case(const StoredRecord& r, std::string_view name, int lpu, int& ierr) {
+    if (r.i64(1) >= 1) return false;
+    read_failure(kQorloa, name, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
+    return true;
+}
+
 // ---- the records ----
 
 bool nodeload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     constexpr std::string_view kName = "NODELOAD";
     if (too_few(r, 3, kName, lpu, ierr)) return false;
-    if (r.i64(1) < 1) {
-        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
-        return false;
-    }
+    if (illegal_case(r, kName, lpu, ierr)) return false;
     if (r.i64(2) == -4321) return true;
     const std::int64_t node = lookup(r, 2, l.nodes, l.mnpex, l.nnploa, kName,
                                      "   Illegal Node  ID number : ",
@@ -190,10 +194,7 @@ bool nodeload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
 bool beamload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     constexpr std::string_view kName = "BEAMLOAD";
     if (too_few(r, 3, kName, lpu, ierr)) return false;
-    if (r.i64(1) < 1) {
-        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
-        return false;
-    }
+    if (illegal_case(r, kName, lpu, ierr)) return false;
     const std::int64_t e = element_of(r, 2, kName, l, lpu, ierr);
     if (e == 0) return false;
     const std::int64_t c = column(r, kName, l, lpu, ierr);
@@ -248,10 +249,7 @@ Word& kind_of(Loads& l, std::int64_t c, std::int64_t e) {
 bool pressure(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     constexpr std::string_view kName = "PRESSURE";
     if (too_few(r, 2, kName, lpu, ierr)) return false;
-    if (r.i64(1) < 1) {
-        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
-        return false;
-    }
+    if (illegal_case(r, kName, lpu, ierr)) return false;
     const std::int64_t e = element_of(r, 2, kName, l, lpu, ierr);
     if (e == 0) return false;
     const std::int64_t c = column(r, kName, l, lpu, ierr);
@@ -277,10 +275,7 @@ bool shelpres(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     if (too_few(r, 4, kName, lpu, ierr)) return false;
     const std::int64_t kind = r.i64(2);
     if (kind == 3 && too_few(r, 6, kName, lpu, ierr)) return false;
-    if (r.i64(1) < 1) {
-        read_failure(kQorloa, kName, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
-        return false;
-    }
+    if (illegal_case(r, kName, lpu, ierr)) return false;
     if (kind < 1 || kind > 3) {
         read_failure(kQorloa, kName, "   Illegal pressure type         : ", kind, lpu, ierr);
         return false;
