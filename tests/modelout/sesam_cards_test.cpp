@@ -12,39 +12,12 @@
 namespace korvane::testing {
 namespace {
 
-constexpr int kOut = 33;
-
-// E16.8 texts of the values used below, written out by hand.
-constexpr std::string_view Z = "0.00000000E+00";
-constexpr std::string_view N1 = "0.10000000E+01";
-constexpr std::string_view N2 = "0.20000000E+01";
-constexpr std::string_view N3 = "0.30000000E+01";
-constexpr std::string_view N4 = "0.40000000E+01";
-constexpr std::string_view N5 = "0.50000000E+01";
-constexpr std::string_view N6 = "0.60000000E+01";
-constexpr std::string_view N7 = "0.70000000E+01";
-constexpr std::string_view N8 = "0.80000000E+01";
-constexpr std::string_view M1 = "-0.10000000E+01";
-
-class SesamCardsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unit_capture(kOut);
-        unit_capture(kPrint);
-    }
-    void TearDown() override {
-        unit_close(kOut);
-        unit_close(kPrint);
-    }
-    int ierr = 0;
-};
-
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+using SesamCardsTest = SesamCardTest;
 
 TEST_F(SesamCardsTest, IdentAndIend) {
-    SWIDEN(kOut);
-    SWIEND(kOut);
-    EXPECT_EQ(take_lines(kOut),
+    SWIDEN(kCardOut);
+    SWIEND(kCardOut);
+    EXPECT_EQ(take_lines(kCardOut),
               (Lines{"IDENT     0.10000000E+01  0.10000000E+01  0.00000000E+00  0.00000000E+00",
                      "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00"}));
 }
@@ -52,10 +25,10 @@ TEST_F(SesamCardsTest, IdentAndIend) {
 TEST_F(SesamCardsTest, NodesAreNumberedByTheirIndexWithTheExternalNumberInGnodeOnly) {
     const std::vector<Word> mnpex = {1000001, 17, 5};
     std::vector<double> tcoord = {1.5, -2.25, 1.0e-100, 0.0, 0.0, 0.0, 1000.0, 0.125, -3.0, 99.0};
-    SWGNOD(3, mnpex, kOut, kPrint, ierr);
-    SWGCOO(3, view(tcoord), kOut, kPrint, ierr);
+    SWGNOD(3, mnpex, kCardOut, kPrint, ierr);
+    SWGCOO(3, view(tcoord), kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut), (Lines{
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("GNODE", {"0.10000010E+07", N1, N6, "0.12345600E+06"}),
                                     card("GNODE", {"0.17000000E+02", N2, N6, "0.12345600E+06"}),
                                     card("GNODE", {N5, N3, N6, "0.12345600E+06"}),
@@ -68,18 +41,18 @@ TEST_F(SesamCardsTest, NodesAreNumberedByTheirIndexWithTheExternalNumberInGnodeO
 
 TEST_F(SesamCardsTest, ANodeNumberBeyondEightDigitsFailsNamingTheCard) {
     const std::vector<Word> mnpex = {7, 123456789, 8};
-    SWGNOD(3, mnpex, kOut, kPrint, ierr);
+    SWGNOD(3, mnpex, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(take_lines(kOut), (Lines{card("GNODE", {N7, N1, N6, "0.12345600E+06"})}));
+    EXPECT_EQ(take_lines(kCardOut), (Lines{card("GNODE", {N7, N1, N6, "0.12345600E+06"})}));
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Id with more than eight significant digits in card GNODE   :   123456789", "",
                      "  *** ERROR IN SWGNOD ***"}));
 
     std::vector<double> tcoord = {0.0, 0.0, 0.0, 2.0e100, 0.0, 0.0};
     ierr = 0;
-    SWGCOO(2, view(tcoord), kOut, kPrint, ierr);
+    SWGCOO(2, view(tcoord), kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(take_lines(kOut).size(), 1u);
+    EXPECT_EQ(take_lines(kCardOut).size(), 1u);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Value with a three-digit exponent in card GCOORD  : value   2 of the card",
                      "   First value of the card :           2", "", "  *** ERROR IN SWGCOO ***"}));
@@ -96,9 +69,9 @@ TEST_F(SesamCardsTest, EveryNodeOfEveryElementIsListed) {
     mpmnpc.push_back(static_cast<Word>(mnpc.size()) + 1);
     const std::vector<Word> melex = {101, 102, 103, 104, 105};
     const std::vector<Word> meltyp = {15, 28, 70, 70, 31, 0};
-    SWGELM(5, mnpc, mpmnpc, melex, meltyp, kOut, kPrint, ierr);
+    SWGELM(5, mnpc, mpmnpc, melex, meltyp, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    const Lines lines = take_lines(kOut);
+    const Lines lines = take_lines(kCardOut);
     ASSERT_EQ(lines.size(), 2u + 3u + 3u + 10u + 5u);
     const Lines head(lines.begin(), lines.begin() + 8);
     EXPECT_EQ(head, (Lines{
@@ -126,7 +99,7 @@ TEST_F(SesamCardsTest, ANodeListOutOfOrderStopsTheRun) {
     const std::vector<Word> mpmnpc = {1, 4};  // beyond the two members
     const std::vector<Word> melex = {1};
     const std::vector<Word> meltyp = {15};
-    EXPECT_THROW(SWGELM(1, mnpc, mpmnpc, melex, meltyp, kOut, kPrint, ierr), std::out_of_range);
+    EXPECT_THROW(SWGELM(1, mnpc, mpmnpc, melex, meltyp, kCardOut, kPrint, ierr), std::out_of_range);
 }
 
 // Element references: material, geometry, eccentricities and local systems
@@ -153,7 +126,7 @@ struct RefModel {
     }
     void write(int& ierr) {
         SWGELR(static_cast<std::int64_t>(meltyp.size()), melgeo, melmat, melloc, melecc, mexecc,
-               mexmat, mexgeo, mpmnpc, mexloc, meltyp, mextra, kOut, kPrint, ierr);
+               mexmat, mexgeo, mpmnpc, mexloc, meltyp, mextra, kCardOut, kPrint, ierr);
     }
 };
 
@@ -170,7 +143,7 @@ TEST_F(SesamCardsTest, ElementReferencesWithTheirExternalIds) {
     m.write(ierr);
     EXPECT_EQ(ierr, 0);
     const std::string_view E11 = "0.11000000E+02", E12 = "0.12000000E+02", G = "0.21000000E+02";
-    EXPECT_EQ(take_lines(kOut), (Lines{
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("GELREF1", {N1, E11, Z, Z}),
                                     card("", {Z, Z, Z, Z}),
                                     card("", {G, Z, N3, N7}),
@@ -208,7 +181,7 @@ TEST_F(SesamCardsTest, EccentricitiesOfElementsOfThreeAndOfMoreThanFourNodes) {
     m.write(ierr);
     EXPECT_EQ(ierr, 0);
     const std::string_view E11 = "0.11000000E+02", G = "0.21000000E+02";
-    EXPECT_EQ(take_lines(kOut), (Lines{
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("GELREF1", {N1, E11, Z, Z}),
                                     card("", {Z, Z, Z, Z}),
                                     card("", {G, Z, N3, Z}),
@@ -227,11 +200,11 @@ TEST_F(SesamCardsTest, EccentricitiesOfElementsOfThreeAndOfMoreThanFourNodes) {
 TEST_F(SesamCardsTest, UnitVectorsEccentricitiesAndBoundaryCodes) {
     const std::vector<Word> mexloc = {7, 0, 9};
     std::vector<double> zloc = {0, 0, 1, 1, 0, 0, 0, 1, 0};
-    SWGUNV(3, mexloc, view(zloc), kOut, kPrint, ierr);
+    SWGUNV(3, mexloc, view(zloc), kCardOut, kPrint, ierr);
     // An offset vector, and the cross-product matrix of the offset (1, 2, 3).
     const std::vector<Word> mexecc = {3, 4};
     std::vector<double> ecc = {0.5, 0, -0.25, 0, 0, 0, 0, 0, 0, 0, -3, 2, 3, 0, -1, -2, 1, 0};
-    SWGECC(mexecc, view(ecc), 2, kOut, kPrint, ierr);
+    SWGECC(mexecc, view(ecc), 2, kCardOut, kPrint, ierr);
     const std::vector<Word> nboun = {
         5, 5, 5, 0, 0, 0,  // a spring's node: nothing to write
         1, 5, 0, 0, 0, 0,  // 5 written as 0
@@ -239,9 +212,9 @@ TEST_F(SesamCardsTest, UnitVectorsEccentricitiesAndBoundaryCodes) {
         0, 0, 0, 0, 0, 0,  //
         2, 0, 3, 0, 0, 9,  // other codes as they are
     };
-    SWBNBC(5, nboun, kOut, kPrint, ierr);
+    SWBNBC(5, nboun, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut), (Lines{
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("GUNIVEC", {N7, Z, Z, N1}),
                                     card("GUNIVEC", {"0.90000000E+01", Z, N1, Z}),
                                     card("GECCEN", {N3, "0.50000000E+00", Z, "-0.25000000E+00"}),

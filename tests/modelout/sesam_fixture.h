@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,39 @@ inline std::vector<std::string> split_lines(const std::string& text) {
 inline std::vector<std::string> take_lines(int unit) { return split_lines(unit_take(unit)); }
 
 using Lines = std::vector<std::string>;
+
+// The unit the card tests write to, captured in memory with the print unit.
+inline constexpr int kCardOut = 33;
+
+// E16.8 texts of the values the card tests use, written out by hand.
+inline constexpr std::string_view Z = "0.00000000E+00";
+inline constexpr std::string_view N1 = "0.10000000E+01";
+inline constexpr std::string_view N2 = "0.20000000E+01";
+inline constexpr std::string_view N3 = "0.30000000E+01";
+inline constexpr std::string_view N4 = "0.40000000E+01";
+inline constexpr std::string_view N5 = "0.50000000E+01";
+inline constexpr std::string_view N6 = "0.60000000E+01";
+inline constexpr std::string_view N7 = "0.70000000E+01";
+inline constexpr std::string_view N8 = "0.80000000E+01";
+inline constexpr std::string_view N9 = "0.90000000E+01";
+inline constexpr std::string_view N10 = "0.10000000E+02";
+inline constexpr std::string_view N20 = "0.20000000E+02";
+inline constexpr std::string_view M1 = "-0.10000000E+01";
+
+// A card test: the card unit and the print unit captured, a status.
+class SesamCardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unit_capture(kCardOut);
+        unit_capture(kPrint);
+    }
+    void TearDown() override {
+        unit_close(kCardOut);
+        unit_close(kPrint);
+    }
+    static RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+    int ierr = 0;
+};
 
 // A card line: the identifier padded to 8 columns (blank for a continuation
 // line), then each value text right-aligned in 16 columns. The value texts

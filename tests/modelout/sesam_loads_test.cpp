@@ -10,32 +10,7 @@
 namespace korvane::testing {
 namespace {
 
-constexpr int kOut = 33;
-
-constexpr std::string_view Z = "0.00000000E+00";
-constexpr std::string_view N1 = "0.10000000E+01";
-constexpr std::string_view N2 = "0.20000000E+01";
-constexpr std::string_view N3 = "0.30000000E+01";
-constexpr std::string_view N4 = "0.40000000E+01";
-constexpr std::string_view N5 = "0.50000000E+01";
-constexpr std::string_view N6 = "0.60000000E+01";
-constexpr std::string_view M1 = "-0.10000000E+01";
-constexpr std::string_view C10 = "0.10000000E+02";
-constexpr std::string_view C20 = "0.20000000E+02";
-
-class SesamLoadsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unit_capture(kOut);
-        unit_capture(kPrint);
-    }
-    void TearDown() override {
-        unit_close(kOut);
-        unit_close(kPrint);
-    }
-    RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
-    int ierr = 0;
-};
+using SesamLoadsTest = SesamCardTest;
 
 TEST_F(SesamLoadsTest, TransformationsWithAnIdAndANonZeroMatrix) {
     Model m;
@@ -44,9 +19,9 @@ TEST_F(SesamLoadsTest, TransformationsWithAnIdAndANonZeroMatrix) {
     m.transformation(6, {0, 0, 0, 0, 0, 0, 0, 0, 0});  // zero matrix
     m.transformation(7, {0.01, 0, 0, 0, 0.01, 0, 0, 0, 0.01});  // squares 3.0E-4
     m.transformation(8, {0, 0.6, 0.8, 0, -0.8, 0.6, 1, 0, 0});
-    SWBNTR(5, view(m.rntran), m.mextra, kOut, kPrint, ierr);
+    SWBNTR(5, view(m.rntran), m.mextra, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut), (Lines{
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("BNTRCOS", {N5, N1, Z, Z}),
                                     card("", {Z, N1, Z, Z}),
                                     card("", {Z, N1, Z, Z}),
@@ -63,13 +38,13 @@ TEST_F(SesamLoadsTest, NodeAndElementMassesAboveTheThreshold) {
         1, -1, 0, 0, 0, 0,                         // cancels: none
         0, 0, 0, 5, 0, 0,                          // a rotational inertia alone
     };
-    SWBNMA(4, view(tnmass), kOut, kPrint, ierr);
+    SWBNMA(4, view(tnmass), kCardOut, kPrint, ierr);
     // Four words of added mass per element: the first three are used.
     std::vector<double> adma = {0, 0, 0, 7, 1.5, 2.5, 0, 7, 0, 0, 3, 0};
-    SWBEMA(3, view(adma), 4, kOut, kPrint, ierr);
+    SWBEMA(3, view(adma), 4, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string_view T = "0.10000000E+04";
-    EXPECT_EQ(take_lines(kOut), (Lines{
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("BNMASS", {N2, N6, T, T}),
                                     card("", {T, Z, Z, Z}),
                                     card("BNMASS", {N4, N6, Z, Z}),
@@ -100,21 +75,21 @@ TEST_F(SesamLoadsTest, NodeAndLineLoadsCaseByCase) {
     for (int k = 1; k <= 6; ++k) m.node_load(2, 1, k) = k;
     for (int k = 1; k <= 6; ++k) m.line_load(1, 3, k) = k;
     m.line_load(2, 1, 2) = -1.0;
-    SWBNLO(view(m.conloa), m.mexloa, 2, 2, kOut, kPrint, ierr);
-    SWBELO(view(m.disloa), m.mexloa, 3, 2, kOut, kPrint, ierr);
+    SWBNLO(view(m.conloa), m.mexloa, 2, 2, kCardOut, kPrint, ierr);
+    SWBELO(view(m.disloa), m.mexloa, 3, 2, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut), (Lines{
-                                    card("BNLOAD", {C10, N1, Z, Z}),
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
+                                    card("BNLOAD", {N10, N1, Z, Z}),
                                     card("", {N2, N6, Z, Z}),
                                     card("", {"0.10000000E-13", Z, Z, Z}),
-                                    card("BNLOAD", {C20, N1, Z, Z}),
+                                    card("BNLOAD", {N20, N1, Z, Z}),
                                     card("", {N1, N6, N1, N2}),
                                     card("", {N3, N4, N5, N6}),
-                                    card("BELOAD1", {C10, Z, Z, Z}),
+                                    card("BELOAD1", {N10, Z, Z, Z}),
                                     card("", {N3, Z, Z, N6}),
                                     card("", {Z, N1, N2, N3}),
                                     card("", {N4, N5, N6, Z}),
-                                    card("BELOAD1", {C20, Z, Z, Z}),
+                                    card("BELOAD1", {N20, Z, Z, Z}),
                                     card("", {N1, Z, Z, N6}),
                                     card("", {Z, Z, M1, Z}),
                                     card("", {Z, Z, Z, Z}),
@@ -134,13 +109,13 @@ TEST_F(SesamLoadsTest, SurfacePressuresAreWrittenAndLoadVectorsLeftOut) {
     m.surface_kind(2, 3) = 0;
     m.surface_load(2, 1, 2) = 1.0;
     m.surface_kind(2, 1) = 0;
-    SWBEUS(view(m.surloa), m.mlotyp, m.mexloa, 3, 2, kOut, kPrint, ierr);
+    SWBEUS(view(m.surloa), m.mlotyp, m.mexloa, 3, 2, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut), (Lines{
-                                    card("BEUSLO", {C10, M1, Z, Z}),
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
+                                    card("BEUSLO", {N10, M1, Z, Z}),
                                     card("", {N1, N4, Z, Z}),
                                     card("", {N1, N2, N3, N4}),
-                                    card("BEUSLO", {C20, M1, Z, Z}),
+                                    card("BEUSLO", {N20, M1, Z, Z}),
                                     card("", {N2, N4, Z, Z}),
                                     card("", {N2, N2, N2, N2}),
                                 }));
@@ -156,10 +131,10 @@ TEST_F(SesamLoadsTest, GravityPerLoadCase) {
     Model m = load_model();
     m.gravity(1, 3) = -9.81;
     m.gravity(2, 1) = 1.0e-21;  // negligible
-    SWBGRA(view(m.volmlo), m.mexloa, 2, kOut, kPrint, ierr);
+    SWBGRA(view(m.volmlo), m.mexloa, 2, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut), (Lines{
-                                    card("BGRAV", {C10, Z, Z, Z}),
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
+                                    card("BGRAV", {N10, Z, Z, Z}),
                                     card("", {Z, Z, "-0.98100000E+01", Z}),
                                 }));
 }
@@ -168,9 +143,9 @@ TEST_F(SesamLoadsTest, ALoadThatCannotBeWrittenFailsNamingTheCard) {
     Model m = load_model();
     m.node_load(1, 2, 1) = 1.0;
     m.node_load(2, 1, 4) = -3.0e100;
-    SWBNLO(view(m.conloa), m.mexloa, 2, 2, kOut, kPrint, ierr);
+    SWBNLO(view(m.conloa), m.mexloa, 2, 2, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(take_lines(kOut).size(), 3u);
+    EXPECT_EQ(take_lines(kCardOut).size(), 3u);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Value with a three-digit exponent in card BNLOAD  : value  10 of the card",
                      "   First value of the card :          20", "", "  *** ERROR IN SWBNLO ***"}));
@@ -178,12 +153,12 @@ TEST_F(SesamLoadsTest, ALoadThatCannotBeWrittenFailsNamingTheCard) {
     // A load case number beyond eight digits.
     m.mexloa[0] = 987654321;
     ierr = 0;
-    SWBGRA(view(m.volmlo), m.mexloa, 2, kOut, kPrint, ierr);
+    SWBGRA(view(m.volmlo), m.mexloa, 2, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);  // no gravity: no card, nothing to fail
     m.gravity(1, 3) = -9.81;
-    SWBGRA(view(m.volmlo), m.mexloa, 2, kOut, kPrint, ierr);
+    SWBGRA(view(m.volmlo), m.mexloa, 2, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_TRUE(take_lines(kOut).empty());
+    EXPECT_TRUE(take_lines(kCardOut).empty());
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Id with more than eight significant digits in card BGRAV   :   987654321", "",
                      "  *** ERROR IN SWBGRA ***"}));

@@ -10,33 +10,7 @@
 namespace korvane::testing {
 namespace {
 
-constexpr int kOut = 33;
-
-constexpr std::string_view Z = "0.00000000E+00";
-constexpr std::string_view N1 = "0.10000000E+01";
-constexpr std::string_view N2 = "0.20000000E+01";
-constexpr std::string_view N3 = "0.30000000E+01";
-constexpr std::string_view N4 = "0.40000000E+01";
-constexpr std::string_view N5 = "0.50000000E+01";
-constexpr std::string_view N6 = "0.60000000E+01";
-constexpr std::string_view N7 = "0.70000000E+01";
-constexpr std::string_view N8 = "0.80000000E+01";
-constexpr std::string_view N9 = "0.90000000E+01";
-constexpr std::string_view N10 = "0.10000000E+02";
-
-class SesamSectionsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unit_capture(kOut);
-        unit_capture(kPrint);
-    }
-    void TearDown() override {
-        unit_close(kOut);
-        unit_close(kPrint);
-    }
-    RealView rows(std::vector<double>& v) { return RealView(std::span<double>(v)); }
-    int ierr = 0;
-};
+using SesamSectionsTest = SesamCardTest;
 
 TEST_F(SesamSectionsTest, OneSectionCardPerGeometryByItsType) {
     Model m;
@@ -49,9 +23,9 @@ TEST_F(SesamSectionsTest, OneSectionCardPerGeometryByItsType) {
     m.geometry(6, 5, {0.1, 0.1, 0.05, 0.05, 0.3, 0.02, 0.01, 0, 0, 0, 0.2});   // flag 0
     m.geometry(7, 7, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     m.geometry(10, 10, {0.025, 5});  // plate thickness
-    SWGSEC(m.mexgeo, rows(m.tcrgeo), 8, m.mxgepr, m.mgetyp, kOut, kPrint, ierr);
+    SWGSEC(m.mexgeo, view(m.tcrgeo), 8, m.mxgepr, m.mgetyp, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut),
+    EXPECT_EQ(take_lines(kCardOut),
               (Lines{
                   card("GPIPE", {N1, "0.90000000E+00", N1, "0.50000000E-01"}),
                   card("", {N2, N2, Z, Z}),
@@ -89,9 +63,9 @@ TEST_F(SesamSectionsTest, GeometriesWithoutASectionCardAreLeftOutWithAWarning) {
     m.geometry(91, 9, {1, 2, 3});   // arbitrary open section
     m.geometry(111, 11, {1, 2, 3}); // buoyancy geometry
     m.geometry(100, 0, {1, 2, 3});  // no type
-    SWGSEC(m.mexgeo, rows(m.tcrgeo), 5, m.mxgepr, m.mgetyp, kOut, kPrint, ierr);
+    SWGSEC(m.mexgeo, view(m.tcrgeo), 5, m.mxgepr, m.mgetyp, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(take_lines(kOut), (Lines{
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("GPIPE", {N1, "0.90000000E+00", N1, Z}),
                                     card("", {Z, Z, Z, Z}),
                                     card("", {Z, Z, Z, Z}),
@@ -122,14 +96,14 @@ TEST_F(SesamSectionsTest, MaterialCardsIsotropicFirstThenSpringsThenCurves) {
     m.material(2, 10, {2.1e11, 0.3, 3.55e8, 7850, 1.2e-5});
     m.material(5, 12, {1, 2, 3});  // types without a card
     m.material(6, 20, {1, 2, 3});
-    RealView tmapa = rows(m.tmapa);
-    SWMSEL(m.mexmat, tmapa, 6, m.mxmapr, m.matyp, kOut, kPrint, ierr);
-    SWMSPR(m.mexmat, tmapa, 6, m.mxmapr, m.matyp, kOut, kPrint, ierr);
-    SWMISO(m.mexmat, tmapa, 6, m.mxmapr, m.matyp, kOut, kPrint, ierr);
+    RealView tmapa = view(m.tmapa);
+    SWMSEL(m.mexmat, tmapa, 6, m.mxmapr, m.matyp, kCardOut, kPrint, ierr);
+    SWMSPR(m.mexmat, tmapa, 6, m.mxmapr, m.matyp, kCardOut, kPrint, ierr);
+    SWMISO(m.mexmat, tmapa, 6, m.mxmapr, m.matyp, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string_view E = "0.21000000E+12", NU = "0.30000000E+00", RHO = "0.78500000E+04",
                            ALPHA = "0.12000000E-04", FY = "0.35500000E+09";
-    EXPECT_EQ(take_lines(kOut),
+    EXPECT_EQ(take_lines(kCardOut),
               (Lines{
                   card("MISOSEL", {N1, E, NU, RHO}),
                   card("", {Z, ALPHA, N1, FY}),
@@ -159,18 +133,18 @@ TEST_F(SesamSectionsTest, ACurvePointCountOutsideTheRowFailsNamingTheCard) {
     m.mxmapr = 20;  // room for six points
     m.material(4, 2, {2.1e11, 0, 0, 0, 0, 0, 0, 6});
     m.material(5, 2, {2.1e11, 0, 0, 0, 0, 0, 0, 7});
-    SWMISO(m.mexmat, rows(m.tmapa), 2, m.mxmapr, m.matyp, kOut, kPrint, ierr);
+    SWMISO(m.mexmat, view(m.tmapa), 2, m.mxmapr, m.matyp, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(take_lines(kOut).size(), 3u + 6u);  // the first card, whole
+    EXPECT_EQ(take_lines(kCardOut).size(), 3u + 6u);  // the first card, whole
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Point count of card MISOPL   outside the material row :  0.70000000E+01",
                      "   Material id :           5", "", "  *** ERROR IN SWMISO ***"}));
 
     m.tmapa[7] = -1.0;
     ierr = 0;
-    SWMISO(m.mexmat, rows(m.tmapa), 1, m.mxmapr, m.matyp, kOut, kPrint, ierr);
+    SWMISO(m.mexmat, view(m.tmapa), 1, m.mxmapr, m.matyp, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_TRUE(take_lines(kOut).empty());
+    EXPECT_TRUE(take_lines(kCardOut).empty());
     EXPECT_EQ(take_lines(kPrint).front(),
               "   Point count of card MISOPL   outside the material row : -0.10000000E+01");
 }
@@ -180,10 +154,10 @@ TEST_F(SesamSectionsTest, AMaterialValueWithAThreeDigitExponentFails) {
     m.mxmapr = 20;
     m.material(1, 1, {2.1e11, 0.3, 3.55e8, 7850, 1.2e-5});
     m.material(4, 2, {2.1e11, 0, 0, 0, 0, 0, 0, 1, 0.5, 1.0e120});
-    RealView tmapa = rows(m.tmapa);
-    SWMISO(m.mexmat, tmapa, 2, m.mxmapr, m.matyp, kOut, kPrint, ierr);
+    RealView tmapa = view(m.tmapa);
+    SWMISO(m.mexmat, tmapa, 2, m.mxmapr, m.matyp, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_TRUE(take_lines(kOut).empty());
+    EXPECT_TRUE(take_lines(kCardOut).empty());
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Value with a three-digit exponent in card MISOPL  : value  11 of the card",
                      "   First value of the card :           4", "", "  *** ERROR IN SWMISO ***"}));
