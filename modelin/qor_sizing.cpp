@@ -152,15 +152,8 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         return;
     }
     std::fill_n(list.begin(), nnp, 0);
-    int id = 0;
-    int istat = 0;
-    GTIDEN("NODE", id, lpu, istat);
-    if (istat != 0 || id == 0) {
-        int status = 0;
-        fail(lpu, "QORNPX", status);
-        ierr = -1;
-        return;
-    }
+    const int id = sizing::walk_identifier("NODE", "QORNPX", lpu, ierr);
+    if (id == 0) return;
     std::unordered_set<Word> seen;
     seen.reserve(static_cast<std::size_t>(nnp));
     std::int64_t p = 0;
@@ -193,14 +186,8 @@ void BladSiz(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int6
              std::int64_t& nelb, std::int64_t& nnpb, int lpu, int& ierr) {
     nelb = 0;
     nnpb = 0;
-    int id = 0;
-    int istat = 0;
-    GTIDEN("BLADEGEN", id, lpu, istat);
-    if (istat != 0 || id == 0) {
-        fail(lpu, "BladSiz", ierr);
-        ierr = -1;
-        return;
-    }
+    const int id = sizing::walk_identifier("BLADEGEN", "BladSiz", lpu, ierr);
+    if (id == 0) return;
     std::int64_t k = 0;
     std::int64_t p = 0;
     for (;;) {

@@ -13,6 +13,7 @@
 #include "datastore/units.h"
 #include "driver/record_store.h"
 #include "modelin/qor_sizing.h"
+#include "modelin/sizing_support.h"
 #include "modelin/switches.h"
 
 namespace korvane {
@@ -142,14 +143,8 @@ std::int64_t SESMEM(RealView recs, std::int64_t istart, int lpu, int& ierr) {
 void ZONSIZ(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nbeams,
             std::int64_t& nelzon, std::int64_t& nnpzon, std::int64_t& ngezon, int lpu, int& ierr) {
     nelzon = nnpzon = ngezon = 0;
-    int id = 0;
-    int istat = 0;
-    GTIDEN("REFINE", id, lpu, istat);
-    if (istat != 0 || id == 0) {
-        fail(lpu, "ZONSIZ", ierr);
-        ierr = -1;
-        return;
-    }
+    const int id = sizing::walk_identifier("REFINE", "ZONSIZ", lpu, ierr);
+    if (id == 0) return;
     std::int64_t base = 1;
     std::int64_t p = 0;
     for (;;) {

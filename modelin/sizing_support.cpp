@@ -46,6 +46,17 @@ std::int64_t get_count(ConstIntArray mstru, std::string_view name, int lpu, int&
 
 int ident(std::string_view name) { return KEYIDX(name); }
 
+int walk_identifier(std::string_view name, std::string_view routine, int lpu, int& ierr) {
+    int id = 0;
+    int istat = 0;
+    GTIDEN(name, id, lpu, istat);
+    if (istat == 0 && id != 0) return id;
+    int status = 0;
+    fail(lpu, routine, status);
+    ierr = -1;
+    return 0;
+}
+
 bool unnamed_identifier(std::int64_t id, int lpu, int& ierr) {
     std::string name;
     int status = 0;

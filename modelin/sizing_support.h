@@ -44,6 +44,10 @@ std::int64_t get_count(ConstIntArray mstru, std::string_view name, int lpu, int&
 // Identifier number of a name of the identifier table.
 int ident(std::string_view name);
 
+// The identifier number of NAME for the record walk of ROUTINE; 0, after
+// ROUTINE's failure line and with ierr -1, when the table does not know it.
+int walk_identifier(std::string_view name, std::string_view routine, int lpu, int& ierr);
+
 // One stored record: its position, identifier number and value count.
 struct Rec {
     RealView recs;
