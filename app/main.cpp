@@ -13,8 +13,8 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
-#include "driver/expression.h"
 #include "driver/sescon.h"
+#include "records/expression.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "datastore/fortran_format.h"
+#include "datastore/lists.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "driver/substructure_merge.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
+#include "records/record_store.h"
 #include "workers/joint_orientation.h"
 
 namespace korvane {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "datastore/units.h"
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

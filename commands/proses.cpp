@@ -16,11 +16,11 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
 #include "modelin/element_lists.h"
 #include "modelin/refinement_zones.h"
 #include "properties/lost_loads.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

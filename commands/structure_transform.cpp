@@ -6,7 +6,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

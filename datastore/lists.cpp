@@ -239,4 +239,31 @@ void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, ConstIn
     }
 }
 
+void MRG_SHIFTID(IntArray list, std::int64_t n, std::int64_t offset, int lpu, int& ierr) {
+    if (offset == 0 || n <= 0) return;
+    if (n > static_cast<std::int64_t>(list.size())) {
+        fmt::LineBuilder().text("   Id list shorter than its count: ").i(n, 12).write(lpu);
+        fail(lpu, "MRG_SHIFTID", ierr);
+        return;
+    }
+    constexpr std::int64_t kMax = std::numeric_limits<Word>::max();
+    for (std::int64_t k = 1; k <= n; ++k) {
+        const std::int64_t v = iw_at(list, k);
+        const std::int64_t s = v > 0 ? v + offset : v < 0 ? v - offset : 0;
+        if (s > kMax || s < -kMax) {
+            fmt::LineBuilder().text("   Id shifted beyond the largest id: ").i(v, 12).text(" + ").i(offset, 12).write(lpu);
+            fail(lpu, "MRG_SHIFTID", ierr);
+            return;
+        }
+    }
+    for (std::int64_t k = 1; k <= n; ++k) {
+        Word& v = iw_at(list, k);
+        if (v > 0) {
+            v = static_cast<Word>(v + offset);
+        } else if (v < 0) {
+            v = static_cast<Word>(v - offset);
+        }
+    }
+}
+
 }  // namespace korvane

@@ -81,4 +81,10 @@ void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, ConstIn
                     ConstIntArray gord, ConstIntArray iptr, ConstIntArray memb, std::int64_t ngrp,
                     std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
+// Adds OFFSET to every positive entry of LIST(1..N) and subtracts it from
+// every negative entry; 0 stays 0. A result that does not fit a word, or N
+// beyond the list, is an error: the list is left unchanged, a line naming
+// the value goes to LPU and IERR is decremented.
+void MRG_SHIFTID(IntArray list, std::int64_t n, std::int64_t offset, int lpu, int& ierr);
+
 }  // namespace korvane

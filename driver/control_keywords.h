@@ -8,8 +8,8 @@
 #include <string>
 
 #include "datastore/work_array.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 
 namespace korvane {
 

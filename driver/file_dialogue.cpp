@@ -12,13 +12,13 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/control_records.h"
 #include "driver/format_tests.h"
-#include "driver/free_format.h"
 #include "driver/pending_steps.h"
-#include "driver/record_store.h"
 #include "driver/substructure_merge.h"
 #include "modelin/external_ids.h"
+#include "records/control_records.h"
+#include "records/free_format.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

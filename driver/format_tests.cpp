@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "datastore/units.h"
-#include "driver/control_records.h"
-#include "driver/free_format.h"
+#include "records/control_records.h"
+#include "records/free_format.h"
 
 // The card tests of the foreign readers.
 #include "foreign/abaqus_scan.h"

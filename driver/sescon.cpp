@@ -16,7 +16,6 @@
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
 #include "driver/file_dialogue.h"
-#include "driver/identifier_table.h"
 #include "driver/pending_steps.h"
 #include "driver/substructure_merge.h"
 #include "modelin/booking.h"
@@ -25,6 +24,7 @@
 #include "modelin/sizing.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
+#include "records/identifier_table.h"
 
 namespace korvane {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
+#include "datastore/lists.h"
 #include "datastore/memory_system.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
@@ -20,9 +21,9 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "driver/file_dialogue.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
 #include "driver/sescon.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {
@@ -229,33 +230,6 @@ double abs_sum(RealView v, std::int64_t b, int n) {
 }  // namespace
 
 // ---- Small routines ----
-
-void MRG_SHIFTID(IntArray list, std::int64_t n, std::int64_t offset, int lpu, int& ierr) {
-    if (offset == 0 || n <= 0) return;
-    if (n > static_cast<std::int64_t>(list.size())) {
-        fmt::LineBuilder().text("   Id list shorter than its count: ").i(n, 12).write(lpu);
-        fail(lpu, "MRG_SHIFTID", ierr);
-        return;
-    }
-    constexpr std::int64_t kMax = std::numeric_limits<Word>::max();
-    for (std::int64_t k = 1; k <= n; ++k) {
-        const std::int64_t v = iw_at(list, k);
-        const std::int64_t s = v > 0 ? v + offset : v < 0 ? v - offset : 0;
-        if (s > kMax || s < -kMax) {
-            fmt::LineBuilder().text("   Id shifted beyond the largest id: ").i(v, 12).text(" + ").i(offset, 12).write(lpu);
-            fail(lpu, "MRG_SHIFTID", ierr);
-            return;
-        }
-    }
-    for (std::int64_t k = 1; k <= n; ++k) {
-        Word& v = iw_at(list, k);
-        if (v > 0) {
-            v = static_cast<Word>(v + offset);
-        } else if (v < 0) {
-            v = static_cast<Word>(v - offset);
-        }
-    }
-}
 
 void MRG_SHIFTLOC(std::int64_t nel, std::int64_t nlcacc, std::int64_t ntracc, IntArray melloc,
                   ConstIntArray meltyp, int lpu, int& ierr) {

@@ -13,12 +13,6 @@
 
 namespace korvane {
 
-// Adds OFFSET to every positive entry of LIST(1..N) and subtracts it from
-// every negative entry; 0 stays 0. A result that does not fit a word, or N
-// beyond the list, is an error: the list is left unchanged, a line naming
-// the value goes to LPU and IERR is decremented.
-void MRG_SHIFTID(IntArray list, std::int64_t n, std::int64_t offset, int lpu, int& ierr);
-
 // Adds to every positive MELLOC(e), e = 1..NEL, NTRACC for springs to
 // ground (types 18 and 48: a node transformation) and NLCACC otherwise.
 void MRG_SHIFTLOC(std::int64_t nel, std::int64_t nlcacc, std::int64_t ntracc, IntArray melloc,

@@ -4,7 +4,7 @@
 
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/free_format.h"
+#include "records/free_format.h"
 
 namespace korvane {
 

@@ -9,7 +9,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/free_format.h"
+#include "records/free_format.h"
 
 namespace korvane {
 namespace {

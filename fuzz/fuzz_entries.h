@@ -29,10 +29,10 @@
 #include "driver/control_keywords.h"
 #include "driver/file_dialogue.h"
 #include "driver/format_tests.h"
-#include "driver/free_format.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
 #include "driver/sescon.h"
+#include "records/free_format.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 
 namespace korvane::fuzz {
 

@@ -8,7 +8,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

@@ -3,7 +3,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "driver/identifier_table.h"
+#include "records/identifier_table.h"
 
 namespace korvane {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "datastore/work_array.h"
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 namespace korvane {
 

@@ -14,10 +14,10 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
 #include "modelin/sizing.h"
 #include "modelin/sizing_support.h"
 #include "modelin/switches.h"
+#include "records/record_store.h"
 
 namespace korvane {
 

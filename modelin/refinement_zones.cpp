@@ -19,9 +19,9 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "foreign/member_loads.h"
 #include "modelin/qor_records.h"
 #include "workers/imperfections.h"
+#include "workers/member_loads.h"
 
 namespace korvane {
 namespace {

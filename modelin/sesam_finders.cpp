@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "datastore/text_utils.h"
-#include "driver/record_store.h"
 #include "modelin/record_values.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/work_array.h"
-#include "driver/record_store.h"
 #include "modelin/record_values.h"
+#include "records/record_store.h"
 
 namespace korvane {
 

@@ -11,10 +11,10 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
 #include "modelin/qor_sizing.h"
 #include "modelin/sizing_support.h"
 #include "modelin/switches.h"
+#include "records/record_store.h"
 
 namespace korvane {
 

@@ -11,10 +11,10 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
 #include "modelin/sesam_finders.h"
 #include "modelin/sesam_materials.h"
 #include "modelin/sesam_records.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

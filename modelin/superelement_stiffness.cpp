@@ -14,10 +14,10 @@
 #include "datastore/parameter_store.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
 #include "modelin/sesam_finders.h"
 #include "modelin/sesam_records.h"
 #include "modelout/sesam_writer.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

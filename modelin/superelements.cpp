@@ -17,7 +17,6 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
 #include "export/node_renumbering.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
@@ -25,6 +24,7 @@
 #include "modelin/sesam_records.h"
 #include "modelin/superelement_records.h"
 #include "modelin/superelement_stiffness.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

@@ -7,8 +7,8 @@
 #include "datastore/fortran_format.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "driver/record_store.h"
 #include "modelin/record_values.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/slot_pair.h"
 #include "datastore/status.h"
 #include "properties/l_sections.h"
 #include "properties/section_properties.h"
 #include "properties/section_rows.h"
-#include "visual/slot_pair.h"
 
 namespace korvane {
 namespace {

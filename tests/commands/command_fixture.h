@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "../modelin/model_fixture.h"
 #include "commands/proses.h"
 #include "datastore/named_arrays.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
 #include "modelin/element_lists.h"
-#include "../modelin/model_fixture.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 
 namespace korvane::testing {
 

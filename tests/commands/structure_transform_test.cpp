@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

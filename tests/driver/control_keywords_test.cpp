@@ -8,8 +8,8 @@
 
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 #include "support/temp_dir.h"
 
 namespace korvane {

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "datastore/lists.h"
 #include "datastore/memory_system.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
-#include "driver/record_store.h"
 #include "driver/sescon.h"
 #include "modelin/booking.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

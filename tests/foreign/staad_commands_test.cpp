@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "driver/free_format.h"
 #include "foreign/structure_file.h"
+#include "records/free_format.h"
 #include "support/temp_dir.h"
 
 namespace korvane {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
 #include "modelin/dof_codes.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 
 namespace korvane {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "datastore/units.h"
 #include "datastore/work_array.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
 #include "support/temp_dir.h"
 
 namespace korvane::testing {

@@ -11,7 +11,7 @@
 
 #include "datastore/parameter_store.h"
 #include "datastore/work_array.h"
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 namespace korvane::testing {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "driver/identifier_table.h"
-#include "driver/record_store.h"
-#include "modelin/booking.h"
-#include "support/temp_dir.h"
 #include "model_fixture.h"
+#include "modelin/booking.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
+#include "support/temp_dir.h"
 
 namespace korvane::testing {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "datastore/slot_pair.h"
 #include "properties/l_sections.h"
 #include "properties/section_properties.h"
 #include "tests/properties/section_test_support.h"
-#include "visual/slot_pair.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/free_format.h"
+#include "records/free_format.h"
 
 #include <gtest/gtest.h>
 

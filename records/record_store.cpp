@@ -1,4 +1,4 @@
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/control_records.h"
-#include "driver/free_format.h"
-#include "driver/identifier_table.h"
-#include "driver/parameter_words.h"
+#include "records/control_records.h"
+#include "records/free_format.h"
+#include "records/identifier_table.h"
+#include "records/parameter_words.h"
 
 namespace korvane {
 namespace {

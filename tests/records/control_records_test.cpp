@@ -1,4 +1,4 @@
-#include "driver/control_records.h"
+#include "records/control_records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "datastore/units.h"
-#include "driver/free_format.h"
+#include "records/free_format.h"
 #include "support/temp_dir.h"
 
 namespace korvane {

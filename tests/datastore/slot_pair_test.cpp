@@ -1,4 +1,4 @@
-#include "visual/slot_pair.h"
+#include "datastore/slot_pair.h"
 
 #include <gtest/gtest.h>
 

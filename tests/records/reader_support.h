@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "datastore/units.h"
-#include "driver/free_format.h"
+#include "records/free_format.h"
 
 namespace korvane::testing {
 

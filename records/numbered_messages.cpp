@@ -1,4 +1,4 @@
-#include "driver/numbered_messages.h"
+#include "records/numbered_messages.h"
 
 #include <cstdint>
 

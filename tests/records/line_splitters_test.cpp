@@ -1,4 +1,4 @@
-#include "driver/line_splitters.h"
+#include "records/line_splitters.h"
 
 #include <gtest/gtest.h>
 

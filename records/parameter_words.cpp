@@ -1,4 +1,4 @@
-#include "driver/parameter_words.h"
+#include "records/parameter_words.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "driver/expression.h"
+#include "records/expression.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "driver/free_format.h"
 #include "reader_support.h"
+#include "records/free_format.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/control_records.h"
+#include "records/control_records.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/free_format.h"
+#include "records/free_format.h"
 
 namespace korvane {
 namespace {

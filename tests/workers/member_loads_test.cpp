@@ -1,4 +1,4 @@
-#include "foreign/member_loads.h"
+#include "workers/member_loads.h"
 
 #include <gtest/gtest.h>
 

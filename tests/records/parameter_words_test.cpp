@@ -1,4 +1,4 @@
-#include "driver/parameter_words.h"
+#include "records/parameter_words.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "datastore/units.h"
-#include "driver/free_format.h"
 #include "reader_support.h"
+#include "records/free_format.h"
 
 namespace korvane {
 namespace {

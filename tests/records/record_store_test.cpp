@@ -1,4 +1,4 @@
-#include "driver/record_store.h"
+#include "records/record_store.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "driver/identifier_table.h"
 #include "modelin/external_ids.h"
+#include "records/identifier_table.h"
 #include "support/temp_dir.h"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "driver/line_splitters.h"
+#include "records/line_splitters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "driver/expression.h"
+#include "records/expression.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "visual/slot_pair.h"
+#include "datastore/slot_pair.h"
 
 #include <array>
 #include <cmath>

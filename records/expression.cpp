@@ -1,10 +1,10 @@
-#include "driver/expression.h"
+#include "records/expression.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
-#include "driver/free_format.h"
+#include "records/free_format.h"
 
 namespace korvane {
 namespace {
