@@ -75,6 +75,13 @@ public:
     }
     void set(std::int64_t i, double v) const { std::memcpy(base_ + 8 * (i - 1), &v, sizeof v); }
     std::int64_t size() const noexcept { return n_; }
+    // Its first n elements (n within its size).
+    RealView first(std::int64_t n) const {
+        RealView r;
+        r.base_ = base_;
+        r.n_ = n;
+        return r;
+    }
     // The view from element i on (1-based), as a Fortran routine is handed A(i).
     RealView from(std::int64_t i) const {
         RealView r;

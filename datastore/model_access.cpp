@@ -1,0 +1,136 @@
+#include "datastore/model_access.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+
+namespace korvane {
+
+bool Model::locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const {
+    if (!ok()) return false;
+    pos = ARGTIP(iw_, name, lpu_, st_);
+    if (!ok()) return false;
+    len = ARSIZE(iw_, name, lpu_, st_);
+    return ok();
+}
+
+IntArray Model::array(IntArrayName a) const {
+    std::int64_t pos = 0, len = 0;
+    if (!locate(a.name, pos, len) || len <= 0) return {};
+    return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+}
+
+RealView Model::array(RealArrayName a) const {
+    std::int64_t pos = 0, len = 0;
+    if (!locate(a.name, pos, len) || len <= 0) return {};
+    return RealView(iw_, pos, len);
+}
+
+IntArray Model::array(IntArrayName a, std::int64_t n) const {
+    const IntArray all = array(a);
+    if (!ok()) return {};
+    n = std::max<std::int64_t>(n, 0);
+    require_elements(a.name, n, static_cast<std::int64_t>(all.size()));
+    return all.first(static_cast<std::size_t>(n));
+}
+
+RealView Model::array(RealArrayName a, std::int64_t n) const {
+    const RealView all = array(a);
+    if (!ok()) return {};
+    n = std::max<std::int64_t>(n, 0);
+    require_elements(a.name, n, all.size());
+    return all.first(n);
+}
+
+std::int64_t Model::width(const RowWidth& w) const {
+    if (w.param.empty()) return w.fixed;
+    return std::max<std::int64_t>(count(w.param), 0);
+}
+
+IntRows Model::rows(IntArrayName a) const {
+    const std::int64_t w = width(a.width);
+    const IntArray all = array(a);
+    return ok() ? IntRows(all, w) : IntRows{};
+}
+
+RealRows Model::rows(RealArrayName a) const {
+    const std::int64_t w = width(a.width);
+    const RealView all = array(a);
+    return ok() ? RealRows(all, w) : RealRows{};
+}
+
+std::int64_t Model::length(std::string_view name) const {
+    return ok() ? ARSIZE(iw_, name, lpu_, st_) : 0;
+}
+
+bool Model::booked(std::string_view name) const { return DMSINQ(iw_, name, 3) > 0; }
+
+IntArray Model::book_scratch(IntArrayName a, std::int64_t len) const {
+    if (!ok()) return {};
+    std::int64_t pos = 0;
+    len = std::max<std::int64_t>(len, 0);
+    ARBOOK(iw_, a.name, pos, len, "SKIP", "IN", lpu_, st_);
+    if (!ok() || len == 0) return {};
+    return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+}
+
+RealView Model::book_scratch(RealArrayName a, std::int64_t len) const {
+    if (!ok()) return {};
+    std::int64_t pos = 0;
+    len = std::max<std::int64_t>(len, 0);
+    ARBOOK(iw_, a.name, pos, len, "SKIP", "RE", lpu_, st_);
+    if (!ok() || len == 0) return {};
+    return RealView(iw_, pos, len);
+}
+
+void Model::release(std::string_view name) const {
+    if (ok()) ARFREE(iw_, name, "NOCLEAN", lpu_, st_);
+}
+
+void Model::clear(std::string_view name) const {
+    if (ok()) ARZERO(iw_, name, lpu_, st_);
+}
+
+IntArray Model::mstru() const {
+    if (mstru_.empty()) mstru_ = array(arr::MSTRU);
+    return mstru_;
+}
+
+std::int64_t Model::count(Param p) const { return count(p.name()); }
+
+std::int64_t Model::count(std::string_view name) const {
+    const IntArray store = mstru();
+    if (!ok()) return 0;
+    return GTSTRU(store, name, lpu_, st_);
+}
+
+void Model::put(Param p, std::int64_t value) const {
+    const IntArray store = mstru();
+    if (!ok()) return;
+    if (value > std::numeric_limits<Word>::max() || value < std::numeric_limits<Word>::min()) {
+        fmt::LineBuilder().text("   Value too large for the parameter ").text(p.name()).text(": ").i(value, 20).write(lpu_);
+        fail(lpu_, "PTSTRU", st_);
+        return;
+    }
+    PTSTRU(store, p.name(), static_cast<Word>(value), lpu_, st_);
+}
+
+double Model::real_param(Param p) const {
+    const IntArray store = mstru();
+    if (!ok()) return 0.0;
+    return GTTSTR(store, p.name(), lpu_, st_);
+}
+
+void Model::put_real(Param p, double value) const {
+    const IntArray store = mstru();
+    if (!ok()) return;
+    PTTSTR(store, p.name(), value, lpu_, st_);
+}
+
+}  // namespace korvane

@@ -1,0 +1,439 @@
+// The one typed access to the model: the named arrays of the work array and
+// the parameters of MSTRU, each reached by a handle made at compile time.
+// A handle names an array of the fixed list (main_array_names.h) with the
+// type of its elements, and the row width where its words come in rows; a
+// parameter handle names an entry of the parameter list below. A misspelt
+// name does not compile: there is no handle for it.
+//
+// How a routine gets its arrays. It makes a Model over the work array with
+// its print unit and its status word, and asks for each array right before
+// the loop that uses it:
+//
+//     Model m(iw, lpu, st);
+//     const std::int64_t nnp = m.count(prm::NNP);
+//     const IntArray nboun = m.array(arr::NBOUN);         // an IntArray
+//     const RealView conloa = m.array(arr::CONLOA);       // a RealView
+//     if (st != 0) return fail(lpu, "PROSES", ierr);
+//
+// A failed look-up writes the named-array manager's lines and decrements the
+// status; from then on every look-up of the Model does nothing and gives an
+// empty view, so a routine asks for all it needs and checks the status once.
+// A view is a window into the work array: never keep one across a call that
+// can book or free arrays (a release slides the arrays above it down); ask
+// again after such a call.
+//
+// Scratch: book_scratch() books an array of class "SKIP" under its handle
+// and gives its view; release() frees it again ("NOCLEAN"). Book scratch
+// right before its use and release it in the reverse order of booking.
+//
+// Failures: the status chain of status.h. A routine checks the status right
+// after each call and returns through fail() (or fail_old()), which writes
+// its own line and decrements the caller's status.
+//
+// Parameters: count() reads an integer parameter, put() writes one (a value
+// that does not fit a word is a failure, never a wrap); real_param() and
+// put_real() read and write a single-precision real one. A name not yet in
+// the store reads as 0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "datastore/main_array_names.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// ---- Parameters ----
+
+// Every parameter of MSTRU that the program reads or writes, spelt as the
+// system spells it. Names are compared without regard to case in the store,
+// so the list holds each name once in that sense (checked below).
+#define KORVANE_PARAMETERS(X)                                                                   \
+    X(CrazyRig) X(CrazySft) X(IADDEX) X(iBCLabel) X(ICHECK) X(iConRefn) X(iCrazyRg) X(IDADDE)   \
+    X(IDADDG) X(IDaddGrp) X(IDADDL) X(IDADDM) X(IDADDN) X(IDaddSub) X(IDADDX) X(iDelNons)       \
+    X(iDelRotM) X(iDoubElm) X(iDoubNod) X(IDPROG) X(iFordisp) X(IFORM) X(IFPILE) X(iGeoForm)    \
+    X(iHin2Elm) X(IHISUB) X(IHOTSP) X(iJntWrit) X(iKorvVer) X(ILOFIL) X(iMeshQ4) X(INPQOR)      \
+    X(iOpenQOR) X(iPriMass) X(IPRINT) X(IPXVER) X(iQZMOdel) X(iRemEcc) X(iRemGrup) X(iRemHing)  \
+    X(iS82Q4) X(ISEVER) X(iShriBou) X(ISHRPR) X(iSkipLOA) X(ISLT01) X(iSubMod) X(ISUTRA)        \
+    X(IT2PLX) X(ITMERG) X(iViewFem) X(IVORTX) X(IVTFPART) X(iWodSpri) X(iWoodSW) X(IW_ABA)      \
+    X(IW_SAC) X(IW_STD) X(iXact) X(KeepLoad) X(LENS70) X(LEV2NP) X(LPU) X(LPUFEM) X(LPUPFR)     \
+    X(LPUPLX) X(LPUQOR) X(LPUS80) X(LRU1) X(LRU2) X(LRU3) X(LRUABA) X(LRUFEM) X(LRUSAC)         \
+    X(LRUSTD) X(LTI) X(LTO) X(LUNMOV) X(LUNOUT) X(LUNRAF) X(MergStru) X(MULSUB) X(MXADPR)       \
+    X(MXBLDGEN) X(MXBLDPRP) X(MxBodDat) X(MXEGR) X(MXELNP) X(MXELRE) X(MXGEPR) X(MXGLPR)        \
+    X(MXGRUP) X(MXHYDP) X(MXICEGPR) X(MxICNSET) X(MXLDCX) X(MXMADA) X(MXMAPR) X(MXPILG)         \
+    X(MxPilOpt) X(MXPLDT) X(MXSOIL) X(MxSoilXD) X(MxSprDmp) X(MXSTEP) X(MXSTRU) X(MXSUBS)       \
+    X(MXTPEL) X(MXWLDLIN) X(MXZYB) X(NAMD) X(nApiSoil) X(NBEAM) X(NBLADE) X(NBLDPROP) X(NBLFIX) \
+    X(NBODY1) X(NBODY2) X(NBODY3) X(NBODYDAT) X(NBUOY) X(NBUOY4) X(nChgMod) X(nCones) X(NDAMP)  \
+    X(NECACC) X(NECC) X(nEcc2Elm) X(NECPIL) X(NEL) X(NEL70) X(NELACC) X(NelBlade) X(NELConn)    \
+    X(NELGRP) X(NELLOA) X(NELPIL) X(NELZON) X(nEquip1) X(nEquip2) X(nEquip4) X(NGE) X(NGEACC)   \
+    X(NgeBlade) X(NGEPIL) X(NGEZON) X(NGRPACC) X(NGRUP) X(NHDLIN) X(nHin2Elm) X(NIMPG)          \
+    X(NINPIL) X(nIntPart) X(nJoint) X(NLC) X(NLCACC) X(NLCBlade) X(NLCPIL) X(NLDCS) X(NLINSP)   \
+    X(NMA) X(NMAACC) X(NmaBlade) X(NMAConn) X(NMAPIL) X(NMASS) X(nMembImp) X(nMonoPil)          \
+    X(nMooring) X(NNOD70) X(NNP) X(NNPACC) X(NnpBlade) X(NNPLOA) X(NNPMAS) X(NNPPIL) X(NNPZON)  \
+    X(nNSet) X(NOLOAD) X(NPDOF) X(NPILDT) X(NPILE) X(nPileOpt) X(NQUAD) X(NQUAD8) X(nRAOPack)   \
+    X(NSCHAR) X(nSesSet) X(NSHL3) X(NSHL4) X(NSOIL) X(nSoilSu) X(NSOLI8) X(NSPRNG) X(NSTIFF)    \
+    X(NSUBST) X(NTHINT) X(NTRACC) X(NTRANS) X(NTRI6) X(NTRPIL) X(nUsrPart) X(nVessel)           \
+    X(nWeldLin) X(NWIW) X(NwMEGR) X(NwMMGNOD) X(NwMMGRUP) X(NWMNPC) X(NwMNSET) X(NwMPMNPC)      \
+    X(NWMPPD) X(NWPRDI) X(NwRaoRw) X(NWSCRA) X(NW_ABA) X(NW_SAC) X(NW_STD) X(Z_Mud)
+
+namespace detail {
+
+#define KORVANE_PARAM_NAME(n) std::string_view{#n},
+inline constexpr std::string_view kParameterNames[] = {KORVANE_PARAMETERS(KORVANE_PARAM_NAME)};
+#undef KORVANE_PARAM_NAME
+
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+constexpr bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (upper(a[k]) != upper(b[k])) return false;
+    return true;
+}
+
+constexpr bool parameter_listed(std::string_view name) {
+    for (std::string_view n : kParameterNames)
+        if (n == name) return true;
+    return false;
+}
+
+constexpr bool parameter_names_fit() {
+    for (std::string_view n : kParameterNames)
+        if (n.empty() || n.size() > 8) return false;
+    return true;
+}
+
+// Each name once, case aside (the list is short and this runs once, at
+// compile time).
+constexpr bool parameter_names_unique() {
+    constexpr std::size_t n = std::size(kParameterNames);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (same_name(kParameterNames[i], kParameterNames[j])) return false;
+    return true;
+}
+
+static_assert(parameter_names_fit(), "a parameter name has 1 to 8 characters");
+static_assert(parameter_names_unique(), "the store does not tell these names apart");
+
+}  // namespace detail
+
+// A parameter of MSTRU: made only from a name of the list, at compile time.
+class Param {
+public:
+    consteval explicit Param(std::string_view name) : name_(name) {
+        if (!detail::parameter_listed(name)) throw "not a parameter of the parameter list";
+    }
+    constexpr std::string_view name() const noexcept { return name_; }
+
+private:
+    std::string_view name_;
+};
+
+namespace prm {
+#define KORVANE_PARAM_HANDLE(n) inline constexpr Param n{#n};
+KORVANE_PARAMETERS(KORVANE_PARAM_HANDLE)
+#undef KORVANE_PARAM_HANDLE
+}  // namespace prm
+
+// ---- Arrays ----
+
+// The row width of an array: a fixed number of elements, or the value of a
+// parameter (TMAPA has MXMAPR reals per material); 0 and no parameter for an
+// array without rows.
+struct RowWidth {
+    std::int64_t fixed = 0;
+    std::string_view param;  // a name of the parameter list, or empty
+};
+
+// A handle of an array of 4-byte integers ("IN") or of 8-byte reals ("RE",
+// "DP"), named in the fixed list.
+struct IntArrayName {
+    std::string_view name;
+    int slot = 0;
+    RowWidth width{};
+};
+struct RealArrayName {
+    std::string_view name;
+    int slot = 0;
+    RowWidth width{};
+};
+
+namespace detail {
+
+// Compile-time checks of a handle: an array name outside the fixed list or a
+// width parameter outside the parameter list stops the compilation here.
+consteval int listed_slot(std::string_view name) {
+    const int slot = main_array_slot(name);
+    if (slot == 0) throw "not an array name of the fixed list";
+    return slot;
+}
+consteval RowWidth checked_width(RowWidth w) {
+    if (w.param.empty()) return w;
+    if (!parameter_listed(w.param)) throw "not a parameter of the parameter list";
+    return w;
+}
+
+}  // namespace detail
+
+consteval IntArrayName int_array(std::string_view name, RowWidth w = {}) {
+    return {name, detail::listed_slot(name), detail::checked_width(w)};
+}
+consteval RealArrayName real_array(std::string_view name, RowWidth w = {}) {
+    return {name, detail::listed_slot(name), detail::checked_width(w)};
+}
+consteval RowWidth per(std::int64_t fixed) { return {fixed, {}}; }
+consteval RowWidth per(Param p) { return {0, p.name()}; }
+
+// The arrays of the fixed list that the program books or reads, with their
+// element types and row widths.
+namespace arr {
+// Nodes.
+inline constexpr IntArrayName MNPEX = int_array("MNPEX");
+inline constexpr IntArrayName MNELNP = int_array("MNELNP");
+inline constexpr IntArrayName MELNP = int_array("MELNP", per(prm::MXELNP));
+inline constexpr IntArrayName MSOILN = int_array("MSOILN");
+inline constexpr IntArrayName NDTRAN = int_array("NDTRAN");
+inline constexpr IntArrayName NBOUN = int_array("NBOUN", per(6));
+inline constexpr IntArrayName MNPMRG = int_array("MNPMRG");
+inline constexpr RealArrayName TCOORD = real_array("TCOORD", per(3));
+inline constexpr RealArrayName TNMASS = real_array("TNMASS", per(6));
+// Elements.
+inline constexpr IntArrayName MELEX = int_array("MELEX");
+inline constexpr IntArrayName MELTYP = int_array("MELTYP");
+inline constexpr IntArrayName MELMAT = int_array("MELMAT");
+inline constexpr IntArrayName MELLOC = int_array("MELLOC");
+inline constexpr IntArrayName MELGEO = int_array("MELGEO");
+inline constexpr IntArrayName MELMOD = int_array("MELMOD");
+inline constexpr IntArrayName MELTRANS = int_array("MELTRANS");
+inline constexpr IntArrayName MNPC = int_array("MNPC");
+inline constexpr IntArrayName MELECC = int_array("MELECC");
+inline constexpr IntArrayName MELFIX = int_array("MELFIX");
+inline constexpr IntArrayName MPMNPC = int_array("MPMNPC");
+inline constexpr IntArrayName MPARNT = int_array("MPARNT");
+inline constexpr IntArrayName MELDIV = int_array("MELDIV");
+inline constexpr IntArrayName MELIMP = int_array("MELIMP");
+inline constexpr IntArrayName MEMBIMP = int_array("MEMBIMP");
+inline constexpr IntArrayName MELFLD = int_array("MELFLD");
+inline constexpr IntArrayName MESHPR = int_array("MESHPR", per(5));
+inline constexpr IntArrayName MELPAS = int_array("MELPAS");
+inline constexpr IntArrayName MELPRP = int_array("MELPRP");
+inline constexpr IntArrayName MEXFIX = int_array("MEXFIX");
+inline constexpr RealArrayName ADMA = real_array("ADMA", per(prm::MXADPR));
+inline constexpr RealArrayName X_ELMASS = real_array("X_ELMASS");
+inline constexpr RealArrayName TWLHYD = real_array("TWLHYD", per(prm::MXHYDP));
+// Geometries, materials, eccentricities, local axes, transformations.
+inline constexpr IntArrayName MGETYP = int_array("MGETYP");
+inline constexpr IntArrayName MSUTYP = int_array("MSUTYP");
+inline constexpr IntArrayName MEXGEO = int_array("MEXGEO");
+inline constexpr IntArrayName MATYP = int_array("MATYP");
+inline constexpr IntArrayName MEXMAT = int_array("MEXMAT");
+inline constexpr IntArrayName MEXECC = int_array("MEXECC");
+inline constexpr IntArrayName MEXLOC = int_array("MEXLOC");
+inline constexpr IntArrayName MEXTRA = int_array("MEXTRA");
+inline constexpr RealArrayName TCRGEO = real_array("TCRGEO", per(prm::MXGEPR));
+inline constexpr RealArrayName TSUGEO = real_array("TSUGEO", per(prm::MXGEPR));
+inline constexpr RealArrayName TMAPA = real_array("TMAPA", per(prm::MXMAPR));
+inline constexpr RealArrayName ECC = real_array("ECC", per(9));
+inline constexpr RealArrayName ZLOC = real_array("ZLOC", per(3));
+inline constexpr RealArrayName RNTRAN = real_array("RNTRAN", per(9));
+// Loads and prescribed motions.
+inline constexpr IntArrayName MEXLOA = int_array("MEXLOA");
+inline constexpr IntArrayName ICLOTY = int_array("ICLOTY", per(80));
+inline constexpr IntArrayName MLOTYP = int_array("MLOTYP");
+inline constexpr IntArrayName MPMPPD = int_array("MPMPPD");
+inline constexpr IntArrayName MPPRDI = int_array("MPPRDI");
+inline constexpr RealArrayName CONLOA = real_array("CONLOA", per(6));
+inline constexpr RealArrayName DISLOA = real_array("DISLOA", per(6));
+inline constexpr RealArrayName SURLOA = real_array("SURLOA", per(6));
+inline constexpr RealArrayName VOLMLO = real_array("VOLMLO", per(3));
+inline constexpr RealArrayName TEMPLO = real_array("TEMPLO", per(prm::MXTPEL));
+inline constexpr RealArrayName PREDIS = real_array("PREDIS");
+// Imperfections.
+inline constexpr IntArrayName MEXIMP = int_array("MEXIMP");
+inline constexpr IntArrayName MIMPTY = int_array("MIMPTY");
+inline constexpr RealArrayName TIMPER = real_array("TIMPER", per(5));
+// Groups, node sets and parts.
+inline constexpr IntArrayName ICGRUP = int_array("ICGRUP", per(prm::MXICEGPR));
+inline constexpr IntArrayName ICEGR = int_array("ICEGR", per(prm::MXICEGPR));
+inline constexpr IntArrayName MEGR = int_array("MEGR");
+inline constexpr IntArrayName MMGNOD = int_array("MMGNOD");
+inline constexpr IntArrayName MMGRUP = int_array("MMGRUP");
+inline constexpr IntArrayName MPMEGR = int_array("MPMEGR");
+inline constexpr IntArrayName MPMGRP = int_array("MPMGRP");
+inline constexpr IntArrayName MPGNOD = int_array("MPGNOD");
+inline constexpr IntArrayName ICNSET = int_array("ICNSET");
+inline constexpr IntArrayName MNSET = int_array("MNSET");
+inline constexpr IntArrayName MEXNSET = int_array("MEXNSET");
+inline constexpr IntArrayName MPMNSET = int_array("MPMNSET");
+inline constexpr IntArrayName MELPART = int_array("MELPART");
+inline constexpr IntArrayName MPARTINF = int_array("MPARTINF", per(10));
+inline constexpr IntArrayName ICPARTID = int_array("ICPARTID", per(40));
+// Superelements and sub-structures.
+inline constexpr IntArrayName MSUBNO = int_array("MSUBNO");
+inline constexpr IntArrayName MSUBEL = int_array("MSUBEL");
+inline constexpr IntArrayName MSUBST = int_array("MSUBST");
+inline constexpr IntArrayName MPSUB = int_array("MPSUB");
+inline constexpr RealArrayName TSUBST = real_array("TSUBST", per(12));
+inline constexpr RealArrayName STRTRA = real_array("STRTRA");
+// Piles and soil.
+inline constexpr IntArrayName MPILE = int_array("MPILE", per(10));
+inline constexpr IntArrayName MEL2PI = int_array("MEL2PI", per(2));
+inline constexpr IntArrayName MPILEOPT = int_array("MPILEOPT");
+inline constexpr IntArrayName MSOILCYC = int_array("MSOILCYC");
+inline constexpr IntArrayName MSOILRAT = int_array("MSOILRAT");
+inline constexpr RealArrayName PILGEO = real_array("PILGEO", per(prm::MXPILG));
+inline constexpr RealArrayName PIL_DT = real_array("PIL_DT", per(prm::MXPLDT));
+inline constexpr RealArrayName SOILSU = real_array("SOILSU", per(prm::MXPLDT));
+inline constexpr RealArrayName SOILDA = real_array("SOILDA", per(prm::MXSOIL));
+inline constexpr RealArrayName PILGRDAT = real_array("PILGRDAT", per(10));
+inline constexpr RealArrayName PILEOPT = real_array("PILEOPT", per(prm::MxPilOpt));
+inline constexpr RealArrayName SOILCYC = real_array("SOILCYC");
+inline constexpr RealArrayName SOILRATE = real_array("SOILRATE");
+inline constexpr RealArrayName SPRDMP = real_array("SPRDMP", per(prm::MxSprDmp));
+inline constexpr RealArrayName X_SOILDA = real_array("X_SOILDA", per(prm::MxSoilXD));
+// Blades and weld lines.
+inline constexpr RealArrayName BLADPROP = real_array("BLADPROP");
+inline constexpr RealArrayName BLADGEN = real_array("BLADGEN", per(prm::MXBLDGEN));
+inline constexpr IntArrayName MWELDLIN = int_array("MWELDLIN", per(prm::MXWLDLIN));
+inline constexpr IntArrayName MELWELD = int_array("MELWELD");
+// Joints.
+inline constexpr RealArrayName SELECT = real_array("SELECT");
+inline constexpr IntArrayName MJNSEL = int_array("MJNSEL");
+inline constexpr IntArrayName MJNTDA = int_array("MJNTDA");
+// The run: the parameter store, the record store, texts and scratch.
+inline constexpr IntArrayName MSTRU = int_array("MSTRU");
+inline constexpr IntArrayName MFIRST = int_array("MFIRST");
+inline constexpr IntArrayName MNUMB = int_array("MNUMB");
+inline constexpr IntArrayName MLAST = int_array("MLAST");
+inline constexpr RealArrayName SCRTCH = real_array("SCRTCH");
+inline constexpr IntArrayName ICRPRE = int_array("ICRPRE");
+inline constexpr IntArrayName ICFILE = int_array("ICFILE");
+inline constexpr IntArrayName ICTEXT = int_array("ICTEXT");
+inline constexpr IntArrayName MSCRA = int_array("MSCRA");
+inline constexpr IntArrayName MSCRA2 = int_array("MSCRA2");
+inline constexpr RealArrayName TSCRA = real_array("TSCRA");
+inline constexpr RealArrayName TSCRA2 = real_array("TSCRA2");
+inline constexpr IntArrayName NODOPT = int_array("NODOPT");
+inline constexpr IntArrayName MNSKIP = int_array("MNSKIP");
+inline constexpr IntArrayName MSKPEL = int_array("MSKPEL");
+inline constexpr IntArrayName MSKPNP = int_array("MSKPNP");
+inline constexpr IntArrayName MNKEEP = int_array("MNKEEP");
+// Results and writer tables.
+inline constexpr RealArrayName TGLRES = real_array("TGLRES");
+inline constexpr IntArrayName MGLRES = int_array("MGLRES");
+inline constexpr RealArrayName WALOPR = real_array("WALOPR");
+inline constexpr IntArrayName MPEVEC = int_array("MPEVEC");
+inline constexpr IntArrayName NPSO = int_array("NPSO");
+inline constexpr IntArrayName MELSO = int_array("MELSO");
+inline constexpr RealArrayName TGEPA = real_array("TGEPA");
+inline constexpr RealArrayName RELPA = real_array("RELPA");
+inline constexpr RealArrayName TZYB = real_array("TZYB");
+}  // namespace arr
+
+// ---- Row views ----
+
+// Rows of a fixed width over an integer array, 1-based: (i, k) is element
+// k of row i, that is element (i-1)·width + k.
+class IntRows {
+public:
+    IntRows() = default;
+    IntRows(IntArray a, std::int64_t width) : a_(a), width_(width) {}
+    Word& operator()(std::int64_t i, std::int64_t k) const {
+        return a_[static_cast<std::size_t>((i - 1) * width_ + k - 1)];
+    }
+    IntArray row(std::int64_t i) const {
+        return a_.subspan(static_cast<std::size_t>((i - 1) * width_), static_cast<std::size_t>(width_));
+    }
+    std::int64_t width() const noexcept { return width_; }
+    std::int64_t rows() const noexcept { return width_ > 0 ? static_cast<std::int64_t>(a_.size()) / width_ : 0; }
+    IntArray flat() const noexcept { return a_; }
+
+private:
+    IntArray a_;
+    std::int64_t width_ = 0;
+};
+
+// The same over a real array.
+class RealRows {
+public:
+    RealRows() = default;
+    RealRows(RealView v, std::int64_t width) : v_(v), width_(width) {}
+    double operator()(std::int64_t i, std::int64_t k) const { return v_[(i - 1) * width_ + k]; }
+    void set(std::int64_t i, std::int64_t k, double x) const { v_.set((i - 1) * width_ + k, x); }
+    RealView row(std::int64_t i) const { return v_.from((i - 1) * width_ + 1); }
+    std::int64_t width() const noexcept { return width_; }
+    std::int64_t rows() const noexcept { return width_ > 0 ? v_.size() / width_ : 0; }
+    RealView flat() const noexcept { return v_; }
+
+private:
+    RealView v_;
+    std::int64_t width_ = 0;
+};
+
+// ---- The access ----
+
+class Model {
+public:
+    // The model in the work array IW; failures write to LPU and decrement ST.
+    Model(IntArray iw, int lpu, int& st) : iw_(iw), lpu_(lpu), st_(st) {}
+
+    IntArray iw() const noexcept { return iw_; }
+    int lpu() const noexcept { return lpu_; }
+    int& status() const noexcept { return st_; }
+    bool ok() const noexcept { return st_ == 0; }
+
+    // The whole array (empty when it has no elements or after a failure).
+    IntArray array(IntArrayName a) const;
+    RealView array(RealArrayName a) const;
+    // Its first N elements; an array shorter than N is a fault of the
+    // caller (require_elements throws).
+    IntArray array(IntArrayName a, std::int64_t n) const;
+    RealView array(RealArrayName a, std::int64_t n) const;
+    // The array in rows of its width (fixed, or the value of its width
+    // parameter).
+    IntRows rows(IntArrayName a) const;
+    RealRows rows(RealArrayName a) const;
+    // Length in elements (0 after a failure).
+    std::int64_t length(IntArrayName a) const { return length(a.name); }
+    std::int64_t length(RealArrayName a) const { return length(a.name); }
+    // Whether the array is booked with storage (asks silently, never fails).
+    bool booked(IntArrayName a) const { return booked(a.name); }
+    bool booked(RealArrayName a) const { return booked(a.name); }
+
+    // Books a scratch array (class "SKIP") of LEN elements (0 when LEN is
+    // below 0) and gives its view; release() frees it ("NOCLEAN").
+    IntArray book_scratch(IntArrayName a, std::int64_t len) const;
+    RealView book_scratch(RealArrayName a, std::int64_t len) const;
+    void release(IntArrayName a) const { release(a.name); }
+    void release(RealArrayName a) const { release(a.name); }
+    // Sets every element of the array to 0.
+    void clear(IntArrayName a) const { clear(a.name); }
+    void clear(RealArrayName a) const { clear(a.name); }
+
+    // Integer parameters of MSTRU.
+    std::int64_t count(Param p) const;
+    void put(Param p, std::int64_t value) const;
+    // Single-precision real parameters of MSTRU.
+    double real_param(Param p) const;
+    void put_real(Param p, double value) const;
+
+private:
+    std::int64_t length(std::string_view name) const;
+    bool booked(std::string_view name) const;
+    void release(std::string_view name) const;
+    void clear(std::string_view name) const;
+    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const;
+    std::int64_t width(const RowWidth& w) const;
+    std::int64_t count(std::string_view name) const;
+    IntArray mstru() const;
+
+    IntArray iw_;
+    int lpu_;
+    int& st_;
+    mutable IntArray mstru_;
+};
+
+}  // namespace korvane
