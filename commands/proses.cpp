@@ -14,7 +14,6 @@
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/element_lists.h"
 #include "modelin/refinement_zones.h"
@@ -276,7 +275,7 @@ constexpr Step kSteps[] = {
     {47, kAlways, joint_selection, "SELECT"},
     {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), not_built, "PROSEL",
          {"SELECT", "SCANNING", "CHJOINT"}},
-    {48, when(keyword("WRIJOINT")), not_built, "SESJNT"},
+    {48, when(keyword("WRIJOINT")), not_built, "SESJNT"},  // built: on c.caller_status, not st
     {49, when(keyword("MAKELOAD")), not_built, "Pro_MakeLoad"},
     {50, when(keyword("ELMTRANS")), not_built, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), not_built, "Pro_WeldLine"},
@@ -354,14 +353,7 @@ void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     int st = 0;
     const Model m(iw, lpu, st);
     const IntArray mnumb = m.array(arr::MNUMB);
-    if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots) {
-        if (lpu > 0) {
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "");
-        }
-        fail_old(lpu, "PROSES", ierr);
-        return;
-    }
+    if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots) return proses_failed(lpu, ierr);
     StepContext c{iw, rw, mfirst, mlast, recs, mnumb.first(kIdentifierSlots), mstru, lpu, ierr};
     run_steps(command_steps(), c, ierr);
 }

@@ -25,14 +25,14 @@ std::string joined(const Condition& c, std::string_view word) {
 }
 
 bool holds(const Condition& cond, const StepContext& c, int& st) {
-    if (cond.test == Test::None) return true;
+    if (cond.test == GateTest::None) return true;
     if (cond.param != nullptr) {
         const std::int64_t v = c.model(st).count(*cond.param);
         if (st != 0) return false;
         switch (cond.test) {
-            case Test::ParamAbove0: return v > 0;
-            case Test::ParamIs1: return v == 1;
-            case Test::ParamIs0: return v == 0;
+            case GateTest::ParamAbove0: return v > 0;
+            case GateTest::ParamIs1: return v == 1;
+            case GateTest::ParamIs0: return v == 0;
             default: return false;
         }
     }
@@ -48,11 +48,11 @@ bool holds(const Condition& cond, const StepContext& c, int& st) {
         ++listed;
     }
     switch (cond.test) {
-        case Test::AnyKeyword: return sum >= 1;
-        case Test::AllKeywords: return with == listed;
-        case Test::NotAllKeywords: return with < listed;
-        case Test::KeywordOnce: return sum == 1;
-        case Test::KeywordNotOnce: return sum != 1;
+        case GateTest::AnyKeyword: return sum >= 1;
+        case GateTest::AllKeywords: return with == listed;
+        case GateTest::NotAllKeywords: return with < listed;
+        case GateTest::KeywordOnce: return sum == 1;
+        case GateTest::KeywordNotOnce: return sum != 1;
         default: return false;
     }
 }
@@ -76,15 +76,15 @@ void report(std::string_view what, std::string_view routine, int lpu) {
 std::string gate_text(const Gate& g) {
     const Condition& c = g.shown;
     switch (c.test) {
-        case Test::None: return {};
-        case Test::AnyKeyword: return joined(c, "or");
-        case Test::AllKeywords: return joined(c, "and");
-        case Test::NotAllKeywords: return "not " + joined(c, "and");
-        case Test::KeywordOnce: return "one " + joined(c, "or");
-        case Test::KeywordNotOnce: return "not one " + joined(c, "or");
-        case Test::ParamAbove0: return std::string(c.spelt) + " > 0";
-        case Test::ParamIs1: return std::string(c.spelt) + " = 1";
-        case Test::ParamIs0: return std::string(c.spelt) + " = 0";
+        case GateTest::None: return {};
+        case GateTest::AnyKeyword: return joined(c, "or");
+        case GateTest::AllKeywords: return joined(c, "and");
+        case GateTest::NotAllKeywords: return "not " + joined(c, "and");
+        case GateTest::KeywordOnce: return "one " + joined(c, "or");
+        case GateTest::KeywordNotOnce: return "not one " + joined(c, "or");
+        case GateTest::ParamAbove0: return std::string(c.spelt) + " > 0";
+        case GateTest::ParamIs1: return std::string(c.spelt) + " = 1";
+        case GateTest::ParamIs0: return std::string(c.spelt) + " = 0";
     }
     return {};
 }
@@ -124,14 +124,18 @@ void run_steps(std::span<const Step> steps, StepContext& c, int& ierr) {
         c.row = &row;
         if (gate_holds(row.gate, c, st)) row.handler(c, st);
         if (st == 0) continue;
-        if (c.lpu > 0) {
-            unit_write_line(c.lpu, "");
-            unit_write_line(c.lpu, "");
-        }
-        fail_old(c.lpu, "PROSES", ierr);
+        proses_failed(c.lpu, ierr);
         return;
     }
     c.row = nullptr;
+}
+
+void proses_failed(int lpu, int& ierr) {
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "");
+    }
+    fail_old(lpu, "PROSES", ierr);
 }
 
 }  // namespace korvane

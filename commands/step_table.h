@@ -33,7 +33,7 @@ namespace korvane {
 // ---- Gates ----
 
 // What one condition of a gate tests.
-enum class Test : std::uint8_t {
+enum class GateTest : std::uint8_t {
     None,            // nothing: the condition holds
     AnyKeyword,      // the keywords have 1 or more records between them
     AllKeywords,     // every keyword has a record
@@ -47,33 +47,33 @@ enum class Test : std::uint8_t {
 
 // One condition: keyword counts (GTNOCC) or an integer parameter of MSTRU.
 struct Condition {
-    Test test = Test::None;
+    GateTest test = GateTest::None;
     std::array<std::string_view, 2> keywords{};
     const Param* param = nullptr;
     std::string_view spelt{};  // the parameter as the messages spell it
 };
 
 namespace detail {
-consteval Condition on_param(Test t, const Param& p, std::string_view spelt) {
+consteval Condition on_param(GateTest t, const Param& p, std::string_view spelt) {
     if (spelt.empty()) spelt = p.name();
     if (!same_name(spelt, p.name())) throw "the spelling names another parameter";
     return {t, {}, &p, spelt};
 }
 }  // namespace detail
 
-consteval Condition keyword(std::string_view k) { return {Test::AnyKeyword, {k, {}}}; }
-consteval Condition any_keyword(std::string_view a, std::string_view b) { return {Test::AnyKeyword, {a, b}}; }
-consteval Condition all_keywords(std::string_view a, std::string_view b) { return {Test::AllKeywords, {a, b}}; }
+consteval Condition keyword(std::string_view k) { return {GateTest::AnyKeyword, {k, {}}}; }
+consteval Condition any_keyword(std::string_view a, std::string_view b) { return {GateTest::AnyKeyword, {a, b}}; }
+consteval Condition all_keywords(std::string_view a, std::string_view b) { return {GateTest::AllKeywords, {a, b}}; }
 consteval Condition not_all_keywords(std::string_view a, std::string_view b) {
-    return {Test::NotAllKeywords, {a, b}};
+    return {GateTest::NotAllKeywords, {a, b}};
 }
-consteval Condition keyword_once(std::string_view k) { return {Test::KeywordOnce, {k, {}}}; }
-consteval Condition keyword_not_once(std::string_view k) { return {Test::KeywordNotOnce, {k, {}}}; }
+consteval Condition keyword_once(std::string_view k) { return {GateTest::KeywordOnce, {k, {}}}; }
+consteval Condition keyword_not_once(std::string_view k) { return {GateTest::KeywordNotOnce, {k, {}}}; }
 consteval Condition above_0(const Param& p, std::string_view spelt = {}) {
-    return detail::on_param(Test::ParamAbove0, p, spelt);
+    return detail::on_param(GateTest::ParamAbove0, p, spelt);
 }
-consteval Condition is_1(const Param& p) { return detail::on_param(Test::ParamIs1, p, {}); }
-consteval Condition is_0(const Param& p) { return detail::on_param(Test::ParamIs0, p, {}); }
+consteval Condition is_1(const Param& p) { return detail::on_param(GateTest::ParamIs1, p, {}); }
+consteval Condition is_0(const Param& p) { return detail::on_param(GateTest::ParamIs0, p, {}); }
 
 // A gate: its condition, which the messages name, and up to two further
 // conditions that must hold too and that the messages leave out (no SACS
@@ -82,7 +82,7 @@ struct Gate {
     Condition shown;
     std::array<Condition, 2> also{};
 
-    bool always() const noexcept { return shown.test == Test::None; }
+    bool always() const noexcept { return shown.test == GateTest::None; }
 };
 
 consteval Gate when(Condition shown, Condition also1 = {}, Condition also2 = {}) {
@@ -130,7 +130,7 @@ struct Step {
     int step;                // the step number
     Gate gate;
     StepHandler handler;
-    std::string_view routine;  // the routine the row calls
+    std::string_view routine;  // the routine the row calls (a step PROSES does itself: what it sets)
     // A step run always: the identifiers whose records its routine reads.
     std::array<std::string_view, 8> reads{};
 };
@@ -142,9 +142,13 @@ void not_built(StepContext& c, int& st);
 bool gate_holds(const Gate& g, const StepContext& c, int& st);
 
 // Runs the rows in order: each whose gate holds calls its handler. At the
-// first failure: two empty lines and " * ERROR   IN ROUTINE PROSES *" on the
-// print unit, IERR decremented, the later rows not run.
+// first failure (of a handler or of a gate's count) PROSES fails, and the
+// later rows do not run.
 void run_steps(std::span<const Step> steps, StepContext& c, int& ierr);
+
+// The failure of PROSES: two empty lines and " * ERROR   IN ROUTINE PROSES *"
+// on LPU, IERR decremented.
+void proses_failed(int lpu, int& ierr);
 
 // The table of the command processor, in step order.
 std::span<const Step> command_steps();
