@@ -7,8 +7,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
-#include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
+#include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -22,20 +21,20 @@ constexpr fmt::Field kTooLarge[] = {fmt::Slash(), fmt::Slash(),
                                     fmt::Lit(" + "), fmt::I(11)};
 
 struct Shift {
-    std::string_view array;  // the id list
-    std::string_view count;  // its count in MSTRU
-    std::string_view offset; // the offset in MSTRU
+    IntArrayName ids;  // the id list
+    Param count;       // its count
+    Param offset;      // the offset
 };
 
 // In the order the ids are shifted.
 constexpr std::array<Shift, 7> kShifts = {{
-    {"MNPEX", "NNP", "IDaddN"},
-    {"MELEX", "NEL", "IDaddE"},
-    {"MEXMAT", "NMA", "IDaddM"},
-    {"MEXGEO", "NGE", "IDaddG"},
-    {"MEXECC", "NECC", "IDaddX"},
-    {"MEXLOC", "NLC", "IDaddL"},
-    {"MEXTRA", "NTRANS", "IDaddL"},
+    {arr::MNPEX, prm::NNP, prm::IDADDN},
+    {arr::MELEX, prm::NEL, prm::IDADDE},
+    {arr::MEXMAT, prm::NMA, prm::IDADDM},
+    {arr::MEXGEO, prm::NGE, prm::IDADDG},
+    {arr::MEXECC, prm::NECC, prm::IDADDX},
+    {arr::MEXLOC, prm::NLC, prm::IDADDL},
+    {arr::MEXTRA, prm::NTRANS, prm::IDADDL},
 }};
 
 struct Ready {
@@ -48,18 +47,16 @@ bool fits(std::int64_t v) {
     return v >= std::numeric_limits<Word>::min() && v <= std::numeric_limits<Word>::max();
 }
 
-// The array of NAME with at least N words; empty with IERR decremented when
+// The array A with at least N words; empty with the status decremented when
 // it is not there or too short.
-IntArray array_of(IntArray iw, std::string_view name, std::int64_t n, int lpu, int& ierr) {
-    const std::int64_t pos = ARGTIP(iw, name, lpu, ierr);
-    if (ierr != 0) return {};
-    const std::int64_t len = ARSIZE(iw, name, lpu, ierr);
-    if (ierr != 0) return {};
-    if (n > len || n < 0) {
-        --ierr;
+IntArray array_of(const Model& m, IntArrayName a, std::int64_t n) {
+    const IntArray all = m.array(a);
+    if (!m.ok()) return {};
+    if (n > static_cast<std::int64_t>(all.size()) || n < 0) {
+        --m.status();
         return {};
     }
-    return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    return all;
 }
 
 }  // namespace
@@ -73,32 +70,29 @@ void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         }
         fail_old(lpu, kName, ierr);
     };
-    const std::int64_t pm = ARGTIP(iw, "MSTRU", lpu, status);
-    if (status != 0) return failed();
-    const auto mstru = ConstIntArray(iw).subspan(static_cast<std::size_t>(pm - 1),
-                                                 static_cast<std::size_t>(kMstruWords));
+    const Model m(iw, lpu, status);
 
     std::array<Ready, kShifts.size()> ready{};
     for (std::size_t k = 0; k < kShifts.size(); ++k) {
         const Shift& s = kShifts[k];
-        const std::int64_t offset = GTSTRU(mstru, s.offset, lpu, status);
-        const std::int64_t n = GTSTRU(mstru, s.count, lpu, status);
-        if (status != 0) return failed();
+        const std::int64_t offset = m.count(s.offset);
+        const std::int64_t n = m.count(s.count);
+        if (!m.ok()) return failed();
         if (offset == 0 || n <= 0) continue;
-        ready[k] = {array_of(iw, s.array, n, lpu, status), n, offset};
-        if (status != 0) return failed();
+        ready[k] = {array_of(m, s.ids, n), n, offset};
+        if (!m.ok()) return failed();
     }
-    const std::int64_t add_grp = GTSTRU(mstru, "IDaddGrp", lpu, status);
-    const std::int64_t ngrp = GTSTRU(mstru, "NELGRP", lpu, status);
-    if (status != 0) return failed();
+    const std::int64_t add_grp = m.count(prm::IDaddGrp);
+    const std::int64_t ngrp = m.count(prm::NELGRP);
+    if (!m.ok()) return failed();
     IntArray mpmgrp;
     IntArray mmgrup;
     if (add_grp != 0 && ngrp > 0) {
-        mpmgrp = array_of(iw, "MPMGRP", ngrp + 1, lpu, status);
-        if (status != 0) return failed();
+        mpmgrp = array_of(m, arr::MPMGRP, ngrp + 1);
+        if (!m.ok()) return failed();
         const std::int64_t nwords = iw_at(mpmgrp, ngrp + 1) - 1;
-        mmgrup = array_of(iw, "MMGRUP", nwords, lpu, status);
-        if (status != 0) return failed();
+        mmgrup = array_of(m, arr::MMGRUP, nwords);
+        if (!m.ok()) return failed();
     }
 
     // Every shifted id must still fit before anything changes.

@@ -9,12 +9,11 @@
 #include "commands/element_lists.h"
 #include "commands/id_offsets.h"
 #include "commands/joint_lists.h"
-#include "commands/pending_handlers.h"
+#include "commands/step_table.h"
 #include "commands/structure_transform.h"
 #include "datastore/lists.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
-#include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/element_lists.h"
 #include "modelin/refinement_zones.h"
@@ -25,72 +24,298 @@
 namespace korvane {
 namespace {
 
-// The arrays of the work array by name, looked up again for every step
-// (earlier steps book, free and compact arrays).
-struct Arrays {
-    IntArray iw;
-    int lpu;
-    int& st;
+// ---- The handlers built so far, in step order ----
 
-    std::int64_t length(std::string_view name) {
-        return st == 0 ? ARSIZE(iw, name, lpu, st) : 0;
-    }
-    IntArray ints(std::string_view name) {
-        if (st != 0) return {};
-        const std::int64_t pos = ARGTIP(iw, name, lpu, st);
-        const std::int64_t len = length(name);
-        if (st != 0) return {};
-        return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    }
-    RealView reals(std::string_view name) {
-        if (st != 0) return {};
-        const std::int64_t pos = ARGTIP(iw, name, lpu, st);
-        const std::int64_t len = length(name);
-        if (st != 0) return {};
-        return RealView(iw, pos, len);
-    }
-    // Books a scratch array of at least one element.
-    void scratch(std::string_view name, std::int64_t len, std::string_view type) {
-        if (st != 0) return;
-        std::int64_t pos = 0;
-        ARBOOK(iw, name, pos, std::max<std::int64_t>(len, 1), "SKIP", type, lpu, st);
-    }
-    void release(std::string_view name, std::string_view opt = "NOCLEAN") {
-        if (st == 0) ARFREE(iw, name, opt, lpu, st);
-    }
-};
-
-// The number of distinct SESAM sets (reference numbers, value 2 of the
-// TDSETNAM and GSETMEMB records) in the record store.
-std::int64_t sesam_sets(ConstIntArray mfirst, ConstIntArray mlast, RealView recs) {
+// Step 2, while groups are not built: the SESAM sets (reference numbers,
+// value 2 of the TDSETNAM and GSETMEMB records) stay sets, and one warning
+// line says how many there are.
+void sesam_sets_warning(StepContext& c, int& /*st*/) {
     std::set<int> refs;
     for (const std::string_view name : {"TDSETNAM", "GSETMEMB"}) {
         const int id = KEYIDX(name);
         if (id < 1) continue;
         std::int64_t p = 0;
         for (;;) {
-            NXTREC(id, mfirst, mlast, recs, p);
+            NXTREC(id, c.mfirst, c.mlast, c.recs, p);
             if (p <= 0) break;
             int ref = 0;
-            if (record_count(recs, p) >= 2) record_int(recs[p + 3], ref);
+            if (record_count(c.recs, p) >= 2) record_int(c.recs[p + 3], ref);
             refs.insert(ref);
         }
     }
-    return static_cast<std::int64_t>(refs.size());
+    if (refs.empty() || c.lpu <= 0) return;
+    unit_write_line(c.lpu, "");
+    unit_write_line(c.lpu, "   Warning: " + std::to_string(refs.size()) +
+                               " SESAM set(s) not made into groups (groups are not available"
+                               " in this version of Korvane)");
 }
+
+// Step 7: the materials and geometries of refined beams back to their parts.
+void refined_properties(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const IntArray mparnt = m.array(arr::MPARNT);
+    for (const IntArrayName& a : {arr::MELMAT, arr::MELGEO}) {
+        const IntArray x = m.array(a);
+        if (!m.ok()) return;
+        ZONPRP(nel, mparnt, x, c.lpu, st);
+    }
+}
+
+// Step 14, FATIGUE: the fatigue joints, listed in scratch space of one
+// integer per node.
+void fatigue_joints(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    if (!m.ok()) return;
+    Pro_FatNp(c.recs, c.mfirst, c.mlast, nnp, mnpex, mnpc, mpmnpc, nel, mscra, c.lpu, st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+}
+
+// Step 18: the CHJOINT list in internal numbers.
+void chord_joints(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray melex = m.array(arr::MELEX);
+    if (!m.ok()) return;
+    PRO_INTJNT(c.recs, c.mfirst, c.mlast, nnp, mnpex, nel, melex, c.lpu, st);
+}
+
+// Step 19: the ids of one kind become the internal numbers 1..n.
+void renumber(StepContext& c, IntArrayName ids_of, Param count_of, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t n = m.count(count_of);
+    const IntArray ids = m.array(ids_of);
+    if (!m.ok()) return;
+    if (n > static_cast<std::int64_t>(ids.size())) {
+        --st;
+        return;
+    }
+    SETSEQ(ids, n);
+}
+
+// Step 25, RMFREENP: every node that no element uses is removed (code 9 on
+// its six degrees of freedom), and the loads it carried are reported as lost
+// and dropped. The pattern of every handler: counts and arrays from the
+// Model right before their use, the status checked once after the look-ups
+// and after every call, a failure returned with the status negative (the
+// failing routine has written its lines; the runner adds the PROSES line).
+void free_nodes_removed(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const IntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray nboun = m.array(arr::NBOUN);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const RealView conloa = m.array(arr::CONLOA);
+    if (!m.ok()) return;
+    if (static_cast<std::int64_t>(mnelnp.size()) < nnp || static_cast<std::int64_t>(nboun.size()) < 6 * nnp ||
+        static_cast<std::int64_t>(mpmnpc.size()) < nel + 1 || conloa.size() < 6 * nnp * nldcs) {
+        --st;  // a model whose arrays do not hold its counts
+        return;
+    }
+    // The counts as the element node lists stand now.
+    GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, -c.lpu);
+    FIXFR2(nnp, mnelnp, nboun);
+    LDLOSS(nldcs, conloa, nboun, nnp, c.lpu, st);
+}
+
+// Step 34, one STRUTRAN record: the whole structure moved.
+void structure_moved(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t necc = m.count(prm::NECC);
+    const std::int64_t nlc = m.count(prm::NLC);
+    const auto isutra = static_cast<int>(m.count(prm::ISUTRA));
+    const auto nloadtran = static_cast<int>(c.count("LOADTRAN", st));
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView conloa = m.array(arr::CONLOA);
+    const RealView disloa = m.array(arr::DISLOA);
+    const RealView ecc = m.array(arr::ECC);
+    const RealView zloc = m.array(arr::ZLOC);
+    if (!m.ok()) return;
+    PRSTRA(c.recs, c.mfirst, c.mlast, nloadtran, tcoord, conloa, disloa, nldcs, ecc, zloc, nnp, nel, necc,
+           nlc, isutra, c.lpu, st);
+}
+
+// Steps 36 and 37: the vortex and hot-spot switches. Their writes count in
+// PROSES's own status: a failure there does not stop the sequence.
+void switch_from_keyword(StepContext& c, std::string_view keyword, Param flag, int& st) {
+    const std::int64_t n = c.count(keyword, st);
+    if (st != 0) return;
+    PTSTRU(c.mstru, flag, n >= 1 ? 1 : 0, c.lpu, c.caller_status);
+}
+
+// Step 44: VIEWTUBE is counted (by its gate) and has no effect.
+void counted_only(StepContext& /*c*/, int& /*st*/) {}
+
+// Step 47: the joint selection, booked in every run and kept to the end of
+// the run; empty until the selection fills it.
+void joint_selection(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    m.book_scratch(arr::SELECT, 200);
+    m.book_scratch(arr::MJNSEL, std::max<std::int64_t>(nnp, 1));
+    m.clear(arr::SELECT);
+    m.clear(arr::MJNSEL);
+}
+
+// Step 62: the id offsets.
+void id_offsets(StepContext& c, int& st) { mrg_AddID(c.iw, c.rw, c.lpu, st); }
+
+// Step 66: no eccentricities.
+void eccentricities_removed(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    m.clear(arr::MELECC);
+    m.clear(arr::ECC);
+    m.put(prm::NECC, 0);
+}
+
+// Step 67: no groups.
+void groups_removed(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    m.clear(arr::MEGR);
+    m.clear(arr::MPMEGR);
+    m.put(prm::NGRUP, 0);
+    m.put(prm::NELGRP, 0);
+}
+
+// Step 68: no hinges, every element end connected.
+void hinges_removed(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    const IntArray melfix = m.array(arr::MELFIX);
+    if (!m.ok()) return;
+    if (nwmnpc > static_cast<std::int64_t>(melfix.size())) {
+        --st;
+        return;
+    }
+    std::fill_n(melfix.begin(), std::max<std::int64_t>(nwmnpc, 0), Word{111111});
+}
+
+// ---- The table ----
+
+// clang-format off
+constexpr Step kSteps[] = {
+    {1,  when(above_0(prm::nNSet), kNoSacsInput, kNoMerge), not_built, "Pro_NodeSet"},
+    {2,  when({}, kNoSacsInput, kNoMerge), not_built, "Pro_Grup", {"GROUPDEF", "GROUPNOD"}},
+    {2,  when({}, kNoSacsInput, kNoMerge), sesam_sets_warning, "groups of SESAM sets"},
+    {3,  when(above_0(prm::nNSet)), not_built, "QorLoa_nSet"},
+    {4,  kAlways, not_built, "Pro_Part", {"PARTDATA", "PARTELEM"}},
+    {5,  kAlways, not_built, "Pro_MkMisc", {"MKMISC"}},
+    {6,  kAlways, not_built, "Pro_ChgBou", {"CHG_BOUN"}},
+    {6,  kAlways, not_built, "Pro_ChgProp", {"CHG_MAT", "CHG_GEO"}},
+    {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
+    {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), not_built, "BCLABL"},
+    {8,  when(is_1(prm::iBCLabel)), not_built, "BCLABW"},
+    {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
+    {10, kAlways, not_built, "LIMSTR", {"LIMITMOD"}},
+    {11, when(keyword("CHECKELM")), not_built, "CHKELM"},
+    {12, when(keyword("MERGELEM")), not_built, "Merge_Elm"},
+    {13, kAlways, not_built, "ShriPrp00", {"SHRIPROP"}},
+    {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
+    {15, when(above_0(prm::NPILE), kNoMerge), not_built, "PROPIL"},
+    {16, kAlways, not_built, "PRMESH", {"MESHLSEC", "MESHARBO", "MESHPIPE", "MESHBOX", "MESHIPRO",
+                                        "MESHQUAD", "MESHBAR", "MESHCOMP"}},
+    {17, kAlways, not_built, "PROPDI", {"NODEDISP", "NODEVELO", "NODEACC", "BNDISPL", "SOILDISP",
+                                        "SOILACC"}},
+    {18, when(keyword("CHJOINT"), all_keywords("INT_ELNO", "INT_NPNO")), chord_joints, "PRO_INTJNT"},
+    {19, when(keyword("INT_ELNO")),
+         [](StepContext& c, int& st) { renumber(c, arr::MELEX, prm::NEL, st); }, "SETSEQ"},
+    {19, when(keyword("INT_NPNO")),
+         [](StepContext& c, int& st) { renumber(c, arr::MNPEX, prm::NNP, st); }, "SETSEQ"},
+    {19, when(keyword("INT_GENO")),
+         [](StepContext& c, int& st) { renumber(c, arr::MEXGEO, prm::NGE, st); }, "SETSEQ"},
+    {19, when(keyword("INT_MANO")),
+         [](StepContext& c, int& st) { renumber(c, arr::MEXMAT, prm::NMA, st); }, "SETSEQ"},
+    {19, when(keyword("INT_ECNO")),
+         [](StepContext& c, int& st) { renumber(c, arr::MEXECC, prm::NECC, st); }, "SETSEQ"},
+    {19, when(keyword("INT_LCNO")),
+         [](StepContext& c, int& st) { renumber(c, arr::MEXLOC, prm::NLC, st); }, "SETSEQ"},
+    {20, when(keyword("MERGLOAD")), not_built, "MRGLOA"},
+    {21, when(keyword("COMBLOAD")), not_built, "Pro_CombLoad"},
+    {22, when(keyword("SCALELOA")), not_built, "SCALOA"},
+    {23, when(any_keyword("SURF2CON", "RM_2D_EL")), not_built, "LDCON1"},
+    {24, when(keyword("RM_2D_EL")), not_built, "RM2DEL"},
+    {25, when(keyword("RMFREENP")), free_nodes_removed, "FIXFR2"},
+    {26, when(keyword("MK_ADDMA")), not_built, "mk_AddMa"},
+    {27, when(keyword("CHG2GENB")), not_built, "Pro_Chg2Gen"},
+    {28, when(keyword("GEBE2PIP")), not_built, "Pro_GeBe2Pip"},
+    {29, when(keyword("PRINTMAS")), not_built, "Pri_Mass"},
+    {30, when(keyword("MOVELOAD")), not_built, "Pro_MovLoa"},
+    {31, when(keyword("LOA2MASS")), not_built, "Lo2Mass"},
+    {32, when(keyword("MAP_MASS")), not_built, "MapMass"},
+    {33, kAlways, not_built, "HPARAT", {"HPARATIO"}},
+    {34, when(keyword_once("STRUTRAN")), structure_moved, "PRSTRA"},
+    {35, when(keyword("COOTRANS"), keyword_not_once("STRUTRAN")), not_built, "Pro_CooTrans"},
+    {36, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "VORTEX", prm::IVORTX, st); }, "IVORTX"},
+    {36, when(keyword("VORTEX")), not_built, "WORTEX"},
+    {37, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "HOTSPOT", prm::IHOTSP, st); }, "IHOTSP"},
+    {38, when(keyword("PRINTELM")), not_built, "PROPRI"},
+    {39, when(keyword("PRINTNOD")), not_built, "PrintNod"},
+    {40, when(keyword("MKGROUP")), not_built, "Pro_MkGrup"},
+    {41, when(keyword("CONVUNIT")), not_built, "PROUNI"},
+    {42, when(keyword("MKPRETUB")), not_built, "PROMKP"},
+    {43, when(keyword("JNTCLASS")), not_built, "Pro_Jnt_class"},
+    {44, when(keyword("VIEWTUBE")), counted_only, ""},
+    {45, when(any_keyword("SHRINK", "EXTRACT")), not_built, "PROSHR"},
+    {46, when(keyword("MT1_ELEM")), not_built, "MT1_ELEM"},
+    {47, kAlways, joint_selection, "SELECT"},
+    {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), not_built, "PROSEL",
+         {"SELECT", "SCANNING", "CHJOINT"}},
+    {48, when(keyword("WRIJOINT")), not_built, "SESJNT"},  // built: on c.caller_status, not st
+    {49, when(keyword("MAKELOAD")), not_built, "Pro_MakeLoad"},
+    {50, when(keyword("ELMTRANS")), not_built, "Pro_ElmTrans"},
+    {51, when(keyword("WELDLINE")), not_built, "Pro_WeldLine"},
+    {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
+    {53, when(above_0(prm::nEcc2Elm)), not_built, "Pro_Ecc2Elm"},
+    {54, when(above_0(prm::nHin2Elm)), not_built, "Pro_Hin2Elm"},
+    {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
+    {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
+    {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
+    {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},
+    {59, kAlways, not_built, "Pro_FindNear", {"FINDNEAR"}},
+    {60, when(keyword("PILEGEN")), not_built, "Pro_PileGen"},
+    {61, kAlways, not_built, "MAPOLD", {"CHG_IDS"}},
+    {62, kAlways, id_offsets, "mrg_AddID"},
+    {63, when(above_0(prm::nMembImp)), not_built, "Pro_MembImp"},
+    {64, when(keyword("CHGMODEL")), not_built, "Pro_ChgModel"},
+    {65, kAlways, not_built, "Pro_ChgElem", {"CHG_ELEM"}},
+    {66, when(is_1(prm::iRemEcc)), eccentricities_removed, "MELECC"},
+    {67, when(is_1(prm::iRemGrup)), groups_removed, "MEGR"},
+    {68, when(is_1(prm::iRemHing)), hinges_removed, "MELFIX"},
+    {69, when(is_1(prm::iDelNons)), not_built, "Pro_NonStru"},
+    {70, when(above_0(prm::NELConn)), not_built, "Pro_ChgModel_2"},
+    {71, when(above_0(prm::iCrazyRg)), not_built, "CRZRIG"},
+};
+// clang-format on
 
 }  // namespace
 
-void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr) {
+std::span<const Step> command_steps() { return kSteps; }
+
+void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
     int st = 0;
-    Arrays a{iw, lpu, st};
-    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, st);
-    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, st);
-    const std::int64_t mxelnp = GTSTRU(mstru, "MXELNP", lpu, st);
-    IntArray mnelnp = a.ints("MNELNP");
-    const IntArray mnpc = a.ints("MNPC");
-    const IntArray mpmnpc = a.ints("MPMNPC");
-    if (st != 0 || static_cast<std::int64_t>(mnelnp.size()) < nnp ||
+    const Model m(iw, lpu, st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t mxelnp = m.count(prm::MXELNP);
+    IntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    if (!m.ok() || static_cast<std::int64_t>(mnelnp.size()) < nnp ||
         static_cast<std::int64_t>(mpmnpc.size()) < nel + 1) {
         --ierr;
         return;
@@ -98,24 +323,24 @@ void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr) {
     const std::int64_t most = GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, -lpu);
     if (most > mxelnp) {
         // More room per node: the rows MELNP was booked with, each wider.
-        const std::int64_t rows = mxelnp > 0 ? std::max(a.length("MELNP") / mxelnp, nnp) : nnp;
+        const std::int64_t rows = mxelnp > 0 ? std::max(m.length(arr::MELNP) / mxelnp, nnp) : nnp;
         if (most > INT32_MAX || rows > INT64_MAX / most) {
             --ierr;
             return;
         }
-        a.release("MELNP");
+        m.release(arr::MELNP);
         std::int64_t pos = 0;
-        if (st == 0) ARBOOK(iw, "MELNP", pos, rows * most, "STRU", "IN", lpu, st);
-        if (st == 0) PTSTRU(mstru, "MXELNP", static_cast<std::int32_t>(most), lpu, st);
+        if (m.ok()) ARBOOK(iw, arr::MELNP.name, pos, rows * most, "STRU", "IN", lpu, st);
+        m.put(prm::MXELNP, most);
     }
     const std::int64_t slots = std::max(most, mxelnp);
-    mnelnp = a.ints("MNELNP");
-    IntArray melnp = a.ints("MELNP");
-    const IntArray melex = a.ints("MELEX");
-    const IntArray mnpex = a.ints("MNPEX");
-    const IntArray mnpc2 = a.ints("MNPC");
-    const IntArray mpmnpc2 = a.ints("MPMNPC");
-    if (st != 0) {
+    mnelnp = m.array(arr::MNELNP);
+    const IntArray melnp = m.array(arr::MELNP);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mnpc2 = m.array(arr::MNPC);
+    const IntArray mpmnpc2 = m.array(arr::MPMNPC);
+    if (!m.ok()) {
         --ierr;
         return;
     }
@@ -125,346 +350,12 @@ void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr) {
 
 void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr) {
-    int st = 0;  // the status of the step in progress
-    Arrays a{iw, lpu, st};
-    auto stop = [&] {
-        if (lpu > 0) {
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "");
-        }
-        fail_old(lpu, "PROSES", ierr);
-    };
-    auto par = [&](std::string_view name) -> std::int64_t {
-        return st == 0 ? GTSTRU(mstru, name, lpu, st) : 0;
-    };
-    auto put = [&](std::string_view name, std::int64_t v, int& status) {
-        PTSTRU(mstru, name, static_cast<std::int32_t>(v), lpu, status);
-    };
-
-    std::int64_t pnumb = 0;
-    ARPOIN(iw, "MNUMB", pnumb, lpu, st);
-    if (st != 0) return stop();
-    const ConstIntArray mnumb = ConstIntArray(iw).subspan(static_cast<std::size_t>(pnumb - 1),
-                                                          static_cast<std::size_t>(kIdentifierSlots));
-    auto count = [&](std::string_view keyword) -> std::int64_t {
-        return st == 0 ? GTNOCC(keyword, mnumb, lpu, st) : 0;
-    };
-    // A step run always whose handler is not there yet.
-    auto records_pending = [&](int step) { return pending_records_fail(step, mnumb, lpu, st); };
-    // A gated step whose handler is not there yet (its gate holds).
-    auto gate_pending = [&](int step) { return pending_gate_fails(step, lpu, st); };
-
-    // 0. Where the run comes from.
-    const std::int64_t lrusac = par("LRUSAC");
-    const std::int64_t merg_stru = par("MergStru");
-    const std::int64_t n_nset = par("nNSet");
-    if (st != 0) return stop();
-    const bool native_top = lrusac == 0 && merg_stru == 0;
-
-    // 1. Node sets.
-    if (native_top && n_nset > 0 && gate_pending(1)) return stop();
-
-    // 2. Groups. SESAM sets stay sets until groups are built.
-    if (native_top) {
-        if (records_pending(2)) return stop();
-        const std::int64_t nsets = sesam_sets(mfirst, mlast, recs);
-        if (nsets > 0 && lpu > 0) {
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "   Warning: " + std::to_string(nsets) +
-                                     " SESAM set(s) not made into groups (groups are not available"
-                                     " in this version of Korvane)");
-        }
-    }
-
-    // 3. Loads on node sets.
-    if (n_nset > 0 && gate_pending(3)) return stop();
-
-    // 4.-6. Parts, beam refinement records, boundary and property changes.
-    for (const int step : {4, 5, 6}) {
-        if (records_pending(step)) return stop();
-    }
-
-    // 7. Materials and geometries of refined beams again to their parts
-    // (the cones among them need BCLABL, not built yet); 8.-9.
-    // boundary-condition labels, blades.
-    if (par("NELZON") > 0) {
-        const std::int64_t nel = par("NEL");
-        const IntArray mparnt = a.ints("MPARNT");
-        for (const std::string_view name : {"MELMAT", "MELGEO"}) {
-            const IntArray x = a.ints(name);
-            if (st != 0) return stop();
-            ZONPRP(nel, mparnt, x, lpu, st);
-        }
-        if (par("iConRefn") > 0 && gate_pending(7)) return stop();
-    }
-    if (par("iBCLabel") == 1 && gate_pending(8)) return stop();
-    if (par("nBlade") > 0 && gate_pending(9)) return stop();
-    if (st != 0) return stop();
-
-    // 10. Limiting.
-    if (records_pending(10)) return stop();
-
-    // 11.-12. Element checks and element merging.
-    if (count("CHECKELM") >= 1 && gate_pending(11)) return stop();
-    if (count("MERGELEM") >= 1 && gate_pending(12)) return stop();
-
-    // 13. Shrinking of the property tables.
-    if (records_pending(13)) return stop();
-
-    // 14. Fatigue joints.
-    if (count("FATIGUE") >= 1) {
-        const std::int64_t nnp = par("NNP");
-        const std::int64_t nel = par("NEL");
-        a.scratch("MSCRA", nnp, "IN");
-        const IntArray mscra = a.ints("MSCRA");
-        const IntArray mnpex = a.ints("MNPEX");
-        const IntArray mnpc = a.ints("MNPC");
-        const IntArray mpmnpc = a.ints("MPMNPC");
-        if (st != 0) return stop();
-        Pro_FatNp(recs, mfirst, mlast, nnp, mnpex, mnpc, mpmnpc, nel, mscra, lpu, st);
-        if (st != 0) return stop();
-        a.release("MSCRA");
-    }
-    if (st != 0) return stop();
-
-    // 15. Piles.
-    if (par("NPILE") > 0 && merg_stru == 0 && gate_pending(15)) return stop();
-
-    // 16.-17. Mesh parameters and prescribed motions.
-    for (const int step : {16, 17}) {
-        if (records_pending(step)) return stop();
-    }
-
-    // 18. The CHJOINT list in internal numbers.
-    const bool int_el = count("INT_ELNO") >= 1;
-    const bool int_np = count("INT_NPNO") >= 1;
-    if (int_el && int_np && count("CHJOINT") >= 1) {
-        const std::int64_t nnp = par("NNP");
-        const std::int64_t nel = par("NEL");
-        const IntArray mnpex = a.ints("MNPEX");
-        const IntArray melex = a.ints("MELEX");
-        if (st != 0) return stop();
-        PRO_INTJNT(recs, mfirst, mlast, nnp, mnpex, nel, melex, lpu, st);
-    }
-    if (st != 0) return stop();
-
-    // 19. Internal numbers as external ids.
-    {
-        struct Renumber {
-            std::string_view keyword, array, count;
-        };
-        static constexpr Renumber kRenumber[] = {
-            {"INT_ELNO", "MELEX", "NEL"},  {"INT_NPNO", "MNPEX", "NNP"},
-            {"INT_GENO", "MEXGEO", "NGE"}, {"INT_MANO", "MEXMAT", "NMA"},
-            {"INT_ECNO", "MEXECC", "NECC"}, {"INT_LCNO", "MEXLOC", "NLC"},
-        };
-        for (const Renumber& r : kRenumber) {
-            if (count(r.keyword) < 1) continue;
-            const std::int64_t n = par(r.count);
-            const IntArray ids = a.ints(r.array);
-            if (st != 0) return stop();
-            if (n > static_cast<std::int64_t>(ids.size())) {
-                --st;
-                return stop();
-            }
-            SETSEQ(ids, n);
-        }
-    }
-    if (st != 0) return stop();
-
-    // 20.-24. Load cases: merge, combine, scale, surface loads, 2-D elements.
-    if (count("MERGLOAD") >= 1 && gate_pending(20)) return stop();
-    if (count("COMBLOAD") >= 1 && gate_pending(21)) return stop();
-    if (count("SCALELOA") >= 1 && gate_pending(22)) return stop();
-    if ((count("SURF2CON") >= 1 || count("RM_2D_EL") >= 1) && gate_pending(23)) return stop();
-    if (count("RM_2D_EL") >= 1 && gate_pending(24)) return stop();
-    if (st != 0) return stop();
-
-    // 25. Nodes without elements removed, with the loads they carried.
-    if (count("RMFREENP") >= 1) {
-        const std::int64_t nnp = par("NNP");
-        const std::int64_t nel = par("NEL");
-        const std::int64_t nldcs = par("NLDCS");
-        const IntArray mnelnp = a.ints("MNELNP");
-        const IntArray nboun = a.ints("NBOUN");
-        const IntArray mnpc = a.ints("MNPC");
-        const IntArray mpmnpc = a.ints("MPMNPC");
-        const RealView conloa = a.reals("CONLOA");
-        if (st != 0) return stop();
-        if (static_cast<std::int64_t>(mnelnp.size()) < nnp ||
-            static_cast<std::int64_t>(nboun.size()) < 6 * nnp ||
-            static_cast<std::int64_t>(mpmnpc.size()) < nel + 1 || conloa.size() < 6 * nnp * nldcs) {
-            --st;
-            return stop();
-        }
-        // The counts as the element node lists stand now.
-        GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, -lpu);
-        FIXFR2(nnp, mnelnp, nboun);
-        LDLOSS(nldcs, conloa, nboun, nnp, lpu, st);
-        if (st != 0) return stop();
-    }
-    if (st != 0) return stop();
-
-    // 26.-32. Added masses, general beams, mass prints, moving loads, masses.
-    {
-        struct Gate {
-            int step;
-            std::string_view keyword;
-        };
-        static constexpr Gate kGates[] = {{26, "MK_ADDMA"}, {27, "CHG2GENB"}, {28, "GEBE2PIP"},
-                                          {29, "PRINTMAS"}, {30, "MOVELOAD"}, {31, "LOA2MASS"},
-                                          {32, "MAP_MASS"}};
-        for (const Gate& g : kGates) {
-            if (count(g.keyword) >= 1 && gate_pending(g.step)) return stop();
-        }
-    }
-    if (st != 0) return stop();
-
-    // 33. Hp/A ratios.
-    if (records_pending(33)) return stop();
-
-    // 34.-35. Structure and coordinate transformation.
-    const std::int64_t nstrutran = count("STRUTRAN");
-    if (nstrutran == 1) {
-        const std::int64_t nldcs = par("NLDCS");
-        const std::int64_t nel = par("NEL");
-        const std::int64_t nnp = par("NNP");
-        const std::int64_t necc = par("NECC");
-        const std::int64_t nlc = par("NLC");
-        const auto isutra = static_cast<int>(par("ISUTRA"));
-        const auto nloadtran = static_cast<int>(count("LOADTRAN"));
-        const RealView tcoord = a.reals("TCOORD");
-        const RealView conloa = a.reals("CONLOA");
-        const RealView disloa = a.reals("DISLOA");
-        const RealView ecc = a.reals("ECC");
-        const RealView zloc = a.reals("ZLOC");
-        if (st != 0) return stop();
-        PRSTRA(recs, mfirst, mlast, nloadtran, tcoord, conloa, disloa, nldcs, ecc, zloc, nnp, nel,
-               necc, nlc, isutra, lpu, st);
-        if (st != 0) return stop();
-    }
-    if (nstrutran != 1 && count("COOTRANS") >= 1 && gate_pending(35)) return stop();
-    if (st != 0) return stop();
-
-    // 36.-37. Vortex and hot-spot switches (their writes work on the caller's
-    // status: a failure there does not stop the sequence).
-    const int ivortx = count("VORTEX") >= 1 ? 1 : 0;
-    const int ihotsp = count("HOTSPOT") >= 1 ? 1 : 0;
-    if (st != 0) return stop();
-    put("IVORTX", ivortx, ierr);
-    if (ivortx > 0 && gate_pending(36)) return stop();
-    put("IHOTSP", ihotsp, ierr);
-
-    // 38.-46. Prints, groups, units, tubular joints, shrink and extract.
-    {
-        struct Gate {
-            int step;
-            std::string_view keyword;
-        };
-        static constexpr Gate kGates[] = {{38, "PRINTELM"}, {39, "PRINTNOD"}, {40, "MKGROUP"},
-                                          {41, "CONVUNIT"}, {42, "MKPRETUB"}, {43, "JNTCLASS"}};
-        for (const Gate& g : kGates) {
-            if (count(g.keyword) >= 1 && gate_pending(g.step)) return stop();
-        }
-        // 44. VIEWTUBE is counted only.
-        count("VIEWTUBE");
-        if (count("SHRINK") + count("EXTRACT") >= 1 && gate_pending(45)) return stop();
-        if (count("MT1_ELEM") >= 1 && gate_pending(46)) return stop();
-    }
-    if (st != 0) return stop();
-
-    // 47. Joint selection: SELECT and MJNSEL stay booked for the rest of the run.
-    {
-        const std::int64_t nnp = par("NNP");
-        a.scratch("SELECT", 200, "RE");
-        a.scratch("MJNSEL", nnp, "IN");
-        if (st != 0) return stop();
-        if (!(int_el && int_np) && records_pending(47)) return stop();
-        ARZERO(iw, "SELECT", lpu, st);
-        ARZERO(iw, "MJNSEL", lpu, st);
-        if (st != 0) return stop();
-    }
-
-    // 48.-58. Joint output, generated loads, element types, weld lines, quad
-    // meshing, eccentricities and hinges to elements, moorings, inner piles,
-    // skids, wood springs. A handler that adds or reconnects elements is
-    // followed by rebuild_element_lists.
-    {
-        struct Gate {
-            int step;
-            std::string_view keyword;
-        };
-        static constexpr Gate kGates[] = {{48, "WRIJOINT"}, {49, "MAKELOAD"}, {50, "ELMTRANS"},
-                                          {51, "WELDLINE"}};
-        for (const Gate& g : kGates) {
-            if (count(g.keyword) >= 1 && gate_pending(g.step)) return stop();
-        }
-        if (par("iMeshQ4") == 1 && gate_pending(52)) return stop();
-        if (par("nEcc2Elm") > 0 && gate_pending(53)) return stop();
-        if (par("nHin2Elm") > 0 && gate_pending(54)) return stop();
-        if (par("nMooring") > 0 && gate_pending(55)) return stop();
-        if (count("MKINPILE") >= 1 && gate_pending(56)) return stop();
-        if (count("MKSKID") >= 1 && gate_pending(57)) return stop();
-        if (par("iWoodSW") > 0 && gate_pending(58)) return stop();
-    }
-    if (st != 0) return stop();
-
-    // 59. Nearest elements and nodes.
-    if (records_pending(59)) return stop();
-
-    // 60. Pile data generation.
-    if (count("PILEGEN") >= 1 && gate_pending(60)) return stop();
-
-    // 61. Old-model id mapping.
-    if (records_pending(61)) return stop();
-
-    // 62. Id offsets.
-    mrg_AddID(iw, rw, lpu, st);
-    if (st != 0) return stop();
-
-    // 63.-64. Member imperfections and model changes.
-    if (par("nMembImp") > 0 && gate_pending(63)) return stop();
-    if (count("CHGMODEL") >= 1 && gate_pending(64)) return stop();
-    if (st != 0) return stop();
-
-    // 65. Element node changes.
-    if (records_pending(65)) return stop();
-
-    // 66. No eccentricities.
-    if (par("iRemEcc") == 1) {
-        ARZERO(iw, "MELECC", lpu, st);
-        ARZERO(iw, "ECC", lpu, st);
-        if (st == 0) put("NECC", 0, st);
-    }
-    if (st != 0) return stop();
-
-    // 67. No groups.
-    if (par("iRemGrup") == 1) {
-        ARZERO(iw, "MEGR", lpu, st);
-        ARZERO(iw, "MPMEGR", lpu, st);
-        if (st == 0) put("NGRUP", 0, st);
-        if (st == 0) put("NELGRP", 0, st);
-    }
-    if (st != 0) return stop();
-
-    // 68. No hinges: every end connected.
-    if (par("iRemHing") == 1) {
-        const std::int64_t nwmnpc = par("NWMNPC");
-        const IntArray melfix = a.ints("MELFIX");
-        if (st != 0) return stop();
-        if (nwmnpc > static_cast<std::int64_t>(melfix.size())) {
-            --st;
-            return stop();
-        }
-        std::fill_n(melfix.begin(), std::max<std::int64_t>(nwmnpc, 0), Word{111111});
-    }
-    if (st != 0) return stop();
-
-    // 69.-71. Non-structural elements, connections, spring limits.
-    if (par("iDelNons") == 1 && gate_pending(69)) return stop();
-    if (par("NELConn") > 0 && gate_pending(70)) return stop();
-    if (par("iCrazyRg") > 0 && gate_pending(71)) return stop();
-    if (st != 0) return stop();
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const IntArray mnumb = m.array(arr::MNUMB);
+    if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots) return proses_failed(lpu, ierr);
+    StepContext c{iw, rw, mfirst, mlast, recs, mnumb.first(kIdentifierSlots), mstru, lpu, ierr};
+    run_steps(command_steps(), c, ierr);
 }
 
 }  // namespace korvane

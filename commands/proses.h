@@ -7,11 +7,12 @@
 
 namespace korvane {
 
-// Runs every command step on the model arrays of the main work array IW
-// (RW its real view), reading the command records from the record store
-// (RECS with its index arrays MFIRST and MLAST) and the counts from MSTRU.
-// The first failing step ends the sequence: two empty lines and
-// " * ERROR   IN ROUTINE PROSES *" on LPU, IERR decremented by one.
+// Runs the rows of the step table (commands/step_table.h) on the model
+// arrays of the main work array IW (RW its real view), the handlers reading
+// the command records from the record store (RECS with its index arrays
+// MFIRST and MLAST) and the counts from MSTRU. The first failing step ends
+// the sequence: two empty lines and " * ERROR   IN ROUTINE PROSES *" on LPU,
+// IERR decremented by one.
 void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr);
 
@@ -19,6 +20,6 @@ void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 // changed the element node lists. A node with more elements than MXELNP
 // slots gets room: MELNP is booked again with the larger count and MXELNP
 // put into MSTRU. IERR decremented on failure.
-void rebuild_element_lists(IntArray iw, IntArray mstru, int lpu, int& ierr);
+void rebuild_element_lists(IntArray iw, int lpu, int& ierr);
 
 }  // namespace korvane

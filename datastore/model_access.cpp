@@ -133,4 +133,12 @@ void Model::put_real(Param p, double value) const {
     PTTSTR(store, p.name(), value, lpu_, st_);
 }
 
+std::int32_t GTSTRU(ConstIntArray mstru, Param p, int lpu, int& ierr) {
+    return GTSTRU(mstru, p.name(), lpu, ierr);
+}
+
+void PTSTRU(IntArray mstru, Param p, std::int32_t value, int lpu, int& ierr) {
+    PTSTRU(mstru, p.name(), value, lpu, ierr);
+}
+
 }  // namespace korvane

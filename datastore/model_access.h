@@ -28,7 +28,8 @@
 //
 // Failures: the status chain of status.h. A routine checks the status right
 // after each call and returns through fail() (or fail_old()), which writes
-// its own line and decrements the caller's status.
+// its own line and decrements the caller's status. The RMFREENP handler in
+// commands/proses.cpp is written this way.
 //
 // Parameters: count() reads an integer parameter, put() writes one (a value
 // that does not fit a word is a failure, never a wrap); real_param() and
@@ -321,6 +322,7 @@ inline constexpr IntArrayName MNSKIP = int_array("MNSKIP");
 inline constexpr IntArrayName MSKPEL = int_array("MSKPEL");
 inline constexpr IntArrayName MSKPNP = int_array("MSKPNP");
 inline constexpr IntArrayName MNKEEP = int_array("MNKEEP");
+inline constexpr RealArrayName RWL = real_array("RWL");
 // Results and writer tables.
 inline constexpr RealArrayName TGLRES = real_array("TGLRES");
 inline constexpr IntArrayName MGLRES = int_array("MGLRES");
@@ -435,5 +437,10 @@ private:
     int& st_;
     mutable IntArray mstru_;
 };
+
+// A routine that is handed the parameter store itself (not the work array
+// it lives in) reads and writes it by handle too.
+std::int32_t GTSTRU(ConstIntArray mstru, Param p, int lpu, int& ierr);
+void PTSTRU(IntArray mstru, Param p, std::int32_t value, int lpu, int& ierr);
 
 }  // namespace korvane

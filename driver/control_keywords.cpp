@@ -4,22 +4,14 @@
 #include <cmath>
 
 #include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "driver/formats.h"
 
 namespace korvane {
 namespace {
-
-struct OutputKeyword {
-    std::string_view name;
-    int iform;
-};
-
-constexpr OutputKeyword kOutputKeywords[] = {
-    {"TIMBA", 1}, {"DERAP", 2},  {"KOLUN", 3}, {"PALMIR", 4},    {"HESTORA", 5}, {"MOVBYU", 6},
-    {"PATRAN", 7}, {"SESAM", 8}, {"QOR", 9},   {"ABAQUS", 10},   {"RAF", 11},    {"TIRM", 11},
-    {"PREFRAME", 12}, {"SACS", 13}, {"VTF", 14}, {"IW_INC", 15}};
 
 // Values decoded in an earlier run of this process: the defaults of a
 // control file without the keyword.
@@ -90,8 +82,9 @@ void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray m
 
     // Output format: the last keyword present wins.
     int iform = 0;
-    for (const OutputKeyword& o : kOutputKeywords)
-        if (kw(o.name).present()) iform = o.iform;
+    for (const OutputFormat& f : output_formats())
+        for (const std::string_view name : f.keywords)
+            if (!name.empty() && kw(name).present()) iform = f.iform;
 
     // Title lines from the first heading.
     if (const Keyword head = kw("HEAD"); head.present()) {
@@ -174,22 +167,26 @@ void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray m
 
     if (const Keyword iop = kw("IOP_STRU"); iop.present()) {
         const int islt01 = iop.has(1) ? iop.value(1, lpu, status) : iop.count();
-        PTSTRU(mstru, "ISLT01", islt01, lpu, status);
+        PTSTRU(mstru, prm::ISLT01, islt01, lpu, status);
     }
 
     if (status == 0) {
-        const std::pair<std::string_view, int> puts[] = {
-            {"IPRINT", print},     {"IFORM", iform},       {"ICHECK", icheck},
-            {"IHISUB", ihisub},    {"NSTIFF", nstiff},     {"MULSUB", mulsub},
-            {"ITMERG", itmerg},    {"IADDEX", iaddex},     {"ILOFIL", ilofil},
-            {"ISUTRA", isutra},    {"IDPROG", 10},         {"ISEVER", 100},
-            {"IT2PLX", it2plx},    {"IDADDN", idaddn},     {"IDADDE", idadde},
-            {"IDADDM", idaddm},    {"IDADDG", idaddg},     {"IDADDX", idaddx},
-            {"IDADDL", idaddl},    {"MergStru", mergstru}, {"ISHRPR", ishrpr},
-            {"KeepLoad", keepload}, {"IVTFPART", ivtfpart}, {"IFPILE", ifpile},
-            {"iViewFem", iviewfem}, {"iPriMass", keep.pri_mass}, {"iGeoForm", keep.geo_form},
-            {"iBCLabel", ibclabel}};
-        for (const auto& [name, value] : puts) PTSTRU(mstru, name, value, lpu, status);
+        const std::pair<Param, int> puts[] = {
+            {prm::IPRINT, print},       {prm::IFORM, iform},
+            {prm::ICHECK, icheck},      {prm::IHISUB, ihisub},
+            {prm::NSTIFF, nstiff},      {prm::MULSUB, mulsub},
+            {prm::ITMERG, itmerg},      {prm::IADDEX, iaddex},
+            {prm::ILOFIL, ilofil},      {prm::ISUTRA, isutra},
+            {prm::IDPROG, 10},          {prm::ISEVER, 100},
+            {prm::IT2PLX, it2plx},      {prm::IDADDN, idaddn},
+            {prm::IDADDE, idadde},      {prm::IDADDM, idaddm},
+            {prm::IDADDG, idaddg},      {prm::IDADDX, idaddx},
+            {prm::IDADDL, idaddl},      {prm::MergStru, mergstru},
+            {prm::ISHRPR, ishrpr},      {prm::KeepLoad, keepload},
+            {prm::IVTFPART, ivtfpart},  {prm::IFPILE, ifpile},
+            {prm::iViewFem, iviewfem},  {prm::iPriMass, keep.pri_mass},
+            {prm::iGeoForm, keep.geo_form}, {prm::iBCLabel, ibclabel}};
+        for (const auto& [param, value] : puts) PTSTRU(mstru, param, value, lpu, status);
     }
     iprint = print;
     if (status != 0) fail(lpu, "CTRSES", ierr);

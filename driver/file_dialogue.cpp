@@ -6,6 +6,7 @@
 
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/raf.h"
@@ -13,7 +14,7 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "driver/format_tests.h"
-#include "driver/pending_steps.h"
+#include "driver/formats.h"
 #include "driver/substructure_merge.h"
 #include "modelin/external_ids.h"
 #include "records/control_records.h"
@@ -73,22 +74,6 @@ OpenStatus open_status(std::string_view status) {
     if (s == "SCRATCH") return OpenStatus::Scratch;
     return OpenStatus::Unknown;
 }
-
-// The parameters of the store reached by name; a failing read or put
-// counts in the status.
-struct Store {
-    IntArray mstru;
-    int lpu;
-    int& status;
-    int get(std::string_view name) const { return GTSTRU(mstru, name, lpu, status); }
-    void put(std::string_view name, std::int64_t value) const {
-        if (value < std::numeric_limits<Word>::min() || value > std::numeric_limits<Word>::max()) {
-            --status;
-            return;
-        }
-        PTSTRU(mstru, name, static_cast<Word>(value), lpu, status);
-    }
-};
 
 }  // namespace
 
@@ -228,13 +213,12 @@ void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         ierr = -1;
     };
     int status = 0;
-    const Store store{mstru, lpu, status};
-    const int lto = store.get("LTO");
-    const int lti = store.get("LTI");
-    const int lru2 = store.get("LRU2");
-    const int iprint = store.get("IPRINT");
-    const std::int64_t nwscra = store.get("NWSCRA");
-    const std::int64_t nwiw = store.get("NWIW");
+    const int lto = GTSTRU(mstru, prm::LTO, lpu, status);
+    const int lti = GTSTRU(mstru, prm::LTI, lpu, status);
+    const int lru2 = GTSTRU(mstru, prm::LRU2, lpu, status);
+    const int iprint = GTSTRU(mstru, prm::IPRINT, lpu, status);
+    const std::int64_t nwscra = GTSTRU(mstru, prm::NWSCRA, lpu, status);
+    const std::int64_t nwiw = GTSTRU(mstru, prm::NWIW, lpu, status);
     if (status != 0) return failed("GTSTRU");
 
     PROMPT(lto, "                    Substru.  file  prefix  : ");
@@ -309,21 +293,21 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         ierr = -1;
     };
     int status = 0;
-    const Store store{mstru, lpu, status};
+    const Model m(iw, lpu, status);
 
     // Name lines: 1 control, 2 structure, 3 additional, 4 print file.
     std::array<std::string, 10> names;
-    const int lti = store.get("LTI");
-    const int lto = store.get("LTO");
-    int lru1 = store.get("LRU1");
-    int lru2 = store.get("LRU2");
-    int lru3 = store.get("LRU3");
-    const int lunraf = store.get("LUNRAF");
-    store.put("LRUFEM", lru1);
-    const std::int64_t nwscra = store.get("NWSCRA");
-    const std::int64_t nwiw = store.get("NWIW");
-    const int mxsubs = store.get("MXSUBS");
-    const int isubmod = store.get("iSubMod");
+    const auto lti = static_cast<int>(m.count(prm::LTI));
+    const auto lto = static_cast<int>(m.count(prm::LTO));
+    auto lru1 = static_cast<int>(m.count(prm::LRU1));
+    auto lru2 = static_cast<int>(m.count(prm::LRU2));
+    auto lru3 = static_cast<int>(m.count(prm::LRU3));
+    const auto lunraf = static_cast<int>(m.count(prm::LUNRAF));
+    m.put(prm::LRUFEM, lru1);
+    const std::int64_t nwscra = m.count(prm::NWSCRA);
+    const std::int64_t nwiw = m.count(prm::NWIW);
+    const std::int64_t mxsubs = m.count(prm::MXSUBS);
+    const std::int64_t isubmod = m.count(prm::iSubMod);
     if (status != 0) return failed();
     const bool top = isubmod == 0;
 
@@ -349,13 +333,10 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
 
     if (!top) {
         label = "MRG_INI2";
-        std::int64_t icfile = 0;
-        std::int64_t strtra = 0;
-        ARPOIN(iw, "ICFILE", icfile, lpu, status);
-        ARPOIN(iw, "STRTRA", strtra, lpu, status);
+        const IntArray icfile = m.array(arr::ICFILE);
+        const RealView strtra = m.array(arr::STRTRA);
         if (status != 0) return failed();
-        Mrg_Ini2(iw.subspan(static_cast<std::size_t>(icfile - 1), 1280), RealView(iw, strtra, 12),
-                 names, next, recs, mnumb, mfirst, mlast, lpu, status);
+        Mrg_Ini2(icfile, strtra, names, next, recs, mnumb, mfirst, mlast, lpu, status);
         if (status != 0) return failed();
         if (trimmed(names[0]).empty()) lru1 = 0;
         if (trimmed(names[1]).empty()) lru2 = 0;
@@ -374,7 +355,7 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     CTRSES(mnumb, mfirst, recs, mstru, title, iprint, lpu, status);
     if (status != 0) return failed();
 
-    if (top && store.get("IT2PLX") == 1) return;  // soil-database conversion only
+    if (top && m.count(prm::IT2PLX) == 1) return;  // soil-database conversion only
 
     if (top) {
         label = "FILEOP";
@@ -385,16 +366,21 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
 
     // Recognise the structure file: native (SESAM or Pelix structure file)
     // first, then the foreign formats.
+    // A foreign file's reader gets the free tail of the store: the unit of
+    // the file, where its work space starts and how many words it has.
     std::int64_t nw_aba = 0;
     std::int64_t nw_sac = 0;
     std::int64_t nw_std = 0;
+    auto leave_to = [&](const InputFormat& f, int unit, std::int64_t at, std::int64_t words) {
+        m.put(f.unit, unit);
+        m.put(f.at, at);
+        m.put(f.words, words);
+    };
     if (!trimmed(names[1]).empty() && lru2 > 0 && !SNFSES(lru2) && !SNFQOR(lru2)) {
         const std::int64_t space = 2 * (nwscra - next);
         if (SNFABA(lru2, lto)) {
             nw_aba = space;
-            store.put("LRUABA", lru2);
-            store.put("IW_ABA", next);
-            store.put("NW_ABA", nw_aba);
+            leave_to(abaqus_input(), lru2, next, nw_aba);
         }
         if (SNFSAC(lru2)) {
             if (nw_aba > 0) {
@@ -404,24 +390,24 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
                 return failed();
             }
             nw_sac = space;
-            store.put("LRUSAC", lru2);
-            store.put("IW_SAC", next);
-            store.put("NW_SAC", nw_sac);
+            leave_to(sacs_input(), lru2, next, nw_sac);
         }
         if (SNFSTD(lru2)) {
+            // SACS cards in STAAD input: it is read as STAAD input.
             nw_std = space;
-            store.put("LRUSTD", lru2);
-            store.put("IW_STD", next);
-            store.put("NW_STD", nw_std);
+            leave_to(staad_input(), lru2, next, nw_std);
             nw_sac = 0;
-            store.put("LRUSAC", 0);
-            store.put("IW_SAC", 0);
-            store.put("NW_SAC", 0);
+            leave_to(sacs_input(), 0, 0, 0);
         }
         if (status != 0) return failed();
     }
+    const InputFormat* foreign = nw_aba > 0   ? &abaqus_input()
+                                 : nw_sac > 0 ? &sacs_input()
+                                 : nw_std > 0 ? &staad_input()
+                                              : nullptr;
+    const std::int64_t nw = nw_aba > 0 ? nw_aba : nw_sac > 0 ? nw_sac : nw_std;
 
-    if (top && nw_aba <= 0 && nw_sac <= 0 && nw_std <= 0) {
+    if (top && foreign == nullptr) {
         label = "FILEOP";
         FILEOP("                    Additional fil (Opt)    : ", "fem", "OLD", 1, lti, lto, lru3,
                names[2], status);
@@ -454,27 +440,17 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     }
 
     // Foreign input: its reader reads the file into the free tail of the store.
-    if (nw_aba > 0 || nw_sac > 0 || nw_std > 0) {
-        const std::int64_t at = store.get(nw_aba > 0 ? "IW_ABA" : nw_sac > 0 ? "IW_SAC" : "IW_STD");
-        const std::int64_t nw = nw_aba > 0 ? nw_aba : nw_sac > 0 ? nw_sac : nw_std;
+    if (foreign != nullptr) {
+        const std::int64_t at = m.count(foreign->at);
         std::int64_t scrtch = 0;
-        ARPOIN(iw, "SCRTCH", scrtch, lpu, status);
+        ARPOIN(iw, arr::SCRTCH.name, scrtch, lpu, status);
         if (status != 0) return failed();
         const std::int64_t real_pos = scrtch + at - 1;  // real position in the work array
         IntArray ws = iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nw));
         const RealView wsr(iw, real_pos, nw / 2);
         const RealView rw(iw);
-        int result = 0;
-        if (nw_aba > 0) {
-            result = ABQINP(ws, wsr, nw, iw, rw, 2);
-            unit_close(store.get("LRUABA"));
-        } else if (nw_sac > 0) {
-            result = SACINP(ws, wsr, nw, iw, rw, 2);
-            unit_close(store.get("LRUSAC"));
-        } else {
-            result = STDINP(ws, wsr, nw, iw, rw, 2);
-            unit_close(store.get("LRUSTD"));
-        }
+        const int result = read_foreign(*foreign, ws, wsr, nw, iw, rw, 2);
+        unit_close(static_cast<int>(m.count(foreign->unit)));
         if (result != 0) return failed();
         return;
     }
@@ -502,8 +478,8 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
             return;
         }
         label = "PTSTRU";
-        store.put("NSUBST", n);
-        store.put("LEV2NP", ngnode);
+        m.put(prm::NSUBST, n);
+        m.put(prm::LEV2NP, ngnode);
         if (status != 0) return failed();
         label = "SUBRED";
         SUBRED(mstru, mnumb, mfirst, mlast, recs, next, msubst, n, lpu, status);
@@ -518,11 +494,9 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     }
 
     if (top) {
-        std::int64_t icfile = 0;
-        ARPOIN(iw, "ICFILE", icfile, lpu, status);
+        const IntArray icfile = m.array(arr::ICFILE);
         if (status != 0) return failed();
-        CH2INT(std::span<const std::string>(names.data(), 5),
-               iw.subspan(static_cast<std::size_t>(icfile - 1), 1280), 256, 5, lpu, status);
+        CH2INT(std::span<const std::string>(names.data(), 5), icfile, 256, 5, lpu, status);
         if (status != 0) return failed();
     }
 

@@ -9,6 +9,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/main_array_names.h"
 #include "datastore/memory_system.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/raf_output.h"
@@ -16,7 +17,7 @@
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
 #include "driver/file_dialogue.h"
-#include "driver/pending_steps.h"
+#include "driver/formats.h"
 #include "driver/substructure_merge.h"
 #include "modelin/booking.h"
 #include "modelin/qor_reader.h"
@@ -40,11 +41,6 @@ DriverState& driver_state() {
     static DriverState s;
     return s;
 }
-
-// Output format number -> format name (blank: no writer).
-constexpr std::array<std::string_view, 16> kFormatNames = {
-    "      ", "TIMBA ", "DERAP ", "KOLUN ", "PALMIR", "HESTOR", "MOVBYU", "PATRAN",
-    "SESAM ", "QOR   ", "ABAQUS", "RAF   ", "PREFRA", "SACS  ", "VTF   ", "IW_INC"};
 
 // Units a top-level run closes at its end.
 constexpr int kUnitsClosedAtEnd[] = {15, 17, 21, 22, 23, 67, 80, 81, 82, 83};
@@ -75,6 +71,23 @@ ReaderSpace reader_space(IntArray iw, std::int64_t scrtch, std::int64_t at, std:
     const std::int64_t real_pos = scrtch + at - 1;
     return {iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nw)),
             RealView(iw, real_pos, nw / 2)};
+}
+
+// The foreign structure file of the run: the first format whose reader has
+// work space (IW_ABA, IW_SAC, IW_STD >= 1).
+struct ForeignInput {
+    const InputFormat* format = nullptr;
+    std::int64_t at = 0;
+    std::int64_t words = 0;
+};
+
+ForeignInput foreign_input(const Model& m) {
+    for (const InputFormat& f : input_formats()) {
+        const std::int64_t at = m.count(f.at);
+        const std::int64_t words = m.count(f.words);
+        if (at >= 1) return {&f, at, words};
+    }
+    return {};
 }
 
 }  // namespace
@@ -127,17 +140,18 @@ void sescon_reset() { driver_state() = DriverState{}; }
 
 void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
     int status = 0;
-    const int nhdlin = GTSTRU(mstru, "NHDLIN", lpu, status);
+    const int nhdlin = GTSTRU(mstru, prm::NHDLIN, lpu, status);
     for (int k = 0; k < nhdlin && k < 3; ++k) title[static_cast<std::size_t>(k)].assign(72, ' ');
-    static constexpr std::pair<std::string_view, int> kFixed[] = {
-        {"LTI", 5},       {"LTO", 6},       {"LRU1", 7},      {"LRU2", 8},       {"LRU3", 9},
-        {"LUNRAF", 10},   {"LUNOUT", 15},   {"LPUS80", 21},   {"LUNMOV", 22},    {"LPUQOR", 23},
-        {"LPUPFR", 24},   {"LPUPLX", 25},   {"LPUFEM", 27},   {"MXGEPR", 99},    {"MXMAPR", 158},
-        {"MXTPEL", 3},    {"MXADPR", 3},    {"MXHYDP", 7},    {"MXICEGPR", 40},  {"MXBLDPRP", 201},
-        {"MXBLDGEN", 10}, {"NBLDPROP", 30}, {"MXWLDLIN", 3},  {"MxSoilXD", 20},  {"MxSprDmp", 1},
-        {"MxICNSET", 32}};
-    PTSTRU(mstru, "LPU", lpu, lpu, status);
-    for (const auto& [name, value] : kFixed) PTSTRU(mstru, name, value, lpu, status);
+    static constexpr std::pair<Param, int> kFixed[] = {
+        {prm::LTI, 5},       {prm::LTO, 6},        {prm::LRU1, 7},      {prm::LRU2, 8},
+        {prm::LRU3, 9},      {prm::LUNRAF, 10},    {prm::LUNOUT, 15},   {prm::LPUS80, 21},
+        {prm::LUNMOV, 22},   {prm::LPUQOR, 23},    {prm::LPUPFR, 24},   {prm::LPUPLX, 25},
+        {prm::LPUFEM, 27},   {prm::MXGEPR, 99},    {prm::MXMAPR, 158},  {prm::MXTPEL, 3},
+        {prm::MXADPR, 3},    {prm::MXHYDP, 7},     {prm::MXICEGPR, 40}, {prm::MXBLDPRP, 201},
+        {prm::MXBLDGEN, 10}, {prm::NBLDPROP, 30},  {prm::MXWLDLIN, 3},  {prm::MxSoilXD, 20},
+        {prm::MxSprDmp, 1},  {prm::MxICNSET, 32}};
+    PTSTRU(mstru, prm::LPU, lpu, lpu, status);
+    for (const auto& [param, value] : kFixed) PTSTRU(mstru, param, value, lpu, status);
     if (status != 0) fail(lpu, "INISES", ierr);
 }
 
@@ -182,53 +196,54 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     if (ierr != 0) return failure();
 
     // 3. The parameter store and the text arrays.
+    const Model m(iw, lpu, ierr);
     std::int64_t pos = 0;
-    std::int64_t pmstru = 0;
-    ARBOOK(iw, "MSTRU", pmstru, kMstruWords, "STRU", "IN", lpu, ierr);
+    ARBOOK(iw, arr::MSTRU.name, pos, kMstruWords, "STRU", "IN", lpu, ierr);
     if (ierr != 0) return failure();
-    for (auto [name, len] : {std::pair<std::string_view, std::int64_t>{"ICRPRE", 256},
-                             {"ICTEXT", 2560},
-                             {"ICFILE", 1280}}) {
-        ARBOOK(iw, name, pos, len, "STRU", "IN", lpu, ierr);
+    for (auto [a, len] : {std::pair<IntArrayName, std::int64_t>{arr::ICRPRE, 256},
+                          {arr::ICTEXT, 2560},
+                          {arr::ICFILE, 1280}}) {
+        ARBOOK(iw, a.name, pos, len, "STRU", "IN", lpu, ierr);
         if (ierr != 0) return failure();
-        ARZERO(iw, name, lpu, ierr);
+        m.clear(a);
         if (ierr != 0) return failure();
     }
-    const std::int64_t pictext = ARGTIP(iw, "ICTEXT", lpu, ierr);
+    const IntArray ictext = m.array(arr::ICTEXT);
     if (ierr != 0) return failure();
-    iw_at(iw, pictext) = 256;
-    iw_at(iw, pictext + 1) = 10;
+    ictext[0] = 256;
+    ictext[1] = 10;
 
     // 4. Open the parameter store.
-    IntArray mstru = iw.subspan(static_cast<std::size_t>(pmstru - 1), kMstruWords);
+    const IntArray mstru = m.array(arr::MSTRU);
+    if (ierr != 0) return failure();
     STROPN(mstru, kMstruWords, 1, 1, lpu, ierr);
     if (ierr != 0) return failure();
-    PTSTRU(mstru, "MXSUBS", 1000, lpu, ierr);
+    m.put(prm::MXSUBS, 1000);
     if (ierr != 0) return failure();
 
     // 5. The superelement table and the index of the record store.
-    for (auto [name, len, cls] : {std::tuple<std::string_view, std::int64_t, std::string_view>{
-                                      "MSUBST", 2000, "STRU"},
-                                  {"MNUMB", kIdentifierSlots, "SKIP"},
-                                  {"MFIRST", kIdentifierSlots, "SKIP"},
-                                  {"MLAST", kIdentifierSlots, "SKIP"}}) {
-        ARBOOK(iw, name, pos, len, cls, "IN", lpu, ierr);
+    for (auto [a, len, cls] : {std::tuple<IntArrayName, std::int64_t, std::string_view>{
+                                   arr::MSUBST, 2000, "STRU"},
+                               {arr::MNUMB, kIdentifierSlots, "SKIP"},
+                               {arr::MFIRST, kIdentifierSlots, "SKIP"},
+                               {arr::MLAST, kIdentifierSlots, "SKIP"}}) {
+        ARBOOK(iw, a.name, pos, len, cls, "IN", lpu, ierr);
         if (ierr != 0) return failure();
         for (std::int64_t k = 0; k < len; ++k) iw_at(iw, pos + k) = 0;
     }
 
     // 6. The record store.
     std::int64_t pscrtch = 0;
-    ARBOOK(iw, "SCRTCH", pscrtch, nwscra, "SKIP", "RE", lpu, ierr);
+    ARBOOK(iw, arr::SCRTCH.name, pscrtch, nwscra, "SKIP", "RE", lpu, ierr);
     if (ierr != 0) return failure();
-    PTSTRU(mstru, "NWIW", static_cast<Word>(nwiw), lpu, ierr);
-    PTSTRU(mstru, "NWSCRA", static_cast<Word>(nwscra), lpu, ierr);
-    PTSTRU(mstru, "NHDLIN", 3, lpu, ierr);
+    m.put(prm::NWIW, nwiw);
+    m.put(prm::NWSCRA, nwscra);
+    m.put(prm::NHDLIN, 3);
     if (ierr != 0) return failure();
 
     // 7. A sub-model takes the file names and its transformation from the parent.
     if (!top) {
-        PTSTRU(mstru, "iSubMod", isubmod, lpu, ierr);
+        m.put(prm::iSubMod, isubmod);
         if (ierr != 0) return failure();
         Mrg_Ini1(iw, iwparent, lpu, ierr);
         if (ierr != 0) return failure();
@@ -240,22 +255,18 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
 
     // 9. The start-up banner on the terminal.
     if (top) {
-        ds.terminal = GTSTRU(mstru, "LTO", lpu, ierr);
-        PTSTRU(mstru, "iKorvVer", kKorvaneVersion, lpu, ierr);
+        ds.terminal = static_cast<int>(m.count(prm::LTO));
+        m.put(prm::iKorvVer, kKorvaneVersion);
         if (ierr != 0) return failure();
         write_lines(ds.terminal, startup_banner(kKorvaneVersion));
     }
 
     // The arrays of the record store (nothing is booked or freed in between).
-    auto array_at = [&](std::string_view name, std::int64_t len) {
-        const std::int64_t p = ARGTIP(iw, name, lpu, ierr);
-        return iw.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(len));
-    };
-    IntArray mnumb = array_at("MNUMB", kIdentifierSlots);
-    IntArray mfirst = array_at("MFIRST", kIdentifierSlots);
-    IntArray mlast = array_at("MLAST", kIdentifierSlots);
-    IntArray msubst = array_at("MSUBST", 2000);
-    IntArray icrpre = array_at("ICRPRE", 256);
+    const IntArray mnumb = m.array(arr::MNUMB);
+    const IntArray mfirst = m.array(arr::MFIRST);
+    const IntArray mlast = m.array(arr::MLAST);
+    const IntArray msubst = m.array(arr::MSUBST);
+    const IntArray icrpre = m.array(arr::ICRPRE);
     if (ierr != 0) return failure();
     const RealView recs(iw, pscrtch, nwscra);
 
@@ -268,37 +279,29 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
         Mrg_Ini3(iw, iwparent, lpu, ierr);
         if (ierr != 0) return failure();
     } else {
-        PTSTRU(mstru, "iKorvVer", kKorvaneVersion, lpu, ierr);
+        m.put(prm::iKorvVer, kKorvaneVersion);
         if (ierr != 0) return failure();
         write_lines(lpu, startup_banner(kKorvaneVersion));
     }
 
     int result = 0;
     // 12. A soil-database conversion is the whole run.
-    if (GTSTRU(mstru, "IT2PLX", lpu, ierr) == 1) {
+    if (m.count(prm::IT2PLX) == 1) {
         if (ierr != 0) return failure();
         if (SOILCV() != 0) return failure();
     } else {
         if (ierr != 0) return failure();
-        const int iw_aba = GTSTRU(mstru, "IW_ABA", lpu, ierr);
-        const int nw_aba = GTSTRU(mstru, "NW_ABA", lpu, ierr);
-        const int iw_sac = GTSTRU(mstru, "IW_SAC", lpu, ierr);
-        const int nw_sac = GTSTRU(mstru, "NW_SAC", lpu, ierr);
-        const int iw_std = GTSTRU(mstru, "IW_STD", lpu, ierr);
-        const int nw_std = GTSTRU(mstru, "NW_STD", lpu, ierr);
-        const bool merge = GTSTRU(mstru, "MergStru", lpu, ierr) == 1 && top;
+        const ForeignInput foreign = foreign_input(m);
+        const bool merge = m.count(prm::MergStru) == 1 && top;
         if (ierr != 0) return failure();
+        auto read_foreign_model = [&](int mode) {
+            const ReaderSpace s = reader_space(iw, pscrtch, foreign.at, foreign.words);
+            return read_foreign(*foreign.format, s.ws, s.wsr, foreign.words, iw, rw, mode);
+        };
 
         // 13. First reader pass: the model counts.
-        if (iw_aba >= 1) {
-            const ReaderSpace s = reader_space(iw, pscrtch, iw_aba, nw_aba);
-            if (ABQINP(s.ws, s.wsr, nw_aba, iw, rw, 4) != 0) return failure();
-        } else if (iw_sac >= 1) {
-            const ReaderSpace s = reader_space(iw, pscrtch, iw_sac, nw_sac);
-            if (SACINP(s.ws, s.wsr, nw_sac, iw, rw, 4) != 0) return failure();
-        } else if (iw_std >= 1) {
-            const ReaderSpace s = reader_space(iw, pscrtch, iw_std, nw_std);
-            if (STDINP(s.ws, s.wsr, nw_std, iw, rw, 4) != 0) return failure();
+        if (foreign.format != nullptr) {
+            if (read_foreign_model(4) != 0) return failure();
         } else if (merge) {
             Mrg000(iw, rw, lpu, ierr);
         } else {
@@ -311,19 +314,12 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
         if (ierr != 0) return failure();
 
         // 15. Second reader pass: fill the model arrays.
-        const int inpqor = GTSTRU(mstru, "INPQOR", lpu, ierr);
+        const std::int64_t inpqor = m.count(prm::INPQOR);
         if (ierr != 0) return failure();
         if (inpqor == 1) {
             QORSTR(iw, rw, mfirst, mlast, recs, mstru, 1, lpu, ierr);
-        } else if (iw_aba >= 1) {
-            const ReaderSpace s = reader_space(iw, pscrtch, iw_aba, nw_aba);
-            if (ABQINP(s.ws, s.wsr, nw_aba, iw, rw, 5) != 0) return failure();
-        } else if (iw_sac >= 1) {
-            const ReaderSpace s = reader_space(iw, pscrtch, iw_sac, nw_sac);
-            if (SACINP(s.ws, s.wsr, nw_sac, iw, rw, 5) != 0) return failure();
-        } else if (iw_std >= 1) {
-            const ReaderSpace s = reader_space(iw, pscrtch, iw_std, nw_std);
-            if (STDINP(s.ws, s.wsr, nw_std, iw, rw, 5) != 0) return failure();
+        } else if (foreign.format != nullptr) {
+            if (read_foreign_model(5) != 0) return failure();
         } else if (merge) {
             mrg100(iw, rw, lpu, ierr);
         } else {
@@ -332,35 +328,35 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
         if (ierr != 0) return failure();
 
         // 16. The merge's work space, when it booked one.
-        if (DMSINQ(iw, "RWL", 3) > 0) {
-            ARFREE(iw, "RWL", "NOCLEAN", lpu, ierr);
+        if (m.booked(arr::RWL)) {
+            m.release(arr::RWL);
             if (ierr != 0) return failure();
         }
 
         // 17. Command processing; the store arrays may have moved.
         {
-            const std::int64_t pf = ARGTIP(iw, "MFIRST", lpu, ierr);
-            const std::int64_t pl = ARGTIP(iw, "MLAST", lpu, ierr);
-            const std::int64_t ps = ARGTIP(iw, "SCRTCH", lpu, ierr);
+            const IntArray first = m.array(arr::MFIRST);
+            const IntArray last = m.array(arr::MLAST);
+            const RealView store = m.array(arr::SCRTCH);
             if (ierr != 0) return failure();
-            PROSES(iw, rw, iw.subspan(static_cast<std::size_t>(pf - 1), kIdentifierSlots),
-                   iw.subspan(static_cast<std::size_t>(pl - 1), kIdentifierSlots),
-                   RealView(iw, ps, nwscra), mstru, lpu, ierr);
+            PROSES(iw, rw, first, last, store, mstru, lpu, ierr);
             if (ierr != 0) return failure();
         }
 
         // 18. The record store is gone from here on.
-        for (std::string_view name : {"SCRTCH", "MLAST", "MFIRST", "MNUMB"}) {
-            ARFREE(iw, name, "NOCLEAN", lpu, ierr);
+        m.release(arr::SCRTCH);
+        if (ierr != 0) return failure();
+        for (const IntArrayName& a : {arr::MLAST, arr::MFIRST, arr::MNUMB}) {
+            m.release(a);
             if (ierr != 0) return failure();
         }
-        PTSTRU(mstru, "NWSCRA", 0, lpu, ierr);
+        m.put(prm::NWSCRA, 0);
 
         // 19.-21. The writer of the output format.
-        const int iform = GTSTRU(mstru, "IFORM", lpu, ierr);
+        const std::int64_t iform = m.count(prm::IFORM);
         if (ierr != 0) return failure();
-        ds.format_name = iform >= 1 && iform <= 15 ? std::string(kFormatNames[static_cast<std::size_t>(iform)])
-                                                   : std::string(6, ' ');
+        const OutputFormat* format = output_format(static_cast<int>(iform));
+        ds.format_name = format != nullptr ? std::string(format->name) : std::string(6, ' ');
         if (ds.format_name != "      ") {
             const std::string dashes = " " + std::string(39, '-');
             unit_write_line(kTerminalOut, "");
@@ -369,27 +365,11 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
             unit_write_line(kTerminalOut, dashes);
             unit_write_line(kTerminalOut, "");
         }
-        const TitleLines& title = run_title;
-        switch (iform) {
-            case 1: TIMBA(iw, rw, title, lpu, ierr); break;
-            case 2: DERAP(iw, rw, title, lpu, ierr); break;
-            case 5: HESTOR(iw, rw, title, lpu, ierr); break;
-            case 6: MOVBYU(iw, rw, lpu, ierr); break;
-            case 7: PATRAN(iw, rw, title, lpu, ierr); break;
-            case 8: SESAM(iw, rw, title, lpu, ierr); break;
-            case 9: QORWRI(iw, rw, title, lpu, ierr); break;
-            case 10: ABAQUS(iw, rw, title, lpu, ierr); break;
-            case 11: RAFWRI(iw, rw, title, lpu, ierr); break;
-            case 12: PREFRA(iw, rw, title, lpu, ierr); break;
-            case 13: SACS(iw, rw, title, lpu, ierr); break;
-            case 14: VTF(iw, rw, title, lpu, ierr); break;
-            case 15: IW_INC(iw, rw, title, lpu, ierr); break;
-            default: break;  // none, KOLUN and PALMIR write nothing
-        }
+        if (format != nullptr) write_output(*format, iw, rw, run_title, lpu, ierr);
         if (ierr != 0) return failure();
 
         // 22. Optional prints of the parameter store and the array table.
-        const int iprint = GTSTRU(mstru, "IPRINT", lpu, ierr);
+        const std::int64_t iprint = m.count(prm::IPRINT);
         if (ierr != 0) return failure();
         if (iprint > 5) {
             int status = 0;

@@ -14,6 +14,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
 #include "datastore/memory_system.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/parameter_store.h"
@@ -40,139 +41,105 @@ void error_line(int lpu, std::string_view routine) {
     unit_write_line(lpu, s);
 }
 
-// Named arrays of one work array, looked up afresh for every use (a release
-// slides the arrays above it).
-struct Arrays {
-    IntArray iw;
-    int lpu;
-    int st = 0;
-
-    IntArray ints(std::string_view name) {
-        int s = 0;
-        const std::int64_t p = ARGTIP(iw, name, lpu, s);
-        const std::int64_t n = ARSIZE(iw, name, lpu, s);
-        if (s != 0) {
-            st = -1;
-            return {};
-        }
-        return iw.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
-    }
-    RealView reals(std::string_view name) {
-        int s = 0;
-        const std::int64_t p = ARGTIP(iw, name, lpu, s);
-        const std::int64_t n = ARSIZE(iw, name, lpu, s);
-        if (s != 0) {
-            st = -1;
-            return {};
-        }
-        return RealView(iw, p, n);
-    }
-    IntArray mstru() {
-        int s = 0;
-        const std::int64_t p = ARGTIP(iw, "MSTRU", lpu, s);
-        if (s != 0) {
-            st = -1;
-            return {};
-        }
-        return iw.subspan(static_cast<std::size_t>(p - 1), kMstruWords);
-    }
-    std::int64_t get(std::string_view name) {
-        const IntArray m = mstru();
-        if (st != 0) return 0;
-        return GTSTRU(m, name, lpu, st);
-    }
-    void put(std::string_view name, std::int64_t v) {
-        const IntArray m = mstru();
-        if (st != 0) return;
-        if (v > std::numeric_limits<Word>::max() || v < std::numeric_limits<Word>::min()) {
-            unit_write_line(lpu, "   Count too large for the parameter store: " + std::string(name));
-            st = -1;
-            return;
-        }
-        PTSTRU(m, name, static_cast<Word>(v), lpu, st);
-    }
+// An array of either element type: the merge copies its words whatever
+// they hold.
+struct AnyArray {
+    std::string_view name;
+    constexpr AnyArray(IntArrayName a) : name(a.name) {}
+    constexpr AnyArray(RealArrayName a) : name(a.name) {}
 };
 
 // The counts a sub-model adds to its parent.
-constexpr std::string_view kSummed[] = {"NNP",    "NEL",    "NBEAM",  "NMA",    "NGE",   "NLC",
-                                        "NTRANS", "NECC",   "MXELNP", "NWMNPC", "NLDCS", "MXLDCX",
-                                        "NELLOA", "NNPLOA", "NELGRP", "NwMEGR", "NwMMGRUP"};
+constexpr Param kSummed[] = {prm::NNP,    prm::NEL,    prm::NBEAM,  prm::NMA,    prm::NGE,
+                             prm::NLC,    prm::NTRANS, prm::NECC,   prm::MXELNP, prm::NWMNPC,
+                             prm::NLDCS,  prm::MXLDCX, prm::NELLOA, prm::NNPLOA, prm::NELGRP,
+                             prm::NwMEGR, prm::NwMMGRUP};
+
+// The position of COUNT in kSummed.
+std::size_t summed_at(Param count) {
+    for (std::size_t k = 0; k < std::size(kSummed); ++k)
+        if (kSummed[k].name() == count.name()) return k;
+    return std::size(kSummed);
+}
 
 // The parent's counts before a sub-model is added, kept in the sub-model.
 struct Offset {
-    std::string_view acc;
-    std::string_view count;
+    Param acc;
+    Param count;
 };
-constexpr Offset kOffsets[] = {{"NNPACC", "NNP"},    {"NMAACC", "NMA"},    {"NGEACC", "NGE"},
-                               {"NLCACC", "NLC"},    {"NTRACC", "NTRANS"}, {"NECACC", "NECC"},
-                               {"NELACC", "NEL"},    {"NGRPACC", "NELGRP"}};
+constexpr Offset kOffsets[] = {{prm::NNPACC, prm::NNP},    {prm::NMAACC, prm::NMA},
+                               {prm::NGEACC, prm::NGE},    {prm::NLCACC, prm::NLC},
+                               {prm::NTRACC, prm::NTRANS}, {prm::NECACC, prm::NECC},
+                               {prm::NELACC, prm::NEL},    {prm::NGRPACC, prm::NELGRP}};
 
 // Arrays appended whole (their used part), with the count that gives the
 // used part and the words per row of it.
 struct Appended {
-    std::string_view name;
-    std::string_view count;
-    std::int64_t per;        // elements per counted item (0: see `width`)
-    std::string_view width;  // a row width from MSTRU
-    std::int64_t extra;      // elements beyond count x per (pointer lists)
+    AnyArray array;
+    Param count;
+    std::int64_t per;               // elements per counted item (0: see `width`)
+    const Param* width = nullptr;   // a row width from MSTRU
+    std::int64_t extra = 0;         // elements beyond count x per (pointer lists)
 };
+// clang-format off
 constexpr Appended kAppendFirst[] = {
-    {"MNPEX", "NNP", 1, {}, 0},     {"MELEX", "NEL", 1, {}, 0},     {"MELTYP", "NEL", 1, {}, 0},
-    {"MELFIX", "NWMNPC", 1, {}, 0}, {"MELFLD", "NEL", 1, {}, 0},    {"MPMNPC", "NEL", 1, {}, 1},
-    {"NBOUN", "NNP", 6, {}, 0},     {"MEXECC", "NECC", 1, {}, 0},   {"MEXGEO", "NGE", 1, {}, 0},
-    {"MGETYP", "NGE", 1, {}, 0},    {"MEXMAT", "NMA", 1, {}, 0},    {"MATYP", "NMA", 1, {}, 0},
-    {"MEXLOC", "NLC", 1, {}, 0},    {"MEXTRA", "NTRANS", 1, {}, 0}, {"MEXIMP", "NIMPG", 1, {}, 0},
-    {"TCOORD", "NNP", 3, {}, 0},    {"TCRGEO", "NGE", 0, "MXGEPR", 0},
-    {"ZLOC", "NLC", 3, {}, 0},      {"ECC", "NECC", 9, {}, 0},      {"TMAPA", "NMA", 0, "MXMAPR", 0},
-    {"TNMASS", "NNP", 6, {}, 0},    {"ADMA", "NEL", 0, "MXADPR", 0},
-    {"X_ELMASS", "NEL", 1, {}, 0},  {"TIMPER", "NIMPG", 5, {}, 0},  {"RNTRAN", "NTRANS", 9, {}, 0}};
-constexpr Appended kAppendGroups[] = {{"ICEGR", "NELGRP", 0, "MXICEGPR", 0},
-                                      {"MPMEGR", "NELGRP", 1, {}, 1},
-                                      {"MPMGRP", "NELGRP", 1, {}, 1},
-                                      {"MMGRUP", "NwMMGRUP", 1, {}, 0}};
-constexpr Appended kAppendShifted[] = {{"MELMAT", "NEL", 1, {}, 0}, {"MELLOC", "NEL", 1, {}, 0},
-                                       {"MELGEO", "NEL", 1, {}, 0}, {"MNPC", "NWMNPC", 1, {}, 0},
-                                       {"MELECC", "NWMNPC", 1, {}, 0}, {"MEGR", "NwMEGR", 1, {}, 0}};
+    {arr::MNPEX, prm::NNP, 1},      {arr::MELEX, prm::NEL, 1},       {arr::MELTYP, prm::NEL, 1},
+    {arr::MELFIX, prm::NWMNPC, 1},  {arr::MELFLD, prm::NEL, 1},      {arr::MPMNPC, prm::NEL, 1, nullptr, 1},
+    {arr::NBOUN, prm::NNP, 6},      {arr::MEXECC, prm::NECC, 1},     {arr::MEXGEO, prm::NGE, 1},
+    {arr::MGETYP, prm::NGE, 1},     {arr::MEXMAT, prm::NMA, 1},      {arr::MATYP, prm::NMA, 1},
+    {arr::MEXLOC, prm::NLC, 1},     {arr::MEXTRA, prm::NTRANS, 1},   {arr::MEXIMP, prm::NIMPG, 1},
+    {arr::TCOORD, prm::NNP, 3},     {arr::TCRGEO, prm::NGE, 0, &prm::MXGEPR},
+    {arr::ZLOC, prm::NLC, 3},       {arr::ECC, prm::NECC, 9},        {arr::TMAPA, prm::NMA, 0, &prm::MXMAPR},
+    {arr::TNMASS, prm::NNP, 6},     {arr::ADMA, prm::NEL, 0, &prm::MXADPR},
+    {arr::X_ELMASS, prm::NEL, 1},   {arr::TIMPER, prm::NIMPG, 5},    {arr::RNTRAN, prm::NTRANS, 9}};
+constexpr Appended kAppendGroups[] = {{arr::ICEGR, prm::NELGRP, 0, &prm::MXICEGPR},
+                                      {arr::MPMEGR, prm::NELGRP, 1, nullptr, 1},
+                                      {arr::MPMGRP, prm::NELGRP, 1, nullptr, 1},
+                                      {arr::MMGRUP, prm::NwMMGRUP, 1}};
+constexpr Appended kAppendShifted[] = {{arr::MELMAT, prm::NEL, 1},    {arr::MELLOC, prm::NEL, 1},
+                                       {arr::MELGEO, prm::NEL, 1},    {arr::MNPC, prm::NWMNPC, 1},
+                                       {arr::MELECC, prm::NWMNPC, 1}, {arr::MEGR, prm::NwMEGR, 1}};
 
-constexpr std::string_view kPrepared[] = {
-    "MNPEX",  "MELEX",  "MELTYP", "MELMAT", "MELLOC", "MELGEO", "MNPC",   "MELECC",   "MELFIX",
-    "MELFLD", "MPMNPC", "NBOUN",  "MEXECC", "MEXGEO", "MGETYP", "MEXMAT", "MATYP",    "MEXLOC",
-    "MEXTRA", "MEXIMP", "TCOORD", "TCRGEO", "ZLOC",   "ECC",    "TMAPA",  "TNMASS",   "ADMA",
-    "X_ELMASS", "TIMPER", "RNTRAN", "MEGR",  "MPMEGR", "MMGRUP", "MPMGRP", "ICEGR"};
-constexpr std::string_view kZeroed[] = {"MEXLOA", "CONLOA", "DISLOA", "VOLMLO", "SURLOA"};
+constexpr AnyArray kPrepared[] = {
+    arr::MNPEX,  arr::MELEX,  arr::MELTYP, arr::MELMAT, arr::MELLOC,   arr::MELGEO, arr::MNPC,
+    arr::MELECC, arr::MELFIX, arr::MELFLD, arr::MPMNPC, arr::NBOUN,    arr::MEXECC, arr::MEXGEO,
+    arr::MGETYP, arr::MEXMAT, arr::MATYP,  arr::MEXLOC, arr::MEXTRA,   arr::MEXIMP, arr::TCOORD,
+    arr::TCRGEO, arr::ZLOC,   arr::ECC,    arr::TMAPA,  arr::TNMASS,   arr::ADMA,   arr::X_ELMASS,
+    arr::TIMPER, arr::RNTRAN, arr::MEGR,   arr::MPMEGR, arr::MMGRUP,   arr::MPMGRP, arr::ICEGR};
+constexpr AnyArray kZeroed[] = {arr::MEXLOA, arr::CONLOA, arr::DISLOA, arr::VOLMLO, arr::SURLOA};
+// clang-format on
 
-// Appends the used part of NAME of the sub-model (an empty sub-model, or an
-// empty pointer list, adds nothing).
-bool append(Arrays& sub, IntArray iw, const Appended& a, int lpu) {
-    const std::int64_t count = sub.get(a.count);
-    if (sub.st != 0) return false;
+// Appends the used part of the array of the sub-model (an empty sub-model,
+// or an empty pointer list, adds nothing).
+bool append(const Model& sub, IntArray iw, const Appended& a, int lpu) {
+    const std::int64_t count = sub.count(a.count);
+    if (!sub.ok()) return false;
     std::int64_t per = a.per;
-    if (per == 0) per = sub.get(a.width);
+    if (per == 0 && a.width != nullptr) per = sub.count(*a.width);
     std::int64_t used = count > 0 ? count * per + a.extra : 0;
     int s = 0;
-    const std::int64_t len = ARSIZE(sub.iw, a.name, lpu, s);
+    const std::int64_t len = ARSIZE(sub.iw(), a.array.name, lpu, s);
     if (s != 0) return false;
     if (used > len) {
-        fmt::LineBuilder().text("   Sub-model array shorter than its count: ").text(a.name).write(lpu);
+        fmt::LineBuilder().text("   Sub-model array shorter than its count: ").text(a.array.name).write(lpu);
         return false;
     }
-    ArCat(sub.iw, iw, a.name, len - used, lpu, s);
+    ArCat(sub.iw(), iw, a.array.name, len - used, lpu, s);
     return s == 0;
 }
 
 // Geometry rows, behind the rows of the sub-models before: a narrower
 // sub-model row is widened to the parent's row, the rest of the row zero.
-bool append_geometries(Arrays& sub, Arrays& par, int lpu) {
-    const std::int64_t nge = sub.get("NGE");
-    const std::int64_t ws = sub.get("MXGEPR");
-    const std::int64_t wp = par.get("MXGEPR");
-    const std::int64_t acc = sub.get("NGEACC");
-    if (sub.st != 0 || par.st != 0) return false;
+bool append_geometries(const Model& sub, const Model& par, int lpu) {
+    const std::int64_t nge = sub.count(prm::NGE);
+    const std::int64_t ws = sub.count(prm::MXGEPR);
+    const std::int64_t wp = par.count(prm::MXGEPR);
+    const std::int64_t acc = sub.count(prm::NGEACC);
+    if (!sub.ok() || !par.ok()) return false;
     if (nge <= 0) return true;
-    const RealView from = sub.reals("TCRGEO");
-    const RealView to = par.reals("TCRGEO");
-    if (sub.st != 0 || par.st != 0 || from.size() < nge * ws || to.size() < (acc + nge) * wp ||
-        ws > wp) {
+    const RealView from = sub.array(arr::TCRGEO);
+    const RealView to = par.array(arr::TCRGEO);
+    if (!sub.ok() || !par.ok() || from.size() < nge * ws || to.size() < (acc + nge) * wp || ws > wp) {
         unit_write_line(lpu, "   Geometry rows do not fit the merged model");
         return false;
     }
@@ -416,24 +383,27 @@ void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64
 // ---- Node merging ----
 
 void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
-    Arrays a{iw, lpu};
+    int st = 0;
+    const Model m(iw, lpu, st);
     auto failed = [&]() {
         error_line(lpu, "Mrg_MergNP");
         ierr = -1;
     };
-    const std::int64_t nnp = a.get("NNP");
-    const std::int64_t nel = a.get("NEL");
-    const std::int64_t nge = a.get("NGE");
-    const std::int64_t nldcs = std::max<std::int64_t>(a.get("NLDCS"), 0);
-    const std::int64_t mxgepr = a.get("MXGEPR");
-    const std::int64_t itmerg = a.get("ITMERG");
-    if (a.st != 0) return failed();
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t itmerg = m.count(prm::ITMERG);
+    if (!m.ok()) return failed();
     double tol = 0.0;
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1'000'000.0;
     } else {
-        const double d = MINDIM(a.ints("MGETYP"), a.reals("TCRGEO"), nge, mxgepr);
-        if (a.st != 0 || d < 0.0) return failed();
+        const IntArray mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
+        const double d = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
+        if (!m.ok() || d < 0.0) return failed();
         // No pipe, profile, box or plate to measure by: the finest tolerance
         // a TOLMERGE record can give (one millionth).
         tol = d >= 1e20 ? 1e-6 : d / 100.0;
@@ -445,24 +415,17 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     unit_write_line(kTerminalOut, "");
     if (nnp < 1) return;
 
-    int s = 0;
-    std::int64_t pos = 0;
-    ARBOOK(iw, "MNSKIP", pos, nnp, "SKIP", "IN", lpu, s);
-    ARBOOK(iw, "TSCRA", pos, std::max<std::int64_t>(nnp * nldcs * 6, 1), "SKIP", "RE", lpu, s);
-    if (s != 0) return failed();
+    const IntArray iskip = m.book_scratch(arr::MNSKIP, nnp);
+    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nnp * nldcs * 6, 1));
+    if (!m.ok()) return failed();
     auto release = [&]() {
-        int r = 0;
-        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, r);
-        ARFREE(iw, "MNSKIP", "NOCLEAN", lpu, r);
-        return r == 0;
+        m.release(arr::TSCRA);
+        m.release(arr::MNSKIP);
+        return m.ok();
     };
-    IntArray iskip = a.ints("MNSKIP");
-    if (a.st != 0) return failed();
-    MKSKIP(a.reals("TCOORD"), 1, nnp, tol, iskip, lpu, s);
-    if (s != 0 || a.st != 0) {
-        release();
-        return failed();
-    }
+    int s = 0;
+    MKSKIP(m.array(arr::TCOORD), 1, nnp, tol, iskip, lpu, s);
+    if (s != 0 || !m.ok()) return failed();
     const std::int64_t k = NZEROS(iskip, nnp);
     if (k == nnp) {
         unit_write_line(kTerminalOut, kDashes);
@@ -471,11 +434,8 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         if (!release()) return failed();
         return;
     }
-    const IntArray mnpex = a.ints("MNPEX");
-    if (a.st != 0) {
-        release();
-        return failed();
-    }
+    const IntArray mnpex = m.array(arr::MNPEX);
+    if (!m.ok()) return failed();
     unit_write_line(lpu, kDashes);
     fmt::LineBuilder().text(" Size before merge       : ").i(nnp, 10).write(lpu);
     fmt::LineBuilder().text(" New size whole model    : ").i(k, 10).write(lpu);
@@ -493,31 +453,28 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     unit_write_line(kTerminalOut, kDashes);
 
     std::int64_t nnew = 0;
-    UPDNPC(a.ints("MNPC"), a.ints("MPMNPC"), nel, nnp, iskip, a.ints("MNPMRG"), lpu, s);
-    UPNORE(a.reals("TCOORD"), 3, nnp, iskip, nnew, lpu, s);
-    UPNORE_2(a.reals("TNMASS"), 6, nnp, iskip, nnew, lpu, s);
-    UPNOIN(a.ints("MNPEX"), 1, nnp, iskip, nnew, lpu, s);
-    UPNOIN(a.ints("NBOUN"), 6, nnp, iskip, nnew, lpu, s);
-    if (s != 0 || a.st != 0) {
-        release();
-        return failed();
-    }
+    const IntArray mnpmrg = m.array(arr::MNPMRG);
+    UPDNPC(m.array(arr::MNPC), m.array(arr::MPMNPC), nel, nnp, iskip, mnpmrg, lpu, s);
+    UPNORE(m.array(arr::TCOORD), 3, nnp, iskip, nnew, lpu, s);
+    UPNORE_2(m.array(arr::TNMASS), 6, nnp, iskip, nnew, lpu, s);
+    UPNOIN(mnpex, 1, nnp, iskip, nnew, lpu, s);
+    UPNOIN(m.array(arr::NBOUN), 6, nnp, iskip, nnew, lpu, s);
+    if (s != 0 || !m.ok()) return failed();
     if (nldcs > 0) {
-        UpdLoa(k, nnp, nldcs, a.ints("MNPMRG"), a.reals("TSCRA"), a.reals("CONLOA"), lpu, s);
-        if (s != 0 || a.st != 0) {
-            release();
-            return failed();
-        }
+        UpdLoa(k, nnp, nldcs, mnpmrg, tscra, m.array(arr::CONLOA), lpu, s);
+        if (s != 0 || !m.ok()) return failed();
     }
-    a.put("NNP", k);
-    if (a.st != 0 || !release()) return failed();
+    m.put(prm::NNP, k);
+    if (!m.ok() || !release()) return failed();
 }
 
 // ---- The per-sub-model work ----
 
 void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
-    Arrays par{iw, lpu};
-    Arrays sub{subiw, lpu};
+    int pst = 0;
+    int sst = 0;
+    const Model par(iw, lpu, pst);
+    const Model sub(subiw, lpu, sst);
     auto failed = [&]() {
         error_line(lpu, "mrg200");
         ierr = -1;
@@ -525,100 +482,96 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
     int s = 0;
     if (mode == 1) {
         std::vector<std::int64_t> before;
-        for (std::string_view name : kSummed) before.push_back(par.get(name));
-        const std::int64_t grpbefore = par.get("MXGRUP");
-        const std::int64_t nwmpbefore = par.get("NwMPMNPC");
-        const std::int64_t mxgepr = std::max(par.get("MXGEPR"), sub.get("MXGEPR"));
-        if (par.st != 0 || sub.st != 0) return failed();
-        par.put("MXGEPR", mxgepr);
-        par.put("NwMPMNPC", nwmpbefore + sub.get("NEL") + 1);
-        for (std::size_t k = 0; k < std::size(kSummed); ++k)
-            par.put(kSummed[k], before[k] + sub.get(kSummed[k]));
-        par.put("MXGRUP", grpbefore + sub.get("NELGRP") + 1);
-        par.put("NWMPPD", 1);
-        for (const Offset& o : kOffsets) {
-            const auto at = std::find(std::begin(kSummed), std::end(kSummed), o.count) - std::begin(kSummed);
-            sub.put(o.acc, before[static_cast<std::size_t>(at)]);
-        }
-        sub.put("MXGRUP", before[static_cast<std::size_t>(
-                              std::find(std::begin(kSummed), std::end(kSummed), "NELGRP") - std::begin(kSummed))]);
-        if (par.st != 0 || sub.st != 0) return failed();
+        for (const Param p : kSummed) before.push_back(par.count(p));
+        const std::int64_t grpbefore = par.count(prm::MXGRUP);
+        const std::int64_t nwmpbefore = par.count(prm::NwMPMNPC);
+        const std::int64_t mxgepr = std::max(par.count(prm::MXGEPR), sub.count(prm::MXGEPR));
+        if (!par.ok() || !sub.ok()) return failed();
+        par.put(prm::MXGEPR, mxgepr);
+        par.put(prm::NwMPMNPC, nwmpbefore + sub.count(prm::NEL) + 1);
+        for (std::size_t k = 0; k < std::size(kSummed); ++k) par.put(kSummed[k], before[k] + sub.count(kSummed[k]));
+        par.put(prm::MXGRUP, grpbefore + sub.count(prm::NELGRP) + 1);
+        par.put(prm::NWMPPD, 1);
+        for (const Offset& o : kOffsets) sub.put(o.acc, before[summed_at(o.count)]);
+        sub.put(prm::MXGRUP, before[summed_at(prm::NELGRP)]);
+        if (!par.ok() || !sub.ok()) return failed();
         return;
     }
     if (mode == 2) {
-        for (std::string_view name : kPrepared) {
-            if (ARSIZE(iw, name, lpu, s) < 1) continue;
-            ArCatIni(iw, name, lpu, s);
+        for (const AnyArray& a : kPrepared) {
+            if (ARSIZE(iw, a.name, lpu, s) < 1) continue;
+            ArCatIni(iw, a.name, lpu, s);
         }
-        for (std::string_view name : kZeroed) ARZERO(iw, name, lpu, s);
+        for (const AnyArray& a : kZeroed) ARZERO(iw, a.name, lpu, s);
         if (s != 0) return failed();
         return;
     }
     if (mode != 3) return failed();
 
     // 1. Reference materials point at the shifted materials.
-    const std::int64_t nma = sub.get("NMA");
-    const std::int64_t mxmapr = sub.get("MXMAPR");
-    const std::int64_t nmaacc = sub.get("NMAACC");
-    if (sub.st != 0) return failed();
+    const std::int64_t nma = sub.count(prm::NMA);
+    const std::int64_t mxmapr = sub.count(prm::MXMAPR);
+    const std::int64_t nmaacc = sub.count(prm::NMAACC);
+    if (!sub.ok()) return failed();
     if (nma > 0) {
-        MRG_UpdMref(nma, sub.reals("TMAPA"), mxmapr, sub.ints("MATYP"), nmaacc, lpu, s);
-        if (s != 0 || sub.st != 0) return failed();
+        MRG_UpdMref(nma, sub.array(arr::TMAPA), mxmapr, sub.array(arr::MATYP), nmaacc, lpu, s);
+        if (s != 0 || !sub.ok()) return failed();
     }
     // 2., 3. The arrays taken as they are.
     for (const Appended& a : kAppendFirst) {
-        if (a.name == "TCRGEO") {
+        if (a.array.name == arr::TCRGEO.name) {
             if (!append_geometries(sub, par, lpu)) return failed();
             continue;
         }
         if (!append(sub, iw, a, lpu)) return failed();
     }
-    const std::int64_t nelgrp = sub.get("NELGRP");
+    const std::int64_t nelgrp = sub.count(prm::NELGRP);
     if (nelgrp >= 1)
         for (const Appended& a : kAppendGroups)
             if (!append(sub, iw, a, lpu)) return failed();
     // 4. The internal numbers of the sub-model move behind the parent's.
-    const std::int64_t nel = sub.get("NEL");
-    const std::int64_t nwmnpc = sub.get("NWMNPC");
-    const std::int64_t nwmegr = sub.get("NwMEGR");
-    const std::int64_t ngeacc = sub.get("NGEACC");
-    const std::int64_t nnpacc = sub.get("NNPACC");
-    const std::int64_t necacc = sub.get("NECACC");
-    const std::int64_t nelacc = sub.get("NELACC");
-    const std::int64_t nlcacc = sub.get("NLCACC");
-    const std::int64_t ntracc = sub.get("NTRACC");
-    if (sub.st != 0) return failed();
-    MRG_SHIFTID(sub.ints("MELMAT"), nel, nmaacc, lpu, s);
-    MRG_SHIFTID(sub.ints("MELGEO"), nel, ngeacc, lpu, s);
-    MRG_SHIFTID(sub.ints("MNPC"), nwmnpc, nnpacc, lpu, s);
-    MRG_SHIFTID(sub.ints("MELECC"), nwmnpc, necacc, lpu, s);
-    if (nelgrp >= 1) MRG_SHIFTID(sub.ints("MEGR"), nwmegr, nelacc, lpu, s);
-    MRG_SHIFTLOC(nel, nlcacc, ntracc, sub.ints("MELLOC"), sub.ints("MELTYP"), lpu, s);
-    if (s != 0 || sub.st != 0) return failed();
+    const std::int64_t nel = sub.count(prm::NEL);
+    const std::int64_t nwmnpc = sub.count(prm::NWMNPC);
+    const std::int64_t nwmegr = sub.count(prm::NwMEGR);
+    const std::int64_t ngeacc = sub.count(prm::NGEACC);
+    const std::int64_t nnpacc = sub.count(prm::NNPACC);
+    const std::int64_t necacc = sub.count(prm::NECACC);
+    const std::int64_t nelacc = sub.count(prm::NELACC);
+    const std::int64_t nlcacc = sub.count(prm::NLCACC);
+    const std::int64_t ntracc = sub.count(prm::NTRACC);
+    if (!sub.ok()) return failed();
+    MRG_SHIFTID(sub.array(arr::MELMAT), nel, nmaacc, lpu, s);
+    MRG_SHIFTID(sub.array(arr::MELGEO), nel, ngeacc, lpu, s);
+    MRG_SHIFTID(sub.array(arr::MNPC), nwmnpc, nnpacc, lpu, s);
+    MRG_SHIFTID(sub.array(arr::MELECC), nwmnpc, necacc, lpu, s);
+    if (nelgrp >= 1) MRG_SHIFTID(sub.array(arr::MEGR), nwmegr, nelacc, lpu, s);
+    MRG_SHIFTLOC(nel, nlcacc, ntracc, sub.array(arr::MELLOC), sub.array(arr::MELTYP), lpu, s);
+    if (s != 0 || !sub.ok()) return failed();
     // 5. The shifted arrays.
     for (const Appended& a : kAppendShifted) {
-        if (a.name == "MEGR" && nelgrp < 1) continue;
+        if (a.array.name == arr::MEGR.name && nelgrp < 1) continue;
         if (!append(sub, iw, a, lpu)) return failed();
     }
     // 6. Loads, by external case number and id.
-    const std::int64_t nlcs = sub.get("NLDCS");
-    const std::int64_t nlcp = par.get("NLDCS");
-    if (sub.st != 0 || par.st != 0) return failed();
+    const std::int64_t nlcs = sub.count(prm::NLDCS);
+    const std::int64_t nlcp = par.count(prm::NLDCS);
+    if (!sub.ok() || !par.ok()) return failed();
     if (nlcs > 0) {
-        const std::int64_t nnps = sub.get("NNP");
-        const std::int64_t nnpp = par.get("NNP");
-        const std::int64_t nelp = par.get("NEL");
-        mrg_load(nnpp, nlcp, par.reals("CONLOA"), par.ints("MEXLOA"), nnps, nlcs, sub.reals("CONLOA"),
-                 sub.ints("MEXLOA"), par.ints("MNPEX"), sub.ints("MNPEX"), lpu, s);
-        for (std::string_view name : {"DISLOA", "SURLOA"}) {
+        const std::int64_t nnps = sub.count(prm::NNP);
+        const std::int64_t nnpp = par.count(prm::NNP);
+        const std::int64_t nelp = par.count(prm::NEL);
+        const IntArray mexloap = par.array(arr::MEXLOA);
+        const IntArray mexloas = sub.array(arr::MEXLOA);
+        mrg_load(nnpp, nlcp, par.array(arr::CONLOA), mexloap, nnps, nlcs, sub.array(arr::CONLOA), mexloas,
+                 par.array(arr::MNPEX), sub.array(arr::MNPEX), lpu, s);
+        for (const RealArrayName& a : {arr::DISLOA, arr::SURLOA}) {
             if (s != 0) break;
-            mrg_load(nelp, nlcp, par.reals(name), par.ints("MEXLOA"), nel, nlcs, sub.reals(name),
-                     sub.ints("MEXLOA"), par.ints("MELEX"), sub.ints("MELEX"), lpu, s);
+            mrg_load(nelp, nlcp, par.array(a), mexloap, nel, nlcs, sub.array(a), mexloas, par.array(arr::MELEX),
+                     sub.array(arr::MELEX), lpu, s);
         }
         if (s == 0)
-            mrg_load2(nlcp, par.reals("VOLMLO"), par.ints("MEXLOA"), nlcs, sub.reals("VOLMLO"),
-                      sub.ints("MEXLOA"), lpu, s);
-        if (s != 0 || sub.st != 0 || par.st != 0) return failed();
+            mrg_load2(nlcp, par.array(arr::VOLMLO), mexloap, nlcs, sub.array(arr::VOLMLO), mexloas, lpu, s);
+        if (s != 0 || !sub.ok() || !par.ok()) return failed();
     }
 }
 
@@ -626,8 +579,8 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
 
 void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     int s = 0;
-    ARCOPY(iwparent, iw, "ICFILE", "Diff", lpu, s);
-    ARCOPY(iwparent, iw, "STRTRA", "Diff", lpu, s);
+    ARCOPY(iwparent, iw, arr::ICFILE.name, "Diff", lpu, s);
+    ARCOPY(iwparent, iw, arr::STRTRA.name, "Diff", lpu, s);
     if (s != 0) {
         error_line(lpu, "Mrg_Ini1");
         ierr = -1;
@@ -662,12 +615,14 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
 }
 
 void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
-    Arrays sub{iw, lpu};
-    Arrays par{iwparent, lpu};
-    const std::int64_t idaddsub = par.get("IDaddSub");
-    const std::int64_t isutra = par.get("ISUTRA");
-    const IntArray mnumb = sub.ints("MNUMB");
-    if (sub.st != 0 || par.st != 0) {
+    int sst = 0;
+    int pst = 0;
+    const Model sub(iw, lpu, sst);
+    const Model par(iwparent, lpu, pst);
+    const std::int64_t idaddsub = par.count(prm::IDaddSub);
+    const std::int64_t isutra = par.count(prm::ISUTRA);
+    const IntArray mnumb = sub.array(arr::MNUMB);
+    if (!sub.ok() || !par.ok()) {
         error_line(lpu, "Mrg_Ini3");
         ierr = -1;
         return;
@@ -677,18 +632,18 @@ void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
         return id > 0 && id <= static_cast<int>(mnumb.size()) && iw_at(mnumb, id) > 0;
     };
     const bool all = given("ID_ADD_A");
-    constexpr std::pair<std::string_view, std::string_view> kOwn[] = {
-        {"IDADDN", "ID_ADD_N"}, {"IDADDE", "ID_ADD_E"}, {"IDADDM", "ID_ADD_M"},
-        {"IDADDG", "ID_ADD_G"}, {"IDADDX", "ID_ADD_X"}, {"IDADDL", "ID_ADD_L"}};
+    static constexpr std::pair<Param, std::string_view> kOwn[] = {
+        {prm::IDADDN, "ID_ADD_N"}, {prm::IDADDE, "ID_ADD_E"}, {prm::IDADDM, "ID_ADD_M"},
+        {prm::IDADDG, "ID_ADD_G"}, {prm::IDADDX, "ID_ADD_X"}, {prm::IDADDL, "ID_ADD_L"}};
     for (const auto& [param, keyword] : kOwn) {
-        const std::int64_t v = sub.get(param);
+        const std::int64_t v = sub.count(param);
         // An offset counts only when this sub-model's own control file gave it.
         if ((all || given(keyword)) && v != 0) continue;
         sub.put(param, idaddsub);
     }
-    sub.put("IDaddGrp", idaddsub);
-    sub.put("ISUTRA", isutra);
-    if (sub.st != 0) {
+    sub.put(prm::IDaddGrp, idaddsub);
+    sub.put(prm::ISUTRA, isutra);
+    if (!sub.ok()) {
         error_line(lpu, "Mrg_Ini3");
         ierr = -1;
     }
@@ -697,18 +652,19 @@ void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
 // ---- The two reader passes ----
 
 void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
-    Arrays a{iw, lpu};
+    int st = 0;
+    const Model m(iw, lpu, st);
     auto failed = [&]() {
         error_line(lpu, "Mrg000");
         ierr = -1;
     };
-    const std::int64_t mulsub = a.get("MULSUB");
-    const int lto = static_cast<int>(a.get("LTO"));
-    const int lti = static_cast<int>(a.get("LTI"));
-    const int lru1 = static_cast<int>(a.get("LRU1"));
-    const int lru2 = static_cast<int>(a.get("LRU2"));
-    const IntArray mnumb = a.ints("MNUMB");
-    if (a.st != 0) return failed();
+    const std::int64_t mulsub = m.count(prm::MULSUB);
+    const auto lto = static_cast<int>(m.count(prm::LTO));
+    const auto lti = static_cast<int>(m.count(prm::LTI));
+    const auto lru1 = static_cast<int>(m.count(prm::LRU1));
+    const auto lru2 = static_cast<int>(m.count(prm::LRU2));
+    const IntArray mnumb = m.array(arr::MNUMB);
+    if (!m.ok()) return failed();
     int s = 0;
     const std::int64_t n = GTNOCC("SUB_STRU", mnumb, lpu, s);
     if (s != 0) return failed();
@@ -720,37 +676,37 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         fmt::LineBuilder().text("   Too many SUB_STRU records     : ").i(n, 10).write(lpu);
         return failed();
     }
-    a.put("NSUBST", n);
+    m.put(prm::NSUBST, n);
     std::int64_t pos = 0;
-    ARBOOK(iw, "MPSUB", pos, n + 1, "SCRA", "IN", lpu, s);
-    ARBOOK(iw, "TSUBST", pos, 12 * n, "SCRA", "RE", lpu, s);
-    ARBOOK(iw, "STRTRA", pos, 12, "SCRA", "RE", lpu, s);
+    ARBOOK(iw, arr::MPSUB.name, pos, n + 1, "SCRA", "IN", lpu, s);
+    ARBOOK(iw, arr::TSUBST.name, pos, 12 * n, "SCRA", "RE", lpu, s);
+    ARBOOK(iw, arr::STRTRA.name, pos, 12, "SCRA", "RE", lpu, s);
     if (s != 0) return failed();
-    Pro_Sub_Stru(a.reals("SCRTCH"), a.ints("MFIRST"), a.ints("MLAST"), n, a.ints("MSUBST"),
-                 a.reals("TSUBST"), lpu, s);
-    if (s != 0 || a.st != 0) return failed();
+    Pro_Sub_Stru(m.array(arr::SCRTCH), m.array(arr::MFIRST), m.array(arr::MLAST), n, m.array(arr::MSUBST),
+                 m.array(arr::TSUBST), lpu, s);
+    if (s != 0 || !m.ok()) return failed();
 
     // Numbers used twice: the sub-models go by their index instead.
     bool by_index = false;
     {
-        const IntArray msubst = a.ints("MSUBST");
+        const IntArray msubst = m.array(arr::MSUBST);
         std::vector<Word> nums(msubst.begin(), msubst.begin() + n);
         std::sort(nums.begin(), nums.end());
         by_index = std::adjacent_find(nums.begin(), nums.end()) != nums.end();
     }
 
     const std::int64_t lrwl = ARSPAC(iw) / 4;
-    ARBOOK(iw, "RWL", pos, lrwl, "SCRA", "DP", lpu, s);
+    ARBOOK(iw, arr::RWL.name, pos, lrwl, "SCRA", "DP", lpu, s);
     if (s != 0) return failed();
     const std::int64_t prwl = pos;
-    iw_at(a.ints("MPSUB"), 1) = 1;
+    iw_at(m.array(arr::MPSUB), 1) = 1;
     PROMPT(lto, "                    Substru.  file  prefix  : ");
     std::string prefix;
     if (unit_read_line(lti, prefix) != 0) prefix.clear();
     prefix = std::string(trimmed(prefix.substr(0, std::min<std::size_t>(prefix.size(), 255))));
 
     for (std::int64_t k = 1; k <= n; ++k) {
-        const std::int64_t snum = iw_at(a.ints("MSUBST"), k);
+        const std::int64_t snum = iw_at(m.array(arr::MSUBST), k);
         if (snum <= 0) {
             fmt::LineBuilder().text("   Illegal Sub_Structure No. : ").i(snum, 10).write(lpu);
             return failed();
@@ -759,8 +715,8 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         unit_write_line(lto, "");
         fmt::LineBuilder().text(" Processing Sub_Structure No. : ").i(snum, 5).write(lto);
         const std::int64_t i = by_index ? k : snum;
-        a.put("IDaddSub", i * mulsub);
-        if (a.st != 0) return failed();
+        m.put(prm::IDaddSub, i * mulsub);
+        if (!m.ok()) return failed();
 
         std::array<std::string, 5> names;
         const std::string num = std::to_string(snum);
@@ -781,16 +737,16 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             return failed();
         }
         names[3] = prefix + "t" + num + ".out";
-        CH2INT(names, a.ints("ICFILE"), kIcfileLine, 5, lpu, s);
+        CH2INT(names, m.array(arr::ICFILE), kIcfileLine, 5, lpu, s);
         if (s != 0) return failed();
         {
-            const RealView tsubst = a.reals("TSUBST");
-            const RealView strtra = a.reals("STRTRA");
-            if (a.st != 0) return failed();
+            const RealView tsubst = m.array(arr::TSUBST);
+            const RealView strtra = m.array(arr::STRTRA);
+            if (!m.ok()) return failed();
             for (std::int64_t w = 1; w <= 12; ++w) strtra.set(w, tsubst[12 * (k - 1) + w]);
         }
 
-        const std::int64_t start = iw_at(a.ints("MPSUB"), k);
+        const std::int64_t start = iw_at(m.array(arr::MPSUB), k);
         const std::int64_t real_pos = prwl + start - 1;
         std::int64_t nwsub = 2 * (lrwl - start);
         if (nwsub < 1) {
@@ -805,32 +761,34 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             unit_write_line(lpu, "   Sub-structure used more room than it had");
             return failed();
         }
-        iw_at(a.ints("MPSUB"), k + 1) = static_cast<Word>(next);
-        if (a.st != 0) return failed();
+        iw_at(m.array(arr::MPSUB), k + 1) = static_cast<Word>(next);
+        if (!m.ok()) return failed();
         mrg200(subiw, iw, 1, lpu, s);
         if (s != 0) return failed();
     }
 
     // Keep only the used part of the work space; it stays where it is.
-    const std::int64_t used = iw_at(a.ints("MPSUB"), n + 1) - 1;
-    ARFREE(iw, "RWL", "NOCLEAN", lpu, s);
-    ARBOOK(iw, "RWL", pos, used, "SCRA", "DP", lpu, s);
+    const std::int64_t used = iw_at(m.array(arr::MPSUB), n + 1) - 1;
+    ARFREE(iw, arr::RWL.name, "NOCLEAN", lpu, s);
+    ARBOOK(iw, arr::RWL.name, pos, used, "SCRA", "DP", lpu, s);
     if (s != 0 || pos != prwl) return failed();
 }
 
 void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
-    Arrays a{iw, lpu};
+    int st = 0;
+    const Model m(iw, lpu, st);
     auto failed = [&]() {
         error_line(lpu, "mrg100");
         --ierr;
     };
-    const std::int64_t nsubst = a.get("NSUBST");
-    if (a.st != 0) return failed();
+    const std::int64_t nsubst = m.count(prm::NSUBST);
+    if (!m.ok()) return failed();
+    // The work array of sub-model K: its part of the merge's work space RWL.
     auto sub_space = [&](std::int64_t k) -> IntArray {
-        const IntArray mpsub = a.ints("MPSUB");
+        const IntArray mpsub = m.array(arr::MPSUB);
         int s = 0;
-        const std::int64_t prwl = ARGTIP(iw, "RWL", lpu, s);
-        if (a.st != 0 || s != 0) return {};
+        const std::int64_t prwl = ARGTIP(iw, arr::RWL.name, lpu, s);
+        if (!m.ok() || s != 0) return {};
         const std::int64_t from = iw_at(mpsub, k);
         const std::int64_t to = iw_at(mpsub, k + 1);
         return iw.subspan(static_cast<std::size_t>(2 * (prwl + from - 1) - 2),
@@ -847,55 +805,56 @@ void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     }
 
     // Load cases: only those used.
-    std::int64_t nldcs = a.get("NLDCS");
+    std::int64_t nldcs = m.count(prm::NLDCS);
     if (nldcs > 0) {
-        const IntArray mexloa = a.ints("MEXLOA");
-        if (a.st != 0) return failed();
+        const IntArray mexloa = m.array(arr::MEXLOA);
+        if (!m.ok()) return failed();
         if (iw_at(mexloa, nldcs) == 0) {
             std::int64_t first = 1;
             while (iw_at(mexloa, first) != 0) ++first;
             nldcs = first - 1;
-            a.put("NLDCS", nldcs);
+            m.put(prm::NLDCS, nldcs);
         }
     }
     // One pointer list of the elements and of the groups.
-    const std::int64_t nel = a.get("NEL");
-    const std::int64_t nelgrp = a.get("NELGRP");
-    if (a.st != 0) return failed();
-    auto join = [&](std::string_view name, std::int64_t items) -> std::int64_t {
-        const IntArray p = a.ints(name);
-        if (a.st != 0 || static_cast<std::int64_t>(p.size()) < items + 1 || p.empty()) {
-            a.st = -1;
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nelgrp = m.count(prm::NELGRP);
+    if (!m.ok()) return failed();
+    auto join = [&](IntArrayName a, std::int64_t items) -> std::int64_t {
+        const IntArray p = m.array(a);
+        if (!m.ok() || static_cast<std::int64_t>(p.size()) < items + 1 || p.empty()) {
+            --m.status();
             return 0;
         }
         JNPLST(p, static_cast<std::int64_t>(p.size()) - 1);
         if (iw_at(p, 1) <= 0) iw_at(p, 1) = 1;
         return iw_at(p, items + 1) - 1;
     };
-    a.put("NWMNPC", join("MPMNPC", nel));
-    if (ARSIZE(iw, "MPMEGR", lpu, s) >= 1) {
-        a.put("NwMEGR", join("MPMEGR", nelgrp));
-        a.put("NwMMGRUP", join("MPMGRP", nelgrp));
+    m.put(prm::NWMNPC, join(arr::MPMNPC, nel));
+    if (m.length(arr::MPMEGR) >= 1) {
+        m.put(prm::NwMEGR, join(arr::MPMEGR, nelgrp));
+        m.put(prm::NwMMGRUP, join(arr::MPMGRP, nelgrp));
     }
-    if (a.st != 0 || s != 0) return failed();
+    if (!m.ok()) return failed();
 
     Mrg_MergNP(iw, RealView(iw), lpu, s);
     if (s != 0) return failed();
 
     // Ids that still collide are an error.
-    constexpr std::pair<std::string_view, std::string_view> kIds[] = {
-        {"MNPEX", "NNP"}, {"MELEX", "NEL"}, {"MEXMAT", "NMA"}, {"MEXGEO", "NGE"},
-        {"MEXECC", "NECC"}, {"MEXLOC", "NLC"}, {"MEXTRA", "NTRANS"}};
-    for (const auto& [name, count] : kIds) {
-        const std::int64_t n = a.get(count);
+    static constexpr std::pair<IntArrayName, Param> kIds[] = {
+        {arr::MNPEX, prm::NNP},   {arr::MELEX, prm::NEL},   {arr::MEXMAT, prm::NMA},
+        {arr::MEXGEO, prm::NGE},  {arr::MEXECC, prm::NECC}, {arr::MEXLOC, prm::NLC},
+        {arr::MEXTRA, prm::NTRANS}};
+    for (const auto& [a, count] : kIds) {
+        const std::int64_t n = m.count(count);
         if (n <= 0) continue;
-        const IntArray ids = a.ints(name);
-        if (a.st != 0 || static_cast<std::int64_t>(ids.size()) < n) return failed();
+        const IntArray ids = m.array(a);
+        if (!m.ok() || static_cast<std::int64_t>(ids.size()) < n) return failed();
         std::vector<Word> sorted(ids.begin(), ids.begin() + n);
         std::sort(sorted.begin(), sorted.end());
         const auto dup = std::adjacent_find(sorted.begin(), sorted.end());
         if (dup != sorted.end()) {
-            fmt::LineBuilder().text("   Id used by two sub-structures in ").text(name).text(" : ").i(*dup, 10).write(lpu);
+            fmt::LineBuilder().text("   Id used by two sub-structures in ").text(a.name).text(" : ").i(*dup, 10).write(lpu);
             return failed();
         }
     }

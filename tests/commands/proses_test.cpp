@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -7,7 +8,7 @@
 
 #include "command_fixture.h"
 #include "commands/joint_lists.h"
-#include "commands/pending_handlers.h"
+#include "commands/step_table.h"
 #include "datastore/units.h"
 
 namespace korvane {
@@ -267,7 +268,7 @@ TEST(Proses, ElementListsRebuiltWithMoreRoomPerNode) {
     CommandModel m;
     m.model({1, 2, 3, 4}, {{1, 2}, {1, 3}, {1, 4}, {4, 1}}, 1, 2);
     int ierr = 0;
-    rebuild_element_lists(m.iw, m.mstru(), kPrint, ierr);
+    rebuild_element_lists(m.iw, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(m.get("MXELNP"), 4);
     EXPECT_EQ(m.length("MELNP"), 16);
@@ -281,21 +282,112 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
     m.model({1, 2}, {{1, 2}});
     m.ints("MNPC")[1] = 3;
     int ierr = 0;
-    rebuild_element_lists(m.iw, m.mstru(), kPrint, ierr);
+    rebuild_element_lists(m.iw, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
 }
 
-TEST(Proses, EveryPendingRowNamesAStepAndWhatGatesIt) {
+// The messages of the steps not built yet are made from their gates: each
+// gated row names its gate as the user knows it.
+TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
+    const std::pair<std::string_view, std::string_view> expected[] = {
+        {"Pro_NodeSet", "nNSet > 0"},       {"QorLoa_nSet", "nNSet > 0"},
+        {"BCLABL", "iConRefn > 0"},         {"BCLABW", "iBCLabel = 1"},
+        {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
+        {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
+        {"MRGLOA", "MERGLOAD"},             {"Pro_CombLoad", "COMBLOAD"},
+        {"SCALOA", "SCALELOA"},             {"LDCON1", "SURF2CON or RM_2D_EL"},
+        {"RM2DEL", "RM_2D_EL"},             {"mk_AddMa", "MK_ADDMA"},
+        {"Pro_Chg2Gen", "CHG2GENB"},        {"Pro_GeBe2Pip", "GEBE2PIP"},
+        {"Pri_Mass", "PRINTMAS"},           {"Pro_MovLoa", "MOVELOAD"},
+        {"Lo2Mass", "LOA2MASS"},            {"MapMass", "MAP_MASS"},
+        {"Pro_CooTrans", "COOTRANS"},       {"WORTEX", "VORTEX"},
+        {"PROPRI", "PRINTELM"},             {"PrintNod", "PRINTNOD"},
+        {"Pro_MkGrup", "MKGROUP"},          {"PROUNI", "CONVUNIT"},
+        {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
+        {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
+        {"SESJNT", "WRIJOINT"},             {"Pro_MakeLoad", "MAKELOAD"},
+        {"Pro_ElmTrans", "ELMTRANS"},       {"Pro_WeldLine", "WELDLINE"},
+        {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
+        {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
+        {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
+        {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
+        {"Pro_MembImp", "nMembImp > 0"},    {"Pro_ChgModel", "CHGMODEL"},
+        {"Pro_NonStru", "iDelNons = 1"},    {"Pro_ChgModel_2", "NELConn > 0"},
+        {"CRZRIG", "iCrazyRg > 0"},
+    };
+    std::size_t gated = 0;
+    for (const Step& row : command_steps()) {
+        if (row.handler != not_built || row.gate.always()) continue;
+        ++gated;
+        const auto it = std::find_if(std::begin(expected), std::end(expected),
+                                     [&](const auto& e) { return e.first == row.routine; });
+        ASSERT_NE(it, std::end(expected)) << row.routine;
+        EXPECT_EQ(gate_text(row.gate), it->second) << row.routine;
+    }
+    EXPECT_EQ(gated, std::size(expected));
+}
+
+TEST(StepTable, RowsInStepOrderWithKnownKeywords) {
     int last = 0;
-    for (const PendingHandler& row : pending_handlers()) {
-        EXPECT_GE(row.step, last);
+    for (const Step& row : command_steps()) {
+        EXPECT_GE(row.step, last) << row.routine;
         last = row.step;
-        EXPECT_NE(row.gate.empty(), row.identifiers[0].empty()) << row.handler;
-        for (std::string_view id : row.identifiers) {
+        // A pending step run always names the records that make it fail.
+        if (row.handler == not_built && row.gate.always()) {
+            EXPECT_FALSE(row.reads[0].empty()) << row.routine;
+        }
+        if (row.handler != not_built) {
+            EXPECT_TRUE(row.reads[0].empty()) << row.routine;
+        }
+        std::vector<std::string_view> names(row.reads.begin(), row.reads.end());
+        for (const Condition& c : {row.gate.shown, row.gate.also[0], row.gate.also[1]})
+            names.insert(names.end(), c.keywords.begin(), c.keywords.end());
+        for (const std::string_view id : names) {
             if (!id.empty()) {
                 EXPECT_GT(KEYIDX(id), 0) << id;
             }
         }
+    }
+    EXPECT_EQ(last, 71);
+}
+
+// A table of the test's own: the rows run in order, a row whose gate does
+// not hold is passed over, and the first failure ends the sequence with the
+// PROSES line.
+std::vector<std::string> g_ran;
+
+TEST(StepTable, RowsRunInOrderUntilTheFirstFailure) {
+    static constexpr Step kSteps[] = {
+        {1, kAlways, [](StepContext&, int&) { g_ran.push_back("one"); }, "one"},
+        {2, when(keyword("FATIGUE")), [](StepContext&, int&) { g_ran.push_back("two"); }, "two"},
+        {3, when(is_1(prm::iRemEcc)), [](StepContext&, int&) { g_ran.push_back("three"); }, "three"},
+        {4, when(keyword("CHECKELM")), not_built, "CHKELM"},
+        {5, kAlways, [](StepContext&, int& st) { g_ran.push_back("five"); --st; }, "five"},
+        {6, kAlways, [](StepContext&, int&) { g_ran.push_back("six"); }, "six"},
+    };
+    struct Case {
+        std::vector<std::string> records;
+        std::vector<std::string> ran;
+        Lines print;
+    };
+    const Case cases[] = {
+        {{}, {"one", "three", "five"}, {"", "", kProsesLine}},
+        {{"FATIGUE"}, {"one", "two", "three", "five"}, {"", "", kProsesLine}},
+        {{"CHECKELM"}, {"one", "three"}, not_available("CHECKELM", "CHKELM")},
+    };
+    for (const Case& k : cases) {
+        CommandModel m;
+        m.model({1, 2}, {{1, 2}});
+        m.put("iRemEcc", 1);
+        for (const std::string& r : k.records) m.record(r, {1.0});
+        g_ran.clear();
+        int ierr = 0;
+        StepContext c{m.iw,  RealView(m.iw), m.index("MFIRST"), m.index("MLAST"), m.store(),
+                      m.index("MNUMB"), m.mstru(), kPrint, ierr};
+        run_steps(kSteps, c, ierr);
+        EXPECT_EQ(ierr, -1);
+        EXPECT_EQ(g_ran, k.ran);
+        EXPECT_EQ(take_lines(kPrint), k.print);
     }
 }
 

@@ -69,8 +69,8 @@ TEST_F(MergeRun, TwoFramesMergedIntoOneStructureFile) {
     copy("e2e/merge/t2.fem", "sub/t2.fem");
     copy("e2e/merge/ctr2.fem", "sub/ctr2.fem");
     const int code = run("ctl\n\n\nrun1\nsub/\n", "2");
-    if (contains(out_, "is not available in this version of Korvane"))
-        GTEST_SKIP() << "the model input or the command processor is not built yet";
+    // Every step of this run is built: a step reported missing is a failure.
+    ASSERT_FALSE(contains(out_, "is not available in this version of Korvane")) << out_;
     EXPECT_EQ(code, 0) << out_;
     EXPECT_EQ(file("run1_qor.fem"), TempDir::read((kData / "e2e" / "expected" / "merge_qor.fem").string()));
     EXPECT_TRUE(contains(file("run1.out"), "\n    200002          100003\n"));

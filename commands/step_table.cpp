@@ -1,0 +1,141 @@
+#include "commands/step_table.h"
+
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "records/record_store.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kTerminal = 6;
+
+// The keywords of a condition joined by WORD ("A or B").
+std::string joined(const Condition& c, std::string_view word) {
+    std::string s;
+    for (const std::string_view k : c.keywords) {
+        if (k.empty()) continue;
+        if (!s.empty()) {
+            s += ' ';
+            s += word;
+            s += ' ';
+        }
+        s += k;
+    }
+    return s;
+}
+
+bool holds(const Condition& cond, const StepContext& c, int& st) {
+    if (cond.test == GateTest::None) return true;
+    if (cond.param != nullptr) {
+        const std::int64_t v = c.model(st).count(*cond.param);
+        if (st != 0) return false;
+        switch (cond.test) {
+            case GateTest::ParamAbove0: return v > 0;
+            case GateTest::ParamIs1: return v == 1;
+            case GateTest::ParamIs0: return v == 0;
+            default: return false;
+        }
+    }
+    std::int64_t sum = 0;
+    int with = 0;
+    int listed = 0;
+    for (const std::string_view k : cond.keywords) {
+        if (k.empty()) continue;
+        const std::int64_t n = c.count(k, st);
+        if (st != 0) return false;
+        sum += n;
+        with += n >= 1 ? 1 : 0;
+        ++listed;
+    }
+    switch (cond.test) {
+        case GateTest::AnyKeyword: return sum >= 1;
+        case GateTest::AllKeywords: return with == listed;
+        case GateTest::NotAllKeywords: return with < listed;
+        case GateTest::KeywordOnce: return sum == 1;
+        case GateTest::KeywordNotOnce: return sum != 1;
+        default: return false;
+    }
+}
+
+// The lines of a routine not built yet, on the print unit and the terminal.
+void report(std::string_view what, std::string_view routine, int lpu) {
+    std::string line = "   ";
+    line += what;
+    line += ": ";
+    line += routine;
+    line += " is not available in this version of Korvane";
+    for (const int unit : {lpu, kTerminal}) {
+        if (unit <= 0) continue;
+        unit_write_line(unit, "");
+        unit_write_line(unit, line);
+    }
+}
+
+}  // namespace
+
+std::string gate_text(const Gate& g) {
+    const Condition& c = g.shown;
+    switch (c.test) {
+        case GateTest::None: return {};
+        case GateTest::AnyKeyword: return joined(c, "or");
+        case GateTest::AllKeywords: return joined(c, "and");
+        case GateTest::NotAllKeywords: return "not " + joined(c, "and");
+        case GateTest::KeywordOnce: return "one " + joined(c, "or");
+        case GateTest::KeywordNotOnce: return "not one " + joined(c, "or");
+        case GateTest::ParamAbove0: return std::string(c.spelt) + " > 0";
+        case GateTest::ParamIs1: return std::string(c.spelt) + " = 1";
+        case GateTest::ParamIs0: return std::string(c.spelt) + " = 0";
+    }
+    return {};
+}
+
+std::int64_t StepContext::count(std::string_view keyword, int& st) const {
+    return st == 0 ? GTNOCC(keyword, mnumb, lpu, st) : 0;
+}
+
+bool gate_holds(const Gate& g, const StepContext& c, int& st) {
+    if (!holds(g.shown, c, st)) return false;
+    for (const Condition& also : g.also)
+        if (!holds(also, c, st)) return false;
+    return true;
+}
+
+void not_built(StepContext& c, int& st) {
+    const Step& row = *c.row;
+    if (!row.gate.always()) {
+        report(gate_text(row.gate), row.routine, c.lpu);
+        --st;
+        return;
+    }
+    // Run always: it fails only when there is a record it would read.
+    for (const std::string_view ident : row.reads) {
+        if (ident.empty()) continue;
+        const int id = KEYIDX(ident);
+        if (id < 1 || iw_at(c.mnumb, id) < 1) continue;
+        report(ident, row.routine, c.lpu);
+        --st;
+        return;
+    }
+}
+
+void run_steps(std::span<const Step> steps, StepContext& c, int& ierr) {
+    int st = 0;  // the status of the row in progress
+    for (const Step& row : steps) {
+        c.row = &row;
+        if (gate_holds(row.gate, c, st)) row.handler(c, st);
+        if (st == 0) continue;
+        proses_failed(c.lpu, ierr);
+        return;
+    }
+    c.row = nullptr;
+}
+
+void proses_failed(int lpu, int& ierr) {
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "");
+    }
+    fail_old(lpu, "PROSES", ierr);
+}
+
+}  // namespace korvane

@@ -1,0 +1,157 @@
+// The command steps as a table. Each row is one call of the command
+// processor: the step number, the gate that decides whether it runs, and the
+// handler, all of one signature. PROSES runs the rows in table order; the
+// first failing handler ends the sequence.
+//
+// The example to copy when a handler is built is the RMFREENP handler in
+// commands/proses.cpp (FATIGUE, next to it, shows scratch space): it makes a
+// Model from the context, reads its counts and arrays by handle right before
+// it uses them, checks the status once after the look-ups and after every
+// call, books scratch with book_scratch() and frees it with release(), and on
+// a failure returns with the status negative: the routine that failed has
+// written its lines (the status chain of datastore/status.h), and the runner
+// adds the PROSES line.
+//
+// A step not built yet is a row whose handler is not_built: it fails with
+// "   <gate>: <routine> is not available in this version of Korvane", the
+// gate's text made from the gate itself; for a step run always, when the
+// record store holds a record of one of the identifiers the routine reads,
+// with that identifier in place of the gate. Building a step replaces the
+// handler of its row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "datastore/model_access.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// ---- Gates ----
+
+// What one condition of a gate tests.
+enum class GateTest : std::uint8_t {
+    None,            // nothing: the condition holds
+    AnyKeyword,      // the keywords have 1 or more records between them
+    AllKeywords,     // every keyword has a record
+    NotAllKeywords,  // some keyword has no record
+    KeywordOnce,     // the keywords have exactly one record between them
+    KeywordNotOnce,  // they have none, or more than one
+    ParamAbove0,     // the parameter of MSTRU is above 0
+    ParamIs1,        // it is 1
+    ParamIs0,        // it is 0
+};
+
+// One condition: keyword counts (GTNOCC) or an integer parameter of MSTRU.
+struct Condition {
+    GateTest test = GateTest::None;
+    std::array<std::string_view, 2> keywords{};
+    const Param* param = nullptr;
+    std::string_view spelt{};  // the parameter as the messages spell it
+};
+
+namespace detail {
+consteval Condition on_param(GateTest t, const Param& p, std::string_view spelt) {
+    if (spelt.empty()) spelt = p.name();
+    if (!same_name(spelt, p.name())) throw "the spelling names another parameter";
+    return {t, {}, &p, spelt};
+}
+}  // namespace detail
+
+consteval Condition keyword(std::string_view k) { return {GateTest::AnyKeyword, {k, {}}}; }
+consteval Condition any_keyword(std::string_view a, std::string_view b) { return {GateTest::AnyKeyword, {a, b}}; }
+consteval Condition all_keywords(std::string_view a, std::string_view b) { return {GateTest::AllKeywords, {a, b}}; }
+consteval Condition not_all_keywords(std::string_view a, std::string_view b) {
+    return {GateTest::NotAllKeywords, {a, b}};
+}
+consteval Condition keyword_once(std::string_view k) { return {GateTest::KeywordOnce, {k, {}}}; }
+consteval Condition keyword_not_once(std::string_view k) { return {GateTest::KeywordNotOnce, {k, {}}}; }
+consteval Condition above_0(const Param& p, std::string_view spelt = {}) {
+    return detail::on_param(GateTest::ParamAbove0, p, spelt);
+}
+consteval Condition is_1(const Param& p) { return detail::on_param(GateTest::ParamIs1, p, {}); }
+consteval Condition is_0(const Param& p) { return detail::on_param(GateTest::ParamIs0, p, {}); }
+
+// A gate: its condition, which the messages name, and up to two further
+// conditions that must hold too and that the messages leave out (no SACS
+// input, not a merge, ...).
+struct Gate {
+    Condition shown;
+    std::array<Condition, 2> also{};
+
+    bool always() const noexcept { return shown.test == GateTest::None; }
+};
+
+consteval Gate when(Condition shown, Condition also1 = {}, Condition also2 = {}) {
+    return {shown, {also1, also2}};
+}
+inline constexpr Gate kAlways{};
+
+// Conditions that several steps share.
+inline constexpr Condition kNoSacsInput = is_0(prm::LRUSAC);
+inline constexpr Condition kNoMerge = is_0(prm::MergStru);
+
+// The text of a gate's shown condition as the messages give it: a keyword
+// ("CHECKELM"), keywords ("SURF2CON or RM_2D_EL"), a parameter test
+// ("NPILE > 0", "iMeshQ4 = 1"); empty for a step run always.
+std::string gate_text(const Gate& g);
+
+// ---- Rows ----
+
+struct Step;
+
+// What the handlers of the command steps work on.
+struct StepContext {
+    IntArray iw;          // the work array
+    RealView rw;          // the same, as 8-byte reals
+    ConstIntArray mfirst; // the record store's index
+    ConstIntArray mlast;
+    RealView recs;        // the record store SCRTCH
+    ConstIntArray mnumb;  // records per identifier
+    IntArray mstru;       // the parameter store
+    int lpu;              // the print unit
+    int& caller_status;   // PROSES's own status: the steps whose failures do not stop the sequence
+    const Step* row = nullptr;  // the row running
+
+    // The model of the work array, failures counted in ST.
+    Model model(int& st) const { return Model(iw, lpu, st); }
+    // The number of records of KEYWORD (GTNOCC).
+    std::int64_t count(std::string_view keyword, int& st) const;
+};
+
+// Every handler: the context, then the status of the step (0 in; negative
+// on failure).
+using StepHandler = void (*)(StepContext& c, int& st);
+
+struct Step {
+    int step;                // the step number
+    Gate gate;
+    StepHandler handler;
+    std::string_view routine;  // the routine the row calls (a step PROSES does itself: what it sets)
+    // A step run always: the identifiers whose records its routine reads.
+    std::array<std::string_view, 8> reads{};
+};
+
+// The handler of a row whose routine is not built yet (see above).
+void not_built(StepContext& c, int& st);
+
+// Whether the gate holds; ST decremented when a count cannot be read.
+bool gate_holds(const Gate& g, const StepContext& c, int& st);
+
+// Runs the rows in order: each whose gate holds calls its handler. At the
+// first failure (of a handler or of a gate's count) PROSES fails, and the
+// later rows do not run.
+void run_steps(std::span<const Step> steps, StepContext& c, int& ierr);
+
+// The failure of PROSES: two empty lines and " * ERROR   IN ROUTINE PROSES *"
+// on LPU, IERR decremented.
+void proses_failed(int lpu, int& ierr);
+
+// The table of the command processor, in step order.
+std::span<const Step> command_steps();
+
+}  // namespace korvane

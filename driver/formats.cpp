@@ -1,0 +1,94 @@
+#include "driver/formats.h"
+
+#include <string>
+
+#include "datastore/raf_output.h"
+#include "datastore/units.h"
+#include "datastore/work_array_dump.h"
+#include "driver/sescon.h"
+#include "modelout/qor_writer.h"
+#include "modelout/sesam_writer.h"
+
+namespace korvane {
+namespace {
+
+// A writer of the table's form from one that takes the title as it likes.
+template <auto F>
+void writer(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
+    F(iw, rw, title, lpu, ierr);
+}
+
+constexpr InputFormat kInputs[] = {
+    {"ABAQUS", "ABQINP", prm::LRUABA, prm::IW_ABA, prm::NW_ABA, nullptr},
+    {"SACS", "SACINP", prm::LRUSAC, prm::IW_SAC, prm::NW_SAC, nullptr},
+    {"STAAD", "STDINP", prm::LRUSTD, prm::IW_STD, prm::NW_STD, nullptr},
+};
+
+// clang-format off
+constexpr OutputFormat kOutputs[] = {
+    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  nullptr},
+    {2,  "DERAP ", {"DERAP"},         "DERAP",  nullptr},
+    {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
+    {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
+    {5,  "HESTOR", {"HESTORA"},       "HESTOR", nullptr},
+    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", nullptr},  // takes no title
+    {7,  "PATRAN", {"PATRAN"},        "PATRAN", nullptr},
+    {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
+    {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
+    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", nullptr},
+    {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
+    {12, "PREFRA", {"PREFRAME"},      "PREFRA", nullptr},
+    {13, "SACS  ", {"SACS"},          "SACS",   nullptr},
+    {14, "VTF   ", {"VTF"},           "VTF",    nullptr},
+    {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
+};
+// clang-format on
+
+// The lines of a routine not built yet, on UNIT and the terminal.
+void not_available(std::string_view routine, int unit) {
+    std::string line = "   ";
+    line += routine;
+    line += " is not available in this version of Korvane";
+    for (const int u : {unit, static_cast<int>(kTerminalOut)}) {
+        if (u <= 0) continue;
+        unit_write_line(u, "");
+        unit_write_line(u, line);
+    }
+}
+
+}  // namespace
+
+std::span<const InputFormat> input_formats() { return kInputs; }
+const InputFormat& abaqus_input() { return kInputs[0]; }
+const InputFormat& sacs_input() { return kInputs[1]; }
+const InputFormat& staad_input() { return kInputs[2]; }
+
+int read_foreign(const InputFormat& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,
+                 RealView rw, int mode) {
+    if (f.read != nullptr) return f.read(ws, wsr, nw, iw, rw, mode);
+    not_available(f.routine, kPrintUnit);
+    return -1;
+}
+
+std::span<const OutputFormat> output_formats() { return kOutputs; }
+
+const OutputFormat* output_format(int iform) {
+    for (const OutputFormat& f : kOutputs)
+        if (f.iform == iform) return &f;
+    return nullptr;
+}
+
+void write_output(const OutputFormat& f, IntArray iw, RealView rw, const TitleLines& title, int lpu,
+                  int& ierr) {
+    if (f.write != nullptr) return f.write(iw, rw, title, lpu, ierr);
+    if (f.routine.empty()) return;
+    not_available(f.routine, lpu);
+    --ierr;
+}
+
+int SOILCV() {
+    not_available("SOILCV", kPrintUnit);
+    return -1;
+}
+
+}  // namespace korvane

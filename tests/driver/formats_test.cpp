@@ -1,0 +1,63 @@
+#include "driver/formats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "datastore/units.h"
+#include "driver/sescon.h"
+#include "records/record_store.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kLpu = 62;
+
+TEST(Formats, OneRowPerOutputNumberWithItsKeywords) {
+    int iform = 0;
+    for (const OutputFormat& f : output_formats()) {
+        EXPECT_EQ(f.iform, ++iform);
+        EXPECT_EQ(f.name.size(), 6U) << f.iform;
+        EXPECT_EQ(output_format(f.iform), &f);
+        for (const std::string_view k : f.keywords) {
+            if (!k.empty()) {
+                EXPECT_GT(KEYIDX(k), 0) << k;
+            }
+        }
+    }
+    EXPECT_EQ(iform, 15);
+    EXPECT_EQ(output_format(0), nullptr);
+    EXPECT_EQ(output_format(16), nullptr);
+    EXPECT_EQ(output_format(11)->keywords[1], "TIRM");
+}
+
+// A writer or reader not built yet says so on the print unit and the
+// terminal and fails; KOLUN and PALMIR write nothing and succeed.
+TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
+    unit_capture(kLpu);
+    unit_capture(kPrintUnit);
+    unit_capture(kTerminalOut);
+    const TitleLines title;
+    for (const int iform : {1, 2, 5, 6, 7, 10, 12, 13, 14}) {
+        const OutputFormat& f = *output_format(iform);
+        int ierr = 0;
+        write_output(f, {}, {}, title, kLpu, ierr);
+        EXPECT_EQ(ierr, -1) << f.name;
+        const std::string lines = "\n   " + std::string(f.routine) + " is not available in this version of Korvane\n";
+        EXPECT_EQ(unit_take(kLpu), lines) << f.name;
+        EXPECT_EQ(unit_take(kTerminalOut), lines) << f.name;
+    }
+    for (const int iform : {3, 4}) {
+        int ierr = 0;
+        write_output(*output_format(iform), {}, {}, title, kLpu, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(unit_take(kLpu), "");
+    }
+    EXPECT_EQ(read_foreign(staad_input(), {}, {}, 0, {}, {}, 2), -1);
+    EXPECT_EQ(unit_take(kPrintUnit), "\n   STDINP is not available in this version of Korvane\n");
+    EXPECT_EQ(unit_take(kTerminalOut), "\n   STDINP is not available in this version of Korvane\n");
+    for (const int unit : {kLpu, static_cast<int>(kPrintUnit), static_cast<int>(kTerminalOut)}) unit_close(unit);
+}
+
+}  // namespace
+}  // namespace korvane
