@@ -12,7 +12,6 @@
 #include "datastore/fortran_format.h"
 #include "datastore/memory_system.h"
 #include "datastore/message_output.h"
-#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
@@ -74,8 +73,8 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     const Model model(iw, lpu, st);
     const ConstIntArray mstru = model.array(arr::MSTRU);
     if (st != 0) return false;
-    CPSTRU(mstru, mstru2, prm::NEL.name(), lpu, st);
-    CPSTRU(mstru, mstru2, prm::NNP.name(), lpu, st);
+    CPSTRU(mstru, mstru2, prm::NEL, lpu, st);
+    CPSTRU(mstru, mstru2, prm::NNP, lpu, st);
     if (st != 0) return false;
     const std::int64_t nnp = model.count(prm::NNP);
     if (st != 0) return false;
@@ -111,7 +110,8 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
 
 }  // namespace
 
-void CPSTRU(ConstIntArray mstru1, IntArray mstru2, std::string_view name, int lpu, int& ierr) {
+void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr) {
+    const std::string_view name = p.name();
     int st = 0;
     const char c = name.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     if (c >= 'I' && c <= 'N') {
