@@ -100,7 +100,8 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     for (std::size_t k = 0; k < 3; ++k) {
         const double mm = std::nearbyint(1000.0 * (box[k + 3] - box[k]));
         if (!(std::fabs(mm) <= std::numeric_limits<Word>::max())) {
-            unit_write_line(lpu, "   Model extent does not fit its parameter: " + std::string(kExtent[k].name()));
+            unit_write_line(lpu,
+                            "   Model extent does not fit its parameter: " + std::string(kExtent[k].name()));
             return false;
         }
         copy.put(kExtent[k], static_cast<std::int64_t>(mm));
