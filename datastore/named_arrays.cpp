@@ -9,8 +9,8 @@
 #include "datastore/fortran_format.h"
 #include "datastore/memory_system.h"
 #include "datastore/message_output.h"
+#include "datastore/model_access.h"
 #include "datastore/name_code.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -748,34 +748,32 @@ void ArCat(IntArray iwsub, IntArray iwmain, std::string_view name, std::int64_t 
 
 void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     struct Ids {
-        std::string_view array;
-        std::string_view count;
+        IntArrayName ids;
+        Param count;
     };
-    constexpr Ids kIds[] = {{"MELEX", "NEL"},   {"MNPEX", "NNP"},   {"MEXGEO", "NGE"},
-                            {"MEXMAT", "NMA"},  {"MEXECC", "NECC"}, {"MEXLOC", "NLC"}};
+    static constexpr Ids kIds[] = {{arr::MELEX, prm::NEL},   {arr::MNPEX, prm::NNP},
+                                   {arr::MEXGEO, prm::NGE},  {arr::MEXMAT, prm::NMA},
+                                   {arr::MEXECC, prm::NECC}, {arr::MEXLOC, prm::NLC}};
     auto failed = [&] {
         fail(lpu, "ARCHKX", ierr);
         ierr = -1;
     };
     int status = 0;
-    const std::int64_t ms = ARGTIP(iw, "MSTRU", lpu, status);
-    const auto mstru = status == 0 ? storage_of(iw, "MSTRU") : std::nullopt;
-    if (!mstru) return failed();
-    const ConstIntArray store = iw.subspan(static_cast<std::size_t>(ms - 1),
-                                           static_cast<std::size_t>(mstru->len));
+    const Model m(iw, lpu, status);
     // Every look-up first, so that a failure changes nothing.
-    std::array<std::int64_t, std::size(kIds)> pos{};
+    std::array<IntArray, std::size(kIds)> ids{};
     std::array<std::int64_t, std::size(kIds)> count{};
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
-        count[k] = GTSTRU(store, kIds[k].count, lpu, status);
-        pos[k] = ARGTIP(iw, kIds[k].array, lpu, status);
+        count[k] = m.count(kIds[k].count);
+        ids[k] = m.array(kIds[k].ids);
         if (status != 0) return failed();
-        const auto s = storage_of(iw, kIds[k].array);
-        if (!s || s->wpe != 1 || count[k] < 0 || count[k] > s->len) return failed();
+        const auto s = storage_of(iw, kIds[k].ids.name);
+        if (!s || s->wpe != 1 || count[k] < 0 || count[k] > s->len ||
+            count[k] > static_cast<std::int64_t>(ids[k].size()))
+            return failed();
     }
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
-        for (std::int64_t i = 1; i <= count[k]; ++i)
-            iw_at(iw, pos[k] + i - 1) = static_cast<Word>(i);
+        for (std::int64_t i = 1; i <= count[k]; ++i) iw_at(ids[k], i) = static_cast<Word>(i);
     }
 }
 

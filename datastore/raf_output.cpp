@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "datastore/memory_system.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/raf.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -136,8 +136,12 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
         return;
     }
 
+    // The scratch list for widening single-precision reals, booked at the
+    // first such array.
+    int sst = 0;
+    const Model space(iw, lpu, sst);
     bool scratch = false;
-    std::int64_t pscr = 0;
+    IntArray scr;
     std::int64_t lscr = 0;
     const int nt = nw(kSlots);
     std::vector<Word> zeros;
@@ -186,15 +190,12 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
         } else if (itype == 3 && irefl == 1) {
             if (!scratch) {
                 lscr = std::min<std::int64_t>(ARSPAC(iw), 2'000'000'000) - 1;
-                int st = 0;
-                if (lscr >= 1) ARBOOK(iw, "MSCRA", pscr, lscr, "SKIP", "IN", lpu, st);
-                if (lscr < 1 || st != 0) return put_failure(lpu, name, ierr);
+                if (lscr >= 1) scr = space.book_scratch(arr::MSCRA, lscr);
+                if (lscr < 1 || !space.ok()) return put_failure(lpu, name, ierr);
                 scratch = true;
             }
             if (n > lscr) return put_failure(lpu, name, ierr);
-            RAFPDW(RealView(iw, p, n), n,
-                   iw.subspan(static_cast<std::size_t>(pscr - 1), static_cast<std::size_t>(lscr)), ikey,
-                   lun, rc);
+            RAFPDW(RealView(iw, p, n), n, scr, ikey, lun, rc);
         } else if (itype == 3) {
             RAFPDP(iw.subspan(static_cast<std::size_t>(2 * p - 2), static_cast<std::size_t>(2 * n)), n,
                    ikey, lun, rc);
@@ -208,9 +209,8 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
     }
 
     if (scratch) {
-        int st = 0;
-        ARFREE(iw, "MSCRA", "NOCLEAN", lpu, st);
-        if (st != 0) return stor_failure(lpu, ierr);
+        space.release(arr::MSCRA);
+        if (!space.ok()) return stor_failure(lpu, ierr);
     }
     int rc = 0;
     RAFUPD(lun, rc);
@@ -227,20 +227,18 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         fail_old(lpu, "RAFWRI", ierr);
     };
     int status = 0;
-    const std::int64_t pst = ARGTIP(iw, "MSTRU", lpu, status);
-    if (status != 0) return failure();
-    IntArray mstru = iw.subspan(static_cast<std::size_t>(pst - 1), kMstruWords);
-    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, status);
-    const std::int64_t nma = GTSTRU(mstru, "NMA", lpu, status);
-    const int lunraf = GTSTRU(mstru, "LUNRAF", lpu, status);
+    const Model m(iw, lpu, status);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nma = m.count(prm::NMA);
+    const int lunraf = static_cast<int>(m.count(prm::LUNRAF));
     if (status != 0) return failure();
 
     constexpr int kMxglpr = 15, kMxelre = 16, kMxstep = 10, kMxzyb = 6;
-    PTSTRU(mstru, "MXGLPR", kMxglpr, lpu, status);
-    PTSTRU(mstru, "MXELRE", kMxelre, lpu, status);
-    PTSTRU(mstru, "MXSTEP", kMxstep, lpu, status);
-    PTSTRU(mstru, "MXZYB", kMxzyb, lpu, status);
-    PTSTRU(mstru, "IPXVER", 727, lpu, status);
+    m.put(prm::MXGLPR, kMxglpr);
+    m.put(prm::MXELRE, kMxelre);
+    m.put(prm::MXSTEP, kMxstep);
+    m.put(prm::MXZYB, kMxzyb);
+    m.put(prm::IPXVER, 727);
     if (status != 0) return failure();
 
     const std::int64_t ltzyb = std::max<std::int64_t>(nma, 0) * kMxzyb;
@@ -249,21 +247,24 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         if (lpu > 0) unit_write_line(lpu, " RELPA does not fit the work array's lengths");
         return failure();
     }
+    // The result frames, booked with the structure and stored with it.
     struct Frame {
         std::string_view name;
         std::string_view type;
         std::int64_t len;
     };
+    const auto ints = [](IntArrayName a, std::int64_t len) { return Frame{a.name, "IN", len}; };
+    const auto reals = [](RealArrayName a, std::int64_t len) { return Frame{a.name, "RE", len}; };
     const std::array<Frame, 9> frames{{
-        {"MGLRES", "IN", kMxglpr * kMxstep},
-        {"MPEVEC", "IN", 1},
-        {"WALOPR", "RE", 1},
-        {"TGLRES", "RE", 1},
-        {"NPSO", "IN", 1},
-        {"MELSO", "IN", 1},
-        {"TGEPA", "RE", 1},
-        {"TZYB", "RE", ltzyb},
-        {"RELPA", "RE", lrelpa},
+        ints(arr::MGLRES, kMxglpr * kMxstep),
+        ints(arr::MPEVEC, 1),
+        reals(arr::WALOPR, 1),
+        reals(arr::TGLRES, 1),
+        ints(arr::NPSO, 1),
+        ints(arr::MELSO, 1),
+        reals(arr::TGEPA, 1),
+        reals(arr::TZYB, ltzyb),
+        reals(arr::RELPA, lrelpa),
     }};
     for (const Frame& f : frames) {
         std::int64_t ipos = 0;
@@ -275,9 +276,9 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         ARZERO(iw, f.name, lpu, status);
         if (status != 0) return failure();
     }
-    const std::int64_t pgl = ARGTIP(iw, "MGLRES", lpu, status);
+    const IntArray mglres = m.array(arr::MGLRES);
     if (status != 0) return failure();
-    for (int k : {1, 2, 3, 9, 10}) iw_at(iw, pgl + k - 1) = 1;
+    for (int k : {1, 2, 3, 9, 10}) iw_at(mglres, k) = 1;
 
     ARSTOR(iw, rw, kStoreStructure, 0, lunraf, lpu, status);
     if (status != 0) return failure();

@@ -56,6 +56,8 @@ void terminal_number(std::string_view text, std::int64_t v) {
 }
 
 // Builds the second work array; false after a failure (its lines written).
+// Its arrays carry the names of the model's (MSTRU, MNPC, MPMNPC, TCOORD),
+// its coordinates in single precision.
 bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     int st = 0;
     DMSOPN_32(iw2, nw2, -17, 0, lpu, st);
@@ -63,51 +65,54 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     ARINIT(iw2, {}, 8, 14, 1, lpu, st);
     if (st != 0) return false;
     std::int64_t p2 = 0;
-    ARBOOK(iw2, "MSTRU", p2, kMstru2Words, "CTRL", "IN", lpu, st);
+    ARBOOK(iw2, arr::MSTRU.name, p2, kMstru2Words, "CTRL", "IN", lpu, st);
     if (st != 0) return false;
     IntArray mstru2 = iw2.subspan(static_cast<std::size_t>(p2 - 1), kMstru2Words);
     STROPN(mstru2, kMstru2Words, 1, 1, lpu, st);
     if (st != 0) return false;
-    const std::int64_t p1 = ARGTIP(iw, "MSTRU", lpu, st);
+    const Model model(iw, lpu, st);
+    const ConstIntArray mstru = model.array(arr::MSTRU);
     if (st != 0) return false;
-    ConstIntArray mstru = iw.subspan(static_cast<std::size_t>(p1 - 1), kMstruWords);
-    CPSTRU(mstru, mstru2, "NEL", lpu, st);
-    CPSTRU(mstru, mstru2, "NNP", lpu, st);
+    CPSTRU(mstru, mstru2, prm::NEL, lpu, st);
+    CPSTRU(mstru, mstru2, prm::NNP, lpu, st);
     if (st != 0) return false;
-    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, st);
+    const std::int64_t nnp = model.count(prm::NNP);
     if (st != 0) return false;
 
-    ARTRAN(iw, iw2, "MNPC", lpu, st);
+    ARTRAN(iw, iw2, arr::MNPC.name, lpu, st);
     if (st != 0) return false;
-    ARTRAN(iw, iw2, "MPMNPC", lpu, st);
+    ARTRAN(iw, iw2, arr::MPMNPC.name, lpu, st);
     if (st != 0) return false;
 
     std::int64_t pc2 = 0;
-    ARBOOK(iw2, "TCOORD", pc2, 3 * nnp, "STRU", "SP", lpu, st);
+    ARBOOK(iw2, arr::TCOORD.name, pc2, 3 * nnp, "STRU", "SP", lpu, st);
     if (st != 0) return false;
-    const std::int64_t pc = ARGTIP(iw, "TCOORD", lpu, st);
-    if (st != 0 || ARSIZE(iw, "TCOORD", lpu, st) < 3 * nnp) return false;
-    const RealView tcoord(iw, pc, 3 * nnp);
+    const RealView coords = model.array(arr::TCOORD);
+    if (st != 0 || coords.size() < 3 * nnp) return false;
+    const RealView tcoord = coords.first(3 * nnp);
     DTOSGL(tcoord, iw2.subspan(static_cast<std::size_t>(pc2 - 1), static_cast<std::size_t>(3 * nnp)),
            3 * nnp);
 
     std::array<double, 6> box{};
     BBOX3D(nnp, tcoord, box);
-    const std::array<std::string_view, 3> names{"iLength", "iWidth", "iHeight"};
+    const Model copy(iw2, lpu, st);
+    constexpr std::array<Param, 3> kExtent{prm::iLength, prm::iWidth, prm::iHeight};
     for (std::size_t k = 0; k < 3; ++k) {
         const double mm = std::nearbyint(1000.0 * (box[k + 3] - box[k]));
         if (!(std::fabs(mm) <= std::numeric_limits<Word>::max())) {
-            unit_write_line(lpu, "   Model extent does not fit its parameter: " + std::string(names[k]));
+            unit_write_line(lpu,
+                            "   Model extent does not fit its parameter: " + std::string(kExtent[k].name()));
             return false;
         }
-        PTSTRU(mstru2, names[k], static_cast<Word>(mm), lpu, st);
+        copy.put(kExtent[k], static_cast<std::int64_t>(mm));
     }
     return st == 0;
 }
 
 }  // namespace
 
-void CPSTRU(ConstIntArray mstru1, IntArray mstru2, std::string_view name, int lpu, int& ierr) {
+void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr) {
+    const std::string_view name = p.name();
     int st = 0;
     const char c = name.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     if (c >= 'I' && c <= 'N') {
@@ -210,22 +215,19 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         ierr = -1;
     };
     int st = 0;
-    const std::int64_t pst = ARGTIP(iw, "MSTRU", lpu, st);
-    const std::int64_t ppre = ARGTIP(iw, "ICRPRE", lpu, st);
-    if (st != 0) return failure();
-    const ConstIntArray mstru = iw.subspan(static_cast<std::size_t>(pst - 1), kMstruWords);
-    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, st);
-    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, st);
-    const int lunmov = GTSTRU(mstru, "LUNMOV", lpu, st);
+    const Model m(iw, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const int lunmov = static_cast<int>(m.count(prm::LUNMOV));
+    const IntArray icrpre = m.array(arr::ICRPRE);
     if (st != 0) return failure();
     if (nnp < 1) {
         unit_write_line(lpu, "   The model has no nodes: nothing to dump");
         return failure();
     }
-    const std::int64_t npre = std::min<std::int64_t>(ARSIZE(iw, "ICRPRE", lpu, st), 256);
+    const std::int64_t npre = std::min<std::int64_t>(static_cast<std::int64_t>(icrpre.size()), 256);
     std::string prefix(256, ' ');
-    INT2CH(prefix, iw.subspan(static_cast<std::size_t>(ppre - 1), static_cast<std::size_t>(npre)), npre,
-           lpu, st);
+    INT2CH(prefix, icrpre.first(static_cast<std::size_t>(npre)), npre, lpu, st);
     if (st != 0) return failure();
     prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
     const std::string fname = prefix + "_iw.inc";
@@ -233,36 +235,41 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // The copy: book-keeping, directory and store of the second work array,
     // the element-node lists and the coordinates; it must fit the I6 field.
     const std::int64_t nscra = 3 * nnp + 5 * std::max<std::int64_t>(nel, 0) + 2201;
+    // Booked as part of the structure, and freed again whatever happens.
     std::int64_t pscr = 0;
-    ARBOOK(iw, "TSCRA", pscr, nscra, "STRU", "RE", lpu, st);
+    ARBOOK(iw, arr::TSCRA.name, pscr, nscra, "STRU", "RE", lpu, st);
     if (st != 0) return failure();
+    const auto release_copy = [&] {
+        int fst = 0;
+        Model(iw, lpu, fst).release(arr::TSCRA);
+        return fst == 0;
+    };
     IntArray iw2 = iw.subspan(static_cast<std::size_t>(2 * pscr - 2), static_cast<std::size_t>(2 * nscra));
     // Every word up to MAXTAB is written out: none may carry old data.
     std::fill(iw2.begin(), iw2.end(), 0);
     if (!build_second(iw, iw2, 2 * nscra, lpu)) {
         store_error(lpu, "MOD_2100", st);
-        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
+        release_copy();
         return failure();
     }
     const std::int64_t maxtab = static_cast<std::int64_t>(DMSPAR(iw2, 4)) - 1;
     if (maxtab > kDumpMaxTab) {
         fmt::LineBuilder().text("   Model too large for the dump: MAXTAB = ").i(maxtab, 10).write(lpu);
-        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
+        release_copy();
         return failure();
     }
     int err = 0;
     OPNFIL(fname, lunmov, 1, 10, 1, 0, 0, 0, lpu, err);
     if (err != 0) {
         unit_write_line(lpu, "   File: " + fname);
-        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
+        release_copy();
         return failure();
     }
     MOD_2101(iw2, lunmov, lpu, st);
     if (st != 0) store_error(lpu, "MOD_2100", st);
     unit_close(lunmov);
-    int st2 = 0;
-    ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st2);
-    if (st != 0 || st2 != 0) return failure();
+    const bool released = release_copy();
+    if (st != 0 || !released) return failure();
 }
 
 }  // namespace korvane

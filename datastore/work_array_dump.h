@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -31,9 +32,9 @@ void MOD_2100(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun,
 // line is still written and the unit closed).
 void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr);
 
-// Copies parameter NAME from one store to another: integers for names
+// Copies parameter P from one store to another: integers for names
 // beginning with I..N (upper-cased), reals for the others.
-void CPSTRU(ConstIntArray mstru1, IntArray mstru2, std::string_view name, int lpu, int& ierr);
+void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr);
 
 // SARRAY(1..N) := the words of DARRAY(1..N) converted to single precision.
 void DTOSGL(RealView darray, IntArray sarray, std::int64_t n);

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "datastore/fortran_format.h"
-#include "datastore/memory_system.h"
-#include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
+#include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -480,66 +477,56 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         fail(lpu, "SUBOPT", ierr);
         ierr = -1;
     };
-    const auto array = [&](std::string_view name) -> IntArray {
-        const std::int64_t pos = ARGTIP(iw, name, lpu, status);
-        const std::int64_t len = DMSINQ(iw, name, 1);
-        if (status != 0 || pos < 1 || len < 0) return {};
-        return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    };
-    const auto reals = [&](std::string_view name) -> RealView {
-        const std::int64_t pos = ARGTIP(iw, name, lpu, status);
-        const std::int64_t len = DMSINQ(iw, name, 1);
-        if (status != 0 || pos < 1 || len < 0) return {};
-        return RealView(iw, pos, len);
-    };
-    IntArray mstru = array("MSTRU");
-    if (status != 0) return failed();
-    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, status);
-    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, status);
-    const std::int64_t nldcs = std::max<std::int64_t>(GTSTRU(mstru, "NLDCS", lpu, status), 0);
+    const Model m(iw, lpu, status);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
     if (status != 0) return failed();
     if (nnp < 1) return;
 
     // The arrays must hold the rows they are said to hold.
     const auto have = [&](std::int64_t len, std::int64_t need) { return need >= 0 && len >= need; };
+    const auto size = [](IntArray a) { return static_cast<std::int64_t>(a.size()); };
     {
-        IntArray mpmnpc = array("MPMNPC");
-        if (status != 0 || !have(static_cast<std::int64_t>(mpmnpc.size()), std::max<std::int64_t>(nel, 0) + 1))
-            return failed();
+        const IntArray mpmnpc = m.array(arr::MPMNPC);
+        if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1)) return failed();
         const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        if (!have(static_cast<std::int64_t>(array("MNPC").size()), nw) ||
-            !have(static_cast<std::int64_t>(array("MNPEX").size()), nnp) ||
-            !have(static_cast<std::int64_t>(array("NBOUN").size()), 6 * nnp) ||
-            !have(reals("TCOORD").size(), 3 * nnp) || !have(reals("TNMASS").size(), 6 * nnp) ||
-            !have(reals("CONLOA").size(), 6 * nnp * nldcs) || status != 0)
+        if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
+            !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
+            !have(m.array(arr::TNMASS).size(), 6 * nnp) ||
+            !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) || status != 0)
             return failed();
     }
 
     // Scratch: the method's work space, one real array's rows, the result.
-    std::int64_t pos = 0;
-    ARBOOK(iw, "MSCRA", pos, 100 * nnp, "SKIP", "IN", lpu, status);
+    // Booking moves none of the model's arrays.
+    const IntArray mscra = m.book_scratch(arr::MSCRA, 100 * nnp);
     if (status != 0) return failed();
-    ARBOOK(iw, "TSCRA", pos, 6 * nnp, "SKIP", "RE", lpu, status);
+    const RealView tscra = m.book_scratch(arr::TSCRA, 6 * nnp);
     if (status != 0) return failed();
-    ARBOOK(iw, "NODOPT", pos, nnp, "SKIP", "IN", lpu, status);
+    const IntArray nodopt = m.book_scratch(arr::NODOPT, nnp);
     if (status != 0) return failed();
 
     std::int64_t icode = 100, icode0 = 100;
-    OPTMAN(array("NODOPT"), array("MNPC"), array("MPMNPC"), array("MSCRA"), std::max<std::int64_t>(nel, 0),
-           nnp, icode, icode0, lpu, status);
+    OPTMAN(nodopt, m.array(arr::MNPC), m.array(arr::MPMNPC), mscra, std::max<std::int64_t>(nel, 0), nnp,
+           icode, icode0, lpu, status);
     if (status != 0) return failed();
     if (icode < icode0) {
         int st = 0;
-        GEORGI(1, nnp, array("NODOPT"), array("MNPEX"), array("MSCRA"), st);
-        GEORGI(6, nnp, array("NODOPT"), array("NBOUN"), array("MSCRA"), st);
-        REOR3D(3, nnp, 1, array("NODOPT"), reals("TCOORD"), reals("TSCRA"), st);
-        REOR3D(6, nnp, 1, array("NODOPT"), reals("TNMASS"), reals("TSCRA"), st);
-        REOR3D(6, nnp, nldcs, array("NODOPT"), reals("CONLOA"), reals("TSCRA"), st);
+        GEORGI(1, nnp, nodopt, m.array(arr::MNPEX), mscra, st);
+        GEORGI(6, nnp, nodopt, m.array(arr::NBOUN), mscra, st);
+        REOR3D(3, nnp, 1, nodopt, m.array(arr::TCOORD), tscra, st);
+        REOR3D(6, nnp, 1, nodopt, m.array(arr::TNMASS), tscra, st);
+        REOR3D(6, nnp, nldcs, nodopt, m.array(arr::CONLOA), tscra, st);
         if (status != 0) return failed();
     }
-    ARFREE(iw, "NODOPT", "CLEAN", lpu, status);
-    ARFREE(iw, "TSCRA", "CLEAN", lpu, status);
-    ARFREE(iw, "MSCRA", "CLEAN", lpu, status);
+    // Freed cleared, in the reverse order of booking.
+    m.clear(arr::NODOPT);
+    m.release(arr::NODOPT);
+    m.clear(arr::TSCRA);
+    m.release(arr::TSCRA);
+    m.clear(arr::MSCRA);
+    m.release(arr::MSCRA);
     if (status != 0) return failed();
 }
 

@@ -86,9 +86,14 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
     for (std::size_t k = 0; k < 5 && k < matrow.size(); ++k) tmapa[k] = matrow[k];
     std::vector<double> tcrgeo = {thick}, none = {0.0};
     const std::vector<Word> one = {1}, plate = {10}, empty = {0};
-    SESWRT(nnp, nel, 1, 1, width_m, 1, mnpc, mpmnpc, mnpex, melex, plate, nboun, ones, ones, melecc, zeros,
-           one, one, empty, 0, std::span<double>(x), std::span<double>(tcrgeo), std::span<double>(tmapa),
-           std::span<double>(none), std::span<double>(none), 0, types, one, empty, empty, kUnit, lpu, status);
+    SESWRT({.nnp = nnp, .nel = nel, .nma = 1, .nge = 1, .necc = 0, .nlc = 0, .mxmapr = width_m, .mxgepr = 1,
+            .mnpex = mnpex, .nboun = nboun, .tcoord = std::span<double>(x),
+            .melex = melex, .meltyp = types, .mnpc = mnpc, .mpmnpc = mpmnpc, .melmat = ones, .melgeo = ones,
+            .melecc = melecc, .melloc = zeros,
+            .mexmat = one, .matyp = one, .mexgeo = one, .mgetyp = plate, .mexecc = empty, .mexloc = empty,
+            .mextra = empty, .tmapa = std::span<double>(tmapa), .tcrgeo = std::span<double>(tcrgeo),
+            .ecc = std::span<double>(none), .zloc = std::span<double>(none)},
+           kUnit, lpu, status);
     unit_close(kUnit);
     if (status != 0) {
         routine_line(lpu, "SUBSTG");

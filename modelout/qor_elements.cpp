@@ -386,23 +386,20 @@ bool write_split(const Model& m, std::int64_t nnp, RealView tcoord, std::int64_t
 
 }  // namespace
 
-void KWRELM(std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, ConstIntArray melgeo,
-            ConstIntArray melecc, ConstIntArray melloc, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray melex, ConstIntArray mnpex, ConstIntArray mexgeo, ConstIntArray mexmat,
-            ConstIntArray mexecc, ConstIntArray mexloc, IntArray ids, IntArray ranks,
-            std::int64_t nnp, RealView tcoord, std::int64_t is82q4, std::int64_t iaddex,
-            ConstIntArray mextra, int lunit, int& ierr) {
-    nel = std::max<std::int64_t>(nel, 0);
-    nnp = std::max<std::int64_t>(nnp, 0);
-    for (ConstIntArray a : {meltyp, melmat, melgeo, melloc, melex, ConstIntArray(ids),
+void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t is82q4,
+            std::int64_t iaddex, int lunit, int& ierr) {
+    const std::int64_t nel = std::max<std::int64_t>(a.nel, 0);
+    const std::int64_t nnp = std::max<std::int64_t>(a.nnp, 0);
+    const ConstIntArray meltyp = a.meltyp, melex = a.melex, mnpex = a.mnpex;
+    for (ConstIntArray v : {a.meltyp, a.melmat, a.melgeo, a.melloc, a.melex, ConstIntArray(ids),
                             ConstIntArray(ranks)})
-        require_elements("KWRELM", nel, ssize(a));
-    if (nel > 0) require_elements("KWRELM", nel + 1, ssize(mpmnpc));
+        require_elements("KWRELM", nel, ssize(v));
+    if (nel > 0) require_elements("KWRELM", nel + 1, ssize(a.mpmnpc));
     require_elements("KWRELM", nnp, ssize(mnpex));
 
-    Model m{meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex,
-            mnpex.first(static_cast<std::size_t>(nnp)), mexgeo, mexmat, mexecc, mexloc, mextra,
-            nel, false};
+    Model m{a.meltyp, a.melmat, a.melgeo, a.melecc, a.melloc, a.mnpc, a.mpmnpc, a.melex,
+            mnpex.first(static_cast<std::size_t>(nnp)), a.mexgeo, a.mexmat, a.mexecc, a.mexloc,
+            a.mextra, nel, false};
 
     // 1. Count the elements of every block; warn about unknown types.
     std::array<std::vector<std::int64_t>, kBlocks> members;
@@ -434,7 +431,7 @@ void KWRELM(std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, ConstI
         const std::string_view kw = trimmed(kText[static_cast<std::size_t>(b)].keyword);
         if (b == kQuad8 && is82q4 != 0) {
             if (is82q4 == 1) {
-                if (!write_split(m, nnp, tcoord, iaddex, lunit, ierr)) return;
+                if (!write_split(m, nnp, a.tcoord, iaddex, lunit, ierr)) return;
             } else {
                 static constexpr fmt::Field kWarn[] = {
                     fmt::Lit("# WARNING from KWRELM: 8-node shells not written, iS82Q4 ="),

@@ -8,20 +8,27 @@
 
 namespace korvane {
 
+// The arrays the element records are written from, in the layout of the
+// model arrays: NEL elements over NNP nodes. MNPEX, MEXGEO, MEXMAT, MEXECC,
+// MEXLOC and MEXTRA hold exactly the model's items (their sizes are the
+// counts).
+struct ElementArrays {
+    std::int64_t nel = 0;
+    std::int64_t nnp = 0;
+    ConstIntArray meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex;
+    ConstIntArray mnpex, mexgeo, mexmat, mexecc, mexloc, mextra;
+    RealView tcoord;
+};
+
 // One block per element kind in a fixed order, each with its heading; the
 // records of a block by ascending id (superelements and split eight-node
-// shells in storage order). Ids are written through the external-id arrays;
-// MNPEX, MEXGEO, MEXMAT, MEXECC, MEXLOC and MEXTRA hold exactly the model's
-// items (their sizes are the counts). IDS and RANKS are scratch of NEL
-// words each. IS82Q4 = 1 splits eight-node shells (centre nodes numbered
-// from IADDEX + NNP + 1, sub-elements from IADDEX + 1). Leaves the model
-// unchanged; ierr = -1 after the failure lines on the output unit.
-void KWRELM(std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, ConstIntArray melgeo,
-            ConstIntArray melecc, ConstIntArray melloc, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray melex, ConstIntArray mnpex, ConstIntArray mexgeo, ConstIntArray mexmat,
-            ConstIntArray mexecc, ConstIntArray mexloc, IntArray ids, IntArray ranks,
-            std::int64_t nnp, RealView tcoord, std::int64_t is82q4, std::int64_t iaddex,
-            ConstIntArray mextra, int lunit, int& ierr);
+// shells in storage order). Ids are written through the external-id arrays.
+// IDS and RANKS are scratch of NEL words each. IS82Q4 = 1 splits eight-node
+// shells (centre nodes numbered from IADDEX + NNP + 1, sub-elements from
+// IADDEX + 1). Leaves the model unchanged; ierr = -1 after the failure lines
+// on the output unit.
+void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t is82q4,
+            std::int64_t iaddex, int lunit, int& ierr);
 
 // The four sub-elements of the eight-node element IEL (corners at node
 // positions 1, 3, 5, 7) around a centre node numbered INEW: NODES(1..16)

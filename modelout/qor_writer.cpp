@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -11,9 +10,7 @@
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
-#include "datastore/memory_system.h"
-#include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
+#include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -29,117 +26,38 @@
 namespace korvane {
 namespace {
 
-// Named arrays and parameters of the work array, found by name right
-// before use. A failed lookup leaves the status negative (after the
-// manager's own lines) and gives an empty array.
-class Store {
-public:
-    Store(IntArray iw, int lpu) : iw_(iw), lpu_(lpu) {}
-
-    bool ok() const { return st_ == 0; }
-    int lpu() const { return lpu_; }
-    IntArray iw() const { return iw_; }
-
-    IntArray ints(std::string_view name) {
-        std::int64_t pos = 0, len = 0;
-        if (!locate(name, pos, len) || len == 0) return {};
-        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    }
-    // The reals of the array, or its first n when n >= 0 (it must hold them).
-    RealView reals(std::string_view name, std::int64_t n = -1) {
-        std::int64_t pos = 0, len = 0;
-        if (!locate(name, pos, len)) return {};
-        if (n >= 0) {
-            require_elements(name, n, len);
-            len = n;
-        }
-        if (len == 0) return {};
-        return RealView(iw_, pos, len);
-    }
-    // Whether every named array can be found (a missing one is reported).
-    bool have(std::initializer_list<std::string_view> names) {
-        for (std::string_view name : names) {
-            if (!ok()) return false;
-            ARGTIP(iw_, name, lpu_, st_);
-        }
-        return ok();
-    }
-    // Whether the array has been booked (and has storage).
-    bool exists(std::string_view name) const { return DMSINQ(iw_, name, 3) > 0; }
-
-    std::int64_t param(std::string_view name) {
-        if (mstru_.empty()) mstru_ = ints("MSTRU");
-        if (!ok()) return 0;
-        return GTSTRU(mstru_, name, lpu_, st_);
-    }
-
-    // The first n elements of an array that must hold at least n.
-    static IntArray head(IntArray a, std::int64_t n, std::string_view name) {
-        n = std::max<std::int64_t>(n, 0);
-        require_elements(name, n, static_cast<std::int64_t>(a.size()));
-        return a.first(static_cast<std::size_t>(n));
-    }
-
-    // Books the scratch list MSCRA of len words (a view of it) and frees it.
-    IntArray book_scratch(std::int64_t len) {
-        std::int64_t pos = 0;
-        ARBOOK(iw_, "MSCRA", pos, std::max<std::int64_t>(len, 0), "SKIP", "IN", lpu_, st_);
-        if (!ok() || len <= 0) return {};
-        return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    }
-    void free_scratch() { ARFREE(iw_, "MSCRA", "NOCLEAN", lpu_, st_); }
-
-    int& status() { return st_; }
-
-private:
-    bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) {
-        if (!ok()) return false;
-        pos = ARGTIP(iw_, name, lpu_, st_);
-        if (!ok()) return false;
-        len = ARSIZE(iw_, name, lpu_, st_);
-        return ok();
-    }
-
-    IntArray iw_;
-    int lpu_;
-    int st_ = 0;
-    IntArray mstru_;
-};
-
-// The counts of the model.
+// The counts of the model (negative ones as 0).
 struct Counts {
     std::int64_t nnp, nel, nma, nge, necc, nlc, ntrans, nldcs, nwmnpc, mxgepr, mxmapr, mxadpr,
         mxicegpr;
 };
 
-Counts read_counts(Store& s) {
+Counts read_counts(const Model& m) {
+    const auto count = [&](Param p) { return std::max<std::int64_t>(m.count(p), 0); };
     Counts c{};
-    c.nnp = s.param("NNP");
-    c.nel = s.param("NEL");
-    c.nma = s.param("NMA");
-    c.nge = s.param("NGE");
-    c.necc = s.param("NECC");
-    c.nlc = s.param("NLC");
-    c.ntrans = s.param("NTRANS");
-    c.nldcs = s.param("NLDCS");
-    c.nwmnpc = s.param("NWMNPC");
-    c.mxgepr = s.param("MXGEPR");
-    c.mxmapr = s.param("MXMAPR");
-    c.mxadpr = s.param("MXADPR");
-    c.mxicegpr = s.param("MXICEGPR");
-    for (std::int64_t* v : {&c.nnp, &c.nel, &c.nma, &c.nge, &c.necc, &c.nlc, &c.ntrans, &c.nldcs,
-                            &c.nwmnpc, &c.mxgepr, &c.mxmapr, &c.mxadpr, &c.mxicegpr})
-        *v = std::max<std::int64_t>(*v, 0);
+    c.nnp = count(prm::NNP);
+    c.nel = count(prm::NEL);
+    c.nma = count(prm::NMA);
+    c.nge = count(prm::NGE);
+    c.necc = count(prm::NECC);
+    c.nlc = count(prm::NLC);
+    c.ntrans = count(prm::NTRANS);
+    c.nldcs = count(prm::NLDCS);
+    c.nwmnpc = count(prm::NWMNPC);
+    c.mxgepr = count(prm::MXGEPR);
+    c.mxmapr = count(prm::MXMAPR);
+    c.mxadpr = count(prm::MXADPR);
+    c.mxicegpr = count(prm::MXICEGPR);
     return c;
 }
 
 // The result prefix: the text of ICRPRE without trailing blanks.
-std::string result_prefix(Store& s) {
-    const IntArray icrpre = s.ints("ICRPRE");
-    if (!s.ok()) return {};
+std::string result_prefix(const Model& m) {
+    const IntArray icrpre = m.array(arr::ICRPRE);
+    if (!m.ok()) return {};
     std::string text(256, ' ');
     INT2CH(text, icrpre, std::min<std::int64_t>(256, static_cast<std::int64_t>(icrpre.size())),
-           s.lpu(), s.status());
+           m.lpu(), m.status());
     text.resize(static_cast<std::size_t>(LENCHR(text)));
     return text;
 }
@@ -190,30 +108,33 @@ void SHRECC(RealView ecc, std::int64_t nstride, std::int64_t necc, IntArray mele
 
 void CHK_Doubly_Def(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     struct List {
-        std::string_view array, count, label;
+        IntArrayName ids;
+        Param count;
+        std::string_view label;
     };
     static constexpr std::array<List, 7> kLists = {{
-        {"MNPEX", "NNP", "Nodes   "},
-        {"MELEX", "NEL", "Elements"},
-        {"MEXMAT", "NMA", "Material"},
-        {"MEXGEO", "NGE", "Geometry"},
-        {"MEXECC", "NECC", "Eccentr."},
-        {"MEXLOC", "NLC", "Unitvec "},
-        {"MEXTRA", "NTRANS", "NodTrans"},
+        {arr::MNPEX, prm::NNP, "Nodes   "},
+        {arr::MELEX, prm::NEL, "Elements"},
+        {arr::MEXMAT, prm::NMA, "Material"},
+        {arr::MEXGEO, prm::NGE, "Geometry"},
+        {arr::MEXECC, prm::NECC, "Eccentr."},
+        {arr::MEXLOC, prm::NLC, "Unitvec "},
+        {arr::MEXTRA, prm::NTRANS, "NodTrans"},
     }};
-    Store s(iw, lpu);
+    int st = 0;
+    const Model m(iw, lpu, st);
     std::array<std::int64_t, kLists.size()> counts{};
-    for (std::size_t k = 0; k < kLists.size(); ++k) counts[k] = s.param(kLists[k].count);
-    if (!s.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
+    for (std::size_t k = 0; k < kLists.size(); ++k) counts[k] = m.count(kLists[k].count);
+    if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
     for (std::size_t k = 0; k < kLists.size(); ++k) {
         if (counts[k] <= 0) continue;
-        const IntArray ids = Store::head(s.ints(kLists[k].array), counts[k], kLists[k].array);
-        if (!s.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
+        const IntArray ids = m.array(kLists[k].ids, counts[k]);
+        if (!m.ok()) return fail(lpu, "CHK_Doubly_Def", ierr);
         const auto zero = std::find(ids.begin(), ids.end(), 0);
         const auto n = static_cast<std::int64_t>(zero - ids.begin());
-        int st = 0;
-        NUMOCC(ids, n, 1, lpu, st);
-        if (st == 0) continue;
+        int nst = 0;
+        NUMOCC(ids, n, 1, lpu, nst);
+        if (nst == 0) continue;
         fail(lpu, "CHK_Doubly_Def", ierr);
         unit_write_line(lpu, "");
         unit_write_line(lpu, "");
@@ -225,18 +146,19 @@ void CHK_Doubly_Def(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 }
 
 void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
-    Store s(iw, lpu);
-    const Counts c = read_counts(s);
-    const IntArray meltyp = s.ints("MELTYP");
-    const IntArray melmat = s.ints("MELMAT");
-    const IntArray matyp = s.ints("MATYP");
-    const IntArray mnpc = s.ints("MNPC");
-    const IntArray mpmnpc = s.ints("MPMNPC");
-    const IntArray melecc = s.ints("MELECC");
-    RealView tcoord = s.reals("TCOORD", 3 * c.nnp);
-    RealView ecc = s.reals("ECC", 9 * c.necc);
-    const IntArray meltrans = s.exists("MELTRANS") ? s.ints("MELTRANS") : IntArray{};
-    if (!s.ok()) return fail(lpu, "KWRELCHK", ierr);
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const Counts c = read_counts(m);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray matyp = m.array(arr::MATYP);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melecc = m.array(arr::MELECC);
+    const RealView tcoord = m.array(arr::TCOORD, 3 * c.nnp);
+    const RealView ecc = m.array(arr::ECC, 9 * c.necc);
+    const IntArray meltrans = m.booked(arr::MELTRANS) ? m.array(arr::MELTRANS) : IntArray{};
+    if (!m.ok()) return fail(lpu, "KWRELCHK", ierr);
     if (c.nel == 0) return;
     require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltyp.size()));
     require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(melmat.size()));
@@ -247,11 +169,11 @@ void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     for (std::int64_t e = 1; e <= c.nel; ++e) {
         if (iw_at(meltyp, e) != 15) continue;
         if (!meltrans.empty() && iw_at(meltrans, e) != 0) continue;
-        const std::int64_t m = iw_at(melmat, e);
-        if (m >= 1 && m <= c.nma && iw_at(matyp, m) == 18) continue;
-        int st = 0;
-        COOELM(e, RealView(x), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, st);
-        if (st != 0) return fail(lpu, "KWRELCHK", ierr);
+        const std::int64_t mat = iw_at(melmat, e);
+        if (mat >= 1 && mat <= c.nma && iw_at(matyp, mat) == 18) continue;
+        int est = 0;
+        COOELM(e, RealView(x), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, est);
+        if (est != 0) return fail(lpu, "KWRELCHK", ierr);
         const double dx = x[3] - x[0], dy = x[4] - x[1], dz = x[5] - x[2];
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0e-20) iw_at(meltyp, e) = -15;
     }
@@ -270,29 +192,30 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     if (st != 0) return failed();
 
     // 2. Unit and options.
-    Store s(iw, lpu);
-    const int lunit = static_cast<int>(s.param("LPUQOR"));
-    const std::int64_t ixact = s.param("iXact");
-    const std::int64_t iopen = s.param("iOpenQOR");
-    const std::int64_t iskiploa = s.param("iSkipLOA");
-    const std::int64_t ilofil = s.param("ILOFIL");
-    const std::int64_t idprog = s.param("IDPROG");
-    const std::int64_t iaddex = s.param("IAddEx");
-    const std::int64_t is82q4 = s.param("iS82Q4");
-    const std::int64_t igeoform = s.param("iGeoForm");
-    const std::int64_t nblade = s.param("nBlade");
-    const std::int64_t nelgrp = s.param("NELGRP");
-    const std::int64_t nnset = s.param("nNSet");
-    const std::int64_t nusrpart = s.param("nUsrPart");
-    const std::int64_t iversion = s.param("iKorvVer");
-    const Counts c = read_counts(s);
-    if (!s.ok()) return failed();
+    int mst = 0;
+    const Model m(iw, lpu, mst);
+    const int lunit = static_cast<int>(m.count(prm::LPUQOR));
+    const std::int64_t ixact = m.count(prm::iXact);
+    const std::int64_t iopen = m.count(prm::iOpenQOR);
+    const std::int64_t iskiploa = m.count(prm::iSkipLOA);
+    const std::int64_t ilofil = m.count(prm::ILOFIL);
+    const std::int64_t idprog = m.count(prm::IDPROG);
+    const std::int64_t iaddex = m.count(prm::IADDEX);
+    const std::int64_t is82q4 = m.count(prm::iS82Q4);
+    const std::int64_t igeoform = m.count(prm::iGeoForm);
+    const std::int64_t nblade = m.count(prm::NBLADE);
+    const std::int64_t nelgrp = m.count(prm::NELGRP);
+    const std::int64_t nnset = m.count(prm::nNSet);
+    const std::int64_t nusrpart = m.count(prm::nUsrPart);
+    const std::int64_t iversion = m.count(prm::iKorvVer);
+    const Counts c = read_counts(m);
+    if (!m.ok()) return failed();
 
     // 3. The file, unless the caller has opened the unit.
     std::string prefix;
     if (ixact != 1 && iopen != -1) {
-        prefix = result_prefix(s);
-        if (!s.ok() || !open_output(prefix + "_qor.fem", lunit, lpu)) return failed();
+        prefix = result_prefix(m);
+        if (!m.ok() || !open_output(prefix + "_qor.fem", lunit, lpu)) return failed();
     }
 
     // 4. The heading lines.
@@ -304,125 +227,179 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
 
     // 5. References to zero eccentricities are cleared.
     {
-        RealView ecc = s.reals("ECC");
-        const IntArray melecc = s.ints("MELECC");
-        if (!s.ok()) return failed();
+        const RealView ecc = m.array(arr::ECC);
+        const IntArray melecc = m.array(arr::MELECC);
+        if (!m.ok()) return failed();
         SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st);
     }
 
-    // Runs one record writer with a scratch list of len words around it.
+    // Runs one record writer with the scratch list MSCRA of len words
+    // around it. The writers' arrays are taken before: booking the scratch
+    // at the end of the work array moves none of them.
     const auto with_scratch = [&](std::int64_t len, auto&& writer) {
-        const IntArray scratch = s.book_scratch(len);
-        if (!s.ok()) return false;
+        const IntArray scratch = m.book_scratch(arr::MSCRA, len);
+        if (!m.ok()) return false;
         int wst = 0;
         writer(scratch, wst);
-        s.free_scratch();
-        return wst == 0 && s.ok();
+        m.release(arr::MSCRA);
+        return wst == 0 && m.ok();
     };
     const auto part = [](IntArray a, std::int64_t from, std::int64_t n) {
         return a.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
     };
 
     // 6. Nodes.
-    if (!s.have({"MNPEX", "TCOORD", "NBOUN"})) return failed();
-    if (!with_scratch(c.nnp, [&](IntArray scr, int& wst) {
-            KWRNOD(c.nnp, s.ints("MNPEX"), s.reals("TCOORD"), s.ints("NBOUN"), scr, lunit, wst);
-        }))
-        return failed();
+    {
+        const IntArray mnpex = m.array(arr::MNPEX);
+        const RealView tcoord = m.array(arr::TCOORD);
+        const IntArray nboun = m.array(arr::NBOUN);
+        if (!m.ok()) return failed();
+        if (!with_scratch(c.nnp, [&](IntArray scr, int& wst) {
+                KWRNOD(c.nnp, mnpex, tcoord, nboun, scr, lunit, wst);
+            }))
+            return failed();
+    }
 
     // 7. Zero-length beams.
     KWRELCHK(iw, rw, lpu, st);
     if (st != 0) return failed();
 
     // 8. Elements.
-    if (!s.have({"MELTYP", "MELMAT", "MELGEO", "MELECC", "MELLOC", "MNPC", "MPMNPC", "MELEX",
-                 "MEXGEO", "MEXMAT", "MEXECC", "MEXLOC", "MEXTRA"}))
-        return failed();
-    if (!with_scratch(2 * c.nel, [&](IntArray scr, int& wst) {
-            const IntArray mnpex = s.ints("MNPEX"), mexgeo = s.ints("MEXGEO"),
-                           mexmat = s.ints("MEXMAT"), mexecc = s.ints("MEXECC"),
-                           mexloc = s.ints("MEXLOC"), mextra = s.ints("MEXTRA");
-            if (!s.ok()) return;
-            KWRELM(c.nel, s.ints("MELTYP"), s.ints("MELMAT"), s.ints("MELGEO"), s.ints("MELECC"),
-                   s.ints("MELLOC"), s.ints("MNPC"), s.ints("MPMNPC"), s.ints("MELEX"),
-                   Store::head(mnpex, c.nnp, "MNPEX"), Store::head(mexgeo, c.nge, "MEXGEO"),
-                   Store::head(mexmat, c.nma, "MEXMAT"), Store::head(mexecc, c.necc, "MEXECC"),
-                   Store::head(mexloc, c.nlc, "MEXLOC"), part(scr, 0, c.nel),
-                   part(scr, c.nel, c.nel), c.nnp, s.reals("TCOORD", 3 * c.nnp), is82q4, iaddex,
-                   Store::head(mextra, c.ntrans, "MEXTRA"), lunit, wst);
-        }))
-        return failed();
+    {
+        ElementArrays a;
+        a.nel = c.nel;
+        a.nnp = c.nnp;
+        a.meltyp = m.array(arr::MELTYP);
+        a.melmat = m.array(arr::MELMAT);
+        a.melgeo = m.array(arr::MELGEO);
+        a.melecc = m.array(arr::MELECC);
+        a.melloc = m.array(arr::MELLOC);
+        a.mnpc = m.array(arr::MNPC);
+        a.mpmnpc = m.array(arr::MPMNPC);
+        a.melex = m.array(arr::MELEX);
+        a.mexgeo = m.array(arr::MEXGEO, c.nge);
+        a.mexmat = m.array(arr::MEXMAT, c.nma);
+        a.mexecc = m.array(arr::MEXECC, c.necc);
+        a.mexloc = m.array(arr::MEXLOC, c.nlc);
+        a.mextra = m.array(arr::MEXTRA, c.ntrans);
+        a.mnpex = m.array(arr::MNPEX, c.nnp);
+        a.tcoord = m.array(arr::TCOORD, 3 * c.nnp);
+        if (!m.ok()) return failed();
+        if (!with_scratch(2 * c.nel, [&](IntArray scr, int& wst) {
+                KWRELM(a, part(scr, 0, c.nel), part(scr, c.nel, c.nel), is82q4, iaddex, lunit, wst);
+            }))
+            return failed();
+    }
 
     // 9. Geometries; the first scratch word carries the number format.
-    if (!s.have({"MGETYP", "TCRGEO"})) return failed();
-    if (!with_scratch(2 * c.nge, [&](IntArray scr, int& wst) {
-            if (c.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
-            KWRGEO(c.nge, c.mxgepr, s.ints("MEXGEO"), s.ints("MGETYP"), s.reals("TCRGEO"),
-                   part(scr, 0, c.nge), part(scr, c.nge, c.nge), lunit, wst);
-        }))
-        return failed();
+    {
+        const IntArray mexgeo = m.array(arr::MEXGEO);
+        const IntArray mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
+        if (!m.ok()) return failed();
+        if (!with_scratch(2 * c.nge, [&](IntArray scr, int& wst) {
+                if (c.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
+                KWRGEO(c.nge, c.mxgepr, mexgeo, mgetyp, tcrgeo, part(scr, 0, c.nge),
+                       part(scr, c.nge, c.nge), lunit, wst);
+            }))
+            return failed();
+    }
 
     // 10. Blade elements.
     if (nblade > 0) {
+        const IntArray melex = m.array(arr::MELEX);
+        const IntArray meltyp = m.array(arr::MELTYP);
+        const IntArray melgeo = m.array(arr::MELGEO);
+        const IntArray mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
+        if (!m.ok()) return failed();
         int wst = 0;
-        kwrbladelm(c.nel, s.ints("MELEX"), s.ints("MELTYP"), s.ints("MELGEO"), c.nge, c.mxgepr,
-                   s.ints("MGETYP"), s.reals("TCRGEO"), lunit, wst);
-        if (wst != 0 || !s.ok()) return failed();
+        kwrbladelm(c.nel, melex, meltyp, melgeo, c.nge, c.mxgepr, mgetyp, tcrgeo, lunit, wst);
+        if (wst != 0) return failed();
     }
 
     // 11. Unit vectors and node transformations.
-    if (!s.have({"ZLOC", "RNTRAN"})) return failed();
-    if (!with_scratch(c.nlc, [&](IntArray scr, int& wst) {
-            KWRTRA(c.nlc, s.ints("MEXLOC"), s.reals("ZLOC"), c.ntrans, s.ints("MEXTRA"),
-                   s.reals("RNTRAN"), scr, lunit, wst);
-        }))
-        return failed();
+    {
+        const IntArray mexloc = m.array(arr::MEXLOC);
+        const RealView zloc = m.array(arr::ZLOC);
+        const IntArray mextra = m.array(arr::MEXTRA);
+        const RealView rntran = m.array(arr::RNTRAN);
+        if (!m.ok()) return failed();
+        if (!with_scratch(c.nlc, [&](IntArray scr, int& wst) {
+                KWRTRA(c.nlc, mexloc, zloc, c.ntrans, mextra, rntran, scr, lunit, wst);
+            }))
+            return failed();
+    }
 
     // 12. Eccentricities.
-    if (!with_scratch(c.necc, [&](IntArray scr, int& wst) {
-            KWRECC(c.necc, s.ints("MEXECC"), s.reals("ECC"), 9, scr, lunit, wst);
-        }))
-        return failed();
+    {
+        const IntArray mexecc = m.array(arr::MEXECC);
+        const RealView ecc = m.array(arr::ECC);
+        if (!m.ok()) return failed();
+        if (!with_scratch(c.necc, [&](IntArray scr, int& wst) {
+                KWRECC(c.necc, mexecc, ecc, 9, scr, lunit, wst);
+            }))
+            return failed();
+    }
 
     // 13. Materials.
-    if (!s.have({"MATYP", "TMAPA"})) return failed();
-    if (!with_scratch(2 * c.nma, [&](IntArray scr, int& wst) {
-            KWRMAT(c.nma, c.mxmapr, s.ints("MEXMAT"), s.ints("MATYP"), s.reals("TMAPA"),
-                   part(scr, 0, c.nma), part(scr, c.nma, c.nma), lunit, wst);
-        }))
-        return failed();
+    {
+        const IntArray mexmat = m.array(arr::MEXMAT);
+        const IntArray matyp = m.array(arr::MATYP);
+        const RealView tmapa = m.array(arr::TMAPA);
+        if (!m.ok()) return failed();
+        if (!with_scratch(2 * c.nma, [&](IntArray scr, int& wst) {
+                KWRMAT(c.nma, c.mxmapr, mexmat, matyp, tmapa, part(scr, 0, c.nma),
+                       part(scr, c.nma, c.nma), lunit, wst);
+            }))
+            return failed();
+    }
 
     // 14. A model for the program of code 11 ends here.
     if (idprog == 11) return;
 
     // 15. Masses.
-    if (!s.have({"TNMASS", "ADMA", "X_ELMASS"})) return failed();
-    if (!with_scratch(c.nnp + c.nel, [&](IntArray scr, int& wst) {
-            KWRMAS(c.nnp, c.nel, s.ints("MNPEX"), s.ints("MELEX"), s.reals("TNMASS"),
-                   s.reals("ADMA"), c.mxadpr, scr, s.reals("X_ELMASS"), lunit, wst);
-        }))
-        return failed();
+    {
+        const RealView tnmass = m.array(arr::TNMASS);
+        const RealView adma = m.array(arr::ADMA);
+        const RealView x_elmass = m.array(arr::X_ELMASS);
+        const IntArray mnpex = m.array(arr::MNPEX);
+        const IntArray melex = m.array(arr::MELEX);
+        if (!m.ok()) return failed();
+        if (!with_scratch(c.nnp + c.nel, [&](IntArray scr, int& wst) {
+                KWRMAS(c.nnp, c.nel, mnpex, melex, tnmass, adma, c.mxadpr, scr, x_elmass, lunit,
+                       wst);
+            }))
+            return failed();
+    }
 
     // 16. Element transformations.
-    if (s.exists("MELTRANS")) {
+    if (m.booked(arr::MELTRANS)) {
+        const IntArray melex = m.array(arr::MELEX);
+        const IntArray meltyp = m.array(arr::MELTYP);
+        const IntArray meltrans = m.array(arr::MELTRANS);
+        const IntArray mnpex = m.array(arr::MNPEX, c.nnp);
+        if (!m.ok()) return failed();
         int wst = 0;
-        const IntArray mnpex = s.ints("MNPEX");
-        KWR_ElmTr(c.nel, s.ints("MELEX"), s.ints("MELTYP"), s.ints("MELTRANS"),
-                  Store::head(mnpex, c.nnp, "MNPEX"), lunit, wst);
-        if (wst != 0 || !s.ok()) return failed();
+        KWR_ElmTr(c.nel, melex, meltyp, meltrans, mnpex, lunit, wst);
+        if (wst != 0) return failed();
     }
 
     if (idprog == 10) {
         // 17. Hinges.
-        if (!s.have({"MELFIX", "MELFLD"})) return failed();
+        const IntArray melfix = m.array(arr::MELFIX);
+        const IntArray melfld = m.array(arr::MELFLD);
+        const IntArray mnpc = m.array(arr::MNPC);
+        const IntArray mpmnpc = m.array(arr::MPMNPC);
+        const IntArray melex = m.array(arr::MELEX);
+        if (!m.ok()) return failed();
         int wst = 0;
-        KWRFIX(c.nel, s.ints("MELFIX"), s.ints("MNPC"), s.ints("MPMNPC"), s.ints("MELEX"), lunit,
-               wst);
-        if (wst != 0 || !s.ok()) return failed();
+        KWRFIX(c.nel, melfix, mnpc, mpmnpc, melex, lunit, wst);
+        if (wst != 0) return failed();
         // 18. Flooded members.
         if (!with_scratch(2 * c.nel, [&](IntArray scr, int& fst) {
-                KWRFLD(c.nel, s.ints("MELFLD"), s.ints("MELEX"), part(scr, 0, c.nel),
-                       part(scr, c.nel, c.nel), lunit, fst);
+                KWRFLD(c.nel, melfld, melex, part(scr, 0, c.nel), part(scr, c.nel, c.nel), lunit,
+                       fst);
             }))
             return failed();
     }
@@ -433,60 +410,82 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // 20. Loads to a file of their own.
     if (ilofil >= 1) {
         unit_close(lunit);
-        if (prefix.empty()) prefix = result_prefix(s);
-        if (!s.ok() || !open_output(prefix + "_qor_load.fem", lunit, lpu)) return failed();
+        if (prefix.empty()) prefix = result_prefix(m);
+        if (!m.ok() || !open_output(prefix + "_qor_load.fem", lunit, lpu)) return failed();
     }
 
     // 21. Loads; a model without surface-load kinds takes kind 1 (pressure
     // at the nodes) everywhere.
-    if (!s.have({"MEXLOA", "CONLOA", "DISLOA", "SURLOA", "VOLMLO"})) return failed();
-    const bool has_mlotyp = s.exists("MLOTYP");
-    const std::int64_t nrank = std::max(c.nel, c.nnp);
-    const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c.nel, c.nldcs);
-    if (!with_scratch(nrank + nkind, [&](IntArray scr, int& wst) {
-            IntArray kinds;
-            if (has_mlotyp) {
-                kinds = s.ints("MLOTYP");
-            } else {
-                kinds = part(scr, nrank, nkind);
-                std::fill(kinds.begin(), kinds.end(), 1);
-            }
-            KWRLOA(c.nnp, c.nel, c.nldcs, s.ints("MNPEX"), s.ints("MELEX"), s.ints("MEXLOA"),
-                   s.ints("MELTYP"), s.reals("CONLOA"), s.reals("DISLOA"), s.reals("SURLOA"),
-                   s.reals("VOLMLO"), kinds, part(scr, 0, nrank), lunit, wst,
-                   QuadSplit{is82q4, iaddex});
-        }))
-        return failed();
+    {
+        const IntArray mexloa = m.array(arr::MEXLOA);
+        const RealView conloa = m.array(arr::CONLOA);
+        const RealView disloa = m.array(arr::DISLOA);
+        const RealView surloa = m.array(arr::SURLOA);
+        const RealView volmlo = m.array(arr::VOLMLO);
+        const IntArray mnpex = m.array(arr::MNPEX);
+        const IntArray melex = m.array(arr::MELEX);
+        const IntArray meltyp = m.array(arr::MELTYP);
+        const bool has_mlotyp = m.booked(arr::MLOTYP);
+        const IntArray mlotyp = has_mlotyp ? m.array(arr::MLOTYP) : IntArray{};
+        if (!m.ok()) return failed();
+        const std::int64_t nrank = std::max(c.nel, c.nnp);
+        const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c.nel, c.nldcs);
+        if (!with_scratch(nrank + nkind, [&](IntArray scr, int& wst) {
+                IntArray kinds = mlotyp;
+                if (!has_mlotyp) {
+                    kinds = part(scr, nrank, nkind);
+                    std::fill(kinds.begin(), kinds.end(), 1);
+                }
+                KWRLOA(c.nnp, c.nel, c.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa,
+                       volmlo, kinds, part(scr, 0, nrank), lunit, wst, QuadSplit{is82q4, iaddex});
+            }))
+            return failed();
+    }
 
     // 22. Groups.
-    if (nelgrp >= 1 && !s.have({"MPMGRP", "MMGRUP", "MPMEGR", "MEGR", "ICEGR"})) return failed();
-    if (nelgrp >= 1 &&
-        !with_scratch(c.nel, [&](IntArray scr, int& wst) {
-            KWrGrup(nelgrp, s.ints("MPMGRP"), s.ints("MMGRUP"), s.ints("MPMEGR"), s.ints("MEGR"),
-                    s.ints("ICEGR"), c.mxicegpr, s.ints("MELTYP"), c.nel, s.ints("MELEX"), scr,
-                    lunit, wst);
-        }))
-        return failed();
+    if (nelgrp >= 1) {
+        const IntArray mpmgrp = m.array(arr::MPMGRP);
+        const IntArray mmgrup = m.array(arr::MMGRUP);
+        const IntArray mpmegr = m.array(arr::MPMEGR);
+        const IntArray megr = m.array(arr::MEGR);
+        const IntArray icegr = m.array(arr::ICEGR);
+        const IntArray meltyp = m.array(arr::MELTYP);
+        const IntArray melex = m.array(arr::MELEX);
+        if (!m.ok()) return failed();
+        if (!with_scratch(c.nel, [&](IntArray scr, int& wst) {
+                KWrGrup(nelgrp, mpmgrp, mmgrup, mpmegr, megr, icegr, c.mxicegpr, meltyp, c.nel,
+                        melex, scr, lunit, wst);
+            }))
+            return failed();
+    }
 
     // 23. Node sets.
     if (nnset >= 1) {
-        if (!s.have({"MPMNSET", "MNSET", "ICNSET", "MEXNSET"})) return failed();
+        const IntArray mpmnset = m.array(arr::MPMNSET);
+        const IntArray mnset = m.array(arr::MNSET);
+        const IntArray icnset = m.array(arr::ICNSET);
+        const IntArray mexnset = m.array(arr::MEXNSET);
+        const IntArray mnpex = m.array(arr::MNPEX, c.nnp);
+        if (!m.ok()) return failed();
         int wst = 0;
-        const IntArray mnpex = s.ints("MNPEX");
-        KWrNSet(nnset, Store::head(mnpex, c.nnp, "MNPEX"), s.ints("MPMNSET"), s.ints("MNSET"),
-                s.ints("ICNSET"), s.ints("MEXNSET"), lunit, wst);
-        if (wst != 0 || !s.ok()) return failed();
+        KWrNSet(nnset, mnpex, mpmnset, mnset, icnset, mexnset, lunit, wst);
+        if (wst != 0) return failed();
     }
 
     // 24. Parts.
-    const bool parts = nusrpart >= 1 && iversion >= 503;
-    if (parts && !s.have({"MELPART", "ICPARTID", "MPARTINF"})) return failed();
-    if (nusrpart >= 1 && iversion >= 503 &&
-        !with_scratch(c.nel, [&](IntArray scr, int& wst) {
-            KWrPart(nusrpart, s.ints("MELPART"), s.ints("ICPARTID"), s.ints("MPARTINF"),
-                    s.ints("MELTYP"), c.nel, s.ints("MELEX"), scr, lunit, wst);
-        }))
-        return failed();
+    if (nusrpart >= 1 && iversion >= 503) {
+        const IntArray melpart = m.array(arr::MELPART);
+        const IntArray icpartid = m.array(arr::ICPARTID);
+        const IntArray mpartinf = m.array(arr::MPARTINF);
+        const IntArray meltyp = m.array(arr::MELTYP);
+        const IntArray melex = m.array(arr::MELEX);
+        if (!m.ok()) return failed();
+        if (!with_scratch(c.nel, [&](IntArray scr, int& wst) {
+                KWrPart(nusrpart, melpart, icpartid, mpartinf, meltyp, c.nel, melex, scr, lunit,
+                        wst);
+            }))
+            return failed();
+    }
 }
 
 }  // namespace korvane

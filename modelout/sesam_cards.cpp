@@ -92,11 +92,12 @@ void SWGELM(std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstInt
     }
 }
 
-void SWGELR(std::int64_t nel, ConstIntArray melgeo, ConstIntArray melmat, ConstIntArray melloc,
-            ConstIntArray melecc, ConstIntArray mexecc, ConstIntArray mexmat,
-            ConstIntArray mexgeo, ConstIntArray mpmnpc, ConstIntArray mexloc,
-            ConstIntArray meltyp, ConstIntArray mextra, int lunit, int lpu, int& ierr) {
+void SWGELR(const SesamModel& m, int lunit, int lpu, int& ierr) {
+    const std::int64_t nel = m.nel;
     if (nel <= 0) return;
+    const ConstIntArray melgeo = m.melgeo, melmat = m.melmat, melloc = m.melloc, melecc = m.melecc,
+                        mexecc = m.mexecc, mexmat = m.mexmat, mexgeo = m.mexgeo, mpmnpc = m.mpmnpc,
+                        mexloc = m.mexloc, meltyp = m.meltyp, mextra = m.mextra;
     constexpr std::string_view kName = "SWGELR";
     require_elements(kName, nel, ssize(melgeo));
     require_elements(kName, nel, ssize(melmat));

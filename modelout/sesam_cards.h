@@ -39,15 +39,30 @@ void SWGCOO(std::int64_t nnp, RealView tcoord, int lunit, int lpu, int& ierr);
 void SWGELM(std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melex,
             ConstIntArray meltyp, int lunit, int lpu, int& ierr);
 
-// GELREF1 per element: material, geometry, eccentricity and local-system
-// (or, for the one-node elements of types 11, 18, 48 and 181, node
-// transformation) ids. Equal eccentricities on all nodes give that id in the
-// eccentricity field; differing ones give -1 and the id of every node on the
-// lines after the third.
-void SWGELR(std::int64_t nel, ConstIntArray melgeo, ConstIntArray melmat, ConstIntArray melloc,
-            ConstIntArray melecc, ConstIntArray mexecc, ConstIntArray mexmat,
-            ConstIntArray mexgeo, ConstIntArray mpmnpc, ConstIntArray mexloc,
-            ConstIntArray meltyp, ConstIntArray mextra, int lunit, int lpu, int& ierr);
+// The model as the model cards are written from it: the counts and the
+// arrays in the layout of the model arrays. The model writer fills it from
+// the work array; the superelement stiffener files from arrays of their own.
+struct SesamModel {
+    std::int64_t nnp = 0, nel = 0, nma = 0, nge = 0, necc = 0, nlc = 0;
+    std::int64_t mxmapr = 0;  // reals per material row of TMAPA
+    std::int64_t mxgepr = 0;  // reals per geometry row of TCRGEO
+    // Nodes: external numbers, boundary codes (6 per node), coordinates.
+    ConstIntArray mnpex, nboun;
+    RealView tcoord;
+    // Elements: external numbers, types, node lists and references.
+    ConstIntArray melex, meltyp, mnpc, mpmnpc, melmat, melgeo, melecc, melloc;
+    // Materials, geometries, eccentricities, unit vectors and node
+    // transformations: external ids, types and values.
+    ConstIntArray mexmat, matyp, mexgeo, mgetyp, mexecc, mexloc, mextra;
+    RealView tmapa, tcrgeo, ecc, zloc;
+};
+
+// GELREF1 per element (M.NEL of them): material, geometry, eccentricity and
+// local-system (or, for the one-node elements of types 11, 18, 48 and 181,
+// node transformation) ids. Equal eccentricities on all nodes give that id
+// in the eccentricity field; differing ones give -1 and the id of every node
+// on the lines after the third.
+void SWGELR(const SesamModel& m, int lunit, int lpu, int& ierr);
 
 // GUNIVEC per local system with an external id above 0: id and vector.
 void SWGUNV(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, int lunit, int lpu, int& ierr);

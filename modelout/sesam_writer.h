@@ -19,6 +19,7 @@
 #include <string>
 
 #include "datastore/work_array.h"
+#include "modelout/sesam_cards.h"
 
 namespace korvane {
 
@@ -32,20 +33,11 @@ void SESAM(IntArray iw, RealView rw, const std::array<std::string, 3>& title, in
 
 // Writes IDENT, the nodes (GNODE, GCOORD), the elements (GELMNT1, GELREF1),
 // the sections, the unit vectors, the eccentricities, the materials
-// (MISOSEL, MGSPRNG, MISOPL), the boundary conditions (BNBCD) and IEND to the
-// open unit LUNIT, from arrays in the layout of the model arrays. MEXTRA
-// gives the node-transformation ids of the one-node elements that refer to
-// one (it may be empty when there are none). Stops at the first card writer
-// that fails, writes its own failure line, decrements IERR and writes no
-// IEND; IERR is unchanged on success.
-void SESWRT(std::int64_t nnp, std::int64_t nel, std::int64_t nma, std::int64_t nge,
-            std::int64_t mxmapr, std::int64_t mxgepr, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray mnpex, ConstIntArray melex, ConstIntArray mgetyp, ConstIntArray nboun,
-            ConstIntArray melgeo, ConstIntArray melmat, ConstIntArray melecc,
-            ConstIntArray melloc, ConstIntArray mexmat, ConstIntArray mexgeo,
-            ConstIntArray mexecc, std::int64_t necc, RealView tcoord, RealView tcrgeo,
-            RealView tmapa, RealView ecc, RealView zloc, std::int64_t nlc, ConstIntArray meltyp,
-            ConstIntArray matyp, ConstIntArray mexloc, ConstIntArray mextra, int lunit, int lpu,
-            int& ierr);
+// (MISOSEL, MGSPRNG, MISOPL), the boundary conditions (BNBCD) and IEND of the
+// model M to the open unit LUNIT. M.MEXTRA gives the node-transformation ids
+// of the one-node elements that refer to one (it may be empty when there are
+// none). Stops at the first card writer that fails, writes its own failure
+// line, decrements IERR and writes no IEND; IERR is unchanged on success.
+void SESWRT(const SesamModel& m, int lunit, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -49,9 +49,10 @@ struct Model {
         const auto nel = static_cast<std::int64_t>(melex.size());
         std::vector<Word> ids(melex.size()), ranks(melex.size());
         int ierr = 0;
-        KWRELM(nel, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, mnpex, mexgeo,
-               mexmat, mexecc, mexloc, ids, ranks, static_cast<std::int64_t>(mnpex.size()), tcoord,
-               is82q4, iaddex, mextra, kOut, ierr);
+        const ElementArrays a{nel,    static_cast<std::int64_t>(mnpex.size()),
+                              meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex,
+                              mnpex,  mexgeo, mexmat, mexecc, mexloc, mextra, tcoord};
+        KWRELM(a, ids, ranks, is82q4, iaddex, kOut, ierr);
         return ierr;
     }
 };

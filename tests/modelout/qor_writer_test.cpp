@@ -357,6 +357,23 @@ TEST_F(QorWriter, IdsDefinedTwiceStopBeforeAnyFile) {
     EXPECT_EQ(print(), "");
 }
 
+// An id list that cannot be found is a failure of the check, not a fault
+// of the run: the manager's lines, the check's and the writer's, no file.
+TEST_F(QorWriter, MissingIdListStopsBeforeAnyFile) {
+    Work w(small_counts(), dir.file("model"));
+    fill_small(w);
+    int st = 0;
+    ARFREE(w.iw(), "MEXMAT", "NOCLEAN", kPrint, st);
+    ASSERT_EQ(st, 0);
+    print();
+    EXPECT_EQ(write(w), -1);
+    const std::string got = print();
+    EXPECT_NE(got.find("*** ERROR IN ARGTIP ***"), std::string::npos) << got;
+    EXPECT_TRUE(got.ends_with("\n  *** ERROR IN CHK_Doubly_Def ***\n\n\n * ERROR   IN ROUTINE QORWRI *\n"))
+        << got;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("model_qor.fem")));
+}
+
 TEST_F(QorWriter, ModelWithoutSurfaceLoadKindsTakesPressuresAtTheNodes) {
     Counts c = small_counts();
     c.mlotyp = false;

@@ -125,8 +125,20 @@ struct RefModel {
         melloc.push_back(loc);
     }
     void write(int& ierr) {
-        SWGELR(static_cast<std::int64_t>(meltyp.size()), melgeo, melmat, melloc, melecc, mexecc,
-               mexmat, mexgeo, mpmnpc, mexloc, meltyp, mextra, kCardOut, kPrint, ierr);
+        SesamModel m;
+        m.nel = static_cast<std::int64_t>(meltyp.size());
+        m.meltyp = meltyp;
+        m.mpmnpc = mpmnpc;
+        m.melmat = melmat;
+        m.melgeo = melgeo;
+        m.melecc = melecc;
+        m.melloc = melloc;
+        m.mexmat = mexmat;
+        m.mexgeo = mexgeo;
+        m.mexecc = mexecc;
+        m.mexloc = mexloc;
+        m.mextra = mextra;
+        SWGELR(m, kCardOut, kPrint, ierr);
     }
 };
 

@@ -248,9 +248,16 @@ TEST_F(SesamWriterTest, SeswrtWritesACompleteFileOnTheCallersUnit) {
     std::vector<double> tmapa = {2.1e11, 0.3, 3.55e8, 7850, 1.2e-5};
     std::vector<double> none;
     auto view = [](std::vector<double>& v) { return RealView(std::span<double>(v)); };
-    SESWRT(8, 1, 1, 1, 5, 1, mnpc, mpmnpc, mnpex, melex, mgetyp, nboun, melgeo, melmat, melecc,
-           melloc, mexmat, mexgeo, {}, 0, view(tcoord), view(tcrgeo), view(tmapa), view(none),
-           view(none), 0, meltyp, matyp, {}, {}, kUnit, kPrint, ierr);
+    const SesamModel m{.nnp = 8, .nel = 1, .nma = 1, .nge = 1, .necc = 0, .nlc = 0,
+                       .mxmapr = 5, .mxgepr = 1,
+                       .mnpex = mnpex, .nboun = nboun, .tcoord = view(tcoord),
+                       .melex = melex, .meltyp = meltyp, .mnpc = mnpc, .mpmnpc = mpmnpc,
+                       .melmat = melmat, .melgeo = melgeo, .melecc = melecc, .melloc = melloc,
+                       .mexmat = mexmat, .matyp = matyp, .mexgeo = mexgeo, .mgetyp = mgetyp,
+                       .mexecc = {}, .mexloc = {}, .mextra = {},
+                       .tmapa = view(tmapa), .tcrgeo = view(tcrgeo), .ecc = view(none),
+                       .zloc = view(none)};
+    SESWRT(m, kUnit, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const Lines lines = take_lines(kUnit);
     ASSERT_EQ(lines.size(), 1u + 16u + 3u + 3u + 1u + 2u + 6u + 1u);
