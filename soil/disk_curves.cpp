@@ -25,12 +25,6 @@ constexpr double kMinY50 = 0.19999998807907104;
 
 double radians(double deg) { return deg * sgl(3.1415f) / 180.0; }
 
-// The depth factor: 4.5 down to 5 D, 9 below 8 D, a blend in between.
-double depth_factor(double Z, double D) {
-    if (Z <= 5.0 * D) return 4.5;
-    if (Z > 8.0 * D) return 9.0;
-    return 0.5 * (5.0 * (Z + 10.0 * D) / (10.0 * D) + 4.0 * (Z + 7.0 * D) / (8.0 * D));
-}
 
 // The two parts of the angle factor: s and K1 of the angles a1, a2 (degrees).
 struct Angles {
@@ -89,6 +83,14 @@ void p_y_rate(double b0, double y50, double& b, double& c2) {
 
 }  // namespace
 
+namespace soilcurve {
+double disk_depth_factor(double Z, double D) {
+    if (Z <= 5.0 * D) return 4.5;
+    if (Z > 8.0 * D) return 9.0;
+    return 0.5 * (5.0 * (Z + 10.0 * D) / (10.0 * D) + 4.0 * (Z + 7.0 * D) / (8.0 * D));
+}
+}  // namespace soilcurve
+
 void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTable& CURVE,
                int& IERR) {
     const std::span<const double> v = rq.SOILVAL;
@@ -114,7 +116,7 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
         p.cyclic && is_int(val(v, 10), 1) ? log_rate(val(v, 12), val(v, 13), val(v, 14)) : 1.0;
     const double f2 = p.cyclic && is_int(val(v, 16), 1) ? degradation(ncyc, val(v, 18)) : 1.0;
     const Angles ang = angle_factor(val(v, 4), val(v, 5));
-    const double np_z = depth_factor(Z, D);
+    const double np_z = disk_depth_factor(Z, D);
 
     if (kind == Kind::PY) {
         double Q = np_z * D * c;
@@ -206,7 +208,7 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
     const double f2 =
         p.cyclic && is_int(val(v, 16), 1) ? degradation(nint(val(v, 15)), val(v, 18)) : 1.0;
     const double p0 = overburden(rq.GAMAVG, rq.GWT, Z);
-    const double np_z = depth_factor(Z, D);
+    const double np_z = disk_depth_factor(Z, D);
     double K0 = val(v, 9);
     if (K0 < sgl(1e-6f)) K0 = (1.0 - std::sin(radians(phi))) * std::sqrt(p.ocr);
 

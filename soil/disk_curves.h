@@ -34,4 +34,11 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
 void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTable& CURVE,
                int& IERR);
 
+namespace soilcurve {
+// The depth factor Np of the disk curves at depth Z for diameter D: 4.5 down
+// to 5 D, 9 below 8 D, in between a blend that starts at 6.75 and ends at
+// 8.25 (so Np jumps at both ends).
+double disk_depth_factor(double Z, double D);
+}  // namespace soilcurve
+
 }  // namespace korvane
