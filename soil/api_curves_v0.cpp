@@ -205,7 +205,7 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
         Point pts[10];
         for (int i = 1; i <= 10; ++i) {
             const double y = sgl(0.1f) * i * i * i * yref;
-            pts[i - 1] = {y, P * tanh_half(kz * y / P)};
+            pts[i - 1] = {y, P * tanh_half(quot(kz * y, P))};
         }
         put_mirrored(pts, np, curve);
         if (group) {

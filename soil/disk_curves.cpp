@@ -25,7 +25,6 @@ constexpr double kMinY50 = 0.19999998807907104;
 
 double radians(double deg) { return deg * sgl(3.1415f) / 180.0; }
 
-
 // The two parts of the angle factor: s and K1 of the angles a1, a2 (degrees).
 struct Angles {
     double s, k1;

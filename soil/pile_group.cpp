@@ -101,7 +101,7 @@ void group_factors(Soil soil, std::string_view crvtyp, const GroupDisp& xpg, con
     // Wave speeds, frequency and the dynamic displacement factor. Without a
     // density the speeds are infinite and the phase is 0.
     const double two_pi = soil == Soil::Stiff ? sgl(6.283f) : 6.2831854820251465;
-    const double omega = two_pi / g.period;
+    const double omega = quot(two_pi, g.period);
     const double a = std::sqrt(quot(1.0, 2.0 * g.u));
     const auto dynamic = [&](bool compression) {
         double phase = 0.0;

@@ -658,6 +658,24 @@ TEST_F(V1Curves, SiltPY) { check(kSiltPY); }
 TEST_F(V1Curves, SiltTZ) { check(kSiltTZ); }
 TEST_F(V1Curves, SiltQZ) { check(kSiltQZ); }
 
+// The sand rate factor exists only in its logarithmic form (iLiqf 0): with
+// another form the factor is 1, as without the rate switch.
+TEST_F(V1Curves, SandRateFactorWithoutItsForm) {
+    Req other_form = kSandPY[3].req;  // cyclic, IDyn 1, iLiqf 0
+    other_form.soil[8] = 1;
+    Req no_rate = other_form;
+    no_rate.soil[7] = 0;
+    CurveTable a{}, b{}, c{};
+    int na = 0, nb = 0, nc = 0, ierr = 0;
+    API_Soil_V1(kSandPY[3].req.get(), 0, na, a, ierr);
+    API_Soil_V1(other_form.get(), 0, nb, b, ierr);
+    API_Soil_V1(no_rate.get(), 0, nc, c, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(nb, nc);
+    EXPECT_EQ(b, c);
+    EXPECT_NE(a, b);
+}
+
 // What the curves of the tables write besides the input print: the terminal
 // lines of the skin-friction limits, the lateral-limit line, the strength
 // warnings of the clay generators and the iReese line of stiff clay.
