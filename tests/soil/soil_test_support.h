@@ -1,0 +1,86 @@
+// What the soil-curve tests share: a request written as one table row, the
+// captured print unit and terminal, and the comparison of a curve with its
+// expected points.
+//
+// Expected points are worked from the curve formulas with every
+// single-precision constant taken as its single-precision value widened;
+// they are compared within a relative 1e-12 (the order of the operations may
+// differ in the last bits, nothing more).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "soil/curve_request.h"
+
+namespace korvane::soiltest {
+
+constexpr int kPrint = 31;
+
+using Points = std::vector<std::array<double, 2>>;
+
+// A request as a table row: the soil values last, as many as the case needs
+// (the rest are 0; 27 values, the most a soil kind has).
+struct Req {
+    int ksoil = 0, iload = 0;
+    const char* crvtyp = "P-Y";
+    double depth = 0, diam = 0, gamavg = 0, gwt = 0, wt = 0;
+    std::array<double, 27> soil{};
+
+    CurveRequest get() const {
+        CurveRequest rq;
+        rq.KSOIL = ksoil;
+        rq.ILOAD = iload;
+        rq.SOILVAL = soil;
+        rq.CRVTYP = crvtyp;
+        rq.DEPTH = depth;
+        rq.DIAM = diam;
+        rq.GAMAVG = gamavg;
+        rq.GWT = gwt;
+        rq.WT = wt;
+        rq.LUNIT = kPrint;
+        return rq;
+    }
+};
+
+struct CurveRow {
+    const char* name;
+    Req req;
+    Points expected;
+};
+
+inline bool close(double a, double e) { return std::fabs(a - e) <= 1e-12 * std::fabs(e) + 1e-300; }
+
+// NP and every point (force, displacement) of CURVE against the expected.
+inline void expect_curve(int np, const CurveTable& curve, const Points& expected) {
+    ASSERT_EQ(np, static_cast<int>(expected.size()));
+    for (std::size_t p = 0; p < expected.size(); ++p) {
+        EXPECT_TRUE(close(curve[2 * p], expected[p][0]))
+            << "force of point " << p + 1 << ": " << curve[2 * p] << " expected " << expected[p][0];
+        EXPECT_TRUE(close(curve[2 * p + 1], expected[p][1]))
+            << "displacement of point " << p + 1 << ": " << curve[2 * p + 1] << " expected "
+            << expected[p][1];
+    }
+}
+
+// The print unit and the terminal captured for each test.
+class SoilUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unit_capture(kPrint);
+        unit_capture(kTerminalOut);
+    }
+    void TearDown() override {
+        unit_close(kPrint);
+        unit_close(kTerminalOut);
+    }
+    static std::string print() { return unit_take(kPrint); }
+    static std::string terminal() { return unit_take(kTerminalOut); }
+};
+
+}  // namespace korvane::soiltest
