@@ -1,41 +1,31 @@
 // The merge of sub-structures run by the real program with piped answers.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/golden.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
-using testing::run_korvane;
+using testing::data_path;
+using testing::matches_golden;
 namespace fs = std::filesystem;
-
-const fs::path kData = KORVANE_DATA_DIR;
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
-class MergeRun : public ::testing::Test {
+class MergeRun : public testing::ProgramRun {
 protected:
-    void copy(const std::string& from, const std::string& name) {
-        fs::copy_file(kData / from, dir_.file(name), fs::copy_options::overwrite_existing);
-    }
     // Runs the program in the test's folder; returns its exit code.
     int run(const std::string& answers, const char* size = "1") {
-        dir_.write("answers.txt", answers);
-        const int code = run_korvane(dir_, size);
-        out_ = TempDir::read(dir_.file("stdout.txt"));
-        return code;
+        const testing::ProgramResult r = run_program(size, answers);
+        out_ = r.out;
+        return r.code;
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
 
-    TempDir dir_;
     std::string out_;
 };
 
@@ -69,10 +59,11 @@ TEST_F(MergeRun, TwoFramesMergedIntoOneStructureFile) {
     copy("e2e/merge/t2.fem", "sub/t2.fem");
     copy("e2e/merge/ctr2.fem", "sub/ctr2.fem");
     const int code = run("ctl\n\n\nrun1\nsub/\n", "2");
-    if (contains(out_, "is not available in this version of Korvane"))
-        GTEST_SKIP() << "the model input or the command processor is not built yet";
+    // Every step the merge runs is built: a step reported as not available
+    // is a failure of this test, not a reason to skip it.
+    EXPECT_FALSE(contains(out_, "is not available in this version of Korvane")) << out_;
     EXPECT_EQ(code, 0) << out_;
-    EXPECT_EQ(file("run1_qor.fem"), TempDir::read((kData / "e2e" / "expected" / "merge_qor.fem").string()));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), data_path("e2e/expected/merge_qor.fem")));
     EXPECT_TRUE(contains(file("run1.out"), "\n    200002          100003\n"));
     EXPECT_TRUE(contains(out_, "  Merging Nodes with dist < 0.0002\n"));
 }

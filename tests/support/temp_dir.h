@@ -69,29 +69,46 @@ private:
     std::filesystem::path old_;
 };
 
+// Sets (or, given nullptr, removes) an environment variable for the time of
+// a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            had_ = true;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (had_) {
+            ::setenv(name_.c_str(), old_.c_str(), 1);
+        } else {
+            ::unsetenv(name_.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_ = false;
+};
+
 // Makes a directory the system's temporary directory (TMPDIR, where scratch
 // files go) for the time of a scope, so that a test can count the files
 // there without seeing those of the tests that run beside it.
 class TemporaryDirectory {
 public:
-    explicit TemporaryDirectory(const TempDir& dir) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        had_ = std::getenv("TMPDIR") != nullptr;
-        ::setenv("TMPDIR", dir.file("").c_str(), 1);
-    }
-    ~TemporaryDirectory() {
-        if (had_) {
-            ::setenv("TMPDIR", old_.c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    explicit TemporaryDirectory(const TempDir& dir) : tmpdir_("TMPDIR", dir.file("").c_str()) {}
 
 private:
-    std::string old_;
-    bool had_ = false;
+    ScopedEnvironment tmpdir_;
 };
 
 }  // namespace korvane::testing
