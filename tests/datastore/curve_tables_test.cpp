@@ -134,7 +134,7 @@ TEST_F(CurveLines, SoilRecord) {
     WRSOIL(7, 2e100, -30.0, 0.0005, 1.0, view(zlev), icrv, 1, -1.0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(unit_take(kPrint).empty());
-    EXPECT_EQ(unit_take(6),
+    EXPECT_EQ(unit_take(kTerminalOut),
               "   Number too large for its field in record SOILCHAR\n\n  *** ERROR IN WRSOIL ***\n");
 }
 

@@ -185,9 +185,9 @@ TEST_F(GeometryLines, NormalOfThreePoints) {
     Reals p1{0, 0, 0}, p2{2, 0, 0}, p3{0, 3, 0}, v(3);
     Mk_Zloc(p1, p2, p3, v);
     EXPECT_EQ(v.v, (std::vector<double>{0, 0, 1}));
-    EXPECT_TRUE(unit_take(6).empty());
+    EXPECT_TRUE(unit_take(kTerminalOut).empty());
     Mk_Zloc(p1, p2, p2, v);
-    EXPECT_EQ(unit_take(6),
+    EXPECT_EQ(unit_take(kTerminalOut),
               " *** Error in Mk_Zloc         *** \n"
               " *** Error return from NORVEC *** \n"
               " P1    :      0.0000      0.0000      0.0000\n"
