@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "support/golden.h"
+#include "support/lines.h"
 #include "support/program_run.h"
 
 namespace korvane {
 namespace {
 
+using testing::contains;
 using testing::data_path;
 using testing::matches_golden;
 using Result = testing::ProgramResult;
@@ -26,10 +28,6 @@ protected:
         EXPECT_TRUE(matches_golden(file(name), data_path("e2e/expected/" + expected))) << "print file " << name;
     }
 };
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";

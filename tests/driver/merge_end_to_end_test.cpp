@@ -5,11 +5,13 @@
 #include <string>
 
 #include "support/golden.h"
+#include "support/lines.h"
 #include "support/program_run.h"
 
 namespace korvane {
 namespace {
 
+using testing::contains;
 using testing::data_path;
 using testing::matches_golden;
 namespace fs = std::filesystem;
@@ -28,8 +30,6 @@ protected:
 
     std::string out_;
 };
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(MergeRun, SubStructureWithoutAnyFileFails) {
     copy("e2e/control_merge.fem", "ctl.fem");

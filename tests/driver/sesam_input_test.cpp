@@ -7,11 +7,13 @@
 #include <string>
 
 #include "support/golden.h"
+#include "support/lines.h"
 #include "support/program_run.h"
 
 namespace korvane {
 namespace {
 
+using testing::contains;
 using testing::data_path;
 using testing::matches_golden;
 using testing::TempDir;
@@ -22,10 +24,6 @@ const fs::path kData = KORVANE_DATA_DIR;
 
 constexpr const char* kCompleted =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class SesamInput : public testing::ProgramRun {
 protected:

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "support/golden.h"
+#include "support/lines.h"
 #include "support/program_run.h"
 
 namespace korvane {
 namespace {
 
+using testing::contains;
 using testing::run_korvane;
 using testing::same_text;
 
@@ -21,10 +23,6 @@ constexpr const char* kToStructure = "' Round trip: Pelix structure file out\nQO
 constexpr const char* kToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
 constexpr const char* kFailed =
     "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // One value in E16.8 as the SESAM writer writes it; whole numbers only.
 std::string e16_8(int v) {

@@ -1,4 +1,5 @@
 // Lines a unit received, and the units a test captures to get them.
+// (Texts: split_lines, take_lines, contains.)
 //
 // The program's own unit numbers: the terminal is kTerminalIn (5) and
 // kTerminalOut (6) of datastore/units.h, the print file is kPrint (17), as
@@ -44,6 +45,11 @@ inline Lines split_lines(std::string_view text) {
         from = nl + 1;
     }
     return out;
+}
+
+// Whether TEXT holds PART somewhere.
+inline bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
 }
 
 // The lines a captured unit received since it was last taken.
