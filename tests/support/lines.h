@@ -1,5 +1,5 @@
-// Lines a unit received, and the units a test captures to get them.
-// (Texts: split_lines, take_lines, contains.)
+// The lines of a text or of a captured unit, and the units a test captures
+// to get them.
 //
 // The program's own unit numbers: the terminal is kTerminalIn (5) and
 // kTerminalOut (6) of datastore/units.h, the print file is kPrint (17), as
