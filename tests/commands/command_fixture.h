@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "../modelin/model_fixture.h"
 #include "commands/proses.h"
 #include "datastore/named_arrays.h"
 #include "modelin/element_lists.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
+#include "support/main_array.h"
 
 namespace korvane::testing {
 
@@ -26,11 +26,11 @@ struct CommandModel : MainArray {
         for (std::string_view name : {"MNUMB", "MFIRST", "MLAST"}) book(name, kIdentifierSlots);
         book("SCRTCH", kStore, "RE");
         unit_capture(kPrint);
-        unit_capture(6);
+        unit_capture(kTerminalOut);
     }
     ~CommandModel() {
         unit_take(kPrint);
-        unit_take(6);
+        unit_take(kTerminalOut);
     }
 
     // Books an array cleared (the work array is not cleared on booking).

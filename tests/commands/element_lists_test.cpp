@@ -5,7 +5,7 @@
 
 #include "commands/element_lists.h"
 #include "datastore/units.h"
-#include "../modelin/model_fixture.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {

@@ -10,6 +10,7 @@
 #include "commands/joint_lists.h"
 #include "commands/step_table.h"
 #include "datastore/units.h"
+#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
@@ -204,8 +205,11 @@ TEST(Proses, FatigueInputErrors) {
 }
 
 TEST(Proses, ChordJointsListedInInternalNumbers) {
+    // The list goes to a file of its fixed name in the working directory:
+    // one of this test's own.
+    const testing::TempDir dir;
+    const testing::WorkingDirectory here(dir);
     CommandModel m;
-    std::remove(std::string(kJointListFile).c_str());
     m.model({10, 20, 30}, {{1, 2}, {2, 3}});
     m.record("INT_ELNO", {1.0});
     m.record("INT_NPNO", {1.0});
@@ -213,12 +217,9 @@ TEST(Proses, ChordJointsListedInInternalNumbers) {
     m.record("CHJOINT", {30.0, 102.0, 102.0});
     EXPECT_EQ(m.run(), 0);
     // The unit is closed: the list is in its file.
-    std::ifstream in{std::string(kJointListFile)};
-    Lines lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    EXPECT_EQ(lines, (Lines{"'", "'            Node ID     Chord1   Chord", " CHJOINT          2        2        1",
-                            " CHJOINT          3        2        2"}));
-    std::remove(std::string(kJointListFile).c_str());
+    EXPECT_EQ(testing::split_lines(testing::TempDir::read(dir.file(kJointListFile))),
+              (Lines{"'", "'            Node ID     Chord1   Chord", " CHJOINT          2        2        1",
+                     " CHJOINT          3        2        2"}));
 }
 
 TEST(Proses, AChordJointNamingAMissingElementStopsAtThatRecord) {

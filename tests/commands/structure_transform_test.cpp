@@ -2,39 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "datastore/units.h"
 #include "records/record_store.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
 
-using Lines = std::vector<std::string>;
-constexpr int kLpu = 17;
-
-Lines split(const std::string& text) {
-    Lines out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+using testing::kPrint;
+using testing::Lines;
+using testing::split_lines;
 
 // A record store holding one STRUTRAN record.
-struct Store {
-    explicit Store(const std::vector<double>& values) {
-        int ierr = 0;
-        std::int64_t ipos = 1;
-        PUTREC("STRUTRAN", values, static_cast<int>(values.size()), ipos, RealView(recs), mnumb, mfirst,
-               mlast, static_cast<std::int64_t>(recs.size()), ierr);
-        EXPECT_EQ(ierr, 0);
-    }
-    std::vector<double> recs = std::vector<double>(100, 0.0);
-    std::vector<Word> mnumb = std::vector<Word>(570, 0);
-    std::vector<Word> mfirst = std::vector<Word>(570, 0);
-    std::vector<Word> mlast = std::vector<Word>(570, 0);
+struct Store : testing::Store {
+    explicit Store(const std::vector<double>& values) { add("STRUTRAN", values); }
 };
 
 struct Model {
@@ -48,7 +33,7 @@ struct Model {
         conloa[0] = 1.0;   // force on node 1
         conloa[9] = 1.0;   // moment on node 2
         PRSTRA(RealView(s.recs), s.mfirst, s.mlast, nloadtran, RealView(coord), RealView(conloa),
-               RealView(disloa), 1, RealView(ecc), RealView(zloc), 2, 1, 1, 1, isutra, kLpu, ierr);
+               RealView(disloa), 1, RealView(ecc), RealView(zloc), 2, 1, 1, 1, isutra, kPrint, ierr);
         return ierr;
     }
 };
@@ -98,9 +83,9 @@ TEST(StructureTransform, ErrorsChangeNothing) {
     {
         Store s({1, 0, 0, 0, 1, 0, 0, 0});
         Model m;
-        unit_capture(kLpu);
+        unit_capture(kPrint);
         EXPECT_EQ(m.run(s, 0, 0), -1);
-        EXPECT_EQ(split(unit_take(kLpu)),
+        EXPECT_EQ(split_lines(unit_take(kPrint)),
                   (Lines{"", "  *** ERROR IN PRSTRA ***", "   Error during read of *STRUTRAN*  input: ",
                          "   Too few parameters given      :          8"}));
         expect_near(m.coord, {1, 0, 0, 5, 6, 7}, "coord");
@@ -109,9 +94,9 @@ TEST(StructureTransform, ErrorsChangeNothing) {
         // Row 3 is zero: v3 = v6 = v9 = 0.
         Store s({2, 0, 0, 0, 1, 0, 0, 0, 0});
         Model m;
-        unit_capture(kLpu);
+        unit_capture(kPrint);
         EXPECT_EQ(m.run(s, 0, 0), -1);
-        EXPECT_EQ(split(unit_take(kLpu)),
+        EXPECT_EQ(split_lines(unit_take(kPrint)),
                   (Lines{"", "  *** ERROR IN PRSTRA ***", "   Error during read of *STRUTRAN*  input: ",
                          "   Zero row(s) in trans_matix           ",
                          "                    1.000          0.000          0.000",

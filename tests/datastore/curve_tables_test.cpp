@@ -6,52 +6,43 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
+#include "support/reals.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 17;
+using testing::kPrint;
+using testing::view;
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
-
-class CurveLines : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unit_capture(kUnit);
-        unit_capture(6);
-    }
-    void TearDown() override {
-        unit_close(kUnit);
-        unit_close(6);
-    }
-};
+using CurveLines = testing::PrintAndTerminalCaptured;
 
 TEST_F(CurveLines, MergeIntoSortedList) {
     std::vector<double> list{1.0, 2.0, 0, 0, 0}, vnew{2.0000001, 3.0};
     std::int64_t nlist = 2;
     int ierr = 0;
-    MRGVAL(view(list), nlist, 1, view(vnew), 2, 1e-6, kUnit, ierr);
+    MRGVAL(view(list), nlist, 1, view(vnew), 2, 1e-6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     ASSERT_EQ(nlist, 3);
     EXPECT_EQ(std::vector<double>(list.begin(), list.begin() + 3), (std::vector<double>{1, 2, 3}));
     // Descending; the values added are tested against each other too.
     std::vector<double> more{0.5, 0.5000000001, 2.5};
-    MRGVAL(view(list), nlist, -1, view(more), 3, 1e-6, kUnit, ierr);
+    MRGVAL(view(list), nlist, -1, view(more), 3, 1e-6, kPrint, ierr);
     ASSERT_EQ(nlist, 5);
     EXPECT_EQ(list, (std::vector<double>{3, 2.5, 2, 1, 0.5}));
     // An empty list takes the new values as they are.
     std::vector<double> fresh(3, 0.0), raw{3, 1, 1};
     std::int64_t nfresh = 0;
-    MRGVAL(view(fresh), nfresh, 1, view(raw), 3, 1e-6, kUnit, ierr);
+    MRGVAL(view(fresh), nfresh, 1, view(raw), 3, 1e-6, kPrint, ierr);
     EXPECT_EQ(nfresh, 3);
     EXPECT_EQ(fresh, raw);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
     // No room for a sixth value.
-    MRGVAL(view(list), nlist, 1, view(vnew), 2, 1e-12, kUnit, ierr);
+    MRGVAL(view(list), nlist, 1, view(vnew), 2, 1e-12, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(nlist, 5);
     EXPECT_EQ(list, (std::vector<double>{3, 2.5, 2, 1, 0.5}));
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN MRGVAL ***\n\n"
               "   Too many values in merged list  :          6\n"
               "   Room for                        :          5\n");
@@ -123,27 +114,27 @@ TEST_F(CurveLines, SoilRecord) {
     std::vector<double> zlev{35, 40, 50};
     std::vector<Word> icrv{1, 2, 3, 4, 5, 6, 7, 8, 9};
     int ierr = 5;
-    WRSOIL(7, 2.0, -30.0, 1.0, 1.0, view(zlev), icrv, 3, -1.0, kUnit, ierr);
+    WRSOIL(7, 2.0, -30.0, 1.0, 1.0, view(zlev), icrv, 3, -1.0, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string head =
         "'\n'            Soil_ID  Type  Z_mud      D_ref     F_Fac     L_Fac \n";
     const std::string layers =
         "'\n'                           Z_top      Z_bott    P-Y       T-Z       Q-Z \n"
         "                            0.00       -5.00         1         2         3\n";
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               head + " SOILCHAR       7      1   -30.000     2.000     1.000     1.000\n" + layers +
                   "                           -5.00      -10.00         4         5         6\n"
                   "                          -10.00      -20.00         7         8         9\n");
     // A small factor takes the exponent form; one level gives one layer.
-    WRSOIL(7, 2.0, -30.0, 0.0005, 1.0, view(zlev), icrv, 1, -1.0, kUnit, ierr);
-    EXPECT_EQ(unit_take(kUnit),
+    WRSOIL(7, 2.0, -30.0, 0.0005, 1.0, view(zlev), icrv, 1, -1.0, kPrint, ierr);
+    EXPECT_EQ(unit_take(kPrint),
               head + " SOILCHAR       7      1  -0.300E+02   0.200E+01   0.100E+01   0.500E-03\n" +
                   layers);
     // A value that needs a three-digit exponent: nothing written.
-    WRSOIL(7, 2e100, -30.0, 0.0005, 1.0, view(zlev), icrv, 1, -1.0, kUnit, ierr);
+    WRSOIL(7, 2e100, -30.0, 0.0005, 1.0, view(zlev), icrv, 1, -1.0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_TRUE(unit_take(kUnit).empty());
-    EXPECT_EQ(unit_take(6),
+    EXPECT_TRUE(unit_take(kPrint).empty());
+    EXPECT_EQ(unit_take(kTerminalOut),
               "   Number too large for its field in record SOILCHAR\n\n  *** ERROR IN WRSOIL ***\n");
 }
 

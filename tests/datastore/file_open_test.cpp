@@ -6,11 +6,13 @@
 #include <string>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
+using testing::kPrint;
 using testing::TempDir;
 
 TEST(OpenFiles, OpnstaOldAndUnknown) {
@@ -55,42 +57,42 @@ TEST(OpenFiles, OpnstaNegativeRepeatsThePreviousStatus) {
 
 TEST(OpenFiles, OpnfilRefusesBadUnitsAndRecordLengths) {
     TempDir dir;
-    unit_capture(17);
+    unit_capture(kPrint);
     int ierr = 0;
-    OPNFIL(dir.file("x"), 0, 1, 10, 0, 0, 0, 1, 17, ierr);
+    OPNFIL(dir.file("x"), 0, 1, 10, 0, 0, 0, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -901);
-    OPNFIL(dir.file("x"), 100, 1, 10, 0, 0, 0, 1, 17, ierr);
+    OPNFIL(dir.file("x"), 100, 1, 10, 0, 0, 0, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -901);
-    OPNFIL(dir.file("x"), 10, 1, 20, 0, 0, 0, 1, 17, ierr);
+    OPNFIL(dir.file("x"), 10, 1, 20, 0, 0, 0, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -902);
     EXPECT_FALSE(unit_is_open(10));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
-    EXPECT_EQ(unit_take(17),
+    EXPECT_EQ(unit_take(kPrint),
               "\n\n\n *** ERROR DURING OPENING OF FILE UNIT    0\n     ILLEGAL FILE UNIT\n"
               "\n\n\n *** ERROR DURING OPENING OF FILE UNIT  100\n     ILLEGAL FILE UNIT\n"
               "\n\n\n *** ERROR DURING OPENING OF FILE UNIT   10\n     ILLEGAL RECORD LENGTH =    0\n");
 
-    OPNFIL(dir.file("missing"), 12, 2, 10, 0, 0, 0, 1, 17, ierr);
+    OPNFIL(dir.file("missing"), 12, 2, 10, 0, 0, 0, 1, kPrint, ierr);
     EXPECT_LT(ierr, 0);
-    EXPECT_EQ(unit_take(17), "\n\n\n *** ERROR DURING OPENING OF FILE UNIT   12\n     ERROR CODE =" +
+    EXPECT_EQ(unit_take(kPrint), "\n\n\n *** ERROR DURING OPENING OF FILE UNIT   12\n     ERROR CODE =" +
                                  std::string(5 - std::to_string(-ierr).size(), ' ') +
                                  std::to_string(-ierr) + "  (SYSTEM PARAMETER)\n");
 
-    OPNFIL(dir.file("quiet"), 0, 1, 10, 0, 0, 0, 1, -17, ierr);  // no report
+    OPNFIL(dir.file("quiet"), 0, 1, 10, 0, 0, 0, 1, -kPrint, ierr);  // no report
     EXPECT_EQ(ierr, -901);
-    EXPECT_EQ(unit_take(17), "");
-    unit_close(17);
+    EXPECT_EQ(unit_take(kPrint), "");
+    unit_close(kPrint);
 }
 
 TEST(OpenFiles, OpnfilReportsWhatItOpened) {
     TempDir dir;
-    unit_capture(17);
+    unit_capture(kPrint);
     int ierr = 0;
     const auto raf = dir.file("run.raf");
-    OPNFIL(raf, 10, 1, 30, 0, 0, 7, 1, 17, ierr);  // access 30 ignores NRECL
+    OPNFIL(raf, 10, 1, 30, 0, 0, 7, 1, kPrint, ierr);  // access 30 ignores NRECL
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(unit_record_bytes(10), 512);
-    EXPECT_EQ(unit_take(17), "\n\n\n     FILE  " + raf +
+    EXPECT_EQ(unit_take(kPrint), "\n\n\n     FILE  " + raf +
                                  "\n     IS OPENED ON UNIT NO.  10\n"
                                  "     FILE CHARACTERISTICS :\n"
                                  "          STATUS =UNKNOWN\n"
@@ -99,10 +101,10 @@ TEST(OpenFiles, OpnfilReportsWhatItOpened) {
                                  "          LENGTH =  128 WORDS/BYTES PER RECORD (SECTOR)\n");
     unit_close(10);
 
-    OPNFIL("", 11, 4, 20, 1, 1, 10, 1, 17, ierr);  // formatted direct scratch
+    OPNFIL("", 11, 4, 20, 1, 1, 10, 1, kPrint, ierr);  // formatted direct scratch
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(unit_record_bytes(11), 40);
-    EXPECT_EQ(unit_take(17),
+    EXPECT_EQ(unit_take(kPrint),
               "\n\n\n     A SCRATCH FILE IS OPENED ON UNIT NO.  11\n"
               "     FILE CHARACTERISTICS :\n"
               "          STATUS =SCRATCH\n"
@@ -112,9 +114,9 @@ TEST(OpenFiles, OpnfilReportsWhatItOpened) {
               "          BLANK  =ZERO\n");
     unit_close(11);
 
-    OPNFIL(dir.file("seq.txt"), 12, 3, 10, 0, 0, 0, 0, 17, ierr);  // no IREPT: no report
+    OPNFIL(dir.file("seq.txt"), 12, 3, 10, 0, 0, 0, 0, kPrint, ierr);  // no IREPT: no report
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(unit_take(17), "");
+    EXPECT_EQ(unit_take(kPrint), "");
     unit_close_all();
 }
 

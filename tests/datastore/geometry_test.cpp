@@ -7,32 +7,16 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
+#include "support/reals.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 17;
+using testing::kPrint;
+using testing::Reals;
 
-// A caller's own reals as a view.
-struct Reals {
-    std::vector<double> v;
-    Reals(std::initializer_list<double> init) : v(init) {}
-    explicit Reals(std::size_t n) : v(n, 0.0) {}
-    RealView view() { return RealView(std::span<double>(v)); }
-    operator RealView() { return view(); }
-};
-
-class GeometryLines : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unit_capture(kUnit);
-        unit_capture(6);
-    }
-    void TearDown() override {
-        unit_close(kUnit);
-        unit_close(6);
-    }
-};
+using GeometryLines = testing::PrintAndTerminalCaptured;
 
 void expect_rows(RealView t, const double (&x)[3], const double (&y)[3], const double (&z)[3]) {
     for (int j = 0; j < 3; ++j) {
@@ -86,32 +70,32 @@ TEST(Geometry, TolerantComparisons) {
 TEST_F(GeometryLines, NodtraFrameAndBothZeroAxes) {
     Reals p1{1, 1, 1}, p2{3, 1, 1}, p3{1, 1, 5}, t(9);
     int ierr = 5;
-    NODTRA(p1, p2, p3, t, 0, kUnit, ierr);
+    NODTRA(p1, p2, p3, t, 0, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     expect_rows(t, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
 
     const std::string divide0 =
         "\n          **** ERROR IN NODTRA ****\n"
         "          Division by zero  ; DIVID =     0.000000\n\n";
-    NODTRA(p1, p1, p3, t, 0, kUnit, ierr);
+    NODTRA(p1, p1, p3, t, 0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kUnit), divide0);
+    EXPECT_EQ(unit_take(kPrint), divide0);
     // The third point on the line: no second axis, the same failure.
     Reals on{7, 1, 1};
-    NODTRA(p1, p2, on, t, 0, kUnit, ierr);
+    NODTRA(p1, p2, on, t, 0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kUnit), divide0);
+    EXPECT_EQ(unit_take(kPrint), divide0);
 }
 
 TEST_F(GeometryLines, NodtraTraceLines) {
     Reals p1{0, 0, 0}, p2{1, 0, 0}, p3{0, 0, 1}, t(9);
     int ierr = 0;
-    NODTRA(p1, p2, p3, t, 1, kUnit, ierr);
-    EXPECT_EQ(unit_take(kUnit),
+    NODTRA(p1, p2, p3, t, 1, kPrint, ierr);
+    EXPECT_EQ(unit_take(kPrint),
               "\n\n   *****   ENTERING ROUTINE    -    NODTRA       \n\n\n"
               "\n\n   *****    LEAVING ROUTINE    -    NODTRA       \n\n\n");
-    NODTRA(p1, p2, p3, t, 3, kUnit, ierr);
-    const std::string out = unit_take(kUnit);
+    NODTRA(p1, p2, p3, t, 3, kPrint, ierr);
+    const std::string out = unit_take(kPrint);
     EXPECT_NE(out.find("   **  DEBUG INFO AFTER ENTERING  -  NODTRA  \n\n"
                        "       COORD1(1:3)  =     0.000000    0.000000    0.000000\n"),
               std::string::npos);
@@ -127,27 +111,27 @@ TEST_F(GeometryLines, BeamAxes) {
     Reals tb(12);
     int ierr = 0;
     Reals horiz{0, 0, 0, 10, 0, 0};
-    BTRAN1(1, melloc, zloc, horiz, tb, kUnit, ierr);
+    BTRAN1(1, melloc, zloc, horiz, tb, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     expect_rows(tb, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-    BTRAN1(2, melloc, zloc, horiz, tb, kUnit, ierr);
+    BTRAN1(2, melloc, zloc, horiz, tb, kPrint, ierr);
     expect_rows(tb, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
     Reals vert{0, 0, 0, 0, 0, 10};
-    BTRAN1(1, melloc, zloc, vert, tb, kUnit, ierr);
+    BTRAN1(1, melloc, zloc, vert, tb, kPrint, ierr);
     expect_rows(tb, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
     // Local-axis vector (0, 1, 0) on a beam along x: z becomes y.
     Reals shifted{5, 6, 7, 15, 6, 7};
-    BTRAN1(3, melloc, zloc, shifted, tb, kUnit, ierr);
+    BTRAN1(3, melloc, zloc, shifted, tb, kPrint, ierr);
     expect_rows(tb, {1, 0, 0}, {0, 0, -1}, {0, 1, 0});
     EXPECT_EQ(tb.v[9], 5.0);
     EXPECT_EQ(tb.v[11], 7.0);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
 
     // A local-axis vector along the beam leaves no frame: BTRAN1 fails.
     Reals along{0, 0, 0, 0, 1, 0};
-    BTRAN1(3, melloc, zloc, along, tb, kUnit, ierr);
+    BTRAN1(3, melloc, zloc, along, tb, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n          **** ERROR IN NODTRA ****\n"
               "          Division by zero  ; DIVID =     0.000000\n\n"
               "\n  *** ERROR IN BTRAN1 ***\n");
@@ -156,13 +140,13 @@ TEST_F(GeometryLines, BeamAxes) {
 TEST_F(GeometryLines, FramesOfThreePointsAndShells) {
     Reals p1{0, 0, 0}, p2{1, 0, 0}, p3{0, 1, 0}, t(9);
     int ierr = 0;
-    TRAN3P(p1, p2, p3, t, kUnit, ierr);
+    TRAN3P(p1, p2, p3, t, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     expect_rows(t, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
     Reals on{2, 0, 0};
-    TRAN3P(p1, p2, on, t, kUnit, ierr);
+    TRAN3P(p1, p2, on, t, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_NE(unit_take(kUnit).find("\n  *** ERROR IN TRAN3P ***\n"), std::string::npos);
+    EXPECT_NE(unit_take(kPrint).find("\n  *** ERROR IN TRAN3P ***\n"), std::string::npos);
 
     // A quad shell in the plane z = 2, node 2 with an eccentricity of +1 in y.
     Word mnpc[] = {1, 2, 3, 4, 1, 2, 5}, mpmnpc[] = {1, 5, 8}, melecc[] = {0, 1, 0, 0, 0, 0, 0};
@@ -170,28 +154,28 @@ TEST_F(GeometryLines, FramesOfThreePointsAndShells) {
     Reals ecc{0, 1, 0, 0, 0, 0, 0, 0, 0};
     Reals xl(12);
     ierr = 0;
-    QTRANS(1, melecc, tcoord, ecc, mpmnpc, mnpc, t, xl, kUnit, ierr);
+    QTRANS(1, melecc, tcoord, ecc, mpmnpc, mnpc, t, xl, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     expect_rows(t, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
     EXPECT_EQ(xl.v, (std::vector<double>{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}));
     // Element 2 has its three nodes on a line: no normal, QTRANS fails.
-    QTRANS(2, melecc, tcoord, ecc, mpmnpc, mnpc, t, xl, kUnit, ierr);
+    QTRANS(2, melecc, tcoord, ecc, mpmnpc, mnpc, t, xl, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_NE(unit_take(kUnit).find("\n  *** ERROR IN QTRANS ***\n"), std::string::npos);
+    EXPECT_NE(unit_take(kPrint).find("\n  *** ERROR IN QTRANS ***\n"), std::string::npos);
 }
 
 TEST_F(GeometryLines, PlaneDistances) {
     Reals p1{0, 0, 0}, p2{1, 0, 0}, p3{0, 1, 0}, p{0, 0, 5}, below{3, 3, -2};
     int ierr = 0;
-    EXPECT_NEAR(P3DIST(p1, p2, p3, p, kUnit, ierr), 5.0, 1e-12);
-    EXPECT_NEAR(P3DIST(p1, p2, p3, below, kUnit, ierr), -2.0, 1e-12);
-    EXPECT_EQ(INPLAN(p1, p2, p3, p, 5.0, kUnit, ierr), 1);
-    EXPECT_EQ(INPLAN(p1, p2, p3, p, 4.9, kUnit, ierr), 0);
+    EXPECT_NEAR(P3DIST(p1, p2, p3, p, kPrint, ierr), 5.0, 1e-12);
+    EXPECT_NEAR(P3DIST(p1, p2, p3, below, kPrint, ierr), -2.0, 1e-12);
+    EXPECT_EQ(INPLAN(p1, p2, p3, p, 5.0, kPrint, ierr), 1);
+    EXPECT_EQ(INPLAN(p1, p2, p3, p, 4.9, kPrint, ierr), 0);
     EXPECT_EQ(ierr, 0);
     Reals on{5, 0, 0};
-    EXPECT_EQ(INPLAN(p1, p2, on, p, 100.0, kUnit, ierr), 0);
+    EXPECT_EQ(INPLAN(p1, p2, on, p, 100.0, kPrint, ierr), 0);
     EXPECT_EQ(ierr, -1);
-    const std::string out = unit_take(kUnit);
+    const std::string out = unit_take(kPrint);
     EXPECT_NE(out.find("\n  *** ERROR IN TRAN3P ***\n\n  *** ERROR IN P3DIST ***\n\n"
                        "  *** ERROR IN P3DIST ***\n"),
               std::string::npos);
@@ -201,9 +185,9 @@ TEST_F(GeometryLines, NormalOfThreePoints) {
     Reals p1{0, 0, 0}, p2{2, 0, 0}, p3{0, 3, 0}, v(3);
     Mk_Zloc(p1, p2, p3, v);
     EXPECT_EQ(v.v, (std::vector<double>{0, 0, 1}));
-    EXPECT_TRUE(unit_take(6).empty());
+    EXPECT_TRUE(unit_take(kTerminalOut).empty());
     Mk_Zloc(p1, p2, p2, v);
-    EXPECT_EQ(unit_take(6),
+    EXPECT_EQ(unit_take(kTerminalOut),
               " *** Error in Mk_Zloc         *** \n"
               " *** Error return from NORVEC *** \n"
               " P1    :      0.0000      0.0000      0.0000\n"
@@ -242,20 +226,20 @@ TEST(Geometry, Angles) {
 
 TEST_F(GeometryLines, CirclesAndArcs) {
     Reals p1{1, 0, 0}, p2{0, 1, 0}, p3{-1, 0, 0};
-    EXPECT_NEAR(RAD3PT(p1, p2, p3, kUnit), 1.0, 1e-12);
+    EXPECT_NEAR(RAD3PT(p1, p2, p3, kPrint), 1.0, 1e-12);
     Reals q1{0, 0, 0}, q2{1, 1, 1}, q3{3, 3, 3};
-    EXPECT_EQ(RAD3PT(q1, q2, q3, kUnit), 1e10);
+    EXPECT_EQ(RAD3PT(q1, q2, q3, kPrint), 1e10);
     // First and third points together: no frame, -1.
-    EXPECT_EQ(RAD3PT(q1, q2, q1, kUnit), -1.0);
-    EXPECT_NE(unit_take(kUnit).find("**** ERROR IN NODTRA ****"), std::string::npos);
+    EXPECT_EQ(RAD3PT(q1, q2, q1, kPrint), -1.0);
+    EXPECT_NE(unit_take(kPrint).find("**** ERROR IN NODTRA ****"), std::string::npos);
 
     Reals a{0, 0, 0}, b{2, 0, 0}, tiny{1e-12, 0, 0};
-    EXPECT_NEAR(ARCLEN(a, b, 2.0, kUnit), 4.0 * std::asin(0.5), 1e-15);
-    EXPECT_EQ(ARCLEN(a, tiny, 2.0, kUnit), 1e-12);
-    EXPECT_NEAR(ARCLEN(a, b, 1.0, kUnit), std::acos(-1.0), 1e-15);  // half a circle
-    EXPECT_TRUE(unit_take(kUnit).empty());
-    EXPECT_NEAR(ARCLEN(a, b, 0.5, kUnit), 0.5 * std::acos(-1.0), 1e-15);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_NEAR(ARCLEN(a, b, 2.0, kPrint), 4.0 * std::asin(0.5), 1e-15);
+    EXPECT_EQ(ARCLEN(a, tiny, 2.0, kPrint), 1e-12);
+    EXPECT_NEAR(ARCLEN(a, b, 1.0, kPrint), std::acos(-1.0), 1e-15);  // half a circle
+    EXPECT_TRUE(unit_take(kPrint).empty());
+    EXPECT_NEAR(ARCLEN(a, b, 0.5, kPrint), 0.5 * std::acos(-1.0), 1e-15);
+    EXPECT_EQ(unit_take(kPrint),
               " *** Warning from routine ARCLEN ***  Chord / diameter :    2.000000\n");
 }
 
@@ -268,36 +252,36 @@ TEST_F(GeometryLines, ElementCoordinates) {
     Reals ecc{0, 0, 1, 0, 0, 0, 0, 0, 0, 9, 9, 2, 3, 0, 0, 0, 5, 0};
     Reals x(6);
     int ierr = 0;
-    COOELM(1, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kUnit, ierr);
+    COOELM(1, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(x.v, (std::vector<double>{0, 0, 0, 1, 0, 0}));
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n\n *** Warning from routine COOELM ***\n\n\n"
               "   Number of nodes per element ecceded !\n"
               "   Actual element number, (internal) :          1\n"
               "   Actual number of element nodes    :          4\n"
               "   Max number of element nodes       :          2\n");
-    COOELM(2, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kUnit, ierr);
+    COOELM(2, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kPrint, ierr);
     EXPECT_EQ(x.v, (std::vector<double>{0, 0, 1, 1 + 5, 1 + 2, 0 + 3}));
     // With rows of 3 words, eccentricity 2 is words 4..6.
-    COOELM(2, x, mnpc, mpmnpc, melecc, tcoord, ecc, 3, 2, kUnit, ierr);
+    COOELM(2, x, mnpc, mpmnpc, melecc, tcoord, ecc, 3, 2, kPrint, ierr);
     EXPECT_EQ(x.v, (std::vector<double>{0, 0, 1, 1, 1, 0}));
     EXPECT_EQ(ierr, 0);
 
     double len = -1;
-    BEMLEN(2, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, 3, kUnit, ierr);
+    BEMLEN(2, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, 3, kPrint, ierr);
     EXPECT_NEAR(len, std::sqrt(3.0), 1e-15);
-    BEMLEN(1, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, 3, kUnit, ierr);
+    BEMLEN(1, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, 3, kPrint, ierr);
     EXPECT_EQ(len, 0.0);
 
     // IEL below 1 reads nothing and fails; so does a node beyond TCOORD.
     x.v.assign(6, 7.0);
-    COOELM(0, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kUnit, ierr);
+    COOELM(0, x, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kUnit), "\n\n *** ERROR   IN ROUTINE COOELM ***\n");
+    EXPECT_EQ(unit_take(kPrint), "\n\n *** ERROR   IN ROUTINE COOELM ***\n");
     EXPECT_EQ(x.v, std::vector<double>(6, 7.0));
     Word bad[] = {1, 9}, bad_ptr[] = {1, 3};
-    COOELM(1, x, bad, bad_ptr, std::span<Word>(melecc, 2), tcoord, ecc, 9, 2, kUnit, ierr);
+    COOELM(1, x, bad, bad_ptr, std::span<Word>(melecc, 2), tcoord, ecc, 9, 2, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
 }
 
@@ -305,7 +289,7 @@ TEST_F(GeometryLines, EquivalentBeamLoad) {
     Reals xpos{0, 4}, val{2, 0, -1, 2, 0, -1}, fint(12), eqv(6);
     for (int itype : {1, 2}) {
         int ierr = 0;
-        LDCONV(4.0, 2, xpos, val, itype, fint, eqv, kUnit, ierr);
+        LDCONV(4.0, 2, xpos, val, itype, fint, eqv, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_NEAR(fint.v[0], 1.0, 1e-7);  // F1 of direction 1
         EXPECT_NEAR(fint.v[6], 1.0, 1e-7);  // F2
@@ -319,24 +303,24 @@ TEST_F(GeometryLines, EquivalentBeamLoad) {
     // A linear load given at three stations comes back as its end values.
     Reals xp3{0, 1, 3}, v3{1, 0, 0, 2, 0, 0, 4, 0, 0};
     int ierr = 0;
-    LDCONV(3.0, 3, xp3, v3, 1, fint, eqv, kUnit, ierr);
+    LDCONV(3.0, 3, xp3, v3, 1, fint, eqv, kPrint, ierr);
     EXPECT_NEAR(eqv.v[0], 1.0, 1e-6);
     EXPECT_NEAR(eqv.v[3], 4.0, 1e-6);
     // A load piecewise constant over half the beam.
     Reals xp4{0, 1, 1, 2}, v4{1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-    LDCONV(2.0, 4, xp4, v4, 1, fint, eqv, kUnit, ierr);
+    LDCONV(2.0, 4, xp4, v4, 1, fint, eqv, kPrint, ierr);
     EXPECT_NEAR(fint.v[0], 13.0 / 32, 1e-7);
     EXPECT_NEAR(fint.v[6], 3.0 / 32, 1e-7);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
 
-    LDCONV(0.0, 2, xpos, val, 1, fint, eqv, kUnit, ierr);
+    LDCONV(0.0, 2, xpos, val, 1, fint, eqv, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN LDCONV ***\n\n\n   Illegal beam length:  0.00000E+00\n");
     Reals far{0, 4.3};
-    LDCONV(4.0, 2, far, val, 1, fint, eqv, kUnit, ierr);
+    LDCONV(4.0, 2, far, val, 1, fint, eqv, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN LDCONV ***\n\n\n"
               "   Distance from beam_end to load       \n"
               "   is greater than the beam_length      \n"

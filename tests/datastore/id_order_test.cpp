@@ -10,18 +10,15 @@
 #include "datastore/fortran_format.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "support/lines.h"
 #include "tests/datastore/pairwise_reference.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 17;
+using testing::kPrint;
 
-class IdOrderLines : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
-};
+using IdOrderLines = testing::PrintCaptured;
 
 std::int64_t count_negative(const std::vector<Word>& ids) {
     std::int64_t n = 0;
@@ -43,7 +40,7 @@ TEST_F(IdOrderLines, OutputOrderByIds) {
         std::vector<Word> ids = c.ids, iord(ids.size(), 99);
         int ierr = 0;
         const auto n = static_cast<std::int64_t>(ids.size());
-        IDORDR(n, count_negative(ids), ids, iord, kUnit, ierr);
+        IDORDR(n, count_negative(ids), ids, iord, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(iord, c.order);
     }
@@ -58,23 +55,23 @@ TEST_F(IdOrderLines, OutputOrderByIds) {
     const std::vector<Word> zero{0, 4, -1};
     EXPECT_EQ(IDXRNK(zero, 3, 2), 3);
     EXPECT_EQ(IDXRNK(zero, 3, 3), 0);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
 }
 
 TEST_F(IdOrderLines, WrongNegativeCount) {
     std::vector<Word> ids{1, -1, -2}, iord(3, 99);
     int ierr = 0;
-    IDORDR(3, 1, ids, iord, kUnit, ierr);
+    IDORDR(3, 1, ids, iord, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(iord, std::vector<Word>(3, 99));
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN IDORDR ***\n\n"
               "   Rank outside 1..N of item       :          3\n"
               "   Rank                            :          4\n"
               "   Number of negative IDs given    :          1\n");
     // Too many given: the ranks stay inside, the later item takes a slot.
     ierr = 0;
-    IDORDR(3, 3, ids, iord, kUnit, ierr);
+    IDORDR(3, 3, ids, iord, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     std::vector<Word> slow(3);
     reference::idordr(3, 3, ids, slow);
@@ -115,27 +112,27 @@ TEST(IdOrder, RanksEqualCounting) {
 TEST_F(IdOrderLines, RepairOfRepeatedIds) {
     std::vector<Word> ids{12, 40, 12, 40, 12};
     int ierr = 5;
-    NUMOCC(ids, 5, -1, kUnit, ierr);
+    NUMOCC(ids, 5, -1, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(ids, (std::vector<Word>{12, 40, 1001, 1003, 1002}));
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n Doubly Def. ID:       12 New ID Generated:     1001\n"
               "\n Doubly Def. ID:       12 New ID Generated:     1002\n"
               "\n Doubly Def. ID:       40 New ID Generated:     1003\n");
     // The base follows the largest magnitude.
     std::vector<Word> big{-5000, 7, 7};
-    NUMOCC(big, 3, -1, kUnit, ierr);
+    NUMOCC(big, 3, -1, kPrint, ierr);
     EXPECT_EQ(big[2], 10001);
     std::vector<Word> nine{123456789, 3, 3};
-    NUMOCC(nine, 3, -1, kUnit, ierr);
+    NUMOCC(nine, 3, -1, kPrint, ierr);
     EXPECT_EQ(nine[2], 123456790);
-    unit_take(kUnit);
+    unit_take(kPrint);
     // New ids beyond 32 bits: a failure, nothing changed.
     std::vector<Word> top{std::numeric_limits<Word>::max(), 1, 1};
-    NUMOCC(top, 3, -1, kUnit, ierr);
+    NUMOCC(top, 3, -1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(top, (std::vector<Word>{std::numeric_limits<Word>::max(), 1, 1}));
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "     ERROR IN *NUMOCC* \n"
               " New IDs would not fit in 32 bits \n"
               " Largest new ID         :2147483648\n");
@@ -144,7 +141,7 @@ TEST_F(IdOrderLines, RepairOfRepeatedIds) {
 TEST_F(IdOrderLines, CheckOfRepeatedIds) {
     std::vector<Word> ids{4, 4};
     int ierr = 3;
-    NUMOCC(ids, 2, 1, kUnit, ierr);
+    NUMOCC(ids, 2, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
     const std::string report =
         "     ERROR IN *NUMOCC* \n"
@@ -159,11 +156,11 @@ TEST_F(IdOrderLines, CheckOfRepeatedIds) {
         r[r.find('%')] = at;
         expected += r;
     }
-    EXPECT_EQ(unit_take(kUnit), expected);
+    EXPECT_EQ(unit_take(kPrint), expected);
     ids = {4, 5};
-    NUMOCC(ids, 2, 1, kUnit, ierr);
+    NUMOCC(ids, 2, 1, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
 }
 
 TEST_F(IdOrderLines, RepairAndCheckEqualPairwise) {
@@ -179,10 +176,10 @@ TEST_F(IdOrderLines, RepairAndCheckEqualPairwise) {
         // Check mode with NLEGAL 1 and 2.
         for (std::int64_t nlegal : {1, 2}) {
             int ierr = 0;
-            NUMOCC(ids, nn, nlegal, kUnit, ierr);
+            NUMOCC(ids, nn, nlegal, kPrint, ierr);
             const auto bad = reference::numocc_check(ids, nn, nlegal);
             ASSERT_EQ(ierr, -static_cast<int>(bad.size()));
-            const std::string out = unit_take(kUnit);
+            const std::string out = unit_take(kPrint);
             std::string::size_type at = 0;
             for (const auto& [pos, h] : bad) {
                 static constexpr fmt::Field kValue[] = {fmt::A(), fmt::I(10)};
@@ -197,14 +194,14 @@ TEST_F(IdOrderLines, RepairAndCheckEqualPairwise) {
         std::int64_t largest = 0;
         for (Word d : ids) largest = std::max<std::int64_t>(largest, d < 0 ? -std::int64_t{d} : d);
         int ierr = 0;
-        NUMOCC(ids, nn, -1, kUnit, ierr);
+        NUMOCC(ids, nn, -1, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         const auto made = reference::numocc_repair(slow, nn, NXTPOW(largest, 9, 4));
         ASSERT_EQ(ids, slow) << "round " << round;
         std::string expected;
         for (const auto& [old, neu] : made)
             for (const auto& l : fmt::Record(kNew).item(old).item(neu).lines()) expected += l + "\n";
-        ASSERT_EQ(unit_take(kUnit), expected) << "round " << round;
+        ASSERT_EQ(unit_take(kPrint), expected) << "round " << round;
     }
 }
 

@@ -7,25 +7,16 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 71;
+using testing::kPrint;
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    for (std::size_t e; (e = text.find('\n', b)) != std::string::npos; b = e + 1)
-        out.push_back(text.substr(b, e - b));
-    return out;
-}
-
-class CapturedUnit : public ::testing::Test {
+class CapturedUnit : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
-    std::vector<std::string> taken() { return split_lines(unit_take(kUnit)); }
+    static testing::Lines taken() { return testing::take_lines(kPrint); }
 };
 
 TEST(IntegerKernels, FillAndCopy) {
@@ -151,18 +142,18 @@ TEST_F(Vectra, TransformsThePartInPlace) {
     std::vector<double> x{7.0, 8.0, 9.0, 1.0, 2.0, 3.0};
     std::vector<double> y(3, 0.0);
     int ierr = 9;
-    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 4, 1, kUnit, ierr);
+    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 4, 1, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(x, (std::vector<double>{7.0, 8.0, 9.0, -2.0, 1.0, 3.0}));
     EXPECT_EQ(y, (std::vector<double>{-2.0, 1.0, 3.0}));
 
     // The transpose turns it back.
-    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 4, 2, kUnit, ierr);
+    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 4, 2, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(x, (std::vector<double>{7.0, 8.0, 9.0, 1.0, 2.0, 3.0}));
 
     // Any other type does nothing.
-    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 1, 3, kUnit, ierr);
+    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 1, 3, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(x, (std::vector<double>{7.0, 8.0, 9.0, 1.0, 2.0, 3.0}));
     EXPECT_TRUE(taken().empty());
@@ -174,7 +165,7 @@ TEST_F(Vectra, IllegalDimensionsFail) {
     std::vector<double> y(3, 0.0);
     const std::vector<double> x0 = x;
     int ierr = 0;
-    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 5, 1, kUnit, ierr);
+    VECTRA(RealView(a), RealView(x), RealView(y), 6, 3, 5, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(x, x0);
     EXPECT_EQ(taken(), (std::vector<std::string>{
@@ -222,7 +213,7 @@ TEST_F(MatrixPrint, TenColumnsPerBlock) {
     std::vector<double> m(36);
     for (int j = 1; j <= 12; ++j)
         for (int i = 1; i <= 3; ++i) m[(j - 1) * 3 + (i - 1)] = 10.0 * i + j;
-    EXPECT_EQ(RMPRNT(RealView(m), 3, 12, 3, 10, kUnit), 0);
+    EXPECT_EQ(RMPRNT(RealView(m), 3, 12, 3, 10, kPrint), 0);
     const auto lines = taken();
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0], "");
@@ -252,7 +243,7 @@ TEST_F(MatrixPrint, OtherBlockWidthsAndRowCounts) {
     // Two columns per block; a blank line after every tenth row.
     std::vector<double> m(11, 1.0);
     m[10] = -0.5;
-    EXPECT_EQ(RMPRNT(RealView(m), 11, 1, 11, 2, kUnit), 0);
+    EXPECT_EQ(RMPRNT(RealView(m), 11, 1, 11, 2, kPrint), 0);
     auto lines = taken();
     ASSERT_EQ(lines.size(), 3u + 1u + 1u + 11u + 1u);
     EXPECT_EQ(lines[3], "                             1");
@@ -264,7 +255,7 @@ TEST_F(MatrixPrint, OtherBlockWidthsAndRowCounts) {
 
     // Five per block; no more rows than the leading dimension.
     std::vector<double> f{1.0, 2.0, 3.0, 4.0};
-    EXPECT_EQ(RMPRNT(RealView(f), 2, 2, 5, 5, kUnit), 0);
+    EXPECT_EQ(RMPRNT(RealView(f), 2, 2, 5, 5, kPrint), 0);
     EXPECT_EQ(taken(), (std::vector<std::string>{
                            "",
                            "",
@@ -276,20 +267,20 @@ TEST_F(MatrixPrint, OtherBlockWidthsAndRowCounts) {
                        }));
 
     // Six per block.
-    EXPECT_EQ(RMPRNT(RealView(f), 1, 1, 1, 6, kUnit), 0);
+    EXPECT_EQ(RMPRNT(RealView(f), 1, 1, 1, 6, kPrint), 0);
     lines = taken();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3], "                   1");
     EXPECT_EQ(lines[5], "    1      1.00000000000D+00");
 
     EXPECT_EQ(RMPRNT(RealView(f), 2, 2, 2, 10, 0), 0);
-    EXPECT_EQ(RMPRNT(RealView(f), 2, 0, 2, 10, kUnit), 0);
+    EXPECT_EQ(RMPRNT(RealView(f), 2, 0, 2, 10, kPrint), 0);
     EXPECT_TRUE(taken().empty());
 }
 
 TEST_F(MatrixPrint, ValueBeyondTheExponentFieldFailsNamingTheRow) {
     std::vector<double> m{1.0e100, 1.0e-120};
-    EXPECT_EQ(RMPRNT(RealView(m), 2, 1, 2, 10, kUnit), -1);
+    EXPECT_EQ(RMPRNT(RealView(m), 2, 1, 2, 10, kPrint), -1);
     EXPECT_EQ(taken(), (std::vector<std::string>{
                            "",
                            "",

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
+#include "support/reals.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 17;
-
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+using testing::kPrint;
+using testing::view;
 
 TEST(Lists, SearchAndSmallEdits) {
     const std::vector<Word> l{3, 7, 7};
@@ -123,11 +124,7 @@ TEST(Lists, IndexOfFirstPositions) {
     EXPECT_EQ(empty.find(0), 0);
 }
 
-class ListLines : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
-};
+using ListLines = testing::PrintCaptured;
 
 // Three groups with external ids 10, 20, 10 (GORD the identity).
 struct Groups {
@@ -141,19 +138,19 @@ TEST_F(ListLines, GroupsToElements) {
     std::int64_t nout = -1;
     int ierr = 0;
     Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 10, nout, list,
-                   kUnit, ierr);
+                   kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     ASSERT_EQ(nout, 4);
     // Id 10 is the last group with it, group 3.
     EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + 4), (std::vector<Word>{8, 5, 6, 7}));
     Pro_Grup2ElmNo(view(v), 0, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 10, nout, list,
-                   kUnit, ierr);
+                   kPrint, ierr);
     ASSERT_EQ(nout, 4);
     EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + 4), (std::vector<Word>{5, 6, 7, 8}));
     Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 0, 10, nout, list,
-                   kUnit, ierr);
+                   kPrint, ierr);
     EXPECT_EQ(nout, 0);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
 }
 
 TEST_F(ListLines, GroupErrors) {
@@ -164,8 +161,8 @@ TEST_F(ListLines, GroupErrors) {
     for (double bad : {30.0, 0.4}) {
         std::vector<double> v{20, bad};
         Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 10, nout, list,
-                       kUnit, ierr);
-        EXPECT_EQ(unit_take(kUnit),
+                       kPrint, ierr);
+        EXPECT_EQ(unit_take(kPrint),
                   "\n  *** ERROR IN Pro_Grup2ElmNo ***\n\n\n"
                   "   Error during read of *GRUPELEM*  input: \n"
                   "   Nonexistent Grup ID             :         " +
@@ -175,10 +172,10 @@ TEST_F(ListLines, GroupErrors) {
     // Four elements where three fit.
     std::vector<double> v{10, 20};
     Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 3, nout, list,
-                   kUnit, ierr);
+                   kPrint, ierr);
     EXPECT_EQ(ierr, -3);
     EXPECT_EQ(nout, 3);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN Pro_Grup2ElmNo ***\n\n\n"
               "   Error during read of *GRUPELEM*  input: \n"
               "   Too many elements, room for     :          3\n");
@@ -201,7 +198,7 @@ TEST_F(ListLines, GroupsEqualTheLinearForm) {
         std::vector<Word> list(500, 0);
         std::int64_t nout = 0;
         int ierr = 0;
-        Pro_Grup2ElmNo(view(v), 8, "GRUPELEM", gids, gord, iptr, memb, ngrp, 500, nout, list, kUnit,
+        Pro_Grup2ElmNo(view(v), 8, "GRUPELEM", gids, gord, iptr, memb, ngrp, 500, nout, list, kPrint,
                        ierr);
         ASSERT_EQ(ierr, 0);
         // The linear form: the last group with the id, LOCINT before each append.

@@ -9,23 +9,13 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kPrint = 17;
-
-std::vector<std::string> take_lines(int unit) {
-    std::vector<std::string> out;
-    const std::string text = unit_take(unit);
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t nl = text.find('\n', from);
-        out.push_back(text.substr(from, nl - from));
-        from = nl + 1;
-    }
-    return out;
-}
+using testing::kPrint;
+using testing::take_lines;
 
 const std::string kErrHead = " *** ERROR return from a  K E X  library routine";
 std::string label_line(int label) {
@@ -35,11 +25,8 @@ std::string label_line(int label) {
 
 // A work array of n words filled with a pattern (so that clearing shows),
 // opened with m slots and a name table.
-class DmsTest : public ::testing::Test {
+class DmsTest : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-
     void open(std::int64_t n, std::int64_t nla, int numopt = 0, int caseopt = 0) {
         wa_ = WorkArray(n);
         iw_ = wa_.words();

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 73;
+using testing::kPrint;
 
 std::string text(std::string_view value, std::size_t width) {
     std::string s(value);
@@ -18,53 +19,49 @@ std::string text(std::string_view value, std::size_t width) {
     return s;
 }
 
-class MessageToUnit : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
-};
+using MessageToUnit = testing::PrintCaptured;
 
 TEST_F(MessageToUnit, WritesUpToTheLastNonBlank) {
-    MSC_0118(kUnit, -1, text("*** ERROR IN MOD_0024 ***", 256), "Store");
-    EXPECT_EQ(unit_take(kUnit), "*** ERROR IN MOD_0024 ***\n");
+    MSC_0118(kPrint, -1, text("*** ERROR IN MOD_0024 ***", 256), "Store");
+    EXPECT_EQ(unit_take(kPrint), "*** ERROR IN MOD_0024 ***\n");
 
     std::string wide = text(std::string(1000, 'x'), 1024);
-    TXTOUT(kUnit, 1, wide, "Store");
-    EXPECT_EQ(unit_take(kUnit), std::string(1000, 'x') + "\n");
+    TXTOUT(kPrint, 1, wide, "Store");
+    EXPECT_EQ(unit_take(kPrint), std::string(1000, 'x') + "\n");
 
-    MSC_0118(kUnit, 0, text("", 256), "Store");
-    EXPECT_EQ(unit_take(kUnit), "\n");
+    MSC_0118(kPrint, 0, text("", 256), "Store");
+    EXPECT_EQ(unit_take(kPrint), "\n");
 
     // Status and mode change nothing on a unit.
     for (int icode : {-1, 0, 5})
         for (std::string_view mode : {"Store", "Fetch", "x", ""})
-            MSC_0118(kUnit, icode, "  a line  ", mode);
+            MSC_0118(kPrint, icode, "  a line  ", mode);
     std::string twelve;
     for (int k = 0; k < 12; ++k) twelve += "  a line\n";
-    EXPECT_EQ(unit_take(kUnit), twelve);
+    EXPECT_EQ(unit_take(kPrint), twelve);
 
     // Two lines in one text.
-    MSC_0118(kUnit, -1, "*** ERROR IN QORMAT_04        ***\n*** iPos not Found            ***  ",
+    MSC_0118(kPrint, -1, "*** ERROR IN QORMAT_04        ***\n*** iPos not Found            ***  ",
              "Store");
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "*** ERROR IN QORMAT_04        ***\n*** iPos not Found            ***\n");
 
     MSC_0118(0, -1, "lost", "Store");
     MSC_0118(-6, -1, "lost", "Store");
-    EXPECT_EQ(unit_take(kUnit), "");
+    EXPECT_EQ(unit_take(kPrint), "");
 }
 
 TEST_F(MessageToUnit, ArrayFormWithAUnitInWordOne) {
-    std::vector<std::int32_t> iu{kUnit};
+    std::vector<std::int32_t> iu{kPrint};
     std::string line = text("*** ERROR IN LOA_0121 ***", 256);
     MSC_0118(iu, -1, line, "Store");
     TXTOUT(iu, 1, "label line", "Store");
-    EXPECT_EQ(unit_take(kUnit), "*** ERROR IN LOA_0121 ***\nlabel line\n");
+    EXPECT_EQ(unit_take(kPrint), "*** ERROR IN LOA_0121 ***\nlabel line\n");
     EXPECT_EQ(line, text("*** ERROR IN LOA_0121 ***", 256));
 
     std::vector<std::int32_t> zero{0, 500};
     MSC_0118(zero, -1, line, "Store");
-    EXPECT_EQ(unit_take(kUnit), "");
+    EXPECT_EQ(unit_take(kPrint), "");
 }
 
 // A message buffer of `capacity` words with status 0 and garbage behind.

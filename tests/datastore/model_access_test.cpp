@@ -8,30 +8,16 @@
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/main_array.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kPrint = 17;
+using testing::kPrint;
 
 // A main work array with the parameter store, as the driver opens it.
-struct Store {
-    Store() : wa(40000), iw(wa.words()) {
-        int ierr = 0;
-        open_main_work_array(iw, wa.size(), kPrint, ierr);
-        std::int64_t pos = 0;
-        ARBOOK(iw, "MSTRU", pos, kMstruWords, "STRU", "IN", kPrint, ierr);
-        STROPN(iw.subspan(static_cast<std::size_t>(pos - 1), kMstruWords), kMstruWords, 1, 1, kPrint, ierr);
-        EXPECT_EQ(ierr, 0);
-    }
-    void book(std::string_view name, std::int64_t len, std::string_view type) {
-        std::int64_t pos = 0;
-        int ierr = 0;
-        ARBOOK(iw, name, pos, len, "STRU", type, kPrint, ierr);
-        EXPECT_EQ(ierr, 0);
-    }
-    WorkArray wa;
-    IntArray iw;
+struct Store : testing::MainArray {
+    Store() : MainArray(40000) {}
 };
 
 // Handles are checked when they are made: these hold at compile time.

@@ -6,25 +6,24 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 71;
+using testing::kPrint;
 
-// A table of `capacity` names of `nw` code words, messages to a memory unit.
-struct Table : ::testing::Test {
+// A table of `capacity` names of `nw` code words, messages to the print unit.
+struct Table : testing::PrintCaptured {
     std::vector<std::int32_t> words;
     void make(int capacity, int nw, int upcase = 1) {
         words.assign(static_cast<std::size_t>(kIdListHeader + capacity * nw), 0);
         words[0] = capacity;
-        words[1] = kUnit;
+        words[1] = kPrint;
         words[3] = upcase;
         words[4] = 1;
     }
     IntArray t() { return words; }
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
 };
 
 TEST(NameCode, EncodeEdgeCases) {
@@ -187,7 +186,7 @@ TEST_F(Table, AddFindAndGetBack) {
 
     EXPECT_EQ(IDGTCH(t(), 1), "MXSUBS  ");
     EXPECT_EQ(IDGTCH(t(), 2), "NNP     ");
-    EXPECT_EQ(unit_take(kUnit), "");
+    EXPECT_EQ(unit_take(kPrint), "");
 }
 
 TEST_F(Table, CaseSensitiveWithoutTheOption) {
@@ -209,7 +208,7 @@ TEST_F(Table, FullTable) {
     IDADD(t(), "C", pos);
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(words[2], 2);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN IDADD  ***\n\n    Number of IDS exceeds maximum of :      2\n");
     // A name already present is still found.
     IDADD(t(), "A", pos);
@@ -238,9 +237,9 @@ TEST_F(Table, IllegalNames) {
         int pos = 9;
         IDADD(t(), c.name, pos);
         EXPECT_EQ(pos, 0) << c.name;
-        EXPECT_EQ(unit_take(kUnit), c.add_lines);
+        EXPECT_EQ(unit_take(kPrint), c.add_lines);
         EXPECT_EQ(IDXIST(t(), c.name), 0);
-        EXPECT_EQ(unit_take(kUnit), c.xist_lines);
+        EXPECT_EQ(unit_take(kPrint), c.xist_lines);
     }
     EXPECT_EQ(words[2], 0);
 }
@@ -251,11 +250,11 @@ TEST_F(Table, PositionOutOfRange) {
     IDADD(t(), "NNP", pos);
     for (int ipos : {0, 2, -1}) {
         EXPECT_EQ(IDGTCH(t(), ipos), "        ");
-        EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN IDGTCH ***\n");
+        EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN IDGTCH ***\n");
     }
     make(4, 8);
     EXPECT_EQ(IDGTCH_32(t(), 1), std::string(32, ' '));
-    EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN IDGTCH_32 ***\n");
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN IDGTCH_32 ***\n");
 }
 
 TEST_F(Table, LongNames) {
@@ -276,9 +275,9 @@ TEST_F(Table, LongNames) {
     EXPECT_EQ(IDGTCH_32(t(), 3), "SET 1" + std::string(27, ' '));
     IDADD_32(t(), "SE T", pc);
     EXPECT_EQ(pc, 0);
-    EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN IDADD_32  ***\n\n    Illegal Identifier : SE T\n");
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN IDADD_32  ***\n\n    Illegal Identifier : SE T\n");
     EXPECT_EQ(IDXIST_32(t(), std::string(33, 'A')), 0);
-    EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN IDXIST_32  ***\n\n    Illegal Identifier : " +
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN IDXIST_32  ***\n\n    Illegal Identifier : " +
                                     std::string(33, 'A') + "\n");
 
     make(2, 4);
@@ -287,12 +286,12 @@ TEST_F(Table, LongNames) {
     EXPECT_EQ(IDXIST_16(t(), "SIXTEEN_CHARS_OK"), 1);
     IDADD_16(t(), "Seventeen_chars_x", pa);
     EXPECT_EQ(pa, 0);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN IDADD_16  ***\n\n    Illegal Identifier : Seventeen_chars_x\n");
     IDADD_16(t(), "TWO", pa);
     IDADD_16(t(), "THREE", pa);
     EXPECT_EQ(pa, 0);
-    EXPECT_EQ(unit_take(kUnit),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN IDADD  ***\n\n    Number of IDS exceeds maximum of :      2\n");
 }
 

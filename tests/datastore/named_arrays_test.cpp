@@ -10,27 +10,17 @@
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kPrint = 17;
+using testing::kPrint;
+using testing::Lines;
+using testing::take_lines;
 
-std::vector<std::string> take_lines(int unit) {
-    std::vector<std::string> out;
-    const std::string text = unit_take(unit);
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t nl = text.find('\n', from);
-        out.push_back(text.substr(from, nl - from));
-        from = nl + 1;
-    }
-    return out;
-}
-
-using Lines = std::vector<std::string>;
-
-// A main work array opened as the driver opens it.
+// A main work array opened as the driver opens it, without the parameter
+// store: the opening itself is under test.
 struct Main {
     explicit Main(std::int64_t n = 20000) : wa(n), iw(wa.words()) {
         std::fill(iw.begin(), iw.end(), 4444);
@@ -58,11 +48,7 @@ struct Main {
     IntArray iw;
 };
 
-class NamedArraysTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using NamedArraysTest = testing::PrintCaptured;
 
 TEST_F(NamedArraysTest, MainWorkArrayOpensWithItsDirectory) {
     Main m;

@@ -10,44 +10,42 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
+#include "support/reals.h"
 #include "tests/datastore/pairwise_reference.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 17;
+using testing::kPrint;
+using testing::view;
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
 IntArray ints(std::vector<Word>& v) { return IntArray(v); }
 
-class NodeMergeLines : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
-};
+using NodeMergeLines = testing::PrintCaptured;
 
 TEST_F(NodeMergeLines, ChainOfThreeNodes) {
     std::vector<double> x{0, 0, 0, 0.05, 0, 0, 0.1, 0, 0};
     std::vector<Word> iskip(3, 99);
     int ierr = 0;
-    MKSKIP(view(x), 1, 3, 0.06, ints(iskip), kUnit, ierr);
+    MKSKIP(view(x), 1, 3, 0.06, ints(iskip), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(iskip, (std::vector<Word>{0, 1, 2}));
     EXPECT_EQ(NZEROS(iskip, 3), 1);
 
     // One two-node element over the chain.
     std::vector<Word> mnpc{1, 3}, mpmnpc{1, 3}, inew(3, 77);
-    UPDNPC(ints(mnpc), mpmnpc, 1, 3, iskip, ints(inew), kUnit, ierr);
+    UPDNPC(ints(mnpc), mpmnpc, 1, 3, iskip, ints(inew), kPrint, ierr);
     EXPECT_EQ(inew, (std::vector<Word>{1, 1, 1}));
     EXPECT_EQ(mnpc, (std::vector<Word>{1, 1}));
 
     std::vector<double> mass{1, 2, 4};
     std::int64_t nnew = -1;
-    UPNORE_2(view(mass), 1, 3, iskip, nnew, kUnit, ierr);
+    UPNORE_2(view(mass), 1, 3, iskip, nnew, kPrint, ierr);
     EXPECT_EQ(nnew, 1);
     EXPECT_EQ(mass, (std::vector<double>{7, 0, 0}));
     EXPECT_EQ(ierr, 0);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
 }
 
 TEST_F(NodeMergeLines, ExactToleranceAndRange) {
@@ -55,20 +53,20 @@ TEST_F(NodeMergeLines, ExactToleranceAndRange) {
     std::vector<double> x{0, 0, 0, 0.25, 0, 0, 0.1, 7, 7, 0.2, 7, 7, 0.25, 0.25, 0};
     std::vector<Word> iskip(5, 99);
     int ierr = 0;
-    MKSKIP(view(x), 1, 5, 0.25, ints(iskip), kUnit, ierr);
+    MKSKIP(view(x), 1, 5, 0.25, ints(iskip), kPrint, ierr);
     EXPECT_EQ(iskip, (std::vector<Word>{0, 1, 0, 3, 2}));
-    MKSKIP(view(x), 3, 4, 0.1, ints(iskip), kUnit, ierr);
+    MKSKIP(view(x), 3, 4, 0.1, ints(iskip), kPrint, ierr);
     EXPECT_EQ(iskip[3], 3);
-    MKSKIP(view(x), 3, 4, 0.09999999999999999, ints(iskip), kUnit, ierr);
+    MKSKIP(view(x), 3, 4, 0.09999999999999999, ints(iskip), kPrint, ierr);
     EXPECT_EQ(iskip[3], 0);
     // Only the range is touched.
     iskip.assign(5, 99);
-    MKSKIP(view(x), 2, 3, 1.0, ints(iskip), kUnit, ierr);
+    MKSKIP(view(x), 2, 3, 1.0, ints(iskip), kPrint, ierr);
     EXPECT_EQ(iskip, (std::vector<Word>{99, 0, 0, 99, 99}));
     // Nothing to do.
-    MKSKIP(view(x), 0, 0, 1.0, ints(iskip), kUnit, ierr);
+    MKSKIP(view(x), 0, 0, 1.0, ints(iskip), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_TRUE(unit_take(kUnit).empty());
+    EXPECT_TRUE(unit_take(kPrint).empty());
 }
 
 TEST_F(NodeMergeLines, RefusedArguments) {
@@ -80,9 +78,9 @@ TEST_F(NodeMergeLines, RefusedArguments) {
     } const cases[] = {{1, 3, 0.0}, {1, 3, -1.0}, {-1, 3, 1.0}, {3, 2, 1.0}, {0, 3, 1.0}, {1, 4, 1.0}};
     for (const Case& c : cases) {
         int ierr = 0;
-        MKSKIP(view(x), c.first, c.last, c.tol, ints(iskip), -kUnit, ierr);
+        MKSKIP(view(x), c.first, c.last, c.tol, ints(iskip), -kPrint, ierr);
         EXPECT_EQ(ierr, -1) << c.first << " " << c.last << " " << c.tol;
-        EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN MKSKIP ***\n");
+        EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN MKSKIP ***\n");
     }
     EXPECT_EQ(iskip, std::vector<Word>(3, 99));
 }
@@ -108,28 +106,28 @@ TEST_F(NodeMergeLines, Compaction) {
     std::vector<double> a{1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
     std::int64_t nnew = 0;
     int ierr = 0;
-    UPNORE(view(a), 2, 5, iskip, nnew, kUnit, ierr);
+    UPNORE(view(a), 2, 5, iskip, nnew, kPrint, ierr);
     EXPECT_EQ(nnew, 3);
     EXPECT_EQ(a, (std::vector<double>{1, 1, 3, 3, 4, 4, 0, 0, 0, 0}));
     std::vector<Word> ia{10, 20, 30, 40, 50};
-    UPNOIN(ints(ia), 1, 5, iskip, nnew, kUnit, ierr);
+    UPNOIN(ints(ia), 1, 5, iskip, nnew, kPrint, ierr);
     EXPECT_EQ(ia, (std::vector<Word>{10, 30, 40, 0, 0}));
     // NW = 0 does nothing, NNEW unchanged.
     nnew = -5;
-    UPNORE(view(a), 0, 5, iskip, nnew, kUnit, ierr);
+    UPNORE(view(a), 0, 5, iskip, nnew, kPrint, ierr);
     EXPECT_EQ(nnew, -5);
     // A negative entry drops the row; in UPNORE_2 it ends a chain with no
     // survivor.
     const std::vector<Word> marked{0, -1, 2, 1, 0};
     std::vector<double> m{1, 2, 4, 8, 16};
-    UPNORE_2(view(m), 1, 5, marked, nnew, kUnit, ierr);
+    UPNORE_2(view(m), 1, 5, marked, nnew, kPrint, ierr);
     EXPECT_EQ(nnew, 2);
     EXPECT_EQ(m, (std::vector<double>{9, 16, 0, 0, 0}));
     EXPECT_EQ(ierr, 0);
     // An array shorter than its rows.
-    UPNORE(RealView(std::span<double>(a.data(), 9)), 2, 5, iskip, nnew, kUnit, ierr);
+    UPNORE(RealView(std::span<double>(a.data(), 9)), 2, 5, iskip, nnew, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN UPNORE ***\n");
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN UPNORE ***\n");
 }
 
 TEST_F(NodeMergeLines, Renumbering) {
@@ -137,20 +135,20 @@ TEST_F(NodeMergeLines, Renumbering) {
     const std::vector<Word> iskip{0, 1, 0, 2, -1, 0};
     std::vector<Word> mnpc{1, 2, 3, 4, 0, 6}, mpmnpc{1, 3, 5, 7}, inew(6, 55);
     int ierr = 0;
-    UPDNPC(ints(mnpc), mpmnpc, 3, 6, iskip, ints(inew), kUnit, ierr);
+    UPDNPC(ints(mnpc), mpmnpc, 3, 6, iskip, ints(inew), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(inew, (std::vector<Word>{1, 1, 2, 1, 0, 3}));
     EXPECT_EQ(mnpc, (std::vector<Word>{1, 1, 2, 1, 0, 3}));
     // NEL = 0: nothing at all.
     inew.assign(6, 55);
-    UPDNPC(ints(mnpc), mpmnpc, 0, 6, iskip, ints(inew), kUnit, ierr);
+    UPDNPC(ints(mnpc), mpmnpc, 0, 6, iskip, ints(inew), kPrint, ierr);
     EXPECT_EQ(inew, std::vector<Word>(6, 55));
     // A node reference beyond NNP: an error, the lists unchanged.
     std::vector<Word> bad{1, 7};
-    UPDNPC(ints(bad), mpmnpc, 1, 6, iskip, ints(inew), kUnit, ierr);
+    UPDNPC(ints(bad), mpmnpc, 1, 6, iskip, ints(inew), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(bad, (std::vector<Word>{1, 7}));
-    EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN UPDNPC ***\n");
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN UPDNPC ***\n");
 }
 
 TEST_F(NodeMergeLines, NodalLoads) {
@@ -160,7 +158,7 @@ TEST_F(NodeMergeLines, NodalLoads) {
     for (std::size_t k = 0; k < conloa.size(); ++k) conloa[k] = static_cast<double>(k + 1);
     std::vector<double> work(24, -1.0);
     int ierr = 0;
-    UpdLoa(2, 3, 2, inew, view(work), view(conloa), kUnit, ierr);
+    UpdLoa(2, 3, 2, inew, view(work), view(conloa), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::vector<double> expected{8,  10, 12, 14, 16, 18, 13, 14, 15, 16, 17, 18,  // case 1
                                        44, 46, 48, 50, 52, 54, 31, 32, 33, 34, 35, 36};  // case 2
@@ -169,10 +167,10 @@ TEST_F(NodeMergeLines, NodalLoads) {
 
     const std::vector<Word> hole{1, 0, 2};
     std::vector<double> before = conloa;
-    UpdLoa(2, 3, 2, hole, view(work), view(conloa), kUnit, ierr);
+    UpdLoa(2, 3, 2, hole, view(work), view(conloa), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(conloa, before);
-    EXPECT_EQ(unit_take(kUnit), "\n  *** ERROR IN UpdLoa ***\n");
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN UpdLoa ***\n");
 }
 
 // ---- The grid search against the pairwise scan ----
@@ -190,7 +188,7 @@ struct Cloud {
 void expect_same_skip(Cloud& c, std::int64_t first, std::int64_t last, double tol, const char* what) {
     std::vector<Word> fast(static_cast<std::size_t>(c.n()), 99), slow(fast);
     int ierr = 0;
-    MKSKIP(view(c.x), first, last, tol, ints(fast), kUnit, ierr);
+    MKSKIP(view(c.x), first, last, tol, ints(fast), kPrint, ierr);
     ASSERT_EQ(ierr, 0) << what;
     reference::mkskip(view(c.x), first, last, tol, ints(slow));
     std::int64_t merged = 0;
@@ -282,7 +280,7 @@ TEST_F(NodeMergeLines, ChainsSumIntoSurvivors) {
         std::vector<double> b = a;
         std::int64_t n1 = 0, n2 = 0;
         int ierr = 0;
-        UPNORE_2(view(a), nw, n, iskip, n1, kUnit, ierr);
+        UPNORE_2(view(a), nw, n, iskip, n1, kPrint, ierr);
         reference::upnore_2(view(b), nw, n, iskip, n2);
         ASSERT_EQ(ierr, 0);
         ASSERT_EQ(n1, n2);

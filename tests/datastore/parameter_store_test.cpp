@@ -8,26 +8,24 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 72;
+using testing::kPrint;
 
-struct Store : ::testing::Test {
+struct Store : testing::PrintCaptured {
     std::vector<std::int32_t> words;
     int ierr = 0;
 
     // Opens a store of len words; its table writes to the same memory unit.
     void open8(std::int64_t len, int iadd = 1) {
         words.assign(static_cast<std::size_t>(len), 12345);
-        STROPN(words, len, 1, iadd, kUnit, ierr);
+        STROPN(words, len, 1, iadd, kPrint, ierr);
     }
     IntArray ist() { return words; }
-    std::string out() { return unit_take(kUnit); }
-
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
+    std::string out() { return unit_take(kPrint); }
 };
 
 // A listed entry; names are padded to the store's width.
@@ -50,7 +48,7 @@ TEST_F(Store, OpenedLayout) {
     EXPECT_EQ(words[1], 2000);
     // The table header behind the 2000 value slots.
     EXPECT_EQ(std::vector<std::int32_t>(words.begin() + 2000, words.begin() + 2005),
-              (std::vector<std::int32_t>{2000, kUnit, 2, 1, 1}));
+              (std::vector<std::int32_t>{2000, kPrint, 2, 1, 1}));
     // The codes of ISTTYP and MXSTRU, then nothing.
     EXPECT_EQ(words[2005], 43535454);
     EXPECT_EQ(words[2006], 59500000);
@@ -58,37 +56,37 @@ TEST_F(Store, OpenedLayout) {
     EXPECT_EQ(words[2008], 52550000);
     EXPECT_EQ(words[2009], 0);
     EXPECT_EQ(words[6009], 0);
-    EXPECT_EQ(GTSTRU(ist(), "MXSTRU", kUnit, ierr), 2000);
-    EXPECT_EQ(GTSTRU(ist(), "isttyp", kUnit, ierr), -1);
+    EXPECT_EQ(GTSTRU(ist(), "MXSTRU", kPrint, ierr), 2000);
+    EXPECT_EQ(GTSTRU(ist(), "isttyp", kPrint, ierr), -1);
     EXPECT_EQ(out(), "");
 }
 
 TEST_F(Store, WrittenNamesReadBackCaseInsensitively) {
     open8(6010);
-    EXPECT_EQ(GTSTRU(ist(), "NNP", kUnit, ierr), 0);  // never written: 0, no message
-    PTSTRU(ist(), "iKorvVer", 510, kUnit, ierr);
-    PTSTRU(ist(), "NNP", 120000, kUnit, ierr);
-    PTSTRU(ist(), " nnp ", 120001, kUnit, ierr);  // the same parameter
-    EXPECT_EQ(GTSTRU(ist(), "IKORVVER", kUnit, ierr), 510);
-    EXPECT_EQ(GTSTRU(ist(), "NNP", kUnit, ierr), 120001);
-    EXPECT_EQ(GTSTRU(ist(), "nBlade", kUnit, ierr), 0);
+    EXPECT_EQ(GTSTRU(ist(), "NNP", kPrint, ierr), 0);  // never written: 0, no message
+    PTSTRU(ist(), "iKorvVer", 510, kPrint, ierr);
+    PTSTRU(ist(), "NNP", 120000, kPrint, ierr);
+    PTSTRU(ist(), " nnp ", 120001, kPrint, ierr);  // the same parameter
+    EXPECT_EQ(GTSTRU(ist(), "IKORVVER", kPrint, ierr), 510);
+    EXPECT_EQ(GTSTRU(ist(), "NNP", kPrint, ierr), 120001);
+    EXPECT_EQ(GTSTRU(ist(), "nBlade", kPrint, ierr), 0);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), "");
     // Entries in the order first written, after the two own entries.
     EXPECT_EQ(words[2], 510);
     EXPECT_EQ(words[3], 120001);
     EXPECT_EQ(words[2002], 4);
-    EXPECT_EQ(IDGTID(ist(), 1, kUnit, ierr), "IKORVVER");
-    EXPECT_EQ(IDGTID(ist(), 2, kUnit, ierr), "NNP     ");
+    EXPECT_EQ(IDGTID(ist(), 1, kPrint, ierr), "IKORVVER");
+    EXPECT_EQ(IDGTID(ist(), 2, kPrint, ierr), "NNP     ");
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(IDGTID(ist(), 3, kUnit, ierr), "        ");
+    EXPECT_EQ(IDGTID(ist(), 3, kPrint, ierr), "        ");
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(), "\n  *** ERROR IN IDGTID ***\n");
 }
 
 TEST_F(Store, DumpOfAFreshStore) {
     open8(6010);
-    DMPKEY(ist(), kUnit, ierr);
+    DMPKEY(ist(), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), kTitle +
                          "  Total number of stored param:    2\n"
@@ -99,15 +97,15 @@ TEST_F(Store, DumpOfAFreshStore) {
 
 TEST_F(Store, DumpChoosesTheFieldByFirstLetter) {
     open8(6010);
-    PTSTRU(ist(), "iKorvVer", 510, kUnit, ierr);
-    PTTSTR(ist(), "HingStif", 1e9, kUnit, ierr);
-    PTTSTR(ist(), "Depth", -2.5, kUnit, ierr);
-    PTTSTR(ist(), "Tol", 1e-5, kUnit, ierr);
-    PTTSTR(ist(), "Zero", 0.0, kUnit, ierr);
-    PTTSTR(ist(), "Big", 1e8, kUnit, ierr);
-    PTTSTR(ist(), "Huge", 3e40, kUnit, ierr);
-    PTTSTR(ist(), "Tiny", 1e-35, kUnit, ierr);
-    DMPKEY(ist(), kUnit, ierr);
+    PTSTRU(ist(), "iKorvVer", 510, kPrint, ierr);
+    PTTSTR(ist(), "HingStif", 1e9, kPrint, ierr);
+    PTTSTR(ist(), "Depth", -2.5, kPrint, ierr);
+    PTTSTR(ist(), "Tol", 1e-5, kPrint, ierr);
+    PTTSTR(ist(), "Zero", 0.0, kPrint, ierr);
+    PTTSTR(ist(), "Big", 1e8, kPrint, ierr);
+    PTTSTR(ist(), "Huge", 3e40, kPrint, ierr);
+    PTTSTR(ist(), "Tiny", 1e-35, kPrint, ierr);
+    DMPKEY(ist(), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), kTitle +
                          "  Total number of stored param:   10\n"
@@ -126,8 +124,8 @@ TEST_F(Store, DumpChoosesTheFieldByFirstLetter) {
 
 TEST_F(Store, DumpShowsAWordThatIsNoRealAsAsterisks) {
     open8(kMstruWords);
-    PTSTRU(ist(), "ANAN", -1, kUnit, ierr);  // all bits set: not a number as a real
-    DMPKEY(ist(), kUnit, ierr);
+    PTSTRU(ist(), "ANAN", -1, kPrint, ierr);  // all bits set: not a number as a real
+    DMPKEY(ist(), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string dump = out();
     EXPECT_NE(dump.find(entry("ANAN", "***************")), std::string::npos) << dump;
@@ -145,14 +143,14 @@ TEST_F(Store, RealsRoundTrip) {
         {123456789.0, 123456800.0},
     };
     for (const Case& c : cases) {
-        PTTSTR(ist(), "REALV", c.written, kUnit, ierr);
-        EXPECT_EQ(GTTSTR(ist(), "realv", kUnit, ierr), c.read) << c.written;
+        PTTSTR(ist(), "REALV", c.written, kPrint, ierr);
+        EXPECT_EQ(GTTSTR(ist(), "realv", kPrint, ierr), c.read) << c.written;
     }
-    EXPECT_EQ(GTTSTR(ist(), "NEVER", kUnit, ierr), 0.0);
+    EXPECT_EQ(GTTSTR(ist(), "NEVER", kPrint, ierr), 0.0);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), "");
     // The word itself is the single-precision real.
-    PTTSTR(ist(), "REALV", 0.1, kUnit, ierr);
+    PTTSTR(ist(), "REALV", 0.1, kPrint, ierr);
     EXPECT_EQ(words[2], std::bit_cast<std::int32_t>(0.1f));
 }
 
@@ -203,11 +201,11 @@ TEST_F(Store, TableOverflowAtThe1999thUserEntry) {
     char name[16];
     for (int k = 1; k <= 1998; ++k) {
         std::snprintf(name, sizeof name, "P%04d", k);
-        PTSTRU(ist(), name, k, kUnit, ierr);
+        PTSTRU(ist(), name, k, kPrint, ierr);
     }
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(out(), "");
-    PTSTRU(ist(), "P1999", 1999, kUnit, ierr);
+    PTSTRU(ist(), "P1999", 1999, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(),
               "\n  *** ERROR IN IDADD  ***\n"
@@ -216,11 +214,11 @@ TEST_F(Store, TableOverflowAtThe1999thUserEntry) {
               "      PARAMETER NOT FOUND:P1999\n"
               "      LEAVING PTSTRU\n\n\n\n");
     EXPECT_EQ(words[2002], 2000);
-    EXPECT_EQ(GTSTRU(ist(), "P1998", kUnit, ierr), 1998);
-    EXPECT_EQ(GTSTRU(ist(), "P1999", kUnit, ierr), 0);
+    EXPECT_EQ(GTSTRU(ist(), "P1998", kPrint, ierr), 1998);
+    EXPECT_EQ(GTSTRU(ist(), "P1999", kPrint, ierr), 0);
     EXPECT_EQ(words[6009], 0);  // nothing written past the last code slot
     // A real is lost the same way.
-    PTTSTR(ist(), "R", 1.0, kUnit, ierr);
+    PTTSTR(ist(), "R", 1.0, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
     EXPECT_NE(out().find("      LEAVING PTTSTR\n"), std::string::npos);
 }
@@ -235,8 +233,8 @@ TEST_F(Store, SizeLimits) {
     open8(16);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(words[1], 2);
-    EXPECT_EQ(GTSTRU(ist(), "MXSTRU", kUnit, ierr), 2);
-    PTSTRU(ist(), "NNP", 1, kUnit, ierr);
+    EXPECT_EQ(GTSTRU(ist(), "MXSTRU", kPrint, ierr), 2);
+    PTSTRU(ist(), "NNP", 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(),
               "\n  *** ERROR IN IDADD  ***\n"
@@ -248,7 +246,7 @@ TEST_F(Store, SizeLimits) {
     // A length beyond the array is refused.
     ierr = 0;
     std::vector<std::int32_t> small(100);
-    STROPN(small, 101, 1, 1, kUnit, ierr);
+    STROPN(small, 101, 1, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(), "\n  *** ERROR IN STROPN ***\n");
 }
@@ -256,23 +254,23 @@ TEST_F(Store, SizeLimits) {
 TEST_F(Store, NamesThatAreNotLegal) {
     open8(6010);
     // Longer than 8: the lookup complains, the write adds the first 8 characters.
-    PTSTRU(ist(), "ABCDEFGHIJ", 5, kUnit, ierr);
+    PTSTRU(ist(), "ABCDEFGHIJ", 5, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), "\n  *** ERROR IN IDXIST  ***\n\n    Identifier length = 0 or > 8: ABCDEFGHIJ\n");
-    EXPECT_EQ(GTSTRU(ist(), "abcdefgh", kUnit, ierr), 5);
-    EXPECT_EQ(GTSTRU(ist(), "ABCDEFGHIJ", kUnit, ierr), 0);
+    EXPECT_EQ(GTSTRU(ist(), "abcdefgh", kPrint, ierr), 5);
+    EXPECT_EQ(GTSTRU(ist(), "ABCDEFGHIJ", kPrint, ierr), 0);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), "\n  *** ERROR IN IDXIST  ***\n\n    Identifier length = 0 or > 8: ABCDEFGHIJ\n");
 
     // Blank, and a blank inside.
-    PTSTRU(ist(), "   ", 1, kUnit, ierr);
+    PTSTRU(ist(), "   ", 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(),
               "\n  *** ERROR IN IDXIST  ***\n\n    Identifier length = 0 or > 8: \n"
               "\n  *** ERROR IN PTSTRU ***\n"
               "      PARAMETER NOT FOUND:   \n"
               "      LEAVING PTSTRU\n\n\n\n");
-    PTSTRU(ist(), "NN P", 1, kUnit, ierr);
+    PTSTRU(ist(), "NN P", 1, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
     EXPECT_EQ(out(),
               "\n  *** ERROR IN IDXIST  ***\n\n    Identifier length = 0 or > 8: NN P\n"
@@ -284,30 +282,30 @@ TEST_F(Store, NamesThatAreNotLegal) {
 
 TEST_F(Store, WithoutTheAddOption) {
     open8(100, 0);
-    EXPECT_EQ(GTSTRU(ist(), "NNP", kUnit, ierr), 0);
+    EXPECT_EQ(GTSTRU(ist(), "NNP", kPrint, ierr), 0);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(),
               "\n  *** ERROR IN GTSTRU ***\n"
               "      PARAMETER NOT FOUND:NNP\n"
               "      LEAVING GTSTRU\n\n\n\n");
-    EXPECT_EQ(GTTSTR(ist(), "X", kUnit, ierr), 0.0);
+    EXPECT_EQ(GTTSTR(ist(), "X", kPrint, ierr), 0.0);
     EXPECT_EQ(ierr, -2);
     EXPECT_NE(out().find("  *** ERROR IN GTTSTR ***\n"), std::string::npos);
-    PTSTRU(ist(), "NNP", 3, kUnit, ierr);
+    PTSTRU(ist(), "NNP", 3, kPrint, ierr);
     EXPECT_EQ(ierr, -3);
     EXPECT_NE(out().find("      LEAVING PTSTRU\n"), std::string::npos);
     // Names already present are written and read as usual.
     ierr = 0;
-    PTSTRU(ist(), "ISTTYP", 7, kUnit, ierr);
-    EXPECT_EQ(GTSTRU(ist(), "ISTTYP", kUnit, ierr), 7);
+    PTSTRU(ist(), "ISTTYP", 7, kPrint, ierr);
+    EXPECT_EQ(GTSTRU(ist(), "ISTTYP", kPrint, ierr), 7);
     EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(Store, AnUnopenedStoreFails) {
     words.assign(50, 0);
-    EXPECT_EQ(GTSTRU(ist(), "NNP", kUnit, ierr), 0);
+    EXPECT_EQ(GTSTRU(ist(), "NNP", kPrint, ierr), 0);
     EXPECT_EQ(ierr, -1);
-    PTSTRU(ist(), "NNP", 1, kUnit, ierr);
+    PTSTRU(ist(), "NNP", 1, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
     EXPECT_EQ(out(), "\n  *** ERROR IN GTSTRU ***\n\n  *** ERROR IN PTSTRU ***\n");
     EXPECT_EQ(words, std::vector<std::int32_t>(50, 0));
@@ -317,23 +315,23 @@ TEST_F(Store, LongNameStores) {
     // The node-set store: 9 * nNSet + 73 words.
     const std::int64_t len = 9 * 4 + 73;
     words.assign(len, 0);
-    STROPN_32(words, len, 1, 1, kUnit, ierr);
+    STROPN_32(words, len, 1, 1, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(words[1], 11);
     const std::string a = "pile_group_north_1A";
     const std::string b = "pile_group_north_1B";
-    PTSTRU_32(ist(), a, 1, kUnit, ierr);
-    PTSTRU_32(ist(), b, 2, kUnit, ierr);
-    PTSTRU_32(ist(), "Abc def1", 1, kUnit, ierr);
-    EXPECT_EQ(GTSTRU_32(ist(), a, kUnit, ierr), 1);
-    EXPECT_EQ(GTSTRU_32(ist(), "PILE_GROUP_NORTH_1B", kUnit, ierr), 2);
-    EXPECT_EQ(Id2Nam_32(1, ist(), kUnit, ierr), "PILE_GROUP_NORTH_1A" + std::string(13, ' '));
-    EXPECT_EQ(Id2Nam_32(2, ist(), kUnit, ierr), "PILE_GROUP_NORTH_1B" + std::string(13, ' '));
-    EXPECT_EQ(Id2Nam_32(-1, ist(), kUnit, ierr), std::string(32, ' '));  // own entries not seen
-    EXPECT_EQ(Id2Nam_32(99, ist(), kUnit, ierr), std::string(32, ' '));
+    PTSTRU_32(ist(), a, 1, kPrint, ierr);
+    PTSTRU_32(ist(), b, 2, kPrint, ierr);
+    PTSTRU_32(ist(), "Abc def1", 1, kPrint, ierr);
+    EXPECT_EQ(GTSTRU_32(ist(), a, kPrint, ierr), 1);
+    EXPECT_EQ(GTSTRU_32(ist(), "PILE_GROUP_NORTH_1B", kPrint, ierr), 2);
+    EXPECT_EQ(Id2Nam_32(1, ist(), kPrint, ierr), "PILE_GROUP_NORTH_1A" + std::string(13, ' '));
+    EXPECT_EQ(Id2Nam_32(2, ist(), kPrint, ierr), "PILE_GROUP_NORTH_1B" + std::string(13, ' '));
+    EXPECT_EQ(Id2Nam_32(-1, ist(), kPrint, ierr), std::string(32, ' '));  // own entries not seen
+    EXPECT_EQ(Id2Nam_32(99, ist(), kPrint, ierr), std::string(32, ' '));
     EXPECT_EQ(ierr, 0);
 
-    DMPKEY_32_INT(ist(), kUnit, ierr);
+    DMPKEY_32_INT(ist(), kPrint, ierr);
     EXPECT_EQ(out(), kTitle +
                          "  Total number of stored param:    5\n"
                          "  Total available             :   11\n"
@@ -345,7 +343,7 @@ TEST_F(Store, LongNameStores) {
                          entry("ABC DEF1", "              1", 32));
     // By first letter: an integer under a name beginning with P or A is taken
     // as a single-precision word (here a tiny real, shown as 0).
-    DMPKEY_32(ist(), kUnit, ierr);
+    DMPKEY_32(ist(), kPrint, ierr);
     const std::string dump = out();
     EXPECT_NE(dump.find(entry("MXSTRU", "             11", 32)), std::string::npos);
     EXPECT_NE(dump.find(entry("PILE_GROUP_NORTH_1B", "        0.00000", 32)), std::string::npos);
@@ -354,15 +352,15 @@ TEST_F(Store, LongNameStores) {
 
     // 16-character names.
     std::vector<std::int32_t> st16(5 * 3 + 10);
-    STROPN_16(st16, static_cast<std::int64_t>(st16.size()), 1, 1, kUnit, ierr);
+    STROPN_16(st16, static_cast<std::int64_t>(st16.size()), 1, 1, kPrint, ierr);
     EXPECT_EQ(st16[1], 3);
-    PTSTRU_16(st16, "Steel_S355_thick", 42, kUnit, ierr);
-    EXPECT_EQ(GTSTRU_16(st16, "STEEL_S355_THICK", kUnit, ierr), 42);
-    PTSTRU_16(st16, "Other", 1, kUnit, ierr);
+    PTSTRU_16(st16, "Steel_S355_thick", 42, kPrint, ierr);
+    EXPECT_EQ(GTSTRU_16(st16, "STEEL_S355_THICK", kPrint, ierr), 42);
+    PTSTRU_16(st16, "Other", 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_NE(out().find("      LEAVING PTSTRU_16\n"), std::string::npos);
     ierr = 0;
-    STROPN_32(st16, 18, 1, 1, kUnit, ierr);
+    STROPN_32(st16, 18, 1, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(), "\n  *** ERROR IN STROPN_32 ***\n");
 }

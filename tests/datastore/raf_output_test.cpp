@@ -15,27 +15,17 @@
 #include "datastore/parameter_store.h"
 #include "datastore/raf.h"
 #include "datastore/units.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
+using testing::kPrint;
+using testing::Lines;
 using testing::TempDir;
-using Lines = std::vector<std::string>;
 
-constexpr int kLpu = 17;
 constexpr int kLun = 10;
-
-Lines split(const std::string& text) {
-    Lines out;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t nl = text.find('\n', from);
-        out.push_back(text.substr(from, nl - from));
-        from = nl + 1;
-    }
-    return out;
-}
 
 // The MFP entry of a key and the words of its data.
 struct Entry {
@@ -46,22 +36,22 @@ class RafOutput : public ::testing::Test {
 protected:
     void SetUp() override {
         set_clock_for_tests(ClockTime{2026, 3, 5, 9, 7, 2});
-        unit_capture(kLpu);
+        unit_capture(kPrint);
         std::fill(iw.begin(), iw.end(), 7777);  // old data that must not reach the file
         int ierr = 0;
-        open_main_work_array(iw, static_cast<std::int64_t>(iw.size()), kLpu, ierr);
+        open_main_work_array(iw, static_cast<std::int64_t>(iw.size()), kPrint, ierr);
         std::int64_t p = 0;
-        ARBOOK(iw, "MSTRU", p, kMstruWords, "STRU", "IN", kLpu, ierr);
+        ARBOOK(iw, "MSTRU", p, kMstruWords, "STRU", "IN", kPrint, ierr);
         mstru = iw.subspan(static_cast<std::size_t>(p - 1), kMstruWords);
-        STROPN(mstru, kMstruWords, 1, 1, kLpu, ierr);
-        PTSTRU(mstru, "NEL", 2, kLpu, ierr);
-        PTSTRU(mstru, "NMA", 1, kLpu, ierr);
-        PTSTRU(mstru, "LUNRAF", kLun, kLpu, ierr);
+        STROPN(mstru, kMstruWords, 1, 1, kPrint, ierr);
+        PTSTRU(mstru, "NEL", 2, kPrint, ierr);
+        PTSTRU(mstru, "NMA", 1, kPrint, ierr);
+        PTSTRU(mstru, "LUNRAF", kLun, kPrint, ierr);
         RAF_RESET(ierr);
-        RAFINI(kLpu);
+        RAFINI(kPrint);
         path = dir.file("model.raf");
         RAFNEW(kLun, path, "NEW", 1000, ierr);
-        ASSERT_EQ(ierr, 0) << unit_take(kLpu);
+        ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     }
     void TearDown() override {
         int ierr = 0;
@@ -73,8 +63,8 @@ protected:
     std::int64_t book(std::string_view name, std::int64_t len, std::string_view cls, std::string_view type) {
         std::int64_t p = 0;
         int ierr = 0;
-        ARBOOK(iw, name, p, len, cls, type, kLpu, ierr);
-        EXPECT_EQ(ierr, 0) << name << unit_take(kLpu);
+        ARBOOK(iw, name, p, len, cls, type, kPrint, ierr);
+        EXPECT_EQ(ierr, 0) << name << unit_take(kPrint);
         return p;
     }
 
@@ -113,14 +103,14 @@ TEST_F(RafOutput, StructureArraysGoUnderTheirKeysWithTheDirectory) {
     for (int k = 0; k < 3; ++k) iw_at(iw, pe + k) = 100 + k;
 
     int ierr = 0;
-    RAFWRI(iw, RealView(iw), title, kLpu, ierr);
-    ASSERT_EQ(ierr, 0) << unit_take(kLpu);
-    EXPECT_EQ(unit_take(kLpu), "");
-    EXPECT_EQ(GTSTRU(mstru, "MXGLPR", kLpu, ierr), 15);
-    EXPECT_EQ(GTSTRU(mstru, "MXELRE", kLpu, ierr), 16);
-    EXPECT_EQ(GTSTRU(mstru, "MXSTEP", kLpu, ierr), 10);
-    EXPECT_EQ(GTSTRU(mstru, "MXZYB", kLpu, ierr), 6);
-    EXPECT_EQ(GTSTRU(mstru, "IPXVER", kLpu, ierr), 727);
+    RAFWRI(iw, RealView(iw), title, kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << unit_take(kPrint);
+    EXPECT_EQ(unit_take(kPrint), "");
+    EXPECT_EQ(GTSTRU(mstru, "MXGLPR", kPrint, ierr), 15);
+    EXPECT_EQ(GTSTRU(mstru, "MXELRE", kPrint, ierr), 16);
+    EXPECT_EQ(GTSTRU(mstru, "MXSTEP", kPrint, ierr), 10);
+    EXPECT_EQ(GTSTRU(mstru, "MXZYB", kPrint, ierr), 6);
+    EXPECT_EQ(GTSTRU(mstru, "IPXVER", kPrint, ierr), 727);
 
     const auto w = words();
     // Directory arrays first, then the model arrays in the order of booking.
@@ -160,11 +150,11 @@ TEST_F(RafOutput, FreedArrayIsWrittenAsZerosAndTakesNoStorage) {
     book("ZLOC", 10, "STRU", "RE");
     std::fill_n(iw.begin() + (pn - 1), 300, 5);
     int ierr = 0;
-    ARFREE(iw, "MNPEX", "NOCLEAN", kLpu, ierr);
+    ARFREE(iw, "MNPEX", "NOCLEAN", kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const std::int64_t used = ARSPAC(iw);
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kLpu, ierr);
-    ASSERT_EQ(ierr, 0) << unit_take(kLpu);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     EXPECT_EQ(ARSPAC(iw), used);
     EXPECT_EQ(DMSINQ(iw, "MNPEX", 3), 0);
     const auto w = words();
@@ -179,33 +169,33 @@ TEST_F(RafOutput, FreedArrayIsWrittenAsZerosAndTakesNoStorage) {
 TEST_F(RafOutput, StoringTwiceOverwritesAndANewArrayBreaksTheCounters) {
     const std::int64_t pn = book("MNPEX", 2, "STRU", "IN");
     int ierr = 0;
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kLpu, ierr);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const Entry before = entry(words(), 105);
     iw_at(iw, pn) = 9;
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kLpu, ierr);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const auto w = words();
     EXPECT_EQ(entry(w, 105).first, before.first);
     EXPECT_EQ(data(w, 105, 1), std::vector<Word>{9});
 
     book("MELEX", 2, "STRU", "IN");
-    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kLpu, ierr);
+    ARSTOR(iw, RealView(iw), kStoreStructure, 0, kLun, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(split(unit_take(kLpu)),
+    EXPECT_EQ(testing::split_lines(unit_take(kPrint)),
               (Lines{"**** ERROR IN ARSTOR        ****", "**** ERROR IN *NUMRAF* data ****"}));
 }
 
 TEST_F(RafOutput, InstructionErrors) {
     int ierr = 0;
-    ARSTOR(iw, RealView(iw), "**Store everything       *", 0, kLun, kLpu, ierr);
+    ARSTOR(iw, RealView(iw), "**Store everything       *", 0, kLun, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(split(unit_take(kLpu)), (Lines{"**** UNKNOWN INSTRUCTON **", "**Store everything       *"}));
+    EXPECT_EQ(testing::split_lines(unit_take(kPrint)), (Lines{"**** UNKNOWN INSTRUCTON **", "**Store everything       *"}));
 
     ierr = 0;
-    ARSTOR(iw, RealView(iw), kOverrideBackup, 0, kLun, kLpu, ierr);
+    ARSTOR(iw, RealView(iw), kOverrideBackup, 0, kLun, kPrint, ierr);
     EXPECT_EQ(ierr, -1);  // the unknown instruction took the backup already
-    EXPECT_EQ(split(unit_take(kLpu)),
+    EXPECT_EQ(testing::split_lines(unit_take(kPrint)),
               (Lines{"**** ERROR IN ARSTOR        ****", "**** Backup of *NUMRAF* already done!  ****"}));
 }
 
@@ -213,11 +203,11 @@ TEST_F(RafOutput, PutFailureNamesTheArrayAndTheWriter) {
     book("MNPEX", 2, "STRU", "IN");
     int ierr = 0;
     RAFCLS(kLun, ierr);
-    unit_take(kLpu);
+    unit_take(kPrint);
     ierr = 0;
-    RAFWRI(iw, RealView(iw), title, kLpu, ierr);
+    RAFWRI(iw, RealView(iw), title, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    const Lines lines = split(unit_take(kLpu));
+    const Lines lines = testing::split_lines(unit_take(kPrint));
     ASSERT_GE(lines.size(), 6u);
     const Lines tail(lines.end() - 6, lines.end());
     EXPECT_EQ(tail, (Lines{"**** ERROR IN ARSTOR *****", " ERROR DURING STORING OF ARRAY: ", "MSTRU   ",

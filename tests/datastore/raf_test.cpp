@@ -12,14 +12,15 @@
 
 #include "datastore/file_open.h"
 #include "datastore/units.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
+using testing::kPrint;
 using testing::TempDir;
 
-constexpr int kLpu = 17;
 constexpr int kLun = 10;
 
 // The words of a file, and the words of one of its records (1-based).
@@ -47,10 +48,10 @@ class Raf : public ::testing::Test {
 protected:
     void SetUp() override {
         set_clock_for_tests(ClockTime{2026, 3, 5, 9, 7, 2});
-        unit_capture(kLpu);
+        unit_capture(kPrint);
         int ierr = 0;
         RAF_RESET(ierr);
-        RAFINI(kLpu);
+        RAFINI(kPrint);
     }
     void TearDown() override {
         for (int u = 1; u <= 40; ++u) {
@@ -66,7 +67,7 @@ protected:
         std::string name = dir.file("model.raf");
         int ierr = 0;
         RAFNEW(kLun, name, status, narr, ierr);
-        EXPECT_EQ(ierr, 0) << unit_take(kLpu);
+        EXPECT_EQ(ierr, 0) << unit_take(kPrint);
         return name;
     }
 
@@ -99,7 +100,7 @@ TEST_F(Raf, NewFileOfThousandKeysHasTheHeaderAndAZeroPointerTable) {
     const auto words = file_words(name);
     ASSERT_EQ(words.size(), 34u * 128);
     EXPECT_TRUE(std::all_of(words.begin() + 256, words.end(), [](Word w) { return w == 0; }));
-    EXPECT_EQ(unit_take(kLpu), "");  // INFO messages go nowhere
+    EXPECT_EQ(unit_take(kPrint), "");  // INFO messages go nowhere
 }
 
 TEST_F(Raf, NewFileOfTenKeysHasOnePointerBlock) {
@@ -135,7 +136,7 @@ TEST_F(Raf, PutsAllocateAtTheEndAndOverwriteInPlace) {
     ASSERT_EQ(ierr, 0);
     RAFCLS(kLun, ierr);
     ASSERT_EQ(ierr, 0);
-    EXPECT_EQ(unit_take(kLpu), "");
+    EXPECT_EQ(unit_take(kPrint), "");
 
     const auto words = file_words(name);
     ASSERT_EQ(words.size(), 8u * 128);  // header, one pointer block, records 5..8
@@ -171,23 +172,23 @@ TEST_F(Raf, PutErrorsWriteTheMessageAndChangeNothing) {
 
     RAFPIN(a, 101, 5, kLun, ierr);
     EXPECT_EQ(ierr, -1027);
-    EXPECT_EQ(unit_take(kLpu),
+    EXPECT_EQ(unit_take(kPrint),
               " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFPIN:\n"
               " *** File 10 / Array 5 / Address 5 / Elements 101 / Msg_no 1027:\n"
               " *** Array length mismatch (too many elements specified)\n");
     RAFPRE(a, 10, 5, kLun, ierr);
     EXPECT_EQ(ierr, -1025);
-    EXPECT_NE(unit_take(kLpu).find(" *** Array type mismatch\n"), std::string::npos);
+    EXPECT_NE(unit_take(kPrint).find(" *** Array type mismatch\n"), std::string::npos);
 
     for (int key : {0, 11}) {
         RAFPIN(a, 1, key, kLun, ierr);
         EXPECT_EQ(ierr, -1069) << key;
-        EXPECT_NE(unit_take(kLpu).find("Attempt to access an array outside allocated MFP range"),
+        EXPECT_NE(unit_take(kPrint).find("Attempt to access an array outside allocated MFP range"),
                   std::string::npos);
     }
     RAFPIN(a, 1, 1, 11, ierr);  // no file on unit 11
     EXPECT_EQ(ierr, -1022);
-    EXPECT_EQ(unit_take(kLpu),
+    EXPECT_EQ(unit_take(kPrint),
               " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFPIN:\n"
               " *** File 11 / Msg_no 1022:\n"
               " *** No DODODU open/initialize routine called for this file\n");
@@ -197,7 +198,7 @@ TEST_F(Raf, PutErrorsWriteTheMessageAndChangeNothing) {
     std::array<Word, 2> work{};
     RAFPDW(RealView(std::span<double>(big)), 2, work, 6, kLun, ierr);
     EXPECT_EQ(ierr, -1072);
-    EXPECT_EQ(unit_take(kLpu),
+    EXPECT_EQ(unit_take(kPrint),
               " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFPDW:\n"
               " *** File 10 / Array 6 / Address 0 / Elements 2 / Msg_no 1072:\n"
               " *** Value outside the single precision range in element 2\n");
@@ -228,7 +229,7 @@ TEST_F(Raf, CreationErrors) {
         int ierr = 0;
         RAFNEW(kLun, name, c.status, c.narr, ierr);
         EXPECT_EQ(ierr, c.ierr) << c.status << c.narr;
-        EXPECT_EQ(unit_take(kLpu),
+        EXPECT_EQ(unit_take(kPrint),
                   std::string(" *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n") + c.text);
         EXPECT_FALSE(std::filesystem::exists(name));
     }
@@ -239,7 +240,7 @@ TEST_F(Raf, CreationErrors) {
     int ierr = 0;
     RAFNEW(kLun, name, "N", 10, ierr);
     EXPECT_EQ(ierr, -1034);
-    EXPECT_EQ(unit_take(kLpu), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"
+    EXPECT_EQ(unit_take(kPrint), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"
                                " *** File 10 / Msg_no 1034:\n"
                                " *** Cannot open file - Computer's error flag = " +
                                    std::to_string(EEXIST) + "\n");
@@ -257,8 +258,7 @@ TEST_F(Raf, UnknownStatusCutsAnOlderLongerFile) {
 }
 
 TEST_F(Raf, BlankNameOnUnitTenCreatesRaf010) {
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.file(""));
+    const testing::WorkingDirectory here(dir);
     std::string name = "    ";
     int ierr = 0;
     RAFNEW(kLun, name, "N", 5, ierr);
@@ -266,7 +266,6 @@ TEST_F(Raf, BlankNameOnUnitTenCreatesRaf010) {
     EXPECT_EQ(name, "raf010.raf");
     RAFCLS(kLun, ierr);
     EXPECT_EQ(file_words("raf010.raf").size(), 4u * 128);
-    std::filesystem::current_path(cwd);
 }
 
 TEST_F(Raf, EleventhFileAndBusyUnit) {
@@ -279,12 +278,12 @@ TEST_F(Raf, EleventhFileAndBusyUnit) {
     std::string name = dir.file("f31.raf");
     RAFNEW(31, name, "N", 1, ierr);
     EXPECT_EQ(ierr, -1038);
-    EXPECT_EQ(unit_take(kLpu), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"
+    EXPECT_EQ(unit_take(kPrint), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"
                                " *** Attempt to open more than 10 DODODU files simultanously\n");
     name = dir.file("again.raf");
     RAFNEW(21, name, "N", 1, ierr);
     EXPECT_EQ(ierr, -1037);
-    EXPECT_NE(unit_take(kLpu).find(" *** File no already in use for another DODODU file"),
+    EXPECT_NE(unit_take(kPrint).find(" *** File no already in use for another DODODU file"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(name));
 
@@ -307,7 +306,7 @@ TEST_F(Raf, CloseOfAUnitWithoutRafFileDoesNothing) {
     EXPECT_EQ(ierr, 0);
     RAFUPD(13, ierr);
     EXPECT_EQ(ierr, -1022);
-    EXPECT_EQ(unit_take(kLpu), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFUPD:\n"
+    EXPECT_EQ(unit_take(kPrint), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFUPD:\n"
                                " *** File 13 / Msg_no 1022:\n"
                                " *** No DODODU open/initialize routine called for this file\n");
 }
@@ -389,9 +388,9 @@ TEST_F(Raf, ReopenedFileTakesFurtherPuts) {
 
     set_clock_for_tests(ClockTime{2027, 1, 2, 3, 4, 5});
     RAF_RESET(ierr);
-    RAFINI(kLpu);
+    RAFINI(kPrint);
     RAFOLD(kLun, name, ierr);
-    ASSERT_EQ(ierr, 0) << unit_take(kLpu);
+    ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     const std::array<Word, 2> b = {9, 8};
     RAFPIN(b, 2, 7, kLun, ierr);  // in place
     EXPECT_EQ(ierr, 0);
@@ -440,10 +439,10 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
         bytes.replace(static_cast<std::size_t>(c.pos - 1), std::strlen(c.text), c.text);
         std::string path = dir.write("bad.raf", bytes);
         RAF_RESET(ierr);
-        RAFINI(kLpu);
+        RAFINI(kPrint);
         RAFOLD(kLun, path, ierr);
         EXPECT_EQ(ierr, c.ierr) << c.text;
-        const std::string got = unit_take(kLpu);
+        const std::string got = unit_take(kPrint);
         EXPECT_EQ(got.substr(got.rfind('\n', got.size() - 2) + 1), c.message) << c.text;
         RAFCLS(kLun, ierr);
     }
@@ -454,13 +453,13 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
     bytes.replace(56, 4, "  15");
     std::string path = dir.write("linux.raf", bytes);
     RAF_RESET(ierr);
-    RAFINI(kLpu);
+    RAFINI(kPrint);
     RAFOLD(kLun, path, ierr);
     EXPECT_EQ(ierr, 0);
     const std::array<Word, 1> v = {1};
     RAFPIN(v, 1, 1, kLun, ierr);
     EXPECT_EQ(ierr, -1071);
-    EXPECT_NE(unit_take(kLpu).find(" *** Cannot generate files for LINUX i386\n"), std::string::npos);
+    EXPECT_NE(unit_take(kPrint).find(" *** Cannot generate files for LINUX i386\n"), std::string::npos);
     RAFCLS(kLun, ierr);
 
     bytes = good;
@@ -470,7 +469,7 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
     EXPECT_EQ(ierr, 0);
     RAFPIN(v, 1, 1, kLun, ierr);
     EXPECT_EQ(ierr, -1024);
-    EXPECT_NE(unit_take(kLpu).find(" *** File is write locked\n"), std::string::npos);
+    EXPECT_NE(unit_take(kPrint).find(" *** File is write locked\n"), std::string::npos);
 
     std::string missing = dir.file("missing.raf");
     RAFOLD(20, missing, ierr);
@@ -480,7 +479,7 @@ TEST_F(Raf, OpeningExistingFilesChecksTheHeader) {
 TEST_F(Raf, OpenerOfTheRun) {
     const std::string path = dir.file("run1.raf");
     int ierr = 0;
-    INIRAF_0("NEW", path, 1000, kLun, 6, kLpu, ierr);
+    INIRAF_0("NEW", path, 1000, kLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_TRUE(unit_is_open(kLun));
     RAFCLS(kLun, ierr);
@@ -488,28 +487,28 @@ TEST_F(Raf, OpenerOfTheRun) {
     EXPECT_EQ(field(header_of(path), 1, 16), "DODODU     2   1");
 
     // Again on the same unit and name: the file is made anew.
-    INIRAF_0("NEW", path, 10, kLun, 6, kLpu, ierr);
+    INIRAF_0("NEW", path, 10, kLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
-    INIRAF_0("NEW", path, 10, kLun, 6, kLpu, ierr);  // the unit still holds it
+    INIRAF_0("NEW", path, 10, kLun, 6, kPrint, ierr);  // the unit still holds it
     EXPECT_EQ(ierr, 0);
     RAFCLS(kLun, ierr);
     EXPECT_EQ(file_words(path).size(), 4u * 128);
-    EXPECT_EQ(unit_take(kLpu), "");
+    EXPECT_EQ(unit_take(kPrint), "");
 
-    INIRAF_0("OLD", path, 0, kLun, 6, kLpu, ierr);
+    INIRAF_0("OLD", path, 0, kLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     RAFCLS(kLun, ierr);
 
     ierr = 0;
-    INIRAF_0("NEW", "   ", 1000, kLun, 6, kLpu, ierr);
+    INIRAF_0("NEW", "   ", 1000, kLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kLpu), "\n  *** ERROR IN INIRAF_0 ***\n");
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN INIRAF_0 ***\n");
 
     ierr = 0;
     const std::string bad = dir.file("no/such/dir/run1.raf");
-    INIRAF_0("NEW", bad, 1000, kLun, 6, kLpu, ierr);
+    INIRAF_0("NEW", bad, 1000, kLun, 6, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kLpu), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"
+    EXPECT_EQ(unit_take(kPrint), " *** DODODU ERROR - 26-03-05 09:07:02 - Routine RAFNEW:\n"
                                " *** File 10 / Msg_no 1034:\n"
                                " *** Cannot open file - Computer's error flag = " +
                                    std::to_string(ENOENT) +

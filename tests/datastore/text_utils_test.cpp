@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 72;
+using testing::kPrint;
 
 // A fixed-width text: value blank padded to width.
 std::string text(std::string_view value, std::size_t width) {
@@ -26,11 +27,9 @@ std::vector<Word> codes(std::string_view s) {
     return out;
 }
 
-class TextUnit : public ::testing::Test {
+class TextUnit : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kUnit); }
-    void TearDown() override { unit_close(kUnit); }
-    std::string taken() { return unit_take(kUnit); }
+    static std::string taken() { return unit_take(kPrint); }
 };
 
 TEST(TextBasics, Positions) {
@@ -90,11 +89,11 @@ class Chariu : public TextUnit {};
 TEST_F(Chariu, JoinsDigits) {
     std::string s = text("", 12);
     int ierr = 0;
-    CHARIU(s, "ID", 7, kUnit, ierr);
+    CHARIU(s, "ID", 7, kPrint, ierr);
     EXPECT_EQ(s, text("ID7", 12));
-    CHARIU(s, "   ", 999999999, kUnit, ierr);
+    CHARIU(s, "   ", 999999999, kPrint, ierr);
     EXPECT_EQ(s, text("999999999", 12));
-    CHARIU(s, " P ", 0, kUnit, ierr);
+    CHARIU(s, " P ", 0, kPrint, ierr);
     EXPECT_EQ(s, text("P0", 12));
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(taken(), "");
@@ -103,7 +102,7 @@ TEST_F(Chariu, JoinsDigits) {
 TEST_F(Chariu, OutOfRangeReportsAndKeepsTheText) {
     std::string s = text("keep", 12);
     int ierr = 0;
-    CHARIU(s, "ID", -1, kUnit, ierr);
+    CHARIU(s, "ID", -1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(s, text("keep", 12));
     EXPECT_EQ(taken(),
@@ -113,7 +112,7 @@ TEST_F(Chariu, OutOfRangeReportsAndKeepsTheText) {
               "\n"
               "   Negative integer input         :           -1\n");
     ierr = -3;
-    CHARIU(s, "ID", 1000000000, kUnit, ierr);
+    CHARIU(s, "ID", 1000000000, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(s, text("keep", 12));
     EXPECT_EQ(taken(),
@@ -154,22 +153,22 @@ TEST_F(TextArrays, IntegersToText) {
     for (std::int64_t n : {3, 4, 100}) {
         std::string s = text("xxxx", 6);
         int ierr = 0;
-        INT2CH(s, ab, n, kUnit, ierr);
+        INT2CH(s, ab, n, kPrint, ierr);
         EXPECT_EQ(s, text("AB", 6)) << n;
         EXPECT_EQ(ierr, 0);
     }
     std::string s = "xxxx";
     int ierr = 0;
-    INT2CH(s, ab, 1, kUnit, ierr);
+    INT2CH(s, ab, 1, kPrint, ierr);
     EXPECT_EQ(s, "A   ");
     std::vector<Word> long_text = codes("ABCDEFG");
-    INT2CH(s, long_text, 7, kUnit, ierr);  // no more than the width
+    INT2CH(s, long_text, 7, kPrint, ierr);  // no more than the width
     EXPECT_EQ(s, "ABCD");
     EXPECT_EQ(taken(), "");
 
     s = "xxxx";
     ierr = -1;
-    INT2CH(s, ab, 0, kUnit, ierr);
+    INT2CH(s, ab, 0, kPrint, ierr);
     EXPECT_EQ(ierr, -2);
     EXPECT_EQ(s, "    ");
     EXPECT_EQ(taken(),
@@ -183,7 +182,7 @@ TEST_F(TextArrays, TextsToColumns) {
     std::vector<Word> iarr(90, -7);
     const std::vector<std::string> strs{text("GROUP1", 20), text("  B", 20)};
     int ierr = 0;
-    CH2INT(strs, iarr, 40, 2, kUnit, ierr);
+    CH2INT(strs, iarr, 40, 2, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     std::vector<Word> expected(80, 0);
     for (int i = 0; i < 6; ++i) expected[i] = static_cast<unsigned char>("GROUP1"[i]);
@@ -198,7 +197,7 @@ TEST_F(TextArrays, TextsToColumns) {
     const std::vector<std::string> strs2{"ABC", "ABCDE", "X"};
     std::fill(iarr.begin(), iarr.end(), -7);
     ierr = 0;
-    CH2INT(strs2, iarr, 4, 3, kUnit, ierr);
+    CH2INT(strs2, iarr, 4, 3, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(std::vector<Word>(iarr.begin(), iarr.begin() + 13),
               (std::vector<Word>{'A', 'B', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, -7}));

@@ -117,17 +117,21 @@ TEST(Units, OpenStatuses) {
 }
 
 TEST(Units, ScratchFileIsRemovedWhenClosed) {
+    // Scratch files go to a temporary directory of this test's own, so that
+    // the count sees no file of the tests that run beside it.
+    TempDir dir;
+    const testing::TemporaryDirectory scratch_dir(dir);
+    const auto files = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.file("")), std::filesystem::directory_iterator());
+    };
     ASSERT_EQ(unit_open_text(33, "", OpenStatus::Scratch), 0);
     unit_write_line(33, "line 1");
     unit_write_line(33, "line 2");
     unit_rewind(33);
     EXPECT_EQ(read_all(33), (std::vector<std::string>{"line 1", "line 2"}));
-    const auto before = std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
-                                      std::filesystem::directory_iterator());
+    EXPECT_EQ(files(), 1);
     unit_close(33);
-    const auto after = std::distance(std::filesystem::directory_iterator(std::filesystem::temp_directory_path()),
-                                     std::filesystem::directory_iterator());
-    EXPECT_LE(after, before);  // other tests may add files meanwhile, but ours is gone
+    EXPECT_EQ(files(), 0);
 }
 
 TEST(Units, WritingAReadOnlyFileStopsTheRun) {

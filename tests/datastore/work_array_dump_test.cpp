@@ -7,7 +7,6 @@
 #include <bit>
 #include <charconv>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,40 +15,34 @@
 #include "datastore/parameter_store.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
+using testing::kPrint;
+using testing::Lines;
 using testing::TempDir;
-using Lines = std::vector<std::string>;
 
-constexpr int kLpu = 17;
 constexpr int kLunmov = 22;
-
-Lines split(const std::string& text) {
-    Lines out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
 
 class Dump : public ::testing::Test {
 protected:
     void SetUp() override {
-        unit_capture(kLpu);
+        unit_capture(kPrint);
         int ierr = 0;
-        open_main_work_array(iw, static_cast<std::int64_t>(iw.size()), kLpu, ierr);
+        open_main_work_array(iw, static_cast<std::int64_t>(iw.size()), kPrint, ierr);
         std::int64_t p = 0;
-        ARBOOK(iw, "MSTRU", p, kMstruWords, "STRU", "IN", kLpu, ierr);
+        ARBOOK(iw, "MSTRU", p, kMstruWords, "STRU", "IN", kPrint, ierr);
         mstru = iw.subspan(static_cast<std::size_t>(p - 1), kMstruWords);
-        STROPN(mstru, kMstruWords, 1, 1, kLpu, ierr);
-        PTSTRU(mstru, "LUNMOV", kLunmov, kLpu, ierr);
-        ARBOOK(iw, "ICRPRE", p, 256, "CTRL", "IN", kLpu, ierr);
+        STROPN(mstru, kMstruWords, 1, 1, kPrint, ierr);
+        PTSTRU(mstru, "LUNMOV", kLunmov, kPrint, ierr);
+        ARBOOK(iw, "ICRPRE", p, 256, "CTRL", "IN", kPrint, ierr);
         prefix = dir.file("model");
         const std::array<std::string, 1> texts{prefix};
-        CH2INT(texts, iw.subspan(static_cast<std::size_t>(p - 1), 256), 256, 1, kLpu, ierr);
-        ASSERT_EQ(ierr, 0) << unit_take(kLpu);
+        CH2INT(texts, iw.subspan(static_cast<std::size_t>(p - 1), 256), 256, 1, kPrint, ierr);
+        ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     }
     void TearDown() override { unit_close_all(); }
 
@@ -58,12 +51,12 @@ protected:
         int ierr = 0;
         const auto nnp = static_cast<std::int64_t>(nodes.size());
         const auto nel = static_cast<std::int64_t>(els.size());
-        PTSTRU(mstru, "NNP", static_cast<Word>(nnp), kLpu, ierr);
-        PTSTRU(mstru, "NEL", static_cast<Word>(nel), kLpu, ierr);
+        PTSTRU(mstru, "NNP", static_cast<Word>(nnp), kPrint, ierr);
+        PTSTRU(mstru, "NEL", static_cast<Word>(nel), kPrint, ierr);
         std::int64_t pc = 0, pn = 0, pp = 0;
-        ARBOOK(iw, "TCOORD", pc, 3 * nnp, "STRU", "RE", kLpu, ierr);
-        ARBOOK(iw, "MNPC", pn, 2 * nel, "STRU", "IN", kLpu, ierr);
-        ARBOOK(iw, "MPMNPC", pp, nel + 1, "STRU", "IN", kLpu, ierr);
+        ARBOOK(iw, "TCOORD", pc, 3 * nnp, "STRU", "RE", kPrint, ierr);
+        ARBOOK(iw, "MNPC", pn, 2 * nel, "STRU", "IN", kPrint, ierr);
+        ARBOOK(iw, "MPMNPC", pp, nel + 1, "STRU", "IN", kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         for (std::int64_t i = 0; i < nnp; ++i)
             for (int k = 0; k < 3; ++k) rw_set(iw, pc + 3 * i + k, nodes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
@@ -86,13 +79,13 @@ protected:
 TEST_F(Dump, TwoNodesOneBeamRoundTrip) {
     model({{0.0, 1.0, -2.0}, {12.3456, 1.5, 3.0}}, {{1, 2}});
     int ierr = 0;
-    IW_INC(iw, RealView(iw), title, kLpu, ierr);
-    ASSERT_EQ(ierr, 0) << unit_take(kLpu);
-    EXPECT_EQ(unit_take(kLpu), "");
+    IW_INC(iw, RealView(iw), title, kPrint, ierr);
+    ASSERT_EQ(ierr, 0) << unit_take(kPrint);
+    EXPECT_EQ(unit_take(kPrint), "");
     // The scratch is gone again.
     EXPECT_EQ(DMSINQ(iw, "TSCRA", 3), 0);
 
-    const Lines lines = split(TempDir::read(prefix + "_iw.inc"));
+    const Lines lines = testing::split_lines(TempDir::read(prefix + "_iw.inc"));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[0], "      INTEGER     MAXTAB                  ");
     EXPECT_EQ(lines[2], "      INTEGER     IWL( MAXTAB )           ");
@@ -132,11 +125,11 @@ TEST_F(Dump, TwoNodesOneBeamRoundTrip) {
     EXPECT_EQ(order, (std::vector<std::string>{"NUMRAF", "KEYRAF", "IARRNM", "MSTRU", "MNPC", "MPMNPC", "TCOORD"}));
     const int ps = DMSINQ(w2, "MSTRU", 3);
     const ConstIntArray m2 = w2.subspan(static_cast<std::size_t>(ps - 1), 79);
-    EXPECT_EQ(GTSTRU(m2, "NNP", kLpu, ierr), 2);
-    EXPECT_EQ(GTSTRU(m2, "NEL", kLpu, ierr), 1);
-    EXPECT_EQ(GTSTRU(m2, "iLength", kLpu, ierr), 12346);
-    EXPECT_EQ(GTSTRU(m2, "iWidth", kLpu, ierr), 500);
-    EXPECT_EQ(GTSTRU(m2, "iHeight", kLpu, ierr), 5000);
+    EXPECT_EQ(GTSTRU(m2, "NNP", kPrint, ierr), 2);
+    EXPECT_EQ(GTSTRU(m2, "NEL", kPrint, ierr), 1);
+    EXPECT_EQ(GTSTRU(m2, "iLength", kPrint, ierr), 12346);
+    EXPECT_EQ(GTSTRU(m2, "iWidth", kPrint, ierr), 500);
+    EXPECT_EQ(GTSTRU(m2, "iHeight", kPrint, ierr), 5000);
     const int pn = DMSINQ(w2, "MNPC", 3);
     EXPECT_EQ(iw_at(w2, pn), 1);
     EXPECT_EQ(iw_at(w2, pn + 1), 2);
@@ -150,9 +143,9 @@ TEST_F(Dump, TwoNodesOneBeamRoundTrip) {
 TEST_F(Dump, EmptyModelIsRefusedBeforeTheFileIsOpened) {
     model({}, {});
     int ierr = 0;
-    IW_INC(iw, RealView(iw), title, kLpu, ierr);
+    IW_INC(iw, RealView(iw), title, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(split(unit_take(kLpu)),
+    EXPECT_EQ(testing::split_lines(unit_take(kPrint)),
               (Lines{"   The model has no nodes: nothing to dump", "", "  *** ERROR IN IW_INC ***"}));
     EXPECT_FALSE(std::filesystem::exists(prefix + "_iw.inc"));
 }
@@ -164,9 +157,9 @@ TEST_F(Dump, OversizedModelIsRefused) {
     SetUp();
     model(nodes, {{1, 2}});
     int ierr = 0;
-    IW_INC(iw, RealView(iw), title, kLpu, ierr);
+    IW_INC(iw, RealView(iw), title, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    const Lines l = split(unit_take(kLpu));
+    const Lines l = testing::split_lines(unit_take(kPrint));
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[0].substr(0, 42), "   Model too large for the dump: MAXTAB = ");
     EXPECT_FALSE(std::filesystem::exists(prefix + "_iw.inc"));

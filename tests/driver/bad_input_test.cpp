@@ -2,9 +2,7 @@
 // the exit code the run must give and the lines it must write. A file the
 // program can read after all must give the same model as its sound form.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,9 +18,8 @@ using testing::run_korvane;
 
 namespace fs = std::filesystem;
 
-const fs::path kData = KORVANE_DATA_DIR;
-
-std::string data(const std::string& name) { return TempDir::read((kData / "e2e" / name).string()); }
+// A file of tests/data/e2e.
+std::string data(const std::string& name) { return testing::read_data("e2e/" + name); }
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";

@@ -10,6 +10,7 @@
 #include "datastore/units.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
@@ -18,8 +19,9 @@ namespace {
 using testing::TempDir;
 
 constexpr int kLun = 7;
-constexpr int kLto = 61;
-constexpr int kLpu = 62;
+// The terminal and the print file, under the names of the routines' arguments.
+constexpr int kLto = kTerminalOut;
+constexpr int kLpu = testing::kPrint;
 
 // A control file read into a store of its own, then decoded.
 class ControlKeywords : public ::testing::Test {

@@ -2,85 +2,32 @@
 // its terminal output and its print file, compared with files checked by
 // hand (date and time texts blanked).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "support/golden.h"
+#include "support/lines.h"
+#include "support/program_run.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
+using testing::contains;
+using testing::data_path;
+using testing::matches_golden;
+using Result = testing::ProgramResult;
 
-namespace fs = std::filesystem;
-
-const fs::path kData = KORVANE_DATA_DIR;
-
-struct Result {
-    int code = -1;
-    std::string out;  // terminal
-    std::string err;  // standard error
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') {
-            q += "'\\''";
-        } else {
-            q += c;
-        }
-    }
-    return q + "'";
-}
-
-// Date and time texts become blanks of the same width.
-std::string blank_dates(std::string text) {
-    static const std::regex kTime("[0-9]{2}:[0-9]{2}:[0-9]{2}");
-    return std::regex_replace(text, kTime, "        ");
-}
-
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testing::ProgramRun {
 protected:
-    // Copies a file of the test data into the run's directory as NAME.
-    void copy(const std::string& from, const std::string& name) {
-        fs::copy_file(kData / from, dir_.file(name), fs::copy_options::overwrite_existing);
-    }
+    Result run(const std::string& args, const std::string& answers) { return run_program(args, answers); }
 
-    Result run(const std::string& args, const std::string& answers) {
-        dir_.write("answers.txt", answers);
-        const std::string cmd = "cd " + quoted(dir_.file("")) + " && " + quoted(KORVANE_EXE) + " " +
-                                args + " < answers.txt > stdout.txt 2> stderr.txt";
-        const int status = std::system(cmd.c_str());
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = TempDir::read(dir_.file("stdout.txt"));
-        r.err = TempDir::read(dir_.file("stderr.txt"));
-        return r;
-    }
-
-    bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
-
-    // The print file against its expected form, line by line.
+    // The print file against its expected file (date and time texts blanked).
     void expect_print_file(const std::string& name, const std::string& expected) {
         ASSERT_TRUE(exists(name)) << name;
-        EXPECT_EQ(blank_dates(file(name)), blank_dates(TempDir::read((kData / "e2e" / "expected" / expected).string())))
-            << "print file " << name << " differs from " << expected;
+        EXPECT_TRUE(matches_golden(file(name), data_path("e2e/expected/" + expected))) << "print file " << name;
     }
-
-    TempDir dir_;
 };
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
@@ -129,7 +76,7 @@ TEST_F(EndToEnd, SuperelementsAssembleIntoOneModel) {
     const Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
     EXPECT_EQ(r.code, 0) << r.out;
     expect_print_file("run1.out", "superelements.out");
-    EXPECT_EQ(file("run1_qor.fem"), TempDir::read((kData / "e2e" / "expected" / "superelements_qor.fem").string()));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), data_path("e2e/expected/superelements_qor.fem")));
     EXPECT_TRUE(contains(r.out, "                     Substru.  file  prefix  : "));
 }
 
@@ -142,7 +89,7 @@ TEST_F(EndToEnd, SuperelementRingStiffenerFile) {
     copy("e2e/ringt1.fem", "supt1.fem");
     const Result r = run("1", "ctl\ntop\n\nrun1\nsup\n");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(file("stiff-1.fem"), TempDir::read((kData / "e2e" / "expected" / "stiff-1.fem").string()));
+    EXPECT_TRUE(matches_golden(file("stiff-1.fem"), data_path("e2e/expected/stiff-1.fem")));
     const std::string qor = file("run1_qor.fem");
     EXPECT_TRUE(contains(qor, "\n BEAM        100008   100008   100001   100001   100001\n"));
     EXPECT_FALSE(contains(qor, "SHELL"));

@@ -13,6 +13,7 @@
 #include "driver/format_tests.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
@@ -20,8 +21,9 @@ namespace {
 
 using testing::TempDir;
 
-constexpr int kLto = 61;
-constexpr int kLpu = 62;
+// The terminal and the print file, under the names of the routines' arguments.
+constexpr int kLto = kTerminalOut;
+constexpr int kLpu = testing::kPrint;
 constexpr int kLun = 8;
 
 constexpr std::string_view kPrompt = "                    Control   file  prefix  : ";
@@ -33,13 +35,10 @@ protected:
     void SetUp() override {
         unit_capture(kLto);
         unit_capture(kLpu);
-        old_cwd_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.file(""));
     }
     void TearDown() override {
         unit_set_terminal_input(nullptr);
         if (answers_ != nullptr) std::fclose(answers_);
-        std::filesystem::current_path(old_cwd_);
         unit_close_all();
     }
 
@@ -61,7 +60,7 @@ protected:
     }
 
     TempDir dir_;
-    std::filesystem::path old_cwd_;
+    const testing::WorkingDirectory here_{dir_};
     std::FILE* answers_ = nullptr;
 };
 

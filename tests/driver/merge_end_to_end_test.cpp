@@ -1,45 +1,35 @@
 // The merge of sub-structures run by the real program with piped answers.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/golden.h"
+#include "support/lines.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
-using testing::run_korvane;
+using testing::contains;
+using testing::data_path;
+using testing::matches_golden;
 namespace fs = std::filesystem;
-
-const fs::path kData = KORVANE_DATA_DIR;
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
-class MergeRun : public ::testing::Test {
+class MergeRun : public testing::ProgramRun {
 protected:
-    void copy(const std::string& from, const std::string& name) {
-        fs::copy_file(kData / from, dir_.file(name), fs::copy_options::overwrite_existing);
-    }
     // Runs the program in the test's folder; returns its exit code.
     int run(const std::string& answers, const char* size = "1") {
-        dir_.write("answers.txt", answers);
-        const int code = run_korvane(dir_, size);
-        out_ = TempDir::read(dir_.file("stdout.txt"));
-        return code;
+        const testing::ProgramResult r = run_program(size, answers);
+        out_ = r.out;
+        return r.code;
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
 
-    TempDir dir_;
     std::string out_;
 };
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(MergeRun, SubStructureWithoutAnyFileFails) {
     copy("e2e/control_merge.fem", "ctl.fem");
@@ -72,7 +62,7 @@ TEST_F(MergeRun, TwoFramesMergedIntoOneStructureFile) {
     // Every step of this run is built: a step reported missing is a failure.
     ASSERT_FALSE(contains(out_, "is not available in this version of Korvane")) << out_;
     EXPECT_EQ(code, 0) << out_;
-    EXPECT_EQ(file("run1_qor.fem"), TempDir::read((kData / "e2e" / "expected" / "merge_qor.fem").string()));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), data_path("e2e/expected/merge_qor.fem")));
     EXPECT_TRUE(contains(file("run1.out"), "\n    200002          100003\n"));
     EXPECT_TRUE(contains(out_, "  Merging Nodes with dist < 0.0002\n"));
 }

@@ -1,8 +1,8 @@
 // Golden files of the structure-file writer: small models run through the
 // real program, the written files compared whole with files checked by hand
 // against the record layouts. The structure file carries no date or time
-// (its HEAD record holds only the control file's heading), so nothing is
-// blanked before the comparison.
+// (its HEAD record holds only the control file's heading): blanking the
+// date and time texts changes nothing in it.
 //
 // Fixtures in tests/data/e2e/qor/:
 //   blocks.fem  every record kind the structure-file reader takes, compact
@@ -13,42 +13,36 @@
 //   split.fem   a SESAM file with eight-node quadrilaterals, a six-node
 //               triangle and a coordinate of 1.0E8 (three decimals).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
+using testing::matches_golden;
 using testing::run_korvane;
+using testing::TempDir;
 namespace fs = std::filesystem;
 
-const fs::path kQor = fs::path(KORVANE_DATA_DIR) / "e2e" / "qor";
+const fs::path kQor = testing::data_path("e2e/qor");
 
-class QorGolden : public ::testing::Test {
+class QorGolden : public testing::ProgramRun {
 protected:
     // Runs the program on the control file and model of tests/data/e2e/qor;
     // the outputs are named after "run". The exit code.
     int run(const std::string& control, const std::string& model) {
-        dir_.write("ctl.fem", TempDir::read((kQor / control).string()));
-        dir_.write("model.fem", TempDir::read((kQor / model).string()));
+        copy(kQor / control, "ctl.fem");
+        copy(kQor / model, "model.fem");
         dir_.write("answers.txt", "ctl\nmodel\n\nrun\n");
         return run_korvane(dir_, "5");
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
-    bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
-    static std::string expected(const std::string& name) {
-        return TempDir::read((kQor / "expected" / name).string());
-    }
-
-    TempDir dir_;
+    // The expected file NAME of tests/data/e2e/qor/expected.
+    static fs::path expected(const std::string& name) { return kQor / "expected" / name; }
 };
 
 TEST_F(QorGolden, WholeFilesOfEveryBlockAndLayout) {
@@ -68,9 +62,9 @@ TEST_F(QorGolden, WholeFilesOfEveryBlockAndLayout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " with " + c.control);
         ASSERT_EQ(run(c.control, c.model), 0) << file("run.out");
-        EXPECT_EQ(file("run_qor.fem"), expected(c.structure));
+        EXPECT_TRUE(matches_golden(file("run_qor.fem"), expected(c.structure)));
         if (c.loads != nullptr) {
-            EXPECT_EQ(file("run_qor_load.fem"), expected(c.loads));
+            EXPECT_TRUE(matches_golden(file("run_qor_load.fem"), expected(c.loads)));
         } else {
             EXPECT_FALSE(exists("run_qor_load.fem"));
         }
@@ -88,7 +82,7 @@ TEST_F(QorGolden, SplitShellsAndTheirLoadsReadBack) {
     EXPECT_EQ(split.find("Elem         11\n"), std::string::npos);
     dir_.write("again.fem", split);
     dir_.write("answers.txt", "ctl\nagain\n\nagain\n");
-    dir_.write("ctl.fem", TempDir::read((kQor / "ctl_plain.fem").string()));
+    copy(kQor / "ctl_plain.fem", "ctl.fem");
     ASSERT_EQ(run_korvane(dir_, "5"), 0) << file("again.out");
     const std::string again = file("again_qor.fem");
     for (const char* id : {"1001", "1002", "1003", "1004"})

@@ -2,45 +2,30 @@
 // and the run goes on through the command processing to the writer; a file
 // with a fault stops in the reader with its lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
 using testing::run_korvane;
-
-namespace fs = std::filesystem;
-
-const fs::path kData = KORVANE_DATA_DIR;
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
-class QorReaderEndToEnd : public ::testing::Test {
+class QorReaderEndToEnd : public testing::ProgramRun {
 protected:
     // Runs the program in the test's directory with the control file
     // control_qor.fem and MODEL as the structure file; the exit code.
     int run(const std::string& model) {
-        fs::copy_file(kData / "e2e" / "control_qor.fem", dir_.file("ctl.fem"),
-                      fs::copy_options::overwrite_existing);
+        copy("e2e/control_qor.fem", "ctl.fem");
         dir_.write("model.fem", model);
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
         return run_korvane(dir_, "1");
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
-    static std::string data(const std::string& name) {
-        return TempDir::read((kData / "e2e" / name).string());
-    }
-
-    TempDir dir_;
+    static std::string data(const std::string& name) { return testing::read_data("e2e/" + name); }
 };
 
 TEST_F(QorReaderEndToEnd, WholeModelIsReadAndTheRunGoesOn) {

@@ -5,43 +5,32 @@
 // three beams, a closed ring); a load field applied by geometry and by
 // element list. The written structure files are checked by hand.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/golden.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
+using testing::data_path;
+using testing::matches_golden;
 using testing::run_korvane;
 
-namespace fs = std::filesystem;
-
-const fs::path kData = KORVANE_DATA_DIR;
-
-class RefinementRun : public ::testing::Test {
+class RefinementRun : public testing::ProgramRun {
 protected:
     // Runs the program on e2e/control_qor.fem and the structure file MODEL
     // of e2e/ with result prefix run1; returns the exit code.
     int run(const std::string& model) {
-        fs::copy_file(kData / "e2e" / "control_qor.fem", dir_.file("ctl.fem"),
-                      fs::copy_options::overwrite_existing);
-        fs::copy_file(kData / "e2e" / model, dir_.file("model.fem"),
-                      fs::copy_options::overwrite_existing);
+        copy("e2e/control_qor.fem", "ctl.fem");
+        copy("e2e/" + model, "model.fem");
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
         return run_korvane(dir_, "1");
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
-    static std::string expected(const std::string& name) {
-        return TempDir::read((kData / "e2e" / "expected" / name).string());
-    }
-
-    TempDir dir_;
+    // The expected file NAME of tests/data/e2e/expected.
+    static std::filesystem::path expected(const std::string& name) { return data_path("e2e/expected/" + name); }
 };
 
 // Beam 12 (0..10 along x, partial load -10 from 2 to 7, imperfection group
@@ -56,7 +45,7 @@ protected:
 // second and the hinge; both carry the flooding and the added masses.
 TEST_F(RefinementRun, BeamsSplitWithTheirLoadsHingesAndMasses) {
     ASSERT_EQ(run("refine_beams.fem"), 0) << file("run1.out");
-    EXPECT_EQ(file("run1_qor.fem"), expected("refine_beams_qor.fem"));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), expected("refine_beams_qor.fem")));
     EXPECT_EQ(file("stderr.txt"), "");
 }
 
@@ -65,7 +54,7 @@ TEST_F(RefinementRun, BeamsSplitWithTheirLoadsHingesAndMasses) {
 // the structure file.
 TEST_F(RefinementRun, SesamBeamsSplitWithTheirLoads) {
     ASSERT_EQ(run("refine_sesam.fem"), 0) << file("run1.out");
-    EXPECT_EQ(file("run1_qor.fem"), expected("refine_sesam_qor.fem"));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), expected("refine_sesam_qor.fem")));
 }
 
 // The straight member of beams 1-4 (length 8) bows by 0.008·sin(45°),
@@ -75,7 +64,7 @@ TEST_F(RefinementRun, SesamBeamsSplitWithTheirLoads) {
 // to its start) is left as it is.
 TEST_F(RefinementRun, CurvedMembersBowTheirInnerNodes) {
     ASSERT_EQ(run("refine_banana.fem"), 0) << file("run1.out");
-    EXPECT_EQ(file("run1_qor.fem"), expected("refine_banana_qor.fem"));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), expected("refine_banana_qor.fem")));
 }
 
 // Field value 3 on shell 500 (0..2 × 0..1.5), applied by geometry to the
@@ -88,7 +77,7 @@ TEST_F(RefinementRun, CurvedMembersBowTheirInnerNodes) {
 // selected and keeps nothing.
 TEST_F(RefinementRun, LoadFieldsOnShellsAndABeam) {
     ASSERT_EQ(run("refine_loafield.fem"), 0) << file("run1.out");
-    EXPECT_EQ(file("run1_qor.fem"), expected("refine_loafield_qor.fem"));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), expected("refine_loafield_qor.fem")));
 }
 
 // A load field that names an element that is no shell of three or four
@@ -111,12 +100,11 @@ TEST_F(RefinementRun, LoadFieldFaults) {
          "\n  *** ERROR IN Pro_LoaField  ***\n   Error during read of \"LOAFIELD\" input \n"
          "   LoaField already defined for loadcase :          1\n\n  *** ERROR IN QORLOA ***\n"},
     };
-    const std::string model = TempDir::read((kData / "e2e" / "refine_loafield.fem").string());
+    const std::string model = testing::read_data("e2e/refine_loafield.fem");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
         dir_.write("model.fem", "");
-        fs::copy_file(kData / "e2e" / "control_qor.fem", dir_.file("ctl.fem"),
-                      fs::copy_options::overwrite_existing);
+        copy("e2e/control_qor.fem", "ctl.fem");
         dir_.write("model.fem", model + c.records);
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
         EXPECT_EQ(run_korvane(dir_, "1"), 1);

@@ -1,23 +1,19 @@
 // Round trips through the real program: a file written by one of the two
 // native writers, read back and written again, gives the same file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/golden.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
+using testing::read_data;
 using testing::run_korvane;
-namespace fs = std::filesystem;
-
-const fs::path kData = KORVANE_DATA_DIR;
+using testing::same_text;
 
 constexpr const char* kToStructure = "' Round trip: Pelix structure file out\nQOR\n";
 constexpr const char* kToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
@@ -29,7 +25,7 @@ constexpr const char* kRealSesam[] = {"freesif_assembly_T1.FEM", "freesif_assemb
 constexpr const char* kIllegalCase = "# Illegal Load case no:     0";
 constexpr const char* kSkipping = "# Skipping case no    :";
 
-class RoundTrip : public ::testing::Test {
+class RoundTrip : public testing::ProgramRun {
 protected:
     // Runs the program with CONTROL as the control file and MODEL as the
     // model file; the outputs are named after PREFIX. The exit code.
@@ -39,8 +35,6 @@ protected:
         dir_.write("answers.txt", "ctl\nmodel\n\n" + prefix + "\n");
         return run_korvane(dir_, "20");
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
-    static std::string data(const fs::path& name) { return TempDir::read((kData / name).string()); }
 
     // The SESAM model PREFIX wrote, with its load file put back before the
     // IEND card, as one interface file for the reader.
@@ -51,8 +45,6 @@ protected:
         if (iend == std::string::npos) return model;
         return model.insert(iend, file(prefix + "_sesam_load.fem"));
     }
-
-    TempDir dir_;
 };
 
 // The structure file carries no date or time (its HEAD record holds only the
@@ -61,10 +53,10 @@ TEST_F(RoundTrip, StructureFileToStructureFile) {
     for (const char* source : {"e2e/platform.fem", "e2e/qor_model.fem", "e2e/expected/sesam_small_qor.fem",
                                "e2e/qor/expected/split_whole_qor.fem"}) {
         SCOPED_TRACE(source);
-        ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
+        ASSERT_EQ(run(kToStructure, read_data(source), "first"), 0) << file("first.out");
         const std::string first = file("first_qor.fem");
         ASSERT_EQ(run(kToStructure, first, "second"), 0) << file("second.out");
-        EXPECT_EQ(file("second_qor.fem"), first);
+        EXPECT_TRUE(same_text(file("second_qor.fem"), first));
         EXPECT_EQ(file("stderr.txt"), "");
     }
 }
@@ -76,12 +68,12 @@ TEST_F(RoundTrip, StructureFileToStructureFile) {
 TEST_F(RoundTrip, SesamToStructureFileToStructureFile) {
     for (const char* source : kRealSesam) {
         SCOPED_TRACE(source);
-        ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
+        ASSERT_EQ(run(kToStructure, read_data(source), "first"), 0) << file("first.out");
         const std::string first = file("first_qor.fem");
         ASSERT_EQ(run(kToStructure, first, "second"), 0) << file("second.out");
         EXPECT_EQ(first.find(kIllegalCase), std::string::npos);
         EXPECT_EQ(first.find(kSkipping), std::string::npos);
-        EXPECT_EQ(file("second_qor.fem"), first);
+        EXPECT_TRUE(same_text(file("second_qor.fem"), first));
     }
 }
 
@@ -91,11 +83,11 @@ TEST_F(RoundTrip, SesamToStructureFileToStructureFile) {
 TEST_F(RoundTrip, SesamToSesamToSesam) {
     for (const char* source : kRealSesam) {
         SCOPED_TRACE(source);
-        ASSERT_EQ(run(kToSesam, data(source), "first"), 0) << file("first.out");
+        ASSERT_EQ(run(kToSesam, read_data(source), "first"), 0) << file("first.out");
         ASSERT_EQ(run(kToSesam, sesam_with_loads("first"), "second"), 0) << file("second.out");
         ASSERT_EQ(run(kToSesam, sesam_with_loads("second"), "third"), 0) << file("third.out");
-        EXPECT_EQ(file("third_sesam.fem"), file("second_sesam.fem"));
-        EXPECT_EQ(file("third_sesam_load.fem"), file("second_sesam_load.fem"));
+        EXPECT_TRUE(same_text(file("third_sesam.fem"), file("second_sesam.fem")));
+        EXPECT_TRUE(same_text(file("third_sesam_load.fem"), file("second_sesam_load.fem")));
         EXPECT_EQ(file("stderr.txt"), "");
     }
 }
@@ -106,11 +98,11 @@ TEST_F(RoundTrip, SesamToSesamToSesam) {
 TEST_F(RoundTrip, SesamToStructureFileToSesamToStructureFile) {
     for (const char* source : kRealSesam) {
         SCOPED_TRACE(source);
-        ASSERT_EQ(run(kToStructure, data(source), "first"), 0) << file("first.out");
+        ASSERT_EQ(run(kToStructure, read_data(source), "first"), 0) << file("first.out");
         const std::string first = file("first_qor.fem");
         ASSERT_EQ(run(kToSesam, first, "mid"), 0) << file("mid.out");
         ASSERT_EQ(run(kToStructure, sesam_with_loads("mid"), "second"), 0) << file("second.out");
-        EXPECT_EQ(file("second_qor.fem"), first);
+        EXPECT_TRUE(same_text(file("second_qor.fem"), first));
         EXPECT_EQ(file("stderr.txt"), "");
     }
 }

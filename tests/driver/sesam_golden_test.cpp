@@ -3,23 +3,22 @@
 // as a SESAM interface file, and both files are compared whole with
 // expected files checked card by card by hand.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/golden.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
+using testing::matches_golden;
 using testing::run_korvane;
+using testing::TempDir;
 namespace fs = std::filesystem;
 
-const fs::path kSesamData = fs::path(KORVANE_DATA_DIR) / "e2e" / "sesam";
+const fs::path kSesamData = testing::data_path("e2e/sesam");
 
 constexpr const char* kToSesam = "' SESAM interface file out\nSESAM\n";
 constexpr const char* kFailed =
@@ -27,22 +26,18 @@ constexpr const char* kFailed =
 constexpr const char* kCompleted =
     "  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
 
-class SesamGolden : public ::testing::Test {
+class SesamGolden : public testing::ProgramRun {
 protected:
     // Runs the program on the control text and the model file; the outputs
     // are named run1. The exit code.
     int run(const std::string& control, const fs::path& model) {
         dir_.write("ctl.fem", control);
-        dir_.write("model.fem", TempDir::read(model.string()));
+        copy(model, "model.fem");
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
         return run_korvane(dir_, "2");
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
-    static std::string expected(const std::string& name) {
-        return TempDir::read((kSesamData / "expected" / name).string());
-    }
-
-    TempDir dir_;
+    // The expected file NAME of tests/data/e2e/sesam/expected.
+    static fs::path expected(const std::string& name) { return kSesamData / "expected" / name; }
 };
 
 // Model file: IDENT; GNODE and GCOORD (node 1000001 as 0.10000010E+07,
@@ -65,8 +60,8 @@ protected:
 // load vector, and no IDENT or IEND.
 TEST_F(SesamGolden, EveryCardOfBothFiles) {
     ASSERT_EQ(run(kToSesam, kSesamData / "golden_model.fem"), 0) << file("run1.out");
-    EXPECT_EQ(file("run1_sesam.fem"), expected("golden_sesam.fem"));
-    EXPECT_EQ(file("run1_sesam_load.fem"), expected("golden_sesam_load.fem"));
+    EXPECT_TRUE(matches_golden(file("run1_sesam.fem"), expected("golden_sesam.fem")));
+    EXPECT_TRUE(matches_golden(file("run1_sesam_load.fem"), expected("golden_sesam_load.fem")));
     EXPECT_EQ(file("stderr.txt"), "");
 
     // What has no card is named in the print file.

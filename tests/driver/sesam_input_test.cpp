@@ -2,21 +2,22 @@
 // Pelix structure file: a small model of the card kinds the reader takes,
 // files written by other programs, and files the reader refuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
+#include "support/golden.h"
+#include "support/lines.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
+using testing::contains;
+using testing::data_path;
+using testing::matches_golden;
 using testing::TempDir;
-using testing::run_korvane;
+using Result = testing::ProgramResult;
 namespace fs = std::filesystem;
 
 const fs::path kData = KORVANE_DATA_DIR;
@@ -24,42 +25,13 @@ const fs::path kData = KORVANE_DATA_DIR;
 constexpr const char* kCompleted =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string blank_dates(std::string text) {
-    static const std::regex kTime("[0-9]{2}:[0-9]{2}:[0-9]{2}");
-    return std::regex_replace(text, kTime, "        ");
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class SesamInput : public ::testing::Test {
+class SesamInput : public testing::ProgramRun {
 protected:
-    void copy(const fs::path& from, const std::string& name) {
-        fs::copy_file(from, dir_.file(name), fs::copy_options::overwrite_existing);
-    }
     // Runs the program on the control file and the model file with a work
     // array of MILLIONS million words.
-    Result run(const std::string& millions) {
-        dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        Result r;
-        r.code = run_korvane(dir_, millions);
-        r.out = TempDir::read(dir_.file("stdout.txt"));
-        r.err = TempDir::read(dir_.file("stderr.txt"));
-        return r;
-    }
-    std::string print_file() const { return blank_dates(TempDir::read(dir_.file("run1.out"))); }
-    std::string expected(const std::string& name) const {
-        return blank_dates(TempDir::read((kData / "e2e" / "expected" / name).string()));
-    }
-
-    TempDir dir_;
+    Result run(const std::string& millions) { return run_program(millions, "ctl\nmodel\n\nrun1\n"); }
+    // The print file, date and time texts blanked.
+    std::string print_file() const { return testing::blank_dates(file("run1.out")); }
 };
 
 TEST_F(SesamInput, SmallModelBecomesAStructureFile) {
@@ -68,8 +40,8 @@ TEST_F(SesamInput, SmallModelBecomesAStructureFile) {
     const Result r = run("2");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(print_file(), expected("sesam_small.out"));
-    EXPECT_EQ(blank_dates(TempDir::read(dir_.file("run1_qor.fem"))), expected("sesam_small_qor.fem"));
+    EXPECT_TRUE(matches_golden(file("run1.out"), data_path("e2e/expected/sesam_small.out")));
+    EXPECT_TRUE(matches_golden(file("run1_qor.fem"), data_path("e2e/expected/sesam_small_qor.fem")));
 }
 
 TEST_F(SesamInput, FilesOfOtherProgramsAreRead) {

@@ -5,32 +5,24 @@
 // keeps everything but three things the structure file cannot carry. The
 // SESAM load file is read back as the additional file of the dialogue.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "support/golden.h"
+#include "support/lines.h"
 #include "support/program_run.h"
-#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
-using testing::TempDir;
+using testing::contains;
 using testing::run_korvane;
-namespace fs = std::filesystem;
-
-const fs::path kSesamData = fs::path(KORVANE_DATA_DIR) / "e2e" / "sesam";
+using testing::same_text;
 
 constexpr const char* kToStructure = "' Round trip: Pelix structure file out\nQOR\n";
 constexpr const char* kToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
 constexpr const char* kFailed =
     "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // One value in E16.8 as the SESAM writer writes it; whole numbers only.
 std::string e16_8(int v) {
@@ -64,7 +56,7 @@ std::string card(const std::string& ident, std::initializer_list<int> values) {
     return text + '\n';
 }
 
-class SesamRoundTrip : public ::testing::Test {
+class SesamRoundTrip : public testing::ProgramRun {
 protected:
     // Runs the program with the control text, the model file MODEL and the
     // additional file ADDITIONAL (names without ".fem" of files in the test
@@ -75,19 +67,15 @@ protected:
         dir_.write("answers.txt", "ctl\n" + model + "\n" + additional + "\n" + prefix + "\n");
         return run_korvane(dir_, "2");
     }
-    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     void put(const std::string& name, const std::string& text) { dir_.write(name, text); }
-    static std::string data(const std::string& name) {
-        return TempDir::read((kSesamData / name).string());
-    }
+    // A file of tests/data/e2e/sesam.
+    static std::string data(const std::string& name) { return testing::read_data("e2e/sesam/" + name); }
 
     // The SESAM file MODEL and its load file read back and written as a
     // structure file named after PREFIX. The exit code.
     int sesam_to_structure(const std::string& model, const std::string& prefix) {
         return run(kToStructure, model + "_sesam", model + "_sesam_load", prefix);
     }
-
-    TempDir dir_;
 };
 
 // What the SESAM file loses on purpose, with the lines of the first
@@ -161,7 +149,7 @@ TEST_F(SesamRoundTrip, StructureFileLosesOnlyWhatSesamHasNoCardFor) {
         EXPECT_EQ(expected.find(loss.lines, at + 1), std::string::npos);
         expected.erase(at, std::string(loss.lines).size());
     }
-    EXPECT_EQ(file("second_qor.fem"), expected);
+    EXPECT_TRUE(same_text(file("second_qor.fem"), expected));
 
     // The SESAM writer names what it leaves out.
     const std::string mid = file("mid.out");
@@ -233,7 +221,7 @@ TEST_F(SesamRoundTrip, SesamToStructureFileAndBackKeepsTheModel) {
     const std::string first = file("first_qor.fem");
     ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
     ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
-    EXPECT_EQ(file("second_qor.fem"), first);
+    EXPECT_TRUE(same_text(file("second_qor.fem"), first));
     EXPECT_TRUE(contains(first, " NODELOAD          1        30")) << first;
 }
 
@@ -273,7 +261,7 @@ TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
         EXPECT_TRUE(contains(file("mid_sesam.fem"),
                              card("BEMASS1", {0, 1, 0, 1, 1, 0, 1, 10, 20, 30})));
         ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
-        EXPECT_EQ(file("second_qor.fem"), replaced(first, addm, ""));
+        EXPECT_TRUE(same_text(file("second_qor.fem"), replaced(first, addm, "")));
     }
 
     struct Refused {

@@ -6,9 +6,13 @@
 
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
+
+// The tests capture the print file on the driver's own unit.
+static_assert(testing::kPrint == kPrintUnit);
 
 TEST(Driver, FixedUnitsAndLimits) {
     std::vector<Word> mstru(kMstruWords, 0);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,19 +14,17 @@
 #include "driver/sescon.h"
 #include "modelin/booking.h"
 #include "records/record_store.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-using Lines = std::vector<std::string>;
-constexpr int kLpu = 17;
+using testing::Lines;
 
-Lines split(const std::string& text) {
-    Lines out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+// The print unit, under the name of the routines' argument.
+constexpr int kLpu = testing::kPrint;
+
+using testing::split_lines;
 
 IntArray mstru_of(IntArray iw) {
     int ierr = 0;
@@ -235,7 +232,7 @@ TEST(SubstructureMerge, TwoSubModelsAppendedShiftedAndJoined) {
     const RealView conloa = reals(iw, "CONLOA");
     EXPECT_DOUBLE_EQ(conloa[6 * 2 + 3], -8.0);             // case 1, node 103
     EXPECT_DOUBLE_EQ(conloa[6 * (4 + 3) + 3], 7.0);        // case 2, node 202
-    EXPECT_EQ(split(unit_take(kLpu)),
+    EXPECT_EQ(split_lines(unit_take(kLpu)),
               (Lines{" ---------------------------------------",
                      " Size before merge       :          5",
                      " New size whole model    :          4", " ",
@@ -277,7 +274,7 @@ TEST(SubstructureMerge, CollidingIdsAreAnError) {
     b.node_ids = {201, 102};
     Merge m({frame_a(), b});
     EXPECT_EQ(m.run(), -1);
-    const Lines lines = split(unit_take(kLpu));
+    const Lines lines = split_lines(unit_take(kLpu));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
               (Lines{"   Id used by two sub-structures in MNPEX :        102", "",
@@ -310,7 +307,7 @@ TEST(SubstructureMerge, SubStructureRecords) {
         std::vector<double> tsubst(12);
         unit_capture(kLpu);
         Pro_Sub_Stru(RealView(recs), mfirst, mlast, 1, msubst, RealView(tsubst), kLpu, ierr);
-        const Lines lines = split(unit_take(kLpu));
+        const Lines lines = split_lines(unit_take(kLpu));
         EXPECT_EQ(ierr, c.ierr) << c.values.size();
         if (c.ierr == 0) {
             EXPECT_EQ(msubst[0], 3 + (c.values[0] == 7 ? 4 : 0));
@@ -373,7 +370,7 @@ TEST(SubstructureMerge, SmallRoutines) {
     mrg_load(2, 1, RealView(lp), mexp, 1, 2, RealView(ls), mexs, idp, ids2, kLpu, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(lp[6 + 2], 1.0);
-    EXPECT_EQ(split(unit_take(kLpu)).back(), "   Exceeding total number of loadcases:          2");
+    EXPECT_EQ(split_lines(unit_take(kLpu)).back(), "   Exceeding total number of loadcases:          2");
     unit_close_all();
 }
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "../modelin/model_fixture.h"
 #include "datastore/units.h"
+#include "support/main_array.h"
 
 namespace korvane {
 namespace {

@@ -13,8 +13,6 @@ namespace {
 
 using namespace korvane::testing;
 
-constexpr int kLto = 6;
-
 TEST(AbaqusLineCount, CountsKeywordLinesWhateverTheirCase) {
     const std::string lf =
         "** model\n"
@@ -49,7 +47,7 @@ TEST(AbaqusLineCount, CountsKeywordLinesWhateverTheirCase) {
         open_structure_text(dir, text);
         for (const Case& c : cases) {
             int ierr = 0;
-            EXPECT_EQ(ABAKWCNT(c.key, kStructureUnit, kLto, ierr), c.count)
+            EXPECT_EQ(ABAKWCNT(c.key, kStructureUnit, kTerminalOut, ierr), c.count)
                 << '"' << c.key << '"' << (text == crlf ? " CRLF" : "");
             EXPECT_EQ(ierr, 0);
             EXPECT_EQ(next_line(), "** model");  // left at the top
@@ -72,10 +70,10 @@ TEST(AbaqusLineCount, RealFiles) {
         {"sim_Structure1.std", 0, 0},
     };
     for (const Case& c : cases) {
-        open_structure(data_file(c.file));
+        open_structure(data_path(c.file));
         int ierr = 0;
-        EXPECT_EQ(ABAKWCNT("*ELSET", kStructureUnit, kLto, ierr), c.elset) << c.file;
-        EXPECT_EQ(ABAKWCNT("*BEAM SECTION", kStructureUnit, kLto, ierr), c.beam_section) << c.file;
+        EXPECT_EQ(ABAKWCNT("*ELSET", kStructureUnit, kTerminalOut, ierr), c.elset) << c.file;
+        EXPECT_EQ(ABAKWCNT("*BEAM SECTION", kStructureUnit, kTerminalOut, ierr), c.beam_section) << c.file;
         EXPECT_EQ(ierr, 0);
     }
     unit_close_all();
@@ -83,14 +81,14 @@ TEST(AbaqusLineCount, RealFiles) {
 
 TEST(AbaqusLineCount, NoUnitOrAnUnreadableUnit) {
     int ierr = 0;
-    EXPECT_EQ(ABAKWCNT("*ELSET", 0, kLto, ierr), 0);
+    EXPECT_EQ(ABAKWCNT("*ELSET", 0, kTerminalOut, ierr), 0);
     EXPECT_EQ(ierr, 0);
 
     // Nothing is open on unit 9: the failed read ends the count with an error.
-    unit_capture(kLto);
-    EXPECT_EQ(ABAKWCNT("*ELSET", 9, kLto, ierr), 0);
+    unit_capture(kTerminalOut);
+    EXPECT_EQ(ABAKWCNT("*ELSET", 9, kTerminalOut, ierr), 0);
     EXPECT_EQ(ierr, -1);
-    EXPECT_NE(unit_take(kLto).find(" *** ERROR DURING READING OF LINE"), std::string::npos);
+    EXPECT_NE(unit_take(kTerminalOut).find(" *** ERROR DURING READING OF LINE"), std::string::npos);
     unit_close_all();
 }
 
@@ -99,10 +97,10 @@ TEST(AbaqusLineCount, PassStartRewindsTheFile) {
     open_structure_text(dir, "*NODE\n1, 0, 0, 0\n");
     EXPECT_EQ(next_line(), "*NODE");
     int ierr = 0;
-    ABA_OPEN(kStructureUnit, kLto, ierr);
+    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_line(), "*NODE");
-    ABA_OPEN(0, kLto, ierr);  // nothing to do
+    ABA_OPEN(0, kTerminalOut, ierr);  // nothing to do
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_line(), "1, 0, 0, 0");
     unit_close_all();

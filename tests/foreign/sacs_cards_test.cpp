@@ -62,7 +62,7 @@ TEST(SacsCardTest, CardSearchStopsBeforeTheMatchingCard) {
 TEST(SacsCardTest, OtherFormatsHoldNoSacsCards) {
     for (const char* file : {"ccx_b31.inp", "fedem_Krum-bjelke.FEM", "bentley_Tutorial2_RC_Frame.std",
                              "sim_Structure1.std"}) {
-        open_structure(data_file(file));
+        open_structure(data_path(file));
         for (const char* key : {"SECT", "GRUP", "LOADCN"}) {
             EXPECT_EQ(SACFNDKEY(key, kStructureUnit), 0) << file << " " << key;
         }

@@ -16,7 +16,6 @@ namespace {
 
 using namespace korvane::testing;
 
-constexpr int kLpu = 17;
 
 std::string crlf(std::string_view lf) {
     std::string out;
@@ -72,7 +71,7 @@ TEST(StaadCommandTest, RealFiles) {
         {"fedem_Krum-bjelke.FEM", 0},
     };
     for (const Case& c : cases) {
-        open_structure(data_file(c.file));
+        open_structure(data_path(c.file));
         EXPECT_EQ(STAD_CMDCHK("JOINT", "COORDINATES", 5, 3, kStructureUnit), c.found) << c.file;
         EXPECT_EQ(STAD_CMDCHK("MEMBER", "INCIDENCES", 3, 3, kStructureUnit), c.found) << c.file;
     }
@@ -82,18 +81,18 @@ TEST(StaadCommandTest, RealFiles) {
 // The unit words in force when the search reaches a command from the top.
 std::string units_at(std::string_view cmd1, int len1, std::string_view cmd2, int len2) {
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kLpu, ierr);
+    STAD_OPEN(kStructureUnit, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     std::array<std::string, 5> units = {"METER   ", "KN      ", "KG      ", "S       ", "        "};
     int len = len1;
-    STAD_FNDCMD(cmd1, len, cmd2, len2, units, "Forward", kStructureUnit, kLpu, ierr);
+    STAD_FNDCMD(cmd1, len, cmd2, len2, units, "Forward", kStructureUnit, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     return (len == 0 ? "not found " : "") + units[0] + "|" + units[1];
 }
 
 TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {
-    unit_capture(kLpu);
-    open_structure(data_file("bentley_Tutorial2_RC_Frame.std"));
+    unit_capture(kPrint);
+    open_structure(data_path("bentley_Tutorial2_RC_Frame.std"));
     EXPECT_EQ(units_at("JOINT", 5, "COORDINATES", 3), "METER   |KN      ");
     EXPECT_EQ(units_at("MEMBER", 3, "PROPERTY", 3), "MM      |KN      ");
     EXPECT_EQ(units_at("DEFINE", 6, "", 0), "MM      |NEWTON  ");
@@ -101,20 +100,20 @@ TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {
     EXPECT_EQ(units_at("LOAD", 4, "", 0), "METER   |KG      ");
     EXPECT_EQ(units_at("UNIT", 4, "", 0), "METER   |KN      ");  // the UNIT line itself
     EXPECT_EQ(units_at("BEAM", 4, "", 0), "not found MM      |NEWTON  ");
-    EXPECT_EQ(unit_take(kLpu), "");
+    EXPECT_EQ(unit_take(kPrint), "");
 
     // The found line is not read further: the next line follows it.
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kLpu, ierr);
+    STAD_OPEN(kStructureUnit, kPrint, ierr);
     std::array<std::string, 2> units = {"METER   ", "KN      "};
     int len = 5;
-    STAD_FNDCMD("JOINT", len, "COORDINATES", 3, units, "Forward", kStructureUnit, kLpu, ierr);
+    STAD_FNDCMD("JOINT", len, "COORDINATES", 3, units, "Forward", kStructureUnit, kPrint, ierr);
     std::vector<int> kinds(100);
     std::vector<double> values(100);
     std::vector<std::string> texts(100);
     std::string first;
     int nitem = 0;
-    STAD_RDMIX(nitem, kinds, values, texts, first, kStructureUnit, kLpu, ierr);
+    STAD_RDMIX(nitem, kinds, values, texts, first, kStructureUnit, kPrint, ierr);
     EXPECT_EQ(nitem, 30);  // six joints of four numbers, each closed by ";"
     EXPECT_EQ(ierr, 0);
     unit_close_all();
@@ -142,20 +141,20 @@ TEST(StaadCommandTest, UnitWords) {
         for (const std::string& t : c.items) texts.push_back(t + std::string(16 - t.size(), ' '));
         std::array<std::string, 5> units = {"FEET    ", "KIP     ", "KG      ", "S       ", "        "};
         int ierr = 0;
-        Stad_Units(static_cast<int>(texts.size()), texts, units, kLpu, ierr);
+        Stad_Units(static_cast<int>(texts.size()), texts, units, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(units[0], c.length) << c.items[1];
         EXPECT_EQ(units[1], c.force) << c.items[1];
     }
 
-    unit_capture(kLpu);
+    unit_capture(kPrint);
     std::vector<std::string> texts = {"UNI             ", "METER           "};
     std::array<std::string, 2> units = {"FEET    ", "KIP     "};
     int ierr = 0;
-    Stad_Units(2, texts, units, kLpu, ierr);
+    Stad_Units(2, texts, units, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(units[0], "FEET    ");
-    EXPECT_EQ(unit_take(kLpu), "\n  *** ERROR IN Stad_Units ***\n");
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_Units ***\n");
     unit_close_all();
 }
 
@@ -172,7 +171,7 @@ Items read_items(int nitem_in, int& ierr, std::size_t room = 100) {
     std::vector<std::string> texts(room);
     Items out;
     out.nitem = nitem_in;
-    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, kStructureUnit, kLpu, ierr);
+    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, kStructureUnit, kPrint, ierr);
     for (int i = 0; i < out.nitem; ++i) {
         if (!out.list.empty()) out.list += ' ';
         const auto k = static_cast<std::size_t>(i);
@@ -200,9 +199,9 @@ TEST(StaadCommandTest, LogicalLinesIntoItemLists) {
                          "7 8 * 9\n"
                          "A-B VeryLongWordOfMoreThanSixteen\n"
                          "1 2 3 4\n");
-    unit_capture(kLpu);
+    unit_capture(kPrint);
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kLpu, ierr);
+    STAD_OPEN(kStructureUnit, kPrint, ierr);
     EXPECT_EQ(read_items(0, ierr).list, "1:1.00 2:0.00 2:0.00 2:0.00 T:; 1:2.00 2:5.00 2:0.00 2:0.00");
     const Items data = read_items(0, ierr);  // a command line ends the data
     EXPECT_EQ(data.nitem, 0);
@@ -218,7 +217,7 @@ TEST(StaadCommandTest, LogicalLinesIntoItemLists) {
 
     const Items full = read_items(0, ierr, 3);  // more items than room
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kLpu),
+    EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN STAD_RDMIX\n   More items on the line than room for  :         3\n\n");
     ierr = 0;
     EXPECT_EQ(read_items(0, ierr).nitem, -1);  // end of the data

@@ -1,31 +1,26 @@
-// The structure file of the format tests: a text (or a file of tests/data)
-// opened on unit 8, as the file dialogue leaves it for them.
+// The structure file of the format tests: a text (or a file of tests/data,
+// support/data.h) opened on unit 8, as the file dialogue leaves it for them.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "datastore/units.h"
+#include "support/data.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane::testing {
 
 inline constexpr int kStructureUnit = 8;
 
-// Path of a file of tests/data.
-inline std::string data_file(std::string_view name) {
-    const char* dir = std::getenv("KORVANE_TEST_DATA");
-    std::string base = dir != nullptr ? dir : "tests/data";
-    return base + "/" + std::string(name);
-}
-
 // Opens the file on the structure unit.
-inline void open_structure(const std::string& path) {
+inline void open_structure(const std::filesystem::path& path) {
     unit_close(kStructureUnit);
-    ASSERT_EQ(unit_open_text(kStructureUnit, path, OpenStatus::Old), 0) << path;
+    ASSERT_EQ(unit_open_text(kStructureUnit, path.string(), OpenStatus::Old), 0) << path;
 }
 
 // Writes text to a file of dir and opens it on the structure unit.

@@ -6,7 +6,7 @@
 
 #include "datastore/memory_system.h"
 #include "datastore/named_arrays.h"
-#include "model_fixture.h"
+#include "support/main_array.h"
 
 namespace korvane {
 namespace {
@@ -16,11 +16,8 @@ using testing::Lines;
 using testing::MainArray;
 using testing::take_lines;
 
-class BookingTest : public ::testing::Test {
+class BookingTest : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-
     // The start-up row widths of the driver.
     static void widths(MainArray& m) {
         m.put({{"MXGEPR", 99}, {"MXMAPR", 158}, {"MXTPEL", 3}, {"MXADPR", 3}, {"MXHYDP", 7},

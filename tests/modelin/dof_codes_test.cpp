@@ -7,11 +7,16 @@
 #include "modelin/dof_codes.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
+#include "support/lines.h"
+#include "support/reals.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+using testing::kPrint;
+using testing::Store;
+using testing::view;
 
 TEST(DofCodes, DigitCodesMarkAndReorderTheirValues) {
     struct Case {
@@ -88,20 +93,6 @@ TEST(DofCodes, SoilNodesByMarkerAndDepth) {
     }
 }
 
-struct Store {
-    std::vector<double> recs = std::vector<double>(200, 0.0);
-    std::vector<Word> mnumb = std::vector<Word>(kIdentifierSlots, 0);
-    std::vector<Word> mfirst = std::vector<Word>(kIdentifierSlots, 0);
-    std::vector<Word> mlast = std::vector<Word>(kIdentifierSlots, 0);
-    std::int64_t next = 1;
-    void add(std::string_view name, std::vector<double> v) {
-        int ierr = 0;
-        PUTREC(name, v, static_cast<int>(v.size()), next, RealView(std::span<double>(recs)), mnumb, mfirst,
-               mlast, 200, ierr);
-        ASSERT_EQ(ierr, 0);
-    }
-};
-
 TEST(DofCodes, WaveSlotsPerLoadCase) {
     Store s;
     s.add("WAVEDATA", {7, 1, 2, 3, 4, 5, 6, 7});
@@ -111,23 +102,23 @@ TEST(DofCodes, WaveSlotsPerLoadCase) {
     std::vector<Word> mp(3, 0);
     std::vector<Word> lp(4, 0);
     int ierr = 0;
-    Mk_MpWalo(RealView(std::span<double>(s.recs)), s.mfirst, s.mlast, 2, ids, mp, lp, 0, 17, ierr);
+    Mk_MpWalo(RealView(std::span<double>(s.recs)), s.mfirst, s.mlast, 2, ids, mp, lp, 0, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(mp, (std::vector<Word>{1, 3, 3}));
     EXPECT_EQ(lp, (std::vector<Word>{1, 4, 7, 0}));
 }
 
 TEST(DofCodes, AShortWaveRecordFails) {
-    unit_capture(17);
+    unit_capture(kPrint);
     Store s;
     s.add("WAVEDATA", {1, 2, 3});
     const std::vector<Word> ids{1};
     std::vector<Word> mp(2, 0);
     std::vector<Word> lp(4, 0);
     int ierr = 0;
-    Mk_MpWalo(RealView(std::span<double>(s.recs)), s.mfirst, s.mlast, 1, ids, mp, lp, 1, 17, ierr);
+    Mk_MpWalo(RealView(std::span<double>(s.recs)), s.mfirst, s.mlast, 1, ids, mp, lp, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(17), "\n  *** ERROR IN Mk_MpWalo ***\n\n\n   Error during read of *WAVEDATA*  input: \n"
+    EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Mk_MpWalo ***\n\n\n   Error during read of *WAVEDATA*  input: \n"
                              "   Too few parameters given      :          3\n");
 }
 

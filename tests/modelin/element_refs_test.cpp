@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "modelin/element_lists.h"
-#include "model_fixture.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
@@ -14,11 +14,7 @@ using testing::kPrint;
 using testing::Lines;
 using testing::take_lines;
 
-class ElementRefsTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using ElementRefsTest = testing::PrintCaptured;
 
 // Three elements: two beams (nodes 2 each) and a spring to ground.
 struct Refs {

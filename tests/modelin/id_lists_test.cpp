@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "datastore/lists.h"
-#include "model_fixture.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
@@ -16,11 +16,7 @@ using testing::kPrint;
 using testing::Lines;
 using testing::take_lines;
 
-class IdListsTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using IdListsTest = testing::PrintCaptured;
 
 TEST_F(IdListsTest, ExtintConvertsInPlaceAndStopsAtAMissingId) {
     std::vector<Word> ext{7, 12};

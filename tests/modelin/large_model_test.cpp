@@ -8,8 +8,8 @@
 
 #include "modelin/booking.h"
 #include "modelin/sizing.h"
-#include "model_fixture.h"
-#include "record_store_fixture.h"
+#include "support/main_array.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -21,11 +21,8 @@ using testing::take_lines;
 
 constexpr int kItems = 999999;
 
-class LargeModelTest : public ::testing::Test {
+class LargeModelTest : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-
     // Sizes the store and books the model in a work array of its own; returns
     // the seconds it took.
     static double size_and_book(Store& s, MainArray& m) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "model_fixture.h"
-#include "record_fixture.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "model_fixture.h"
-#include "record_fixture.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -15,11 +15,7 @@ using testing::Lines;
 using testing::take_lines;
 using testing::TextStore;
 
-class MaterialRecordsTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using MaterialRecordsTest = testing::PrintCaptured;
 
 // A material table of NMA slots, MXMAPR words per row.
 struct Table {

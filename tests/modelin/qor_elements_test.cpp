@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "model_fixture.h"
 #include "modelin/fixations.h"
-#include "record_fixture.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -16,11 +16,7 @@ using testing::Lines;
 using testing::take_lines;
 using testing::TextStore;
 
-class QorElementsTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using QorElementsTest = testing::PrintCaptured;
 
 // Nodes 1..9 with ids 11..19.
 struct Elements {

@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "model_fixture.h"
 #include "properties/arbitrary_sections.h"
 #include "properties/l_sections.h"
-#include "record_fixture.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -18,11 +18,7 @@ using testing::Lines;
 using testing::take_lines;
 using testing::TextStore;
 
-class QorGeometriesTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using QorGeometriesTest = testing::PrintCaptured;
 
 struct Geometries {
     Geometries(std::int64_t nge, std::int64_t mxgepr)

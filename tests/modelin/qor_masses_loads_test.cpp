@@ -4,11 +4,12 @@
 
 #include <vector>
 
-#include "model_fixture.h"
 #include "modelin/qor_ecc_tra.h"
 #include "modelin/qor_loads.h"
 #include "modelin/qor_masses.h"
-#include "record_fixture.h"
+#include "support/lines.h"
+#include "support/reals.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -18,13 +19,9 @@ using testing::Lines;
 using testing::take_lines;
 using testing::TextStore;
 
-class QorMassesLoadsTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using QorMassesLoadsTest = testing::PrintCaptured;
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+using testing::view;
 
 Lines with_head(std::string_view routine, const Lines& tail) {
     Lines expected = {"", "  *** ERROR IN " + std::string(routine) + " ***", "", ""};

@@ -8,11 +8,11 @@
 #include <set>
 #include <string_view>
 
-#include "model_fixture.h"
 #include "modelin/booking.h"
 #include "modelin/qor_reader.h"
 #include "modelin/qor_records.h"
-#include "record_fixture.h"
+#include "support/main_array.h"
+#include "support/record_store.h"
 
 namespace korvane::testing {
 

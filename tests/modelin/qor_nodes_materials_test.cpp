@@ -4,8 +4,9 @@
 
 #include <vector>
 
-#include "model_fixture.h"
-#include "record_fixture.h"
+#include "support/lines.h"
+#include "support/reals.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -15,13 +16,9 @@ using testing::Lines;
 using testing::take_lines;
 using testing::TextStore;
 
-class QorNodesMaterialsTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using QorNodesMaterialsTest = testing::PrintCaptured;
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+using testing::view;
 
 struct Nodes {
     explicit Nodes(std::size_t n) : mnpex(n, 7), tcoord(3 * n, 7.0), nboun(6 * n, 7) {}

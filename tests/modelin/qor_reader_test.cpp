@@ -15,11 +15,7 @@ using testing::Lines;
 using testing::QorModel;
 using testing::take_lines;
 
-class QorReaderTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using QorReaderTest = testing::PrintCaptured;
 
 std::vector<Word> ints(QorModel& q, std::string_view name, std::size_t n) {
     const std::span<Word> a = q.model.ints(name);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "model_fixture.h"
 #include "modelin/imperfections.h"
-#include "record_fixture.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -23,11 +23,7 @@ using testing::take_lines;
 using testing::TextStore;
 using Lines = std::vector<std::string>;
 
-class RefinementTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using RefinementTest = testing::PrintCaptured;
 
 // ---------------------------------------------------------------- QORIMP
 

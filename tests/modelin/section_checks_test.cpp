@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "model_fixture.h"
+#include "support/main_array.h"
 
 namespace korvane {
 namespace {
@@ -14,11 +14,7 @@ using testing::Lines;
 using testing::MainArray;
 using testing::take_lines;
 
-class SectionChecksTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using SectionChecksTest = testing::PrintCaptured;
 
 std::string pad40(std::string s) {
     s.resize(40, ' ');

@@ -213,17 +213,7 @@ std::vector<Case> cases() {
     return cs;
 }
 
-class SesamErrorsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unit_capture(kPrint);
-        unit_capture(kTerminalOut);
-    }
-    void TearDown() override {
-        unit_close(kPrint);
-        unit_close(kTerminalOut);
-    }
-};
+using SesamErrorsTest = testing::PrintAndTerminalCaptured;
 
 TEST_F(SesamErrorsTest, EachFaultGivesItsLines) {
     for (const Case& c : cases()) {

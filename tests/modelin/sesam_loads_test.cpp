@@ -35,11 +35,8 @@ std::string model(const std::string& loads) {
     return t + loads;
 }
 
-class SesamLoadsTest : public ::testing::Test {
+class SesamLoadsTest : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-
     int build(const std::string& loads) {
         EXPECT_EQ(s.read(model(loads)), 0);
         sm.book(s, {{"NLDCS", 2}});

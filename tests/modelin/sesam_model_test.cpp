@@ -108,11 +108,7 @@ std::string small_model() {
     return t;
 }
 
-class SesamModelTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using SesamModelTest = testing::PrintCaptured;
 
 TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
     SesamStore s;

@@ -20,11 +20,7 @@ using testing::Lines;
 using testing::SesamStore;
 using testing::take_lines;
 
-class SesamPartsTest : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-};
+using SesamPartsTest = testing::PrintCaptured;
 
 // ---- finders ----
 

@@ -3,14 +3,11 @@
 // its node count.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "modelin/sesam_builder.h"
 #include "sesam_support.h"
+#include "support/data.h"
 
 namespace korvane {
 namespace {
@@ -21,22 +18,13 @@ using testing::SesamModel;
 using testing::SesamStore;
 using testing::take_lines;
 
-std::string data_file(const std::string& name) {
-    const char* dir = std::getenv("KORVANE_TEST_DATA");
-    std::ifstream in(std::filesystem::path(dir != nullptr ? dir : "") / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::read_data;
 
-class SesamRealFiles : public ::testing::Test {
+class SesamRealFiles : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-
     // Reads the file and builds the model; returns the status.
     int build(const std::string& name, SesamModel& sm, SesamStore& s) {
-        const std::string text = data_file(name);
+        const std::string text = read_data(name);
         EXPECT_FALSE(text.empty()) << name;
         EXPECT_EQ(s.read(text), 0);
         sm.book(s, {{"NLDCS", 10}, {"MXELNP", 12}});

@@ -13,29 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "datastore/units.h"
-#include "model_fixture.h"
 #include "modelin/booking.h"
-#include "records/identifier_table.h"
-#include "records/record_store.h"
-#include "support/temp_dir.h"
+#include "support/main_array.h"
+#include "support/record_store.h"
 
 namespace korvane::testing {
 
 // One card: NAME with its values, four to a line.
-inline std::string card(std::string_view name, std::initializer_list<double> values) {
-    std::string s(name);
-    s.resize(8, ' ');
-    int k = 0;
-    for (double v : values) {
-        if (k > 0 && k % 4 == 0) s += "\n        ";
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%16.8E", v);
-        s += buf;
-        ++k;
-    }
-    return s + "\n";
-}
 inline std::string card(std::string_view name, const std::vector<double>& values) {
     std::string s(name);
     s.resize(8, ' ');
@@ -49,44 +33,25 @@ inline std::string card(std::string_view name, const std::vector<double>& values
     }
     return s + "\n";
 }
+inline std::string card(std::string_view name, std::initializer_list<double> values) {
+    return card(name, std::vector<double>(values));
+}
 
-// A record store read from SESAM text.
+// A record store read from SESAM text: the store of the record reader,
+// seen the way the SESAM tests use it.
 class SesamStore {
 public:
-    explicit SesamStore(std::size_t capacity = 200000)
-        : recs_(capacity, 0.0), mnumb_(kIdentifierSlots, 0), mfirst_(kIdentifierSlots, 0),
-          mlast_(kIdentifierSlots, 0) {}
+    explicit SesamStore(std::size_t capacity = 200000) : store_(static_cast<std::int64_t>(capacity)) {}
 
     // Reads TEXT as one file; returns READIN's status.
-    int read(std::string_view text) {
-        const std::string path = dir_.write("model.fem", text);
-        constexpr int kLun = 8;
-        EXPECT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
-        // The reader's reports go to a memory unit and are dropped.
-        constexpr int kReports = 63;
-        unit_capture(kReports);
-        int ierr = 0;
-        int nlines = 0;
-        READIN("model.fem", mnumb_, mfirst_, mlast_, next_, recs(), 1, nlines, 0, kReports, kLun,
-               ierr);
-        unit_close(kLun);
-        unit_take(kReports);
-        unit_close(kReports);
-        return ierr;
-    }
-    RealView recs() { return RealView(std::span<double>(recs_)); }
-    std::vector<Word>& mfirst() { return mfirst_; }
-    std::vector<Word>& mlast() { return mlast_; }
-    int count(std::string_view name) const {
-        const int id = KEYIDX(name);
-        return id > 0 ? mnumb_[static_cast<std::size_t>(id - 1)] : 0;
-    }
+    int read(std::string_view text) { return store_.read(text); }
+    RealView recs() { return store_.view(); }
+    std::vector<Word>& mfirst() { return store_.mfirst; }
+    std::vector<Word>& mlast() { return store_.mlast; }
+    int count(std::string_view name) const { return store_.count(name); }
 
 private:
-    TempDir dir_;
-    std::vector<double> recs_;
-    std::vector<Word> mnumb_, mfirst_, mlast_;
-    std::int64_t next_ = 1;
+    TextStore store_;
 };
 
 // A model booked for a SESAM store: the counts from the store's records

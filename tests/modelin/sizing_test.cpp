@@ -7,8 +7,8 @@
 
 #include "modelin/qor_sizing.h"
 #include "modelin/switches.h"
-#include "model_fixture.h"
-#include "record_store_fixture.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -19,11 +19,8 @@ using testing::Params;
 using testing::Store;
 using testing::take_lines;
 
-class SizingTest : public ::testing::Test {
+class SizingTest : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_close(kPrint); }
-
     static int seskey(Store& s, Params& p) {
         int ierr = 0;
         SESKEY(p.words, s.mnumb, s.view(), s.mfirst, s.mlast, kPrint, ierr);

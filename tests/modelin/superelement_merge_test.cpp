@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model_fixture.h"
 #include "modelin/superelements.h"
+#include "support/main_array.h"
 
 namespace korvane {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "model_fixture.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {

@@ -11,9 +11,11 @@
 
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/reals.h"
 
 namespace korvane::testing {
 
+// The unit of the structure file, LPUQOR as the driver sets it.
 inline constexpr int kOut = 23;
 
 // Lines joined with their line ends, as a unit receives them.
@@ -34,15 +36,6 @@ protected:
     void SetUp() override { unit_capture(kOut); }
     void TearDown() override { unit_close(kOut); }
     std::string out() { return unit_take(kOut); }
-};
-
-// Reals of a test as a view.
-struct Reals {
-    std::vector<double> v;
-    Reals(std::initializer_list<double> x) : v(x) {}
-    explicit Reals(std::size_t n, double x = 0.0) : v(n, x) {}
-    RealView view() { return RealView(std::span<double>(v)); }
-    operator RealView() { return view(); }
 };
 
 }  // namespace korvane::testing

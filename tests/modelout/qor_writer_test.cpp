@@ -11,17 +11,19 @@
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
+#include "support/golden.h"
+#include "support/lines.h"
+#include "support/temp_dir.h"
 #include "tests/modelout/qor_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::blanks;
+using testing::kPrint;
 using testing::text;
 
-constexpr int kPrint = 17;
-constexpr int kQor = 23;
+constexpr int kQor = testing::kOut;
 
 // The counts of a small model; the arrays are booked with these lengths as
 // the model-array booking books them.
@@ -164,12 +166,11 @@ private:
 
 const std::array<std::string, 3> kTitle = {"Test model", "line two", ""};
 
-class QorWriter : public ::testing::Test {
+class QorWriter : public testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
     void TearDown() override {
-        unit_close(kPrint);
         unit_close(kQor);
+        PrintCaptured::TearDown();
     }
     std::string print() { return unit_take(kPrint); }
     // Runs the writer and closes its unit; the status.
@@ -297,8 +298,8 @@ TEST_F(QorWriter, WholeStructureFile) {
     fill_small(w);
     EXPECT_EQ(write(w), 0);
     EXPECT_EQ(print(), "");
-    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
-              joined(model_lines()) + joined(load_lines()));
+    EXPECT_TRUE(testing::same_text(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
+                                   joined(model_lines()) + joined(load_lines())));
     // The two changes that outlast the writer: the reference to the zero
     // eccentricity is cleared and the short beam is marked.
     EXPECT_EQ(w.in("MELECC")[1], 0);
@@ -313,9 +314,10 @@ TEST_F(QorWriter, LoadsToAFileOfTheirOwn) {
     fill_small(w);
     w.put("ILOFIL", 1);
     EXPECT_EQ(write(w), 0);
-    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")), joined(model_lines()));
-    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor_load.fem")),
-              joined(load_lines()));
+    EXPECT_TRUE(testing::same_text(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
+                                   joined(model_lines())));
+    EXPECT_TRUE(testing::same_text(korvane::testing::TempDir::read(dir.file("model_qor_load.fem")),
+                                   joined(load_lines())));
 }
 
 TEST_F(QorWriter, ModelOnlyAndTargetProgramEleven) {
@@ -323,12 +325,14 @@ TEST_F(QorWriter, ModelOnlyAndTargetProgramEleven) {
     fill_small(w);
     w.put("iSkipLOA", 1);
     EXPECT_EQ(write(w), 0);
-    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")), joined(model_lines()));
+    EXPECT_TRUE(testing::same_text(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
+                                   joined(model_lines())));
     w.put("IDPROG", 11);
     EXPECT_EQ(write(w), 0);
     std::vector<std::string> no_mass = model_lines();
     no_mass.resize(no_mass.size() - 3);
-    EXPECT_EQ(korvane::testing::TempDir::read(dir.file("model_qor.fem")), joined(no_mass));
+    EXPECT_TRUE(testing::same_text(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
+                                   joined(no_mass)));
 }
 
 TEST_F(QorWriter, IdsDefinedTwiceStopBeforeAnyFile) {
@@ -440,7 +444,7 @@ TEST_F(QorWriter, CallerOpenedUnit) {
         EXPECT_EQ(ierr, 0);
         std::vector<std::string> lines = model_lines();
         if (option == "iOpenQOR") lines.erase(lines.begin(), lines.begin() + 3);
-        EXPECT_EQ(unit_take(kQor), joined(lines)) << option;
+        EXPECT_TRUE(testing::same_text(unit_take(kQor), joined(lines))) << option;
         unit_close(kQor);
         EXPECT_FALSE(std::filesystem::exists(dir.file("model_qor.fem")));
     }

@@ -8,20 +8,6 @@
 namespace korvane::testing {
 namespace {
 
-constexpr int kOut = 33;
-
-class SesamCardTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        unit_capture(kOut);
-        unit_capture(kPrint);
-    }
-    void TearDown() override {
-        unit_close(kOut);
-        unit_close(kPrint);
-    }
-};
-
 TEST(SesamCardExact, IdsOfAtMostEightSignificantDigits) {
     const struct {
         std::int64_t v;
@@ -40,7 +26,7 @@ TEST_F(SesamCardTest, FourValuesPerLineIdentifierOnTheFirst) {
     card.id(1);
     card.id(1);
     card.zeros(2);
-    ASSERT_TRUE(card.write(kOut, kPrint));
+    ASSERT_TRUE(card.write(kCardOut, kPrint));
     // Five values: the second line is padded with zeros.
     card.start("GNODE");
     card.value(1.0 / 3.0);
@@ -48,12 +34,12 @@ TEST_F(SesamCardTest, FourValuesPerLineIdentifierOnTheFirst) {
     card.value(9.0e98);
     card.value(-1.0e-100);  // below 1.0E-99: zero, without a sign
     card.value(1.0e-99);
-    ASSERT_TRUE(card.write(kOut, kPrint));
+    ASSERT_TRUE(card.write(kCardOut, kPrint));
     // Without padding the last line keeps its own values only.
     card.start("MGSPRNG", false);
     for (int k = 1; k <= 5; ++k) card.id(k);
-    ASSERT_TRUE(card.write(kOut, kPrint));
-    EXPECT_EQ(take_lines(kOut),
+    ASSERT_TRUE(card.write(kCardOut, kPrint));
+    EXPECT_EQ(take_lines(kCardOut),
               (Lines{
                   "IDENT     0.10000000E+01  0.10000000E+01  0.00000000E+00  0.00000000E+00",
                   "GNODE     0.33333333E+00 -0.12345000E+04  0.90000000E+99  0.00000000E+00",
@@ -69,22 +55,22 @@ TEST_F(SesamCardTest, AnInexactIdOrAThreeDigitExponentWritesNothingAndNamesTheCa
     card.start("GNODE");
     card.id(123456789);
     card.id(1);
-    EXPECT_FALSE(card.write(kOut, kPrint));
+    EXPECT_FALSE(card.write(kCardOut, kPrint));
 
     card.start("GCOORD");
     card.id(12);
     card.value(0.0);
     card.value(1.0e100);
-    EXPECT_FALSE(card.write(kOut, kPrint));
+    EXPECT_FALSE(card.write(kCardOut, kPrint));
 
     // 1.0E+99 is 0.1E+100 in this field: it fails as well.
     card.start("BGRAV");
     card.id(3);
     card.zeros(3);
     card.value(1.0e99);
-    EXPECT_FALSE(card.write(kOut, kPrint));
+    EXPECT_FALSE(card.write(kCardOut, kPrint));
 
-    EXPECT_TRUE(take_lines(kOut).empty());
+    EXPECT_TRUE(take_lines(kCardOut).empty());
     EXPECT_EQ(take_lines(kPrint),
               (Lines{
                   "   Id with more than eight significant digits in card GNODE   :   123456789",

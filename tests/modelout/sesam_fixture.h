@@ -17,26 +17,13 @@
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/lines.h"
+#include "support/reals.h"
 
 namespace korvane::testing {
 
-inline constexpr int kPrint = 17;
+// The unit of the SESAM files, LPUS80 as the driver sets it.
 inline constexpr int kSesamUnit = 21;
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t nl = text.find('\n', from);
-        out.push_back(text.substr(from, nl - from));
-        from = nl + 1;
-    }
-    return out;
-}
-
-inline std::vector<std::string> take_lines(int unit) { return split_lines(unit_take(unit)); }
-
-using Lines = std::vector<std::string>;
 
 // The unit the card tests write to, captured in memory with the print unit.
 inline constexpr int kCardOut = 33;
@@ -67,7 +54,6 @@ protected:
         unit_close(kCardOut);
         unit_close(kPrint);
     }
-    static RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
     int ierr = 0;
 };
 

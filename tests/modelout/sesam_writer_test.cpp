@@ -14,24 +14,16 @@
 namespace korvane::testing {
 namespace {
 
-constexpr std::string_view Z = "0.00000000E+00";
-constexpr std::string_view N1 = "0.10000000E+01";
-constexpr std::string_view N2 = "0.20000000E+01";
-constexpr std::string_view N3 = "0.30000000E+01";
-constexpr std::string_view N6 = "0.60000000E+01";
-constexpr std::string_view N7 = "0.70000000E+01";
-constexpr std::string_view N8 = "0.80000000E+01";
 constexpr std::string_view ALL = "0.12345600E+06";
 
 const std::array<std::string, 3> kTitle = {std::string(72, ' '), std::string(72, ' '),
                                            std::string(72, ' ')};
 
-class SesamWriterTest : public ::testing::Test {
+class SesamWriterTest : public PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
     void TearDown() override {
         unit_close(kSesamUnit);
-        unit_close(kPrint);
+        PrintCaptured::TearDown();
     }
 
     // Runs SESAM on the model with the files in the temporary directory.

@@ -21,7 +21,7 @@ using testing_support::expect_rel;
 using testing_support::PrintUnit;
 using testing_support::Reals;
 
-constexpr int kLpu = testing_support::kPrintUnit;
+using testing::kPrint;
 
 // An outline as the caller's arrays: points (y, z), thicknesses, segments.
 struct OutlineArrays {
@@ -176,7 +176,7 @@ TEST_F(ArbitrarySections, PiecesAndPropertiesOfAFlatPlate) {
     Reals prop(20, {});
     for (double& x : prop.v) x = 555.0;
     int ierr = 0;
-    GEO2CR(geo, prop, 9, kLpu, ierr);
+    GEO2CR(geo, prop, 9, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), 0.02, 1e-12, "area");
     EXPECT_EQ(prop(2), 0.0);  // the smaller of slots 3 and 4, over 10
@@ -204,7 +204,7 @@ TEST_F(ArbitrarySections, PropertiesOfAChannel) {
     channel.store(geo);
     Reals prop(20, {});
     int ierr = 0;
-    ARBPRP(geo, prop, kLpu, ierr);
+    ARBPRP(geo, prop, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     // Pieces start where their segment starts: the lower flange's at
     // y = 0.1, 0.09, ..., 0.01 (z = -0.2), the upper flange's at y = 0, 0.01,
@@ -234,7 +234,7 @@ TEST_F(ArbitrarySections, OutlinesThatCannotBeRead) {
     bad.store(geo);
     Reals prop(20, {});
     int ierr = 0;
-    GEO2CR(geo, prop, 9, kLpu, ierr);
+    GEO2CR(geo, prop, 9, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(printed(), (std::vector<std::string>{"", "  *** ERROR IN ARBPRP ***", "",
                                                    "   Illegal point in segment     :          1", "",
@@ -246,7 +246,7 @@ TEST_F(ArbitrarySections, OutlinesThatCannotBeRead) {
     // Counts that the row cannot hold.
     Reals cut(20, {5.0, 5.0});
     ierr = 0;
-    ARBPRP(cut, prop, kLpu, ierr);
+    ARBPRP(cut, prop, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(printed(), (std::vector<std::string>{"", "  *** ERROR IN ARBPRP ***", "",
                                                    "   Outline does not fit its row :         20"}));
@@ -284,7 +284,7 @@ Reals composite_row(const std::vector<Component>& parts) {
 Reals properties_of(Reals geo, int type) {
     Reals prop(20, {});
     int ierr = 0;
-    GEO2CR(geo, prop, type, kLpu, ierr);
+    GEO2CR(geo, prop, type, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     return prop;
 }
@@ -296,7 +296,7 @@ TEST_F(ArbitrarySections, CompositeSumsItsComponents) {
     Reals prop(20, {});
     for (double& x : prop.v) x = 555.0;
     int ierr = 0;
-    GEO2CR(geo, prop, 14, kLpu, ierr);
+    GEO2CR(geo, prop, 14, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), 0.14922565104551513 + 0.0192, 1e-6, "area of pipe and box");
     const Reals p = properties_of(Reals(99, {0.9, 1.0, 0.05}), 1);
@@ -327,7 +327,7 @@ TEST_F(ArbitrarySections, CompositeFailures) {
     Reals nested = composite_row({{11, 1, {0.9, 1.0, 0.05}}, {31, 14, {1, 7, 12}}});
     Reals prop(20, {});
     int ierr = 0;
-    GEO2CR(nested, prop, 14, kLpu, ierr);
+    GEO2CR(nested, prop, 14, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(printed(), composite_lines);
     expect_rel(prop(1), 0.14922565104551513, 1e-6, "the sum so far");
@@ -335,7 +335,7 @@ TEST_F(ArbitrarySections, CompositeFailures) {
     // A failing component: its own lines come first.
     Reals bad_pipe = composite_row({{11, 1, {0.9, 1.0, 0.06}}});
     ierr = 0;
-    GEO2CR(bad_pipe, prop, 14, kLpu, ierr);
+    GEO2CR(bad_pipe, prop, 14, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     auto lines = printed();
     ASSERT_EQ(lines.size(), 10u);
@@ -351,7 +351,7 @@ TEST_F(ArbitrarySections, CompositeFailures) {
     Reals past(20, {1.0, 7.0, 40.0});
     for (Reals* row : {&five, &inside, &past}) {
         ierr = 0;
-        GEO2CR(*row, prop, 14, kLpu, ierr);
+        GEO2CR(*row, prop, 14, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(printed(), composite_lines);
     }

@@ -17,7 +17,7 @@ using testing_support::expect_rel;
 using testing_support::PrintUnit;
 using testing_support::Reals;
 
-constexpr int kLpu = testing_support::kPrintUnit;
+using testing::kPrint;
 
 // An angle as the structure-file reader stores it: height H, leg width B,
 // thickness t for both legs, the web at the left end (words 1, 2 = t/2,
@@ -27,7 +27,7 @@ Reals angle_row(double h, double b, double t, bool web_left) {
     const double half = t * 0.5;
     Reals geo(99, {web_left ? half : b - half, web_left ? b - half : half, half, half, h, t, t, 0.0});
     int ierr = 0;
-    LSCPRP(geo, geo.view().from(9), kLpu, ierr);
+    LSCPRP(geo, geo.view().from(9), kPrint, ierr);
     return geo;
 }
 
@@ -52,7 +52,7 @@ TEST_F(LSections, CentroidAndShearCentre) {
     Reals channel(99, {0.005, 0.045, 0.0, 0.05, 0.1, 0.01, 0.01, 0.01});
     Reals out(4, {});
     int ierr = 0;
-    LSCPRP(channel, out, kLpu, ierr);
+    LSCPRP(channel, out, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_DOUBLE_EQ(out(3), out(1));
     EXPECT_DOUBLE_EQ(out(4), out(2));
@@ -67,7 +67,7 @@ TEST_F(LSections, EqualLegAngle) {
     Reals prop(20, {});
     for (double& x : prop.v) x = 555.0;
     int ierr = 0;
-    GEO2CR(geo, prop, 5, kLpu, ierr);
+    GEO2CR(geo, prop, 5, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const double iy = 1.8000438596491234e-06, iyz = 1.0657894736842106e-06;
     expect_rel(prop(1), 0.0019, 1e-12, "area");
@@ -92,7 +92,7 @@ TEST_F(LSections, EqualLegAngle) {
 
     // With the web at the right end the product of inertia changes sign.
     Reals mirrored = angle_row(0.1, 0.1, 0.01, false);
-    CROUSI(mirrored, prop, kLpu, ierr);
+    CROUSI(mirrored, prop, kPrint, ierr);
     expect_rel(prop(16), -iyz, 1e-9, "Iyz mirrored");
     EXPECT_NEAR(prop(12), 0.7854, 1e-4);
     EXPECT_TRUE(printed().empty());
@@ -106,7 +106,7 @@ TEST_F(LSections, UnequalLegAngle) {
     expect_rel(geo(10), 0.050652173913043476, 1e-12, "zc");
     Reals prop(20, {});
     int ierr = 0;
-    CROUSI(geo, prop, kLpu, ierr);
+    CROUSI(geo, prop, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), 0.0023, 1e-12, "area");
     expect_rel(prop(13), 5.375688405797101e-06, 1e-9, "Iy");
@@ -126,7 +126,7 @@ TEST_F(LSections, RefusedSections) {
     Reals geo(99, {0.005, 0.095, 0.006, 0.006, 0.1, 0.01, 0.01, 0.01});
     Reals prop(20, {});
     int ierr = 0;
-    GEO2CR(geo, prop, 5, kLpu, ierr);
+    GEO2CR(geo, prop, 5, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(printed(), (std::vector<std::string>{"", "  *** ERROR IN CROUSI ***", "", "",
                                                    "   Illegal Cross section                ",
@@ -137,7 +137,7 @@ TEST_F(LSections, RefusedSections) {
     Reals broken = angle_row(0.1, 0.1, 0.01, true);
     broken.v[8] = std::numeric_limits<double>::quiet_NaN();
     ierr = 0;
-    CROUSI(broken, prop, kLpu, ierr);
+    CROUSI(broken, prop, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(printed(), (std::vector<std::string>{"", "  *** ERROR IN CROUSI ***",
                                                    "   Attempt to take a root of            ",

@@ -10,7 +10,7 @@ namespace korvane {
 namespace {
 
 TEST(LostLoads, OnlyNodesCodedNineOnAllSixLoseTheirLoads) {
-    unit_capture(6);
+    unit_capture(kTerminalOut);
     // Node 1 removed; node 2 has 9 on five dofs and 0 on one (sum 45); node 3
     // has codes that add up to 54 without being all 9.
     std::vector<Word> nboun{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0, 9, 9, 9, 9, 9, 9};
@@ -26,12 +26,12 @@ TEST(LostLoads, OnlyNodesCodedNineOnAllSixLoseTheirLoads) {
     EXPECT_EQ(loads[5], 0.0);
     EXPECT_EQ(loads[6], 4.0);
     EXPECT_EQ(loads[12], 0.0);
-    EXPECT_EQ(unit_take(6), "\nX_loss for lcase   1 =   1.750E+00\nY_loss for lcase   1 =   0.000E+00\n"
+    EXPECT_EQ(unit_take(kTerminalOut), "\nX_loss for lcase   1 =   1.750E+00\nY_loss for lcase   1 =   0.000E+00\n"
                             "Z_loss for lcase   1 =   0.000E+00\n");
 }
 
 TEST(LostLoads, ASumTooLargeForItsFieldFails) {
-    unit_capture(6);
+    unit_capture(kTerminalOut);
     unit_capture(17);
     std::vector<Word> nboun(6, 9);
     std::vector<double> loads{1e100, 0, 0, 0, 0, 0};
@@ -39,7 +39,7 @@ TEST(LostLoads, ASumTooLargeForItsFieldFails) {
     LDLOSS(1, RealView(std::span<double>(loads)), nboun, 1, 17, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(17), "\n  *** ERROR IN LDLOSS ***\n");
-    EXPECT_EQ(unit_take(6), "");
+    EXPECT_EQ(unit_take(kTerminalOut), "");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using testing_support::expect_rel;
 using testing_support::PrintUnit;
 using testing_support::Reals;
 
-constexpr int kLpu = testing_support::kPrintUnit;
+using testing::kPrint;
 // A value the routines never write: slots still holding it were left alone.
 constexpr double kUntouched = 777.0;
 
@@ -64,7 +64,7 @@ TEST_F(SectionProperties, PipeAgainstTextbookValues) {
         Reals geo(99, {r[0], r[1], r[2]});
         Reals prop = vector_of(20);
         int ierr = 0;
-        GEO2CR(geo, prop, 1, kLpu, ierr);
+        GEO2CR(geo, prop, 1, kPrint, ierr);
         const std::string what = "pipe " + std::to_string(r[0]) + " " + std::to_string(r[1]) + " " +
                                  std::to_string(r[2]);
         ASSERT_EQ(ierr, 0) << what;
@@ -81,7 +81,7 @@ TEST_F(SectionProperties, PipeAgainstTextbookValues) {
     Reals geo(99, {0.9, 1.0, 0.05, 0.5, 2.0});
     Reals prop = vector_of(20);
     int ierr = 0;
-    TUBCRO(geo, prop, kLpu, ierr);
+    TUBCRO(geo, prop, kPrint, ierr);
     expect_rel(prop(7), 0.5 * 0.0747504875624675, 1e-6, "Asy");
     expect_rel(prop(8), 2.0 * 0.0747504875624675, 1e-6, "Asz");
 }
@@ -91,7 +91,7 @@ TEST_F(SectionProperties, PipeWithInconsistentWallFails) {
     Reals geo(99, {0.9, 1.0, 0.06});
     Reals prop = vector_of(20);
     int ierr = 0;
-    GEO2CR(geo, prop, 1, kLpu, ierr);
+    GEO2CR(geo, prop, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     const std::string cdt = "    CDT =      0.900     1.000     0.060" + [] {
         std::string zeros;
@@ -104,13 +104,13 @@ TEST_F(SectionProperties, PipeWithInconsistentWallFails) {
     // The same routine alone sets its status to -1 and writes only its lines.
     ierr = 0;
     Reals negative(99, {-0.1, 1.0, 0.55});
-    TUBCRO(negative, prop, kLpu, ierr);
+    TUBCRO(negative, prop, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(printed().size(), 4u);
 
     // GEO2CR decrements the caller's status.
     ierr = -3;
-    GEO2CR(geo, prop, 1, kLpu, ierr);
+    GEO2CR(geo, prop, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -4);
 }
 
@@ -124,7 +124,7 @@ TEST_F(SectionProperties, TaperedPipeEndBlocks) {
     geo.v[19] = -123.0;
     Reals prop = vector_of(60);
     int ierr = 0;
-    GEO2CR(geo, prop, 1, kLpu, ierr);
+    GEO2CR(geo, prop, 1, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), a_mean, 1e-6, "block 1");
     EXPECT_EQ(prop(20), 1.0);
@@ -139,7 +139,7 @@ TEST_F(SectionProperties, TaperedPipeEndBlocks) {
     // Without the request only block 1, from the mean diameter, flag 0.
     geo.v[19] = 0.0;
     prop = vector_of(60);
-    GEO2CR(geo, prop, 1, kLpu, ierr);
+    GEO2CR(geo, prop, 1, kPrint, ierr);
     expect_rel(prop(1), a_mean, 1e-6, "block 1 alone");
     EXPECT_EQ(prop(20), 0.0);
     EXPECT_EQ(prop(21), kUntouched);
@@ -149,14 +149,14 @@ TEST_F(SectionProperties, TaperedPipeEndBlocks) {
     Reals straight(99, {0.9, 1.0, 0.05});
     straight.v[19] = -123.0;
     prop = vector_of(20);
-    GEO2CR(straight, prop, 1, kLpu, ierr);
+    GEO2CR(straight, prop, 1, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(prop(20), 0.0);
 
     // End blocks into a vector of 20 reals would write past it.
     geo.v[19] = -123.0;
     prop = vector_of(20);
-    EXPECT_THROW(GEO2CR(geo, prop, 1, kLpu, ierr), std::out_of_range);
+    EXPECT_THROW(GEO2CR(geo, prop, 1, kPrint, ierr), std::out_of_range);
 }
 
 // A symmetric I-profile 300 x 200 with 10 mm web and 20 mm flanges against
@@ -166,7 +166,7 @@ TEST_F(SectionProperties, SymmetricIProfile) {
     Reals geo(99, {0.3, 0.01, 0.2, 0.02, 0.2, 0.02});
     Reals prop = vector_of(20);
     int ierr = 0;
-    GEO2CR(geo, prop, 2, kLpu, ierr);
+    GEO2CR(geo, prop, 2, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_slots(prop,
                  {{1, 0.0106},
@@ -196,7 +196,7 @@ TEST_F(SectionProperties, IProfileBottomFlangeDefaults) {
     Reals geo(99, {0.3, 0.01, 0.2, 0.02, 0.2, 0.0});
     Reals prop = vector_of(20);
     int ierr = 0;
-    ICROSS(geo, prop, kLpu, ierr);
+    ICROSS(geo, prop, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), 0.0108, 1e-9, "area");
     expect_rel(prop(4), 2.6690000000000007e-05, 1e-9, "Iz");
@@ -205,7 +205,7 @@ TEST_F(SectionProperties, IProfileBottomFlangeDefaults) {
     // BB = 0 and TB = 0: unsymmetric, and the bottom flange is not positive.
     Reals bad(99, {0.3, 0.01, 0.2, 0.02, 0.0, 0.0});
     ierr = 0;
-    GEO2CR(bad, prop, 2, kLpu, ierr);
+    GEO2CR(bad, prop, 2, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     std::vector<std::string> want = {"", "", " * ERROR   IN ROUTINE ICROSS - INCORRECT GEOMETRY:",
                                      " H      =       0.300", " TY     =       0.010",
@@ -226,7 +226,7 @@ TEST_F(SectionProperties, UnsymmetricIProfile) {
     Reals geo(99, {0.4, 0.01, 0.3, 0.02, 0.2, 0.02});
     Reals prop = vector_of(20);
     int ierr = 0;
-    ICROSS(geo, prop, kLpu, ierr);
+    ICROSS(geo, prop, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(prop(15), -1.0);
     expect_rel(prop(1), 0.0136, 1e-12, "area");
@@ -240,7 +240,7 @@ TEST_F(SectionProperties, UnsymmetricIProfile) {
     // A stale -1 in slot 15 of a reused vector does not turn a symmetric
     // profile's plastic modulus into the unsymmetric one.
     Reals sym(99, {0.3, 0.01, 0.2, 0.02, 0.2, 0.02});
-    ICROSS(sym, prop, kLpu, ierr);
+    ICROSS(sym, prop, kPrint, ierr);
     expect_rel(prop(5), 0.001289, 1e-9, "Zpy after an unsymmetric profile");
 }
 
@@ -263,7 +263,7 @@ TEST_F(SectionProperties, WebShearFactorBranches) {
     Reals geo(99, {1.04, 0.01, 0.3, 0.02, 0.3, 0.02, 0, 0, 0, 0.0, -1.0});
     Reals prop = vector_of(20);
     int ierr = 0;
-    ICROSS(geo, prop, kLpu, ierr);
+    ICROSS(geo, prop, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(prop(16), 0.5);
     expect_rel(prop(17), 0.39230950791435065, 1e-12, "BFZ");
@@ -276,7 +276,7 @@ TEST_F(SectionProperties, TaperedIProfileAndBoxEndBlocks) {
     ip.v[19] = -123.0;
     Reals prop = vector_of(60);
     int ierr = 0;
-    GEO2CR(ip, prop, 2, kLpu, ierr);
+    GEO2CR(ip, prop, 2, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), 0.31 * 0.01 + 0.008, 1e-9, "mean section (H 0.35)");
     EXPECT_EQ(prop(20), 1.0);
@@ -290,7 +290,7 @@ TEST_F(SectionProperties, TaperedIProfileAndBoxEndBlocks) {
     box.v[9] = 0.5;
     box.v[19] = -123.0;
     prop = vector_of(60);
-    GEO2CR(box, prop, 3, kLpu, ierr);
+    GEO2CR(box, prop, 3, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), 0.0202, 1e-9, "mean box (H 0.45)");
     EXPECT_EQ(prop(20), 1.0);
@@ -304,7 +304,7 @@ TEST_F(SectionProperties, BoxAgainstTextbookValues) {
     Reals geo(99, {0.4, 0.01, 0.02, 0.02, 0.3});
     Reals prop = vector_of(20);
     int ierr = 0;
-    GEO2CR(geo, prop, 3, kLpu, ierr);
+    GEO2CR(geo, prop, 3, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_slots(prop,
                  {{1, 0.0192},
@@ -327,7 +327,7 @@ TEST_F(SectionProperties, BoxAgainstTextbookValues) {
 
     // Side walls that meet: B - 2 TY not positive.
     Reals bad(99, {0.4, 0.15, 0.02, 0.02, 0.3});
-    GEO2CR(bad, prop, 3, kLpu, ierr);
+    GEO2CR(bad, prop, 3, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     std::string cdt = "    CDT =      0.400     0.150     0.020     0.020     0.300";
     for (int k = 0; k < 10; ++k) cdt += "     0.000";
@@ -340,7 +340,7 @@ TEST_F(SectionProperties, Bars) {
     Reals round(99, {1.0, 0.1});
     Reals prop = vector_of(20);
     int ierr = 0;
-    GEO2CR(round, prop, 13, kLpu, ierr);
+    GEO2CR(round, prop, 13, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_slots(prop,
                  {{1, 0.007853981633974483},
@@ -356,7 +356,7 @@ TEST_F(SectionProperties, Bars) {
     // Rectangular bar, height c = 0.2, width d = 0.1.
     Reals rect(99, {2.0, 0.2, 0.1});
     prop = vector_of(20);
-    GEO2CR(rect, prop, 13, kLpu, ierr);
+    GEO2CR(rect, prop, 13, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_slots(prop,
                  {{1, 0.02},
@@ -378,7 +378,7 @@ TEST_F(SectionProperties, PipeInPipe) {
     Reals geo(99, {0.0, 1.0, 0.05, 0.5, 0.02});
     Reals prop = vector_of(20);
     int ierr = 0;
-    GEO2CR(geo, prop, 21, kLpu, ierr);
+    GEO2CR(geo, prop, 21, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop(1), 0.17938494051997714, 1e-6, "area");
     expect_rel(prop(3), 0.016881151774523904 + 3.14159265358979 / 64 * (0.0625 - std::pow(0.46, 4)), 1e-6,
@@ -387,7 +387,7 @@ TEST_F(SectionProperties, PipeInPipe) {
 
     // An inner wall thicker than its radius.
     Reals bad(99, {0.0, 1.0, 0.05, 0.5, 0.3});
-    GEO2CR(bad, prop, 21, kLpu, ierr);
+    GEO2CR(bad, prop, 21, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     const auto lines = printed();
     ASSERT_EQ(lines.size(), 10u);
@@ -404,7 +404,7 @@ TEST_F(SectionProperties, WingProfileCopiesItsStoredProperties) {
     for (int j = 0; j < 9; ++j) geo.v[static_cast<std::size_t>(9 + j)] = j + 1.0;
     Reals prop = vector_of(20);
     int ierr = 0;
-    GEO2CR(geo, prop, 6, kLpu, ierr);
+    GEO2CR(geo, prop, 6, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::vector<double> want = {1, 2, 3, 4, 6, 7, 8, 9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(prop.v, want);
@@ -412,7 +412,7 @@ TEST_F(SectionProperties, WingProfileCopiesItsStoredProperties) {
     // A position outside the row reads zeros.
     Reals outside(20, {95.0});
     prop = vector_of(20);
-    GEOCPY(outside, prop, kLpu, ierr);
+    GEOCPY(outside, prop, kPrint, ierr);
     EXPECT_EQ(prop.v, std::vector<double>(20, 0.0));
 }
 
@@ -421,7 +421,7 @@ TEST_F(SectionProperties, OtherTypesLeaveTheVectorAlone) {
     for (int type : {4, 0, 10, 11, 12, 16, 19, 20, 99}) {
         Reals prop = vector_of(20);
         int ierr = 0;
-        GEO2CR(geo, prop, type, kLpu, ierr);
+        GEO2CR(geo, prop, type, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(prop.v, vector_of(20).v) << "type " << type;
     }
@@ -440,7 +440,7 @@ TEST_F(SectionProperties, RowsOfTheWorkArray) {
     row.set(3, 0.05);
     const RealView prop(work.words(), 2 * 99 + 1, 20);
     int ierr = 0;
-    GEO2CR(row, prop, 1, kLpu, ierr);
+    GEO2CR(row, prop, 1, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     expect_rel(prop[1], 0.14922565104551513, 1e-6, "area");
     EXPECT_EQ(tcrgeo[1], 0.0);  // the first row is untouched

@@ -1,21 +1,23 @@
 // Shared fixtures of the section-property tests: rows and vectors as a
 // caller's own reals, and the print unit captured in memory.
+//
+// Reals here is a row of fixed length with its first values given
+// (Reals geo(99, {0.9, 1.0}); Reals prop{20, {}} is 20 zeros), unlike the
+// list of values of support/reals.h: the two stay apart on purpose.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/lines.h"
 
 namespace korvane::testing_support {
-
-inline constexpr int kPrintUnit = 17;
 
 // A geometry row or property vector of n reals, the first ones given.
 struct Reals {
@@ -35,17 +37,10 @@ inline void expect_rel(double actual, double expected, double rel, const std::st
     EXPECT_NEAR(actual, expected, std::fabs(expected) * rel + 1e-300) << what;
 }
 
-// The print unit captured for a test.
-class PrintUnit : public ::testing::Test {
+// The print unit captured for a test, and the lines it received.
+class PrintUnit : public ::korvane::testing::PrintCaptured {
 protected:
-    void SetUp() override { unit_capture(kPrintUnit); }
-    void TearDown() override { unit_close(kPrintUnit); }
-    static std::vector<std::string> printed() {
-        std::vector<std::string> lines;
-        std::istringstream in(unit_take(kPrintUnit));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
+    static ::korvane::testing::Lines printed() { return ::korvane::testing::take_lines(::korvane::testing::kPrint); }
 };
 
 }  // namespace korvane::testing_support

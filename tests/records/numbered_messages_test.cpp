@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-class NumberedMessages : public ::testing::Test {
-protected:
-    void SetUp() override { unit_capture(17); }
-    void TearDown() override { unit_close(17); }
-};
+// The print unit (17) captured.
+using NumberedMessages = testing::PrintCaptured;
 
 TEST_F(NumberedMessages, NothingForCodeZeroOrNoUnit) {
     PLXERR("R", 0, 0, 0, 0.0, 0.0, "x", 0, 17);

@@ -9,6 +9,7 @@
 #include "datastore/units.h"
 #include "modelin/external_ids.h"
 #include "records/identifier_table.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
@@ -17,8 +18,10 @@ namespace {
 using testing::TempDir;
 
 constexpr int kLun = 8;
-constexpr int kLto = 61;  // terminal stand-in
-constexpr int kLpu = 62;  // print-file stand-in
+// Stand-ins for the terminal and the print file, apart from the real
+// terminal where the parameter-word table reports.
+constexpr int kLto = testing::kTerminalStandIn;
+constexpr int kLpu = testing::kPrintStandIn;
 
 // A record store of its own, filled from texts written to files.
 class RecordStore : public ::testing::Test {

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kPrint = 17;
+using testing::kPrint;
 // The single-precision pi of the shapes.
 const double kPi = static_cast<double>(3.14159f);
 

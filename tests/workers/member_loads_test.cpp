@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "datastore/units.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kPrint = 18;
+using testing::kPrint;
 
 TEST(MemberLoadsTest, ClampedInterpolation) {
     EXPECT_EQ(LININT(-0.2, 3.0, 5.0), 3.0);

@@ -1,11 +1,14 @@
 // A main work array opened as the driver opens it, with the parameter store
-// MSTRU booked and opened, for the tests of the model input.
+// MSTRU booked and opened, for the tests of the routines that take the work
+// array: the model input, the command steps, the export. An array booked by
+// hand is not cleared, as the work array is not cleared on booking.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,24 +19,9 @@
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/lines.h"
 
 namespace korvane::testing {
-
-inline constexpr int kPrint = 17;
-
-inline std::vector<std::string> take_lines(int unit) {
-    std::vector<std::string> out;
-    const std::string text = unit_take(unit);
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t nl = text.find('\n', from);
-        out.push_back(text.substr(from, nl - from));
-        from = nl + 1;
-    }
-    return out;
-}
-
-using Lines = std::vector<std::string>;
 
 struct MainArray {
     explicit MainArray(std::int64_t n) : wa(n), iw(wa.words()) {
