@@ -17,10 +17,11 @@
 
 #include "datastore/units.h"
 #include "soil/curve_request.h"
+#include "support/lines.h"
 
 namespace korvane::soiltest {
 
-constexpr int kPrint = 31;
+using testing::kPrint;
 
 using Points = std::vector<std::array<double, 2>>;
 
