@@ -76,7 +76,10 @@ namespace korvane {
     X(NSCHAR) X(nSesSet) X(NSHL3) X(NSHL4) X(NSOIL) X(nSoilSu) X(NSOLI8) X(NSPRNG) X(NSTIFF)    \
     X(NSUBST) X(NTHINT) X(NTRACC) X(NTRANS) X(NTRI6) X(NTRPIL) X(nUsrPart) X(nVessel)           \
     X(nWeldLin) X(NWIW) X(NwMEGR) X(NwMMGNOD) X(NwMMGRUP) X(NWMNPC) X(NwMNSET) X(NwMPMNPC)      \
-    X(NWMPPD) X(NWPRDI) X(NwRaoRw) X(NWSCRA) X(NW_ABA) X(NW_SAC) X(NW_STD) X(Z_Mud)
+    X(NWMPPD) X(NWPRDI) X(NwRaoRw) X(NWSCRA) X(NW_ABA) X(NW_SAC) X(NW_STD) X(Z_Mud)             \
+    X(NNP_H2E)                                                                                  \
+    X(NEL_H2E)                                                                                  \
+    X(NMA_H2E)
 
 namespace detail {
 

@@ -192,16 +192,13 @@ void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
 }
 
 void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
-                 std::string_view name, std::int64_t nel, std::int64_t nge, std::int64_t nma,
-                 std::int64_t ngrp, ConstIntArray melgeo, ConstIntArray mexgeo,
-                 ConstIntArray melmat, ConstIntArray mexmat, ConstIntArray melex,
-                 ConstIntArray /*idum*/, ConstIntArray g1, ConstIntArray g2, ConstIntArray g3,
-                 ConstIntArray g4, IntArray list, std::int64_t& nout, int lpu, int& ierr) {
+                 std::string_view name, const IdListTables& t, IntArray list, std::int64_t& nout,
+                 int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Pro_IDs2Elm ";
     nout = 0;
     if (itype == 4) {
         int status = 0;
-        if (!all_elements("Pro_IDs2Elm", name, nel, nout, list, lpu, status)) ierr = -1;
+        if (!all_elements("Pro_IDs2Elm", name, t.nel, nout, list, lpu, status)) ierr = -1;
         return;
     }
     if (itype < 1 || itype > 5) {
@@ -222,16 +219,18 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
     }
     int status = 0;
     switch (itype) {
-        case 1: Pro_Elm2ElmNo(ids, nids, name, melex, nel, nout, list, lpu, status); break;
+        case 1: Pro_Elm2ElmNo(ids, nids, name, t.melex, t.nel, nout, list, lpu, status); break;
         case 2:
-            Pro_Mat2ElmNo(ids, nids, name, mexmat, melmat, nma, nel, nout, list, lpu, status);
+            Pro_Mat2ElmNo(ids, nids, name, t.mexmat, t.melmat, t.nma, t.nel, nout, list, lpu,
+                          status);
             break;
         case 3:
-            Pro_Geo2ElmNo(ids, nids, name, mexgeo, melgeo, nge, nel, nout, list, lpu, status);
+            Pro_Geo2ElmNo(ids, nids, name, t.mexgeo, t.melgeo, t.nge, t.nel, nout, list, lpu,
+                          status);
             break;
         default:
-            Pro_Grup2ElmNo(ids, nids, name, g4, g3, g1, g2, ngrp, ssize_of(list), nout, list, lpu,
-                           status);
+            Pro_Grup2ElmNo(ids, nids, name, t.mmgrup, t.mpmgrp, t.mpmegr, t.megr, t.ngrp,
+                           ssize_of(list), nout, list, lpu, status);
             break;
     }
     if (status != 0) {

@@ -506,11 +506,13 @@ void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu
     }
 }
 
-void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-                  IntArray mexloa, IntArray mlotyp, std::int64_t nelloa, RealView disloa,
-                  RealView surloa, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                  ConstIntArray melmat, ConstIntArray mexmat, std::int64_t nma,
-                  ConstIntArray melex, ConstIntArray meltyp, int lpu, int& ierr) {
+void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+                  int lpu, int& ierr) {
+    std::int64_t nldcs = a.nldcs, nelloa = a.element_rows, nma = a.nma;
+    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
+    const RealView disloa = a.disloa, surloa = a.surloa, tcoord = a.tcoord;
+    const ConstIntArray mnpc = a.mnpc, mpmnpc = a.mpmnpc, melmat = a.melmat, mexmat = a.mexmat,
+                        melex = a.melex, meltyp = a.meltyp;
     constexpr std::string_view kRoutine = "Pro_LoaField ";
     if (count_records(kName, mfirst, mlast, recs) == 0) return;
     nldcs = std::max<std::int64_t>(nldcs, 0);

@@ -196,9 +196,11 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
 }  // namespace
 
 void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
-            IntArray meltyp, IntArray melmat, IntArray melgeo, IntArray melecc, IntArray melloc,
-            IntArray mnpc, IntArray mpmnpc, IntArray melex, ConstIntArray mnpex, std::int64_t nnp,
+            const ElementArrays& elements, ConstIntArray mnpex, std::int64_t nnp,
             std::int64_t& nused, int lpu, int& ierr) {
+    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
+                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
+                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
     nel = std::max<std::int64_t>(nel, 0);
     nnp = std::max<std::int64_t>(nnp, 0);
     for (ConstIntArray a : {ConstIntArray(meltyp), ConstIntArray(melmat), ConstIntArray(melgeo),

@@ -302,13 +302,16 @@ bool shelpres(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
 
 }  // namespace
 
-void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-            IntArray mexloa, ConstIntArray mnpex, ConstIntArray melex, IntArray mlotyp,
-            RealView conloa, RealView disloa, RealView surloa, RealView volmlo,
-            ConstIntArray melmat, ConstIntArray meltyp, ConstIntArray mexmat, std::int64_t nma,
-            ConstIntArray melgeo, ConstIntArray mexgeo, std::int64_t nge, int mode,
-            ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, std::int64_t nnploa,
-            std::int64_t nelloa, int lpu, int& ierr) {
+void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+            int mode, int lpu, int& ierr) {
+    const std::int64_t nldcs = a.nldcs;
+    std::int64_t nnploa = a.node_rows, nelloa = a.element_rows, nma = a.nma, nge = a.nge;
+    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
+    const RealView conloa = a.conloa, disloa = a.disloa, surloa = a.surloa, volmlo = a.volmlo,
+                   tcoord = a.tcoord;
+    const ConstIntArray mnpex = a.mnpex, melex = a.melex, melmat = a.melmat, meltyp = a.meltyp,
+                        mexmat = a.mexmat, melgeo = a.melgeo, mexgeo = a.mexgeo, mnpc = a.mnpc,
+                        mpmnpc = a.mpmnpc;
     if (nldcs < 1) return;
     nnploa = std::max<std::int64_t>(nnploa, 0);
     nelloa = std::max<std::int64_t>(nelloa, 0);
@@ -366,8 +369,7 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     }
     // The load fields last.
     int st = 0;
-    Pro_LoaField(recs, mfirst, mlast, nldcs, mexloa, mlotyp, nelloa, disloa, surloa, mnpc, mpmnpc,
-                 tcoord, melmat, mexmat, nma, melex, meltyp, lpu, st);
+    Pro_LoaField(recs, mfirst, mlast, a, lpu, st);
     if (st != 0) {
         fail(lpu, kQorloa, ierr);
         ierr = -1;

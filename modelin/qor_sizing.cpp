@@ -133,8 +133,8 @@ void RAOSIZ(IntArray mstru, ConstIntArray /*mnumb*/, RealView recs, ConstIntArra
         return true;
     });
     if (!short_record && status == 0) {
-        put_count(mstru, "NwRaoRw", words, lpu, status);
-        put_count(mstru, "nRAOPack", packs, lpu, status);
+        put_count(mstru, prm::NwRaoRw, words, lpu, status);
+        put_count(mstru, prm::nRAOPack, packs, lpu, status);
     }
     if (short_record || status != 0) fail(lpu, kRoutine, ierr);
 }
@@ -287,7 +287,7 @@ void MQ4SIZ(ConstIntArray mstru, ConstIntArray /*mnumb*/, RealView recs, ConstIn
             std::int64_t& dnp, int lpu, int& ierr) {
     del = dnp = 0;
     int status = 0;
-    if (get_count(mstru, "iMeshQ4", lpu, status) == 0) return;
+    if (get_count(mstru, prm::iMeshQ4, lpu, status) == 0) return;
     const int meshquad = ident("MESHQUAD");
     bool global = false;
     std::int64_t g = 0, ga = 0, gb = 0, listed = 0;
@@ -349,7 +349,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     };
 
     // 1. Mixed input.
-    const int lto = static_cast<int>(get_count(mstru, "LTO", lpu, status));
+    const int lto = static_cast<int>(get_count(mstru, prm::LTO, lpu, status));
     QORMIX(mnumb, lto, lpu, status);
     if (status != 0) return stop();
 
@@ -381,13 +381,13 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     LoadCaseList cases(kMaxLoadCases);
     PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
     if (status != 0) return stop();
-    std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
-    std::int64_t mxldcx = get_count(mstru, "MXLDCX", lpu, status);
+    std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
+    std::int64_t mxldcx = get_count(mstru, prm::MXLDCX, lpu, status);
     RAOSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
     if (status != 0) return stop();
     Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
     if (status != 0) return stop();
-    const int idoub = static_cast<int>(get_count(mstru, "iDoubNod", lpu, status));
+    const int idoub = static_cast<int>(get_count(mstru, prm::iDoubNod, lpu, status));
 
     // 4. The external node ids (the count is checked before the list is filled).
     if (nnp > kMaxNodes) {
@@ -489,7 +489,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     const std::int64_t nnpblade = add(nelblade, nblade);
 
     // 7. Hinges to elements.
-    if (get_count(mstru, "iHin2Elm", lpu, status) == 1) {
+    if (get_count(mstru, prm::iHin2Elm, lpu, status) == 1) {
         std::int64_t nnph = 0, nelh = 0, nmah = 0;
         int iflag = 1;
         qorkey_h2e(recs, mfirst, mlast, mstru, istart, nnph, nelh, nmah, iflag, lpu, status);
@@ -497,31 +497,31 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
             nnp = add(nnp, nnph);
             nbeam = add(nbeam, nelh);
             nma = add(nma, nmah);
-            put_count(mstru, "NNP_H2E", nnph, lpu, status);
-            put_count(mstru, "NEL_H2E", nelh, lpu, status);
-            put_count(mstru, "NMA_H2E", nmah, lpu, status);
+            put_count(mstru, prm::NNP_H2E, nnph, lpu, status);
+            put_count(mstru, prm::NEL_H2E, nelh, lpu, status);
+            put_count(mstru, prm::NMA_H2E, nmah, lpu, status);
         } else {
-            PTSTRU(mstru, "iHin2Elm", 0, lpu, status);
+            put_count(mstru, prm::iHin2Elm, 0, lpu, status);
         }
     }
     // 8. Meshing of quadrilateral shells.
-    if (get_count(mstru, "iMeshQ4", lpu, status) == 1) {
+    if (get_count(mstru, prm::iMeshQ4, lpu, status) == 1) {
         std::int64_t del = 0, dnp = 0;
         MQ4SIZ(mstru, mnumb, recs, mfirst, mlast, istart, nshl4, del, dnp, lpu, status);
         nshl4 = add(nshl4, del);
         nnp = add(nnp, dnp);
     }
     // 9. Wood springs.
-    if (get_count(mstru, "iWoodSW", lpu, status) >= 1) {
+    if (get_count(mstru, prm::iWoodSW, lpu, status) >= 1) {
         std::int64_t dnp = 0, del = 0, dma = 0;
         WoodSiz(nnp, nbeam, nma, nge, dnp, del, dma,
-                static_cast<int>(get_count(mstru, "iWodSpri", lpu, status)), lpu, status);
+                static_cast<int>(get_count(mstru, prm::iWodSpri, lpu, status)), lpu, status);
         nnp = add(nnp, dnp);
         nma = add(nma, dma);
         nbeam = add(nbeam, del);
     }
     // 10. Geometries of the refinement.
-    if (get_count(mstru, "iConRefn", lpu, status) >= 1)
+    if (get_count(mstru, prm::iConRefn, lpu, status) >= 1)
         nge = add(nge, ngezon);
     else
         ngezon = 0;
@@ -542,29 +542,29 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 
     // 13. The counts.
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NNP", nnp},           {"NEL", nel},           {"NNPZON", nnpzon},
-        {"NELZON", nelzon},     {"NGEZON", ngezon},     {"NBEAM", nbeam},
-        {"NSPRNG", nsprng},     {"NMA", nma},           {"NSCHAR", nschar},
-        {"NGE", nge},           {"NLC", nlc},           {"NTRANS", ntrans},
-        {"NECC", necc},         {"MXELNP", mxelnp},     {"NWMNPC", nwmnpc},
-        {"NQUAD", nquad},       {"NQUAD8", 0},          {"NTRI6", ntri6},
-        {"NSHL3", nshl3},       {"NSHL4", nshl4},       {"NSOLI8", nsoli8},
-        {"NDAMP", ndamp},       {"NLDCS", nldcs},       {"MXLDCX", mxldcx},
-        {"NNPMAS", nnpmas},     {"NIMPG", nimpg},       {"NELLOA", add(nelzon, nel)},
-        {"NNPLOA", add(nnpzon, nnp)}, {"NEL70", nel70}, {"NNOD70", nnod70},
-        {"LENS70", lens70},     {"NAMD", namd},         {"MXMADA", mxmada},
-        {"NBUOY", nbuoy},       {"NBUOY4", nbuoy4},     {"NLINSP", nlinsp},
-        {"NBLADE", nblade},     {"NelBlade", nelblade}, {"NnpBlade", nnpblade},
-        {"NgeBlade", nelblade}, {"NmaBlade", nelblade}, {"NLCBlade", nelblade},
-        {"NBODY1", nbody1},     {"NBODY2", nbody2},     {"NBODY3", nbody3},
-        {"NBODYDAT", nbodydat}, {"MxBodDat", mxboddat}, {"nVessel", nvessel},
-        {"nCones", ncones},     {"nEquip1", nequip1},   {"nEquip2", nequip2},
-        {"nEquip4", nequip4},   {"nMooring", nmooring},
+        {prm::NNP, nnp},           {prm::NEL, nel},           {prm::NNPZON, nnpzon},
+        {prm::NELZON, nelzon},     {prm::NGEZON, ngezon},     {prm::NBEAM, nbeam},
+        {prm::NSPRNG, nsprng},     {prm::NMA, nma},           {prm::NSCHAR, nschar},
+        {prm::NGE, nge},           {prm::NLC, nlc},           {prm::NTRANS, ntrans},
+        {prm::NECC, necc},         {prm::MXELNP, mxelnp},     {prm::NWMNPC, nwmnpc},
+        {prm::NQUAD, nquad},       {prm::NQUAD8, 0},          {prm::NTRI6, ntri6},
+        {prm::NSHL3, nshl3},       {prm::NSHL4, nshl4},       {prm::NSOLI8, nsoli8},
+        {prm::NDAMP, ndamp},       {prm::NLDCS, nldcs},       {prm::MXLDCX, mxldcx},
+        {prm::NNPMAS, nnpmas},     {prm::NIMPG, nimpg},       {prm::NELLOA, add(nelzon, nel)},
+        {prm::NNPLOA, add(nnpzon, nnp)}, {prm::NEL70, nel70}, {prm::NNOD70, nnod70},
+        {prm::LENS70, lens70},     {prm::NAMD, namd},         {prm::MXMADA, mxmada},
+        {prm::NBUOY, nbuoy},       {prm::NBUOY4, nbuoy4},     {prm::NLINSP, nlinsp},
+        {prm::NBLADE, nblade},     {prm::NelBlade, nelblade}, {prm::NnpBlade, nnpblade},
+        {prm::NgeBlade, nelblade}, {prm::NmaBlade, nelblade}, {prm::NLCBlade, nelblade},
+        {prm::NBODY1, nbody1},     {prm::NBODY2, nbody2},     {prm::NBODY3, nbody3},
+        {prm::NBODYDAT, nbodydat}, {prm::MxBodDat, mxboddat}, {prm::nVessel, nvessel},
+        {prm::nCones, ncones},     {prm::nEquip1, nequip1},   {prm::nEquip2, nequip2},
+        {prm::nEquip4, nequip4},   {prm::nMooring, nmooring},
     };
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, status);
 
     // 14.
     if (status != 0) return stop();

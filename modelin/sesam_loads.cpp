@@ -384,13 +384,16 @@ double SESLLEN(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, Const
     return (t2 - t1) * le;
 }
 
-void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-            IntArray mexloa, ConstIntArray /*mnpex*/, ConstIntArray melex, int islot,
-            RealView conloa, RealView disloa, RealView surloa, RealView volmlo, std::int64_t nnpt,
-            std::int64_t nelt, std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc,
-            ConstIntArray mpmnpc, RealView tcoord, RealView templo, std::int64_t mxtpel,
-            IntArray mlotyp, ConstIntArray meltyp, ConstIntArray melecc, RealView ecc,
-            std::int64_t necw, int lpu, int& ierr) {
+void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+            int islot, int lpu, int& ierr) {
+    std::int64_t nldcs = a.nldcs, nnpt = a.node_rows, nelt = a.element_rows, mxtpel = a.mxtpel,
+                 nnp = a.nnp, nel = a.nel;
+    const std::int64_t necw = a.necw;
+    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
+    const RealView conloa = a.conloa, disloa = a.disloa, surloa = a.surloa, volmlo = a.volmlo,
+                   templo = a.templo, tcoord = a.tcoord, ecc = a.ecc;
+    const ConstIntArray melex = a.melex, mnpc = a.mnpc, mpmnpc = a.mpmnpc, meltyp = a.meltyp,
+                        melecc = a.melecc;
     nldcs = std::max<std::int64_t>(nldcs, 0);
     nnpt = std::max<std::int64_t>(nnpt, 0);
     nelt = std::max<std::int64_t>(nelt, 0);

@@ -182,9 +182,11 @@ std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n) {
 }
 
 void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray meltyp, IntArray melmat, IntArray melgeo, IntArray melecc, IntArray melloc,
-            IntArray mnpc, IntArray mpmnpc, IntArray melex, IntArray nboun, std::int64_t nnp,
-            IntArray nlist, int lpu, int& ierr) {
+            const ElementArrays& elements, IntArray nboun, std::int64_t nnp, IntArray nlist,
+            int lpu, int& ierr) {
+    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
+                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
+                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
     nel = std::max<std::int64_t>(nel, 0);
     for (ConstIntArray a : {ConstIntArray(meltyp), ConstIntArray(melmat), ConstIntArray(melgeo),
                             ConstIntArray(melloc), ConstIntArray(melex), ConstIntArray(nlist)})

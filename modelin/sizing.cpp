@@ -277,12 +277,12 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     if (status != 0) return fail(lpu, kRoutine, ierr);
 
     int put = 0;
-    put_count(mstru, "NLDCS", added, lpu, put);
-    put_count(mstru, "MXLDCX", mxldcx, lpu, put);
-    put_count(mstru, "NWPRDI", words, lpu, put);
-    put_count(mstru, "NWMPPD", add(mul(nsoil_motion, f), nnode_motion, nvessel, nbndispl, 1), lpu, put);
-    put_count(mstru, "NTHINT", list.size(), lpu, put);
-    put_count(mstru, "NPDOF", dofs, lpu, put);
+    put_count(mstru, prm::NLDCS, added, lpu, put);
+    put_count(mstru, prm::MXLDCX, mxldcx, lpu, put);
+    put_count(mstru, prm::NWPRDI, words, lpu, put);
+    put_count(mstru, prm::NWMPPD, add(mul(nsoil_motion, f), nnode_motion, nvessel, nbndispl, 1), lpu, put);
+    put_count(mstru, prm::NTHINT, list.size(), lpu, put);
+    put_count(mstru, prm::NPDOF, dofs, lpu, put);
     if (put != 0) fail(lpu, kRoutine, ierr);
 }
 
@@ -299,8 +299,8 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     const std::int64_t npildt = n("PILE_D-T"), nsoilsu = n("SOILDIAM"), nsc = n("SOILCHAR");
     const std::int64_t napisoil = n({"API_SOIL", "DISCSOIL"});
     const std::int64_t mk = n({"SOILDISP", "SOILACC"}) > 0 ? 2 : 1;
-    const std::int64_t ifordisp = get_count(mstru, "iFordisp", lpu, status);
-    const std::int64_t iqzmodel = get_count(mstru, "iQZMOdel", lpu, status);
+    const std::int64_t ifordisp = get_count(mstru, prm::iFordisp, lpu, status);
+    const std::int64_t iqzmodel = get_count(mstru, prm::iQZMOdel, lpu, status);
     if (status != 0) return fail(lpu, kRoutine, ierr);
 
     enum Kind : std::uint8_t { None, SoilChar, PileGeo, Profile, PileOpt };
@@ -393,29 +393,30 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     }
     const std::int64_t nmapil = add(napisoil, q, mul(3, nsc2, k), np);
 
-    const std::int64_t nwmnpc = add(get_count(mstru, "NWMNPC", lpu, status), mul(2, nelpil));
-    const std::int64_t mxelnp = add(get_count(mstru, "MXELNP", lpu, status), mxseg, 2);
-    const std::int64_t nelloa = add(get_count(mstru, "NELLOA", lpu, status), nelpil);
-    const std::int64_t nnploa = add(get_count(mstru, "NNPLOA", lpu, status), nnppil);
-    const std::int64_t mxmada = get_count(mstru, "MXMADA", lpu, status);
-    const std::int64_t mxmapr = std::max(get_count(mstru, "MXMAPR", lpu, status),
+    const std::int64_t nwmnpc = add(get_count(mstru, prm::NWMNPC, lpu, status), mul(2, nelpil));
+    const std::int64_t mxelnp = add(get_count(mstru, prm::MXELNP, lpu, status), mxseg, 2);
+    const std::int64_t nelloa = add(get_count(mstru, prm::NELLOA, lpu, status), nelpil);
+    const std::int64_t nnploa = add(get_count(mstru, prm::NNPLOA, lpu, status), nnppil);
+    const std::int64_t mxmada = get_count(mstru, prm::MXMADA, lpu, status);
+    const std::int64_t mxmapr = std::max(get_count(mstru, prm::MXMAPR, lpu, status),
                                          3 * (mxmada / 4) + 2 * (mxmada / 2) + 37);
 
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NNPPIL", nnppil},     {"NELPIL", nelpil},   {"NECPIL", necpil},   {"NGEPIL", ngepil},
-        {"nIntPart", nintpart}, {"NLCPIL", nlcpil},   {"MXSOIL", mxsoil},   {"NTRPIL", np},
-        {"NMAPIL", nmapil},     {"NSOIL", nsc + nsc2}, {"NPILE", npile},    {"NINPIL", ninpil},
-        {"nMonoPil", nmono},    {"NPILDT", npildt},   {"nSoilSu", nsoilsu}, {"MXPILG", mxpilg},
-        {"MXPLDT", mxpldt},     {"nApiSoil", napisoil},
-        {"nPileOpt", static_cast<std::int64_t>(options.size())},
-        {"NWMNPC", nwmnpc},     {"MXELNP", mxelnp},   {"NELLOA", nelloa},   {"NNPLOA", nnploa},
-        {"MXMAPR", mxmapr},
+        {prm::NNPPIL, nnppil},   {prm::NELPIL, nelpil},     {prm::NECPIL, necpil},
+        {prm::NGEPIL, ngepil},   {prm::nIntPart, nintpart}, {prm::NLCPIL, nlcpil},
+        {prm::MXSOIL, mxsoil},   {prm::NTRPIL, np},         {prm::NMAPIL, nmapil},
+        {prm::NSOIL, nsc + nsc2}, {prm::NPILE, npile},      {prm::NINPIL, ninpil},
+        {prm::nMonoPil, nmono},  {prm::NPILDT, npildt},     {prm::nSoilSu, nsoilsu},
+        {prm::MXPILG, mxpilg},   {prm::MXPLDT, mxpldt},     {prm::nApiSoil, napisoil},
+        {prm::nPileOpt, static_cast<std::int64_t>(options.size())},
+        {prm::NWMNPC, nwmnpc},   {prm::MXELNP, mxelnp},     {prm::NELLOA, nelloa},
+        {prm::NNPLOA, nnploa},   {prm::MXMAPR, mxmapr},
     };
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
-    PTTSTR(mstru, "Z_Mud", zmud, lpu, status);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, status);
+    sizing::put_real(mstru, prm::Z_Mud, zmud, lpu, status);
     if (status != 0) fail(lpu, kRoutine, ierr);
 }
 
@@ -431,17 +432,17 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     LoadCaseList cases(9999);
     PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
     if (status != 0) return stop();
-    std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
+    std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
 
     // 2. Piles, for the eccentricities they add.
-    if (get_count(mstru, "IFPILE", lpu, status) >= 1) {
+    if (get_count(mstru, prm::IFPILE, lpu, status) >= 1) {
         PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
         if (status != 0) return stop();
     }
 
     // 3. Counts of records.
     const Counter n{mnumb, lpu, status};
-    const std::int64_t mxegr = mul(2, get_count(mstru, "NECPIL", lpu, status));
+    const std::int64_t mxegr = mul(2, get_count(mstru, prm::NECPIL, lpu, status));
     const std::int64_t nma =
         add(n({"MISOSEL", "MISOPL", "AMATRIX", "MGSPRNG", "MGDAMP", "MISOIEP", "MREF", "MGMASS"}),
             mul(4, n("MSHGLSP")));
@@ -539,7 +540,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0;
     ZONSIZ(recs, mfirst, mlast, nbeam, nelzon, nnpzon, ngezon, lpu, status);
     if (status != 0) return stop();
-    if (get_count(mstru, "iConRefn", lpu, status) >= 1)
+    if (get_count(mstru, prm::iConRefn, lpu, status) >= 1)
         georecs = add(georecs, ngezon);
     else
         ngezon = 0;
@@ -567,19 +568,19 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
 
     // 9. The counts.
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NNP", nnp},       {"NEL", nel},       {"NNPZON", nnpzon}, {"NELZON", nelzon},
-        {"NGEZON", ngezon}, {"NBEAM", nbeam},   {"NSPRNG", nsprng}, {"NMA", nma},
-        {"NSCHAR", nschar}, {"NGE", nge},       {"NLC", nlc},       {"NTRANS", ntrans},
-        {"NECC", necc},     {"MXELNP", mxelnp}, {"NWMNPC", nwmnpc}, {"NQUAD", nquad},
-        {"NQUAD8", nquad8}, {"NTRI6", ntri6},   {"NSHL3", nshl3},   {"NSHL4", nshl4},
-        {"NDAMP", ndamp},   {"NMASS", nmass},   {"NLDCS", nldcs},   {"NNPMAS", nnpmas},
-        {"NEL70", nel70},   {"NIMPG", nimpg},   {"NBLFIX", nblfix}, {"MXEGR", mxegr},
+        {prm::NNP, nnp},       {prm::NEL, nel},       {prm::NNPZON, nnpzon}, {prm::NELZON, nelzon},
+        {prm::NGEZON, ngezon}, {prm::NBEAM, nbeam},   {prm::NSPRNG, nsprng}, {prm::NMA, nma},
+        {prm::NSCHAR, nschar}, {prm::NGE, nge},       {prm::NLC, nlc},       {prm::NTRANS, ntrans},
+        {prm::NECC, necc},     {prm::MXELNP, mxelnp}, {prm::NWMNPC, nwmnpc}, {prm::NQUAD, nquad},
+        {prm::NQUAD8, nquad8}, {prm::NTRI6, ntri6},   {prm::NSHL3, nshl3},   {prm::NSHL4, nshl4},
+        {prm::NDAMP, ndamp},   {prm::NMASS, nmass},   {prm::NLDCS, nldcs},   {prm::NNPMAS, nnpmas},
+        {prm::NEL70, nel70},   {prm::NIMPG, nimpg},   {prm::NBLFIX, nblfix}, {prm::MXEGR, mxegr},
     };
     int put = 0;
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, put);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, put);
     if (put != 0) return stop();
 
     // 11. A model needs materials and geometries.
@@ -607,15 +608,15 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
             write_lines(lpu, {"", "  *SESAM* format and *QOR* format are mixed! "});
             return;
         }
-        PTSTRU(mstru, "INPQOR", 1, lpu, status);
+        put_count(mstru, prm::INPQOR, 1, lpu, status);
         QORKEY(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
         if (status != 0) return fail(lpu, kRoutine, ierr);
-        put_count(mstru, "NMA",
-                  add(get_count(mstru, "NMA", lpu, status), n({"MISOIEP", "MREF"})), lpu, status);
-        std::int64_t mxgepr = get_count(mstru, "MXGEPR", lpu, status);
+        put_count(mstru, prm::NMA,
+                  add(get_count(mstru, prm::NMA, lpu, status), n({"MISOIEP", "MREF"})), lpu, status);
+        std::int64_t mxgepr = get_count(mstru, prm::MXGEPR, lpu, status);
         if (n({"SURFARBI", "ARBITOPN"}) > 0) mxgepr = std::max<std::int64_t>(mxgepr, 1000);
         if (n("COMPOSIT") > 0) mxgepr = std::max<std::int64_t>(mxgepr, 50);
-        put_count(mstru, "MXGEPR", mxgepr, lpu, status);
+        put_count(mstru, prm::MXGEPR, mxgepr, lpu, status);
     }
 
     // 4. The control records that add to the model.
@@ -623,8 +624,8 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     const std::int64_t necc2elm = n("ECC2ELM"), nhin2elm = n("HING2ELM"), ncomb = n("COMBLOAD");
     const std::int64_t nchgmod = n("CHGMODEL"), nnset = n("NODESET"), nparts = n("PARTDATA");
     const std::int64_t nconnect = n("CONNECT");
-    const std::int64_t mxegr = get_count(mstru, "MXEGR", lpu, status);
-    const std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
+    const std::int64_t mxegr = get_count(mstru, prm::MXEGR, lpu, status);
+    const std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
 
     // 5. Group values, removals and joints.
     std::int64_t group_values = 0, irem_ecc = 0, irem_grup = 0, irem_hing = 0, njoint = 0,
@@ -652,47 +653,47 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     }
 
     // 6. Piles (for SESAM input their second sizing).
-    if (get_count(mstru, "IFPILE", lpu, status) >= 1)
+    if (get_count(mstru, prm::IFPILE, lpu, status) >= 1)
         PILSIZ(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
 
     // 7. The counts.
-    const std::int64_t nel = add(get_count(mstru, "NEL", lpu, status), nconnect);
-    const std::int64_t nnp = get_count(mstru, "NNP", lpu, status);
-    const std::int64_t nma = add(get_count(mstru, "NMA", lpu, status), nconnect);
-    const std::int64_t nwmnpc = add(get_count(mstru, "NWMNPC", lpu, status), mul(2, nconnect));
-    const std::int64_t nnpzon = get_count(mstru, "NNPZON", lpu, status);
+    const std::int64_t nel = add(get_count(mstru, prm::NEL, lpu, status), nconnect);
+    const std::int64_t nnp = get_count(mstru, prm::NNP, lpu, status);
+    const std::int64_t nma = add(get_count(mstru, prm::NMA, lpu, status), nconnect);
+    const std::int64_t nwmnpc = add(get_count(mstru, prm::NWMNPC, lpu, status), mul(2, nconnect));
+    const std::int64_t nnpzon = get_count(mstru, prm::NNPZON, lpu, status);
     const std::int64_t mxgrup = add(ngroupdef, nsets, mxegr);
     const std::int64_t nmembimp = SESMEM(recs, 1, lpu, status);
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NEL", nel},
-        {"NMA", nma},
-        {"MXGRUP", mxgrup},
-        {"NwMMGNOD", mul(nnp, mxgrup)},
-        {"NwMMGRUP", add(group_values, nsets)},
-        {"NwMEGR", mul(mxgrup, nel)},
-        {"nSesSet", nsets},
-        {"nWeldLin", nweld},
-        {"nMembImp", nmembimp},
-        {"iRemEcc", irem_ecc},
-        {"iRemGrup", irem_grup},
-        {"iRemHing", irem_hing},
-        {"nEcc2Elm", necc2elm},
-        {"nHin2Elm", nhin2elm},
-        {"nJoint", njoint},
-        {"iJntWrit", ijntwrit},
-        {"NLDCS", add(nldcs, ncomb)},
-        {"nChgMod", nchgmod},
-        {"nNSet", nnset},
-        {"NwMNSET", mul(add(nnp, nnpzon), nnset)},
-        {"nUsrPart", nparts},
-        {"NELConn", nconnect},
-        {"NMAConn", nconnect},
-        {"NWMNPC", nwmnpc},
+        {prm::NEL, nel},
+        {prm::NMA, nma},
+        {prm::MXGRUP, mxgrup},
+        {prm::NwMMGNOD, mul(nnp, mxgrup)},
+        {prm::NwMMGRUP, add(group_values, nsets)},
+        {prm::NwMEGR, mul(mxgrup, nel)},
+        {prm::nSesSet, nsets},
+        {prm::nWeldLin, nweld},
+        {prm::nMembImp, nmembimp},
+        {prm::iRemEcc, irem_ecc},
+        {prm::iRemGrup, irem_grup},
+        {prm::iRemHing, irem_hing},
+        {prm::nEcc2Elm, necc2elm},
+        {prm::nHin2Elm, nhin2elm},
+        {prm::nJoint, njoint},
+        {prm::iJntWrit, ijntwrit},
+        {prm::NLDCS, add(nldcs, ncomb)},
+        {prm::nChgMod, nchgmod},
+        {prm::nNSet, nnset},
+        {prm::NwMNSET, mul(add(nnp, nnpzon), nnset)},
+        {prm::nUsrPart, nparts},
+        {prm::NELConn, nconnect},
+        {prm::NMAConn, nconnect},
+        {prm::NWMNPC, nwmnpc},
     };
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, status);
 
     // 8.
     if (status != 0) fail(lpu, kRoutine, ierr);

@@ -28,7 +28,8 @@ std::int64_t mul(std::int64_t a, std::int64_t b) {
     return negative ? -(ma * mb) : ma * mb;
 }
 
-void put_count(IntArray mstru, std::string_view name, std::int64_t value, int lpu, int& ierr) {
+void put_count(IntArray mstru, Param p, std::int64_t value, int lpu, int& ierr) {
+    const std::string_view name = p.name();
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
         static constexpr fmt::Field kTooLarge[] = {fmt::X(6), fmt::Lit("Count too large for "),
@@ -40,8 +41,12 @@ void put_count(IntArray mstru, std::string_view name, std::int64_t value, int lp
     PTSTRU(mstru, name, static_cast<std::int32_t>(value), lpu, ierr);
 }
 
-std::int64_t get_count(ConstIntArray mstru, std::string_view name, int lpu, int& ierr) {
-    return GTSTRU(mstru, name, lpu, ierr);
+std::int64_t get_count(ConstIntArray mstru, Param p, int lpu, int& ierr) {
+    return GTSTRU(mstru, p.name(), lpu, ierr);
+}
+
+void put_real(IntArray mstru, Param p, double value, int lpu, int& ierr) {
+    PTTSTR(mstru, p.name(), value, lpu, ierr);
 }
 
 int ident(std::string_view name) { return KEYIDX(name); }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 #include "modelin/record_values.h"
 
@@ -33,11 +34,16 @@ std::int64_t mul(std::int64_t a, std::int64_t b, std::int64_t c, T... rest) {
 
 // ---- The parameter store ----
 
-// Puts an integer count under NAME. A count beyond 32 bits: a line naming
+// The parameters of the sizing pass, in the store MSTRU given (the sizing
+// runs before the work array holds the model).
+//
+// Puts an integer count under P. A count beyond 32 bits: a line naming
 // the parameter and the value, and IERR decremented (the caller then adds
 // its routine line); nothing is stored.
-void put_count(IntArray mstru, std::string_view name, std::int64_t value, int lpu, int& ierr);
-std::int64_t get_count(ConstIntArray mstru, std::string_view name, int lpu, int& ierr);
+void put_count(IntArray mstru, Param p, std::int64_t value, int lpu, int& ierr);
+std::int64_t get_count(ConstIntArray mstru, Param p, int lpu, int& ierr);
+// Puts a single-precision real under P.
+void put_real(IntArray mstru, Param p, double value, int lpu, int& ierr);
 
 // ---- The record store ----
 

@@ -435,10 +435,12 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
     }
 }
 
-void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray melmat,
-            IntArray melgeo, IntArray melecc, IntArray melloc, IntArray mnpc, IntArray mpmnpc,
-            IntArray melex, IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc,
-            std::int64_t& count, int lpu, int& ierr) {
+void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
+            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
+            int lpu, int& ierr) {
+    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
+                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
+                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
     count = 0;
     const std::int64_t eb = w.elem_offset;  // elements before this superelement
     const std::int64_t nb = w.node_offset;
@@ -890,8 +892,8 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         too_few(lpu, name, n);
         return fail();
     };
-    const auto node_row = [&](std::int64_t col, std::int64_t node) { return 6 * ((col - 1) * a.nnp + node - 1); };
-    const auto elem_row = [&](std::int64_t col, std::int64_t el) { return 6 * ((col - 1) * a.nel + el - 1); };
+    const auto node_row = [&](std::int64_t col, std::int64_t node) { return 6 * ((col - 1) * a.node_rows + node - 1); };
+    const auto elem_row = [&](std::int64_t col, std::int64_t el) { return 6 * ((col - 1) * a.element_rows + el - 1); };
     constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
 
     // A beam load given at NPT stations XPOS with three components each
@@ -932,7 +934,7 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
             const std::int64_t el = col > 0 ? element_of(r.i(1), r.i(5)) : 0;
             if (el == 0) return fail();
             int status = 0;
-            ELL2NL(el, r.from(6), r.n() - 5, a.conloa.from(6 * (col - 1) * a.nnp + 1), a, w.place, lpu, status);
+            ELL2NL(el, r.from(6), r.n() - 5, a.conloa.from(6 * (col - 1) * a.node_rows + 1), a, w.place, lpu, status);
             if (status != 0) {
                 head();
                 text_line(lpu, std::string(47, ' '));
@@ -997,7 +999,7 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
             for (int j = 0; j < 4; ++j) a.surloa.set(at + j + 1, a.surloa[at + j + 1] + p[j]);
             // The kind of the surface load, as the SESAM reader marks it.
             if (!a.mlotyp.empty())
-                iw_at(a.mlotyp, (col - 1) * a.nel + el) = iw_at(a.meltyp, el) == 9 ? 1 : 2;
+                iw_at(a.mlotyp, (col - 1) * a.element_rows + el) = iw_at(a.meltyp, el) == 9 ? 1 : 2;
             return true;
         }))
         return;

@@ -9,9 +9,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
-#include "datastore/memory_system.h"
-#include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
+#include "datastore/model_access.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
@@ -96,16 +94,17 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
     }
 }
 
-void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
+void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
             RealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
     int status = 0;
     const auto failed = [&] {
         routine_line(lpu, "SUBSTF");
         ierr = -1;
     };
-    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, status);
-    const std::int64_t mxmapr = GTSTRU(mstru, "MXMAPR", lpu, status);
-    const std::int64_t nma = GTSTRU(mstru, "NMA", lpu, status);
+    const Model m(iw, lpu, status);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const std::int64_t nma = m.count(prm::NMA);
     int id = 0;
     GTIDEN("SUBSTIFF", id, lpu, status);
     if (status != 0 || id <= 0) return failed();
@@ -113,9 +112,8 @@ void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray m
     // The first material row of the model.
     std::vector<double> matrow(5, 0.0);
     if (nma >= 1) {
-        const std::int64_t pos = ARGTIP(iw, "TMAPA", lpu, status);
+        const RealView tmapa = m.array(arr::TMAPA);
         if (status != 0) return failed();
-        const RealView tmapa(iw, pos, DMSINQ(iw, "TMAPA", 1));
         for (std::int64_t k = 1; k <= std::min<std::int64_t>(5, tmapa.size()); ++k)
             matrow[static_cast<std::size_t>(k - 1)] = tmapa[k];
     }

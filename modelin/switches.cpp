@@ -8,6 +8,7 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/record_values.h"
+#include "modelin/sizing_support.h"
 #include "records/record_store.h"
 
 namespace korvane {
@@ -124,19 +125,19 @@ void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntA
     }
 
     int status = 0;
-    PTSTRU(mstru, "iDoubNod", s.iDoubNod, lpu, status);
-    PTSTRU(mstru, "iCrazyRg", s.iCrazyRg, lpu, status);
-    PTTSTR(mstru, "CrazyRig", s.CrazyRig, lpu, status);
-    PTTSTR(mstru, "CrazySft", s.CrazySft, lpu, status);
-    PTSTRU(mstru, "iShriBou", s.iShriBou, lpu, status);
-    PTSTRU(mstru, "iMeshQ4", s.iMeshQ4, lpu, status);
-    PTSTRU(mstru, "iDoubElm", s.iDoubElm, lpu, status);
-    PTSTRU(mstru, "iDelNons", s.iDelNons, lpu, status);
-    PTSTRU(mstru, "iDelRotM", s.iDelRotM, lpu, status);
-    PTSTRU(mstru, "iS82Q4", s.iS82Q4, lpu, status);
-    PTSTRU(mstru, "iWoodSW", s.iWoodSW, lpu, status);
-    PTSTRU(mstru, "iWodSpri", s.iWodSpri, lpu, status);
-    PTSTRU(mstru, "iConRefn", s.iConRefn, lpu, status);
+    sizing::put_count(mstru, prm::iDoubNod, s.iDoubNod, lpu, status);
+    sizing::put_count(mstru, prm::iCrazyRg, s.iCrazyRg, lpu, status);
+    sizing::put_real(mstru, prm::CrazyRig, s.CrazyRig, lpu, status);
+    sizing::put_real(mstru, prm::CrazySft, s.CrazySft, lpu, status);
+    sizing::put_count(mstru, prm::iShriBou, s.iShriBou, lpu, status);
+    sizing::put_count(mstru, prm::iMeshQ4, s.iMeshQ4, lpu, status);
+    sizing::put_count(mstru, prm::iDoubElm, s.iDoubElm, lpu, status);
+    sizing::put_count(mstru, prm::iDelNons, s.iDelNons, lpu, status);
+    sizing::put_count(mstru, prm::iDelRotM, s.iDelRotM, lpu, status);
+    sizing::put_count(mstru, prm::iS82Q4, s.iS82Q4, lpu, status);
+    sizing::put_count(mstru, prm::iWoodSW, s.iWoodSW, lpu, status);
+    sizing::put_count(mstru, prm::iWodSpri, s.iWodSpri, lpu, status);
+    sizing::put_count(mstru, prm::iConRefn, s.iConRefn, lpu, status);
     if (status != 0) routine_line(lpu, ierr);
 }
 
