@@ -109,17 +109,12 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
     // 1. The first BANANA record.
     bool found = false;
     double amp = 0.0015, angle = 0.0;
-    const bool known = walk_records("BANANA", mfirst, mlast, recs, [&](const StoredRecord& r) {
+    walk_records("BANANA", mfirst, mlast, recs, [&](const StoredRecord& r) {
         found = true;
         amp = r.v(1, 0.0015);
         angle = r.v(2, 0.0);
         return false;
     });
-    if (!known) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
-        return;
-    }
     if (!found) return;
 
     nel = std::max<std::int64_t>(nel, 0);

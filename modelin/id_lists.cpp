@@ -9,7 +9,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "modelin/record_values.h"
+#include "records/record_values.h"
 
 namespace korvane {
 namespace {
@@ -41,25 +41,9 @@ private:
     std::optional<IdPositionIndex> index_;
 };
 
-void star_head(int lpu, std::string_view name, std::string_view detail, std::int64_t value) {
-    static constexpr fmt::Field kHead[] = {fmt::Slash(), fmt::Slash(),
-                                           fmt::Lit("   Error during read of *"), fmt::A(),
-                                           fmt::Lit("*  input: "), fmt::Slash(), fmt::A(),
-                                           fmt::I(10)};
-    fmt::Record(kHead).item(name).item(detail).item(value).write(lpu);
-}
-
-// The routine line and the detail of a failing id; the status becomes -1.
-void id_failure(std::string_view routine, std::string_view detail, std::string_view name,
-                std::int64_t id, int lpu, int& ierr) {
-    fail(lpu, routine, ierr);
-    star_head(lpu, name, detail, id);
-    ierr = -1;
-}
-
 void list_full(std::string_view routine, std::string_view name, std::int64_t room, int lpu,
                int& ierr) {
-    id_failure(routine, "   Too many elements, room for     : ", name, room, lpu, ierr);
+    read_failure(routine, name, "   Too many elements, room for     : ", room, lpu, ierr);
 }
 
 // Every element 1..NEL.
@@ -109,7 +93,7 @@ void property_to_elements(std::string_view routine, std::string_view detail, Rea
     for (std::int64_t i = 1; i <= nids; ++i) {
         const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t m = id && *id >= 1 ? finder.find(*id) : 0;
-        if (m == 0) return id_failure(routine, detail, name, record_int64(vals[i]), lpu, ierr);
+        if (m == 0) return read_failure(routine, name, detail, record_int64(vals[i]), lpu, ierr);
         const auto append = [&](std::int64_t e) {
             if (nout >= room) return false;
             iw_at(list, ++nout) = static_cast<Word>(e);
@@ -170,8 +154,8 @@ void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
         const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t e = id && *id >= 1 ? finder.find(*id) : 0;
         if (e == 0)
-            return id_failure(kRoutine, "   Nonexistent Element     ID    : ", name,
-                              record_int64(vals[i]), lpu, ierr);
+            return read_failure(kRoutine, name, "   Nonexistent Element     ID    : ",
+                                record_int64(vals[i]), lpu, ierr);
         if (nout >= room) return list_full(kRoutine, name, room, lpu, ierr);
         iw_at(list, ++nout) = static_cast<Word>(e);
     }
@@ -202,14 +186,8 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
         return;
     }
     if (itype < 1 || itype > 5) {
-        fail(lpu, kRoutine, ierr);
-        static constexpr fmt::Field kType[] = {
-            fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of \""), fmt::A(),
-            fmt::Lit("\" input "), fmt::Slash(), fmt::Lit("   Illegal ID List Type                  : "),
-            fmt::I(10)};
-        fmt::Record(kType).item(name).item(itype).write(lpu);
-        ierr = -1;
-        return;
+        return quote_failure(kRoutine, name, "   Illegal ID List Type                  : ", itype,
+                             lpu, ierr);
     }
     // The ids, as a view from the first one (none read when NIDS is 0).
     RealView ids;

@@ -38,21 +38,9 @@ void write(int lpu, std::string_view line) {
     if (lpu > 0) unit_write_line(lpu, line);
 }
 
-// QORZON's routine line first, then the star head and the detail.
-void zone_failure(std::string_view text, std::int64_t value, int lpu, int& ierr) {
-    read_failure("QORZON", "REFINE", text, value, lpu, ierr);
-}
-
-// REZONE's routine line after two empty lines.
-void rezone_line(int lpu, int& ierr) {
-    write(lpu, "");
-    write(lpu, "");
-    fail_old(lpu, "REZONE", ierr);
-}
-
 // The routine line and one detail line after two empty lines.
 void rezone_failure(std::string_view detail, int lpu, int& ierr) {
-    rezone_line(lpu, ierr);
+    fail_old_spaced(lpu, "REZONE", ierr);
     write(lpu, "");
     write(lpu, "");
     write(lpu, detail);
@@ -101,42 +89,40 @@ void QORZON(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     IFILL(meldiv, 1, nel, 1);
     zones.offset = 0;
     std::optional<IdPositionIndex> elements;
-    const bool known = walk_records("REFINE", mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n < 1) return true;
+    walk_records("REFINE", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 1) return true;
         const std::int64_t parts = r.i64(1);
         if (parts == -987) {
             zones.offset = r.i64(2);
             return true;
         }
-        const std::optional<Word> div = r.i(1);
+        const std::optional<Word> div = r.i32(1);
         if (!div) {
             bad_integer("QORZON", "REFINE", 1, lpu, ierr);
             return false;
         }
-        if (r.n == 1) {
+        if (r.n() == 1) {
             IFILL(meldiv, 1, nel, *div);
             return true;
         }
         if (!elements) elements.emplace(melex, nel);
-        for (std::int64_t k = 2; k <= r.n; ++k) {
+        for (std::int64_t k = 2; k <= r.n(); ++k) {
             const std::int64_t id = r.i64(k);
             if (id < 1) {
-                zone_failure("   Illegal element ID number    : ", id, lpu, ierr);
+                read_failure("QORZON", "REFINE", "   Illegal element ID number    : ", id, lpu,
+                             ierr);
                 return false;
             }
             const std::int64_t e = id <= INT32_MAX ? elements->find(static_cast<Word>(id)) : 0;
             if (e == 0) {
-                zone_failure("   Nonexisting element ID       : ", id, lpu, ierr);
+                read_failure("QORZON", "REFINE", "   Nonexisting element ID       : ", id, lpu,
+                             ierr);
                 return false;
             }
             iw_at(meldiv, e) = *div;
         }
         return true;
     });
-    if (!known) {
-        fail(lpu, "QORZON", ierr);
-        ierr = -1;
-    }
 }
 
 // ---------------------------------------------------------------- REZONE
@@ -214,10 +200,10 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
         // 3.1 End points and length.
         int st = 0;
         COOELM(j, x, mnpc, mpmnpc, melecc, tcoord, ecc, necw, 2, lpu, st);
-        if (st != 0) return rezone_line(lpu, ierr);
+        if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
         const double len = DIST3D(x, x.from(4));
         if (len < kShortest) {
-            rezone_line(lpu, ierr);
+            fail_old_spaced(lpu, "REZONE", ierr);
             write(lpu, two_numbers("ZERO ELEMENT LENGTH FOR ELEMENT ", j, ext));
             return;
         }
@@ -234,7 +220,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
         }
         for (int k = 0; k < 3; ++k) p3.set(k + 1, x[k + 1] + ref[k]);
         NODTRA(x, x.from(4), p3, t, 0, lpu, st);
-        if (st != 0) return rezone_line(lpu, ierr);
+        if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
 
         // Room for the parts.
         if (made_el + n - 1 > room_el || words0 + 2 * (made_el + n - 1) > room_words)
@@ -265,7 +251,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
             if (grouped) {
                 IMPCOO(iw_at(mimpty, g), timper[5 * (g - 1) + 1], timper[5 * (g - 1) + 2], len, r,
                        p, t, lpu, st);
-                if (st != 0) return rezone_line(lpu, ierr);
+                if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
             }
             for (int c = 0; c < 3; ++c) pts[static_cast<std::size_t>(3 * k + c)] = p[c + 1];
             ++made_np;
@@ -328,7 +314,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
         const Word gext = iw_at(meximp, g);
         for (std::int64_t k = 1; k <= n; ++k) {
             if (used_g + 1 > room_g) {
-                rezone_line(lpu, ierr);
+                fail_old_spaced(lpu, "REZONE", ierr);
                 write(lpu, "");
                 write(lpu, "");
                 write(lpu, " * Too many imperfection groups, room for *" + fmt::int_field(room_g, 10));
@@ -343,7 +329,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
             const double dn = static_cast<double>(n);
             const double bow = IMPAMP(gtype, amp, len, static_cast<double>(k - 1) * len / dn,
                                       static_cast<double>(k) * len / dn, sub, lpu, st);
-            if (st != 0) return rezone_line(lpu, ierr);
+            if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
             ++made_g;
             if (!generated(gext, k, made_g, ext, iw_at(meximp, slot))) return;
             used_g = slot;

@@ -19,28 +19,20 @@
 #include "modelin/imperfections.h"
 #include "modelin/material_records.h"
 #include "modelin/model_views.h"
+#include "modelin/refinement_zones.h"
 #include "modelin/sesam_fixations.h"
 #include "modelin/sesam_geometries.h"
 #include "modelin/sesam_loads.h"
 #include "modelin/sesam_materials.h"
 #include "modelin/sesam_nodes_elements.h"
-#include "modelin/refinement_zones.h"
-#include "modelin/sesam_records.h"
 #include "modelin/superelements.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
 
 constexpr std::string_view kRoutine = "PROSTR";
 constexpr Word kConnected = 111111;
-
-void routine_line(int lpu, int& ierr) {
-    if (lpu > 0) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-    }
-    fail_old(lpu, kRoutine, ierr);
-}
 
 // Lays the rows of every load case out again with stride TO instead of
 // FROM (TO <= FROM), row words W each: the rows of case c move to
@@ -74,7 +66,7 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     // A model of superelements is assembled from its superelement files.
     if (int st = 0; Model(iw, lpu, st).count(prm::NSUBST) > 0) {
         PROSUB(iw, rw, mfirst, mlast, recs, lpu, st);
-        if (st != 0) routine_line(lpu, ierr);
+        if (st != 0) fail_old_spaced(lpu, kRoutine, ierr);
         return;
     }
 
@@ -99,7 +91,7 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
     const std::int64_t nwmnpc = m.count(prm::NWMNPC);
-    if (failed()) return routine_line(lpu, ierr);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     nel = std::max<std::int64_t>(nel, 0);
 
     // 3. Materials: the SESAM records, then the elastic-plastic and
@@ -107,10 +99,10 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
         const RealView tmapa = m.array(arr::TMAPA);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         SESMAT(nma, mfirst, mlast, recs, mxmapr, mexmat, matyp, tmapa, lpu, status);
         PROMAT(recs, mfirst, mlast, nma, mxmapr, mexmat, matyp, tmapa, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         nma = slots_used(mexmat, nma);
         m.put(prm::NMA, nma);
     }
@@ -119,22 +111,22 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         PROGE1(nge, mfirst, mlast, recs, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         m.put(prm::NGE, nge);
         const IntArray mexecc = m.array(arr::MEXECC);
         const RealView ecc = m.array(arr::ECC);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         PROECC(necc, mfirst, mlast, recs, mexecc, ecc, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 5. Nodes: an error there is the caller's, and the builder goes on.
     {
         const IntArray mnpex = m.array(arr::MNPEX);
         const RealView tcoord = m.array(arr::TCOORD);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         PRONOD(recs, mfirst, mlast, nnp, mnpex, tcoord, lpu, ierr);
     }
 
@@ -143,16 +135,16 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const ElementArrays elements = element_arrays(m);
         const IntArray nboun = m.array(arr::NBOUN);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         PROELM(nel, mfirst, mlast, recs, elements, nboun, nnp, nlist, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         m.put(prm::NEL, nel);
         const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
                        mexecc = m.array(arr::MEXECC);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 7. Local axes and node transformations.
@@ -160,30 +152,30 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA),
                        melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
         const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         PROTRA(recs, mfirst, mlast, nlc, mexloc, zloc, rntran, ntrans, mextra, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         nlc = slots_used(mexloc, nlc);
         ntrans = slots_used(mextra, ntrans);
         m.put(prm::NLC, nlc);
         m.put(prm::NTRANS, ntrans);
         TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 8. Hinges (a first pass over the BEAMHING records, which checks them;
     // their codes are set again after the BELFIX codes) and flooding.
     const bool native = m.count(prm::IDPROG) == 10;
-    if (failed()) return routine_line(lpu, ierr);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     if (native) {
         const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
                        meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
                        melfld = m.array(arr::MELFLD);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         QORFLD(recs, mfirst, mlast, nel, melex, melfld, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 9. Boundary codes and masses.
@@ -194,40 +186,40 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
                        melmat = m.array(arr::MELMAT), matyp = m.array(arr::MATYP);
         const RealView adma = m.array(arr::ADMA), tnmass = m.array(arr::TNMASS),
                        tmapa = m.array(arr::TMAPA);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         PROBO1(recs, mfirst, mlast, nnp, nel, adma, mxadpr, nboun, tnmass, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         SesMas2Nod(nel, meltyp, mnpc, mpmnpc, melmat, matyp, tmapa, mxmapr, tnmass, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 10. End fixations: BELFIX and the fixation options of GELREF1.
     {
         const std::int64_t nblfix = std::max<std::int64_t>(m.count(prm::NBLFIX), 0);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         std::int64_t pscra = 0;
         ARBOOK(iw, arr::MSCRA.name, pscra, nblfix, "SKIP", "IN", lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX),
                        mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX),
                        mscra = m.array(arr::MSCRA);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
               kConnected);
         SESFIX(recs, mfirst, mlast, nblfix, nel, melex, mpmnpc, mexfix, melfix, mscra, nlist, lpu,
                status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         ARFREE(iw, arr::MSCRA.name, "CLEAN", lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 11. The BEAMHING codes over the BELFIX codes.
     {
         const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
                        meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 12. Loads, laid out for the nodes and elements still to come.
@@ -235,10 +227,10 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     const std::int64_t nnpt = nnp + m.count(prm::NNPZON) + m.count(prm::NNPPIL);
     const std::int64_t nelt = nel + m.count(prm::NELZON) + m.count(prm::NELPIL);
     const std::int64_t mxtpel = m.count(prm::MXTPEL);
-    if (failed()) return routine_line(lpu, ierr);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     {
         LoadArrays a = load_arrays(m);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         a.nldcs = nldcs;
         a.node_rows = nnpt;
         a.element_rows = nelt;
@@ -247,7 +239,7 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         a.nel = nel;
         a.necw = 9;
         SESLOA(recs, mfirst, mlast, a, 0, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 13. The sizing counted the cases of every load record, the BELLO2 and
@@ -257,7 +249,7 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     std::int64_t cases_read = 0;
     {
         const ConstIntArray mexloa = m.array(arr::MEXLOA);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         const std::int64_t room = std::min<std::int64_t>(std::max<std::int64_t>(nldcs, 0),
                                                          static_cast<std::int64_t>(mexloa.size()));
         while (cases_read < room && iw_at(mexloa, cases_read + 1) != 0) ++cases_read;
@@ -266,14 +258,14 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // Imperfection groups.
     const std::int64_t nimpg = m.count(prm::NIMPG);
-    if (failed()) return routine_line(lpu, ierr);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     {
         const IntArray meximp = m.array(arr::MEXIMP), mimpty = m.array(arr::MIMPTY),
                        melex = m.array(arr::MELEX), melimp = m.array(arr::MELIMP);
         const RealView timper = m.array(arr::TIMPER);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         QORIMP(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 14. The elements of every node.
@@ -281,24 +273,24 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
                        mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
                        melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
                status);
-        if (failed()) return routine_line(lpu, ierr);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 15.-16. Refinement zones; the loads, masses and temperatures go with
     // the parts.
     std::int64_t nnp_now = nnp, nel_now = nel;
     split_zones(iw, recs, mfirst, mlast, nnp_now, nel_now, cases_read, nelt, true, lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
 
     // Between the steps of a run the load arrays have the strides NNP and NEL.
     const std::int64_t cases = cases_read;
     const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
                    surloa = m.array(arr::SURLOA), templo = m.array(arr::TEMPLO);
     const IntArray mlotyp = m.array(arr::MLOTYP);
-    if (failed()) return routine_line(lpu, ierr);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     relayout(conloa, cases, nnpt, nnp_now, 6);
     relayout(disloa, cases, nelt, nel_now, 6);
     relayout(surloa, cases, nelt, nel_now, 6);

@@ -49,19 +49,6 @@ void put_real(IntArray mstru, Param p, double value, int lpu, int& ierr) {
     PTTSTR(mstru, p.name(), value, lpu, ierr);
 }
 
-int ident(std::string_view name) { return KEYIDX(name); }
-
-int walk_identifier(std::string_view name, std::string_view routine, int lpu, int& ierr) {
-    int id = 0;
-    int istat = 0;
-    GTIDEN(name, id, lpu, istat);
-    if (istat == 0 && id != 0) return id;
-    int status = 0;
-    fail(lpu, routine, status);
-    ierr = -1;
-    return 0;
-}
-
 bool unnamed_identifier(std::int64_t id, int lpu, int& ierr) {
     std::string name;
     int status = 0;

@@ -10,25 +10,20 @@
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
 #include "datastore/model_access.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
-#include "modelin/sesam_records.h"
 #include "modelout/sesam_writer.h"
 #include "records/record_store.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 33;
-constexpr std::int64_t kMaxNodes = 200;
+constexpr int kUnit = kStiffenerFile;
 
-void routine_line(int lpu, std::string_view name) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, " * ERROR   IN ROUTINE " + std::string(name) + " *");
-}
+constexpr std::int64_t kMaxNodes = 200;
 
 }  // namespace
 
@@ -67,7 +62,7 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
     int status = 0;
     OPNSTA(fname, kUnit, 0, status);
     if (status != 0) {
-        routine_line(lpu, "SUBSTG");
+        fail_old_spaced(lpu, "SUBSTG", ierr);
         ierr = -1;
         return;
     }
@@ -89,7 +84,7 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
            std::span<double>(none), std::span<double>(none), 0, types, one, empty, empty, kUnit, lpu, status);
     unit_close(kUnit);
     if (status != 0) {
-        routine_line(lpu, "SUBSTG");
+        fail_old_spaced(lpu, "SUBSTG", ierr);
         ierr = -1;
     }
 }
@@ -98,7 +93,7 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
             RealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
     int status = 0;
     const auto failed = [&] {
-        routine_line(lpu, "SUBSTF");
+        fail_old_spaced(lpu, "SUBSTF", ierr);
         ierr = -1;
     };
     const Model m(iw, lpu, status);
@@ -122,11 +117,11 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
     for (std::int64_t k = 1;; ++k) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) return;
-        const SesamRecord r(recs, p);
+        const StoredRecord r(recs, p);
         if (r.n() < 16) {
-            routine_line(lpu, "SUBSTF");
+            fail_old_spaced(lpu, "SUBSTF", ierr);
             star_head(lpu, "SUBSTIFF");
-            text_i10(lpu, "   Too few parameters given      : ", r.n());
+            detail_line(lpu, "   Too few parameters given      : ", r.n());
             ierr = -1;
             return;
         }
@@ -147,9 +142,9 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
             if (status != 0) return failed();
             if (in != 1) continue;
             if (nsel >= kMaxNodes || 3 * (nsel + 1) > tscra.size()) {
-                routine_line(lpu, "SUBSTF");
+                fail_old_spaced(lpu, "SUBSTF", ierr);
                 text_line(lpu, "   More nodes on the circle of a SUBSTIFF record than 200");
-                text_i10(lpu, "   SUBSTIFF record number        : ", k);
+                detail_line(lpu, "   SUBSTIFF record number        : ", k);
                 ierr = -1;
                 return;
             }

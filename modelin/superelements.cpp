@@ -22,10 +22,10 @@
 #include "modelin/element_refs.h"
 #include "modelin/id_lists.h"
 #include "modelin/model_views.h"
-#include "modelin/sesam_records.h"
 #include "modelin/superelement_records.h"
 #include "modelin/superelement_stiffness.h"
 #include "records/record_store.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -71,7 +71,7 @@ bool unique_ids(ConstIntArray ids, std::int64_t n, std::string_view what, int lp
         blank2(lpu);
         text_line(lpu, "   Generated id given twice in the superelements");
         text_line(lpu, "   Kind                                       : " + std::string(what));
-        text_i10(lpu, "   Generated id                               : ", id);
+        detail_line(lpu, "   Generated id                               : ", id);
         return false;
     }
     return true;
@@ -117,7 +117,7 @@ struct Supers {
     // The number of records of the identifiers NAMES in all windows.
     std::int64_t records(std::initializer_list<std::string_view> names) const {
         std::unordered_set<int> ids;
-        for (std::string_view name : names) ids.insert(sesam_id(name));
+        for (std::string_view name : names) ids.insert(KEYIDX(name));
         std::int64_t n = 0;
         for (std::int64_t k = 1; k <= nsubst; ++k) {
             for (std::int64_t p = start(k); p >= 1 && p + 1 <= recs.size() && p <= end(k);
@@ -205,8 +205,8 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     if (lpu > 0) {
         const std::string dashes = " ---------------------------------------";
         unit_write_line(lpu, dashes);
-        text_i10(lpu, " Size before merge       : ", nnp);
-        text_i10(lpu, " New size whole model    : ", nnew);
+        detail_line(lpu, " Size before merge       : ", nnp);
+        detail_line(lpu, " New size whole model    : ", nnew);
         unit_write_line(lpu, " ");
         unit_write_line(lpu, "      Node       is merged with ");
         for (std::int64_t i = 1; i <= nnp; ++i) {
@@ -233,10 +233,7 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
 void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr) {
     int status = 0;
-    const auto stop = [&] {
-        blank2(lpu);
-        fail_old(lpu, "PROSUB", ierr);
-    };
+    const auto stop = [&] { fail_old_spaced(lpu, "PROSUB", ierr); };
     // The look-ups keep their own status.
     int look = 0;
     const Model m(iw, lpu, look);
@@ -275,7 +272,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             if (numbers.insert(s.number(k)).second) continue;
             blank2(lpu);
             text_line(lpu, "   Superelement placed by more than one GELMNT2 record");
-            text_i10(lpu, "   Superelement number                        : ", s.number(k));
+            detail_line(lpu, "   Superelement number                        : ", s.number(k));
             return stop();
         }
     }
