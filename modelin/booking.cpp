@@ -10,7 +10,6 @@
 #include "datastore/memory_system.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "modelin/sizing_support.h"
 

@@ -13,7 +13,6 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 #include "modelin/qor_records.h"
 #include "properties/arbitrary_sections.h"
 #include "properties/l_sections.h"

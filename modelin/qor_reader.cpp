@@ -6,11 +6,9 @@
 
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
-#include "datastore/memory_system.h"
 #include "datastore/message_output.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"

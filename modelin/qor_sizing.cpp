@@ -10,7 +10,6 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"

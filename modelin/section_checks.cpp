@@ -9,7 +9,6 @@
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 
 namespace korvane {
 namespace {

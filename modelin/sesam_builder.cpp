@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "datastore/kernels.h"
-#include "datastore/memory_system.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
 #include "modelin/fixations.h"

@@ -8,7 +8,6 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 #include "records/stored_record.h"
 
 namespace korvane {

@@ -6,7 +6,6 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 #include "properties/l_sections.h"
 #include "records/stored_record.h"
 

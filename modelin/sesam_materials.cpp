@@ -7,7 +7,6 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 #include "modelin/material_records.h"
 #include "records/stored_record.h"
 

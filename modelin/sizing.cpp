@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "datastore/fortran_format.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_sizing.h"

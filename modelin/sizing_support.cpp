@@ -6,7 +6,6 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/external_ids.h"
-#include "records/record_store.h"
 
 namespace korvane::sizing {
 

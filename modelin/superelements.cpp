@@ -10,11 +10,9 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
-#include "datastore/memory_system.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "export/node_renumbering.h"

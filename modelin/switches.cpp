@@ -4,8 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "datastore/fortran_format.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/sizing_support.h"
 #include "records/record_store.h"
