@@ -80,7 +80,10 @@ namespace korvane {
     X(NWMPPD) X(NWPRDI) X(NwRaoRw) X(NWSCRA) X(NW_ABA) X(NW_SAC) X(NW_STD) X(Z_Mud)             \
     X(iLength)                                                                                  \
     X(iWidth)                                                                                   \
-    X(iHeight)
+    X(iHeight)                                                                                  \
+    X(NNP_H2E)                                                                                  \
+    X(NEL_H2E)                                                                                  \
+    X(NMA_H2E)
 
 namespace detail {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "datastore/fortran_format.h"
 #include "datastore/units.h"
 
 namespace korvane {
@@ -25,6 +26,61 @@ void fail_old(int lpu, std::string_view routine, int& ierr) {
         unit_write_line(lpu, line);
     }
     --ierr;
+}
+
+void fail_old_spaced(int lpu, std::string_view routine, int& ierr) {
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "");
+    }
+    fail_old(lpu, routine, ierr);
+}
+
+void read_failure(std::string_view routine, std::string_view name, std::string_view text,
+                  std::int64_t value, int lpu, int& ierr) {
+    fail(lpu, routine, ierr);
+    star_head(lpu, name);
+    detail_line(lpu, text, value);
+    ierr = -1;
+}
+
+void quote_failure(std::string_view routine, std::string_view name, std::string_view text,
+                   std::int64_t value, int lpu, int& ierr) {
+    fail(lpu, routine, ierr);
+    quote_head(lpu, name);
+    detail_line(lpu, text, value);
+    ierr = -1;
+}
+
+std::string name8(std::string_view name) {
+    std::string s(name.substr(0, 8));
+    s.resize(8, ' ');
+    return s;
+}
+
+void star_head(int lpu, std::string_view name) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "   Error during read of *" + name8(name) + "*  input: ");
+}
+
+void quote_head(int lpu, std::string_view name) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "   Error during read of \"" + name8(name) + "\" input ");
+}
+
+void detail_line(int lpu, std::string_view text, std::int64_t value) {
+    if (lpu <= 0) return;
+    std::string line(text);
+    line += fmt::int_field(value, 10);
+    unit_write_line(lpu, line);
+}
+
+void text_line(int lpu, std::string_view text) {
+    if (lpu > 0) unit_write_line(lpu, text);
 }
 
 }  // namespace korvane

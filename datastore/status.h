@@ -2,11 +2,27 @@
 // failure line, and makes its status (always its last argument) negative;
 // every caller checks the status right after the call and returns at once,
 // adding its own line, so a failure prints the chain of routine names.
+//
+// The failure helpers below are the one family the routines report
+// through. Each writes its lines to unit LPU (nothing when LPU <= 0) and
+// then steps the status. One helper per message pattern:
+//   fail            "  *** ERROR IN <routine> ***" after an empty line
+//   fail_old        " * ERROR   IN ROUTINE <routine> *"
+//   fail_old_spaced the same after two empty lines
+//   read_failure    fail, then "   Error during read of *<id>*  input: " and
+//                   one detail line (the reader of a record)
+//   quote_failure   the same with "   Error during read of "<id>" input "
+// The lines the patterns are made of (the heads of a record's failure and
+// the detail lines) are written by the line helpers, which step nothing.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvane {
+
+// ---- Failures: their lines, then the status stepped ----
 
 // Writes an empty line and "  *** ERROR IN <routine> ***" to unit lpu (when
 // lpu > 0) and decrements ierr.
@@ -14,6 +30,32 @@ void fail(int lpu, std::string_view routine, int& ierr);
 
 // The older form: " * ERROR   IN ROUTINE <routine> *", then decrements ierr.
 void fail_old(int lpu, std::string_view routine, int& ierr);
+
+// Two empty lines, then the older form; decrements ierr.
+void fail_old_spaced(int lpu, std::string_view routine, int& ierr);
+
+// The failure of ROUTINE while it reads a record of identifier NAME: the
+// routine line (fail), the star head of NAME and TEXT followed by VALUE in
+// 10 characters; IERR := -1.
+void read_failure(std::string_view routine, std::string_view name, std::string_view text,
+                  std::int64_t value, int lpu, int& ierr);
+
+// The same with the quoted head of NAME.
+void quote_failure(std::string_view routine, std::string_view name, std::string_view text,
+                   std::int64_t value, int lpu, int& ierr);
+
+// ---- The lines the failures are made of (nothing is stepped) ----
+
+// NAME blank padded (or cut) to 8 characters, as the heads write it.
+std::string name8(std::string_view name);
+// Two empty lines and "   Error during read of *NAME    *  input: ".
+void star_head(int lpu, std::string_view name);
+// Two empty lines and "   Error during read of "NAME    " input ".
+void quote_head(int lpu, std::string_view name);
+// TEXT followed by VALUE in 10 characters.
+void detail_line(int lpu, std::string_view text, std::int64_t value);
+// The line TEXT as it stands.
+void text_line(int lpu, std::string_view text);
 
 // The only way a run ends early: thrown by the memory system's stops and the
 // reader's end-of-data stop, caught by main (or a test), which flushes and

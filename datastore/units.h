@@ -33,8 +33,13 @@
 namespace korvane {
 
 inline constexpr int kMaxUnit = 99;
-inline constexpr int kTerminalIn = 5;
-inline constexpr int kTerminalOut = 6;
+
+// The unit numbers the program writes or reads by a fixed number, each
+// defined here once.
+inline constexpr int kTerminalIn = 5;       // the terminal, read
+inline constexpr int kTerminalOut = 6;      // the terminal, written
+inline constexpr int kPrintFile = 17;       // the print file of the run (<result>.out)
+inline constexpr int kStiffenerFile = 33;   // a ring-stiffener file of the superelement assembly
 
 inline constexpr int kIoEnd = -1;
 inline constexpr int kIoFailed = 5000;        // failure without a system error number

@@ -8,9 +8,10 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/memory_system.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/units.h"
+#include "modelin/sizing_support.h"
 
 namespace korvane {
 namespace {
@@ -57,10 +58,10 @@ struct Counts {
 Counts read_counts(ConstIntArray mstru, int lpu, int& ierr) {
     Counts c;
     struct Item {
-        std::string_view name;
+        Param param;
         std::int64_t Counts::*field;
     };
-#define KV_ITEM(n) Item{#n, &Counts::n}
+#define KV_ITEM(n) Item{prm::n, &Counts::n}
     static constexpr Item kItems[] = {
         KV_ITEM(NWIW),     KV_ITEM(NNP),      KV_ITEM(NEL),      KV_ITEM(NMA),
         KV_ITEM(NGE),      KV_ITEM(NLC),      KV_ITEM(NTRANS),   KV_ITEM(NECC),
@@ -82,7 +83,7 @@ Counts read_counts(ConstIntArray mstru, int lpu, int& ierr) {
         KV_ITEM(MXWLDLIN), KV_ITEM(iDelNons),
     };
 #undef KV_ITEM
-    for (const Item& it : kItems) c.*(it.field) = GTSTRU(mstru, it.name, lpu, ierr);
+    for (const Item& it : kItems) c.*(it.field) = sizing::get_count(mstru, it.param, lpu, ierr);
     return c;
 }
 
@@ -125,7 +126,15 @@ ModelRoom derive(const Counts& c) {
 // What is done right after an array is booked.
 enum class Then { Nothing, Fixations, FirstWordOne, Zero };
 
+// One array of the catalogue: integers are booked as "IN", reals as "RE"
+// unless the row says "DP".
 struct Booking {
+    Booking(IntArrayName a, std::string_view c, std::int64_t n, Then t = Then::Nothing,
+            bool own = false)
+        : name(a.name), type("IN"), cls(c), len(n), then(t), own_status(own) {}
+    Booking(RealArrayName a, std::string_view c, std::int64_t n, std::string_view ty = "RE")
+        : name(a.name), type(ty), cls(c), len(n) {}
+
     std::string_view name;
     std::string_view type;
     std::string_view cls;
@@ -188,64 +197,64 @@ void SESMAN(IntArray iw, RealView /*rw*/, IntArray mstru, int lpu, int& ierr) {
     const std::int64_t grp1 = add(c.MXGRUP, 1);
 
     const std::vector<Booking> integers = {
-        {"MNPEX", "IN", "STRU", r.nnp},
-        {"MNELNP", "IN", "STRU", r.nnp},
-        {"MELNP", "IN", "STRU", mul(r.nnp, c.MXELNP)},
-        {"MSOILN", "IN", "STRU", r.nnp},
-        {"MELEX", "IN", "STRU", r.nel},
-        {"MELTYP", "IN", "STRU", add(r.nel, 1)},
-        {"MELMAT", "IN", "STRU", r.nel},
-        {"MELLOC", "IN", "STRU", r.nel},
-        {"MELGEO", "IN", "STRU", r.nel},
-        {"MELMOD", "IN", "STRU", r.nel},
-        {"MELTRANS", "IN", "STRU", r.nel},
-        {"MNPC", "IN", "STRU", r.nwn},
-        {"MELECC", "IN", "STRU", r.nwn},
-        {"MELFIX", "IN", "STRU", r.nwn, Then::Fixations},
-        {"MPMNPC", "IN", "STRU", r.nwp},
-        {"MPARNT", "IN", "STRU", r.nel},
-        {"MELDIV", "IN", "STRU", r.nel},
-        {"MELIMP", "IN", "STRU", r.nel},
-        {"MEMBIMP", "IN", "STRU", c.nMembImp},
-        {"MELFLD", "IN", "STRU", r.nel},
-        {"MESHPR", "IN", "SKIP", mul(5, r.nel)},
-        {"MELPAS", "IN", "STRU", c.iDelNons >= 1 ? r.nel : 0},
-        {"MGETYP", "IN", "STRU", r.nge},
-        {"MSUTYP", "IN", "STRU", r.nge},
-        {"MEXGEO", "IN", "STRU", r.nge},
-        {"MATYP", "IN", "STRU", r.nma},
-        {"MEXMAT", "IN", "STRU", r.nma},
-        {"NDTRAN", "IN", "STRU", r.nnp},
-        {"NBOUN", "IN", "STRU", mul(6, r.nnp)},
-        {"MEXECC", "IN", "STRU", r.nxe},
-        {"MEXLOA", "IN", "STRU", c.NLDCS},
-        {"ICLOTY", "IN", "STRU", mul(80, c.NLDCS)},
-        {"MLOTYP", "IN", "STRU", mul(c.NLDCS, r.nel)},
-        {"MPMPPD", "IN", "STRU", add(c.NLDCS, 1)},
-        {"MPPRDI", "IN", "STRU", c.NWMPPD},
-        {"MEXLOC", "IN", "STRU", r.nlo},
-        {"MEXTRA", "IN", "STRU", r.ntr},
-        {"MEXIMP", "IN", "STRU", c.NIMPG},
-        {"MIMPTY", "IN", "STRU", c.NIMPG},
-        {"MEXFIX", "IN", "STRU", c.NBLFIX},
-        {"ICGRUP", "IN", "STRU", mul(c.MXGRUP, c.MXICEGPR)},
-        {"ICEGR", "IN", "STRU", mul(c.MXGRUP, c.MXICEGPR)},
-        {"MEGR", "IN", "STRU", c.NwMEGR},
-        {"MMGNOD", "IN", "STRU", c.NwMMGNOD},
-        {"MMGRUP", "IN", "STRU", c.NwMMGRUP},
-        {"MPMEGR", "IN", "STRU", grp1, Then::FirstWordOne},
-        {"MPMGRP", "IN", "STRU", grp1, Then::FirstWordOne},
-        {"MPGNOD", "IN", "STRU", grp1, Then::FirstWordOne},
-        {"ICNSET", "IN", "STRU", add(mul(9, c.nNSet), 73)},
-        {"MNSET", "IN", "STRU", c.NwMNSET},
-        {"MEXNSET", "IN", "STRU", c.nNSet},
-        {"MPMNSET", "IN", "STRU", add(c.nNSet, 1)},
-        {"MELPART", "IN", "STRU", add(r.nel, 1), Then::Nothing, true},
-        {"MPARTINF", "IN", "STRU", mul(10, nparts), Then::Nothing, true},
-        {"ICPARTID", "IN", "STRU", mul(40, nparts), Then::Nothing, true},
-        {"MSUBNO", "IN", "STRU", add(c.NSUBST, 1)},
-        {"MSUBEL", "IN", "STRU", add(c.NSUBST, 1)},
-        {"MNPMRG", "IN", "STRU", r.nnp, Then::Zero},
+        {arr::MNPEX, "STRU", r.nnp},
+        {arr::MNELNP, "STRU", r.nnp},
+        {arr::MELNP, "STRU", mul(r.nnp, c.MXELNP)},
+        {arr::MSOILN, "STRU", r.nnp},
+        {arr::MELEX, "STRU", r.nel},
+        {arr::MELTYP, "STRU", add(r.nel, 1)},
+        {arr::MELMAT, "STRU", r.nel},
+        {arr::MELLOC, "STRU", r.nel},
+        {arr::MELGEO, "STRU", r.nel},
+        {arr::MELMOD, "STRU", r.nel},
+        {arr::MELTRANS, "STRU", r.nel},
+        {arr::MNPC, "STRU", r.nwn},
+        {arr::MELECC, "STRU", r.nwn},
+        {arr::MELFIX, "STRU", r.nwn, Then::Fixations},
+        {arr::MPMNPC, "STRU", r.nwp},
+        {arr::MPARNT, "STRU", r.nel},
+        {arr::MELDIV, "STRU", r.nel},
+        {arr::MELIMP, "STRU", r.nel},
+        {arr::MEMBIMP, "STRU", c.nMembImp},
+        {arr::MELFLD, "STRU", r.nel},
+        {arr::MESHPR, "SKIP", mul(5, r.nel)},
+        {arr::MELPAS, "STRU", c.iDelNons >= 1 ? r.nel : 0},
+        {arr::MGETYP, "STRU", r.nge},
+        {arr::MSUTYP, "STRU", r.nge},
+        {arr::MEXGEO, "STRU", r.nge},
+        {arr::MATYP, "STRU", r.nma},
+        {arr::MEXMAT, "STRU", r.nma},
+        {arr::NDTRAN, "STRU", r.nnp},
+        {arr::NBOUN, "STRU", mul(6, r.nnp)},
+        {arr::MEXECC, "STRU", r.nxe},
+        {arr::MEXLOA, "STRU", c.NLDCS},
+        {arr::ICLOTY, "STRU", mul(80, c.NLDCS)},
+        {arr::MLOTYP, "STRU", mul(c.NLDCS, r.nel)},
+        {arr::MPMPPD, "STRU", add(c.NLDCS, 1)},
+        {arr::MPPRDI, "STRU", c.NWMPPD},
+        {arr::MEXLOC, "STRU", r.nlo},
+        {arr::MEXTRA, "STRU", r.ntr},
+        {arr::MEXIMP, "STRU", c.NIMPG},
+        {arr::MIMPTY, "STRU", c.NIMPG},
+        {arr::MEXFIX, "STRU", c.NBLFIX},
+        {arr::ICGRUP, "STRU", mul(c.MXGRUP, c.MXICEGPR)},
+        {arr::ICEGR, "STRU", mul(c.MXGRUP, c.MXICEGPR)},
+        {arr::MEGR, "STRU", c.NwMEGR},
+        {arr::MMGNOD, "STRU", c.NwMMGNOD},
+        {arr::MMGRUP, "STRU", c.NwMMGRUP},
+        {arr::MPMEGR, "STRU", grp1, Then::FirstWordOne},
+        {arr::MPMGRP, "STRU", grp1, Then::FirstWordOne},
+        {arr::MPGNOD, "STRU", grp1, Then::FirstWordOne},
+        {arr::ICNSET, "STRU", add(mul(9, c.nNSet), 73)},
+        {arr::MNSET, "STRU", c.NwMNSET},
+        {arr::MEXNSET, "STRU", c.nNSet},
+        {arr::MPMNSET, "STRU", add(c.nNSet, 1)},
+        {arr::MELPART, "STRU", add(r.nel, 1), Then::Nothing, true},
+        {arr::MPARTINF, "STRU", mul(10, nparts), Then::Nothing, true},
+        {arr::ICPARTID, "STRU", mul(40, nparts), Then::Nothing, true},
+        {arr::MSUBNO, "STRU", add(c.NSUBST, 1)},
+        {arr::MSUBEL, "STRU", add(c.NSUBST, 1)},
+        {arr::MNPMRG, "STRU", r.nnp, Then::Zero},
     };
     if (!book_all(iw, integers, lpu, ierr)) {
         write_failure(lpu, c.NWIW);
@@ -254,41 +263,41 @@ void SESMAN(IntArray iw, RealView /*rw*/, IntArray mstru, int lpu, int& ierr) {
     }
 
     const std::vector<Booking> reals = {
-        {"TCOORD", "RE", "STRU", mul(3, r.nnp)},
-        {"TCRGEO", "DP", "STRU", mul(c.MXGEPR, r.nge)},
-        {"TSUGEO", "DP", "STRU", mul(c.MXGEPR, r.nge)},
-        {"TMAPA", "RE", "STRU", mul(c.MXMAPR, r.nma)},
-        {"ECC", "RE", "STRU", mul(9, r.nxe)},
-        {"ZLOC", "RE", "STRU", mul(3, r.nlo)},
-        {"RNTRAN", "RE", "STRU", mul(9, r.ntr)},
-        {"CONLOA", "RE", "SCRA", mul(6, r.nnp, c.NLDCS)},
-        {"DISLOA", "RE", "SCRA", mul(6, c.NLDCS, r.nel)},
-        {"SURLOA", "RE", "SCRA", mul(6, c.NLDCS, r.nel)},
-        {"VOLMLO", "RE", "SCRA", mul(3, c.NLDCS)},
-        {"TEMPLO", "RE", "SCRA", mul(c.MXTPEL, r.nel, c.NLDCS)},
-        {"TWLHYD", "RE", "STRU", mul(c.MXHYDP, r.nel)},
-        {"PREDIS", "RE", "STRU", c.NWPRDI},
-        {"TNMASS", "RE", "STRU", mul(6, r.nnp)},
-        {"TIMPER", "RE", "STRU", mul(5, c.NIMPG)},
-        {"ADMA", "RE", "STRU", mul(c.MXADPR, r.nel)},
-        {"X_ELMASS", "RE", "STRU", r.nel},
-        {"MPILE", "IN", "STRU", mul(20, c.NPILE)},
-        {"MEL2PI", "IN", "STRU", mul(2, r.nel)},
-        {"PILGEO", "RE", "STRU", mul(c.MXPILG, c.NGEPIL)},
-        {"PIL_DT", "RE", "STRU", mul(c.MXPLDT, c.NPILDT)},
-        {"SOILSU", "RE", "STRU", mul(c.MXPLDT, c.nSoilSu)},
-        {"SOILDA", "RE", "STRU", mul(c.MXSOIL, c.NSOIL)},
-        {"PILGRDAT", "RE", "STRU", mul(20, c.NSOIL)},
-        {"PILEOPT", "RE", "STRU", mul(c.nPileOpt, c.MxPilOpt)},
-        {"MPILEOPT", "IN", "STRU", c.nPileOpt},
-        {"SOILCYC", "RE", "STRU", mul(3, c.MxPilOpt, c.nPileOpt)},
-        {"MSOILCYC", "IN", "STRU", c.nPileOpt},
-        {"SOILRATE", "RE", "STRU", mul(3, c.MxPilOpt, c.nPileOpt)},
-        {"MSOILRAT", "IN", "STRU", c.nPileOpt},
-        {"SPRDMP", "RE", "STRU", c.NPILE >= 1 ? mul(c.MxSprDmp, r.nel) : 0},
-        {"X_SOILDA", "RE", "STRU", mul(c.MxSoilXD, c.NSOIL)},
-        {"BLADPROP", "RE", "STRU", mul(c.MXBLDPRP, c.NBLDPROP, c.NBLADE)},
-        {"BLADGEN", "RE", "STRU", mul(c.MXBLDGEN, c.NBLADE)},
+        {arr::TCOORD, "STRU", mul(3, r.nnp)},
+        {arr::TCRGEO, "STRU", mul(c.MXGEPR, r.nge), "DP"},
+        {arr::TSUGEO, "STRU", mul(c.MXGEPR, r.nge), "DP"},
+        {arr::TMAPA, "STRU", mul(c.MXMAPR, r.nma)},
+        {arr::ECC, "STRU", mul(9, r.nxe)},
+        {arr::ZLOC, "STRU", mul(3, r.nlo)},
+        {arr::RNTRAN, "STRU", mul(9, r.ntr)},
+        {arr::CONLOA, "SCRA", mul(6, r.nnp, c.NLDCS)},
+        {arr::DISLOA, "SCRA", mul(6, c.NLDCS, r.nel)},
+        {arr::SURLOA, "SCRA", mul(6, c.NLDCS, r.nel)},
+        {arr::VOLMLO, "SCRA", mul(3, c.NLDCS)},
+        {arr::TEMPLO, "SCRA", mul(c.MXTPEL, r.nel, c.NLDCS)},
+        {arr::TWLHYD, "STRU", mul(c.MXHYDP, r.nel)},
+        {arr::PREDIS, "STRU", c.NWPRDI},
+        {arr::TNMASS, "STRU", mul(6, r.nnp)},
+        {arr::TIMPER, "STRU", mul(5, c.NIMPG)},
+        {arr::ADMA, "STRU", mul(c.MXADPR, r.nel)},
+        {arr::X_ELMASS, "STRU", r.nel},
+        {arr::MPILE, "STRU", mul(20, c.NPILE)},
+        {arr::MEL2PI, "STRU", mul(2, r.nel)},
+        {arr::PILGEO, "STRU", mul(c.MXPILG, c.NGEPIL)},
+        {arr::PIL_DT, "STRU", mul(c.MXPLDT, c.NPILDT)},
+        {arr::SOILSU, "STRU", mul(c.MXPLDT, c.nSoilSu)},
+        {arr::SOILDA, "STRU", mul(c.MXSOIL, c.NSOIL)},
+        {arr::PILGRDAT, "STRU", mul(20, c.NSOIL)},
+        {arr::PILEOPT, "STRU", mul(c.nPileOpt, c.MxPilOpt)},
+        {arr::MPILEOPT, "STRU", c.nPileOpt},
+        {arr::SOILCYC, "STRU", mul(3, c.MxPilOpt, c.nPileOpt)},
+        {arr::MSOILCYC, "STRU", c.nPileOpt},
+        {arr::SOILRATE, "STRU", mul(3, c.MxPilOpt, c.nPileOpt)},
+        {arr::MSOILRAT, "STRU", c.nPileOpt},
+        {arr::SPRDMP, "STRU", c.NPILE >= 1 ? mul(c.MxSprDmp, r.nel) : 0},
+        {arr::X_SOILDA, "STRU", mul(c.MxSoilXD, c.NSOIL)},
+        {arr::BLADPROP, "STRU", mul(c.MXBLDPRP, c.NBLDPROP, c.NBLADE)},
+        {arr::BLADGEN, "STRU", mul(c.MXBLDGEN, c.NBLADE)},
     };
     if (!book_all(iw, reals, lpu, ierr)) {
         write_failure(lpu, c.NWIW);
@@ -297,8 +306,8 @@ void SESMAN(IntArray iw, RealView /*rw*/, IntArray mstru, int lpu, int& ierr) {
     }
 
     const std::vector<Booking> welds = {
-        {"MWELDLIN", "IN", "STRU", mul(c.MXWLDLIN, c.nWeldLin)},
-        {"MELWELD", "IN", "STRU", r.nel},
+        {arr::MWELDLIN, "STRU", mul(c.MXWLDLIN, c.nWeldLin)},
+        {arr::MELWELD, "STRU", r.nel},
     };
     if (!book_all(iw, welds, lpu, ierr)) {
         write_failure(lpu, c.NWIW);

@@ -48,12 +48,13 @@ void BANLST(ConstIntArray list, std::int64_t n, IntArray unique, std::int64_t& n
     }
 }
 
-void GTEBUC(std::int64_t iel, std::int64_t mxelnp, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
-            ConstIntArray mnelnp, ConstIntArray melnp, IntArray chain1, IntArray chain2,
-            ConstIntArray, ConstIntArray, std::int64_t& n1, std::int64_t& n2, std::int64_t nel,
-            std::int64_t& end1, std::int64_t& end2, double& length, bool& ring, int lpu,
-            int& ierr) {
+void GTEBUC(std::int64_t iel, const BeamChains& b, IntArray chain1, IntArray chain2,
+            std::int64_t& n1, std::int64_t& n2, std::int64_t& end1, std::int64_t& end2,
+            double& length, bool& ring, int lpu, int& ierr) {
+    const std::int64_t nel = b.nel, mxelnp = b.nodes.mxelnp;
+    const ConstIntArray mnpc = b.mnpc, mpmnpc = b.mpmnpc, meltyp = b.meltyp, melecc = b.melecc,
+                        mnelnp = b.nodes.mnelnp, melnp = b.nodes.melnp;
+    const RealView tcoord = b.tcoord, ecc = b.ecc;
     n1 = n2 = 0;
     ring = false;
     const std::int64_t first = iw_at(mpmnpc, iel);
@@ -95,28 +96,25 @@ void GTEBUC(std::int64_t iel, std::int64_t mxelnp, ConstIntArray mnpc, ConstIntA
     length = DIST3D(tcoord.from(3 * (end1 - 1) + 1), tcoord.from(3 * (end2 - 1) + 1));
 }
 
-void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nimpg,
-            IntArray meximp, IntArray mimpty, RealView timper, ConstIntArray melex,
-            IntArray melimp, std::int64_t nel, std::int64_t nnp, ConstIntArray melloc,
-            std::int64_t mxelnp, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView zloc,
-            ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
-            ConstIntArray mnelnp, ConstIntArray melnp, IntArray w1, IntArray w2,
-            ConstIntArray melgeo, ConstIntArray mgetyp, IntArray w3, IntArray w4, IntArray w5,
-            IntArray w6, int lpu, int& ierr) {
+void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BananaArrays& a,
+            int lpu, int& ierr) {
+    std::int64_t nimpg = a.nimpg, nel = a.beams.nel, nnp = a.nnp;
+    const std::int64_t mxelnp = a.beams.nodes.mxelnp;
+    const IntArray meximp = a.meximp, mimpty = a.mimpty, melimp = a.melimp;
+    const RealView timper = a.timper, zloc = a.zloc, tcoord = a.beams.tcoord, ecc = a.beams.ecc;
+    const ConstIntArray melex = a.melex, melloc = a.melloc, mnpc = a.beams.mnpc,
+                        mpmnpc = a.beams.mpmnpc, meltyp = a.beams.meltyp, melecc = a.beams.melecc,
+                        mnelnp = a.beams.nodes.mnelnp, melnp = a.beams.nodes.melnp;
+    const IntArray w1 = a.w1, w2 = a.w2, w3 = a.w3, w4 = a.w4, w5 = a.w5, w6 = a.w6;
     // 1. The first BANANA record.
     bool found = false;
     double amp = 0.0015, angle = 0.0;
-    const bool known = walk_records("BANANA", mfirst, mlast, recs, [&](const StoredRecord& r) {
+    walk_records("BANANA", mfirst, mlast, recs, [&](const StoredRecord& r) {
         found = true;
         amp = r.v(1, 0.0015);
         angle = r.v(2, 0.0);
         return false;
     });
-    if (!known) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
-        return;
-    }
     if (!found) return;
 
     nel = std::max<std::int64_t>(nel, 0);
@@ -136,6 +134,8 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     // The distinct nodes of a member: at most one more than its beams.
     require_elements(kRoutine, nel + 1, ssize_of(w6));
     require_elements(kRoutine, 3 * nnp, tcoord.size());
+    BeamChains beams = a.beams;
+    beams.nel = nel;
 
     // 2. The group.
     std::int64_t slot = 0;
@@ -181,8 +181,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         std::int64_t n1 = 0, n2 = 0, end1 = 0, end2 = 0;
         double length = 0.0;
         bool ring = false;
-        GTEBUC(e, mxelnp, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, mnelnp, melnp, w1, w2,
-               melgeo, mgetyp, n1, n2, nel, end1, end2, length, ring, lpu, st);
+        GTEBUC(e, beams, w1, w2, n1, n2, end1, end2, length, ring, lpu, st);
         if (st != 0) return failed_for(e);
 
         const auto give_group = [&](std::int64_t m) {

@@ -7,11 +7,38 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
 // The group that the BANANA record makes.
 inline constexpr Word kBananaGroup = 1000001;
+
+// The beams as the walk along a straight member sees them: NEL elements
+// with their node lists (MNPC from MPMNPC), types, eccentricities (MELECC,
+// rows of 9 reals in ECC), geometries (MELGEO, MGETYP: not used), the node
+// coordinates TCOORD (3 reals per node) and the elements of every node.
+struct BeamChains {
+    std::int64_t nel = 0;
+    ConstIntArray mnpc, mpmnpc, meltyp, melecc, melgeo, mgetyp;
+    RealView tcoord, ecc;
+    NodeElements nodes;
+};
+
+// What PROBAN works on: the beams, NNP nodes, the group table (NIMPG slots
+// of MEXIMP, MIMPTY and TIMPER), the element ids, groups and local axes
+// (MELEX, MELIMP, MELLOC into ZLOC), and the work areas W1..W6 of NEL, NEL,
+// NEL, NNP, 2·NEL and NEL + NWMNPC words.
+struct BananaArrays {
+    BeamChains beams;
+    std::int64_t nnp = 0, nimpg = 0;
+    IntArray meximp, mimpty;
+    RealView timper;
+    ConstIntArray melex, melloc;
+    IntArray melimp;
+    RealView zloc;
+    IntArray w1, w2, w3, w4, w5, w6;
+};
 
 // Reads the first BANANA record (V1 the relative amplitude, default 0.0015;
 // V2 the direction angle, default 0), adds the group 1000001 in the first
@@ -20,16 +47,9 @@ inline constexpr Word kBananaGroup = 1000001;
 // shape-0 offset at their relative position along the member, each node
 // once; a member of one beam gets the group in MELIMP when it has none. A
 // closed ring of beams is left unbowed and its beams get the group as single
-// beams do. W1..W6 are work areas of NEL, NEL, NEL, NNP, 2·NEL and
-// NEL + NWMNPC words. IERR := -1 on failure, after "*** ERROR IN PROBAN ***".
-void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nimpg,
-            IntArray meximp, IntArray mimpty, RealView timper, ConstIntArray melex,
-            IntArray melimp, std::int64_t nel, std::int64_t nnp, ConstIntArray melloc,
-            std::int64_t mxelnp, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView zloc,
-            ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
-            ConstIntArray mnelnp, ConstIntArray melnp, IntArray w1, IntArray w2,
-            ConstIntArray melgeo, ConstIntArray mgetyp, IntArray w3, IntArray w4, IntArray w5,
-            IntArray w6, int lpu, int& ierr);
+// beams do. IERR := -1 on failure, after "*** ERROR IN PROBAN ***".
+void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BananaArrays& a,
+            int lpu, int& ierr);
 
 // The straight member of beam IEL: walks from each of its two end nodes on
 // through every node where exactly two elements meet and the next element
@@ -39,12 +59,9 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // member's end nodes and LENGTH their distance. A walk that comes back to
 // IEL (a closed ring) ends there: RING is then true, CHAIN2 holds the other
 // beams of the ring and END1 = END2 = the second node of IEL.
-void GTEBUC(std::int64_t iel, std::int64_t mxelnp, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
-            ConstIntArray mnelnp, ConstIntArray melnp, IntArray chain1, IntArray chain2,
-            ConstIntArray melgeo, ConstIntArray mgetyp, std::int64_t& n1, std::int64_t& n2,
-            std::int64_t nel, std::int64_t& end1, std::int64_t& end2, double& length, bool& ring,
-            int lpu, int& ierr);
+void GTEBUC(std::int64_t iel, const BeamChains& b, IntArray chain1, IntArray chain2,
+            std::int64_t& n1, std::int64_t& n2, std::int64_t& end1, std::int64_t& end2,
+            double& length, bool& ring, int lpu, int& ierr);
 
 // UNIQUE(1..NU) := the distinct values of LIST(1..N) in the order of their
 // first appearance.

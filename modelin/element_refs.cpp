@@ -42,10 +42,11 @@ std::int64_t element_of_entry(ConstIntArray mpmnpc, std::int64_t nel, std::int64
 
 }  // namespace
 
-void ELMREF(IntArray melmat, ConstIntArray mexmat, IntArray melgeo, ConstIntArray mexgeo,
-            IntArray melecc, ConstIntArray mexecc, ConstIntArray melex, ConstIntArray mpmnpc,
-            std::int64_t nwmnpc, std::int64_t nma, std::int64_t nge, std::int64_t necc,
-            std::int64_t nel, int lpu, int& ierr) {
+void ELMREF(const ElementArrays& elements, ConstIntArray mexmat, ConstIntArray mexgeo,
+            ConstIntArray mexecc, std::int64_t nwmnpc, std::int64_t nma, std::int64_t nge,
+            std::int64_t necc, std::int64_t nel, int lpu, int& ierr) {
+    const IntArray melmat = elements.melmat, melgeo = elements.melgeo, melecc = elements.melecc;
+    const ConstIntArray melex = elements.melex, mpmnpc = elements.mpmnpc;
     ierr = 0;
     Word work = 0;
     std::int64_t ipos = 0;

@@ -6,19 +6,20 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
 // MELMAT(1..NEL) through MEXMAT(1..NMA), then MELGEO(1..NEL) through
-// MEXGEO(1..NGE), then MELECC(1..NWMNPC) through MEXECC(1..NECC); entries of
-// 0 or less stay. MPMNPC (the pointers of the element node lists, NEL + 1
-// words) names the element that holds a failing eccentricity entry. IERR is
-// output only: 0 after success, the negative status of the failing
-// conversion otherwise, after EXTINT's lines and its own.
-void ELMREF(IntArray melmat, ConstIntArray mexmat, IntArray melgeo, ConstIntArray mexgeo,
-            IntArray melecc, ConstIntArray mexecc, ConstIntArray melex, ConstIntArray mpmnpc,
-            std::int64_t nwmnpc, std::int64_t nma, std::int64_t nge, std::int64_t necc,
-            std::int64_t nel, int lpu, int& ierr);
+// MEXGEO(1..NGE), then MELECC(1..NWMNPC) through MEXECC(1..NECC), all of
+// ELEMENTS; entries of 0 or less stay. MPMNPC (the pointers of the element
+// node lists, NEL + 1 words) names the element that holds a failing
+// eccentricity entry, MELEX its id. IERR is output only: 0 after success,
+// the negative status of the failing conversion otherwise, after EXTINT's
+// lines and its own.
+void ELMREF(const ElementArrays& elements, ConstIntArray mexmat, ConstIntArray mexgeo,
+            ConstIntArray mexecc, std::int64_t nwmnpc, std::int64_t nma, std::int64_t nge,
+            std::int64_t necc, std::int64_t nel, int lpu, int& ierr);
 
 // MELLOC of every element: a positive entry is a node transformation for
 // the one-node element types 11, 18, 48 and 181 (searched in

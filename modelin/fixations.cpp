@@ -12,14 +12,6 @@ namespace {
 
 std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 
-void quote_failure(std::string_view routine, std::string_view name, std::string_view text,
-                   std::int64_t value, int lpu, int& ierr) {
-    fail(lpu, routine, ierr);
-    quote_head(lpu, name);
-    detail_line(lpu, text, value);
-    ierr = -1;
-}
-
 }  // namespace
 
 void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t,
@@ -40,9 +32,9 @@ void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         iw_at(melfix, k + 1) = c2;
     };
     bool ok = true;
-    const bool known = walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n < 12) {
-            read_failure(kRoutine, kName, "   Too few parameters given      : ", r.n, lpu, ierr);
+    walk_records(RecordId(kName), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 12) {
+            read_failure(kRoutine, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
             return ok = false;
         }
         Word codes[2] = {0, 0};
@@ -55,13 +47,13 @@ void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             Word& c = codes[(k - 1) / 6];
             c = static_cast<Word>(10 * c + digit);
         }
-        if (r.n == 12) {
+        if (r.n() == 12) {
             for (std::int64_t e = 1; e <= nel; ++e)
                 if (iw_at(meltyp, e) == 15) set_codes(e, codes[0], codes[1]);
             return true;
         }
         if (!index) index.emplace(melex, nel);
-        for (std::int64_t k = 13; k <= r.n; ++k) {
+        for (std::int64_t k = 13; k <= r.n(); ++k) {
             const std::int64_t id = r.i64(k);
             if (id < 1) {
                 quote_failure(kRoutine, kName, "   Illegal external number               : ", id,
@@ -83,10 +75,6 @@ void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         }
         return true;
     });
-    if (!known) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
-    }
 }
 
 void QORFLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
@@ -98,13 +86,13 @@ void QORFLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     require_elements(kRoutine, nel, ssize_of(melfld));
     IFILL(melfld, 1, nel, 0);
     std::optional<IdPositionIndex> index;
-    const bool known = walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n == 0) {
+    walk_records(RecordId(kName), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() == 0) {
             IFILL(melfld, 1, nel, 1);
             return true;
         }
         if (!index) index.emplace(melex, nel);
-        for (std::int64_t k = 1; k <= r.n; ++k) {
+        for (std::int64_t k = 1; k <= r.n(); ++k) {
             const std::int64_t id = r.i64(k);
             if (id < 0) break;
             if (id == 0) {
@@ -122,10 +110,6 @@ void QORFLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         }
         return true;
     });
-    if (!known) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
-    }
 }
 
 }  // namespace korvane

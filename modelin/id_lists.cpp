@@ -9,7 +9,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "modelin/record_values.h"
+#include "records/record_values.h"
 
 namespace korvane {
 namespace {
@@ -41,25 +41,9 @@ private:
     std::optional<IdPositionIndex> index_;
 };
 
-void star_head(int lpu, std::string_view name, std::string_view detail, std::int64_t value) {
-    static constexpr fmt::Field kHead[] = {fmt::Slash(), fmt::Slash(),
-                                           fmt::Lit("   Error during read of *"), fmt::A(),
-                                           fmt::Lit("*  input: "), fmt::Slash(), fmt::A(),
-                                           fmt::I(10)};
-    fmt::Record(kHead).item(name).item(detail).item(value).write(lpu);
-}
-
-// The routine line and the detail of a failing id; the status becomes -1.
-void id_failure(std::string_view routine, std::string_view detail, std::string_view name,
-                std::int64_t id, int lpu, int& ierr) {
-    fail(lpu, routine, ierr);
-    star_head(lpu, name, detail, id);
-    ierr = -1;
-}
-
 void list_full(std::string_view routine, std::string_view name, std::int64_t room, int lpu,
                int& ierr) {
-    id_failure(routine, "   Too many elements, room for     : ", name, room, lpu, ierr);
+    read_failure(routine, name, "   Too many elements, room for     : ", room, lpu, ierr);
 }
 
 // Every element 1..NEL.
@@ -109,7 +93,7 @@ void property_to_elements(std::string_view routine, std::string_view detail, Rea
     for (std::int64_t i = 1; i <= nids; ++i) {
         const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t m = id && *id >= 1 ? finder.find(*id) : 0;
-        if (m == 0) return id_failure(routine, detail, name, record_int64(vals[i]), lpu, ierr);
+        if (m == 0) return read_failure(routine, name, detail, record_int64(vals[i]), lpu, ierr);
         const auto append = [&](std::int64_t e) {
             if (nout >= room) return false;
             iw_at(list, ++nout) = static_cast<Word>(e);
@@ -170,8 +154,8 @@ void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
         const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t e = id && *id >= 1 ? finder.find(*id) : 0;
         if (e == 0)
-            return id_failure(kRoutine, "   Nonexistent Element     ID    : ", name,
-                              record_int64(vals[i]), lpu, ierr);
+            return read_failure(kRoutine, name, "   Nonexistent Element     ID    : ",
+                                record_int64(vals[i]), lpu, ierr);
         if (nout >= room) return list_full(kRoutine, name, room, lpu, ierr);
         iw_at(list, ++nout) = static_cast<Word>(e);
     }
@@ -192,27 +176,18 @@ void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
 }
 
 void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
-                 std::string_view name, std::int64_t nel, std::int64_t nge, std::int64_t nma,
-                 std::int64_t ngrp, ConstIntArray melgeo, ConstIntArray mexgeo,
-                 ConstIntArray melmat, ConstIntArray mexmat, ConstIntArray melex,
-                 ConstIntArray /*idum*/, ConstIntArray g1, ConstIntArray g2, ConstIntArray g3,
-                 ConstIntArray g4, IntArray list, std::int64_t& nout, int lpu, int& ierr) {
+                 std::string_view name, const IdListTables& t, IntArray list, std::int64_t& nout,
+                 int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Pro_IDs2Elm ";
     nout = 0;
     if (itype == 4) {
         int status = 0;
-        if (!all_elements("Pro_IDs2Elm", name, nel, nout, list, lpu, status)) ierr = -1;
+        if (!all_elements("Pro_IDs2Elm", name, t.nel, nout, list, lpu, status)) ierr = -1;
         return;
     }
     if (itype < 1 || itype > 5) {
-        fail(lpu, kRoutine, ierr);
-        static constexpr fmt::Field kType[] = {
-            fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of \""), fmt::A(),
-            fmt::Lit("\" input "), fmt::Slash(), fmt::Lit("   Illegal ID List Type                  : "),
-            fmt::I(10)};
-        fmt::Record(kType).item(name).item(itype).write(lpu);
-        ierr = -1;
-        return;
+        return quote_failure(kRoutine, name, "   Illegal ID List Type                  : ", itype,
+                             lpu, ierr);
     }
     // The ids, as a view from the first one (none read when NIDS is 0).
     RealView ids;
@@ -222,16 +197,18 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
     }
     int status = 0;
     switch (itype) {
-        case 1: Pro_Elm2ElmNo(ids, nids, name, melex, nel, nout, list, lpu, status); break;
+        case 1: Pro_Elm2ElmNo(ids, nids, name, t.melex, t.nel, nout, list, lpu, status); break;
         case 2:
-            Pro_Mat2ElmNo(ids, nids, name, mexmat, melmat, nma, nel, nout, list, lpu, status);
+            Pro_Mat2ElmNo(ids, nids, name, t.mexmat, t.melmat, t.nma, t.nel, nout, list, lpu,
+                          status);
             break;
         case 3:
-            Pro_Geo2ElmNo(ids, nids, name, mexgeo, melgeo, nge, nel, nout, list, lpu, status);
+            Pro_Geo2ElmNo(ids, nids, name, t.mexgeo, t.melgeo, t.nge, t.nel, nout, list, lpu,
+                          status);
             break;
         default:
-            Pro_Grup2ElmNo(ids, nids, name, g4, g3, g1, g2, ngrp, ssize_of(list), nout, list, lpu,
-                           status);
+            Pro_Grup2ElmNo(ids, nids, name, t.mmgrup, t.mpmgrp, t.mpmegr, t.megr, t.ngrp,
+                           ssize_of(list), nout, list, lpu, status);
             break;
     }
     if (status != 0) {

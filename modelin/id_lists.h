@@ -42,18 +42,24 @@ void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
                    ConstIntArray melgeo, std::int64_t nge, std::int64_t nel, std::int64_t& nout,
                    IntArray list, int lpu, int& ierr);
 
+// What an id list can name, with the counts: NEL elements (MELEX), NMA
+// materials (MEXMAT, and MELMAT per element), NGE geometries (MEXGEO, and
+// MELGEO per element) and NGRP groups: MPMEGR (pointers of the group
+// members), MEGR (the members), MPMGRP (pointers of the group definitions)
+// and MMGRUP (the definitions, whose word MMGRUP(MPMGRP(k)) is the id of
+// group k).
+struct IdListTables {
+    std::int64_t nel = 0, nge = 0, nma = 0, ngrp = 0;
+    ConstIntArray melex, mexmat, melmat, mexgeo, melgeo;
+    ConstIntArray mpmegr, megr, mpmgrp, mmgrup;
+};
+
 // The ids RECS(IPOS .. IPOS+NIDS-1) of kind ITYPE into element numbers: 1
 // element ids, 2 material ids, 3 geometry ids, 4 every element (the ids are
-// not looked at), 5 group ids. The group arrays are G1 = MPMEGR (pointers
-// of the group members), G2 = MEGR (the members), G3 = MPMGRP (pointers of
-// the group definitions) and G4 = MMGRUP (the definitions, whose word
-// G4(G3(k)) is the id of group k). IDUM is not used. Another kind, or a
-// failure of the routine of the kind: the error lines and IERR := -1.
+// not looked at), 5 group ids, looked up in the tables T. Another kind, or
+// a failure of the routine of the kind: the error lines and IERR := -1.
 void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
-                 std::string_view name, std::int64_t nel, std::int64_t nge, std::int64_t nma,
-                 std::int64_t ngrp, ConstIntArray melgeo, ConstIntArray mexgeo,
-                 ConstIntArray melmat, ConstIntArray mexmat, ConstIntArray melex,
-                 ConstIntArray idum, ConstIntArray g1, ConstIntArray g2, ConstIntArray g3,
-                 ConstIntArray g4, IntArray list, std::int64_t& nout, int lpu, int& ierr);
+                 std::string_view name, const IdListTables& t, IntArray list, std::int64_t& nout,
+                 int lpu, int& ierr);
 
 }  // namespace korvane

@@ -39,10 +39,11 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     RunningIds groups(nimpg);
     std::int64_t used = 0;
     bool ok = true;
-    bool known = walk_records("GIMPER", mfirst, mlast, recs, [&](const StoredRecord& r) {
+    walk_records("GIMPER", mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (used >= nimpg) return false;
-        if (r.n < 4) {
-            read_failure(kRoutine, "GIMPER", "   Too few parameters given      : ", r.n, lpu, ierr);
+        if (r.n() < 4) {
+            read_failure(kRoutine, "GIMPER", "   Too few parameters given      : ", r.n(), lpu,
+                         ierr);
             return ok = false;
         }
         const std::int64_t id = r.i64(1);
@@ -50,7 +51,7 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             read_failure(kRoutine, "GIMPER", "   Illegal Imperfection ID number : ", id, lpu, ierr);
             return ok = false;
         }
-        const std::optional<Word> type = r.i(2);
+        const std::optional<Word> type = r.i32(2);
         if (id > INT32_MAX || !type) {
             bad_integer(kRoutine, "GIMPER", id > INT32_MAX ? 1 : 2, lpu, ierr);
             return ok = false;
@@ -64,22 +65,18 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         groups.add(id, used);
         iw_at(meximp, used) = static_cast<Word>(id);
         iw_at(mimpty, used) = *type;
-        for (std::int64_t k = 1; k <= std::min<std::int64_t>(r.n - 2, 5); ++k)
+        for (std::int64_t k = 1; k <= std::min<std::int64_t>(r.n() - 2, 5); ++k)
             timper.set(5 * (used - 1) + k, r.v(k + 2));
         return true;
     });
-    if (!known) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
-        return;
-    }
     if (!ok) return;
 
     // 3. The groups of the elements.
     std::optional<IdPositionIndex> elements;
-    known = walk_records("GELIMP", mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n < 2) {
-            read_failure(kRoutine, "GELIMP", "   Too few parameters given      : ", r.n, lpu, ierr);
+    walk_records("GELIMP", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 2) {
+            read_failure(kRoutine, "GELIMP", "   Too few parameters given      : ", r.n(), lpu,
+                         ierr);
             return ok = false;
         }
         const std::int64_t elem = r.i64(1), id = r.i64(2);
@@ -110,10 +107,6 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         iw_at(melimp, e) = static_cast<Word>(slot);
         return true;
     });
-    if (!known) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
-    }
 }
 
 }  // namespace korvane

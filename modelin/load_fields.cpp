@@ -18,7 +18,7 @@
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
 #include "modelin/qor_records.h"
-#include "modelin/record_values.h"
+#include "records/record_values.h"
 
 namespace korvane {
 namespace {
@@ -506,13 +506,15 @@ void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu
     }
 }
 
-void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-                  IntArray mexloa, IntArray mlotyp, std::int64_t nelloa, RealView disloa,
-                  RealView surloa, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                  ConstIntArray melmat, ConstIntArray mexmat, std::int64_t nma,
-                  ConstIntArray melex, ConstIntArray meltyp, int lpu, int& ierr) {
+void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+                  int lpu, int& ierr) {
+    std::int64_t nldcs = a.nldcs, nelloa = a.element_rows, nma = a.nma;
+    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
+    const RealView disloa = a.disloa, surloa = a.surloa, tcoord = a.tcoord;
+    const ConstIntArray mnpc = a.mnpc, mpmnpc = a.mpmnpc, melmat = a.melmat, mexmat = a.mexmat,
+                        melex = a.melex, meltyp = a.meltyp;
     constexpr std::string_view kRoutine = "Pro_LoaField ";
-    if (count_records(kName, mfirst, mlast, recs) == 0) return;
+    if (count_records(RecordId(kName), mfirst, mlast, recs) == 0) return;
     nldcs = std::max<std::int64_t>(nldcs, 0);
     nelloa = std::max<std::int64_t>(nelloa, 0);
     nma = std::max<std::int64_t>(nma, 0);
@@ -573,15 +575,15 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
     // 3. Definitions; 4. beam factors; 5. selections; 6. applications.
     bool ok = true, selected = false;
     for (int pass = 1; pass <= 4 && ok; ++pass) {
-        walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        walk_records(RecordId(kName), mfirst, mlast, recs, [&](const StoredRecord& r) {
             const std::int64_t kind = r.i64(2);
-            if (pass == 1 && r.n < 3) {
-                failed(false, "   Too few parameters given      : ", r.n);
+            if (pass == 1 && r.n() < 3) {
+                failed(false, "   Too few parameters given      : ", r.n());
                 return ok = false;
             }
             if (pass == 1 && kind == 1) {
-                if (r.n < 4) {
-                    failed(false, "   Too few parameters given      : ", r.n);
+                if (r.n() < 4) {
+                    failed(false, "   Too few parameters given      : ", r.n());
                     return ok = false;
                 }
                 const std::int64_t id = r.i64(1);
@@ -597,7 +599,7 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
                     failed(true, "   No free load case column, room for    : ", nldcs);
                     return ok = false;
                 }
-                if (stored + r.n - 2 > kFieldValues) {
+                if (stored + r.n() - 2 > kFieldValues) {
                     failed(true, "   Too many field values, room for       : ", kFieldValues);
                     return ok = false;
                 }
@@ -605,8 +607,8 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
                 iw_at(mexloa, used) = static_cast<Word>(id);
                 column.emplace(static_cast<Word>(id), used);
                 auto& def = defs[static_cast<std::size_t>(used)];
-                for (std::int64_t k = 3; k <= r.n; ++k) def.push_back(r.v(k));
-                stored += r.n - 2;
+                for (std::int64_t k = 3; k <= r.n(); ++k) def.push_back(r.v(k));
+                stored += r.n() - 2;
             } else if (pass == 2 && kind == 4) {
                 const std::int64_t c = existing(r);
                 if (c == 0) return ok = false;
@@ -618,7 +620,7 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
                 if (r.i64(3) == 1) {
                     std::vector<Word> list;
                     std::vector<double> ids;
-                    for (std::int64_t k = 4; k <= r.n; ++k) ids.push_back(r.v(k));
+                    for (std::int64_t k = 4; k <= r.n(); ++k) ids.push_back(r.v(k));
                     if (!element_list(RealView{std::span<double>(ids)}, std::ssize(ids), f, list,
                                       lpu, ierr)) {
                         fail(lpu, kRoutine, ierr);
@@ -628,14 +630,14 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
                     for (const Word e : list) f.flags[static_cast<std::size_t>(e)] = 1;
                 }
             } else if (pass == 4 && (kind == 2 || kind == 3)) {
-                if (r.n < 4) {
-                    failed(false, "   Too few parameters given      : ", r.n);
+                if (r.n() < 4) {
+                    failed(false, "   Too few parameters given      : ", r.n());
                     return ok = false;
                 }
                 const std::int64_t c = existing(r);
                 if (c == 0) return ok = false;
                 std::vector<double> rest;
-                for (std::int64_t k = 3; k <= r.n; ++k) rest.push_back(r.v(k));
+                for (std::int64_t k = 3; k <= r.n(); ++k) rest.push_back(r.v(k));
                 if (!Pro_LoaField_1(c, defs[static_cast<std::size_t>(c)],
                                     RealView{std::span<double>(rest)}, std::ssize(rest),
                                     static_cast<int>(kind), f, factors[static_cast<std::size_t>(c)],

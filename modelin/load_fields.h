@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
@@ -18,19 +19,18 @@ inline constexpr std::int64_t kFieldValues = 100000;
 // Reads every LOAFIELD record: definitions (kind 1, each a new load case in
 // the next free column of MEXLOA), beam factors (kind 4), the selection of
 // the elements that take field loads (kind 5, for all cases), then the
-// applications (kind 2) and removals (kind 3). The load arrays hold NELLOA
-// element rows per case. Without LOAFIELD records nothing is done. By
-// geometry (list kind 10) a shell takes the share of its (pulled) corners
-// that lie on any field element of the case, negative when its normal faces
-// away from the first field element it lies on, times the field value; a
-// beam takes the line load along the normal of the field element under
-// each of 20 points along it, times the beam factor and the field value; a
-// target on no field element keeps what it had. IERR := -1 on failure.
-void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-                  IntArray mexloa, IntArray mlotyp, std::int64_t nelloa, RealView disloa,
-                  RealView surloa, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                  ConstIntArray melmat, ConstIntArray mexmat, std::int64_t nma,
-                  ConstIntArray melex, ConstIntArray meltyp, int lpu, int& ierr);
+// applications (kind 2) and removals (kind 3). The load arrays of A hold
+// ELEMENT_ROWS = NELLOA element rows per case (NLDCS cases); MELMAT holds
+// internal numbers of the NMA materials of MEXMAT. Without LOAFIELD records
+// nothing is done. By geometry (list kind 10) a shell takes the share of
+// its (pulled) corners that lie on any field element of the case, negative
+// when its normal faces away from the first field element it lies on,
+// times the field value; a beam takes the line load along the normal of
+// the field element under each of 20 points along it, times the beam
+// factor and the field value; a target on no field element keeps what it
+// had. IERR := -1 on failure.
+void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+                  int lpu, int& ierr);
 
 // Inside test of the local point (X, Y) in the triangle (0, 0), (X2, 0),
 // (X3, Y3): false for Y below -1e-6; else the barycentric coordinates L1..L3

@@ -62,28 +62,23 @@ private:
     std::vector<bool> set_by_misoiep_;
 };
 
-void promat_failure(std::string_view name, std::string_view text, std::int64_t value, int lpu,
-                    int& ierr) {
-    read_failure(kPromat, name, text, value, lpu, ierr);
-}
-
 bool misoiep(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int lpu,
              int& ierr) {
     constexpr std::string_view kName = "MISOIEP";
-    if (r.n < 3) {
-        promat_failure(kName, "   Too few parameters given      : ", r.n, lpu, ierr);
+    if (r.n() < 3) {
+        read_failure(kPromat, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
         return false;
     }
-    const std::optional<Word> id = r.i(1);
+    const std::optional<Word> id = r.i32(1);
     if (!id || *id < 1) {
-        promat_failure(kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
+        read_failure(kPromat, kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
         return false;
     }
     std::int64_t slot = table.find(*id);
     if (slot != 0) {
         const Word type = table.type(slot);
         if (!(type == 10 || (type == 1 && !table.flagged(slot)))) {
-            promat_failure(kName, "   Material is doubly defined    : ", *id, lpu, ierr);
+            read_failure(kPromat, kName, "   Material is doubly defined    : ", *id, lpu, ierr);
             return false;
         }
     } else {
@@ -95,28 +90,28 @@ bool misoiep(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, i
     }
     table.flag(slot);
     table.set(slot, *id, 1);
-    const std::int64_t words = std::min(r.n - 1, mxmapr);
+    const std::int64_t words = std::min(r.n() - 1, mxmapr);
     for (std::int64_t k = 1; k <= words; ++k) table.word(slot, k, r.v(k + 1));
     return true;
 }
 
 bool mref(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int lpu, int& ierr) {
     constexpr std::string_view kName = "MREF";
-    const std::optional<Word> id = r.i(1);
+    const std::optional<Word> id = r.i32(1);
     if (!id || *id < 1) {
-        promat_failure(kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
+        read_failure(kPromat, kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
         return false;
     }
     // Every reference needs a row word: a longer record is refused whole.
-    if (r.n - 1 > mxmapr) {
-        promat_failure(kName, "   Too many parameters given     : ", r.n, lpu, ierr);
+    if (r.n() - 1 > mxmapr) {
+        read_failure(kPromat, kName, "   Too many parameters given     : ", r.n(), lpu, ierr);
         return false;
     }
     std::int64_t slot = table.find(*id);
     if (slot != 0) {
         const Word type = table.type(slot);
         if (type != 5 && type != 10) {
-            promat_failure(kName, "   Material is doubly defined    : ", *id, lpu, ierr);
+            read_failure(kPromat, kName, "   Material is doubly defined    : ", *id, lpu, ierr);
             return false;
         }
     } else {
@@ -127,15 +122,16 @@ bool mref(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int 
         }
     }
     table.set(slot, *id, 3);
-    for (std::int64_t k = 1; k <= r.n - 1; ++k) {
-        const std::optional<Word> ref = r.i(k + 1);
+    for (std::int64_t k = 1; k <= r.n() - 1; ++k) {
+        const std::optional<Word> ref = r.i32(k + 1);
         if (ref && *ref == 0) {
             table.word(slot, k, 0.0);
             continue;
         }
         const std::int64_t target = ref ? table.find(*ref) : 0;
         if (target == 0) {
-            promat_failure(kName, "   Illegal material ID number    : ", r.i64(k + 1), lpu, ierr);
+            read_failure(kPromat, kName, "   Illegal material ID number    : ", r.i64(k + 1), lpu,
+                         ierr);
             return false;
         }
         table.word(slot, k, static_cast<double>(target));
@@ -156,23 +152,15 @@ void PROMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     MaterialTable table(nma, mxmapr, mexmat, matyp, tmapa);
 
     bool ok = true;
-    const bool known = walk_records("MISOIEP", mfirst, mlast, recs, [&](const StoredRecord& r) {
+    walk_records("MISOIEP", mfirst, mlast, recs, [&](const StoredRecord& r) {
         ok = misoiep(r, table, mxmapr, lpu, ierr);
         return ok;
     });
-    if (!known) {
-        fail(lpu, kPromat, ierr);
-        ierr = -1;
-        return;
-    }
     if (!ok) return;
-    if (!walk_records("MREF", mfirst, mlast, recs, [&](const StoredRecord& r) {
-            ok = mref(r, table, mxmapr, lpu, ierr);
-            return ok;
-        })) {
-        fail(lpu, kPromat, ierr);
-        ierr = -1;
-    }
+    walk_records("MREF", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        ok = mref(r, table, mxmapr, lpu, ierr);
+        return ok;
+    });
 }
 
 void MSC_0093(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr) {

@@ -21,19 +21,20 @@ struct Texts {
 // rows 1..COUNT: their ids into IDS, the rest by STORE(row, record).
 // IERR := -1 on failure.
 template <class Store>
-bool numbered(std::string_view routine, std::string_view name, std::int64_t count,
-              std::int64_t min_n, const Texts& texts, IntArray ids, RealView recs,
-              ConstIntArray mfirst, ConstIntArray mlast, Store&& store, int lpu, int& ierr) {
+bool numbered(std::string_view routine, RecordId record, std::int64_t count, std::int64_t min_n,
+              const Texts& texts, IntArray ids, RealView recs, ConstIntArray mfirst,
+              ConstIntArray mlast, Store&& store, int lpu, int& ierr) {
+    const std::string_view name = record.name();
     RunningIds seen(count);
     std::int64_t row = 0;
     bool ok = true;
-    const bool known = walk_records(name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+    walk_records(record, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (row >= count) return false;
-        if (r.n < min_n) {
-            read_failure(routine, name, "   Too few parameters given      : ", r.n, lpu, ierr);
+        if (r.n() < min_n) {
+            read_failure(routine, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
             return ok = false;
         }
-        const std::optional<Word> id = r.i(1);
+        const std::optional<Word> id = r.i32(1);
         if (!id || *id < 1) {
             read_failure(routine, name, texts.illegal, r.i64(1), lpu, ierr);
             return ok = false;
@@ -48,11 +49,6 @@ bool numbered(std::string_view routine, std::string_view name, std::int64_t coun
         store(row, r);
         return true;
     });
-    if (!known) {
-        fail(lpu, routine, ierr);
-        ierr = -1;
-        return false;
-    }
     if (!ok) return false;
     if (row < count) {
         fail(lpu, routine, ierr);

@@ -23,7 +23,7 @@ enum class Axes : std::uint8_t { None, Beam, Spring, AsGiven };
 // material, how it names its local axes, whether eccentricities follow, and
 // whether a repeated id may be skipped.
 struct ElementKind {
-    std::string_view name;
+    RecordId name;
     Word type;
     int nodes;
     int min_n;
@@ -76,9 +76,9 @@ void bad_node(std::string_view name, std::int64_t id, std::int64_t node, int lpu
 
 // Reads one element record; false on failure.
 bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lpu, int& ierr) {
-    const std::string_view name = kind.name;
-    if (r.n < kind.min_n) {
-        read_failure(kQorelm, name, "   Too few parameters given      : ", r.n, lpu, ierr);
+    const std::string_view name = kind.name.name();
+    if (r.n() < kind.min_n) {
+        read_failure(kQorelm, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
         return false;
     }
     std::int64_t nodes = kind.nodes;
@@ -87,12 +87,12 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
         // A superelement: m nodes from value 3, then its material.
         nodes = r.i64(2);
         first_node = 3;
-        if (nodes < 1 || nodes + 3 > r.n) {
-            read_failure(kQorelm, name, "   Too few parameters given      : ", r.n, lpu, ierr);
+        if (nodes < 1 || nodes + 3 > r.n()) {
+            read_failure(kQorelm, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
             return false;
         }
     }
-    const std::optional<Word> id = r.i(1);
+    const std::optional<Word> id = r.i32(1);
     if (!id || *id < 1) {
         read_failure(kQorelm, name, "   Illegal element ID number    : ", r.i64(1), lpu, ierr);
         return false;
@@ -113,7 +113,7 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
         return false;
     }
     for (std::int64_t k = 0; k < nodes; ++k) {
-        const std::optional<Word> node = r.i(first_node + k);
+        const std::optional<Word> node = r.i32(first_node + k);
         const std::int64_t internal = node && *node >= 1 ? e.nodes.find(*node) : 0;
         if (internal == 0) {
             bad_node(name, *id, r.i64(first_node + k), lpu, ierr);
@@ -125,7 +125,7 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
     // The values after the nodes.
     const std::int64_t after = first_node + nodes;
     const auto integer = [&](std::int64_t k, Word& out) {
-        const std::optional<Word> v = r.i(k);
+        const std::optional<Word> v = r.i32(k);
         if (!v) {
             bad_integer(kQorelm, name, k, lpu, ierr);
             return false;
@@ -196,9 +196,11 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
 }  // namespace
 
 void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
-            IntArray meltyp, IntArray melmat, IntArray melgeo, IntArray melecc, IntArray melloc,
-            IntArray mnpc, IntArray mpmnpc, IntArray melex, ConstIntArray mnpex, std::int64_t nnp,
+            const ElementArrays& elements, ConstIntArray mnpex, std::int64_t nnp,
             std::int64_t& nused, int lpu, int& ierr) {
+    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
+                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
+                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
     nel = std::max<std::int64_t>(nel, 0);
     nnp = std::max<std::int64_t>(nnp, 0);
     for (ConstIntArray a : {ConstIntArray(meltyp), ConstIntArray(melmat), ConstIntArray(melgeo),
@@ -212,19 +214,15 @@ void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     // The switch that skips repeated elements.
     bool skip = false;
     bool ok = true;
-    const bool known = walk_records("SWITCHES", mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n < 1) {
-            read_failure(kQorelm, "SWITCHES", "   Too few parameters given      : ", r.n, lpu, ierr);
+    walk_records("SWITCHES", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 1) {
+            read_failure(kQorelm, "SWITCHES", "   Too few parameters given      : ", r.n(), lpu,
+                         ierr);
             return ok = false;
         }
-        if (r.n >= 3 && r.i64(1) == 300 && r.i64(2) == 303) skip = r.i64(3) != 0;
+        if (r.n() >= 3 && r.i64(1) == 300 && r.i64(2) == 303) skip = r.i64(3) != 0;
         return true;
     });
-    if (!known) {
-        fail(lpu, kQorelm, ierr);
-        ierr = -1;
-        return;
-    }
     if (!ok) return;
 
     for (IntArray a : {melex, melgeo, melmat, melloc, meltyp}) IFILL(a, 1, nel, 0);
@@ -234,16 +232,11 @@ void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     Elements e{nel, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, nodes,
                RunningIds(nel), skip};
     for (const ElementKind& kind : kKinds) {
-        const bool found = walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
             ok = element(r, kind, e, lpu, ierr);
             return ok;
         });
         nused = e.used;
-        if (!found) {
-            fail(lpu, kQorelm, ierr);
-            ierr = -1;
-            return;
-        }
         if (!ok) return;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
@@ -19,8 +20,7 @@ namespace korvane {
 // QUADSHEL or TRISHELL id skip the later record. IERR := -1 on failure, or
 // decremented for an unknown node or a negative eccentricity id.
 void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
-            IntArray meltyp, IntArray melmat, IntArray melgeo, IntArray melecc, IntArray melloc,
-            IntArray mnpc, IntArray mpmnpc, IntArray melex, ConstIntArray mnpex, std::int64_t nnp,
+            const ElementArrays& elements, ConstIntArray mnpex, std::int64_t nnp,
             std::int64_t& nused, int lpu, int& ierr);
 
 // Beams (15), triangles (25) and quadrilaterals (24) whose material has

@@ -13,7 +13,6 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 #include "modelin/qor_records.h"
 #include "properties/arbitrary_sections.h"
 #include "properties/l_sections.h"
@@ -71,12 +70,14 @@ struct GeoTable {
 
     void too_few(std::string_view name, const StoredRecord& r, int lpu, int& ierr) const {
         geo_failure(routine, name,
-                    {{"   Too few parameters given      : ", r.n}, {std::string(kForId), r.i64(1)}},
+                    {{"   Too few parameters given      : ", r.n()},
+                     {std::string(kForId), r.i64(1)}},
                     lpu, ierr);
     }
     void too_many(std::string_view name, const StoredRecord& r, int lpu, int& ierr) const {
         geo_failure(routine, name,
-                    {{"   Too many parameters given     : ", r.n}, {std::string(kForId), r.i64(1)}},
+                    {{"   Too many parameters given     : ", r.n()},
+                     {std::string(kForId), r.i64(1)}},
                     lpu, ierr);
     }
     // The row must hold WORDS words.
@@ -105,7 +106,7 @@ struct Geometries : GeoTable {
     // The id checks of a record (below 1, repeated); the id on success.
     std::optional<Word> id_of(std::string_view name, const StoredRecord& r, int lpu,
                               int& ierr) const {
-        const std::optional<Word> id = r.i(1);
+        const std::optional<Word> id = r.i32(1);
         if (!id || *id < 1) {
             fail_with(name, "   Illegal geometry ID number    : ", r.i64(1), lpu, ierr);
             return std::nullopt;
@@ -150,7 +151,7 @@ void pipe_words(const GeoTable& t, std::int64_t g, const StoredRecord& r) {
 
 // Words 1 .. min(n - 1, MAXW) from values 2 ...
 void plain_words(const GeoTable& t, std::int64_t g, const StoredRecord& r, std::int64_t maxw) {
-    const std::int64_t m = std::min(r.n - 1, maxw);
+    const std::int64_t m = std::min(r.n() - 1, maxw);
     for (std::int64_t k = 1; k <= m; ++k) t.word(g, k, r.v(k + 1));
 }
 
@@ -210,13 +211,13 @@ bool outline_words(const GeoTable& t, std::int64_t g, std::string_view name, con
         t.too_many(name, r, lpu, ierr);
         return false;
     }
-    if (r.n - 3 < 2 * np + 3 * ns) {
+    if (r.n() - 3 < 2 * np + 3 * ns) {
         t.too_few(name, r, lpu, ierr);
         return false;
     }
-    if (r.n - 1 > t.mxgepr) {
+    if (r.n() - 1 > t.mxgepr) {
         geo_failure(t.routine, name,
-                    {{"   Space exceeded.  Needed space : ", r.n - 1},
+                    {{"   Space exceeded.  Needed space : ", r.n() - 1},
                      {"                    Available    : ", t.mxgepr}},
                     lpu, ierr);
         return false;
@@ -227,7 +228,7 @@ bool outline_words(const GeoTable& t, std::int64_t g, std::string_view name, con
     for (std::int64_t j = 1; j <= ns; ++j) {
         const std::int64_t at = 3 + 2 * np + 3 * (j - 1);
         for (int e = 1; e <= 2; ++e) {
-            const std::optional<Word> node = r.i(at + e);
+            const std::optional<Word> node = r.i32(at + e);
             if (!node) {
                 bad_integer(t.routine, name, at + e, lpu, ierr);
                 return false;
@@ -250,7 +251,7 @@ using Reader = bool (*)(const StoredRecord&, Geometries&, int, int&);
 // the id checks; the id on success.
 std::optional<Word> head(const StoredRecord& r, std::string_view name, Geometries& g,
                          std::int64_t min_n, int lpu, int& ierr) {
-    if (r.n < min_n) {
+    if (r.n() < min_n) {
         g.too_few(name, r, lpu, ierr);
         return std::nullopt;
     }
@@ -269,7 +270,7 @@ bool pipe(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     const std::int64_t row = g.take(kName, *id, 1, lpu, ierr);
     if (row == 0) return false;
     pipe_words(g, row, r);
-    if (r.n > 6) {
+    if (r.n() > 6) {
         const double t = r.v(3);
         g.word(row, 7, r.v(7));
         g.word(row, 8, r.v(8, 1.0));
@@ -285,7 +286,7 @@ bool profile(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = kType == 2 ? "IHPROFIL" : "BOX";
     constexpr std::int64_t kMaxWords = kType == 2 ? 14 : 11;
     const std::optional<Word> id = head(r, kName, g, kType == 2 ? 7 : 6, lpu, ierr);
-    if (!id || !g.room(kName, std::min(r.n - 1, kMaxWords), lpu, ierr)) return false;
+    if (!id || !g.room(kName, std::min(r.n() - 1, kMaxWords), lpu, ierr)) return false;
     const std::int64_t row = g.take(kName, *id, kType, lpu, ierr);
     if (row == 0) return false;
     plain_words(g, row, r, kMaxWords);
@@ -312,7 +313,7 @@ bool gbeamg(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     if (!id || !g.room(kName, 12, lpu, ierr)) return false;
     const std::int64_t row = g.take(kName, *id, 4, lpu, ierr);
     if (row == 0) return false;
-    const std::int64_t m = std::min<std::int64_t>(r.n - 2, 12);
+    const std::int64_t m = std::min<std::int64_t>(r.n() - 2, 12);
     for (std::int64_t k = 1; k <= m; ++k) g.word(row, k, r.v(k + 2));
     return true;
 }
@@ -321,7 +322,7 @@ bool genbeam(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "GENBEAM";
     const std::optional<Word> id = head(r, kName, g, 0, lpu, ierr);
     if (!id) return false;
-    if (r.n < 10) {
+    if (r.n() < 10) {
         g.too_few(kName, r, lpu, ierr);
         return false;
     }
@@ -363,7 +364,7 @@ bool arbitopn(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
 // The kind in value 2 as an integer (nothing when it does not fit).
 std::optional<Word> kind_of(const StoredRecord& r, std::string_view name, const Geometries& g,
                             int lpu, int& ierr) {
-    const std::optional<Word> kind = r.i(2);
+    const std::optional<Word> kind = r.i32(2);
     if (!kind) bad_integer(g.routine, name, 2, lpu, ierr);
     return kind;
 }
@@ -412,7 +413,7 @@ bool lsgeo(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     const std::int64_t row = g.take(kName, id, 12, lpu, ierr);
     if (row == 0) return false;
     plain_words(g, row, r, 10);
-    if (r.n == 5) g.word(row, 5, -99.0);
+    if (r.n() == 5) g.word(row, 5, -99.0);
     return true;
 }
 
@@ -448,7 +449,7 @@ bool composit(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     if (row == 0) return false;
     for (std::int64_t j = 1; j <= c; ++j) {
         const std::int64_t at = 3 + 2 * (j - 1);
-        const std::optional<Word> mat = r.i(at), geo = r.i(at + 1);
+        const std::optional<Word> mat = r.i32(at), geo = r.i32(at + 1);
         const std::int64_t imat = mat ? g.material(*mat) : 0;
         if (imat == 0) {
             g.fail_with(kName, "   Nonexisting material ID       : ", r.i64(at), lpu, ierr);
@@ -481,7 +482,7 @@ bool lsbeam(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
             g.fail_with(kName, illegal_parameters(), *id, lpu, ierr);
             return false;
         }
-        if (!g.room(kName, r.n + 2, lpu, ierr)) return false;
+        if (!g.room(kName, r.n() + 2, lpu, ierr)) return false;
     }
     const std::int64_t row = g.take(kName, *id, *kind, lpu, ierr);
     if (row == 0) return false;
@@ -490,7 +491,7 @@ bool lsbeam(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         g.word(row, 1, d - 2.0 * t);
         g.word(row, 2, d);
         g.word(row, 3, t);
-        for (std::int64_t k = 5; k <= r.n; ++k) g.word(row, k + 2, r.v(k));
+        for (std::int64_t k = 5; k <= r.n(); ++k) g.word(row, k + 2, r.v(k));
     }
     return true;
 }
@@ -504,24 +505,24 @@ bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     const std::int64_t last_shape = straight ? 7 : 9;     // the last shape value
     const std::int64_t ref_word = straight ? 8 : 10;      // the referenced geometry
     const std::int64_t first_prop = straight ? 10 : 12;   // the first beam property
-    const bool by_reference = r.n == (straight ? 8 : 10);
+    const bool by_reference = r.n() == (straight ? 8 : 10);
     std::int64_t ref = 0;
     if (by_reference) {
-        const std::optional<Word> rid = r.i(r.n);
+        const std::optional<Word> rid = r.i32(r.n());
         ref = rid && *rid >= 1 ? g.ids.find(*rid) : 0;
         if (ref == 0) {
-            g.fail_with(kName, "   Nonexisting geometry ID       : ", r.i64(r.n), lpu, ierr);
+            g.fail_with(kName, "   Nonexisting geometry ID       : ", r.i64(r.n()), lpu, ierr);
             return false;
         }
         if (iw_at(g.types, ref) != 4) {
             geo_failure(g.routine, kName,
-                        {{"   Property ref: " + fmt::int_field(r.i64(r.n), 8) + " is not GENBEAM",
+                        {{"   Property ref: " + fmt::int_field(r.i64(r.n()), 8) + " is not GENBEAM",
                           std::nullopt},
                          {"   Check geometry number: ", id}},
                         lpu, ierr);
             return false;
         }
-    } else if (r.n < (straight ? 16 : 18)) {
+    } else if (r.n() < (straight ? 16 : 18)) {
         g.too_few(kName, r, lpu, ierr);
         return false;
     }
@@ -548,13 +549,13 @@ bool geometry(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     if (!id) return false;
     const std::optional<Word> type = kind_of(r, kName, g, lpu, ierr);
     if (!type) return false;
-    if (r.n - 2 > g.mxgepr) {
+    if (r.n() - 2 > g.mxgepr) {
         g.too_many(kName, r, lpu, ierr);
         return false;
     }
     const std::int64_t row = g.take(kName, *id, *type, lpu, ierr);
     if (row == 0) return false;
-    for (std::int64_t k = 1; k <= r.n - 2; ++k) g.word(row, k, r.v(k + 2));
+    for (std::int64_t k = 1; k <= r.n() - 2; ++k) g.word(row, k, r.v(k + 2));
     return true;
 }
 
@@ -562,7 +563,7 @@ bool geometry(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
 
 bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& t,
              const IdPositionIndex& index, int lpu, int& ierr) {
-    const std::optional<Word> id = r.i(1);
+    const std::optional<Word> id = r.i32(1);
     const std::int64_t g = id && *id >= 1 ? index.find(*id) : 0;
     if (g == 0) {
         t.fail_with(name, "   Nonexisting Geo ID            : ", r.i64(1), lpu, ierr);
@@ -572,7 +573,7 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
     t.clear(g);
     switch (type) {
         case 1:
-            if (r.n < 3) {
+            if (r.n() < 3) {
                 t.too_few(name, r, lpu, ierr);
                 return false;
             }
@@ -586,16 +587,16 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
         case 2:
         case 3: {
             const std::int64_t maxw = type == 2 ? 14 : 11;
-            if (r.n < (type == 2 ? 7 : 6)) {
+            if (r.n() < (type == 2 ? 7 : 6)) {
                 t.too_few(name, r, lpu, ierr);
                 return false;
             }
-            if (!t.room(name, std::min(r.n - 1, maxw), lpu, ierr)) return false;
+            if (!t.room(name, std::min(r.n() - 1, maxw), lpu, ierr)) return false;
             plain_words(t, g, r, maxw);
             return true;
         }
         case 5:
-            if (r.n < 3) {
+            if (r.n() < 3) {
                 t.too_few(name, r, lpu, ierr);
                 return false;
             }
@@ -607,7 +608,7 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
             }
             return true;
         default:
-            if (r.n < 3) {
+            if (r.n() < 3) {
                 t.too_few(name, r, lpu, ierr);
                 return false;
             }
@@ -636,7 +637,7 @@ void QORGEO(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     nused = 0;
 
     struct Kind {
-        std::string_view name;
+        RecordId name;
         Reader read;
     };
     static constexpr Kind kKinds[] = {
@@ -648,16 +649,11 @@ void QORGEO(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     };
     for (const Kind& kind : kKinds) {
         bool ok = true;
-        const bool known = walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
             ok = kind.read(r, g, lpu, ierr);
             return ok;
         });
         nused = g.used;
-        if (!known) {
-            fail(lpu, kRoutine, ierr);
-            ierr = -1;
-            return;
-        }
         if (!ok) return;
     }
 }
@@ -673,19 +669,18 @@ void QORSUR(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     require_elements(kRoutine, count_product(kRoutine, nge, mxgepr), tsugeo.size());
     GeoTable t{kRoutine, nge, mxgepr, {}, msutyp, tsugeo};
     const IdPositionIndex index(mexgeo, nge);
-    static constexpr std::pair<std::string_view, Word> kKinds[] = {
+    struct Kind {
+        RecordId name;
+        Word type;
+    };
+    static constexpr Kind kKinds[] = {
         {"SURFPIPE", 1}, {"SURFIH", 2}, {"SURFBOX", 3}, {"SURFLSEC", 5}, {"SURFARBI", 9}};
-    for (const auto& kind : kKinds) {
+    for (const Kind& kind : kKinds) {
         bool ok = true;
-        const bool known = walk_records(kind.first, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            ok = surface(r, kind.first, kind.second, t, index, lpu, ierr);
+        walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            ok = surface(r, kind.name.name(), kind.type, t, index, lpu, ierr);
             return ok;
         });
-        if (!known) {
-            fail(lpu, kRoutine, ierr);
-            ierr = -1;
-            return;
-        }
         if (!ok) return;
     }
 }

@@ -128,13 +128,13 @@ template <class Fn>
 bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
                    std::string_view name, Loads& l, int lpu, int& ierr, Fn&& fn) {
     const std::int64_t first = kind_at + 1;
-    if (r.n < first) {
+    if (r.n() < first) {
         for (std::int64_t e = 1; e <= l.nelloa; ++e)
             if (is_shell(iw_at(l.meltyp, e))) fn(e);
         return true;
     }
     const std::int64_t kind = r.i64(kind_at);
-    for (std::int64_t k = first; k <= r.n; ++k) {
+    for (std::int64_t k = first; k <= r.n(); ++k) {
         if (kind == 1) {
             const std::int64_t e = element_of(r, k, name, l, lpu, ierr);
             if (e == 0) return false;
@@ -161,8 +161,8 @@ bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
 }
 
 bool too_few(const StoredRecord& r, std::int64_t min_n, std::string_view name, int lpu, int& ierr) {
-    if (r.n >= min_n) return false;
-    read_failure(kQorloa, name, "   Too few parameters given      : ", r.n, lpu, ierr);
+    if (r.n() >= min_n) return false;
+    read_failure(kQorloa, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
     return true;
 }
 
@@ -302,13 +302,16 @@ bool shelpres(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
 
 }  // namespace
 
-void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-            IntArray mexloa, ConstIntArray mnpex, ConstIntArray melex, IntArray mlotyp,
-            RealView conloa, RealView disloa, RealView surloa, RealView volmlo,
-            ConstIntArray melmat, ConstIntArray meltyp, ConstIntArray mexmat, std::int64_t nma,
-            ConstIntArray melgeo, ConstIntArray mexgeo, std::int64_t nge, int mode,
-            ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, std::int64_t nnploa,
-            std::int64_t nelloa, int lpu, int& ierr) {
+void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+            int mode, int lpu, int& ierr) {
+    const std::int64_t nldcs = a.nldcs;
+    std::int64_t nnploa = a.node_rows, nelloa = a.element_rows, nma = a.nma, nge = a.nge;
+    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
+    const RealView conloa = a.conloa, disloa = a.disloa, surloa = a.surloa, volmlo = a.volmlo,
+                   tcoord = a.tcoord;
+    const ConstIntArray mnpex = a.mnpex, melex = a.melex, melmat = a.melmat, meltyp = a.meltyp,
+                        mexmat = a.mexmat, melgeo = a.melgeo, mexgeo = a.mexgeo, mnpc = a.mnpc,
+                        mpmnpc = a.mpmnpc;
     if (nldcs < 1) return;
     nnploa = std::max<std::int64_t>(nnploa, 0);
     nelloa = std::max<std::int64_t>(nelloa, 0);
@@ -346,28 +349,25 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     }
 
     using Reader = bool (*)(const StoredRecord&, Loads&, int, int&);
-    static constexpr std::pair<std::string_view, Reader> kKinds[] = {
+    struct Kind {
+        RecordId name;
+        Reader read;
+    };
+    static constexpr Kind kKinds[] = {
         {"NODELOAD", nodeload}, {"BEAMLOAD", beamload},   {"GRAVITY", gravity},
         {"PRESSURE", pressure}, {"SHELLOAD", shellload}, {"SHELPRES", shelpres},
     };
-    for (const auto& [name, read_kind] : kKinds) {
+    for (const Kind& kind : kKinds) {
         bool ok = true;
-        const Reader read = read_kind;  // (a lambda cannot capture a structured binding in clang 14)
-        const bool known = walk_records(name, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            ok = read(r, l, lpu, ierr);
+        walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            ok = kind.read(r, l, lpu, ierr);
             return ok;
         });
-        if (!known) {
-            fail(lpu, kQorloa, ierr);
-            ierr = -1;
-            return;
-        }
         if (!ok) return;
     }
     // The load fields last.
     int st = 0;
-    Pro_LoaField(recs, mfirst, mlast, nldcs, mexloa, mlotyp, nelloa, disloa, surloa, mnpc, mpmnpc,
-                 tcoord, melmat, mexmat, nma, melex, meltyp, lpu, st);
+    Pro_LoaField(recs, mfirst, mlast, a, lpu, st);
     if (st != 0) {
         fail(lpu, kQorloa, ierr);
         ierr = -1;

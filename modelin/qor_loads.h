@@ -3,30 +3,26 @@
 //
 // Each load case has a column, its position in MEXLOA; the records give
 // case ids, and an id not met before takes the next free column (at most
-// NLDCS). Per column CONLOA holds NNPLOA node rows and DISLOA, SURLOA and
-// MLOTYP NELLOA element rows (6, 6, 6 and 1 words); VOLMLO holds 3 reals.
+// NLDCS).
 #pragma once
 
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
 // NODELOAD, BEAMLOAD, GRAVITY, PRESSURE, SHELLOAD and SHELPRES records, in
 // this order of identifiers, each in store order, added to the load
-// arrays. Node ids are looked up in MNPEX(1..NNPLOA), element ids in
-// MELEX(1..NELLOA), material ids in MEXMAT(1..NMA) and geometry ids in
-// MEXGEO(1..NGE); MELMAT and MELGEO hold internal numbers. MODE 0 clears
-// MEXLOA and the load arrays first. Nothing is done when NLDCS < 1. The
-// load fields (LOAFIELD records, Pro_LoaField) come last. IERR := -1 on
-// failure.
-void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-            IntArray mexloa, ConstIntArray mnpex, ConstIntArray melex, IntArray mlotyp,
-            RealView conloa, RealView disloa, RealView surloa, RealView volmlo,
-            ConstIntArray melmat, ConstIntArray meltyp, ConstIntArray mexmat, std::int64_t nma,
-            ConstIntArray melgeo, ConstIntArray mexgeo, std::int64_t nge, int mode,
-            ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, std::int64_t nnploa,
-            std::int64_t nelloa, int lpu, int& ierr);
+// arrays of A (NLDCS columns of NODE_ROWS = NNPLOA node rows and
+// ELEMENT_ROWS = NELLOA element rows). Node ids are looked up in
+// MNPEX(1..NNPLOA), element ids in MELEX(1..NELLOA), material ids in
+// MEXMAT(1..NMA) and geometry ids in MEXGEO(1..NGE); MELMAT and MELGEO hold
+// internal numbers. MODE 0 clears MEXLOA and the load arrays first. Nothing
+// is done when NLDCS < 1. The load fields (LOAFIELD records, Pro_LoaField)
+// come last. IERR := -1 on failure.
+void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+            int mode, int lpu, int& ierr);
 
 }  // namespace korvane

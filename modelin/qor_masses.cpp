@@ -54,32 +54,27 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     require_elements(kQormas, count_product(kQormas, 6, nnp), tnmass.size());
     require_elements(kQormas, count_product(kQormas, 3, nel), adma.size());
     require_elements(kQormas, nel, x_elmass.size());
-    const auto unknown = [&] {
-        fail(lpu, kQormas, ierr);
-        ierr = -1;
-    };
 
     // Node masses.
     RFILL(tnmass, 6, nnp, 0.0);
     std::optional<IdPositionIndex> nodes;
     bool ok = true;
-    if (!walk_records("NODEMASS", mfirst, mlast, recs, [&](const StoredRecord& r) {
-            if (r.n < 1) {
-                too_few("NODEMASS", lpu, ierr);
-                return ok = false;
-            }
-            if (!nodes) nodes.emplace(mnpex, nnp);
-            const std::int64_t node = item_of(r, 1, *nodes, "NODEMASS", true, lpu, ierr);
-            if (node == 0) return ok = false;
-            const double mx = r.v(2), ix = r.v(5);
-            const double m[6] = {mx, r.v(3, mx), r.v(4, mx), ix, r.v(6, ix), r.v(7, ix)};
-            for (int d = 1; d <= 6; ++d) {
-                const std::int64_t at = 6 * (node - 1) + d;
-                tnmass.set(at, tnmass[at] + m[d - 1]);
-            }
-            return true;
-        }))
-        return unknown();
+    walk_records("NODEMASS", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 1) {
+            too_few("NODEMASS", lpu, ierr);
+            return ok = false;
+        }
+        if (!nodes) nodes.emplace(mnpex, nnp);
+        const std::int64_t node = item_of(r, 1, *nodes, "NODEMASS", true, lpu, ierr);
+        if (node == 0) return ok = false;
+        const double mx = r.v(2), ix = r.v(5);
+        const double m[6] = {mx, r.v(3, mx), r.v(4, mx), ix, r.v(6, ix), r.v(7, ix)};
+        for (int d = 1; d <= 6; ++d) {
+            const std::int64_t at = 6 * (node - 1) + d;
+            tnmass.set(at, tnmass[at] + m[d - 1]);
+        }
+        return true;
+    });
     if (!ok) return;
 
     // Added masses of beams.
@@ -88,52 +83,50 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     const auto set_added = [&](std::int64_t e, const StoredRecord& r) {
         for (int k = 1; k <= 3; ++k) adma.set(3 * (e - 1) + k, r.v(k));
     };
-    if (!walk_records("ADDMBEAM", mfirst, mlast, recs, [&](const StoredRecord& r) {
-            if (r.n < 3) {
-                too_few("ADDMBEAM", lpu, ierr);
-                return ok = false;
-            }
-            if (r.n == 3) {
-                for (std::int64_t e = 1; e <= nel; ++e) set_added(e, r);
-                return true;
-            }
-            if (!elements) elements.emplace(melex, nel);
-            for (std::int64_t k = 4; k <= r.n; ++k) {
-                const std::int64_t e = item_of(r, k, *elements, "ADDMBEAM", false, lpu, ierr);
-                if (e == 0) return ok = false;
-                set_added(e, r);
-            }
+    walk_records("ADDMBEAM", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 3) {
+            too_few("ADDMBEAM", lpu, ierr);
+            return ok = false;
+        }
+        if (r.n() == 3) {
+            for (std::int64_t e = 1; e <= nel; ++e) set_added(e, r);
             return true;
-        }))
-        return unknown();
+        }
+        if (!elements) elements.emplace(melex, nel);
+        for (std::int64_t k = 4; k <= r.n(); ++k) {
+            const std::int64_t e = item_of(r, k, *elements, "ADDMBEAM", false, lpu, ierr);
+            if (e == 0) return ok = false;
+            set_added(e, r);
+        }
+        return true;
+    });
     if (!ok) return;
 
     // Extra element masses.
     RFILL(x_elmass, 1, nel, 0.0);
-    if (!walk_records("X_ELMASS", mfirst, mlast, recs, [&](const StoredRecord& r) {
-            if (r.n < 2) {
-                too_few("X_ELMASS", lpu, ierr);
-                return ok = false;
-            }
-            if (r.i64(2) != 1) {
-                read_failure(kQormas, "X_ELMASS", "   Illegal list type           : ", r.i64(2), lpu,
-                             ierr);
-                return ok = false;
-            }
-            const double mass = r.v(1);
-            if (r.n == 2) {
-                for (std::int64_t e = 1; e <= nel; ++e) x_elmass.set(e, x_elmass[e] + mass);
-                return true;
-            }
-            if (!elements) elements.emplace(melex, nel);
-            for (std::int64_t k = 3; k <= r.n; ++k) {
-                const std::int64_t e = item_of(r, k, *elements, "X_ELMASS", false, lpu, ierr);
-                if (e == 0) return ok = false;
-                x_elmass.set(e, x_elmass[e] + mass);
-            }
+    walk_records("X_ELMASS", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 2) {
+            too_few("X_ELMASS", lpu, ierr);
+            return ok = false;
+        }
+        if (r.i64(2) != 1) {
+            read_failure(kQormas, "X_ELMASS", "   Illegal list type           : ", r.i64(2), lpu,
+                         ierr);
+            return ok = false;
+        }
+        const double mass = r.v(1);
+        if (r.n() == 2) {
+            for (std::int64_t e = 1; e <= nel; ++e) x_elmass.set(e, x_elmass[e] + mass);
             return true;
-        }))
-        return unknown();
+        }
+        if (!elements) elements.emplace(melex, nel);
+        for (std::int64_t k = 3; k <= r.n(); ++k) {
+            const std::int64_t e = item_of(r, k, *elements, "X_ELMASS", false, lpu, ierr);
+            if (e == 0) return ok = false;
+            x_elmass.set(e, x_elmass[e] + mass);
+        }
+        return true;
+    });
 }
 
 void LOA_0121(int, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, RealView tmapa,

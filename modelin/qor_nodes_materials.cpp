@@ -39,11 +39,6 @@ bool same_point(RealView tcoord, std::int64_t row, const StoredRecord& r) {
 
 constexpr std::string_view kQormat = "QORMAT";
 
-void material_failure(std::string_view name, std::string_view text, std::int64_t value, int lpu,
-                      int& ierr) {
-    read_failure(kQormat, name, text, value, lpu, ierr);
-}
-
 constexpr std::string_view kTooFew = "   Too few parameters given      : ";
 constexpr std::string_view kTooMany = "   Too many parameters given     : ";
 constexpr std::string_view kIllegalId = "   Illegal material ID number    : ";
@@ -67,21 +62,21 @@ struct Materials {
 // success the next slot is taken with the id and TYPE.
 bool take_slot(const StoredRecord& r, std::string_view name, Materials& m, std::int64_t min_n,
                std::int64_t words, Word type, int lpu, int& ierr) {
-    if (r.n < min_n) {
-        material_failure(name, kTooFew, r.n, lpu, ierr);
+    if (r.n() < min_n) {
+        read_failure(kQormat, name, kTooFew, r.n(), lpu, ierr);
         return false;
     }
     if (words > m.mxmapr) {
-        material_failure(name, kTooMany, r.n, lpu, ierr);
+        read_failure(kQormat, name, kTooMany, r.n(), lpu, ierr);
         return false;
     }
-    const std::optional<Word> id = r.i(1);
+    const std::optional<Word> id = r.i32(1);
     if (!id || *id < 1) {
-        material_failure(name, kIllegalId, r.i64(1), lpu, ierr);
+        read_failure(kQormat, name, kIllegalId, r.i64(1), lpu, ierr);
         return false;
     }
     if (m.ids.find(*id) != 0) {
-        material_failure(name, kDoubly, *id, lpu, ierr);
+        read_failure(kQormat, name, kDoubly, *id, lpu, ierr);
         return false;
     }
     if (m.used >= m.nma) {
@@ -119,11 +114,11 @@ bool sprifull(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 // HYPELAST (kind 2.0) and ELPLCURV (kind 4.0).
 bool curve(const StoredRecord& r, std::string_view name, double kind, Materials& m, int lpu,
            int& ierr) {
-    const std::int64_t p = std::max<std::int64_t>((r.n - 1) / 2, 0);
+    const std::int64_t p = std::max<std::int64_t>((r.n() - 1) / 2, 0);
     if (!take_slot(r, name, m, 3, 8 + 2 * p, 2, lpu, ierr)) return false;
     m.word(1, kind);
     std::int64_t kept = p;
-    MSC_0093(kept, r.recs.from(r.p + 3), m.row().from(9), lpu, ierr);
+    MSC_0093(kept, r.from(2), m.row().from(9), lpu, ierr);
     if (ierr != 0) {
         fail(lpu, kQormat, ierr);
         ierr = -1;
@@ -145,23 +140,23 @@ bool amatrix(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
         detail_line(lpu, "   Illegal parameters detected for ID   : ", id);
         return false;
     };
-    const std::optional<Word> id = r.i(2);
+    const std::optional<Word> id = r.i32(2);
     if (!id || *id < 1) {
-        material_failure(kName, kIllegalId, r.i64(2), lpu, ierr);
+        read_failure(kQormat, kName, kIllegalId, r.i64(2), lpu, ierr);
         return false;
     }
-    const std::optional<Word> v4 = r.i(4);
+    const std::optional<Word> v4 = r.i32(4);
     if (!(r.v(4) >= 1.0)) return illegal(*id);
     if (m.ids.find(*id) != 0) {
-        material_failure(kName, kDoubly, *id, lpu, ierr);
+        read_failure(kQormat, kName, kDoubly, *id, lpu, ierr);
         return false;
     }
     const std::int64_t width = r.i64(5);
     if (width < 1) return illegal(*id);
-    const std::int64_t rows = (r.n - 8) / width;
+    const std::int64_t rows = (r.n() - 8) / width;
     if (rows < 1) return illegal(*id);
     if (11 + 4 * rows > m.mxmapr) {
-        material_failure(kName, kTooMany, r.n, lpu, ierr);
+        read_failure(kQormat, kName, kTooMany, r.n(), lpu, ierr);
         return false;
     }
     if (m.used >= m.nma) {
@@ -180,36 +175,36 @@ bool amatrix(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 }
 
 bool lsmat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
-    if (!take_slot(r, "LSMAT", m, 5, r.n - 1, 11, lpu, ierr)) return false;
-    for (std::int64_t k = 1; k <= r.n - 1; ++k) m.word(k, r.v(k + 1));
+    if (!take_slot(r, "LSMAT", m, 5, r.n() - 1, 11, lpu, ierr)) return false;
+    for (std::int64_t k = 1; k <= r.n() - 1; ++k) m.word(k, r.v(k + 1));
     return true;
 }
 
 bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
     constexpr std::string_view kName = "MATERIAL";
-    if (r.n < 2) {
-        material_failure(kName, kTooFew, r.n, lpu, ierr);
+    if (r.n() < 2) {
+        read_failure(kQormat, kName, kTooFew, r.n(), lpu, ierr);
         return false;
     }
-    const std::optional<Word> kind = r.i(2);
+    const std::optional<Word> kind = r.i32(2);
     if (!kind) {
         bad_integer(kQormat, kName, 2, lpu, ierr);
         return false;
     }
-    std::int64_t words = r.n - 2;
+    std::int64_t words = r.n() - 2;
     Word type = *kind;
     switch (*kind) {
-        case 19: words = r.n + 3; type = 1; break;
-        case 23: words = r.n - 1; break;
-        case 27: words = r.n + 2; type = 1; break;
+        case 19: words = r.n() + 3; type = 1; break;
+        case 23: words = r.n() - 1; break;
+        case 27: words = r.n() + 2; type = 1; break;
         default: break;
     }
     if (words > m.mxmapr) {
-        material_failure(kName, kTooMany, r.n, lpu, ierr);
+        read_failure(kQormat, kName, kTooMany, r.n(), lpu, ierr);
         return false;
     }
-    if (*kind == 23 && (r.n - 4) % 2 != 0) {
-        material_failure(kName, kIllegalCount, r.n, lpu, ierr);
+    if (*kind == 23 && (r.n() - 4) % 2 != 0) {
+        read_failure(kQormat, kName, kIllegalCount, r.n(), lpu, ierr);
         return false;
     }
     if (!take_slot(r, kName, m, 2, words, type, lpu, ierr)) return false;
@@ -218,8 +213,8 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
             m.word(4, r.v(3));
             m.word(5, r.v(4));
             m.word(6, -4.0);
-            for (std::int64_t k = 5; k <= r.n; ++k) m.word(k + 2, r.v(k));
-            QORMAT_04(m.row(), 1 + std::max<std::int64_t>(r.n - 4, 0), lpu, ierr);
+            for (std::int64_t k = 5; k <= r.n(); ++k) m.word(k + 2, r.v(k));
+            QORMAT_04(m.row(), 1 + std::max<std::int64_t>(r.n() - 4, 0), lpu, ierr);
             if (ierr != 0) {
                 fail(lpu, kQormat, ierr);
                 ierr = -1;
@@ -232,10 +227,10 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
             m.word(4, r.v(3));
             m.word(5, r.v(4));
             m.word(6, -5.0);
-            for (std::int64_t k = 5; k <= r.n; ++k) m.word(k + 2, r.v(k));
+            for (std::int64_t k = 5; k <= r.n(); ++k) m.word(k + 2, r.v(k));
             break;
         case 23: {
-            const std::int64_t p = std::max<std::int64_t>((r.n - 4) / 2, 0);
+            const std::int64_t p = std::max<std::int64_t>((r.n() - 4) / 2, 0);
             m.word(1, r.v(3));
             m.word(2, r.v(4));
             m.word(3, static_cast<double>(p));
@@ -243,16 +238,16 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
             break;
         }
         default:
-            for (std::int64_t k = 1; k <= r.n - 2; ++k) m.word(k, r.v(k + 2));
+            for (std::int64_t k = 1; k <= r.n() - 2; ++k) m.word(k, r.v(k + 2));
             break;
     }
     return true;
 }
 
 bool hbodydat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
-    if (!take_slot(r, "HBODYDAT", m, 4, r.n, 17, lpu, ierr)) return false;
-    m.word(1, static_cast<double>(r.n - 1));
-    for (std::int64_t k = 2; k <= r.n; ++k) m.word(k, r.v(k));
+    if (!take_slot(r, "HBODYDAT", m, 4, r.n(), 17, lpu, ierr)) return false;
+    m.word(1, static_cast<double>(r.n() - 1));
+    for (std::int64_t k = 2; k <= r.n(); ++k) m.word(k, r.v(k));
     return true;
 }
 
@@ -270,18 +265,18 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     RunningIds ids(nnp);
     std::int64_t row = 0;
     bool ok = true;
-    const bool known = walk_records("NODE", mfirst, mlast, recs, [&](const StoredRecord& r) {
+    walk_records("NODE", mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (row >= nnp) {
             table_full(kQornod, "NODE", nnp, lpu, ierr);
             return ok = false;
         }
         ++row;
-        if (r.n < 1) {
+        if (r.n() < 1) {
             node_failure(lpu, ierr);
             text_line(lpu, "   Too few parameters specified    ");
             return ok = false;
         }
-        const std::optional<Word> id = r.i(1);
+        const std::optional<Word> id = r.i32(1);
         if (!id || *id < 1) {
             node_failure(lpu, ierr);
             detail_line(lpu, "   Illegal external node number: ", r.i64(1));
@@ -305,7 +300,7 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         iw_at(mnpex, row) = stored;
         for (int k = 1; k <= 3; ++k) tcoord.set(3 * (row - 1) + k, r.v(1 + k));
         for (int d = 1; d <= 6; ++d) {
-            const std::optional<Word> code = r.i(4 + d);
+            const std::optional<Word> code = r.i32(4 + d);
             if (code) iw_at(nboun, 6 * (row - 1) + d) = *code;
             if (!code || (*code != 0 && *code != 1)) {
                 node_failure(lpu, ierr);
@@ -317,10 +312,6 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         }
         return true;
     });
-    if (!known) {
-        fail(lpu, kQornod, ierr);
-        ierr = -1;
-    }
     (void)ok;
 }
 
@@ -340,7 +331,7 @@ void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
     using Reader = bool (*)(const StoredRecord&, Materials&, int, int&);
     struct Kind {
-        std::string_view name;
+        RecordId name;
         Reader read;
     };
     static constexpr Kind kKinds[] = {
@@ -362,16 +353,11 @@ void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     };
     for (const Kind& kind : kKinds) {
         bool ok = true;
-        const bool known = walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
             ok = kind.read(r, m, lpu, ierr);
             return ok;
         });
         nused = m.used;
-        if (!known) {
-            fail(lpu, kQormat, ierr);
-            ierr = -1;
-            return;
-        }
         if (!ok) return;
     }
 }

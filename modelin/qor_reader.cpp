@@ -6,11 +6,9 @@
 
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
-#include "datastore/memory_system.h"
 #include "datastore/message_output.h"
-#include "datastore/model_arrays.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
@@ -18,6 +16,7 @@
 #include "modelin/fixations.h"
 #include "modelin/imperfections.h"
 #include "modelin/material_records.h"
+#include "modelin/model_views.h"
 #include "modelin/qor_ecc_tra.h"
 #include "modelin/qor_elements.h"
 #include "modelin/qor_geometries.h"
@@ -30,8 +29,6 @@
 
 namespace korvane {
 namespace {
-
-using Model = ModelArrays;
 
 // The slots of the material table in use: those before the first free one.
 std::int64_t materials_in_use(ConstIntArray mexmat, std::int64_t nma) {
@@ -68,29 +65,29 @@ void relayout(std::int64_t ncase, std::int64_t old_rows, std::int64_t new_rows, 
 // The steps of the reader; false at the first failure (the status is then
 // negative).
 bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
-                RealView recs, IntArray mstru, int lpu, int& st) {
-    Model m(iw, mstru, lpu, st);
+                RealView recs, int lpu, int& st) {
+    const Model m(iw, lpu, st);
 
     // 1. Nodes.
-    std::int64_t nnp = m.get("NNP");
-    const std::int64_t iform = m.get("iForm");
-    const std::int64_t isubmod = m.get("iSubMod");
+    std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t iform = m.count(prm::IFORM);
+    const std::int64_t isubmod = m.count(prm::iSubMod);
     {
-        IntArray mnpex = m.ints("MNPEX"), nboun = m.ints("NBOUN");
-        RealView tcoord = m.reals("TCOORD");
+        const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
+        const RealView tcoord = m.array(arr::TCOORD);
         if (!m.ok()) return false;
         QORNOD(recs, mfirst, mlast, nnp, mnpex, tcoord, nboun, 1, lpu, st);
         if (st != 0) return false;
         nnp = std::min(nnp, count_records("NODE", mfirst, mlast, recs));
-        m.put("NNP", nnp);
+        m.put(prm::NNP, nnp);
     }
 
     // 2. Materials.
-    std::int64_t nma = m.get("NMA");
-    const std::int64_t mxmapr = m.get("MXMAPR");
+    std::int64_t nma = m.count(prm::NMA);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
     {
-        IntArray mexmat = m.ints("MEXMAT"), matyp = m.ints("MATYP");
-        RealView tmapa = m.reals("TMAPA");
+        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
+        const RealView tmapa = m.array(arr::TMAPA);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORMAT(recs, mfirst, mlast, nma, mxmapr, mexmat, matyp, tmapa, used, lpu, st);
@@ -98,21 +95,22 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         PROMAT(recs, mfirst, mlast, nma, mxmapr, mexmat, matyp, tmapa, lpu, st);
         if (st != 0) return false;
         nma = materials_in_use(mexmat, nma);
-        m.put("NMA", nma);
+        m.put(prm::NMA, nma);
     }
 
     // 3. Geometries.
-    std::int64_t nge = m.get("NGE");
-    const std::int64_t mxgepr = m.get("MXGEPR");
+    std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
     {
-        IntArray mexmat = m.ints("MEXMAT"), mexgeo = m.ints("MEXGEO"), mgetyp = m.ints("MGETYP");
-        RealView tcrgeo = m.reals("TCRGEO");
+        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                       mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
         if (!m.ok()) return false;
         std::int64_t used = 0;
         QORGEO(recs, mfirst, mlast, nge, mxgepr, mexgeo, mgetyp, tcrgeo, nma, mexmat, used, lpu, st);
         if (st != 0) return false;
         nge = used;
-        m.put("NGE", nge);
+        m.put(prm::NGE, nge);
     }
 
     // 4. The check of the sections.
@@ -120,45 +118,45 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     if (st != 0) return false;
 
     // 5. Surface geometries: every geometry starts as its own surface.
-    if (m.exists("MSUTYP") && m.exists("TSUGEO")) {
-        arcopy_2(iw, "TCRGEO", "TSUGEO", lpu, st);
-        arcopy_2(iw, "MGETYP", "MSUTYP", lpu, st);
-        IntArray mexgeo = m.ints("MEXGEO"), msutyp = m.ints("MSUTYP");
-        RealView tsugeo = m.reals("TSUGEO");
+    if (m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)) {
+        arcopy_2(iw, arr::TCRGEO.name, arr::TSUGEO.name, lpu, st);
+        arcopy_2(iw, arr::MGETYP.name, arr::MSUTYP.name, lpu, st);
+        const IntArray mexgeo = m.array(arr::MEXGEO), msutyp = m.array(arr::MSUTYP);
+        const RealView tsugeo = m.array(arr::TSUGEO);
         if (!m.ok()) return false;
         QORSUR(recs, mfirst, mlast, nge, mxgepr, mexgeo, msutyp, tsugeo, lpu, st);
         if (st != 0) return false;
     }
 
     // 6. Elements.
-    std::int64_t nel = m.get("NEL");
+    std::int64_t nel = m.count(prm::NEL);
     {
-        IntArray meltyp = m.ints("MELTYP"), melmat = m.ints("MELMAT"), melgeo = m.ints("MELGEO"),
-                 melecc = m.ints("MELECC"), melloc = m.ints("MELLOC"), mnpc = m.ints("MNPC"),
-                 mpmnpc = m.ints("MPMNPC"), melex = m.ints("MELEX"), mnpex = m.ints("MNPEX");
+        const ElementArrays elements = element_arrays(m);
+        const IntArray mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
         std::int64_t used = 0;
-        QORELM(recs, mfirst, mlast, nel, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc,
-               melex, mnpex, nnp, used, lpu, st);
+        QORELM(recs, mfirst, mlast, nel, elements, mnpex, nnp, used, lpu, st);
         if (st != 0) return false;
         nel = used;
-        m.put("NEL", nel);
+        m.put(prm::NEL, nel);
 
         // 7. Load-element types; 8. spring boundary codes.
-        IntArray matyp = m.ints("MATYP"), mexmat = m.ints("MEXMAT"), nboun = m.ints("NBOUN");
+        const IntArray matyp = m.array(arr::MATYP), mexmat = m.array(arr::MEXMAT),
+                       nboun = m.array(arr::NBOUN);
         if (!m.ok()) return false;
-        ELTY21(nel, meltyp, melmat, matyp, mexmat, nma, 1, lpu, st);
+        ELTY21(nel, elements.meltyp, elements.melmat, matyp, mexmat, nma, 1, lpu, st);
         if (st != 0) return false;
-        SPRBOU(nel, meltyp, mnpc, mpmnpc, nboun, lpu, st);
+        SPRBOU(nel, elements.meltyp, elements.mnpc, elements.mpmnpc, nboun, lpu, st);
         if (st != 0) return false;
     }
 
     // 9. End fixations and flooding.
-    const std::int64_t ihin2elm = m.get("iHin2Elm");
-    const std::int64_t nwmnpc = m.get("NWMNPC");
+    const std::int64_t ihin2elm = m.count(prm::iHin2Elm);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
     {
-        IntArray melex = m.ints("MELEX"), mpmnpc = m.ints("MPMNPC"), meltyp = m.ints("MELTYP"),
-                 melfix = m.ints("MELFIX"), melfld = m.ints("MELFLD");
+        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
+                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
+                       melfld = m.array(arr::MELFLD);
         if (!m.ok()) return false;
         QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, st);
         if (st != 0) return false;
@@ -168,24 +166,26 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 
     // 10. Masses.
     {
-        IntArray mnpex = m.ints("MNPEX"), melex = m.ints("MELEX");
-        RealView tnmass = m.reals("TNMASS"), adma = m.reals("ADMA"), xel = m.reals("X_ELMASS");
+        const IntArray mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
+        const RealView tnmass = m.array(arr::TNMASS), adma = m.array(arr::ADMA),
+                       xel = m.array(arr::X_ELMASS);
         if (!m.ok()) return false;
         QORMAS(recs, mfirst, mlast, nnp, mnpex, tnmass, nel, adma, melex, xel, lpu, st);
         if (st != 0) return false;
     }
 
     // 11. A saved copy of beam end points is not wanted any more.
-    if (m.exists("TSCRA")) {
-        ARFREE(iw, "TSCRA", "NOCLEAN", lpu, st);
+    if (m.booked(arr::TSCRA)) {
+        m.release(arr::TSCRA);
         if (st != 0) return false;
     }
 
     // 12. Equipment masses to the nodes, unless the equipment keeps them.
     if (isubmod == 0 && iform != 9) {
-        IntArray meltyp = m.ints("MELTYP"), melmat = m.ints("MELMAT"), mexmat = m.ints("MEXMAT"),
-                 mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC");
-        RealView tmapa = m.reals("TMAPA"), tnmass = m.reals("TNMASS");
+        const IntArray meltyp = m.array(arr::MELTYP), melmat = m.array(arr::MELMAT),
+                       mexmat = m.array(arr::MEXMAT), mnpc = m.array(arr::MNPC),
+                       mpmnpc = m.array(arr::MPMNPC);
+        const RealView tmapa = m.array(arr::TMAPA), tnmass = m.array(arr::TNMASS);
         if (!m.ok()) return false;
         LOA_0121(0, nel, meltyp, melmat, tmapa, mxmapr, mexmat, nma, 1, mnpc, mpmnpc, tnmass, lpu,
                  st);
@@ -193,24 +193,24 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     }
 
     // 13. Eccentricities.
-    const std::int64_t necc = m.get("NECC");
+    const std::int64_t necc = m.count(prm::NECC);
     {
-        IntArray mexecc = m.ints("MEXECC");
-        RealView ecc = m.reals("ECC");
+        const IntArray mexecc = m.array(arr::MEXECC);
+        const RealView ecc = m.array(arr::ECC);
         if (!m.ok()) return false;
         QORECC(recs, mfirst, mlast, necc, mexecc, ecc, 9, lpu, st);
         if (st != 0) return false;
     }
 
     // 14. Local axes and node transformations; 15. their references.
-    const std::int64_t nlc = m.get("NLC"), ntrans = m.get("NTRANS");
+    const std::int64_t nlc = m.count(prm::NLC), ntrans = m.count(prm::NTRANS);
     {
-        IntArray mexloc = m.ints("MEXLOC"), mextra = m.ints("MEXTRA");
-        RealView zloc = m.reals("ZLOC"), rntran = m.reals("RNTRAN");
+        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA);
+        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
         if (!m.ok()) return false;
         QORTRA(recs, mfirst, mlast, nlc, mexloc, zloc, ntrans, rntran, mextra, lpu, st);
         if (st != 0) return false;
-        IntArray melloc = m.ints("MELLOC"), meltyp = m.ints("MELTYP");
+        const IntArray melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
         if (!m.ok()) return false;
         TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, st);
         if (st != 0) return false;
@@ -224,11 +224,11 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     }
 
     // 17. Imperfections.
-    const std::int64_t nimpg = m.get("NIMPG");
+    const std::int64_t nimpg = m.count(prm::NIMPG);
     {
-        IntArray meximp = m.ints("MEXIMP"), melimp = m.ints("MELIMP"), mimpty = m.ints("MIMPTY"),
-                 melex = m.ints("MELEX");
-        RealView timper = m.reals("TIMPER");
+        const IntArray meximp = m.array(arr::MEXIMP), melimp = m.array(arr::MELIMP),
+                       mimpty = m.array(arr::MIMPTY), melex = m.array(arr::MELEX);
+        const RealView timper = m.array(arr::TIMPER);
         if (!m.ok()) return false;
         QORIMP(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, st);
         if (st != 0) return false;
@@ -236,21 +236,21 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 
     // 18. Element references to internal numbers.
     {
-        IntArray melmat = m.ints("MELMAT"), mexmat = m.ints("MEXMAT"), melgeo = m.ints("MELGEO"),
-                 mexgeo = m.ints("MEXGEO"), melecc = m.ints("MELECC"), mexecc = m.ints("MEXECC"),
-                 melex = m.ints("MELEX"), mpmnpc = m.ints("MPMNPC");
+        const ElementArrays elements = element_arrays(m);
+        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                       mexecc = m.array(arr::MEXECC);
         if (!m.ok()) return false;
-        const std::int64_t words = nel > 0 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
-        ELMREF(melmat, mexmat, melgeo, mexgeo, melecc, mexecc, melex, mpmnpc, words, nma, nge,
-               necc, nel, lpu, st);
+        const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
+        ELMREF(elements, mexmat, mexgeo, mexecc, words, nma, nge, necc, nel, lpu, st);
         if (st != 0) return false;
     }
 
     // 19. Elements per node.
     {
-        const std::int64_t mxelnp = m.get("MXELNP");
-        IntArray mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"), mnelnp = m.ints("MNELNP"),
-                 melnp = m.ints("MELNP"), melex = m.ints("MELEX"), mnpex = m.ints("MNPEX");
+        const std::int64_t mxelnp = m.count(prm::MXELNP);
+        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
+                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
         MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu), st);
         if (st != 0) return false;
@@ -258,61 +258,72 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 
     // 20. Curved members, in a work space of 6·NEL + NNP + NWMNPC words.
     if (count_records("BANANA", mfirst, mlast, recs) > 0) {
-        const std::int64_t mxelnp = m.get("MXELNP");
         const std::int64_t room = 6 * nel + nnp + std::max<std::int64_t>(nwmnpc, 0);
-        std::int64_t pos = 0;
-        ARBOOK(iw, "MSCRA", pos, room, "SKIP", "IN", lpu, st);
+        const IntArray work = m.book_scratch(arr::MSCRA, room);
         if (st != 0) return false;
-        IntArray meximp = m.ints("MEXIMP"), mimpty = m.ints("MIMPTY"), melex = m.ints("MELEX"),
-                 melimp = m.ints("MELIMP"), melloc = m.ints("MELLOC"), mnpc = m.ints("MNPC"),
-                 mpmnpc = m.ints("MPMNPC"), meltyp = m.ints("MELTYP"), melecc = m.ints("MELECC"),
-                 mnelnp = m.ints("MNELNP"), melnp = m.ints("MELNP"), melgeo = m.ints("MELGEO"),
-                 mgetyp = m.ints("MGETYP"), work = m.ints("MSCRA");
-        RealView timper = m.reals("TIMPER"), zloc = m.reals("ZLOC"), tcoord = m.reals("TCOORD"),
-                 ecc = m.reals("ECC");
+        BananaArrays a;
+        a.beams.nel = nel;
+        a.beams.nodes = node_elements(m);
+        a.beams.mnpc = m.array(arr::MNPC);
+        a.beams.mpmnpc = m.array(arr::MPMNPC);
+        a.beams.meltyp = m.array(arr::MELTYP);
+        a.beams.melecc = m.array(arr::MELECC);
+        a.beams.melgeo = m.array(arr::MELGEO);
+        a.beams.mgetyp = m.array(arr::MGETYP);
+        a.beams.tcoord = m.array(arr::TCOORD);
+        a.beams.ecc = m.array(arr::ECC);
+        a.nnp = nnp;
+        a.nimpg = nimpg;
+        a.meximp = m.array(arr::MEXIMP);
+        a.mimpty = m.array(arr::MIMPTY);
+        a.timper = m.array(arr::TIMPER);
+        a.melex = m.array(arr::MELEX);
+        a.melloc = m.array(arr::MELLOC);
+        a.melimp = m.array(arr::MELIMP);
+        a.zloc = m.array(arr::ZLOC);
         if (!m.ok()) return false;
         const auto part = [&](std::int64_t from, std::int64_t len) {
             return work.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(len));
         };
-        PROBAN(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, nnp, melloc,
-               mxelnp, mnpc, mpmnpc, zloc, meltyp, melecc, tcoord, ecc, mnelnp, melnp,
-               part(0, nel), part(nel, nel), melgeo, mgetyp, part(2 * nel, nel),
-               part(3 * nel, nnp), part(3 * nel + nnp, 2 * nel),
-               part(5 * nel + nnp, room - 5 * nel - nnp), lpu, st);
+        a.w1 = part(0, nel);
+        a.w2 = part(nel, nel);
+        a.w3 = part(2 * nel, nel);
+        a.w4 = part(3 * nel, nnp);
+        a.w5 = part(3 * nel + nnp, 2 * nel);
+        a.w6 = part(5 * nel + nnp, room - 5 * nel - nnp);
+        PROBAN(recs, mfirst, mlast, a, lpu, st);
         if (st != 0) return false;
-        ARFREE(iw, "MSCRA", "NOCLEAN", lpu, st);
+        m.release(arr::MSCRA);
         if (st != 0) return false;
     }
 
     // 21. Loads.
-    const std::int64_t nldcs = m.get("NLDCS");
-    const std::int64_t nnploa = m.get("NNPLOA"), nelloa = m.get("NELLOA");
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nnploa = m.count(prm::NNPLOA), nelloa = m.count(prm::NELLOA);
     {
-        ARZERO(iw, "MLOTYP", lpu, st);
-        IntArray mexloa = m.ints("MEXLOA"), mnpex = m.ints("MNPEX"), melex = m.ints("MELEX"),
-                 meltyp = m.ints("MELTYP"), melmat = m.ints("MELMAT"), mexmat = m.ints("MEXMAT"),
-                 melgeo = m.ints("MELGEO"), mexgeo = m.ints("MEXGEO"), mlotyp = m.ints("MLOTYP"),
-                 mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC");
-        RealView conloa = m.reals("CONLOA"), disloa = m.reals("DISLOA"),
-                 surloa = m.reals("SURLOA"), volmlo = m.reals("VOLMLO"),
-                 tcoord = m.reals("TCOORD");
+        m.clear(arr::MLOTYP);
+        LoadArrays a = load_arrays(m);
         if (!m.ok()) return false;
-        QORLOA(recs, mfirst, mlast, nldcs, mexloa, mnpex, melex, mlotyp, conloa, disloa, surloa,
-               volmlo, melmat, meltyp, mexmat, nma, melgeo, mexgeo, nge, 0, mnpc, mpmnpc, tcoord,
-               nnploa, nelloa, lpu, st);
+        a.nldcs = nldcs;
+        a.node_rows = nnploa;
+        a.element_rows = nelloa;
+        a.nma = nma;
+        a.nge = nge;
+        QORLOA(recs, mfirst, mlast, a, 0, lpu, st);
         if (st != 0) return false;
     }
 
     // 22.-28. Refinement zones.
     if (!m.ok()) return false;
-    if (!split_zones(iw, mstru, recs, mfirst, mlast, nnp, nel, nldcs, nelloa, false, lpu, st))
+    if (!split_zones(iw, recs, mfirst, mlast, nnp, nel, nldcs, nelloa, false, lpu, st))
         return false;
 
     // The load arrays from here on hold NNP node rows and NEL element rows
     // per load case (NNP and NEL of the refined model).
     if (nldcs >= 1) {
-        RealView conloa = m.reals("CONLOA"), disloa = m.reals("DISLOA"), surloa = m.reals("SURLOA");
-        IntArray mlotyp = m.ints("MLOTYP");
+        const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
+                       surloa = m.array(arr::SURLOA);
+        const IntArray mlotyp = m.array(arr::MLOTYP);
         if (!m.ok()) return false;
         require_elements("QORSTR", count_product("QORSTR", 6 * std::max(nnploa, nnp), nldcs),
                          conloa.size());
@@ -335,9 +346,9 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 }  // namespace
 
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int, int lpu, int& ierr) {
+            IntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr) {
     int st = 0;
-    if (!read_model(iw, rw, mfirst, mlast, recs, mstru, lpu, st) || st != 0) {
+    if (!read_model(iw, rw, mfirst, mlast, recs, lpu, st) || st != 0) {
         TXTOUT(lpu, -1, "*** ERROR IN QORSTR ***", "Store");
         ierr = -1;
     }

@@ -23,7 +23,8 @@ namespace korvane {
 //
 // The conversion of hinges to elements is not available in this version: a
 // run that asks for it fails naming it. Every failure ends with
-// "*** ERROR IN QORSTR ***" and IERR := -1.
+// "*** ERROR IN QORSTR ***" and IERR := -1. The counts are those of the
+// parameter store of IW (the named array MSTRU, which MSTRU is).
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int ielref, int lpu, int& ierr);
 

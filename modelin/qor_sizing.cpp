@@ -10,7 +10,6 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -23,11 +22,9 @@ namespace korvane {
 
 using sizing::add;
 using sizing::get_count;
-using sizing::ident;
 using sizing::LoadCaseList;
 using sizing::mul;
 using sizing::put_count;
-using sizing::Rec;
 using sizing::walk_store;
 
 namespace {
@@ -117,24 +114,24 @@ void QORMIX(ConstIntArray mnumb, int lto, int lpu, int& ierr) {
 void RAOSIZ(IntArray mstru, ConstIntArray /*mnumb*/, RealView recs, ConstIntArray /*mfirst*/,
             ConstIntArray /*mlast*/, std::int64_t istart, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "RAOSIZ";
-    const int material = ident("MATERIAL");
+    constexpr int material = RecordId("MATERIAL").id();
     std::int64_t words = 0, packs = 0;
     bool short_record = false;
     int status = 0;
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-        if (r.id != material || r.iv(2) != 20) return true;
-        if (r.n < 4) {
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+        if (r.id() != material || r.i64(2) != 20) return true;
+        if (r.n() < 4) {
             short_record = true;
             return false;
         }
-        const std::int64_t a = r.iv(3), b = r.iv(4);
+        const std::int64_t a = r.i64(3), b = r.i64(4);
         words = add(words, b, mul(24, a, b), 2000);
         ++packs;
         return true;
     });
     if (!short_record && status == 0) {
-        put_count(mstru, "NwRaoRw", words, lpu, status);
-        put_count(mstru, "nRAOPack", packs, lpu, status);
+        put_count(mstru, prm::NwRaoRw, words, lpu, status);
+        put_count(mstru, prm::nRAOPack, packs, lpu, status);
     }
     if (short_record || status != 0) fail(lpu, kRoutine, ierr);
 }
@@ -152,20 +149,19 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         return;
     }
     std::fill_n(list.begin(), nnp, 0);
-    const int id = sizing::walk_identifier("NODE", "QORNPX", lpu, ierr);
-    if (id == 0) return;
+    constexpr int id = RecordId("NODE").id();
     std::unordered_set<Word> seen;
     seen.reserve(static_cast<std::size_t>(nnp));
     std::int64_t p = 0;
     for (std::int64_t k = 1; k <= nnp; ++k) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) return;
-        const std::int64_t n = record_int64(recs[p + 1]);
-        if (n < 1) return node_failure(lpu, "   Too few parameters specified    ", std::nullopt, ierr);
-        const std::optional<Word> node = record_int32(recs[p + 2]);
+        const StoredRecord r(recs, p);
+        if (r.n() < 1)
+            return node_failure(lpu, "   Too few parameters specified    ", std::nullopt, ierr);
+        const std::optional<Word> node = r.i32(1);
         if (!node || *node < 1)
-            return node_failure(lpu, "   Illegal external node number: ", record_int64(recs[p + 2]),
-                                ierr);
+            return node_failure(lpu, "   Illegal external node number: ", r.i64(1), ierr);
         if (!seen.insert(*node).second) {
             if (idoub == 0)
                 return node_failure(lpu, "   Doubly defined node                : ", *node, ierr);
@@ -183,17 +179,17 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // ---------------------------------------------------------------- BladSiz
 
 void BladSiz(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t /*nblade*/,
-             std::int64_t& nelb, std::int64_t& nnpb, int lpu, int& ierr) {
+             std::int64_t& nelb, std::int64_t& nnpb, int /*lpu*/, int& /*ierr*/) {
     nelb = 0;
     nnpb = 0;
-    const int id = sizing::walk_identifier("BLADEGEN", "BladSiz", lpu, ierr);
-    if (id == 0) return;
+    constexpr int id = RecordId("BLADEGEN").id();
     std::int64_t k = 0;
     std::int64_t p = 0;
     for (;;) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) break;
-        if (record_int64(recs[p + 1]) >= 2) k = record_int64(recs[p + 3]);
+        const StoredRecord r(recs, p);
+        if (r.n() >= 2) k = r.i64(2);
         nelb = add(nelb, k);
     }
     nnpb = nelb;
@@ -213,8 +209,9 @@ void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/
     std::unordered_map<std::int64_t, std::size_t> first_beam;
     std::unordered_set<std::int64_t> joints;
     std::int64_t njoint_ids = 0;
-    const int beam = ident("BEAM"), chjoint = ident("CHJOINT"), shell = ident("SHELL");
-    const int fatigue = ident("FATIGUE"), beamhing = ident("BEAMHING");
+    constexpr int beam = RecordId("BEAM").id(), chjoint = RecordId("CHJOINT").id();
+    constexpr int shell = RecordId("SHELL").id();
+    constexpr int fatigue = RecordId("FATIGUE").id(), beamhing = RecordId("BEAMHING").id();
     bool full = false;
     const auto joint = [&](std::int64_t node) {
         if (++njoint_ids > kMaxJointIds) {
@@ -225,39 +222,39 @@ void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/
         return true;
     };
     int status = 0;
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-        if (r.id == beam) {
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+        if (r.id() == beam) {
             if (static_cast<std::int64_t>(beams.size()) >= kMaxHingeBeams) {
                 full = true;
                 return false;
             }
-            first_beam.try_emplace(r.iv(1), beams.size());
-            beams.push_back(Beam{r.iv(1), r.iv(2), r.iv(3)});
-        } else if ((r.id == chjoint || r.id == shell) && r.n >= 1) {
-            return joint(r.iv(1));
-        } else if (r.id == fatigue) {
-            for (std::int64_t k = 3; k <= r.n; ++k)
-                if (!joint(r.iv(k))) return false;
+            first_beam.try_emplace(r.i64(1), beams.size());
+            beams.push_back(Beam{r.i64(1), r.i64(2), r.i64(3)});
+        } else if ((r.id() == chjoint || r.id() == shell) && r.n() >= 1) {
+            return joint(r.i64(1));
+        } else if (r.id() == fatigue) {
+            for (std::int64_t k = 3; k <= r.n(); ++k)
+                if (!joint(r.i64(k))) return false;
         }
         return true;
     });
     if (!full && status == 0) {
-        walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-            if (r.id != beamhing || r.n < 12) return true;
+        walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+            if (r.id() != beamhing || r.n() < 12) return true;
             std::int64_t c1 = 0, c2 = 0;
             for (std::int64_t k = 1; k <= 6; ++k) {
-                c1 = add(mul(c1, 10), r.iv(k));
-                c2 = add(mul(c2, 10), r.iv(6 + k));
+                c1 = add(mul(c1, 10), r.i64(k));
+                c2 = add(mul(c2, 10), r.i64(6 + k));
             }
-            if (r.n == 12) {
+            if (r.n() == 12) {
                 for (Beam& b : beams) {
                     b.c1 = c1;
                     b.c2 = c2;
                 }
                 return true;
             }
-            for (std::int64_t k = 13; k <= r.n; ++k) {
-                const auto it = first_beam.find(r.iv(k));
+            for (std::int64_t k = 13; k <= r.n(); ++k) {
+                const auto it = first_beam.find(r.i64(k));
                 if (it == first_beam.end()) continue;
                 beams[it->second].c1 = c1;
                 beams[it->second].c2 = c2;
@@ -287,13 +284,13 @@ void MQ4SIZ(ConstIntArray mstru, ConstIntArray /*mnumb*/, RealView recs, ConstIn
             std::int64_t& dnp, int lpu, int& ierr) {
     del = dnp = 0;
     int status = 0;
-    if (get_count(mstru, "iMeshQ4", lpu, status) == 0) return;
-    const int meshquad = ident("MESHQUAD");
+    if (get_count(mstru, prm::iMeshQ4, lpu, status) == 0) return;
+    constexpr int meshquad = RecordId("MESHQUAD").id();
     bool global = false;
     std::int64_t g = 0, ga = 0, gb = 0, listed = 0;
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-        if (r.id != meshquad) return true;
-        const std::int64_t a = r.iv(1), b = r.iv(2), k = r.n - 2;
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+        if (r.id() != meshquad) return true;
+        const std::int64_t a = r.i64(1), b = r.i64(2), k = r.n() - 2;
         if (k == 0) {
             if (mul(a, b) > 1) {
                 global = true;
@@ -349,7 +346,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     };
 
     // 1. Mixed input.
-    const int lto = static_cast<int>(get_count(mstru, "LTO", lpu, status));
+    const int lto = static_cast<int>(get_count(mstru, prm::LTO, lpu, status));
     QORMIX(mnumb, lto, lpu, status);
     if (status != 0) return stop();
 
@@ -381,13 +378,13 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     LoadCaseList cases(kMaxLoadCases);
     PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
     if (status != 0) return stop();
-    std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
-    std::int64_t mxldcx = get_count(mstru, "MXLDCX", lpu, status);
+    std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
+    std::int64_t mxldcx = get_count(mstru, prm::MXLDCX, lpu, status);
     RAOSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
     if (status != 0) return stop();
     Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
     if (status != 0) return stop();
-    const int idoub = static_cast<int>(get_count(mstru, "iDoubNod", lpu, status));
+    const int idoub = static_cast<int>(get_count(mstru, prm::iDoubNod, lpu, status));
 
     // 4. The external node ids (the count is checked before the list is filled).
     if (nnp > kMaxNodes) {
@@ -404,12 +401,9 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 
     // 5. The walk.
     std::array<ElementNodes, 571> element{};
-    const auto set = [&](std::initializer_list<std::string_view> names, std::uint8_t nodes,
-                         bool each) {
-        for (std::string_view name : names) {
-            const int id = ident(name);
-            if (id > 0) element[static_cast<std::size_t>(id)] = ElementNodes{nodes, each};
-        }
+    const auto set = [&](std::initializer_list<RecordId> names, std::uint8_t nodes, bool each) {
+        for (RecordId name : names)
+            element[static_cast<std::size_t>(name.id())] = ElementNodes{nodes, each};
     };
     set({"SPRNG2GR", "BUOYELEM", "EQUIP_1N", "HYDBODY1"}, 1, false);
     set({"BEAM", "VESSEL", "EQUIP_2N", "HYDBODY2", "BLADE"}, 2, false);
@@ -419,24 +413,26 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     set({"TRISH6"}, 6, true);
     set({"SOLID8"}, 8, true);
     std::array<bool, 571> load{};
-    for (auto name : {"GRAVITY", "PRESSHIS", "LOAFIELD", "SHELPRES", "PRESSURE", "SHELLOAD",
-                      "BEAMLOAD", "NODELOAD"})
-        load[static_cast<std::size_t>(ident(name))] = true;
-    const int superelm = ident("SUPERELM"), hypelast = ident("HYPELAST");
-    const int elplcurv = ident("ELPLCURV"), hbodydat = ident("HBODYDAT");
-    const int pipe = ident("PIPE"), box = ident("BOX"), ihprofil = ident("IHPROFIL");
-    const int mooring = ident("MOORING");
+    static constexpr RecordId kLoads[] = {"GRAVITY",  "PRESSHIS", "LOAFIELD", "SHELPRES",
+                                          "PRESSURE", "SHELLOAD", "BEAMLOAD", "NODELOAD"};
+    for (RecordId name : kLoads) load[static_cast<std::size_t>(name.id())] = true;
+    constexpr int superelm = RecordId("SUPERELM").id(), hypelast = RecordId("HYPELAST").id();
+    constexpr int elplcurv = RecordId("ELPLCURV").id(), hbodydat = RecordId("HBODYDAT").id();
+    constexpr int pipe = RecordId("PIPE").id(), box = RecordId("BOX").id();
+    constexpr int ihprofil = RecordId("IHPROFIL").id();
+    constexpr int mooring = RecordId("MOORING").id();
 
     std::vector<std::int32_t> per_node(static_cast<std::size_t>(nnp), 0);
     std::int64_t nnod70 = 0, lens70 = 0, mxmada = 0, mxboddat = 0, ncones = 0, nmooring = 0;
     bool too_many_cases = false;
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-        const ElementNodes e = element[static_cast<std::size_t>(r.id)];
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+        const ElementNodes e = element[static_cast<std::size_t>(r.id())];
         if (e.nodes > 0) {
             std::array<std::int64_t, 8> at{};
             bool all = true;
             for (std::int64_t k = 0; k < e.nodes; ++k) {
-                const std::optional<Word> id = k + 2 <= r.n ? record_int32(r.v(k + 2)) : std::nullopt;
+                const std::optional<Word> id =
+                    k + 2 <= r.n() ? record_int32(r.v(k + 2)) : std::nullopt;
                 at[static_cast<std::size_t>(k)] = id ? node_index.find(*id) : 0;
                 all = all && at[static_cast<std::size_t>(k)] > 0;
             }
@@ -444,9 +440,9 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
                 for (std::int64_t k = 0; k < e.nodes; ++k)
                     if (at[static_cast<std::size_t>(k)] > 0)
                         ++per_node[static_cast<std::size_t>(at[static_cast<std::size_t>(k)] - 1)];
-        } else if (load[static_cast<std::size_t>(r.id)]) {
-            if (r.n < 1) return true;
-            const std::int64_t c = r.iv(1);
+        } else if (load[static_cast<std::size_t>(r.id())]) {
+            if (r.n() < 1) return true;
+            const std::int64_t c = r.i64(1);
             const int res = cases.add(c);
             if (res < 0) {
                 too_many_cases = true;
@@ -454,19 +450,19 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
             }
             nldcs += res;
             mxldcx = std::max(mxldcx, c);
-        } else if (r.id == superelm) {
-            const std::int64_t k = r.iv(2);
+        } else if (r.id() == superelm) {
+            const std::int64_t k = r.i64(2);
             nnod70 = add(nnod70, k);
             lens70 = add(lens70, mul(36, k, k));
-        } else if (r.id == hypelast || r.id == elplcurv) {
-            mxmada = std::max(mxmada, r.n + 8);
-        } else if (r.id == hbodydat) {
-            mxboddat = std::max(mxboddat, r.n + 2);
-        } else if ((r.id == pipe && r.n >= 6 && r.v(6) > 1.0E-10) ||
-                   (r.id == box && r.n >= 11 && r.v(11) > 1.0E-10) ||
-                   (r.id == ihprofil && r.n >= 13 && r.v(13) > 1.0E-10)) {
+        } else if (r.id() == hypelast || r.id() == elplcurv) {
+            mxmada = std::max(mxmada, r.n() + 8);
+        } else if (r.id() == hbodydat) {
+            mxboddat = std::max(mxboddat, r.n() + 2);
+        } else if ((r.id() == pipe && r.n() >= 6 && r.v(6) > 1.0E-10) ||
+                   (r.id() == box && r.n() >= 11 && r.v(11) > 1.0E-10) ||
+                   (r.id() == ihprofil && r.n() >= 13 && r.v(13) > 1.0E-10)) {
             ++ncones;
-        } else if (r.id == mooring && r.iv(1) == 1) {
+        } else if (r.id() == mooring && r.i64(1) == 1) {
             ++nmooring;
         }
         return true;
@@ -489,7 +485,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     const std::int64_t nnpblade = add(nelblade, nblade);
 
     // 7. Hinges to elements.
-    if (get_count(mstru, "iHin2Elm", lpu, status) == 1) {
+    if (get_count(mstru, prm::iHin2Elm, lpu, status) == 1) {
         std::int64_t nnph = 0, nelh = 0, nmah = 0;
         int iflag = 1;
         qorkey_h2e(recs, mfirst, mlast, mstru, istart, nnph, nelh, nmah, iflag, lpu, status);
@@ -497,31 +493,31 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
             nnp = add(nnp, nnph);
             nbeam = add(nbeam, nelh);
             nma = add(nma, nmah);
-            put_count(mstru, "NNP_H2E", nnph, lpu, status);
-            put_count(mstru, "NEL_H2E", nelh, lpu, status);
-            put_count(mstru, "NMA_H2E", nmah, lpu, status);
+            put_count(mstru, prm::NNP_H2E, nnph, lpu, status);
+            put_count(mstru, prm::NEL_H2E, nelh, lpu, status);
+            put_count(mstru, prm::NMA_H2E, nmah, lpu, status);
         } else {
-            PTSTRU(mstru, "iHin2Elm", 0, lpu, status);
+            put_count(mstru, prm::iHin2Elm, 0, lpu, status);
         }
     }
     // 8. Meshing of quadrilateral shells.
-    if (get_count(mstru, "iMeshQ4", lpu, status) == 1) {
+    if (get_count(mstru, prm::iMeshQ4, lpu, status) == 1) {
         std::int64_t del = 0, dnp = 0;
         MQ4SIZ(mstru, mnumb, recs, mfirst, mlast, istart, nshl4, del, dnp, lpu, status);
         nshl4 = add(nshl4, del);
         nnp = add(nnp, dnp);
     }
     // 9. Wood springs.
-    if (get_count(mstru, "iWoodSW", lpu, status) >= 1) {
+    if (get_count(mstru, prm::iWoodSW, lpu, status) >= 1) {
         std::int64_t dnp = 0, del = 0, dma = 0;
         WoodSiz(nnp, nbeam, nma, nge, dnp, del, dma,
-                static_cast<int>(get_count(mstru, "iWodSpri", lpu, status)), lpu, status);
+                static_cast<int>(get_count(mstru, prm::iWodSpri, lpu, status)), lpu, status);
         nnp = add(nnp, dnp);
         nma = add(nma, dma);
         nbeam = add(nbeam, del);
     }
     // 10. Geometries of the refinement.
-    if (get_count(mstru, "iConRefn", lpu, status) >= 1)
+    if (get_count(mstru, prm::iConRefn, lpu, status) >= 1)
         nge = add(nge, ngezon);
     else
         ngezon = 0;
@@ -542,29 +538,29 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 
     // 13. The counts.
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NNP", nnp},           {"NEL", nel},           {"NNPZON", nnpzon},
-        {"NELZON", nelzon},     {"NGEZON", ngezon},     {"NBEAM", nbeam},
-        {"NSPRNG", nsprng},     {"NMA", nma},           {"NSCHAR", nschar},
-        {"NGE", nge},           {"NLC", nlc},           {"NTRANS", ntrans},
-        {"NECC", necc},         {"MXELNP", mxelnp},     {"NWMNPC", nwmnpc},
-        {"NQUAD", nquad},       {"NQUAD8", 0},          {"NTRI6", ntri6},
-        {"NSHL3", nshl3},       {"NSHL4", nshl4},       {"NSOLI8", nsoli8},
-        {"NDAMP", ndamp},       {"NLDCS", nldcs},       {"MXLDCX", mxldcx},
-        {"NNPMAS", nnpmas},     {"NIMPG", nimpg},       {"NELLOA", add(nelzon, nel)},
-        {"NNPLOA", add(nnpzon, nnp)}, {"NEL70", nel70}, {"NNOD70", nnod70},
-        {"LENS70", lens70},     {"NAMD", namd},         {"MXMADA", mxmada},
-        {"NBUOY", nbuoy},       {"NBUOY4", nbuoy4},     {"NLINSP", nlinsp},
-        {"NBLADE", nblade},     {"NelBlade", nelblade}, {"NnpBlade", nnpblade},
-        {"NgeBlade", nelblade}, {"NmaBlade", nelblade}, {"NLCBlade", nelblade},
-        {"NBODY1", nbody1},     {"NBODY2", nbody2},     {"NBODY3", nbody3},
-        {"NBODYDAT", nbodydat}, {"MxBodDat", mxboddat}, {"nVessel", nvessel},
-        {"nCones", ncones},     {"nEquip1", nequip1},   {"nEquip2", nequip2},
-        {"nEquip4", nequip4},   {"nMooring", nmooring},
+        {prm::NNP, nnp},           {prm::NEL, nel},           {prm::NNPZON, nnpzon},
+        {prm::NELZON, nelzon},     {prm::NGEZON, ngezon},     {prm::NBEAM, nbeam},
+        {prm::NSPRNG, nsprng},     {prm::NMA, nma},           {prm::NSCHAR, nschar},
+        {prm::NGE, nge},           {prm::NLC, nlc},           {prm::NTRANS, ntrans},
+        {prm::NECC, necc},         {prm::MXELNP, mxelnp},     {prm::NWMNPC, nwmnpc},
+        {prm::NQUAD, nquad},       {prm::NQUAD8, 0},          {prm::NTRI6, ntri6},
+        {prm::NSHL3, nshl3},       {prm::NSHL4, nshl4},       {prm::NSOLI8, nsoli8},
+        {prm::NDAMP, ndamp},       {prm::NLDCS, nldcs},       {prm::MXLDCX, mxldcx},
+        {prm::NNPMAS, nnpmas},     {prm::NIMPG, nimpg},       {prm::NELLOA, add(nelzon, nel)},
+        {prm::NNPLOA, add(nnpzon, nnp)}, {prm::NEL70, nel70}, {prm::NNOD70, nnod70},
+        {prm::LENS70, lens70},     {prm::NAMD, namd},         {prm::MXMADA, mxmada},
+        {prm::NBUOY, nbuoy},       {prm::NBUOY4, nbuoy4},     {prm::NLINSP, nlinsp},
+        {prm::NBLADE, nblade},     {prm::NelBlade, nelblade}, {prm::NnpBlade, nnpblade},
+        {prm::NgeBlade, nelblade}, {prm::NmaBlade, nelblade}, {prm::NLCBlade, nelblade},
+        {prm::NBODY1, nbody1},     {prm::NBODY2, nbody2},     {prm::NBODY3, nbody3},
+        {prm::NBODYDAT, nbodydat}, {prm::MxBodDat, mxboddat}, {prm::nVessel, nvessel},
+        {prm::nCones, ncones},     {prm::nEquip1, nequip1},   {prm::nEquip2, nequip2},
+        {prm::nEquip4, nequip4},   {prm::nMooring, nmooring},
     };
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, status);
 
     // 14.
     if (status != 0) return stop();

@@ -13,10 +13,8 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
-#include "datastore/memory_system.h"
-#include "datastore/model_arrays.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_records.h"
@@ -38,21 +36,9 @@ void write(int lpu, std::string_view line) {
     if (lpu > 0) unit_write_line(lpu, line);
 }
 
-// QORZON's routine line first, then the star head and the detail.
-void zone_failure(std::string_view text, std::int64_t value, int lpu, int& ierr) {
-    read_failure("QORZON", "REFINE", text, value, lpu, ierr);
-}
-
-// REZONE's routine line after two empty lines.
-void rezone_line(int lpu, int& ierr) {
-    write(lpu, "");
-    write(lpu, "");
-    fail_old(lpu, "REZONE", ierr);
-}
-
 // The routine line and one detail line after two empty lines.
 void rezone_failure(std::string_view detail, int lpu, int& ierr) {
-    rezone_line(lpu, ierr);
+    fail_old_spaced(lpu, "REZONE", ierr);
     write(lpu, "");
     write(lpu, "");
     write(lpu, detail);
@@ -89,8 +75,6 @@ std::string two_numbers(std::string_view text, std::int64_t a, std::int64_t b) {
     return line;
 }
 
-using Arrays = ModelArrays;
-
 }  // namespace
 
 // ---------------------------------------------------------------- QORZON
@@ -103,53 +87,54 @@ void QORZON(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     IFILL(meldiv, 1, nel, 1);
     zones.offset = 0;
     std::optional<IdPositionIndex> elements;
-    const bool known = walk_records("REFINE", mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n < 1) return true;
+    walk_records("REFINE", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 1) return true;
         const std::int64_t parts = r.i64(1);
         if (parts == -987) {
             zones.offset = r.i64(2);
             return true;
         }
-        const std::optional<Word> div = r.i(1);
+        const std::optional<Word> div = r.i32(1);
         if (!div) {
             bad_integer("QORZON", "REFINE", 1, lpu, ierr);
             return false;
         }
-        if (r.n == 1) {
+        if (r.n() == 1) {
             IFILL(meldiv, 1, nel, *div);
             return true;
         }
         if (!elements) elements.emplace(melex, nel);
-        for (std::int64_t k = 2; k <= r.n; ++k) {
+        for (std::int64_t k = 2; k <= r.n(); ++k) {
             const std::int64_t id = r.i64(k);
             if (id < 1) {
-                zone_failure("   Illegal element ID number    : ", id, lpu, ierr);
+                read_failure("QORZON", "REFINE", "   Illegal element ID number    : ", id, lpu,
+                             ierr);
                 return false;
             }
             const std::int64_t e = id <= INT32_MAX ? elements->find(static_cast<Word>(id)) : 0;
             if (e == 0) {
-                zone_failure("   Nonexisting element ID       : ", id, lpu, ierr);
+                read_failure("QORZON", "REFINE", "   Nonexisting element ID       : ", id, lpu,
+                             ierr);
                 return false;
             }
             iw_at(meldiv, e) = *div;
         }
         return true;
     });
-    if (!known) {
-        fail(lpu, "QORZON", ierr);
-        ierr = -1;
-    }
 }
 
 // ---------------------------------------------------------------- REZONE
 
-void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray mparnt,
-            IntArray mnpc, IntArray mpmnpc, IntArray meltyp, ConstIntArray melloc,
-            IntArray melecc, IntArray melimp, IntArray melex, IntArray mnpex, IntArray mnelnp,
-            IntArray melnp, ConstIntArray meldiv, RealView zloc, RealView tcoord, RealView ecc,
-            std::int64_t necw, std::int64_t& nelzon, std::int64_t& nnpzon, IntArray mimpty,
-            RealView timper, std::int64_t iaddex, IntArray meximp, std::int64_t& nimpg,
+void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int64_t& nelzon,
+            std::int64_t& nnpzon, std::int64_t iaddex, std::int64_t& nimpg,
             const ZoneSettings& zones, int lpu, int& ierr) {
+    const std::int64_t mxelnp = a.nodes.mxelnp, necw = a.necw;
+    const IntArray mparnt = a.mparnt, mnpc = a.elements.mnpc, mpmnpc = a.elements.mpmnpc,
+                   meltyp = a.elements.meltyp, melecc = a.elements.melecc, melimp = a.melimp,
+                   melex = a.elements.melex, mnpex = a.mnpex, mnelnp = a.nodes.mnelnp,
+                   melnp = a.nodes.melnp, mimpty = a.mimpty, meximp = a.meximp;
+    const ConstIntArray melloc = a.elements.melloc, meldiv = a.meldiv;
+    const RealView zloc = a.zloc, tcoord = a.tcoord, ecc = a.ecc, timper = a.timper;
     constexpr std::string_view kRoutine = "REZONE";
     const std::int64_t nel0 = std::max<std::int64_t>(nel, 0);
     const std::int64_t nnp0 = std::max<std::int64_t>(nnp, 0);
@@ -213,10 +198,10 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray 
         // 3.1 End points and length.
         int st = 0;
         COOELM(j, x, mnpc, mpmnpc, melecc, tcoord, ecc, necw, 2, lpu, st);
-        if (st != 0) return rezone_line(lpu, ierr);
+        if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
         const double len = DIST3D(x, x.from(4));
         if (len < kShortest) {
-            rezone_line(lpu, ierr);
+            fail_old_spaced(lpu, "REZONE", ierr);
             write(lpu, two_numbers("ZERO ELEMENT LENGTH FOR ELEMENT ", j, ext));
             return;
         }
@@ -233,7 +218,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray 
         }
         for (int k = 0; k < 3; ++k) p3.set(k + 1, x[k + 1] + ref[k]);
         NODTRA(x, x.from(4), p3, t, 0, lpu, st);
-        if (st != 0) return rezone_line(lpu, ierr);
+        if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
 
         // Room for the parts.
         if (made_el + n - 1 > room_el || words0 + 2 * (made_el + n - 1) > room_words)
@@ -264,7 +249,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray 
             if (grouped) {
                 IMPCOO(iw_at(mimpty, g), timper[5 * (g - 1) + 1], timper[5 * (g - 1) + 2], len, r,
                        p, t, lpu, st);
-                if (st != 0) return rezone_line(lpu, ierr);
+                if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
             }
             for (int c = 0; c < 3; ++c) pts[static_cast<std::size_t>(3 * k + c)] = p[c + 1];
             ++made_np;
@@ -327,7 +312,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray 
         const Word gext = iw_at(meximp, g);
         for (std::int64_t k = 1; k <= n; ++k) {
             if (used_g + 1 > room_g) {
-                rezone_line(lpu, ierr);
+                fail_old_spaced(lpu, "REZONE", ierr);
                 write(lpu, "");
                 write(lpu, "");
                 write(lpu, " * Too many imperfection groups, room for *" + fmt::int_field(room_g, 10));
@@ -342,7 +327,7 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray 
             const double dn = static_cast<double>(n);
             const double bow = IMPAMP(gtype, amp, len, static_cast<double>(k - 1) * len / dn,
                                       static_cast<double>(k) * len / dn, sub, lpu, st);
-            if (st != 0) return rezone_line(lpu, ierr);
+            if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
             ++made_g;
             if (!generated(gext, k, made_g, ext, iw_at(meximp, slot))) return;
             used_g = slot;
@@ -450,10 +435,11 @@ void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntA
     }
 }
 
-void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntArray mparnt,
-             ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melecc,
-             std::int64_t necw, RealView ecc, RealView disloa, RealView ends, IntArray flags,
-             int lpu, int& ierr) {
+void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
+             RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr) {
+    const ConstIntArray mparnt = b.mparnt, mnpc = b.mnpc, mpmnpc = b.mpmnpc, melecc = b.melecc;
+    const RealView tcoord = b.tcoord, ecc = b.ecc;
+    const std::int64_t necw = b.necw;
     nel = std::max<std::int64_t>(nel, 0);
     if (nldcs < 1 || nel < 1) return;
     require_elements("ZonLoa2", nel, stride);
@@ -507,18 +493,19 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstInt
 
 // ---------------------------------------------------------------- whole model
 
-bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirst,
-                 ConstIntArray mlast, std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs,
-                 std::int64_t stride, bool sesam, int lpu, int& st) {
+bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+                 std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs, std::int64_t stride,
+                 bool sesam, int lpu, int& st) {
     const std::int64_t nelloa = stride;
-    Arrays m(iw, mstru, lpu, st);
+    const Model m(iw, lpu, st);
     // 22. The parts asked for.
-    std::int64_t nelzon = m.get("NELZON"), nnpzon = m.get("NNPZON");
-    const std::int64_t iaddex = m.get("IADDEX");
+    std::int64_t nelzon = m.count(prm::NELZON), nnpzon = m.count(prm::NNPZON);
+    const std::int64_t iaddex = m.count(prm::IADDEX);
     ZoneSettings zones;
     bool asked = false;
     {
-        IntArray meldiv = m.ints("MELDIV"), melex = m.ints("MELEX"), meltyp = m.ints("MELTYP");
+        const IntArray meldiv = m.array(arr::MELDIV), melex = m.array(arr::MELEX),
+                       meltyp = m.array(arr::MELTYP);
         if (!m.ok()) return false;
         QORZON(recs, mfirst, mlast, nel, meldiv, melex, zones, lpu, st);
         if (st != 0) return false;
@@ -532,9 +519,9 @@ bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirs
     nnpzon = std::max<std::int64_t>(nnpzon, 0);
 
     // 23. The parent map: the booked one when it has room.
-    if (!m.exists("MPARNT")) {
+    if (!m.booked(arr::MPARNT)) {
         std::int64_t pos = 0;
-        ARBOOK(iw, "MPARNT", pos, nel + nelzon, "STRU", "IN", lpu, st);
+        ARBOOK(iw, arr::MPARNT.name, pos, nel + nelzon, "STRU", "IN", lpu, st);
         if (st != 0) return false;
     }
 
@@ -544,13 +531,14 @@ bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirs
     if (ARSPAC(iw) / 2 > 6 * nel && nel > 0) {
         std::int64_t pos = 0;
         int booking = 0;
-        ARBOOK(iw, "TSCRA", pos, 6 * nel, "SCRA", "RE", 0, booking);
+        ARBOOK(iw, arr::TSCRA.name, pos, 6 * nel, "SCRA", "RE", 0, booking);
         saved = booking == 0;
     }
     if (saved) {
-        IntArray mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"), melecc = m.ints("MELECC"),
-                 meltyp = m.ints("MELTYP");
-        RealView tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"), tscra = m.reals("TSCRA");
+        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       melecc = m.array(arr::MELECC), meltyp = m.array(arr::MELTYP);
+        const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC),
+                       tscra = m.array(arr::TSCRA);
         if (!m.ok()) return false;
         RFILL(tscra, 6, nel, 0.0);
         for (std::int64_t e = 1; e <= nel; ++e) {
@@ -563,56 +551,68 @@ bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirs
 
     // 25. The splitting.
     {
-        std::int64_t nimpg = m.get("NIMPG");
-        const std::int64_t mxelnp = m.get("MXELNP");
-        IntArray mparnt = m.ints("MPARNT"), mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"),
-                 meltyp = m.ints("MELTYP"), melloc = m.ints("MELLOC"), melecc = m.ints("MELECC"),
-                 melimp = m.ints("MELIMP"), melex = m.ints("MELEX"), mnpex = m.ints("MNPEX"),
-                 mnelnp = m.ints("MNELNP"), melnp = m.ints("MELNP"), meldiv = m.ints("MELDIV"),
-                 mimpty = m.ints("MIMPTY"), meximp = m.ints("MEXIMP");
-        RealView zloc = m.reals("ZLOC"), tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"),
-                 timper = m.reals("TIMPER");
+        std::int64_t nimpg = m.count(prm::NIMPG);
+        ZoneArrays a;
+        a.nodes.mxelnp = m.count(prm::MXELNP);
+        a.mparnt = m.array(arr::MPARNT);
+        a.elements.mnpc = m.array(arr::MNPC);
+        a.elements.mpmnpc = m.array(arr::MPMNPC);
+        a.elements.meltyp = m.array(arr::MELTYP);
+        a.elements.melloc = m.array(arr::MELLOC);
+        a.elements.melecc = m.array(arr::MELECC);
+        a.melimp = m.array(arr::MELIMP);
+        a.elements.melex = m.array(arr::MELEX);
+        a.mnpex = m.array(arr::MNPEX);
+        a.nodes.mnelnp = m.array(arr::MNELNP);
+        a.nodes.melnp = m.array(arr::MELNP);
+        a.meldiv = m.array(arr::MELDIV);
+        a.mimpty = m.array(arr::MIMPTY);
+        a.meximp = m.array(arr::MEXIMP);
+        a.zloc = m.array(arr::ZLOC);
+        a.tcoord = m.array(arr::TCOORD);
+        a.ecc = m.array(arr::ECC);
+        a.timper = m.array(arr::TIMPER);
         if (!m.ok()) return false;
-        if (std::ssize(mparnt) < nel + nelzon) {
+        if (std::ssize(a.mparnt) < nel + nelzon) {
             if (lpu > 0)
                 unit_write_line(lpu, "   Too few parent entries (MPARNT), room: " +
-                                         fmt::int_field(std::ssize(mparnt), 10));
+                                         fmt::int_field(std::ssize(a.mparnt), 10));
             st = -1;
             return false;
         }
-        REZONE(nnp, nel, mxelnp, mparnt, mnpc, mpmnpc, meltyp, melloc, melecc, melimp, melex,
-               mnpex, mnelnp, melnp, meldiv, zloc, tcoord, ecc, 9, nelzon, nnpzon, mimpty, timper,
-               iaddex, meximp, nimpg, zones, lpu, st);
+        REZONE(nnp, nel, a, nelzon, nnpzon, iaddex, nimpg, zones, lpu, st);
         if (st != 0) return false;
-        m.put("NNP", nnp);
-        m.put("NEL", nel);
-        m.put("NNPZON", nnpzon);
-        m.put("NELZON", nelzon);
+        m.put(prm::NNP, nnp);
+        m.put(prm::NEL, nel);
+        m.put(prm::NNPZON, nnpzon);
+        m.put(prm::NELZON, nelzon);
         if (!m.ok()) return false;
     }
 
     // 26. Element data of the parents to their parts.
     {
-        IntArray mparnt = m.ints("MPARNT"), mpmnpc = m.ints("MPMNPC"), melfix = m.ints("MELFIX");
+        const IntArray mparnt = m.array(arr::MPARNT), mpmnpc = m.array(arr::MPMNPC),
+                       melfix = m.array(arr::MELFIX);
         if (!m.ok()) return false;
-        for (std::string_view name : {"MELTYP", "MELLOC", "MELMAT", "MELGEO", "MELFLD"}) {
-            IntArray x = m.ints(name);
+        for (const IntArrayName name : {arr::MELTYP, arr::MELLOC, arr::MELMAT, arr::MELGEO,
+                                        arr::MELFLD}) {
+            const IntArray x = m.array(name);
             if (!m.ok()) return false;
             ZONPRP(nel, mparnt, x, lpu, st);
         }
         zone_end_fixations(nel, mparnt, mpmnpc, melfix);
         // Added masses: 3 reals per element from the structure file, MXADPR
         // from a SESAM file.
-        const std::int64_t width = sesam ? m.get("MXADPR") : 3;
-        RealView adma = m.reals("ADMA"), xel = m.reals("X_ELMASS");
+        const std::int64_t width = sesam ? m.count(prm::MXADPR) : 3;
+        const RealView adma = m.array(arr::ADMA), xel = m.array(arr::X_ELMASS);
         if (!m.ok()) return false;
         if (width >= 1 && adma.size() >= width * nel) ZONPR3(nel, mparnt, adma, width, lpu, st);
         if (xel.size() >= nel) ZONPR3(nel, mparnt, xel, 1, lpu, st);
         // Temperatures of a SESAM file: MXTPEL reals per element row, NELLOA
         // rows per case.
-        const std::int64_t mxtpel = sesam ? m.get("MXTPEL") : 0;
+        const std::int64_t mxtpel = sesam ? m.count(prm::MXTPEL) : 0;
         if (mxtpel >= 1 && nldcs >= 1) {
-            RealView templo = m.reals("TEMPLO");
+            const RealView templo = m.array(arr::TEMPLO);
             if (!m.ok()) return false;
             if (templo.size() >= count_product("REZONE", mxtpel * nelloa, nldcs))
                 for (std::int64_t c = 1; c <= nldcs; ++c)
@@ -625,33 +625,28 @@ bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirs
     // points, or copied.
     if (nldcs >= 1) {
         if (saved) {
-            std::int64_t pos = 0;
-            ARBOOK(iw, "MSCRA", pos, nel, "SKIP", "IN", lpu, st);
-            if (st != 0) return false;
+            m.book_scratch(arr::MSCRA, nel);
+            if (!m.ok()) return false;
         }
-        IntArray mparnt = m.ints("MPARNT"), mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"),
-                 melecc = m.ints("MELECC");
-        RealView tcoord = m.reals("TCOORD"), ecc = m.reals("ECC"), disloa = m.reals("DISLOA");
+        const ZoneBeams b{m.array(arr::MPARNT), m.array(arr::MNPC), m.array(arr::MPMNPC),
+                          m.array(arr::MELECC), m.array(arr::TCOORD), m.array(arr::ECC), 9};
+        const RealView disloa = m.array(arr::DISLOA);
         if (!m.ok()) return false;
         if (saved) {
-            IntArray flags = m.ints("MSCRA");
-            RealView tscra = m.reals("TSCRA");
+            const IntArray flags = m.array(arr::MSCRA);
+            const RealView tscra = m.array(arr::TSCRA);
             if (!m.ok()) return false;
-            ZonLoa2(nel, nelloa, nldcs, mparnt, mnpc, mpmnpc, tcoord, melecc, 9, ecc, disloa,
-                    tscra, flags, lpu, st);
+            ZonLoa2(nel, nelloa, nldcs, b, disloa, tscra, flags, lpu, st);
         } else {
-            ZONLOA(nel, nelloa, nldcs, mparnt, disloa, lpu, st);
+            ZONLOA(nel, nelloa, nldcs, b.mparnt, disloa, lpu, st);
         }
         if (st != 0) return false;
     }
 
     // 28. The work arrays go.
-    for (std::string_view name : {"TSCRA", "MSCRA"}) {
-        if (!m.exists(name)) continue;
-        ARFREE(iw, name, "NOCLEAN", lpu, st);
-        if (st != 0) return false;
-    }
-    return true;
+    if (m.booked(arr::TSCRA)) m.release(arr::TSCRA);
+    if (m.booked(arr::MSCRA)) m.release(arr::MSCRA);
+    return m.ok();
 }
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
@@ -26,6 +27,23 @@ struct ZoneSettings {
 void QORZON(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel,
             IntArray meldiv, ConstIntArray melex, ZoneSettings& zones, int lpu, int& ierr);
 
+// What REZONE works on: the element arrays (types, local axes, ids, node
+// lists and their eccentricities; MELMAT and MELGEO are not used), the
+// parents MPARNT, the groups MELIMP, the node ids MNPEX, the parts asked for
+// MELDIV, the elements of every node, the local axes ZLOC, the coordinates
+// TCOORD, the eccentricity rows (NECW reals each) and the group table
+// (MEXIMP, MIMPTY, TIMPER).
+struct ZoneArrays {
+    ElementArrays elements;
+    IntArray mparnt, melimp, mnpex;
+    ConstIntArray meldiv;
+    NodeElements nodes;
+    RealView zloc, tcoord, ecc;
+    std::int64_t necw = 9;
+    IntArray meximp, mimpty;
+    RealView timper;
+};
+
 // Splits every beam (type 15) j of the NEL elements with MELDIV(j) = N > 1
 // into N equal parts: j keeps its first node and ends at the first new
 // node, the new elements (next slots, MPARNT = j) follow, the last one ends
@@ -36,14 +54,10 @@ void QORZON(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // group of another type is taken off the parts). NELZON and NNPZON hold the
 // room on entry and the numbers made on return; making more fails. NIMPG is
 // the room of the group table on entry and the groups in use on return.
-// NECW is the row width of ECC (9); IADDEX the offset of generated ids.
-// IERR is decremented on failure, after " * ERROR   IN ROUTINE REZONE *".
-void REZONE(std::int64_t& nnp, std::int64_t& nel, std::int64_t mxelnp, IntArray mparnt,
-            IntArray mnpc, IntArray mpmnpc, IntArray meltyp, ConstIntArray melloc,
-            IntArray melecc, IntArray melimp, IntArray melex, IntArray mnpex, IntArray mnelnp,
-            IntArray melnp, ConstIntArray meldiv, RealView zloc, RealView tcoord, RealView ecc,
-            std::int64_t necw, std::int64_t& nelzon, std::int64_t& nnpzon, IntArray mimpty,
-            RealView timper, std::int64_t iaddex, IntArray meximp, std::int64_t& nimpg,
+// IADDEX is the offset of generated ids. IERR is decremented on failure,
+// after " * ERROR   IN ROUTINE REZONE *".
+void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int64_t& nelzon,
+            std::int64_t& nnpzon, std::int64_t iaddex, std::int64_t& nimpg,
             const ZoneSettings& zones, int lpu, int& ierr);
 
 // X(i) := X(MPARNT(i)) for i = NEL down to 1 where MPARNT(i) != 0. Cannot
@@ -67,16 +81,22 @@ void zone_end_fixations(std::int64_t nel, ConstIntArray mparnt, ConstIntArray mp
 void ZONLOA(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntArray mparnt,
             RealView disloa, int lpu, int& ierr);
 
+// The beams whose line loads ZonLoa2 spreads: their parents, node lists,
+// coordinates and eccentricity rows (NECW reals each).
+struct ZoneBeams {
+    ConstIntArray mparnt, mnpc, mpmnpc, melecc;
+    RealView tcoord, ecc;
+    std::int64_t necw = 9;
+};
+
 // Re-evaluates, for every load case, each parent's DISLOA row over its parts
 // and over its own shortened extent: the row is taken as a load varying
 // linearly between the parent's end points saved before the splitting
 // (ENDS, 6 reals per element) and stored for the ends of each element
 // (LOA_0114). FLAGS is scratch of NEL integers. A failure of LOA_0114:
 // "*** ERROR IN ZonLoa2 ***" and IERR := -1.
-void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstIntArray mparnt,
-             ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melecc,
-             std::int64_t necw, RealView ecc, RealView disloa, RealView ends, IntArray flags,
-             int lpu, int& ierr);
+void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
+             RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr);
 
 // The refinement of a model read into the work array, after its loads:
 // the REFINE records (QORZON), the splitting of the beams (REZONE, into
@@ -90,8 +110,8 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, ConstInt
 // (and in MSTRU also NNPZON and NELZON) become the refined counts. Without
 // room for parts (NELZON < 1) and no beam to split, nothing happens. False
 // (ST negative) on failure.
-bool split_zones(IntArray iw, IntArray mstru, RealView recs, ConstIntArray mfirst,
-                 ConstIntArray mlast, std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs,
-                 std::int64_t stride, bool sesam, int lpu, int& st);
+bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+                 std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs, std::int64_t stride,
+                 bool sesam, int lpu, int& st);
 
 }  // namespace korvane

@@ -7,11 +7,8 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
-#include "datastore/memory_system.h"
-#include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
+#include "datastore/model_access.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 
 namespace korvane {
 namespace {
@@ -144,37 +141,27 @@ void GeoCheck(RealView row, int itype, std::string& msg, int isw, int lpu, int& 
 
 void CHKGEOID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
-    const std::int64_t ms = ARGTIP(iw, "MSTRU", lpu, status);
-    const std::int64_t pgeo = ARGTIP(iw, "MEXGEO", lpu, status);
-    const std::int64_t ptyp = ARGTIP(iw, "MGETYP", lpu, status);
-    const std::int64_t pcr = ARGTIP(iw, "TCRGEO", lpu, status);
-    std::int64_t mxgepr = 0, nge = 0;
-    if (status == 0) {
-        const ConstIntArray mstru = ConstIntArray(iw).subspan(
-            static_cast<std::size_t>(ms - 1), static_cast<std::size_t>(DMSINQ(iw, "MSTRU", 1)));
-        mxgepr = GTSTRU(mstru, "MXGEPR", lpu, status);
-        nge = GTSTRU(mstru, "NGE", lpu, status);
-    }
+    const Model m(iw, lpu, status);
+    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR), nge = m.count(prm::NGE);
     // The rows of NGE geometries must lie inside their arrays.
-    const bool fits = status == 0 && nge >= 0 && mxgepr >= 0 &&
-                      nge <= DMSINQ(iw, "MEXGEO", 1) && nge <= DMSINQ(iw, "MGETYP", 1) &&
-                      nge * mxgepr <= DMSINQ(iw, "TCRGEO", 1);
+    const bool fits = status == 0 && nge >= 0 && mxgepr >= 0 && nge <= std::ssize(mexgeo) &&
+                      nge <= std::ssize(mgetyp) && nge * mxgepr <= tcrgeo.size();
     if (!fits) {
         fail(lpu, "CHKGEOID", ierr);
         ierr = -1;
         return;
     }
-    const std::int64_t ncr = DMSINQ(iw, "TCRGEO", 1);
     std::int64_t failed = 0;
     std::string msg(kMsgWidth, ' ');
     for (std::int64_t g = 1; g <= nge; ++g) {
-        const std::int64_t first = (g - 1) * mxgepr + 1;
-        const RealView row(iw, pcr + first - 1, ncr - first + 1);
+        const RealView row = tcrgeo.from((g - 1) * mxgepr + 1);
         int one = 0;
-        GeoCheck(row, iw_at(iw, ptyp + g - 1), msg, 0, lpu, one);
+        GeoCheck(row, iw_at(mgetyp, g), msg, 0, lpu, one);
         if (one != 0) {
             static constexpr fmt::Field kId[] = {fmt::Lit(" Error for Geometry ID :"), fmt::I(10)};
-            fmt::Record(kId).item(iw_at(iw, pgeo + g - 1)).write(lpu);
+            fmt::Record(kId).item(iw_at(mexgeo, g)).write(lpu);
             ++failed;
         }
     }

@@ -7,41 +7,29 @@
 #include <vector>
 
 #include "datastore/kernels.h"
-#include "datastore/memory_system.h"
-#include "datastore/model_arrays.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
 #include "modelin/fixations.h"
 #include "modelin/imperfections.h"
 #include "modelin/material_records.h"
+#include "modelin/model_views.h"
+#include "modelin/refinement_zones.h"
 #include "modelin/sesam_fixations.h"
 #include "modelin/sesam_geometries.h"
 #include "modelin/sesam_loads.h"
 #include "modelin/sesam_materials.h"
 #include "modelin/sesam_nodes_elements.h"
-#include "modelin/refinement_zones.h"
-#include "modelin/sesam_records.h"
 #include "modelin/superelements.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
 
 constexpr std::string_view kRoutine = "PROSTR";
 constexpr Word kConnected = 111111;
-
-void routine_line(int lpu, int& ierr) {
-    if (lpu > 0) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-    }
-    fail_old(lpu, kRoutine, ierr);
-}
-
-using Model = ArrayLookup;
 
 // Lays the rows of every load case out again with stride TO instead of
 // FROM (TO <= FROM), row words W each: the rows of case c move to
@@ -71,139 +59,185 @@ std::int64_t slots_used(ConstIntArray ids, std::int64_t n) {
 }  // namespace
 
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
-            RealView recs, IntArray mstru, int lpu, int& ierr) {
+            RealView recs, IntArray /*mstru*/, int lpu, int& ierr) {
     // A model of superelements is assembled from its superelement files.
-    if (int st = 0; GTSTRU(mstru, "NSUBST", lpu, st) > 0) {
-        PROSUB(iw, rw, mfirst, mlast, recs, mstru, lpu, st);
-        if (st != 0) routine_line(lpu, ierr);
+    if (int st = 0; Model(iw, lpu, st).count(prm::NSUBST) > 0) {
+        PROSUB(iw, rw, mfirst, mlast, recs, lpu, st);
+        if (st != 0) fail_old_spaced(lpu, kRoutine, ierr);
         return;
     }
 
+    // The status of the routines called; the look-ups of arrays and
+    // parameters keep their own.
     int status = 0;
-    const auto get = [&](std::string_view name) -> std::int64_t {
-        return GTSTRU(mstru, name, lpu, status);
-    };
-    const auto put = [&](std::string_view name, std::int64_t v) {
-        PTSTRU(mstru, name, static_cast<Word>(v), lpu, status);
-    };
-    Model m(iw, lpu);
-    const auto failed = [&] { return status != 0 || m.status() != 0; };
+    int look = 0;
+    const Model m(iw, lpu, look);
+    const auto failed = [&] { return status != 0 || look != 0; };
 
     // 2. The counts.
-    const std::int64_t nnp = get("NNP");
+    const std::int64_t nnp = m.count(prm::NNP);
     // The room of the connections that a CONNECT command adds later is not
     // read from the file.
-    std::int64_t nel = get("NEL") - get("NELConn");
-    std::int64_t nma = get("NMA");
-    std::int64_t nge = get("NGE");
-    std::int64_t nlc = get("NLC");
-    std::int64_t ntrans = get("NTRANS");
-    const std::int64_t necc = get("NECC");
-    const std::int64_t mxelnp = get("MXELNP");
-    const std::int64_t mxgepr = get("MXGEPR");
-    const std::int64_t mxmapr = get("MXMAPR");
-    const std::int64_t nwmnpc = get("NWMNPC");
-    if (failed()) return routine_line(lpu, ierr);
+    std::int64_t nel = m.count(prm::NEL) - m.count(prm::NELConn);
+    std::int64_t nma = m.count(prm::NMA);
+    std::int64_t nge = m.count(prm::NGE);
+    std::int64_t nlc = m.count(prm::NLC);
+    std::int64_t ntrans = m.count(prm::NTRANS);
+    const std::int64_t necc = m.count(prm::NECC);
+    const std::int64_t mxelnp = m.count(prm::MXELNP);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     nel = std::max<std::int64_t>(nel, 0);
 
     // 3. Materials: the SESAM records, then the elastic-plastic and
     // reference materials (the status is looked at after both).
-    SESMAT(nma, mfirst, mlast, recs, mxmapr, m.ints("MEXMAT"), m.ints("MATYP"), m.reals("TMAPA"),
-           lpu, status);
-    PROMAT(recs, mfirst, mlast, nma, mxmapr, m.ints("MEXMAT"), m.ints("MATYP"), m.reals("TMAPA"),
-           lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
-    nma = slots_used(m.ints("MEXMAT"), nma);
-    put("NMA", nma);
+    {
+        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
+        const RealView tmapa = m.array(arr::TMAPA);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        SESMAT(nma, mfirst, mlast, recs, mxmapr, mexmat, matyp, tmapa, lpu, status);
+        PROMAT(recs, mfirst, mlast, nma, mxmapr, mexmat, matyp, tmapa, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        nma = slots_used(mexmat, nma);
+        m.put(prm::NMA, nma);
+    }
 
     // 4. Geometries and eccentricities.
-    PROGE1(nge, mfirst, mlast, recs, mxgepr, m.ints("MEXGEO"), m.ints("MGETYP"),
-           m.reals("TCRGEO"), lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
-    put("NGE", nge);
-    PROECC(necc, mfirst, mlast, recs, m.ints("MEXECC"), m.reals("ECC"), lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    {
+        const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        PROGE1(nge, mfirst, mlast, recs, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        m.put(prm::NGE, nge);
+        const IntArray mexecc = m.array(arr::MEXECC);
+        const RealView ecc = m.array(arr::ECC);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        PROECC(necc, mfirst, mlast, recs, mexecc, ecc, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 5. Nodes: an error there is the caller's, and the builder goes on.
-    PRONOD(recs, mfirst, mlast, nnp, m.ints("MNPEX"), m.reals("TCOORD"), lpu, ierr);
+    {
+        const IntArray mnpex = m.array(arr::MNPEX);
+        const RealView tcoord = m.array(arr::TCOORD);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        PRONOD(recs, mfirst, mlast, nnp, mnpex, tcoord, lpu, ierr);
+    }
 
     // 6. Elements and their material, geometry and eccentricity numbers.
     std::vector<Word> nlist(static_cast<std::size_t>(nel), 0);
-    PROELM(nel, mfirst, mlast, recs, m.ints("MELTYP"), m.ints("MELMAT"), m.ints("MELGEO"),
-           m.ints("MELECC"), m.ints("MELLOC"), m.ints("MNPC"), m.ints("MPMNPC"), m.ints("MELEX"),
-           m.ints("NBOUN"), nnp, nlist, lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
-    put("NEL", nel);
-    const std::int64_t nwords = nel >= 1 ? iw_at(m.ints("MPMNPC"), nel + 1) - 1 : 0;
-    ELMREF(m.ints("MELMAT"), m.ints("MEXMAT"), m.ints("MELGEO"), m.ints("MEXGEO"),
-           m.ints("MELECC"), m.ints("MEXECC"), m.ints("MELEX"), m.ints("MPMNPC"), nwords, nma, nge,
-           necc, nel, lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    {
+        const ElementArrays elements = element_arrays(m);
+        const IntArray nboun = m.array(arr::NBOUN);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        PROELM(nel, mfirst, mlast, recs, elements, nboun, nnp, nlist, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        m.put(prm::NEL, nel);
+        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                       mexecc = m.array(arr::MEXECC);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
+        ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 7. Local axes and node transformations.
-    PROTRA(recs, mfirst, mlast, nlc, m.ints("MEXLOC"), m.reals("ZLOC"), m.reals("RNTRAN"), ntrans,
-           m.ints("MEXTRA"), lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
-    nlc = slots_used(m.ints("MEXLOC"), nlc);
-    ntrans = slots_used(m.ints("MEXTRA"), ntrans);
-    put("NLC", nlc);
-    put("NTRANS", ntrans);
-    TRAX2I(nel, nlc, ntrans, m.ints("MELLOC"), m.ints("MEXLOC"), m.ints("MELTYP"),
-           m.ints("MEXTRA"), lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    {
+        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA),
+                       melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
+        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        PROTRA(recs, mfirst, mlast, nlc, mexloc, zloc, rntran, ntrans, mextra, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        nlc = slots_used(mexloc, nlc);
+        ntrans = slots_used(mextra, ntrans);
+        m.put(prm::NLC, nlc);
+        m.put(prm::NTRANS, ntrans);
+        TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 8. Hinges (a first pass over the BEAMHING records, which checks them;
     // their codes are set again after the BELFIX codes) and flooding.
-    const bool native = get("IDPROG") == 10;
-    if (failed()) return routine_line(lpu, ierr);
+    const bool native = m.count(prm::IDPROG) == 10;
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     if (native) {
-        QORFIX(recs, mfirst, mlast, nwmnpc, nel, m.ints("MELEX"), m.ints("MPMNPC"),
-               m.ints("MELTYP"), m.ints("MELFIX"), lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
-        QORFLD(recs, mfirst, mlast, nel, m.ints("MELEX"), m.ints("MELFLD"), lpu, status);
-        if (failed()) return routine_line(lpu, ierr);
+        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
+                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
+                       melfld = m.array(arr::MELFLD);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        QORFLD(recs, mfirst, mlast, nel, melex, melfld, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 
     // 9. Boundary codes and masses.
-    const std::int64_t mxadpr = get("MXADPR");
-    PROBO1(recs, mfirst, mlast, nnp, nel, m.reals("ADMA"), mxadpr, m.ints("NBOUN"),
-           m.reals("TNMASS"), lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
-    SesMas2Nod(nel, m.ints("MELTYP"), m.ints("MNPC"), m.ints("MPMNPC"), m.ints("MELMAT"),
-               m.ints("MATYP"), m.reals("TMAPA"), mxmapr, m.reals("TNMASS"), lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    {
+        const std::int64_t mxadpr = m.count(prm::MXADPR);
+        const IntArray nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP),
+                       mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       melmat = m.array(arr::MELMAT), matyp = m.array(arr::MATYP);
+        const RealView adma = m.array(arr::ADMA), tnmass = m.array(arr::TNMASS),
+                       tmapa = m.array(arr::TMAPA);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        PROBO1(recs, mfirst, mlast, nnp, nel, adma, mxadpr, nboun, tnmass, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        SesMas2Nod(nel, meltyp, mnpc, mpmnpc, melmat, matyp, tmapa, mxmapr, tnmass, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 10. End fixations: BELFIX and the fixation options of GELREF1.
-    const std::int64_t nblfix = std::max<std::int64_t>(get("NBLFIX"), 0);
-    std::int64_t pscra = 0;
-    ARBOOK(iw, "MSCRA", pscra, nblfix, "SKIP", "IN", lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
-    IntArray melfix = m.ints("MELFIX");
-    IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
-          kConnected);
-    SESFIX(recs, mfirst, mlast, nblfix, nel, m.ints("MELEX"), m.ints("MPMNPC"), m.ints("MEXFIX"),
-           melfix, m.ints("MSCRA"), nlist, lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
-    ARFREE(iw, "MSCRA", "CLEAN", lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    {
+        const std::int64_t nblfix = std::max<std::int64_t>(m.count(prm::NBLFIX), 0);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        std::int64_t pscra = 0;
+        ARBOOK(iw, arr::MSCRA.name, pscra, nblfix, "SKIP", "IN", lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX),
+                       mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX),
+                       mscra = m.array(arr::MSCRA);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
+              kConnected);
+        SESFIX(recs, mfirst, mlast, nblfix, nel, melex, mpmnpc, mexfix, melfix, mscra, nlist, lpu,
+               status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        ARFREE(iw, arr::MSCRA.name, "CLEAN", lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 11. The BEAMHING codes over the BELFIX codes.
-    QORFIX(recs, mfirst, mlast, nwmnpc, nel, m.ints("MELEX"), m.ints("MPMNPC"), m.ints("MELTYP"),
-           m.ints("MELFIX"), lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    {
+        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
+                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 12. Loads, laid out for the nodes and elements still to come.
-    const std::int64_t nldcs = get("NLDCS");
-    const std::int64_t nnpt = nnp + get("NNPZON") + get("NNPPIL");
-    const std::int64_t nelt = nel + get("NELZON") + get("NELPIL");
-    const std::int64_t mxtpel = get("MXTPEL");
-    if (failed()) return routine_line(lpu, ierr);
-    SESLOA(recs, mfirst, mlast, nldcs, m.ints("MEXLOA"), m.ints("MNPEX"), m.ints("MELEX"), 0,
-           m.reals("CONLOA"), m.reals("DISLOA"), m.reals("SURLOA"), m.reals("VOLMLO"), nnpt, nelt,
-           nnp, nel, m.ints("MNPC"), m.ints("MPMNPC"), m.reals("TCOORD"), m.reals("TEMPLO"),
-           mxtpel, m.ints("MLOTYP"), m.ints("MELTYP"), m.ints("MELECC"), m.reals("ECC"), 9, lpu,
-           status);
-    if (failed()) return routine_line(lpu, ierr);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nnpt = nnp + m.count(prm::NNPZON) + m.count(prm::NNPPIL);
+    const std::int64_t nelt = nel + m.count(prm::NELZON) + m.count(prm::NELPIL);
+    const std::int64_t mxtpel = m.count(prm::MXTPEL);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    {
+        LoadArrays a = load_arrays(m);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        a.nldcs = nldcs;
+        a.node_rows = nnpt;
+        a.element_rows = nelt;
+        a.mxtpel = mxtpel;
+        a.nnp = nnp;
+        a.nel = nel;
+        a.necw = 9;
+        SESLOA(recs, mfirst, mlast, a, 0, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 13. The sizing counted the cases of every load record, the BELLO2 and
     // BELTEMP records too, which are not read: a case met only in those has
@@ -211,40 +245,54 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     // cases read are the slots up to the first one left without a number.
     std::int64_t cases_read = 0;
     {
-        const ConstIntArray mexloa = m.ints("MEXLOA");
-        if (failed()) return routine_line(lpu, ierr);
+        const ConstIntArray mexloa = m.array(arr::MEXLOA);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         const std::int64_t room = std::min<std::int64_t>(std::max<std::int64_t>(nldcs, 0),
                                                          static_cast<std::int64_t>(mexloa.size()));
         while (cases_read < room && iw_at(mexloa, cases_read + 1) != 0) ++cases_read;
     }
-    put("NLDCS", cases_read);
+    m.put(prm::NLDCS, cases_read);
 
     // Imperfection groups.
-    const std::int64_t nimpg = get("NIMPG");
-    if (failed()) return routine_line(lpu, ierr);
-    QORIMP(recs, mfirst, mlast, nimpg, m.ints("MEXIMP"), m.ints("MIMPTY"), m.reals("TIMPER"),
-           m.ints("MELEX"), m.ints("MELIMP"), nel, lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    const std::int64_t nimpg = m.count(prm::NIMPG);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    {
+        const IntArray meximp = m.array(arr::MEXIMP), mimpty = m.array(arr::MIMPTY),
+                       melex = m.array(arr::MELEX), melimp = m.array(arr::MELIMP);
+        const RealView timper = m.array(arr::TIMPER);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        QORIMP(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 14. The elements of every node.
-    MKELNP(m.ints("MNPC"), m.ints("MPMNPC"), nel, nnp, mxelnp, m.ints("MNELNP"), m.ints("MELNP"),
-           m.ints("MELEX"), m.ints("MNPEX"), -std::abs(lpu), status);
-    if (failed()) return routine_line(lpu, ierr);
+    {
+        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
+                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
+               status);
+        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    }
 
     // 15.-16. Refinement zones; the loads, masses and temperatures go with
     // the parts.
     std::int64_t nnp_now = nnp, nel_now = nel;
-    split_zones(iw, mstru, recs, mfirst, mlast, nnp_now, nel_now, cases_read, nelt, true, lpu, status);
-    if (failed()) return routine_line(lpu, ierr);
+    split_zones(iw, recs, mfirst, mlast, nnp_now, nel_now, cases_read, nelt, true, lpu, status);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
 
     // Between the steps of a run the load arrays have the strides NNP and NEL.
     const std::int64_t cases = cases_read;
-    relayout(m.reals("CONLOA"), cases, nnpt, nnp_now, 6);
-    relayout(m.reals("DISLOA"), cases, nelt, nel_now, 6);
-    relayout(m.reals("SURLOA"), cases, nelt, nel_now, 6);
-    relayout(m.reals("TEMPLO"), cases, nelt, nel_now, std::max<std::int64_t>(mxtpel, 0));
-    relayout(m.ints("MLOTYP"), cases, nelt, nel_now);
-    if (failed()) return routine_line(lpu, ierr);
+    const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
+                   surloa = m.array(arr::SURLOA), templo = m.array(arr::TEMPLO);
+    const IntArray mlotyp = m.array(arr::MLOTYP);
+    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    relayout(conloa, cases, nnpt, nnp_now, 6);
+    relayout(disloa, cases, nelt, nel_now, 6);
+    relayout(surloa, cases, nelt, nel_now, 6);
+    relayout(templo, cases, nelt, nel_now, std::max<std::int64_t>(mxtpel, 0));
+    relayout(mlotyp, cases, nelt, nel_now);
 }
 
 }  // namespace korvane

@@ -17,7 +17,8 @@ namespace korvane {
 // NNP and NEL. Superelements are not read by this version: a model that
 // holds them fails naming what is missing. A node error is recorded in IERR
 // and the builder goes on; any other failure ends it with its routine line
-// and IERR decremented.
+// and IERR decremented. The counts are those of the parameter store of IW
+// (the named array MSTRU, which MSTRU is).
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "datastore/text_utils.h"
-#include "modelin/record_values.h"
 #include "records/record_store.h"
+#include "records/record_values.h"
 
 namespace korvane {
 namespace {

@@ -8,8 +8,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
-#include "modelin/sesam_records.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -27,14 +26,6 @@ void np_error(int lpu, std::int64_t node, int& ierr) {
         fmt::Slash(), fmt::Slash(), fmt::Lit(" * ERROR   in routine PROBO1 - incorrect np no:"),
         fmt::I(10)};
     fmt::Record(kLine).item(node).write(lpu);
-}
-
-void star_error(int lpu, std::string_view routine, std::string_view name, std::string_view text,
-                std::int64_t value, int& ierr) {
-    fail(lpu, routine, ierr);
-    ierr = -1;
-    star_head(lpu, name);
-    text_i10(lpu, text, value);
 }
 
 constexpr std::string_view kTooFew = "   Too few parameters given      : ";
@@ -64,17 +55,17 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     require_elements("PROBO1", count_product("PROBO1", nel, 3), adma.size());
 
     // BNBCD: the six boundary codes of a node.
-    const int bnbcd = sesam_id("BNBCD");
+    constexpr int bnbcd = RecordId("BNBCD").id();
     for (std::int64_t p = 0;;) {
         NXTREC(bnbcd, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const SesamRecord r(recs, p);
-        const std::int64_t node = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t node = r.i64(1);
         if (node < 1 || node > nnp) return np_error(lpu, node, ierr);
         // A record with fewer than six codes leaves the others as they are.
         const std::int64_t codes = std::min<std::int64_t>(6, r.n() - 2);
         for (std::int64_t d = 1; d <= codes; ++d) {
-            const std::int64_t code = r.i(2 + d);
+            const std::int64_t code = r.i64(2 + d);
             if (code < 0 || code > 4) {
                 probo1_error(lpu, ierr);
                 static constexpr fmt::Field kLines[] = {
@@ -90,33 +81,33 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     }
 
     // BNMASS: the first V2 mass terms of a node.
-    const int bnmass = sesam_id("BNMASS");
+    constexpr int bnmass = RecordId("BNMASS").id();
     for (std::int64_t p = 0;;) {
         NXTREC(bnmass, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const SesamRecord r(recs, p);
-        const std::int64_t node = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t node = r.i64(1);
         if (node < 1 || node > nnp) return np_error(lpu, node, ierr);
-        const std::int64_t terms = r.i(2);
+        const std::int64_t terms = r.i64(2);
         if (terms < 0 || terms > 6)
-            return star_error(lpu, "PROBO1", "BNMASS", "   Illegal number of mass terms  : ", terms,
-                              ierr);
-        if (r.n() < 2 + terms) return star_error(lpu, "PROBO1", "BNMASS", kTooFew, r.n(), ierr);
+            return read_failure("PROBO1", "BNMASS", "   Illegal number of mass terms  : ", terms,
+                                lpu, ierr);
+        if (r.n() < 2 + terms) return read_failure("PROBO1", "BNMASS", kTooFew, r.n(), lpu, ierr);
         for (std::int64_t d = 1; d <= terms; ++d) tnmass.set(6 * (node - 1) + d, r.v(2 + d));
     }
 
     // BEMASS1: a distributed mass along an element.
-    const int bemass1 = sesam_id("BEMASS1");
+    constexpr int bemass1 = RecordId("BEMASS1").id();
     for (std::int64_t p = 0;;) {
         NXTREC(bemass1, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const SesamRecord r(recs, p);
-        const std::int64_t iel = r.i(2);
-        if (r.n() < 5) return star_error(lpu, "PROBO1", "BEMASS1", kTooFew, r.n(), ierr);
+        const StoredRecord r(recs, p);
+        const std::int64_t iel = r.i64(2);
+        if (r.n() < 5) return read_failure("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
         if (iel < 1 || iel > nel)
-            return star_error(lpu, "PROBO1", "BEMASS1", "   Illegal element number (internal) : ",
-                              iel, ierr);
-        const std::int64_t npts = r.i(4);
+            return read_failure("PROBO1", "BEMASS1", "   Illegal element number (internal) : ",
+                              iel, lpu, ierr);
+        const std::int64_t npts = r.i64(4);
         std::int64_t first = 6;
         if (r.v(5) < 1e-10) {
             static constexpr fmt::Field kLine[] = {
@@ -127,7 +118,7 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             first = 5;
         }
         if (npts < 0 || r.n() < first - 1 + 4 * npts)
-            return star_error(lpu, "PROBO1", "BEMASS1", kTooFew, r.n(), ierr);
+            return read_failure("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
         int status = 0;
         TRAPZ3(npts, r.from(first), r.from(first + npts), adma, iel, status);
     }
@@ -187,35 +178,35 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
     // BELFIX: the fixation table.
     std::unordered_map<std::int64_t, Word> code_of;
-    const int belfix = sesam_id("BELFIX");
+    constexpr int belfix = RecordId("BELFIX").id();
     std::int64_t p = 0;
     for (std::int64_t slot = 1; slot <= nblfix; ++slot) {
         NXTREC(belfix, mfirst, mlast, recs, p);
         if (p == 0) return error("BELFIX", "   Record(s) missing !   ");
-        const SesamRecord r(recs, p);
-        const std::int64_t number = r.i(1);
-        if (r.n() < 10) return star_error(lpu, "SESFIX", "BELFIX", kTooFew, r.n(), ierr);
+        const StoredRecord r(recs, p);
+        const std::int64_t number = r.i64(1);
+        if (r.n() < 10) return read_failure("SESFIX", "BELFIX", kTooFew, r.n(), lpu, ierr);
         if (number < 1 || number > std::numeric_limits<Word>::max())
-            return star_error(lpu, "SESFIX", "BELFIX", "   Illegal ID number : ", number, ierr);
+            return read_failure("SESFIX", "BELFIX", "   Illegal ID number : ", number, lpu, ierr);
         if (code_of.contains(number))
-            return star_error(lpu, "SESFIX", "BELFIX", "   Actual ID is doubly defined    : ",
-                              number, ierr);
-        if (r.i(2) == 2) return error("BELFIX", "   *OPT* equal to 2 not available.");
-        const bool transformed = r.i(3) != 0;
+            return read_failure("SESFIX", "BELFIX", "   Actual ID is doubly defined    : ",
+                              number, lpu, ierr);
+        if (r.i64(2) == 2) return error("BELFIX", "   *OPT* equal to 2 not available.");
+        const bool transformed = r.i64(3) != 0;
         if (transformed) {
             star_head(lpu, "BELFIX");
             text_line(lpu, "   *TRANO* different from 0 not available.");
-            text_i10(lpu, "   BELFIX ID : ", number);
+            detail_line(lpu, "   BELFIX ID : ", number);
         }
         Word code = 0;
         for (int d = 1; d <= 6; ++d) {
-            const std::int64_t digit = r.i(4 + d);
+            const std::int64_t digit = r.i64(4 + d);
             if (digit != 0 && digit != 1) {
                 fail(lpu, "SESFIX", ierr);
                 ierr = -1;
                 star_head(lpu, "BELFIX");
-                text_i10(lpu, "   Illegal Fixation Code number   : ", d);
-                text_i10(lpu, "   Given for ID                   : ", number);
+                detail_line(lpu, "   Illegal Fixation Code number   : ", d);
+                detail_line(lpu, "   Given for ID                   : ", number);
                 return;
             }
             code = code * 10 + static_cast<Word>(transformed ? 2 * digit : digit);
@@ -226,13 +217,13 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     }
 
     // GELREF1: the fixation option of each element.
-    const int gelref1 = sesam_id("GELREF1");
+    constexpr int gelref1 = RecordId("GELREF1").id();
     const auto bad_reference = [&](std::int64_t ref, std::int64_t elno) {
         fail(lpu, "SESFIX", ierr);
         ierr = -1;
         star_head(lpu, "GELREF1");
-        text_i10(lpu, "   Illegal *BELFIX* Reference     : ", ref);
-        text_i10(lpu, "   Specified For Element (ext.no) : ", iw_at(melex, elno));
+        detail_line(lpu, "   Illegal *BELFIX* Reference     : ", ref);
+        detail_line(lpu, "   Specified For Element (ext.no) : ", iw_at(melex, elno));
     };
     const auto code_for = [&](std::int64_t ref, Word& code) {
         if (ref == 0) {
@@ -248,15 +239,15 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     for (std::int64_t k = 1; k <= nel; ++k) {
         NXTREC(gelref1, mfirst, mlast, recs, p);
         if (p == 0) return error("GELREF1", "   Record(s) missing !   ");
-        const SesamRecord r(recs, p);
-        const std::int64_t elno = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t elno = r.i64(1);
         if (elno < 1 || elno > nel) {
             fail(lpu, "SESFIX", ierr);
             ierr = -1;
             return;
         }
-        const std::int64_t geo = r.i(9);
-        const std::int64_t fix = r.i(10);
+        const std::int64_t geo = r.i64(9);
+        const std::int64_t fix = r.i64(10);
         const std::int64_t first = iw_at(mpmnpc, elno);
         const std::int64_t count = iw_at(mpmnpc, elno + 1) - first;
         const std::int64_t entries = iw_at(nlist, elno);
@@ -268,10 +259,10 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (fix == -1) {
             const std::int64_t at = 13 + (geo < 0 ? entries : 0);
             if (r.n() < at - 1 + entries)
-                return star_error(lpu, "SESFIX", "GELREF1", kTooFew, r.n(), ierr);
+                return read_failure("SESFIX", "GELREF1", kTooFew, r.n(), lpu, ierr);
             for (std::int64_t j = 0; j < count; ++j) {
                 const std::int64_t e = entries == 3 && count == 2 ? 2 * j : j;
-                const std::int64_t ref = r.i(at + e);
+                const std::int64_t ref = r.i64(at + e);
                 Word code = 0;
                 if (!code_for(ref, code)) return bad_reference(ref, elno);
                 iw_at(melfix, first + j) = code;

@@ -6,9 +6,8 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/status.h"
-#include "datastore/units.h"
-#include "modelin/sesam_records.h"
 #include "properties/l_sections.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -41,21 +40,15 @@ constexpr double kBarFactor = static_cast<double>(0.49F);
 // One geometry kind: FILL(slot, record) writes the row after the common
 // checks; false after an error.
 template <class F>
-bool read_kind(Geometries& g, std::string_view name, Word code, bool skip_known,
-               ConstIntArray mfirst, ConstIntArray mlast, RealView recs, int lpu, int& ierr,
-               F&& fill) {
-    const int id = sesam_id(name);
-    if (id == 0) {
-        routine_line(lpu);
-        --ierr;
-        return false;
-    }
+bool read_kind(Geometries& g, RecordId name, Word code, bool skip_known, ConstIntArray mfirst,
+               ConstIntArray mlast, RealView recs, int lpu, int& ierr, F&& fill) {
+    const int id = name.id();
     std::int64_t p = 0;
     for (std::int64_t k = 0; k < g.nge; ++k) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const SesamRecord r(recs, p);
-        const std::int64_t number = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t number = r.i64(1);
         if (skip_known && g.numbers.contains(number)) continue;
         if (++g.count > g.nge) {
             static constexpr fmt::Field kLines[] = {
@@ -93,7 +86,7 @@ void too_few(int lpu, std::int64_t number, int& ierr) {
 }
 
 // Words 1.. of the row from the record's values from V(FIRST) on, at most MAX.
-void copy_values(Geometries& g, std::int64_t slot, const SesamRecord& r, std::int64_t first,
+void copy_values(Geometries& g, std::int64_t slot, const StoredRecord& r, std::int64_t first,
                  std::int64_t max) {
     const std::int64_t count = std::min<std::int64_t>(r.n() - first + 1, max);
     for (std::int64_t k = 1; k <= count; ++k) g.set(slot, k, r.v(first + k - 1));
@@ -112,7 +105,7 @@ void PROGE1(std::int64_t& nge, ConstIntArray mfirst, ConstIntArray mlast, RealVi
     Geometries g{nge, std::max<std::int64_t>(mxgepr, 0), mexgeo, mgetyp, tcrgeo, 0, {}};
 
     const auto plain = [&](std::int64_t first, std::int64_t max) {
-        return [&g, first, max](std::int64_t slot, const SesamRecord& r) {
+        return [&g, first, max](std::int64_t slot, const StoredRecord& r) {
             copy_values(g, slot, r, first, max);
             return true;
         };
@@ -121,13 +114,13 @@ void PROGE1(std::int64_t& nge, ConstIntArray mfirst, ConstIntArray mlast, RealVi
     if (!read_kind(g, "GIORH", 2, false, mfirst, mlast, recs, lpu, ierr, plain(2, 11))) return;
     if (!read_kind(g, "GBOX", 3, false, mfirst, mlast, recs, lpu, ierr, plain(2, 7))) return;
     if (!read_kind(g, "GLSEC", 5, false, mfirst, mlast, recs, lpu, ierr,
-                   [&](std::int64_t slot, const SesamRecord& r) {
+                   [&](std::int64_t slot, const StoredRecord& r) {
                        if (r.n() < 5) {
-                           too_few(lpu, r.i(1), ierr);
+                           too_few(lpu, r.i64(1), ierr);
                            return false;
                        }
                        const double hz = r.v(2), ty = r.v(3), by = r.v(4), tz = r.v(5);
-                       const bool mirrored = r.n() >= 8 && r.i(8) != 0;
+                       const bool mirrored = r.n() >= 8 && r.i64(8) != 0;
                        g.set(slot, 1, mirrored ? ty / 2 : by - ty / 2);
                        g.set(slot, 2, mirrored ? by - ty / 2 : ty / 2);
                        g.set(slot, 3, ty / 2);
@@ -150,9 +143,9 @@ void PROGE1(std::int64_t& nge, ConstIntArray mfirst, ConstIntArray mlast, RealVi
                    }))
         return;
     if (!read_kind(g, "GBARM", 3, false, mfirst, mlast, recs, lpu, ierr,
-                   [&](std::int64_t slot, const SesamRecord& r) {
+                   [&](std::int64_t slot, const StoredRecord& r) {
                        if (r.n() < 4) {
-                           too_few(lpu, r.i(1), ierr);
+                           too_few(lpu, r.i64(1), ierr);
                            return false;
                        }
                        const double hz = r.v(2);
@@ -177,11 +170,7 @@ void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealVi
     if (necc <= 0) return;
     require_elements("PROECC", necc, static_cast<std::int64_t>(mexecc.size()));
     require_elements("PROECC", count_product("PROECC", necc, 9), ecc.size());
-    const int id = sesam_id("GECCEN");
-    if (id == 0) {
-        fail(lpu, "PROECC", ierr);
-        return;
-    }
+    constexpr int id = RecordId("GECCEN").id();
     std::int64_t p = 0;
     for (std::int64_t k = 1; k <= necc; ++k) {
         NXTREC(id, mfirst, mlast, recs, p);
@@ -193,8 +182,8 @@ void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealVi
             ierr = -1;
             return;
         }
-        const SesamRecord r(recs, p);
-        const std::int64_t number = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t number = r.i64(1);
         if (number < 1 || number > INT32_MAX) {
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),

@@ -11,7 +11,7 @@
 #include "datastore/kernels.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "modelin/sesam_records.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -47,15 +47,15 @@ struct Loads {
     void error(std::string_view name, std::string_view text, std::int64_t value) {
         routine_line();
         star_head(lpu, name);
-        text_i10(lpu, text, value);
+        detail_line(lpu, text, value);
     }
     // Too few values, with the case and the node or element.
-    void too_few(std::string_view name, const SesamRecord& r, std::string_view what,
+    void too_few(std::string_view name, const StoredRecord& r, std::string_view what,
                  std::int64_t item) {
         error(name, kTooFew, r.n());
         star_head(lpu, name);
-        text_i10(lpu, kCase, r.i(1));
-        text_i10(lpu, what, item);
+        detail_line(lpu, kCase, r.i64(1));
+        detail_line(lpu, what, item);
     }
 
     // The slot of load case NUMBER (0 after an error).
@@ -106,16 +106,12 @@ struct Loads {
 
     // Walks the records of NAME; F returns false after an error.
     template <class F>
-    bool each(std::string_view name, F&& f) {
-        const int id = sesam_id(name);
-        if (id == 0) {
-            routine_line();
-            return false;
-        }
+    bool each(RecordId name, F&& f) {
+        const int id = name.id();
         for (std::int64_t p = 0;;) {
             NXTREC(id, mfirst, mlast, recs, p);
             if (p == 0) return true;
-            if (!f(SesamRecord(recs, p))) return false;
+            if (!f(StoredRecord(recs, p))) return false;
         }
     }
 
@@ -129,14 +125,14 @@ struct Loads {
 };
 
 bool Loads::bnload() {
-    return each("BNLOAD", [&](const SesamRecord& r) {
+    return each("BNLOAD", [&](const StoredRecord& r) {
         if (r.n() < 12) {
-            too_few("BNLOAD", r, kNode, r.i(5));
+            too_few("BNLOAD", r, kNode, r.i64(5));
             return false;
         }
-        const std::int64_t s = slot("BNLOAD", r.i(1));
+        const std::int64_t s = slot("BNLOAD", r.i64(1));
         if (s == 0) return false;
-        const std::int64_t node = r.i(5);
+        const std::int64_t node = r.i64(5);
         if (!node_ok("BNLOAD", node)) return false;
         for (int d = 1; d <= 6; ++d) add(conloa, node_row(s, node) + d, r.v(6 + d));
         return true;
@@ -144,16 +140,16 @@ bool Loads::bnload() {
 }
 
 bool Loads::beload1() {
-    return each("BELOAD1", [&](const SesamRecord& r) {
+    return each("BELOAD1", [&](const StoredRecord& r) {
         if (r.n() < 15) {
-            too_few("BELOAD1", r, kElement, r.i(5));
+            too_few("BELOAD1", r, kElement, r.i64(5));
             return false;
         }
-        const std::int64_t s = slot("BELOAD1", r.i(1));
+        const std::int64_t s = slot("BELOAD1", r.i64(1));
         if (s == 0) return false;
-        const std::int64_t el = r.i(5);
+        const std::int64_t el = r.i64(5);
         if (!element_ok("BELOAD1", el)) return false;
-        const std::int64_t option = r.i(4);
+        const std::int64_t option = r.i64(4);
         const double xl1 = r.v(6);
         const double xl2 = r.v(7);
         std::array<double, 6> q{};
@@ -164,8 +160,8 @@ bool Loads::beload1() {
             BEMLEN(el, blen, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, status);
             const auto case_lines = [&] {
                 star_head(lpu, "BELOAD1");
-                text_i10(lpu, kCase, r.i(1));
-                text_i10(lpu, kElement, el);
+                detail_line(lpu, kCase, r.i64(1));
+                detail_line(lpu, kElement, el);
             };
             if (status != 0) {
                 routine_line();
@@ -178,8 +174,8 @@ bool Loads::beload1() {
                     routine_line();
                     star_head(lpu, "BELOAD1");
                     text_line(lpu, "   Zero beam length for a projected length (option 1)");
-                    text_i10(lpu, kCase, r.i(1));
-                    text_i10(lpu, kElement, el);
+                    detail_line(lpu, kCase, r.i64(1));
+                    detail_line(lpu, kElement, el);
                     return false;
                 }
                 len = SESLLEN(el, mnpc, mpmnpc, melecc, ecc, tcoord, lpu, status);
@@ -220,12 +216,12 @@ bool Loads::beload1() {
 }
 
 bool Loads::bgrav() {
-    return each("BGRAV", [&](const SesamRecord& r) {
+    return each("BGRAV", [&](const StoredRecord& r) {
         if (r.n() < 7) {
             error("BGRAV", kTooFew, r.n());
             return false;
         }
-        const std::int64_t s = slot("BGRAV", r.i(1));
+        const std::int64_t s = slot("BGRAV", r.i64(1));
         if (s == 0) return false;
         for (int c = 1; c <= 3; ++c) add(volmlo, 3 * (s - 1) + c, r.v(4 + c));
         return true;
@@ -233,20 +229,20 @@ bool Loads::bgrav() {
 }
 
 bool Loads::beuslo() {
-    return each("BEUSLO", [&](const SesamRecord& r) {
+    return each("BEUSLO", [&](const StoredRecord& r) {
         if (r.n() < 6) {
-            too_few("BEUSLO", r, kElement, r.i(5));
+            too_few("BEUSLO", r, kElement, r.i64(5));
             return false;
         }
-        const std::int64_t s = slot("BEUSLO", r.i(1));
+        const std::int64_t s = slot("BEUSLO", r.i64(1));
         if (s == 0) return false;
-        const std::int64_t type = r.i(2);
-        const std::int64_t el = r.i(5);
+        const std::int64_t type = r.i64(2);
+        const std::int64_t el = r.i64(5);
         if (el < 1 || el > nel) {
             error("BEUSLO", "   Illegal Element ID number : ", el);
             return false;
         }
-        const std::int64_t k = r.i(6);
+        const std::int64_t k = r.i64(6);
         const std::int64_t kind = type < 0 ? -type : type;
         if (kind == 3) return true;
         if (kind != 1 && kind != 2) {
@@ -259,7 +255,7 @@ bool Loads::beuslo() {
                 fmt::Lit("    Element no  (internal)     :"), fmt::I(8), fmt::Slash(),
                 fmt::Lit("    Only lotyp=-1, non-conservative     "), fmt::Slash(),
                 fmt::Lit("      normal pressure available         ")};
-            fmt::Record(kLines).item(type).item(r.i(1)).item(iw_at(melex, el)).item(el).write(lpu);
+            fmt::Record(kLines).item(type).item(r.i64(1)).item(iw_at(melex, el)).item(el).write(lpu);
             return false;
         }
         // The pressures at the (corner) nodes and the last value they need.
@@ -293,17 +289,17 @@ bool Loads::beuslo() {
 }
 
 bool Loads::bnwalo() {
-    return each("BNWALO", [&](const SesamRecord& r) {
+    return each("BNWALO", [&](const StoredRecord& r) {
         if (r.n() < 5) {
-            too_few("BNWALO", r, kNode, r.i(2));
+            too_few("BNWALO", r, kNode, r.i64(2));
             return false;
         }
-        const std::int64_t s = slot("BNWALO", r.i(1));
+        const std::int64_t s = slot("BNWALO", r.i64(1));
         if (s == 0) return false;
-        const std::int64_t node = r.i(2);
+        const std::int64_t node = r.i64(2);
         if (!node_ok("BNWALO", node)) return false;
-        if (r.i(3) == 1) complex_warning();
-        const std::int64_t d = std::clamp<std::int64_t>(r.i(4), 0, 6);
+        if (r.i64(3) == 1) complex_warning();
+        const std::int64_t d = std::clamp<std::int64_t>(r.i64(4), 0, 6);
         if (r.n() < d + 4) {
             error("BNWALO", kTooFew, r.n());
             return false;
@@ -314,17 +310,17 @@ bool Loads::bnwalo() {
 }
 
 bool Loads::bewalo1() {
-    return each("BEWALO1", [&](const SesamRecord& r) {
-        const std::int64_t npts = r.i(4);
+    return each("BEWALO1", [&](const StoredRecord& r) {
+        const std::int64_t npts = r.i64(4);
         if (r.n() < 5 || npts < 0 || r.n() < 5 + 4 * npts) {
-            too_few("BEWALO1", r, kElement, r.i(2));
+            too_few("BEWALO1", r, kElement, r.i64(2));
             return false;
         }
-        const std::int64_t s = slot("BEWALO1", r.i(1));
+        const std::int64_t s = slot("BEWALO1", r.i64(1));
         if (s == 0) return false;
-        const std::int64_t el = r.i(2);
+        const std::int64_t el = r.i64(2);
         if (!element_ok("BEWALO1", el)) return false;
-        if (r.i(3) == 1) complex_warning();
+        if (r.i64(3) == 1) complex_warning();
         std::array<double, 12> fint{};
         std::array<double, 6> eqv{};
         int conv = 0;
@@ -341,18 +337,18 @@ bool Loads::bewalo1() {
 }
 
 bool Loads::beiste() {
-    return each("BEISTE", [&](const SesamRecord& r) {
+    return each("BEISTE", [&](const StoredRecord& r) {
         if (r.n() < 8) {
             error("BEISTE", kTooFew, r.n());
             return false;
         }
-        const std::int64_t s = slot("BEISTE", r.i(1));
+        const std::int64_t s = slot("BEISTE", r.i64(1));
         if (s == 0) return false;
-        const std::int64_t el = r.i(5);
+        const std::int64_t el = r.i64(5);
         if (!element_ok("BEISTE", el)) return false;
-        if (r.i(6) > 2) return true;
+        if (r.i64(6) > 2) return true;
         double temp = r.v(8);
-        if (r.i(4) == 2) {
+        if (r.i64(4) == 2) {
             if (r.n() < 9) {
                 error("BEISTE", kTooFew, r.n());
                 return false;
@@ -384,13 +380,16 @@ double SESLLEN(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, Const
     return (t2 - t1) * le;
 }
 
-void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
-            IntArray mexloa, ConstIntArray /*mnpex*/, ConstIntArray melex, int islot,
-            RealView conloa, RealView disloa, RealView surloa, RealView volmlo, std::int64_t nnpt,
-            std::int64_t nelt, std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc,
-            ConstIntArray mpmnpc, RealView tcoord, RealView templo, std::int64_t mxtpel,
-            IntArray mlotyp, ConstIntArray meltyp, ConstIntArray melecc, RealView ecc,
-            std::int64_t necw, int lpu, int& ierr) {
+void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
+            int islot, int lpu, int& ierr) {
+    std::int64_t nldcs = a.nldcs, nnpt = a.node_rows, nelt = a.element_rows, mxtpel = a.mxtpel,
+                 nnp = a.nnp, nel = a.nel;
+    const std::int64_t necw = a.necw;
+    const IntArray mexloa = a.mexloa, mlotyp = a.mlotyp;
+    const RealView conloa = a.conloa, disloa = a.disloa, surloa = a.surloa, volmlo = a.volmlo,
+                   templo = a.templo, tcoord = a.tcoord, ecc = a.ecc;
+    const ConstIntArray melex = a.melex, mnpc = a.mnpc, mpmnpc = a.mpmnpc, meltyp = a.meltyp,
+                        melecc = a.melecc;
     nldcs = std::max<std::int64_t>(nldcs, 0);
     nnpt = std::max<std::int64_t>(nnpt, 0);
     nelt = std::max<std::int64_t>(nelt, 0);
@@ -428,7 +427,7 @@ void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         return;
 
     // BELLO2 records are not read.
-    const int bello2 = sesam_id("BELLO2");
+    constexpr int bello2 = RecordId("BELLO2").id();
     std::int64_t count = 0;
     for (std::int64_t p = 0;;) {
         NXTREC(bello2, mfirst, mlast, recs, p);

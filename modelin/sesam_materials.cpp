@@ -6,9 +6,9 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
-#include "datastore/units.h"
+#include "datastore/status.h"
 #include "modelin/material_records.h"
-#include "modelin/sesam_records.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -68,7 +68,7 @@ void star_error(int lpu, std::string_view name, std::string_view text, std::int6
                 int& ierr) {
     first_line(lpu);
     star_head(lpu, name);
-    text_i10(lpu, text, value);
+    detail_line(lpu, text, value);
     ierr = -1;
 }
 
@@ -80,7 +80,7 @@ void dash_error(int lpu, std::string_view name, std::string_view text, std::int6
                                            fmt::Lit(" - input: ")};
     first_line(lpu);
     fmt::Record(kHead).item(name8(name)).write(lpu);
-    text_i10(lpu, text, value);
+    detail_line(lpu, text, value);
     --ierr;
 }
 
@@ -125,32 +125,28 @@ bool row_ok(Table& t, std::string_view name, std::int64_t words, std::int64_t n,
 
 // Walks the records of NAME, at most LIMIT of them; F returns false to stop.
 template <class F>
-bool each_record(std::string_view name, std::int64_t limit, ConstIntArray mfirst,
-                 ConstIntArray mlast, RealView recs, int lpu, int& ierr, F&& f) {
-    const int id = sesam_id(name);
-    if (id == 0) {
-        first_line(lpu);
-        ierr = ierr - 1;
-        return false;
-    }
+bool each_record(RecordId name, std::int64_t limit, ConstIntArray mfirst, ConstIntArray mlast,
+                 RealView recs, F&& f) {
+    const int id = name.id();
     std::int64_t p = 0;
     for (std::int64_t count = 0; count < limit; ++count) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) break;
-        if (!f(SesamRecord(recs, p))) return false;
+        if (!f(StoredRecord(recs, p))) return false;
     }
     return true;
 }
 
 // The 6 x 6 matrix materials: MGSPRNG, MGMASS, MGDAMP.
-bool matrix_kind(Table& t, std::string_view name, Word code, ConstIntArray mfirst,
-                 ConstIntArray mlast, RealView recs, int lpu, int& ierr) {
-    return each_record(name, t.nma(), mfirst, mlast, recs, lpu, ierr, [&](const SesamRecord& r) {
+bool matrix_kind(Table& t, RecordId id, Word code, ConstIntArray mfirst, ConstIntArray mlast,
+                 RealView recs, int lpu, int& ierr) {
+    const std::string_view name = id.name();
+    return each_record(id, t.nma(), mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 23) {
             star_error(lpu, name, kTooFew, r.n(), ierr);
             return false;
         }
-        const std::int64_t number = r.i(1);
+        const std::int64_t number = r.i64(1);
         if (!number_ok(t, name, number, lpu, ierr) || !row_ok(t, name, 36, r.n(), lpu, ierr) ||
             !room_ok(t, name, 1, lpu, ierr))
             return false;
@@ -217,16 +213,16 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
     Table t(nma, mxmapr, mexmat, matyp, tmapa);
 
     // MISOSEL: isotropic elastic (code 10) or elastic-plastic (code 1).
-    if (!each_record("MISOSEL", nma, mfirst, mlast, recs, lpu, ierr, [&](const SesamRecord& r) {
+    if (!each_record("MISOSEL", nma, mfirst, mlast, recs, [&](const StoredRecord& r) {
             if (r.n() < 2) {
                 star_error(lpu, "MISOSEL", kTooFew, r.n(), ierr);
                 return false;
             }
-            const std::int64_t number = r.i(1);
+            const std::int64_t number = r.i64(1);
             if (!number_ok(t, "MISOSEL", number, lpu, ierr) ||
                 !row_ok(t, "MISOSEL", 7, r.n(), lpu, ierr) || !room_ok(t, "MISOSEL", 1, lpu, ierr))
                 return false;
-            const bool plastic = r.has(7) && r.i(7) == 1;
+            const bool plastic = r.has(7) && r.i64(7) == 1;
             const std::int64_t copy = std::min<std::int64_t>(plastic ? 7 : 5, r.n() - 1);
             const std::int64_t s = t.take(static_cast<Word>(number), plastic ? 1 : 10);
             for (std::int64_t k = 1; k <= copy; ++k) t.set(s, k, r.v(k + 1));
@@ -240,13 +236,13 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
     if (!matrix_kind(t, "MGMASS", 6, mfirst, mlast, recs, lpu, ierr)) return;
 
     // MISOPL: elastic-plastic curve (code 2).
-    if (!each_record("MISOPL", nma, mfirst, mlast, recs, lpu, ierr, [&](const SesamRecord& r) {
-            const std::int64_t number = r.i(1);
+    if (!each_record("MISOPL", nma, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            const std::int64_t number = r.i64(1);
             if (!number_ok(t, "MISOPL", number, lpu, ierr) || !room_ok(t, "MISOPL", 1, lpu, ierr))
                 return false;
             if (!row_ok(t, "MISOPL", r.n() - 1, r.n(), lpu, ierr)) return false;
             // The point count (V9) must be matched by its points from V10 on.
-            const std::int64_t npts = r.has(9) ? r.i(9) : 0;
+            const std::int64_t npts = r.has(9) ? r.i64(9) : 0;
             if (npts < 0 || (r.has(9) && 2 * npts > r.n() - 9)) {
                 star_error(lpu, "MISOPL", kTooFew, r.n(), ierr);
                 return false;
@@ -279,10 +275,10 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
         return;
 
     // AMATRIX: code 7, material number in V2.
-    if (!each_record("AMATRIX", nma, mfirst, mlast, recs, lpu, ierr, [&](const SesamRecord& r) {
-            const std::int64_t number = r.i(2);
+    if (!each_record("AMATRIX", nma, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            const std::int64_t number = r.i64(2);
             if (!number_ok(t, "AMATRIX", number, lpu, ierr)) return false;
-            const std::int64_t g = r.i(5);
+            const std::int64_t g = r.i64(5);
             const std::int64_t q = g != 0 ? (r.n() - 8) / g : 0;
             if (!(r.v(4) > 0.0) || g <= 0 || q <= 0) {
                 dash_error(lpu, "AMATRIX", kIllegalPar, number, ierr);
@@ -305,9 +301,9 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
     if (!matrix_kind(t, "MGDAMP", 25, mfirst, mlast, recs, lpu, ierr)) return;
 
     // MSHGLSP: a shim spring between two 6-dof ends.
-    if (!each_record("MSHGLSP", nma, mfirst, mlast, recs, lpu, ierr, [&](const SesamRecord& r) {
-            const std::int64_t number = r.i(1);
-            if (r.i(3) != 6 || r.i(4) != 6) {
+    if (!each_record("MSHGLSP", nma, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            const std::int64_t number = r.i64(1);
+            if (r.i64(3) != 6 || r.i64(4) != 6) {
                 dash_error(lpu, "MSHGLSP", kDofs, number, ierr);
                 return false;
             }
@@ -340,13 +336,13 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
         return;
 
     // MATERIAL: the code in V2, the row from V3 on.
-    each_record("MATERIAL", nma, mfirst, mlast, recs, lpu, ierr, [&](const SesamRecord& r) {
+    each_record("MATERIAL", nma, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 3) {
             star_error(lpu, "MATERIAL", kTooFew, r.n(), ierr);
             return false;
         }
         if (!row_ok(t, "MATERIAL", r.n() - 2, r.n(), lpu, ierr)) return false;
-        const std::int64_t number = r.i(1);
+        const std::int64_t number = r.i64(1);
         if (!number_ok(t, "MATERIAL", number, lpu, ierr) || !room_ok(t, "MATERIAL", 1, lpu, ierr))
             return false;
         const std::optional<std::int32_t> code = record_int32(r.v(2));

@@ -11,7 +11,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
-#include "modelin/sesam_records.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -23,8 +23,8 @@ constexpr double kGiven = static_cast<double>(0.99F) * kUnset;
 
 // A reference number of a record kept in 32 bits: a value beyond the range
 // is clamped, so that it is never found among the external numbers.
-Word reference(const SesamRecord& r, std::int64_t k) {
-    const std::int64_t v = r.i(k);
+Word reference(const StoredRecord& r, std::int64_t k) {
+    const std::int64_t v = r.i64(k);
     return static_cast<Word>(std::clamp<std::int64_t>(v, std::numeric_limits<Word>::min(),
                                                       std::numeric_limits<Word>::max()));
 }
@@ -56,8 +56,6 @@ void missing_lines(int lpu, std::string_view name8) {
 
 // ---- PROELM ----
 
-void elm_routine(int lpu, int& ierr) { fail(lpu, "PROELM", ierr); }
-
 void leaving_lines(int lpu) {
     text_line(lpu, "       Leaving PROELM");
     unit_write_line(lpu, "");
@@ -66,15 +64,15 @@ void leaving_lines(int lpu) {
 }
 
 void gelref_missing(int lpu, std::int64_t kel, int& ierr) {
-    elm_routine(lpu, ierr);
+    fail(lpu, "PROELM", ierr);
     text_line(lpu, "       GELREF1 packet missing     ");
-    text_i10(lpu, "       Expected element number (internal) :", kel);
+    detail_line(lpu, "       Expected element number (internal) :", kel);
     leaving_lines(lpu);
 }
 
 void too_few(int lpu, std::string_view name, std::int64_t n) {
     star_head(lpu, name);
-    text_i10(lpu, "   Too few parameters given      : ", n);
+    detail_line(lpu, "   Too few parameters given      : ", n);
 }
 
 }  // namespace
@@ -87,8 +85,8 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     RFILL(tcoord, 3, nnp, kUnset);
     IFILL(mnpex, nnp, 1, 0);
 
-    const int gnode = sesam_id("GNODE");
-    const int gcoord = sesam_id("GCOORD");
+    constexpr int gnode = RecordId("GNODE").id();
+    constexpr int gcoord = RecordId("GCOORD").id();
     std::int64_t p = 0;
     for (std::int64_t k = 1; k <= nnp; ++k) {
         NXTREC(gnode, mfirst, mlast, recs, p);
@@ -97,34 +95,34 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             missing_lines(lpu, "GNODE   ");
             return;
         }
-        const SesamRecord r(recs, p);
-        const std::int64_t external = r.i(1);
-        const std::int64_t internal = r.i(2);
+        const StoredRecord r(recs, p);
+        const std::int64_t external = r.i64(1);
+        const std::int64_t internal = r.i64(2);
         if (r.n() < 2) {
             node_error(lpu, ierr);
             node_head(lpu, "GNODE");
-            text_i10(lpu, "   Too few parameters given      : ", r.n());
+            detail_line(lpu, "   Too few parameters given      : ", r.n());
             return;
         }
         if (internal < 1 || internal > nnp) {
             node_error(lpu, ierr);
             node_head(lpu, "GNODE");
-            text_i10(lpu, "   Incorrect internal node number: ", internal);
-            text_i10(lpu, "   for node with external number : ", external);
+            detail_line(lpu, "   Incorrect internal node number: ", internal);
+            detail_line(lpu, "   for node with external number : ", external);
             return;
         }
         if (external < 1 || external > std::numeric_limits<Word>::max()) {
             node_error(lpu, ierr);
             node_head(lpu, "GNODE");
-            text_i10(lpu, "   Incorrect external node number: ", external);
-            text_i10(lpu, "   for node with internal number : ", internal);
+            detail_line(lpu, "   Incorrect external node number: ", external);
+            detail_line(lpu, "   for node with internal number : ", internal);
             return;
         }
         if (iw_at(mnpex, internal) != 0) {
             node_error(lpu, ierr);
             node_head(lpu, "GNODE");
-            text_i10(lpu, "   Internal node number defined twice    : ", internal);
-            text_i10(lpu, "   External number, (second time occur.) : ", external);
+            detail_line(lpu, "   Internal node number defined twice    : ", internal);
+            detail_line(lpu, "   External number, (second time occur.) : ", external);
             return;
         }
         iw_at(mnpex, internal) = static_cast<Word>(external);
@@ -138,26 +136,26 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             missing_lines(lpu, "GCOORD  ");
             return;
         }
-        const SesamRecord r(recs, p);
-        const std::int64_t internal = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t internal = r.i64(1);
         if (r.n() < 4) {
             node_error(lpu, ierr);
             node_head(lpu, "GCOORD");
-            text_i10(lpu, "   Too few parameters given      : ", r.n());
+            detail_line(lpu, "   Too few parameters given      : ", r.n());
             return;
         }
         if (internal < 1 || internal > nnp) {
             node_error(lpu, ierr);
             node_head(lpu, "GCOORD");
-            text_i10(lpu, "   Incorrect internal node number: ", internal);
+            detail_line(lpu, "   Incorrect internal node number: ", internal);
             return;
         }
         const std::int64_t at = 3 * (internal - 1);
         if (tcoord[at + 1] < kGiven || tcoord[at + 2] < kGiven || tcoord[at + 3] < kGiven) {
             node_error(lpu, ierr);
             node_head(lpu, "GCOORD");
-            text_i10(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, internal));
-            text_i10(lpu, "   Internal node number               : ", internal);
+            detail_line(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, internal));
+            detail_line(lpu, "   Internal node number               : ", internal);
             return;
         }
         for (int c = 1; c <= 3; ++c) tcoord.set(at + c, r.v(c + 1));
@@ -182,9 +180,11 @@ std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n) {
 }
 
 void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray meltyp, IntArray melmat, IntArray melgeo, IntArray melecc, IntArray melloc,
-            IntArray mnpc, IntArray mpmnpc, IntArray melex, IntArray nboun, std::int64_t nnp,
-            IntArray nlist, int lpu, int& ierr) {
+            const ElementArrays& elements, IntArray nboun, std::int64_t nnp, IntArray nlist,
+            int lpu, int& ierr) {
+    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
+                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
+                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
     nel = std::max<std::int64_t>(nel, 0);
     for (ConstIntArray a : {ConstIntArray(meltyp), ConstIntArray(melmat), ConstIntArray(melgeo),
                             ConstIntArray(melloc), ConstIntArray(melex), ConstIntArray(nlist)})
@@ -194,8 +194,8 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                      static_cast<std::int64_t>(nboun.size()));
     const std::int64_t room = std::min(mnpc.size(), melecc.size());
 
-    const int gelmnt1 = sesam_id("GELMNT1");
-    const int gelref1 = sesam_id("GELREF1");
+    constexpr int gelmnt1 = RecordId("GELMNT1").id();
+    constexpr int gelref1 = RecordId("GELREF1").id();
     const SesamFinder finder(gelmnt1, 2, mfirst, mlast, recs);
 
     // First pass: the elements by internal number.
@@ -212,8 +212,8 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             --ierr;
             return;
         }
-        const SesamRecord r(recs, p);
-        const std::int64_t itype = r.i(3);
+        const StoredRecord r(recs, p);
+        const std::int64_t itype = r.i64(3);
         const std::int64_t count = sesam_element_nodes(itype, r.n());
         if (count == 0) {
             static constexpr fmt::Field kLines[] = {
@@ -227,13 +227,13 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
         }
         const std::int64_t values = itype == 23 ? 3 : count;
         if (r.n() < 4 + values) {
-            elm_routine(lpu, ierr);
+            fail(lpu, "PROELM", ierr);
             too_few(lpu, "GELMNT1", r.n());
             return;
         }
-        const std::int64_t external = r.i(1);
+        const std::int64_t external = r.i64(1);
         if (external < 1 || external > std::numeric_limits<Word>::max()) {
-            elm_routine(lpu, ierr);
+            fail(lpu, "PROELM", ierr);
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal external element number"),
                 fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
@@ -243,10 +243,10 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
         }
         const std::int64_t first = iw_at(mpmnpc, kel);
         if (first - 1 + count > room || first - 1 + count > std::numeric_limits<Word>::max()) {
-            elm_routine(lpu, ierr);
+            fail(lpu, "PROELM", ierr);
             text_line(lpu, "   No room for the element nodes");
-            text_i10(lpu, "   Element number (internal)   : ", kel);
-            text_i10(lpu, "   Room for element nodes      : ", static_cast<std::int64_t>(room));
+            detail_line(lpu, "   Element number (internal)   : ", kel);
+            detail_line(lpu, "   Room for element nodes      : ", static_cast<std::int64_t>(room));
             return;
         }
         iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + count);
@@ -254,9 +254,9 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
         iw_at(meltyp, kel) = static_cast<Word>(itype == 23 ? 15 : itype);
         iw_at(nlist, kel) = static_cast<Word>(sesam_reference_entries(itype, r.n()));
         for (std::int64_t j = 0; j < count; ++j) {
-            const std::int64_t node = itype == 23 ? r.i(5 + 2 * j) : r.i(5 + j);
+            const std::int64_t node = itype == 23 ? r.i64(5 + 2 * j) : r.i64(5 + j);
             if (node < 1 || node > nnp) {
-                elm_routine(lpu, ierr);
+                fail(lpu, "PROELM", ierr);
                 static constexpr fmt::Field kLines[] = {
                     fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal element node number"),
                     fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
@@ -279,21 +279,21 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
     for (std::int64_t k = 1; k <= nel; ++k) {
         NXTREC(gelref1, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const SesamRecord r(recs, p);
-        const std::int64_t elno = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t elno = r.i64(1);
         if (r.n() < 12) {
-            elm_routine(lpu, ierr);
+            fail(lpu, "PROELM", ierr);
             too_few(lpu, "GELREF1", r.n());
             return;
         }
         if (elno < 1 || elno > nel) {
-            elm_routine(lpu, ierr);
+            fail(lpu, "PROELM", ierr);
             text_line(lpu, "       Error during read of GELREF1  ");
-            text_i10(lpu, "       Illegal element number (internal) :", elno);
+            detail_line(lpu, "       Illegal element number (internal) :", elno);
             leaving_lines(lpu);
             return;
         }
-        const std::int64_t matno = r.i(2);
+        const std::int64_t matno = r.i64(2);
         if (matno < 1 || matno > std::numeric_limits<Word>::max()) {
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
@@ -317,19 +317,19 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             default: expected = count; break;
         }
         if (count != expected) {
-            elm_routine(lpu, ierr);
+            fail(lpu, "PROELM", ierr);
             text_line(lpu, "       Element type and NENOD mis-match ");
-            text_i10(lpu, "       Element type              :", itype);
-            text_i10(lpu, "       Element number (internal) :", elno);
+            detail_line(lpu, "       Element type              :", itype);
+            detail_line(lpu, "       Element number (internal) :", elno);
             leaving_lines(lpu);
             return;
         }
-        const std::int64_t geo = r.i(9), fix = r.i(10), ecc = r.i(11);
-        std::int64_t trans = r.i(12);
+        const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11);
+        std::int64_t trans = r.i64(12);
         const std::int64_t entries = iw_at(nlist, elno);
         const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (trans < 0);
         if (r.n() < 12 + lists * entries) {
-            elm_routine(lpu, ierr);
+            fail(lpu, "PROELM", ierr);
             too_few(lpu, "GELREF1", r.n());
             return;
         }
@@ -407,17 +407,17 @@ void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         fail(lpu, "PROTRA", ierr);
         ierr = -1;
         star_head(lpu, name);
-        text_i10(lpu, text, value);
+        detail_line(lpu, text, value);
     };
 
-    const int gunivec = sesam_id("GUNIVEC");
+    constexpr int gunivec = RecordId("GUNIVEC").id();
     std::unordered_set<std::int64_t> seen;
     std::int64_t p = 0;
     for (std::int64_t slot = 1; slot <= nlc; ++slot) {
         NXTREC(gunivec, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const SesamRecord r(recs, p);
-        const std::int64_t number = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t number = r.i64(1);
         if (r.n() < 1) return error("GUNIVEC", "   Too few parameters given      : ", r.n());
         if (number < 1 || number > std::numeric_limits<Word>::max())
             return error("GUNIVEC", "   Illegal Unit-Vector ID number : ", number);
@@ -427,14 +427,14 @@ void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         for (int c = 1; c <= 3; ++c) zloc.set(3 * (slot - 1) + c, r.v(c + 1));
     }
     if (ntrans == 0) return;
-    const int bntrcos = sesam_id("BNTRCOS");
+    constexpr int bntrcos = RecordId("BNTRCOS").id();
     seen.clear();
     p = 0;
     for (std::int64_t slot = 1; slot <= ntrans; ++slot) {
         NXTREC(bntrcos, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const SesamRecord r(recs, p);
-        const std::int64_t number = r.i(1);
+        const StoredRecord r(recs, p);
+        const std::int64_t number = r.i64(1);
         if (r.n() < 10) return error("BNTRCOS", "   Too few parameters given      : ", r.n());
         if (number < 1 || number > std::numeric_limits<Word>::max())
             return error("BNTRCOS", "   Illegal Node-Trans  ID number : ", number);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
@@ -35,9 +36,8 @@ std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n);
 // the element's nodes disagree). Every element must get a GELREF1 record.
 // Errors: the lines and IERR decremented.
 void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray meltyp, IntArray melmat, IntArray melgeo, IntArray melecc, IntArray melloc,
-            IntArray mnpc, IntArray mpmnpc, IntArray melex, IntArray nboun, std::int64_t nnp,
-            IntArray nlist, int lpu, int& ierr);
+            const ElementArrays& elements, IntArray nboun, std::int64_t nnp, IntArray nlist,
+            int lpu, int& ierr);
 
 // Reads up to NLC GUNIVEC records (number and unit vector into MEXLOC and
 // ZLOC) and, when NTRANS is not 0, up to NTRANS BNTRCOS records (number and

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "datastore/fortran_format.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_sizing.h"
@@ -20,11 +19,9 @@ namespace korvane {
 
 using sizing::add;
 using sizing::get_count;
-using sizing::ident;
 using sizing::LoadCaseList;
 using sizing::mul;
 using sizing::put_count;
-using sizing::Rec;
 using sizing::walk_store;
 
 namespace {
@@ -59,9 +56,9 @@ struct Counter {
 template <class Kind>
 struct KindTable {
     std::array<Kind, 571> kind{};
-    void set(std::string_view name, Kind k) {
-        const int id = ident(name);
-        if (id > 0) kind[static_cast<std::size_t>(id)] = k;
+    void set(RecordId name, Kind k) { kind[static_cast<std::size_t>(name.id())] = k; }
+    void set(std::initializer_list<RecordId> names, Kind k) {
+        for (RecordId name : names) set(name, k);
     }
     Kind operator[](int id) const { return kind[static_cast<std::size_t>(id)]; }
 };
@@ -74,14 +71,6 @@ void too_many_load_cases(std::int64_t max, int lpu) {
     static constexpr fmt::Field kMax[] = {fmt::X(6), fmt::Lit("Too many LoadCases. Max ="),
                                           fmt::I(10)};
     fmt::Record(kMax).item(max).write(lpu);
-}
-
-void too_few_given(std::string_view ident_name, std::int64_t n, int lpu) {
-    static constexpr fmt::Field kFew[] = {
-        fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of *"), fmt::A(),
-        fmt::Lit("*  input: "), fmt::Slash(), fmt::Lit("   Too few parameters given      : "),
-        fmt::I(10)};
-    fmt::Record(kFew).item(ident_name).item(n).write(lpu);
 }
 
 }  // namespace
@@ -127,11 +116,12 @@ void GEKEY1(RealView nodes, std::int64_t n, std::span<std::int32_t> count, std::
 // ---------------------------------------------------------------- SESMEM
 
 std::int64_t SESMEM(RealView recs, std::int64_t istart, int lpu, int& ierr) {
-    const int member = ident("MEMBER");
+    constexpr int member = RecordId("MEMBER").id();
     std::int64_t sum = 0;
     int status = 0;
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-        if (r.id == member && r.n >= 3 && r.iv(1) == 1 && r.iv(3) == 5) sum = add(sum, r.n - 3);
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+        if (r.id() == member && r.n() >= 3 && r.i64(1) == 1 && r.i64(3) == 5)
+            sum = add(sum, r.n() - 3);
         return true;
     });
     if (status != 0) ierr = -1;
@@ -141,18 +131,19 @@ std::int64_t SESMEM(RealView recs, std::int64_t istart, int lpu, int& ierr) {
 // ---------------------------------------------------------------- ZONSIZ
 
 void ZONSIZ(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nbeams,
-            std::int64_t& nelzon, std::int64_t& nnpzon, std::int64_t& ngezon, int lpu, int& ierr) {
+            std::int64_t& nelzon, std::int64_t& nnpzon, std::int64_t& ngezon, int /*lpu*/,
+            int& /*ierr*/) {
     nelzon = nnpzon = ngezon = 0;
-    const int id = sizing::walk_identifier("REFINE", "ZONSIZ", lpu, ierr);
-    if (id == 0) return;
+    constexpr int id = RecordId("REFINE").id();
     std::int64_t base = 1;
     std::int64_t p = 0;
     for (;;) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const std::int64_t n = record_int64(recs[p + 1]);
+        const StoredRecord r(recs, p);
+        const std::int64_t n = r.n();
         if (n < 1) continue;
-        const std::int64_t d = record_int64(recs[p + 2]);
+        const std::int64_t d = r.i64(1);
         if (d == -987) continue;
         if (n == 1) {
             // Every beam.
@@ -189,16 +180,16 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     // Soil nodes of one soil motion.
     std::int64_t f = 0;
     if (nsoil_motion > 0) {
-        const int soilchar = ident("SOILCHAR"), pilegeo = ident("PILEGEO");
+        constexpr int soilchar = RecordId("SOILCHAR").id(), pilegeo = RecordId("PILEGEO").id();
         std::int64_t layers = 0, most_segments = 0;
-        walk_store(recs, 1, lpu, status, [&](const Rec& r) {
-            if (r.id == soilchar) {
-                layers = std::max(layers, r.n / 3);
-            } else if (r.id == pilegeo) {
-                switch (r.iv(2)) {
+        walk_store(recs, 1, lpu, status, [&](const StoredRecord& r) {
+            if (r.id() == soilchar) {
+                layers = std::max(layers, r.n() / 3);
+            } else if (r.id() == pilegeo) {
+                switch (r.i64(2)) {
                     case 1: g_pdisiz_segments = 1; break;
-                    case 2: g_pdisiz_segments = r.iv(5); break;
-                    case 3: g_pdisiz_segments = r.n < 5 ? 8 : r.iv(5); break;
+                    case 2: g_pdisiz_segments = r.i64(5); break;
+                    case 3: g_pdisiz_segments = r.n() < 5 ? 8 : r.i64(5); break;
                     default: break;
                 }
                 most_segments = std::max(most_segments, g_pdisiz_segments);
@@ -211,7 +202,7 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
 
     enum Kind : std::uint8_t { None, NodeMotion, SoilMotion, Bndispl, Vessel };
     KindTable<Kind> kinds;
-    for (auto name : {"NODEDISP", "NODEVELO", "NODEACC"}) kinds.set(name, NodeMotion);
+    kinds.set({"NODEDISP", "NODEVELO", "NODEACC"}, NodeMotion);
     kinds.set("SOILDISP", SoilMotion);
     kinds.set("SOILACC", SoilMotion);
     kinds.set("BNDISPL", Bndispl);
@@ -230,19 +221,19 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
         mxldcx = std::max(mxldcx, c);
         return true;
     };
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-        switch (kinds[r.id]) {
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+        switch (kinds[r.id()]) {
             case NodeMotion:
-                words = add(words, r.n - 1);
-                dofs = add(dofs, r.n - 3);
-                return load_case(r.iv(1));
+                words = add(words, r.n() - 1);
+                dofs = add(dofs, r.n() - 3);
+                return load_case(r.i64(1));
             case SoilMotion: {
-                const std::int64_t c = r.iv(1), k = r.iv(2);
+                const std::int64_t c = r.i64(1), k = r.i64(2);
                 std::int64_t m = 0;
                 if (k == 1) {
-                    m = r.n - 3;
+                    m = r.n() - 3;
                 } else if (k == 2 || k == 3) {
-                    m = r.n - 2;
+                    m = r.n() - 2;
                 } else {
                     fail(lpu, kRoutine, ierr);
                     static constexpr fmt::Field kType[] = {
@@ -251,7 +242,7 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                         fmt::Lit("   Load Case Number                : "), fmt::I(10), fmt::Slash(),
                         fmt::Lit("   Illegal Type                    : "), fmt::I(10)};
                     std::string name;
-                    name = r.id == ident("SOILDISP") ? "SOILDISP" : "SOILACC";
+                    name = r.id() == RecordId("SOILDISP").id() ? "SOILDISP" : "SOILACC";
                     fmt::Record(kType).item(name).item(c).item(k).write(lpu);
                     ierr = -1;
                     failed = true;
@@ -264,7 +255,7 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
             case Bndispl:
                 words = add(words, 8);
                 dofs = add(dofs, 6);
-                return load_case(r.iv(1));
+                return load_case(r.i64(1));
             case Vessel:
                 words = add(words, 8);
                 dofs = add(dofs, 6);
@@ -277,12 +268,12 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     if (status != 0) return fail(lpu, kRoutine, ierr);
 
     int put = 0;
-    put_count(mstru, "NLDCS", added, lpu, put);
-    put_count(mstru, "MXLDCX", mxldcx, lpu, put);
-    put_count(mstru, "NWPRDI", words, lpu, put);
-    put_count(mstru, "NWMPPD", add(mul(nsoil_motion, f), nnode_motion, nvessel, nbndispl, 1), lpu, put);
-    put_count(mstru, "NTHINT", list.size(), lpu, put);
-    put_count(mstru, "NPDOF", dofs, lpu, put);
+    put_count(mstru, prm::NLDCS, added, lpu, put);
+    put_count(mstru, prm::MXLDCX, mxldcx, lpu, put);
+    put_count(mstru, prm::NWPRDI, words, lpu, put);
+    put_count(mstru, prm::NWMPPD, add(mul(nsoil_motion, f), nnode_motion, nvessel, nbndispl, 1), lpu, put);
+    put_count(mstru, prm::NTHINT, list.size(), lpu, put);
+    put_count(mstru, prm::NPDOF, dofs, lpu, put);
     if (put != 0) fail(lpu, kRoutine, ierr);
 }
 
@@ -299,8 +290,8 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     const std::int64_t npildt = n("PILE_D-T"), nsoilsu = n("SOILDIAM"), nsc = n("SOILCHAR");
     const std::int64_t napisoil = n({"API_SOIL", "DISCSOIL"});
     const std::int64_t mk = n({"SOILDISP", "SOILACC"}) > 0 ? 2 : 1;
-    const std::int64_t ifordisp = get_count(mstru, "iFordisp", lpu, status);
-    const std::int64_t iqzmodel = get_count(mstru, "iQZMOdel", lpu, status);
+    const std::int64_t ifordisp = get_count(mstru, prm::iFordisp, lpu, status);
+    const std::int64_t iqzmodel = get_count(mstru, prm::iQZMOdel, lpu, status);
     if (status != 0) return fail(lpu, kRoutine, ierr);
 
     enum Kind : std::uint8_t { None, SoilChar, PileGeo, Profile, PileOpt };
@@ -315,38 +306,37 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     std::unordered_set<std::int64_t> options;
     double zmud = -1.0E20;
     bool failed = false;
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
         std::int64_t& L = g_pilsiz.L;
         std::int64_t& S = g_pilsiz.S;
-        switch (kinds[r.id]) {
+        switch (kinds[r.id()]) {
             case SoilChar:
-                mxs = std::max(mxs, r.n);
-                if (r.iv(2) == 1) {
-                    L = (r.n - 6) / 5;
-                } else if (r.iv(2) == 2) {
-                    L = (r.n - 6) / 3;
+                mxs = std::max(mxs, r.n());
+                if (r.i64(2) == 1) {
+                    L = (r.n() - 6) / 5;
+                } else if (r.i64(2) == 2) {
+                    L = (r.n() - 6) / 3;
                     ++nsc2;
                 }
                 k = std::max(k, L);
-                if (r.n >= 3) zmud = r.v(3);
+                if (r.n() >= 3) zmud = r.v(3);
                 return true;
             case PileGeo:
-                mxpilg = std::max(mxpilg, r.n);
-                switch (r.iv(2)) {
+                mxpilg = std::max(mxpilg, r.n());
+                switch (r.i64(2)) {
                     case 1: S = 1; break;
                     case 2:
-                        if (r.n < 5) {
-                            fail(lpu, kRoutine, ierr);
-                            too_few_given("PILEGEO ", r.n, lpu);
-                            ierr = -1;
+                        if (r.n() < 5) {
+                            read_failure(kRoutine, "PILEGEO", "   Too few parameters given      : ",
+                                         r.n(), lpu, ierr);
                             failed = true;
                             return false;
                         }
-                        S = r.iv(5);
+                        S = r.i64(5);
                         break;
                     case 3:
                         ++nmono;
-                        S = r.n < 5 ? 8 : r.iv(5);
+                        S = r.n() < 5 ? 8 : r.i64(5);
                         mxpilg = std::max(mxpilg, add(mul(2, S), 5));
                         break;
                     default: break;
@@ -354,11 +344,11 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                 mxseg = std::max(mxseg, S);
                 return true;
             case Profile:
-                mxpldt = std::max(mxpldt, r.n);
-                sdt = add(sdt, (r.n - 2) / 4);
+                mxpldt = std::max(mxpldt, r.n());
+                sdt = add(sdt, (r.n() - 2) / 4);
                 return true;
             case PileOpt:
-                if (r.n >= 2) options.insert(r.iv(2));
+                if (r.n() >= 2) options.insert(r.i64(2));
                 return true;
             case None: return true;
         }
@@ -393,29 +383,30 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     }
     const std::int64_t nmapil = add(napisoil, q, mul(3, nsc2, k), np);
 
-    const std::int64_t nwmnpc = add(get_count(mstru, "NWMNPC", lpu, status), mul(2, nelpil));
-    const std::int64_t mxelnp = add(get_count(mstru, "MXELNP", lpu, status), mxseg, 2);
-    const std::int64_t nelloa = add(get_count(mstru, "NELLOA", lpu, status), nelpil);
-    const std::int64_t nnploa = add(get_count(mstru, "NNPLOA", lpu, status), nnppil);
-    const std::int64_t mxmada = get_count(mstru, "MXMADA", lpu, status);
-    const std::int64_t mxmapr = std::max(get_count(mstru, "MXMAPR", lpu, status),
+    const std::int64_t nwmnpc = add(get_count(mstru, prm::NWMNPC, lpu, status), mul(2, nelpil));
+    const std::int64_t mxelnp = add(get_count(mstru, prm::MXELNP, lpu, status), mxseg, 2);
+    const std::int64_t nelloa = add(get_count(mstru, prm::NELLOA, lpu, status), nelpil);
+    const std::int64_t nnploa = add(get_count(mstru, prm::NNPLOA, lpu, status), nnppil);
+    const std::int64_t mxmada = get_count(mstru, prm::MXMADA, lpu, status);
+    const std::int64_t mxmapr = std::max(get_count(mstru, prm::MXMAPR, lpu, status),
                                          3 * (mxmada / 4) + 2 * (mxmada / 2) + 37);
 
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NNPPIL", nnppil},     {"NELPIL", nelpil},   {"NECPIL", necpil},   {"NGEPIL", ngepil},
-        {"nIntPart", nintpart}, {"NLCPIL", nlcpil},   {"MXSOIL", mxsoil},   {"NTRPIL", np},
-        {"NMAPIL", nmapil},     {"NSOIL", nsc + nsc2}, {"NPILE", npile},    {"NINPIL", ninpil},
-        {"nMonoPil", nmono},    {"NPILDT", npildt},   {"nSoilSu", nsoilsu}, {"MXPILG", mxpilg},
-        {"MXPLDT", mxpldt},     {"nApiSoil", napisoil},
-        {"nPileOpt", static_cast<std::int64_t>(options.size())},
-        {"NWMNPC", nwmnpc},     {"MXELNP", mxelnp},   {"NELLOA", nelloa},   {"NNPLOA", nnploa},
-        {"MXMAPR", mxmapr},
+        {prm::NNPPIL, nnppil},   {prm::NELPIL, nelpil},     {prm::NECPIL, necpil},
+        {prm::NGEPIL, ngepil},   {prm::nIntPart, nintpart}, {prm::NLCPIL, nlcpil},
+        {prm::MXSOIL, mxsoil},   {prm::NTRPIL, np},         {prm::NMAPIL, nmapil},
+        {prm::NSOIL, nsc + nsc2}, {prm::NPILE, npile},      {prm::NINPIL, ninpil},
+        {prm::nMonoPil, nmono},  {prm::NPILDT, npildt},     {prm::nSoilSu, nsoilsu},
+        {prm::MXPILG, mxpilg},   {prm::MXPLDT, mxpldt},     {prm::nApiSoil, napisoil},
+        {prm::nPileOpt, static_cast<std::int64_t>(options.size())},
+        {prm::NWMNPC, nwmnpc},   {prm::MXELNP, mxelnp},     {prm::NELLOA, nelloa},
+        {prm::NNPLOA, nnploa},   {prm::MXMAPR, mxmapr},
     };
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
-    PTTSTR(mstru, "Z_Mud", zmud, lpu, status);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, status);
+    sizing::put_real(mstru, prm::Z_Mud, zmud, lpu, status);
     if (status != 0) fail(lpu, kRoutine, ierr);
 }
 
@@ -431,26 +422,26 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     LoadCaseList cases(9999);
     PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
     if (status != 0) return stop();
-    std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
+    std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
 
     // 2. Piles, for the eccentricities they add.
-    if (get_count(mstru, "IFPILE", lpu, status) >= 1) {
+    if (get_count(mstru, prm::IFPILE, lpu, status) >= 1) {
         PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
         if (status != 0) return stop();
     }
 
     // 3. Counts of records.
     const Counter n{mnumb, lpu, status};
-    const std::int64_t mxegr = mul(2, get_count(mstru, "NECPIL", lpu, status));
+    const std::int64_t mxegr = mul(2, get_count(mstru, prm::NECPIL, lpu, status));
     const std::int64_t nma =
         add(n({"MISOSEL", "MISOPL", "AMATRIX", "MGSPRNG", "MGDAMP", "MISOIEP", "MREF", "MGMASS"}),
             mul(4, n("MSHGLSP")));
     const std::int64_t ngimper = n("GIMPER");
     const std::int64_t nnp = n("GNODE");
-    static constexpr std::string_view kGeometries[] = {"GPIPE", "GBOX",  "GIORH", "GBEAMG", "GELTH",
-                                                       "GLSEC", "GCHAN", "GBARM", "GUSYI"};
+    static constexpr RecordId kGeometries[] = {"GPIPE", "GBOX",  "GIORH", "GBEAMG", "GELTH",
+                                               "GLSEC", "GCHAN", "GBARM", "GUSYI"};
     std::int64_t georecs = 0;
-    for (std::string_view g : kGeometries) georecs += n(g);
+    for (RecordId g : kGeometries) georecs += n(g.name());
     const std::int64_t necc = n("GECCEN"), nnpmas = n("BNMASS"), nlc = n("GUNIVEC");
     const std::int64_t ntrans = n("BNTRCOS"), nblfix = n("BELFIX"), nschar = n("MGSPRNG");
     const bool csubstru = n("CSUBSTRU") > 0;
@@ -460,10 +451,10 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     enum Kind : std::uint8_t { None, Element, Geometry, Load };
     KindTable<Kind> kinds;
     kinds.set("GELMNT1", Element);
-    for (std::string_view g : kGeometries) kinds.set(g, Geometry);
-    for (auto name : {"BNLOAD", "BELOAD1", "BGRAV", "BNWALO", "BEWALO1", "BELTEMP", "BEISTE",
-                      "BEUSLO", "BELLO2"})
-        kinds.set(name, Load);
+    for (RecordId g : kGeometries) kinds.set(g, Geometry);
+    kinds.set({"BNLOAD", "BELOAD1", "BGRAV", "BNWALO", "BEWALO1", "BELTEMP", "BEISTE", "BEUSLO",
+               "BELLO2"},
+              Load);
 
     // Elements per node, for the nodes 1..NNP that the model has.
     std::vector<std::int32_t> per_node(static_cast<std::size_t>(nnp), 0);
@@ -471,13 +462,13 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     std::int64_t nbeam = 0, nsprng = 0, nquad = 0, nshl4 = 0, nshl3 = 0, ntri6 = 0, nquad8 = 0,
                  ndamp = 0, nmass = 0, nel70 = 0, words70 = 0, nmat70 = 0;
     bool failed = false;
-    walk_store(recs, istart, lpu, status, [&](const Rec& r) {
-        switch (kinds[r.id]) {
+    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+        switch (kinds[r.id()]) {
             case Element: {
-                const std::int64_t type = r.n >= 3 ? r.iv(3) : 0;
+                const std::int64_t type = r.n() >= 3 ? r.i64(3) : 0;
                 if (type == 70) {
                     int one = 0;
-                    GEKEY1(r.n >= 5 ? recs.from(r.pos + 6) : RealView(), r.n, per_node, words70,
+                    GEKEY1(r.n() >= 5 ? r.from(5) : RealView(), r.n(), per_node, words70,
                            nmat70, lpu, one);
                     if (one != 0) {
                         failed = true;
@@ -486,11 +477,11 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
                     ++nel70;
                     return true;
                 }
-                for (std::int64_t k = 5; k <= std::min<std::int64_t>(12, r.n); ++k) {
-                    const std::int64_t node = r.iv(k);
+                for (std::int64_t k = 5; k <= std::min<std::int64_t>(12, r.n()); ++k) {
+                    const std::int64_t node = r.i64(k);
                     if (node >= 1 && node <= nnp) ++per_node[static_cast<std::size_t>(node - 1)];
                 }
-                const auto rewrite = [&](double to) { recs.set(r.pos + 4, to); };
+                const auto rewrite = [&](double to) { recs.set(r.pos() + 4, to); };
                 switch (type) {
                     case 10: rewrite(15.0); [[fallthrough]];
                     case 15: case 40: case 49: case 23: case 491: ++nbeam; break;
@@ -512,11 +503,11 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
                 return true;
             }
             case Geometry:
-                if (r.n >= 1) geometry_ids.insert(r.iv(1));
+                if (r.n() >= 1) geometry_ids.insert(r.i64(1));
                 return true;
             case Load: {
-                if (r.n < 1) return true;
-                const int res = cases.add(r.iv(1));
+                if (r.n() < 1) return true;
+                const int res = cases.add(r.i64(1));
                 if (res < 0) {
                     too_many_load_cases(cases.capacity(), lpu);
                     failed = true;
@@ -539,7 +530,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0;
     ZONSIZ(recs, mfirst, mlast, nbeam, nelzon, nnpzon, ngezon, lpu, status);
     if (status != 0) return stop();
-    if (get_count(mstru, "iConRefn", lpu, status) >= 1)
+    if (get_count(mstru, prm::iConRefn, lpu, status) >= 1)
         georecs = add(georecs, ngezon);
     else
         ngezon = 0;
@@ -567,19 +558,19 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
 
     // 9. The counts.
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NNP", nnp},       {"NEL", nel},       {"NNPZON", nnpzon}, {"NELZON", nelzon},
-        {"NGEZON", ngezon}, {"NBEAM", nbeam},   {"NSPRNG", nsprng}, {"NMA", nma},
-        {"NSCHAR", nschar}, {"NGE", nge},       {"NLC", nlc},       {"NTRANS", ntrans},
-        {"NECC", necc},     {"MXELNP", mxelnp}, {"NWMNPC", nwmnpc}, {"NQUAD", nquad},
-        {"NQUAD8", nquad8}, {"NTRI6", ntri6},   {"NSHL3", nshl3},   {"NSHL4", nshl4},
-        {"NDAMP", ndamp},   {"NMASS", nmass},   {"NLDCS", nldcs},   {"NNPMAS", nnpmas},
-        {"NEL70", nel70},   {"NIMPG", nimpg},   {"NBLFIX", nblfix}, {"MXEGR", mxegr},
+        {prm::NNP, nnp},       {prm::NEL, nel},       {prm::NNPZON, nnpzon}, {prm::NELZON, nelzon},
+        {prm::NGEZON, ngezon}, {prm::NBEAM, nbeam},   {prm::NSPRNG, nsprng}, {prm::NMA, nma},
+        {prm::NSCHAR, nschar}, {prm::NGE, nge},       {prm::NLC, nlc},       {prm::NTRANS, ntrans},
+        {prm::NECC, necc},     {prm::MXELNP, mxelnp}, {prm::NWMNPC, nwmnpc}, {prm::NQUAD, nquad},
+        {prm::NQUAD8, nquad8}, {prm::NTRI6, ntri6},   {prm::NSHL3, nshl3},   {prm::NSHL4, nshl4},
+        {prm::NDAMP, ndamp},   {prm::NMASS, nmass},   {prm::NLDCS, nldcs},   {prm::NNPMAS, nnpmas},
+        {prm::NEL70, nel70},   {prm::NIMPG, nimpg},   {prm::NBLFIX, nblfix}, {prm::MXEGR, mxegr},
     };
     int put = 0;
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, put);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, put);
     if (put != 0) return stop();
 
     // 11. A model needs materials and geometries.
@@ -607,15 +598,15 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
             write_lines(lpu, {"", "  *SESAM* format and *QOR* format are mixed! "});
             return;
         }
-        PTSTRU(mstru, "INPQOR", 1, lpu, status);
+        put_count(mstru, prm::INPQOR, 1, lpu, status);
         QORKEY(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
         if (status != 0) return fail(lpu, kRoutine, ierr);
-        put_count(mstru, "NMA",
-                  add(get_count(mstru, "NMA", lpu, status), n({"MISOIEP", "MREF"})), lpu, status);
-        std::int64_t mxgepr = get_count(mstru, "MXGEPR", lpu, status);
+        put_count(mstru, prm::NMA,
+                  add(get_count(mstru, prm::NMA, lpu, status), n({"MISOIEP", "MREF"})), lpu, status);
+        std::int64_t mxgepr = get_count(mstru, prm::MXGEPR, lpu, status);
         if (n({"SURFARBI", "ARBITOPN"}) > 0) mxgepr = std::max<std::int64_t>(mxgepr, 1000);
         if (n("COMPOSIT") > 0) mxgepr = std::max<std::int64_t>(mxgepr, 50);
-        put_count(mstru, "MXGEPR", mxgepr, lpu, status);
+        put_count(mstru, prm::MXGEPR, mxgepr, lpu, status);
     }
 
     // 4. The control records that add to the model.
@@ -623,76 +614,76 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     const std::int64_t necc2elm = n("ECC2ELM"), nhin2elm = n("HING2ELM"), ncomb = n("COMBLOAD");
     const std::int64_t nchgmod = n("CHGMODEL"), nnset = n("NODESET"), nparts = n("PARTDATA");
     const std::int64_t nconnect = n("CONNECT");
-    const std::int64_t mxegr = get_count(mstru, "MXEGR", lpu, status);
-    const std::int64_t nldcs = get_count(mstru, "NLDCS", lpu, status);
+    const std::int64_t mxegr = get_count(mstru, prm::MXEGR, lpu, status);
+    const std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
 
     // 5. Group values, removals and joints.
     std::int64_t group_values = 0, irem_ecc = 0, irem_grup = 0, irem_hing = 0, njoint = 0,
                  ijntwrit = 0;
     if (status == 0) {
-        const int groupdef = ident("GROUPDEF"), remove = ident("REMOVE");
-        const int chjoint = ident("CHJOINT"), wrijoint = ident("WRIJOINT");
-        walk_store(recs, 1, lpu, status, [&](const Rec& r) {
-            if (r.id == groupdef) {
-                group_values = add(group_values, r.n);
-            } else if (r.id == remove && r.n >= 1) {
-                switch (r.iv(1)) {
+        constexpr int groupdef = RecordId("GROUPDEF").id(), remove = RecordId("REMOVE").id();
+        constexpr int chjoint = RecordId("CHJOINT").id(), wrijoint = RecordId("WRIJOINT").id();
+        walk_store(recs, 1, lpu, status, [&](const StoredRecord& r) {
+            if (r.id() == groupdef) {
+                group_values = add(group_values, r.n());
+            } else if (r.id() == remove && r.n() >= 1) {
+                switch (r.i64(1)) {
                     case 1: irem_ecc = 1; break;
                     case 2: irem_grup = 1; break;
                     case 3: irem_hing = 1; break;
                     default: break;
                 }
-            } else if (r.id == chjoint) {
-                njoint = r.n;
-            } else if (r.id == wrijoint && r.n >= 1) {
-                ijntwrit = r.iv(1);
+            } else if (r.id() == chjoint) {
+                njoint = r.n();
+            } else if (r.id() == wrijoint && r.n() >= 1) {
+                ijntwrit = r.i64(1);
             }
             return true;
         });
     }
 
     // 6. Piles (for SESAM input their second sizing).
-    if (get_count(mstru, "IFPILE", lpu, status) >= 1)
+    if (get_count(mstru, prm::IFPILE, lpu, status) >= 1)
         PILSIZ(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
 
     // 7. The counts.
-    const std::int64_t nel = add(get_count(mstru, "NEL", lpu, status), nconnect);
-    const std::int64_t nnp = get_count(mstru, "NNP", lpu, status);
-    const std::int64_t nma = add(get_count(mstru, "NMA", lpu, status), nconnect);
-    const std::int64_t nwmnpc = add(get_count(mstru, "NWMNPC", lpu, status), mul(2, nconnect));
-    const std::int64_t nnpzon = get_count(mstru, "NNPZON", lpu, status);
+    const std::int64_t nel = add(get_count(mstru, prm::NEL, lpu, status), nconnect);
+    const std::int64_t nnp = get_count(mstru, prm::NNP, lpu, status);
+    const std::int64_t nma = add(get_count(mstru, prm::NMA, lpu, status), nconnect);
+    const std::int64_t nwmnpc = add(get_count(mstru, prm::NWMNPC, lpu, status), mul(2, nconnect));
+    const std::int64_t nnpzon = get_count(mstru, prm::NNPZON, lpu, status);
     const std::int64_t mxgrup = add(ngroupdef, nsets, mxegr);
     const std::int64_t nmembimp = SESMEM(recs, 1, lpu, status);
     const struct {
-        std::string_view name;
+        Param param;
         std::int64_t value;
     } puts[] = {
-        {"NEL", nel},
-        {"NMA", nma},
-        {"MXGRUP", mxgrup},
-        {"NwMMGNOD", mul(nnp, mxgrup)},
-        {"NwMMGRUP", add(group_values, nsets)},
-        {"NwMEGR", mul(mxgrup, nel)},
-        {"nSesSet", nsets},
-        {"nWeldLin", nweld},
-        {"nMembImp", nmembimp},
-        {"iRemEcc", irem_ecc},
-        {"iRemGrup", irem_grup},
-        {"iRemHing", irem_hing},
-        {"nEcc2Elm", necc2elm},
-        {"nHin2Elm", nhin2elm},
-        {"nJoint", njoint},
-        {"iJntWrit", ijntwrit},
-        {"NLDCS", add(nldcs, ncomb)},
-        {"nChgMod", nchgmod},
-        {"nNSet", nnset},
-        {"NwMNSET", mul(add(nnp, nnpzon), nnset)},
-        {"nUsrPart", nparts},
-        {"NELConn", nconnect},
-        {"NMAConn", nconnect},
-        {"NWMNPC", nwmnpc},
+        {prm::NEL, nel},
+        {prm::NMA, nma},
+        {prm::MXGRUP, mxgrup},
+        {prm::NwMMGNOD, mul(nnp, mxgrup)},
+        {prm::NwMMGRUP, add(group_values, nsets)},
+        {prm::NwMEGR, mul(mxgrup, nel)},
+        {prm::nSesSet, nsets},
+        {prm::nWeldLin, nweld},
+        {prm::nMembImp, nmembimp},
+        {prm::iRemEcc, irem_ecc},
+        {prm::iRemGrup, irem_grup},
+        {prm::iRemHing, irem_hing},
+        {prm::nEcc2Elm, necc2elm},
+        {prm::nHin2Elm, nhin2elm},
+        {prm::nJoint, njoint},
+        {prm::iJntWrit, ijntwrit},
+        {prm::NLDCS, add(nldcs, ncomb)},
+        {prm::nChgMod, nchgmod},
+        {prm::nNSet, nnset},
+        {prm::NwMNSET, mul(add(nnp, nnpzon), nnset)},
+        {prm::nUsrPart, nparts},
+        {prm::NELConn, nconnect},
+        {prm::NMAConn, nconnect},
+        {prm::NWMNPC, nwmnpc},
     };
-    for (const auto& p : puts) put_count(mstru, p.name, p.value, lpu, status);
+    for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, status);
 
     // 8.
     if (status != 0) fail(lpu, kRoutine, ierr);

@@ -6,7 +6,6 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/external_ids.h"
-#include "records/record_store.h"
 
 namespace korvane::sizing {
 
@@ -28,7 +27,8 @@ std::int64_t mul(std::int64_t a, std::int64_t b) {
     return negative ? -(ma * mb) : ma * mb;
 }
 
-void put_count(IntArray mstru, std::string_view name, std::int64_t value, int lpu, int& ierr) {
+void put_count(IntArray mstru, Param p, std::int64_t value, int lpu, int& ierr) {
+    const std::string_view name = p.name();
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
         static constexpr fmt::Field kTooLarge[] = {fmt::X(6), fmt::Lit("Count too large for "),
@@ -40,21 +40,12 @@ void put_count(IntArray mstru, std::string_view name, std::int64_t value, int lp
     PTSTRU(mstru, name, static_cast<std::int32_t>(value), lpu, ierr);
 }
 
-std::int64_t get_count(ConstIntArray mstru, std::string_view name, int lpu, int& ierr) {
-    return GTSTRU(mstru, name, lpu, ierr);
+std::int64_t get_count(ConstIntArray mstru, Param p, int lpu, int& ierr) {
+    return GTSTRU(mstru, p.name(), lpu, ierr);
 }
 
-int ident(std::string_view name) { return KEYIDX(name); }
-
-int walk_identifier(std::string_view name, std::string_view routine, int lpu, int& ierr) {
-    int id = 0;
-    int istat = 0;
-    GTIDEN(name, id, lpu, istat);
-    if (istat == 0 && id != 0) return id;
-    int status = 0;
-    fail(lpu, routine, status);
-    ierr = -1;
-    return 0;
+void put_real(IntArray mstru, Param p, double value, int lpu, int& ierr) {
+    PTTSTR(mstru, p.name(), value, lpu, ierr);
 }
 
 bool unnamed_identifier(std::int64_t id, int lpu, int& ierr) {

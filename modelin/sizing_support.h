@@ -9,8 +9,10 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
-#include "modelin/record_values.h"
+#include "records/record_values.h"
+#include "records/stored_record.h"
 
 namespace korvane::sizing {
 
@@ -33,41 +35,27 @@ std::int64_t mul(std::int64_t a, std::int64_t b, std::int64_t c, T... rest) {
 
 // ---- The parameter store ----
 
-// Puts an integer count under NAME. A count beyond 32 bits: a line naming
+// The parameters of the sizing pass, in the store MSTRU given (the sizing
+// runs before the work array holds the model).
+//
+// Puts an integer count under P. A count beyond 32 bits: a line naming
 // the parameter and the value, and IERR decremented (the caller then adds
 // its routine line); nothing is stored.
-void put_count(IntArray mstru, std::string_view name, std::int64_t value, int lpu, int& ierr);
-std::int64_t get_count(ConstIntArray mstru, std::string_view name, int lpu, int& ierr);
+void put_count(IntArray mstru, Param p, std::int64_t value, int lpu, int& ierr);
+std::int64_t get_count(ConstIntArray mstru, Param p, int lpu, int& ierr);
+// Puts a single-precision real under P.
+void put_real(IntArray mstru, Param p, double value, int lpu, int& ierr);
 
 // ---- The record store ----
 
-// Identifier number of a name of the identifier table.
-int ident(std::string_view name);
-
-// The identifier number of NAME for the record walk of ROUTINE; 0, after
-// ROUTINE's failure line and with ierr -1, when the table does not know it.
-int walk_identifier(std::string_view name, std::string_view routine, int lpu, int& ierr);
-
-// One stored record: its position, identifier number and value count.
-struct Rec {
-    RealView recs;
-    std::int64_t pos = 0;
-    int id = 0;
-    std::int64_t n = 0;
-    // Value k (1-based); only for k <= n.
-    double v(std::int64_t k) const { return recs[pos + 1 + k]; }
-    // Value k rounded, 0 beyond the record.
-    std::int64_t iv(std::int64_t k) const { return k <= n ? record_int64(v(k)) : 0; }
-};
-
-// Calls fn(rec) for every record from position istart up to the end mark
-// (a record whose identifier number is 0, or the end of the store); fn
-// returns false to stop. An identifier number beyond the identifier table
-// gets GTCHID's failure lines, decrements ierr and ends the walk (false).
 // GTCHID's failure lines for an identifier number beyond the table (true
 // then, with ierr decremented); false for a number it accepts.
 bool unnamed_identifier(std::int64_t id, int lpu, int& ierr);
 
+// Calls fn(record) for every record from position istart up to the end mark
+// (a record whose identifier number is 0, or the end of the store); fn
+// returns false to stop. An identifier number beyond the identifier table
+// gets GTCHID's failure lines, decrements ierr and ends the walk (false).
 template <class F>
 bool walk_store(RealView recs, std::int64_t istart, int lpu, int& ierr, F&& fn) {
     std::int64_t p = std::max<std::int64_t>(istart, 1);
@@ -77,9 +65,9 @@ bool walk_store(RealView recs, std::int64_t istart, int lpu, int& ierr, F&& fn) 
         const std::int64_t n = record_int64(recs[p + 1]);
         // A count that leaves the store ends it.
         if (n < 0 || n > recs.size() - p - 1) return true;
-        if (id > 570 || id < 0) {
+        if (id > kIdentifierSlots || id < 0) {
             if (unnamed_identifier(id, lpu, ierr)) return false;
-        } else if (!fn(Rec{recs, p, static_cast<int>(id), n})) {
+        } else if (!fn(StoredRecord(recs, p))) {
             return true;
         }
         p += n + 2;

@@ -10,11 +10,12 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
 #include "modelin/sesam_materials.h"
-#include "modelin/sesam_records.h"
 #include "records/record_store.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -31,17 +32,17 @@ void blank2(int lpu) {
     unit_write_line(lpu, "");
 }
 
-// /, 2X, "*** ERROR IN <name> ***"
+// The routine line of a failure (as fail writes it); the caller steps the
+// status after the detail lines.
 void slash_error(int lpu, std::string_view name) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "  *** ERROR IN " + std::string(name) + " ***");
+    int unstepped = 0;
+    fail(lpu, name, unstepped);
 }
 
 // "   Error during read of *NAME    *  input: " / "   Too few parameters given      : " n
 void too_few(int lpu, std::string_view name, std::int64_t n) {
     star_head(lpu, name);
-    text_i10(lpu, "   Too few parameters given      : ", n);
+    detail_line(lpu, "   Too few parameters given      : ", n);
 }
 
 // An id shifted by the superelement's offset must fit a 4-byte word.
@@ -54,8 +55,8 @@ bool shifted(std::int64_t id, std::int64_t offset, Word& out, std::string_view w
     blank2(lpu);
     text_line(lpu, "   Generated id does not fit its word");
     text_line(lpu, "   Kind                                       : " + std::string(what));
-    text_i10(lpu, "   Id in the superelement file                : ", id);
-    text_i10(lpu, "   Superelement id offset                     : ", offset);
+    detail_line(lpu, "   Id in the superelement file                : ", id);
+    detail_line(lpu, "   Superelement id offset                     : ", offset);
     return false;
 }
 
@@ -63,25 +64,24 @@ bool shifted(std::int64_t id, std::int64_t offset, Word& out, std::string_view w
 void no_room(int lpu, std::string_view what, std::int64_t room) {
     blank2(lpu);
     text_line(lpu, "   More " + std::string(what) + " than the model has room for");
-    text_i10(lpu, "   Room                                       : ", room);
+    detail_line(lpu, "   Room                                       : ", room);
 }
 
 // Walks the records of identifier NAME in the narrowed index; F returns
 // false to stop (after a failure). At most LIMIT records.
 template <typename F>
-bool walk(const SuperWindow& w, std::string_view name, std::int64_t limit, F f) {
-    const int id = sesam_id(name);
-    if (id <= 0) return true;
+bool walk(const SuperWindow& w, RecordId name, std::int64_t limit, F f) {
+    const int id = name.id();
     std::int64_t p = 0;
     for (std::int64_t k = 1; k <= limit; ++k) {
         NXTREC(id, w.mfirst, w.mlast, w.recs, p);
         if (p == 0) break;
-        if (!f(SesamRecord(w.recs, p), k)) return false;
+        if (!f(StoredRecord(w.recs, p), k)) return false;
     }
     return true;
 }
 
-void rotate_into(const Placement& pl, const SesamRecord& r, std::int64_t k, double out[3]) {
+void rotate_into(const Placement& pl, const StoredRecord& r, std::int64_t k, double out[3]) {
     const double x[3] = {r.v(k), r.v(k + 1), r.v(k + 2)};
     pl.rotate(x, out);
 }
@@ -94,9 +94,9 @@ void Placement::rotate(const double x[3], double out[3]) const {
 
 void SUBFIR(RealView recs, IntArray mfirst, IntArray mlast, std::string_view name, std::int64_t s,
             std::int64_t wstart, std::int64_t wend, int lpu, int& ierr) {
-    const int ident = sesam_id("IDENT");
-    const int id = sesam_id(name);
-    if (ident <= 0 || id <= 0 || static_cast<std::size_t>(id) > mfirst.size()) {
+    constexpr int ident = RecordId("IDENT").id();
+    const int id = KEYIDX(name);
+    if (id <= 0 || static_cast<std::size_t>(id) > mfirst.size()) {
         slash_error(lpu, "SUBFIR");
         --ierr;
         return;
@@ -106,9 +106,9 @@ void SUBFIR(RealView recs, IntArray mfirst, IntArray mlast, std::string_view nam
     std::int64_t p = wstart, at = 0;
     std::int64_t first = 0, last = 0;
     while (p >= 1 && p + 1 <= recs.size() && p <= wend) {
-        const SesamRecord r(recs, p);
+        const StoredRecord r(recs, p);
         const double ident_of = recs[p];
-        if (at == 0 && ident_of == ident && r.i(2) == s) {
+        if (at == 0 && ident_of == ident && r.i64(2) == s) {
             at = p;
         } else if (at != 0 && ident_of == id) {
             if (first == 0) first = p;
@@ -118,7 +118,7 @@ void SUBFIR(RealView recs, IntArray mfirst, IntArray mlast, std::string_view nam
     }
     if (at == 0) {
         slash_error(lpu, "SUBFIR");
-        text_i10(lpu, "   Error during processing superelement number: ", s);
+        detail_line(lpu, "   Error during processing superelement number: ", s);
         text_line(lpu, "   Superelement no. not found at any *IDENT* record ! ");
         --ierr;
         return;
@@ -129,13 +129,13 @@ void SUBFIR(RealView recs, IntArray mfirst, IntArray mlast, std::string_view nam
 
 bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t s,
                     Placement& place, int lpu) {
-    const std::int64_t p = SesamFinder(sesam_id("GELMNT2"), 3, mfirst, mlast, recs).at(s, 0);
+    const std::int64_t p = SesamFinder(RecordId("GELMNT2").id(), 3, mfirst, mlast, recs).at(s, 0);
     if (p == 0) {
         blank2(lpu);
-        text_i10(lpu, "   No GELMNT2 record places superelement      : ", s);
+        detail_line(lpu, "   No GELMNT2 record places superelement      : ", s);
         return false;
     }
-    const SesamRecord r(recs, p);
+    const StoredRecord r(recs, p);
     if (r.n() < 16) {
         too_few(lpu, "GELMNT2", r.n());
         return false;
@@ -166,17 +166,17 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
                 text_line(lpu, "   Error in routine *SUBMA1*              ");
             }
             header(name);
-            text_i10(lpu, "   Illegal material number  ( external )      : ", number);
-            text_i10(lpu, "                            ( internal )      : ", k);
-            text_i10(lpu, "   Total number of materials                  : ", nma);
+            detail_line(lpu, "   Illegal material number  ( external )      : ", number);
+            detail_line(lpu, "                            ( internal )      : ", k);
+            detail_line(lpu, "   Total number of materials                  : ", nma);
             return false;
         }
         Word ext = 0;
         if (!shifted(number, w.id_offset, ext, "material", lpu)) return false;
         if (seen.contains(ext)) {
             header(name);
-            text_i10(lpu, "   Material doubly defined  ( external no. )  : ", ext);
-            text_i10(lpu, "   Total number of materials                  : ", nma);
+            detail_line(lpu, "   Material doubly defined  ( external no. )  : ", ext);
+            detail_line(lpu, "   Total number of materials                  : ", nma);
             return false;
         }
         if (from + count + 1 > room) {
@@ -185,7 +185,7 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
         }
         if (words > mxmapr) {
             header(name);
-            text_i10(lpu, "   Too many data defined for material  no.    : ", ext);
+            detail_line(lpu, "   Too many data defined for material  no.    : ", ext);
             return false;
         }
         seen.insert(ext);
@@ -203,15 +203,15 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
 
     // MISOSEL: elastic (code 10), or elastic-plastic (code 1) when value 7
     // is 1, with the yield stress in word 3 and the density in word 4.
-    if (!walk(w, "MISOSEL", nma, [&](const SesamRecord& r, std::int64_t k) {
+    if (!walk(w, "MISOSEL", nma, [&](const StoredRecord& r, std::int64_t k) {
             if (r.n() < 2) {
                 too_few(lpu, "MISOSEL", r.n());
                 return fail();
             }
-            const bool plastic = r.has(7) && r.i(7) == 1;
+            const bool plastic = r.has(7) && r.i64(7) == 1;
             const std::int64_t copy = std::min<std::int64_t>(plastic ? 7 : 5, r.n() - 1);
             std::int64_t row = 0;
-            if (!take("MISOSEL", r.i(1), k, plastic ? 1 : 10, 7, row)) return fail();
+            if (!take("MISOSEL", r.i64(1), k, plastic ? 1 : 10, 7, row)) return fail();
             const std::int64_t b = (row - 1) * mxmapr;
             for (std::int64_t j = 1; j <= copy; ++j) tmapa.set(b + j, r.v(j + 1));
             const double w3 = tmapa[b + 3];
@@ -221,23 +221,23 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
         }))
         return;
     // MGSPRNG: the 21 terms of the lower triangle, expanded to the 6 x 6 matrix.
-    if (!walk(w, "MGSPRNG", nma, [&](const SesamRecord& r, std::int64_t k) {
+    if (!walk(w, "MGSPRNG", nma, [&](const StoredRecord& r, std::int64_t k) {
             if (r.n() < 23) {
                 header("MGSPRNG");
-                text_i10(lpu, "   Matrix data missing for spring number      : ", r.i(1));
-                text_i10(lpu, "   Total number of terms specified,(21 req)   : ", r.n() - 2);
+                detail_line(lpu, "   Matrix data missing for spring number      : ", r.i64(1));
+                detail_line(lpu, "   Total number of terms specified,(21 req)   : ", r.n() - 2);
                 return fail();
             }
             std::int64_t row = 0;
-            if (!take("MGSPRNG", r.i(1), k, 5, 36, row)) return fail();
+            if (!take("MGSPRNG", r.i64(1), k, 5, 36, row)) return fail();
             CPYMAT(tmapa.from((row - 1) * mxmapr + 1), r.from(3), 1);
             return true;
         }))
         return;
     // MISOPL: the values from value 2 on.
-    walk(w, "MISOPL", nma, [&](const SesamRecord& r, std::int64_t k) {
+    walk(w, "MISOPL", nma, [&](const StoredRecord& r, std::int64_t k) {
         std::int64_t row = 0;
-        if (!take("MISOPL", r.i(1), k, 2, r.n() - 1, row)) return fail();
+        if (!take("MISOPL", r.i64(1), k, 2, r.n() - 1, row)) return fail();
         for (std::int64_t j = 1; j <= r.n() - 1; ++j) tmapa.set((row - 1) * mxmapr + j, r.v(j + 1));
         return true;
     });
@@ -252,15 +252,15 @@ void SUBGE1(const SuperWindow& w, std::int64_t nge, std::int64_t mxgepr, IntArra
          mxgepr > 0 ? tcrgeo.size() / mxgepr : 0});
     std::unordered_set<Word> stored;  // the geometries of this superelement
     struct Kind {
-        std::string_view name;
+        RecordId name;
         Word code;
         std::int64_t first, last;
     };
     static constexpr Kind kKinds[] = {{"GPIPE", 1, 2, 6},   {"GIORH", 2, 2, 12}, {"GBOX", 3, 2, 8},
                                       {"GBEAMG", 4, 3, 12}, {"GELTH", 10, 2, 2}};
     for (const Kind& kind : kKinds) {
-        const bool ok = walk(w, kind.name, nge, [&](const SesamRecord& r, std::int64_t) {
-            const std::int64_t g = r.i(1);
+        const bool ok = walk(w, kind.name, nge, [&](const StoredRecord& r, std::int64_t) {
+            const std::int64_t g = r.i64(1);
             if (g < 1) {
                 blank2(lpu);
                 text_line(lpu, " * ERROR   IN ROUTINE SUBGE1 - INCORRECT GEOMETRY NO.");
@@ -308,8 +308,8 @@ void SUBEC1(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView e
     if (necc < 1) return;
     const std::int64_t room = std::min<std::int64_t>(
         {necc, static_cast<std::int64_t>(mexecc.size()), ecc.size() / 9});
-    walk(w, "GECCEN", necc, [&](const SesamRecord& r, std::int64_t) {
-        const std::int64_t e = r.i(1);
+    walk(w, "GECCEN", necc, [&](const StoredRecord& r, std::int64_t) {
+        const std::int64_t e = r.i64(1);
         Word ext = 0;
         if (e < 1 || r.n() < 4) {
             slash_error(lpu, "SUBEC1");
@@ -349,7 +349,7 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
     const std::int64_t base = w.node_offset;
     // The node count: the number of GNODE records of the superelement.
     std::int64_t nodes = 0;
-    walk(w, "GNODE", std::numeric_limits<std::int64_t>::max(), [&](const SesamRecord&, std::int64_t) {
+    walk(w, "GNODE", std::numeric_limits<std::int64_t>::max(), [&](const StoredRecord&, std::int64_t) {
         ++nodes;
         return true;
     });
@@ -363,27 +363,27 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
         --ierr;
         return false;
     };
-    if (!walk(w, "GNODE", nnp, [&](const SesamRecord& r, std::int64_t) {
-            const std::int64_t x = r.i(1), i = r.i(2);
+    if (!walk(w, "GNODE", nnp, [&](const StoredRecord& r, std::int64_t) {
+            const std::int64_t x = r.i64(1), i = r.i64(2);
             if (r.n() < 2 || i < 1 || i > nodes) {
                 slash_error(lpu, "SUBNO1");
                 quote_head(lpu, "GNODE");
-                text_i10(lpu, "   Incorrect internal node number: ", i);
-                text_i10(lpu, "   for node with external number : ", x);
+                detail_line(lpu, "   Incorrect internal node number: ", i);
+                detail_line(lpu, "   for node with external number : ", x);
                 return fail();
             }
             if (x < 1) {
                 slash_error(lpu, "SUBNO1");
                 blank2(lpu);
                 text_line(lpu, "   Error during read of \"GNODE\"  input ");
-                text_i10(lpu, "   Incorrect external node number: ", x);
+                detail_line(lpu, "   Incorrect external node number: ", x);
                 return fail();
             }
             if (iw_at(mnpex, base + i) != 0) {
                 slash_error(lpu, "SUBNO1");
                 quote_head(lpu, "GNODE");
-                text_i10(lpu, "   Internal node number defined twice    : ", i);
-                text_i10(lpu, "   External number, (second time occur.) : ", x);
+                detail_line(lpu, "   Internal node number defined twice    : ", i);
+                detail_line(lpu, "   External number, (second time occur.) : ", x);
                 return fail();
             }
             Word ext = 0;
@@ -394,20 +394,20 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
         return;
     count = nodes;
     const int before = ierr;
-    walk(w, "GCOORD", nnp, [&](const SesamRecord& r, std::int64_t) {
-        const std::int64_t i = r.i(1);
+    walk(w, "GCOORD", nnp, [&](const StoredRecord& r, std::int64_t) {
+        const std::int64_t i = r.i64(1);
         if (r.n() < 4 || i < 1 || i > nodes) {
             slash_error(lpu, "SUBNO1");
             quote_head(lpu, "GCOORD");
-            text_i10(lpu, "   Incorrect internal node number: ", i);
+            detail_line(lpu, "   Incorrect internal node number: ", i);
             return fail();
         }
         const std::int64_t at = 3 * (base + i - 1);
         if (tcoord[at + 1] < kSetBelow || tcoord[at + 2] < kSetBelow || tcoord[at + 3] < kSetBelow) {
             slash_error(lpu, "SUBNO1");
             quote_head(lpu, "GCOORD");
-            text_i10(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, base + i));
-            text_i10(lpu, "   Internal node number               : ", i);
+            detail_line(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, base + i));
+            detail_line(lpu, "   Internal node number               : ", i);
             return fail();
         }
         double x[3] = {r.v(2), r.v(3), r.v(4)};
@@ -429,16 +429,18 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
         slash_error(lpu, "SUBNO1");
         blank2(lpu);
         text_line(lpu, "   Line(s) \"GCOORD  \"  missing");
-        text_i10(lpu, "   for node with external number : ", iw_at(mnpex, base + i));
+        detail_line(lpu, "   for node with external number : ", iw_at(mnpex, base + i));
         --ierr;
         return;
     }
 }
 
-void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray melmat,
-            IntArray melgeo, IntArray melecc, IntArray melloc, IntArray mnpc, IntArray mpmnpc,
-            IntArray melex, IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc,
-            std::int64_t& count, int lpu, int& ierr) {
+void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
+            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
+            int lpu, int& ierr) {
+    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
+                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
+                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
     count = 0;
     const std::int64_t eb = w.elem_offset;  // elements before this superelement
     const std::int64_t nb = w.node_offset;
@@ -466,20 +468,20 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
     std::vector<Word> entries;  // per-node list entries of each element (3 for type 23)
 
     // GELMNT1, by internal number.
-    const SesamFinder finder(sesam_id("GELMNT1"), 2, w.mfirst, w.mlast, w.recs);
+    const SesamFinder finder(RecordId("GELMNT1").id(), 2, w.mfirst, w.mlast, w.recs);
     std::int64_t p = 0;
     for (std::int64_t i = 1; i <= nel - eb; ++i) {
         p = finder.next(i, p);
         if (p == 0) break;
-        const SesamRecord r(w.recs, p);
+        const StoredRecord r(w.recs, p);
         const std::int64_t kel = eb + i;
         if (kel > room) {
             blank2(lpu);
             text_line(lpu, " * ERROR   during read of \"GELMNT1\" input");
-            text_i10(lpu, "   Illegal element number, (internal)  : ", i);
+            detail_line(lpu, "   Illegal element number, (internal)  : ", i);
             return fail();
         }
-        const std::int64_t type = r.i(3);
+        const std::int64_t type = r.i64(3);
         const std::int64_t k = nodes_of(type);
         if (k == 0) {
             static constexpr fmt::Field kLines[] = {
@@ -503,10 +505,10 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
             return fail();
         }
         Word ext = 0;
-        if (r.i(1) < 1 || !shifted(r.i(1), w.id_offset, ext, "element", lpu)) {
+        if (r.i64(1) < 1 || !shifted(r.i64(1), w.id_offset, ext, "element", lpu)) {
             slash_error(lpu, "SUBEL1");
             text_line(lpu, "   Illegal external element number");
-            text_i10(lpu, "   Element number              : ", r.i(1));
+            detail_line(lpu, "   Element number              : ", r.i64(1));
             return fail();
         }
         iw_at(melex, kel) = ext;
@@ -514,12 +516,12 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
         iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + k);
         entries.push_back(static_cast<Word>(listed));
         for (std::int64_t j = 0; j < k; ++j) {
-            const std::int64_t node = type == 23 ? r.i(5 + 2 * j) : r.i(5 + j);
+            const std::int64_t node = type == 23 ? r.i64(5 + 2 * j) : r.i64(5 + j);
             if (node < 1 || node > nnodes) {
                 slash_error(lpu, "SUBEL1");
                 text_line(lpu, "   Illegal element node number");
-                text_i10(lpu, "   Element number              : ", ext);
-                text_i10(lpu, "   Node number                 : ", node);
+                detail_line(lpu, "   Element number              : ", ext);
+                detail_line(lpu, "   Node number                 : ", node);
                 return fail();
             }
             iw_at(mnpc, first + j) = static_cast<Word>(nb + node);
@@ -544,12 +546,12 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
         }
         return shifted(v, w.id_offset, out, "element reference", lpu);
     };
-    bool ok = walk(w, "GELREF1", nel, [&](const SesamRecord& r, std::int64_t) {
-        const std::int64_t i = r.i(1);
+    bool ok = walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) {
+        const std::int64_t i = r.i64(1);
         if (i < 1 || i > count) {
             slash_error(lpu, "SUBEL1");
             text_line(lpu, "       Error during read of GELREF1  ");
-            text_i10(lpu, "       Illegal element number (internal) :", i);
+            detail_line(lpu, "       Illegal element number (internal) :", i);
             leaving();
             --ierr;
             return false;
@@ -570,13 +572,13 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
         if (k != expected) {
             slash_error(lpu, "SUBEL1");
             text_line(lpu, "       Element type and NENOD mis-match ");
-            text_i10(lpu, "       Element number (internal) :", i);
-            text_i10(lpu, "       Element type              :", type);
+            detail_line(lpu, "       Element number (internal) :", i);
+            detail_line(lpu, "       Element type              :", type);
             leaving();
             --ierr;
             return false;
         }
-        const std::int64_t mat = r.i(2);
+        const std::int64_t mat = r.i64(2);
         if (mat < 1) {
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
@@ -586,7 +588,7 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
             --ierr;
             return false;
         }
-        const std::int64_t geo = r.i(9), fix = r.i(10), ecc = r.i(11), loc = r.i(12);
+        const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11), loc = r.i64(12);
         const std::int64_t n_entries = entries[static_cast<std::size_t>(i - 1)];
         const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (loc < 0);
         if (r.n() < 12 + lists * n_entries) {
@@ -607,14 +609,14 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
         if (geo >= 0) {
             if (!shift_ref(geo, value)) return --ierr, false;
         } else {
-            if (!shift_ref(r.i(at + n_entries - 1), value)) return --ierr, false;
+            if (!shift_ref(r.i64(at + n_entries - 1), value)) return --ierr, false;
             at += n_entries;
         }
         iw_at(melgeo, kel) = value;
         // Fixations are not read here, but their list comes before the others.
         if (fix < 0) at += n_entries;
         for (std::int64_t j = 0; j < k; ++j) {
-            if (!shift_ref(ecc >= 0 ? ecc : r.i(at + entry(j)), value)) return --ierr, false;
+            if (!shift_ref(ecc >= 0 ? ecc : r.i64(at + entry(j)), value)) return --ierr, false;
             iw_at(melecc, first + j) = value;
         }
         if (ecc < 0) at += n_entries;
@@ -623,11 +625,11 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
             iw_at(melloc, kel) = value;
         } else {
             // One local-axis number per node: the element takes its first node's.
-            const std::int64_t axes = r.i(at + entry(0));
+            const std::int64_t axes = r.i64(at + entry(0));
             if (!shift_ref(axes, value)) return --ierr, false;
             iw_at(melloc, kel) = value;
             for (std::int64_t j = 1; j < k; ++j) {
-                if (r.i(at + entry(j)) == axes) continue;
+                if (r.i64(at + entry(j)) == axes) continue;
                 static constexpr fmt::Field kLines[] = {
                     fmt::Slash(),
                     fmt::Lit(" * Warning in routine SUBEL1 - local axes differ between the "
@@ -635,7 +637,7 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray me
                     fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
                     fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
                     fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
-                fmt::Record(kLines).item(iw_at(melex, kel)).item(axes).item(r.i(at + entry(j))).write(lpu);
+                fmt::Record(kLines).item(iw_at(melex, kel)).item(axes).item(r.i64(at + entry(j))).write(lpu);
                 break;
             }
         }
@@ -650,8 +652,8 @@ void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexl
     if (nlc < 1) return;
     const std::int64_t room =
         std::min<std::int64_t>({nlc, static_cast<std::int64_t>(mexloc.size()), zloc.size() / 3});
-    walk(w, "GUNIVEC", nlc, [&](const SesamRecord& r, std::int64_t) {
-        const std::int64_t s = r.i(1);
+    walk(w, "GUNIVEC", nlc, [&](const StoredRecord& r, std::int64_t) {
+        const std::int64_t s = r.i64(1);
         if (s < 1) {
             slash_error(lpu, "SUBTR1");
             static constexpr fmt::Field kLines[] = {
@@ -689,8 +691,8 @@ void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexl
 }
 
 void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, int& ierr) {
-    walk(w, "BNBCD", std::numeric_limits<std::int64_t>::max(), [&](const SesamRecord& r, std::int64_t) {
-        const std::int64_t i = r.i(1);
+    walk(w, "BNBCD", std::numeric_limits<std::int64_t>::max(), [&](const StoredRecord& r, std::int64_t) {
+        const std::int64_t i = r.i64(1);
         if (i < 1 || i > nnodes) {
             slash_error(lpu, "SUBBO1");
             blank2(lpu);
@@ -705,7 +707,7 @@ void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, 
             return false;
         }
         for (int d = 1; d <= 6; ++d) {
-            const std::int64_t code = r.i(2 + d);
+            const std::int64_t code = r.i64(2 + d);
             if (code < 0 || code > 4) {
                 slash_error(lpu, "SUBBO1");
                 blank2(lpu);
@@ -716,20 +718,19 @@ void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, 
         }
         const std::int64_t at = 6 * (w.node_offset + i - 1);
         for (int d = 1; d <= 6; ++d)
-            if (r.i(2 + d) != 0) iw_at(nboun, at + d) = static_cast<Word>(r.i(2 + d));
+            if (r.i64(2 + d) != 0) iw_at(nboun, at + d) = static_cast<Word>(r.i64(2 + d));
         return true;
     });
 }
 
 void SUBBO2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
             IntArray nboun, RealView tcoord, int lpu, int& ierr) {
-    const int id = sesam_id("SUBBOUND");
-    if (id <= 0) return;
+    constexpr int id = RecordId("SUBBOUND").id();
     std::int64_t p = 0;
     for (;;) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) return;
-        const SesamRecord r(recs, p);
+        const StoredRecord r(recs, p);
         if (r.n() < 16) {
             slash_error(lpu, "SUBBO2");
             too_few(lpu, "SUBBOUND", r.n());
@@ -738,7 +739,7 @@ void SUBBO2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         }
         Word codes[6];
         for (int d = 0; d < 6; ++d) {
-            const std::int32_t c = record_id(r, d + 1);
+            const std::int32_t c = r.i32(d + 1).value_or(0);
             codes[d] = c;
         }
         const double tol = std::abs(r.v(7));
@@ -841,14 +842,14 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
     const auto case_of = [&](std::int64_t c) -> std::int64_t {
         if (c < 1) {
             head();
-            text_i10(lpu, "   Illegal loadcase number                   :", c);
+            detail_line(lpu, "   Illegal loadcase number                   :", c);
             return 0;
         }
         if (const auto it = column.find(c); it != column.end()) return it->second;
         if (ncase + 1 > a.nldcs || c > std::numeric_limits<Word>::max()) {
             head();
             text_line(lpu, std::string(47, ' '));
-            text_i10(lpu, "   More load cases than counted, case        :", c);
+            detail_line(lpu, "   More load cases than counted, case        :", c);
             return 0;
         }
         iw_at(a.mexloa, ++ncase) = static_cast<Word>(c);
@@ -862,9 +863,9 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         if (v < 1 || node < 1 || node > a.nnp) {
             blank2(lpu);
             text_line(lpu, " * ERROR   IN ROUTINE SUBLO1 - Incorrect node number: ");
-            text_i10(lpu, "   Loadcase number                           :", c);
-            text_i10(lpu, "   Node number ( internal )                  :", node);
-            text_i10(lpu, "   Total number of nodes                     :", a.nnp);
+            detail_line(lpu, "   Loadcase number                           :", c);
+            detail_line(lpu, "   Node number ( internal )                  :", node);
+            detail_line(lpu, "   Total number of nodes                     :", a.nnp);
             return 0;
         }
         return node;
@@ -874,9 +875,9 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         if (v < 1 || el < 1 || el > a.nel) {
             blank2(lpu);
             text_line(lpu, " * ERROR   IN ROUTINE SUBLO1 - Incorrect elem number:");
-            text_i10(lpu, "   Loadcase number                           :", c);
-            text_i10(lpu, "   Element number ( internal )               :", el);
-            text_i10(lpu, "   Total number of elements                  :", a.nel);
+            detail_line(lpu, "   Loadcase number                           :", c);
+            detail_line(lpu, "   Element number ( internal )               :", el);
+            detail_line(lpu, "   Total number of elements                  :", a.nel);
             return 0;
         }
         return el;
@@ -890,8 +891,8 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         too_few(lpu, name, n);
         return fail();
     };
-    const auto node_row = [&](std::int64_t col, std::int64_t node) { return 6 * ((col - 1) * a.nnp + node - 1); };
-    const auto elem_row = [&](std::int64_t col, std::int64_t el) { return 6 * ((col - 1) * a.nel + el - 1); };
+    const auto node_row = [&](std::int64_t col, std::int64_t node) { return 6 * ((col - 1) * a.node_rows + node - 1); };
+    const auto elem_row = [&](std::int64_t col, std::int64_t el) { return 6 * ((col - 1) * a.element_rows + el - 1); };
     constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
 
     // A beam load given at NPT stations XPOS with three components each
@@ -912,10 +913,10 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
     };
 
     // BNLOAD: six values at a node.
-    if (!walk(w, "BNLOAD", kAll, [&](const SesamRecord& r, std::int64_t) {
+    if (!walk(w, "BNLOAD", kAll, [&](const StoredRecord& r, std::int64_t) {
             if (r.n() < 12) return short_record("BNLOAD", r.n());
-            const std::int64_t col = case_of(r.i(1));
-            const std::int64_t node = col > 0 ? node_of(r.i(1), r.i(5)) : 0;
+            const std::int64_t col = case_of(r.i64(1));
+            const std::int64_t node = col > 0 ? node_of(r.i64(1), r.i64(5)) : 0;
             if (node == 0) return fail();
             double f[3], m[3];
             rotate_into(w.place, r, 7, f);
@@ -926,13 +927,13 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         }))
         return;
     // BELLO2: an edge load on a shell, as nodal forces.
-    if (!walk(w, "BELLO2", kAll, [&](const SesamRecord& r, std::int64_t) {
+    if (!walk(w, "BELLO2", kAll, [&](const StoredRecord& r, std::int64_t) {
             if (r.n() < 9) return short_record("BELLO2", r.n());
-            const std::int64_t col = case_of(r.i(1));
-            const std::int64_t el = col > 0 ? element_of(r.i(1), r.i(5)) : 0;
+            const std::int64_t col = case_of(r.i64(1));
+            const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(5)) : 0;
             if (el == 0) return fail();
             int status = 0;
-            ELL2NL(el, r.from(6), r.n() - 5, a.conloa.from(6 * (col - 1) * a.nnp + 1), a, w.place, lpu, status);
+            ELL2NL(el, r.from(6), r.n() - 5, a.conloa.from(6 * (col - 1) * a.node_rows + 1), a, w.place, lpu, status);
             if (status != 0) {
                 head();
                 text_line(lpu, std::string(47, ' '));
@@ -942,10 +943,10 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         }))
         return;
     // BELOAD1: a line load on a beam.
-    if (!walk(w, "BELOAD1", kAll, [&](const SesamRecord& r, std::int64_t) {
+    if (!walk(w, "BELOAD1", kAll, [&](const StoredRecord& r, std::int64_t) {
             if (r.n() < 15) return short_record("BELOAD1", r.n());
-            const std::int64_t col = case_of(r.i(1));
-            const std::int64_t el = col > 0 ? element_of(r.i(1), r.i(5)) : 0;
+            const std::int64_t col = case_of(r.i64(1));
+            const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(5)) : 0;
             if (el == 0) return fail();
             double q[6];
             rotate_into(w.place, r, 10, q);
@@ -968,21 +969,21 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         }))
         return;
     // BEUSLO: corner pressures on a shell.
-    if (!walk(w, "BEUSLO", kAll, [&](const SesamRecord& r, std::int64_t) {
+    if (!walk(w, "BEUSLO", kAll, [&](const StoredRecord& r, std::int64_t) {
             if (r.n() < 12) return short_record("BEUSLO", r.n());
-            const std::int64_t col = case_of(r.i(1));
+            const std::int64_t col = case_of(r.i64(1));
             if (col == 0) return fail();
-            const std::int64_t type = r.i(2), m = r.i(6);
+            const std::int64_t type = r.i64(2), m = r.i64(6);
             if (type != 1 && type != -1 && type != 2 && type != -2) {
                 head();
                 text_line(lpu, std::string(47, ' '));
                 star_head(lpu, "BEUSLO");
-                text_i10(lpu, "   Loadcase number                           :", r.i(1));
+                detail_line(lpu, "   Loadcase number                           :", r.i64(1));
                 text_line(lpu, "   Only lotyp=-1, non-conservative            ");
                 text_line(lpu, "   normal pressure available                  ");
                 return fail();
             }
-            const std::int64_t el = element_of(r.i(1), r.i(5));
+            const std::int64_t el = element_of(r.i64(1), r.i64(5));
             if (el == 0) return fail();
             double p[4];
             if ((type == 1 || type == -1) && m == 4) {
@@ -997,15 +998,15 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
             for (int j = 0; j < 4; ++j) a.surloa.set(at + j + 1, a.surloa[at + j + 1] + p[j]);
             // The kind of the surface load, as the SESAM reader marks it.
             if (!a.mlotyp.empty())
-                iw_at(a.mlotyp, (col - 1) * a.nel + el) = iw_at(a.meltyp, el) == 9 ? 1 : 2;
+                iw_at(a.mlotyp, (col - 1) * a.element_rows + el) = iw_at(a.meltyp, el) == 9 ? 1 : 2;
             return true;
         }))
         return;
     // BGRAV: the acceleration of a case. Superelements share their load
     // cases, so the same gravity given by several of them is taken once.
-    if (!walk(w, "BGRAV", kAll, [&](const SesamRecord& r, std::int64_t) {
+    if (!walk(w, "BGRAV", kAll, [&](const StoredRecord& r, std::int64_t) {
             if (r.n() < 7) return short_record("BGRAV", r.n());
-            const std::int64_t col = case_of(r.i(1));
+            const std::int64_t col = case_of(r.i64(1));
             if (col == 0) return fail();
             double g[3];
             rotate_into(w.place, r, 5, g);
@@ -1021,25 +1022,25 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
             } else if (diff > 1e-6 * std::max(size, 1.0)) {
                 head();
                 text_line(lpu, "   Superelements give different gravity      ");
-                text_i10(lpu, "   Loadcase number                           :", r.i(1));
+                detail_line(lpu, "   Loadcase number                           :", r.i64(1));
                 return fail();
             }
             return true;
         }))
         return;
-    const auto complex_warning = [&](const SesamRecord& r, std::int64_t k) {
-        if (r.i(k) != 1 || lpu <= 0) return;
+    const auto complex_warning = [&](const StoredRecord& r, std::int64_t k) {
+        if (r.i64(k) != 1 || lpu <= 0) return;
         unit_write_line(lpu, "");
         unit_write_line(lpu, "");
         unit_write_line(lpu, " * Warning in routine SUBLO1 - complex loadspecified");
         unit_write_line(lpu, "   only real component of forces are read");
     };
     // BNWALO: a wave load at a node.
-    if (!walk(w, "BNWALO", kAll, [&](const SesamRecord& r, std::int64_t) {
-            const std::int64_t d = std::min<std::int64_t>(r.i(4), 6);
+    if (!walk(w, "BNWALO", kAll, [&](const StoredRecord& r, std::int64_t) {
+            const std::int64_t d = std::min<std::int64_t>(r.i64(4), 6);
             if (r.n() < 5 || d < 0 || r.n() < d + 4) return short_record("BNWALO", r.n());
-            const std::int64_t col = case_of(r.i(1));
-            const std::int64_t node = col > 0 ? node_of(r.i(1), r.i(2)) : 0;
+            const std::int64_t col = case_of(r.i64(1));
+            const std::int64_t node = col > 0 ? node_of(r.i64(1), r.i64(2)) : 0;
             if (node == 0) return fail();
             complex_warning(r, 3);
             double v[6] = {};
@@ -1053,11 +1054,11 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         }))
         return;
     // BEWALO1: a wave load along a beam.
-    walk(w, "BEWALO1", kAll, [&](const SesamRecord& r, std::int64_t) {
-        const std::int64_t kpts = r.i(4);
+    walk(w, "BEWALO1", kAll, [&](const StoredRecord& r, std::int64_t) {
+        const std::int64_t kpts = r.i64(4);
         if (r.n() < 5 || kpts < 1 || kpts > (r.n() - 5) / 4) return short_record("BEWALO1", r.n());
-        const std::int64_t col = case_of(r.i(1));
-        const std::int64_t el = col > 0 ? element_of(r.i(1), r.i(2)) : 0;
+        const std::int64_t col = case_of(r.i64(1));
+        const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(2)) : 0;
         if (el == 0) return fail();
         complex_warning(r, 3);
         std::vector<double> xpos(static_cast<std::size_t>(kpts)), val(static_cast<std::size_t>(3 * kpts));

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "datastore/work_array.h"
+#include "modelin/model_views.h"
 
 namespace korvane {
 
@@ -78,10 +79,9 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
             std::int64_t& count, int lpu, int& ierr);
 // Elements (GELMNT1) and their references (GELREF1). NNODES is the node
 // count of this superelement; NWMNPC the room of MNPC and MELECC.
-void SUBEL1(const SuperWindow& w, std::int64_t nel, IntArray meltyp, IntArray melmat,
-            IntArray melgeo, IntArray melecc, IntArray melloc, IntArray mnpc, IntArray mpmnpc,
-            IntArray melex, IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc,
-            std::int64_t& count, int lpu, int& ierr);
+void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
+            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
+            int lpu, int& ierr);
 // Local axes (GUNIVEC), rotated.
 void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
             std::int64_t from, std::int64_t& count, int lpu, int& ierr);
@@ -91,18 +91,10 @@ void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, 
 void SUBBO2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
             IntArray nboun, RealView tcoord, int lpu, int& ierr);
 
-// The load arrays of the assembled model: NNP node rows and NEL element
-// rows per case, NLDCS cases.
-struct LoadArrays {
-    std::int64_t nldcs = 0, nnp = 0, nel = 0;
-    IntArray mexloa;
-    RealView conloa, disloa, surloa, volmlo;
-    IntArray mlotyp;  // NEL per case: the kind of each surface load
-    ConstIntArray meltyp, mnpc, mpmnpc, mnpmrg;
-    RealView tcoord;
-};
-
-// Loads (BNLOAD, BELLO2, BELOAD1, BEUSLO, BGRAV, BNWALO, BEWALO1).
+// Loads (BNLOAD, BELLO2, BELOAD1, BEUSLO, BGRAV, BNWALO, BEWALO1) into the
+// load arrays of the assembled model: NLDCS cases of NODE_ROWS node rows and
+// ELEMENT_ROWS element rows, for NNP nodes and NEL elements (of the arrays
+// of the model A uses MELTYP, MNPC, MPMNPC, MNPMRG and TCOORD).
 void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr);
 
 // The nodal forces of an edge load on element IEL (type 28 only), rotated,

@@ -9,28 +9,21 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
-#include "datastore/memory_system.h"
-#include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
-#include "modelin/sesam_records.h"
 #include "modelout/sesam_writer.h"
 #include "records/record_store.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kUnit = 33;
-constexpr std::int64_t kMaxNodes = 200;
+constexpr int kUnit = kStiffenerFile;
 
-void routine_line(int lpu, std::string_view name) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, " * ERROR   IN ROUTINE " + std::string(name) + " *");
-}
+constexpr std::int64_t kMaxNodes = 200;
 
 }  // namespace
 
@@ -69,7 +62,7 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
     int status = 0;
     OPNSTA(fname, kUnit, 0, status);
     if (status != 0) {
-        routine_line(lpu, "SUBSTG");
+        fail_old_spaced(lpu, "SUBSTG", ierr);
         ierr = -1;
         return;
     }
@@ -96,21 +89,22 @@ void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, c
            kUnit, lpu, status);
     unit_close(kUnit);
     if (status != 0) {
-        routine_line(lpu, "SUBSTG");
+        fail_old_spaced(lpu, "SUBSTG", ierr);
         ierr = -1;
     }
 }
 
-void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
+void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
             RealView /*rw*/, RealView tcoord, RealView tscra, int lpu, int& ierr) {
     int status = 0;
     const auto failed = [&] {
-        routine_line(lpu, "SUBSTF");
+        fail_old_spaced(lpu, "SUBSTF", ierr);
         ierr = -1;
     };
-    const std::int64_t nnp = GTSTRU(mstru, "NNP", lpu, status);
-    const std::int64_t mxmapr = GTSTRU(mstru, "MXMAPR", lpu, status);
-    const std::int64_t nma = GTSTRU(mstru, "NMA", lpu, status);
+    const Model m(iw, lpu, status);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const std::int64_t nma = m.count(prm::NMA);
     int id = 0;
     GTIDEN("SUBSTIFF", id, lpu, status);
     if (status != 0 || id <= 0) return failed();
@@ -118,9 +112,8 @@ void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray m
     // The first material row of the model.
     std::vector<double> matrow(5, 0.0);
     if (nma >= 1) {
-        const std::int64_t pos = ARGTIP(iw, "TMAPA", lpu, status);
+        const RealView tmapa = m.array(arr::TMAPA);
         if (status != 0) return failed();
-        const RealView tmapa(iw, pos, DMSINQ(iw, "TMAPA", 1));
         for (std::int64_t k = 1; k <= std::min<std::int64_t>(5, tmapa.size()); ++k)
             matrow[static_cast<std::size_t>(k - 1)] = tmapa[k];
     }
@@ -129,11 +122,11 @@ void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray m
     for (std::int64_t k = 1;; ++k) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) return;
-        const SesamRecord r(recs, p);
+        const StoredRecord r(recs, p);
         if (r.n() < 16) {
-            routine_line(lpu, "SUBSTF");
+            fail_old_spaced(lpu, "SUBSTF", ierr);
             star_head(lpu, "SUBSTIFF");
-            text_i10(lpu, "   Too few parameters given      : ", r.n());
+            detail_line(lpu, "   Too few parameters given      : ", r.n());
             ierr = -1;
             return;
         }
@@ -154,9 +147,9 @@ void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray m
             if (status != 0) return failed();
             if (in != 1) continue;
             if (nsel >= kMaxNodes || 3 * (nsel + 1) > tscra.size()) {
-                routine_line(lpu, "SUBSTF");
+                fail_old_spaced(lpu, "SUBSTF", ierr);
                 text_line(lpu, "   More nodes on the circle of a SUBSTIFF record than 200");
-                text_i10(lpu, "   SUBSTIFF record number        : ", k);
+                detail_line(lpu, "   SUBSTIFF record number        : ", k);
                 ierr = -1;
                 return;
             }

@@ -17,8 +17,8 @@ namespace korvane {
 // stiff-k.fem). TSCRA (600 reals) receives the coordinates of the nodes
 // selected on the circle. Stops at the first failure (files already
 // written stay), with " * ERROR   IN ROUTINE SUBSTF *" and IERR = -1.
-void SUBSTF(RealView recs, IntArray mstru, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
-            RealView rw, RealView tcoord, RealView tscra, int lpu, int& ierr);
+void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, RealView rw,
+            RealView tcoord, RealView tscra, int lpu, int& ierr);
 
 // Generates the ring from the N nodes P (3 reals each, sorted round the
 // circle about C) and writes it to FNAME: N outer nodes (retained), N

@@ -10,21 +10,20 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
-#include "datastore/memory_system.h"
-#include "datastore/model_arrays.h"
+#include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "export/node_renumbering.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
 #include "modelin/id_lists.h"
-#include "modelin/sesam_records.h"
+#include "modelin/model_views.h"
 #include "modelin/superelement_records.h"
 #include "modelin/superelement_stiffness.h"
 #include "records/record_store.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -51,8 +50,6 @@ void count_rule(int lpu, std::string_view name, std::string_view detail, int& ie
     text_line(lpu, detail);
 }
 
-using Arrays = ArrayLookup;
-
 void zero(IntArray a, std::int64_t n) {
     n = std::min<std::int64_t>(n, static_cast<std::int64_t>(a.size()));
     if (n > 0) std::fill_n(a.begin(), n, 0);
@@ -72,7 +69,7 @@ bool unique_ids(ConstIntArray ids, std::int64_t n, std::string_view what, int lp
         blank2(lpu);
         text_line(lpu, "   Generated id given twice in the superelements");
         text_line(lpu, "   Kind                                       : " + std::string(what));
-        text_i10(lpu, "   Generated id                               : ", id);
+        detail_line(lpu, "   Generated id                               : ", id);
         return false;
     }
     return true;
@@ -118,7 +115,7 @@ struct Supers {
     // The number of records of the identifiers NAMES in all windows.
     std::int64_t records(std::initializer_list<std::string_view> names) const {
         std::unordered_set<int> ids;
-        for (std::string_view name : names) ids.insert(sesam_id(name));
+        for (std::string_view name : names) ids.insert(KEYIDX(name));
         std::int64_t n = 0;
         for (std::int64_t k = 1; k <= nsubst; ++k) {
             for (std::int64_t p = start(k); p >= 1 && p + 1 <= recs.size() && p <= end(k);
@@ -139,15 +136,15 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
         fail(lpu, "SUBMRG", ierr);
         ierr = -1;
     };
-    Arrays m(iw, lpu);
-    IntArray mstru = m.ints("MSTRU");
-    if (m.status() != 0) return failed();
-    nnp = GTSTRU(mstru, "NNP", lpu, status);
-    const std::int64_t nel = GTSTRU(mstru, "NEL", lpu, status);
-    const std::int64_t nge = GTSTRU(mstru, "NGE", lpu, status);
-    const std::int64_t mxgepr = GTSTRU(mstru, "MXGEPR", lpu, status);
-    const std::int64_t itmerg = GTSTRU(mstru, "ITMERG", lpu, status);
-    if (status != 0) return failed();
+    // The look-ups keep their own status.
+    int look = 0;
+    const Model m(iw, lpu, look);
+    nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t itmerg = m.count(prm::ITMERG);
+    if (look != 0) return failed();
     if (nnp < 1) return;
 
     // The tolerance.
@@ -155,14 +152,18 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1000000.0;
     } else {
-        const double mindim = MINDIM(m.ints("MGETYP"), m.reals("TCRGEO"), nge, mxgepr);
-        if (m.status() != 0 || mindim < 0) return failed();
+        const IntArray mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
+        if (look != 0) return failed();
+        const double mindim = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
+        if (mindim < 0) return failed();
         if (mindim < 1e20) {
             tol = mindim / 100.0;
         } else {
             // No section gives a dimension: a millionth of the largest extent
             // of the model (a hundredth of 1e20 would merge every node).
-            const RealView x = m.reals("TCOORD");
+            const RealView x = m.array(arr::TCOORD);
+            if (look != 0) return failed();
             double extent = 0.0;
             // (a node without coordinates still holds the unset mark)
             for (int c = 1; c <= 3; ++c) {
@@ -186,21 +187,26 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     }
 
     std::int64_t pos = 0;
-    ARBOOK(iw, "MNSKIP", pos, nnp, "SKIP", "IN", lpu, status);
+    ARBOOK(iw, arr::MNSKIP.name, pos, nnp, "SKIP", "IN", lpu, status);
     if (status != 0) return failed();
-    IntArray mnskip = m.ints("MNSKIP");
-    MKSKIP(m.reals("TCOORD"), 1, nnp, tol, mnskip, lpu, status);
-    if (status != 0 || m.status() != 0) return failed();
+    const IntArray mnskip = m.array(arr::MNSKIP);
+    const RealView tcoord = m.array(arr::TCOORD);
+    if (look != 0) return failed();
+    MKSKIP(tcoord, 1, nnp, tol, mnskip, lpu, status);
+    if (status != 0) return failed();
     const std::int64_t nnew = NZEROS(mnskip, nnp);
 
+    const IntArray mnpex = m.array(arr::MNPEX), mnpc = m.array(arr::MNPC),
+                   mpmnpc = m.array(arr::MPMNPC), mnpmrg = m.array(arr::MNPMRG),
+                   nboun = m.array(arr::NBOUN);
+    if (look != 0) return failed();
     if (lpu > 0) {
         const std::string dashes = " ---------------------------------------";
         unit_write_line(lpu, dashes);
-        text_i10(lpu, " Size before merge       : ", nnp);
-        text_i10(lpu, " New size whole model    : ", nnew);
+        detail_line(lpu, " Size before merge       : ", nnp);
+        detail_line(lpu, " New size whole model    : ", nnew);
         unit_write_line(lpu, " ");
         unit_write_line(lpu, "      Node       is merged with ");
-        IntArray mnpex = m.ints("MNPEX");
         for (std::int64_t i = 1; i <= nnp; ++i) {
             const std::int64_t j = iw_at(mnskip, i);
             if (j == 0) continue;
@@ -209,57 +215,52 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
         unit_write_line(lpu, dashes);
     }
 
-    UPDNPC(m.ints("MNPC"), m.ints("MPMNPC"), nel, nnp, mnskip, m.ints("MNPMRG"), lpu, status);
-    if (status != 0 || m.status() != 0) return failed();
+    UPDNPC(mnpc, mpmnpc, nel, nnp, mnskip, mnpmrg, lpu, status);
+    if (status != 0) return failed();
     std::int64_t kept = 0;
-    UPNORE(m.reals("TCOORD"), 3, nnp, mnskip, kept, lpu, status);
-    UPNOIN(m.ints("MNPEX"), 1, nnp, mnskip, kept, lpu, status);
-    UPNOIN(m.ints("NBOUN"), 6, nnp, mnskip, kept, lpu, status);
-    if (status != 0 || m.status() != 0) return failed();
+    UPNORE(tcoord, 3, nnp, mnskip, kept, lpu, status);
+    UPNOIN(mnpex, 1, nnp, mnskip, kept, lpu, status);
+    UPNOIN(nboun, 6, nnp, mnskip, kept, lpu, status);
+    if (status != 0) return failed();
     nnp = nnew;
-    PTSTRU(m.ints("MSTRU"), "NNP", static_cast<Word>(nnp), lpu, status);
-    ARFREE(iw, "MNSKIP", "CLEAN", lpu, status);
-    if (status != 0 || m.status() != 0) return failed();
+    m.put(prm::NNP, nnp);
+    ARFREE(iw, arr::MNSKIP.name, "CLEAN", lpu, status);
+    if (status != 0 || look != 0) return failed();
 }
 
 void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int lpu, int& ierr) {
+            int lpu, int& ierr) {
     int status = 0;
-    const auto stop = [&] {
-        blank2(lpu);
-        fail_old(lpu, "PROSUB", ierr);
-    };
-    const auto get = [&](std::string_view name) -> std::int64_t { return GTSTRU(mstru, name, lpu, status); };
-    const auto put = [&](std::string_view name, std::int64_t v) {
-        PTSTRU(mstru, name, static_cast<Word>(v), lpu, status);
-    };
-    Arrays m(iw, lpu);
-    const auto failed = [&] { return status != 0 || m.status() != 0; };
+    const auto stop = [&] { fail_old_spaced(lpu, "PROSUB", ierr); };
+    // The look-ups keep their own status.
+    int look = 0;
+    const Model m(iw, lpu, look);
+    const auto failed = [&] { return status != 0 || look != 0; };
 
     // 1. The counts and switches.
-    const std::int64_t nnp_all = get("NNP") - get("LEV2NP");
-    put("NNP", nnp_all);
-    const std::int64_t nel_room = get("NEL");
-    std::int64_t nma = get("NMA");
-    std::int64_t nge = get("NGE");
-    const std::int64_t necc_room = get("NECC");
-    const std::int64_t nlc_room = get("NLC");
-    std::int64_t nldcs = get("NLDCS");
-    const std::int64_t mxelnp = get("MXELNP");
-    const std::int64_t mxgepr = get("MXGEPR");
-    const std::int64_t mxmapr = get("MXMAPR");
-    const std::int64_t nwmnpc = get("NWMNPC");
-    const std::int64_t nsubst = get("NSUBST");
-    const std::int64_t nstiff = get("NSTIFF");
+    const std::int64_t nnp_all = m.count(prm::NNP) - m.count(prm::LEV2NP);
+    m.put(prm::NNP, nnp_all);
+    const std::int64_t nel_room = m.count(prm::NEL);
+    std::int64_t nma = m.count(prm::NMA);
+    std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t necc_room = m.count(prm::NECC);
+    const std::int64_t nlc_room = m.count(prm::NLC);
+    std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t mxelnp = m.count(prm::MXELNP);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    const std::int64_t nsubst = m.count(prm::NSUBST);
+    const std::int64_t nstiff = m.count(prm::NSTIFF);
     Supers s;
     s.recs = recs;
     s.mfirst = mfirst;
     s.mlast = mlast;
     s.nsubst = nsubst;
-    s.mulsub = get("MULSUB");
-    s.isutra = std::max(0, static_cast<int>(get("ISUTRA")));
+    s.mulsub = m.count(prm::MULSUB);
+    s.isutra = std::max(0, static_cast<int>(m.count(prm::ISUTRA)));
     if (failed()) return stop();
-    s.msubst = m.ints("MSUBST");
+    s.msubst = m.array(arr::MSUBST);
     if (failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * nsubst + 2) return stop();
 
     // A superelement placed twice would be read once: refused.
@@ -269,15 +270,15 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             if (numbers.insert(s.number(k)).second) continue;
             blank2(lpu);
             text_line(lpu, "   Superelement placed by more than one GELMNT2 record");
-            text_i10(lpu, "   Superelement number                        : ", s.number(k));
+            detail_line(lpu, "   Superelement number                        : ", s.number(k));
             return stop();
         }
     }
 
     // 2. Materials.
     {
-        IntArray mexmat = m.ints("MEXMAT"), matyp = m.ints("MATYP");
-        RealView tmapa = m.reals("TMAPA");
+        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
+        const RealView tmapa = m.array(arr::TMAPA);
         if (failed()) return stop();
         zero(mexmat, nma);
         zero(matyp, nma);
@@ -301,13 +302,13 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         }
         if (!unique_ids(mexmat, total, "material", lpu)) return stop();
         nma = total;
-        put("NMA", nma);
+        m.put(prm::NMA, nma);
     }
 
     // 3. Geometries.
     {
-        IntArray mexgeo = m.ints("MEXGEO"), mgetyp = m.ints("MGETYP");
-        RealView tcrgeo = m.reals("TCRGEO");
+        const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
         if (failed()) return stop();
         zero(mexgeo, nge);
         zero(mgetyp, nge);
@@ -327,14 +328,14 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         }
         if (!unique_ids(mexgeo, total, "geometry", lpu)) return stop();
         nge = total;
-        put("NGE", nge);
+        m.put(prm::NGE, nge);
     }
 
     // 4. Eccentricities, turned with their superelement.
     std::int64_t necc = 0;
     {
-        IntArray mexecc = m.ints("MEXECC");
-        RealView ecc = m.reals("ECC");
+        const IntArray mexecc = m.array(arr::MEXECC);
+        const RealView ecc = m.array(arr::ECC);
         if (failed()) return stop();
         zero(mexecc, necc_room);
         fill(ecc, 9 * necc_room, 0.0);
@@ -355,14 +356,14 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             necc += count;
         }
         if (!unique_ids(mexecc, necc, "eccentricity", lpu)) return stop();
-        put("NECC", necc);
+        m.put(prm::NECC, necc);
     }
 
     // 5. Nodes.
     std::int64_t nnp = 0;
     {
-        IntArray mnpex = m.ints("MNPEX"), msubno = m.ints("MSUBNO");
-        RealView tcoord = m.reals("TCOORD");
+        const IntArray mnpex = m.array(arr::MNPEX), msubno = m.array(arr::MSUBNO);
+        const RealView tcoord = m.array(arr::TCOORD);
         if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1) return stop();
         zero(mnpex, nnp_all);
         zero(msubno, nsubst + 1);
@@ -387,16 +388,18 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             return stop();
         }
         if (!unique_ids(mnpex, nnp, "node", lpu)) return stop();
-        put("NNP", nnp);
+        m.put(prm::NNP, nnp);
     }
 
     // 6. Elements.
     std::int64_t nel = 0;
     {
-        IntArray melex = m.ints("MELEX"), meltyp = m.ints("MELTYP"), melmat = m.ints("MELMAT");
-        IntArray melgeo = m.ints("MELGEO"), melloc = m.ints("MELLOC"), melecc = m.ints("MELECC");
-        IntArray mnpc = m.ints("MNPC"), mpmnpc = m.ints("MPMNPC"), nboun = m.ints("NBOUN");
-        IntArray msubel = m.ints("MSUBEL"), msubno = m.ints("MSUBNO");
+        const ElementArrays elements = element_arrays(m);
+        const IntArray melex = elements.melex, meltyp = elements.meltyp, melmat = elements.melmat,
+                       melgeo = elements.melgeo, melloc = elements.melloc,
+                       melecc = elements.melecc, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc;
+        const IntArray nboun = m.array(arr::NBOUN), msubel = m.array(arr::MSUBEL),
+                       msubno = m.array(arr::MSUBNO);
         if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
             return stop();
         for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
@@ -415,8 +418,8 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             w.node_offset = iw_at(msubno, k) - 1;
             w.elem_offset = nel;
             if (st == 0)
-                SUBEL1(w, nel_room, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, nboun,
-                       iw_at(msubno, k + 1) - iw_at(msubno, k), nwmnpc, count, lpu, st);
+                SUBEL1(w, nel_room, elements, nboun, iw_at(msubno, k + 1) - iw_at(msubno, k),
+                       nwmnpc, count, lpu, st);
             if (st != 0) {
                 collector_line(lpu, "SUBELM", status);
                 return stop();
@@ -429,24 +432,25 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             return stop();
         }
         if (!unique_ids(melex, nel, "element", lpu)) return stop();
-        put("NEL", nel);
+        m.put(prm::NEL, nel);
     }
 
     // 7. Element references to internal numbers.
     {
-        IntArray mpmnpc = m.ints("MPMNPC");
+        const ElementArrays elements = element_arrays(m);
+        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                       mexecc = m.array(arr::MEXECC);
         if (failed()) return stop();
-        const std::int64_t nwords = iw_at(mpmnpc, nel + 1) - 1;
-        ELMREF(m.ints("MELMAT"), m.ints("MEXMAT"), m.ints("MELGEO"), m.ints("MEXGEO"), m.ints("MELECC"),
-               m.ints("MEXECC"), m.ints("MELEX"), mpmnpc, nwords, nma, nge, necc, nel, lpu, status);
+        const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
+        ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
         if (failed()) return stop();
     }
 
     // 8. Local axes.
     std::int64_t nlc = 0;
     {
-        IntArray mexloc = m.ints("MEXLOC");
-        RealView zloc = m.reals("ZLOC");
+        const IntArray mexloc = m.array(arr::MEXLOC), melloc = m.array(arr::MELLOC);
+        const RealView zloc = m.array(arr::ZLOC);
         if (failed()) return stop();
         zero(mexloc, nlc_room);
         fill(zloc, 3 * nlc_room, 0.0);
@@ -467,16 +471,17 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             nlc += count;
         }
         if (!unique_ids(mexloc, nlc, "local axis", lpu)) return stop();
-        put("NLC", nlc);
+        m.put(prm::NLC, nlc);
         Word work = 0;
         std::int64_t at = 0;
-        EXTINT(nel, nlc, m.ints("MELLOC"), m.ints("MEXLOC"), work, at, lpu, status);
+        EXTINT(nel, nlc, melloc, mexloc, work, at, lpu, status);
         if (failed()) return stop();
     }
 
     // 9. Boundary codes; a retained node (code 4) is free in the flat model.
     {
-        IntArray nboun = m.ints("NBOUN"), msubno = m.ints("MSUBNO");
+        const IntArray nboun = m.array(arr::NBOUN), msubno = m.array(arr::MSUBNO);
+        const RealView tcoord = m.array(arr::TCOORD);
         if (failed()) return stop();
         for (std::int64_t k = 1; k <= nsubst; ++k) {
             SuperWindow w;
@@ -490,12 +495,12 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             }
         }
         int st = 0;
-        SUBBO2(recs, mfirst, mlast, nnp, nboun, m.reals("TCOORD"), lpu, st);
+        SUBBO2(recs, mfirst, mlast, nnp, nboun, tcoord, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBBOU", status);
             return stop();
         }
-        REPVAL(m.ints("NBOUN"), 6 * nnp, 4, 0);
+        REPVAL(nboun, 6 * nnp, 4, 0);
         if (failed()) return stop();
     }
 
@@ -505,22 +510,11 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // 11. Loads, with the node rows of the merged model.
     {
-        LoadArrays a;
+        LoadArrays a = load_arrays(m);
         a.nldcs = std::max<std::int64_t>(nldcs, 0);
-        a.nnp = nnp;
-        a.nel = nel;
-        a.mexloa = m.ints("MEXLOA");
-        a.conloa = m.reals("CONLOA");
-        a.disloa = m.reals("DISLOA");
-        a.surloa = m.reals("SURLOA");
-        a.volmlo = m.reals("VOLMLO");
-        a.mlotyp = m.ints("MLOTYP");
-        a.meltyp = m.ints("MELTYP");
-        a.mnpc = m.ints("MNPC");
-        a.mpmnpc = m.ints("MPMNPC");
-        a.mnpmrg = m.ints("MNPMRG");
-        a.tcoord = m.reals("TCOORD");
-        IntArray msubno = m.ints("MSUBNO"), msubel = m.ints("MSUBEL");
+        a.nnp = a.node_rows = nnp;
+        a.nel = a.element_rows = nel;
+        const IntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
         if (failed()) return stop();
         zero(a.mexloa, a.nldcs);
         fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
@@ -551,18 +545,20 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         }
         // The load rows keep the stride of the cases they were laid out in.
         nldcs = used;
-        put("NLDCS", nldcs);
+        m.put(prm::NLDCS, nldcs);
         if (failed()) return stop();
     }
 
     // 12. Ring stiffeners.
     if (nstiff >= 1) {
         std::int64_t pos = 0;
-        ARBOOK(iw, "TSCRA", pos, 600, "SKIP", "RE", lpu, status);
+        ARBOOK(iw, arr::TSCRA.name, pos, 600, "SKIP", "RE", lpu, status);
         if (failed()) return stop();
-        SUBSTF(recs, mstru, mfirst, mlast, iw, rw, m.reals("TCOORD"), m.reals("TSCRA"), lpu, status);
+        const RealView tcoord = m.array(arr::TCOORD), tscra = m.array(arr::TSCRA);
         if (failed()) return stop();
-        ARFREE(iw, "TSCRA", "CLEAN", lpu, status);
+        SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status);
+        if (failed()) return stop();
+        ARFREE(iw, arr::TSCRA.name, "CLEAN", lpu, status);
         if (failed()) return stop();
     }
 
@@ -572,9 +568,15 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // 14. The elements of every node (a node of no element is no error:
     // the middle node of a three-node beam is not kept).
-    MKELNP(m.ints("MNPC"), m.ints("MPMNPC"), nel, nnp, mxelnp, m.ints("MNELNP"), m.ints("MELNP"), m.ints("MELEX"),
-           m.ints("MNPEX"), -std::abs(lpu), status);
-    if (failed()) return stop();
+    {
+        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
+                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+        if (failed()) return stop();
+        MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
+               status);
+        if (failed()) return stop();
+    }
 }
 
 }  // namespace korvane

@@ -23,7 +23,7 @@ namespace korvane {
 // " * ERROR   IN ROUTINE PROSUB *" follows the detail lines and IERR is
 // decremented.
 void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            IntArray mstru, int lpu, int& ierr);
+            int lpu, int& ierr);
 
 // Merges the nodes of the assembled model that lie within the tolerance of
 // an earlier node (ITMERG millionths, else a hundredth of the smallest

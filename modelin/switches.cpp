@@ -4,16 +4,17 @@
 #include <optional>
 #include <string_view>
 
-#include "datastore/fortran_format.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "modelin/record_values.h"
+#include "modelin/sizing_support.h"
 #include "records/record_store.h"
+#include "records/record_values.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
 
 constexpr std::string_view kRoutine = "Pro_Switches ";
+constexpr std::string_view kTooFew = "   Too few parameters given      : ";
 
 // The least number of values a record of (group, switch) needs; v3 is the
 // record's value 3 rounded (0 when it has none).
@@ -49,16 +50,6 @@ struct Switches {
     double CrazyRig = 0.0, CrazySft = 0.0;
 };
 
-void too_few(std::int64_t n, int lpu, int& ierr) {
-    fail(lpu, kRoutine, ierr);
-    static constexpr fmt::Field kFew[] = {
-        fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of *"), fmt::A(),
-        fmt::Lit("*  input: "), fmt::Slash(), fmt::Lit("   Too few parameters given      : "),
-        fmt::I(10)};
-    fmt::Record(kFew).item("SWITCHES").item(n).write(lpu);
-    ierr = -1;
-}
-
 void routine_line(int lpu, int& ierr) {
     fail(lpu, kRoutine, ierr);
     ierr = -1;
@@ -78,14 +69,16 @@ void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntA
     for (;;) {
         NXTREC(id, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const std::int64_t n = record_int64(recs[p + 1]);
-        const auto v = [&](std::int64_t k) { return recs[p + 1 + k]; };
-        if (n < 1) return too_few(n, lpu, ierr);
+        const StoredRecord r(recs, p);
+        const std::int64_t n = r.n();
+        const auto v = [&](std::int64_t k) { return r.v(k); };
+        if (n < 1) return read_failure(kRoutine, "SWITCHES", kTooFew, n, lpu, ierr);
         if (n < 2) continue;
         const std::int64_t group = record_int64(v(1));
         const std::int64_t sw = record_int64(v(2));
         const std::int64_t v3 = n >= 3 ? record_int64(v(3)) : 0;
-        if (n < minimum_count(group, sw, v3)) return too_few(n, lpu, ierr);
+        if (n < minimum_count(group, sw, v3))
+            return read_failure(kRoutine, "SWITCHES", kTooFew, n, lpu, ierr);
 
         // An integer switch value; one beyond 32 bits fails the record.
         bool bad = false;
@@ -124,19 +117,19 @@ void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntA
     }
 
     int status = 0;
-    PTSTRU(mstru, "iDoubNod", s.iDoubNod, lpu, status);
-    PTSTRU(mstru, "iCrazyRg", s.iCrazyRg, lpu, status);
-    PTTSTR(mstru, "CrazyRig", s.CrazyRig, lpu, status);
-    PTTSTR(mstru, "CrazySft", s.CrazySft, lpu, status);
-    PTSTRU(mstru, "iShriBou", s.iShriBou, lpu, status);
-    PTSTRU(mstru, "iMeshQ4", s.iMeshQ4, lpu, status);
-    PTSTRU(mstru, "iDoubElm", s.iDoubElm, lpu, status);
-    PTSTRU(mstru, "iDelNons", s.iDelNons, lpu, status);
-    PTSTRU(mstru, "iDelRotM", s.iDelRotM, lpu, status);
-    PTSTRU(mstru, "iS82Q4", s.iS82Q4, lpu, status);
-    PTSTRU(mstru, "iWoodSW", s.iWoodSW, lpu, status);
-    PTSTRU(mstru, "iWodSpri", s.iWodSpri, lpu, status);
-    PTSTRU(mstru, "iConRefn", s.iConRefn, lpu, status);
+    sizing::put_count(mstru, prm::iDoubNod, s.iDoubNod, lpu, status);
+    sizing::put_count(mstru, prm::iCrazyRg, s.iCrazyRg, lpu, status);
+    sizing::put_real(mstru, prm::CrazyRig, s.CrazyRig, lpu, status);
+    sizing::put_real(mstru, prm::CrazySft, s.CrazySft, lpu, status);
+    sizing::put_count(mstru, prm::iShriBou, s.iShriBou, lpu, status);
+    sizing::put_count(mstru, prm::iMeshQ4, s.iMeshQ4, lpu, status);
+    sizing::put_count(mstru, prm::iDoubElm, s.iDoubElm, lpu, status);
+    sizing::put_count(mstru, prm::iDelNons, s.iDelNons, lpu, status);
+    sizing::put_count(mstru, prm::iDelRotM, s.iDelRotM, lpu, status);
+    sizing::put_count(mstru, prm::iS82Q4, s.iS82Q4, lpu, status);
+    sizing::put_count(mstru, prm::iWoodSW, s.iWoodSW, lpu, status);
+    sizing::put_count(mstru, prm::iWodSpri, s.iWodSpri, lpu, status);
+    sizing::put_count(mstru, prm::iConRefn, s.iConRefn, lpu, status);
     if (status != 0) routine_line(lpu, ierr);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace korvane {
@@ -126,5 +127,46 @@ constexpr bool identifier_names_fit() {
     return true;
 }
 static_assert(identifier_names_fit());
+
+// The first slot of NAME as a look-up of the table finds it (its first 8
+// characters, trailing blanks dropped); 0 when the table does not hold it.
+constexpr int identifier_slot(std::string_view name) {
+    name = name.substr(0, name.size() < 8 ? name.size() : 8);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (name.empty()) return 0;
+    for (int slot = 1; slot <= kIdentifierSlots; ++slot) {
+        const std::string_view s = kIdentifierTable[static_cast<std::size_t>(slot - 1)];
+        if (s != kZeroSlot && s == name) return slot;
+    }
+    return 0;
+}
+
+// A record identifier that the program names: made at compile time from a
+// name of the table only, so a misspelt identifier does not compile. A
+// literal converts to it where a RecordId is asked for:
+//
+//     walk_records("REFINE", mfirst, mlast, recs, ...);
+//     constexpr int gnode = RecordId("GNODE").id();
+//
+// Names read from a file are looked up at run time (KEYIDX, GTIDEN).
+class RecordId {
+public:
+    template <std::size_t N>
+    consteval RecordId(const char (&name)[N]) : RecordId(std::string_view(name, N - 1)) {}
+    consteval explicit RecordId(std::string_view name) : name_(name), id_(identifier_slot(name)) {
+        if (id_ == 0) throw "not a name of the identifier table";
+    }
+    // The identifier number (the slot, 1..570).
+    constexpr int id() const noexcept { return id_; }
+    // The name as the program spells it.
+    constexpr std::string_view name() const noexcept { return name_; }
+
+private:
+    std::string_view name_;
+    int id_ = 0;
+};
+
+static_assert(RecordId("HEAD").id() == 15 && RecordId("MOVBYU").id() == 224);
+static_assert(RecordId("MEMBER  ").id() == RecordId("MEMBER").id());
 
 }  // namespace korvane

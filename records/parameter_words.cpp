@@ -7,6 +7,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/name_code.h"
 #include "datastore/name_tables.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 
@@ -155,9 +156,8 @@ std::string padded8(std::string_view s) {
     return out;
 }
 
-void routine_line() {
-    fmt::LineBuilder().slash().x(2).text("*** ERROR IN CPar2N  ***").write(kTerminalOut);
-}
+// The routine name as the failure line writes it.
+constexpr std::string_view kRoutine = "CPar2N ";
 
 }  // namespace
 
@@ -220,8 +220,7 @@ void PARLST(std::span<const ParameterWord> table, int lpu) {
 
 int CPar2N(int icmd, std::string_view word, int ipar, int& ierr) {
     auto failed = [&] {
-        routine_line();
-        --ierr;
+        fail(kTerminalOut, kRoutine, ierr);
         return 0;
     };
     std::string key(trimmed(word).substr(0, 8));
@@ -248,7 +247,7 @@ int CPar2N(int icmd, std::string_view word, int ipar, int& ierr) {
         if (status == 1) return failed();
     }
     // Not found: what the position would accept.
-    routine_line();
+    fail(kTerminalOut, kRoutine, ierr);
     fmt::LineBuilder()
         .slash()
         .x(2)
@@ -262,7 +261,6 @@ int CPar2N(int icmd, std::string_view word, int ipar, int& ierr) {
         .slash()
         .write(kTerminalOut);
     PARLST(words, kTerminalOut);
-    --ierr;
     return 0;
 }
 

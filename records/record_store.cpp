@@ -24,12 +24,6 @@ constexpr std::array<std::string_view, 15> kIgnoreTable = {
     "DATE", "DATE:", "PROGRAM:", "COMPUTER", "USER:", "TDNODE", "TDSCONC", "SCONCEPT",
     "SCONCEPT", "SCONMESH", "TDSECT", "TDMATER", "NAME", "FILENAME", "TDLOAD"};
 
-std::string key8(std::string_view name) {
-    std::string k(name.substr(0, std::min<std::size_t>(name.size(), 8)));
-    k.resize(8, ' ');
-    return k;
-}
-
 // Name -> identifier number (0 for an ignored name). The identifier table is
 // entered first and keeps the first slot of a name, so the ignore table
 // never shadows an identifier, and MOVBYU finds 224.
@@ -40,9 +34,9 @@ const std::unordered_map<std::string, int>& lookup() {
         for (int slot = 1; slot <= kIdentifierSlots; ++slot) {
             const std::string_view s = kIdentifierTable[static_cast<std::size_t>(slot - 1)];
             if (s == kZeroSlot) continue;  // matches no input
-            m.try_emplace(key8(s), slot);
+            m.try_emplace(name8(s), slot);
         }
-        for (std::string_view s : kIgnoreTable) m.try_emplace(key8(s), 0);
+        for (std::string_view s : kIgnoreTable) m.try_emplace(name8(s), 0);
         return m;
     }();
     return map;
@@ -50,7 +44,7 @@ const std::unordered_map<std::string, int>& lookup() {
 
 int lookup_id(std::string_view name, bool& known) {
     const auto& m = lookup();
-    const auto it = m.find(key8(name));
+    const auto it = m.find(name8(name));
     known = it != m.end();
     return known ? it->second : 0;
 }
@@ -152,7 +146,7 @@ void GTIDEN(std::string_view name, int& id, int lpu, int& istat) {
     if (known || lpu <= 0) return;
     fail(lpu, "GTIDEN", istat);
     istat = -1;
-    fmt::LineBuilder().x(6).text("PARAMETER NOT FOUND:").a(key8(name)).write(lpu);
+    fmt::LineBuilder().x(6).text("PARAMETER NOT FOUND:").a(name8(name)).write(lpu);
     fmt::LineBuilder().x(6).text("LEAVING GTIDEN").write(lpu);
     for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
 }

@@ -49,6 +49,18 @@ struct Frame {
     }
     RealView coords() { return RealView{std::span<double>(tcoord)}; }
     RealView eccs() { return RealView{std::span<double>(ecc)}; }
+    BeamChains chains() {
+        BeamChains b;
+        b.nel = nel;
+        b.mnpc = mnpc;
+        b.mpmnpc = mpmnpc;
+        b.meltyp = meltyp;
+        b.melecc = melecc;
+        b.tcoord = coords();
+        b.ecc = eccs();
+        b.nodes = NodeElements{4, mnelnp, melnp};
+        return b;
+    }
 
     int banana(std::string_view text, std::int64_t nimpg) {
         meximp.assign(nimpg, 0);
@@ -59,10 +71,19 @@ struct Frame {
     int banana(std::string_view text) {
         TextStore s(text);
         int ierr = 0;
-        PROBAN(s.view(), s.mfirst, s.mlast, std::ssize(meximp), meximp, mimpty,
-               RealView{std::span<double>(timper)}, melex, melimp, nel, nnp, melloc, 4, mnpc, mpmnpc,
-               RealView{std::span<double>(zloc)}, meltyp, melecc, coords(), eccs(), mnelnp, melnp,
-               w1, w2, {}, {}, w3, w4, w5, w6, kPrint, ierr);
+        BananaArrays a;
+        a.beams = chains();
+        a.nnp = nnp;
+        a.nimpg = std::ssize(meximp);
+        a.meximp = meximp;
+        a.mimpty = mimpty;
+        a.timper = RealView{std::span<double>(timper)};
+        a.melex = melex;
+        a.melloc = melloc;
+        a.melimp = melimp;
+        a.zloc = RealView{std::span<double>(zloc)};
+        a.w1 = w1, a.w2 = w2, a.w3 = w3, a.w4 = w4, a.w5 = w5, a.w6 = w6;
+        PROBAN(s.view(), s.mfirst, s.mlast, a, kPrint, ierr);
         return ierr;
     }
 
@@ -96,8 +117,7 @@ TEST(CurvedMembersTest, WalkAroundAClosedRingEndsAtItsStart) {
     double length = -1;
     bool ring = false;
     int ierr = 0;
-    GTEBUC(1, 4, f.mnpc, f.mpmnpc, f.meltyp, f.melecc, f.coords(), f.eccs(), f.mnelnp, f.melnp,
-           f.w1, f.w2, {}, {}, n1, n2, f.nel, end1, end2, length, ring, kPrint, ierr);
+    GTEBUC(1, f.chains(), f.w1, f.w2, n1, n2, end1, end2, length, ring, kPrint, ierr);
     EXPECT_TRUE(ring);
     EXPECT_EQ(n1, 0);
     EXPECT_EQ(n2, 59);

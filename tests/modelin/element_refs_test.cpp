@@ -26,14 +26,23 @@ struct Refs {
     std::vector<Word> mexgeo{6, 5};
     std::vector<Word> melecc{0, 31, 30, -1, 0};
     std::vector<Word> mexecc{30, 31};
+
+    int elmref() {
+        ElementArrays e;
+        e.melmat = melmat;
+        e.melgeo = melgeo;
+        e.melecc = melecc;
+        e.melex = melex;
+        e.mpmnpc = mpmnpc;
+        int ierr = 99;  // output only
+        ELMREF(e, mexmat, mexgeo, mexecc, 5, 2, 2, 2, 3, kPrint, ierr);
+        return ierr;
+    }
 };
 
 TEST_F(ElementRefsTest, ElmrefConvertsMaterialsGeometriesAndEccentricities) {
     Refs r;
-    int ierr = 99;  // output only
-    ELMREF(r.melmat, r.mexmat, r.melgeo, r.mexgeo, r.melecc, r.mexecc, r.melex, r.mpmnpc, 5, 2, 2,
-           2, 3, kPrint, ierr);
-    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(r.elmref(), 0);
     EXPECT_EQ(r.melmat, (std::vector<Word>{2, 1, 2}));
     EXPECT_EQ(r.melgeo, (std::vector<Word>{0, 2, 1}));
     EXPECT_EQ(r.melecc, (std::vector<Word>{0, 2, 1, -1, 0}));
@@ -62,10 +71,7 @@ TEST_F(ElementRefsTest, ElmrefNamesTheElementOfAFailingEntry) {
         SCOPED_TRACE(c.what);
         Refs r;
         c.spoil(r);
-        int ierr = 0;
-        ELMREF(r.melmat, r.mexmat, r.melgeo, r.mexgeo, r.melecc, r.mexecc, r.melex, r.mpmnpc, 5, 2,
-               2, 2, 3, kPrint, ierr);
-        EXPECT_EQ(ierr, -1);
+        EXPECT_EQ(r.elmref(), -1);
         const Lines lines = take_lines(kPrint);
         ASSERT_EQ(lines.size(), 7U);
         EXPECT_EQ(lines[0], " ***     Error in EXTINT       ***");

@@ -65,6 +65,19 @@ struct Model {
     std::vector<Word> mexmat{100, 200, 300};
     std::vector<Word> melgeo{2, 2, 1, 1, 3};
     std::vector<Word> mexgeo{7, 8, 9};
+
+    IdListTables tables() const {
+        IdListTables t;
+        t.nel = 5;
+        t.nge = 3;
+        t.nma = 3;
+        t.melex = melex;
+        t.mexmat = mexmat;
+        t.melmat = melmat;
+        t.mexgeo = mexgeo;
+        t.melgeo = melgeo;
+        return t;
+    }
 };
 
 TEST_F(IdListsTest, ElementMaterialAndGeometryLists) {
@@ -92,8 +105,7 @@ TEST_F(IdListsTest, ElementMaterialAndGeometryLists) {
         std::int64_t nout = -1;
         int ierr = 0;
         Pro_IDs2Elm(RealView(recs), c.kind, 3, static_cast<std::int64_t>(c.ids.size()), "HPARATIO",
-                    5, 3, 3, 0, m.melgeo, m.mexgeo, m.melmat, m.mexmat, m.melex, {}, {}, {}, {}, {},
-                    list, nout, kPrint, ierr);
+                    m.tables(), list, nout, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + nout), c.expected);
     }
@@ -108,8 +120,13 @@ TEST_F(IdListsTest, GroupListsThroughTheGroupArrays) {
     std::vector<Word> list(10);
     std::int64_t nout = 0;
     int ierr = 0;
-    Pro_IDs2Elm(RealView(recs), 5, 1, 2, "MEMBER  ", 5, 3, 3, 2, m.melgeo, m.mexgeo, m.melmat,
-                m.mexmat, m.melex, {}, mpmegr, megr, mpmgrp, mmgrup, list, nout, kPrint, ierr);
+    IdListTables t = m.tables();
+    t.ngrp = 2;
+    t.mpmegr = mpmegr;
+    t.megr = megr;
+    t.mpmgrp = mpmgrp;
+    t.mmgrup = mmgrup;
+    Pro_IDs2Elm(RealView(recs), 5, 1, 2, "MEMBER  ", t, list, nout, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + nout), (std::vector<Word>{4, 1, 2}));
 }
@@ -146,9 +163,8 @@ TEST_F(IdListsTest, FailureLines) {
         std::int64_t nout = 0;
         int ierr = 0;
         Pro_IDs2Elm(RealView(const_cast<std::vector<double>&>(c.ids)), c.kind, 1,
-                    static_cast<std::int64_t>(c.ids.size()), "MKMISC  ", 5, 3, 3, 0, m.melgeo,
-                    m.mexgeo, m.melmat, m.mexmat, m.melex, {}, {}, {}, {}, {}, list, nout, kPrint,
-                    ierr);
+                    static_cast<std::int64_t>(c.ids.size()), "MKMISC  ", m.tables(), list, nout,
+                    kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), c.expected);
     }

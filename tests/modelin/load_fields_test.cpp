@@ -92,10 +92,22 @@ struct Field {
     int apply(std::string_view text, std::int64_t nldcs = 3) {
         TextStore s(text);
         int ierr = 0;
-        Pro_LoaField(s.view(), s.mfirst, s.mlast, nldcs, mexloa, mlotyp, 7,
-                     RealView{std::span<double>(disloa)}, RealView{std::span<double>(surloa)}, mnpc,
-                     mpmnpc, RealView{std::span<double>(xyz)}, melmat, mexmat, 1, melex, meltyp,
-                     kPrint, ierr);
+        LoadArrays a;
+        a.nldcs = nldcs;
+        a.element_rows = 7;
+        a.nma = 1;
+        a.mexloa = mexloa;
+        a.mlotyp = mlotyp;
+        a.disloa = RealView{std::span<double>(disloa)};
+        a.surloa = RealView{std::span<double>(surloa)};
+        a.mnpc = mnpc;
+        a.mpmnpc = mpmnpc;
+        a.tcoord = RealView{std::span<double>(xyz)};
+        a.melmat = melmat;
+        a.mexmat = mexmat;
+        a.melex = melex;
+        a.meltyp = meltyp;
+        Pro_LoaField(s.view(), s.mfirst, s.mlast, a, kPrint, ierr);
         return ierr;
     }
     double pressure(int column, int e) const { return surloa[6 * (7 * (column - 1) + e - 1)]; }

@@ -26,8 +26,9 @@ struct Elements {
     int read(std::string_view text) {
         TextStore s(text);
         int ierr = 0;
-        QORELM(s.view(), s.mfirst, s.mlast, static_cast<std::int64_t>(melex.size()), meltyp,
-               melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, mnpex, 9, used, kPrint, ierr);
+        const ElementArrays e{meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc};
+        QORELM(s.view(), s.mfirst, s.mlast, static_cast<std::int64_t>(melex.size()), e, mnpex, 9,
+               used, kPrint, ierr);
         return ierr;
     }
     std::vector<Word> meltyp, melmat, melgeo, melloc, melex, mpmnpc, mnpc, melecc;

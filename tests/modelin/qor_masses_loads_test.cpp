@@ -163,9 +163,29 @@ struct LoadModel {
     int read(std::string_view text) {
         TextStore s(text);
         int ierr = 0;
-        QORLOA(s.view(), s.mfirst, s.mlast, nldcs, mexloa, mnpex, melex, mlotyp, view(conloa),
-               view(disloa), view(surloa), view(volmlo), melmat, meltyp, mexmat, 2, melgeo, mexgeo,
-               1, 0, mnpc, mpmnpc, view(tcoord), 7, 3, kPrint, ierr);
+        LoadArrays a;
+        a.nldcs = nldcs;
+        a.node_rows = 7;
+        a.element_rows = 3;
+        a.nma = 2;
+        a.nge = 1;
+        a.mexloa = mexloa;
+        a.mlotyp = mlotyp;
+        a.conloa = view(conloa);
+        a.disloa = view(disloa);
+        a.surloa = view(surloa);
+        a.volmlo = view(volmlo);
+        a.mnpex = mnpex;
+        a.melex = melex;
+        a.meltyp = meltyp;
+        a.melmat = melmat;
+        a.mexmat = mexmat;
+        a.melgeo = melgeo;
+        a.mexgeo = mexgeo;
+        a.mnpc = mnpc;
+        a.mpmnpc = mpmnpc;
+        a.tcoord = view(tcoord);
+        QORLOA(s.view(), s.mfirst, s.mlast, a, 0, kPrint, ierr);
         return ierr;
     }
     std::vector<double> row(const std::vector<double>& a, std::int64_t c, std::int64_t item,

@@ -25,7 +25,7 @@ struct QorModel {
                       std::int64_t capacity = 20000)
         : store(text, capacity), model(work_words) {
         const auto n = [&](std::string_view name) {
-            return count_records(name, store.mfirst, store.mlast, store.view());
+            return count_records(KEYIDX(name), store.mfirst, store.mlast, store.view());
         };
         struct Words {
             std::string_view name;
@@ -42,7 +42,7 @@ struct QorModel {
             if (w.nodes > 0) {
                 words += w.nodes * n(w.name);
             } else {
-                walk_records(w.name, store.mfirst, store.mlast, store.view(),
+                walk_records(KEYIDX(w.name), store.mfirst, store.mlast, store.view(),
                              [&](const StoredRecord& r) {
                                  words += std::max<std::int64_t>(r.i64(2), 0);
                                  return true;
@@ -61,10 +61,11 @@ struct QorModel {
         std::set<std::int64_t> cases;
         for (std::string_view name : {"GRAVITY", "SHELPRES", "PRESSURE", "SHELLOAD", "BEAMLOAD",
                                       "NODELOAD", "LOAFIELD"})
-            walk_records(name, store.mfirst, store.mlast, store.view(), [&](const StoredRecord& r) {
-                cases.insert(r.i64(1));
-                return true;
-            });
+            walk_records(KEYIDX(name), store.mfirst, store.mlast, store.view(),
+                         [&](const StoredRecord& r) {
+                             cases.insert(r.i64(1));
+                             return true;
+                         });
         const std::int64_t nnp = n("NODE");
         const bool arbitrary = n("ARBITOPN") + n("SURFARBI") > 0;
         model.put({{"MXGEPR", arbitrary ? 1000 : 99}, {"MXMAPR", 158}, {"MXTPEL", 3},

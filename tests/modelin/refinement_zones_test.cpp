@@ -161,11 +161,26 @@ struct Beams {
     }
     int split(const ZoneSettings& zones = {}, std::int64_t iaddex = 0) {
         int ierr = 0;
-        REZONE(nnp, nel, 4, mparnt, mnpc, mpmnpc, meltyp, melloc, melecc, melimp, melex, mnpex,
-               mnelnp, melnp, meldiv, RealView{std::span<double>(zloc)},
-               RealView{std::span<double>(tcoord)}, RealView{std::span<double>(ecc)}, 9, nelzon,
-               nnpzon, mimpty, RealView{std::span<double>(timper)}, iaddex, meximp, nimpg, zones,
-               kPrint, ierr);
+        ZoneArrays a;
+        a.elements.meltyp = meltyp;
+        a.elements.melloc = melloc;
+        a.elements.melex = melex;
+        a.elements.mnpc = mnpc;
+        a.elements.mpmnpc = mpmnpc;
+        a.elements.melecc = melecc;
+        a.mparnt = mparnt;
+        a.melimp = melimp;
+        a.mnpex = mnpex;
+        a.meldiv = meldiv;
+        a.nodes = NodeElements{4, mnelnp, melnp};
+        a.zloc = RealView{std::span<double>(zloc)};
+        a.tcoord = RealView{std::span<double>(tcoord)};
+        a.ecc = RealView{std::span<double>(ecc)};
+        a.necw = 9;
+        a.meximp = meximp;
+        a.mimpty = mimpty;
+        a.timper = RealView{std::span<double>(timper)};
+        REZONE(nnp, nel, a, nelzon, nnpzon, iaddex, nimpg, zones, kPrint, ierr);
         return ierr;
     }
     std::array<double, 3> node(std::int64_t n) const {
@@ -355,9 +370,10 @@ TEST_F(RefinementTest, LineLoadsOverTheParts) {
     disloa[18 + 0] = 1, disloa[18 + 3] = 1;
     std::vector<Word> flags(2, 0);
     int ierr = 0;
-    ZonLoa2(2, 3, 2, mparnt, mnpc, mpmnpc, RealView{std::span<double>(xyz)}, melecc, 9,
-            RealView{std::span<double>(ecc)}, RealView{std::span<double>(disloa)},
-            RealView{std::span<double>(ends)}, flags, kPrint, ierr);
+    const ZoneBeams b{mparnt, mnpc, mpmnpc, melecc, RealView{std::span<double>(xyz)},
+                      RealView{std::span<double>(ecc)}, 9};
+    ZonLoa2(2, 3, 2, b, RealView{std::span<double>(disloa)}, RealView{std::span<double>(ends)},
+            flags, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::vector<double> first(disloa.begin(), disloa.begin() + 12);
     ASSERT_EQ(first.size(), 12U);

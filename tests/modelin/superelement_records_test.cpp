@@ -185,8 +185,8 @@ TEST(SuperelementRecords, ElementsAndBoundaryCodes) {
     mpmnpc[1] = 1;  // the earlier superelement's element has no nodes here
     std::int64_t count = 0;
     int ierr = 0;
-    SUBEL1(f.w, 3, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, nboun, 3, 8, count, kPrint,
-           ierr);
+    const ElementArrays elements{meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc};
+    SUBEL1(f.w, 3, elements, nboun, 3, 8, count, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
     EXPECT_EQ(count, 2);
     EXPECT_EQ(melex, (std::vector<Word>{0, 200021, 200022}));
@@ -221,8 +221,8 @@ TEST(SuperelementRecords, LoadsAddToTheirCases) {
         x(12, 0.0);
     LoadArrays a;
     a.nldcs = 3;
-    a.nnp = 4;
-    a.nel = 1;
+    a.nnp = a.node_rows = 4;
+    a.nel = a.element_rows = 1;
     a.mexloa = mexloa;
     a.conloa = std::span<double>(conloa);
     a.disloa = std::span<double>(disloa);

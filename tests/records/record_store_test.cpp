@@ -283,6 +283,19 @@ TEST(Identifiers, LookUp) {
     EXPECT_EQ(KEYIDX("DATE"), 0);
 }
 
+// The identifiers the program names at compile time find the slot that the
+// look-up of a name read from a file finds.
+TEST(Identifiers, CompileTimeSlotsAgreeWithTheLookUp) {
+    for (int slot = 1; slot <= kIdentifierSlots; ++slot) {
+        const std::string_view name = kIdentifierTable[static_cast<std::size_t>(slot - 1)];
+        if (name.empty() || name == kZeroSlot) continue;
+        EXPECT_EQ(identifier_slot(name), KEYIDX(name)) << name;
+    }
+    static_assert(RecordId("NODE").id() == 131 && RecordId("HYDROXTR").id() == 564);
+    EXPECT_EQ(identifier_slot("DATE"), 0);
+    EXPECT_EQ(identifier_slot("NODELOADX"), KEYIDX("NODELOADX"));
+}
+
 TEST(Identifiers, UnknownNameReportsAndCountFails) {
     unit_capture(kLpu);
     int id = 0;
