@@ -286,7 +286,7 @@ inline constexpr IntArrayName MPSUB = int_array("MPSUB");
 inline constexpr RealArrayName TSUBST = real_array("TSUBST", per(12));
 inline constexpr RealArrayName STRTRA = real_array("STRTRA");
 // Piles and soil.
-inline constexpr IntArrayName MPILE = int_array("MPILE", per(10));
+inline constexpr IntArrayName MPILE = int_array("MPILE", per(20));
 inline constexpr IntArrayName MEL2PI = int_array("MEL2PI", per(2));
 inline constexpr IntArrayName MPILEOPT = int_array("MPILEOPT");
 inline constexpr IntArrayName MSOILCYC = int_array("MSOILCYC");
@@ -295,7 +295,7 @@ inline constexpr RealArrayName PILGEO = real_array("PILGEO", per(prm::MXPILG));
 inline constexpr RealArrayName PIL_DT = real_array("PIL_DT", per(prm::MXPLDT));
 inline constexpr RealArrayName SOILSU = real_array("SOILSU", per(prm::MXPLDT));
 inline constexpr RealArrayName SOILDA = real_array("SOILDA", per(prm::MXSOIL));
-inline constexpr RealArrayName PILGRDAT = real_array("PILGRDAT", per(10));
+inline constexpr RealArrayName PILGRDAT = real_array("PILGRDAT", per(20));
 inline constexpr RealArrayName PILEOPT = real_array("PILEOPT", per(prm::MxPilOpt));
 inline constexpr RealArrayName SOILCYC = real_array("SOILCYC");
 inline constexpr RealArrayName SOILRATE = real_array("SOILRATE");
