@@ -280,16 +280,7 @@ void API_Soil_V0(const CurveRequest& rq, std::span<const double> GROUP, int& NP,
                  int& IERR) {
     const int lu = rq.LUNIT;
     NP = 0;
-    if (rq.KSOIL < 1 || rq.KSOIL > 3) {
-        note_int(lu, "*** Illegal Soil Type, iSoilTyp =", rq.KSOIL);
-        --IERR;
-        return;
-    }
-    if (rq.ILOAD != 1 && rq.ILOAD != 2) {
-        note_int(lu, "*** Illegal Load Type, iLoadTyp =", rq.ILOAD);
-        --IERR;
-        return;
-    }
+    if (!kinds_ok(rq.KSOIL, 3, rq.ILOAD, lu, IERR)) return;
     const std::string_view mode = rq.ILOAD == 1 ? "Static  " : "Cyclic  ";
     CurveTable gen{};
     int ngen = 0, status = 0;

@@ -180,16 +180,7 @@ void APICLST3(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
 void API_Soil_V1(const CurveRequest& rq, int IREESE, int& NP, CurveTable& CURVE, int& IERR) {
     const int lu = rq.LUNIT;
     NP = 0;
-    if (rq.KSOIL < 1 || rq.KSOIL > 4) {
-        note_int(lu, "*** Illegal Soil Type, iSoilTyp =", rq.KSOIL);
-        --IERR;
-        return;
-    }
-    if (rq.ILOAD != 1 && rq.ILOAD != 2) {
-        note_int(lu, "*** Illegal Load Type, iLoadTyp =", rq.ILOAD);
-        --IERR;
-        return;
-    }
+    if (!kinds_ok(rq.KSOIL, 4, rq.ILOAD, lu, IERR)) return;
     const std::string_view load = rq.ILOAD == 1 ? "Static" : "Cyclic";
     if (!rq.CRVTYP.empty() && rq.CRVTYP.front() == 'P') API_Soil1Pri(rq, IREESE, IERR);
 

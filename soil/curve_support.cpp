@@ -190,6 +190,20 @@ void note_int(int lunit, std::string_view text, int value) {
     unit_write_line(lunit, std::string("  ").append(text).append(fmt::int_field(value, 8)));
 }
 
+bool kinds_ok(int ksoil, int last_soil, int iload, int lunit, int& ierr) {
+    if (ksoil < 1 || ksoil > last_soil) {
+        note_int(lunit, "*** Illegal Soil Type, iSoilTyp =", ksoil);
+        --ierr;
+        return false;
+    }
+    if (iload != 1 && iload != 2) {
+        note_int(lunit, "*** Illegal Load Type, iLoadTyp =", iload);
+        --ierr;
+        return false;
+    }
+    return true;
+}
+
 std::string int_text(double v, int w) {
     const double r = std::round(v);
     if (!(std::fabs(r) < 1e15)) return std::string(static_cast<std::size_t>(w), '*');

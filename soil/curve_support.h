@@ -107,6 +107,10 @@ void assemble_tip(const CurveTable& gen, int n, TensionForm form, int& NP, Curve
 void note(int lunit, std::string_view text);
 void note_ierr(int lunit, std::string_view text);
 void note_int(int lunit, std::string_view text, int value);
+// The soil type KSOIL must lie in 1..LAST_SOIL and the load type ILOAD be 1
+// (static) or 2 (cyclic); otherwise the "Illegal Soil Type" or "Illegal Load
+// Type" line is written, IERR decremented and false returned.
+bool kinds_ok(int ksoil, int last_soil, int iload, int lunit, int& ierr);
 // A value rounded to the nearest integer in an I field of width w
 // (asterisks when it does not fit).
 std::string int_text(double v, int w);

@@ -290,16 +290,7 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
 void API_Soil(const CurveRequest& rq, int& NP, CurveTable& CURVE, int& IERR) {
     const int lu = rq.LUNIT;
     NP = 0;
-    if (rq.KSOIL != 1 && rq.KSOIL != 2) {
-        note_int(lu, "*** Illegal Soil Type, iSoilTyp =", rq.KSOIL);
-        --IERR;
-        return;
-    }
-    if (rq.ILOAD != 1 && rq.ILOAD != 2) {
-        note_int(lu, "*** Illegal Load Type, iLoadTyp =", rq.ILOAD);
-        --IERR;
-        return;
-    }
+    if (!kinds_ok(rq.KSOIL, 2, rq.ILOAD, lu, IERR)) return;
     const std::string_view mode = rq.ILOAD == 1 ? "Static  " : "Cyclic  ";
     CurveTable gen{};
     int ngen = 0, st = 0;
