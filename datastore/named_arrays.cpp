@@ -294,9 +294,8 @@ void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int
     for (int k = 0; k < 3; ++k) {
         pos[static_cast<std::size_t>(k)] = DMSPNT(iw, kDirNames[static_cast<std::size_t>(k)], 0);
         if (pos[static_cast<std::size_t>(k)] == 0) return failed();
-        const auto s = iw.subspan(static_cast<std::size_t>(pos[static_cast<std::size_t>(k)] - 1),
-                                  static_cast<std::size_t>(lengths[static_cast<std::size_t>(k)]));
-        std::fill(s.begin(), s.end(), 0);
+        fresh::clear(iw.subspan(static_cast<std::size_t>(pos[static_cast<std::size_t>(k)] - 1),
+                                static_cast<std::size_t>(lengths[static_cast<std::size_t>(k)])));
     }
     IntArray numraf = iw.subspan(static_cast<std::size_t>(pos[0] - 1), 20);
     numraf[0] = 1;
@@ -493,7 +492,15 @@ void ARPOIN(IntArray iw, std::string_view name, std::int64_t& ipos, int lpu, int
     --ierr;
 }
 
-void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr) {
+namespace {
+
+// The directory arrays' numbers, for a batch that must not move them unseen.
+constexpr std::array<std::string_view, 3> kDirectoryNames = {"NUMRAF", "KEYRAF", "IARRNM"};
+
+// ARFREE of one name; with a batch, the release goes through it and the
+// data that this release reads or clears are settled first.
+void free_one(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr,
+              ReleaseBatch* batch) {
     const std::string_view nm = trim_right(name);
     const int unit = lpu > 5 ? lpu : 0;
     const bool clean = prefix(opt, "CLEAN");
@@ -510,6 +517,11 @@ void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, i
         fail(unit, "ARFREE", ierr);
         return;
     }
+    if (batch != nullptr) {
+        bool settled = !clean || batch->settled(j);
+        for (const std::string_view d : kDirectoryNames) settled = settled && batch->settled(number_of(iw, d));
+        if (!settled) batch->finish();
+    }
     if (clean) {
         int status = 0;
         ARZERO(iw, nm, lpu, status);
@@ -525,7 +537,25 @@ void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, i
             std::fill(entry->begin(), entry->end(), 0);
         }
     }
-    if (!DMSREL(iw, nm, 0)) fail(unit, "ARFREE", ierr);
+    const bool released = batch != nullptr ? batch->release(nm, 0) : DMSREL(iw, nm, 0);
+    if (!released) fail(unit, "ARFREE", ierr);
+}
+
+}  // namespace
+
+void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr) {
+    free_one(iw, name, opt, lpu, ierr, nullptr);
+}
+
+void ARFREE(IntArray iw, std::span<const std::string_view> names, std::string_view opt, int lpu,
+            int& ierr) {
+    ReleaseBatch batch(iw);
+    for (const std::string_view name : names) {
+        const int before = ierr;
+        free_one(iw, name, opt, lpu, ierr, &batch);
+        if (ierr != before) break;
+    }
+    batch.finish();
 }
 
 void ARZERO(IntArray iw, std::string_view name, int lpu, int& ierr) {
@@ -536,7 +566,7 @@ void ARZERO(IntArray iw, std::string_view name, int lpu, int& ierr) {
     if (j == 0 || DMSINQ(iw, nm, 3) <= 0) return;
     const auto s = storage_of(iw, nm);
     if (!s) return fail(lpu, "ARZERO", ierr);
-    std::fill_n(iw.begin() + (s->start - 1), s->words(), 0);
+    fresh::clear(iw.subspan(static_cast<std::size_t>(s->start - 1), static_cast<std::size_t>(s->words())));
 }
 
 std::int64_t ARSIZE(IntArray iw, std::string_view name, int lpu, int& ierr) {

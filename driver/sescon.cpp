@@ -349,11 +349,10 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
             if (ierr != 0) return failure();
         }
 
-        // 18. The record store is gone from here on.
-        for (std::string_view name : {"SCRTCH", "MLAST", "MFIRST", "MNUMB"}) {
-            ARFREE(iw, name, "NOCLEAN", lpu, ierr);
-            if (ierr != 0) return failure();
-        }
+        // 18. The record store is gone from here on (one compaction).
+        constexpr std::string_view kStore[] = {"SCRTCH", "MLAST", "MFIRST", "MNUMB"};
+        ARFREE(iw, kStore, "NOCLEAN", lpu, ierr);
+        if (ierr != 0) return failure();
         PTSTRU(mstru, "NWSCRA", 0, lpu, ierr);
 
         // 19.-21. The writer of the output format.

@@ -1,7 +1,11 @@
 #include "records/free_format.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <system_error>
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -160,19 +164,26 @@ void read_line(Variant v) {
         if (f == raw.end() || *f == st.comment2) continue;
         const auto first = static_cast<std::size_t>(f - raw.begin());
 
+        // The data end at a later comment character; characters line[0..last)
+        // hold them, tabs as blanks, letters folded, then the end mark.
+        const char* const r = raw.data();
+        const void* const comment = std::memchr(r + first, st.comment2, raw.size() - first);
+        std::size_t last = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - r)
+                                              : raw.size();
+        while (last > first && is_blank_or_tab(r[last - 1])) --last;
         std::string& line = st.line;
-        line.assign(raw.size(), ' ');
-        std::size_t last = first;  // characters line[0..last) hold data
-        for (std::size_t i = first; i < raw.size(); ++i) {
-            char c = raw[i];
-            if (c == st.comment2) break;
-            if (c == '\t') c = ' ';
-            if (st.case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            line[i] = c;
-            if (c != ' ') last = i + 1;
+        line.resize(last + 1);
+        char* const out = line.data();
+        std::memset(out, ' ', first);
+        if (st.case_flag == 1) {
+            for (std::size_t i = first; i < last; ++i) {
+                const char c = r[i] == '\t' ? ' ' : r[i];
+                out[i] = static_cast<unsigned char>(c - 'a') < 26 ? static_cast<char>(c - 'a' + 'A') : c;
+            }
+        } else {
+            for (std::size_t i = first; i < last; ++i) out[i] = r[i] == '\t' ? ' ' : r[i];
         }
-        line.resize(last);
-        line.push_back('S');
+        out[last] = 'S';
         st.raw.swap(raw);
         st.first = static_cast<int>(first) + 1;
         st.last = static_cast<int>(last);
@@ -466,13 +477,120 @@ std::int32_t FIIIVL() { return fii().last_int; }
 
 double FIIRVL() { return fii().last_real; }
 
+bool plain_number(double& value) {
+    FreeFormatState& st = fii();
+    const int last = st.last;
+    const char sep = st.separator;
+    // A separator that can stand inside a number is left to the grammar.
+    if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return false;
+    int p = st.cursor;
+    if (p < 1 || p > last) return false;
+    // The line ends with the mark 'S' at position last + 1: no digit, point,
+    // sign or exponent letter, so the scans below stop there by themselves.
+    const char* const text = st.line.data();
+    const auto at = [text](int q) { return text[q - 1]; };
+    while (at(p) == ' ') ++p;
+    if (p > last) return false;
+
+    bool negative = false;
+    if (at(p) == '+' || at(p) == '-') {
+        negative = at(p) == '-';
+        ++p;
+    }
+    const int body = p;
+    // The integer part as FIIINT accumulates it.
+    std::int64_t magnitude = 0;
+    bool too_big = false;
+    while (is_digit(at(p))) {
+        const int d = at(p) - '0';
+        if (magnitude > (INT64_MAX - d) / 10) {
+            too_big = true;
+        } else {
+            magnitude = magnitude * 10 + d;
+        }
+        ++p;
+    }
+    const int int_digits = p - body;
+    bool integer = true;
+    int frac_digits = 0;
+    if (at(p) == '.') {
+        integer = false;
+        ++p;
+        while (is_digit(at(p))) {
+            ++p;
+            ++frac_digits;
+        }
+    }
+    if (int_digits == 0 && frac_digits == 0) return false;
+    if (at(p) == 'E') {
+        integer = false;
+        int q = p + 1;
+        if (at(q) == '+' || at(q) == '-') ++q;
+        const int exp_start = q;
+        while (is_digit(at(q))) ++q;
+        if (q == exp_start || q - exp_start > 4) return false;
+        p = q;
+    }
+    // The item must end here, as FIIEND takes it.
+    if (p <= last && at(p) != ' ' && at(p) != sep) return false;
+
+    const std::int64_t signed_magnitude = negative ? -magnitude : magnitude;
+    const bool fits_int =
+        integer && !too_big && signed_magnitude >= INT32_MIN && signed_magnitude <= INT32_MAX;
+    double v = 0.0;
+    if (!fits_int) {
+        // Converted as FIIUNR converts it: the text behind the sign.
+        const char* const first = text + (body - 1);
+        const char* const end = text + (p - 1);
+        const auto r = std::from_chars(first, end, v, std::chars_format::general);
+        if (r.ec != std::errc{} || r.ptr != end || !std::isfinite(v)) return false;
+        if (negative) v = -v;
+    }
+
+    // FIIEND: blanks, one separator, blanks.
+    if (p <= last && at(p) == ' ') {
+        while (p <= last && at(p) == ' ') ++p;
+        if (p <= last && at(p) == sep) ++p;
+    } else if (p <= last) {
+        ++p;  // the separator
+    }
+    while (p <= last && at(p) == ' ') ++p;
+
+    // The scratch as FIIINT (and FIIREA after a failed FIIINT) leaves it.
+    if (int_digits > 0) st.last_digit = at(body + int_digits - 1) - '0';
+    st.cursor = p;
+    if (fits_int) {
+        st.accumulator = magnitude;
+        st.last_int = static_cast<std::int32_t>(signed_magnitude);
+        value = static_cast<double>(st.last_int);
+    } else {
+        st.last_real = v;
+        value = v;
+    }
+    return true;
+}
+
+bool FIINUM(double& value) {
+    if (plain_number(value)) return true;
+    if (FIIINT()) {
+        value = FIIIVL();
+        return true;
+    }
+    if (FIIREA()) {
+        value = FIIRVL();
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 bool text_item(bool single_star) {
     FreeFormatState& st = fii();
     const int start = st.cursor;
     st.extent_start = start;
-    if (FIIEOD() || FIIEOL() || FIIINT() || FIIREA() || FIIWRD()) {
+    double number = 0.0;
+    if (FIIEOD() || FIIEOL() || FIINUM(number) || FIIWRD()) {
         st.extent_start = 0;
         st.extent_end = 0;
         st.cursor = start;

@@ -263,17 +263,25 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     FIISC1('\'');
     FIISET(lun, 1);
     if (lto > 0) FIISET(lto, 2);
+    const FreeFormatState& st = fii();
 
-    std::string prev_text(8, ' ');
-    std::string cur_text(8, ' ');
+    const std::string blank8(8, ' ');
+    std::string prev_text = blank8;
+    std::string cur_text = blank8;
     int cur_id = 0;
     std::int64_t count_pos = 0;
+    double count = 0.0;  // the value count of the current record, as stored at count_pos
     int value_index = 0;
     bool drop = false;
     std::int64_t local_lines = 0;
     // The line after a record line of the text-record table (TDSETNAM,
     // TDLOAD) is free text, never a record, whatever its first word.
     bool free_text = false;
+    // The last identifier text that GTIDEN knew, and what it gave: runs of
+    // records of one identifier look it up once.
+    std::string known_text;
+    int known_id = 0;
+    bool known_is_text_record = false;
 
     FIIRL2();
     if (FIIEOD()) {
@@ -287,25 +295,39 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             // Not blank and not in the text-record table: an unknown word on
             // the next line is reported as after any other line.
             prev_text = "*TEXT*  ";
-            cur_text.assign(8, ' ');
+            cur_text = blank8;
             FIIRL2();
             if (FIIEOD()) break;
             continue;
         }
         bool has_text = false;
         if (FIIWRD()) {
-            cur_text = FIITXT(16).substr(0, 8);
+            // The first 8 characters of the word, blank-padded.
+            const std::size_t n = std::min<std::size_t>(st.word.size(), 8);
+            cur_text.replace(0, n, st.word, 0, n);
             has_text = true;
         } else if (FIINX2()) {
             cur_text = FIIRST(16).substr(0, 8);
             has_text = true;
         }
         bool stored = false;
+        bool text_record = false;
         if (has_text) {
             value_index = 0;
             int id = 0;
             int istat = 0;
-            GTIDEN(cur_text, id, -lpu, istat);
+            if (!known_text.empty() && cur_text == known_text) {
+                id = known_id;
+                text_record = known_is_text_record;
+            } else {
+                GTIDEN(cur_text, id, -lpu, istat);
+                if (istat == 0) {
+                    known_text = cur_text;
+                    known_id = id;
+                    known_is_text_record = id != 0 && cur_text != blank8 && TXTREC(cur_text) == 1;
+                    text_record = known_is_text_record;
+                }
+            }
             if (id > 0) {
                 if (!room(next + 1)) return full();
                 recs.set(next, id);
@@ -314,6 +336,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
                 ++mnumb[slot(id)];
                 count_pos = next + 1;
+                count = 0.0;
                 next += 2;
                 cur_id = id;
                 drop = false;
@@ -333,16 +356,15 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 put_heading_line(FIIRAW(9, 80, 72), recs, next);
                 put_heading_line(next_heading_line(lun), recs, next);
                 put_heading_line(next_heading_line(lun), recs, next);
-                recs.set(count_pos, 54.0);
+                count = 54.0;
+                recs.set(count_pos, count);
             } else {
                 for (;;) {
                     if (FIIEOL()) break;
                     ++value_index;
                     double v = 0.0;
-                    if (FIIINT()) {
-                        v = FIIIVL();
-                    } else if (FIIREA()) {
-                        v = FIIRVL();
+                    if (FIINUM(v)) {
+                        // an integer or a real
                     } else if (const bool is_word = FIIWRD(); is_word || FIINX2()) {
                         const std::string word = (is_word ? FIITXT(16) : FIIRST(16)).substr(0, 8);
                         int wstat = 0;
@@ -358,7 +380,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                     }
                     if (!room(next)) return full();
                     recs.set(next++, v);
-                    recs.set(count_pos, recs[count_pos] + 1.0);
+                    count += 1.0;
+                    recs.set(count_pos, count);
                 }
             }
         }
@@ -368,9 +391,9 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
                 progress_line(fname, local_lines, lto);
         }
-        free_text = has_text && cur_id != 0 && trimmed(cur_text) != "" && TXTREC(cur_text) == 1;
-        prev_text = has_text ? cur_text : std::string(8, ' ');
-        cur_text.assign(8, ' ');
+        free_text = has_text && cur_id != 0 && text_record;
+        prev_text = has_text ? cur_text : blank8;
+        cur_text = blank8;
         FIIRL2();
         if (FIIEOD()) break;
     }
