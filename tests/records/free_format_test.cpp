@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -410,6 +412,101 @@ TEST(FreeFormat, PlainNumbersOfARecordLine) {
     // "1.23456789E+05-1.00000000E+00" is an expression, left to the grammar.
     ASSERT_EQ(combined.size(), 8u);
     EXPECT_EQ(combined[2], 1.23456789E+05 - 1.0);
+}
+
+
+TEST(FreeFormat, PlainNumbersAreCorrectlyRounded) {
+    // Many numbers as writers lay them out and as people type them, read
+    // directly and by the full grammar: the same bits every time.
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::uniform_int_distribution<int> digit_count(1, 22);
+    const char* formats[] = {"%16.8E", "%.17g", "%.3f", "%.15E", "%.1E", "%g"};
+    int direct = 0;
+    for (int k = 0; k < 30000; ++k) {
+        char text[96];
+        if (k % 3 == 2) {
+            // A digit string with a point somewhere and an exponent.
+            std::string digits;
+            const int n = digit_count(rng);
+            for (int d = 0; d < n; ++d) digits += static_cast<char>('0' + rng() % 10);
+            digits.insert(rng() % (digits.size() + 1), ".");
+            if (digits == ".") digits = "0.";
+            std::snprintf(text, sizeof text, "%s%sE%+d", rng() % 2 ? "-" : "", digits.c_str(), exponent(rng));
+        } else {
+            const double v = unit(rng) * std::pow(10.0, exponent(rng));
+            std::snprintf(text, sizeof text, formats[k % 6], v);
+        }
+        prepare(text, 1, ',');
+        const NumberOutcome reference = outcome(reference_number);
+        prepare(text, 1, ',');
+        const NumberOutcome fast = outcome(plain_number);
+        ASSERT_TRUE(fast.ok) << text;
+        ++direct;
+        ASSERT_EQ(fast, reference) << text;
+    }
+    EXPECT_EQ(direct, 30000);
+}
+
+
+TEST(FreeFormat, WordsLeaveTheLastLetterAndDigit) {
+    const struct {
+        const char* line;
+        bool word;
+        const char* text;
+        char current;
+        int digit;
+        int cursor;
+    } cases[] = {
+        {"  AB12C3  X", true, "AB12C3", 'C', 3, 11},
+        {"ABC,X", true, "ABC", 'C', 7, 5},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE9", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE9", 'E', 9, 33},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFG", false, "", '?', 7, 1},  // 33 characters
+        {"  A1*", false, "", '?', 7, 3},
+        {"  1A", false, "", '?', 7, 3},
+        {"Z9", true, "Z9", 'Z', 9, 3},
+    };
+    for (const auto& c : cases) {
+        read_text(c.line);
+        FreeFormatState& st = fii();
+        st.current_char = '?';
+        st.last_digit = 7;
+        st.word = "OLD";
+        EXPECT_EQ(FIIWRD(), c.word) << c.line;
+        EXPECT_EQ(st.word, c.word ? std::string(c.text) : std::string("OLD")) << c.line;
+        EXPECT_EQ(st.current_char, c.current) << c.line;
+        EXPECT_EQ(st.last_digit, c.digit) << c.line;
+        EXPECT_EQ(st.cursor, c.cursor) << c.line;
+    }
+}
+
+
+TEST(FreeFormat, WorkingLineOfEveryCharacter) {
+    // Every byte but the line end and the comment character, at every
+    // alignment: tabs become blanks, a..z fold with the case flag, all else
+    // stays.
+    std::string bytes;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n' && c != '!') bytes += static_cast<char>(c);
+    for (const int case_flag : {1, 0}) {
+        for (std::size_t shift = 0; shift < 8; ++shift) {
+            const std::string line = std::string(shift, 'q') + "X" + bytes + "\ttail\t";
+            read_text("");
+            fii().case_flag = case_flag;
+            ASSERT_TRUE(FIIMEM(line));
+            FIIRL2();
+            std::string expected;
+            for (char c : line) {
+                if (c == '\t') c = ' ';
+                if (case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                expected += c;
+            }
+            while (expected.back() == ' ') expected.pop_back();
+            EXPECT_EQ(fii().line, expected + "S") << "case flag " << case_flag << " shift " << shift;
+            EXPECT_EQ(FIIQRY(10), static_cast<int>(expected.size()));
+        }
+    }
 }
 
 }  // namespace
