@@ -237,6 +237,25 @@ void PUTREC(std::string_view name, std::span<const double> values, int n, std::i
     ipos += n + 2;
 }
 
+namespace {
+
+// An identifier text of READIN: 8 characters, blank-padded.
+using Text8 = std::array<char, 8>;
+constexpr Text8 kBlank8 = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr Text8 kHeadText = {'H', 'E', 'A', 'D', ' ', ' ', ' ', ' '};
+constexpr Text8 kFreeText = {'*', 'T', 'E', 'X', 'T', '*', ' ', ' '};
+
+std::string_view view(const Text8& t) { return {t.data(), t.size()}; }
+
+// The first 8 characters of s, blank-padded.
+Text8 text8(std::string_view s) {
+    Text8 t = kBlank8;
+    std::copy_n(s.begin(), std::min<std::size_t>(s.size(), t.size()), t.begin());
+    return t;
+}
+
+}  // namespace
+
 void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
             std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
             int& ierr) {
@@ -265,9 +284,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     if (lto > 0) FIISET(lto, 2);
     const FreeFormatState& st = fii();
 
-    const std::string blank8(8, ' ');
-    std::string prev_text = blank8;
-    std::string cur_text = blank8;
+    Text8 prev_text = kBlank8;
+    Text8 cur_text = kBlank8;
     int cur_id = 0;
     std::int64_t count_pos = 0;
     double count = 0.0;  // the value count of the current record, as stored at count_pos
@@ -279,7 +297,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     bool free_text = false;
     // The last identifier text that GTIDEN knew, and what it gave: runs of
     // records of one identifier look it up once.
-    std::string known_text;
+    bool known = false;
+    Text8 known_text = kBlank8;
     int known_id = 0;
     bool known_is_text_record = false;
 
@@ -294,20 +313,18 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             cur_id = 0;
             // Not blank and not in the text-record table: an unknown word on
             // the next line is reported as after any other line.
-            prev_text = "*TEXT*  ";
-            cur_text = blank8;
+            prev_text = kFreeText;
+            cur_text = kBlank8;
             FIIRL2();
             if (FIIEOD()) break;
             continue;
         }
         bool has_text = false;
         if (FIIWRD()) {
-            // The first 8 characters of the word, blank-padded.
-            const std::size_t n = std::min<std::size_t>(st.word.size(), 8);
-            cur_text.replace(0, n, st.word, 0, n);
+            cur_text = text8(st.word);
             has_text = true;
         } else if (FIINX2()) {
-            cur_text = FIIRST(16).substr(0, 8);
+            cur_text = text8(FIIRST(16));
             has_text = true;
         }
         bool stored = false;
@@ -316,15 +333,16 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             value_index = 0;
             int id = 0;
             int istat = 0;
-            if (!known_text.empty() && cur_text == known_text) {
+            if (known && cur_text == known_text) {
                 id = known_id;
                 text_record = known_is_text_record;
             } else {
-                GTIDEN(cur_text, id, -lpu, istat);
+                GTIDEN(view(cur_text), id, -lpu, istat);
                 if (istat == 0) {
+                    known = true;
                     known_text = cur_text;
                     known_id = id;
-                    known_is_text_record = id != 0 && cur_text != blank8 && TXTREC(cur_text) == 1;
+                    known_is_text_record = id != 0 && cur_text != kBlank8 && TXTREC(view(cur_text)) == 1;
                     text_record = known_is_text_record;
                 }
             }
@@ -345,12 +363,12 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 cur_id = 0;
             } else {
                 cur_id = 0;
-                if (!drop && TXTREC(prev_text) == 0) report_unknown(cur_text, lto, lpu);
+                if (!drop && TXTREC(view(prev_text)) == 0) report_unknown(view(cur_text), lto, lpu);
             }
         }
         if (cur_id != 0) {
             stored = true;
-            if (has_text && cur_text == "HEAD    ") {
+            if (has_text && cur_text == kHeadText) {
                 // Columns 9 to 80 of this line and of the two lines after it.
                 if (!room(next + 53)) return full();
                 put_heading_line(FIIRAW(9, 80, 72), recs, next);
@@ -371,7 +389,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                         const int num = CPar2N(cur_id, word, value_index, wstat);
                         if (wstat != 0) {
                             --ierr;
-                            report_unknown_word(value_index, word, cur_text, lto);
+                            report_unknown_word(value_index, word, view(cur_text), lto);
                             continue;
                         }
                         v = num;
@@ -392,8 +410,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 progress_line(fname, local_lines, lto);
         }
         free_text = has_text && cur_id != 0 && text_record;
-        prev_text = has_text ? cur_text : blank8;
-        cur_text = blank8;
+        prev_text = has_text ? cur_text : kBlank8;
+        cur_text = kBlank8;
         FIIRL2();
         if (FIIEOD()) break;
     }
