@@ -519,6 +519,25 @@ namespace {
 // each such array once, to its final place.
 using Pending = std::vector<std::pair<int, std::int64_t>>;
 
+// Moves n words from word `from` down to word `to` (to < from, the stretches
+// may overlap), as memmove does, page by page in ascending order; a page
+// whose words and whose target's words are all zero is left alone, so that
+// zero arrays moved onto memory never written leave it untouched.
+void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) {
+    constexpr std::int64_t kPage = 1024;  // words
+    static constexpr Word kZeros[kPage] = {};
+    const auto zero = [](const Word* p, std::int64_t len) {
+        return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
+    };
+    Word* const dst = iw.data() + (to - 1);
+    const Word* const src = iw.data() + (from - 1);
+    for (std::int64_t k = 0; k < n; k += kPage) {
+        const std::int64_t len = std::min(kPage, n - k);
+        if (zero(src + k, len) && zero(dst + k, len)) continue;
+        std::memmove(dst + k, src + k, static_cast<std::size_t>(len) * sizeof(Word));
+    }
+}
+
 void settle(IntArray iw, Pending& pending) {
     if (pending.empty()) return;
     const auto b = open_book(iw);
@@ -530,11 +549,7 @@ void settle(IntArray iw, Pending& pending) {
         for (const auto& [e, from] : pending) {
             const std::int64_t to = b->start(e);
             if (to <= 0 || to == from || !b->extent_ok(e)) continue;  // released since, or unmoved
-            const std::int64_t nwords = static_cast<std::int64_t>(b->wpe(e)) * b->len(e);
-            if (nwords > 0) {
-                std::memmove(iw.data() + (to - 1), iw.data() + (from - 1),
-                             static_cast<std::size_t>(nwords) * sizeof(Word));
-            }
+            move_down(iw, to, from, static_cast<std::int64_t>(b->wpe(e)) * b->len(e));
         }
     }
     pending.clear();
@@ -601,9 +616,8 @@ void shrink(IntArray iw, int j, std::int64_t newlen, int label, int& ierr, Pendi
             const bool known = std::any_of(pending->begin(), pending->end(),
                                            [&](const auto& p) { return p.first == e; });
             if (!known) pending->emplace_back(e, g);
-        } else if (nwords > 0) {
-            std::memmove(iw.data() + (l - 1), iw.data() + (g - 1),
-                         static_cast<std::size_t>(nwords) * sizeof(Word));
+        } else {
+            move_down(iw, l, g, nwords);
         }
         b.start(e) = static_cast<Word>(l);
         end = l + nwords;

@@ -229,6 +229,27 @@ TEST_F(DmsTest, ReleaseBeforeAnAlignedArrayLeavesAHole) {
     EXPECT_EQ(ff(), 1024);
 }
 
+TEST_F(DmsTest, ZeroArraysMoveOntoOldDataAndOntoZeros) {
+    // Pages of zeros are left alone only where they would land on zeros.
+    open(40000, -203);
+    book("A", 11, 3000, 1, 7);    // a pattern
+    book("B", 12, 5000, 1, 0);    // filled below with zeros, then a few words
+    book("C", 13, 2500, 2, 50);   // a pattern of reals' words
+    book("D", 14, 9000, 1, 0);    // zeros
+    const std::int64_t b = DMSINQ(iw_, "B", 3);
+    std::fill_n(iw_.begin() + (b - 1), 5000, 0);
+    iw_at(iw_, b + 4000) = 123;
+    const std::int64_t d = DMSINQ(iw_, "D", 3);
+    std::fill_n(iw_.begin() + (d - 1), 9000, 0);
+    ASSERT_TRUE(DMSREL(iw_, "A", 0));
+    const std::int64_t b2 = DMSINQ(iw_, "B", 3);
+    ASSERT_EQ(b2, b - 3000);
+    for (std::int64_t k = 0; k < 5000; ++k) ASSERT_EQ(iw_at(iw_, b2 + k), k == 4000 ? 123 : 0) << k;
+    EXPECT_TRUE(holds("C", 50));
+    const std::int64_t d2 = DMSINQ(iw_, "D", 3);
+    for (std::int64_t k = 0; k < 9000; ++k) ASSERT_EQ(iw_at(iw_, d2 + k), 0) << k;
+}
+
 TEST_F(DmsTest, ShrinkKeepsTheHeadAndMovesTheRest) {
     open(5000, -203);
     book("A", 11, 6, 1, 100);  // 1016..1021
