@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -520,19 +521,23 @@ namespace {
 using Pending = std::vector<std::pair<int, std::int64_t>>;
 
 // Moves n words from word `from` down to word `to` (to < from, the stretches
-// may overlap), as memmove does, page by page in ascending order; a page
-// whose words and whose target's words are all zero is left alone, so that
-// zero arrays moved onto memory never written leave it untouched.
+// may overlap), as memmove does, in pieces that each fill one page of the
+// target, in ascending order; a piece whose words and whose target's words
+// are all zero is left alone, so that zero arrays moved onto memory never
+// written leave its pages untouched.
 void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) {
-    constexpr std::int64_t kPage = 1024;  // words
-    static constexpr Word kZeros[kPage] = {};
+    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
+    static constexpr Word kZeros[kPageWords] = {};
     const auto zero = [](const Word* p, std::int64_t len) {
         return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
     };
     Word* const dst = iw.data() + (to - 1);
     const Word* const src = iw.data() + (from - 1);
-    for (std::int64_t k = 0; k < n; k += kPage) {
-        const std::int64_t len = std::min(kPage, n - k);
+    // Words up to the target's next page boundary first.
+    const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word));
+    std::int64_t len = kPageWords - into_page;
+    for (std::int64_t k = 0; k < n; k += len, len = kPageWords) {
+        len = std::min(len, n - k);
         if (zero(src + k, len) && zero(dst + k, len)) continue;
         std::memmove(dst + k, src + k, static_cast<std::size_t>(len) * sizeof(Word));
     }
