@@ -135,23 +135,26 @@ void read_error(FreeFormatState& st, Variant v, int iostat) {
     fmt::LineBuilder().x(5).text("IOSTAT =").i(iostat, 4).write(out_unit(st.lunmsg));
 }
 
-// Eight characters of a line at once as the working line holds them: tabs
-// as blanks and, with fold, the letters a..z in upper case (any other byte
-// unchanged).
-std::uint64_t working_bytes(std::uint64_t w, bool fold) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t high = 0x8080808080808080ULL;
-    // The high bit of each byte that equals a tab.
-    const std::uint64_t t = w ^ (ones * '\t');
-    const std::uint64_t tabs = ~(((t & ~high) + ~high) | t) & high;
-    w ^= (tabs >> 7) * static_cast<std::uint64_t>('\t' ^ ' ');
-    if (fold) {
-        // The high bit of each byte in 'a'..'z' (bytes above 127 excluded).
-        const std::uint64_t x = w & ~high;
-        const std::uint64_t lower = (x + ones * (0x80 - 'a')) & ~(x + ones * (0x80 - 'z' - 1)) & ~w & high;
-        w ^= lower >> 2;  // the case bit, 0x20
+// A character as the working line holds it: a tab as a blank and, with
+// Fold, the letters a..z in upper case.
+template <bool Fold>
+unsigned char working_char(unsigned char c) {
+    c = c == '\t' ? ' ' : c;
+    return Fold && static_cast<unsigned char>(c - 'a') < 26 ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+// out[from..to) := the working characters of r[from..to), sixteen at a time
+// in a form that compilers turn into vector instructions.
+template <bool Fold>
+void working_copy(const char* r, char* out, std::size_t from, std::size_t to) {
+    std::size_t i = from;
+    for (; i + 16 <= to; i += 16) {
+        unsigned char b[16];
+        std::memcpy(b, r + i, 16);
+        for (unsigned char& c : b) c = working_char<Fold>(c);
+        std::memcpy(out + i, b, 16);
     }
-    return w;
+    for (; i < to; ++i) out[i] = static_cast<char>(working_char<Fold>(static_cast<unsigned char>(r[i])));
 }
 
 void read_line(Variant v) {
@@ -195,17 +198,10 @@ void read_line(Variant v) {
         line.resize(last + 1);
         char* const out = line.data();
         std::memset(out, ' ', first);
-        const bool fold = st.case_flag == 1;
-        std::size_t i = first;
-        for (; i + 8 <= last; i += 8) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, r + i, 8);
-            w = working_bytes(w, fold);
-            std::memcpy(out + i, &w, 8);
-        }
-        for (; i < last; ++i) {
-            const char c = r[i] == '\t' ? ' ' : r[i];
-            out[i] = fold && static_cast<unsigned char>(c - 'a') < 26 ? static_cast<char>(c - 'a' + 'A') : c;
+        if (st.case_flag == 1) {
+            working_copy<true>(r, out, first, last);
+        } else {
+            working_copy<false>(r, out, first, last);
         }
         out[last] = 'S';
         st.raw.swap(raw);
@@ -343,7 +339,12 @@ int FIISTA() { return fii().status; }
 void FIISKB() {
     FreeFormatState& st = fii();
     if (st.cursor < 1) st.cursor = 1;
-    while (st.cursor <= st.last && st.at(st.cursor) == ' ') ++st.cursor;
+    if (st.cursor > st.last) return;
+    // The end mark behind the data is no blank: it stops the scan.
+    const char* const text = st.line.data();
+    const char* p = text + (st.cursor - 1);
+    while (*p == ' ') ++p;
+    st.cursor = static_cast<int>(p - text) + 1;
 }
 
 bool FIIEOL() {
