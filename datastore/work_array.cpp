@@ -82,14 +82,23 @@ void note_written(const Word* first, std::int64_t n) noexcept {
     if (std::less<const Word*>()(b->high, end)) b->high = end;
 }
 
-void clear(IntArray words) noexcept {
+const Word* written_end(const Word* p) noexcept {
+    const Block* b = block_of(p);
+    return b == nullptr ? nullptr : b->high;
+}
+
+void clear(IntArray words, const Word* written_end) noexcept {
     if (words.empty()) return;
     std::size_t n = words.size();
-    if (const Block* b = block_of(words.data())) {
-        const std::int64_t dirty = b->high - words.data();
+    if (written_end != nullptr) {
+        const std::int64_t dirty = written_end - words.data();
         n = static_cast<std::size_t>(std::clamp<std::int64_t>(dirty, 0, static_cast<std::int64_t>(n)));
     }
     std::fill_n(words.data(), n, 0);
+}
+
+void clear(IntArray words) noexcept {
+    if (!words.empty()) clear(words, written_end(words.data()));
 }
 
 std::int64_t written_extent(const Word* p) noexcept {

@@ -57,10 +57,16 @@ private:
 namespace fresh {
 // Words [first, first + n) may hold data from now on.
 void note_written(const Word* first, std::int64_t n) noexcept;
-// Sets the words to 0, skipping those still fresh.
+// The end of the words of the block holding p that may have been written;
+// nullptr when p lies in no such block (every word there counts as written).
+const Word* written_end(const Word* p) noexcept;
+// Sets the words to 0, skipping those at or above written_end (as
+// written_end gave it, possibly before the words were given to an array).
+void clear(IntArray words, const Word* written_end) noexcept;
+// The same with the block's mark as it is now.
 void clear(IntArray words) noexcept;
 // The number of words of the block holding p that may have been written,
-// counted from the block's start; -1 when p lies in no WorkArray.
+// counted from the block's start; -1 when p lies in no such block.
 std::int64_t written_extent(const Word* p) noexcept;
 }  // namespace fresh
 

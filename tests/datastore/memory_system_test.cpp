@@ -634,35 +634,33 @@ TEST(DmsBatch, DataStayUntilTheBatchSettles) {
     unit_close(kPrint);
 }
 
-TEST(DmsFresh, StaleWordsBelowTheMarkAreClearedOnBooking) {
-    // A run's work array: a release leaves old words above the first free
-    // word; a later booking in zeroing mode must still clear them, while
-    // words above everything ever booked are never touched.
+TEST(DmsFresh, TheMarkFollowsTheBookKeepingAndEveryAllocation) {
+    // A run's work array: the mark of words that may have been written
+    // covers the book-keeping, the name table and all storage ever given,
+    // and stays up when a release lowers the first free word.
     constexpr std::int64_t kWords = 200000;
     WorkArray wa(kWords, BookedWritesOnly{});
     IntArray iw = wa.words();
     int ierr = 0;
     DMSOPN(iw, kWords, -40, 0, 0, ierr);
+    EXPECT_EQ(fresh::written_extent(iw.data()), 3 * 40 + 1);  // up to the first free word
     ASSERT_TRUE(DMSANN(iw, 1, 0, 0));
-    const std::int64_t bookkeeping = fresh::written_extent(iw.data());
-    EXPECT_EQ(bookkeeping, DMSPAR(iw, 4) - 1);
+    EXPECT_EQ(fresh::written_extent(iw.data()), DMSPAR(iw, 4) - 1);
     for (const char* name : {"A", "B"}) {
         ASSERT_TRUE(DMSDFN(iw, name, 0, 1000, 1, 0));
         const std::int64_t p = DMSPNT(iw, name, 0);
         std::fill_n(iw.begin() + (p - 1), 1000, 9);
     }
-    const std::int64_t high = fresh::written_extent(iw.data());
-    EXPECT_EQ(high, DMSPAR(iw, 4) - 1);
+    const std::int64_t high = DMSPAR(iw, 4) - 1;
+    EXPECT_EQ(fresh::written_extent(iw.data()), high);
     ASSERT_TRUE(DMSREL(iw, "A", 0));  // B slides down; its old copy stays above
+    EXPECT_EQ(fresh::written_extent(iw.data()), high);
+    // In zeroing mode a release clears the words it frees.
     DMSFLG(iw, 0);
-    ASSERT_TRUE(DMSDFN(iw, "C", 0, 5000, 1, 0));
-    const std::int64_t c = DMSPNT(iw, "C", 0);
-    // Allocation does not clear (the named-array manager does, at the first
-    // booking); clear C as it would.
-    fresh::clear(iw.subspan(static_cast<std::size_t>(c - 1), 5000));
-    EXPECT_TRUE(std::all_of(iw.begin() + (c - 1), iw.begin() + (c - 1 + 5000), [](Word w) { return w == 0; }));
-    EXPECT_EQ(fresh::written_extent(iw.data()), c - 1 + 5000);
-    EXPECT_GT(c - 1 + 5000, high);
+    const std::int64_t b = DMSINQ(iw, "B", 3);
+    ASSERT_TRUE(DMSREL(iw, "B", 0));
+    EXPECT_TRUE(std::all_of(iw.begin() + (b - 1), iw.begin() + (b - 1 + 1000), [](Word w) { return w == 0; }));
+    EXPECT_EQ(fresh::written_extent(iw.data()), high);
     EXPECT_EQ(DMSERR(iw), 0);
 }
 

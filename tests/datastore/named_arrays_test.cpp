@@ -660,5 +660,36 @@ TEST_F(NamedArraysTest, FreeingSeveralNamesStopsAtTheFirstFailure) {
     EXPECT_EQ(batch.start("SCRTCH"), 0);
 }
 
+TEST_F(NamedArraysTest, FirstBookingClearsOnlyWordsThatWereWritten) {
+    // A run's work array, booking in zeroing mode: words that an array had
+    // before a release are cleared again; words never given to any array
+    // are zero already and are not written. A word planted there against
+    // the promise of the work array shows which words the booking sets.
+    constexpr std::int64_t kWords = 400000;
+    WorkArray wa(kWords, BookedWritesOnly{});
+    IntArray iw = wa.words();
+    int ierr = 0;
+    open_main_work_array(iw, kWords, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    DMSFLG(iw, 0);
+    std::int64_t pos = 0;
+    ARBOOK(iw, "MSCRA", pos, 50000, "SKIP", "IN", kPrint, ierr);
+    std::fill_n(iw.begin() + (pos - 1), 50000, 6);
+    ARFREE(iw, "MSCRA", "NOCLEAN", kPrint, ierr);
+    const std::int64_t never = pos - 1 + 60000;  // beyond everything booked so far
+    iw_at(iw, never) = 99;
+    ARBOOK(iw, "MNPEX", pos, 100000, "STRU", "IN", kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (std::int64_t k = 0; k < 100000; ++k) {
+        if (pos + k == never) continue;
+        ASSERT_EQ(iw_at(iw, pos + k), 0) << k;
+    }
+    EXPECT_EQ(iw_at(iw, never), 99);  // not written: it was never written before
+    // ARZERO clears the whole array, now that all of it may have been written.
+    ARZERO(iw, "MNPEX", kPrint, ierr);
+    EXPECT_EQ(iw_at(iw, never), 0);
+    EXPECT_TRUE(take_lines(kPrint).empty());
+}
+
 }  // namespace
 }  // namespace korvane
