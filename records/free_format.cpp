@@ -214,9 +214,6 @@ void read_line(Variant v) {
 
 }  // namespace
 
-namespace detail {
-constinit FreeFormatState reader_state;
-}
 
 void FIIECH(std::string_view text, int n, int unit) {
     if (unit < 0) return;

@@ -74,10 +74,10 @@ struct FreeFormatState {
 };
 
 // The one reader of the process.
-namespace detail {
-extern constinit FreeFormatState reader_state;
+inline FreeFormatState& fii() {
+    static FreeFormatState state;
+    return state;
 }
-inline FreeFormatState& fii() { return detail::reader_state; }
 
 // ---- setting up ----
 void FIIOPN(int nchlin, int ncmtch, int lunrd, int lunmsg, int lunech, int& ierr);
