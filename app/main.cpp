@@ -75,7 +75,7 @@ int run(int argc, char** argv) {
     korvane::WorkArray parent;
     try {
         if (words > kMaxWords) throw std::bad_alloc();
-        work = korvane::WorkArray(words);
+        work = korvane::WorkArray(words, korvane::BookedWritesOnly{});
         parent = korvane::WorkArray(10);
     } catch (const std::bad_alloc&) {
         allocation_failed(words);

@@ -1,18 +1,21 @@
-// Times the conversion of a SESAM interface file into a Pelix structure file
-// by the real program, next to the floor: reading the same bytes and parsing
-// their numbers with std::from_chars. The model is a jacket-like lattice of
-// the given node count: levels of nodes joined by horizontal and vertical
-// pipe members, every sixth level a deck of four-node shells, the bottom
-// level fixed, node loads, beam line loads and gravity; fewer elements than
-// nodes, so that 999,999 nodes stay within the reader's 999,999 elements.
+// Times conversions by the real program next to their floors, on a
+// generated jacket-like model: levels of nodes joined by horizontal and
+// vertical pipe members, every sixth level a deck of four-node shells, the
+// bottom level fixed, node loads, beam line loads and gravity; fewer
+// elements than nodes, so that 999,999 nodes stay within the SESAM reader's
+// 999,999 elements.
 //
-//   korvane_conversion_bench NODES [WORK-ARRAY-MILLIONS [DIRECTORY]]
+//   korvane_conversion_bench NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
 //
-// The program is run as a child process with its answers piped in; its peak
-// memory is the resident-set high-water mark of the child (getrusage,
-// RUSAGE_CHILDREN, so run one size per invocation). The generated files stay
-// in DIRECTORY (default: a fresh directory under the system's temporary
-// directory, removed at the end).
+// Three paths: the SESAM file to a structure file, that structure file read
+// and written again, and the SESAM file to a SESAM file. A floor is the
+// fastest honest way to do the same reading (and, for SESAM out, the same
+// writing) as a process of its own (korvane_floor, see floor.cpp); floor and
+// conversion run in turn, RUNS times each (default 5) after one warm-up
+// run of each, and the medians and their ratio are printed with each
+// conversion's peak memory (the resident-set high-water mark of the child).
+// The generated files stay in DIRECTORY (default: a fresh directory under
+// the system's temporary directory, removed at the end).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -170,60 +173,119 @@ Model jacket(std::int64_t n) {
     return m;
 }
 
-// The floor: the bytes read back and every number parsed.
-double floor_read(const fs::path& file, std::int64_t& numbers) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(fs::file_size(file)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    double sum = 0.0;
-    numbers = 0;
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r')) ++p;
-        const char* tok = p;
-        while (p < end && *p != ' ' && *p != '\n' && *p != '\r') ++p;
-        if (tok == p) continue;
-        const char c = *tok == '-' || *tok == '+' ? (tok + 1 < p ? tok[1] : 'x') : *tok;
-        if ((c < '0' || c > '9') && c != '.') continue;
-        double v = 0.0;
-        const auto res = std::from_chars(tok + (*tok == '+' ? 1 : 0), p, v);
-        if (res.ec == std::errc{}) {
-            sum += v;
-            ++numbers;
-        }
-    }
-    return sum;
-}
+// A child process: the program with its answers piped in, or a floor.
+struct Child {
+    int exit_code = -1;
+    double seconds = 0.0;  // wall time from start to end
+    double peak_mb = 0.0;  // its resident-set high-water mark
+    std::string out;       // its standard output (floors)
+};
 
-// Runs the program in DIR with ANSWERS on its standard input; the exit code.
-int run_program(const std::string& exe, const std::string& work_array, const fs::path& dir,
-                const std::string& answers) {
-    const fs::path answers_file = dir / "answers.txt";
-    std::ofstream(answers_file) << answers;
+Child run_child(const std::vector<std::string>& args, const fs::path& dir, const fs::path& input,
+                const fs::path& output) {
+    Child c;
+    const auto t0 = Clock::now();
     const pid_t pid = fork();
-    if (pid < 0) return -1;
+    if (pid < 0) return c;
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
-        const int in = open(answers_file.c_str(), O_RDONLY);
-        const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = input.empty() ? open("/dev/null", O_RDONLY) : open(input.c_str(), O_RDONLY);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0) _exit(126);
         dup2(in, 0);
         dup2(out, 1);
         dup2(out, 2);
-        execl(exe.c_str(), exe.c_str(), work_array.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return c;
+    c.seconds = seconds_since(t0);
+    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::ifstream in(output);
+    std::getline(in, c.out);
+    return c;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
+}
+
+// One path: the conversion's answers and output, and the floor commands
+// whose times add up to its floor.
+struct Path {
+    std::string title;
+    std::string answers;
+    fs::path output;
+    std::vector<std::vector<std::string>> floors;
+    double input_mb = 0.0;
+};
+
+struct Result {
+    std::vector<double> floor, convert, peak;
+    bool ok = true;
+};
+
+Result measure(const Path& p, const std::string& exe, const std::string& work_array, const fs::path& dir,
+               int runs) {
+    Result r;
+    const fs::path answers = dir / "answers.txt";
+    std::ofstream(answers) << p.answers;
+    auto floor_once = [&]() {
+        double total = 0.0;
+        for (const auto& args : p.floors) {
+            const Child f = run_child(args, dir, {}, dir / "floor.txt");
+            double seconds = -1.0;
+            std::sscanf(f.out.c_str(), "%lf", &seconds);
+            if (f.exit_code != 0 || seconds < 0) {
+                std::fprintf(stderr, "floor %s failed: %s\n", args[1].c_str(), f.out.c_str());
+                r.ok = false;
+            }
+            total += seconds;
+        }
+        return total;
+    };
+    auto convert_once = [&]() {
+        const Child c = run_child({exe, work_array}, dir, answers, dir / "stdout.txt");
+        if (c.exit_code != 0) {
+            std::fprintf(stderr, "%s: exit code %d (see %s)\n", p.title.c_str(), c.exit_code,
+                         (dir / "stdout.txt").c_str());
+            r.ok = false;
+        }
+        return c;
+    };
+    // Warm-up: the files in the page cache, the program loaded once.
+    convert_once();
+    floor_once();
+    for (int k = 0; k < runs && r.ok; ++k) {
+        r.floor.push_back(floor_once());
+        const Child c = convert_once();
+        r.convert.push_back(c.seconds);
+        r.peak.push_back(c.peak_mb);
+    }
+    return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s NODES [WORK-ARRAY-MILLIONS [DIRECTORY]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]\n", argv[0]);
         return 1;
     }
     std::int64_t nodes = 0;
@@ -234,44 +296,87 @@ int main(int argc, char** argv) {
     }
     const std::string work_array = argc > 2 ? argv[2] : "250";
     const bool keep = argc > 3;
-    const fs::path dir = keep ? fs::path(argv[3])
-                              : fs::temp_directory_path() / ("korvane_conversion_bench_" + std::to_string(getpid()));
+    int runs = 5;
+    if (argc > 4) runs = std::max(1, std::atoi(argv[4]));
+    const fs::path dir = fs::absolute(keep ? fs::path(argv[3])
+                                           : fs::temp_directory_path() /
+                                                 ("korvane_conversion_bench_" + std::to_string(getpid())));
     fs::create_directories(dir);
     const std::string exe = KORVANE_EXE;
+    const std::string floor_exe = KORVANE_FLOOR_EXE;
 
     auto t0 = Clock::now();
-    const Model model = jacket(nodes);
     const fs::path input = dir / "jacket.fem";
+    Model model = jacket(nodes);
     {
         std::ofstream out(input, std::ios::binary);
         out.write(model.text.data(), static_cast<std::streamsize>(model.text.size()));
     }
     const double generate = seconds_since(t0);
-    std::ofstream(dir / "ctl.fem") << "' Conversion benchmark: structure file out\nQOR\n";
+    const double sesam_mb = static_cast<double>(model.text.size()) / 1e6;
+    model.text = std::string();
+    std::ofstream(dir / "ctl_qor.fem") << "' Conversion benchmark: structure file out\nQOR\n";
+    std::ofstream(dir / "ctl_sesam.fem") << "' Conversion benchmark: SESAM file out\nSESAM\n";
 
-    std::printf("nodes %lld, beams %lld, shells %lld, node loads %lld, beam loads %lld\n",
+    std::printf("model: %lld nodes, %lld beams, %lld shells, %lld node loads, %lld beam loads\n",
                 static_cast<long long>(model.nodes), static_cast<long long>(model.beams),
                 static_cast<long long>(model.shells), static_cast<long long>(model.node_loads),
                 static_cast<long long>(model.beam_loads));
-    std::printf("SESAM file %.1f MB, generated in %.2f s\n", static_cast<double>(model.text.size()) / 1e6, generate);
+    std::printf("SESAM file %.1f MB, generated in %.1f s; work array %s million words\n", sesam_mb, generate,
+                work_array.c_str());
+    std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
+                load_average().c_str());
+    std::printf("floor and conversion in turn, %d times each after one warm-up run of each; medians\n\n",
+                runs);
+    std::printf("%-34s %9s %11s %6s %12s %10s\n", "path", "floor", "conversion", "ratio", "peak memory",
+                "limit");
 
-    t0 = Clock::now();
-    std::int64_t numbers = 0;
-    const double sum = floor_read(input, numbers);
-    const double floor = seconds_since(t0);
-    std::printf("floor (read + from_chars): %.2f s, %lld numbers (sum %.6g)\n", floor,
-                static_cast<long long>(numbers), sum);
-
-    t0 = Clock::now();
-    const int rc = run_program(exe, work_array, dir, "ctl\njacket\n\nrun\n");
-    const double convert = seconds_since(t0);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const fs::path output = dir / "run_qor.fem";
-    const double out_mb = fs::exists(output) ? static_cast<double>(fs::file_size(output)) / 1e6 : 0.0;
-    std::printf("conversion (korvane %s): %.2f s, exit code %d, peak memory %.0f MB, structure file %.1f MB\n",
-                work_array.c_str(), convert, rc, static_cast<double>(usage.ru_maxrss) / 1024.0, out_mb);
-    std::printf("conversion / floor: %.1f\n", floor > 0 ? convert / floor : 0.0);
+    const std::string in_prefix = (dir / "jacket").string();
+    const fs::path qor_out = dir / "run_qor.fem";
+    const fs::path struct_in = dir / "struct.fem";
+    std::vector<Path> paths = {
+        {"SESAM -> structure file", "ctl_qor\n" + in_prefix + "\n\nrun\n", qor_out,
+         {{floor_exe, "sesam", input.string()}}, sesam_mb},
+        {"structure file -> structure file", "ctl_qor\n" + (dir / "struct").string() + "\n\nrun2\n",
+         dir / "run2_qor.fem", {{floor_exe, "tokens", struct_in.string()}}, 0.0},
+        {"SESAM -> SESAM (read + write floor)", "ctl_sesam\n" + in_prefix + "\n\nrun3\n",
+         dir / "run3_sesam.fem",
+         {{floor_exe, "sesam", input.string()},
+          {floor_exe, "sesam-write", (dir / "run3_sesam.fem").string(), (dir / "floor_sesam.fem").string()}},
+         sesam_mb},
+    };
+    bool all_ok = true;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        Path& p = paths[k];
+        if (k == 1) {
+            // The structure file of the first path is the input of the second.
+            std::error_code ec;
+            fs::copy_file(qor_out, struct_in, fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                std::fprintf(stderr, "no structure file from the first path\n");
+                all_ok = false;
+                break;
+            }
+            p.input_mb = static_cast<double>(fs::file_size(struct_in)) / 1e6;
+        }
+        if (k == 2) {
+            // The writer floor formats the numbers of the conversion's own
+            // output: make it once before the timed runs.
+            std::ofstream(dir / "answers.txt") << p.answers;
+            run_child({exe, work_array}, dir, dir / "answers.txt", dir / "stdout.txt");
+        }
+        const Result r = measure(p, exe, work_array, dir, runs);
+        all_ok = all_ok && r.ok;
+        const double fl = median(r.floor);
+        const double cv = median(r.convert);
+        const double peak = r.peak.empty() ? 0.0 : *std::max_element(r.peak.begin(), r.peak.end());
+        const double limit = 3.0 * p.input_mb + 50.0;
+        std::printf("%-34s %7.2f s %9.2f s %6.2f %9.0f MB %7.0f MB%s\n", p.title.c_str(), fl, cv,
+                    fl > 0 ? cv / fl : 0.0, peak, limit, peak > limit ? "  over" : "");
+        std::fflush(stdout);
+    }
+    const double out_mb = fs::exists(qor_out) ? static_cast<double>(fs::file_size(qor_out)) / 1e6 : 0.0;
+    std::printf("\nstructure file %.1f MB; load average %s at the end\n", out_mb, load_average().c_str());
     if (!keep) fs::remove_all(dir);
-    return rc == 0 ? 0 : 1;
+    return all_ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -282,7 +283,8 @@ void open_impl(std::string_view title, IntArray iw, std::int64_t nwiwa, std::int
         return;
     }
     const auto clear_words = nla > 0 ? nwiwa : n;
-    std::fill_n(iw.begin(), clear_words, 0);
+    fresh::clear(iw.first(static_cast<std::size_t>(clear_words)));
+    fresh::note_written(iw.data(), n);
     Book b{iw, m};
     b.at(1) = static_cast<Word>(2 * m);
     b.at(2) = static_cast<Word>(n - 1);
@@ -319,6 +321,7 @@ void allocate(const Book& b, int j, std::int64_t& pos, int label, int& ierr) {
     b.start(j) = static_cast<Word>(s);
     b.first_free() = static_cast<Word>(end);
     b.high_water() = static_cast<Word>(std::max<std::int64_t>(b.high_water(), end - 1));
+    fresh::note_written(b.iw.data() + (s - 1), end - s);
     pos = position_of(s, w);
 }
 
@@ -402,10 +405,8 @@ bool DMSANN(IntArray iw, int numopt, int caseopt, int label) {
     }
     b.table_start() = static_cast<Word>(f);
     b.first_free() = static_cast<Word>(f + 2 * b.m);
-    if (b.flag() == 1) {
-        const auto t = b.table();
-        std::fill(t.begin(), t.end(), 0);
-    }
+    if (b.flag() == 1) fresh::clear(b.table());
+    fresh::note_written(b.table().data(), 2 * b.m);
     b.tword(1) = numopt == 1 ? 11 : 0;
     b.tword(2) = caseopt;
     b.tword(3) = 10;
@@ -506,8 +507,175 @@ void DMSCLP(IntArray iw, int k, std::int64_t j, int value) {
     const auto b = open_book(iw);
     if (!b) return report_corrupt(iw, 0);
     const std::int64_t word = element_word(*b, k, j);
-    if (word > 0) b->at(word) = value;
+    if (word <= 0) return;
+    fresh::note_written(&b->at(word), 1);
+    b->at(word) = value;
 }
+
+namespace {
+
+// The releases. A batch (pending not null) updates the book-keeping at once
+// but leaves the data of the arrays it moves where they are, recording for
+// each moved array the word its data still start at; settle() then moves
+// each such array once, to its final place.
+using Pending = std::vector<std::pair<int, std::int64_t>>;
+
+// Moves n words from word `from` down to word `to` (to < from, the stretches
+// may overlap), as memmove does, in pieces that each fill one page of the
+// target, in ascending order; a piece whose words and whose target's words
+// are all zero is left alone, so that zero arrays moved onto memory never
+// written leave its pages untouched.
+void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) {
+    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
+    static constexpr Word kZeros[kPageWords] = {};
+    const auto zero = [](const Word* p, std::int64_t len) {
+        return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
+    };
+    Word* const dst = iw.data() + (to - 1);
+    const Word* const src = iw.data() + (from - 1);
+    // Words up to the target's next page boundary first.
+    const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word));
+    std::int64_t len = kPageWords - into_page;
+    for (std::int64_t k = 0; k < n; k += len, len = kPageWords) {
+        len = std::min(len, n - k);
+        if (zero(src + k, len) && zero(dst + k, len)) continue;
+        std::memmove(dst + k, src + k, static_cast<std::size_t>(len) * sizeof(Word));
+    }
+}
+
+void settle(IntArray iw, Pending& pending) {
+    if (pending.empty()) return;
+    const auto b = open_book(iw);
+    if (b) {
+        // Every array moves down and keeps its order, so taken by their new
+        // places from the bottom up no move overwrites data still to move.
+        std::sort(pending.begin(), pending.end(),
+                  [&](const auto& x, const auto& y) { return b->start(x.first) < b->start(y.first); });
+        for (const auto& [e, from] : pending) {
+            const std::int64_t to = b->start(e);
+            if (to <= 0 || to == from || !b->extent_ok(e)) continue;  // released since, or unmoved
+            move_down(iw, to, from, static_cast<std::int64_t>(b->wpe(e)) * b->len(e));
+        }
+    }
+    pending.clear();
+}
+
+void shrink(IntArray iw, int j, std::int64_t newlen, int label, int& ierr, Pending* pending) {
+    const auto ob = open_book(iw);
+    if (!ob) {
+        report_corrupt(iw, label);
+        --ierr;
+        return;
+    }
+    const Book& b = *ob;
+    if (j < 11 || j > b.m) return fail_numbered(b, 11, j, 0, 0, label, ierr);
+    if (newlen < 0) return fail_numbered(b, 26, j, 0, 0, label, ierr);
+    const std::int64_t old_len = b.len(j);
+    if (newlen > old_len) return fail_numbered(b, 27, j, 0, 0, label, ierr);
+    if (newlen == old_len) return;
+    if (b.start(j) == 0) {
+        b.len(j) = static_cast<Word>(newlen);
+        return;
+    }
+    if (!b.extent_ok(j)) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
+    // Free space kept zero is cleared below: the data must be in place.
+    if (pending != nullptr && b.flag() == 0) {
+        settle(iw, *pending);
+        pending = nullptr;
+    }
+    std::int64_t end = b.start(j) + static_cast<std::int64_t>(b.wpe(j)) * newlen;
+
+    int jmax = 0;
+    for (int k = static_cast<int>(b.m); k >= 11; --k) {
+        if (b.wpe(k) > 0) {
+            jmax = k;
+            break;
+        }
+    }
+    if (jmax == 0) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
+
+    // The arrays above the end, in the order of their start words (ties in
+    // number order): each slides down in turn, as a repeated search for the
+    // lowest start word above the moving end would take them.
+    std::vector<int> above;
+    for (int k = 11; k <= jmax; ++k) {
+        if (b.start(k) > end) above.push_back(k);
+    }
+    std::stable_sort(above.begin(), above.end(),
+                     [&](int x, int y) { return b.start(x) < b.start(y); });
+    bool stopped = false;
+    for (const int e : above) {
+        const std::int64_t g = b.start(e);
+        if (g <= end) continue;
+        const std::int64_t we = b.wpe(e);
+        if (we <= 0 || !b.extent_ok(e)) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
+        const std::int64_t l = aligned(end, we);
+        if (l == g) {
+            stopped = true;
+            break;
+        }
+        if (l > g) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
+        const std::int64_t nwords = we * b.len(e);
+        if (pending != nullptr) {
+            // Its data stay where they first were until the batch settles.
+            const bool known = std::any_of(pending->begin(), pending->end(),
+                                           [&](const auto& p) { return p.first == e; });
+            if (!known) pending->emplace_back(e, g);
+        } else {
+            move_down(iw, l, g, nwords);
+        }
+        b.start(e) = static_cast<Word>(l);
+        end = l + nwords;
+    }
+    if (!stopped) {
+        const std::int64_t f = b.first_free();
+        if (b.flag() == 0 && f > end) fresh::clear(iw.subspan(static_cast<std::size_t>(end - 1),
+                                                              static_cast<std::size_t>(f - end)));
+        b.first_free() = static_cast<Word>(end);
+    }
+    b.len(j) = static_cast<Word>(newlen);
+}
+
+void release_number(IntArray iw, int j, int label, int& ierr, Pending* pending) {
+    const auto b = open_book(iw);
+    if (!b) {
+        report_corrupt(iw, label);
+        --ierr;
+        return;
+    }
+    if (j < 11 || j > b->m) return fail_numbered(*b, 11, j, 0, 0, label, ierr);
+    const Word keep = b->len(j);
+    int status = 0;
+    shrink(iw, j, 0, label, status, pending);
+    if (status != 0) {
+        ierr += status;
+        return;
+    }
+    b->len(j) = keep;
+    b->start(j) = 0;
+}
+
+bool release_name(IntArray iw, std::string_view name, int label, Pending* pending) {
+    const auto b = named_book(iw, label);
+    if (!b) return false;
+    int c1 = 0;
+    int c2 = 0;
+    if (!encode_or_report(*b, name, label, c1, c2)) return false;
+    const int k = lookup(*b, c1, c2);
+    if (k <= 10) {
+        DMSMSG(22, name, 0, 0, label, b->lpu(), b->errcnt());
+        return false;
+    }
+    int status = 0;
+    release_number(iw, k, label, status, pending);
+    if (status != 0) {
+        DMSMSG(51, name, 0, 0, label, b->lpu(), b->errcnt());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 // ---- By name ----
 
@@ -614,23 +782,7 @@ int DMSNMO(IntArray iw) {
 }
 
 bool DMSREL(IntArray iw, std::string_view name, int label) {
-    const auto b = named_book(iw, label);
-    if (!b) return false;
-    int c1 = 0;
-    int c2 = 0;
-    if (!encode_or_report(*b, name, label, c1, c2)) return false;
-    const int k = lookup(*b, c1, c2);
-    if (k <= 10) {
-        DMSMSG(22, name, 0, 0, label, b->lpu(), b->errcnt());
-        return false;
-    }
-    int status = 0;
-    DMSRLN(iw, k, label, status);
-    if (status != 0) {
-        DMSMSG(51, name, 0, 0, label, b->lpu(), b->errcnt());
-        return false;
-    }
-    return true;
+    return release_name(iw, name, label, nullptr);
 }
 
 bool DMSNAM(IntArray iw, int j, int label, std::string& name, int& nchar) {
@@ -753,92 +905,23 @@ int DMSINN(ConstIntArray iw, int j, int code) {
     return inquire(*b, j, code);
 }
 
-void DMSRLN(IntArray iw, int j, int label, int& ierr) {
-    const auto b = open_book(iw);
-    if (!b) {
-        report_corrupt(iw, label);
-        --ierr;
-        return;
-    }
-    if (j < 11 || j > b->m) return fail_numbered(*b, 11, j, 0, 0, label, ierr);
-    const Word keep = b->len(j);
-    int status = 0;
-    DMSSHR(iw, j, 0, label, status);
-    if (status != 0) {
-        ierr += status;
-        return;
-    }
-    b->len(j) = keep;
-    b->start(j) = 0;
-}
+void DMSRLN(IntArray iw, int j, int label, int& ierr) { release_number(iw, j, label, ierr, nullptr); }
 
 void DMSSHR(IntArray iw, int j, std::int64_t newlen, int label, int& ierr) {
-    const auto ob = open_book(iw);
-    if (!ob) {
-        report_corrupt(iw, label);
-        --ierr;
-        return;
-    }
-    const Book& b = *ob;
-    if (j < 11 || j > b.m) return fail_numbered(b, 11, j, 0, 0, label, ierr);
-    if (newlen < 0) return fail_numbered(b, 26, j, 0, 0, label, ierr);
-    const std::int64_t old_len = b.len(j);
-    if (newlen > old_len) return fail_numbered(b, 27, j, 0, 0, label, ierr);
-    if (newlen == old_len) return;
-    if (b.start(j) == 0) {
-        b.len(j) = static_cast<Word>(newlen);
-        return;
-    }
-    if (!b.extent_ok(j)) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
-    std::int64_t end = b.start(j) + static_cast<std::int64_t>(b.wpe(j)) * newlen;
-
-    int jmax = 0;
-    for (int k = static_cast<int>(b.m); k >= 11; --k) {
-        if (b.wpe(k) > 0) {
-            jmax = k;
-            break;
-        }
-    }
-    if (jmax == 0) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
-
-    // The arrays above the end, in the order of their start words (ties in
-    // number order): each slides down in turn, as a repeated search for the
-    // lowest start word above the moving end would take them.
-    std::vector<int> above;
-    for (int k = 11; k <= jmax; ++k) {
-        if (b.start(k) > end) above.push_back(k);
-    }
-    std::stable_sort(above.begin(), above.end(),
-                     [&](int x, int y) { return b.start(x) < b.start(y); });
-    bool stopped = false;
-    for (const int e : above) {
-        const std::int64_t g = b.start(e);
-        if (g <= end) continue;
-        const std::int64_t we = b.wpe(e);
-        if (we <= 0 || !b.extent_ok(e)) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
-        const std::int64_t l = aligned(end, we);
-        if (l == g) {
-            stopped = true;
-            break;
-        }
-        if (l > g) return fail_numbered(b, 13, 0, 0, 0, label, ierr);
-        const std::int64_t nwords = we * b.len(e);
-        if (nwords > 0) {
-            std::memmove(iw.data() + (l - 1), iw.data() + (g - 1),
-                         static_cast<std::size_t>(nwords) * sizeof(Word));
-        }
-        b.start(e) = static_cast<Word>(l);
-        end = l + nwords;
-    }
-    if (!stopped) {
-        const std::int64_t f = b.first_free();
-        if (b.flag() == 0 && f > end) {
-            std::fill(iw.begin() + (end - 1), iw.begin() + (f - 1), 0);
-        }
-        b.first_free() = static_cast<Word>(end);
-    }
-    b.len(j) = static_cast<Word>(newlen);
+    shrink(iw, j, newlen, label, ierr, nullptr);
 }
+
+ReleaseBatch::~ReleaseBatch() { finish(); }
+
+bool ReleaseBatch::release(std::string_view name, int label) {
+    return release_name(iw_, name, label, &sources_);
+}
+
+bool ReleaseBatch::settled(int j) const {
+    return std::none_of(sources_.begin(), sources_.end(), [&](const auto& s) { return s.first == j; });
+}
+
+void ReleaseBatch::finish() { settle(iw_, sources_); }
 
 int DMSLOK(ConstIntArray table, int c1, int c2) {
     if (table.size() < 3) return 0;

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "datastore/work_array.h"
 
@@ -100,6 +102,30 @@ void DMSRLN(IntArray iw, int j, int label, int& ierr);
 void DMSSHR(IntArray iw, int j, std::int64_t newlen, int label, int& ierr);
 // The array number whose name code is (c1, c2) in the name table, 0 if none.
 int DMSLOK(ConstIntArray table, int c1, int c2);
+
+// Several releases with one compaction. Each release() does to the
+// book-keeping what DMSREL does, with its checks and messages, but the
+// arrays above a released one keep their data where they are until finish()
+// (or the end of the batch), which moves each of them once, to the place
+// the releases one after the other give it. Until then only the
+// book-keeping may be read: settled(j) is false while array j's data are
+// not yet at its start word. With the zero-on-allocate flag at 0 (free
+// space kept zero) a release settles the batch and moves at once.
+class ReleaseBatch {
+public:
+    explicit ReleaseBatch(IntArray iw) : iw_(iw) {}
+    ReleaseBatch(const ReleaseBatch&) = delete;
+    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+    ~ReleaseBatch();
+
+    bool release(std::string_view name, int label);
+    bool settled(int j) const;
+    void finish();
+
+private:
+    IntArray iw_;
+    std::vector<std::pair<int, std::int64_t>> sources_;  // moved array, the word its data start at
+};
 
 // ---- Printing ----
 

@@ -192,6 +192,18 @@ std::optional<Storage> storage_of(ConstIntArray iw, std::string_view name) {
     return s;
 }
 
+// ARZERO, clearing only the words below written (fresh::written_end).
+void zero_array(IntArray iw, std::string_view name, int lpu, int& ierr, const Word* written) {
+    const std::string_view nm = trim_right(name);
+    const int errors = DMSERR(iw);
+    const int j = DMSNUM(iw, nm, 0);
+    if (DMSERR(iw) != errors) return fail(lpu, "ARZERO", ierr);
+    if (j == 0 || DMSINQ(iw, nm, 3) <= 0) return;
+    const auto s = storage_of(iw, nm);
+    if (!s) return fail(lpu, "ARZERO", ierr);
+    fresh::clear(iw.subspan(static_cast<std::size_t>(s->start - 1), static_cast<std::size_t>(s->words())), written);
+}
+
 // Array number of a name without any message: 0 for an unknown or illegal
 // name.
 int number_of(IntArray iw, std::string_view name) {
@@ -291,12 +303,14 @@ void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int
             return failed();
     }
     std::array<std::int64_t, 3> pos{};
+    // Words never written before these bookings are zero already.
+    const Word* const written = fresh::written_end(iw.data());
     for (int k = 0; k < 3; ++k) {
         pos[static_cast<std::size_t>(k)] = DMSPNT(iw, kDirNames[static_cast<std::size_t>(k)], 0);
         if (pos[static_cast<std::size_t>(k)] == 0) return failed();
-        const auto s = iw.subspan(static_cast<std::size_t>(pos[static_cast<std::size_t>(k)] - 1),
-                                  static_cast<std::size_t>(lengths[static_cast<std::size_t>(k)]));
-        std::fill(s.begin(), s.end(), 0);
+        fresh::clear(iw.subspan(static_cast<std::size_t>(pos[static_cast<std::size_t>(k)] - 1),
+                                static_cast<std::size_t>(lengths[static_cast<std::size_t>(k)])),
+                     written);
     }
     IntArray numraf = iw.subspan(static_cast<std::size_t>(pos[0] - 1), 20);
     numraf[0] = 1;
@@ -418,7 +432,8 @@ void ARBOOK(IntArray iw, std::string_view name, std::int64_t& ipos, std::int64_t
     }
     if (!DMSDFN(iw, nm, j, len, static_cast<int>(wpe_new), 0)) return plain();
 
-    // 7. Storage.
+    // 7. Storage. Words never written before it are zero already.
+    const Word* const written = fresh::written_end(iw.data());
     const std::int64_t pos = DMSPNT(iw, nm, 0);
     if (pos == 0) return plain();
     ipos = pos;
@@ -442,7 +457,7 @@ void ARBOOK(IntArray iw, std::string_view name, std::int64_t& ipos, std::int64_t
         if (ci->restart) ++dir->numraf[2];
         ARINFO(dir->keyraf, j, cls, type, len, static_cast<int>(wpe_new),
                static_cast<int>(dir->width()), dir->numraf, pos, lpu, status);
-        if (status == 0 && DMSPAR(iw, 3) == 0) ARZERO(iw, nm, lpu, status);
+        if (status == 0 && DMSPAR(iw, 3) == 0) zero_array(iw, nm, lpu, status, written);
     } else {
         ARUPDA(dir->keyraf, j, cls, type, len, static_cast<int>(wpe_new),
                static_cast<int>(dir->width()), dir->numraf, pos, lpu, status);
@@ -493,7 +508,15 @@ void ARPOIN(IntArray iw, std::string_view name, std::int64_t& ipos, int lpu, int
     --ierr;
 }
 
-void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr) {
+namespace {
+
+// The directory arrays' numbers, for a batch that must not move them unseen.
+constexpr std::array<std::string_view, 3> kDirectoryNames = {"NUMRAF", "KEYRAF", "IARRNM"};
+
+// ARFREE of one name; with a batch, the release goes through it and the
+// data that this release reads or clears are settled first.
+void free_one(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr,
+              ReleaseBatch* batch) {
     const std::string_view nm = trim_right(name);
     const int unit = lpu > 5 ? lpu : 0;
     const bool clean = prefix(opt, "CLEAN");
@@ -510,6 +533,11 @@ void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, i
         fail(unit, "ARFREE", ierr);
         return;
     }
+    if (batch != nullptr) {
+        bool settled = !clean || batch->settled(j);
+        for (const std::string_view d : kDirectoryNames) settled = settled && batch->settled(number_of(iw, d));
+        if (!settled) batch->finish();
+    }
     if (clean) {
         int status = 0;
         ARZERO(iw, nm, lpu, status);
@@ -525,18 +553,29 @@ void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, i
             std::fill(entry->begin(), entry->end(), 0);
         }
     }
-    if (!DMSREL(iw, nm, 0)) fail(unit, "ARFREE", ierr);
+    const bool released = batch != nullptr ? batch->release(nm, 0) : DMSREL(iw, nm, 0);
+    if (!released) fail(unit, "ARFREE", ierr);
+}
+
+}  // namespace
+
+void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr) {
+    free_one(iw, name, opt, lpu, ierr, nullptr);
+}
+
+void ARFREE(IntArray iw, std::span<const std::string_view> names, std::string_view opt, int lpu,
+            int& ierr) {
+    ReleaseBatch batch(iw);
+    for (const std::string_view name : names) {
+        const int before = ierr;
+        free_one(iw, name, opt, lpu, ierr, &batch);
+        if (ierr != before) break;
+    }
+    batch.finish();
 }
 
 void ARZERO(IntArray iw, std::string_view name, int lpu, int& ierr) {
-    const std::string_view nm = trim_right(name);
-    const int errors = DMSERR(iw);
-    const int j = DMSNUM(iw, nm, 0);
-    if (DMSERR(iw) != errors) return fail(lpu, "ARZERO", ierr);
-    if (j == 0 || DMSINQ(iw, nm, 3) <= 0) return;
-    const auto s = storage_of(iw, nm);
-    if (!s) return fail(lpu, "ARZERO", ierr);
-    std::fill_n(iw.begin() + (s->start - 1), s->words(), 0);
+    zero_array(iw, name, lpu, ierr, fresh::written_end(iw.data()));
 }
 
 std::int64_t ARSIZE(IntArray iw, std::string_view name, int lpu, int& ierr) {

@@ -52,6 +52,11 @@ std::int64_t ARGTIP(IntArray iw, std::string_view name, int lpu, int& ierr);
 void ARPOIN(IntArray iw, std::string_view name, std::int64_t& ipos, int lpu, int& ierr);
 // Releases name; opt "CLEAN" clears it first, "NOCLEAN" does not.
 void ARFREE(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr);
+// Releases the names in turn as ARFREE does, up to the first that fails,
+// with one compaction: the arrays above them move once, each word once, to
+// where the releases one after the other put them.
+void ARFREE(IntArray iw, std::span<const std::string_view> names, std::string_view opt, int lpu,
+            int& ierr);
 // Sets every word of name to 0 (an array without storage is left alone).
 void ARZERO(IntArray iw, std::string_view name, int lpu, int& ierr);
 // Length of name in elements from its directory entry (0 without a number).

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 16;
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
 
 int errno_or(int fallback) { return errno != 0 ? errno : fallback; }
@@ -217,9 +217,21 @@ public:
             return;
         }
         if (pos_ == 0) return;
-        drop_buffer();
         // The line that ends just before pos_ starts behind the line end
-        // before it (or at the start of the file).
+        // before it (or at the start of the file): found in the buffer when
+        // the buffer holds it, so that stepping back costs no reading.
+        if (buf_pos_ > 0 && buf_pos_ <= buf_.size()) {
+            const std::int64_t base = pos_ - static_cast<std::int64_t>(buf_pos_);  // offset of buf_[0]
+            std::size_t k = buf_pos_;
+            if (buf_[k - 1] == '\n') --k;
+            while (k > 0 && buf_[k - 1] != '\n') --k;
+            if (k > 0 || base == 0) {
+                buf_pos_ = k;
+                pos_ = base + static_cast<std::int64_t>(k);
+                return;
+            }
+        }
+        drop_buffer();
         std::int64_t end = pos_;
         char c = 0;
         if (read_at(end - 1, &c, 1) && c == '\n') --end;

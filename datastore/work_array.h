@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 
 namespace korvane {
@@ -16,23 +15,60 @@ using Word = std::int32_t;
 using IntArray = std::span<Word>;
 using ConstIntArray = std::span<const Word>;
 
-// An owned block of words. new[] aligns it to at least 8 bytes, so every odd
-// word starts an aligned real; the words are not cleared (the memory system
-// clears what it needs).
+// Marks a work array whose words are written only inside the arrays that the
+// memory system books there (and in its book-keeping): see fresh below.
+struct BookedWritesOnly {};
+
+// An owned block of words, allocated zeroed (every odd word starts an
+// aligned real). A large block comes straight from fresh pages of the
+// system, which cost nothing until a word on them is first written, so the
+// memory a run touches grows with its data and not with the size asked for.
 class WorkArray {
 public:
     WorkArray() = default;
-    explicit WorkArray(std::int64_t nwords)
-        : words_(std::make_unique_for_overwrite<Word[]>(static_cast<std::size_t>(nwords))),
-          nwords_(nwords) {}
+    // Throws std::bad_alloc when the words cannot be had.
+    explicit WorkArray(std::int64_t nwords);
+    // The same, registered as fresh memory for as long as it lives: its owner
+    // promises to write only into booked arrays, so that clearing can skip
+    // the words never written.
+    WorkArray(std::int64_t nwords, BookedWritesOnly);
+    WorkArray(WorkArray&& other) noexcept;
+    WorkArray& operator=(WorkArray&& other) noexcept;
+    WorkArray(const WorkArray&) = delete;
+    WorkArray& operator=(const WorkArray&) = delete;
+    ~WorkArray();
 
-    IntArray words() noexcept { return {words_.get(), static_cast<std::size_t>(nwords_)}; }
+    IntArray words() noexcept { return {words_, static_cast<std::size_t>(nwords_)}; }
     std::int64_t size() const noexcept { return nwords_; }
 
 private:
-    std::unique_ptr<Word[]> words_;
+    void free_words() noexcept;
+    Word* words_ = nullptr;
     std::int64_t nwords_ = 0;
 };
+
+// Fresh memory: the words of a WorkArray made with BookedWritesOnly that
+// were never written since it was allocated are still zero. The memory
+// system records, per such block, the highest word that may have been
+// written (everything it ever gave to an array, and its book-keeping);
+// clearing a stretch then sets only the part below that mark, and the pages
+// above it stay untouched. Stretches outside such a block are always
+// cleared in full.
+namespace fresh {
+// Words [first, first + n) may hold data from now on.
+void note_written(const Word* first, std::int64_t n) noexcept;
+// The end of the words of the block holding p that may have been written;
+// nullptr when p lies in no such block (every word there counts as written).
+const Word* written_end(const Word* p) noexcept;
+// Sets the words to 0, skipping those at or above written_end (as
+// written_end gave it, possibly before the words were given to an array).
+void clear(IntArray words, const Word* written_end) noexcept;
+// The same with the block's mark as it is now.
+void clear(IntArray words) noexcept;
+// The number of words of the block holding p that may have been written,
+// counted from the block's start; -1 when p lies in no such block.
+std::int64_t written_extent(const Word* p) noexcept;
+}  // namespace fresh
 
 // Integer word k (1-based).
 inline Word& iw_at(IntArray iw, std::int64_t k) { return iw[static_cast<std::size_t>(k - 1)]; }

@@ -343,13 +343,11 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
             if (ierr != 0) return failure();
         }
 
-        // 18. The record store is gone from here on.
-        m.release(arr::SCRTCH);
+        // 18. The record store is gone from here on (one compaction).
+        constexpr std::string_view kStore[] = {arr::SCRTCH.name, arr::MLAST.name, arr::MFIRST.name,
+                                               arr::MNUMB.name};
+        ARFREE(iw, kStore, "NOCLEAN", lpu, ierr);
         if (ierr != 0) return failure();
-        for (const IntArrayName& a : {arr::MLAST, arr::MFIRST, arr::MNUMB}) {
-            m.release(a);
-            if (ierr != 0) return failure();
-        }
         m.put(prm::NWSCRA, 0);
 
         // 19.-21. The writer of the output format.

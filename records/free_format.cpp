@@ -1,7 +1,12 @@
 #include "records/free_format.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <system_error>
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -130,6 +135,28 @@ void read_error(FreeFormatState& st, Variant v, int iostat) {
     fmt::LineBuilder().x(5).text("IOSTAT =").i(iostat, 4).write(out_unit(st.lunmsg));
 }
 
+// A character as the working line holds it: a tab as a blank and, with
+// Fold, the letters a..z in upper case.
+template <bool Fold>
+unsigned char working_char(unsigned char c) {
+    c = c == '\t' ? ' ' : c;
+    return Fold && static_cast<unsigned char>(c - 'a') < 26 ? static_cast<unsigned char>(c - ('a' - 'A')) : c;
+}
+
+// out[from..to) := the working characters of r[from..to), sixteen at a time
+// in a form that compilers turn into vector instructions.
+template <bool Fold>
+void working_copy(const char* r, char* out, std::size_t from, std::size_t to) {
+    std::size_t i = from;
+    for (; i + 16 <= to; i += 16) {
+        unsigned char b[16];
+        std::memcpy(b, r + i, 16);
+        for (unsigned char& c : b) c = working_char<Fold>(c);
+        std::memcpy(out + i, b, 16);
+    }
+    for (; i < to; ++i) out[i] = static_cast<char>(working_char<Fold>(static_cast<unsigned char>(r[i])));
+}
+
 void read_line(Variant v) {
     FreeFormatState& st = fii();
     st.status = 0;
@@ -160,19 +187,23 @@ void read_line(Variant v) {
         if (f == raw.end() || *f == st.comment2) continue;
         const auto first = static_cast<std::size_t>(f - raw.begin());
 
+        // The data end at a later comment character; characters line[0..last)
+        // hold them, tabs as blanks, letters folded, then the end mark.
+        const char* const r = raw.data();
+        const void* const comment = std::memchr(r + first, st.comment2, raw.size() - first);
+        std::size_t last = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - r)
+                                              : raw.size();
+        while (last > first && is_blank_or_tab(r[last - 1])) --last;
         std::string& line = st.line;
-        line.assign(raw.size(), ' ');
-        std::size_t last = first;  // characters line[0..last) hold data
-        for (std::size_t i = first; i < raw.size(); ++i) {
-            char c = raw[i];
-            if (c == st.comment2) break;
-            if (c == '\t') c = ' ';
-            if (st.case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            line[i] = c;
-            if (c != ' ') last = i + 1;
+        line.resize(last + 1);
+        char* const out = line.data();
+        std::memset(out, ' ', first);
+        if (st.case_flag == 1) {
+            working_copy<true>(r, out, first, last);
+        } else {
+            working_copy<false>(r, out, first, last);
         }
-        line.resize(last);
-        line.push_back('S');
+        out[last] = 'S';
         st.raw.swap(raw);
         st.first = static_cast<int>(first) + 1;
         st.last = static_cast<int>(last);
@@ -183,10 +214,6 @@ void read_line(Variant v) {
 
 }  // namespace
 
-FreeFormatState& fii() {
-    static FreeFormatState state;
-    return state;
-}
 
 void FIIECH(std::string_view text, int n, int unit) {
     if (unit < 0) return;
@@ -309,7 +336,12 @@ int FIISTA() { return fii().status; }
 void FIISKB() {
     FreeFormatState& st = fii();
     if (st.cursor < 1) st.cursor = 1;
-    while (st.cursor <= st.last && st.at(st.cursor) == ' ') ++st.cursor;
+    if (st.cursor > st.last) return;
+    // The end mark behind the data is no blank: it stops the scan.
+    const char* const text = st.line.data();
+    const char* p = text + (st.cursor - 1);
+    while (*p == ' ') ++p;
+    st.cursor = static_cast<int>(p - text) + 1;
 }
 
 bool FIIEOL() {
@@ -399,27 +431,41 @@ bool FIIWRD() {
     FreeFormatState& st = fii();
     if (st.cursor > st.last) return false;
     FIISKB();
-    const int keep_cursor = st.cursor;
-    const char keep_char = st.current_char;
-    const int keep_digit = st.last_digit;
-    if (!FIILET()) return false;
-    std::string w(1, st.current_char);
-    while (w.size() < 32) {
-        if (FIILET()) {
-            w.push_back(st.current_char);
-        } else if (FIIDIG()) {
-            w.push_back(static_cast<char>('0' + st.last_digit));
+    const int start = st.cursor;
+    if (start > st.last) return false;
+    // A letter, then letters and digits up to the end of the data, 32
+    // characters at most.
+    const auto is_letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const char* const text = st.line.data() + (start - 1);
+    if (!is_letter(text[0])) return false;
+    const int most = std::min(32, st.last - start + 1);
+    int n = 1;
+    int last_letter = 0;
+    int last_digit = -1;
+    for (; n < most; ++n) {
+        const char c = text[n];
+        if (is_letter(c)) {
+            last_letter = n;
+        } else if (is_digit(c)) {
+            last_digit = n;
         } else {
             break;
         }
     }
+    // The word's characters are taken as FIILET and FIIDIG take them; an
+    // item that does not end here is no word and changes nothing.
+    const char keep_char = st.current_char;
+    const int keep_digit = st.last_digit;
+    st.cursor = start + n;
+    st.current_char = text[last_letter];
+    if (last_digit >= 0) st.last_digit = text[last_digit] - '0';
     if (!FIIEND()) {
-        st.cursor = keep_cursor;
+        st.cursor = start;
         st.current_char = keep_char;
         st.last_digit = keep_digit;
         return false;
     }
-    st.word = std::move(w);
+    st.word.assign(text, static_cast<std::size_t>(n));
     return true;
 }
 
@@ -468,11 +514,205 @@ double FIIRVL() { return fii().last_real; }
 
 namespace {
 
+// 1e0 .. 1e22: every one exactly a double.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// True when the eight characters from p on are digits; v := their value.
+bool eight_digits(const char* p, std::uint64_t& v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Each byte's digit, then pairs, fours and eights combined by
+        // multiplication.
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        if ((((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL) != 0)
+            return false;
+        w -= 0x3030303030303030ULL;
+        w = (w * 10) + (w >> 8);
+        w = (((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+             (((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
+        v = static_cast<std::uint32_t>(w);
+        return true;
+    } else {
+        v = 0;
+        for (int k = 0; k < 8; ++k) {
+            if (!is_digit(p[k])) return false;
+            v = v * 10 + static_cast<std::uint64_t>(p[k] - '0');
+        }
+        return true;
+    }
+}
+
+// Reads the run of digits from t on, the mark behind the line's data ending
+// it at the latest, into v (v := v * 10^n + the run's value, modulo 2^64:
+// the caller counts the digits and trusts v only for 19 of them at most).
+// Returns the end of the run.
+const char* digit_run(const char* t, const char* mark, std::uint64_t& v) {
+    std::uint64_t eight = 0;
+    while (mark - t >= 8 && eight_digits(t, eight)) {
+        v = v * 100000000 + eight;
+        t += 8;
+    }
+    for (; is_digit(*t); ++t) v = v * 10 + static_cast<std::uint64_t>(*t - '0');
+    return t;
+}
+
+}  // namespace
+
+bool plain_number(double& value) {
+    FreeFormatState& st = fii();
+    const int last = st.last;
+    const char sep = st.separator;
+    // A separator that can stand inside a number is left to the grammar.
+    if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return false;
+    if (st.cursor < 1 || st.cursor > last) return false;
+    // The line ends with the mark 'S' behind position last: no digit, point,
+    // sign or exponent letter, so the scans below stop there by themselves.
+    const char* const text = st.line.data();
+    const char* const stop = text + last;  // the mark
+    const char* t = text + (st.cursor - 1);
+    while (*t == ' ') ++t;
+    if (t == stop) return false;
+
+    bool negative = false;
+    if (*t == '+' || *t == '-') {
+        negative = *t == '-';
+        ++t;
+    }
+    const char* const body = t;
+    std::uint64_t digits = 0;  // of the integer part and the fraction together
+    const char* int_end = nullptr;
+    int frac_digits = 0;
+    int exponent = 0;
+    bool integer = true;
+    std::uint64_t fraction = 0;
+    if (stop - t >= 14 && is_digit(t[0]) && t[1] == '.' && t[10] == 'E' && (t[11] == '+' || t[11] == '-') &&
+        is_digit(t[12]) && is_digit(t[13]) && !is_digit(t[14]) && eight_digits(t + 2, fraction)) {
+        // d.ddddddddE+dd, the layout of SESAM cards and of many programs'
+        // output, taken in one piece.
+        digits = static_cast<std::uint64_t>(t[0] - '0') * 100000000 + fraction;
+        int_end = t + 1;
+        frac_digits = 8;
+        integer = false;
+        exponent = (t[12] - '0') * 10 + (t[13] - '0');
+        if (t[11] == '-') exponent = -exponent;
+        t += 14;
+    } else {
+        t = digit_run(t, stop, digits);
+        int_end = t;
+        if (*t == '.') {
+            integer = false;
+            const char* const frac = ++t;
+            t = digit_run(t, stop, digits);
+            frac_digits = static_cast<int>(t - frac);
+        }
+        if (int_end == body && frac_digits == 0) return false;
+        if (*t == 'E') {
+            integer = false;
+            const char* q = t + 1;
+            bool exp_negative = false;
+            if (*q == '+' || *q == '-') {
+                exp_negative = *q == '-';
+                ++q;
+            }
+            const char* const exp_start = q;
+            for (; is_digit(*q); ++q) {
+                if (q - exp_start >= 4) return false;  // at most four digits
+                exponent = exponent * 10 + (*q - '0');
+            }
+            if (q == exp_start) return false;
+            if (exp_negative) exponent = -exponent;
+            t = q;
+        }
+    }
+    const auto int_digits = static_cast<int>(int_end - body);
+    // The item must end here, as FIIEND takes it.
+    if (t != stop && *t != ' ' && *t != sep) return false;
+
+    // An integer part alone is FIIINT's, when it fits a word.
+    bool fits_int = false;
+    std::int64_t magnitude = 0;
+    if (integer) {
+        bool too_big = false;
+        if (int_digits <= 18) {
+            magnitude = static_cast<std::int64_t>(digits);
+        } else {
+            for (const char* c = body; c < int_end; ++c) {
+                const int d = *c - '0';
+                if (magnitude > (INT64_MAX - d) / 10) {
+                    too_big = true;
+                } else {
+                    magnitude = magnitude * 10 + d;
+                }
+            }
+        }
+        const std::int64_t m = negative ? -magnitude : magnitude;
+        fits_int = !too_big && m >= INT32_MIN && m <= INT32_MAX;
+    }
+    double v = 0.0;
+    if (!fits_int) {
+        // Digits that a double holds exactly, scaled by a power of ten that
+        // it holds exactly: one multiplication or division, rounded once,
+        // gives the correctly rounded value, as the conversion of the text
+        // does.
+        const int scale = exponent - frac_digits;
+        if (int_digits + frac_digits <= 19 && digits <= (std::uint64_t{1} << 53) && scale >= -22 &&
+            scale <= 22) {
+            const double d = static_cast<double>(digits);
+            v = scale >= 0 ? d * kExactPowersOfTen[scale] : d / kExactPowersOfTen[-scale];
+        } else {
+            // Converted as FIIUNR converts it: the text behind the sign.
+            const auto r = std::from_chars(body, t, v, std::chars_format::general);
+            if (r.ec != std::errc{} || r.ptr != t || !std::isfinite(v)) return false;
+        }
+        if (negative) v = -v;
+    }
+
+    // FIIEND: blanks, one separator, blanks.
+    if (*t == ' ' && t != stop) {
+        while (*t == ' ') ++t;
+        if (*t == sep && t != stop) ++t;
+    } else if (t != stop) {
+        ++t;  // the separator
+    }
+    while (*t == ' ') ++t;
+
+    // The scratch as FIIINT (and FIIREA after a failed FIIINT) leaves it.
+    if (int_digits > 0) st.last_digit = int_end[-1] - '0';
+    st.cursor = static_cast<int>(t - text) + 1;
+    if (fits_int) {
+        st.accumulator = magnitude;
+        st.last_int = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+        value = static_cast<double>(st.last_int);
+    } else {
+        st.last_real = v;
+        value = v;
+    }
+    return true;
+}
+
+bool FIINUM(double& value) {
+    if (plain_number(value)) return true;
+    if (FIIINT()) {
+        value = FIIIVL();
+        return true;
+    }
+    if (FIIREA()) {
+        value = FIIRVL();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
 bool text_item(bool single_star) {
     FreeFormatState& st = fii();
     const int start = st.cursor;
     st.extent_start = start;
-    if (FIIEOD() || FIIEOL() || FIIINT() || FIIREA() || FIIWRD()) {
+    double number = 0.0;
+    if (FIIEOD() || FIIEOL() || FIINUM(number) || FIIWRD()) {
         st.extent_start = 0;
         st.extent_end = 0;
         st.cursor = start;

@@ -74,7 +74,10 @@ struct FreeFormatState {
 };
 
 // The one reader of the process.
-FreeFormatState& fii();
+inline FreeFormatState& fii() {
+    static FreeFormatState state;
+    return state;
+}
 
 // ---- setting up ----
 void FIIOPN(int nchlin, int ncmtch, int lunrd, int lunmsg, int lunech, int& ierr);
@@ -102,6 +105,18 @@ bool FIIINT();
 std::int32_t FIIIVL();
 bool FIIREA();  // expression evaluator
 double FIIRVL();
+// A number item as the record reader takes one: an integer as FIIINT reads
+// it, else a real as FIIREA reads it; value := it as a real. A plain number
+// (digits, an optional sign, point, fraction and exponent E with at most
+// four digits, ended by a blank, the separator or the line's end) is
+// converted at once; any other item goes through FIIINT and FIIREA. Either
+// way the reader is left as those two leave it; false, with nothing
+// changed, when the item is no number.
+bool FIINUM(double& value);
+// The direct conversion of FIINUM alone: true for a plain number (value and
+// reader as FIIINT or FIIREA leave them), false with nothing changed for
+// any other item (which may still be a number of the full grammar).
+bool plain_number(double& value);
 bool FIINXT();
 bool FIINX2();
 std::string FIIRST(int width);

@@ -231,6 +231,25 @@ void PUTREC(std::string_view name, std::span<const double> values, int n, std::i
     ipos += n + 2;
 }
 
+namespace {
+
+// An identifier text of READIN: 8 characters, blank-padded.
+using Text8 = std::array<char, 8>;
+constexpr Text8 kBlank8 = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+constexpr Text8 kHeadText = {'H', 'E', 'A', 'D', ' ', ' ', ' ', ' '};
+constexpr Text8 kFreeText = {'*', 'T', 'E', 'X', 'T', '*', ' ', ' '};
+
+std::string_view view(const Text8& t) { return {t.data(), t.size()}; }
+
+// The first 8 characters of s, blank-padded.
+Text8 text8(std::string_view s) {
+    Text8 t = kBlank8;
+    std::copy_n(s.begin(), std::min<std::size_t>(s.size(), t.size()), t.begin());
+    return t;
+}
+
+}  // namespace
+
 void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
             std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
             int& ierr) {
@@ -257,17 +276,25 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     FIISC1('\'');
     FIISET(lun, 1);
     if (lto > 0) FIISET(lto, 2);
+    const FreeFormatState& st = fii();
 
-    std::string prev_text(8, ' ');
-    std::string cur_text(8, ' ');
+    Text8 prev_text = kBlank8;
+    Text8 cur_text = kBlank8;
     int cur_id = 0;
     std::int64_t count_pos = 0;
+    double count = 0.0;  // the value count of the current record, as stored at count_pos
     int value_index = 0;
     bool drop = false;
     std::int64_t local_lines = 0;
     // The line after a record line of the text-record table (TDSETNAM,
     // TDLOAD) is free text, never a record, whatever its first word.
     bool free_text = false;
+    // The last identifier text that GTIDEN knew, and what it gave: runs of
+    // records of one identifier look it up once.
+    bool known = false;
+    Text8 known_text = kBlank8;
+    int known_id = 0;
+    bool known_is_text_record = false;
 
     FIIRL2();
     if (FIIEOD()) {
@@ -280,26 +307,39 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             cur_id = 0;
             // Not blank and not in the text-record table: an unknown word on
             // the next line is reported as after any other line.
-            prev_text = "*TEXT*  ";
-            cur_text.assign(8, ' ');
+            prev_text = kFreeText;
+            cur_text = kBlank8;
             FIIRL2();
             if (FIIEOD()) break;
             continue;
         }
         bool has_text = false;
         if (FIIWRD()) {
-            cur_text = FIITXT(16).substr(0, 8);
+            cur_text = text8(st.word);
             has_text = true;
         } else if (FIINX2()) {
-            cur_text = FIIRST(16).substr(0, 8);
+            cur_text = text8(FIIRST(16));
             has_text = true;
         }
         bool stored = false;
+        bool text_record = false;
         if (has_text) {
             value_index = 0;
             int id = 0;
             int istat = 0;
-            GTIDEN(cur_text, id, -lpu, istat);
+            if (known && cur_text == known_text) {
+                id = known_id;
+                text_record = known_is_text_record;
+            } else {
+                GTIDEN(view(cur_text), id, -lpu, istat);
+                if (istat == 0) {
+                    known = true;
+                    known_text = cur_text;
+                    known_id = id;
+                    known_is_text_record = id != 0 && cur_text != kBlank8 && TXTREC(view(cur_text)) == 1;
+                    text_record = known_is_text_record;
+                }
+            }
             if (id > 0) {
                 if (!room(next + 1)) return full();
                 recs.set(next, id);
@@ -308,6 +348,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
                 ++mnumb[slot(id)];
                 count_pos = next + 1;
+                count = 0.0;
                 next += 2;
                 cur_id = id;
                 drop = false;
@@ -316,34 +357,33 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 cur_id = 0;
             } else {
                 cur_id = 0;
-                if (!drop && TXTREC(prev_text) == 0) report_unknown(cur_text, lto, lpu);
+                if (!drop && TXTREC(view(prev_text)) == 0) report_unknown(view(cur_text), lto, lpu);
             }
         }
         if (cur_id != 0) {
             stored = true;
-            if (has_text && cur_text == "HEAD    ") {
+            if (has_text && cur_text == kHeadText) {
                 // Columns 9 to 80 of this line and of the two lines after it.
                 if (!room(next + 53)) return full();
                 put_heading_line(FIIRAW(9, 80, 72), recs, next);
                 put_heading_line(next_heading_line(lun), recs, next);
                 put_heading_line(next_heading_line(lun), recs, next);
-                recs.set(count_pos, 54.0);
+                count = 54.0;
+                recs.set(count_pos, count);
             } else {
                 for (;;) {
                     if (FIIEOL()) break;
                     ++value_index;
                     double v = 0.0;
-                    if (FIIINT()) {
-                        v = FIIIVL();
-                    } else if (FIIREA()) {
-                        v = FIIRVL();
+                    if (FIINUM(v)) {
+                        // an integer or a real
                     } else if (const bool is_word = FIIWRD(); is_word || FIINX2()) {
                         const std::string word = (is_word ? FIITXT(16) : FIIRST(16)).substr(0, 8);
                         int wstat = 0;
                         const int num = CPar2N(cur_id, word, value_index, wstat);
                         if (wstat != 0) {
                             --ierr;
-                            report_unknown_word(value_index, word, cur_text, lto);
+                            report_unknown_word(value_index, word, view(cur_text), lto);
                             continue;
                         }
                         v = num;
@@ -352,7 +392,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                     }
                     if (!room(next)) return full();
                     recs.set(next++, v);
-                    recs.set(count_pos, recs[count_pos] + 1.0);
+                    count += 1.0;
+                    recs.set(count_pos, count);
                 }
             }
         }
@@ -362,9 +403,9 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
                 progress_line(fname, local_lines, lto);
         }
-        free_text = has_text && cur_id != 0 && trimmed(cur_text) != "" && TXTREC(cur_text) == 1;
-        prev_text = has_text ? cur_text : std::string(8, ' ');
-        cur_text.assign(8, ' ');
+        free_text = has_text && cur_id != 0 && text_record;
+        prev_text = has_text ? cur_text : kBlank8;
+        cur_text = kBlank8;
         FIIRL2();
         if (FIIEOD()) break;
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datastore/fortran_format.h"
@@ -212,6 +214,27 @@ TEST_F(DmsTest, ReleaseBeforeAnAlignedArrayLeavesAHole) {
     ASSERT_TRUE(DMSREL(iw_, "E", 0));
     EXPECT_EQ(DMSINQ(iw_, "E", 3), 0);
     EXPECT_EQ(ff(), 1024);
+}
+
+TEST_F(DmsTest, ZeroArraysMoveOntoOldDataAndOntoZeros) {
+    // Pages of zeros are left alone only where they would land on zeros.
+    open(40000, -203);
+    book("A", 11, 3000, 1, 7);    // a pattern
+    book("B", 12, 5000, 1, 0);    // filled below with zeros, then a few words
+    book("C", 13, 2500, 2, 50);   // a pattern of reals' words
+    book("D", 14, 9000, 1, 0);    // zeros
+    const std::int64_t b = DMSINQ(iw_, "B", 3);
+    std::fill_n(iw_.begin() + (b - 1), 5000, 0);
+    iw_at(iw_, b + 4000) = 123;
+    const std::int64_t d = DMSINQ(iw_, "D", 3);
+    std::fill_n(iw_.begin() + (d - 1), 9000, 0);
+    ASSERT_TRUE(DMSREL(iw_, "A", 0));
+    const std::int64_t b2 = DMSINQ(iw_, "B", 3);
+    ASSERT_EQ(b2, b - 3000);
+    for (std::int64_t k = 0; k < 5000; ++k) ASSERT_EQ(iw_at(iw_, b2 + k), k == 4000 ? 123 : 0) << k;
+    EXPECT_TRUE(holds("C", 50));
+    const std::int64_t d2 = DMSINQ(iw_, "D", 3);
+    for (std::int64_t k = 0; k < 9000; ++k) ASSERT_EQ(iw_at(iw_, d2 + k), 0) << k;
 }
 
 TEST_F(DmsTest, ShrinkKeepsTheHeadAndMovesTheRest) {
@@ -495,6 +518,137 @@ TEST(DmsLookup, FindsTheLowestNumberedMatch) {
     EXPECT_EQ(DMSLOK(table, 3, 1), 0);
     table[2] = 14;
     EXPECT_EQ(DMSLOK(table, 3, 0), 0);
+}
+
+// ---- Releases with one compaction ----
+
+// A work array with arrays of both element sizes, some of them stuck behind
+// an alignment gap, each filled with its own pattern.
+struct Layout {
+    static constexpr std::int64_t kWords = 6000;
+    WorkArray wa{kWords};
+    IntArray iw = wa.words();
+
+    Layout(int flag_nla) {
+        int ierr = 0;
+        DMSOPN(iw, kWords, flag_nla, 0, kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_TRUE(DMSANN(iw, 1, 0, 0));
+        // name, length, words per element
+        const struct {
+            const char* name;
+            std::int64_t len;
+            int wpe;
+        } arrays[] = {{"P", 3, 1}, {"Q", 5, 2}, {"R", 1, 1}, {"S", 4, 2}, {"T", 7, 1},
+                      {"U", 0, 1}, {"V", 3, 2}, {"W", 2, 1}, {"X", 6, 2}, {"Y", 9, 1}};
+        int base = 100;
+        for (const auto& a : arrays) {
+            EXPECT_TRUE(DMSDFN(iw, a.name, 0, a.len, a.wpe, 0));
+            EXPECT_GT(DMSPNT(iw, a.name, 0), 0);
+            const std::int64_t s = DMSINQ(iw, a.name, 3);
+            for (std::int64_t k = 0; k < a.len * a.wpe; ++k) iw_at(iw, s + k) = static_cast<Word>(base + k);
+            base += 100;
+        }
+    }
+    // The book-keeping and the words of every array that has storage.
+    std::vector<Word> state() const {
+        const std::int64_t m = DMSPAR(iw, 1);
+        std::vector<Word> out(iw.begin(), iw.begin() + 5 * m + 10);  // columns, header, name table
+        for (int j = 11; j <= m; ++j) {
+            const std::int64_t s = DMSINN(iw, j, 3);
+            if (s <= 0) continue;
+            const std::int64_t n = std::int64_t{DMSINN(iw, j, 1)} * DMSINN(iw, j, 2);
+            out.insert(out.end(), iw.begin() + (s - 1), iw.begin() + (s - 1 + n));
+        }
+        return out;
+    }
+};
+
+TEST(DmsBatch, ReleasesInOneCompactionEndAsReleasesOneAfterTheOther) {
+    unit_capture(kPrint);
+    const std::vector<std::vector<std::string_view>> orders = {
+        {"P"}, {"Y", "X", "W"}, {"P", "Q", "R"}, {"R", "P"}, {"S", "Q", "U", "W"}, {"Q", "V", "Y", "P"},
+        {"U"}, {"R", "V"}, {"T", "S", "R", "Q", "P"}};
+    for (const int nla : {-40, 40}) {  // free space as it falls, and kept zero
+        for (const auto& order : orders) {
+            std::string where = "nla ";
+            where += std::to_string(nla);
+            for (std::string_view n : order) {
+                where += ' ';
+                where += n;
+            }
+            Layout one(nla);
+            for (std::string_view n : order) ASSERT_TRUE(DMSREL(one.iw, n, 0)) << where;
+            Layout batch(nla);
+            {
+                ReleaseBatch b(batch.iw);
+                for (std::string_view n : order) ASSERT_TRUE(b.release(n, 0)) << where;
+            }
+            EXPECT_EQ(batch.state(), one.state()) << where;
+            if (nla > 0) {
+                // Zeroing mode: the free space is zero in both.
+                const std::int64_t f = DMSPAR(batch.iw, 4);
+                EXPECT_TRUE(std::all_of(batch.iw.begin() + (f - 1), batch.iw.end(), [](Word w) { return w == 0; }))
+                    << where;
+            }
+        }
+    }
+    EXPECT_TRUE(take_lines(kPrint).empty());
+    unit_close(kPrint);
+}
+
+TEST(DmsBatch, DataStayUntilTheBatchSettles) {
+    unit_capture(kPrint);
+    Layout l(-40);
+    ReleaseBatch b(l.iw);
+    const int q = DMSNUM(l.iw, "Q", 0);
+    const int t = DMSNUM(l.iw, "T", 0);
+    const std::int64_t t_before = DMSINQ(l.iw, "T", 3);
+    ASSERT_TRUE(b.release("P", 0));
+    EXPECT_FALSE(b.settled(q));  // Q's book-keeping moved on, its data not yet
+    EXPECT_TRUE(b.settled(DMSNUM(l.iw, "P", 0)));
+    EXPECT_EQ(iw_at(l.iw, t_before), 500);  // T's first word still where it was
+    b.finish();
+    EXPECT_TRUE(b.settled(q));
+    EXPECT_TRUE(b.settled(t));
+    EXPECT_EQ(iw_at(l.iw, DMSINQ(l.iw, "T", 3)), 500);
+    // A failed release reports as DMSREL does and stops nothing else.
+    EXPECT_FALSE(b.release("NONE", 0));
+    EXPECT_EQ(DMSERR(l.iw), -1);
+    const std::vector<std::string> lines = take_lines(kPrint);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "     existing array (NONE)"), lines.end());
+    unit_close(kPrint);
+}
+
+TEST(DmsFresh, TheMarkFollowsTheBookKeepingAndEveryAllocation) {
+    // A run's work array: the mark of words that may have been written
+    // covers the book-keeping, the name table and all storage ever given,
+    // and stays up when a release lowers the first free word.
+    constexpr std::int64_t kWords = 200000;
+    WorkArray wa(kWords, BookedWritesOnly{});
+    IntArray iw = wa.words();
+    int ierr = 0;
+    DMSOPN(iw, kWords, -40, 0, 0, ierr);
+    EXPECT_EQ(fresh::written_extent(iw.data()), 3 * 40 + 1);  // up to the first free word
+    ASSERT_TRUE(DMSANN(iw, 1, 0, 0));
+    EXPECT_EQ(fresh::written_extent(iw.data()), DMSPAR(iw, 4) - 1);
+    for (const char* name : {"A", "B"}) {
+        ASSERT_TRUE(DMSDFN(iw, name, 0, 1000, 1, 0));
+        const std::int64_t p = DMSPNT(iw, name, 0);
+        std::fill_n(iw.begin() + (p - 1), 1000, 9);
+    }
+    const std::int64_t high = DMSPAR(iw, 4) - 1;
+    EXPECT_EQ(fresh::written_extent(iw.data()), high);
+    ASSERT_TRUE(DMSREL(iw, "A", 0));  // B slides down; its old copy stays above
+    EXPECT_EQ(fresh::written_extent(iw.data()), high);
+    // In zeroing mode a release clears the words it frees.
+    DMSFLG(iw, 0);
+    const std::int64_t b = DMSINQ(iw, "B", 3);
+    ASSERT_TRUE(DMSREL(iw, "B", 0));
+    EXPECT_TRUE(std::all_of(iw.begin() + (b - 1), iw.begin() + (b - 1 + 1000), [](Word w) { return w == 0; }));
+    EXPECT_EQ(fresh::written_extent(iw.data()), high);
+    EXPECT_EQ(DMSERR(iw), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "datastore/memory_system.h"
@@ -575,6 +577,104 @@ TEST_F(NamedArraysTest, ExternalIdsBecomeInternalNumbers) {
     ARCHKX(m.iw, RealView(m.iw), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(iw_at(m.iw, m.start("MELEX")), 77);
+}
+
+// The record store and a model above it, as the driver has them before it
+// frees the store; the arrays filled with their own patterns.
+struct StoreAndModel : Main {
+    StoreAndModel() {
+        int base = 1;
+        for (auto [name, len, cls, type] :
+             {std::tuple{"MSTRU", 40, "STRU", "IN"}, {"MNUMB", 57, "SKIP", "IN"}, {"MFIRST", 57, "SKIP", "IN"},
+              {"MLAST", 57, "SKIP", "IN"}, {"SCRTCH", 801, "SKIP", "RE"}, {"MNPEX", 33, "STRU", "IN"},
+              {"TCOORD", 99, "STRU", "RE"}, {"MELEX", 21, "STRU", "IN"}, {"MSCRA", 5, "SKIP", "IN"},
+              {"ECC", 12, "STRU", "RE"}}) {
+            const std::int64_t p = book(name, len, cls, type);
+            const std::int64_t s = start(name);
+            const std::int64_t n = std::string_view(type) == "RE" ? 2 * len : len;
+            EXPECT_EQ(s, std::string_view(type) == "RE" ? 2 * p - 1 : p);
+            for (std::int64_t k = 0; k < n; ++k) iw_at(iw, s + k) = static_cast<Word>(base + k);
+            base += 1000;
+        }
+    }
+    // Book-keeping, directory and every array with storage.
+    std::vector<Word> state() const {
+        std::vector<Word> out(iw.begin(), iw.begin() + 3 * 203 + 2 * 203);
+        for (int j = 11; j <= 203; ++j) {
+            const std::int64_t s = DMSINN(iw, j, 3);
+            if (s <= 0) continue;
+            const std::int64_t n = std::int64_t{DMSINN(iw, j, 1)} * DMSINN(iw, j, 2);
+            out.insert(out.end(), iw.begin() + (s - 1), iw.begin() + (s - 1 + n));
+        }
+        return out;
+    }
+};
+
+TEST_F(NamedArraysTest, FreeingSeveralNamesMovesOnceAndEndsAsFreeingThemInTurn) {
+    const std::vector<std::vector<std::string_view>> lists = {
+        {"SCRTCH", "MLAST", "MFIRST", "MNUMB"}, {"MNUMB", "SCRTCH"}, {"MSCRA", "MNPEX", "MSTRU"}, {"ECC"}, {}};
+    for (const std::string_view opt : {"NOCLEAN", "CLEAN"}) {
+        for (const auto& names : lists) {
+            StoreAndModel one;
+            int e1 = 0;
+            for (std::string_view n : names) ARFREE(one.iw, n, opt, kPrint, e1);
+            StoreAndModel batch;
+            int e2 = 0;
+            ARFREE(batch.iw, names, opt, kPrint, e2);
+            EXPECT_EQ(e1, 0);
+            EXPECT_EQ(e2, 0);
+            EXPECT_EQ(batch.state(), one.state()) << opt << " " << names.size() << " names";
+        }
+    }
+    EXPECT_TRUE(take_lines(kPrint).empty());
+}
+
+TEST_F(NamedArraysTest, FreeingSeveralNamesStopsAtTheFirstFailure) {
+    StoreAndModel one;
+    int e1 = 0;
+    for (std::string_view n : {"SCRTCH", "NOSUCH"}) ARFREE(one.iw, n, "NOCLEAN", kPrint, e1);
+    const Lines expected = take_lines(kPrint);
+    StoreAndModel batch;
+    int e2 = 0;
+    constexpr std::string_view kNames[] = {"SCRTCH", "NOSUCH", "MLAST"};
+    ARFREE(batch.iw, kNames, "NOCLEAN", kPrint, e2);
+    EXPECT_EQ(e2, -1);
+    EXPECT_EQ(e2, e1);
+    EXPECT_EQ(take_lines(kPrint), expected);
+    EXPECT_EQ(batch.state(), one.state());  // SCRTCH released, MLAST kept
+    EXPECT_GT(batch.start("MLAST"), 0);
+    EXPECT_EQ(batch.start("SCRTCH"), 0);
+}
+
+TEST_F(NamedArraysTest, FirstBookingClearsOnlyWordsThatWereWritten) {
+    // A run's work array, booking in zeroing mode: words that an array had
+    // before a release are cleared again; words never given to any array
+    // are zero already and are not written. A word planted there against
+    // the promise of the work array shows which words the booking sets.
+    constexpr std::int64_t kWords = 400000;
+    WorkArray wa(kWords, BookedWritesOnly{});
+    IntArray iw = wa.words();
+    int ierr = 0;
+    open_main_work_array(iw, kWords, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    DMSFLG(iw, 0);
+    std::int64_t pos = 0;
+    ARBOOK(iw, "MSCRA", pos, 50000, "SKIP", "IN", kPrint, ierr);
+    std::fill_n(iw.begin() + (pos - 1), 50000, 6);
+    ARFREE(iw, "MSCRA", "NOCLEAN", kPrint, ierr);
+    const std::int64_t never = pos - 1 + 60000;  // beyond everything booked so far
+    iw_at(iw, never) = 99;
+    ARBOOK(iw, "MNPEX", pos, 100000, "STRU", "IN", kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (std::int64_t k = 0; k < 100000; ++k) {
+        if (pos + k == never) continue;
+        ASSERT_EQ(iw_at(iw, pos + k), 0) << k;
+    }
+    EXPECT_EQ(iw_at(iw, never), 99);  // not written: it was never written before
+    // ARZERO clears the whole array, now that all of it may have been written.
+    ARZERO(iw, "MNPEX", kPrint, ierr);
+    EXPECT_EQ(iw_at(iw, never), 0);
+    EXPECT_TRUE(take_lines(kPrint).empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -65,6 +66,39 @@ TEST(Units, RewindAndBackspace) {
     unit_rewind(8);
     EXPECT_EQ(read_all(8), (std::vector<std::string>{"one", "two", "three"}));
     unit_close(8);
+}
+
+TEST(Units, BackspaceAcrossALargeFile) {
+    // Lines of varying length over several read blocks (a block is 1 MiB):
+    // stepping back line by line from anywhere gives every line again, in
+    // the buffer and across its start.
+    TempDir dir;
+    std::string text;
+    std::vector<std::string> lines;
+    for (int k = 0; text.size() < 3'500'000; ++k) {
+        lines.push_back("line " + std::to_string(k) + std::string(static_cast<std::size_t>(k % 97), '.'));
+        text += lines.back() + (k % 5 == 0 ? "\r\n" : "\n");
+    }
+    const auto path = dir.write("big.txt", text);
+    ASSERT_EQ(unit_open_text(9, path, OpenStatus::Old), 0);
+    std::string line;
+    const std::size_t stops[] = {1, 20000, 21000, 40000, lines.size()};
+    std::size_t at = 0;  // lines read so far
+    for (const std::size_t stop : stops) {
+        for (; at < stop; ++at) {
+            ASSERT_EQ(unit_read_line(9, line), 0);
+            ASSERT_EQ(line, lines[at]);
+        }
+        // Back over 1500 lines (or to the start), one by one, then read them again.
+        const std::size_t back = std::min<std::size_t>(at, 1500);
+        for (std::size_t k = 0; k < back; ++k) unit_backspace(9);
+        for (std::size_t k = at - back; k < at; ++k) {
+            ASSERT_EQ(unit_read_line(9, line), 0);
+            ASSERT_EQ(line, lines[k]) << "after stepping back from line " << at;
+        }
+    }
+    EXPECT_EQ(unit_read_line(9, line), kIoEnd);
+    unit_close(9);
 }
 
 TEST(Units, WriteMakesItsLineTheLast) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace korvane {
@@ -31,6 +32,46 @@ TEST(WorkArray, ViewOverOwnDoubles) {
     r.set(3, 7.0);
     EXPECT_EQ(v[2], 7.0);
     EXPECT_EQ(r.size(), 3);
+}
+
+TEST(WorkArray, AllocatedZeroed) {
+    WorkArray plain(1000);
+    WorkArray tracked(1000, BookedWritesOnly{});
+    for (WorkArray* wa : {&plain, &tracked}) {
+        const IntArray iw = wa->words();
+        EXPECT_EQ(std::count(iw.begin(), iw.end(), 0), 1000);
+    }
+}
+
+TEST(WorkArray, FreshWordsAreNotClearedAgain) {
+    WorkArray wa(100, BookedWritesOnly{});
+    const IntArray iw = wa.words();
+    EXPECT_EQ(fresh::written_extent(iw.data()), 0);
+    fresh::note_written(iw.data() + 10, 20);  // words 11..30 may hold data
+    EXPECT_EQ(fresh::written_extent(iw.data() + 50), 30);
+    // Words written against the promise show what is skipped: a clear sets
+    // the words up to the mark only.
+    std::fill(iw.begin(), iw.end(), 5);
+    fresh::clear(iw.subspan(20, 40));
+    EXPECT_EQ(std::count(iw.begin() + 20, iw.begin() + 30, 0), 10);
+    EXPECT_EQ(std::count(iw.begin() + 30, iw.begin() + 60, 5), 30);
+    // The mark only rises; a stretch past the block's end is cut to it.
+    fresh::note_written(iw.data(), 5);
+    fresh::note_written(iw.data() + 90, 50);
+    EXPECT_EQ(fresh::written_extent(iw.data()), 100);
+
+    // A moved array keeps its record; a plain one has none and is cleared whole.
+    WorkArray moved = std::move(wa);
+    EXPECT_EQ(fresh::written_extent(moved.words().data()), 100);
+    WorkArray plain(100);
+    EXPECT_EQ(fresh::written_extent(plain.words().data()), -1);
+    std::fill(plain.words().begin(), plain.words().end(), 5);
+    fresh::clear(plain.words());
+    EXPECT_EQ(std::count(plain.words().begin(), plain.words().end(), 0), 100);
+    std::vector<Word> own(10, 5);
+    EXPECT_EQ(fresh::written_extent(own.data()), -1);
+    fresh::clear(own);
+    EXPECT_EQ(std::count(own.begin(), own.end(), 0), 10);
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -240,6 +246,267 @@ TEST(FreeFormat, MoveAndQuery) {
     EXPECT_EQ(FIIQRY(2), kMaxLineLength);
     FIISET(-3, 22);
     EXPECT_EQ(FIIQRY(3), 1);
+}
+
+// ---- The direct conversion of plain numbers against the full grammar ----
+
+// What a number item leaves behind: the answer, the value (bit for bit) and
+// every part of the reader that FIIINT and FIIREA touch.
+struct NumberOutcome {
+    bool ok = false;
+    std::uint64_t value_bits = 0;
+    int cursor = 0;
+    std::int32_t last_int = 0;
+    std::uint64_t last_real_bits = 0;
+    std::int64_t accumulator = 0;
+    int last_digit = 0;
+    int exponent = 0;
+    int ncmtch = 0;
+    int extent_start = 0;
+    int extent_end = 0;
+
+    bool operator==(const NumberOutcome&) const = default;
+};
+
+void PrintTo(const NumberOutcome& o, std::ostream* os) {
+    *os << (o.ok ? "number" : "none") << " bits " << std::hex << o.value_bits << std::dec << " cursor "
+        << o.cursor << " int " << o.last_int << " real bits " << std::hex << o.last_real_bits << std::dec
+        << " acc " << o.accumulator << " digit " << o.last_digit << " exp " << o.exponent << " ncmtch "
+        << o.ncmtch << " extent " << o.extent_start << ".." << o.extent_end;
+}
+
+std::uint64_t bits(double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// The line read, scratch set to marks that show any change, the cursor on
+// the first item.
+void prepare(const std::string& line, int case_flag, char separator) {
+    read_text("");
+    FreeFormatState& st = fii();
+    st.case_flag = case_flag;
+    st.separator = separator;
+    ASSERT_TRUE(FIIMEM(line));
+    FIIRL2();
+    st.last_int = -11;
+    st.last_real = -77.0;
+    st.accumulator = 41;
+    st.last_digit = 3;
+    st.exponent = 7;
+    st.extent_start = 5;
+    st.extent_end = 9;
+}
+
+template <class Read>
+NumberOutcome outcome(Read read) {
+    double v = -99.0;
+    NumberOutcome o;
+    o.ok = read(v);
+    const FreeFormatState& st = fii();
+    o.value_bits = o.ok ? bits(v) : 0;
+    o.cursor = st.cursor;
+    o.last_int = st.last_int;
+    o.last_real_bits = bits(st.last_real);
+    o.accumulator = st.accumulator;
+    o.last_digit = st.last_digit;
+    o.exponent = st.exponent;
+    o.ncmtch = st.ncmtch;
+    o.extent_start = st.extent_start;
+    o.extent_end = st.extent_end;
+    return o;
+}
+
+// The record reader's order of tests, as it read numbers before FIINUM.
+bool reference_number(double& v) {
+    if (FIIINT()) {
+        v = FIIIVL();
+        return true;
+    }
+    if (FIIREA()) {
+        v = FIIRVL();
+        return true;
+    }
+    return false;
+}
+
+TEST(FreeFormat, PlainNumbersReadAsTheFullGrammarReadsThem) {
+    // Every form of a number item, and items that only look like one. A
+    // case marked plain must take the direct conversion.
+    const struct {
+        const char* item;
+        bool plain;
+    } cases[] = {
+        // integers
+        {"0", true}, {"7", true}, {"-0", true}, {"+5", true}, {"-15", true}, {"000123", true},
+        {"2147483647", true}, {"-2147483648", true}, {"2147483648", true}, {"-2147483649", true},
+        {"99999999999999999999", true}, {"-9223372036854775808", true}, {"00000000000000000000001", true},
+        {"123456789012345678901234567890", true},
+        // reals
+        {"1.", true}, {".5", true}, {"-.5", true}, {"+.5", true}, {"-0.0", true}, {"0.1", true}, {"1.5", true},
+        {"1.00000000E+00", true}, {"-1.23456789E-05", true}, {"  2.50000000E+02", true}, {"1E5", true},
+        {"1E+5", true}, {"1E-5", true}, {"1.E3", true}, {".5E1", true}, {"1E0000", true}, {"1.5E+0012", true},
+        {"-5.E-0001", true}, {"123456789.123456789", true}, {"4.9406564584124654E-324", true},
+        {"2.2250738585072011E-308", true}, {"1.7976931348623157E+308", true}, {"-0.00000000E+00", true},
+        {"9007199254740993", true}, {"0.30000000000000004", true},
+        // numbers the direct conversion leaves to the grammar
+        {"1E400", false}, {"1E-400", false}, {"-1E-400", false}, {"1.7976931348623159E+308", false},
+        {"1E12345", false}, {"1E", false}, {"1E+", false}, {"1E-", false}, {"1.5E", false},
+        // no plain numbers: expressions, other exponent letters, words, text
+        {"1e5", false}, {"1D5", false}, {"1.0D+00", false}, {"2*3", false}, {"1+2", false}, {"-2**2", false},
+        {"6/0*5", false}, {"PI", false}, {"-PI", false}, {"2*PI", false}, {"SIN(1)", false}, {"1.5-", false},
+        {".", false}, {"+", false}, {"-", false}, {"+-5", false}, {"--5", false}, {"- 5", false}, {"5.5.5", false},
+        {"1E5X", false}, {"12AB", false}, {"A12", false}, {"'text", false}, {"!comment", false}, {"*", false},
+        {"1.0E+0012.0E+001", false}, {"5*", false}, {"1..2", false}, {"E5", false}, {"", false}, {"   ", false},
+    };
+    // What may follow an item: the line's end, blanks, the separator.
+    const char* tails[] = {"", " ", "   7", ",8", " , 9", ",", "  ,", "X", "*2"};
+    int direct = 0;
+    for (const auto& c : cases) {
+        for (const char* tail : tails) {
+            for (const int case_flag : {1, 0}) {
+                for (const char separator : {',', ';'}) {
+                    const std::string line = std::string(c.item) + tail;
+                    const std::string where = "item [" + line + "] case flag " + std::to_string(case_flag) +
+                                              " separator " + separator;
+                    prepare(line, case_flag, separator);
+                    const NumberOutcome reference = outcome(reference_number);
+                    prepare(line, case_flag, separator);
+                    const NumberOutcome combined = outcome(FIINUM);
+                    EXPECT_EQ(combined, reference) << where;
+                    prepare(line, case_flag, separator);
+                    const NumberOutcome before = outcome([](double&) { return false; });
+                    const NumberOutcome fast = outcome(plain_number);
+                    if (fast.ok) {
+                        ++direct;
+                        EXPECT_EQ(fast, reference) << where;
+                    } else {
+                        EXPECT_EQ(fast, before) << where;  // nothing changed
+                    }
+                    const bool ends_item = tail[0] == '\0' || tail[0] == ' ' || tail[0] == ',';
+                    if (c.plain && case_flag == 1 && separator == ',' && ends_item) {
+                        EXPECT_TRUE(fast.ok) << where << ": not converted directly";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(direct, 200);
+}
+
+TEST(FreeFormat, PlainNumbersOfARecordLine) {
+    // A line of E16.8 fields and integers, read item by item both ways.
+    const std::string line =
+        "        1.00000000E+00 -2.50000000E-01  1.23456789E+05-1.00000000E+00 12 -7,3 4.5 , 6";
+    read_text(line);
+    std::vector<double> reference;
+    double v = 0.0;
+    while (!FIIEOL() && reference_number(v)) reference.push_back(v);
+    const int end = FIIQRY(1);
+    read_text(line);
+    std::vector<double> combined;
+    while (!FIIEOL() && FIINUM(v)) combined.push_back(v);
+    EXPECT_EQ(combined, reference);
+    EXPECT_EQ(FIIQRY(1), end);
+    // "1.23456789E+05-1.00000000E+00" is an expression, left to the grammar.
+    ASSERT_EQ(combined.size(), 8u);
+    EXPECT_EQ(combined[2], 1.23456789E+05 - 1.0);
+}
+
+
+TEST(FreeFormat, PlainNumbersAreCorrectlyRounded) {
+    // Many numbers as writers lay them out and as people type them, read
+    // directly and by the full grammar: the same bits every time.
+    std::mt19937_64 rng(20261214);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::uniform_int_distribution<int> digit_count(1, 22);
+    const char* formats[] = {"%16.8E", "%.17g", "%.3f", "%.15E", "%.1E", "%g"};
+    int direct = 0;
+    for (int k = 0; k < 30000; ++k) {
+        char text[96];
+        if (k % 3 == 2) {
+            // A digit string with a point somewhere and an exponent.
+            std::string digits;
+            const int n = digit_count(rng);
+            for (int d = 0; d < n; ++d) digits += static_cast<char>('0' + rng() % 10);
+            digits.insert(rng() % (digits.size() + 1), ".");
+            if (digits == ".") digits = "0.";
+            std::snprintf(text, sizeof text, "%s%sE%+d", rng() % 2 ? "-" : "", digits.c_str(), exponent(rng));
+        } else {
+            const double v = unit(rng) * std::pow(10.0, exponent(rng));
+            std::snprintf(text, sizeof text, formats[k % 6], v);
+        }
+        prepare(text, 1, ',');
+        const NumberOutcome reference = outcome(reference_number);
+        prepare(text, 1, ',');
+        const NumberOutcome fast = outcome(plain_number);
+        ASSERT_TRUE(fast.ok) << text;
+        ++direct;
+        ASSERT_EQ(fast, reference) << text;
+    }
+    EXPECT_EQ(direct, 30000);
+}
+
+
+TEST(FreeFormat, WordsLeaveTheLastLetterAndDigit) {
+    const struct {
+        const char* line;
+        bool word;
+        const char* text;
+        char current;
+        int digit;
+        int cursor;
+    } cases[] = {
+        {"  AB12C3  X", true, "AB12C3", 'C', 3, 11},
+        {"ABC,X", true, "ABC", 'C', 7, 5},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE9", true, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE9", 'E', 9, 33},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFG", false, "", '?', 7, 1},  // 33 characters
+        {"  A1*", false, "", '?', 7, 3},
+        {"  1A", false, "", '?', 7, 3},
+        {"Z9", true, "Z9", 'Z', 9, 3},
+    };
+    for (const auto& c : cases) {
+        read_text(c.line);
+        FreeFormatState& st = fii();
+        st.current_char = '?';
+        st.last_digit = 7;
+        st.word = "OLD";
+        EXPECT_EQ(FIIWRD(), c.word) << c.line;
+        EXPECT_EQ(st.word, c.word ? std::string(c.text) : std::string("OLD")) << c.line;
+        EXPECT_EQ(st.current_char, c.current) << c.line;
+        EXPECT_EQ(st.last_digit, c.digit) << c.line;
+        EXPECT_EQ(st.cursor, c.cursor) << c.line;
+    }
+}
+
+
+TEST(FreeFormat, WorkingLineOfEveryCharacter) {
+    // Every byte but the line end and the comment character, at every
+    // alignment: tabs become blanks, a..z fold with the case flag, all else
+    // stays.
+    std::string bytes;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n' && c != '!') bytes += static_cast<char>(c);
+    for (const int case_flag : {1, 0}) {
+        for (std::size_t shift = 0; shift < 8; ++shift) {
+            const std::string line = std::string(shift, 'q') + "X" + bytes + "\ttail\t";
+            read_text("");
+            fii().case_flag = case_flag;
+            ASSERT_TRUE(FIIMEM(line));
+            FIIRL2();
+            std::string expected;
+            for (char c : line) {
+                if (c == '\t') c = ' ';
+                if (case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                expected += c;
+            }
+            while (expected.back() == ' ') expected.pop_back();
+            EXPECT_EQ(fii().line, expected + "S") << "case flag " << case_flag << " shift " << shift;
+            EXPECT_EQ(FIIQRY(10), static_cast<int>(expected.size()));
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The floors of the conversion benchmark: the fastest honest way to do the
+// reading or the writing part of a conversion on the same bytes, run as a
+// process of its own. Each mode prints one line, "seconds numbers sum": the
+// time of the measured work, the count of numbers and their sum (which
+// keeps the work from being optimised away).
+//
+//   korvane_floor sesam FILE         block reads, std::from_chars on every
+//                                    16-column field of every card line
+//   korvane_floor tokens FILE        block reads, std::from_chars on every
+//                                    blank-separated token that starts
+//                                    like a number (a structure file)
+//   korvane_floor sesam-write FILE OUT
+//                                    the cards of the SESAM file FILE
+//                                    (read first, not timed) formatted again
+//                                    with the program's own E16.8 field
+//                                    writer into one buffer and written to
+//                                    OUT
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+struct Tally {
+    std::int64_t numbers = 0;
+    double sum = 0.0;
+
+    void add(const char* first, const char* last) {
+        double v = 0.0;
+        if (first < last && *first == '+') ++first;
+        const auto r = std::from_chars(first, last, v);
+        if (r.ec == std::errc{}) {
+            sum += v;
+            ++numbers;
+        }
+    }
+};
+
+// Calls line(first, last) for every line of the file, read in blocks of
+// kBlock bytes (a line that crosses a block boundary is moved to the front
+// of the buffer first). False when the file cannot be read.
+template <class Line>
+bool each_line(const char* path, Line line) {
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0) return false;
+    std::vector<char> buf(2 * kBlock);
+    std::size_t have = 0;
+    for (;;) {
+        if (buf.size() - have < kBlock) buf.resize(buf.size() * 2);
+        const ssize_t n = read(fd, buf.data() + have, kBlock);
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        const bool end = n == 0;
+        have += static_cast<std::size_t>(n);
+        const char* p = buf.data();
+        const char* const stop = buf.data() + have;
+        for (;;) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+            if (nl == nullptr) {
+                if (end && p < stop) line(p, stop);
+                break;
+            }
+            line(p, nl);
+            p = nl + 1;
+        }
+        if (end) break;
+        have = static_cast<std::size_t>(stop - p);
+        std::memmove(buf.data(), p, have);
+    }
+    close(fd);
+    return true;
+}
+
+// SESAM cards: columns 9-24, 25-40, 41-56 and 57-72 hold the values.
+void sesam_line(Tally& t, const char* first, const char* last) {
+    for (const char* f = first + 8; f < last; f += 16) {
+        const char* e = f + 16 < last ? f + 16 : last;
+        const char* p = f;
+        while (p < e && *p == ' ') ++p;
+        t.add(p, e);
+    }
+}
+
+// Blank-separated tokens; those that start like a number are converted.
+void token_line(Tally& t, const char* first, const char* last) {
+    const char* p = first;
+    while (p < last) {
+        while (p < last && (*p == ' ' || *p == '\r' || *p == '\t')) ++p;
+        const char* tok = p;
+        while (p < last && *p != ' ' && *p != '\r' && *p != '\t') ++p;
+        if (tok == p) continue;
+        const char c = *tok == '-' || *tok == '+' ? (tok + 1 < p ? tok[1] : 'x') : *tok;
+        if ((c >= '0' && c <= '9') || c == '.') t.add(tok, p);
+    }
+}
+
+struct Card {
+    std::string name;  // 8 characters
+    std::vector<double> values;
+};
+
+// The cards of a SESAM file: a line with a name in columns 1-8 starts a
+// card, a line with blank columns 1-8 continues it.
+std::vector<Card> read_cards(const char* path, bool& ok) {
+    std::vector<Card> cards;
+    ok = each_line(path, [&](const char* first, const char* last) {
+        const std::string_view line(first, static_cast<std::size_t>(last - first));
+        const std::string_view head = line.substr(0, std::min<std::size_t>(line.size(), 8));
+        if (head.find_first_not_of(' ') != std::string_view::npos || cards.empty()) {
+            cards.push_back({std::string(head), {}});
+            cards.back().name.resize(8, ' ');
+        }
+        for (std::size_t f = 8; f < line.size(); f += 16) {
+            std::string_view field = line.substr(f, 16);
+            while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+            double v = 0.0;
+            if (std::from_chars(field.data(), field.data() + field.size(), v).ec == std::errc{})
+                cards.back().values.push_back(v);
+        }
+    });
+    return cards;
+}
+
+int usage(const char* self) {
+    std::fprintf(stderr, "usage: %s sesam FILE | tokens FILE | sesam-write FILE OUT\n", self);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage(argv[0]);
+    const std::string_view mode = argv[1];
+    Tally t;
+    double seconds = 0.0;
+    if (mode == "sesam" || mode == "tokens") {
+        const auto t0 = Clock::now();
+        const bool ok = mode == "sesam"
+                            ? each_line(argv[2], [&](const char* f, const char* l) { sesam_line(t, f, l); })
+                            : each_line(argv[2], [&](const char* f, const char* l) { token_line(t, f, l); });
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (!ok) {
+            std::perror(argv[2]);
+            return 1;
+        }
+    } else if (mode == "sesam-write" && argc >= 4) {
+        bool ok = false;
+        const std::vector<Card> cards = read_cards(argv[2], ok);
+        if (!ok) {
+            std::perror(argv[2]);
+            return 1;
+        }
+        const auto t0 = Clock::now();
+        std::string text;
+        for (const Card& c : cards) {
+            text += c.name;
+            for (std::size_t k = 0; k < c.values.size(); ++k) {
+                if (k > 0 && k % 4 == 0) text += "\n        ";
+                bool overflow = false;
+                text += korvane::fmt::exp_field(c.values[k], 16, 8, 0, 'E', &overflow);
+                t.sum += c.values[k];
+                ++t.numbers;
+            }
+            text += '\n';
+        }
+        std::FILE* out = std::fopen(argv[3], "wb");
+        if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+            std::fclose(out) != 0) {
+            std::perror(argv[3]);
+            return 1;
+        }
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    } else {
+        return usage(argv[0]);
+    }
+    std::printf("%.6f %lld %.17g\n", seconds, static_cast<long long>(t.numbers), t.sum);
+    return 0;
+}
