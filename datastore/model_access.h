@@ -80,7 +80,9 @@ namespace korvane {
     X(NWMPPD) X(NWPRDI) X(NwRaoRw) X(NWSCRA) X(NW_ABA) X(NW_SAC) X(NW_STD) X(Z_Mud)             \
     X(iLength)                                                                                  \
     X(iWidth)                                                                                   \
-    X(iHeight)
+    X(iHeight)                                                                                  \
+    X(iPart)                                                                                    \
+    X(nPart)
 
 namespace detail {
 

@@ -103,8 +103,7 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     EXPECT_TRUE(contains(r.out, prompts));
     EXPECT_TRUE(contains(r.out, "\n  *** Unknown identificator: WHATEVER\n"));
     EXPECT_TRUE(contains(r.out, "   Command \"STATIC  \" is not decoded by Korvane \n"));
-    EXPECT_TRUE(r.out.ends_with(std::string("\n   GROUPDEF: Pro_Grup is not available in this version of Korvane\n") +
-                                kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
+    EXPECT_TRUE(r.out.ends_with(std::string("\n") + kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
 }
 
 TEST_F(EndToEnd, SesamFileEchoedAtPrintLevelSix) {
