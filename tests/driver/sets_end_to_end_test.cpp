@@ -1,0 +1,163 @@
+// Node sets, groups and parts through the real program: the example of a
+// four-leg jacket (in the order of the file and in reverse), the element
+// sets of a SESAM model turned into groups, and the refusals of bad input,
+// each of which ends the run with exit code 1 and no structure file.
+// Expected files checked by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::run_korvane;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_DATA_DIR;
+const fs::path kSets = kData / "e2e" / "sets";
+
+constexpr const char* kFailed =
+    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
+
+// Date and time texts become blanks of the same width.
+std::string blank_dates(std::string text) {
+    static const std::regex kTime("[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    return std::regex_replace(text, kTime, "        ");
+}
+
+class SetsRun : public ::testing::Test {
+protected:
+    // Runs the program on the control text CTL and the model file MODEL
+    // (copied as model.fem) with result prefix run1; the exit code.
+    int run(const std::string& ctl, const fs::path& model) {
+        dir_.write("ctl.fem", ctl);
+        fs::copy_file(model, dir_.file("model.fem"), fs::copy_options::overwrite_existing);
+        dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
+        return run_korvane(dir_, "2");
+    }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+    bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
+    static std::string data(const fs::path& path) { return TempDir::read(path.string()); }
+
+    TempDir dir_;
+};
+
+TEST_F(SetsRun, TheExample) {
+    ASSERT_EQ(run(data(kSets / "example_ctl.fem"), kSets / "jacket.fem"), 0) << file("run1.out");
+    // Set 10: the four mudline nodes, named; 11: 1001, 1002; 12: their union.
+    // Group 7: 101, 102, named; group 8: 10, 15, 20. Part 5: every element,
+    // transparency 100. Each mudline node: Fz = -250 in case 5.
+    EXPECT_EQ(file("run1_qor.fem"), data(kSets / "expected" / "example_qor.fem"));
+    // The node-set print and the GroupDef record of the elements 100 .. 199.
+    EXPECT_EQ(blank_dates(file("run1.out")), blank_dates(data(kSets / "expected" / "example.out")));
+    EXPECT_EQ(file("stderr.txt"), "");
+}
+
+TEST_F(SetsRun, TheExampleInReverseOrder) {
+    ASSERT_EQ(run(data(kSets / "reverse_ctl.fem"), kSets / "jacket.fem"), 0) << file("run1.out");
+    EXPECT_EQ(file("run1_qor.fem"), data(kSets / "expected" / "example_qor.fem"));
+    EXPECT_EQ(blank_dates(file("run1.out")), blank_dates(data(kSets / "expected" / "example.out")));
+}
+
+// The eight element sets of the SESAM file become groups numbered by their
+// set references and named by their sets.
+TEST_F(SetsRun, SesamElementSetsBecomeGroups) {
+    ASSERT_EQ(run("QOR\n", kData / "freesif_test01_2ndord_linstat_T1.FEM"), 0) << file("run1.out");
+    const std::string qor = file("run1_qor.fem");
+    const std::size_t groups = qor.find("\n\n\n Name  Group");
+    ASSERT_NE(groups, std::string::npos);
+    EXPECT_EQ(qor.substr(groups + 1), data(kSets / "expected" / "freesif_groups.fem"));
+    EXPECT_EQ(blank_dates(file("run1.out")), blank_dates(data(kSets / "expected" / "freesif.out")));
+}
+
+struct Refusal {
+    const char* records;         // after QOR
+    std::vector<std::string> lines;  // the lines of the failure, PROSES's included
+};
+
+TEST_F(SetsRun, Refusals) {
+    const std::string nodeset = "   Error during read of *NODESET *  input: ";
+    const std::string groupdef = "   Error during read of \"GROUPDEF\" input ";
+    const Refusal cases[] = {
+        {"NODESET 1 10 7 1001\nNODESET 1 10 7 1002",
+         {"  *** ERROR IN Pro_NodeSet ***", "", "", nodeset, "   Doubly defined ID            :         10"}},
+        {"NODESET 1 12 31 10\nNODESET 1 10 7 1001",
+         {"  *** ERROR IN Pro_NodeSet ***", "", "", nodeset, "   Nonexisting    ID            :         10"}},
+        {"NODESET 1 10 7 1001 9999",
+         {"  *** ERROR IN Pro_NodeSet ***", "", "", nodeset, "   Nonexisiting  Node ID number :       9999"}},
+        {"NODESET 1 10 41 100 1",
+         {"  *** ERROR IN Pro_NodeSet ***", "", "", nodeset, "   Too few parameters given      :          5"}},
+        {"NODESET 1 10 4",
+         {"  *** ERROR IN Pro_NodeSet ***", "", "", nodeset, "   Illegal List Type            :          4"}},
+        {"GROUPDEF 7 1 101\nGROUPDEF 7 1 102",
+         {"  *** ERROR IN Pro_Grup ***", "", "", groupdef, "   Doubly Defined Group ID               :          7"}},
+        {"GROUPDEF 7 3 9",
+         {"  *** ERROR IN Pro_Grup ***", "", "", groupdef, "   Nonexsisting external Geometry ID     :          9"}},
+        {"GROUPDEF 7 6 10 20",
+         {"  *** ERROR IN Pro_Grup ***", "", "", groupdef, "   Too few parameters in the From-to-inc list "}},
+        {"GROUPDEF 7 6 10 20 0",
+         {"  *** ERROR IN Pro_Grup ***", "", "", groupdef, "   Increment 0 in the From-to-inc list   :          0"}},
+        {"GROUPDEF 7 11 10",
+         {"  *** ERROR IN Pro_Grup ***", "", "", groupdef, "   Illegal Input Format Type             :         11"}},
+        {"GROUPDEF 7 1 101\nNAME GROUP 8 Deck",
+         {"  *** ERROR IN Pro_Name_Grup ***", "", "", "   Error during read of \"NAME            \" input ",
+          "   Nonexsisting Group ID                 :          8", "", "  *** ERROR IN Pro_Grup ***"}},
+        {"PARTDATA 5 0 1\nPARTDATA 5 0 2",
+         {"  *** ERROR IN Pro_Part ***", "", "", "   Error during read of \"PARTDATA\" input ",
+          "   Doubly Defined Part ID                :          5"}},
+        {"PARTDATA 5 0 1\nPARTELEM 6 4",
+         {"  *** ERROR IN Pro_Part ***", "", "", "   Error during read of \"PARTELEM\" input ",
+          "   Nonexsisting Part ID                  :          6"}},
+        {"PARTDATA 5 0 1\nPARTELEM 5 7",
+         {"  *** ERROR IN Pro_Part ***", "", "", "   Error during read of \"PARTELEM\" input ",
+          "   Illegal ID List Type                  :          7"}},
+        {"NODESET 1 10 7 1001\nNODELOAD 9 -4321 11 1 0 0 -1",
+         {"  *** ERROR IN QorLoa_nSet ***", "", "", "   Error during read of *NODELOAD*  input: ",
+          "   Nonexisting  Node Set ID    :         11"}},
+        {"MKGROUP 1 100 0",
+         {"  *** ERROR IN Pro_MkGrup ***", "", "", "   Error during read of \"MKGROUP \" input ",
+          "   Illegal Indx                          :          0"}},
+        {"MKGROUP 1 0 1",
+         {"  *** ERROR IN Pro_MkGrup ***", "", "", "   Error during read of \"MKGROUP \" input ",
+          "   Divisor of the ids is 0               :          0"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(run(std::string("QOR\n") + c.records + "\n", kSets / "jacket.fem"), 1);
+        EXPECT_FALSE(exists("run1_qor.fem"));
+        std::string tail;
+        for (const std::string& line : c.lines) tail += line + "\n";
+        tail += "\n\n * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_TRUE(file("run1.out").ends_with(tail + kFailed)) << file("run1.out");
+    }
+}
+
+// A member of a SESAM element set outside the model's elements is refused,
+// never used as an element number.
+TEST_F(SetsRun, ASesamSetMemberOutsideTheModel) {
+    std::string model = data(kData / "freesif_test01_2ndord_linstat_T1.FEM");
+    const std::string member = "GSETMEMB  1.30000000E+01  1.00000000E+00  1.00000000E+00  2.00000000E+00\n"
+                               "          0.00000000E+00  1.11000000E+02";
+    const std::size_t at = model.find(member);
+    ASSERT_NE(at, std::string::npos);
+    model.replace(at + member.size() - 14, 14, "9.11000000E+03");
+    dir_.write("sesam.fem", model);
+    EXPECT_EQ(run("QOR\n", dir_.file("sesam.fem")), 1);
+    EXPECT_FALSE(exists("run1_qor.fem"));
+    EXPECT_TRUE(file("run1.out").ends_with(std::string("  *** ERROR IN Pro_SesSet ***\n\n\n") +
+                                           "   Error during read of \"GSETMEMB\" input \n"
+                                           "   Element outside the model, Set / Elem :          1      9110\n"
+                                           "\n  *** ERROR IN Pro_Grup ***\n\n\n * ERROR   IN ROUTINE PROSES *\n" +
+                                           kFailed))
+        << file("run1.out");
+}
+
+}  // namespace
+}  // namespace korvane
