@@ -106,7 +106,10 @@ void node_set_loads(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nldcs = m.count(prm::NLDCS);
-    const std::int64_t nnset = m.count(prm::nNSet);
+    // With SACS input or in a merge the node sets are not made (step 1 does
+    // not run): there are no sets to load, whatever the sizing counted.
+    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
+    const std::int64_t nnset = made ? m.count(prm::nNSet) : 0;
     const IntArray mexloa = m.array(arr::MEXLOA);
     const IntArray mnpex = m.array(arr::MNPEX);
     const RealView conloa = m.array(arr::CONLOA);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,11 @@ class SetsRun : public ::testing::Test {
 protected:
     // Runs the program on the control text CTL and the model file MODEL
     // (copied as model.fem) with result prefix run1; the exit code.
-    int run(const std::string& ctl, const fs::path& model) {
+    int run(const std::string& ctl, const fs::path& model, const std::string& size = "2") {
         dir_.write("ctl.fem", ctl);
         fs::copy_file(model, dir_.file("model.fem"), fs::copy_options::overwrite_existing);
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        return run_korvane(dir_, "2");
+        return run_korvane(dir_, size);
     }
     std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
     bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
@@ -157,6 +158,62 @@ TEST_F(SetsRun, ASesamSetMemberOutsideTheModel) {
                                            "\n  *** ERROR IN Pro_Grup ***\n\n\n * ERROR   IN ROUTINE PROSES *\n" +
                                            kFailed))
         << file("run1.out");
+}
+
+// A generated plate of quadrilateral shells with beams along two edges: the
+// node sets (a band, a band of shell nodes, a chain of beams), the groups
+// (all elements by material, elements in two boxes, GROUPNOD nodes) and
+// their sizes. The same control records on a plate of 999,999 nodes and
+// elements pass in seconds; this smaller plate keeps the check in the tests.
+TEST_F(SetsRun, AGeneratedPlate) {
+    constexpr int nx = 241, ny = 251;  // nodes along x and y
+    const auto id = [&](int i, int j) { return j * nx + i + 1; };
+    std::string model = "HEAD    Generated plate with edge beams\n        for the node sets and groups\n        m\n";
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+            model += "NODE " + std::to_string(id(i, j)) + " " + std::to_string(i) + ". " + std::to_string(j) + ". 0.\n";
+    int e = 0;
+    const auto beam = [&](int a, int b, int mat) {
+        model += "BEAM " + std::to_string(++e) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                 std::to_string(mat) + " 1\n";
+    };
+    for (int i = 0; i + 1 < nx; ++i) beam(id(i, 0), id(i + 1, 0), 1);  // along y = 0
+    for (int j = 0; j + 1 < ny; ++j) beam(id(0, j), id(0, j + 1), 1);  // along x = 0
+    for (int j = 0; j + 1 < ny; ++j)
+        for (int i = 0; i + 1 < nx; ++i)
+            model += "QUADSHEL " + std::to_string(++e) + " " + std::to_string(id(i, j)) + " " +
+                     std::to_string(id(i + 1, j)) + " " + std::to_string(id(i + 1, j + 1)) + " " +
+                     std::to_string(id(i, j + 1)) + " 2 3\n";
+    model += "PIPE 1 0.5 0.02\nPLTHICK 3 0.02\nELASTIC 1 2.1E11 0.3 7850.\nELASTIC 2 2.1E11 0.3 7850.\n";
+    dir_.write("plate.fem", model);
+    const std::string ctl = "QOR\n"
+                            "NODESET 1 1 12 125. 0.5\n"
+                            "NODESET 1 2 24 11 100. 0.5\n"
+                            "NODESET 1 3 41 1 1 " + std::to_string(nx - 1) + "\n"
+                            "GROUPDEF 1 2 1 2\n"
+                            "GROUPDEF 2 22 -0.5 -0.5 -1 20.5 20.5 1 10 10 -1 50 50 1\n"
+                            "GROUPNOD 1 1 2 3\n";
+    ASSERT_EQ(run(ctl, dir_.file("plate.fem"), "40"), 0) << file("run1.out");
+    const std::string out = file("run1.out");
+    // x = 125: a row; x = 100 without the beam node; the beams up the edge x = 0.
+    for (const int n : {nx, ny - 1, ny + 1}) {
+        const std::string line = "     Number of nodes   : " + std::string(10 - std::to_string(n).size(), ' ') +
+                                 std::to_string(n) + "\n";
+        EXPECT_NE(out.find(line), std::string::npos) << n;
+    }
+    const std::string qor = file("run1_qor.fem");
+    const auto members = [&](const std::string& heading) {
+        const std::size_t at = qor.find(heading);
+        EXPECT_NE(at, std::string::npos) << heading;
+        std::size_t end = qor.find("\n\n", at);
+        std::istringstream in(qor.substr(at + heading.size(), end - at - heading.size()));
+        std::size_t n = 0;
+        for (std::string w; in >> w;) ++n;
+        return n;
+    };
+    EXPECT_EQ(members(" GroupDef            1  Elem \n"), static_cast<std::size_t>(e));
+    // Box 1: 21 x 21 shells and 21 beams on each edge; box 2: 40 x 40 shells.
+    EXPECT_EQ(members(" GroupDef            2  Elem \n"), std::size_t{21 * 21 + 2 * 21 + 40 * 40});
 }
 
 }  // namespace
