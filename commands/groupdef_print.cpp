@@ -56,12 +56,16 @@ void Pro_MkGrup(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         if (div == 0) return error("   Divisor of the ids is 0               : ", div, lpu, ierr);
         for (std::int64_t i = 3; i <= n; ++i)
             if (v(i) < 1) return error("   Illegal Indx                          : ", v(i), lpu, ierr);
+        // The first N ids of an id array (no more than it holds).
+        const auto first = [](ConstIntArray a, std::int64_t n) {
+            return a.first(static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, std::ssize(a))));
+        };
         std::span<const Word> ids;
         std::string_view label;
         switch (kind) {
-            case 1: ids = melex.first(static_cast<std::size_t>(std::clamp<std::int64_t>(nel, 0, static_cast<std::int64_t>(melex.size())))); label = " Elem "; break;
-            case 2: ids = mexmat.first(static_cast<std::size_t>(std::clamp<std::int64_t>(nma, 0, static_cast<std::int64_t>(mexmat.size())))); label = " Mat  "; break;
-            case 3: ids = mexgeo.first(static_cast<std::size_t>(std::clamp<std::int64_t>(nge, 0, static_cast<std::int64_t>(mexgeo.size())))); label = " Geo  "; break;
+            case 1: ids = first(melex, nel), label = " Elem "; break;
+            case 2: ids = first(mexmat, nma), label = " Mat  "; break;
+            case 3: ids = first(mexgeo, nge), label = " Geo  "; break;
             default: continue;
         }
         // The ids of every index of the record, gathered in one pass (the

@@ -78,7 +78,8 @@ public:
         std::vector<std::int64_t> next(first_.begin(), first_.end() - 1);
         for (std::int64_t e = 1; e <= nel; ++e) {
             const Word m = iw_at(melprop, e);
-            if (m >= 1 && m <= np) elems_[static_cast<std::size_t>(next[static_cast<std::size_t>(m)]++)] = static_cast<Word>(e);
+            if (m < 1 || m > np) continue;
+            elems_[static_cast<std::size_t>(next[static_cast<std::size_t>(m)]++)] = static_cast<Word>(e);
         }
     }
     std::span<const Word> of(std::int64_t prop) const {
@@ -594,7 +595,7 @@ void Pro_Name_Grup(std::int64_t nelgrp, IntArray icegr, std::int64_t mxicegpr,
         }
         return true;
     };
-    reread_records(icfile, lrufem, "NAME", 3, false, kName, each, lpu, ierr);
+    reread_records(icfile, lrufem, "NAME", kNameRecordItems, false, kName, each, lpu, ierr);
 }
 
 void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,

@@ -37,6 +37,11 @@ struct MixedRecord {
     double value(int k) const;
 };
 
+// The least item count a NAME record is read with: a word that begins a
+// line after the identifier, the kind word and the id begins the next
+// record (a name is written on the line of its record).
+inline constexpr int kNameRecordItems = 3;
+
 // Called with each record read; false ends the walk (the visitor has then
 // written its lines and set IERR).
 using RecordVisitor = std::function<bool(const MixedRecord&)>;
