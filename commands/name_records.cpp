@@ -15,6 +15,26 @@ constexpr std::int64_t kNameLine = 256;  // characters per entry of ICFILE
 constexpr int kFiles = 3;
 constexpr std::size_t kMaxItems = 4096;  // items of one record read again
 
+// Whether a line of the text file open on UNIT holds IDENT, letters
+// compared in either case, as the reader would see it after folding. A
+// file without such a line has no record IDENT (the reader takes the first
+// item of a line from its characters), so its slower reading can be left
+// out. The file is left rewound.
+bool may_hold(int unit, std::string_view ident) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    std::string line;
+    bool found = false;
+    while (!found && unit_read_line(unit, line) == 0) {
+        for (std::size_t k = 0; k + ident.size() <= line.size() && !found; ++k) {
+            std::size_t j = 0;
+            while (j < ident.size() && upper(line[k + j]) == ident[j]) ++j;
+            found = j == ident.size();
+        }
+    }
+    unit_rewind(unit);
+    return found;
+}
+
 }  // namespace
 
 std::string_view MixedRecord::word(int k) const {
@@ -59,6 +79,10 @@ bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, in
         if (oerr != 0) {
             routine_failed(routine, lpu, ierr);
             return false;
+        }
+        if (!may_hold(unit, ident)) {
+            unit_close(unit);
+            continue;
         }
         INIFII(unit, lpu, st);
         if (st != 0) {

@@ -10,6 +10,8 @@
 // reader is started on it (INIFII), and every record whose identifier is
 // IDENT is found (IDSRCH) and read with its items (GEN_RDMIX, or
 // GEN_RDMIX_32 for texts of 32 characters); each file is closed after it.
+// (A file in which IDENT does not occur at all is not read by the
+// free-format reader: it cannot hold such a record.)
 #pragma once
 
 #include <cstdint>
