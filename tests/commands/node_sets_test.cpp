@@ -68,7 +68,7 @@ TEST(NodeSets, NamesAndThePrint) {
     m.control("NODESET 1 10 7 10 20 30 40 50 60\n"
               "NODESET 1 11 7 20\n"
               "NAME NODESET 10 Mudline nodes\n"
-              "NAME NODESETS 11 Second\n");  // seven characters are compared
+              "name NodeSets 11 Second\n");  // folded; seven characters are compared
     m.prepare();
     ASSERT_EQ(m.run(), 0);
     EXPECT_EQ(take_lines(kPrint),
