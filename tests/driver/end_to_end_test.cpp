@@ -93,7 +93,8 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     expect_print_file("run1.out", "pelix.out");
     EXPECT_EQ(r.err, "");
     // The terminal: allocation, banner, the four prompts, the warnings, the
-    // step that is not there yet, the failure banner and the used size.
+    // failure banner and the used size (the GROUPDEF record names a material
+    // the model does not have: the print file says so).
     EXPECT_TRUE(r.out.starts_with("\n\n 1 million words successfully allocated \n\n"));
     // (the control file's unknown word is reported right after its prompt)
     std::string prompts;
