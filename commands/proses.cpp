@@ -2,52 +2,159 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
-#include <string>
 #include <string_view>
 
 #include "commands/element_lists.h"
+#include "commands/groupdef_print.h"
+#include "commands/groups.h"
 #include "commands/id_offsets.h"
 #include "commands/joint_lists.h"
+#include "commands/node_set_loads.h"
+#include "commands/node_sets.h"
+#include "commands/parts.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/units.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/refinement_zones.h"
 #include "properties/lost_loads.h"
 #include "records/identifier_table.h"
-#include "records/record_store.h"
 
 namespace korvane {
 namespace {
 
 // ---- The handlers built so far, in step order ----
 
-// Step 2, while groups are not built: the SESAM sets (reference numbers,
-// value 2 of the TDSETNAM and GSETMEMB records) stay sets, and one warning
-// line says how many there are.
-void sesam_sets_warning(StepContext& c, int& /*st*/) {
-    std::set<int> refs;
-    for (const std::string_view name : {"TDSETNAM", "GSETMEMB"}) {
-        const int id = KEYIDX(name);
-        if (id < 1) continue;
-        std::int64_t p = 0;
-        for (;;) {
-            NXTREC(id, c.mfirst, c.mlast, c.recs, p);
-            if (p <= 0) break;
-            int ref = 0;
-            if (record_count(c.recs, p) >= 2) record_int(c.recs[p + 3], ref);
-            refs.insert(ref);
+// Step 1: the node sets from the NODESET records, their names and their
+// print. ICNSET is opened as a store of 32-character names over its whole
+// length; nNSet becomes the number of sets stored.
+void node_sets(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
+    const IntArray icnset = m.array(arr::ICNSET);
+    if (!m.ok()) return;
+    STROPN_32(icnset, static_cast<std::int64_t>(icnset.size()), 1, 1, c.lpu, st);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray mpmnset = m.array(arr::MPMNSET);
+    const IntArray mnset = m.array(arr::MNSET);
+    const IntArray mexnset = m.array(arr::MEXNSET);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray icfile = m.array(arr::ICFILE);
+    if (!m.ok()) return;
+    std::int64_t nnset = 0;
+    std::int64_t nwmnset = 0;
+    Pro_NodeSet(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, nnset, nwmnset, mpmnset, mnset, mexnset,
+                mnpc, mpmnpc, meltyp, melex, melmat, melgeo, nel, c.lpu, st);
+    if (!m.ok()) return;
+    m.put(prm::nNSet, nnset);
+    m.put(prm::NwMNSET, nwmnset);
+    if (!m.ok()) return;
+    Pro_Name_nSet(nnset, mexnset, icnset, icfile, lrufem, c.lpu, st);
+    if (!m.ok()) return;
+    PRNSET(nnset, mnpex, mpmnset, mnset, icnset, mexnset, c.lpu, st);
+}
+
+// Step 2: the groups (groups read with the model, SESAM element sets,
+// GROUPDEF and GROUPNOD records, names).
+void groups(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    std::int64_t nelgrp = m.count(prm::NELGRP);
+    const std::int64_t nsesset = m.count(prm::nSesSet);
+    const std::int64_t nrecords = c.count("GROUPDEF", st) + c.count("GROUPNOD", st);
+    if (!m.ok()) return;
+    if (nsesset <= 0 && nrecords == 0) {
+        // No group to add: the groups read with the model stay as they are,
+        // and the NAME records of the input files name them (a NAME record
+        // of a group that does not exist is refused).
+        if (!m.booked(arr::ICFILE)) return;
+        const IntArray icfile = m.array(arr::ICFILE);
+        const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
+        const std::int64_t mxicegpr = m.count(prm::MXICEGPR);
+        IntArray icegr, mpmgrp, mmgrup;
+        if (nelgrp > 0) {
+            icegr = m.array(arr::ICEGR);
+            mpmgrp = m.array(arr::MPMGRP);
+            mmgrup = m.array(arr::MMGRUP);
         }
+        if (!m.ok()) return;
+        Pro_Name_Grup(std::max<std::int64_t>(nelgrp, 0), icegr, mxicegpr, mpmgrp, mmgrup, icfile, lrufem, c.lpu,
+                      st);
+        if (st != 0) fail(c.lpu, "Pro_Grup", st);
+        return;
     }
-    if (refs.empty() || c.lpu <= 0) return;
-    unit_write_line(c.lpu, "");
-    unit_write_line(c.lpu, "   Warning: " + std::to_string(refs.size()) +
-                               " SESAM set(s) not made into groups (groups are not available"
-                               " in this version of Korvane)");
+    std::int64_t ngrup = 0;
+    Pro_Grup(c.iw, c.recs, c.mfirst, c.mlast, nsesset, ngrup, nelgrp, c.lpu, st);
+    if (!m.ok()) return;
+    m.put(prm::NGRUP, ngrup);
+    m.put(prm::NELGRP, nelgrp);
+}
+
+// Step 3: the loads on node sets.
+void node_set_loads(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    // With SACS input or in a merge the node sets are not made (step 1 does
+    // not run): there are no sets to load, whatever the sizing counted.
+    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
+    const std::int64_t nnset = made ? m.count(prm::nNSet) : 0;
+    const IntArray mexloa = m.array(arr::MEXLOA);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView conloa = m.array(arr::CONLOA);
+    const IntArray mpmnset = m.array(arr::MPMNSET);
+    const IntArray mnset = m.array(arr::MNSET);
+    const IntArray mexnset = m.array(arr::MEXNSET);
+    if (!m.ok()) return;
+    QorLoa_nSet(c.recs, c.mfirst, c.mlast, nldcs, mexloa, mnpex, conloa, nnset, mpmnset, mnset, mexnset, nnp, 0,
+                c.lpu, st);
+}
+
+// Step 4: the user parts, in scratch space of one integer per element
+// (freed cleared).
+void parts(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t nma = m.count(prm::NMA);
+    const std::int64_t nusrpart = m.count(prm::nUsrPart);
+    const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
+    const std::int64_t nrecords = c.count("PARTDATA", st) + c.count("PARTELEM", st);
+    const IntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+    if (!m.ok()) return;
+    if (nusrpart <= 0 && nrecords == 0) {
+        // No part: only NAME records that name a part are refused.
+        Pro_Part(c.recs, c.mfirst, c.mlast, 0, {}, 0, 0, {}, {}, 0, {}, {}, {}, {}, {}, icfile, lrufem, {}, c.lpu,
+                 st);
+        return;
+    }
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray mexmat = m.array(arr::MEXMAT);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melpart = m.array(arr::MELPART);
+    const IntArray icpartid = m.array(arr::ICPARTID);
+    const IntArray mpartinf = m.array(arr::MPARTINF);
+    const IntArray icfile2 = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+    if (!m.ok()) return;
+    Pro_Part(c.recs, c.mfirst, c.mlast, nel, melex, nusrpart, nge, mexgeo, melgeo, nma, mexmat, melmat, melpart,
+             icpartid, mpartinf, icfile2, lrufem, mscra, c.lpu, st);
+    if (!m.ok()) return;
+    m.clear(arr::MSCRA);
+    m.release(arr::MSCRA);
 }
 
 // Step 7: the materials and geometries of refined beams back to their parts.
@@ -158,6 +265,19 @@ void switch_from_keyword(StepContext& c, std::string_view keyword, Param flag, i
     PTSTRU(c.mstru, flag, n >= 1 ? 1 : 0, c.lpu, c.caller_status);
 }
 
+// Step 40, MKGROUP: ready-made GroupDef records on the print file.
+void groupdef_print(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t nma = m.count(prm::NMA);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const IntArray mexmat = m.array(arr::MEXMAT);
+    if (!m.ok()) return;
+    Pro_MkGrup(c.recs, c.mfirst, c.mlast, nel, melex, nge, mexgeo, nma, mexmat, c.lpu, st);
+}
+
 // Step 44: VIEWTUBE is counted (by its gate) and has no effect.
 void counted_only(StepContext& /*c*/, int& /*st*/) {}
 
@@ -209,11 +329,10 @@ void hinges_removed(StepContext& c, int& st) {
 
 // clang-format off
 constexpr Step kSteps[] = {
-    {1,  when(above_0(prm::nNSet), kNoSacsInput, kNoMerge), not_built, "Pro_NodeSet"},
-    {2,  when({}, kNoSacsInput, kNoMerge), not_built, "Pro_Grup", {"GROUPDEF", "GROUPNOD"}},
-    {2,  when({}, kNoSacsInput, kNoMerge), sesam_sets_warning, "groups of SESAM sets"},
-    {3,  when(above_0(prm::nNSet)), not_built, "QorLoa_nSet"},
-    {4,  kAlways, not_built, "Pro_Part", {"PARTDATA", "PARTELEM"}},
+    {1,  when(above_0(prm::nNSet), kNoSacsInput, kNoMerge), node_sets, "Pro_NodeSet"},
+    {2,  when({}, kNoSacsInput, kNoMerge), groups, "Pro_Grup"},
+    {3,  when(above_0(prm::nNSet)), node_set_loads, "QorLoa_nSet"},
+    {4,  kAlways, parts, "Pro_Part"},
     {5,  kAlways, not_built, "Pro_MkMisc", {"MKMISC"}},
     {6,  kAlways, not_built, "Pro_ChgBou", {"CHG_BOUN"}},
     {6,  kAlways, not_built, "Pro_ChgProp", {"CHG_MAT", "CHG_GEO"}},
@@ -265,7 +384,7 @@ constexpr Step kSteps[] = {
     {37, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "HOTSPOT", prm::IHOTSP, st); }, "IHOTSP"},
     {38, when(keyword("PRINTELM")), not_built, "PROPRI"},
     {39, when(keyword("PRINTNOD")), not_built, "PrintNod"},
-    {40, when(keyword("MKGROUP")), not_built, "Pro_MkGrup"},
+    {40, when(keyword("MKGROUP")), groupdef_print, "Pro_MkGrup"},
     {41, when(keyword("CONVUNIT")), not_built, "PROUNI"},
     {42, when(keyword("MKPRETUB")), not_built, "PROMKP"},
     {43, when(keyword("JNTCLASS")), not_built, "Pro_Jnt_class"},

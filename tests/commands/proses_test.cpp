@@ -38,7 +38,6 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
         {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
         {{"LIMITMOD"}, {}, "LIMITMOD", "LIMSTR"},
-        {{"GROUPDEF"}, {}, "GROUPDEF", "Pro_Grup"},
         {{"CHG_ELEM"}, {}, "CHG_ELEM", "Pro_ChgElem"},
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
@@ -117,19 +116,6 @@ TEST(Proses, SacsInputAndSubModelsSkipGroupsAndPiles) {
         if (std::string(param) == "MergStru") m.put("NPILE", 1);
         EXPECT_EQ(m.run(), 0) << param;
     }
-}
-
-TEST(Proses, SesamSetsGetOneWarningLine) {
-    CommandModel m;
-    m.model({1, 2}, {{1, 2}});
-    m.record("TDSETNAM", {4.0, 7.0, 101.0, 0.0});
-    m.record("GSETMEMB", {5.0, 7.0, 1.0, 2.0, 1.0, 1.0});
-    m.record("GSETMEMB", {5.0, 7.0, 2.0, 2.0, 1.0, 2.0});
-    m.record("GSETMEMB", {5.0, 9.0, 1.0, 1.0, 1.0, 2.0});
-    EXPECT_EQ(m.run(), 0);
-    EXPECT_EQ(take_lines(kPrint),
-              (Lines{"", "   Warning: 2 SESAM set(s) not made into groups (groups are not available "
-                         "in this version of Korvane)"}));
 }
 
 TEST(Proses, BothInternalNumberingKeywordsSkipTheJointSelection) {
@@ -291,7 +277,6 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"Pro_NodeSet", "nNSet > 0"},       {"QorLoa_nSet", "nNSet > 0"},
         {"BCLABL", "iConRefn > 0"},         {"BCLABW", "iBCLabel = 1"},
         {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
         {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
@@ -303,7 +288,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"Lo2Mass", "LOA2MASS"},            {"MapMass", "MAP_MASS"},
         {"Pro_CooTrans", "COOTRANS"},       {"WORTEX", "VORTEX"},
         {"PROPRI", "PRINTELM"},             {"PrintNod", "PRINTNOD"},
-        {"Pro_MkGrup", "MKGROUP"},          {"PROUNI", "CONVUNIT"},
+        {"PROUNI", "CONVUNIT"},
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
         {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
         {"SESJNT", "WRIJOINT"},             {"Pro_MakeLoad", "MAKELOAD"},

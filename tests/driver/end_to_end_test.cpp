@@ -40,7 +40,8 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     expect_print_file("run1.out", "pelix.out");
     EXPECT_EQ(r.err, "");
     // The terminal: allocation, banner, the four prompts, the warnings, the
-    // step that is not there yet, the failure banner and the used size.
+    // failure banner and the used size (the GROUPDEF record names a material
+    // the model does not have: the print file says so).
     EXPECT_TRUE(r.out.starts_with("\n\n 1 million words successfully allocated \n\n"));
     // (the control file's unknown word is reported right after its prompt)
     std::string prompts;
@@ -50,8 +51,7 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     EXPECT_TRUE(contains(r.out, prompts));
     EXPECT_TRUE(contains(r.out, "\n  *** Unknown identificator: WHATEVER\n"));
     EXPECT_TRUE(contains(r.out, "   Command \"STATIC  \" is not decoded by Korvane \n"));
-    EXPECT_TRUE(r.out.ends_with(std::string("\n   GROUPDEF: Pro_Grup is not available in this version of Korvane\n") +
-                                kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
+    EXPECT_TRUE(r.out.ends_with(std::string("\n") + kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
 }
 
 TEST_F(EndToEnd, SesamFileEchoedAtPrintLevelSix) {

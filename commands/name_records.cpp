@@ -1,0 +1,132 @@
+#include "commands/name_records.h"
+
+#include <algorithm>
+
+#include "commands/input_errors.h"
+#include "datastore/file_open.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "records/control_records.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::int64_t kNameLine = 256;  // characters per entry of ICFILE
+constexpr int kFiles = 3;
+constexpr std::size_t kMaxItems = 4096;  // items of one record read again
+
+// Whether a line of the text file open on UNIT holds IDENT, letters
+// compared in either case, as the reader would see it after folding. A
+// file without such a line has no record IDENT (the reader takes the first
+// item of a line from its characters), so its slower reading can be left
+// out. The file is left rewound.
+bool may_hold(int unit, std::string_view ident) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    std::string line;
+    bool found = false;
+    while (!found && unit_read_line(unit, line) == 0) {
+        for (std::size_t k = 0; k + ident.size() <= line.size() && !found; ++k) {
+            std::size_t j = 0;
+            while (j < ident.size() && upper(line[k + j]) == ident[j]) ++j;
+            found = j == ident.size();
+        }
+    }
+    unit_rewind(unit);
+    return found;
+}
+
+}  // namespace
+
+std::string_view MixedRecord::word(int k) const {
+    if (k < 1 || k > n || ityp[static_cast<std::size_t>(k - 1)] != 3) return {};
+    const std::string& t = text[static_cast<std::size_t>(k - 1)];
+    return std::string_view(t).substr(0, static_cast<std::size_t>(LENCHR(t)));
+}
+
+double MixedRecord::value(int k) const {
+    if (k < 1 || k > n) return 0.0;
+    return rval[static_cast<std::size_t>(k - 1)];
+}
+
+std::string joined_words(const MixedRecord& r, int from, std::size_t width) {
+    std::string out;
+    for (int k = from; k <= r.n; ++k) {
+        if (k > from) out += ' ';
+        out += r.word(k);
+        if (out.size() >= width) break;
+    }
+    if (out.size() > width) out.resize(width);
+    return out;
+}
+
+bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, int least, bool wide,
+                    std::string_view routine, const RecordVisitor& each, int lpu, int& ierr) {
+    MixedRecord r;
+    r.ityp.assign(kMaxItems, 0);
+    r.rval.assign(kMaxItems, 0.0);
+    r.text.assign(kMaxItems, std::string());
+    std::string name(static_cast<std::size_t>(kNameLine), ' ');
+    for (int k = 1; k <= kFiles; ++k) {
+        if (static_cast<std::int64_t>(icfile.size()) < k * kNameLine) break;
+        int st = 0;
+        INT2CH(name, icfile.subspan(static_cast<std::size_t>((k - 1) * kNameLine), kNameLine), kNameLine,
+               -1, st);
+        const std::string_view file = trimmed(name);
+        if (file.size() < 3 || file.substr(file.size() - 3) != "fem") continue;
+        const int unit = lrufem + k - 1;
+        int oerr = 0;
+        OPNSTA(file, unit, 1, oerr);
+        if (oerr != 0) {
+            routine_failed(routine, lpu, ierr);
+            return false;
+        }
+        if (!may_hold(unit, ident)) {
+            unit_close(unit);
+            continue;
+        }
+        INIFII(unit, lpu, st);
+        if (st != 0) {
+            unit_close(unit);
+            routine_failed(routine, lpu, ierr);
+            return false;
+        }
+        int empty = 0;  // records of no item in a row (the end of the data)
+        for (;;) {
+            int nchr = static_cast<int>(ident.size());
+            IDSRCH(ident, nchr, "Forward ", lpu, st);
+            if (st != 0) {
+                unit_close(unit);
+                ierr = st;
+                return false;
+            }
+            if (nchr == 0) break;
+            int n = least;
+            std::string next;
+            if (wide) {
+                GEN_RDMIX_32(n, r.ityp, r.rval, r.text, next, lpu, st);
+            } else {
+                GEN_RDMIX(n, r.ityp, r.rval, r.text, next, lpu, st);
+            }
+            if (st != 0) {
+                unit_close(unit);
+                ierr = st;
+                return false;
+            }
+            if (n < 0) break;
+            if (n == 0) {
+                if (++empty > 1) break;
+                continue;
+            }
+            empty = 0;
+            r.n = n;
+            if (!each(r)) {
+                unit_close(unit);
+                return false;
+            }
+        }
+        unit_close(unit);
+    }
+    return true;
+}
+
+}  // namespace korvane

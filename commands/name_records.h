@@ -1,0 +1,65 @@
+// Records read a second time from the input files. The record store keeps
+// numbers only, so the names of node sets, groups and parts (NAME records)
+// and of SESAM sets (the line after a TDSETNAM record) are read again from
+// the files they came from.
+//
+// The files are the first three entries of the file-name list ICFILE (the
+// control file, the structure file, the additional file; 256 characters
+// each); an empty entry and a name that does not end in "fem" are passed
+// over. Entry k is opened (OLD) on unit LRUFEM + k - 1, the free-format
+// reader is started on it (INIFII), and every record whose identifier is
+// IDENT is found (IDSRCH) and read with its items (GEN_RDMIX, or
+// GEN_RDMIX_32 for texts of 32 characters); each file is closed after it.
+// (A file in which IDENT does not occur at all is not read by the
+// free-format reader: it cannot hold such a record.)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The items of a record read again: kind (1 integer, 2 real, 3 word or
+// text), number and text of each, item 1 being the identifier.
+struct MixedRecord {
+    int n = 0;
+    std::vector<int> ityp;
+    std::vector<double> rval;
+    std::vector<std::string> text;
+
+    // Item K (1-based) as text without trailing blanks; empty for a number
+    // or beyond the items read.
+    std::string_view word(int k) const;
+    // Item K's number; 0 for a text or beyond the items read.
+    double value(int k) const;
+};
+
+// The least item count a NAME record is read with: a word that begins a
+// line after the identifier, the kind word and the id begins the next
+// record (a name is written on the line of its record).
+inline constexpr int kNameRecordItems = 3;
+
+// Called with each record read; false ends the walk (the visitor has then
+// written its lines and set IERR).
+using RecordVisitor = std::function<bool(const MixedRecord&)>;
+
+// Reads the records IDENT (compared on its whole length) of the input
+// files and hands each to EACH; LEAST is the least item count of GEN_RDMIX,
+// WIDE selects the 32-character texts. True when every file was read. A
+// file that cannot be opened, or a reader that cannot be started: the
+// routine line of ROUTINE and IERR = -1; a failing search or read: the
+// reader's own lines and its status in IERR.
+bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, int least, bool wide,
+                    std::string_view routine, const RecordVisitor& each, int lpu, int& ierr);
+
+// The words of items FROM..N, each without its trailing blanks and each
+// after the first preceded by one blank, cut to WIDTH characters (a number
+// item adds an empty word).
+std::string joined_words(const MixedRecord& r, int from, std::size_t width);
+
+}  // namespace korvane

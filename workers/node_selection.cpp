@@ -1,0 +1,97 @@
+#include "workers/node_selection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datastore/geometry.h"
+#include "datastore/message_output.h"
+
+namespace korvane {
+namespace {
+
+constexpr double kNotOnLine = -1.0e20;
+
+std::int64_t nodes_in(RealView tcoord, std::int64_t nnp) {
+    return std::clamp<std::int64_t>(nnp, 0, tcoord.size() / 3);
+}
+
+bool in_band(double x, double lo, double hi) { return lo <= x && x <= hi; }
+
+}  // namespace
+
+void MOD_0041(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord,
+              std::vector<Word>& list, int lpu, int& ierr) {
+    list.clear();
+    if (iaxis < 1 || iaxis > 3) {
+        MSC_0118(lpu, -1, "*** ERROR IN MOD_0041         ***", "Store");
+        ierr = -1;
+        return;
+    }
+    const double lo = value - std::fabs(tol), hi = value + std::fabs(tol);
+    const std::int64_t n = nodes_in(tcoord, nnp);
+    for (std::int64_t i = 1; i <= n; ++i)
+        if (in_band(tcoord[3 * (i - 1) + iaxis], lo, hi)) list.push_back(static_cast<Word>(i));
+}
+
+double PTONLN(RealView p1, RealView p2, RealView x, double tol) {
+    if (PTLDIS(p1, p2, x) > tol) return kNotOnLine;
+    return GTXHIT(p1, p2, x);
+}
+
+int PTINBX(RealView box, RealView x) {
+    for (int k = 1; k <= 3; ++k) {
+        const double a = box[k], b = box[k + 3];
+        if (!(std::fabs(x[k] - 0.5 * (a + b)) <= 0.5 * std::fabs(a - b))) return 0;
+    }
+    return 1;
+}
+
+void SELNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, std::vector<Word>& list) {
+    list.clear();
+    const RealView p1 = line, p2 = line.from(4);
+    const std::int64_t n = nodes_in(tcoord, nnp);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double t = PTONLN(p1, p2, tcoord.from(3 * i - 2), tol);
+        if (t >= 0.0 && t <= 1.0) list.push_back(static_cast<Word>(i));
+    }
+}
+
+void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& list) {
+    list.clear();
+    const std::int64_t n = nodes_in(tcoord, nnp);
+    for (std::int64_t i = 1; i <= n; ++i)
+        if (PTINBX(box, tcoord.from(3 * i - 2)) == 1) list.push_back(static_cast<Word>(i));
+}
+
+void MOD_0045(int iaxis, double value, double tol, const NodeElementIndex& index,
+              ConstIntArray meltyp, std::int64_t nnp, RealView tcoord, std::vector<Word>& list,
+              int lpu, int& ierr) {
+    list.clear();
+    if (iaxis < 1 || iaxis > 3) {
+        MSC_0118(lpu, -1, "*** ERROR IN MOD_0045         ***", "Store");
+        ierr = -1;
+        return;
+    }
+    const double lo = value - std::fabs(tol), hi = value + std::fabs(tol);
+    const auto shell = [&](Word e) {
+        if (e < 1 || e > static_cast<std::int64_t>(meltyp.size())) return false;
+        const Word t = iw_at(meltyp, e);
+        return t == 9 || t == 24 || t == 25;
+    };
+    const std::int64_t n = nodes_in(tcoord, nnp);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const std::span<const Word> at = index.at(i);
+        if (!std::all_of(at.begin(), at.end(), shell)) continue;
+        if (in_band(tcoord[3 * (i - 1) + iaxis], lo, hi)) list.push_back(static_cast<Word>(i));
+    }
+}
+
+void NSUNIQ(std::vector<Word>& list, StampMarks& seen) {
+    seen.next_round();
+    std::size_t kept = 0;
+    for (const Word v : list)
+        if (seen.mark(v)) list[kept++] = v;
+    list.resize(kept);
+}
+
+}  // namespace korvane
