@@ -26,14 +26,27 @@ constexpr std::int64_t kDefaultWords = 250'000'000;
 constexpr std::int64_t kMaxWords = std::numeric_limits<std::int32_t>::max();
 
 // The size in words from the argument: millions of words as a real number,
-// truncated; a text that is not a number reads as 0.
-std::int64_t size_from_argument(const char* arg) {
+// truncated. False when the argument is not a number (a mistyped size or an
+// option such as --help would otherwise run with a size of 0).
+bool size_from_argument(const char* arg, std::int64_t& size) {
     double millions = 0.0;
-    if (!korvane::decimal_value(korvane::trimmed(arg), millions)) millions = 0.0;
+    if (!korvane::decimal_value(korvane::trimmed(arg), millions)) return false;
     const double words = std::trunc(millions * 1.0e6);
-    if (words >= 9.0e18) return std::numeric_limits<std::int64_t>::max();
-    if (words <= -9.0e18) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(words);
+    if (words >= 9.0e18) {
+        size = std::numeric_limits<std::int64_t>::max();
+    } else if (words <= -9.0e18) {
+        size = std::numeric_limits<std::int64_t>::min();
+    } else {
+        size = static_cast<std::int64_t>(words);
+    }
+    return true;
+}
+
+void refuse_argument(const char* arg) {
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, " The size argument \"" + std::string(arg) + "\" is not a number ");
+    unit_write_line(kTerminalOut,
+                    " Usage: korvane [size]   (size: the work array in millions of 4-byte words, default 250) ");
 }
 
 void allocation_failed(std::int64_t words) {
@@ -65,7 +78,11 @@ void allocated(std::int64_t words) {
 }
 
 int run(int argc, char** argv) {
-    const std::int64_t words = argc > 1 ? size_from_argument(argv[1]) : kDefaultWords;
+    std::int64_t words = kDefaultWords;
+    if (argc > 1 && !size_from_argument(argv[1], words)) {
+        refuse_argument(argv[1]);
+        return 1;
+    }
     if (words < 1) {
         unit_write_line(kTerminalOut, "");
         unit_write_line(kTerminalOut, " The nwiwa value (" + std::to_string(words) + ") is zero or negative! ");

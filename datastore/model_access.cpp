@@ -12,6 +12,8 @@
 
 namespace korvane {
 
+static_assert(detail::parameter_names_unique(), "the store does not tell these names apart");
+
 bool Model::locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const {
     if (!ok()) return false;
     pos = ARGTIP(iw_, name, lpu_, st_);

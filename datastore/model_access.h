@@ -114,8 +114,9 @@ constexpr bool parameter_names_fit() {
     return true;
 }
 
-// Each name once, case aside (the list is short and this runs once, at
-// compile time).
+// Each name once, case aside: checked at compile time in model_access.cpp
+// alone (a pairwise check in this header would cost every file that
+// includes it more with each name the list gains).
 constexpr bool parameter_names_unique() {
     constexpr std::size_t n = std::size(kParameterNames);
     for (std::size_t i = 0; i < n; ++i)
@@ -125,7 +126,6 @@ constexpr bool parameter_names_unique() {
 }
 
 static_assert(parameter_names_fit(), "a parameter name has 1 to 8 characters");
-static_assert(parameter_names_unique(), "the store does not tell these names apart");
 
 }  // namespace detail
 

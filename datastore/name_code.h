@@ -135,7 +135,8 @@ static_assert(encode_slot("AB  ") == encode_word("AB") && encode_slot("    ") ==
 static_assert(encode_slot("A B ") == -1);
 
 // Every legal character in every position of an 8-character name, and of a
-// 32-character name, survives a round trip.
+// 32-character name, survives a round trip. Checked at compile time in
+// name_tables.cpp alone: evaluated here it took two seconds in every file.
 constexpr bool all_characters_round_trip() {
     for (int c = 33; c <= 126; ++c) {
         for (int pos = 0; pos < 8; ++pos) {
@@ -161,6 +162,5 @@ constexpr bool all_characters_round_trip() {
     }
     return true;
 }
-static_assert(all_characters_round_trip());
 
 }  // namespace korvane

@@ -8,6 +8,9 @@
 #include "datastore/text_utils.h"
 
 namespace korvane {
+
+static_assert(all_characters_round_trip());
+
 namespace {
 
 // What tells the three kinds of table apart.

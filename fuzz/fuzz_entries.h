@@ -52,6 +52,13 @@ public:
         return d;
     }
     std::string file(std::string_view name) const { return (path_ / name).string(); }
+    // Removes every file an earlier run left, so that no run depends on the
+    // ones before it.
+    void clear() const {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(path_, ec))
+            std::filesystem::remove_all(e.path(), ec);
+    }
     std::string write(std::string_view name, std::string_view bytes) const {
         const std::string p = file(name);
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -131,9 +138,9 @@ private:
 inline int run_model_file(std::string_view bytes, std::string_view control = "' fuzz run\n") {
     reset_process_state();
     const ScratchDir& dir = ScratchDir::get();
+    dir.clear();
     dir.write("control.fem", control);
     dir.write("model.fem", bytes);
-    std::filesystem::remove(dir.file("run.out"));
     int code = 1;
     {
         Terminal terminal(dir.file("control") + "\n" + dir.file("model") + "\n\n" + dir.file("run") +
@@ -154,6 +161,60 @@ inline int run_model_file(std::string_view bytes, std::string_view control = "' 
     reset_process_state();
     return code;
 }
+
+// The fixed model of the control-file runs: a Pelix structure file with
+// every kind of element, geometry, material, mass and load the writers
+// handle, two load cases, a hinge and a node that no element uses.
+inline constexpr std::string_view kFixedModel = R"(HEAD    Fixed model of the control-file runs
+        a jacket leg, a deck plate, springs and equipment
+        units N and m
+NODE 1 0. 0. -20. 1 1 1 1 1 1
+NODE 2 0. 0. 0.
+NODE 3 0. 0. 10.
+NODE 4 5. 0. 10.
+NODE 5 5. 5. 10.
+NODE 6 0. 5. 10.
+NODE 7 9. 9. 9.
+NODE 8 20. 20. 20.
+ELASTIC 3 2.1E11 0.3 7850. 1.2E-5
+SPRIDIAG 4 1E6 2E6 3E6 4E6 5E6 6E6
+ELPLCURV 5 0 0 1 10 2 20 3 25
+MATERIAL 8 EQUIPMEN 1000.
+MISOIEP 6 2.1E11 0.3 355E6 7850.
+MREF 9 3 0 3
+PIPE 11 1.2 0.04
+IHPROFIL 13 0.5 0.01 0.2 0.02 0.3 0.03
+LSECTION 14 0.3 0.02
+PLTHICK 12 0.01
+BEAM 100 1 2 3 11 5 1 2
+BEAM 101 2 3 3 11
+BEAM 102 3 4 3 13
+BEAM 103 4 5 6 14
+BEAM 104 5 6 3 11
+BEAM 105 3 5 3 11
+SPRNG2GR 200 7 4 6
+QUADSHEL 300 3 4 5 6 3 12
+EQUIP_1N 400 6 8 11
+ECCENT 1 0. 0.2 0.
+ECCENT 2 0.1
+UNITVEC 5 0. 1. 0.
+NODTRANS 6 1 0 0 0 1 0 0 0 1
+BEAMHING 1 1 1 1 1 1 1 1 1 0 0 0 102
+FLOODED 100 101
+NODEMASS 7 5 1 2 3
+X_ELMASS 7.5 1
+NODELOAD 3 7 0 0 -1000
+NODELOAD 1 4 5.0 0.0 -2.5
+BEAMLOAD 1 100 0 0 -5 0 0 -5 2 3
+GRAVITY 1 0 0 -9.81
+PRESSURE 2 300 100
+SHELLOAD 4 0 0 -50 2 3
+)";
+
+// A whole run with BYTES as the control file on the fixed model: the global
+// keywords, the command steps and the writer the control file selects.
+// Returns the program's exit code.
+inline int run_control_on_model(std::string_view bytes) { return run_model_file(kFixedModel, bytes); }
 
 // The record reader on a control file and the decoding of its global
 // keywords, in a record store of its own; then the echo of the store.

@@ -278,6 +278,8 @@ TEST_F(EndToEnd, FiveBadAnswersFail) {
 }
 
 TEST_F(EndToEnd, SizeArgument) {
+    const std::string kUsage =
+        " Usage: korvane [size]   (size: the work array in millions of 4-byte words, default 250) \n";
     struct Case {
         std::string arg;
         std::string first_lines;
@@ -287,7 +289,11 @@ TEST_F(EndToEnd, SizeArgument) {
         {"0.5", "\n\n 0.50 million words successfully allocated \n\n"},
         {"0", "\n The nwiwa value (0) is zero or negative! \n"},
         {"-3", "\n The nwiwa value (-3000000) is zero or negative! \n"},
-        {"abc", "\n The nwiwa value (0) is zero or negative! \n"},
+        // An argument that is not a number is refused, not read as 0.
+        {"abc", "\n The size argument \"abc\" is not a number \n" + kUsage},
+        {"--help", "\n The size argument \"--help\" is not a number \n" + kUsage},
+        {"''", "\n The size argument \"\" is not a number \n" + kUsage},
+        {"12x", "\n The size argument \"12x\" is not a number \n" + kUsage},
         {"3000", "\a\n\n ***************************************************** \n"
                  " ******  Allocating 3000 million words failed!  ****** \n"
                  " ***************************************************** \n\n"},

@@ -50,6 +50,10 @@ TEST(FuzzRegressions, ControlFiles) {
     run_all("control_file", [](const std::string& s) { return fuzz::run_control_file(s); }, 0, 1);
 }
 
+TEST(FuzzRegressions, ControlFilesOnTheFixedModel) {
+    run_all("commands", [](const std::string& s) { return fuzz::run_control_on_model(s); }, 0, 1);
+}
+
 TEST(FuzzRegressions, SesamFiles) {
     run_all("sesam_file", [](const std::string& s) { return fuzz::run_model_file(s); }, 0, 1);
 }
@@ -71,6 +75,11 @@ TEST(FuzzRegressions, EntriesRunTheRealCode) {
     EXPECT_EQ(fuzz::run_format_tests(TempDir::read((kData / "e2e" / "platform.fem").string())), 2);
     EXPECT_EQ(fuzz::run_control_file("QOR\nCPRINT 2\n"), 0);
     EXPECT_EQ(fuzz::run_control_file("QOR 0 NOSUCHWD\n"), 1);
+    // The fixed model reads, passes the command steps and is written; a
+    // step that is not there yet fails the run.
+    EXPECT_EQ(fuzz::run_control_on_model("QOR\nRMFREENP\nID_ADD_N 1000\n"), 0);
+    EXPECT_EQ(fuzz::run_control_on_model("SESAM\nFATIGUE 0 1 3\n"), 0);
+    EXPECT_EQ(fuzz::run_control_on_model("QOR\nLIMITMOD 1 2\n"), 1);
     // A second run in the same process starts from the same state.
     EXPECT_EQ(fuzz::run_model_file(TempDir::read((kData / "e2e" / "platform.fem").string())), 0);
 }

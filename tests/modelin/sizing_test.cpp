@@ -117,6 +117,34 @@ TEST_F(SizingTest, SesamGeometryIdsCountOnceUnlessSubstructured) {
     EXPECT_EQ(p["MXELNP"], 14);
 }
 
+// The switch that gives refined tapered members geometries of their own
+// acts for SESAM input: it is decoded before the refinement is sized. Three
+// beams, REFINE 4 then 6 on two of them: 13 new elements, 3 + 13 zone
+// geometries on top of the 3 geometry records of a substructured model.
+TEST_F(SizingTest, SesamRefinementGeometriesCountWhenTheSwitchIsOn) {
+    struct Case {
+        const char* what;
+        bool substructured, switch_on;
+        std::int32_t nge;
+    };
+    const Case cases[] = {
+        {"switch on", true, true, 3 + 16},
+        {"switch off", true, false, 3},
+        {"distinct ids only without CSUBSTRU", false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store s = sesam_store();
+        if (c.substructured) s.add("CSUBSTRU", {1});
+        if (c.switch_on) s.add("SWITCHES", {300, 308, 1});
+        Params p;
+        ASSERT_EQ(seskey(s, p), 0);
+        EXPECT_EQ(p["iConRefn"], c.switch_on ? 1 : 0);
+        EXPECT_EQ(p["NELZON"], 13);
+        EXPECT_EQ(p["NGE"], c.nge);
+    }
+}
+
 TEST_F(SizingTest, SesamWithoutMaterialsOrWithAnIllegalType) {
     {
         Store s;

@@ -65,6 +65,53 @@ TEST(ImperfectionsTest, ShapesAndArcs) {
     EXPECT_EQ(ierr, 0);
 }
 
+// Shape 11 lays the points out along the arc by arc length. Away from the
+// ends a point at x, shifted along the member by u and offset by w, lies on
+// the circle through both ends, at the share x of the arc's length from
+// end A; the same holds when the radius is raised to 0.501 times the length.
+TEST(ImperfectionsTest, Shape11SpacesThePointsEvenlyAlongTheArc) {
+    int ierr = 0;
+    double w = 0, slope = 0, u = 0;
+    // Radius 20 over a chord of 10, a quarter along, worked by hand:
+    // α = asin(0.25), q = 20·sin(-α/2) = -2.5200858, w = √(400 - q²) - √375.
+    IMPCO2(11, 20.0, 10.0, 0.25, w, slope, u, kPrint, ierr);
+    EXPECT_NEAR(w, 0.4756771943, 1e-9);
+    EXPECT_NEAR(u, -0.0200858497, 1e-9);
+    EXPECT_NEAR(slope, 0.1270166538, 1e-9);
+    struct Case {
+        double amp, radius;
+    };
+    for (const Case c : {Case{20.0, 20.0}, Case{1.0, 5.01}}) {
+        const double len = 10.0;
+        const double base = std::sqrt(c.radius * c.radius - 25.0);  // centre below the chord
+        const double alpha = std::asin(5.0 / c.radius);             // half the arc's angle
+        for (double x : {0.1, 0.25, 0.5, 0.8, 1.0}) {
+            SCOPED_TRACE(::testing::Message() << "amplitude " << c.amp << " at " << x);
+            IMPCO2(11, c.amp, len, x, w, slope, u, kPrint, ierr);
+            const double across = x * len + u - 0.5 * len;  // from the chord's middle
+            const double up = w + base;                     // from the centre
+            EXPECT_NEAR(std::hypot(across, up), c.radius, 1e-12);
+            EXPECT_NEAR((std::atan2(across, up) + alpha) / (2.0 * alpha), x, 1e-12);
+            // The slope is the arc's: -across/up.
+            EXPECT_NEAR(slope, -across / up, 1e-9);
+        }
+        // At mid-span the arc of shape 10 and that of shape 11 meet, unshifted.
+        double w10 = 0, w11 = 0;
+        IMPCO2(10, c.amp, len, 0.5, w10, slope, u, kPrint, ierr);
+        IMPCO2(11, c.amp, len, 0.5, w11, slope, u, kPrint, ierr);
+        EXPECT_NEAR(w11, w10, 1e-12);
+        EXPECT_NEAR(u, 0.0, 1e-12);
+    }
+    // Through IMPCOO the shift moves the point along the member.
+    auto t = along_x();
+    std::array<double, 3> p{2.5, 0.0, 0.0};
+    IMPCOO(11, 180.0, 20.0, 10.0, 0.25, RealView{std::span<double>(p)}, RealView{std::span<double>(t)},
+           kPrint, ierr);
+    EXPECT_NEAR(p[0], 2.5 - 0.0200858497, 1e-9);
+    EXPECT_NEAR(p[2], 0.4756771943, 1e-9);
+    EXPECT_EQ(ierr, 0);
+}
+
 TEST(ImperfectionsTest, BowOfAPartAgainstItsChord) {
     int ierr = 0;
     // First half of a 10 long member, shape 0: mid-part offset
