@@ -353,7 +353,8 @@ void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     int st = 0;
     const Model m(iw, lpu, st);
     const IntArray mnumb = m.array(arr::MNUMB);
-    if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots) return proses_failed(lpu, ierr);
+    if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots)
+        return fail_old_spaced(lpu, "PROSES", ierr);
     StepContext c{iw, rw, mfirst, mlast, recs, mnumb.first(kIdentifierSlots), mstru, lpu, ierr};
     run_steps(command_steps(), c, ierr);
 }

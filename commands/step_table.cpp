@@ -124,18 +124,9 @@ void run_steps(std::span<const Step> steps, StepContext& c, int& ierr) {
         c.row = &row;
         if (gate_holds(row.gate, c, st)) row.handler(c, st);
         if (st == 0) continue;
-        proses_failed(c.lpu, ierr);
-        return;
+        return fail_old_spaced(c.lpu, "PROSES", ierr);
     }
     c.row = nullptr;
-}
-
-void proses_failed(int lpu, int& ierr) {
-    if (lpu > 0) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-    }
-    fail_old(lpu, "PROSES", ierr);
 }
 
 }  // namespace korvane

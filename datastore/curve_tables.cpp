@@ -156,8 +156,7 @@ void WRSOIL(Word id, double dref, double zmud, double lfac, double ffac, RealVie
     ierr = 0;
     const auto failure = [&](std::string_view detail) {
         unit_write_line(6, detail);
-        fail(6, "WRSOIL", ierr);
-        ierr = -1;
+        fail_set(6, "WRSOIL", ierr);
     };
     const std::int64_t nlayer = std::max<std::int64_t>(nlev, 1);
     if (zlev.size() < nlayer || static_cast<std::int64_t>(icrv.size()) < 3 * nlayer)

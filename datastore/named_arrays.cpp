@@ -754,10 +754,6 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     static constexpr Ids kIds[] = {{arr::MELEX, prm::NEL},   {arr::MNPEX, prm::NNP},
                                    {arr::MEXGEO, prm::NGE},  {arr::MEXMAT, prm::NMA},
                                    {arr::MEXECC, prm::NECC}, {arr::MEXLOC, prm::NLC}};
-    auto failed = [&] {
-        fail(lpu, "ARCHKX", ierr);
-        ierr = -1;
-    };
     int status = 0;
     const Model m(iw, lpu, status);
     // Every look-up first, so that a failure changes nothing.
@@ -766,11 +762,11 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
         count[k] = m.count(kIds[k].count);
         ids[k] = m.array(kIds[k].ids);
-        if (status != 0) return failed();
+        if (status != 0) return fail_set(lpu, "ARCHKX", ierr);
         const auto s = storage_of(iw, kIds[k].ids.name);
         if (!s || s->wpe != 1 || count[k] < 0 || count[k] > s->len ||
             count[k] > static_cast<std::int64_t>(ids[k].size()))
-            return failed();
+            return fail_set(lpu, "ARCHKX", ierr);
     }
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
         for (std::int64_t i = 1; i <= count[k]; ++i) iw_at(ids[k], i) = static_cast<Word>(i);

@@ -11,7 +11,6 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/memory_system.h"
-#include "datastore/message_output.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
@@ -23,14 +22,6 @@ namespace {
 
 constexpr int kTerminal = 6;
 constexpr std::int64_t kMstru2Words = 79;
-
-void store_error(int lpu, std::string_view routine, int& ierr) {
-    std::string text = "*** ERROR IN ";
-    text += routine;
-    text += " ***";
-    MSC_0118(lpu, -1, text, "Store");
-    ierr = -1;
-}
 
 std::string int_line(std::int64_t index, std::int64_t value) {
     std::string s = "      DATA IWL( ";
@@ -122,7 +113,7 @@ void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr) 
         const double v = GTTSTR(mstru1, name, lpu, st);
         if (st == 0) PTTSTR(mstru2, name, v, lpu, st);
     }
-    if (st != 0) store_error(lpu, "CPSTRU", ierr);
+    if (st != 0) fail_message(lpu, "CPSTRU", ierr);
 }
 
 void DTOSGL(RealView darray, IntArray sarray, std::int64_t n) {
@@ -194,41 +185,37 @@ void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
             }
         }
     }
-    if (failed) store_error(lpu, "MOD_2101", ierr);
+    if (failed) fail_message(lpu, "MOD_2101", ierr);
     unit_write_line(lun, "C     -------------   e o f   ----------- ");
     unit_close(lun);
 }
 
 void MOD_2100(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr) {
     (void)rw;
-    if (!build_second(iw, iw2, nw2, lpu)) return store_error(lpu, "MOD_2100", ierr);
+    if (!build_second(iw, iw2, nw2, lpu)) return fail_message(lpu, "MOD_2100", ierr);
     int st = 0;
     MOD_2101(iw2, lun, lpu, st);
-    if (st != 0) store_error(lpu, "MOD_2100", ierr);
+    if (st != 0) fail_message(lpu, "MOD_2100", ierr);
 }
 
 void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
     (void)rw;
     (void)title;
-    auto failure = [&]() {
-        fmt::LineBuilder().slash().x(2).text("*** ERROR IN IW_INC ***").write(lpu);
-        ierr = -1;
-    };
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const int lunmov = static_cast<int>(m.count(prm::LUNMOV));
     const IntArray icrpre = m.array(arr::ICRPRE);
-    if (st != 0) return failure();
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     if (nnp < 1) {
         unit_write_line(lpu, "   The model has no nodes: nothing to dump");
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     const std::int64_t npre = std::min<std::int64_t>(static_cast<std::int64_t>(icrpre.size()), 256);
     std::string prefix(256, ' ');
     INT2CH(prefix, icrpre.first(static_cast<std::size_t>(npre)), npre, lpu, st);
-    if (st != 0) return failure();
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
     const std::string fname = prefix + "_iw.inc";
 
@@ -238,7 +225,7 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // Booked as part of the structure, and freed again whatever happens.
     std::int64_t pscr = 0;
     ARBOOK(iw, arr::TSCRA.name, pscr, nscra, "STRU", "RE", lpu, st);
-    if (st != 0) return failure();
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     const auto release_copy = [&] {
         int fst = 0;
         Model(iw, lpu, fst).release(arr::TSCRA);
@@ -248,28 +235,28 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // Every word up to MAXTAB is written out: none may carry old data.
     std::fill(iw2.begin(), iw2.end(), 0);
     if (!build_second(iw, iw2, 2 * nscra, lpu)) {
-        store_error(lpu, "MOD_2100", st);
+        fail_message(lpu, "MOD_2100", st);
         release_copy();
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     const std::int64_t maxtab = static_cast<std::int64_t>(DMSPAR(iw2, 4)) - 1;
     if (maxtab > kDumpMaxTab) {
         fmt::LineBuilder().text("   Model too large for the dump: MAXTAB = ").i(maxtab, 10).write(lpu);
         release_copy();
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     int err = 0;
     OPNFIL(fname, lunmov, 1, 10, 1, 0, 0, 0, lpu, err);
     if (err != 0) {
         unit_write_line(lpu, "   File: " + fname);
         release_copy();
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     MOD_2101(iw2, lunmov, lpu, st);
-    if (st != 0) store_error(lpu, "MOD_2100", st);
+    if (st != 0) fail_message(lpu, "MOD_2100", st);
     unit_close(lunmov);
     const bool released = release_copy();
-    if (st != 0 || !released) return failure();
+    if (st != 0 || !released) return fail_set(lpu, "IW_INC", ierr);
 }
 
 }  // namespace korvane

@@ -198,8 +198,7 @@ void ECCO(RealView recs, int lpu, int& ierr) {
                 line += trim_right(name);
                 unit_write_line(lpu, line);
             }
-            fail(lpu, "ECCO", ierr);
-            ierr = -1;
+            fail_set(lpu, "ECCO", ierr);
             return;
         }
         p = v1 + n;

@@ -473,8 +473,7 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const Zo
             if (p == 0) continue;
             require_index("ZonLoa2", p, nel);
             if (!spread(rows, p, i)) {
-                fail(lpu, "ZonLoa2", ierr);
-                ierr = -1;
+                fail_set(lpu, "ZonLoa2", ierr);
                 return;
             }
         }
@@ -483,8 +482,7 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const Zo
             if (p == 0 || iw_at(flags, p) != 0) continue;
             iw_at(flags, p) = 1;
             if (!spread(rows, p, p)) {
-                fail(lpu, "ZonLoa2", ierr);
-                ierr = -1;
+                fail_set(lpu, "ZonLoa2", ierr);
                 return;
             }
         }

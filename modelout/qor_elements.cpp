@@ -13,7 +13,7 @@
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
-#include "datastore/message_output.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "modelout/qor_fields.h"
@@ -360,7 +360,7 @@ bool write_split(const Model& m, std::int64_t nnp, RealView tcoord, std::int64_t
         int st = 0;
         MOD_0206(e, nnp + k, m.mnpc, m.mpmnpc, tcoord, nodes, starts, RealView(xnew), lunit, st);
         if (st != 0) {
-            qor::writer_fails(lunit, "KWRELM", ierr);
+            fail_set(lunit, "KWRELM", ierr);
             return false;
         }
         const std::int64_t centre = iaddex + nnp + k;
@@ -416,7 +416,7 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
     }
     const std::int64_t nsplit = static_cast<std::int64_t>(members[kQuad8].size());
     if (is82q4 == 1 && nsplit > 0 && !split_ids_free(m, nnp, iaddex, nsplit, lunit))
-        return qor::writer_fails(lunit, "KWRELM", ierr);
+        return fail_set(lunit, "KWRELM", ierr);
 
     // 2. Compact or wide layouts.
     m.wide = needs_wide(m);
@@ -484,9 +484,7 @@ void MOD_0206(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntA
     int st = 0;
     TRAN3P(RealView(p[1]), RealView(p[3]), RealView(p[7]), RealView(t), lunit, st);
     if (st != 0) {
-        MSC_0118(lunit, -1, std::string_view("*** ERROR IN MOD_0206 ***"), "Store");
-        ierr = -1;
-        return;
+        return fail_message(lunit, "MOD_0206", ierr);
     }
     // Local coordinates relative to node 1: row i of T is local axis i.
     const auto local = [&](const std::array<double, 3>& q, int axis) {
