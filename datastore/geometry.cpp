@@ -142,7 +142,7 @@ double GTXHIT(RealView a, RealView b, RealView p) {
     BTRAN1(1, ConstIntArray(none), RealView(), RealView(std::span<double>(ends)),
            RealView(std::span<double>(tb)), 6, ierr);
     if (ierr != 0) {
-        fail(6, "GTXHIT", ierr);
+        fail(kTerminalOut, "GTXHIT", ierr);
         return -9.99e30;
     }
     const Vec3 d = sub(point(p), pa);
@@ -296,12 +296,12 @@ void Mk_Zloc(RealView p1, RealView p2, RealView p3, RealView v) {
     int ierr = 0;
     NORVEC(v, 3, 1, ierr);
     if (ierr == 0) return;
-    unit_write_line(6, " *** Error in Mk_Zloc         *** ");
-    unit_write_line(6, " *** Error return from NORVEC *** ");
+    unit_write_line(kTerminalOut, " *** Error in Mk_Zloc         *** ");
+    unit_write_line(kTerminalOut, " *** Error return from NORVEC *** ");
     const auto triple = [](std::string_view label, RealView q) {
         fmt::LineBuilder b;
         b.text(label).f(q[1], 12, 4).f(q[2], 12, 4).f(q[3], 12, 4);
-        b.write(6);
+        b.write(kTerminalOut);
     };
     triple(" P1    :", p1);
     triple(" P2    :", p2);

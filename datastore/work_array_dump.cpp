@@ -20,7 +20,6 @@
 namespace korvane {
 namespace {
 
-constexpr int kTerminal = 6;
 constexpr std::int64_t kMstru2Words = 79;
 
 std::string int_line(std::int64_t index, std::int64_t value) {
@@ -43,7 +42,7 @@ std::string real_line(std::int64_t index, float value) {
 }
 
 void terminal_number(std::string_view text, std::int64_t v) {
-    fmt::LineBuilder().text(text).i(v, 8).write(kTerminal);
+    fmt::LineBuilder().text(text).i(v, 8).write(kTerminalOut);
 }
 
 // Builds the second work array; false after a failure (its lines written).
@@ -151,8 +150,8 @@ void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
         unit_write_line(lun, "      INTEGER     IWL( MAXTAB )           ");
         unit_write_line(lun, "      REAL        RWL( MAXTAB )           ");
         unit_write_line(lun, "C     EQUIVALENCE( IWL(1),RWL(1) )        ");
-        unit_write_line(kTerminal, "");
-        unit_write_line(kTerminal, " Storing DMS       : ");
+        unit_write_line(kTerminalOut, "");
+        unit_write_line(kTerminalOut, " Storing DMS       : ");
         terminal_number(" First IWA address : ", 1);
         terminal_number(" Last  IWA address : ", pnum - 1);
         for (std::int64_t w = 1; w < pnum; ++w) unit_write_line(lun, int_line(w, iw_at(iw2, w)));
@@ -173,9 +172,9 @@ void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
             std::string name;
             int nchar = 0;
             DMSNAM(iw2, j, 0, name, nchar);
-            unit_write_line(kTerminal, "");
+            unit_write_line(kTerminalOut, "");
             terminal_number(" Storing Kex No    : ", j);
-            unit_write_line(kTerminal, " Name              : " + name);
+            unit_write_line(kTerminalOut, " Name              : " + name);
             terminal_number(" First IWA address : ", p);
             terminal_number(" Last  IWA address : ", p + len - 1);
             for (std::int64_t k = p; k < p + len; ++k) {

@@ -66,7 +66,7 @@ const InputFormat& staad_input() { return kInputs[2]; }
 int read_foreign(const InputFormat& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,
                  RealView rw, int mode) {
     if (f.read != nullptr) return f.read(ws, wsr, nw, iw, rw, mode);
-    not_available(f.routine, kPrintUnit);
+    not_available(f.routine, kPrintFile);
     return -1;
 }
 
@@ -87,7 +87,7 @@ void write_output(const OutputFormat& f, IntArray iw, RealView rw, const TitleLi
 }
 
 int SOILCV() {
-    not_available("SOILCV", kPrintUnit);
+    not_available("SOILCV", kPrintFile);
     return -1;
 }
 

@@ -143,10 +143,20 @@ void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
     const int nhdlin = GTSTRU(mstru, prm::NHDLIN, lpu, status);
     for (int k = 0; k < nhdlin && k < 3; ++k) title[static_cast<std::size_t>(k)].assign(72, ' ');
     static constexpr std::pair<Param, int> kFixed[] = {
-        {prm::LTI, 5},       {prm::LTO, 6},        {prm::LRU1, 7},      {prm::LRU2, 8},
-        {prm::LRU3, 9},      {prm::LUNRAF, 10},    {prm::LUNOUT, 15},   {prm::LPUS80, 21},
-        {prm::LUNMOV, 22},   {prm::LPUQOR, 23},    {prm::LPUPFR, 24},   {prm::LPUPLX, 25},
-        {prm::LPUFEM, 27},   {prm::MXGEPR, 99},    {prm::MXMAPR, 158},  {prm::MXTPEL, 3},
+        {prm::LTI, kTerminalIn},
+        {prm::LTO, kTerminalOut},
+        {prm::LRU1, kControlFile},
+        {prm::LRU2, kStructureFile},
+        {prm::LRU3, kAdditionalFile},
+        {prm::LUNRAF, kRafFile},
+        {prm::LUNOUT, kExportFile},
+        {prm::LPUS80, kSesamFile},
+        {prm::LUNMOV, kMovieFile},
+        {prm::LPUQOR, kQorFile},
+        {prm::LPUPFR, kPreframeJournal},
+        {prm::LPUPLX, kPreframeSecond},
+        {prm::LPUFEM, kModelDataFile},
+        {prm::MXGEPR, 99},   {prm::MXMAPR, 158},   {prm::MXTPEL, 3},
         {prm::MXADPR, 3},    {prm::MXHYDP, 7},     {prm::MXICEGPR, 40}, {prm::MXBLDPRP, 201},
         {prm::MXBLDGEN, 10}, {prm::NBLDPROP, 30},  {prm::MXWLDLIN, 3},  {prm::MxSoilXD, 20},
         {prm::MxSprDmp, 1},  {prm::MxICNSET, 32}};
@@ -156,7 +166,7 @@ void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
 }
 
 int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod) {
-    constexpr int lpu = kPrintUnit;
+    constexpr int lpu = kPrintFile;
     const bool top = isubmod == 0;
     DriverState& ds = driver_state();
     // A sub-model of the merge keeps its heading to itself, so that the

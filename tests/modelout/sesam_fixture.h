@@ -23,7 +23,7 @@
 namespace korvane::testing {
 
 // The unit of the SESAM files, LPUS80 as the driver sets it.
-inline constexpr int kSesamUnit = 21;
+inline constexpr int kSesamUnit = kSesamFile;
 
 // The unit the card tests write to, captured in memory with the print unit.
 inline constexpr int kCardOut = 33;

@@ -223,7 +223,7 @@ TEST_F(SesamWriterTest, AMissingArrayOrAFileThatCannotBeOpenedFails) {
 // its own, from arrays of its own: 8-node shells, one plate thickness, one
 // material, retained nodes.
 TEST_F(SesamWriterTest, SeswrtWritesACompleteFileOnTheCallersUnit) {
-    constexpr int kUnit = 33;
+    constexpr int kUnit = kStiffenerFile;
     unit_capture(kUnit);
     const std::vector<Word> mnpc = {1, 2, 3, 8, 6, 5, 4, 7};
     const std::vector<Word> mpmnpc = {1, 9};
