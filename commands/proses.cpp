@@ -329,8 +329,7 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
             return;
         }
         m.release(arr::MELNP);
-        std::int64_t pos = 0;
-        if (m.ok()) ARBOOK(iw, arr::MELNP.name, pos, rows * most, "STRU", "IN", lpu, st);
+        m.book(arr::MELNP, rows * most, "STRU");
         m.put(prm::MXELNP, most);
     }
     const std::int64_t slots = std::max(most, mxelnp);

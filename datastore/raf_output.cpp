@@ -236,35 +236,22 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         if (lpu > 0) unit_write_line(lpu, " RELPA does not fit the work array's lengths");
         return fail_old_spaced(lpu, "RAFWRI", ierr);
     }
-    // The result frames, booked with the structure and stored with it.
-    struct Frame {
-        std::string_view name;
-        std::string_view type;
-        std::int64_t len;
+    // The result frames, booked with the structure and stored with it, and
+    // cleared, so that the file depends on the model alone.
+    const auto frame = [&](auto array, std::int64_t len) {
+        m.book(array, len, "STRU");
+        m.clear(array);
     };
-    const auto ints = [](IntArrayName a, std::int64_t len) { return Frame{a.name, "IN", len}; };
-    const auto reals = [](RealArrayName a, std::int64_t len) { return Frame{a.name, "RE", len}; };
-    const std::array<Frame, 9> frames{{
-        ints(arr::MGLRES, kMxglpr * kMxstep),
-        ints(arr::MPEVEC, 1),
-        reals(arr::WALOPR, 1),
-        reals(arr::TGLRES, 1),
-        ints(arr::NPSO, 1),
-        ints(arr::MELSO, 1),
-        reals(arr::TGEPA, 1),
-        reals(arr::TZYB, ltzyb),
-        reals(arr::RELPA, lrelpa),
-    }};
-    for (const Frame& f : frames) {
-        std::int64_t ipos = 0;
-        ARBOOK(iw, f.name, ipos, f.len, "STRU", f.type, lpu, status);
-        if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
-    }
-    // Cleared, so that the file depends on the model alone.
-    for (const Frame& f : frames) {
-        ARZERO(iw, f.name, lpu, status);
-        if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
-    }
+    frame(arr::MGLRES, kMxglpr * kMxstep);
+    frame(arr::MPEVEC, 1);
+    frame(arr::WALOPR, 1);
+    frame(arr::TGLRES, 1);
+    frame(arr::NPSO, 1);
+    frame(arr::MELSO, 1);
+    frame(arr::TGEPA, 1);
+    frame(arr::TZYB, ltzyb);
+    frame(arr::RELPA, lrelpa);
+    if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
     const IntArray mglres = m.array(arr::MGLRES);
     if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
     for (int k : {1, 2, 3, 9, 10}) iw_at(mglres, k) = 1;

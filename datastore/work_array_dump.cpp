@@ -21,6 +21,8 @@ namespace korvane {
 namespace {
 
 constexpr std::int64_t kMstru2Words = 79;
+// The coordinates of the second work array: TCOORD in single precision.
+constexpr SingleArrayName kSingleCoordinates = single_array("TCOORD");
 
 std::string int_line(std::int64_t index, std::int64_t value) {
     std::string s = "      DATA IWL( ";
@@ -54,10 +56,9 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     if (st != 0) return false;
     ARINIT(iw2, {}, 8, 14, 1, lpu, st);
     if (st != 0) return false;
-    std::int64_t p2 = 0;
-    ARBOOK(iw2, arr::MSTRU.name, p2, kMstru2Words, "CTRL", "IN", lpu, st);
+    const Model copy(iw2, lpu, st);
+    const IntArray mstru2 = copy.book(arr::MSTRU, kMstru2Words, "CTRL");
     if (st != 0) return false;
-    IntArray mstru2 = iw2.subspan(static_cast<std::size_t>(p2 - 1), kMstru2Words);
     STROPN(mstru2, kMstru2Words, 1, 1, lpu, st);
     if (st != 0) return false;
     const Model model(iw, lpu, st);
@@ -69,23 +70,20 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     const std::int64_t nnp = model.count(prm::NNP);
     if (st != 0) return false;
 
-    ARTRAN(iw, iw2, arr::MNPC.name, lpu, st);
+    ARTRAN(iw, iw2, arr::MNPC, lpu, st);
     if (st != 0) return false;
-    ARTRAN(iw, iw2, arr::MPMNPC.name, lpu, st);
+    ARTRAN(iw, iw2, arr::MPMNPC, lpu, st);
     if (st != 0) return false;
 
-    std::int64_t pc2 = 0;
-    ARBOOK(iw2, arr::TCOORD.name, pc2, 3 * nnp, "STRU", "SP", lpu, st);
+    const IntArray single = copy.book(kSingleCoordinates, 3 * nnp, "STRU");
     if (st != 0) return false;
     const RealView coords = model.array(arr::TCOORD);
     if (st != 0 || coords.size() < 3 * nnp) return false;
     const RealView tcoord = coords.first(3 * nnp);
-    DTOSGL(tcoord, iw2.subspan(static_cast<std::size_t>(pc2 - 1), static_cast<std::size_t>(3 * nnp)),
-           3 * nnp);
+    DTOSGL(tcoord, single, 3 * nnp);
 
     std::array<double, 6> box{};
     BBOX3D(nnp, tcoord, box);
-    const Model copy(iw2, lpu, st);
     constexpr std::array<Param, 3> kExtent{prm::iLength, prm::iWidth, prm::iHeight};
     for (std::size_t k = 0; k < 3; ++k) {
         const double mm = std::nearbyint(1000.0 * (box[k + 3] - box[k]));
@@ -222,15 +220,14 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // the element-node lists and the coordinates; it must fit the I6 field.
     const std::int64_t nscra = 3 * nnp + 5 * std::max<std::int64_t>(nel, 0) + 2201;
     // Booked as part of the structure, and freed again whatever happens.
-    std::int64_t pscr = 0;
-    ARBOOK(iw, arr::TSCRA.name, pscr, nscra, "STRU", "RE", lpu, st);
+    m.book(arr::TSCRA, nscra, "STRU");
+    const IntArray iw2 = m.words(arr::TSCRA);
     if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     const auto release_copy = [&] {
         int fst = 0;
         Model(iw, lpu, fst).release(arr::TSCRA);
         return fst == 0;
     };
-    IntArray iw2 = iw.subspan(static_cast<std::size_t>(2 * pscr - 2), static_cast<std::size_t>(2 * nscra));
     // Every word up to MAXTAB is written out: none may carry old data.
     std::fill(iw2.begin(), iw2.end(), 0);
     if (!build_second(iw, iw2, 2 * nscra, lpu)) {

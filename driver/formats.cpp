@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "datastore/kernels.h"
 #include "datastore/raf_output.h"
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
@@ -62,6 +63,12 @@ std::span<const InputFormat> input_formats() { return kInputs; }
 const InputFormat& abaqus_input() { return kInputs[0]; }
 const InputFormat& sacs_input() { return kInputs[1]; }
 const InputFormat& staad_input() { return kInputs[2]; }
+
+ReaderSpace reader_space(IntArray scrtch, std::int64_t at, std::int64_t nw) {
+    require_elements("reader_space", 2 * (at - 1) + nw, static_cast<std::int64_t>(scrtch.size()));
+    return {scrtch.subspan(static_cast<std::size_t>(2 * (at - 1)), static_cast<std::size_t>(nw)),
+            RealView(scrtch, at, nw / 2)};
+}
 
 int read_foreign(const InputFormat& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,
                  RealView rw, int mode) {

@@ -33,14 +33,6 @@ constexpr std::string_view kDashes = " ---------------------------------------";
 constexpr std::int64_t kIcfileLine = 256;
 constexpr std::int64_t kMsubstWords = 2000;
 
-// An array of either element type: the merge copies its words whatever
-// they hold.
-struct AnyArray {
-    std::string_view name;
-    constexpr AnyArray(IntArrayName a) : name(a.name) {}
-    constexpr AnyArray(RealArrayName a) : name(a.name) {}
-};
-
 // The counts a sub-model adds to its parent.
 constexpr Param kSummed[] = {prm::NNP,    prm::NEL,    prm::NBEAM,  prm::NMA,    prm::NGE,
                              prm::NLC,    prm::NTRANS, prm::NECC,   prm::MXELNP, prm::NWMNPC,
@@ -67,7 +59,7 @@ constexpr Offset kOffsets[] = {{prm::NNPACC, prm::NNP},    {prm::NMAACC, prm::NM
 // Arrays appended whole (their used part), with the count that gives the
 // used part and the words per row of it.
 struct Appended {
-    AnyArray array;
+    ArrayName array;
     Param count;
     std::int64_t per;               // elements per counted item (0: see `width`)
     const Param* width = nullptr;   // a row width from MSTRU
@@ -92,13 +84,13 @@ constexpr Appended kAppendShifted[] = {{arr::MELMAT, prm::NEL, 1},    {arr::MELL
                                        {arr::MELGEO, prm::NEL, 1},    {arr::MNPC, prm::NWMNPC, 1},
                                        {arr::MELECC, prm::NWMNPC, 1}, {arr::MEGR, prm::NwMEGR, 1}};
 
-constexpr AnyArray kPrepared[] = {
+constexpr ArrayName kPrepared[] = {
     arr::MNPEX,  arr::MELEX,  arr::MELTYP, arr::MELMAT, arr::MELLOC,   arr::MELGEO, arr::MNPC,
     arr::MELECC, arr::MELFIX, arr::MELFLD, arr::MPMNPC, arr::NBOUN,    arr::MEXECC, arr::MEXGEO,
     arr::MGETYP, arr::MEXMAT, arr::MATYP,  arr::MEXLOC, arr::MEXTRA,   arr::MEXIMP, arr::TCOORD,
     arr::TCRGEO, arr::ZLOC,   arr::ECC,    arr::TMAPA,  arr::TNMASS,   arr::ADMA,   arr::X_ELMASS,
     arr::TIMPER, arr::RNTRAN, arr::MEGR,   arr::MPMEGR, arr::MMGRUP,   arr::MPMGRP, arr::ICEGR};
-constexpr AnyArray kZeroed[] = {arr::MEXLOA, arr::CONLOA, arr::DISLOA, arr::VOLMLO, arr::SURLOA};
+constexpr ArrayName kZeroed[] = {arr::MEXLOA, arr::CONLOA, arr::DISLOA, arr::VOLMLO, arr::SURLOA};
 // clang-format on
 
 // Appends the used part of the array of the sub-model (an empty sub-model,
@@ -109,14 +101,14 @@ bool append(const Model& sub, IntArray iw, const Appended& a, int lpu) {
     std::int64_t per = a.per;
     if (per == 0 && a.width != nullptr) per = sub.count(*a.width);
     std::int64_t used = count > 0 ? count * per + a.extra : 0;
-    int s = 0;
-    const std::int64_t len = ARSIZE(sub.iw(), a.array.name, lpu, s);
-    if (s != 0) return false;
+    const std::int64_t len = sub.length(a.array);
+    if (!sub.ok()) return false;
     if (used > len) {
         fmt::LineBuilder().text("   Sub-model array shorter than its count: ").text(a.array.name).write(lpu);
         return false;
     }
-    ArCat(sub.iw(), iw, a.array.name, len - used, lpu, s);
+    int s = 0;
+    ArCat(sub.iw(), iw, a.array, len - used, lpu, s);
     return s == 0;
 }
 
@@ -471,12 +463,12 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
         return;
     }
     if (mode == 2) {
-        for (const AnyArray& a : kPrepared) {
-            if (ARSIZE(iw, a.name, lpu, s) < 1) continue;
-            ArCatIni(iw, a.name, lpu, s);
+        for (const ArrayName& a : kPrepared) {
+            if (par.length(a) < 1) continue;
+            ArCatIni(iw, a, lpu, s);
         }
-        for (const AnyArray& a : kZeroed) ARZERO(iw, a.name, lpu, s);
-        if (s != 0) return fail_set(lpu, "mrg200", ierr);
+        for (const ArrayName& a : kZeroed) par.clear(a);
+        if (s != 0 || !par.ok()) return fail_set(lpu, "mrg200", ierr);
         return;
     }
     if (mode != 3) return fail_set(lpu, "mrg200", ierr);
@@ -492,7 +484,7 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
     }
     // 2., 3. The arrays taken as they are.
     for (const Appended& a : kAppendFirst) {
-        if (a.array.name == arr::TCRGEO.name) {
+        if (a.array.slot == arr::TCRGEO.slot) {
             if (!append_geometries(sub, par, lpu)) return fail_set(lpu, "mrg200", ierr);
             continue;
         }
@@ -522,7 +514,7 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
     if (s != 0 || !sub.ok()) return fail_set(lpu, "mrg200", ierr);
     // 5. The shifted arrays.
     for (const Appended& a : kAppendShifted) {
-        if (a.array.name == arr::MEGR.name && nelgrp < 1) continue;
+        if (a.array.slot == arr::MEGR.slot && nelgrp < 1) continue;
         if (!append(sub, iw, a, lpu)) return fail_set(lpu, "mrg200", ierr);
     }
     // 6. Loads, by external case number and id.
@@ -552,8 +544,8 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
 
 void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     int s = 0;
-    ARCOPY(iwparent, iw, arr::ICFILE.name, "Diff", lpu, s);
-    ARCOPY(iwparent, iw, arr::STRTRA.name, "Diff", lpu, s);
+    ARCOPY(iwparent, iw, arr::ICFILE, "Diff", lpu, s);
+    ARCOPY(iwparent, iw, arr::STRTRA, "Diff", lpu, s);
     if (s != 0) return fail_set(lpu, "Mrg_Ini1", ierr);
 }
 
@@ -632,11 +624,10 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         return fail_set(lpu, "Mrg000", ierr);
     }
     m.put(prm::NSUBST, n);
-    std::int64_t pos = 0;
-    ARBOOK(iw, arr::MPSUB.name, pos, n + 1, "SCRA", "IN", lpu, s);
-    ARBOOK(iw, arr::TSUBST.name, pos, 12 * n, "SCRA", "RE", lpu, s);
-    ARBOOK(iw, arr::STRTRA.name, pos, 12, "SCRA", "RE", lpu, s);
-    if (s != 0) return fail_set(lpu, "Mrg000", ierr);
+    m.book(arr::MPSUB, n + 1, "SCRA");
+    m.book(arr::TSUBST, 12 * n, "SCRA");
+    m.book(arr::STRTRA, 12, "SCRA");
+    if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
     Pro_Sub_Stru(m.array(arr::SCRTCH), m.array(arr::MFIRST), m.array(arr::MLAST), n, m.array(arr::MSUBST),
                  m.array(arr::TSUBST), lpu, s);
     if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg000", ierr);
@@ -651,9 +642,11 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     }
 
     const std::int64_t lrwl = ARSPAC(iw) / 4;
-    ARBOOK(iw, arr::RWL.name, pos, lrwl, "SCRA", "DP", lpu, s);
-    if (s != 0) return fail_set(lpu, "Mrg000", ierr);
-    const std::int64_t prwl = pos;
+    m.book(arr::RWL, lrwl, "SCRA");
+    // The sub-models' work arrays lie in its words; it stays where it is
+    // while they run (they book nothing in this work array).
+    const IntArray rwl = m.words(arr::RWL);
+    if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
     iw_at(m.array(arr::MPSUB), 1) = 1;
     PROMPT(lto, "                    Substru.  file  prefix  : ");
     std::string prefix;
@@ -702,13 +695,12 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         }
 
         const std::int64_t start = iw_at(m.array(arr::MPSUB), k);
-        const std::int64_t real_pos = prwl + start - 1;
         std::int64_t nwsub = 2 * (lrwl - start);
         if (nwsub < 1) {
             unit_write_line(lpu, "   No room left for the next sub-structure");
             return fail_set(lpu, "Mrg000", ierr);
         }
-        IntArray subiw = iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nwsub));
+        IntArray subiw = rwl.subspan(static_cast<std::size_t>(2 * (start - 1)), static_cast<std::size_t>(nwsub));
         const int rc = sescon(subiw, RealView(subiw), nwsub, iw, static_cast<int>(i));
         if (rc != 0) return fail_set(lpu, "Mrg000", ierr);
         const std::int64_t next = start + nwsub / 2;
@@ -724,9 +716,9 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
     // Keep only the used part of the work space; it stays where it is.
     const std::int64_t used = iw_at(m.array(arr::MPSUB), n + 1) - 1;
-    ARFREE(iw, arr::RWL.name, "NOCLEAN", lpu, s);
-    ARBOOK(iw, arr::RWL.name, pos, used, "SCRA", "DP", lpu, s);
-    if (s != 0 || pos != prwl) return fail_set(lpu, "Mrg000", ierr);
+    m.release(arr::RWL);
+    m.book(arr::RWL, used, "SCRA");
+    if (!m.ok() || m.words(arr::RWL).data() != rwl.data()) return fail_set(lpu, "Mrg000", ierr);
 }
 
 void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
@@ -737,13 +729,12 @@ void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // The work array of sub-model K: its part of the merge's work space RWL.
     auto sub_space = [&](std::int64_t k) -> IntArray {
         const IntArray mpsub = m.array(arr::MPSUB);
-        int s = 0;
-        const std::int64_t prwl = ARGTIP(iw, arr::RWL.name, lpu, s);
-        if (!m.ok() || s != 0) return {};
+        const IntArray rwl = m.words(arr::RWL);
+        if (!m.ok()) return {};
         const std::int64_t from = iw_at(mpsub, k);
         const std::int64_t to = iw_at(mpsub, k + 1);
-        return iw.subspan(static_cast<std::size_t>(2 * (prwl + from - 1) - 2),
-                          static_cast<std::size_t>(2 * (to - from)));
+        if (from < 1 || to < from || 2 * (to - 1) > static_cast<std::int64_t>(rwl.size())) return {};
+        return rwl.subspan(static_cast<std::size_t>(2 * (from - 1)), static_cast<std::size_t>(2 * (to - from)));
     };
     int s = 0;
     mrg200(sub_space(1), iw, 2, lpu, s);

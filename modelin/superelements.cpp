@@ -11,7 +11,6 @@
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
-#include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -132,7 +131,7 @@ struct Supers {
 
 void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int lpu, int& ierr) {
     int status = 0;
-    // The look-ups keep their own status.
+    // The look-ups and bookings keep their own status.
     int look = 0;
     const Model m(iw, lpu, look);
     nnp = m.count(prm::NNP);
@@ -182,10 +181,7 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
         }
     }
 
-    std::int64_t pos = 0;
-    ARBOOK(iw, arr::MNSKIP.name, pos, nnp, "SKIP", "IN", lpu, status);
-    if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
-    const IntArray mnskip = m.array(arr::MNSKIP);
+    const IntArray mnskip = m.book(arr::MNSKIP, nnp, "SKIP");
     const RealView tcoord = m.array(arr::TCOORD);
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     MKSKIP(tcoord, 1, nnp, tol, mnskip, lpu, status);
@@ -220,14 +216,14 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
     nnp = nnew;
     m.put(prm::NNP, nnp);
-    ARFREE(iw, arr::MNSKIP.name, "CLEAN", lpu, status);
-    if (status != 0 || look != 0) return fail_set(lpu, "SUBMRG", ierr);
+    m.release(arr::MNSKIP, Release::Clean);
+    if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
 }
 
 void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr) {
     int status = 0;
-    // The look-ups keep their own status.
+    // The look-ups and bookings keep their own status.
     int look = 0;
     const Model m(iw, lpu, look);
     const auto failed = [&] { return status != 0 || look != 0; };
@@ -548,14 +544,12 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
 
     // 12. Ring stiffeners.
     if (nstiff >= 1) {
-        std::int64_t pos = 0;
-        ARBOOK(iw, arr::TSCRA.name, pos, 600, "SKIP", "RE", lpu, status);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        const RealView tcoord = m.array(arr::TCOORD), tscra = m.array(arr::TSCRA);
+        const RealView tscra = m.book(arr::TSCRA, 600, "SKIP");
+        const RealView tcoord = m.array(arr::TCOORD);
         if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status);
         if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        ARFREE(iw, arr::TSCRA.name, "CLEAN", lpu, status);
+        m.release(arr::TSCRA, Release::Clean);
         if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 
