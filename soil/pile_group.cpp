@@ -227,20 +227,6 @@ void group_factors(Soil soil, std::string_view crvtyp, const GroupDisp& xpg, con
     FF = g.strain_tip ? Y * strain_poly(soil, g.strain_level) : Y;
 }
 
-bool type_checks(int ksoil, int iload, int lunit, int& ierr) {
-    if (ksoil < 1 || ksoil > 3) {
-        note_int(lunit, "*** Illegal Soil Type, iSoilTyp =", ksoil);
-        --ierr;
-        return false;
-    }
-    if (iload != 1 && iload != 2) {
-        note_int(lunit, "*** Illegal Load Type, iLoadTyp =", iload);
-        --ierr;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void PGMCSOFT(std::string_view CRVTYP, const GroupDisp& XPG, const GroupData& DATA2, double& FF,
@@ -261,7 +247,7 @@ void PGMSAND(std::string_view CRVTYP, const GroupDisp& XPG, const GroupData& DAT
 void PGF(int KSOIL, int ILOAD, std::string_view CRVTYP, const GroupDisp& XPG,
          const GroupData& DATA2, double& FF, double& DF, int LUNIT, int& IERR) {
     FF = DF = 1.0;
-    if (!type_checks(KSOIL, ILOAD, LUNIT, IERR)) return;
+    if (!types_valid(KSOIL, 3, ILOAD, LUNIT, IERR)) return;
     const bool sand = KSOIL == 3;
     unit_write_line(kTerminalOut, "");
     unit_write_line(kTerminalOut, "");
@@ -339,7 +325,7 @@ void PGSAND(const CurveRequest& rq, std::string_view MODE, double DFAR, int& NP,
 
 void API_SoilPG(const CurveRequest& rq, GroupDisp& XPG, int& IERR) {
     XPG = {};
-    if (!type_checks(rq.KSOIL, rq.ILOAD, rq.LUNIT, IERR)) return;
+    if (!types_valid(rq.KSOIL, 3, rq.ILOAD, rq.LUNIT, IERR)) return;
     const std::string_view mode = rq.ILOAD == 1 ? "Static  " : "Cyclic  ";
     CurveTable work{};
     int nwork = 0, st = 0;

@@ -63,16 +63,7 @@ void API_Soil1Pri(const CurveRequest& rq, int IREESE, int& IERR) {
     (void)IREESE;  // not printed
     const int lu = rq.LUNIT;
     constexpr std::string_view kSoilNames[] = {"SoftClay", "StifClay", "Sand    ", "Silt    "};
-    if (rq.KSOIL < 1 || rq.KSOIL > 4) {
-        note_int(lu, "*** Illegal Soil Type, iSoilTyp =", rq.KSOIL);
-        --IERR;
-        return;
-    }
-    if (rq.ILOAD != 1 && rq.ILOAD != 2) {
-        note_int(lu, "*** Illegal Load Type, iLoadTyp =", rq.ILOAD);
-        --IERR;
-        return;
-    }
+    if (!types_valid(rq.KSOIL, 4, rq.ILOAD, lu, IERR)) return;
     const auto head = [&](std::string_view label, double v) {
         unit_write_line(lu, std::string(label).append(fmt::fixed_field(v, 12, 3)));
     };
