@@ -75,12 +75,17 @@ std::int64_t Model::length(ArrayName a) const { return ok() ? ARSIZE(iw_, a.name
 
 bool Model::booked(ArrayName a) const { return DMSINQ(iw_, a.name, 3) > 0; }
 
-IntArray Model::book(IntArrayName a, std::int64_t len, StoreClass cls) const {
+IntArray Model::book_words(std::string_view name, std::int64_t len, StoreClass cls,
+                           std::string_view type) const {
     if (!ok()) return {};
     std::int64_t pos = 0;
-    ARBOOK(iw_, a.name, pos, len, cls.text(), "IN", lpu_, st_);
+    ARBOOK(iw_, name, pos, len, cls.text(), type, lpu_, st_);
     if (!ok() || len <= 0) return {};
     return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+}
+
+IntArray Model::book(IntArrayName a, std::int64_t len, StoreClass cls) const {
+    return book_words(a.name, len, cls, "IN");
 }
 
 RealView Model::book(RealArrayName a, std::int64_t len, StoreClass cls) const {
@@ -92,11 +97,7 @@ RealView Model::book(RealArrayName a, std::int64_t len, StoreClass cls) const {
 }
 
 IntArray Model::book(SingleArrayName a, std::int64_t len, StoreClass cls) const {
-    if (!ok()) return {};
-    std::int64_t pos = 0;
-    ARBOOK(iw_, a.name, pos, len, cls.text(), "SP", lpu_, st_);
-    if (!ok() || len <= 0) return {};
-    return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    return book_words(a.name, len, cls, "SP");
 }
 
 IntArray Model::book_scratch(IntArrayName a, std::int64_t len) const {

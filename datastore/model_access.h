@@ -487,6 +487,8 @@ public:
     void put_real(Param p, double value) const;
 
 private:
+    // ARBOOK of an array of one word an element ("IN", "SP"); its words.
+    IntArray book_words(std::string_view name, std::int64_t len, StoreClass cls, std::string_view type) const;
     bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const;
     std::int64_t width(const RowWidth& w) const;
     std::int64_t count(std::string_view name) const;

@@ -8,6 +8,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "records/control_records.h"
 #include "records/free_format.h"
 
 namespace korvane {
@@ -156,18 +157,8 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
         }
         int kind = 3;
         double value = 0.0;
-        std::string text(kStadTextWidth, ' ');
-        if (FIIWRD()) {
-            text = FIITXT(kStadTextWidth);
-        } else if (FIIINT()) {
-            kind = 1;
-            value = FIIIVL();
-        } else if (FIIREA()) {
-            kind = 2;
-            value = FIIRVL();
-        } else if (FIINX2()) {
-            text = FIIRST(kStadTextWidth);
-        } else {
+        std::string text;
+        if (!next_mixed_item(kStadTextWidth, kind, value, text)) {
             nitem = static_cast<int>(c);  // a comment ends the line
             return;
         }
