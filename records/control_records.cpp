@@ -149,36 +149,36 @@ void INIFII(int lun, int lpu, int& ierr) {
 void IDSRCH(std::string_view name, int& nchr, std::string_view dir, int lpu, int& ierr) {
     const bool backward = dir.substr(0, 4) == "Back";
     std::string item;
+    // Reads the next line and looks at it; true when the search is over (a
+    // read error, the end of the data, or the record found and stepped back
+    // to).
+    const auto examine = [&] {
+        FIIRL2();
+        if (FIISTA() != 0) {
+            not_found(name, lpu, ierr);
+            return true;
+        }
+        if (FIIEOD()) {
+            nchr = 0;
+            return true;
+        }
+        if (first_item(item) && first_item_is(name, nchr, item)) {
+            FIIBCK();
+            return true;
+        }
+        return false;
+    };
     if (!backward) {
         FIIBCK();
         FIISET(0, 13);
-        for (;;) {
-            FIIRL2();
-            if (FIISTA() != 0) return not_found(name, lpu, ierr);
-            if (FIIEOD()) {
-                nchr = 0;
-                return;
-            }
-            if (first_item(item) && first_item_is(name, nchr, item)) {
-                FIIBCK();
-                return;
-            }
-        }
+        for (;;)
+            if (examine()) return;
     }
     FIISET(0, 13);
     for (int tries = 0; tries < 5; ++tries) {
         FIIBCK();
         FIIBCK();
-        FIIRL2();
-        if (FIISTA() != 0) return not_found(name, lpu, ierr);
-        if (FIIEOD()) {
-            nchr = 0;
-            return;
-        }
-        if (first_item(item) && first_item_is(name, nchr, item)) {
-            FIIBCK();
-            return;
-        }
+        if (examine()) return;
     }
     nchr = 0;
 }
