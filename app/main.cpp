@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         code = 1;
     }
     // Lines meant for a print file that was never opened.
-    korvane::unit_release_held(korvane::kPrintUnit);
+    korvane::unit_release_held(korvane::kPrintFile);
     korvane::unit_close_all();
     return code;
 }

@@ -63,13 +63,6 @@ IntArray array_of(const Model& m, IntArrayName a, std::int64_t n) {
 
 void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
-    auto failed = [&] {
-        if (lpu > 0) {
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "");
-        }
-        fail_old(lpu, kName, ierr);
-    };
     const Model m(iw, lpu, status);
 
     std::array<Ready, kShifts.size()> ready{};
@@ -77,22 +70,22 @@ void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const Shift& s = kShifts[k];
         const std::int64_t offset = m.count(s.offset);
         const std::int64_t n = m.count(s.count);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, kName, ierr);
         if (offset == 0 || n <= 0) continue;
         ready[k] = {array_of(m, s.ids, n), n, offset};
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, kName, ierr);
     }
     const std::int64_t add_grp = m.count(prm::IDaddGrp);
     const std::int64_t ngrp = m.count(prm::NELGRP);
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail_old_spaced(lpu, kName, ierr);
     IntArray mpmgrp;
     IntArray mmgrup;
     if (add_grp != 0 && ngrp > 0) {
         mpmgrp = array_of(m, arr::MPMGRP, ngrp + 1);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, kName, ierr);
         const std::int64_t nwords = iw_at(mpmgrp, ngrp + 1) - 1;
         mmgrup = array_of(m, arr::MMGRUP, nwords);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, kName, ierr);
     }
 
     // Every shifted id must still fit before anything changes.
@@ -102,7 +95,7 @@ void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             const std::int64_t to = id > 0 ? id + r.offset : id < 0 ? id - r.offset : 0;
             if (!fits(to)) {
                 fmt::Record(kTooLarge).item(id).item(r.offset).write(lpu);
-                return failed();
+                return fail_old_spaced(lpu, kName, ierr);
             }
         }
     }
@@ -116,14 +109,14 @@ void mrg_AddID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const std::int64_t id = iw_at(mmgrup, at);
         if (!fits(id + add_grp)) {
             fmt::Record(kTooLarge).item(id).item(add_grp).write(lpu);
-            return failed();
+            return fail_old_spaced(lpu, kName, ierr);
         }
     }
 
     for (const Ready& r : ready) {
         if (r.n <= 0) continue;
         MRG_SHIFTID(r.list, r.n, r.offset, lpu, status);
-        if (status != 0) return failed();
+        if (status != 0) return fail_old_spaced(lpu, kName, ierr);
     }
     for (std::int64_t g = 1; add_grp != 0 && g <= ngrp; ++g) {
         const std::int64_t at = group_first(g);

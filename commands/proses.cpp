@@ -448,8 +448,7 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
             return;
         }
         m.release(arr::MELNP);
-        std::int64_t pos = 0;
-        if (m.ok()) ARBOOK(iw, arr::MELNP.name, pos, rows * most, "STRU", "IN", lpu, st);
+        m.book(arr::MELNP, rows * most, "STRU");
         m.put(prm::MXELNP, most);
     }
     const std::int64_t slots = std::max(most, mxelnp);
@@ -472,7 +471,8 @@ void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     int st = 0;
     const Model m(iw, lpu, st);
     const IntArray mnumb = m.array(arr::MNUMB);
-    if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots) return proses_failed(lpu, ierr);
+    if (!m.ok() || static_cast<std::int64_t>(mnumb.size()) < kIdentifierSlots)
+        return fail_old_spaced(lpu, "PROSES", ierr);
     StepContext c{iw, rw, mfirst, mlast, recs, mnumb.first(kIdentifierSlots), mstru, lpu, ierr};
     run_steps(command_steps(), c, ierr);
 }

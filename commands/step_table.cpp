@@ -7,7 +7,6 @@
 namespace korvane {
 namespace {
 
-constexpr int kTerminal = 6;
 
 // The keywords of a condition joined by WORD ("A or B").
 std::string joined(const Condition& c, std::string_view word) {
@@ -64,7 +63,7 @@ void report(std::string_view what, std::string_view routine, int lpu) {
     line += ": ";
     line += routine;
     line += " is not available in this version of Korvane";
-    for (const int unit : {lpu, kTerminal}) {
+    for (const int unit : {lpu, kTerminalOut}) {
         if (unit <= 0) continue;
         unit_write_line(unit, "");
         unit_write_line(unit, line);
@@ -124,18 +123,9 @@ void run_steps(std::span<const Step> steps, StepContext& c, int& ierr) {
         c.row = &row;
         if (gate_holds(row.gate, c, st)) row.handler(c, st);
         if (st == 0) continue;
-        proses_failed(c.lpu, ierr);
-        return;
+        return fail_old_spaced(c.lpu, "PROSES", ierr);
     }
     c.row = nullptr;
-}
-
-void proses_failed(int lpu, int& ierr) {
-    if (lpu > 0) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-    }
-    fail_old(lpu, "PROSES", ierr);
 }
 
 }  // namespace korvane

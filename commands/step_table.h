@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "datastore/model_access.h"
+#include "datastore/status.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -146,10 +147,6 @@ bool gate_holds(const Gate& g, const StepContext& c, int& st);
 // first failure (of a handler or of a gate's count) PROSES fails, and the
 // later rows do not run.
 void run_steps(std::span<const Step> steps, StepContext& c, int& ierr);
-
-// The failure of PROSES: two empty lines and " * ERROR   IN ROUTINE PROSES *"
-// on LPU, IERR decremented.
-void proses_failed(int lpu, int& ierr);
 
 // The table of the command processor, in step order.
 std::span<const Step> command_steps();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datastore/fortran_format.h"
+#include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/record_store.h"
 
@@ -13,10 +14,11 @@ namespace {
 
 using Matrix = std::array<std::array<double, 3>, 3>;  // [row][column]
 
-void read_error(int lpu) {
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "  *** ERROR IN PRSTRA ***");
-    unit_write_line(lpu, "   Error during read of *STRUTRAN*  input: ");
+// PRSTRA's failure while it reads STRUTRAN: its routine line, then the
+// record's head with no empty lines before it; IERR := -1.
+void read_error(int lpu, int& ierr) {
+    fail_set(lpu, "PRSTRA", ierr);
+    text_line(lpu, "   Error during read of *STRUTRAN*  input: ");
 }
 
 // Rotates the n vectors of 3 reals at v(1), v(4), ...
@@ -45,9 +47,8 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
     if (ipos <= 0) return;
     const std::int64_t nv = record_count(scrtch, ipos);
     if (nv < 9) {
-        read_error(lpu);
-        fmt::LineBuilder().text("   Too few parameters given      : ").i(nv, 10).write(lpu);
-        ierr = -1;
+        read_error(lpu, ierr);
+        detail_line(lpu, "   Too few parameters given      : ", nv);
         return;
     }
     std::array<double, 9> v{};
@@ -65,7 +66,7 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
         for (double& x : row) x /= len;
     }
     if (zero) {
-        read_error(lpu);
+        read_error(lpu, ierr);
         unit_write_line(lpu, "   Zero row(s) in trans_matix           ");
         for (std::size_t line = 0; line < 3; ++line) {
             fmt::LineBuilder b;
@@ -76,7 +77,6 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
             }
             b.write(lpu);
         }
-        ierr = -1;
         return;
     }
     std::array<double, 3> o{};
@@ -86,10 +86,8 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
     const std::int64_t nloa = nloadtran > 0 && nldcs > 0 ? nldcs : 0;
     if (tcoord.size() < 3 * nnp || zloc.size() < 3 * nlc || ecc.size() < 9 * necc ||
         conloa.size() < 6 * nnp * nloa || disloa.size() < 6 * nel * nloa) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "  *** ERROR IN PRSTRA ***");
-        unit_write_line(lpu, "   Model arrays shorter than their counts");
-        ierr = -1;
+        fail_set(lpu, "PRSTRA", ierr);
+        text_line(lpu, "   Model arrays shorter than their counts");
         return;
     }
 

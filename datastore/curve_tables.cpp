@@ -155,9 +155,8 @@ void WRSOIL(Word id, double dref, double zmud, double lfac, double ffac, RealVie
             ConstIntArray icrv, std::int64_t nlev, double scale, int lpu, int& ierr) {
     ierr = 0;
     const auto failure = [&](std::string_view detail) {
-        unit_write_line(6, detail);
-        fail(6, "WRSOIL", ierr);
-        ierr = -1;
+        unit_write_line(kTerminalOut, detail);
+        fail_set(kTerminalOut, "WRSOIL", ierr);
     };
     const std::int64_t nlayer = std::max<std::int64_t>(nlev, 1);
     if (zlev.size() < nlayer || static_cast<std::int64_t>(icrv.size()) < 3 * nlayer)

@@ -47,12 +47,6 @@ void set_row(RealView t, int i, const Vec3& r) {
     t.set(i + 6, r.z);
 }
 
-// The failure line of the newer routines, with the status set to -1.
-void fail_set(int lpu, std::string_view routine, int& ierr) {
-    fail(lpu, routine, ierr);
-    ierr = -1;
-}
-
 bool fits(std::int64_t need, std::int64_t have) { return need >= 0 && need <= have; }
 // A count beyond its array is a fault of the caller: require_elements
 // throws (the run then ends with exit code 1) instead of reading past it.
@@ -148,7 +142,7 @@ double GTXHIT(RealView a, RealView b, RealView p) {
     BTRAN1(1, ConstIntArray(none), RealView(), RealView(std::span<double>(ends)),
            RealView(std::span<double>(tb)), 6, ierr);
     if (ierr != 0) {
-        fail(6, "GTXHIT", ierr);
+        fail(kTerminalOut, "GTXHIT", ierr);
         return -9.99e30;
     }
     const Vec3 d = sub(point(p), pa);
@@ -302,12 +296,12 @@ void Mk_Zloc(RealView p1, RealView p2, RealView p3, RealView v) {
     int ierr = 0;
     NORVEC(v, 3, 1, ierr);
     if (ierr == 0) return;
-    unit_write_line(6, " *** Error in Mk_Zloc         *** ");
-    unit_write_line(6, " *** Error return from NORVEC *** ");
+    unit_write_line(kTerminalOut, " *** Error in Mk_Zloc         *** ");
+    unit_write_line(kTerminalOut, " *** Error return from NORVEC *** ");
     const auto triple = [](std::string_view label, RealView q) {
         fmt::LineBuilder b;
         b.text(label).f(q[1], 12, 4).f(q[2], 12, 4).f(q[3], 12, 4);
-        b.write(6);
+        b.write(kTerminalOut);
     };
     triple(" P1    :", p1);
     triple(" P2    :", p2);
@@ -518,15 +512,14 @@ void BEMLEN(std::int64_t iel, double& xlen, ConstIntArray mnpc, ConstIntArray mp
 
 void QTRANS(std::int64_t iel, ConstIntArray melecc, RealView tcoord, RealView ecc,
             ConstIntArray mpmnpc, ConstIntArray mnpc, RealView t, RealView xl, int lpu, int& ierr) {
-    const auto error = [&] { fail(lpu, "QTRANS", ierr); };
-    if (iel < 1 || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return error();
+    if (iel < 1 || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return fail(lpu, "QTRANS", ierr);
     const std::int64_t first = iw_at(mpmnpc, iel);
     const std::int64_t n = iw_at(mpmnpc, iel + 1) - first;
     // A frame needs two nodes at least.
-    if (n < 2 || first < 1 || !fits(3 * n, xl.size())) return error();
+    if (n < 2 || first < 1 || !fits(3 * n, xl.size())) return fail(lpu, "QTRANS", ierr);
     int jerr = 0;
     COOELM(iel, xl, mnpc, mpmnpc, melecc, tcoord, ecc, 9, n, lpu, jerr);
-    if (jerr != 0) return error();
+    if (jerr != 0) return fail(lpu, "QTRANS", ierr);
     const Vec3 x1 = point_at(xl, 1);
     const Vec3 d1 = sub(point_at(xl, 2), x1);
     const Vec3 dn = sub(point_at(xl, n), x1);
@@ -542,7 +535,7 @@ void QTRANS(std::int64_t iel, ConstIntArray melecc, RealView tcoord, RealView ec
     int nerr = 0;
     NODTRA(RealView(std::span<double>(origin)), xl.from(4), RealView(std::span<double>(ptn)), t, 0,
            lpu, nerr);
-    if (nerr != 0) return error();
+    if (nerr != 0) return fail(lpu, "QTRANS", ierr);
 }
 
 void LDCONV(double xlen, std::int64_t npt, RealView xpos, RealView val, int itype, RealView fint,

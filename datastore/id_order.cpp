@@ -63,8 +63,7 @@ void IDORDR(std::int64_t n, std::int64_t nneg, ConstIntArray ids, IntArray iord,
             int& ierr) {
     if (n <= 0) return;
     if (n > kMaxItems || n > ssize_of(ids) || n > ssize_of(iord)) {
-        fail(lpu, "IDORDR", ierr);
-        ierr = -1;
+        fail_set(lpu, "IDORDR", ierr);
         return;
     }
     std::vector<std::uint64_t> pos, neg;

@@ -67,36 +67,55 @@ RealRows Model::rows(RealArrayName a) const {
     return ok() ? RealRows(all, w) : RealRows{};
 }
 
-std::int64_t Model::length(std::string_view name) const {
-    return ok() ? ARSIZE(iw_, name, lpu_, st_) : 0;
+IntArray Model::words(RealArrayName a) const {
+    std::int64_t pos = 0, len = 0;
+    if (!locate(a.name, pos, len) || len <= 0) return {};
+    return iw_.subspan(static_cast<std::size_t>(2 * pos - 2), static_cast<std::size_t>(2 * len));
 }
 
-bool Model::booked(std::string_view name) const { return DMSINQ(iw_, name, 3) > 0; }
+std::int64_t Model::length(ArrayName a) const { return ok() ? ARSIZE(iw_, a.name, lpu_, st_) : 0; }
 
-IntArray Model::book_scratch(IntArrayName a, std::int64_t len) const {
+bool Model::booked(ArrayName a) const { return DMSINQ(iw_, a.name, 3) > 0; }
+
+IntArray Model::book_words(std::string_view name, std::int64_t len, StoreClass cls,
+                           std::string_view type) const {
     if (!ok()) return {};
     std::int64_t pos = 0;
-    len = std::max<std::int64_t>(len, 0);
-    ARBOOK(iw_, a.name, pos, len, "SKIP", "IN", lpu_, st_);
-    if (!ok() || len == 0) return {};
+    ARBOOK(iw_, name, pos, len, cls.text(), type, lpu_, st_);
+    if (!ok() || len <= 0) return {};
     return iw_.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
 }
 
-RealView Model::book_scratch(RealArrayName a, std::int64_t len) const {
+IntArray Model::book(IntArrayName a, std::int64_t len, StoreClass cls) const {
+    return book_words(a.name, len, cls, "IN");
+}
+
+RealView Model::book(RealArrayName a, std::int64_t len, StoreClass cls) const {
     if (!ok()) return {};
     std::int64_t pos = 0;
-    len = std::max<std::int64_t>(len, 0);
-    ARBOOK(iw_, a.name, pos, len, "SKIP", "RE", lpu_, st_);
-    if (!ok() || len == 0) return {};
+    ARBOOK(iw_, a.name, pos, len, cls.text(), a.type, lpu_, st_);
+    if (!ok() || len <= 0) return {};
     return RealView(iw_, pos, len);
 }
 
-void Model::release(std::string_view name) const {
-    if (ok()) ARFREE(iw_, name, "NOCLEAN", lpu_, st_);
+IntArray Model::book(SingleArrayName a, std::int64_t len, StoreClass cls) const {
+    return book_words(a.name, len, cls, "SP");
 }
 
-void Model::clear(std::string_view name) const {
-    if (ok()) ARZERO(iw_, name, lpu_, st_);
+IntArray Model::book_scratch(IntArrayName a, std::int64_t len) const {
+    return book(a, std::max<std::int64_t>(len, 0), "SKIP");
+}
+
+RealView Model::book_scratch(RealArrayName a, std::int64_t len) const {
+    return book(a, std::max<std::int64_t>(len, 0), "SKIP");
+}
+
+void Model::release(ArrayName a, Release how) const {
+    if (ok()) ARFREE(iw_, a.name, how == Release::Clean ? "CLEAN" : "NOCLEAN", lpu_, st_);
+}
+
+void Model::clear(ArrayName a) const {
+    if (ok()) ARZERO(iw_, a.name, lpu_, st_);
 }
 
 IntArray Model::mstru() const {
@@ -141,6 +160,24 @@ std::int32_t GTSTRU(ConstIntArray mstru, Param p, int lpu, int& ierr) {
 
 void PTSTRU(IntArray mstru, Param p, std::int32_t value, int lpu, int& ierr) {
     PTSTRU(mstru, p.name(), value, lpu, ierr);
+}
+
+void ARCOPY(IntArray iwsrc, IntArray iwdst, ArrayName a, std::string_view opt, int lpu, int& ierr) {
+    ARCOPY(iwsrc, iwdst, a.name, opt, lpu, ierr);
+}
+
+void ARTRAN(IntArray iwsrc, IntArray iwdst, ArrayName a, int lpu, int& ierr) {
+    ARTRAN(iwsrc, iwdst, a.name, lpu, ierr);
+}
+
+void arcopy_2(IntArray iw, ArrayName src, ArrayName dst, int lpu, int& ierr) {
+    arcopy_2(iw, src.name, dst.name, lpu, ierr);
+}
+
+void ArCatIni(IntArray iw, ArrayName a, int lpu, int& ierr) { ArCatIni(iw, a.name, lpu, ierr); }
+
+void ArCat(IntArray iwsub, IntArray iwmain, ArrayName a, std::int64_t ncut, int lpu, int& ierr) {
+    ArCat(iwsub, iwmain, a.name, ncut, lpu, ierr);
 }
 
 }  // namespace korvane

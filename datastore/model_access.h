@@ -25,6 +25,8 @@
 // Scratch: book_scratch() books an array of class "SKIP" under its handle
 // and gives its view; release() frees it again ("NOCLEAN"). Book scratch
 // right before its use and release it in the reverse order of booking.
+// Arrays of another store class are booked by book() with the class
+// ("STRU", "SCRA", ...); the element type follows from the handle.
 //
 // Failures: the status chain of status.h. A routine checks the status right
 // after each call and returns through fail() (or fail_old()), which writes
@@ -157,8 +159,10 @@ struct RowWidth {
     std::string_view param;  // a name of the parameter list, or empty
 };
 
-// A handle of an array of 4-byte integers ("IN") or of 8-byte reals ("RE",
-// "DP"), named in the fixed list.
+// A handle of an array of 4-byte integers ("IN") or of 8-byte reals,
+// named in the fixed list. The manager knows two kinds of 8-byte reals: "RE"
+// and "DP" (the same words, another flag in the directory); a real handle
+// carries the one its array is booked as.
 struct IntArrayName {
     std::string_view name;
     int slot = 0;
@@ -168,7 +172,51 @@ struct RealArrayName {
     std::string_view name;
     int slot = 0;
     RowWidth width{};
+    std::string_view type = "RE";  // "RE" or "DP"
 };
+// A handle of an array of 4-byte single-precision reals ("SP"), seen as its
+// words. No array of the model is one; a copy made for a file of another
+// program may be (the work-array dump's coordinates).
+struct SingleArrayName {
+    std::string_view name;
+    int slot = 0;
+};
+
+// Any handle, whatever its elements: for what is done to an array as a
+// whole (its length, clearing, release, copies between work arrays).
+struct ArrayName {
+    std::string_view name;
+    int slot = 0;
+    constexpr ArrayName(IntArrayName a) : name(a.name), slot(a.slot) {}
+    constexpr ArrayName(RealArrayName a) : name(a.name), slot(a.slot) {}
+    constexpr ArrayName(SingleArrayName a) : name(a.name), slot(a.slot) {}
+};
+
+namespace detail {
+
+inline constexpr std::string_view kStoreClasses[] = {"STRU", "REST", "POST", "S+RS", "RS+S", "S+PO", "PO+S",
+                                                     "CTRL", "GLOB", "EXCL", "-AR-", "SKIP", "SCRA"};
+
+}  // namespace detail
+
+// A store class of the named-array manager ("STRU", "SKIP", "SCRA", ...):
+// made only from a class the manager knows, at compile time.
+class StoreClass {
+public:
+    consteval StoreClass(const char* text) : text_(text) {
+        for (std::string_view c : detail::kStoreClasses)
+            if (c == text_) return;
+        throw "not a store class of the array manager";
+    }
+    constexpr std::string_view text() const noexcept { return text_; }
+
+private:
+    std::string_view text_;
+};
+
+// What a release does with the words: leaves them ("NOCLEAN") or clears
+// them first ("CLEAN").
+enum class Release { NoClean, Clean };
 
 namespace detail {
 
@@ -191,8 +239,12 @@ consteval IntArrayName int_array(std::string_view name, RowWidth w = {}) {
     return {name, detail::listed_slot(name), detail::checked_width(w)};
 }
 consteval RealArrayName real_array(std::string_view name, RowWidth w = {}) {
-    return {name, detail::listed_slot(name), detail::checked_width(w)};
+    return {name, detail::listed_slot(name), detail::checked_width(w), "RE"};
 }
+consteval RealArrayName double_array(std::string_view name, RowWidth w = {}) {
+    return {name, detail::listed_slot(name), detail::checked_width(w), "DP"};
+}
+consteval SingleArrayName single_array(std::string_view name) { return {name, detail::listed_slot(name)}; }
 consteval RowWidth per(std::int64_t fixed) { return {fixed, {}}; }
 consteval RowWidth per(Param p) { return {0, p.name()}; }
 
@@ -242,8 +294,8 @@ inline constexpr IntArrayName MEXMAT = int_array("MEXMAT");
 inline constexpr IntArrayName MEXECC = int_array("MEXECC");
 inline constexpr IntArrayName MEXLOC = int_array("MEXLOC");
 inline constexpr IntArrayName MEXTRA = int_array("MEXTRA");
-inline constexpr RealArrayName TCRGEO = real_array("TCRGEO", per(prm::MXGEPR));
-inline constexpr RealArrayName TSUGEO = real_array("TSUGEO", per(prm::MXGEPR));
+inline constexpr RealArrayName TCRGEO = double_array("TCRGEO", per(prm::MXGEPR));
+inline constexpr RealArrayName TSUGEO = double_array("TSUGEO", per(prm::MXGEPR));
 inline constexpr RealArrayName TMAPA = real_array("TMAPA", per(prm::MXMAPR));
 inline constexpr RealArrayName ECC = real_array("ECC", per(9));
 inline constexpr RealArrayName ZLOC = real_array("ZLOC", per(3));
@@ -330,7 +382,7 @@ inline constexpr IntArrayName MNSKIP = int_array("MNSKIP");
 inline constexpr IntArrayName MSKPEL = int_array("MSKPEL");
 inline constexpr IntArrayName MSKPNP = int_array("MSKPNP");
 inline constexpr IntArrayName MNKEEP = int_array("MNKEEP");
-inline constexpr RealArrayName RWL = real_array("RWL");
+inline constexpr RealArrayName RWL = double_array("RWL");
 // Results and writer tables.
 inline constexpr RealArrayName TGLRES = real_array("TGLRES");
 inline constexpr IntArrayName MGLRES = int_array("MGLRES");
@@ -406,22 +458,28 @@ public:
     // parameter).
     IntRows rows(IntArrayName a) const;
     RealRows rows(RealArrayName a) const;
+    // The words of a real array (two an element), for a routine that lays a
+    // work array of its own into it or hands its words on.
+    IntArray words(RealArrayName a) const;
     // Length in elements (0 after a failure).
-    std::int64_t length(IntArrayName a) const { return length(a.name); }
-    std::int64_t length(RealArrayName a) const { return length(a.name); }
+    std::int64_t length(ArrayName a) const;
     // Whether the array is booked with storage (asks silently, never fails).
-    bool booked(IntArrayName a) const { return booked(a.name); }
-    bool booked(RealArrayName a) const { return booked(a.name); }
+    bool booked(ArrayName a) const;
 
+    // Books the array with LEN elements in store class CLS (or confirms an
+    // existing booking with the same attributes: ARBOOK) and gives its view;
+    // the element type ("IN", "RE" or "DP", "SP") follows from the handle.
+    IntArray book(IntArrayName a, std::int64_t len, StoreClass cls) const;
+    RealView book(RealArrayName a, std::int64_t len, StoreClass cls) const;
+    IntArray book(SingleArrayName a, std::int64_t len, StoreClass cls) const;
     // Books a scratch array (class "SKIP") of LEN elements (0 when LEN is
     // below 0) and gives its view; release() frees it ("NOCLEAN").
     IntArray book_scratch(IntArrayName a, std::int64_t len) const;
     RealView book_scratch(RealArrayName a, std::int64_t len) const;
-    void release(IntArrayName a) const { release(a.name); }
-    void release(RealArrayName a) const { release(a.name); }
+    // Frees the array (ARFREE), its words left as they are or cleared first.
+    void release(ArrayName a, Release how = Release::NoClean) const;
     // Sets every element of the array to 0.
-    void clear(IntArrayName a) const { clear(a.name); }
-    void clear(RealArrayName a) const { clear(a.name); }
+    void clear(ArrayName a) const;
 
     // Integer parameters of MSTRU.
     std::int64_t count(Param p) const;
@@ -431,10 +489,8 @@ public:
     void put_real(Param p, double value) const;
 
 private:
-    std::int64_t length(std::string_view name) const;
-    bool booked(std::string_view name) const;
-    void release(std::string_view name) const;
-    void clear(std::string_view name) const;
+    // ARBOOK of an array of one word an element ("IN", "SP"); its words.
+    IntArray book_words(std::string_view name, std::int64_t len, StoreClass cls, std::string_view type) const;
     bool locate(std::string_view name, std::int64_t& pos, std::int64_t& len) const;
     std::int64_t width(const RowWidth& w) const;
     std::int64_t count(std::string_view name) const;
@@ -450,5 +506,13 @@ private:
 // it lives in) reads and writes it by handle too.
 std::int32_t GTSTRU(ConstIntArray mstru, Param p, int lpu, int& ierr);
 void PTSTRU(IntArray mstru, Param p, std::int32_t value, int lpu, int& ierr);
+
+// The array manager's copies between work arrays (and within one), by
+// handle: the routines of named_arrays.h with the handle's name.
+void ARCOPY(IntArray iwsrc, IntArray iwdst, ArrayName a, std::string_view opt, int lpu, int& ierr);
+void ARTRAN(IntArray iwsrc, IntArray iwdst, ArrayName a, int lpu, int& ierr);
+void arcopy_2(IntArray iw, ArrayName src, ArrayName dst, int lpu, int& ierr);
+void ArCatIni(IntArray iw, ArrayName a, int lpu, int& ierr);
+void ArCat(IntArray iwsub, IntArray iwmain, ArrayName a, std::int64_t ncut, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -271,27 +271,22 @@ void open_main_work_array(IntArray iw, std::int64_t nwords, int lpu, int& ierr) 
 
 void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int nslot,
             int numopt, int lpu, int& ierr) {
-    auto failed = [&] {
-        TXTOUT(lpu, -1, "*** ERROR IN ARINIT ***", "Store");
-        ierr = -1;
-    };
-    if (nchar > 8 || nslot < 0) return failed();
-    if (!DMSANN(iw, numopt, 0, 0)) return failed();
+    if (nchar > 8 || nslot < 0) return fail_message(lpu, "ARINIT", ierr);
+    if (!DMSANN(iw, numopt, 0, 0)) return fail_message(lpu, "ARINIT", ierr);
     const std::int64_t nt = static_cast<std::int64_t>(nslot) + 3;
     const std::int64_t slots = DMSPAR(iw, 1);
     if (nt > slots) {
-        fail(lpu, "ARINIT", ierr);
+        fail_set(lpu, "ARINIT", ierr);
         emit(lpu, kTooFewNumbers, nt, slots);
-        ierr = -1;
         return;
     }
     const bool explicit_numbers = numopt == 0;
     if (explicit_numbers) {
-        if (static_cast<std::int64_t>(names.size()) < nslot) return failed();
+        if (static_cast<std::int64_t>(names.size()) < nslot) return fail_message(lpu, "ARINIT", ierr);
         for (int j = 11; j <= nslot; ++j) {
             const std::string_view nm = trimmed(names[static_cast<std::size_t>(j - 1)]);
             if (nm.empty()) continue;
-            if (!DMSDFN(iw, nm, j, 0, 10, 0)) return failed();
+            if (!DMSDFN(iw, nm, j, 0, 10, 0)) return fail_message(lpu, "ARINIT", ierr);
         }
     }
     constexpr std::array<std::string_view, 3> kDirNames = {"NUMRAF", "KEYRAF", "IARRNM"};
@@ -300,14 +295,14 @@ void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int
         const int j = explicit_numbers ? nslot + 1 + k : 0;
         if (!DMSDFN(iw, kDirNames[static_cast<std::size_t>(k)], j, lengths[static_cast<std::size_t>(k)],
                     1, 0))
-            return failed();
+            return fail_message(lpu, "ARINIT", ierr);
     }
     std::array<std::int64_t, 3> pos{};
     // Words never written before these bookings are zero already.
     const Word* const written = fresh::written_end(iw.data());
     for (int k = 0; k < 3; ++k) {
         pos[static_cast<std::size_t>(k)] = DMSPNT(iw, kDirNames[static_cast<std::size_t>(k)], 0);
-        if (pos[static_cast<std::size_t>(k)] == 0) return failed();
+        if (pos[static_cast<std::size_t>(k)] == 0) return fail_message(lpu, "ARINIT", ierr);
         fresh::clear(iw.subspan(static_cast<std::size_t>(pos[static_cast<std::size_t>(k)] - 1),
                                 static_cast<std::size_t>(lengths[static_cast<std::size_t>(k)])),
                      written);
@@ -320,14 +315,14 @@ void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int
     numraf[9] = 100;
     numraf[10] = 100;
     const auto dir = directory(iw);
-    if (!dir) return failed();
+    if (!dir) return fail_message(lpu, "ARINIT", ierr);
     for (int k = 0; k < 3; ++k) {
         const std::string_view nm = kDirNames[static_cast<std::size_t>(k)];
         numraf[0] = k + 1;
         int status = 0;
         ARINFO(dir->keyraf, number_of(iw, nm), "-AR-", "IN", lengths[static_cast<std::size_t>(k)], 1,
                10, numraf, pos[static_cast<std::size_t>(k)], lpu, status);
-        if (status != 0) return failed();
+        if (status != 0) return fail_message(lpu, "ARINIT", ierr);
     }
     auto put_code = [&](int j, std::string_view nm) {
         Word c1 = 0;
@@ -340,11 +335,11 @@ void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int
     if (explicit_numbers) {
         for (int j = 11; j <= nslot; ++j) {
             const std::string_view nm = trimmed(names[static_cast<std::size_t>(j - 1)]);
-            if (!nm.empty() && !put_code(j, nm)) return failed();
+            if (!nm.empty() && !put_code(j, nm)) return fail_message(lpu, "ARINIT", ierr);
         }
     }
     for (const std::string_view nm : kDirNames) {
-        if (!put_code(number_of(iw, nm), nm)) return failed();
+        if (!put_code(number_of(iw, nm), nm)) return fail_message(lpu, "ARINIT", ierr);
     }
 }
 
@@ -793,10 +788,6 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     static constexpr Ids kIds[] = {{arr::MELEX, prm::NEL},   {arr::MNPEX, prm::NNP},
                                    {arr::MEXGEO, prm::NGE},  {arr::MEXMAT, prm::NMA},
                                    {arr::MEXECC, prm::NECC}, {arr::MEXLOC, prm::NLC}};
-    auto failed = [&] {
-        fail(lpu, "ARCHKX", ierr);
-        ierr = -1;
-    };
     int status = 0;
     const Model m(iw, lpu, status);
     // Every look-up first, so that a failure changes nothing.
@@ -805,11 +796,11 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
         count[k] = m.count(kIds[k].count);
         ids[k] = m.array(kIds[k].ids);
-        if (status != 0) return failed();
+        if (status != 0) return fail_set(lpu, "ARCHKX", ierr);
         const auto s = storage_of(iw, kIds[k].ids.name);
         if (!s || s->wpe != 1 || count[k] < 0 || count[k] > s->len ||
             count[k] > static_cast<std::int64_t>(ids[k].size()))
-            return failed();
+            return fail_set(lpu, "ARCHKX", ierr);
     }
     for (std::size_t k = 0; k < std::size(kIds); ++k) {
         for (std::int64_t i = 1; i <= count[k]; ++i) iw_at(ids[k], i) = static_cast<Word>(i);

@@ -13,11 +13,6 @@
 namespace korvane {
 namespace {
 
-void fail_set(int lpu, std::string_view routine, int& ierr) {
-    fail(lpu, routine, ierr);
-    ierr = -1;
-}
-
 bool fits(std::int64_t need, std::int64_t have) { return need >= 0 && need <= have; }
 std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 // A count beyond its array is a fault of the caller: require_elements

@@ -25,27 +25,23 @@ constexpr int kBackupTaken = 12;
 constexpr int kDirectoryClass = 51;
 constexpr int kPlaceholderWpe = 10;
 
-void line(int lpu, std::string_view text) {
-    if (lpu > 0) unit_write_line(lpu, text);
-}
-
+// The failures of ARSTOR, in its own lines (not the routine line of fail):
+// IERR := -1.
 void stor_failure(int lpu, int& ierr) {
-    line(lpu, "**** ERROR IN ARSTOR *****");
+    text_line(lpu, "**** ERROR IN ARSTOR *****");
     ierr = -1;
 }
 
 void put_failure(int lpu, std::string_view name, int& ierr) {
-    line(lpu, "**** ERROR IN ARSTOR *****");
-    line(lpu, " ERROR DURING STORING OF ARRAY: ");
-    std::string n(name);
-    n.resize(8, ' ');
-    line(lpu, n);
+    text_line(lpu, "**** ERROR IN ARSTOR *****");
+    text_line(lpu, " ERROR DURING STORING OF ARRAY: ");
+    text_line(lpu, name8(name));
     ierr = -1;
 }
 
 void backup_failure(int lpu, int& ierr) {
-    line(lpu, "**** ERROR IN ARSTOR        ****");
-    line(lpu, "**** Backup of *NUMRAF* already done!  ****");
+    text_line(lpu, "**** ERROR IN ARSTOR        ****");
+    text_line(lpu, "**** Backup of *NUMRAF* already done!  ****");
     ierr = -1;
 }
 
@@ -121,8 +117,8 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
     }
     for (int k = 0; k < 3; ++k) {
         if (nw(kCounters + k) != nw(kBackup + k)) {
-            line(lpu, "**** ERROR IN ARSTOR        ****");
-            line(lpu, "**** ERROR IN *NUMRAF* data ****");
+            text_line(lpu, "**** ERROR IN ARSTOR        ****");
+            text_line(lpu, "**** ERROR IN *NUMRAF* data ****");
             ierr = -1;
             return;
         }
@@ -130,8 +126,8 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
 
     std::vector<int> codes;
     if (!selected_classes(text, codes)) {
-        line(lpu, "**** UNKNOWN INSTRUCTON **");
-        line(lpu, instr);
+        text_line(lpu, "**** UNKNOWN INSTRUCTON **");
+        text_line(lpu, instr);
         ierr = -1;
         return;
     }
@@ -219,19 +215,12 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
 
 void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
     (void)title;
-    auto failure = [&]() {
-        if (lpu > 0) {
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "");
-        }
-        fail_old(lpu, "RAFWRI", ierr);
-    };
     int status = 0;
     const Model m(iw, lpu, status);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nma = m.count(prm::NMA);
     const int lunraf = static_cast<int>(m.count(prm::LUNRAF));
-    if (status != 0) return failure();
+    if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
 
     constexpr int kMxglpr = 15, kMxelre = 16, kMxstep = 10, kMxzyb = 6;
     m.put(prm::MXGLPR, kMxglpr);
@@ -239,49 +228,36 @@ void RAFWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     m.put(prm::MXSTEP, kMxstep);
     m.put(prm::MXZYB, kMxzyb);
     m.put(prm::IPXVER, 727);
-    if (status != 0) return failure();
+    if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
 
     const std::int64_t ltzyb = std::max<std::int64_t>(nma, 0) * kMxzyb;
     const std::int64_t lrelpa = std::max<std::int64_t>(nel, 0) * kMxelre;
     if (lrelpa > std::numeric_limits<Word>::max() / 2) {
         if (lpu > 0) unit_write_line(lpu, " RELPA does not fit the work array's lengths");
-        return failure();
+        return fail_old_spaced(lpu, "RAFWRI", ierr);
     }
-    // The result frames, booked with the structure and stored with it.
-    struct Frame {
-        std::string_view name;
-        std::string_view type;
-        std::int64_t len;
+    // The result frames, booked with the structure and stored with it, and
+    // cleared, so that the file depends on the model alone.
+    const auto frame = [&](auto array, std::int64_t len) {
+        m.book(array, len, "STRU");
+        m.clear(array);
     };
-    const auto ints = [](IntArrayName a, std::int64_t len) { return Frame{a.name, "IN", len}; };
-    const auto reals = [](RealArrayName a, std::int64_t len) { return Frame{a.name, "RE", len}; };
-    const std::array<Frame, 9> frames{{
-        ints(arr::MGLRES, kMxglpr * kMxstep),
-        ints(arr::MPEVEC, 1),
-        reals(arr::WALOPR, 1),
-        reals(arr::TGLRES, 1),
-        ints(arr::NPSO, 1),
-        ints(arr::MELSO, 1),
-        reals(arr::TGEPA, 1),
-        reals(arr::TZYB, ltzyb),
-        reals(arr::RELPA, lrelpa),
-    }};
-    for (const Frame& f : frames) {
-        std::int64_t ipos = 0;
-        ARBOOK(iw, f.name, ipos, f.len, "STRU", f.type, lpu, status);
-        if (status != 0) return failure();
-    }
-    // Cleared, so that the file depends on the model alone.
-    for (const Frame& f : frames) {
-        ARZERO(iw, f.name, lpu, status);
-        if (status != 0) return failure();
-    }
+    frame(arr::MGLRES, kMxglpr * kMxstep);
+    frame(arr::MPEVEC, 1);
+    frame(arr::WALOPR, 1);
+    frame(arr::TGLRES, 1);
+    frame(arr::NPSO, 1);
+    frame(arr::MELSO, 1);
+    frame(arr::TGEPA, 1);
+    frame(arr::TZYB, ltzyb);
+    frame(arr::RELPA, lrelpa);
+    if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
     const IntArray mglres = m.array(arr::MGLRES);
-    if (status != 0) return failure();
+    if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
     for (int k : {1, 2, 3, 9, 10}) iw_at(mglres, k) = 1;
 
     ARSTOR(iw, rw, kStoreStructure, 0, lunraf, lpu, status);
-    if (status != 0) return failure();
+    if (status != 0) return fail_old_spaced(lpu, "RAFWRI", ierr);
 }
 
 }  // namespace korvane

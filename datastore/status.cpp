@@ -3,6 +3,7 @@
 #include <string>
 
 #include "datastore/fortran_format.h"
+#include "datastore/message_output.h"
 #include "datastore/units.h"
 
 namespace korvane {
@@ -16,6 +17,11 @@ void fail(int lpu, std::string_view routine, int& ierr) {
         unit_write_line(lpu, line);
     }
     --ierr;
+}
+
+void fail_set(int lpu, std::string_view routine, int& ierr) {
+    fail(lpu, routine, ierr);
+    ierr = -1;
 }
 
 void fail_old(int lpu, std::string_view routine, int& ierr) {
@@ -36,20 +42,23 @@ void fail_old_spaced(int lpu, std::string_view routine, int& ierr) {
     fail_old(lpu, routine, ierr);
 }
 
+void fail_message(int lpu, std::string_view routine, int& ierr) {
+    message_line(lpu, routine);
+    ierr = -1;
+}
+
 void read_failure(std::string_view routine, std::string_view name, std::string_view text,
                   std::int64_t value, int lpu, int& ierr) {
-    fail(lpu, routine, ierr);
+    fail_set(lpu, routine, ierr);
     star_head(lpu, name);
     detail_line(lpu, text, value);
-    ierr = -1;
 }
 
 void quote_failure(std::string_view routine, std::string_view name, std::string_view text,
                    std::int64_t value, int lpu, int& ierr) {
-    fail(lpu, routine, ierr);
+    fail_set(lpu, routine, ierr);
     quote_head(lpu, name);
     detail_line(lpu, text, value);
-    ierr = -1;
 }
 
 std::string name8(std::string_view name) {
@@ -81,6 +90,13 @@ void detail_line(int lpu, std::string_view text, std::int64_t value) {
 
 void text_line(int lpu, std::string_view text) {
     if (lpu > 0) unit_write_line(lpu, text);
+}
+
+void message_line(int lpu, std::string_view routine) {
+    std::string text = "*** ERROR IN ";
+    text += routine;
+    text += " ***";
+    MSC_0118(lpu, -1, text, "Store");
 }
 
 }  // namespace korvane

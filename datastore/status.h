@@ -7,8 +7,11 @@
 // through. Each writes its lines to unit LPU (nothing when LPU <= 0) and
 // then steps the status. One helper per message pattern:
 //   fail            "  *** ERROR IN <routine> ***" after an empty line
+//   fail_set        the same, and the status becomes -1 whatever it held
 //   fail_old        " * ERROR   IN ROUTINE <routine> *"
 //   fail_old_spaced the same after two empty lines
+//   fail_message    "*** ERROR IN <routine> ***" through the message output,
+//                   the status -1
 //   read_failure    fail, then "   Error during read of *<id>*  input: " and
 //                   one detail line (the reader of a record)
 //   quote_failure   the same with "   Error during read of "<id>" input "
@@ -28,11 +31,19 @@ namespace korvane {
 // lpu > 0) and decrements ierr.
 void fail(int lpu, std::string_view routine, int& ierr);
 
+// The lines of fail, then IERR := -1 (the routines that report any failure
+// as -1, whatever their status held before).
+void fail_set(int lpu, std::string_view routine, int& ierr);
+
 // The older form: " * ERROR   IN ROUTINE <routine> *", then decrements ierr.
 void fail_old(int lpu, std::string_view routine, int& ierr);
 
 // Two empty lines, then the older form; decrements ierr.
 void fail_old_spaced(int lpu, std::string_view routine, int& ierr);
+
+// "*** ERROR IN <routine> ***" as one stored message of the message output
+// (MSC_0118), then IERR := -1.
+void fail_message(int lpu, std::string_view routine, int& ierr);
 
 // The failure of ROUTINE while it reads a record of identifier NAME: the
 // routine line (fail), the star head of NAME and TEXT followed by VALUE in
@@ -56,6 +67,10 @@ void quote_head(int lpu, std::string_view name);
 void detail_line(int lpu, std::string_view text, std::int64_t value);
 // The line TEXT as it stands.
 void text_line(int lpu, std::string_view text);
+// "*** ERROR IN <routine> ***" as one stored message of the message output
+// (MSC_0118): the line of fail_message, for a routine that names a lower
+// routine's failure before its own.
+void message_line(int lpu, std::string_view routine);
 
 // The only way a run ends early: thrown by the memory system's stops and the
 // reader's end-of-data stop, caught by main (or a test), which flushes and

@@ -35,11 +35,23 @@ namespace korvane {
 inline constexpr int kMaxUnit = 99;
 
 // The unit numbers the program writes or reads by a fixed number, each
-// defined here once.
-inline constexpr int kTerminalIn = 5;       // the terminal, read
-inline constexpr int kTerminalOut = 6;      // the terminal, written
-inline constexpr int kPrintFile = 17;       // the print file of the run (<result>.out)
-inline constexpr int kStiffenerFile = 33;   // a ring-stiffener file of the superelement assembly
+// defined here once. The driver puts the units of the files into MSTRU
+// (LTI, LTO, LRU1, ...), and the routines take them from there.
+inline constexpr int kTerminalIn = 5;         // LTI: the terminal, read
+inline constexpr int kTerminalOut = 6;        // LTO: the terminal, written
+inline constexpr int kControlFile = 7;        // LRU1: the control file
+inline constexpr int kStructureFile = 8;      // LRU2: the structure file
+inline constexpr int kAdditionalFile = 9;     // LRU3: the additional file
+inline constexpr int kRafFile = 10;           // LUNRAF: the RAF file
+inline constexpr int kExportFile = 15;        // LUNOUT: the output of the export writers
+inline constexpr int kPrintFile = 17;         // LPU: the print file of the run (<result>.out)
+inline constexpr int kSesamFile = 21;         // LPUS80: the SESAM interface-file output
+inline constexpr int kMovieFile = 22;         // LUNMOV: MOVIE.BYU, VTF and work-array dump output
+inline constexpr int kQorFile = 23;           // LPUQOR: the QOR structure-file output
+inline constexpr int kPreframeJournal = 24;   // LPUPFR: the PREFRAME journal
+inline constexpr int kPreframeSecond = 25;    // LPUPLX: the second file of the PREFRAME writer
+inline constexpr int kModelDataFile = 27;     // LPUFEM: generated model-data files
+inline constexpr int kStiffenerFile = 33;     // a ring-stiffener file of the superelement assembly
 
 inline constexpr int kIoEnd = -1;
 inline constexpr int kIoFailed = 5000;        // failure without a system error number

@@ -11,7 +11,6 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/memory_system.h"
-#include "datastore/message_output.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
@@ -21,16 +20,9 @@
 namespace korvane {
 namespace {
 
-constexpr int kTerminal = 6;
 constexpr std::int64_t kMstru2Words = 79;
-
-void store_error(int lpu, std::string_view routine, int& ierr) {
-    std::string text = "*** ERROR IN ";
-    text += routine;
-    text += " ***";
-    MSC_0118(lpu, -1, text, "Store");
-    ierr = -1;
-}
+// The coordinates of the second work array: TCOORD in single precision.
+constexpr SingleArrayName kSingleCoordinates = single_array("TCOORD");
 
 std::string int_line(std::int64_t index, std::int64_t value) {
     std::string s = "      DATA IWL( ";
@@ -52,7 +44,7 @@ std::string real_line(std::int64_t index, float value) {
 }
 
 void terminal_number(std::string_view text, std::int64_t v) {
-    fmt::LineBuilder().text(text).i(v, 8).write(kTerminal);
+    fmt::LineBuilder().text(text).i(v, 8).write(kTerminalOut);
 }
 
 // Builds the second work array; false after a failure (its lines written).
@@ -64,10 +56,9 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     if (st != 0) return false;
     ARINIT(iw2, {}, 8, 14, 1, lpu, st);
     if (st != 0) return false;
-    std::int64_t p2 = 0;
-    ARBOOK(iw2, arr::MSTRU.name, p2, kMstru2Words, "CTRL", "IN", lpu, st);
+    const Model copy(iw2, lpu, st);
+    const IntArray mstru2 = copy.book(arr::MSTRU, kMstru2Words, "CTRL");
     if (st != 0) return false;
-    IntArray mstru2 = iw2.subspan(static_cast<std::size_t>(p2 - 1), kMstru2Words);
     STROPN(mstru2, kMstru2Words, 1, 1, lpu, st);
     if (st != 0) return false;
     const Model model(iw, lpu, st);
@@ -79,23 +70,20 @@ bool build_second(IntArray iw, IntArray iw2, std::int64_t nw2, int lpu) {
     const std::int64_t nnp = model.count(prm::NNP);
     if (st != 0) return false;
 
-    ARTRAN(iw, iw2, arr::MNPC.name, lpu, st);
+    ARTRAN(iw, iw2, arr::MNPC, lpu, st);
     if (st != 0) return false;
-    ARTRAN(iw, iw2, arr::MPMNPC.name, lpu, st);
+    ARTRAN(iw, iw2, arr::MPMNPC, lpu, st);
     if (st != 0) return false;
 
-    std::int64_t pc2 = 0;
-    ARBOOK(iw2, arr::TCOORD.name, pc2, 3 * nnp, "STRU", "SP", lpu, st);
+    const IntArray single = copy.book(kSingleCoordinates, 3 * nnp, "STRU");
     if (st != 0) return false;
     const RealView coords = model.array(arr::TCOORD);
     if (st != 0 || coords.size() < 3 * nnp) return false;
     const RealView tcoord = coords.first(3 * nnp);
-    DTOSGL(tcoord, iw2.subspan(static_cast<std::size_t>(pc2 - 1), static_cast<std::size_t>(3 * nnp)),
-           3 * nnp);
+    DTOSGL(tcoord, single, 3 * nnp);
 
     std::array<double, 6> box{};
     BBOX3D(nnp, tcoord, box);
-    const Model copy(iw2, lpu, st);
     constexpr std::array<Param, 3> kExtent{prm::iLength, prm::iWidth, prm::iHeight};
     for (std::size_t k = 0; k < 3; ++k) {
         const double mm = std::nearbyint(1000.0 * (box[k + 3] - box[k]));
@@ -122,7 +110,7 @@ void CPSTRU(ConstIntArray mstru1, IntArray mstru2, Param p, int lpu, int& ierr) 
         const double v = GTTSTR(mstru1, name, lpu, st);
         if (st == 0) PTTSTR(mstru2, name, v, lpu, st);
     }
-    if (st != 0) store_error(lpu, "CPSTRU", ierr);
+    if (st != 0) fail_message(lpu, "CPSTRU", ierr);
 }
 
 void DTOSGL(RealView darray, IntArray sarray, std::int64_t n) {
@@ -160,8 +148,8 @@ void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
         unit_write_line(lun, "      INTEGER     IWL( MAXTAB )           ");
         unit_write_line(lun, "      REAL        RWL( MAXTAB )           ");
         unit_write_line(lun, "C     EQUIVALENCE( IWL(1),RWL(1) )        ");
-        unit_write_line(kTerminal, "");
-        unit_write_line(kTerminal, " Storing DMS       : ");
+        unit_write_line(kTerminalOut, "");
+        unit_write_line(kTerminalOut, " Storing DMS       : ");
         terminal_number(" First IWA address : ", 1);
         terminal_number(" Last  IWA address : ", pnum - 1);
         for (std::int64_t w = 1; w < pnum; ++w) unit_write_line(lun, int_line(w, iw_at(iw2, w)));
@@ -182,9 +170,9 @@ void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
             std::string name;
             int nchar = 0;
             DMSNAM(iw2, j, 0, name, nchar);
-            unit_write_line(kTerminal, "");
+            unit_write_line(kTerminalOut, "");
             terminal_number(" Storing Kex No    : ", j);
-            unit_write_line(kTerminal, " Name              : " + name);
+            unit_write_line(kTerminalOut, " Name              : " + name);
             terminal_number(" First IWA address : ", p);
             terminal_number(" Last  IWA address : ", p + len - 1);
             for (std::int64_t k = p; k < p + len; ++k) {
@@ -194,41 +182,37 @@ void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
             }
         }
     }
-    if (failed) store_error(lpu, "MOD_2101", ierr);
+    if (failed) fail_message(lpu, "MOD_2101", ierr);
     unit_write_line(lun, "C     -------------   e o f   ----------- ");
     unit_close(lun);
 }
 
 void MOD_2100(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr) {
     (void)rw;
-    if (!build_second(iw, iw2, nw2, lpu)) return store_error(lpu, "MOD_2100", ierr);
+    if (!build_second(iw, iw2, nw2, lpu)) return fail_message(lpu, "MOD_2100", ierr);
     int st = 0;
     MOD_2101(iw2, lun, lpu, st);
-    if (st != 0) store_error(lpu, "MOD_2100", ierr);
+    if (st != 0) fail_message(lpu, "MOD_2100", ierr);
 }
 
 void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
     (void)rw;
     (void)title;
-    auto failure = [&]() {
-        fmt::LineBuilder().slash().x(2).text("*** ERROR IN IW_INC ***").write(lpu);
-        ierr = -1;
-    };
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const int lunmov = static_cast<int>(m.count(prm::LUNMOV));
     const IntArray icrpre = m.array(arr::ICRPRE);
-    if (st != 0) return failure();
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     if (nnp < 1) {
         unit_write_line(lpu, "   The model has no nodes: nothing to dump");
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     const std::int64_t npre = std::min<std::int64_t>(static_cast<std::int64_t>(icrpre.size()), 256);
     std::string prefix(256, ' ');
     INT2CH(prefix, icrpre.first(static_cast<std::size_t>(npre)), npre, lpu, st);
-    if (st != 0) return failure();
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
     const std::string fname = prefix + "_iw.inc";
 
@@ -236,40 +220,39 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // the element-node lists and the coordinates; it must fit the I6 field.
     const std::int64_t nscra = 3 * nnp + 5 * std::max<std::int64_t>(nel, 0) + 2201;
     // Booked as part of the structure, and freed again whatever happens.
-    std::int64_t pscr = 0;
-    ARBOOK(iw, arr::TSCRA.name, pscr, nscra, "STRU", "RE", lpu, st);
-    if (st != 0) return failure();
+    m.book(arr::TSCRA, nscra, "STRU");
+    const IntArray iw2 = m.words(arr::TSCRA);
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
     const auto release_copy = [&] {
         int fst = 0;
         Model(iw, lpu, fst).release(arr::TSCRA);
         return fst == 0;
     };
-    IntArray iw2 = iw.subspan(static_cast<std::size_t>(2 * pscr - 2), static_cast<std::size_t>(2 * nscra));
     // Every word up to MAXTAB is written out: none may carry old data.
     std::fill(iw2.begin(), iw2.end(), 0);
     if (!build_second(iw, iw2, 2 * nscra, lpu)) {
-        store_error(lpu, "MOD_2100", st);
+        fail_message(lpu, "MOD_2100", st);
         release_copy();
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     const std::int64_t maxtab = static_cast<std::int64_t>(DMSPAR(iw2, 4)) - 1;
     if (maxtab > kDumpMaxTab) {
         fmt::LineBuilder().text("   Model too large for the dump: MAXTAB = ").i(maxtab, 10).write(lpu);
         release_copy();
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     int err = 0;
     OPNFIL(fname, lunmov, 1, 10, 1, 0, 0, 0, lpu, err);
     if (err != 0) {
         unit_write_line(lpu, "   File: " + fname);
         release_copy();
-        return failure();
+        return fail_set(lpu, "IW_INC", ierr);
     }
     MOD_2101(iw2, lunmov, lpu, st);
-    if (st != 0) store_error(lpu, "MOD_2100", st);
+    if (st != 0) fail_message(lpu, "MOD_2100", st);
     unit_close(lunmov);
     const bool released = release_copy();
-    if (st != 0 || !released) return failure();
+    if (st != 0 || !released) return fail_set(lpu, "IW_INC", ierr);
 }
 
 }  // namespace korvane

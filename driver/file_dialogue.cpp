@@ -7,7 +7,6 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
-#include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/raf.h"
 #include "datastore/status.h"
@@ -198,8 +197,7 @@ void ECCO(RealView recs, int lpu, int& ierr) {
                 line += trim_right(name);
                 unit_write_line(lpu, line);
             }
-            fail(lpu, "ECCO", ierr);
-            ierr = -1;
+            fail_set(lpu, "ECCO", ierr);
             return;
         }
         p = v1 + n;
@@ -442,14 +440,11 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     // Foreign input: its reader reads the file into the free tail of the store.
     if (foreign != nullptr) {
         const std::int64_t at = m.count(foreign->at);
-        std::int64_t scrtch = 0;
-        ARPOIN(iw, arr::SCRTCH.name, scrtch, lpu, status);
+        const IntArray scrtch = m.words(arr::SCRTCH);
         if (status != 0) return failed();
-        const std::int64_t real_pos = scrtch + at - 1;  // real position in the work array
-        IntArray ws = iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nw));
-        const RealView wsr(iw, real_pos, nw / 2);
+        const ReaderSpace s = reader_space(scrtch, at, nw);
         const RealView rw(iw);
-        const int result = read_foreign(*foreign, ws, wsr, nw, iw, rw, 2);
+        const int result = read_foreign(*foreign, s.ws, s.wsr, nw, iw, rw, 2);
         unit_close(static_cast<int>(m.count(foreign->unit)));
         if (result != 0) return failed();
         return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "datastore/kernels.h"
 #include "datastore/raf_output.h"
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
@@ -63,10 +64,16 @@ const InputFormat& abaqus_input() { return kInputs[0]; }
 const InputFormat& sacs_input() { return kInputs[1]; }
 const InputFormat& staad_input() { return kInputs[2]; }
 
+ReaderSpace reader_space(IntArray scrtch, std::int64_t at, std::int64_t nw) {
+    require_elements("reader_space", 2 * (at - 1) + nw, static_cast<std::int64_t>(scrtch.size()));
+    return {scrtch.subspan(static_cast<std::size_t>(2 * (at - 1)), static_cast<std::size_t>(nw)),
+            RealView(scrtch, at, nw / 2)};
+}
+
 int read_foreign(const InputFormat& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,
                  RealView rw, int mode) {
     if (f.read != nullptr) return f.read(ws, wsr, nw, iw, rw, mode);
-    not_available(f.routine, kPrintUnit);
+    not_available(f.routine, kPrintFile);
     return -1;
 }
 
@@ -87,7 +94,7 @@ void write_output(const OutputFormat& f, IntArray iw, RealView rw, const TitleLi
 }
 
 int SOILCV() {
-    not_available("SOILCV", kPrintUnit);
+    not_available("SOILCV", kPrintFile);
     return -1;
 }
 

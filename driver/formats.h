@@ -40,6 +40,16 @@ const InputFormat& abaqus_input();
 const InputFormat& sacs_input();
 const InputFormat& staad_input();
 
+// The work space of a foreign reader: the words of the record store (the
+// words of SCRTCH) from its real AT on, NW of them, and the same words as
+// reals. The space lies inside the record store (a fault of the caller
+// otherwise: require_elements throws).
+struct ReaderSpace {
+    IntArray ws;
+    RealView wsr;
+};
+ReaderSpace reader_space(IntArray scrtch, std::int64_t at, std::int64_t nw);
+
 // Runs the reader of F; a reader not built yet writes its lines on the
 // print file and the terminal and gives -1.
 int read_foreign(const InputFormat& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <limits>
-#include <tuple>
+#include <algorithm>
 #include <utility>
 
 #include "commands/proses.h"
@@ -58,19 +58,6 @@ std::string box_line(int col, std::string_view text) {
     line[56] = '*';
     if (!text.empty()) line.replace(static_cast<std::size_t>(col - 1), text.size(), text);
     return std::string(10, ' ') + line;
-}
-
-// The work space of a foreign reader: element AT of the record store on,
-// NW words.
-struct ReaderSpace {
-    IntArray ws;
-    RealView wsr;
-};
-
-ReaderSpace reader_space(IntArray iw, std::int64_t scrtch, std::int64_t at, std::int64_t nw) {
-    const std::int64_t real_pos = scrtch + at - 1;
-    return {iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nw)),
-            RealView(iw, real_pos, nw / 2)};
 }
 
 // The foreign structure file of the run: the first format whose reader has
@@ -143,10 +130,20 @@ void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
     const int nhdlin = GTSTRU(mstru, prm::NHDLIN, lpu, status);
     for (int k = 0; k < nhdlin && k < 3; ++k) title[static_cast<std::size_t>(k)].assign(72, ' ');
     static constexpr std::pair<Param, int> kFixed[] = {
-        {prm::LTI, 5},       {prm::LTO, 6},        {prm::LRU1, 7},      {prm::LRU2, 8},
-        {prm::LRU3, 9},      {prm::LUNRAF, 10},    {prm::LUNOUT, 15},   {prm::LPUS80, 21},
-        {prm::LUNMOV, 22},   {prm::LPUQOR, 23},    {prm::LPUPFR, 24},   {prm::LPUPLX, 25},
-        {prm::LPUFEM, 27},   {prm::MXGEPR, 99},    {prm::MXMAPR, 158},  {prm::MXTPEL, 3},
+        {prm::LTI, kTerminalIn},
+        {prm::LTO, kTerminalOut},
+        {prm::LRU1, kControlFile},
+        {prm::LRU2, kStructureFile},
+        {prm::LRU3, kAdditionalFile},
+        {prm::LUNRAF, kRafFile},
+        {prm::LUNOUT, kExportFile},
+        {prm::LPUS80, kSesamFile},
+        {prm::LUNMOV, kMovieFile},
+        {prm::LPUQOR, kQorFile},
+        {prm::LPUPFR, kPreframeJournal},
+        {prm::LPUPLX, kPreframeSecond},
+        {prm::LPUFEM, kModelDataFile},
+        {prm::MXGEPR, 99},   {prm::MXMAPR, 158},   {prm::MXTPEL, 3},
         {prm::MXADPR, 3},    {prm::MXHYDP, 7},     {prm::MXICEGPR, 40}, {prm::MXBLDPRP, 201},
         {prm::MXBLDGEN, 10}, {prm::NBLDPROP, 30},  {prm::MXWLDLIN, 3},  {prm::MxSoilXD, 20},
         {prm::MxSprDmp, 1},  {prm::MxICNSET, 32}};
@@ -156,7 +153,7 @@ void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
 }
 
 int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod) {
-    constexpr int lpu = kPrintUnit;
+    constexpr int lpu = kPrintFile;
     const bool top = isubmod == 0;
     DriverState& ds = driver_state();
     // A sub-model of the merge keeps its heading to itself, so that the
@@ -197,13 +194,12 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
 
     // 3. The parameter store and the text arrays.
     const Model m(iw, lpu, ierr);
-    std::int64_t pos = 0;
-    ARBOOK(iw, arr::MSTRU.name, pos, kMstruWords, "STRU", "IN", lpu, ierr);
+    m.book(arr::MSTRU, kMstruWords, "STRU");
     if (ierr != 0) return failure();
     for (auto [a, len] : {std::pair<IntArrayName, std::int64_t>{arr::ICRPRE, 256},
                           {arr::ICTEXT, 2560},
                           {arr::ICFILE, 1280}}) {
-        ARBOOK(iw, a.name, pos, len, "STRU", "IN", lpu, ierr);
+        m.book(a, len, "STRU");
         if (ierr != 0) return failure();
         m.clear(a);
         if (ierr != 0) return failure();
@@ -222,19 +218,23 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     if (ierr != 0) return failure();
 
     // 5. The superelement table and the index of the record store.
-    for (auto [a, len, cls] : {std::tuple<IntArrayName, std::int64_t, std::string_view>{
-                                   arr::MSUBST, 2000, "STRU"},
-                               {arr::MNUMB, kIdentifierSlots, "SKIP"},
-                               {arr::MFIRST, kIdentifierSlots, "SKIP"},
-                               {arr::MLAST, kIdentifierSlots, "SKIP"}}) {
-        ARBOOK(iw, a.name, pos, len, cls, "IN", lpu, ierr);
+    struct Table {
+        IntArrayName array;
+        std::int64_t len;
+        StoreClass cls;
+    };
+    static constexpr Table kTables[] = {{arr::MSUBST, 2000, "STRU"},
+                                        {arr::MNUMB, kIdentifierSlots, "SKIP"},
+                                        {arr::MFIRST, kIdentifierSlots, "SKIP"},
+                                        {arr::MLAST, kIdentifierSlots, "SKIP"}};
+    for (const Table& t : kTables) {
+        const IntArray words = m.book(t.array, t.len, t.cls);
         if (ierr != 0) return failure();
-        for (std::int64_t k = 0; k < len; ++k) iw_at(iw, pos + k) = 0;
+        std::fill(words.begin(), words.end(), 0);
     }
 
     // 6. The record store.
-    std::int64_t pscrtch = 0;
-    ARBOOK(iw, arr::SCRTCH.name, pscrtch, nwscra, "SKIP", "RE", lpu, ierr);
+    m.book(arr::SCRTCH, nwscra, "SKIP");
     if (ierr != 0) return failure();
     m.put(prm::NWIW, nwiw);
     m.put(prm::NWSCRA, nwscra);
@@ -267,8 +267,8 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     const IntArray mlast = m.array(arr::MLAST);
     const IntArray msubst = m.array(arr::MSUBST);
     const IntArray icrpre = m.array(arr::ICRPRE);
+    const RealView recs = m.array(arr::SCRTCH);
     if (ierr != 0) return failure();
-    const RealView recs(iw, pscrtch, nwscra);
 
     // 10. The file dialogue.
     SESINP(mstru, mnumb, mfirst, mlast, recs, run_title, msubst, icrpre, iw, rw, lpu, ierr);
@@ -295,7 +295,9 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
         const bool merge = m.count(prm::MergStru) == 1 && top;
         if (ierr != 0) return failure();
         auto read_foreign_model = [&](int mode) {
-            const ReaderSpace s = reader_space(iw, pscrtch, foreign.at, foreign.words);
+            const IntArray scrtch = m.words(arr::SCRTCH);
+            if (ierr != 0) return -1;
+            const ReaderSpace s = reader_space(scrtch, foreign.at, foreign.words);
             return read_foreign(*foreign.format, s.ws, s.wsr, foreign.words, iw, rw, mode);
         };
 

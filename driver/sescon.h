@@ -15,8 +15,6 @@
 
 namespace korvane {
 
-// The fixed unit of the print file.
-inline constexpr int kPrintUnit = 17;
 // The program version.
 inline constexpr int kKorvaneVersion = 510;
 

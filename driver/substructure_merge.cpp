@@ -33,22 +33,6 @@ constexpr std::string_view kDashes = " ---------------------------------------";
 constexpr std::int64_t kIcfileLine = 256;
 constexpr std::int64_t kMsubstWords = 2000;
 
-void error_line(int lpu, std::string_view routine) {
-    unit_write_line(lpu, "");
-    std::string s = "  *** ERROR IN ";
-    s += routine;
-    s += " ***";
-    unit_write_line(lpu, s);
-}
-
-// An array of either element type: the merge copies its words whatever
-// they hold.
-struct AnyArray {
-    std::string_view name;
-    constexpr AnyArray(IntArrayName a) : name(a.name) {}
-    constexpr AnyArray(RealArrayName a) : name(a.name) {}
-};
-
 // The counts a sub-model adds to its parent.
 constexpr Param kSummed[] = {prm::NNP,    prm::NEL,    prm::NBEAM,  prm::NMA,    prm::NGE,
                              prm::NLC,    prm::NTRANS, prm::NECC,   prm::MXELNP, prm::NWMNPC,
@@ -75,7 +59,7 @@ constexpr Offset kOffsets[] = {{prm::NNPACC, prm::NNP},    {prm::NMAACC, prm::NM
 // Arrays appended whole (their used part), with the count that gives the
 // used part and the words per row of it.
 struct Appended {
-    AnyArray array;
+    ArrayName array;
     Param count;
     std::int64_t per;               // elements per counted item (0: see `width`)
     const Param* width = nullptr;   // a row width from MSTRU
@@ -100,13 +84,13 @@ constexpr Appended kAppendShifted[] = {{arr::MELMAT, prm::NEL, 1},    {arr::MELL
                                        {arr::MELGEO, prm::NEL, 1},    {arr::MNPC, prm::NWMNPC, 1},
                                        {arr::MELECC, prm::NWMNPC, 1}, {arr::MEGR, prm::NwMEGR, 1}};
 
-constexpr AnyArray kPrepared[] = {
+constexpr ArrayName kPrepared[] = {
     arr::MNPEX,  arr::MELEX,  arr::MELTYP, arr::MELMAT, arr::MELLOC,   arr::MELGEO, arr::MNPC,
     arr::MELECC, arr::MELFIX, arr::MELFLD, arr::MPMNPC, arr::NBOUN,    arr::MEXECC, arr::MEXGEO,
     arr::MGETYP, arr::MEXMAT, arr::MATYP,  arr::MEXLOC, arr::MEXTRA,   arr::MEXIMP, arr::TCOORD,
     arr::TCRGEO, arr::ZLOC,   arr::ECC,    arr::TMAPA,  arr::TNMASS,   arr::ADMA,   arr::X_ELMASS,
     arr::TIMPER, arr::RNTRAN, arr::MEGR,   arr::MPMEGR, arr::MMGRUP,   arr::MPMGRP, arr::ICEGR};
-constexpr AnyArray kZeroed[] = {arr::MEXLOA, arr::CONLOA, arr::DISLOA, arr::VOLMLO, arr::SURLOA};
+constexpr ArrayName kZeroed[] = {arr::MEXLOA, arr::CONLOA, arr::DISLOA, arr::VOLMLO, arr::SURLOA};
 // clang-format on
 
 // Appends the used part of the array of the sub-model (an empty sub-model,
@@ -117,14 +101,14 @@ bool append(const Model& sub, IntArray iw, const Appended& a, int lpu) {
     std::int64_t per = a.per;
     if (per == 0 && a.width != nullptr) per = sub.count(*a.width);
     std::int64_t used = count > 0 ? count * per + a.extra : 0;
-    int s = 0;
-    const std::int64_t len = ARSIZE(sub.iw(), a.array.name, lpu, s);
-    if (s != 0) return false;
+    const std::int64_t len = sub.length(a.array);
+    if (!sub.ok()) return false;
     if (used > len) {
         fmt::LineBuilder().text("   Sub-model array shorter than its count: ").text(a.array.name).write(lpu);
         return false;
     }
-    ArCat(sub.iw(), iw, a.array.name, len - used, lpu, s);
+    int s = 0;
+    ArCat(sub.iw(), iw, a.array, len - used, lpu, s);
     return s == 0;
 }
 
@@ -251,11 +235,8 @@ void JNPLST(IntArray p, std::int64_t m) {
 void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
                   IntArray msubst, RealView tsubst, int lpu, int& ierr) {
     auto head = [&]() {
-        error_line(lpu, "Pro_Sub_Stru");
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "   Error during read of *SUB_STRU*  input: ");
-        ierr = -1;
+        fail_set(lpu, "Pro_Sub_Stru", ierr);
+        star_head(lpu, "SUB_STRU");
     };
     if (n > static_cast<std::int64_t>(msubst.size()) || tsubst.size() < 12 * n) {
         head();
@@ -319,14 +300,10 @@ void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray m
               std::int64_t nitems, std::int64_t nlcs, RealView loads, ConstIntArray mexloas,
               ConstIntArray idsp, ConstIntArray idss, int lpu, int& ierr) {
     if (nlcs <= 0 || nitems <= 0) return;
-    auto failed = [&]() {
-        error_line(lpu, "mrg_load");
-        ierr = -1;
-    };
     if (loadp.size() < 6 * nitemp * nlcp || loads.size() < 6 * nitems * nlcs ||
         static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs ||
         static_cast<std::int64_t>(idsp.size()) < nitemp || static_cast<std::int64_t>(idss.size()) < nitems) {
-        failed();
+        fail_set(lpu, "mrg_load", ierr);
         unit_write_line(lpu, "   Load arrays shorter than their counts");
         return;
     }
@@ -335,7 +312,7 @@ void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray m
     for (std::int64_t c = 1; c <= nlcs; ++c) {
         const std::int64_t cp = cases.find_or_add(iw_at(mexloas, c));
         if (cp == 0) {
-            failed();
+            fail_set(lpu, "mrg_load", ierr);
             fmt::LineBuilder().text("   Exceeding total number of loadcases: ").i(c, 10).write(lpu);
             return;
         }
@@ -344,7 +321,7 @@ void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray m
             if (!(abs_sum(loads, bs, 6) >= 1e-20)) continue;
             const auto it = index.find(iw_at(idss, j));
             if (it == index.end()) {
-                failed();
+                fail_set(lpu, "mrg_load", ierr);
                 fmt::LineBuilder().text("   Elem/Node ID       in main system : ").i(iw_at(idss, j), 10).write(lpu);
                 return;
             }
@@ -357,13 +334,9 @@ void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray m
 void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
                RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr) {
     if (nlcs <= 0) return;
-    auto failed = [&]() {
-        error_line(lpu, "mrg_load2");
-        ierr = -1;
-    };
     if (volmlop.size() < 3 * nlcp || volmlos.size() < 3 * nlcs ||
         static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs) {
-        failed();
+        fail_set(lpu, "mrg_load2", ierr);
         unit_write_line(lpu, "   Load arrays shorter than their counts");
         return;
     }
@@ -372,7 +345,7 @@ void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64
         if (!(abs_sum(volmlos, 3 * (c - 1), 3) >= 1e-20)) continue;
         const std::int64_t cp = cases.find_or_add(iw_at(mexloas, c));
         if (cp == 0) {
-            failed();
+            fail_set(lpu, "mrg_load2", ierr);
             fmt::LineBuilder().text("   Exceeding total number of loadcases: ").i(c, 10).write(lpu);
             return;
         }
@@ -385,17 +358,13 @@ void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64
 void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
-    auto failed = [&]() {
-        error_line(lpu, "Mrg_MergNP");
-        ierr = -1;
-    };
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nge = m.count(prm::NGE);
     const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
     const std::int64_t itmerg = m.count(prm::ITMERG);
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     double tol = 0.0;
     if (itmerg > 0) {
         tol = static_cast<double>(itmerg) / 1'000'000.0;
@@ -403,7 +372,7 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const IntArray mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
         const double d = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
-        if (!m.ok() || d < 0.0) return failed();
+        if (!m.ok() || d < 0.0) return fail_set(lpu, "Mrg_MergNP", ierr);
         // No pipe, profile, box or plate to measure by: the finest tolerance
         // a TOLMERGE record can give (one millionth).
         tol = d >= 1e20 ? 1e-6 : d / 100.0;
@@ -417,7 +386,7 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
     const IntArray iskip = m.book_scratch(arr::MNSKIP, nnp);
     const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nnp * nldcs * 6, 1));
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     auto release = [&]() {
         m.release(arr::TSCRA);
         m.release(arr::MNSKIP);
@@ -425,17 +394,17 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     };
     int s = 0;
     MKSKIP(m.array(arr::TCOORD), 1, nnp, tol, iskip, lpu, s);
-    if (s != 0 || !m.ok()) return failed();
+    if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     const std::int64_t k = NZEROS(iskip, nnp);
     if (k == nnp) {
         unit_write_line(kTerminalOut, kDashes);
         unit_write_line(kTerminalOut, "  No merged nodes. ");
         unit_write_line(kTerminalOut, kDashes);
-        if (!release()) return failed();
+        if (!release()) return fail_set(lpu, "Mrg_MergNP", ierr);
         return;
     }
     const IntArray mnpex = m.array(arr::MNPEX);
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     unit_write_line(lpu, kDashes);
     fmt::LineBuilder().text(" Size before merge       : ").i(nnp, 10).write(lpu);
     fmt::LineBuilder().text(" New size whole model    : ").i(k, 10).write(lpu);
@@ -459,13 +428,13 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     UPNORE_2(m.array(arr::TNMASS), 6, nnp, iskip, nnew, lpu, s);
     UPNOIN(mnpex, 1, nnp, iskip, nnew, lpu, s);
     UPNOIN(m.array(arr::NBOUN), 6, nnp, iskip, nnew, lpu, s);
-    if (s != 0 || !m.ok()) return failed();
+    if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     if (nldcs > 0) {
         UpdLoa(k, nnp, nldcs, mnpmrg, tscra, m.array(arr::CONLOA), lpu, s);
-        if (s != 0 || !m.ok()) return failed();
+        if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     }
     m.put(prm::NNP, k);
-    if (!m.ok() || !release()) return failed();
+    if (!m.ok() || !release()) return fail_set(lpu, "Mrg_MergNP", ierr);
 }
 
 // ---- The per-sub-model work ----
@@ -475,10 +444,6 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
     int sst = 0;
     const Model par(iw, lpu, pst);
     const Model sub(subiw, lpu, sst);
-    auto failed = [&]() {
-        error_line(lpu, "mrg200");
-        ierr = -1;
-    };
     int s = 0;
     if (mode == 1) {
         std::vector<std::int64_t> before;
@@ -486,7 +451,7 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
         const std::int64_t grpbefore = par.count(prm::MXGRUP);
         const std::int64_t nwmpbefore = par.count(prm::NwMPMNPC);
         const std::int64_t mxgepr = std::max(par.count(prm::MXGEPR), sub.count(prm::MXGEPR));
-        if (!par.ok() || !sub.ok()) return failed();
+        if (!par.ok() || !sub.ok()) return fail_set(lpu, "mrg200", ierr);
         par.put(prm::MXGEPR, mxgepr);
         par.put(prm::NwMPMNPC, nwmpbefore + sub.count(prm::NEL) + 1);
         for (std::size_t k = 0; k < std::size(kSummed); ++k) par.put(kSummed[k], before[k] + sub.count(kSummed[k]));
@@ -494,41 +459,41 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
         par.put(prm::NWMPPD, 1);
         for (const Offset& o : kOffsets) sub.put(o.acc, before[summed_at(o.count)]);
         sub.put(prm::MXGRUP, before[summed_at(prm::NELGRP)]);
-        if (!par.ok() || !sub.ok()) return failed();
+        if (!par.ok() || !sub.ok()) return fail_set(lpu, "mrg200", ierr);
         return;
     }
     if (mode == 2) {
-        for (const AnyArray& a : kPrepared) {
-            if (ARSIZE(iw, a.name, lpu, s) < 1) continue;
-            ArCatIni(iw, a.name, lpu, s);
+        for (const ArrayName& a : kPrepared) {
+            if (par.length(a) < 1) continue;
+            ArCatIni(iw, a, lpu, s);
         }
-        for (const AnyArray& a : kZeroed) ARZERO(iw, a.name, lpu, s);
-        if (s != 0) return failed();
+        for (const ArrayName& a : kZeroed) par.clear(a);
+        if (s != 0 || !par.ok()) return fail_set(lpu, "mrg200", ierr);
         return;
     }
-    if (mode != 3) return failed();
+    if (mode != 3) return fail_set(lpu, "mrg200", ierr);
 
     // 1. Reference materials point at the shifted materials.
     const std::int64_t nma = sub.count(prm::NMA);
     const std::int64_t mxmapr = sub.count(prm::MXMAPR);
     const std::int64_t nmaacc = sub.count(prm::NMAACC);
-    if (!sub.ok()) return failed();
+    if (!sub.ok()) return fail_set(lpu, "mrg200", ierr);
     if (nma > 0) {
         MRG_UpdMref(nma, sub.array(arr::TMAPA), mxmapr, sub.array(arr::MATYP), nmaacc, lpu, s);
-        if (s != 0 || !sub.ok()) return failed();
+        if (s != 0 || !sub.ok()) return fail_set(lpu, "mrg200", ierr);
     }
     // 2., 3. The arrays taken as they are.
     for (const Appended& a : kAppendFirst) {
-        if (a.array.name == arr::TCRGEO.name) {
-            if (!append_geometries(sub, par, lpu)) return failed();
+        if (a.array.slot == arr::TCRGEO.slot) {
+            if (!append_geometries(sub, par, lpu)) return fail_set(lpu, "mrg200", ierr);
             continue;
         }
-        if (!append(sub, iw, a, lpu)) return failed();
+        if (!append(sub, iw, a, lpu)) return fail_set(lpu, "mrg200", ierr);
     }
     const std::int64_t nelgrp = sub.count(prm::NELGRP);
     if (nelgrp >= 1)
         for (const Appended& a : kAppendGroups)
-            if (!append(sub, iw, a, lpu)) return failed();
+            if (!append(sub, iw, a, lpu)) return fail_set(lpu, "mrg200", ierr);
     // 4. The internal numbers of the sub-model move behind the parent's.
     const std::int64_t nel = sub.count(prm::NEL);
     const std::int64_t nwmnpc = sub.count(prm::NWMNPC);
@@ -539,23 +504,23 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
     const std::int64_t nelacc = sub.count(prm::NELACC);
     const std::int64_t nlcacc = sub.count(prm::NLCACC);
     const std::int64_t ntracc = sub.count(prm::NTRACC);
-    if (!sub.ok()) return failed();
+    if (!sub.ok()) return fail_set(lpu, "mrg200", ierr);
     MRG_SHIFTID(sub.array(arr::MELMAT), nel, nmaacc, lpu, s);
     MRG_SHIFTID(sub.array(arr::MELGEO), nel, ngeacc, lpu, s);
     MRG_SHIFTID(sub.array(arr::MNPC), nwmnpc, nnpacc, lpu, s);
     MRG_SHIFTID(sub.array(arr::MELECC), nwmnpc, necacc, lpu, s);
     if (nelgrp >= 1) MRG_SHIFTID(sub.array(arr::MEGR), nwmegr, nelacc, lpu, s);
     MRG_SHIFTLOC(nel, nlcacc, ntracc, sub.array(arr::MELLOC), sub.array(arr::MELTYP), lpu, s);
-    if (s != 0 || !sub.ok()) return failed();
+    if (s != 0 || !sub.ok()) return fail_set(lpu, "mrg200", ierr);
     // 5. The shifted arrays.
     for (const Appended& a : kAppendShifted) {
-        if (a.array.name == arr::MEGR.name && nelgrp < 1) continue;
-        if (!append(sub, iw, a, lpu)) return failed();
+        if (a.array.slot == arr::MEGR.slot && nelgrp < 1) continue;
+        if (!append(sub, iw, a, lpu)) return fail_set(lpu, "mrg200", ierr);
     }
     // 6. Loads, by external case number and id.
     const std::int64_t nlcs = sub.count(prm::NLDCS);
     const std::int64_t nlcp = par.count(prm::NLDCS);
-    if (!sub.ok() || !par.ok()) return failed();
+    if (!sub.ok() || !par.ok()) return fail_set(lpu, "mrg200", ierr);
     if (nlcs > 0) {
         const std::int64_t nnps = sub.count(prm::NNP);
         const std::int64_t nnpp = par.count(prm::NNP);
@@ -571,7 +536,7 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
         }
         if (s == 0)
             mrg_load2(nlcp, par.array(arr::VOLMLO), mexloap, nlcs, sub.array(arr::VOLMLO), mexloas, lpu, s);
-        if (s != 0 || !sub.ok() || !par.ok()) return failed();
+        if (s != 0 || !sub.ok() || !par.ok()) return fail_set(lpu, "mrg200", ierr);
     }
 }
 
@@ -579,12 +544,9 @@ void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
 
 void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     int s = 0;
-    ARCOPY(iwparent, iw, arr::ICFILE.name, "Diff", lpu, s);
-    ARCOPY(iwparent, iw, arr::STRTRA.name, "Diff", lpu, s);
-    if (s != 0) {
-        error_line(lpu, "Mrg_Ini1");
-        ierr = -1;
-    }
+    ARCOPY(iwparent, iw, arr::ICFILE, "Diff", lpu, s);
+    ARCOPY(iwparent, iw, arr::STRTRA, "Diff", lpu, s);
+    if (s != 0) return fail_set(lpu, "Mrg_Ini1", ierr);
 }
 
 void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
@@ -602,11 +564,7 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
     const std::int64_t ncap = recs.size();
     PUTREC("STRUTRAN", values, 12, next, recs, mnumb, mfirst, mlast, ncap, s);
     PUTREC("LOADTRAN", {}, 0, next, recs, mnumb, mfirst, mlast, ncap, s);
-    if (s != 0) {
-        error_line(lpu, "Mrg_Ini2");
-        ierr = -1;
-        return;
-    }
+    if (s != 0) return fail_set(lpu, "Mrg_Ini2", ierr);
     // The end mark, for a sub-model without any file to read.
     if (next + 1 <= ncap) {
         recs.set(next, 0.0);
@@ -622,11 +580,7 @@ void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     const std::int64_t idaddsub = par.count(prm::IDaddSub);
     const std::int64_t isutra = par.count(prm::ISUTRA);
     const IntArray mnumb = sub.array(arr::MNUMB);
-    if (!sub.ok() || !par.ok()) {
-        error_line(lpu, "Mrg_Ini3");
-        ierr = -1;
-        return;
-    }
+    if (!sub.ok() || !par.ok()) return fail_set(lpu, "Mrg_Ini3", ierr);
     auto given = [&](std::string_view keyword) {
         const int id = KEYIDX(keyword);
         return id > 0 && id <= static_cast<int>(mnumb.size()) && iw_at(mnumb, id) > 0;
@@ -643,10 +597,7 @@ void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     }
     sub.put(prm::IDaddGrp, idaddsub);
     sub.put(prm::ISUTRA, isutra);
-    if (!sub.ok()) {
-        error_line(lpu, "Mrg_Ini3");
-        ierr = -1;
-    }
+    if (!sub.ok()) return fail_set(lpu, "Mrg_Ini3", ierr);
 }
 
 // ---- The two reader passes ----
@@ -654,37 +605,32 @@ void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
 void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
-    auto failed = [&]() {
-        error_line(lpu, "Mrg000");
-        ierr = -1;
-    };
     const std::int64_t mulsub = m.count(prm::MULSUB);
     const auto lto = static_cast<int>(m.count(prm::LTO));
     const auto lti = static_cast<int>(m.count(prm::LTI));
     const auto lru1 = static_cast<int>(m.count(prm::LRU1));
     const auto lru2 = static_cast<int>(m.count(prm::LRU2));
     const IntArray mnumb = m.array(arr::MNUMB);
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
     int s = 0;
     const std::int64_t n = GTNOCC("SUB_STRU", mnumb, lpu, s);
-    if (s != 0) return failed();
+    if (s != 0) return fail_set(lpu, "Mrg000", ierr);
     if (n < 1) {
         unit_write_line(lpu, "   MERGSTRU without SUB_STRU records");
-        return failed();
+        return fail_set(lpu, "Mrg000", ierr);
     }
     if (n > kMsubstWords) {
         fmt::LineBuilder().text("   Too many SUB_STRU records     : ").i(n, 10).write(lpu);
-        return failed();
+        return fail_set(lpu, "Mrg000", ierr);
     }
     m.put(prm::NSUBST, n);
-    std::int64_t pos = 0;
-    ARBOOK(iw, arr::MPSUB.name, pos, n + 1, "SCRA", "IN", lpu, s);
-    ARBOOK(iw, arr::TSUBST.name, pos, 12 * n, "SCRA", "RE", lpu, s);
-    ARBOOK(iw, arr::STRTRA.name, pos, 12, "SCRA", "RE", lpu, s);
-    if (s != 0) return failed();
+    m.book(arr::MPSUB, n + 1, "SCRA");
+    m.book(arr::TSUBST, 12 * n, "SCRA");
+    m.book(arr::STRTRA, 12, "SCRA");
+    if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
     Pro_Sub_Stru(m.array(arr::SCRTCH), m.array(arr::MFIRST), m.array(arr::MLAST), n, m.array(arr::MSUBST),
                  m.array(arr::TSUBST), lpu, s);
-    if (s != 0 || !m.ok()) return failed();
+    if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg000", ierr);
 
     // Numbers used twice: the sub-models go by their index instead.
     bool by_index = false;
@@ -696,9 +642,11 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     }
 
     const std::int64_t lrwl = ARSPAC(iw) / 4;
-    ARBOOK(iw, arr::RWL.name, pos, lrwl, "SCRA", "DP", lpu, s);
-    if (s != 0) return failed();
-    const std::int64_t prwl = pos;
+    m.book(arr::RWL, lrwl, "SCRA");
+    // The sub-models' work arrays lie in its words; it stays where it is
+    // while they run (they book nothing in this work array).
+    const IntArray rwl = m.words(arr::RWL);
+    if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
     iw_at(m.array(arr::MPSUB), 1) = 1;
     PROMPT(lto, "                    Substru.  file  prefix  : ");
     std::string prefix;
@@ -709,14 +657,14 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const std::int64_t snum = iw_at(m.array(arr::MSUBST), k);
         if (snum <= 0) {
             fmt::LineBuilder().text("   Illegal Sub_Structure No. : ").i(snum, 10).write(lpu);
-            return failed();
+            return fail_set(lpu, "Mrg000", ierr);
         }
         unit_write_line(lto, "");
         unit_write_line(lto, "");
         fmt::LineBuilder().text(" Processing Sub_Structure No. : ").i(snum, 5).write(lto);
         const std::int64_t i = by_index ? k : snum;
         m.put(prm::IDaddSub, i * mulsub);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
 
         std::array<std::string, 5> names;
         const std::string num = std::to_string(snum);
@@ -734,81 +682,75 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             unit_write_line(lpu, "   No control file and no structure file of the sub-structure:");
             unit_write_line(lpu, "   " + ctr);
             unit_write_line(lpu, "   " + str);
-            return failed();
+            return fail_set(lpu, "Mrg000", ierr);
         }
         names[3] = prefix + "t" + num + ".out";
         CH2INT(names, m.array(arr::ICFILE), kIcfileLine, 5, lpu, s);
-        if (s != 0) return failed();
+        if (s != 0) return fail_set(lpu, "Mrg000", ierr);
         {
             const RealView tsubst = m.array(arr::TSUBST);
             const RealView strtra = m.array(arr::STRTRA);
-            if (!m.ok()) return failed();
+            if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
             for (std::int64_t w = 1; w <= 12; ++w) strtra.set(w, tsubst[12 * (k - 1) + w]);
         }
 
         const std::int64_t start = iw_at(m.array(arr::MPSUB), k);
-        const std::int64_t real_pos = prwl + start - 1;
         std::int64_t nwsub = 2 * (lrwl - start);
         if (nwsub < 1) {
             unit_write_line(lpu, "   No room left for the next sub-structure");
-            return failed();
+            return fail_set(lpu, "Mrg000", ierr);
         }
-        IntArray subiw = iw.subspan(static_cast<std::size_t>(2 * real_pos - 2), static_cast<std::size_t>(nwsub));
+        IntArray subiw = rwl.subspan(static_cast<std::size_t>(2 * (start - 1)), static_cast<std::size_t>(nwsub));
         const int rc = sescon(subiw, RealView(subiw), nwsub, iw, static_cast<int>(i));
-        if (rc != 0) return failed();
+        if (rc != 0) return fail_set(lpu, "Mrg000", ierr);
         const std::int64_t next = start + nwsub / 2;
         if (next - 1 > lrwl) {
             unit_write_line(lpu, "   Sub-structure used more room than it had");
-            return failed();
+            return fail_set(lpu, "Mrg000", ierr);
         }
         iw_at(m.array(arr::MPSUB), k + 1) = static_cast<Word>(next);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
         mrg200(subiw, iw, 1, lpu, s);
-        if (s != 0) return failed();
+        if (s != 0) return fail_set(lpu, "Mrg000", ierr);
     }
 
     // Keep only the used part of the work space; it stays where it is.
     const std::int64_t used = iw_at(m.array(arr::MPSUB), n + 1) - 1;
-    ARFREE(iw, arr::RWL.name, "NOCLEAN", lpu, s);
-    ARBOOK(iw, arr::RWL.name, pos, used, "SCRA", "DP", lpu, s);
-    if (s != 0 || pos != prwl) return failed();
+    m.release(arr::RWL);
+    m.book(arr::RWL, used, "SCRA");
+    if (!m.ok() || m.words(arr::RWL).data() != rwl.data()) return fail_set(lpu, "Mrg000", ierr);
 }
 
 void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
-    auto failed = [&]() {
-        error_line(lpu, "mrg100");
-        --ierr;
-    };
     const std::int64_t nsubst = m.count(prm::NSUBST);
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail(lpu, "mrg100", ierr);
     // The work array of sub-model K: its part of the merge's work space RWL.
     auto sub_space = [&](std::int64_t k) -> IntArray {
         const IntArray mpsub = m.array(arr::MPSUB);
-        int s = 0;
-        const std::int64_t prwl = ARGTIP(iw, arr::RWL.name, lpu, s);
-        if (!m.ok() || s != 0) return {};
+        const IntArray rwl = m.words(arr::RWL);
+        if (!m.ok()) return {};
         const std::int64_t from = iw_at(mpsub, k);
         const std::int64_t to = iw_at(mpsub, k + 1);
-        return iw.subspan(static_cast<std::size_t>(2 * (prwl + from - 1) - 2),
-                          static_cast<std::size_t>(2 * (to - from)));
+        if (from < 1 || to < from || 2 * (to - 1) > static_cast<std::int64_t>(rwl.size())) return {};
+        return rwl.subspan(static_cast<std::size_t>(2 * (from - 1)), static_cast<std::size_t>(2 * (to - from)));
     };
     int s = 0;
     mrg200(sub_space(1), iw, 2, lpu, s);
-    if (s != 0) return failed();
+    if (s != 0) return fail(lpu, "mrg100", ierr);
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         const IntArray subiw = sub_space(k);
-        if (subiw.empty()) return failed();
+        if (subiw.empty()) return fail(lpu, "mrg100", ierr);
         mrg200(subiw, iw, 3, lpu, s);
-        if (s != 0) return failed();
+        if (s != 0) return fail(lpu, "mrg100", ierr);
     }
 
     // Load cases: only those used.
     std::int64_t nldcs = m.count(prm::NLDCS);
     if (nldcs > 0) {
         const IntArray mexloa = m.array(arr::MEXLOA);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail(lpu, "mrg100", ierr);
         if (iw_at(mexloa, nldcs) == 0) {
             std::int64_t first = 1;
             while (iw_at(mexloa, first) != 0) ++first;
@@ -819,7 +761,7 @@ void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // One pointer list of the elements and of the groups.
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nelgrp = m.count(prm::NELGRP);
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail(lpu, "mrg100", ierr);
     auto join = [&](IntArrayName a, std::int64_t items) -> std::int64_t {
         const IntArray p = m.array(a);
         if (!m.ok() || static_cast<std::int64_t>(p.size()) < items + 1 || p.empty()) {
@@ -835,10 +777,10 @@ void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         m.put(prm::NwMEGR, join(arr::MPMEGR, nelgrp));
         m.put(prm::NwMMGRUP, join(arr::MPMGRP, nelgrp));
     }
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail(lpu, "mrg100", ierr);
 
     Mrg_MergNP(iw, RealView(iw), lpu, s);
-    if (s != 0) return failed();
+    if (s != 0) return fail(lpu, "mrg100", ierr);
 
     // Ids that still collide are an error.
     static constexpr std::pair<IntArrayName, Param> kIds[] = {
@@ -849,13 +791,13 @@ void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const std::int64_t n = m.count(count);
         if (n <= 0) continue;
         const IntArray ids = m.array(a);
-        if (!m.ok() || static_cast<std::int64_t>(ids.size()) < n) return failed();
+        if (!m.ok() || static_cast<std::int64_t>(ids.size()) < n) return fail(lpu, "mrg100", ierr);
         std::vector<Word> sorted(ids.begin(), ids.begin() + n);
         std::sort(sorted.begin(), sorted.end());
         const auto dup = std::adjacent_find(sorted.begin(), sorted.end());
         if (dup != sorted.end()) {
             fmt::LineBuilder().text("   Id used by two sub-structures in ").text(a.name).text(" : ").i(*dup, 10).write(lpu);
-            return failed();
+            return fail(lpu, "mrg100", ierr);
         }
     }
 }

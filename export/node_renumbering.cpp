@@ -374,8 +374,7 @@ void OPTMAN(IntArray nodopt, IntArray mnpc, ConstIntArray mpmnpc, IntArray mscra
     int status = 0;
     SWSNUM(mpmnpc, mnpc, nodopt, nnp, nel, work, lwork, icode, lpu, status);
     if (status != 0) {
-        fail(lpu, "OPTMAN", ierr);
-        ierr = -1;
+        fail_set(lpu, "OPTMAN", ierr);
         return;
     }
     if (icode < icode0) {
@@ -473,15 +472,11 @@ void SWSNUM(ConstIntArray mpmnpc, ConstIntArray mnpc, IntArray nodopt, std::int6
 
 void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int status = 0;
-    const auto failed = [&] {
-        fail(lpu, "SUBOPT", ierr);
-        ierr = -1;
-    };
     const Model m(iw, lpu, status);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     if (nnp < 1) return;
 
     // The arrays must hold the rows they are said to hold.
@@ -489,28 +484,29 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const auto size = [](IntArray a) { return static_cast<std::int64_t>(a.size()); };
     {
         const IntArray mpmnpc = m.array(arr::MPMNPC);
-        if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1)) return failed();
+        if (status != 0 || !have(size(mpmnpc), std::max<std::int64_t>(nel, 0) + 1))
+            return fail_set(lpu, "SUBOPT", ierr);
         const std::int64_t nw = nel >= 1 ? iw_at(mpmnpc, nel + 1) - 1 : 0;
         if (!have(size(m.array(arr::MNPC)), nw) || !have(size(m.array(arr::MNPEX)), nnp) ||
             !have(size(m.array(arr::NBOUN)), 6 * nnp) || !have(m.array(arr::TCOORD).size(), 3 * nnp) ||
             !have(m.array(arr::TNMASS).size(), 6 * nnp) ||
             !have(m.array(arr::CONLOA).size(), 6 * nnp * nldcs) || status != 0)
-            return failed();
+            return fail_set(lpu, "SUBOPT", ierr);
     }
 
     // Scratch: the method's work space, one real array's rows, the result.
     // Booking moves none of the model's arrays.
     const IntArray mscra = m.book_scratch(arr::MSCRA, 100 * nnp);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     const RealView tscra = m.book_scratch(arr::TSCRA, 6 * nnp);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     const IntArray nodopt = m.book_scratch(arr::NODOPT, nnp);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 
     std::int64_t icode = 100, icode0 = 100;
     OPTMAN(nodopt, m.array(arr::MNPC), m.array(arr::MPMNPC), mscra, std::max<std::int64_t>(nel, 0), nnp,
            icode, icode0, lpu, status);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     if (icode < icode0) {
         int st = 0;
         GEORGI(1, nnp, nodopt, m.array(arr::MNPEX), mscra, st);
@@ -518,7 +514,7 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         REOR3D(3, nnp, 1, nodopt, m.array(arr::TCOORD), tscra, st);
         REOR3D(6, nnp, 1, nodopt, m.array(arr::TNMASS), tscra, st);
         REOR3D(6, nnp, nldcs, nodopt, m.array(arr::CONLOA), tscra, st);
-        if (status != 0) return failed();
+        if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     }
     // Freed cleared, in the reverse order of booking.
     m.clear(arr::NODOPT);
@@ -527,7 +523,7 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     m.release(arr::TSCRA);
     m.clear(arr::MSCRA);
     m.release(arr::MSCRA);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 }
 
 }  // namespace korvane

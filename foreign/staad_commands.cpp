@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "records/control_records.h"
 #include "records/free_format.h"
 
 namespace korvane {
@@ -48,11 +48,13 @@ bool text_at_cursor(std::string& text, int width) {
     return false;
 }
 
+// The failure of STAD_RDMIX: its routine line has no closing stars, and an
+// empty line ends it.
 void rdmix_error(int lpu, int& ierr, int room = -1) {
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "  *** ERROR IN STAD_RDMIX");
-    if (room >= 0) fmt::LineBuilder().text("   More items on the line than room for  :").i(room, 10).write(lpu);
-    unit_write_line(lpu, "");
+    text_line(lpu, "");
+    text_line(lpu, "  *** ERROR IN STAD_RDMIX");
+    if (room >= 0) detail_line(lpu, "   More items on the line than room for  :", room);
+    text_line(lpu, "");
     --ierr;
 }
 
@@ -155,18 +157,8 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
         }
         int kind = 3;
         double value = 0.0;
-        std::string text(kStadTextWidth, ' ');
-        if (FIIWRD()) {
-            text = FIITXT(kStadTextWidth);
-        } else if (FIIINT()) {
-            kind = 1;
-            value = FIIIVL();
-        } else if (FIIREA()) {
-            kind = 2;
-            value = FIIRVL();
-        } else if (FIINX2()) {
-            text = FIIRST(kStadTextWidth);
-        } else {
+        std::string text;
+        if (!next_mixed_item(kStadTextWidth, kind, value, text)) {
             nitem = static_cast<int>(c);  // a comment ends the line
             return;
         }
@@ -185,11 +177,8 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
 
 void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
                 int& ierr) {
-    if (nitem < 1 || texts.empty() || !same_start(texts[0], "UNIT", 4)) {
-        fail(lpu, "Stad_Units", ierr);
-        ierr = -1;
-        return;
-    }
+    if (nitem < 1 || texts.empty() || !same_start(texts[0], "UNIT", 4))
+        return fail_set(lpu, "Stad_Units", ierr);
     const auto choose = [](std::string_view item, std::string& word,
                            std::span<const std::array<std::string_view, 2>> table) {
         for (const auto& [start, value] : table) {

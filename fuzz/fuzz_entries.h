@@ -156,7 +156,7 @@ inline int run_model_file(std::string_view bytes, std::string_view control = "' 
         }
         show_run("model file", code);
     }
-    unit_close(kPrintUnit);
+    unit_close(kPrintFile);
     show_file(dir.file("run.out"));
     reset_process_state();
     return code;
@@ -240,7 +240,7 @@ inline int run_control_file(std::string_view bytes) {
             if (ierr == 0) INISES(mstru, title, lpu, ierr);
             if (ierr != 0) std::abort();  // the fixed set-up itself failed
 
-            constexpr int lun = 7;
+            constexpr int lun = kControlFile;
             if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
             std::int64_t next = 1;
             int nlines = 0;
@@ -274,7 +274,7 @@ inline int run_format_tests(std::string_view bytes) {
     {
         Terminal terminal("");
         try {
-            constexpr int lun = 8;
+            constexpr int lun = kStructureFile;
             if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
             if (SNFSES(lun)) found |= 1;
             if (SNFQOR(lun)) found |= 2;

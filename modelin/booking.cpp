@@ -126,14 +126,14 @@ ModelRoom derive(const Counts& c) {
 // What is done right after an array is booked.
 enum class Then { Nothing, Fixations, FirstWordOne, Zero };
 
-// One array of the catalogue: integers are booked as "IN", reals as "RE"
-// unless the row says "DP".
+// One array of the catalogue: integers are booked as "IN", reals as their
+// handle says ("RE", or "DP").
 struct Booking {
     Booking(IntArrayName a, std::string_view c, std::int64_t n, Then t = Then::Nothing,
             bool own = false)
         : name(a.name), type("IN"), cls(c), len(n), then(t), own_status(own) {}
-    Booking(RealArrayName a, std::string_view c, std::int64_t n, std::string_view ty = "RE")
-        : name(a.name), type(ty), cls(c), len(n) {}
+    Booking(RealArrayName a, std::string_view c, std::int64_t n)
+        : name(a.name), type(a.type), cls(c), len(n) {}
 
     std::string_view name;
     std::string_view type;
@@ -264,8 +264,8 @@ void SESMAN(IntArray iw, RealView /*rw*/, IntArray mstru, int lpu, int& ierr) {
 
     const std::vector<Booking> reals = {
         {arr::TCOORD, "STRU", mul(3, r.nnp)},
-        {arr::TCRGEO, "STRU", mul(c.MXGEPR, r.nge), "DP"},
-        {arr::TSUGEO, "STRU", mul(c.MXGEPR, r.nge), "DP"},
+        {arr::TCRGEO, "STRU", mul(c.MXGEPR, r.nge)},
+        {arr::TSUGEO, "STRU", mul(c.MXGEPR, r.nge)},
         {arr::TMAPA, "STRU", mul(c.MXMAPR, r.nma)},
         {arr::ECC, "STRU", mul(9, r.nxe)},
         {arr::ZLOC, "STRU", mul(3, r.nlo)},

@@ -148,8 +148,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
         if (slot == 0 && iw_at(meximp, g) == 0) slot = g;
     }
     if (slot == 0) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
+        fail_set(lpu, kRoutine, ierr);
         return;
     }
     iw_at(meximp, slot) = kBananaGroup;
@@ -164,9 +163,8 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
     std::array<double, 12> tbv{};
     RealView xend{std::span<double>(xv)}, tb{std::span<double>(tbv)};
     const auto failed_for = [&](std::int64_t e) {
-        fail(lpu, kRoutine, ierr);
+        fail_set(lpu, kRoutine, ierr);
         detail_line(lpu, "   Occured for Element           : ", iw_at(melex, e));
-        ierr = -1;
     };
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(w3, e) != 0 || iw_at(meltyp, e) != kBeam) continue;

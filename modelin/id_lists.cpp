@@ -212,8 +212,7 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
             break;
     }
     if (status != 0) {
-        fail(lpu, kRoutine, ierr);
-        ierr = -1;
+        fail_set(lpu, kRoutine, ierr);
     }
 }
 

@@ -86,22 +86,20 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         }
         const std::int64_t slot = groups.find(id);
         if (slot == 0) {
-            fail(lpu, kRoutine, ierr);
+            fail_set(lpu, kRoutine, ierr);
             star_head(lpu, "GELIMP");
             detail_line(lpu, "   Nonexisiting imperfection         : ", id);
             detail_line(lpu, "   is assigned to element            : ", elem);
-            ierr = -1;
             return ok = false;
         }
         if (!elements) elements.emplace(melex, nel);
         const std::int64_t e =
             elem >= 1 && elem <= INT32_MAX ? elements->find(static_cast<Word>(elem)) : 0;
         if (e == 0) {
-            fail(lpu, kRoutine, ierr);
+            fail_set(lpu, kRoutine, ierr);
             star_head(lpu, "GELIMP");
             detail_line(lpu, "   Nonexisiting element              : ", elem);
             detail_line(lpu, "   is assigned to imperfection group : ", id);
-            ierr = -1;
             return ok = false;
         }
         iw_at(melimp, e) = static_cast<Word>(slot);

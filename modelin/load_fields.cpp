@@ -13,7 +13,6 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
-#include "datastore/message_output.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
@@ -30,22 +29,6 @@ std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size
 
 bool is_shell(Word t) { return t == 9 || t == 24 || t == 25; }
 constexpr Word kBeam = 15;
-
-void write(int lpu, std::string_view line) {
-    if (lpu > 0) unit_write_line(lpu, line);
-}
-
-// A failure line of the geometric tests, through the message output.
-void store_failure(int lpu, std::string_view routine) {
-    std::string text = "*** ERROR IN ";
-    text += routine;
-    text += " ***";
-    MSC_0118(lpu, -1, text, "Store");
-}
-
-std::string value_line(std::string_view text, std::int64_t v) {
-    return std::string(text) + fmt::int_field(v, 10);
-}
 
 // ---- the field elements of one case and the test of a point on them ----
 
@@ -127,22 +110,22 @@ public:
             f.elem = e;
             f.order = std::ssize(elems_);
             if (nn < 3 || nn > 4) {
-                store_failure(lpu, "LOA_0403");
+                message_line(lpu, "LOA_0403");
                 return false;
             }
             std::array<std::array<double, 3>, 4> p{};
             for (std::int64_t i = 0; i < nn; ++i)
                 p[static_cast<std::size_t>(i)] = node_point(tcoord, iw_at(mnpc, first + i));
             if (!make_triangle(p[0], p[1], p[2], f.tri[0])) {
-                store_failure(lpu, "TRITRAN");
-                store_failure(lpu, "LOA_0403");
+                message_line(lpu, "TRITRAN");
+                message_line(lpu, "LOA_0403");
                 return false;
             }
             f.ntri = 1;
             if (nn == 4) {
                 if (!make_triangle(p[0], p[2], p[3], f.tri[1])) {
-                    store_failure(lpu, "TRITRAN");
-                    store_failure(lpu, "LOA_0403");
+                    message_line(lpu, "TRITRAN");
+                    message_line(lpu, "LOA_0403");
                     return false;
                 }
                 f.ntri = 2;
@@ -236,9 +219,9 @@ struct Fields {
     Word& kind(std::int64_t c, std::int64_t e) { return iw_at(mlotyp, (c - 1) * nelloa + e); }
 };
 
-void header(int lpu) { write(lpu, "   Error during read of \"LOAFIELD\" input "); }
+void header(int lpu) { text_line(lpu, "   Error during read of \"LOAFIELD\" input "); }
 
-void star(int lpu) { write(lpu, "   Error during read of *LOAFIELD*  input: "); }
+void star(int lpu) { text_line(lpu, "   Error during read of *LOAFIELD*  input: "); }
 
 // The elements whose material is one of the ids VALS(1..N); no ids: every
 // element.
@@ -261,7 +244,7 @@ bool Pro_Mat2ElmNo2(RealView vals, std::int64_t n, Fields& f, std::vector<Word>&
         if (m == 0) {
             fail(lpu, "Pro_Mat2ElmNo2", ierr);
             star(lpu);
-            write(lpu, value_line("   Nonexistent Material    ID    : ", id));
+            detail_line(lpu, "   Nonexistent Material    ID    : ", id);
             ierr = -1;
             return false;
         }
@@ -329,10 +312,9 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
             double r = static_cast<double>(on) / static_cast<double>(nn);
             std::array<double, 3> n{};
             if (!element_normal(e, f, n)) {
-                write(lpu, "Occured for   for IEL2    : " + fmt::int_field(e, 8));
-                store_failure(lpu, "MSC_0070");
-                store_failure(lpu, "LOA_0404");
-                ierr = -1;
+                text_line(lpu, "Occured for   for IEL2    : " + fmt::int_field(e, 8));
+                message_line(lpu, "MSC_0070");
+                fail_message(lpu, "LOA_0404", ierr);
                 return false;
             }
             std::array<double, 3> fn = firstf->normal;
@@ -340,9 +322,8 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
             const double angle =
                 VECANG(RealView{std::span<double>(fn)}, RealView{std::span<double>(n)}, st) * 57.29578;
             if (st != 0) {
-                store_failure(lpu, "MSC_0070");
-                store_failure(lpu, "LOA_0404");
-                ierr = -1;
+                message_line(lpu, "MSC_0070");
+                fail_message(lpu, "LOA_0404", ierr);
                 return false;
             }
             if (angle > 90.0001) r = -r;
@@ -376,8 +357,7 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
             Int2EndVal(p, kBeamPoints, RealView{std::span<double>(vals)},
                        RealView{std::span<double>(eqv)}, lpu, st);
             if (st != 0) {
-                store_failure(lpu, "LOA_0406");
-                ierr = -1;
+                fail_message(lpu, "LOA_0406", ierr);
                 return false;
             }
             for (std::size_t k = 0; k < 6; ++k)
@@ -394,7 +374,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
                     int kind, Fields& f, double factor, int lpu, int& ierr) {
     const auto failed = [&](std::string_view detail, std::int64_t value) {
         fail(lpu, "Pro_LoaField_1 ", ierr);
-        if (!detail.empty()) write(lpu, value_line(detail, value));
+        if (!detail.empty()) detail_line(lpu, detail, value);
         ierr = -1;
         return false;
     };
@@ -414,7 +394,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
     // Pro_LoaField_2: the same targets for every field element.
     const auto failed2 = [&](std::string_view detail, std::int64_t value) {
         fail(lpu, "Pro_LoaField_2 ", ierr);
-        if (!detail.empty()) write(lpu, value_line(detail, value));
+        if (!detail.empty()) detail_line(lpu, detail, value);
         ierr = -1;
         return failed("", 0);
     };
@@ -487,10 +467,9 @@ void LFINIT(std::int64_t n, RealView p) {
 void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu, int& ierr) {
     const double len = n >= 1 ? DIST3D(p, p.from(3 * (n - 1) + 1)) : 0.0;
     if (!(len >= 1e-30)) {
-        write(lpu, "");
-        write(lpu, "  Zero Length              ");
-        fail(lpu, "Int2EndVal", ierr);
-        ierr = -1;
+        text_line(lpu, "");
+        text_line(lpu, "  Zero Length              ");
+        fail_set(lpu, "Int2EndVal", ierr);
         return;
     }
     std::vector<double> xpos(static_cast<std::size_t>(n));
@@ -501,8 +480,7 @@ void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu
     LDCONV(len, n, RealView{std::span<double>(xpos)}, vals, 1, RealView{std::span<double>(fint)},
            eqv, lpu, st);
     if (st != 0) {
-        fail(lpu, "Int2EndVal", ierr);
-        ierr = -1;
+        fail_set(lpu, "Int2EndVal", ierr);
     }
 }
 
@@ -523,13 +501,13 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
         fail(lpu, kRoutine, ierr);
         if (quoted) header(lpu);
         else star(lpu);
-        write(lpu, value_line(detail, value));
+        detail_line(lpu, detail, value);
         ierr = -1;
     };
     // 2. The load cases the working tables can hold.
     if (nldcs > kFieldCases) {
         failed(false, "   Too many load cases           : ", nldcs);
-        write(lpu, value_line("   Max available                 : ", kFieldCases));
+        detail_line(lpu, "   Max available                 : ", kFieldCases);
         return;
     }
     require_elements(kRoutine, nldcs, ssize_of(mexloa));
@@ -623,8 +601,7 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                     for (std::int64_t k = 4; k <= r.n(); ++k) ids.push_back(r.v(k));
                     if (!element_list(RealView{std::span<double>(ids)}, std::ssize(ids), f, list,
                                       lpu, ierr)) {
-                        fail(lpu, kRoutine, ierr);
-                        ierr = -1;
+                        fail_set(lpu, kRoutine, ierr);
                         return ok = false;
                     }
                     for (const Word e : list) f.flags[static_cast<std::size_t>(e)] = 1;
@@ -642,8 +619,7 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                                     RealView{std::span<double>(rest)}, std::ssize(rest),
                                     static_cast<int>(kind), f, factors[static_cast<std::size_t>(c)],
                                     lpu, ierr)) {
-                    fail(lpu, kRoutine, ierr);
-                    ierr = -1;
+                    fail_set(lpu, kRoutine, ierr);
                     return ok = false;
                 }
             }

@@ -51,10 +51,9 @@ bool numbered(std::string_view routine, RecordId record, std::int64_t count, std
     });
     if (!ok) return false;
     if (row < count) {
-        fail(lpu, routine, ierr);
+        fail_set(lpu, routine, ierr);
         star_head(lpu, name);
         text_line(lpu, "   Record(s) missing !   ");
-        ierr = -1;
         return false;
     }
     return true;

@@ -300,8 +300,7 @@ bool lsection(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     const std::int64_t row = g.take(kName, *id, 5, lpu, ierr);
     if (row == 0) return false;
     if (!lsection_words(g, row, r, lpu, ierr)) {
-        fail(lpu, g.routine, ierr);
-        ierr = -1;
+        fail_set(lpu, g.routine, ierr);
         return false;
     }
     return true;
@@ -462,9 +461,8 @@ bool composit(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         }
         Comp_StoGeo(row, igeo, imat, g.types, g.rows, g.mxgepr, lpu, ierr);
         if (ierr != 0) {
-            fail(lpu, g.routine, ierr);
+            fail_set(lpu, g.routine, ierr);
             star_head(lpu, kName);
-            ierr = -1;
             return false;
         }
     }
@@ -602,8 +600,7 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
             }
             if (!t.room(name, 13, lpu, ierr)) return false;
             if (!lsection_words(t, g, r, lpu, ierr)) {
-                fail(lpu, t.routine, ierr);
-                ierr = -1;
+                fail_set(lpu, t.routine, ierr);
                 return false;
             }
             return true;
@@ -689,12 +686,8 @@ void Comp_StoGeo(std::int64_t icomp, std::int64_t igeo, std::int64_t imat, Const
                  RealView tcrgeo, std::int64_t mxgepr, int lpu, int& ierr) {
     const auto word = [&](std::int64_t g, std::int64_t k) { return tcrgeo[(g - 1) * mxgepr + k]; };
     const auto set = [&](std::int64_t k, double v) { tcrgeo.set((icomp - 1) * mxgepr + k, v); };
-    const auto failed = [&] {
-        fail(lpu, "Comp_StoGeo", ierr);
-        ierr = -1;
-    };
     const std::int64_t c = std::llround(word(icomp, 1)) + 1;
-    if (c < 1 || c > 4 || mxgepr < 6) return failed();
+    if (c < 1 || c > 4 || mxgepr < 6) return fail_set(lpu, "Comp_StoGeo", ierr);
     const Word type = iw_at(mgetyp, igeo);
     std::int64_t k = 0;
     switch (type) {
@@ -703,10 +696,10 @@ void Comp_StoGeo(std::int64_t icomp, std::int64_t igeo, std::int64_t imat, Const
         case 3: k = 5; break;
         case 5: k = 7; break;
         case 13: k = 3; break;
-        default: return failed();
+        default: return fail_set(lpu, "Comp_StoGeo", ierr);
     }
     const std::int64_t s = c == 1 ? 7 : std::llround(word(icomp, c + 1));
-    if (s < 7 || s + k + 1 > mxgepr) return failed();
+    if (s < 7 || s + k + 1 > mxgepr) return fail_set(lpu, "Comp_StoGeo", ierr);
     set(1, static_cast<double>(c));
     if (c == 1) set(2, 7.0);
     set(c + 2, static_cast<double>(s + k + 2));

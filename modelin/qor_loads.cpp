@@ -219,11 +219,10 @@ bool beamload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
         LDCONV(len, 2, RealView(std::span<double>(xpos)), RealView(std::span<double>(q)), 1,
                RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, st);
         if (st != 0) {
-            fail(lpu, kQorloa, ierr);
+            fail_set(lpu, kQorloa, ierr);
             star_head(lpu, kName);
             detail_line(lpu, "   Load Case ID                    : ", r.i64(1));
             detail_line(lpu, "   Element   ID                    : ", r.i64(2));
-            ierr = -1;
             return false;
         }
         q = eqv;
@@ -369,8 +368,7 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
     int st = 0;
     Pro_LoaField(recs, mfirst, mlast, a, lpu, st);
     if (st != 0) {
-        fail(lpu, kQorloa, ierr);
-        ierr = -1;
+        fail_set(lpu, kQorloa, ierr);
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
-#include "datastore/message_output.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
 
@@ -17,10 +16,9 @@ constexpr std::string_view kQormas = "QORMAS";
 std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 
 void too_few(std::string_view name, int lpu, int& ierr) {
-    fail(lpu, kQormas, ierr);
+    fail_set(lpu, kQormas, ierr);
     star_head(lpu, name);
     text_line(lpu, "   Too few parameters specified    ");
-    ierr = -1;
 }
 
 // The row of the item whose id is value K of R (looked up in INDEX); 0 after
@@ -151,13 +149,7 @@ void LOA_0121(int, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat,
         } else if (mat >= 1 && mat <= nma) {
             m = mat;
         }
-        if (m == 0) {
-            std::string text = "*** ERROR IN LOA_0121 ***";
-            text.resize(256, ' ');
-            MSC_0118(lpu, -1, text, "Store");
-            ierr = -1;
-            return;
-        }
+        if (m == 0) return fail_message(lpu, kRoutine, ierr);
         require_index(kRoutine, (m - 1) * mxmapr + 1, tmapa.size());
         const std::int64_t first = iw_at(mpmnpc, e), end = iw_at(mpmnpc, e + 1);
         const std::int64_t count = end - first;

@@ -120,8 +120,7 @@ bool curve(const StoredRecord& r, std::string_view name, double kind, Materials&
     std::int64_t kept = p;
     MSC_0093(kept, r.from(2), m.row().from(9), lpu, ierr);
     if (ierr != 0) {
-        fail(lpu, kQormat, ierr);
-        ierr = -1;
+        fail_set(lpu, kQormat, ierr);
         return false;
     }
     m.word(8, static_cast<double>(kept));
@@ -216,8 +215,7 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
             for (std::int64_t k = 5; k <= r.n(); ++k) m.word(k + 2, r.v(k));
             QORMAT_04(m.row(), 1 + std::max<std::int64_t>(r.n() - 4, 0), lpu, ierr);
             if (ierr != 0) {
-                fail(lpu, kQormat, ierr);
-                ierr = -1;
+                fail_set(lpu, kQormat, ierr);
                 return false;
             }
             break;

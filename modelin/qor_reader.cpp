@@ -8,7 +8,6 @@
 #include "datastore/kernels.h"
 #include "datastore/message_output.h"
 #include "datastore/model_access.h"
-#include "datastore/named_arrays.h"
 #include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
@@ -119,8 +118,8 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
 
     // 5. Surface geometries: every geometry starts as its own surface.
     if (m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)) {
-        arcopy_2(iw, arr::TCRGEO.name, arr::TSUGEO.name, lpu, st);
-        arcopy_2(iw, arr::MGETYP.name, arr::MSUTYP.name, lpu, st);
+        arcopy_2(iw, arr::TCRGEO, arr::TSUGEO, lpu, st);
+        arcopy_2(iw, arr::MGETYP, arr::MSUTYP, lpu, st);
         const IntArray mexgeo = m.array(arr::MEXGEO), msutyp = m.array(arr::MSUTYP);
         const RealView tsugeo = m.array(arr::TSUGEO);
         if (!m.ok()) return false;

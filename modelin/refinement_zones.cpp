@@ -473,8 +473,7 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const Zo
             if (p == 0) continue;
             require_index("ZonLoa2", p, nel);
             if (!spread(rows, p, i)) {
-                fail(lpu, "ZonLoa2", ierr);
-                ierr = -1;
+                fail_set(lpu, "ZonLoa2", ierr);
                 return;
             }
         }
@@ -483,8 +482,7 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const Zo
             if (p == 0 || iw_at(flags, p) != 0) continue;
             iw_at(flags, p) = 1;
             if (!spread(rows, p, p)) {
-                fail(lpu, "ZonLoa2", ierr);
-                ierr = -1;
+                fail_set(lpu, "ZonLoa2", ierr);
                 return;
             }
         }
@@ -520,8 +518,7 @@ bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
 
     // 23. The parent map: the booked one when it has room.
     if (!m.booked(arr::MPARNT)) {
-        std::int64_t pos = 0;
-        ARBOOK(iw, arr::MPARNT.name, pos, nel + nelzon, "STRU", "IN", lpu, st);
+        m.book(arr::MPARNT, nel + nelzon, "STRU");
         if (st != 0) return false;
     }
 
@@ -529,9 +526,9 @@ bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
     // room for them.
     bool saved = false;
     if (ARSPAC(iw) / 2 > 6 * nel && nel > 0) {
-        std::int64_t pos = 0;
-        int booking = 0;
-        ARBOOK(iw, arr::TSCRA.name, pos, 6 * nel, "SCRA", "RE", 0, booking);
+        int booking = 0;  // booked silently, with a status of its own
+        const Model quiet(iw, 0, booking);
+        quiet.book(arr::TSCRA, 6 * nel, "SCRA");
         saved = booking == 0;
     }
     if (saved) {

@@ -149,8 +149,7 @@ void CHKGEOID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const bool fits = status == 0 && nge >= 0 && mxgepr >= 0 && nge <= std::ssize(mexgeo) &&
                       nge <= std::ssize(mgetyp) && nge * mxgepr <= tcrgeo.size();
     if (!fits) {
-        fail(lpu, "CHKGEOID", ierr);
-        ierr = -1;
+        fail_set(lpu, "CHKGEOID", ierr);
         return;
     }
     std::int64_t failed = 0;

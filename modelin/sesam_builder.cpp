@@ -8,7 +8,6 @@
 
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
-#include "datastore/named_arrays.h"
 #include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
@@ -67,8 +66,8 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         return;
     }
 
-    // The status of the routines called; the look-ups of arrays and
-    // parameters keep their own.
+    // The status of the routines called; the look-ups and bookings of
+    // arrays and the parameters keep their own.
     int status = 0;
     int look = 0;
     const Model m(iw, lpu, look);
@@ -194,19 +193,16 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const std::int64_t nblfix = std::max<std::int64_t>(m.count(prm::NBLFIX), 0);
         if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        std::int64_t pscra = 0;
-        ARBOOK(iw, arr::MSCRA.name, pscra, nblfix, "SKIP", "IN", lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+        const IntArray mscra = m.book(arr::MSCRA, nblfix, "SKIP");
         const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX),
-                       mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX),
-                       mscra = m.array(arr::MSCRA);
+                       mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX);
         if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
         IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
               kConnected);
         SESFIX(recs, mfirst, mlast, nblfix, nel, melex, mpmnpc, mexfix, melfix, mscra, nlist, lpu,
                status);
         if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        ARFREE(iw, arr::MSCRA.name, "CLEAN", lpu, status);
+        m.release(arr::MSCRA, Release::Clean);
         if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }
 

@@ -15,13 +15,8 @@ namespace {
 
 constexpr Word kConnected = 111111;
 
-void probo1_error(int lpu, int& ierr) {
-    fail(lpu, "PROBO1", ierr);
-    ierr = -1;
-}
-
 void np_error(int lpu, std::int64_t node, int& ierr) {
-    probo1_error(lpu, ierr);
+    fail_set(lpu, "PROBO1", ierr);
     static constexpr fmt::Field kLine[] = {
         fmt::Slash(), fmt::Slash(), fmt::Lit(" * ERROR   in routine PROBO1 - incorrect np no:"),
         fmt::I(10)};
@@ -67,7 +62,7 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         for (std::int64_t d = 1; d <= codes; ++d) {
             const std::int64_t code = r.i64(2 + d);
             if (code < 0 || code > 4) {
-                probo1_error(lpu, ierr);
+                fail_set(lpu, "PROBO1", ierr);
                 static constexpr fmt::Field kLines[] = {
                     fmt::Slash(), fmt::Slash(),
                     fmt::Lit(" * ERROR   IN ROUTINE PROBO1 - INCORRECT BOUNDARY CONDITION "
@@ -170,8 +165,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     IFILL(mscra, nblfix, 1, 0);
 
     const auto error = [&](std::string_view name, std::string_view text) {
-        fail(lpu, "SESFIX", ierr);
-        ierr = -1;
+        fail_set(lpu, "SESFIX", ierr);
         star_head(lpu, name);
         text_line(lpu, text);
     };
@@ -202,8 +196,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         for (int d = 1; d <= 6; ++d) {
             const std::int64_t digit = r.i64(4 + d);
             if (digit != 0 && digit != 1) {
-                fail(lpu, "SESFIX", ierr);
-                ierr = -1;
+                fail_set(lpu, "SESFIX", ierr);
                 star_head(lpu, "BELFIX");
                 detail_line(lpu, "   Illegal Fixation Code number   : ", d);
                 detail_line(lpu, "   Given for ID                   : ", number);
@@ -219,8 +212,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     // GELREF1: the fixation option of each element.
     constexpr int gelref1 = RecordId("GELREF1").id();
     const auto bad_reference = [&](std::int64_t ref, std::int64_t elno) {
-        fail(lpu, "SESFIX", ierr);
-        ierr = -1;
+        fail_set(lpu, "SESFIX", ierr);
         star_head(lpu, "GELREF1");
         detail_line(lpu, "   Illegal *BELFIX* Reference     : ", ref);
         detail_line(lpu, "   Specified For Element (ext.no) : ", iw_at(melex, elno));
@@ -242,8 +234,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         const StoredRecord r(recs, p);
         const std::int64_t elno = r.i64(1);
         if (elno < 1 || elno > nel) {
-            fail(lpu, "SESFIX", ierr);
-            ierr = -1;
+            fail_set(lpu, "SESFIX", ierr);
             return;
         }
         const std::int64_t geo = r.i64(9);
@@ -252,8 +243,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         const std::int64_t count = iw_at(mpmnpc, elno + 1) - first;
         const std::int64_t entries = iw_at(nlist, elno);
         if (first < 1 || count < 0 || first - 1 + count > static_cast<std::int64_t>(melfix.size())) {
-            fail(lpu, "SESFIX", ierr);
-            ierr = -1;
+            fail_set(lpu, "SESFIX", ierr);
             return;
         }
         if (fix == -1) {

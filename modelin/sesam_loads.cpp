@@ -16,6 +16,7 @@
 namespace korvane {
 namespace {
 
+constexpr std::string_view kRoutine = "SESLOA";
 constexpr std::string_view kTooFew = "   Too few parameters given      : ";
 constexpr std::string_view kCase = "   Load Case Number                   : ";
 constexpr std::string_view kNode = "   Node    Number (internal)          : ";
@@ -39,20 +40,10 @@ struct Loads {
     std::unordered_map<std::int64_t, std::int64_t> slot_of;
     std::int64_t used = 0;
 
-    void routine_line() {
-        fail(lpu, "SESLOA", ierr);
-        ierr = -1;
-    }
-    // A detail line after the star head.
-    void error(std::string_view name, std::string_view text, std::int64_t value) {
-        routine_line();
-        star_head(lpu, name);
-        detail_line(lpu, text, value);
-    }
     // Too few values, with the case and the node or element.
     void too_few(std::string_view name, const StoredRecord& r, std::string_view what,
                  std::int64_t item) {
-        error(name, kTooFew, r.n());
+        read_failure(kRoutine, name, kTooFew, r.n(), lpu, ierr);
         star_head(lpu, name);
         detail_line(lpu, kCase, r.i64(1));
         detail_line(lpu, what, item);
@@ -61,7 +52,7 @@ struct Loads {
     // The slot of load case NUMBER (0 after an error).
     std::int64_t slot(std::string_view name, std::int64_t number) {
         if (number < 1 || number > std::numeric_limits<Word>::max()) {
-            error(name, "   Illegal Loadcase ID number : ", number);
+            read_failure(kRoutine, name, "   Illegal Loadcase ID number : ", number, lpu, ierr);
             return 0;
         }
         if (const auto it = slot_of.find(number); it != slot_of.end()) return it->second;
@@ -72,7 +63,7 @@ struct Loads {
             s = used + 1;
         }
         if (s > nldcs) {
-            error(name, "   Too many load cases, room for  : ", nldcs);
+            read_failure(kRoutine, name, "   Too many load cases, room for  : ", nldcs, lpu, ierr);
             return 0;
         }
         used = std::max(used, s);
@@ -82,12 +73,12 @@ struct Loads {
     }
     bool node_ok(std::string_view name, std::int64_t node) {
         if (node >= 1 && node <= nnp) return true;
-        error(name, "   Illegal Node  ID number : ", node);
+        read_failure(kRoutine, name, "   Illegal Node  ID number : ", node, lpu, ierr);
         return false;
     }
     bool element_ok(std::string_view name, std::int64_t el) {
         if (el >= 1 && el <= nel) return true;
-        error(name, "   Nonexisiting  Element ID number : ", el);
+        read_failure(kRoutine, name, "   Nonexisiting  Element ID number : ", el, lpu, ierr);
         return false;
     }
     void add(RealView a, std::int64_t w, double v) { a.set(w, a[w] + v); }
@@ -164,14 +155,14 @@ bool Loads::beload1() {
                 detail_line(lpu, kElement, el);
             };
             if (status != 0) {
-                routine_line();
+                fail_set(lpu, kRoutine, ierr);
                 case_lines();
                 return false;
             }
             double len = blen;
             if (option == 1) {
                 if (blen == 0.0) {
-                    routine_line();
+                    fail_set(lpu, kRoutine, ierr);
                     star_head(lpu, "BELOAD1");
                     text_line(lpu, "   Zero beam length for a projected length (option 1)");
                     detail_line(lpu, kCase, r.i64(1));
@@ -218,7 +209,7 @@ bool Loads::beload1() {
 bool Loads::bgrav() {
     return each("BGRAV", [&](const StoredRecord& r) {
         if (r.n() < 7) {
-            error("BGRAV", kTooFew, r.n());
+            read_failure(kRoutine, "BGRAV", kTooFew, r.n(), lpu, ierr);
             return false;
         }
         const std::int64_t s = slot("BGRAV", r.i64(1));
@@ -239,14 +230,14 @@ bool Loads::beuslo() {
         const std::int64_t type = r.i64(2);
         const std::int64_t el = r.i64(5);
         if (el < 1 || el > nel) {
-            error("BEUSLO", "   Illegal Element ID number : ", el);
+            read_failure(kRoutine, "BEUSLO", "   Illegal Element ID number : ", el, lpu, ierr);
             return false;
         }
         const std::int64_t k = r.i64(6);
         const std::int64_t kind = type < 0 ? -type : type;
         if (kind == 3) return true;
         if (kind != 1 && kind != 2) {
-            routine_line();
+            fail_set(lpu, kRoutine, ierr);
             star_head(lpu, "BEUSLO");
             static constexpr fmt::Field kLines[] = {
                 fmt::Lit("    Illegal Load Type specified:"), fmt::I(8), fmt::Slash(),
@@ -301,7 +292,7 @@ bool Loads::bnwalo() {
         if (r.i64(3) == 1) complex_warning();
         const std::int64_t d = std::clamp<std::int64_t>(r.i64(4), 0, 6);
         if (r.n() < d + 4) {
-            error("BNWALO", kTooFew, r.n());
+            read_failure(kRoutine, "BNWALO", kTooFew, r.n(), lpu, ierr);
             return false;
         }
         for (std::int64_t k = 1; k <= d; ++k) add(conloa, node_row(s, node) + k, r.v(4 + k));
@@ -327,7 +318,7 @@ bool Loads::bewalo1() {
         LDCONV(r.v(5), npts, r.from(6), r.from(6 + npts), 1, RealView(std::span<double>(fint)),
                RealView(std::span<double>(eqv)), lpu, conv);
         if (conv != 0) {
-            routine_line();
+            fail_set(lpu, kRoutine, ierr);
             return false;
         }
         for (int d = 1; d <= 6; ++d)
@@ -339,7 +330,7 @@ bool Loads::bewalo1() {
 bool Loads::beiste() {
     return each("BEISTE", [&](const StoredRecord& r) {
         if (r.n() < 8) {
-            error("BEISTE", kTooFew, r.n());
+            read_failure(kRoutine, "BEISTE", kTooFew, r.n(), lpu, ierr);
             return false;
         }
         const std::int64_t s = slot("BEISTE", r.i64(1));
@@ -350,7 +341,7 @@ bool Loads::beiste() {
         double temp = r.v(8);
         if (r.i64(4) == 2) {
             if (r.n() < 9) {
-                error("BEISTE", kTooFew, r.n());
+                read_failure(kRoutine, "BEISTE", kTooFew, r.n(), lpu, ierr);
                 return false;
             }
             temp = (r.v(8) + r.v(9)) / 2;

@@ -40,11 +40,6 @@ void node_head(int lpu, std::string_view name) {
     unit_write_line(lpu, line);
 }
 
-void node_error(int lpu, int& ierr) {
-    fail(lpu, "PRONOD", ierr);
-    ierr = -1;
-}
-
 void missing_lines(int lpu, std::string_view name8) {
     std::string line = "   Line(s) \"";
     line += name8;
@@ -91,7 +86,7 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     for (std::int64_t k = 1; k <= nnp; ++k) {
         NXTREC(gnode, mfirst, mlast, recs, p);
         if (p == 0) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             missing_lines(lpu, "GNODE   ");
             return;
         }
@@ -99,27 +94,27 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         const std::int64_t external = r.i64(1);
         const std::int64_t internal = r.i64(2);
         if (r.n() < 2) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
             detail_line(lpu, "   Too few parameters given      : ", r.n());
             return;
         }
         if (internal < 1 || internal > nnp) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
             detail_line(lpu, "   Incorrect internal node number: ", internal);
             detail_line(lpu, "   for node with external number : ", external);
             return;
         }
         if (external < 1 || external > std::numeric_limits<Word>::max()) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
             detail_line(lpu, "   Incorrect external node number: ", external);
             detail_line(lpu, "   for node with internal number : ", internal);
             return;
         }
         if (iw_at(mnpex, internal) != 0) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
             detail_line(lpu, "   Internal node number defined twice    : ", internal);
             detail_line(lpu, "   External number, (second time occur.) : ", external);
@@ -132,27 +127,27 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     for (std::int64_t k = 1; k <= nnp; ++k) {
         NXTREC(gcoord, mfirst, mlast, recs, p);
         if (p == 0) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             missing_lines(lpu, "GCOORD  ");
             return;
         }
         const StoredRecord r(recs, p);
         const std::int64_t internal = r.i64(1);
         if (r.n() < 4) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GCOORD");
             detail_line(lpu, "   Too few parameters given      : ", r.n());
             return;
         }
         if (internal < 1 || internal > nnp) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GCOORD");
             detail_line(lpu, "   Incorrect internal node number: ", internal);
             return;
         }
         const std::int64_t at = 3 * (internal - 1);
         if (tcoord[at + 1] < kGiven || tcoord[at + 2] < kGiven || tcoord[at + 3] < kGiven) {
-            node_error(lpu, ierr);
+            fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GCOORD");
             detail_line(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, internal));
             detail_line(lpu, "   Internal node number               : ", internal);
@@ -403,13 +398,6 @@ void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     RFILL(zloc, nlc, 3, 0.0);
     RFILL(rntran, ntrans, 9, 0.0);
 
-    const auto error = [&](std::string_view name, std::string_view text, std::int64_t value) {
-        fail(lpu, "PROTRA", ierr);
-        ierr = -1;
-        star_head(lpu, name);
-        detail_line(lpu, text, value);
-    };
-
     constexpr int gunivec = RecordId("GUNIVEC").id();
     std::unordered_set<std::int64_t> seen;
     std::int64_t p = 0;
@@ -418,11 +406,12 @@ void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (p == 0) break;
         const StoredRecord r(recs, p);
         const std::int64_t number = r.i64(1);
-        if (r.n() < 1) return error("GUNIVEC", "   Too few parameters given      : ", r.n());
+        if (r.n() < 1)
+            return read_failure("PROTRA", "GUNIVEC", "   Too few parameters given      : ", r.n(), lpu, ierr);
         if (number < 1 || number > std::numeric_limits<Word>::max())
-            return error("GUNIVEC", "   Illegal Unit-Vector ID number : ", number);
+            return read_failure("PROTRA", "GUNIVEC", "   Illegal Unit-Vector ID number : ", number, lpu, ierr);
         if (!seen.insert(number).second)
-            return error("GUNIVEC", "   Unit-Vector is doubly defined    : ", number);
+            return read_failure("PROTRA", "GUNIVEC", "   Unit-Vector is doubly defined    : ", number, lpu, ierr);
         iw_at(mexloc, slot) = static_cast<Word>(number);
         for (int c = 1; c <= 3; ++c) zloc.set(3 * (slot - 1) + c, r.v(c + 1));
     }
@@ -435,11 +424,12 @@ void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (p == 0) break;
         const StoredRecord r(recs, p);
         const std::int64_t number = r.i64(1);
-        if (r.n() < 10) return error("BNTRCOS", "   Too few parameters given      : ", r.n());
+        if (r.n() < 10)
+            return read_failure("PROTRA", "BNTRCOS", "   Too few parameters given      : ", r.n(), lpu, ierr);
         if (number < 1 || number > std::numeric_limits<Word>::max())
-            return error("BNTRCOS", "   Illegal Node-Trans  ID number : ", number);
+            return read_failure("PROTRA", "BNTRCOS", "   Illegal Node-Trans  ID number : ", number, lpu, ierr);
         if (!seen.insert(number).second)
-            return error("BNTRCOS", "   Node-Trans  is doubly defined    : ", number);
+            return read_failure("PROTRA", "BNTRCOS", "   Node-Trans  is doubly defined    : ", number, lpu, ierr);
         iw_at(mextra, slot) = static_cast<Word>(number);
         for (int c = 1; c <= 9; ++c) rntran.set(9 * (slot - 1) + c, r.v(c + 1));
     }

@@ -416,18 +416,17 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
               ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "SesamKey";
     int status = 0;
-    const auto stop = [&] { fail(lpu, kRoutine, ierr); };
 
     // 1. The prescribed motions start the load-case list.
     LoadCaseList cases(9999);
     PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
-    if (status != 0) return stop();
+    if (status != 0) return fail(lpu, kRoutine, ierr);
     std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
 
     // 2. Piles, for the eccentricities they add.
     if (get_count(mstru, prm::IFPILE, lpu, status) >= 1) {
         PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
-        if (status != 0) return stop();
+        if (status != 0) return fail(lpu, kRoutine, ierr);
     }
 
     // 3. Counts of records.
@@ -445,7 +444,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     const std::int64_t necc = n("GECCEN"), nnpmas = n("BNMASS"), nlc = n("GUNIVEC");
     const std::int64_t ntrans = n("BNTRCOS"), nblfix = n("BELFIX"), nschar = n("MGSPRNG");
     const bool csubstru = n("CSUBSTRU") > 0;
-    if (status != 0) return stop();
+    if (status != 0) return fail(lpu, kRoutine, ierr);
 
     // 4. The walk: elements, geometry ids, load cases.
     enum Kind : std::uint8_t { None, Element, Geometry, Load };
@@ -520,16 +519,16 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
         }
         return true;
     });
-    if (failed || status != 0) return stop();
+    if (failed || status != 0) return fail(lpu, kRoutine, ierr);
 
     // The switches, before the refinement reads iConRefn.
     Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
-    if (status != 0) return stop();
+    if (status != 0) return fail(lpu, kRoutine, ierr);
 
     // 5. Zone refinement.
     std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0;
     ZONSIZ(recs, mfirst, mlast, nbeam, nelzon, nnpzon, ngezon, lpu, status);
-    if (status != 0) return stop();
+    if (status != 0) return fail(lpu, kRoutine, ierr);
     if (get_count(mstru, prm::iConRefn, lpu, status) >= 1)
         georecs = add(georecs, ngezon);
     else
@@ -541,7 +540,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     if (nel > 999999) {
         static constexpr fmt::Field kMany[] = {fmt::A(), fmt::I(10)};
         fmt::Record(kMany).item(" Too many elements    : ").item(nel).write(kTerminalOut);
-        return stop();
+        return fail(lpu, kRoutine, ierr);
     }
     // 7. Words of the element node lists.
     const std::int64_t nwmnpc =
@@ -571,7 +570,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     };
     int put = 0;
     for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, put);
-    if (put != 0) return stop();
+    if (put != 0) return fail(lpu, kRoutine, ierr);
 
     // 11. A model needs materials and geometries.
     if (nma < 1 || nge < 1) {

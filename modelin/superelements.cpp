@@ -11,7 +11,6 @@
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
-#include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -132,11 +131,7 @@ struct Supers {
 
 void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int lpu, int& ierr) {
     int status = 0;
-    const auto failed = [&] {
-        fail(lpu, "SUBMRG", ierr);
-        ierr = -1;
-    };
-    // The look-ups keep their own status.
+    // The look-ups and bookings keep their own status.
     int look = 0;
     const Model m(iw, lpu, look);
     nnp = m.count(prm::NNP);
@@ -144,7 +139,7 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     const std::int64_t nge = m.count(prm::NGE);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
     const std::int64_t itmerg = m.count(prm::ITMERG);
-    if (look != 0) return failed();
+    if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     if (nnp < 1) return;
 
     // The tolerance.
@@ -154,16 +149,16 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     } else {
         const IntArray mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (look != 0) return failed();
+        if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
         const double mindim = MINDIM(mgetyp, tcrgeo, nge, mxgepr);
-        if (mindim < 0) return failed();
+        if (mindim < 0) return fail_set(lpu, "SUBMRG", ierr);
         if (mindim < 1e20) {
             tol = mindim / 100.0;
         } else {
             // No section gives a dimension: a millionth of the largest extent
             // of the model (a hundredth of 1e20 would merge every node).
             const RealView x = m.array(arr::TCOORD);
-            if (look != 0) return failed();
+            if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
             double extent = 0.0;
             // (a node without coordinates still holds the unset mark)
             for (int c = 1; c <= 3; ++c) {
@@ -186,20 +181,17 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
         }
     }
 
-    std::int64_t pos = 0;
-    ARBOOK(iw, arr::MNSKIP.name, pos, nnp, "SKIP", "IN", lpu, status);
-    if (status != 0) return failed();
-    const IntArray mnskip = m.array(arr::MNSKIP);
+    const IntArray mnskip = m.book(arr::MNSKIP, nnp, "SKIP");
     const RealView tcoord = m.array(arr::TCOORD);
-    if (look != 0) return failed();
+    if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     MKSKIP(tcoord, 1, nnp, tol, mnskip, lpu, status);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
     const std::int64_t nnew = NZEROS(mnskip, nnp);
 
     const IntArray mnpex = m.array(arr::MNPEX), mnpc = m.array(arr::MNPC),
                    mpmnpc = m.array(arr::MPMNPC), mnpmrg = m.array(arr::MNPMRG),
                    nboun = m.array(arr::NBOUN);
-    if (look != 0) return failed();
+    if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
     if (lpu > 0) {
         const std::string dashes = " ---------------------------------------";
         unit_write_line(lpu, dashes);
@@ -216,23 +208,22 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     }
 
     UPDNPC(mnpc, mpmnpc, nel, nnp, mnskip, mnpmrg, lpu, status);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
     std::int64_t kept = 0;
     UPNORE(tcoord, 3, nnp, mnskip, kept, lpu, status);
     UPNOIN(mnpex, 1, nnp, mnskip, kept, lpu, status);
     UPNOIN(nboun, 6, nnp, mnskip, kept, lpu, status);
-    if (status != 0) return failed();
+    if (status != 0) return fail_set(lpu, "SUBMRG", ierr);
     nnp = nnew;
     m.put(prm::NNP, nnp);
-    ARFREE(iw, arr::MNSKIP.name, "CLEAN", lpu, status);
-    if (status != 0 || look != 0) return failed();
+    m.release(arr::MNSKIP, Release::Clean);
+    if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
 }
 
 void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr) {
     int status = 0;
-    const auto stop = [&] { fail_old_spaced(lpu, "PROSUB", ierr); };
-    // The look-ups keep their own status.
+    // The look-ups and bookings keep their own status.
     int look = 0;
     const Model m(iw, lpu, look);
     const auto failed = [&] { return status != 0 || look != 0; };
@@ -259,9 +250,10 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     s.nsubst = nsubst;
     s.mulsub = m.count(prm::MULSUB);
     s.isutra = std::max(0, static_cast<int>(m.count(prm::ISUTRA)));
-    if (failed()) return stop();
+    if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     s.msubst = m.array(arr::MSUBST);
-    if (failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * nsubst + 2) return stop();
+    if (failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * nsubst + 2)
+        return fail_old_spaced(lpu, "PROSUB", ierr);
 
     // A superelement placed twice would be read once: refused.
     {
@@ -271,7 +263,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             blank2(lpu);
             text_line(lpu, "   Superelement placed by more than one GELMNT2 record");
             detail_line(lpu, "   Superelement number                        : ", s.number(k));
-            return stop();
+            return fail_old_spaced(lpu, "PROSUB", ierr);
         }
     }
 
@@ -279,7 +271,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
         const RealView tmapa = m.array(arr::TMAPA);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         zero(mexmat, nma);
         zero(matyp, nma);
         fill(tmapa, nma * mxmapr, 0.0);
@@ -292,15 +284,15 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             if (st == 0) SUBMA1(w, nma, mxmapr, mexmat, matyp, tmapa, total, count, lpu, st);
             if (st != 0) {
                 collector_line(lpu, "SUBMAT", status);
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
             total += count;
         }
         if (total != s.records({"MISOSEL", "MGSPRNG", "MISOPL"})) {
             count_rule(lpu, "SUBMAT", " *NMA* and counted materials different   ", status);
-            return stop();
+            return fail_old_spaced(lpu, "PROSUB", ierr);
         }
-        if (!unique_ids(mexmat, total, "material", lpu)) return stop();
+        if (!unique_ids(mexmat, total, "material", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
         nma = total;
         m.put(prm::NMA, nma);
     }
@@ -309,7 +301,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         zero(mexgeo, nge);
         zero(mgetyp, nge);
         fill(tcrgeo, nge * mxgepr, 0.0);
@@ -322,11 +314,11 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             if (st == 0) SUBGE1(w, nge, mxgepr, mexgeo, mgetyp, tcrgeo, total, count, lpu, st);
             if (st != 0) {
                 collector_line(lpu, "SUBGEO", status);
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
             total += count;
         }
-        if (!unique_ids(mexgeo, total, "geometry", lpu)) return stop();
+        if (!unique_ids(mexgeo, total, "geometry", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
         nge = total;
         m.put(prm::NGE, nge);
     }
@@ -336,7 +328,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const IntArray mexecc = m.array(arr::MEXECC);
         const RealView ecc = m.array(arr::ECC);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         zero(mexecc, necc_room);
         fill(ecc, 9 * necc_room, 0.0);
         for (std::int64_t k = 1; k <= nsubst && necc_room >= 1; ++k) {
@@ -351,11 +343,11 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
                 } else {
                     collector_line(lpu, "SUBECC", status);
                 }
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
             necc += count;
         }
-        if (!unique_ids(mexecc, necc, "eccentricity", lpu)) return stop();
+        if (!unique_ids(mexecc, necc, "eccentricity", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
         m.put(prm::NECC, necc);
     }
 
@@ -364,7 +356,8 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const IntArray mnpex = m.array(arr::MNPEX), msubno = m.array(arr::MSUBNO);
         const RealView tcoord = m.array(arr::TCOORD);
-        if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1) return stop();
+        if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1)
+            return fail_old_spaced(lpu, "PROSUB", ierr);
         zero(mnpex, nnp_all);
         zero(msubno, nsubst + 1);
         fill(tcoord, 3 * nnp_all, kUnset);
@@ -378,16 +371,16 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             if (st == 0) SUBNO1(w, nnp_all, mnpex, tcoord, count, lpu, st);
             if (st != 0) {
                 collector_line(lpu, "SUBNOD", status);
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
             nnp += count;
             iw_at(msubno, k + 1) = static_cast<Word>(nnp + 1);
         }
         if (nnp != s.records({"GNODE"})) {
             count_rule(lpu, "SUBNOD", " *NNP* and counted number of nodes different   ", status);
-            return stop();
+            return fail_old_spaced(lpu, "PROSUB", ierr);
         }
-        if (!unique_ids(mnpex, nnp, "node", lpu)) return stop();
+        if (!unique_ids(mnpex, nnp, "node", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
         m.put(prm::NNP, nnp);
     }
 
@@ -401,7 +394,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         const IntArray nboun = m.array(arr::NBOUN), msubel = m.array(arr::MSUBEL),
                        msubno = m.array(arr::MSUBNO);
         if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
-            return stop();
+            return fail_old_spaced(lpu, "PROSUB", ierr);
         for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
         zero(melecc, nwmnpc);
         zero(mnpc, nwmnpc);
@@ -422,16 +415,16 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
                        nwmnpc, count, lpu, st);
             if (st != 0) {
                 collector_line(lpu, "SUBELM", status);
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
             nel += count;
             iw_at(msubel, k + 1) = static_cast<Word>(nel + 1);
         }
         if (nel != s.records({"GELMNT1"})) {
             count_rule(lpu, "SUBELM", " *NEL* and counted number of nodes different   ", status);
-            return stop();
+            return fail_old_spaced(lpu, "PROSUB", ierr);
         }
-        if (!unique_ids(melex, nel, "element", lpu)) return stop();
+        if (!unique_ids(melex, nel, "element", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
         m.put(prm::NEL, nel);
     }
 
@@ -440,10 +433,10 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         const ElementArrays elements = element_arrays(m);
         const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
                        mexecc = m.array(arr::MEXECC);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
         ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 
     // 8. Local axes.
@@ -451,7 +444,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     {
         const IntArray mexloc = m.array(arr::MEXLOC), melloc = m.array(arr::MELLOC);
         const RealView zloc = m.array(arr::ZLOC);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         zero(mexloc, nlc_room);
         fill(zloc, 3 * nlc_room, 0.0);
         for (std::int64_t k = 1; k <= nsubst && nlc_room >= 1; ++k) {
@@ -466,23 +459,23 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
                 } else {
                     collector_line(lpu, "SUBTRA", status);
                 }
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
             nlc += count;
         }
-        if (!unique_ids(mexloc, nlc, "local axis", lpu)) return stop();
+        if (!unique_ids(mexloc, nlc, "local axis", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
         m.put(prm::NLC, nlc);
         Word work = 0;
         std::int64_t at = 0;
         EXTINT(nel, nlc, melloc, mexloc, work, at, lpu, status);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 
     // 9. Boundary codes; a retained node (code 4) is free in the flat model.
     {
         const IntArray nboun = m.array(arr::NBOUN), msubno = m.array(arr::MSUBNO);
         const RealView tcoord = m.array(arr::TCOORD);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         for (std::int64_t k = 1; k <= nsubst; ++k) {
             SuperWindow w;
             int st = 0;
@@ -491,22 +484,22 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             if (st == 0) SUBBO1(w, iw_at(msubno, k + 1) - iw_at(msubno, k), nboun, lpu, st);
             if (st != 0) {
                 collector_line(lpu, "SUBBOU", status);
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
         }
         int st = 0;
         SUBBO2(recs, mfirst, mlast, nnp, nboun, tcoord, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBBOU", status);
-            return stop();
+            return fail_old_spaced(lpu, "PROSUB", ierr);
         }
         REPVAL(nboun, 6 * nnp, 4, 0);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 
     // 10. Coincident nodes.
     SUBMRG(iw, rw, nnp, 0, lpu, status);
-    if (failed()) return stop();
+    if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
 
     // 11. Loads, with the node rows of the merged model.
     {
@@ -515,7 +508,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         a.nnp = a.node_rows = nnp;
         a.nel = a.element_rows = nel;
         const IntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         zero(a.mexloa, a.nldcs);
         fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
         fill(a.disloa, 6 * nel * a.nldcs, 0.0);
@@ -533,7 +526,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             if (st == 0) SUBLO1(w, a, lpu, st);
             if (st != 0) {
                 collector_line(lpu, "SUBLOA", status);
-                return stop();
+                return fail_old_spaced(lpu, "PROSUB", ierr);
             }
         }
         std::int64_t used = a.nldcs;
@@ -546,25 +539,23 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         // The load rows keep the stride of the cases they were laid out in.
         nldcs = used;
         m.put(prm::NLDCS, nldcs);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 
     // 12. Ring stiffeners.
     if (nstiff >= 1) {
-        std::int64_t pos = 0;
-        ARBOOK(iw, arr::TSCRA.name, pos, 600, "SKIP", "RE", lpu, status);
-        if (failed()) return stop();
-        const RealView tcoord = m.array(arr::TCOORD), tscra = m.array(arr::TSCRA);
-        if (failed()) return stop();
+        const RealView tscra = m.book(arr::TSCRA, 600, "SKIP");
+        const RealView tcoord = m.array(arr::TCOORD);
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status);
-        if (failed()) return stop();
-        ARFREE(iw, arr::TSCRA.name, "CLEAN", lpu, status);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+        m.release(arr::TSCRA, Release::Clean);
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 
     // 13. Node order for a small profile.
     SUBOPT(iw, rw, lpu, status);
-    if (failed()) return stop();
+    if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
 
     // 14. The elements of every node (a node of no element is no error:
     // the middle node of a three-node beam is not kept).
@@ -572,10 +563,10 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
                        mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
                        melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
                status);
-        if (failed()) return stop();
+        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 }
 

@@ -50,11 +50,6 @@ struct Switches {
     double CrazyRig = 0.0, CrazySft = 0.0;
 };
 
-void routine_line(int lpu, int& ierr) {
-    fail(lpu, kRoutine, ierr);
-    ierr = -1;
-}
-
 }  // namespace
 
 void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray mstru,
@@ -63,7 +58,7 @@ void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntA
     int id = 0;
     int istat = 0;
     GTIDEN("SWITCHES", id, lpu, istat);
-    if (istat != 0 || id == 0) return routine_line(lpu, ierr);
+    if (istat != 0 || id == 0) return fail_set(lpu, kRoutine, ierr);
 
     std::int64_t p = 0;
     for (;;) {
@@ -111,9 +106,9 @@ void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntA
                 default: break;
             }
         } else if (group == 200 && sw == 207 && n >= 3 && !(v(3) > 200.0)) {
-            return routine_line(lpu, ierr);
+            return fail_set(lpu, kRoutine, ierr);
         }
-        if (bad) return routine_line(lpu, ierr);
+        if (bad) return fail_set(lpu, kRoutine, ierr);
     }
 
     int status = 0;
@@ -130,7 +125,7 @@ void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntA
     sizing::put_count(mstru, prm::iWoodSW, s.iWoodSW, lpu, status);
     sizing::put_count(mstru, prm::iWodSpri, s.iWodSpri, lpu, status);
     sizing::put_count(mstru, prm::iConRefn, s.iConRefn, lpu, status);
-    if (status != 0) routine_line(lpu, ierr);
+    if (status != 0) fail_set(lpu, kRoutine, ierr);
 }
 
 }  // namespace korvane

@@ -121,7 +121,7 @@ void KWRFLD(std::int64_t nel, ConstIntArray melfld, ConstIntArray melex, IntArra
     if (!flagged) return;
     int st = 0;
     IDORDR(nel, 0, melex, ranks, lunit, st);
-    if (st != 0) return qor::writer_fails(lunit, "KWRFLD", ierr);
+    if (st != 0) return fail_set(lunit, "KWRFLD", ierr);
     std::int64_t n = 0;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(ranks, rank);

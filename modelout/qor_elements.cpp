@@ -13,7 +13,7 @@
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
-#include "datastore/message_output.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "modelout/qor_fields.h"
@@ -102,8 +102,8 @@ constexpr std::array<BlockText, kBlocks> kText = {{
     {" Equip_2N ", "'            Elem ID     np1      np2   material   geom "},
 }};
 
-// The model as the element writer sees it.
-struct Model {
+// The element tables as the element writer sees them.
+struct ElementTables {
     ConstIntArray meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, mnpex, mexgeo,
         mexmat, mexecc, mexloc, mextra;
     std::int64_t nel = 0;
@@ -142,7 +142,7 @@ struct Model {
 // 100,000,000 on, material, geometry, local-system (for springs:
 // transformation) and eccentricity ids from 1,000,000 on. References that
 // lead nowhere are not looked at here.
-bool needs_wide(const Model& m) {
+bool needs_wide(const ElementTables& m) {
     const auto big = [](ConstIntArray ids, std::int64_t k, std::int64_t limit) {
         return k >= 1 && k <= ssize(ids) && iw_at(ids, k) >= limit;
     };
@@ -165,7 +165,7 @@ bool needs_wide(const Model& m) {
 
 // BEAM, #BEAM and the zero-length springs: id, nodes 1 and 2, material,
 // geometry, [local system], [eccentricities 1 and 2].
-void beam_record(qor::Rec& r, const Model& m, int block, std::int64_t e) {
+void beam_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e) {
     const std::int64_t id = iw_at(m.melex, e);
     const std::int64_t n1 = m.node(r, e, 1), n2 = m.node(r, e, 2);
     const std::int64_t mat = m.mat(r, e), geo = m.geo(r, e);
@@ -186,7 +186,7 @@ void beam_record(qor::Rec& r, const Model& m, int block, std::int64_t e) {
 }
 
 // SPRNG2GR: id, node 1, material, [transformation], [eccentricity 1].
-void spring_record(qor::Rec& r, const Model& m, std::int64_t e) {
+void spring_record(qor::Rec& r, const ElementTables& m, std::int64_t e) {
     const std::int64_t id = iw_at(m.melex, e);
     const std::int64_t n1 = m.node(r, e, 1);
     const std::int64_t mat = m.mat(r, e);
@@ -206,7 +206,7 @@ void spring_record(qor::Rec& r, const Model& m, std::int64_t e) {
 // Membranes, shells and triangles: id, the nodes at the given positions,
 // material, geometry, and the eccentricities at those positions when any
 // is set.
-void shell_record(qor::Rec& r, const Model& m, int block, std::int64_t e,
+void shell_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e,
                   std::span<const int> positions) {
     const std::int64_t id = iw_at(m.melex, e);
     std::array<std::int64_t, 4> nodes{}, eccs{};
@@ -236,7 +236,7 @@ void shell_record(qor::Rec& r, const Model& m, int block, std::int64_t e,
 
 // The records of one layout only: solids, superelements, buoyancy
 // elements, vessels and equipment.
-void plain_record(qor::Rec& r, const Model& m, int block, std::int64_t e) {
+void plain_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e) {
     const std::int64_t id = iw_at(m.melex, e);
     const std::string_view kw = kText[static_cast<std::size_t>(block)].keyword;
     switch (block) {
@@ -278,7 +278,7 @@ void plain_record(qor::Rec& r, const Model& m, int block, std::int64_t e) {
     }
 }
 
-void element_record(qor::Rec& r, const Model& m, int block, std::int64_t e) {
+void element_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e) {
     static constexpr int k4[] = {1, 2, 3, 4};
     static constexpr int k8[] = {1, 3, 5, 7};
     static constexpr int k3[] = {1, 2, 3};
@@ -316,7 +316,7 @@ void write_heading(int block, int lunit) {
 
 // Checks that the centre nodes and sub-elements of the split take ids no
 // node or element of the model has, and that they fit 32 bits.
-bool split_ids_free(const Model& m, std::int64_t nnp, std::int64_t iaddex, std::int64_t nsplit,
+bool split_ids_free(const ElementTables& m, std::int64_t nnp, std::int64_t iaddex, std::int64_t nsplit,
                     int lunit) {
     const auto report = [&](std::string_view what, std::int64_t id) {
         static constexpr fmt::Field kLine[] = {fmt::A(), fmt::I(12)};
@@ -347,7 +347,7 @@ bool split_ids_free(const Model& m, std::int64_t nnp, std::int64_t iaddex, std::
 }
 
 // The split eight-node shells, in storage order.
-bool write_split(const Model& m, std::int64_t nnp, RealView tcoord, std::int64_t iaddex,
+bool write_split(const ElementTables& m, std::int64_t nnp, RealView tcoord, std::int64_t iaddex,
                  int lunit, int& ierr) {
     std::array<Word, 16> nodes{};
     std::array<Word, 5> starts{};
@@ -360,7 +360,7 @@ bool write_split(const Model& m, std::int64_t nnp, RealView tcoord, std::int64_t
         int st = 0;
         MOD_0206(e, nnp + k, m.mnpc, m.mpmnpc, tcoord, nodes, starts, RealView(xnew), lunit, st);
         if (st != 0) {
-            qor::writer_fails(lunit, "KWRELM", ierr);
+            fail_set(lunit, "KWRELM", ierr);
             return false;
         }
         const std::int64_t centre = iaddex + nnp + k;
@@ -397,7 +397,7 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
     if (nel > 0) require_elements("KWRELM", nel + 1, ssize(a.mpmnpc));
     require_elements("KWRELM", nnp, ssize(mnpex));
 
-    Model m{a.meltyp, a.melmat, a.melgeo, a.melecc, a.melloc, a.mnpc, a.mpmnpc, a.melex,
+    ElementTables m{a.meltyp, a.melmat, a.melgeo, a.melecc, a.melloc, a.mnpc, a.mpmnpc, a.melex,
             mnpex.first(static_cast<std::size_t>(nnp)), a.mexgeo, a.mexmat, a.mexecc, a.mexloc,
             a.mextra, nel, false};
 
@@ -416,7 +416,7 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
     }
     const std::int64_t nsplit = static_cast<std::int64_t>(members[kQuad8].size());
     if (is82q4 == 1 && nsplit > 0 && !split_ids_free(m, nnp, iaddex, nsplit, lunit))
-        return qor::writer_fails(lunit, "KWRELM", ierr);
+        return fail_set(lunit, "KWRELM", ierr);
 
     // 2. Compact or wide layouts.
     m.wide = needs_wide(m);
@@ -484,9 +484,7 @@ void MOD_0206(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntA
     int st = 0;
     TRAN3P(RealView(p[1]), RealView(p[3]), RealView(p[7]), RealView(t), lunit, st);
     if (st != 0) {
-        MSC_0118(lunit, -1, std::string_view("*** ERROR IN MOD_0206 ***"), "Store");
-        ierr = -1;
-        return;
+        return fail_message(lunit, "MOD_0206", ierr);
     }
     // Local coordinates relative to node 1: row i of T is local axis i.
     const auto local = [&](const std::array<double, 3>& q, int axis) {

@@ -108,18 +108,13 @@ bool put(const Rec& r, int unit, std::string_view keyword, std::int64_t id,
     line += "  Id:";
     line += fmt::int_field(id, 12);
     unit_write_line(unit, line);
-    writer_fails(unit, routine, ierr);
+    fail_set(unit, routine, ierr);
     return false;
 }
 
 void heading(int unit, std::string_view caption) {
     unit_write_line(unit, "'");
     unit_write_line(unit, caption);
-}
-
-void writer_fails(int unit, std::string_view routine, int& ierr) {
-    fail(unit, routine, ierr);
-    ierr = -1;
 }
 
 std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size) {

@@ -20,6 +20,7 @@
 
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
+#include "datastore/status.h"
 #include "datastore/work_array.h"
 
 namespace korvane::qor {
@@ -82,10 +83,6 @@ bool put(const Rec& r, int unit, std::string_view keyword, std::int64_t id,
 // The heading of a block: a line holding only "'" and the caption line.
 void heading(int unit, std::string_view caption);
 
-// The failure line of a record writer ("  *** ERROR IN <routine> ***" after
-// a blank line) on the output unit; ierr := -1.
-void writer_fails(int unit, std::string_view routine, int& ierr);
-
 // Elements of a pointer list: the 1-based positions first..last of item i
 // (last = first - 1 for an empty item); nullopt when the pointers do not
 // describe a stretch inside a member array of `size` words.
@@ -124,7 +121,7 @@ bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
         int st = 0;
         IDORDR(m, 0, ids, ranks, lunit, st);
         if (st != 0) {
-            writer_fails(lunit, routine, ierr);
+            fail_set(lunit, routine, ierr);
             return false;
         }
     }
@@ -132,12 +129,12 @@ bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
         const std::int64_t p = one ? one->item(rank) : iw_at(ranks, rank);
         if (p < 1 || p > m) {
             if (mode == RankMode::ListSkipEmpty) continue;
-            writer_fails(lunit, routine, ierr);
+            fail_set(lunit, routine, ierr);
             return false;
         }
         const std::int64_t item = by_id.find(iw_at(ids, p));
         if (item == 0) {
-            writer_fails(lunit, routine, ierr);
+            fail_set(lunit, routine, ierr);
             return false;
         }
         if (!write(item)) return false;

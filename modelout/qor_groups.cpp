@@ -67,7 +67,7 @@ void KWrGrup(std::int64_t nelgrp, ConstIntArray mpmgrp, ConstIntArray mmgrup,
     qor::Rec r;
     for (std::int64_t g = 1; g <= nelgrp; ++g) {
         const auto def = qor::members(mpmgrp, g, ssize(mmgrup));
-        if (!def) return qor::writer_fails(lunit, "KWrGrup", ierr);
+        if (!def) return fail_set(lunit, "KWrGrup", ierr);
         if (def->count() == 0) continue;
         const std::int64_t number = iw_at(mmgrup, def->first);
 
@@ -82,11 +82,11 @@ void KWrGrup(std::int64_t nelgrp, ConstIntArray mpmgrp, ConstIntArray mmgrup,
             chars.clear();
         }
         INT2CH(name, chars, mxicegpr, 0, st);
-        if (st != 0) return qor::writer_fails(lunit, "KWrGrup", ierr);
+        if (st != 0) return fail_set(lunit, "KWrGrup", ierr);
         const std::string_view text(name.data(), static_cast<std::size_t>(LENCHR(name)));
 
         const auto list = qor::members(mpmegr, g, ssize(megr));
-        if (!list) return qor::writer_fails(lunit, "KWrGrup", ierr);
+        if (!list) return fail_set(lunit, "KWrGrup", ierr);
         std::int64_t n = 0;
         r.clear();
         for (std::int64_t p = list->first; p <= list->last; ++p) {
@@ -119,12 +119,12 @@ void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray mpmnset, Con
     std::vector<Word> ids;
     for (std::int64_t s = 1; s <= nnset; ++s) {
         const auto list = qor::members(mpmnset, s, ssize(mnset));
-        if (!list) return qor::writer_fails(lunit, "KWrNSet", ierr);
+        if (!list) return fail_set(lunit, "KWrNSet", ierr);
         if (list->count() == 0) continue;
         const std::int64_t number = iw_at(mexnset, s);
         int st = 0;
         std::string name = Id2Nam_32(iw_at(mexnset, s), icnset, lunit, st);
-        if (st != 0) return qor::writer_fails(lunit, "KWrNSet", ierr);
+        if (st != 0) return fail_set(lunit, "KWrNSet", ierr);
         name.resize(32, ' ');
         r.clear();
         r.next().next();

@@ -29,7 +29,7 @@ bool rank_all(std::int64_t n, ConstIntArray ids, IntArray ranks, int lunit,
     int st = 0;
     IDORDR(n, negatives(ids, n), ids, ranks, lunit, st);
     if (st == 0) return true;
-    qor::writer_fails(lunit, routine, ierr);
+    fail_set(lunit, routine, ierr);
     return false;
 }
 
@@ -67,7 +67,7 @@ bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, Const
         for (std::int64_t rank = 1; rank <= nnp; ++rank) {
             const std::int64_t node = iw_at(ranks, rank);
             if (node < 1 || node > nnp) {
-                qor::writer_fails(lunit, "KWRNLO", ierr);
+                fail_set(lunit, "KWRNLO", ierr);
                 return false;
             }
             const std::int64_t b = 6 * ((c - 1) * nnp + node - 1);
@@ -119,7 +119,7 @@ bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, Const
         for (std::int64_t rank = 1; rank <= n; ++rank) {
             const std::int64_t e = iw_at(ranks, rank);
             if (e < 1 || e > n) {
-                qor::writer_fails(lunit, "KWRBLO", ierr);
+                fail_set(lunit, "KWRBLO", ierr);
                 return false;
             }
             if (iw_at(meltyp, e) != 15) continue;
@@ -172,7 +172,7 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
     bool first = true;
     for (std::int64_t rank = 1; rank <= nnp; ++rank) {
         const std::int64_t node = iw_at(node_ranks, rank);
-        if (node < 1 || node > nnp) return qor::writer_fails(lunit, "KWRMAS", ierr);
+        if (node < 1 || node > nnp) return fail_set(lunit, "KWRMAS", ierr);
         const std::int64_t b = 6 * (node - 1);
         double sum = 0.0;
         for (int j = 1; j <= 6; ++j) sum += tnmass[b + j];
@@ -204,7 +204,7 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
     first = true;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(elem_ranks, rank);
-        if (e < 1 || e > nel) return qor::writer_fails(lunit, "KWRMAS", ierr);
+        if (e < 1 || e > nel) return fail_set(lunit, "KWRMAS", ierr);
         if (!(added(e, 1) + added(e, 2) + added(e, 3) > 1.0e-10)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
@@ -277,7 +277,7 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
     const IdRankIndex cases(mexloa, nldcs);
     if (!node_loads(nnp, nldcs, mnpex, mexloa, cases, conloa, ranks, lunit, ierr) ||
         !beam_loads(nel, nldcs, melex, mexloa, cases, meltyp, disloa, ranks, lunit, ierr))
-        return qor::writer_fails(lunit, "KWRLOA", ierr);
+        return fail_set(lunit, "KWRLOA", ierr);
 
     // Surface loads, by the element ranking of the beam loads.
     const std::int64_t n = considered(nel, melex);
@@ -317,7 +317,7 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
         for (std::int64_t rank = 1; rank <= n; ++rank) {
             const std::int64_t e = iw_at(ranks, rank);
             if (e < 1 || e > n) {
-                qor::writer_fails(lunit, "KWRLOA", ierr);
+                fail_set(lunit, "KWRLOA", ierr);
                 return false;
             }
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);

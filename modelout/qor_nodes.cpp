@@ -19,7 +19,7 @@ bool rank_ids(std::int64_t n, ConstIntArray ids, IntArray order, int lunit,
     int st = 0;
     IDORDR(n, 0, ids, order, lunit, st);
     if (st == 0) return true;
-    qor::writer_fails(lunit, routine, ierr);
+    fail_set(lunit, routine, ierr);
     return false;
 }
 
@@ -43,7 +43,7 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
     qor::Rec r;
     for (std::int64_t rank = 1; rank <= nnp; ++rank) {
         const std::int64_t node = iw_at(order, rank);
-        if (node < 1 || node > nnp) return qor::writer_fails(lunit, "KWRNOD", ierr);
+        if (node < 1 || node > nnp) return fail_set(lunit, "KWRNOD", ierr);
         int codes[6];
         int sum = 0;
         for (int j = 0; j < 6; ++j) {
@@ -78,7 +78,7 @@ void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t 
     qor::Rec r;
     for (std::int64_t rank = 1; rank <= necc; ++rank) {
         const std::int64_t n = iw_at(order, rank);
-        if (n < 1 || n > necc) return qor::writer_fails(lunit, "KWRECC", ierr);
+        if (n < 1 || n > necc) return fail_set(lunit, "KWRECC", ierr);
         const std::int64_t b = (n - 1) * nstride;
         const double ex = ecc[b + 1], ey = ecc[b + 2], ez = ecc[b + 3];
         if (!(std::fabs(ex) + std::fabs(ey) + std::fabs(ez) > 1.0e-10)) continue;
@@ -104,7 +104,7 @@ void KWRTRA(std::int64_t nlc, ConstIntArray mexloc, RealView zloc, std::int64_t 
     qor::Rec r;
     for (std::int64_t rank = 1; rank <= nlc; ++rank) {
         const std::int64_t n = iw_at(order, rank);
-        if (n < 1 || n > nlc) return qor::writer_fails(lunit, "KWRTRA", ierr);
+        if (n < 1 || n > nlc) return fail_set(lunit, "KWRTRA", ierr);
         const std::int64_t id = iw_at(mexloc, n);
         r.clear();
         r.text(" UNITVEC  ").i(id, 10);

@@ -180,16 +180,11 @@ void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 }
 
 void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
-    const auto failed = [&] {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-        fail_old(lpu, "QORWRI", ierr);
-    };
     int st = 0;
 
     // 1. Ids defined twice end the writer before any file is opened.
     CHK_Doubly_Def(iw, rw, lpu, st);
-    if (st != 0) return failed();
+    if (st != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
 
     // 2. Unit and options.
     int mst = 0;
@@ -209,13 +204,14 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     const std::int64_t nusrpart = m.count(prm::nUsrPart);
     const std::int64_t iversion = m.count(prm::iKorvVer);
     const Counts c = read_counts(m);
-    if (!m.ok()) return failed();
+    if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
 
     // 3. The file, unless the caller has opened the unit.
     std::string prefix;
     if (ixact != 1 && iopen != -1) {
         prefix = result_prefix(m);
-        if (!m.ok() || !open_output(prefix + "_qor.fem", lunit, lpu)) return failed();
+        if (!m.ok() || !open_output(prefix + "_qor.fem", lunit, lpu))
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 4. The heading lines.
@@ -229,7 +225,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     {
         const RealView ecc = m.array(arr::ECC);
         const IntArray melecc = m.array(arr::MELECC);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st);
     }
 
@@ -253,16 +249,16 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray mnpex = m.array(arr::MNPEX);
         const RealView tcoord = m.array(arr::TCOORD);
         const IntArray nboun = m.array(arr::NBOUN);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.nnp, [&](IntArray scr, int& wst) {
                 KWRNOD(c.nnp, mnpex, tcoord, nboun, scr, lunit, wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 7. Zero-length beams.
     KWRELCHK(iw, rw, lpu, st);
-    if (st != 0) return failed();
+    if (st != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
 
     // 8. Elements.
     {
@@ -284,11 +280,11 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         a.mextra = m.array(arr::MEXTRA, c.ntrans);
         a.mnpex = m.array(arr::MNPEX, c.nnp);
         a.tcoord = m.array(arr::TCOORD, 3 * c.nnp);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(2 * c.nel, [&](IntArray scr, int& wst) {
                 KWRELM(a, part(scr, 0, c.nel), part(scr, c.nel, c.nel), is82q4, iaddex, lunit, wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 9. Geometries; the first scratch word carries the number format.
@@ -296,13 +292,13 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray mexgeo = m.array(arr::MEXGEO);
         const IntArray mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(2 * c.nge, [&](IntArray scr, int& wst) {
                 if (c.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
                 KWRGEO(c.nge, c.mxgepr, mexgeo, mgetyp, tcrgeo, part(scr, 0, c.nge),
                        part(scr, c.nge, c.nge), lunit, wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 10. Blade elements.
@@ -312,10 +308,10 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray melgeo = m.array(arr::MELGEO);
         const IntArray mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         int wst = 0;
         kwrbladelm(c.nel, melex, meltyp, melgeo, c.nge, c.mxgepr, mgetyp, tcrgeo, lunit, wst);
-        if (wst != 0) return failed();
+        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 11. Unit vectors and node transformations.
@@ -324,22 +320,22 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const RealView zloc = m.array(arr::ZLOC);
         const IntArray mextra = m.array(arr::MEXTRA);
         const RealView rntran = m.array(arr::RNTRAN);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.nlc, [&](IntArray scr, int& wst) {
                 KWRTRA(c.nlc, mexloc, zloc, c.ntrans, mextra, rntran, scr, lunit, wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 12. Eccentricities.
     {
         const IntArray mexecc = m.array(arr::MEXECC);
         const RealView ecc = m.array(arr::ECC);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.necc, [&](IntArray scr, int& wst) {
                 KWRECC(c.necc, mexecc, ecc, 9, scr, lunit, wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 13. Materials.
@@ -347,12 +343,12 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray mexmat = m.array(arr::MEXMAT);
         const IntArray matyp = m.array(arr::MATYP);
         const RealView tmapa = m.array(arr::TMAPA);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(2 * c.nma, [&](IntArray scr, int& wst) {
                 KWRMAT(c.nma, c.mxmapr, mexmat, matyp, tmapa, part(scr, 0, c.nma),
                        part(scr, c.nma, c.nma), lunit, wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 14. A model for the program of code 11 ends here.
@@ -365,12 +361,12 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const RealView x_elmass = m.array(arr::X_ELMASS);
         const IntArray mnpex = m.array(arr::MNPEX);
         const IntArray melex = m.array(arr::MELEX);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.nnp + c.nel, [&](IntArray scr, int& wst) {
                 KWRMAS(c.nnp, c.nel, mnpex, melex, tnmass, adma, c.mxadpr, scr, x_elmass, lunit,
                        wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 16. Element transformations.
@@ -379,10 +375,10 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray meltyp = m.array(arr::MELTYP);
         const IntArray meltrans = m.array(arr::MELTRANS);
         const IntArray mnpex = m.array(arr::MNPEX, c.nnp);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         int wst = 0;
         KWR_ElmTr(c.nel, melex, meltyp, meltrans, mnpex, lunit, wst);
-        if (wst != 0) return failed();
+        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     if (idprog == 10) {
@@ -392,16 +388,16 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray mnpc = m.array(arr::MNPC);
         const IntArray mpmnpc = m.array(arr::MPMNPC);
         const IntArray melex = m.array(arr::MELEX);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         int wst = 0;
         KWRFIX(c.nel, melfix, mnpc, mpmnpc, melex, lunit, wst);
-        if (wst != 0) return failed();
+        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
         // 18. Flooded members.
         if (!with_scratch(2 * c.nel, [&](IntArray scr, int& fst) {
                 KWRFLD(c.nel, melfld, melex, part(scr, 0, c.nel), part(scr, c.nel, c.nel), lunit,
                        fst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 19. Model only.
@@ -411,7 +407,8 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     if (ilofil >= 1) {
         unit_close(lunit);
         if (prefix.empty()) prefix = result_prefix(m);
-        if (!m.ok() || !open_output(prefix + "_qor_load.fem", lunit, lpu)) return failed();
+        if (!m.ok() || !open_output(prefix + "_qor_load.fem", lunit, lpu))
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 21. Loads; a model without surface-load kinds takes kind 1 (pressure
@@ -427,7 +424,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray meltyp = m.array(arr::MELTYP);
         const bool has_mlotyp = m.booked(arr::MLOTYP);
         const IntArray mlotyp = has_mlotyp ? m.array(arr::MLOTYP) : IntArray{};
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         const std::int64_t nrank = std::max(c.nel, c.nnp);
         const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c.nel, c.nldcs);
         if (!with_scratch(nrank + nkind, [&](IntArray scr, int& wst) {
@@ -439,7 +436,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
                 KWRLOA(c.nnp, c.nel, c.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa,
                        volmlo, kinds, part(scr, 0, nrank), lunit, wst, QuadSplit{is82q4, iaddex});
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 22. Groups.
@@ -451,12 +448,12 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray icegr = m.array(arr::ICEGR);
         const IntArray meltyp = m.array(arr::MELTYP);
         const IntArray melex = m.array(arr::MELEX);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.nel, [&](IntArray scr, int& wst) {
                 KWrGrup(nelgrp, mpmgrp, mmgrup, mpmegr, megr, icegr, c.mxicegpr, meltyp, c.nel,
                         melex, scr, lunit, wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 23. Node sets.
@@ -466,10 +463,10 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray icnset = m.array(arr::ICNSET);
         const IntArray mexnset = m.array(arr::MEXNSET);
         const IntArray mnpex = m.array(arr::MNPEX, c.nnp);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         int wst = 0;
         KWrNSet(nnset, mnpex, mpmnset, mnset, icnset, mexnset, lunit, wst);
-        if (wst != 0) return failed();
+        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 24. Parts.
@@ -479,12 +476,12 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray mpartinf = m.array(arr::MPARTINF);
         const IntArray meltyp = m.array(arr::MELTYP);
         const IntArray melex = m.array(arr::MELEX);
-        if (!m.ok()) return failed();
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.nel, [&](IntArray scr, int& wst) {
                 KWrPart(nusrpart, melpart, icpartid, mpartinf, meltyp, c.nel, melex, scr, lunit,
                         wst);
             }))
-            return failed();
+            return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 }
 

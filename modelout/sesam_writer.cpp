@@ -13,11 +13,9 @@
 namespace korvane {
 namespace {
 
-void sesam_failed(int lpu, int& ierr) {
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
-    fail_old(lpu, "SESAM ", ierr);
-}
+// The writer's name in its failure line, padded as the line has it
+// (" * ERROR   IN ROUTINE SESAM  *").
+constexpr std::string_view kSesam = "SESAM ";
 
 // The result prefix: the text of ICRPRE up to its last non-blank character.
 bool result_prefix(const Model& m, int lpu, std::string& prefix) {
@@ -45,6 +43,7 @@ bool open_file(const std::string& name, int unit, int lpu) {
 
 void SESWRT(const SesamModel& m, int lunit, int lpu, int& ierr) {
     int status = 0;
+    // A failure adds the writer's status to IERR before SESWRT's own line.
     auto failed = [&] {
         ierr += status;
         fail(lpu, "SESWRT", ierr);
@@ -105,7 +104,7 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     const std::int64_t mxadpr = model.count(prm::MXADPR);
     const std::int64_t noload = model.count(prm::NOLOAD);
     const int lunit = static_cast<int>(model.count(prm::LPUS80));
-    if (!model.ok()) return sesam_failed(lpu, ierr);
+    if (!model.ok()) return fail_old_spaced(lpu, kSesam, ierr);
 
     s.mnpex = model.array(arr::MNPEX);
     s.tcoord = model.array(arr::TCOORD);
@@ -133,15 +132,15 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     s.mextra = model.array(arr::MEXTRA);
     const RealView rntran = model.array(arr::RNTRAN);
     std::string prefix;
-    if (!model.ok() || !result_prefix(model, lpu, prefix)) return sesam_failed(lpu, ierr);
+    if (!model.ok() || !result_prefix(model, lpu, prefix)) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 2. The model file.
-    if (!open_file(prefix + "_sesam.fem", lunit, lpu)) return sesam_failed(lpu, ierr);
+    if (!open_file(prefix + "_sesam.fem", lunit, lpu)) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 3. The model cards, IDENT to IEND.
     int status = 0;
     SESWRT(s, lunit, lpu, status);
-    if (status != 0) return sesam_failed(lpu, ierr);
+    if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 4. Back over the IEND just written: the next card takes its place and
     // the file ends behind the last card written.
@@ -149,11 +148,11 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
 
     // 5. Transformations and masses, and the one IEND of the file.
     SWBNTR(ntrans, rntran, s.mextra, lunit, lpu, status);
-    if (status != 0) return sesam_failed(lpu, ierr);
+    if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
     SWBNMA(s.nnp, tnmass, lunit, lpu, status);
-    if (status != 0) return sesam_failed(lpu, ierr);
+    if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
     SWBEMA(s.nel, adma, mxadpr, lunit, lpu, status);
-    if (status != 0) return sesam_failed(lpu, ierr);
+    if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
     SWIEND(lunit);
 
     // 6. No load file when asked so.
@@ -161,7 +160,7 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
 
     // 7. The load file.
     unit_close(lunit);
-    if (!open_file(prefix + "_sesam_load.fem", lunit, lpu)) return sesam_failed(lpu, ierr);
+    if (!open_file(prefix + "_sesam_load.fem", lunit, lpu)) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 8. Each load family over all load cases; the count and the arrays are
     // taken again for each.
@@ -195,7 +194,7 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
             const RealView volmlo = a.array(arr::VOLMLO);
             if (a.ok()) SWBGRA(volmlo, mexloa, nldcs, lunit, lpu, status);
         });
-    if (!written) return sesam_failed(lpu, ierr);
+    if (!written) return fail_old_spaced(lpu, kSesam, ierr);
     // 9. The load file stays open; the driver closes its units.
 }
 

@@ -219,18 +219,12 @@ void for_each_piece(const Outline& o, std::int64_t n, F&& f) {
     }
 }
 
+// ARBPRP's failure: its routine line, then one detail line after an empty
+// line.
 void arbprp_failure(int lpu, std::string_view detail, std::int64_t value, int& ierr) {
-    int local = 0;
-    fail(lpu, "ARBPRP", local);
-    constexpr fmt::Field kLine[] = {fmt::Slash(), fmt::A(), fmt::I(10)};
-    fmt::Record(kLine).item(detail).item(value).write(lpu);
-    ierr = -1;
-}
-
-void composite_failure(int lpu, int& ierr) {
-    int local = 0;
-    fail(lpu, "Comp_StoGeo", local);
-    ierr = -1;
+    fail_set(lpu, "ARBPRP", ierr);
+    text_line(lpu, "");
+    detail_line(lpu, detail, value);
 }
 
 }  // namespace
@@ -334,7 +328,7 @@ void Comp_GeoPrp(RealView geo, RealView prop, int lpu, int& ierr) {
     for (std::int64_t s = 1; s <= 20; ++s) prop.set(s, 0.0);
 
     std::int64_t n = 0;
-    if (!nint_in(word(geo, 1), 0, kMaxComponents, n)) return composite_failure(lpu, ierr);
+    if (!nint_in(word(geo, 1), 0, kMaxComponents, n)) return fail_set(lpu, "Comp_StoGeo", ierr);
     for (std::int64_t k = 1; k <= n; ++k) {
         // The component's block runs from its start word to the next one.
         std::int64_t start = 0, next = 0, type = 0;
@@ -342,10 +336,10 @@ void Comp_GeoPrp(RealView geo, RealView prop, int lpu, int& ierr) {
             !nint_in(word(geo, 2 + k), start + 2, start + 2 + static_cast<std::int64_t>(kComponentRow),
                      next) ||
             next - 1 > geo.size()) {
-            return composite_failure(lpu, ierr);
+            return fail_set(lpu, "Comp_StoGeo", ierr);
         }
         type = nint_or(word(geo, start + 1), 0);
-        if (type == kComposite) return composite_failure(lpu, ierr);
+        if (type == kComposite) return fail_set(lpu, "Comp_StoGeo", ierr);
         const std::int64_t count = next - start - 2;
 
         std::array<double, kComponentRow> row{};
@@ -362,7 +356,7 @@ void Comp_GeoPrp(RealView geo, RealView prop, int lpu, int& ierr) {
         const RealView vec_view(std::span<double>(vec.data(), vec.size()));
         int status = 0;
         GEO2CR(row_view, vec_view, static_cast<int>(type), lpu, status);
-        if (status != 0) return composite_failure(lpu, ierr);
+        if (status != 0) return fail_set(lpu, "Comp_StoGeo", ierr);
         for (std::int64_t s = 1; s <= 20; ++s) prop.set(s, prop[s] + vec_view[s]);
     }
 }

@@ -10,7 +10,6 @@
 namespace korvane {
 namespace {
 
-constexpr int kTerminal = 6;
 
 constexpr fmt::Field kFirstLine[] = {fmt::Slash(), fmt::A(), fmt::I(3), fmt::A(), fmt::P(1), fmt::E(12, 3)};
 constexpr fmt::Field kLine[] = {fmt::A(), fmt::I(3), fmt::A(), fmt::P(1), fmt::E(12, 3)};
@@ -47,7 +46,7 @@ void LDLOSS(std::int64_t nldcs, RealView conloa, ConstIntArray nboun, std::int64
             }
             for (const std::string& line : rec.lines()) lines.push_back(line);
         }
-        for (const std::string& line : lines) unit_write_line(kTerminal, line);
+        for (const std::string& line : lines) unit_write_line(kTerminalOut, line);
     }
 }
 

@@ -42,24 +42,20 @@ const double kTiny = sp(1.0e-20f);
 // A shear factor below 0.01 means "not given".
 double shear_factor(double sf) { return sf < 0.01 ? 1.0 : sf; }
 
-// Two empty lines, the routine's line, then "    CDT = " and words 1-15 of
-// the row as the caller gave them.
-void write_cdt_failure(int lpu, std::string_view heading, RealView geo) {
+// The failure of a section routine over a geometry row of its own lines:
+// two empty lines, the routine's HEADING, then "    CDT = " and words 1-15
+// of the row as the caller gave them; IERR := -1.
+constexpr std::string_view kTubcroHeading = " * ERROR   IN ROUTINE TUBCRO - INCORRECT GEOMETRY DATA";
+constexpr std::string_view kBoxcroHeading = " * ERROR   IN ROUTINE BOXCRO  - INCORRECT GEOMETRY DATA";
+constexpr std::string_view kPipnPipHeading = " * ERROR   IN ROUTINE PipnPip - INCORRECT GEOMETRY DATA";
+
+void cdt_failure(int lpu, std::string_view heading, RealView geo, int& ierr) {
     constexpr fmt::Field kHead[] = {fmt::Slash(), fmt::Slash(), fmt::A()};
     fmt::Record(kHead).item(heading).write(lpu);
     constexpr fmt::Field kCdt[] = {fmt::Lit("    CDT = "), fmt::F(10, 3).times(15)};
     fmt::Record rec(kCdt);
     for (std::int64_t k = 1; k <= 15; ++k) rec.item(word(geo, k));
     rec.write(lpu);
-}
-
-void tubcro_failure(int lpu, RealView geo, int& ierr) {
-    write_cdt_failure(lpu, " * ERROR   IN ROUTINE TUBCRO - INCORRECT GEOMETRY DATA", geo);
-    ierr = -1;
-}
-
-void boxcro_failure(int lpu, RealView geo, int& ierr) {
-    write_cdt_failure(lpu, " * ERROR   IN ROUTINE BOXCRO  - INCORRECT GEOMETRY DATA", geo);
     ierr = -1;
 }
 
@@ -121,7 +117,7 @@ void TUBCRO(RealView geo, RealView prop, int lpu, int& ierr) {
         const double ratio = t / half_wall;
         ok = ratio >= sp(0.99f) && ratio <= sp(1.01f);
     }
-    if (!ok) return tubcro_failure(lpu, geo, ierr);
+    if (!ok) return cdt_failure(lpu, kTubcroHeading, geo, ierr);
 
     const double d_2 = d * d, di_2 = di * di;
     const double d_3 = d_2 * d, di_3 = di_2 * di;
@@ -300,7 +296,7 @@ void BOXCRO(RealView geo, RealView prop, int lpu, int& ierr) {
     const double hi = h - 2.0 * tf;  // inner height
     const double bi = b - 2.0 * ty;  // inner width
     if (!(b > 0.0 && tt > 0.0 && tb > 0.0 && h > 0.0 && ty > 0.0 && hi > 0.0 && bi > 0.0)) {
-        return boxcro_failure(lpu, geo, ierr);
+        return cdt_failure(lpu, kBoxcroHeading, geo, ierr);
     }
 
     const double area = b * h - hi * bi;
@@ -311,7 +307,8 @@ void BOXCRO(RealView geo, RealView prop, int lpu, int& ierr) {
     const double zpz = (h * b * b - bi * bi * hi) * 0.25;
     const double qz = ty * h * 0.5 * (b - ty) + (bi * 0.5) * (bi * 0.5) * tf;
     const double qy = (hi * 0.5) * (hi * 0.5) * ty + tf * b * 0.5 * (h - tf);
-    if (!(std::fabs(qz) >= kTiny && std::fabs(qy) >= kTiny)) return boxcro_failure(lpu, geo, ierr);
+    if (!(std::fabs(qz) >= kTiny && std::fabs(qy) >= kTiny))
+        return cdt_failure(lpu, kBoxcroHeading, geo, ierr);
 
     prop.set(1, area);
     prop.set(2, ix);
@@ -346,9 +343,7 @@ void PipnPip(RealView geo, RealView prop, int lpu, int& ierr) {
     TUBCRO(view_of(outer_row), view_of(outer), lpu, status);
     if (status == 0) TUBCRO(view_of(inner_row), view_of(inner), lpu, status);
     if (status != 0) {
-        write_cdt_failure(lpu, " * ERROR   IN ROUTINE PipnPip - INCORRECT GEOMETRY DATA", geo);
-        ierr = -1;
-        return;
+        return cdt_failure(lpu, kPipnPipHeading, geo, ierr);
     }
     for (std::size_t k = 0; k < 9; ++k) prop.set(static_cast<std::int64_t>(k) + 1, outer[k] + inner[k]);
 }

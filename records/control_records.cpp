@@ -63,20 +63,8 @@ void read_mixed(int& n, std::span<int> ityp, std::span<double> rval, std::span<s
             ++on_line;
             int kind = 0;
             double value = 0.0;
-            std::string item(width, ' ');
-            if (FIIWRD()) {
-                kind = 3;
-                item = FIITXT(static_cast<int>(width));
-            } else if (FIIINT()) {
-                kind = 1;
-                value = FIIIVL();
-            } else if (FIIREA()) {
-                kind = 2;
-                value = FIIRVL();
-            } else if (FIINX2()) {
-                kind = 3;
-                item = FIIRST(static_cast<int>(width));
-            } else {
+            std::string item;
+            if (!next_mixed_item(static_cast<int>(width), kind, value, item)) {
                 n = k;  // a comment ends the record
                 return;
             }
@@ -103,6 +91,26 @@ void read_mixed(int& n, std::span<int> ityp, std::span<double> rval, std::span<s
 }
 
 }  // namespace
+
+bool next_mixed_item(int width, int& kind, double& value, std::string& text) {
+    kind = 3;
+    value = 0.0;
+    text.assign(static_cast<std::size_t>(width), ' ');
+    if (FIIWRD()) {
+        text = FIITXT(width);
+    } else if (FIIINT()) {
+        kind = 1;
+        value = FIIIVL();
+    } else if (FIIREA()) {
+        kind = 2;
+        value = FIIRVL();
+    } else if (FIINX2()) {
+        text = FIIRST(width);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 // The first item of the current line as a 16-character text; false when the
 // line starts with a number or a comment.
@@ -141,36 +149,36 @@ void INIFII(int lun, int lpu, int& ierr) {
 void IDSRCH(std::string_view name, int& nchr, std::string_view dir, int lpu, int& ierr) {
     const bool backward = dir.substr(0, 4) == "Back";
     std::string item;
+    // Reads the next line and looks at it; true when the search is over (a
+    // read error, the end of the data, or the record found and stepped back
+    // to).
+    const auto examine = [&] {
+        FIIRL2();
+        if (FIISTA() != 0) {
+            not_found(name, lpu, ierr);
+            return true;
+        }
+        if (FIIEOD()) {
+            nchr = 0;
+            return true;
+        }
+        if (first_item(item) && first_item_is(name, nchr, item)) {
+            FIIBCK();
+            return true;
+        }
+        return false;
+    };
     if (!backward) {
         FIIBCK();
         FIISET(0, 13);
-        for (;;) {
-            FIIRL2();
-            if (FIISTA() != 0) return not_found(name, lpu, ierr);
-            if (FIIEOD()) {
-                nchr = 0;
-                return;
-            }
-            if (first_item(item) && first_item_is(name, nchr, item)) {
-                FIIBCK();
-                return;
-            }
-        }
+        for (;;)
+            if (examine()) return;
     }
     FIISET(0, 13);
     for (int tries = 0; tries < 5; ++tries) {
         FIIBCK();
         FIIBCK();
-        FIIRL2();
-        if (FIISTA() != 0) return not_found(name, lpu, ierr);
-        if (FIIEOD()) {
-            nchr = 0;
-            return;
-        }
-        if (first_item(item) && first_item_is(name, nchr, item)) {
-            FIIBCK();
-            return;
-        }
+        if (examine()) return;
     }
     nchr = 0;
 }

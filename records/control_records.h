@@ -52,4 +52,10 @@ void PRGLIN(int lun, std::string_view text);
 // 16-character text; false when the line starts with a number or a comment.
 bool first_item(std::string& item);
 
+// The next item of the free-format reader's current line as the mixed
+// readers keep it: KIND 1 an integer, 2 a real (in VALUE, 0.0 for a text),
+// 3 a word or a text (in TEXT, WIDTH characters; blank for a number). False
+// when the rest of the line is a comment.
+bool next_mixed_item(int width, int& kind, double& value, std::string& text);
+
 }  // namespace korvane

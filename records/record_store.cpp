@@ -144,8 +144,7 @@ void GTIDEN(std::string_view name, int& id, int lpu, int& istat) {
     id = lookup_id(name, known);
     istat = known ? 0 : -1;
     if (known || lpu <= 0) return;
-    fail(lpu, "GTIDEN", istat);
-    istat = -1;
+    fail_set(lpu, "GTIDEN", istat);
     fmt::LineBuilder().x(6).text("PARAMETER NOT FOUND:").a(name8(name)).write(lpu);
     fmt::LineBuilder().x(6).text("LEAVING GTIDEN").write(lpu);
     for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");

@@ -133,14 +133,7 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
         const double T = f * f1 * f2 * sgl(3.1415f) * D;
         if (too_small(T)) return failed();
         const double r = val(v, 6) < 0.0 ? sgl(0.7f) : val(v, 6);
-        const Point pts[] = {{sgl(0.0016f) * D, sgl(0.3f) * T},
-                             {sgl(0.0031f) * D, 0.5 * T},
-                             {sgl(0.0057f) * D, 0.75 * T},
-                             {sgl(0.008f) * D, sgl(0.9f) * T},
-                             {sgl(0.01f) * D, T},
-                             {sgl(0.02f) * D, r * T},
-                             {dfar, r * T}};
-        put_mirrored(pts, np, curve);
+        put_mirrored(api_skin_points(T, r, D, dfar), np, curve);
     } else {
         const double area =
             is_int(val(v, 2), 1) ? sgl(3.1415f) * D * D / 4.0 : sgl(3.1415f) * D * rq.WT;
@@ -148,14 +141,7 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
         double Q = q * area;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
-        const Point pts[] = {{0.0, 0.0},
-                             {sgl(0.002f) * D, 0.25 * Q},
-                             {sgl(0.013f) * D, 0.5 * Q},
-                             {sgl(0.042f) * D, 0.75 * Q},
-                             {sgl(0.073f) * D, sgl(0.9f) * Q},
-                             {sgl(0.1f) * D, Q},
-                             {dfar, Q}};
-        put_points(pts, np, curve);
+        api_tip_points(Q, D, dfar, np, curve);
     }
     if (!all_finite(curve, np)) return failed();
 }
@@ -242,14 +228,7 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
             return;
         }
         const double Q = q * area;
-        const Point pts[] = {{0.0, 0.0},
-                             {sgl(0.002f) * D, 0.25 * Q},
-                             {sgl(0.013f) * D, 0.5 * Q},
-                             {sgl(0.042f) * D, 0.75 * Q},
-                             {sgl(0.073f) * D, sgl(0.9f) * Q},
-                             {sgl(0.1f) * D, Q},
-                             {dfar, Q}};
-        put_points(pts, np, curve);
+        api_tip_points(Q, D, dfar, np, curve);
     }
     if (!all_finite(curve, np)) return failed();
 }
@@ -280,7 +259,7 @@ void API_Soil_V0(const CurveRequest& rq, std::span<const double> GROUP, int& NP,
                  int& IERR) {
     const int lu = rq.LUNIT;
     NP = 0;
-    if (!kinds_ok(rq.KSOIL, 3, rq.ILOAD, lu, IERR)) return;
+    if (!types_valid(rq.KSOIL, 3, rq.ILOAD, lu, IERR)) return;
     const std::string_view mode = rq.ILOAD == 1 ? "Static  " : "Cyclic  ";
     CurveTable gen{};
     int ngen = 0, status = 0;

@@ -131,28 +131,14 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
         const double T = f * f1 * f2 * sgl(3.1415f) * D;
         if (too_small(T)) return failed();
         const double r = val(v, 6) < 0.0 ? sgl(0.7f) : val(v, 6);
-        const Point pts[] = {{sgl(0.0016f) * D, sgl(0.3f) * T},
-                             {sgl(0.0031f) * D, 0.5 * T},
-                             {sgl(0.0057f) * D, 0.75 * T},
-                             {sgl(0.008f) * D, sgl(0.9f) * T},
-                             {sgl(0.01f) * D, T},
-                             {sgl(0.02f) * D, r * T},
-                             {dfar, r * T}};
-        put_points(pts, np, curve);
+        put_points(api_skin_points(T, r, D, dfar), np, curve);
     } else {
         const double q = std::min(9.0 * c, val(v, 7));
         double Q =
             is_int(val(v, 2), 1) ? q * sgl(3.1415f) * D * D / 4.0 : q * sgl(3.1415f) * D * rq.WT;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
-        const Point pts[] = {{0.0, 0.0},
-                             {sgl(0.002f) * D, 0.25 * Q},
-                             {sgl(0.013f) * D, 0.5 * Q},
-                             {sgl(0.042f) * D, 0.75 * Q},
-                             {sgl(0.073f) * D, sgl(0.9f) * Q},
-                             {sgl(0.1f) * D, Q},
-                             {dfar, Q}};
-        put_points(pts, np, curve);
+        api_tip_points(Q, D, dfar, np, curve);
     }
     if (!all_finite(curve, np)) return failed();
 }
@@ -180,7 +166,7 @@ void APICLST3(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
 void API_Soil_V1(const CurveRequest& rq, int IREESE, int& NP, CurveTable& CURVE, int& IERR) {
     const int lu = rq.LUNIT;
     NP = 0;
-    if (!kinds_ok(rq.KSOIL, 4, rq.ILOAD, lu, IERR)) return;
+    if (!types_valid(rq.KSOIL, 4, rq.ILOAD, lu, IERR)) return;
     const std::string_view load = rq.ILOAD == 1 ? "Static" : "Cyclic";
     if (!rq.CRVTYP.empty() && rq.CRVTYP.front() == 'P') API_Soil1Pri(rq, IREESE, IERR);
 

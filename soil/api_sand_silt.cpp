@@ -45,18 +45,6 @@ double sand_resistance(double phi, double X, double D, double gam, double gamavg
     return std::min(pus, pud) * diameter_factor(D);
 }
 
-// The Q-Z points of end bearing Q.
-void tip_points(double Q, double D, double dfar, int& np, CurveTable& curve) {
-    const Point pts[] = {{0.0, 0.0},
-                         {sgl(0.002f) * D, 0.25 * Q},
-                         {sgl(0.013f) * D, 0.5 * Q},
-                         {sgl(0.042f) * D, 0.75 * Q},
-                         {sgl(0.073f) * D, sgl(0.9f) * Q},
-                         {sgl(0.1f) * D, Q},
-                         {dfar, Q}};
-    put_points(pts, np, curve);
-}
-
 }  // namespace
 
 void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
@@ -148,7 +136,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
             return;
         }
         const double Q = plugged ? q * 3.14159 * D * D / 4.0 : q * 3.14159 * D * rq.WT;
-        tip_points(Q, D, DFAR, NP, CURVE);
+        api_tip_points(Q, D, DFAR, NP, CURVE);
     }
     if (!all_finite(CURVE, NP)) return failed();
 }
@@ -223,14 +211,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
         const double T = f * f1 * f2 * sgl(3.1415f) * D;
         if (too_small(T)) return failed();
         const double r = val(v, 10) < 0.0 ? sgl(0.7f) : val(v, 10);
-        const Point pts[] = {{sgl(0.0016f) * D, sgl(0.3f) * T},
-                             {sgl(0.0031f) * D, 0.5 * T},
-                             {sgl(0.0057f) * D, 0.75 * T},
-                             {sgl(0.008f) * D, sgl(0.9f) * T},
-                             {sgl(0.01f) * D, T},
-                             {sgl(0.02f) * D, r * T},
-                             {DFAR, r * T}};
-        put_points(pts, NP, CURVE);
+        put_points(api_skin_points(T, r, D, DFAR), NP, CURVE);
     } else {
         double nq = val(v, 7);
         if (nq < 0.0) {
@@ -242,7 +223,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
         double Q = plugged ? q * sgl(3.1415f) * D * D / 4.0 : q * sgl(3.1415f) * D * rq.WT;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
-        tip_points(Q, D, DFAR, NP, CURVE);
+        api_tip_points(Q, D, DFAR, NP, CURVE);
     }
     if (!all_finite(CURVE, NP)) return failed();
 }

@@ -132,6 +132,27 @@ void put_points(std::span<const Point> pts, int& NP, CurveTable& CURVE) {
     NP = p;
 }
 
+std::array<Point, 7> api_skin_points(double T, double R, double D, double DFAR) {
+    return {{{sgl(0.0016f) * D, sgl(0.3f) * T},
+             {sgl(0.0031f) * D, 0.5 * T},
+             {sgl(0.0057f) * D, 0.75 * T},
+             {sgl(0.008f) * D, sgl(0.9f) * T},
+             {sgl(0.01f) * D, T},
+             {sgl(0.02f) * D, R * T},
+             {DFAR, R * T}}};
+}
+
+void api_tip_points(double Q, double D, double DFAR, int& NP, CurveTable& CURVE) {
+    const Point pts[] = {{0.0, 0.0},
+                         {sgl(0.002f) * D, 0.25 * Q},
+                         {sgl(0.013f) * D, 0.5 * Q},
+                         {sgl(0.042f) * D, 0.75 * Q},
+                         {sgl(0.073f) * D, sgl(0.9f) * Q},
+                         {sgl(0.1f) * D, Q},
+                         {DFAR, Q}};
+    put_points(pts, NP, CURVE);
+}
+
 void put_mirrored(std::span<const Point> branch, int& NP, CurveTable& CURVE) {
     const int h = static_cast<int>(branch.size());
     for (int j = 1; j <= h; ++j) {
@@ -190,8 +211,8 @@ void note_int(int lunit, std::string_view text, int value) {
     unit_write_line(lunit, std::string("  ").append(text).append(fmt::int_field(value, 8)));
 }
 
-bool kinds_ok(int ksoil, int last_soil, int iload, int lunit, int& ierr) {
-    if (ksoil < 1 || ksoil > last_soil) {
+bool types_valid(int ksoil, int most_soil, int iload, int lunit, int& ierr) {
+    if (ksoil < 1 || ksoil > most_soil) {
         note_int(lunit, "*** Illegal Soil Type, iSoilTyp =", ksoil);
         --ierr;
         return false;

@@ -89,6 +89,13 @@ double lb_in3(double k);
 using Point = std::array<double, 2>;
 void put_points(std::span<const Point> pts, int& NP, CurveTable& CURVE);
 void put_mirrored(std::span<const Point> branch, int& NP, CurveTable& CURVE);
+// The points of the API T-Z curve of peak skin friction T (per metre) on a
+// pile of diameter D: up to T at 0.01 D, then R T (the residual ratio) from
+// 0.02 D to DFAR.
+std::array<Point, 7> api_skin_points(double T, double R, double D, double DFAR);
+// The API Q-Z curve of end bearing Q on a pile of diameter D, from the
+// origin to Q at 0.1 D and on to DFAR, as the points are (put_points).
+void api_tip_points(double Q, double D, double DFAR, int& NP, CurveTable& CURVE);
 
 // A generator's points (displacement, force) into CURVE:
 // P-Y and T-Z: the h points of the positive branch, swapped to (force,
@@ -107,10 +114,11 @@ void assemble_tip(const CurveTable& gen, int n, TensionForm form, int& NP, Curve
 void note(int lunit, std::string_view text);
 void note_ierr(int lunit, std::string_view text);
 void note_int(int lunit, std::string_view text, int value);
-// The soil type KSOIL must lie in 1..LAST_SOIL and the load type ILOAD be 1
-// (static) or 2 (cyclic); otherwise the "Illegal Soil Type" or "Illegal Load
-// Type" line is written, IERR decremented and false returned.
-bool kinds_ok(int ksoil, int last_soil, int iload, int lunit, int& ierr);
+// The types of a request: a soil type outside 1..MOST_SOIL or a load type
+// other than 1 (static) and 2 (cyclic) writes its note ("*** Illegal Soil
+// Type, iSoilTyp =" or "*** Illegal Load Type, iLoadTyp =" and the value),
+// decrements IERR and gives false.
+bool types_valid(int ksoil, int most_soil, int iload, int lunit, int& ierr);
 // A value rounded to the nearest integer in an I field of width w
 // (asterisks when it does not fit).
 std::string int_text(double v, int w);

@@ -167,14 +167,7 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
         double Q = std::min(9.0 * c, p.qlim) * area;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
-        const Point pts[] = {{0.0, 0.0},
-                             {sgl(0.002f) * D, 0.25 * Q},
-                             {sgl(0.013f) * D, 0.5 * Q},
-                             {sgl(0.042f) * D, 0.75 * Q},
-                             {sgl(0.073f) * D, sgl(0.9f) * Q},
-                             {sgl(0.1f) * D, Q},
-                             {dfar, Q}};
-        put_points(pts, NP, CURVE);
+        api_tip_points(Q, D, dfar, NP, CURVE);
     }
     if (!all_finite(CURVE, NP)) return failed();
 }
@@ -275,14 +268,7 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
             is_int(val(v, 2), 1) ? sgl(3.1415f) * D * D / 4.0 : sgl(3.1415f) * D * rq.WT;
         const double Q = q * area;
         if (too_small(Q)) return failed();
-        const Point pts[] = {{0.0, 0.0},
-                             {sgl(0.002f) * D, 0.25 * Q},
-                             {sgl(0.013f) * D, 0.5 * Q},
-                             {sgl(0.042f) * D, 0.75 * Q},
-                             {sgl(0.073f) * D, sgl(0.9f) * Q},
-                             {sgl(0.1f) * D, Q},
-                             {dfar, Q}};
-        put_points(pts, NP, CURVE);
+        api_tip_points(Q, D, dfar, NP, CURVE);
     }
     if (!all_finite(CURVE, NP)) return failed();
 }
@@ -290,7 +276,7 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
 void API_Soil(const CurveRequest& rq, int& NP, CurveTable& CURVE, int& IERR) {
     const int lu = rq.LUNIT;
     NP = 0;
-    if (!kinds_ok(rq.KSOIL, 2, rq.ILOAD, lu, IERR)) return;
+    if (!types_valid(rq.KSOIL, 2, rq.ILOAD, lu, IERR)) return;
     const std::string_view mode = rq.ILOAD == 1 ? "Static  " : "Cyclic  ";
     CurveTable gen{};
     int ngen = 0, st = 0;

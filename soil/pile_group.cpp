@@ -247,7 +247,7 @@ void PGMSAND(std::string_view CRVTYP, const GroupDisp& XPG, const GroupData& DAT
 void PGF(int KSOIL, int ILOAD, std::string_view CRVTYP, const GroupDisp& XPG,
          const GroupData& DATA2, double& FF, double& DF, int LUNIT, int& IERR) {
     FF = DF = 1.0;
-    if (!kinds_ok(KSOIL, 3, ILOAD, LUNIT, IERR)) return;
+    if (!types_valid(KSOIL, 3, ILOAD, LUNIT, IERR)) return;
     const bool sand = KSOIL == 3;
     unit_write_line(kTerminalOut, "");
     unit_write_line(kTerminalOut, "");
@@ -325,7 +325,7 @@ void PGSAND(const CurveRequest& rq, std::string_view MODE, double DFAR, int& NP,
 
 void API_SoilPG(const CurveRequest& rq, GroupDisp& XPG, int& IERR) {
     XPG = {};
-    if (!kinds_ok(rq.KSOIL, 3, rq.ILOAD, rq.LUNIT, IERR)) return;
+    if (!types_valid(rq.KSOIL, 3, rq.ILOAD, rq.LUNIT, IERR)) return;
     const std::string_view mode = rq.ILOAD == 1 ? "Static  " : "Cyclic  ";
     CurveTable work{};
     int nwork = 0, st = 0;

@@ -63,7 +63,7 @@ void API_Soil1Pri(const CurveRequest& rq, int IREESE, int& IERR) {
     (void)IREESE;  // not printed
     const int lu = rq.LUNIT;
     constexpr std::string_view kSoilNames[] = {"SoftClay", "StifClay", "Sand    ", "Silt    "};
-    if (!kinds_ok(rq.KSOIL, 4, rq.ILOAD, lu, IERR)) return;
+    if (!types_valid(rq.KSOIL, 4, rq.ILOAD, lu, IERR)) return;
     const auto head = [&](std::string_view label, double v) {
         unit_write_line(lu, std::string(label).append(fmt::fixed_field(v, 12, 3)));
     };

@@ -57,8 +57,7 @@ void IMPCO2(int itype, double amp, double len, double x, double& w, double& slop
         return;
     }
     default:
-        fail(lpu, "IMPCO2", ierr);
-        ierr = -1;
+        fail_set(lpu, "IMPCO2", ierr);
         return;
     }
 }
@@ -85,8 +84,7 @@ void IMPCOO(int itype, double angle, double amp, double len, double x, RealView 
     int st = 0;
     VECTRA(t, d, RealView{std::span<double>(work)}, 3, 3, 1, 2, lpu, st);
     if (st != 0) {
-        fail(lpu, "IMPCOO", ierr);
-        ierr = -1;
+        fail_set(lpu, "IMPCOO", ierr);
         return;
     }
     for (int k = 1; k <= 3; ++k) p.set(k, p[k] + d[k]);
@@ -101,8 +99,7 @@ double IMPAMP(int itype, double amp, double len, double s1, double s2, double lr
     if (st == 0) IMPCO2(itype, amp, len, s2 / len, w2, slope, u, lpu, st);
     if (st == 0) IMPCO2(itype, amp, len, sm / len, wm, slope, u, lpu, st);
     if (st != 0) {
-        fail(lpu, "IMPAMP", ierr);
-        ierr = -1;
+        fail_set(lpu, "IMPAMP", ierr);
         return 0.0;
     }
     return (wm - (w1 + (sm - s1) * (w2 - w1) / (s2 - s1))) / lref;

@@ -6,21 +6,9 @@
 
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
-#include "datastore/message_output.h"
+#include "datastore/status.h"
 
 namespace korvane {
-namespace {
-
-void report(std::string_view routine, int lpu, int& ierr) {
-    std::string text = "*** ERROR IN ";
-    text += routine;
-    text += " ***";
-    text.resize(256, ' ');
-    MSC_0118(lpu, -1, text, "Store");
-    ierr = -1;
-}
-
-}  // namespace
 
 double LININT(double t, double v1, double v2) {
     if (t <= 0.0) return v1;
@@ -37,7 +25,7 @@ void LOA_0114(RealView pts, RealView q, std::int64_t n, ConstIntArray list, Cons
     n = std::max<std::int64_t>(n, 0);
     require_elements(kRoutine, n, static_cast<std::int64_t>(list.size()));
     const double dl = DIST3D(pts, pts.from(4));
-    if (!(dl >= 1e-30)) return report(kRoutine, lpu, ierr);
+    if (!(dl >= 1e-30)) return fail_message(lpu, kRoutine, ierr);
     constexpr std::int64_t kMaxNodes = 10;
     for (std::int64_t i = 1; i <= n; ++i) {
         const std::int64_t e = iw_at(list, i);
@@ -45,7 +33,7 @@ void LOA_0114(RealView pts, RealView q, std::int64_t n, ConstIntArray list, Cons
         const RealView xv{std::span<double>(x)};
         int st = 0;
         COOELM(e, xv, mnpc, mpmnpc, melecc, tcoord, ecc, necc, kMaxNodes, lpu, st);
-        if (st != 0) return report(kRoutine, lpu, ierr);
+        if (st != 0) return fail_message(lpu, kRoutine, ierr);
         const double t1 = DIST3D(pts, xv) / dl;
         const double t2 = DIST3D(pts, xv.from(4)) / dl;
         require_index(kRoutine, 6 * e, rows.size());

@@ -25,6 +25,8 @@ static_assert(arr::MELEX.slot == 13);
 static_assert(arr::TCOORD.width.fixed == 3);
 static_assert(arr::TMAPA.width.param == "MXMAPR");
 static_assert(prm::MergStru.name() == "MergStru");
+static_assert(arr::TCRGEO.type == "DP" && arr::TMAPA.type == "RE");
+static_assert(StoreClass("SCRA").text() == "SCRA");
 
 TEST(ModelAccess, ArraysRowsAndParameters) {
     Store s;
@@ -67,6 +69,47 @@ TEST(ModelAccess, ScratchIsBookedAndReleased) {
     m.release(arr::TSCRA);
     m.release(arr::MSCRA);
     EXPECT_FALSE(m.booked(arr::MSCRA));
+    EXPECT_EQ(st, 0);
+}
+
+// The class is the caller's, the element type the handle's; the directory
+// keeps both as the manager's own bookings would.
+TEST(ModelAccess, BookingTakesTheClassAndTheTypeOfTheHandle) {
+    Store s;
+    int st = 0;
+    Model m(s.iw, kPrint, st);
+    EXPECT_EQ(m.book(arr::MPSUB, 3, "SCRA").size(), 3U);
+    const RealView tcrgeo = m.book(arr::TCRGEO, 4, "STRU");
+    EXPECT_EQ(tcrgeo.size(), 4);
+    EXPECT_EQ(m.book(arr::TZYB, 2, "POST").size(), 2);
+    EXPECT_EQ(m.book(single_array("TCOORD"), 6, "STRU").size(), 6U);
+    ASSERT_EQ(st, 0);
+    const struct {
+        std::string_view name;
+        std::string_view cls;
+        std::string_view type;
+        int len;
+    } cases[] = {{"MPSUB", "SKIP", "IN", 3},  // SCRA has the code of SKIP
+                 {"TCRGEO", "STRU", "DP", 4},
+                 {"TZYB", "POST", "RE", 2},
+                 {"TCOORD", "STRU", "SP", 6}};
+    for (const auto& c : cases) {
+        std::int64_t key = 0;
+        int itype = 0, nwpe = 0, len = 0, iclass = 0, i1 = 0, i2 = 0, i3 = 0, irefl = 0;
+        std::string cls, type;
+        ARKEYS(s.iw, c.name, 0, key, itype, nwpe, len, iclass, i1, i2, i3, irefl, cls, type, kPrint, st);
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_EQ(len, c.len) << c.name;
+        EXPECT_EQ(cls, c.cls) << c.name;
+    }
+    // The words of a real array are its view's words.
+    tcrgeo.set(2, 1.5);
+    const IntArray words = m.words(arr::TCRGEO);
+    ASSERT_EQ(words.size(), 8U);
+    EXPECT_EQ(rw_get(words, 2), 1.5);
+    m.release(arr::TZYB);
+    m.release(single_array("TCOORD"), Release::Clean);
+    EXPECT_FALSE(m.booked(arr::TZYB));
     EXPECT_EQ(st, 0);
 }
 

@@ -25,7 +25,7 @@ using testing::kPrint;
 using testing::Lines;
 using testing::TempDir;
 
-constexpr int kLun = 10;
+constexpr int kLun = kRafFile;
 
 // The MFP entry of a key and the words of its data.
 struct Entry {

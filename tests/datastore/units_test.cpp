@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datastore/status.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
@@ -236,14 +237,14 @@ TEST(Units, TerminalSharesOneLineReader) {
 }
 
 TEST(Units, MemoryUnitsKeepWholeLines) {
-    unit_capture(17);
-    unit_write_text(17, "Give the prefix: ");
-    unit_write_line(17, "");
-    unit_write_line(17, "second");
+    unit_capture(testing::kPrint);
+    unit_write_text(testing::kPrint, "Give the prefix: ");
+    unit_write_line(testing::kPrint, "");
+    unit_write_line(testing::kPrint, "second");
     unit_write_line(0, "never");
-    EXPECT_EQ(unit_take(17), "Give the prefix: \nsecond\n");
-    EXPECT_EQ(unit_take(17), "");
-    unit_close(17);
+    EXPECT_EQ(unit_take(testing::kPrint), "Give the prefix: \nsecond\n");
+    EXPECT_EQ(unit_take(testing::kPrint), "");
+    unit_close(testing::kPrint);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using testing::kPrint;
 using testing::Lines;
 using testing::TempDir;
 
-constexpr int kLunmov = 22;
+constexpr int kLunmov = kMovieFile;
 
 class Dump : public ::testing::Test {
 protected:

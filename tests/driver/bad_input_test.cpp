@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/banners.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -15,16 +16,14 @@ namespace {
 
 using testing::TempDir;
 using testing::run_korvane;
+using testing::kCompletedBanner;
+using testing::kFailedBanner;
 
 namespace fs = std::filesystem;
 
 // A file of tests/data/e2e.
 std::string data(const std::string& name) { return testing::read_data("e2e/" + name); }
 
-constexpr const char* kFailed =
-    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
-constexpr const char* kCompleted =
-    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
 
 // Where the expected lines stand.
 enum class Where { PrintFile, Terminal, StdErr };
@@ -87,12 +86,12 @@ TEST(BadInput, EveryRowGivesItsExitCodeAndLines) {
     const auto bad = [](const char* name) { return data(std::string("bad/") + name); };
     const std::string qorelm_head = "\n  *** ERROR IN QORELM ***\n\n\n   Error during read of *BEAM    *  input: \n";
     const std::string qornpx_head = "\n  *** ERROR IN QORNPX ***\n\n\n   Error during read of \"NODE\" input \n";
-    const std::string qorkey_end = "\n  *** ERROR IN QORKEY ***\n\n  *** ERROR IN SESKEY ***\n" + std::string(kFailed);
+    const std::string qorkey_end = "\n  *** ERROR IN QORKEY ***\n\n  *** ERROR IN SESKEY ***\n" + kFailedBanner;
     const std::string readin_frame =
-        "\n\n\n      ------   F A T A L    E R R O R   I N   \"READIN  \"  ------\n" + std::string(kFailed);
+        "\n\n\n      ------   F A T A L    E R R O R   I N   \"READIN  \"  ------\n" + kFailedBanner;
     const std::string no_materials =
         "\n  *** ERROR IN SesamKey ***\n      NO  MATERIALS SPECIFIED \n      LEAVING SesamKey\n\n\n\n"
-        "\n  *** ERROR IN SESKEY ***\n" + std::string(kFailed);
+        "\n  *** ERROR IN SESKEY ***\n" + kFailedBanner;
 
     const std::vector<Row> rows = {
         // Five answers naming no file: each is reported, the fifth failure
@@ -103,17 +102,17 @@ TEST(BadInput, EveryRowGivesItsExitCodeAndLines) {
          "                     IOSTAT (file system)    :          2\n"},
         {"missing file, the frame", control, sound, "ctl\nnosuch\nnosuch\nnosuch\nnosuch\nnosuch\n", 1,
          Where::StdErr,
-         "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" + std::string(kFailed)},
+         "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" + kFailedBanner},
         // An empty or a binary file is no model: no format is recognised, so
         // it is read as native input and holds no material.
         {"empty file", control, bad("empty.fem"), answers, 1, Where::PrintFile, no_materials},
         {"binary file", control, bad("binary.fem"), answers, 1, Where::PrintFile, no_materials},
         {"truncated record", control, bad("truncated_record.fem"), answers, 1, Where::PrintFile,
-         qorelm_head + "   Too few parameters given      :          2\n*** ERROR IN QORSTR ***\n" + kFailed},
+         qorelm_head + "   Too few parameters given      :          2\n*** ERROR IN QORSTR ***\n" + kFailedBanner},
         // A line without an identifier before the first record continues no
         // record: it is dropped and the model is read as without it.
         {"continuation line without a record", control, bad("continuation_first.fem"), answers, 0,
-         Where::PrintFile, kCompleted},
+         Where::PrintFile, kCompletedBanner},
         {"id beyond the integer range", control, bad("id_out_of_range.fem"), answers, 1, Where::PrintFile,
          qornpx_head + "   Illegal external node number: 3000000000\n" + qorkey_end},
         {"real beyond the range of reals", control, bad("real_out_of_range.fem"), answers, 1, Where::PrintFile,
@@ -130,24 +129,24 @@ TEST(BadInput, EveryRowGivesItsExitCodeAndLines) {
          "      given under identificator   : NODE    \n"},
         {"id that does not exist", control, bad("no_such_node.fem"), answers, 1, Where::PrintFile,
          qorelm_head + "   Illegal element node number\n   Element number              :          2\n"
-                       "   Node number                 :         99\n*** ERROR IN QORSTR ***\n" + kFailed},
+                       "   Node number                 :         99\n*** ERROR IN QORSTR ***\n" + kFailedBanner},
         {"doubled node id", control, bad("doubled_node.fem"), answers, 1, Where::PrintFile,
          qornpx_head + "   Doubly defined node                :          2\n" + qorkey_end},
         {"doubled element id", control, bad("doubled_beam.fem"), answers, 1, Where::PrintFile,
-         qorelm_head + "   Element is doubly defined    :          1\n*** ERROR IN QORSTR ***\n" + kFailed},
-        {"line of 100,000 characters", control, with_long_line(sound), answers, 0, Where::PrintFile, kCompleted},
-        {"CRLF line ends", with_crlf(control), with_crlf(sound), answers, 0, Where::PrintFile, kCompleted},
+         qorelm_head + "   Element is doubly defined    :          1\n*** ERROR IN QORSTR ***\n" + kFailedBanner},
+        {"line of 100,000 characters", control, with_long_line(sound), answers, 0, Where::PrintFile, kCompletedBanner},
+        {"CRLF line ends", with_crlf(control), with_crlf(sound), answers, 0, Where::PrintFile, kCompletedBanner},
         // A SESAM file cut after the first line of an element record: the
         // record holds no element's internal number 1.
         {"SESAM file that ends inside a record", control, bad("sesam_ends_in_record.fem"), answers, 1,
          Where::PrintFile,
          "\n\n * ERROR   in routine PROELM -  \"GELMNT1 \" missing\n"
          "   Expected element number (internal) :         1\n\n\n * ERROR   IN ROUTINE PROSTR *\n" +
-             std::string(kFailed)},
+             kFailedBanner},
         // A control file that ends inside the heading: the missing heading
         // lines are blank.
         {"control file that ends inside the heading", bad("control_head_at_end.fem"), sound, answers, 0,
-         Where::PrintFile, kCompleted},
+         Where::PrintFile, kCompletedBanner},
     };
 
     // The model written from the sound file.

@@ -18,7 +18,7 @@ namespace {
 
 using testing::TempDir;
 
-constexpr int kLun = 7;
+constexpr int kLun = kControlFile;
 // The terminal and the print file, under the names of the routines' arguments.
 constexpr int kLto = kTerminalOut;
 constexpr int kLpu = testing::kPrint;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/banners.h"
 #include "support/golden.h"
 #include "support/lines.h"
 #include "support/program_run.h"
@@ -17,6 +18,8 @@ using testing::contains;
 using testing::data_path;
 using testing::matches_golden;
 using Result = testing::ProgramResult;
+using testing::kCompletedBanner;
+using testing::kFailedBanner;
 
 class EndToEnd : public testing::ProgramRun {
 protected:
@@ -29,8 +32,6 @@ protected:
     }
 };
 
-constexpr const char* kFailed =
-    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
 TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     copy("e2e/control.fem", "ctl.fem");
@@ -51,7 +52,7 @@ TEST_F(EndToEnd, PelixStructureFileThroughTheDialogue) {
     EXPECT_TRUE(contains(r.out, prompts));
     EXPECT_TRUE(contains(r.out, "\n  *** Unknown identificator: WHATEVER\n"));
     EXPECT_TRUE(contains(r.out, "   Command \"STATIC  \" is not decoded by Korvane \n"));
-    EXPECT_TRUE(r.out.ends_with(std::string("\n") + kFailed + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
+    EXPECT_TRUE(r.out.ends_with(std::string("\n") + kFailedBanner + "\n Used Space of IWL: 1000000 \n\n Return value from sescon: -1 \n"));
 }
 
 TEST_F(EndToEnd, SesamFileEchoedAtPrintLevelSix) {
@@ -158,7 +159,7 @@ TEST_F(EndToEnd, MissingSuperelementFileFails) {
     EXPECT_TRUE(file("run1.out").ends_with(
         "\n\n\n      ------   F A T A L    E R R O R   I N   \"FIOPEN  \"  ------\n"
         "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n" +
-        std::string(kFailed)));
+        kFailedBanner));
 }
 
 TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
@@ -183,7 +184,7 @@ TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
         const std::string message = "\n   " + c.reader + " is not available in this version of Korvane\n";
         EXPECT_EQ(file("run1.out"),
                   message + "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
-                      kFailed)
+                      kFailedBanner)
             << c.file;
         EXPECT_FALSE(contains(r.out, "Additional")) << c.file;
         EXPECT_TRUE(contains(r.out, message)) << c.file;
@@ -200,7 +201,7 @@ TEST_F(EndToEnd, AbaqusAndSacsInputMixedStops) {
     EXPECT_FALSE(contains(r.out, "Result"));
     EXPECT_FALSE(exists("run1.out"));
     EXPECT_EQ(r.err, "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
-                         std::string(kFailed));
+                         kFailedBanner);
 }
 
 TEST_F(EndToEnd, RafKeywordCreatesTheRafFile) {
@@ -216,7 +217,7 @@ TEST_F(EndToEnd, RafKeywordCreatesTheRafFile) {
     EXPECT_EQ(raf.size() % 512u, 0u);
     EXPECT_TRUE(raf.starts_with("DODODU     2   1"));
     EXPECT_TRUE(file("run1.out").ends_with(
-        "\n\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n"));
+        "\n" + kCompletedBanner));
 }
 
 TEST_F(EndToEnd, SuperelementTableLimits) {
@@ -233,7 +234,7 @@ TEST_F(EndToEnd, SuperelementTableLimits) {
         "   Number of substructs exceeds limit  \n"
         "   Number of substructs read                  :       1000\n"
         "   Max  number of substructures               :       1000\n" +
-        std::string(kFailed)));
+        kFailedBanner));
     // A superelement number below 1.
     dir_.write("top.fem", "GNODE 1 1 6 123456\nGELMNT2 1 1 1 0\nGELMNT2 2 2 -0.6 0\n");
     copy("e2e/supt1.fem", "supt1.fem");
@@ -245,7 +246,7 @@ TEST_F(EndToEnd, SuperelementTableLimits) {
         "   Illegal substructure number                :         -1\n"
         "   Internal number of the substructure        :          2\n"
         "\n\n\n      ------   F A T A L    E R R O R   I N   \"SUBRED  \"  ------\n" +
-        std::string(kFailed)))
+        kFailedBanner))
         << file("run1.out");
 }
 
@@ -268,7 +269,7 @@ TEST_F(EndToEnd, FiveBadAnswersFail) {
     const Result r = run("1", "a\nb\nc\nd\ne\nf\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
-                         std::string(kFailed));
+                         kFailedBanner);
     EXPECT_TRUE(contains(r.out, "Error  opening  file    : e.fem"));
     EXPECT_FALSE(contains(r.out, "f.fem"));  // the sixth answer is not tried
     // Nothing at all on standard input: five blank answers.
@@ -324,7 +325,7 @@ TEST_F(EndToEnd, StoreTooSmallForTheStructureFile) {
         "       Used      scratch space:       6666\n"
         "       Size of work array     :      40000\n"
         "       Leaving SESINP\n\n\n\n" +
-        std::string(kFailed)))
+        kFailedBanner))
         << file("run1.out");
 }
 
@@ -337,7 +338,7 @@ TEST_F(EndToEnd, SoilConversionNeverOpensThePrintFile) {
     // go to standard error.
     EXPECT_TRUE(r.err.starts_with(std::string(54, ' ') + "\n" + std::string(49, ' ') + "\n"));
     EXPECT_TRUE(r.err.ends_with(std::string(54, ' ') + "\n" +
-                                "\n   SOILCV is not available in this version of Korvane\n" + kFailed));
+                                "\n   SOILCV is not available in this version of Korvane\n" + kFailedBanner));
 }
 
 TEST_F(EndToEnd, UnknownWordInTheControlFile) {
@@ -347,7 +348,7 @@ TEST_F(EndToEnd, UnknownWordInTheControlFile) {
     EXPECT_TRUE(contains(r.out, "\n  *** Unknown parameter no 2      : NOSUCHWD\n"
                                 "      given under identificator   : QOR     \n"));
     EXPECT_EQ(r.err, "\n\n\n      ------   F A T A L    E R R O R   I N   \"READIN  \"  ------\n" +
-                         std::string(kFailed));
+                         kFailedBanner);
 }
 
 }  // namespace

@@ -7,11 +7,12 @@
 #include "datastore/units.h"
 #include "driver/sescon.h"
 #include "records/record_store.h"
+#include "support/lines.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kLpu = 62;
+constexpr int kLpu = testing::kPrintStandIn;
 
 TEST(Formats, OneRowPerOutputNumberWithItsKeywords) {
     int iform = 0;
@@ -35,7 +36,7 @@ TEST(Formats, OneRowPerOutputNumberWithItsKeywords) {
 // terminal and fails; KOLUN and PALMIR write nothing and succeed.
 TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
     unit_capture(kLpu);
-    unit_capture(kPrintUnit);
+    unit_capture(kPrintFile);
     unit_capture(kTerminalOut);
     const TitleLines title;
     for (const int iform : {1, 2, 5, 6, 7, 10, 12, 13, 14}) {
@@ -54,9 +55,9 @@ TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
         EXPECT_EQ(unit_take(kLpu), "");
     }
     EXPECT_EQ(read_foreign(staad_input(), {}, {}, 0, {}, {}, 2), -1);
-    EXPECT_EQ(unit_take(kPrintUnit), "\n   STDINP is not available in this version of Korvane\n");
+    EXPECT_EQ(unit_take(kPrintFile), "\n   STDINP is not available in this version of Korvane\n");
     EXPECT_EQ(unit_take(kTerminalOut), "\n   STDINP is not available in this version of Korvane\n");
-    for (const int unit : {kLpu, static_cast<int>(kPrintUnit), static_cast<int>(kTerminalOut)}) unit_close(unit);
+    for (const int unit : {kLpu, kPrintFile, kTerminalOut}) unit_close(unit);
 }
 
 }  // namespace

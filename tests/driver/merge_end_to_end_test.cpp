@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/banners.h"
 #include "support/golden.h"
 #include "support/lines.h"
 #include "support/program_run.h"
@@ -15,9 +16,8 @@ using testing::contains;
 using testing::data_path;
 using testing::matches_golden;
 namespace fs = std::filesystem;
+using testing::kFailedBanner;
 
-constexpr const char* kFailed =
-    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
 class MergeRun : public testing::ProgramRun {
 protected:
@@ -37,7 +37,7 @@ TEST_F(MergeRun, SubStructureWithoutAnyFileFails) {
     EXPECT_TRUE(contains(out_, "Substru.  file  prefix  : \n\n Processing Sub_Structure No. :     4\n"));
     EXPECT_TRUE(file("run1.out").ends_with(
         "   No control file and no structure file of the sub-structure:\n   sub/ctr4.fem\n"
-        "   sub/t4.fem\n\n  *** ERROR IN Mrg000 ***\n" + std::string(kFailed)));
+        "   sub/t4.fem\n\n  *** ERROR IN Mrg000 ***\n" + kFailedBanner));
 }
 
 TEST_F(MergeRun, SubStructureIsReadFromItsStructureFileAlone) {

@@ -5,15 +5,16 @@
 
 #include <string>
 
+#include "support/banners.h"
 #include "support/program_run.h"
 
 namespace korvane {
 namespace {
 
 using testing::run_korvane;
+using testing::kCompletedBanner;
+using testing::kFailedBanner;
 
-constexpr const char* kFailed =
-    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
 class QorReaderEndToEnd : public testing::ProgramRun {
 protected:
@@ -36,7 +37,7 @@ TEST_F(QorReaderEndToEnd, WholeModelIsReadAndTheRunGoesOn) {
         // Nothing of the reader on the print file: the commands and the
         // writer follow, and the run completes.
         EXPECT_TRUE(out.ends_with(std::string(54, ' ') +
-                                  "\n\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n"))
+                                  "\n" + kCompletedBanner))
             << out;
         EXPECT_EQ(out.find("ERROR"), std::string::npos);
         EXPECT_EQ(file("stderr.txt"), "");
@@ -68,7 +69,7 @@ TEST_F(QorReaderEndToEnd, FaultsStopTheReader) {
         SCOPED_TRACE(c.added);
         EXPECT_EQ(run(data("qor_model.fem") + c.added), 1);
         const std::string out = file("run1.out");
-        EXPECT_TRUE(out.ends_with(std::string(c.tail) + "*** ERROR IN QORSTR ***\n" + kFailed)) << out;
+        EXPECT_TRUE(out.ends_with(std::string(c.tail) + "*** ERROR IN QORSTR ***\n" + kFailedBanner)) << out;
     }
 }
 

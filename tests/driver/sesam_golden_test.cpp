@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/banners.h"
 #include "support/golden.h"
 #include "support/program_run.h"
 
@@ -17,14 +18,12 @@ using testing::matches_golden;
 using testing::run_korvane;
 using testing::TempDir;
 namespace fs = std::filesystem;
+using testing::kCompletedBanner;
+using testing::kFailedBanner;
 
 const fs::path kSesamData = testing::data_path("e2e/sesam");
 
 constexpr const char* kToSesam = "' SESAM interface file out\nSESAM\n";
-constexpr const char* kFailed =
-    "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
-constexpr const char* kCompleted =
-    "  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
 
 class SesamGolden : public testing::ProgramRun {
 protected:
@@ -75,7 +74,7 @@ TEST_F(SesamGolden, EveryCardOfBothFiles) {
                        "         1\n"),
               std::string::npos)
         << out;
-    EXPECT_TRUE(out.ends_with(kCompleted)) << out;
+    EXPECT_TRUE(out.ends_with(kCompletedBanner)) << out;
 }
 
 // Values the E16.8 fields cannot hold: a value from 1.0E+100 on and an id
@@ -128,7 +127,7 @@ TEST_F(SesamGolden, ValuesBeyondTheFields) {
         }
         EXPECT_EQ(code, 1);
         EXPECT_NE(out.find(c.lines), std::string::npos) << out;
-        EXPECT_TRUE(out.ends_with(kFailed)) << out;
+        EXPECT_TRUE(out.ends_with(kFailedBanner)) << out;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/banners.h"
 #include "support/golden.h"
 #include "support/lines.h"
 #include "support/program_run.h"
@@ -19,11 +20,11 @@ using testing::matches_golden;
 using testing::TempDir;
 using Result = testing::ProgramResult;
 namespace fs = std::filesystem;
+using testing::kCompletedBanner;
+using testing::kFailedBanner;
 
 const fs::path kData = KORVANE_DATA_DIR;
 
-constexpr const char* kCompleted =
-    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
 
 class SesamInput : public testing::ProgramRun {
 protected:
@@ -58,7 +59,7 @@ TEST_F(SesamInput, FilesOfOtherProgramsAreRead) {
         const Result r = run("20");
         EXPECT_EQ(r.code, 0);
         const std::string out = print_file();
-        EXPECT_TRUE(out.ends_with(kCompleted)) << out;
+        EXPECT_TRUE(out.ends_with(kCompletedBanner)) << out;
         EXPECT_FALSE(contains(out, "ERROR")) << out;
         // Every node reaches the structure file.
         const std::string qor = TempDir::read(dir_.file("run1_qor.fem"));
@@ -80,8 +81,7 @@ TEST_F(SesamInput, ExcerptOfALargerModelFailsInTheNodes) {
                               "   Incorrect internal node number:         10\n"
                               "   for node with external number :         10\n"))
         << out;
-    EXPECT_TRUE(out.ends_with(" * ERROR   IN ROUTINE PROSTR *\n\n\n\n"
-                              "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n"))
+    EXPECT_TRUE(out.ends_with(" * ERROR   IN ROUTINE PROSTR *\n" + kFailedBanner))
         << out;
 }
 
@@ -97,8 +97,7 @@ TEST_F(SesamInput, ElementWithoutMaterialFails) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(print_file().ends_with(
         "\n\n * ERROR   in routine PROELM - Incorrect material no.       0\n"
-        "   Element no. =        2\n\n\n * ERROR   IN ROUTINE PROSTR *\n\n\n\n"
-        "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n"))
+        "   Element no. =        2\n\n\n * ERROR   IN ROUTINE PROSTR *\n" + kFailedBanner))
         << print_file();
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "support/banners.h"
 #include "support/golden.h"
 #include "support/lines.h"
 #include "support/program_run.h"
@@ -18,11 +19,10 @@ namespace {
 using testing::contains;
 using testing::run_korvane;
 using testing::same_text;
+using testing::kFailedBanner;
 
 constexpr const char* kToStructure = "' Round trip: Pelix structure file out\nQOR\n";
 constexpr const char* kToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
-constexpr const char* kFailed =
-    "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
 // One value in E16.8 as the SESAM writer writes it; whole numbers only.
 std::string e16_8(int v) {
@@ -31,8 +31,8 @@ std::string e16_8(int v) {
     const std::string digits = std::to_string(v < 0 ? -static_cast<long long>(v) : v);
     std::string mantissa = digits;
     mantissa.resize(8, '0');
-    std::string exponent = std::to_string(digits.size());
-    if (exponent.size() < 2) exponent.insert(0, "0");
+    const std::size_t e = digits.size();  // below 100
+    const std::string exponent{static_cast<char>('0' + e / 10), static_cast<char>('0' + e % 10)};
     std::string field = std::string(v < 0 ? "-" : "") + "0." + mantissa + "E+" + exponent;
     field.insert(0, 16 - field.size(), ' ');
     return field;
@@ -208,7 +208,7 @@ TEST_F(SesamRoundTrip, ElementsTheSesamFileCannotDescribeAreRefusedWhenReadBack)
         EXPECT_EQ(sesam_to_structure("mid", "back"), 1);
         const std::string out = file("back.out");
         EXPECT_TRUE(contains(out, c.error)) << out;
-        EXPECT_TRUE(out.ends_with(kFailed)) << out;
+        EXPECT_TRUE(out.ends_with(kFailedBanner)) << out;
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
         EXPECT_EQ(run(kToSesam, "first_qor", "", "mid"), 1);
         const std::string out = file("mid.out");
         EXPECT_TRUE(contains(out, r.error)) << out;
-        EXPECT_TRUE(out.ends_with(kFailed)) << out;
+        EXPECT_TRUE(out.ends_with(kFailedBanner)) << out;
     }
 }
 

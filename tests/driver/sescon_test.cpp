@@ -6,13 +6,11 @@
 
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
+#include "support/banners.h"
 #include "support/lines.h"
 
 namespace korvane {
 namespace {
-
-// The tests capture the print file on the driver's own unit.
-static_assert(testing::kPrint == kPrintUnit);
 
 TEST(Driver, FixedUnitsAndLimits) {
     std::vector<Word> mstru(kMstruWords, 0);
@@ -21,7 +19,7 @@ TEST(Driver, FixedUnitsAndLimits) {
     PTSTRU(mstru, "NHDLIN", 2, 0, ierr);
     ASSERT_EQ(ierr, 0);
     TitleLines title = {"x", "y", "z"};
-    INISES(mstru, title, 17, ierr);
+    INISES(mstru, title, testing::kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(title[0], std::string(72, ' '));
     EXPECT_EQ(title[1], std::string(72, ' '));
@@ -38,13 +36,13 @@ TEST(Driver, FixedUnitsAndLimits) {
     std::vector<Word> small(40, 0);
     STROPN(small, 40, 1, 1, 0, ierr);
     ASSERT_EQ(ierr, 0);
-    unit_capture(62);
+    unit_capture(testing::kPrintStandIn);
     unit_capture(kTerminalOut);  // the name table reports its own overflow there
-    INISES(small, title, 62, ierr);
+    INISES(small, title, testing::kPrintStandIn, ierr);
     unit_close(kTerminalOut);
     EXPECT_EQ(ierr, -1);
-    EXPECT_TRUE(unit_take(62).ends_with("\n  *** ERROR IN INISES ***\n"));
-    unit_close(62);
+    EXPECT_TRUE(unit_take(testing::kPrintStandIn).ends_with("\n  *** ERROR IN INISES ***\n"));
+    unit_close(testing::kPrintStandIn);
 }
 
 TEST(Driver, Banners) {
@@ -63,9 +61,9 @@ TEST(Driver, Banners) {
     EXPECT_EQ(b[7], std::string(11, ' ') + "*" + std::string(21, ' ') + "Version 510" +
                         std::string(22, ' ') + "*");
     EXPECT_EQ(end_banner(true).back(),
-              "  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========");
+              testing::kCompletedLine);
     EXPECT_EQ(end_banner(false),
-              (std::vector<std::string>{"", "", "", "  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========"}));
+              (std::vector<std::string>{"", "", "", std::string(testing::kFailedLine)}));
 }
 
 }  // namespace

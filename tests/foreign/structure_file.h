@@ -15,7 +15,7 @@
 
 namespace korvane::testing {
 
-inline constexpr int kStructureUnit = 8;
+inline constexpr int kStructureUnit = kStructureFile;
 
 // Opens the file on the structure unit.
 inline void open_structure(const std::filesystem::path& path) {

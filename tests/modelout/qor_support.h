@@ -16,7 +16,7 @@
 namespace korvane::testing {
 
 // The unit of the structure file, LPUQOR as the driver sets it.
-inline constexpr int kOut = 23;
+inline constexpr int kOut = kQorFile;
 
 // Lines joined with their line ends, as a unit receives them.
 inline std::string text(std::initializer_list<std::string_view> lines) {

@@ -18,12 +18,13 @@
 #include "datastore/units.h"
 #include "datastore/work_array.h"
 #include "support/lines.h"
+#include "support/main_array.h"
 #include "support/reals.h"
 
 namespace korvane::testing {
 
 // The unit of the SESAM files, LPUS80 as the driver sets it.
-inline constexpr int kSesamUnit = 21;
+inline constexpr int kSesamUnit = kSesamFile;
 
 // The unit the card tests write to, captured in memory with the print unit.
 inline constexpr int kCardOut = 33;
@@ -187,29 +188,10 @@ struct Model {
     double& gravity(int c, int k) { return volmlo[3 * (c - 1) + (k - 1)]; }
 };
 
-// A main work array opened as the driver opens it, with MSTRU and ICRPRE.
-struct MainArray {
-    explicit MainArray(std::int64_t n = 200000) : wa(n), iw(wa.words()) {
-        std::fill(iw.begin(), iw.end(), 0x5a5a5a5a);  // no word starts cleared
-        int ierr = 0;
-        open_main_work_array(iw, n, kPrint, ierr);
-        EXPECT_EQ(ierr, 0);
-        std::int64_t pos = 0;
-        ARBOOK(iw, "MSTRU", pos, kMstruWords, "STRU", "IN", kPrint, ierr);
-        STROPN(mstru(), kMstruWords, 1, 1, kPrint, ierr);
-        EXPECT_EQ(ierr, 0);
-        put("LPUS80", kSesamUnit);
-    }
-    IntArray mstru() {
-        int ierr = 0;
-        const std::int64_t pos = ARGTIP(iw, "MSTRU", kPrint, ierr);
-        return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(kMstruWords));
-    }
-    void put(std::string_view name, std::int32_t v) {
-        int ierr = 0;
-        PTSTRU(mstru(), name, v, kPrint, ierr);
-        EXPECT_EQ(ierr, 0) << name;
-    }
+// A main work array opened as the driver opens it, no word cleared
+// beforehand, with the SESAM unit in MSTRU.
+struct SesamArray : MainArray {
+    explicit SesamArray(std::int64_t n = 200000) : MainArray(n, 0x5a5a5a5a) { put("LPUS80", kSesamUnit); }
     // Books name with len elements (cleared) and returns its position.
     std::int64_t book(std::string_view name, std::int64_t len, std::string_view type = "IN",
                       std::string_view cls = "STRU") {
@@ -304,9 +286,6 @@ struct MainArray {
         put("MXMAPR", m.mxmapr);
         put("MXADPR", m.mxadpr);
     }
-
-    WorkArray wa;
-    IntArray iw;
 };
 
 }  // namespace korvane::testing

@@ -27,7 +27,7 @@ protected:
     }
 
     // Runs SESAM on the model with the files in the temporary directory.
-    void write(MainArray& main) {
+    void write(SesamArray& main) {
         main.prefix(dir.file("model"));
         SESAM(main.iw, RealView(main.iw), kTitle, kPrint, ierr);
         unit_close(kSesamUnit);
@@ -72,7 +72,7 @@ TEST_F(SesamWriterTest, ModelFileAndLoadFileOfASmallModel) {
     const std::string junk(20000, 'x');
     dir.write("model_sesam.fem", junk + "\n" + junk + "\n");
     dir.write("model_sesam_load.fem", junk + "\n");
-    MainArray main;
+    SesamArray main;
     main.load(small_model());
     write(main);
     EXPECT_EQ(ierr, 0);
@@ -136,7 +136,7 @@ TEST_F(SesamWriterTest, ModelFileAndLoadFileOfASmallModel) {
 }
 
 TEST_F(SesamWriterTest, AnEmptyModelGivesIdentAndIendAndAnEmptyLoadFile) {
-    MainArray main;
+    SesamArray main;
     main.load(Model{}, 0);
     write(main);
     EXPECT_EQ(ierr, 0);
@@ -149,7 +149,7 @@ TEST_F(SesamWriterTest, AnEmptyModelGivesIdentAndIendAndAnEmptyLoadFile) {
 }
 
 TEST_F(SesamWriterTest, NoLoadFileWhenNoloadIsOne) {
-    MainArray main;
+    SesamArray main;
     main.load(small_model());
     main.put("NOLOAD", 1);
     write(main);
@@ -162,7 +162,7 @@ TEST_F(SesamWriterTest, NoLoadFileWhenNoloadIsOne) {
 TEST_F(SesamWriterTest, ACardThatCannotBeWrittenFailsTheWriterWithTheChainOfRoutines) {
     Model m = small_model();
     m.mnpex[0] = 123456789;
-    MainArray main;
+    SesamArray main;
     main.load(m);
     write(main);
     EXPECT_EQ(ierr, -1);
@@ -179,7 +179,7 @@ TEST_F(SesamWriterTest, ACardThatCannotBeWrittenFailsTheWriterWithTheChainOfRout
 TEST_F(SesamWriterTest, ALoadThatCannotBeWrittenFailsAfterTheModelFile) {
     Model m = small_model();
     m.gravity(1, 1) = 1.0e100;
-    MainArray main;
+    SesamArray main;
     main.load(m);
     write(main);
     EXPECT_EQ(ierr, -1);
@@ -193,7 +193,7 @@ TEST_F(SesamWriterTest, ALoadThatCannotBeWrittenFailsAfterTheModelFile) {
 
 TEST_F(SesamWriterTest, AMissingArrayOrAFileThatCannotBeOpenedFails) {
     {
-        MainArray main;
+        SesamArray main;
         main.load(small_model());
         int status = 0;
         ARFREE(main.iw, "MEXTRA", "NOCLEAN", kPrint, status);
@@ -207,7 +207,7 @@ TEST_F(SesamWriterTest, AMissingArrayOrAFileThatCannotBeOpenedFails) {
         EXPECT_FALSE(exists("model_sesam.fem"));
     }
     {
-        MainArray main;
+        SesamArray main;
         main.load(small_model());
         const std::string prefix = dir.file("no_such_folder/model");
         main.prefix(prefix);
@@ -223,7 +223,7 @@ TEST_F(SesamWriterTest, AMissingArrayOrAFileThatCannotBeOpenedFails) {
 // its own, from arrays of its own: 8-node shells, one plate thickness, one
 // material, retained nodes.
 TEST_F(SesamWriterTest, SeswrtWritesACompleteFileOnTheCallersUnit) {
-    constexpr int kUnit = 33;
+    constexpr int kUnit = kStiffenerFile;
     unit_capture(kUnit);
     const std::vector<Word> mnpc = {1, 2, 3, 8, 6, 5, 4, 7};
     const std::vector<Word> mpmnpc = {1, 9};

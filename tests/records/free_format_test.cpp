@@ -13,12 +13,14 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "reader_support.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using testing::items;
+using testing::kPrint;
 using testing::read_text;
 using testing::TempDir;
 
@@ -116,9 +118,9 @@ TEST(FreeFormat, LinesAreTakenWhole) {
 }
 
 TEST(FreeFormat, EndOfDataWithoutAllowanceGivesStatus) {
-    unit_capture(17);
+    unit_capture(kPrint);
     int ierr = 0;
-    FIIOPN(132, 8, kMemoryUnit, 17, -1, ierr);
+    FIIOPN(132, 8, kMemoryUnit, kPrint, -1, ierr);
     FIIMEM("ONLY 1");
     FIIRL2();
     EXPECT_EQ(FIISTA(), 0);
@@ -126,46 +128,46 @@ TEST(FreeFormat, EndOfDataWithoutAllowanceGivesStatus) {
     EXPECT_EQ(FIISTA(), kStatusEndOfData);
     EXPECT_TRUE(FIIEOD());
     EXPECT_EQ(items(), "W:ONLY I:1");  // the old line stays
-    EXPECT_EQ(unit_take(17),
+    EXPECT_EQ(unit_take(kPrint),
               "\n *** ERROR DURING READING OF LINE        2  ON UNIT****\n"
               "     ATTEMPT TO READ THROUGH AN END OF FILE\n");
-    unit_close(17);
+    unit_close(kPrint);
 }
 
 TEST(FreeFormat, EndOfDataAllowanceThenStop) {
     TempDir dir;
-    ASSERT_EQ(unit_open_text(7, dir.write("one.txt", "ONLY 1\n"), OpenStatus::Old), 0);
-    unit_capture(17);
-    unit_capture(6);
+    ASSERT_EQ(unit_open_text(kControlFile, dir.write("one.txt", "ONLY 1\n"), OpenStatus::Old), 0);
+    unit_capture(kPrint);
+    unit_capture(kTerminalOut);
     int ierr = 0;
-    FIIOPN(132, 8, 7, 17, -1, ierr);
+    FIIOPN(132, 8, kControlFile, kPrint, -1, ierr);
     FIISET(1, 12);
     FIIRLN();
     FIIRLN();  // first end: silent
     EXPECT_EQ(FIISTA(), 0);
     EXPECT_TRUE(FIIEOD());
     EXPECT_EQ(items(), "W:ONLY I:1");
-    EXPECT_EQ(unit_take(17), "");
+    EXPECT_EQ(unit_take(kPrint), "");
     try {
         FIIRLN();
         FAIL() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.exit_code, 1);
     }
-    EXPECT_EQ(unit_take(17),
+    EXPECT_EQ(unit_take(kPrint),
               "\n *** ERROR DURING READING OF LINE     3  ON UNIT   7\n"
               "     ATTEMPT TO READ THROUGH AN END OF FILE\n");
-    EXPECT_EQ(unit_take(6), "     (    1 TIMES )\n");
+    EXPECT_EQ(unit_take(kTerminalOut), "     (    1 TIMES )\n");
     unit_close_all();
 }
 
 TEST(FreeFormat, ReadsAFileWithRewindAndBackspace) {
     TempDir dir;
     const auto path = dir.write("ctl.fem", "' comment\r\nNODE 1 0. 0. 10.\r\nBEAM 1 1 2\r\n  3 4\r\n");
-    ASSERT_EQ(unit_open_text(7, path, OpenStatus::Old), 0);
-    unit_capture(17);
+    ASSERT_EQ(unit_open_text(kControlFile, path, OpenStatus::Old), 0);
+    unit_capture(kPrint);
     int ierr = 0;
-    FIIOPN(132, 8, 7, 17, 17, ierr);  // echo to 17
+    FIIOPN(132, 8, kControlFile, kPrint, kPrint, ierr);  // echo to the print unit
     FIISC1('\'');
     FIIRL2();
     EXPECT_EQ(items(), "W:NODE I:1 R:0 R:0 R:10");
@@ -179,7 +181,7 @@ TEST(FreeFormat, ReadsAFileWithRewindAndBackspace) {
     FIIREW();
     FIIRL2();
     EXPECT_EQ(items(), "W:NODE I:1 R:0 R:0 R:10");
-    const std::string echo = unit_take(17);
+    const std::string echo = unit_take(kPrint);
     EXPECT_EQ(echo.substr(0, 12), " ' comment  ");
     EXPECT_EQ(echo.find('\r'), std::string::npos);
     EXPECT_EQ(echo.find('\n'), 133u);  // padded to the line length
@@ -187,23 +189,23 @@ TEST(FreeFormat, ReadsAFileWithRewindAndBackspace) {
 }
 
 TEST(FreeFormat, ReadErrorAndBadOpen) {
-    unit_capture(17);
+    unit_capture(kPrint);
     int ierr = 0;
-    FIIOPN(132, 8, 44, 17, -1, ierr);  // nothing open on unit 44
+    FIIOPN(132, 8, 44, kPrint, -1, ierr);  // nothing open on unit 44
     FIIRL2();
     EXPECT_EQ(FIISTA(), -kIoNotConnected);
-    EXPECT_EQ(unit_take(17),
+    EXPECT_EQ(unit_take(kPrint),
               "\n *** ERROR DURING READING OF LINE        1  ON UNIT  44\n     IOSTAT =5001\n");
 
     FIIOPN(0, 0, -3, 5, 5, ierr);  // reported to the unit in force before
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(FIIQRY(5), 44);  // nothing stored
-    EXPECT_EQ(unit_take(17),
+    EXPECT_EQ(unit_take(kPrint),
               "\n\n\n *** ERROR RETURN FROM  K E X  LIBRARY ROUTINE FIIOPN\n"
               "     ILLEGAL PARAMETER(S) :  NCHLIN =    0\n"
               "                             NCMTCH =    0\n"
               "                             LUNRD  =   -3\n");
-    unit_close(17);
+    unit_close(kPrint);
 }
 
 TEST(FreeFormat, MemorySourceIsEmptyUntilLoaded) {

@@ -71,18 +71,18 @@ TEST(LineSplitters, LongWordsAreCut) {
 }
 
 TEST(LineSplitters, FullListsFail) {
-    unit_capture(6);
+    unit_capture(kTerminalOut);
     Split s;
     LINWRD(s.nw, std::span<int>(s.ityp).first(2), s.rval, s.text, "1 2 3", s.ierr);
     EXPECT_EQ(s.nw, 2);
     EXPECT_EQ(s.ierr, -1);
-    EXPECT_EQ(unit_take(6),
+    EXPECT_EQ(unit_take(kTerminalOut),
               "\n   Too many items on the line; the lists hold :       2\n\n  *** ERROR IN LINWRD ***\n");
     Split r;  // the remark needs room too
     LINNUM(r.nw, r.ityp, r.rval, std::span<std::string>(r.text).first(1), "5 ! note", r.ierr);
     EXPECT_EQ(r.ierr, -1);
     EXPECT_EQ(r.nw, 1);
-    unit_close(6);
+    unit_close(kTerminalOut);
 }
 
 TEST(LineSplitters, WordKinds) {

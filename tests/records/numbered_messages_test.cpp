@@ -8,18 +8,18 @@
 namespace korvane {
 namespace {
 
-// The print unit (17) captured.
+// The print unit captured.
 using NumberedMessages = testing::PrintCaptured;
 
 TEST_F(NumberedMessages, NothingForCodeZeroOrNoUnit) {
-    PLXERR("R", 0, 0, 0, 0.0, 0.0, "x", 0, 17);
+    PLXERR("R", 0, 0, 0, 0.0, 0.0, "x", 0, testing::kPrint);
     PLXERR("R", -100, 0, 0, 0.0, 0.0, "x", 0, 0);
-    EXPECT_EQ(unit_take(17), "");
+    EXPECT_EQ(unit_take(testing::kPrint), "");
 }
 
 TEST_F(NumberedMessages, ErrorWithText) {
-    PLXERR("LDTNOD_2", -100, 0, 0, 0.0, 0.0, "Too short element", 0, 17);
-    EXPECT_EQ(unit_take(17),
+    PLXERR("LDTNOD_2", -100, 0, 0, 0.0, 0.0, "Too short element", 0, testing::kPrint);
+    EXPECT_EQ(unit_take(testing::kPrint),
               "\n"
               " *** ERROR FROM THE   P E L I X - A M ***\n"
               "     Element data error\n"
@@ -28,8 +28,8 @@ TEST_F(NumberedMessages, ErrorWithText) {
 }
 
 TEST_F(NumberedMessages, IllegalNumber) {
-    PLXERR("LDTNOD_2", -1, 5, 3, 0.0, 0.0, "ILLEGAL NO. OF NONSTRU ELEMENTS ", 0, 17);
-    EXPECT_EQ(unit_take(17),
+    PLXERR("LDTNOD_2", -1, 5, 3, 0.0, 0.0, "ILLEGAL NO. OF NONSTRU ELEMENTS ", 0, testing::kPrint);
+    EXPECT_EQ(unit_take(testing::kPrint),
               "\n"
               " *** ERROR FROM THE   P E L I X - A M ***\n"
               "\n"
@@ -38,32 +38,32 @@ TEST_F(NumberedMessages, IllegalNumber) {
 }
 
 TEST_F(NumberedMessages, WarningsWithValuesAndLabel) {
-    PLXERR("SHIPIM", 111, 7, 0, 0.0, 0.0, "Bad ship no.", 0, 17);
-    EXPECT_EQ(unit_take(17),
+    PLXERR("SHIPIM", 111, 7, 0, 0.0, 0.0, "Bad ship no.", 0, testing::kPrint);
+    EXPECT_EQ(unit_take(testing::kPrint),
               "\n"
               "  ** WARNING FROM THE   P E L I X - A M **\n"
               "     Error in SHIP IMPACT definition\n"
               "    Bad ship no.   7\n"
               "     Detected by routine -SHIPIM-\n");
 
-    PLXERR("ELMCHK", 102, 0, 0, 1234.6, -0.5, "Ratio", 250, 17);
-    EXPECT_EQ(unit_take(17),
+    PLXERR("ELMCHK", 102, 0, 0, 1234.6, -0.5, "Ratio", 250, testing::kPrint);
+    EXPECT_EQ(unit_take(testing::kPrint),
               "\n"
               "  ** WARNING FROM THE   P E L I X - A M **\n"
               "     Element data error\n"
               "    Ratio   1.235E+03 /   -5.000E-01\n"
               "     Detected by routine -ELMCHK- called at or near label    250\n");
 
-    PLXERR("RESTRT", -50, 12, 7, 0.0, 0.0, "", 0, 17);
-    EXPECT_EQ(unit_take(17),
+    PLXERR("RESTRT", -50, 12, 7, 0.0, 0.0, "", 0, testing::kPrint);
+    EXPECT_EQ(unit_take(testing::kPrint),
               "\n"
               " *** ERROR FROM THE   P E L I X - A M ***\n"
               "     Error in restart specification\n"
               "     Cannot find load step :  12 /  7\n"
               "     Detected by routine -RESTRT-\n");
 
-    PLXERR("ELMCHK", -103, 42, 3, 0.0, 0.0, "Failed", 0, 17);
-    EXPECT_EQ(unit_take(17),
+    PLXERR("ELMCHK", -103, 42, 3, 0.0, 0.0, "Failed", 0, testing::kPrint);
+    EXPECT_EQ(unit_take(testing::kPrint),
               "\n"
               " *** ERROR FROM THE   P E L I X - A M ***\n"
               "     Element data error\n"
@@ -71,8 +71,8 @@ TEST_F(NumberedMessages, WarningsWithValuesAndLabel) {
               "     Element number =      42   Failure mode =   3\n"
               "     Detected by routine -ELMCHK-\n");
 
-    PLXERR("SOLVER", 200, 0, 0, 0.0, 0.0, "SKYSOL", 0, 17);
-    EXPECT_EQ(unit_take(17),
+    PLXERR("SOLVER", 200, 0, 0, 0.0, 0.0, "SKYSOL", 0, testing::kPrint);
+    EXPECT_EQ(unit_take(testing::kPrint),
               "\n"
               "  ** WARNING FROM THE   P E L I X - A M **\n"
               "     Error return from routine  -SKYSOL-\n"

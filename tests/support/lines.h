@@ -2,8 +2,8 @@
 // to get them.
 //
 // The program's own unit numbers: the terminal is kTerminalIn (5) and
-// kTerminalOut (6) of datastore/units.h, the print file is kPrint (17), as
-// the driver opens them. A routine that takes its print unit as an argument
+// kTerminalOut (6) of datastore/units.h, the print file is kPrint, the
+// driver's kPrintFile (17). A routine that takes its print unit as an argument
 // is tested on kPrint, captured in memory for the time of the test.
 //
 // Two stand-ins stay apart from the real units on purpose: a routine that
@@ -22,7 +22,7 @@
 
 namespace korvane::testing {
 
-inline constexpr int kPrint = 17;
+inline constexpr int kPrint = kPrintFile;
 inline constexpr int kTerminalStandIn = 61;
 inline constexpr int kPrintStandIn = 62;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -24,15 +25,12 @@
 namespace korvane::testing {
 
 struct MainArray {
-    explicit MainArray(std::int64_t n) : wa(n), iw(wa.words()) {
-        int ierr = 0;
-        open_main_work_array(iw, n, kPrint, ierr);
-        EXPECT_EQ(ierr, 0);
-        std::int64_t pos = 0;
-        ARBOOK(iw, "MSTRU", pos, kMstruWords, "STRU", "IN", kPrint, ierr);
-        STROPN(mstru(), kMstruWords, 1, 1, kPrint, ierr);
-        EXPECT_EQ(ierr, 0);
-        put("NWIW", static_cast<std::int32_t>(n));
+    explicit MainArray(std::int64_t n) : wa(n), iw(wa.words()) { open(n); }
+    // The same with every word set to FILL before the array is opened, for a
+    // test that must see that nothing is read before it is written.
+    MainArray(std::int64_t n, Word fill) : wa(n), iw(wa.words()) {
+        std::fill(iw.begin(), iw.end(), fill);
+        open(n);
     }
     IntArray mstru() {
         int ierr = 0;
@@ -77,6 +75,18 @@ struct MainArray {
 
     WorkArray wa;
     IntArray iw;
+
+private:
+    void open(std::int64_t n) {
+        int ierr = 0;
+        open_main_work_array(iw, n, kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+        std::int64_t pos = 0;
+        ARBOOK(iw, "MSTRU", pos, kMstruWords, "STRU", "IN", kPrint, ierr);
+        STROPN(mstru(), kMstruWords, 1, 1, kPrint, ierr);
+        EXPECT_EQ(ierr, 0);
+        put("NWIW", static_cast<std::int32_t>(n));
+    }
 };
 
 }  // namespace korvane::testing
