@@ -83,7 +83,9 @@ namespace korvane {
     X(iHeight)                                                                                  \
     X(NNP_H2E)                                                                                  \
     X(NEL_H2E)                                                                                  \
-    X(NMA_H2E)
+    X(NMA_H2E)                                                                                  \
+    X(NSEt)                                                                                     \
+    X(NESET)
 
 namespace detail {
 
