@@ -649,16 +649,26 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         if (nnset > 0) {
             const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
             const IntArray mnset = m.array(arr::MNSET);
+            const std::vector<std::string> names = aba::names_by_value(m.array(arr::ICNSET), nnset);
             if (st != 0) return failed();
             std::int64_t to = 1;
             for (std::int64_t k = 1; k <= nnset; ++k) {
                 const std::int64_t from = iw_at(mpmnset, k);
                 const std::int64_t end = iw_at(mpmnset, k + 1);
                 iw_at(mpmnset, k) = static_cast<Word>(to);
+                std::int64_t lost = 0;
                 for (std::int64_t j = from; j < end; ++j) {
                     const Word node = iw_at(inew, iw_at(mnset, j));
-                    if (node > 0) iw_at(mnset, to++) = node;
+                    if (node > 0) {
+                        iw_at(mnset, to++) = node;
+                    } else {
+                        ++lost;
+                    }
                 }
+                if (lost > 0)
+                    aba::warn(lto, lpu,
+                              " Node set " + names[static_cast<std::size_t>(k)] + ":" + fmt::int_field(lost, 8) +
+                                  " member(s) left with the skipped nodes");
             }
             iw_at(mpmnset, nnset + 1) = static_cast<Word>(to);
             m.put(prm::NwMNSET, to - 1);

@@ -150,6 +150,20 @@ NameIndex::NameIndex(ConstIntArray store) {
     }
 }
 
+std::vector<std::string> names_by_value(ConstIntArray store, std::int64_t n) {
+    std::vector<std::string> names(static_cast<std::size_t>(std::max<std::int64_t>(n, 0) + 1));
+    if (store.size() < 2) return names;
+    const std::int64_t nid = store[1];
+    if (nid < 2 || static_cast<std::size_t>(nid) + kIdListHeader > store.size()) return names;
+    const ConstIntArray table = store.subspan(static_cast<std::size_t>(nid));
+    const std::int64_t held = std::clamp<std::int64_t>(table[2], 0, nid);
+    for (std::int64_t p = 3; p <= held; ++p) {
+        const std::int64_t v = store[static_cast<std::size_t>(p - 1)];
+        if (v >= 1 && v <= n) names[static_cast<std::size_t>(v)] = trimmed(IDGTCH_32(table, static_cast<int>(p)));
+    }
+    return names;
+}
+
 std::int32_t NameIndex::find(std::string_view name) const {
     const auto it = index_.find(std::string(name));
     return it == index_.end() ? 0 : it->second;

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
@@ -134,6 +135,10 @@ public:
 private:
     std::unordered_map<std::string, std::int32_t> index_;
 };
+
+// The names of a 32-character name store by their values 1..N (a name whose
+// value lies outside 1..N is left out; item 0 is unused).
+std::vector<std::string> names_by_value(ConstIntArray store, std::int64_t n);
 
 // ---- Labels ----
 
