@@ -231,12 +231,16 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, i
                 continue;
             }
             const std::int64_t line = aba_line_number();
-            // Gravity on the whole model.
-            if (nitem >= 6 && items[0].type == 3 && items[1].type == 3 && items[2].type != 3 &&
-                items[1].text.starts_with("GRAV")) {
-                const double g = items[2].value;
-                for (std::int64_t k = 1; k <= 3; ++k)
-                    volmlo.set(3 * (c - 1) + k, g * items[static_cast<std::size_t>(k + 2)].value);
+            // Gravity on the whole model: a set name (or an empty first field,
+            // as modellers write it), GRAV..., g and the direction.
+            const bool named = nitem >= 6 && items[0].type == 3 && items[1].type == 3 &&
+                               items[2].type != 3 && items[1].text.starts_with("GRAV");
+            const bool unnamed = nitem == 5 && items[0].type == 3 && items[1].type != 3 &&
+                                 items[0].text.starts_with("GRAV");
+            if (named || unnamed) {
+                const std::size_t g_at = named ? 2 : 1;
+                const double g = items[g_at].value;
+                for (std::size_t k = 1; k <= 3; ++k) volmlo.set(3 * (c - 1) + static_cast<std::int64_t>(k), g * items[g_at + k].value);
                 ++entries;
                 continue;
             }

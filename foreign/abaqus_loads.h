@@ -6,10 +6,10 @@
 // "*CLOAD" lines: a node label or a node-set name, a degree of freedom 1 to
 // 6 and a magnitude, set (not summed) in CONLOA. A load on the skipped middle
 // node of a three-node beam goes half to each end of the beam. "*DLOAD"
-// lines: gravity (a set name, GRAV..., g and the direction) into VOLMLO, or
-// a uniform line load on an element or an element set (PX, PY, PZ or 1 to 3
-// and a magnitude) into DISLOA at both ends; a load on a split beam's label
-// goes on both halves. SURLOA stays 0.
+// lines: gravity (a set name or an empty first field, GRAV..., g and the
+// direction) into VOLMLO, or a uniform line load on an element or an
+// element set (PX, PY, PZ or 1 to 3 and a magnitude) into DISLOA at both
+// ends; a load on a split beam's label goes on both halves. SURLOA stays 0.
 //
 // The names of the node sets with their numbers are listed on unit 33, the
 // file "<result prefix>_abq_nsets.txt".
