@@ -12,6 +12,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/parameter_store.h"
 #include "foreign/abaqus_scan.h"
@@ -83,7 +84,11 @@ struct ElementSets {
     std::vector<std::string> names;
     std::vector<std::vector<Word>> members;  // internal element indices
     aba::NameIndex index;                    // name -> set number
+    std::int64_t used = 0;                   // members of all sets
+    std::int64_t room = 0;                   // the most members the work space can hold
 };
+
+constexpr std::string_view kNoRoom = "The element sets hold more members than the work space has room for";
 
 // The context of a scan.
 struct SetScanContext {
@@ -149,6 +154,10 @@ bool read_elset_lines(std::vector<Word>& set, bool generated, const ElementSets&
                             c.lpu, st);
                 return false;
             }
+            if (sets.used + static_cast<std::int64_t>(set.size()) + 2 * count > sets.room) {
+                aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
+                return false;
+            }
             for (std::int64_t j = 0; j < count; ++j) add_element(set, first + j * inc, c, warn);
             continue;
         }
@@ -161,6 +170,10 @@ bool read_elset_lines(std::vector<Word>& set, bool generated, const ElementSets&
                     return false;
                 }
                 const std::vector<Word>& from = sets.members[static_cast<std::size_t>(other - 1)];
+                if (sets.used + static_cast<std::int64_t>(set.size() + from.size()) > sets.room) {
+                    aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
+                    return false;
+                }
                 set.insert(set.end(), from.begin(), from.end());
                 continue;
             }
@@ -170,6 +183,10 @@ bool read_elset_lines(std::vector<Word>& set, bool generated, const ElementSets&
                 return false;
             }
             add_element(set, label, c, warn);
+        }
+        if (sets.used + static_cast<std::int64_t>(set.size()) > sets.room) {
+            aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
+            return false;
         }
     }
 }
@@ -237,9 +254,10 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
                 if (too_many()) return false;
                 k = define(name);
             }
-            if (kind != nullptr &&
-                !read_element_block(sets.members[static_cast<std::size_t>(k - 1)], c, at_end, st))
-                return false;
+            std::vector<Word>& set = sets.members[static_cast<std::size_t>(k - 1)];
+            const std::size_t before = set.size();
+            if (kind != nullptr && !read_element_block(set, c, at_end, st)) return false;
+            sets.used += static_cast<std::int64_t>(set.size() - before);
             continue;
         }
         if (!kw.name.starts_with("*ELSE")) continue;
@@ -277,6 +295,7 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
         if (section > 0)
             for (const Word e : members) iw_at(c.iset, e) = section;
         if (sets.index.find(name) == 0) {
+            sets.used += static_cast<std::int64_t>(members.size());
             sets.members[static_cast<std::size_t>(define(name) - 1)] = std::move(members);
         }
     }
@@ -589,6 +608,7 @@ void A_ELEST(IntArray iwx, RealView /*rwx*/, int lru, IntArray iset, int lto, in
         return;
     }
     ElementSets sets;
+    sets.room = ARSPAC(iwx);
     const SetScanContext c{SetScan::Sections, elements, melspl, &sections, iset, lru, lto, lpu};
     scan_element_sets(sets, c, st);
     if (st != 0) ierr += st;
@@ -703,6 +723,7 @@ void A_ELMGRP(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ie
     if (st != 0) return failed();
 
     ElementSets sets;
+    sets.room = ARSPAC(iwx);
     {
         const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
         const IntArray melspl = m.array(aba::MELSPL, nel);

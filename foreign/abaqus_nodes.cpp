@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/text_utils.h"
 #include "foreign/abaqus_scan.h"
@@ -51,7 +52,11 @@ std::string label_text(std::int64_t label) { return fmt::int_field(label, 8); }
 struct NodeSets {
     std::vector<std::vector<Word>> members;  // by set number - 1: internal node indices
     aba::NameIndex names;
+    std::int64_t used = 0;  // members of all sets
+    std::int64_t room = 0;  // the most members the work space can hold
 };
+
+constexpr std::string_view kNoRoom = "The node sets hold more members than the work space has room for";
 
 // Appends the node of LABEL to SET, or warns that there is none.
 void add_label(std::vector<Word>& set, std::int64_t label, const aba::LabelIndex& nodes, int lto,
@@ -107,6 +112,10 @@ bool read_nset_lines(std::vector<Word>& set, bool generated, NodeSets& sets,
                 aba::refuse(lru, line, "A generated set of more than 10000000 labels in one line", lto, lpu, st);
                 return false;
             }
+            if (sets.used + static_cast<std::int64_t>(set.size()) + count > sets.room) {
+                aba::refuse(lru, line, kNoRoom, lto, lpu, st);
+                return false;
+            }
             for (std::int64_t j = 0; j < count; ++j) add_label(set, first + j * inc, nodes, lto, lpu);
             continue;
         }
@@ -118,6 +127,10 @@ bool read_nset_lines(std::vector<Word>& set, bool generated, NodeSets& sets,
                     return false;
                 }
                 const std::vector<Word>& from = sets.members[static_cast<std::size_t>(other - 1)];
+                if (sets.used + static_cast<std::int64_t>(set.size() + from.size()) > sets.room) {
+                    aba::refuse(lru, line, kNoRoom, lto, lpu, st);
+                    return false;
+                }
                 set.insert(set.end(), from.begin(), from.end());
                 continue;
             }
@@ -127,6 +140,10 @@ bool read_nset_lines(std::vector<Word>& set, bool generated, NodeSets& sets,
                 return false;
             }
             add_label(set, label, nodes, lto, lpu);
+        }
+        if (sets.used + static_cast<std::int64_t>(set.size()) > sets.room) {
+            aba::refuse(lru, line, kNoRoom, lto, lpu, st);
+            return false;
         }
     }
 }
@@ -406,6 +423,7 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& i
     }
     const aba::LabelIndex nodes(mnpex, nnp);
     NodeSets sets;
+    sets.room = ARSPAC(iwx);
 
     // A new set of the name (the failure lines of a name defined twice or
     // of too many sets).
@@ -442,7 +460,10 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& i
             std::int32_t k = sets.names.find(name);
             if (k == 0) k = define(name, kw.items.front());
             if (k == 0) break;
-            read_node_block(sets.members[static_cast<std::size_t>(k - 1)], nodes, at_end, lru, lto, st);
+            std::vector<Word>& set = sets.members[static_cast<std::size_t>(k - 1)];
+            const std::size_t before = set.size();
+            read_node_block(set, nodes, at_end, lru, lto, st);
+            sets.used += static_cast<std::int64_t>(set.size() - before);
             continue;
         }
         if (!kw.name.starts_with("*NSET")) continue;
@@ -458,6 +479,7 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& i
         aba::progress(lto, generated ? " ... Generated Nodes" : " ... Node List");
         std::vector<Word> members;
         if (!read_nset_lines(members, generated, sets, nodes, at_end, lru, lto, lpu, st)) break;
+        sets.used += static_cast<std::int64_t>(members.size());
         sets.members[static_cast<std::size_t>(k - 1)] = std::move(members);
     }
     if (st != 0) {

@@ -219,3 +219,35 @@ TEST_F(AbaqusNodes, NonZeroBoundaryValueFixesWithAWarning) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+// Sets made of sets may grow beyond any work space: the line that would
+// overfill it is refused before its members are gathered.
+TEST_F(AbaqusWorkSpace, NodeSetsBeyondTheWorkSpaceAreRefused) {
+    std::string text = "*NODE\n1, 0, 0, 0\n2, 0, 0, 0\n*NSET, NSET=S0\n1, 2, 1, 2, 1, 2, 1, 2, 1, 2\n";
+    for (int k = 1; k <= 8; ++k) {
+        std::string prev = "S";
+        prev += std::to_string(k - 1);
+        text += "*NSET, NSET=S";
+        text += std::to_string(k);
+        text += "\n";
+        for (int j = 0; j < 10; ++j) {
+            if (j > 0) text += ", ";
+            text += prev;
+        }
+        text += "\n";
+    }
+    file(text + "*STEP\n");
+    EXPECT_EQ(run(Stage::Nodes), -1);
+    const Lines p = print();
+    ASSERT_GE(p.size(), 6u);
+    EXPECT_EQ(p[1].substr(0, 27), "   Not read: S6, S6, S6, S6");
+    EXPECT_EQ(p[2], "   The node sets hold more members than the work space has room for");
+}
+
+}  // namespace
+}  // namespace korvane
