@@ -87,7 +87,9 @@ namespace korvane {
     X(NEL_H2E)                                                                                  \
     X(NMA_H2E)                                                                                  \
     X(iPart)                                                                                    \
-    X(nPart)
+    X(nPart)                                                                                    \
+    X(NSEt)                                                                                     \
+    X(NESET)
 
 namespace detail {
 

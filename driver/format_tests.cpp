@@ -71,8 +71,9 @@ bool SNFQOR(int lun) {
 bool SNFABA(int lun, int lto) {
     int status = 0;
     const int elsets = ABAKWCNT(pad("*ELSET", 13), lun, lto, status);
-    const int sections = ABAKWCNT(pad("*BEAM SECTION", 13), lun, lto, status);
-    return status == 0 && elsets + sections > 0;
+    const int sections = ABAKWCNT(pad("*BEAM SECTION", 14), lun, lto, status);
+    const int shells = ABAKWCNT(pad("*SHELL SECTION", 14), lun, lto, status);
+    return status == 0 && elsets + sections + shells > 0;
 }
 
 bool SNFSAC(int lun) {

@@ -12,8 +12,8 @@ bool SNFSES(int lun);
 // Pelix structure file: a line whose first item is NODE and one whose first
 // item is BEAM, QUADSHEL, TRISHELL, SPRNG2GR or MEMBRANE.
 bool SNFQOR(int lun);
-// ABAQUS input: a line that begins with "*ELSET" or "*BEAM SECTION" (LTO
-// receives the counter's messages).
+// ABAQUS input: a line that begins with "*ELSET", "*BEAM SECTION" or
+// "*SHELL SECTION" (LTO receives the counter's messages).
 bool SNFABA(int lun, int lto);
 // SACS input: an 80-column card (not a "*" line) that begins with "SECT",
 // "GRUP" or "LOADCN".

@@ -7,6 +7,8 @@
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
 #include "driver/sescon.h"
+#include "foreign/abaqus_reader.h"
+#include "foreign/foreign_frame.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
 
@@ -20,9 +22,9 @@ void writer(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ier
 }
 
 constexpr InputFormat kInputs[] = {
-    {"ABAQUS", "ABQINP", prm::LRUABA, prm::IW_ABA, prm::NW_ABA, nullptr},
-    {"SACS", "SACINP", prm::LRUSAC, prm::IW_SAC, prm::NW_SAC, nullptr},
-    {"STAAD", "STDINP", prm::LRUSTD, prm::IW_STD, prm::NW_STD, nullptr},
+    {"ABAQUS", "ABQINP", prm::LRUABA, prm::IW_ABA, prm::NW_ABA, ABQINP},
+    {"SACS", "SACINP", prm::LRUSAC, prm::IW_SAC, prm::NW_SAC, SACINP},
+    {"STAAD", "STDINP", prm::LRUSTD, prm::IW_STD, prm::NW_STD, STDINP},
 };
 
 // clang-format off

@@ -1,10 +1,30 @@
-// Scanning of ABAQUS input: the start of a pass over the file and the count
-// of keyword lines. The file is read through the free-format reader: lines
-// of up to 125 characters, letters upper-cased, "," separating items, a line
-// with ")" in column 1 skipped, one read past the end tolerated.
+// Scanning of ABAQUS input: the start of a pass over the file, the count of
+// keyword lines, the search for the next keyword line, the parameters of a
+// keyword line, the reading of data lines of numbers or of mixed names and
+// numbers, and four small list routines shared by the passes.
+//
+// The file is read through the free-format reader: lines whole, letters
+// upper-cased, tabs as blanks, "," separating items, a line with ")" in
+// column 1, a blank line and a line beginning "!" skipped, "!" later on a
+// line ending it, one read past the end tolerated. A line whose first item
+// begins "**" is a comment.
+//
+// A keyword line begins with "*" and the keyword; its parameters follow as
+// NAME=VALUE items (or a bare word such as GENERATE). A keyword line that
+// ends in a comma continues on the next line, unless that line is a keyword
+// line or begins with a number. The keyword search keeps the line found, its
+// continuation lines included; the parameter search looks at that line only.
+//
+// Every routine does nothing when LRU < 1. Failures write their lines to LTO
+// and decrement IERR.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "datastore/work_array.h"
 
 namespace korvane {
 
@@ -19,5 +39,104 @@ void ABA_OPEN(int lru, int lto, int& ierr);
 // is decremented when the reader cannot be opened (the count is then 0) or a
 // line cannot be read (the count so far is returned).
 int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr);
+
+// ---- Keyword lines ----
+
+// The keyword line the reader stands on, as the last successful keyword
+// search found it.
+struct KeywordLine {
+    std::string name;                 // the text before the first comma, blanks squeezed ("*BEAM SECTION")
+    std::vector<std::string> items;   // all items, the keyword's first word included, continuation lines too
+    std::int64_t line = 0;            // its line number in the file
+};
+
+// Positions the reader on the next keyword line whose first item begins with
+// the first N characters of KEY. MODE "Back..." searches backward over at
+// most the five lines before the present one, any other MODE forward. On
+// success N is unchanged and the line is kept (keyword_line()); the reader
+// then stands behind its continuation lines. Not found: N := 0. A read error:
+// "  *** Unknown identificator: " and KEY on LTO, IERR decremented.
+void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int lto, int& ierr);
+
+// The same search for the keyword whose name is exactly KEY ("*NODE" and
+// not "*NODE PRINT"); false when there is none up to the end of the file.
+bool next_keyword(std::string_view key, int lru, int lto, int& ierr);
+
+// The keyword line found last.
+const KeywordLine& keyword_line();
+
+// VALUE := the value of the parameter PNAME ("NSET=", "TYPE=", "GENE") of the
+// keyword line found last, at most 32 characters, upper case; NV := its
+// length without trailing blanks, -1 when the line does not carry the
+// parameter. An item that begins with PNAME is the hit: its value is the rest
+// of the item, or, when the item is PNAME itself, the next item (none: the
+// "Unknown identificator" failure and NV = -1).
+void ABAGTPAR(std::string_view pname, std::string& value, int& nv, int lru, int lto, int& ierr);
+
+// Whether the keyword line found last carries an item equal to WORD.
+bool keyword_has_word(std::string_view word);
+
+// ---- Data lines ----
+
+// Reads the next line as a data line of numbers: VALS := its numbers in
+// order (integers as reals; words and empty fields passed over), NVAL := their
+// number; NVAL = -1 at the end of the data. A keyword line gives NVAL = 0 and
+// its keyword (with its "*", 32 characters) in TEXT; TEXT is blank otherwise.
+// Another text item ends the line when no number came before it, else it is
+// reported ("  *** Unknown parameter no") and passed over. VALS grows to the
+// line's numbers. A read error: the "*** ERROR IN Tolvek_RDLINE" lines.
+void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int lru, int lto,
+                   int& ierr);
+
+// One item of a mixed data line: type 1 integer, 2 real, 3 text; the value
+// (0.0 for a text) and the text (upper case, empty for a number).
+struct MixedItem {
+    int type = 0;
+    double value = 0.0;
+    std::string text;
+};
+
+// Reads the next line as a data line of mixed items into ITEMS; NITEM their
+// number, -1 at the end of the data, 0 for a keyword line (its keyword in
+// TEXT). A read error: the "*** ERROR IN Tolvek_RDMIX" lines.
+void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
+                  int& ierr);
+
+// Steps the reader back one line, so that the next read gives the line read
+// last again.
+void aba_step_back();
+
+// The line number in the file of the line read last (0 before the first).
+std::int64_t aba_line_number();
+
+// The text of line N of the file on LRU as it stands in the file (trailing
+// blanks removed); the file is left somewhere inside: a pass ends after it.
+std::string aba_source_line(int lru, std::int64_t n);
+
+// x rounded to the nearest integer, halves away from zero, when it fits a
+// word (a label, a degree of freedom); false otherwise.
+bool nint_word(double x, std::int64_t& out);
+
+// ---- Lists ----
+
+// The last N characters of IN without its trailing blanks (all of it when it
+// is shorter), left-aligned and blank-filled to N.
+std::string ABAGTSTR(std::string_view in, int n);
+
+// N := PTR(ISET+1) - PTR(ISET) and OUT(k) := INDEX(MEMB(PTR(ISET)+k-1)),
+// k = 1..N: the members of list ISET of a pointer list mapped through INDEX.
+// OUT must hold N words.
+void ABAGTSET(std::int64_t iset, ConstIntArray ptr, ConstIntArray memb, ConstIntArray index,
+              std::int64_t& n, IntArray out);
+
+// For each row i = 1..N of TAB (LD values per row) with ITYPE(i) = 1:
+// IDS(i) := 1000·[a] + [b] when b >= 1, else 1000·[1000·a] + [1000·b], where a
+// and b are the row's second and third values and [x] rounds halves away from
+// zero. An id that does not fit a word leaves IDS(i) and gives false.
+bool ABAGEOID(std::int64_t n, std::int64_t ld, ConstIntArray itype, RealView tab, IntArray ids);
+
+// A pointer list of N lists of one member each: PTR(1) = 1, MEMB(i) = i,
+// PTR(i+1) = i + 1.
+void ABASETPT(std::int64_t n, IntArray memb, IntArray ptr);
 
 }  // namespace korvane

@@ -168,8 +168,6 @@ TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
         std::string reader;
     };
     const Case cases[] = {
-        {"ccx_b31.inp", "ABQINP"},
-        {"ccx_beamlin.inp", "ABQINP"},
         {"sim_Structure1.std", "STDINP"},
         {"bentley_Tutorial2_RC_Frame.std", "STDINP"},
         {"e2e/sacs_deck.fem", "SACINP"},

@@ -1,11 +1,16 @@
 #include "foreign/abaqus_scan.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "datastore/units.h"
 #include "foreign/structure_file.h"
+#include "datastore/text_utils.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
@@ -104,6 +109,236 @@ TEST(AbaqusLineCount, PassStartRewindsTheFile) {
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_line(), "1, 0, 0, 0");
     unit_close_all();
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+// A file on the structure unit, opened for a pass.
+class AbaqusScan : public ::testing::Test {
+protected:
+    void open(std::string_view text) {
+        open_structure_text(dir_, text);
+        int ierr = 0;
+        ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+        ASSERT_EQ(ierr, 0);
+    }
+    void TearDown() override { unit_close_all(); }
+
+    // The value and length of a parameter of the keyword line found last.
+    std::pair<std::string, int> parameter(std::string_view pname) {
+        std::string value;
+        int nv = 0;
+        int ierr = 0;
+        ABAGTPAR(pname, value, nv, kStructureUnit, kTerminalOut, ierr);
+        EXPECT_EQ(ierr, 0) << pname;
+        return {nv > 0 ? value.substr(0, static_cast<std::size_t>(nv)) : std::string(), nv};
+    }
+    bool find(std::string_view key) {
+        int n = static_cast<int>(key.size());
+        int ierr = 0;
+        ABAGETID(key, n, "Forward", kStructureUnit, kTerminalOut, ierr);
+        EXPECT_EQ(ierr, 0);
+        return n != 0;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(AbaqusScan, KeywordSearchPassesOverCommentsAndDataAndFindsIndentedLowerCase) {
+    open("** *NSET in a comment\n"
+         "1, 2, 3\n"
+         "NALL, 1\n"
+         "   *nset, nset=a\n"
+         "1\n"
+         "*NODE PRINT, NSET=B\n"
+         "*NODE, NSET=C\n");
+    ASSERT_TRUE(find("*NSET"));
+    EXPECT_EQ(keyword_line().name, "*NSET");
+    EXPECT_EQ(keyword_line().line, 4);
+    EXPECT_EQ(parameter("NSET="), (std::pair<std::string, int>{"A", 1}));
+    // "*NODE" by its first item finds the output request too; by its name only the node block.
+    ASSERT_TRUE(find("*NODE"));
+    EXPECT_EQ(keyword_line().name, "*NODE PRINT");
+    int ierr = 0;
+    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+    ASSERT_TRUE(next_keyword("*NODE", kStructureUnit, kTerminalOut, ierr));
+    EXPECT_EQ(keyword_line().line, 7);
+    EXPECT_EQ(parameter("NSET="), (std::pair<std::string, int>{"C", 1}));
+    EXPECT_FALSE(next_keyword("*NODE", kStructureUnit, kTerminalOut, ierr));
+    EXPECT_FALSE(find("*NODE"));  // the end met again is no failure
+    EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(AbaqusScan, BackwardSearchLooksAtMostFiveLinesBack) {
+    open("*A\n1\n2\n3\n4\n5\n*B\n6\n7\n");
+    ASSERT_TRUE(find("*B"));
+    std::vector<double> vals;
+    std::string text;
+    int nval = 0, ierr = 0;
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);  // 6
+    int n = 2;
+    ABAGETID("*B", n, "Backwards", kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(keyword_line().line, 7);
+    n = 2;
+    ABAGETID("*A", n, "Backwards", kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(n, 0);  // six lines back
+    EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(AbaqusScan, ParametersComeFromTheKeywordLineAndItsContinuationLinesOnly) {
+    open("*NSET, NSET=Left,\n"
+         "   internal, instance=Part-1-1\n"
+         "1, 2\n"
+         "*ELSET, ELSET=E1, GENERATE\n"
+         "1, 9, 2\n"
+         "*BEAM SECTION, ELSET=E1, MATERIAL= Steel, SECTION=PIPE,\n"
+         "2, 3\n"
+         "*SHELL SECTION, ELSET=\n");
+    ASSERT_TRUE(find("*NSET"));
+    EXPECT_EQ(parameter("NSET="), (std::pair<std::string, int>{"LEFT", 4}));
+    EXPECT_EQ(parameter("INSTANCE="), (std::pair<std::string, int>{"PART-1-1", 8}));
+    EXPECT_TRUE(keyword_has_word("INTERNAL"));
+    // The GENERATE of the *ELSET below is no parameter of this line.
+    EXPECT_EQ(parameter("GENE").second, -1);
+    std::vector<double> vals;
+    std::string text;
+    int nval = 0, ierr = 0;
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(nval, 2);  // the data follow the continuation line
+    ASSERT_TRUE(find("*ELSET"));
+    EXPECT_EQ(parameter("GENE"), (std::pair<std::string, int>{"RATE", 4}));
+    ASSERT_TRUE(find("*BEAM"));
+    EXPECT_EQ(parameter("MATERIAL="), (std::pair<std::string, int>{"STEEL", 5}));  // the next item
+    EXPECT_EQ(parameter("SECTION="), (std::pair<std::string, int>{"PIPE", 4}));
+    EXPECT_EQ(parameter("SECTION"), (std::pair<std::string, int>{"ELSET=E1", 8}));  // the word: the next item
+    // A line of numbers after a trailing comma is data, not a continuation.
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(nval, 2);
+    // A bare parameter at the end of the line: the failure, and no value.
+    ASSERT_TRUE(find("*SHELL"));
+    unit_capture(kTerminalOut);
+    std::string value;
+    int nv = 0;
+    ABAGTPAR("ELSET=", value, nv, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(nv, -1);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", "  *** Unknown identificator: ELSET="}));
+}
+
+TEST_F(AbaqusScan, NumberLines) {
+    open("1, 2.5, , 3\n"
+         "NAME, 2\n"
+         "*Keyword, A=1\n"
+         "** comment\n"
+         "4, X-1, 5\n"
+         "1.0E+3, -2, 2*3\n");
+    struct Case {
+        int nval;
+        std::vector<double> vals;
+        std::string text;
+    };
+    const Case cases[] = {
+        {3, {1.0, 2.5, 3.0}, ""},
+        {1, {2.0}, ""},
+        {0, {}, "*KEYWORD"},
+        {0, {}, ""},
+        {2, {4.0, 5.0}, ""},
+        {3, {1000.0, -2.0, 6.0}, ""},
+        {-1, {}, ""},
+    };
+    unit_capture(kTerminalOut);
+    for (const Case& c : cases) {
+        std::vector<double> vals;
+        std::string text;
+        int nval = 0, ierr = 0;
+        Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(nval, c.nval);
+        EXPECT_EQ(vals, c.vals);
+        EXPECT_EQ(std::string(trimmed(text)), c.text);
+    }
+    // The text item after a number is reported and passed over.
+    EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", "  *** Unknown parameter no 1      : X-1"}));
+}
+
+TEST_F(AbaqusScan, MixedLinesKeepLongNames) {
+    open("Part-1-1.Set-Number-One, 2, -1.5\nALL, GRAV, 9.81, 0., 0., -1.\n*Step\n");
+    std::vector<MixedItem> items;
+    std::string text;
+    int nitem = 0, ierr = 0;
+    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    ASSERT_EQ(nitem, 3);
+    EXPECT_EQ(items[0].type, 3);
+    EXPECT_EQ(items[0].text, "PART-1-1.SET-NUMBER-ONE");
+    EXPECT_EQ(items[1].type, 1);
+    EXPECT_EQ(items[1].value, 2.0);
+    EXPECT_EQ(items[2].type, 2);
+    EXPECT_EQ(items[2].value, -1.5);
+    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    ASSERT_EQ(nitem, 6);
+    EXPECT_EQ(items[1].text, "GRAV");
+    EXPECT_EQ(items[5].value, -1.0);
+    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(nitem, 0);
+    EXPECT_EQ(std::string(trimmed(text)), "*STEP");
+    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(nitem, -1);
+    EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(AbaqusScan, LineNumbersAndSourceLines) {
+    open("*NODE\n\n) skipped\n1, 0, 0, 0\n! skipped\n2,\t1, 0, 0   \n*END\n");
+    std::vector<double> vals;
+    std::string text;
+    int nval = 0, ierr = 0;
+    ASSERT_TRUE(find("*NODE"));
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(aba_line_number(), 4);
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(aba_line_number(), 6);
+    aba_step_back();
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(aba_line_number(), 6);
+    EXPECT_EQ(vals, (std::vector<double>{2.0, 1.0, 0.0, 0.0}));
+    EXPECT_EQ(aba_source_line(kStructureUnit, 6), "2, 1, 0, 0");
+    EXPECT_EQ(aba_source_line(kStructureUnit, 1), "*NODE");
+}
+
+TEST(AbaqusLists, TextsSetsPipeIdsAndPointerLists) {
+    EXPECT_EQ(ABAGTSTR("ABC   ", 5), "ABC  ");
+    EXPECT_EQ(ABAGTSTR("ABCDEFG  ", 3), "EFG");
+
+    std::vector<Word> ptr{1, 3, 3, 6};
+    std::vector<Word> memb{2, 1, 3, 3, 1};
+    std::vector<Word> index{10, 20, 30};
+    std::vector<Word> out(3, 0);
+    std::int64_t n = 0;
+    ABAGTSET(1, ptr, memb, index, n, out);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(out, (std::vector<Word>{20, 10, 0}));
+    ABAGTSET(2, ptr, memb, index, n, out);
+    EXPECT_EQ(n, 0);
+    ABAGTSET(3, ptr, memb, index, n, out);
+    EXPECT_EQ(out, (std::vector<Word>{30, 30, 10}));
+
+    // Rows of three values: type, then a and b.
+    std::vector<double> tab{0, 0.5, 0.02, 0, 508, 12.7, 0, 0.5, 0.02, 0, 3.0e6, 0.5};
+    std::vector<Word> type{1, 1, 2, 1};
+    std::vector<Word> ids{7, 7, 7, 7};
+    EXPECT_FALSE(ABAGEOID(4, 3, type, RealView(std::span<double>(tab)), ids));  // the last does not fit
+    EXPECT_EQ(ids, (std::vector<Word>{500020, 508013, 7, 7}));
+
+    std::vector<Word> pm(4, 0), pp(5, 0);
+    ABASETPT(4, pm, pp);
+    EXPECT_EQ(pm, (std::vector<Word>{1, 2, 3, 4}));
+    EXPECT_EQ(pp, (std::vector<Word>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace

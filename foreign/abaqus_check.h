@@ -1,0 +1,22 @@
+// The first look of the ABAQUS reader at its file, before any pass: the
+// keyword lines whose data it cannot take are refused here, so that no pass
+// converts a model that would come out incomplete or wrong.
+//
+// Refused: *INCLUDE; INPUT= on a keyword whose data the reader reads;
+// *NGEN, *NFILL, *NCOPY, *ELGEN, *ELCOPY; *NODE with SYSTEM= other than R;
+// *SHELL SECTION with COMPOSITE; a second *PART or *INSTANCE; an *INSTANCE
+// followed by a translation or rotation line; *NODE or *ELEMENT inside
+// *ASSEMBLY but outside its *INSTANCE. One part with one unpositioned
+// instance is a flat model: the instance's name is kept (file_facts()), so
+// that names written "<instance>.<set>" refer to its sets.
+#pragma once
+
+namespace korvane {
+
+// Reads the whole file on LRU once (restarting the reader first) and
+// refuses the first keyword line that the reader does not take ("   Not
+// read: " with the line and its number, and why, on LPU and LTO; IERR
+// decremented). Nothing is done when LRU < 1.
+void check_abaqus_input(int lru, int lto, int lpu, int& ierr);
+
+}  // namespace korvane

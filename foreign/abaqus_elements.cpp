@@ -1,0 +1,781 @@
+#include "foreign/abaqus_elements.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/element_lists.h"
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
+#include "datastore/node_merge.h"
+#include "datastore/parameter_store.h"
+#include "foreign/abaqus_scan.h"
+#include "foreign/abaqus_support.h"
+#include "foreign/foreign_frame.h"
+#include "modelin/element_lists.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kPass = "Tolvek_ELEM";
+constexpr std::string_view kGroupPass = "A_ELMGRP";
+constexpr std::int64_t kMaxElements = 200'000;
+constexpr std::int64_t kMaxGroups = 10'000;
+constexpr std::int64_t kMaxGenerated = 10'000'000;
+constexpr std::int64_t kSecondHalf = 1'000'000;  // label offset of the second half of a split beam
+constexpr int kBeam = 15;
+constexpr int kQuad = 24;
+constexpr int kTri = 25;
+constexpr std::int64_t kGroupNameWords = 40;  // MXICEGPR
+
+// ---- Element types ----
+
+struct ElementKind {
+    std::string_view prefix;
+    int code;
+    int nodes_on_line;
+    int nodes_kept;
+};
+
+// In the order of the tests; STRI6 before STRI, which it would match too.
+constexpr ElementKind kKinds[] = {
+    {"PIPE31", kBeam, 2, 2}, {"PIPE21", kBeam, 2, 2}, {"B31", kBeam, 2, 2},  {"B33", kBeam, 2, 2},
+    {"B34", kBeam, 2, 2},    {"B21", kBeam, 2, 2},    {"B23", kBeam, 2, 2},  {"B22", kBeam, 2, 2},
+    {"PIPE32", kBeam, 3, 2}, {"PIPE22", kBeam, 3, 2}, {"B32", kBeam, 3, 2},  {"S4", kQuad, 4, 4},
+    {"R3D4", kQuad, 4, 4},   {"S3", kTri, 3, 3},      {"STRI6", kTri, 6, 3}, {"STRI", kTri, 3, 3},
+    {"S8", kQuad, 8, 4},
+};
+
+const ElementKind* kind_of(std::string_view type) {
+    for (const ElementKind& k : kKinds)
+        if (type.starts_with(k.prefix)) return &k;
+    return nullptr;
+}
+
+// The TYPE= of the keyword line found last ("" when absent).
+std::string parameter(std::string_view pname, bool& has, int lru, int lto, int& st) {
+    std::string value;
+    int nv = -1;
+    ABAGTPAR(pname, value, nv, lru, lto, st);
+    has = nv >= 0;
+    return nv > 0 ? value.substr(0, static_cast<std::size_t>(nv)) : std::string();
+}
+
+std::string parameter(std::string_view pname, int lru, int lto, int& st) {
+    bool has = false;
+    return parameter(pname, has, lru, lto, st);
+}
+
+std::string label_text(std::int64_t label) { return fmt::int_field(label, 8); }
+
+// ---- Element sets ----
+
+// How a scan of the element sets reports: for the section sets of the
+// element pass, or for the groups.
+enum class SetScan { Sections, Groups };
+
+struct ElementSets {
+    std::vector<std::string> names;
+    std::vector<std::vector<Word>> members;  // internal element indices
+    aba::NameIndex index;                    // name -> set number
+    std::int64_t used = 0;                   // members of all sets
+    std::int64_t room = 0;                   // the most members the work space can hold
+};
+
+constexpr std::string_view kNoRoom = "The element sets hold more members than the work space has room for";
+
+// The context of a scan.
+struct SetScanContext {
+    SetScan mode;
+    const aba::LabelIndex& elements;
+    ConstIntArray melspl;           // 1 at the first half of a split beam
+    const aba::NameIndex* sections;  // Sections: the section sets
+    IntArray iset;                  // Sections: the set number of every element
+    int lru, lto, lpu;
+};
+
+// Appends the element of LABEL (both halves of a split beam) to SET; an
+// unknown label is passed over, with a warning when WARN.
+void add_element(std::vector<Word>& set, std::int64_t label, const SetScanContext& c, bool warn) {
+    const std::int64_t e = c.elements.find(label);
+    if (e == 0) {
+        if (warn) aba::warn(c.lto, c.lpu, " Undefined Elem:" + label_text(label));
+        return;
+    }
+    set.push_back(static_cast<Word>(e));
+    if (iw_at(c.melspl, e) != 0) set.push_back(static_cast<Word>(e + 1));
+}
+
+// Reads the data lines of an "*ELSET" block into SET. False after a refusal
+// or a read failure (ST stepped).
+bool read_elset_lines(std::vector<Word>& set, bool generated, const ElementSets& sets,
+                      const SetScanContext& c, bool warn, bool& at_end, int& st) {
+    std::vector<MixedItem> items;
+    std::string text;
+    for (;;) {
+        int nitem = 0;
+        Tolvek_RDMIX(nitem, items, text, c.lru, c.lto, st);
+        if (st != 0) return false;
+        if (nitem < 0) {
+            at_end = true;
+            return true;
+        }
+        if (nitem == 0) {
+            if (text[0] == '*') {
+                aba_step_back();
+                return true;
+            }
+            continue;
+        }
+        const std::int64_t line = aba_line_number();
+        if (generated) {
+            std::array<double, 3> v{0.0, 0.0, 1.0};
+            std::size_t k = 0;
+            for (const MixedItem& it : items)
+                if (it.type != 3 && k < v.size()) v[k++] = it.value;
+            std::int64_t first = 0, last = 0, inc = 0;
+            if (!nint_word(v[0], first) || !nint_word(v[1], last) || !nint_word(v[2], inc)) {
+                aba::refuse(c.lru, line, "A label out of range", c.lto, c.lpu, st);
+                return false;
+            }
+            if (inc == 0) {
+                aba::refuse(c.lru, line, "A generated set with increment 0", c.lto, c.lpu, st);
+                return false;
+            }
+            const std::int64_t count = (last + inc - first) / inc;
+            if (count > kMaxGenerated) {
+                aba::refuse(c.lru, line, "A generated set of more than 10000000 labels in one line", c.lto,
+                            c.lpu, st);
+                return false;
+            }
+            if (sets.used + static_cast<std::int64_t>(set.size()) + 2 * count > sets.room) {
+                aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
+                return false;
+            }
+            for (std::int64_t j = 0; j < count; ++j) add_element(set, first + j * inc, c, warn);
+            continue;
+        }
+        for (const MixedItem& it : items) {
+            if (it.type == 3) {
+                const std::string name = aba::set_name(it.text);
+                const std::int32_t other = sets.index.find(name);
+                if (other <= 0) {
+                    aba::refuse(c.lru, line, "No element set of the name " + name, c.lto, c.lpu, st);
+                    return false;
+                }
+                const std::vector<Word>& from = sets.members[static_cast<std::size_t>(other - 1)];
+                if (sets.used + static_cast<std::int64_t>(set.size() + from.size()) > sets.room) {
+                    aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
+                    return false;
+                }
+                set.insert(set.end(), from.begin(), from.end());
+                continue;
+            }
+            std::int64_t label = 0;
+            if (!nint_word(it.value, label)) {
+                aba::refuse(c.lru, line, "A label out of range", c.lto, c.lpu, st);
+                return false;
+            }
+            add_element(set, label, c, warn);
+        }
+        if (sets.used + static_cast<std::int64_t>(set.size()) > sets.room) {
+            aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
+            return false;
+        }
+    }
+}
+
+// The elements of an "*ELEMENT" block of a type the reader takes: the first
+// number of each data line is an element label.
+bool read_element_block(std::vector<Word>& set, const SetScanContext& c, bool& at_end, int& st) {
+    std::vector<double> vals;
+    std::string text;
+    for (;;) {
+        int nval = 0;
+        Tolvek_RDLINE(nval, vals, text, c.lru, c.lto, st);
+        if (st != 0) return false;
+        if (nval < 0) {
+            at_end = true;
+            return true;
+        }
+        if (nval == 0) {
+            if (text[0] == '*') {
+                aba_step_back();
+                return true;
+            }
+            continue;
+        }
+        std::int64_t label = 0;
+        if (nint_word(vals[0], label)) add_element(set, label, c, false);
+    }
+}
+
+// Reads all element sets of the file in order into SETS. In the Sections
+// mode every "*ELSET" of a section set's name gives its elements that set
+// number in ISET, and the progress lines of the section step are written;
+// in the Groups mode a name defined twice by "*ELSET" and too many sets
+// fail. False after a failure (ST stepped).
+bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
+    const bool groups = c.mode == SetScan::Groups;
+    auto define = [&](const std::string& name) {
+        sets.names.push_back(name);
+        sets.members.emplace_back();
+        const auto k = static_cast<std::int32_t>(sets.names.size());
+        sets.index.add(name, k);
+        return k;
+    };
+    auto too_many = [&] {
+        if (!groups || static_cast<std::int64_t>(sets.names.size()) + 1 <= kMaxGroups) return false;
+        aba::line(c.lpu, "");
+        aba::line(c.lpu, "  *** Number of *ELSET exceeds max of:" + fmt::int_field(kMaxGroups, 5));
+        aba::line(c.lpu, "");
+        --st;
+        return true;
+    };
+    bool at_end = false;
+    while (!at_end) {
+        int n = 1;
+        ABAGETID("*", n, "Forward", c.lru, c.lto, st);
+        if (st != 0) return false;
+        if (n == 0) break;
+        const KeywordLine kw = keyword_line();
+        if (kw.name == "*ELEMENT") {
+            const std::string name = aba::set_name(parameter("ELSET=", c.lru, c.lto, st));
+            if (name.empty()) continue;
+            const ElementKind* kind = kind_of(parameter("TYPE=", c.lru, c.lto, st));
+            std::int32_t k = sets.index.find(name);
+            if (k == 0) {
+                if (too_many()) return false;
+                k = define(name);
+            }
+            std::vector<Word>& set = sets.members[static_cast<std::size_t>(k - 1)];
+            const std::size_t before = set.size();
+            if (kind != nullptr && !read_element_block(set, c, at_end, st)) return false;
+            sets.used += static_cast<std::int64_t>(set.size() - before);
+            continue;
+        }
+        if (!kw.name.starts_with("*ELSE")) continue;
+        const std::string name = aba::set_name(parameter("ELSET=", c.lru, c.lto, st));
+        if (name.empty()) {
+            aba::warn(c.lto, c.lpu, groups ? " No ELSET Name found under *ELSET " : " No ELSET Name found under *ELEMENT ");
+            continue;
+        }
+        aba::progress(c.lto, "  Decoding ELSET : " + name);
+        std::int32_t section = 0;
+        if (!groups) {
+            section = c.sections->find(name);
+            if (section <= 0) {
+                aba::progress(c.lto, "Undefined ELSET: " + name);
+                aba::progress(c.lto, "Skips this set ");
+            }
+        } else {
+            if (too_many()) return false;
+            if (sets.index.find(name) != 0) {
+                aba::error_line(c.lpu, kGroupPass);
+                aba::plain_head(c.lpu, kw.items.front());
+                aba::line(c.lpu, "   Set is Doubly Defined : " + name);
+                --st;
+                return false;
+            }
+        }
+        const bool generated = parameter("GENE", c.lru, c.lto, st) == "RATE";
+        const bool talk = groups || section > 0;
+        if (talk) {
+            aba::progress(c.lto, groups ? (generated ? " ... Generated Elems" : " ... Elem List")
+                                        : (generated ? " ... Generated elements" : " ... Element List"));
+        }
+        std::vector<Word> members;
+        if (!read_elset_lines(members, generated, sets, c, talk, at_end, st)) return false;
+        if (section > 0)
+            for (const Word e : members) iw_at(c.iset, e) = section;
+        if (sets.index.find(name) == 0) {
+            sets.used += static_cast<std::int64_t>(members.size());
+            sets.members[static_cast<std::size_t>(define(name) - 1)] = std::move(members);
+        }
+    }
+    return true;
+}
+
+// ---- Element pass scratch ----
+
+// The element data of the pass, kept in the scratch array MSCRA (room for
+// 200,000 elements): labels, node pointers, up to four nodes each, set
+// numbers, type codes and middle-node labels.
+struct ElementScratch {
+    explicit ElementScratch(IntArray s)
+        : labels(s.subspan(0, kMaxElements)),
+          ptr(s.subspan(kMaxElements, kMaxElements + 1)),
+          nodes(s.subspan(2 * kMaxElements + 1, 4 * kMaxElements)),
+          sets(s.subspan(6 * kMaxElements + 1, kMaxElements)),
+          types(s.subspan(7 * kMaxElements + 1, kMaxElements)),
+          mids(s.subspan(8 * kMaxElements + 1, kMaxElements)) {}
+    static constexpr std::int64_t kWords = 9 * kMaxElements + 1;
+    IntArray labels, ptr, nodes, sets, types, mids;
+};
+
+}  // namespace
+
+void Tolvek_ELEM(IntArray iwx, RealView rwx, int lru, int lti, int lto, int lpu, int& ierr) {
+    if (lru < 1) return;
+    int st = 0;
+    auto failed = [&] {
+        aba::error_line(lpu, kPass);
+        --ierr;
+    };
+    const bool split = !reader_question("Skip Midnode of 3 Node Beams      ?  ", true, lti, lto);
+
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const aba::LabelIndex nodes(m.array(arr::MNPEX, nnp), nnp);
+    const aba::NameIndex sections(m.array(aba::ICHSET));
+    if (st != 0) return failed();
+    const IntArray scratch = aba::book(iwx, arr::MSCRA, ElementScratch::kWords, "SCRA", lpu, st);
+    if (st != 0) return failed();
+    ElementScratch s(scratch);
+    std::vector<Word> split_first;  // 1 at the first half of a split beam
+    aba::LabelIndex labels;
+
+    std::int64_t nel = 0, beams = 0, tris = 0, quads = 0;
+    iw_at(s.ptr, 1) = 1;
+    std::vector<double> vals;
+    std::string text;
+    std::int32_t block_set = 0;
+    ABA_OPEN(lru, lto, st);
+    bool more = st == 0 && next_keyword("*ELEMENT", lru, lto, st);
+    while (more && st == 0) {
+        const std::string keyword = keyword_line().items.front();
+        const std::int64_t at = keyword_line().line;
+        bool has_type = false;
+        const std::string type = parameter("TYPE=", has_type, lru, lto, st);
+        if (type.empty()) {
+            aba::refuse(lru, at, "An *ELEMENT line without TYPE= is not read", lto, lpu, st);
+            break;
+        }
+        const ElementKind* kind = kind_of(type);
+        if (kind == nullptr) {
+            aba::warn(lto, lpu, " Unknown Element Type:" + type);
+            more = next_keyword("*ELEMENT", lru, lto, st);
+            continue;
+        }
+        bool has_elset = false;
+        const std::string elset = aba::set_name(parameter("ELSET=", has_elset, lru, lto, st));
+        if (!elset.empty()) {
+            aba::progress(lto, "  Decoding ELSET : " + elset);
+            block_set = std::max(sections.find(elset), 0);
+        } else {
+            aba::progress(lto, " No ELSET Name found under *ELEMENT ");
+        }
+        const bool b22 = kind->prefix == "B22";
+        int on_line = kind->nodes_on_line;
+        for (;;) {
+            int nval = 0;
+            Tolvek_RDLINE(nval, vals, text, lru, lto, st);
+            if (st != 0) break;
+            if (nval < 0) {
+                more = false;
+                break;
+            }
+            if (nval == 0) {
+                if (text[0] == '*') {
+                    aba_step_back();
+                    more = next_keyword("*ELEMENT", lru, lto, st);
+                    break;
+                }
+                continue;
+            }
+            const std::int64_t line = aba_line_number();
+            if (b22 && on_line == 2 && nval != 3) on_line = 3;
+            if (nval != 1 + on_line) {
+                aba::error_line(lpu, kPass);
+                aba::read_head(lpu, keyword);
+                aba::line(lpu, "   Illegal number of element nodes");
+                aba::line(lpu, "   Element Type                : " + type);
+                aba::value_line(lpu, "   Number of nodes             : ", nval - 1);
+                aba::value_line(lpu, "   Expected number of nodes    : ", on_line);
+                --ierr;
+                return;
+            }
+            std::int64_t label = 0;
+            if (!nint_word(vals[0], label)) {
+                aba::refuse(lru, line, "An element label out of range", lto, lpu, st);
+                break;
+            }
+            if (label < 1) {
+                aba::error_line(lpu, kPass);
+                aba::read_head(lpu, keyword);
+                aba::value_line(lpu, "   Illegal element number      : ", label);
+                --ierr;
+                return;
+            }
+            std::array<std::int64_t, 8> en{};
+            for (int k = 0; k < on_line; ++k) {
+                std::int64_t node_label = 0;
+                if (!nint_word(vals[static_cast<std::size_t>(k + 1)], node_label)) {
+                    aba::refuse(lru, line, "A node label out of range", lto, lpu, st);
+                    break;
+                }
+                const std::int64_t node = nodes.find(node_label);
+                if (node == 0) {
+                    aba::error_line(lpu, kPass);
+                    aba::read_head(lpu, keyword);
+                    aba::line(lpu, "   Illegal element node number");
+                    aba::value_line(lpu, "   Element number              : ", label);
+                    aba::value_line(lpu, "   Node number                 : ", node_label);
+                    --ierr;
+                    return;
+                }
+                en[static_cast<std::size_t>(k)] = node;
+            }
+            if (st != 0) break;
+            const bool three = kind->code == kBeam && on_line == 3;
+            const bool halves = three && split;
+            if (nel + (halves ? 2 : 1) > kMaxElements) {
+                aba::read_head(lpu, keyword);
+                aba::line(lpu, "   Number of elems exceeds limit.       ");
+                aba::value_line(lpu, "   Limit                          :", kMaxElements);
+                --ierr;
+                return;
+            }
+            if (!labels.add(label, nel + 1)) {
+                aba::refuse(lru, line, "Element " + std::to_string(label) + " is defined twice", lto, lpu, st);
+                break;
+            }
+            if (halves && (label + kSecondHalf > std::numeric_limits<Word>::max() ||
+                           !labels.add(label + kSecondHalf, nel + 2))) {
+                aba::refuse(lru, line,
+                            "The label " + std::to_string(label + kSecondHalf) +
+                                " of the second half of the split beam is taken",
+                            lto, lpu, st);
+                break;
+            }
+            // One element: its label, type, set, nodes and middle node.
+            auto add = [&](std::int64_t lab, std::initializer_list<std::int64_t> ns, std::int64_t mid) {
+                ++nel;
+                iw_at(s.labels, nel) = static_cast<Word>(lab);
+                iw_at(s.types, nel) = kind->code;
+                iw_at(s.sets, nel) = block_set;
+                iw_at(s.mids, nel) = static_cast<Word>(mid);
+                std::int64_t p = iw_at(s.ptr, nel);
+                for (const std::int64_t n : ns) iw_at(s.nodes, p++) = static_cast<Word>(n);
+                iw_at(s.ptr, nel + 1) = static_cast<Word>(p);
+                split_first.push_back(0);
+            };
+            if (halves) {
+                add(label, {en[0], en[1]}, 0);
+                split_first.back() = 1;
+                add(label + kSecondHalf, {en[1], en[2]}, 0);
+            } else if (three) {
+                std::int64_t mid = 0;
+                nint_word(vals[2], mid);
+                add(label, {en[0], en[2]}, mid);
+            } else if (kind->code == kBeam) {
+                add(label, {en[0], en[1]}, 0);
+            } else if (kind->nodes_kept == 3) {
+                add(label, {en[0], en[1], en[2]}, 0);
+            } else {
+                add(label, {en[0], en[1], en[2], en[3]}, 0);
+            }
+            const int made = halves ? 2 : 1;
+            if (kind->code == kBeam) beams += made;
+            if (kind->code == kTri) ++tris;
+            if (kind->code == kQuad) ++quads;
+        }
+    }
+    if (st != 0) return failed();
+    if (nel == 0) {
+        aba::line(lpu, "");
+        aba::line(lpu, "  *** No Element data found ***");
+        aba::line(lpu, "");
+        --ierr;
+        return;
+    }
+    aba::progress(lto, "");
+    aba::progress(lto, "   " + fmt::int_field(beams, 8) + " Beam Elements  ");
+    aba::progress(lto, "   " + fmt::int_field(tris, 8) + " Tri  Shell(s)  ");
+    aba::progress(lto, "   " + fmt::int_field(quads, 8) + " Quad Shell(s)  ");
+    aba::progress(lto, "   " + fmt::int_field(nel, 8) + " Total number of elements");
+    aba::progress(lto, "");
+
+    // The element arrays.
+    const std::int64_t nwmnpc = iw_at(s.ptr, nel + 1) - 1;
+    const IntArray melex = aba::book(iwx, arr::MELEX, nel, "STRU", lpu, st);
+    const IntArray meltyp = aba::book(iwx, arr::MELTYP, nel + 1, "STRU", lpu, st);
+    const IntArray melgeo = aba::book(iwx, arr::MELGEO, nel, "STRU", lpu, st);
+    const IntArray melmat = aba::book(iwx, arr::MELMAT, nel, "STRU", lpu, st);
+    const IntArray mpmnpc = aba::book(iwx, arr::MPMNPC, nel + 1, "STRU", lpu, st);
+    const IntArray mnpc = aba::book(iwx, arr::MNPC, nwmnpc, "STRU", lpu, st);
+    const IntArray melmid = aba::book(iwx, aba::MELMID, nel, "STRU", lpu, st);
+    const IntArray melspl = aba::book(iwx, aba::MELSPL, nel, "STRU", lpu, st);
+    m.put(prm::NEL, nel);
+    if (st != 0) return failed();
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        iw_at(melex, e) = iw_at(s.labels, e);
+        iw_at(meltyp, e) = iw_at(s.types, e);
+        iw_at(mpmnpc, e) = iw_at(s.ptr, e);
+        iw_at(melmid, e) = iw_at(s.mids, e);
+        iw_at(melspl, e) = split_first[static_cast<std::size_t>(e - 1)];
+    }
+    iw_at(meltyp, nel + 1) = 0;
+    iw_at(mpmnpc, nel + 1) = iw_at(s.ptr, nel + 1);
+    for (std::int64_t k = 1; k <= nwmnpc; ++k) iw_at(mnpc, k) = iw_at(s.nodes, k);
+
+    // The sections of the "*ELSET" blocks.
+    ABA_OPEN(lru, lto, st);
+    if (st == 0) A_ELEST(iwx, rwx, lru, s.sets, lto, lpu, st);
+    if (st != 0) return failed();
+
+    // Every element has its section.
+    bool missing = false;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (iw_at(s.sets, e) >= 1) continue;
+        aba::warn(lto, lpu, " ELSET missing for elem:" + label_text(iw_at(melex, e)));
+        missing = true;
+    }
+    if (missing) return failed();
+    const std::int64_t nge = m.count(prm::NGE);
+    const IntArray msetma = m.array(aba::MSETMA, nge);
+    const IntArray mgetyp = m.array(arr::MGETYP, nge);
+    const RealView tcrgeo = m.array(arr::TCRGEO, nge * m.count(prm::MXGEPR));
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    if (st != 0) return failed();
+    std::int64_t general = 0;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t set = iw_at(s.sets, e);
+        iw_at(melgeo, e) = static_cast<Word>(set);
+        iw_at(melmat, e) = iw_at(msetma, set);
+        if (iw_at(meltyp, e) == kBeam && iw_at(mgetyp, set) == 4) ++general;
+    }
+
+    // Local axes of the beams of general sections.
+    const std::int64_t nlc = std::max<std::int64_t>(general, 1);
+    const IntArray melloc = aba::book(iwx, arr::MELLOC, nel, "STRU", lpu, st);
+    const RealView zloc = aba::book(iwx, arr::ZLOC, 3 * nlc, "STRU", lpu, st);
+    const IntArray mexloc = aba::book(iwx, arr::MEXLOC, nlc, "STRU", lpu, st);
+    if (st != 0) return failed();
+    std::fill(melloc.begin(), melloc.end(), Word{0});
+    for (std::int64_t k = 1; k <= 3 * nlc; ++k) zloc.set(k, 0.0);
+    std::fill(mexloc.begin(), mexloc.end(), Word{1});
+    if (general > 0) {
+        const RealView tcoord = m.array(arr::TCOORD);
+        if (st != 0) return failed();
+        const std::vector<Word> no_ecc(static_cast<std::size_t>(nwmnpc), 0);
+        std::int64_t k = 0;
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            const std::int64_t set = iw_at(s.sets, e);
+            if (iw_at(meltyp, e) != kBeam || iw_at(mgetyp, set) != 4) continue;
+            std::array<double, 6> x{};
+            COOELM(e, RealView(std::span<double>(x)), mnpc, mpmnpc, no_ecc, tcoord, {}, 9, 2, lpu, st);
+            if (st != 0) return failed();
+            const std::int64_t row = (set - 1) * mxgepr;
+            std::array<double, 3> p3 = {x[0] + tcrgeo[row + 13], x[1] + tcrgeo[row + 14],
+                                        x[2] + tcrgeo[row + 15]};
+            std::array<double, 3> v{};
+            Mk_Zloc(RealView(std::span<double>(x.data(), 3)), RealView(std::span<double>(x.data() + 3, 3)),
+                    RealView(std::span<double>(p3)), RealView(std::span<double>(v)));
+            ++k;
+            for (std::int64_t j = 1; j <= 3; ++j) zloc.set(3 * (k - 1) + j, v[static_cast<std::size_t>(j - 1)]);
+            iw_at(melloc, e) = static_cast<Word>(k);
+            iw_at(mexloc, k) = static_cast<Word>(k);
+        }
+    }
+
+    aba::release(iwx, arr::MSCRA.name, "NOCLEAN", lpu, st);
+    m.put(prm::NEL, nel);
+    m.put(prm::NBEAM, beams);
+    m.put(prm::NSHL3, tris);
+    m.put(prm::NSHL4, quads);
+    m.put(prm::NWMNPC, nwmnpc);
+    m.put(prm::NLC, nlc);
+    if (st != 0) return failed();
+}
+
+void A_ELEST(IntArray iwx, RealView /*rwx*/, int lru, IntArray iset, int lto, int lpu, int& ierr) {
+    if (lru < 1) return;
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
+    const aba::NameIndex sections(m.array(aba::ICHSET));
+    const IntArray melspl = m.array(aba::MELSPL, nel);
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+    ElementSets sets;
+    sets.room = ARSPAC(iwx);
+    const SetScanContext c{SetScan::Sections, elements, melspl, &sections, iset, lru, lto, lpu};
+    scan_element_sets(sets, c, st);
+    if (st != 0) ierr += st;
+}
+
+void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
+    int st = 0;
+    auto failed = [&] {
+        aba::line(lpu, "");
+        aba::line(lpu, "  *** ERROR IN      A_RMNODE ***");
+        ierr = -1;
+    };
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnset = m.count(prm::nNSet);
+    if (st != 0) return failed();
+    const IntArray scratch = m.book_scratch(arr::MSCRA, 3 * nnp);
+    if (st != 0) return failed();
+    const IntArray count = scratch.subspan(0, static_cast<std::size_t>(nnp));
+    const IntArray skip = scratch.subspan(static_cast<std::size_t>(nnp), static_cast<std::size_t>(nnp));
+    const IntArray inew = scratch.subspan(static_cast<std::size_t>(2 * nnp), static_cast<std::size_t>(nnp));
+
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    if (st != 0) return failed();
+    GTMXNP(mnpc, mpmnpc, nel, nnp, count, 0);
+    std::int64_t kept = 0;
+    for (std::int64_t n = 1; n <= nnp; ++n) {
+        iw_at(skip, n) = iw_at(count, n) > 0 ? 0 : -1;
+        if (iw_at(count, n) > 0) ++kept;
+    }
+
+    std::int64_t nnew = nnp;
+    if (kept < nnp) {
+        const std::string dashes = " ---------------------------------------";
+        aba::warn(lto, lpu, dashes);
+        aba::warn(lto, lpu, " Size before shrink      : " + fmt::int_field(nnp, 10));
+        aba::warn(lto, lpu, " New size whole model    : " + fmt::int_field(kept, 10));
+        aba::warn(lto, lpu, " ");
+        aba::warn(lto, lpu, " Skipped Node(s)");
+        for (std::int64_t n = 1; n <= nnp; ++n)
+            if (iw_at(skip, n) != 0) aba::warn(lto, lpu, fmt::int_field(iw_at(mnpex, n), 10));
+        aba::warn(lto, lpu, dashes);
+
+        UPDNPC(mnpc, mpmnpc, nel, nnp, skip, inew, lpu, st);
+        const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
+        const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
+        if (st != 0) return failed();
+        UPNORE(tcoord, 3, nnp, skip, nnew, lpu, st);
+        UPNOIN(mnpex, 1, nnp, skip, nnew, lpu, st);
+        UPNOIN(nboun, 6, nnp, skip, nnew, lpu, st);
+        if (st != 0) return failed();
+        m.put(prm::NNP, nnew);
+
+        // The node sets: members renumbered, removed nodes leave their sets.
+        if (nnset > 0) {
+            const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
+            const IntArray mnset = m.array(arr::MNSET);
+            const std::vector<std::string> names = aba::names_by_value(m.array(arr::ICNSET), nnset);
+            if (st != 0) return failed();
+            std::int64_t to = 1;
+            for (std::int64_t k = 1; k <= nnset; ++k) {
+                const std::int64_t from = iw_at(mpmnset, k);
+                const std::int64_t end = iw_at(mpmnset, k + 1);
+                iw_at(mpmnset, k) = static_cast<Word>(to);
+                std::int64_t lost = 0;
+                for (std::int64_t j = from; j < end; ++j) {
+                    const Word node = iw_at(inew, iw_at(mnset, j));
+                    if (node > 0) {
+                        iw_at(mnset, to++) = node;
+                    } else {
+                        ++lost;
+                    }
+                }
+                if (lost > 0)
+                    aba::warn(lto, lpu,
+                              " Node set " + names[static_cast<std::size_t>(k)] + ":" + fmt::int_field(lost, 8) +
+                                  " member(s) left with the skipped nodes");
+            }
+            iw_at(mpmnset, nnset + 1) = static_cast<Word>(to);
+            m.put(prm::NwMNSET, to - 1);
+            if (st != 0) return failed();
+        }
+    }
+
+    // The elements of every node.
+    const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnew, count, 0);
+    m.put(prm::MXELNP, mxelnp);
+    const IntArray mnelnp = aba::book(iwx, arr::MNELNP, nnew, "STRU", lpu, st);
+    const IntArray melnp = aba::book(iwx, arr::MELNP, nnew * mxelnp, "STRU", lpu, st);
+    if (st != 0) return failed();
+    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC, nel + 1), nel, nnew, mxelnp, mnelnp, melnp,
+           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnew), lpu, st);
+    if (st != 0) return failed();
+    aba::release(iwx, arr::MSCRA.name, "CLEAN", lpu, st);
+    if (st != 0) return failed();
+}
+
+void A_ELMGRP(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ierr) {
+    if (lru < 1) return;
+    int st = 0;
+    auto failed = [&] {
+        aba::error_line(lpu, kGroupPass);
+        --ierr;
+    };
+    const Model m(iwx, lpu, st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const IntArray store = aba::book(iwx, aba::ICESET, aba::kNameStoreWords, "SCRA", lpu, st);
+    if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
+    if (st != 0) return failed();
+
+    ElementSets sets;
+    sets.room = ARSPAC(iwx);
+    {
+        const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
+        const IntArray melspl = m.array(aba::MELSPL, nel);
+        if (st != 0) return failed();
+        const SetScanContext c{SetScan::Groups, elements, melspl, nullptr, {}, lru, lto, lpu};
+        if (!scan_element_sets(sets, c, st)) {
+            ierr += st;
+            return;
+        }
+    }
+
+    const auto ngroups = static_cast<std::int64_t>(sets.names.size());
+    std::int64_t nwords = 0;
+    for (const std::vector<Word>& g : sets.members) nwords += static_cast<std::int64_t>(g.size());
+    for (std::int64_t g = 1; g <= ngroups; ++g) {
+        const std::string& name = sets.names[static_cast<std::size_t>(g - 1)];
+        if (GTSTRU_32(store, name, lpu, st) != 0) {  // one of the store's own names
+            aba::error_line(lpu, kGroupPass);
+            aba::plain_head(lpu, "*ELSET");
+            aba::line(lpu, "   Set is Doubly Defined : " + name);
+            --ierr;
+            return;
+        }
+        PTSTRU_32(store, name, static_cast<std::int32_t>(g), lpu, st);
+        if (st != 0) return failed();
+    }
+    const IntArray icegr = aba::book(iwx, arr::ICEGR, kGroupNameWords * ngroups, "STRU", lpu, st);
+    const IntArray mpmgrp = aba::book(iwx, arr::MPMGRP, ngroups + 1, "STRU", lpu, st);
+    const IntArray mmgrup = aba::book(iwx, arr::MMGRUP, ngroups, "STRU", lpu, st);
+    const IntArray mpmegr = aba::book(iwx, arr::MPMEGR, ngroups + 1, "STRU", lpu, st);
+    const IntArray megr = aba::book(iwx, arr::MEGR, nwords, "STRU", lpu, st);
+    if (st != 0) return failed();
+    std::int64_t p = 1;
+    for (std::int64_t g = 1; g <= ngroups; ++g) {
+        const std::string& name = sets.names[static_cast<std::size_t>(g - 1)];
+        for (std::int64_t k = 1; k <= kGroupNameWords; ++k) {
+            const auto c = static_cast<std::size_t>(k - 1);
+            iw_at(icegr, (g - 1) * kGroupNameWords + k) = c < name.size() ? static_cast<unsigned char>(name[c]) : 0;
+        }
+        iw_at(mpmegr, g) = static_cast<Word>(p);
+        for (const Word e : sets.members[static_cast<std::size_t>(g - 1)]) iw_at(megr, p++) = e;
+    }
+    iw_at(mpmegr, ngroups + 1) = static_cast<Word>(p);
+    ABASETPT(ngroups, mmgrup, mpmgrp);
+
+    m.put(prm::NESET, ngroups);
+    m.put(prm::NELGRP, ngroups);
+    m.put(prm::MXICEGPR, kGroupNameWords);
+    m.put(prm::NwMEGR, nwords);
+    m.put(prm::NwMMGRUP, std::max(nel, ngroups));
+    m.put(prm::NwMMGNOD, 0);
+    if (st != 0) return failed();
+}
+
+}  // namespace korvane

@@ -1,0 +1,23 @@
+// The material pass of the ABAQUS reader: every "*MATERIAL" block becomes a
+// material of the private model, numbered 1, 2, ... in file order. Its
+// "*ELASTIC" line gives Young's modulus and Poisson's ratio, "*PLASTIC" the
+// first yield stress (and type 1, elastic-plastic; type 10 without it),
+// "*DENSITY" the density and "*EXPANSION" the thermal expansion; only the
+// first data line of each sub-block is read, and any other keyword ends the
+// material. Rows of 158 values in TMAPA (MXMAPR = 158): modulus, Poisson's
+// ratio, yield stress, density, expansion, the rest 0.
+//
+// The name store ICHMAT (material name -> number) stays in the private work
+// space for the section pass. At most 10,000 materials; a name defined twice
+// fails ("Material Doubly Defined").
+#pragma once
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The material pass. Nothing is done when LRU < 1. Failures write their
+// lines and "*** ERROR IN A_MAT" to LPU and decrement IERR.
+void A_MAT(IntArray iwx, RealView rwx, int lru, int lto, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,510 @@
+#include "foreign/abaqus_nodes.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/text_utils.h"
+#include "foreign/abaqus_scan.h"
+#include "foreign/abaqus_support.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kPass = "Tolvek_NODE";
+constexpr std::int64_t kMaxNodes = 200'000;
+constexpr std::int64_t kMaxNodeSets = 10'000;
+// A generated set line holds at most this many labels (a longer range is
+// refused rather than walked label by label).
+constexpr std::int64_t kMaxGenerated = 10'000'000;
+
+double value_at(const std::vector<double>& v, std::size_t k) { return k < v.size() ? v[k] : 0.0; }
+
+std::string trimmed_value(const std::string& value, int nv) {
+    return nv > 0 ? value.substr(0, static_cast<std::size_t>(nv)) : std::string();
+}
+
+// The value of a parameter of the keyword line found last ("" when absent
+// or blank); HAS tells whether it was there.
+std::string parameter(std::string_view pname, bool& has, int lru, int lto, int& st) {
+    std::string value;
+    int nv = -1;
+    ABAGTPAR(pname, value, nv, lru, lto, st);
+    has = nv >= 0;
+    return trimmed_value(value, nv);
+}
+
+std::string parameter(std::string_view pname, int lru, int lto, int& st) {
+    bool has = false;
+    return parameter(pname, has, lru, lto, st);
+}
+
+std::string label_text(std::int64_t label) { return fmt::int_field(label, 8); }
+
+// ---- Node sets ----
+
+struct NodeSets {
+    std::vector<std::vector<Word>> members;  // by set number - 1: internal node indices
+    aba::NameIndex names;
+    std::int64_t used = 0;  // members of all sets
+    std::int64_t room = 0;  // the most members the work space can hold
+};
+
+constexpr std::string_view kNoRoom = "The node sets hold more members than the work space has room for";
+
+// Appends the node of LABEL to SET, or warns that there is none.
+void add_label(std::vector<Word>& set, std::int64_t label, const aba::LabelIndex& nodes, int lto,
+               int lpu) {
+    const std::int64_t node = nodes.find(label);
+    if (node == 0) {
+        aba::warn(lto, lpu, " Undefined Node:" + label_text(label));
+        return;
+    }
+    set.push_back(static_cast<Word>(node));
+}
+
+// Reads the data lines of an "*NSET" block into SET. Returns false after a
+// refusal or a read failure (ST stepped); AT_END is set at the end of the
+// data.
+bool read_nset_lines(std::vector<Word>& set, bool generated, NodeSets& sets,
+                     const aba::LabelIndex& nodes, bool& at_end, int lru, int lto, int lpu,
+                     int& st) {
+    std::vector<MixedItem> items;
+    std::string text;
+    for (;;) {
+        int nitem = 0;
+        Tolvek_RDMIX(nitem, items, text, lru, lto, st);
+        if (st != 0) return false;
+        if (nitem < 0) {
+            at_end = true;
+            return true;
+        }
+        if (nitem == 0) {
+            if (text[0] == '*') {
+                aba_step_back();
+                return true;
+            }
+            continue;
+        }
+        const std::int64_t line = aba_line_number();
+        if (generated) {
+            std::array<double, 3> v{0.0, 0.0, 1.0};
+            std::size_t k = 0;
+            for (const MixedItem& it : items)
+                if (it.type != 3 && k < v.size()) v[k++] = it.value;
+            std::int64_t first = 0, last = 0, inc = 0;
+            if (!nint_word(v[0], first) || !nint_word(v[1], last) || !nint_word(v[2], inc)) {
+                aba::refuse(lru, line, "A label out of range", lto, lpu, st);
+                return false;
+            }
+            if (inc == 0) {
+                aba::refuse(lru, line, "A generated set with increment 0", lto, lpu, st);
+                return false;
+            }
+            const std::int64_t count = (last + inc - first) / inc;
+            if (count > kMaxGenerated) {
+                aba::refuse(lru, line, "A generated set of more than 10000000 labels in one line", lto, lpu, st);
+                return false;
+            }
+            if (sets.used + static_cast<std::int64_t>(set.size()) + count > sets.room) {
+                aba::refuse(lru, line, kNoRoom, lto, lpu, st);
+                return false;
+            }
+            for (std::int64_t j = 0; j < count; ++j) add_label(set, first + j * inc, nodes, lto, lpu);
+            continue;
+        }
+        for (const MixedItem& it : items) {
+            if (it.type == 3) {
+                const std::int32_t other = sets.names.find(aba::set_name(it.text));
+                if (other <= 0) {
+                    aba::refuse(lru, line, "No node set of the name " + aba::set_name(it.text), lto, lpu, st);
+                    return false;
+                }
+                const std::vector<Word>& from = sets.members[static_cast<std::size_t>(other - 1)];
+                if (sets.used + static_cast<std::int64_t>(set.size() + from.size()) > sets.room) {
+                    aba::refuse(lru, line, kNoRoom, lto, lpu, st);
+                    return false;
+                }
+                set.insert(set.end(), from.begin(), from.end());
+                continue;
+            }
+            std::int64_t label = 0;
+            if (!nint_word(it.value, label)) {
+                aba::refuse(lru, line, "A label out of range", lto, lpu, st);
+                return false;
+            }
+            add_label(set, label, nodes, lto, lpu);
+        }
+        if (sets.used + static_cast<std::int64_t>(set.size()) > sets.room) {
+            aba::refuse(lru, line, kNoRoom, lto, lpu, st);
+            return false;
+        }
+    }
+}
+
+// Reads the node lines of a "*NODE" block (already read by the node pass)
+// into SET.
+bool read_node_block(std::vector<Word>& set, const aba::LabelIndex& nodes, bool& at_end, int lru,
+                     int lto, int& st) {
+    std::vector<double> vals;
+    std::string text;
+    for (;;) {
+        int nval = 0;
+        Tolvek_RDLINE(nval, vals, text, lru, lto, st);
+        if (st != 0) return false;
+        if (nval < 0) {
+            at_end = true;
+            return true;
+        }
+        if (nval == 0) {
+            if (text[0] == '*') {
+                aba_step_back();
+                return true;
+            }
+            continue;
+        }
+        std::int64_t label = 0;
+        if (nint_word(vals[0], label) && nodes.find(label) > 0)
+            set.push_back(static_cast<Word>(nodes.find(label)));
+    }
+}
+
+// ---- Boundary conditions ----
+
+struct NamedBoundary {
+    std::string_view name;
+    std::array<int, 6> fixed;
+};
+
+constexpr NamedBoundary kNamedBoundaries[] = {
+    {"ENCASTRE", {1, 1, 1, 1, 1, 1}}, {"PINNED", {1, 1, 1, 0, 0, 0}},
+    {"XSYMM", {1, 0, 0, 0, 1, 1}},    {"YSYMM", {0, 1, 0, 1, 0, 1}},
+    {"ZSYMM", {0, 0, 1, 1, 1, 0}},    {"XASYMM", {0, 1, 1, 1, 0, 0}},
+    {"YASYMM", {1, 0, 1, 0, 1, 0}},   {"ZASYMM", {1, 1, 0, 0, 0, 1}},
+};
+
+// Reads the boundary blocks into NBOUN. ST is stepped on failure.
+void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nnset = m.count(prm::nNSet);
+    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
+    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    const IntArray store = m.array(arr::ICNSET);
+    const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
+    const IntArray mnset = m.array(arr::MNSET);
+    if (st != 0) return;
+    std::fill(nboun.begin(), nboun.end(), Word{0});
+    const aba::LabelIndex nodes(mnpex, nnp);
+    const aba::NameIndex sets(store);
+
+    ABA_OPEN(lru, lto, st);
+    if (st != 0) return;
+    bool step_seen = false;
+    std::int64_t blocks = 0;
+    std::int64_t lines = 0;
+    std::vector<MixedItem> items;
+    std::string text;
+    std::vector<std::int64_t> targets;
+    bool at_end = false;
+    while (!at_end) {
+        int n = 1;
+        ABAGETID("*", n, "Forward", lru, lto, st);
+        if (st != 0 || n == 0) break;
+        const std::string name = keyword_line().name;
+        const std::string keyword = keyword_line().items.front();
+        if (name == "*STEP") {
+            if (blocks > 0) break;
+            step_seen = true;
+            continue;
+        }
+        if (!name.starts_with("*BOUNDARY")) continue;
+        ++blocks;
+        for (;;) {
+            int nitem = 0;
+            Tolvek_RDMIX(nitem, items, text, lru, lto, st);
+            if (st != 0) return;
+            if (nitem < 0) {
+                --st;  // the data end inside the block
+                return;
+            }
+            if (nitem == 0) {
+                if (text[0] == '*') {
+                    aba_step_back();
+                    break;
+                }
+                continue;
+            }
+            if (nitem < 2) {
+                --st;
+                return;
+            }
+            const std::int64_t line = aba_line_number();
+            // The nodes: the members of a set, or one label (looked up below).
+            targets.clear();
+            std::int64_t first_label = 0;
+            const bool by_label = items[0].type != 3;
+            if (!by_label) {
+                const std::string set = aba::set_name(items[0].text);
+                const std::int32_t k = sets.find(set);
+                if (k <= 0 || k > nnset)
+                    return aba::refuse(lru, line, "No node set of the name " + set, lto, lpu, st);
+                for (std::int64_t j = iw_at(mpmnset, k); j < iw_at(mpmnset, k + 1); ++j)
+                    targets.push_back(iw_at(mnset, j));
+                if (!targets.empty()) first_label = iw_at(mnpex, targets.front());
+            } else if (!nint_word(items[0].value, first_label)) {
+                return aba::refuse(lru, line, "A label out of range", lto, lpu, st);
+            }
+            // The degrees of freedom.
+            std::array<int, 6> fixed{};
+            if (items[1].type == 3) {
+                const auto it = std::find_if(std::begin(kNamedBoundaries), std::end(kNamedBoundaries),
+                                             [&](const NamedBoundary& b) { return b.name == items[1].text; });
+                if (it == std::end(kNamedBoundaries))
+                    return aba::refuse(lru, line, "Unknown boundary type " + items[1].text, lto, lpu, st);
+                fixed = it->fixed;
+            } else {
+                std::int64_t d = 0;
+                std::int64_t last = 0;
+                if (!nint_word(items[1].value, d))
+                    return aba::refuse(lru, line, "A degree of freedom out of range", lto, lpu, st);
+                if (d < 1) {
+                    aba::read_head(lpu, keyword);
+                    aba::value_line(lpu, "   Illegal Degree of Freedom :", d);
+                    aba::value_line(lpu, "   Specified for node        :", first_label);
+                    --st;
+                    return;
+                }
+                last = d;
+                if (nitem >= 3 && items[2].type != 3 && !nint_word(items[2].value, last))
+                    return aba::refuse(lru, line, "A degree of freedom out of range", lto, lpu, st);
+                if (d > 6 || last > 6)
+                    return aba::refuse(lru, line, "A degree of freedom above 6", lto, lpu, st);
+                if (last < d)
+                    return aba::refuse(lru, line, "The last degree of freedom comes before the first",
+                                       lto, lpu, st);
+                for (std::int64_t k = d; k <= last; ++k) fixed[static_cast<std::size_t>(k - 1)] = 1;
+                if (nitem >= 4 && items[3].type != 3 && items[3].value != 0.0)
+                    aba::warn(lto, lpu,
+                              " Boundary value not 0 in line " + std::to_string(line) +
+                                  ": the degree(s) are fixed");
+            }
+            if (by_label) {
+                const std::int64_t node = first_label > 0 ? nodes.find(first_label) : 0;
+                if (node == 0) {
+                    aba::read_head(lpu, keyword);
+                    aba::value_line(lpu, "   Nonexsisting  node number: ", first_label);
+                    --st;
+                    return;
+                }
+                targets.push_back(node);
+            }
+            for (const std::int64_t node : targets)
+                for (std::size_t k = 0; k < 6; ++k)
+                    if (fixed[k] != 0) iw_at(nboun, 6 * (node - 1) + static_cast<std::int64_t>(k) + 1) = 1;
+            ++lines;
+        }
+        if (step_seen) break;  // the first block stands inside a step: it is the only one
+    }
+    if (st != 0) return;
+    aba::progress(lto, "");
+    aba::progress(lto, "   " + fmt::int_field(lines, 8) + " lines with boundary data read ");
+    aba::progress(lto, "");
+}
+
+}  // namespace
+
+void Tolvek_NODE(IntArray iwx, RealView rwx, int lru, int lto, int lpu, int& ierr) {
+    if (lru < 1) return;
+    int st = 0;
+    auto failed = [&] {
+        aba::error_line(lpu, kPass);
+        --ierr;
+    };
+
+    // The node lines into scratch.
+    const IntArray labels = aba::book(iwx, arr::MSCRA, kMaxNodes, "SCRA", lpu, st);
+    const RealView xyz = aba::book(iwx, arr::TSCRA, 3 * kMaxNodes, "SCRA", lpu, st);
+    if (st != 0) return failed();
+    aba::LabelIndex seen;
+    std::int64_t nnp = 0;
+    std::vector<double> vals;
+    std::string text;
+    ABA_OPEN(lru, lto, st);
+    bool more = st == 0 && next_keyword("*NODE", lru, lto, st);
+    while (more && st == 0) {
+        int nval = 0;
+        Tolvek_RDLINE(nval, vals, text, lru, lto, st);
+        if (st != 0) break;
+        if (nval < 0) {
+            --st;  // node data must end in a keyword line
+            break;
+        }
+        if (nval == 0) {
+            if (text[0] == '*') {
+                aba_step_back();
+                more = next_keyword("*NODE", lru, lto, st);
+            }
+            continue;
+        }
+        const std::int64_t line = aba_line_number();
+        std::int64_t label = 0;
+        if (!nint_word(vals[0], label)) {
+            aba::refuse(lru, line, "A node label out of range", lto, lpu, st);
+            break;
+        }
+        if (nnp >= kMaxNodes) {
+            aba::read_head(lpu, "*NODE");
+            aba::line(lpu, "   Number of nodes exceeds limit.       ");
+            aba::value_line(lpu, "   Limit                          :", kMaxNodes);
+            --st;
+            break;
+        }
+        if (!seen.add(label, nnp + 1)) {
+            aba::refuse(lru, line, "Node " + std::to_string(label) + " is defined twice", lto, lpu, st);
+            break;
+        }
+        ++nnp;
+        iw_at(labels, nnp) = static_cast<Word>(label);
+        for (std::int64_t k = 1; k <= 3; ++k) xyz.set(3 * (nnp - 1) + k, value_at(vals, static_cast<std::size_t>(k)));
+    }
+    if (st != 0) return failed();
+    aba::progress(lto, "");
+    aba::progress(lto, "   " + fmt::int_field(nnp, 8) + " lines with node data read ");
+    aba::progress(lto, "");
+
+    // The node arrays.
+    const IntArray mnpex = aba::book(iwx, arr::MNPEX, nnp, "STRU", lpu, st);
+    aba::book(iwx, arr::NBOUN, 6 * nnp, "STRU", lpu, st);
+    const RealView tcoord = aba::book(iwx, arr::TCOORD, 3 * nnp, "STRU", lpu, st);
+    if (st != 0) return failed();
+    for (std::int64_t k = 1; k <= nnp; ++k) {
+        iw_at(mnpex, k) = iw_at(labels, k);
+        for (std::int64_t j = 1; j <= 3; ++j) tcoord.set(3 * (k - 1) + j, xyz[3 * (k - 1) + j]);
+    }
+    aba::release(iwx, arr::TSCRA.name, "NOCLEAN", lpu, st);
+    aba::release(iwx, arr::MSCRA.name, "NOCLEAN", lpu, st);
+    const Model m(iwx, lpu, st);
+    m.put(prm::NNP, nnp);
+    if (st != 0) return failed();
+
+    // The node sets.
+    ABA_OPEN(lru, lto, st);
+    if (st == 0) A_NSETSTG(iwx, rwx, lru, lto, lpu, st);
+    if (st == 0) ABA_OPEN(lru, lto, st);
+    if (st != 0) return failed();
+
+    // The boundary conditions.
+    read_boundaries(iwx, lru, lto, lpu, st);
+    if (st != 0) return failed();
+}
+
+void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ierr) {
+    if (lru < 1) return;
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    if (st != 0) {
+        --ierr;
+        return;
+    }
+    const IntArray store = aba::book(iwx, arr::ICNSET, aba::kNameStoreWords, "SCRA", lpu, st);
+    if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
+    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    if (st != 0) {
+        --ierr;
+        return;
+    }
+    const aba::LabelIndex nodes(mnpex, nnp);
+    NodeSets sets;
+    sets.room = ARSPAC(iwx);
+
+    // A new set of the name (the failure lines of a name defined twice or
+    // of too many sets).
+    auto define = [&](const std::string& name, const std::string& keyword) -> std::int32_t {
+        if (GTSTRU_32(store, name, lpu, st) != 0) {
+            aba::plain_head(lpu, keyword);
+            aba::line(lpu, "   Set is Doubly Defined : " + name);
+            --st;
+            return 0;
+        }
+        if (static_cast<std::int64_t>(sets.members.size()) + 1 > kMaxNodeSets) {
+            aba::line(lpu, "");
+            aba::line(lpu, "  *** Number of *NSET exceeds max of:" + fmt::int_field(kMaxNodeSets, 5));
+            aba::line(lpu, "");
+            --st;
+            return 0;
+        }
+        sets.members.emplace_back();
+        const auto k = static_cast<std::int32_t>(sets.members.size());
+        PTSTRU_32(store, name, k, lpu, st);
+        sets.names.add(name, k);
+        return st == 0 ? k : 0;
+    };
+
+    bool at_end = false;
+    while (!at_end && st == 0) {
+        int n = 1;
+        ABAGETID("*", n, "Forward", lru, lto, st);
+        if (st != 0 || n == 0) break;
+        const KeywordLine kw = keyword_line();
+        if (kw.name == "*NODE") {
+            const std::string name = aba::set_name(parameter("NSET=", lru, lto, st));
+            if (name.empty()) continue;
+            std::int32_t k = sets.names.find(name);
+            if (k == 0) k = define(name, kw.items.front());
+            if (k == 0) break;
+            std::vector<Word>& set = sets.members[static_cast<std::size_t>(k - 1)];
+            const std::size_t before = set.size();
+            read_node_block(set, nodes, at_end, lru, lto, st);
+            sets.used += static_cast<std::int64_t>(set.size() - before);
+            continue;
+        }
+        if (!kw.name.starts_with("*NSET")) continue;
+        const std::string name = aba::set_name(parameter("NSET=", lru, lto, st));
+        if (name.empty()) {
+            aba::warn(lto, lpu, " No NSET Name found under *NSET ");
+            continue;  // its lines are passed over by the next search
+        }
+        aba::progress(lto, "  Decoding NSET : " + name);
+        const std::int32_t k = define(name, kw.items.front());
+        if (k == 0) break;
+        const bool generated = parameter("GENE", lru, lto, st) == "RATE";
+        aba::progress(lto, generated ? " ... Generated Nodes" : " ... Node List");
+        std::vector<Word> members;
+        if (!read_nset_lines(members, generated, sets, nodes, at_end, lru, lto, lpu, st)) break;
+        sets.used += static_cast<std::int64_t>(members.size());
+        sets.members[static_cast<std::size_t>(k - 1)] = std::move(members);
+    }
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+
+    // The pointer list.
+    std::int64_t nwords = 0;
+    for (const std::vector<Word>& s : sets.members) nwords += static_cast<std::int64_t>(s.size());
+    const auto nnset = static_cast<std::int64_t>(sets.members.size());
+    const IntArray mpmnset = aba::book(iwx, arr::MPMNSET, nnset + 1, "SCRA", lpu, st);
+    const IntArray mnset = aba::book(iwx, arr::MNSET, nwords, "SCRA", lpu, st);
+    m.put(prm::nNSet, nnset);
+    m.put(prm::NwMNSET, nwords);
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+    std::int64_t p = 1;
+    for (std::int64_t k = 1; k <= nnset; ++k) {
+        iw_at(mpmnset, k) = static_cast<Word>(p);
+        for (const Word node : sets.members[static_cast<std::size_t>(k - 1)]) iw_at(mnset, p++) = node;
+    }
+    iw_at(mpmnset, nnset + 1) = static_cast<Word>(p);
+}
+
+}  // namespace korvane

@@ -1,0 +1,85 @@
+#include "foreign/abaqus_reader.h"
+
+#include "datastore/model_access.h"
+#include "foreign/abaqus_check.h"
+#include "foreign/abaqus_elements.h"
+#include "foreign/abaqus_loads.h"
+#include "foreign/abaqus_materials.h"
+#include "foreign/abaqus_nodes.h"
+#include "foreign/abaqus_scan.h"
+#include "foreign/abaqus_sections.h"
+#include "foreign/abaqus_support.h"
+
+namespace korvane {
+namespace {
+
+constexpr ReaderFrame kAbaqus{ForeignFormat::Abaqus, "ABQINP", "A B A Q U S    C O N V E R T I O N ",
+                              prm::LRUABA, abaqus_passes};
+
+// The frame's own arrays after the element passes: no eccentricities and no
+// transformations, node masses 0.
+void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    m.put(prm::NECC, 0);
+    m.put(prm::NTRANS, 0);
+    if (st != 0) {
+        --ierr;
+        return;
+    }
+    const IntArray melecc = aba::book(iwx, arr::MELECC, nwmnpc, "STRU", lpu, st);
+    aba::book(iwx, arr::RNTRAN, 0, "STRU", lpu, st);
+    aba::book(iwx, arr::ECC, 0, "STRU", lpu, st);
+    const RealView tnmass = aba::book(iwx, arr::TNMASS, 6 * nnp, "STRU", lpu, st);
+    aba::book(iwx, arr::MEXECC, 0, "STRU", lpu, st);
+    if (st != 0) {
+        --ierr;
+        return;
+    }
+    std::fill(melecc.begin(), melecc.end(), Word{0});
+    for (std::int64_t k = 1; k <= tnmass.size(); ++k) tnmass.set(k, 0.0);
+}
+
+}  // namespace
+
+void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+    const int lru = c.lru;
+    const int lto = c.lto;
+    const int lpu = c.lpu;
+    aba::file_facts().listing_prefix = c.result_prefix;
+
+    check_abaqus_input(lru, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) Tolvek_NODE(iwx, rwx, lru, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) A_MAT(iwx, rwx, lru, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) A_PROP(iwx, rwx, lru, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) Tolvek_ELEM(iwx, rwx, lru, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return;
+    A_RMNODE(iwx, rwx, lto, lpu, ierr);
+    if (ierr != 0) return;
+    book_frame_arrays(iwx, lpu, ierr);
+    if (ierr != 0) return;
+    const bool loads = ask_decode_loads(c.lti, lto);
+    // The group step's failure is reported after the load pass has run.
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) A_ELMGRP(iwx, rwx, lru, lto, lpu, ierr);
+    int st = 0;
+    ABA_OPEN(lru, lto, st);
+    if (st == 0) Tolvek_LOAD(iwx, rwx, loads ? -1 : 0, lru, lto, lpu, st);
+    ierr += st;
+}
+
+int ABQINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
+    return run_foreign_frame(kAbaqus, iwx, rwx, nwx, iw, rw, mode);
+}
+
+}  // namespace korvane

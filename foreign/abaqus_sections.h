@@ -1,0 +1,29 @@
+// The section pass of the ABAQUS reader: every "*BEAM ... SECTION" and then
+// every "*SHELL ... SECTION" with an ELSET= becomes geometry n of the
+// private model, n counting the sections in that order; the section's
+// element-set name is section set n (name store ICHSET, kept for the
+// element pass) and its material (MSETMA, 0 without MATERIAL=).
+//
+// Beam sections are converted by their SECTION= kind (PIPE: type 1; I: 2;
+// BOX: 3; GENERAL: 4, its direction vector from the second data line; L: 5)
+// into rows of 99 section values (TCRGEO, MXGEPR = 99); a shell section
+// gives type 10 with its thickness. A kind the table does not convert
+// (RECT, CIRC, ...) and a section without values give type 0 and a warning.
+// With the pipe question answered yes (or without a terminal), pipes take
+// ids made of their outer diameter and wall thickness (ABAGEOID), each
+// moved up to the next free number when taken.
+//
+// The names of the section sets with their numbers are listed on unit 34,
+// the file "<result prefix>_abq_elsets.txt".
+#pragma once
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The section pass. Nothing is done when LRU < 1. LTI and LTO are the
+// terminal (the pipe question is asked when LTI·LTO >= 1). Failures write
+// their lines with "*** ERROR IN A_PROP" to LPU and decrement IERR.
+void A_PROP(IntArray iwx, RealView rwx, int lru, int lti, int lto, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,183 @@
+#include "foreign/abaqus_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "datastore/fortran_format.h"
+#include "datastore/name_tables.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "foreign/abaqus_scan.h"
+
+namespace korvane {
+namespace aba {
+
+IntArray book(IntArray iw, IntArrayName a, std::int64_t len, std::string_view cls, int lpu,
+              int& ierr) {
+    std::int64_t pos = 0;
+    int st = 0;
+    len = std::max<std::int64_t>(len, 0);
+    ARBOOK(iw, a.name, pos, len, cls, "IN", lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return {};
+    }
+    if (len == 0) return {};
+    return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+}
+
+RealView book(IntArray iw, RealArrayName a, std::int64_t len, std::string_view cls, int lpu,
+              int& ierr) {
+    std::int64_t pos = 0;
+    int st = 0;
+    len = std::max<std::int64_t>(len, 0);
+    ARBOOK(iw, a.name, pos, len, cls, "RE", lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return {};
+    }
+    if (len == 0) return {};
+    return RealView(iw, pos, len);
+}
+
+void release(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr) {
+    ARFREE(iw, name, opt, lpu, ierr);
+}
+
+void error_line(int lpu, std::string_view routine) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "  *** ERROR IN " + std::string(routine));
+    unit_write_line(lpu, "");
+}
+
+namespace {
+std::string keyword32(std::string_view keyword) {
+    std::string k(trimmed(keyword));
+    k.resize(32, ' ');
+    return k;
+}
+}  // namespace
+
+void line(int unit, std::string_view text) {
+    if (unit > 0) unit_write_line(unit, text);
+}
+
+void read_head(int lpu, std::string_view keyword) {
+    if (lpu <= 0) return;
+    if (keyword.starts_with('*')) keyword.remove_prefix(1);
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "   Error during read of *" + keyword32(keyword) + "*  input: ");
+}
+
+void plain_head(int lpu, std::string_view keyword) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "   Error during read of " + keyword32(keyword) + "  input: ");
+}
+
+void value_line(int lpu, std::string_view text, std::int64_t value) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, std::string(text) + fmt::int_field(value, 10));
+}
+
+void progress(int lto, std::string_view line) {
+    if (lto > 0) unit_write_line(lto, line);
+}
+
+void warn(int lto, int lpu, std::string_view line) {
+    if (lto > 0) unit_write_line(lto, line);
+    if (lpu > 0 && lpu != lto) unit_write_line(lpu, line);
+}
+
+void refuse(int lru, std::int64_t n, std::string_view why, int lto, int lpu, int& ierr) {
+    const std::string text = aba_source_line(lru, n);
+    const std::string line = "   Not read: " + text + " (line " + std::to_string(n) + ")";
+    const std::string reason = "   " + std::string(why);
+    for (const int u : {lpu, lto}) {
+        if (u <= 0 || (u == lto && lto == lpu)) continue;
+        unit_write_line(u, "");
+        unit_write_line(u, line);
+        unit_write_line(u, reason);
+    }
+    --ierr;
+}
+
+FileFacts& file_facts() {
+    static FileFacts f;
+    return f;
+}
+
+void list_names(ConstIntArray store, int unit, std::string_view suffix, int lpu, int& ierr) {
+    const std::string& prefix = file_facts().listing_prefix;
+    if (trimmed(prefix).empty()) return;
+    const std::string path = prefix + std::string(suffix);
+    if (unit_open_text(unit, path, OpenStatus::Unknown) != 0) {
+        line(lpu, "   Cannot open the file " + path);
+        --ierr;
+        return;
+    }
+    DMPKEY_32_INT(store, unit, ierr);
+    unit_close(unit);
+}
+
+std::string set_name(std::string_view text) {
+    std::string name(trimmed(text));
+    UPCASE(name);
+    const std::string& inst = file_facts().instance;
+    if (!inst.empty() && name.size() > inst.size() + 1 && name.starts_with(inst) &&
+        name[inst.size()] == '.')
+        name.erase(0, inst.size() + 1);
+    if (name.size() > 32) name.resize(32);
+    return name;
+}
+
+NameIndex::NameIndex(ConstIntArray store) {
+    if (store.size() < 2) return;
+    const std::int64_t nid = store[1];
+    if (nid < 2 || static_cast<std::size_t>(nid) + kIdListHeader > store.size()) return;
+    const ConstIntArray table = store.subspan(static_cast<std::size_t>(nid));
+    const std::int64_t held = std::clamp<std::int64_t>(table[2], 0, nid);
+    // Positions 1 and 2 are the store's own entries.
+    for (std::int64_t p = 3; p <= held; ++p) {
+        const std::string name(trimmed(IDGTCH_32(table, static_cast<int>(p))));
+        if (!name.empty()) index_.emplace(name, store[static_cast<std::size_t>(p - 1)]);
+    }
+}
+
+std::vector<std::string> names_by_value(ConstIntArray store, std::int64_t n) {
+    std::vector<std::string> names(static_cast<std::size_t>(std::max<std::int64_t>(n, 0) + 1));
+    if (store.size() < 2) return names;
+    const std::int64_t nid = store[1];
+    if (nid < 2 || static_cast<std::size_t>(nid) + kIdListHeader > store.size()) return names;
+    const ConstIntArray table = store.subspan(static_cast<std::size_t>(nid));
+    const std::int64_t held = std::clamp<std::int64_t>(table[2], 0, nid);
+    for (std::int64_t p = 3; p <= held; ++p) {
+        const std::int64_t v = store[static_cast<std::size_t>(p - 1)];
+        if (v >= 1 && v <= n) names[static_cast<std::size_t>(v)] = trimmed(IDGTCH_32(table, static_cast<int>(p)));
+    }
+    return names;
+}
+
+std::int32_t NameIndex::find(std::string_view name) const {
+    const auto it = index_.find(std::string(name));
+    return it == index_.end() ? 0 : it->second;
+}
+
+LabelIndex::LabelIndex(ConstIntArray labels, std::int64_t n) {
+    index_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    for (std::int64_t k = 1; k <= n; ++k) index_.emplace(iw_at(labels, k), k);
+}
+
+std::int64_t LabelIndex::find(std::int64_t label) const {
+    const auto it = index_.find(label);
+    return it == index_.end() ? 0 : it->second;
+}
+
+}  // namespace aba
+}  // namespace korvane

@@ -1,0 +1,251 @@
+#include "foreign/foreign_frame.h"
+
+#include <algorithm>
+#include <array>
+
+#include "datastore/memory_system.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+// Words of the private parameter store and array numbers of the private
+// memory system (its named-array manager takes 200 of them).
+constexpr std::int64_t kPrivateMstruWords = 610;
+constexpr int kPrivateArrayNumbers = 203;
+constexpr int kPrivateArrays = 200;
+
+// ---- Count mode ----
+
+// A main parameter and, per format, the private parameter it takes its
+// value from (nullptr: the format does not put it).
+struct CountRow {
+    Param main;
+    std::array<const Param*, 3> from;
+};
+
+constexpr CountRow kCounts[] = {
+    {prm::NNP, {&prm::NNP, &prm::NNP, &prm::NNP}},
+    {prm::NEL, {&prm::NEL, &prm::NEL, &prm::NEL}},
+    {prm::NBEAM, {&prm::NBEAM, &prm::NEL, &prm::NBEAM}},
+    {prm::NMA, {&prm::NMA, &prm::NMA, &prm::NMA}},
+    {prm::NGE, {&prm::NGE, &prm::NGE, &prm::NGE}},
+    {prm::NLC, {&prm::NLC, &prm::NLC, &prm::NLC}},
+    {prm::NTRANS, {&prm::NTRANS, &prm::NTRANS, &prm::NTRANS}},
+    {prm::NECC, {&prm::NECC, &prm::NECC, &prm::NECC}},
+    {prm::MXELNP, {&prm::MXELNP, &prm::MXELNP, &prm::MXELNP}},
+    {prm::NWMNPC, {&prm::NWMNPC, &prm::NWMNPC, &prm::NWMNPC}},
+    {prm::NLDCS, {&prm::NLDCS, &prm::NLDCS, &prm::NLDCS}},
+    {prm::MXLDCX, {&prm::NLDCS, &prm::NLDCS, &prm::NLDCS}},
+    {prm::NELLOA, {&prm::NEL, &prm::NEL, &prm::NEL}},
+    {prm::NNPLOA, {&prm::NNP, &prm::NNP, &prm::NNP}},
+    {prm::MXGEPR, {nullptr, nullptr, &prm::MXGEPR}},
+    {prm::MXMAPR, {nullptr, nullptr, &prm::MXMAPR}},
+    {prm::NELGRP, {&prm::NELGRP, &prm::NELGRP, &prm::NELGRP}},
+    {prm::MXGRUP, {&prm::NELGRP, &prm::NELGRP, &prm::NELGRP}},
+    {prm::MXICEGPR, {nullptr, nullptr, &prm::MXICEGPR}},
+    {prm::NwMMGRUP, {&prm::NwMMGRUP, &prm::NwMMGRUP, &prm::NwMMGRUP}},
+    {prm::NwMEGR, {&prm::NwMEGR, &prm::NwMEGR, &prm::NwMEGR}},
+    {prm::NwMMGNOD, {&prm::NwMMGNOD, &prm::NwMMGNOD, nullptr}},
+};
+
+// ---- Copy mode ----
+
+// The copy option of an array per format: E "Equal", P "Partly", D "Diff",
+// '-' not copied.
+struct CopyRow {
+    std::string_view name;
+    std::array<char, 3> option;
+};
+
+constexpr CopyRow kCopies[] = {
+    {arr::MNPEX.name, {'P', 'P', 'E'}},
+    {arr::MELEX.name, {'E', 'P', 'E'}},
+    {arr::MNELNP.name, {'P', 'P', 'E'}},
+    {arr::MELNP.name, {'P', 'P', 'E'}},
+    {arr::MELTYP.name, {'E', 'P', 'E'}},
+    {arr::MELMAT.name, {'E', 'P', 'E'}},
+    {arr::MELLOC.name, {'E', 'P', 'E'}},
+    {arr::MELGEO.name, {'E', 'P', 'E'}},
+    {arr::MNPC.name, {'E', 'P', 'E'}},
+    {arr::MELECC.name, {'E', 'P', 'E'}},
+    {arr::MELFIX.name, {'-', 'P', '-'}},
+    {arr::MELFLD.name, {'-', 'P', '-'}},
+    {arr::MPMNPC.name, {'E', 'P', 'E'}},
+    {arr::MEGR.name, {'P', 'P', 'E'}},
+    {arr::MPMEGR.name, {'P', 'P', 'E'}},
+    {arr::ICEGR.name, {'P', 'P', 'E'}},
+    {arr::MMGRUP.name, {'P', 'P', 'E'}},
+    {arr::MPMGRP.name, {'P', 'P', 'E'}},
+    {arr::ICGRUP.name, {'-', '-', 'E'}},
+    {arr::NBOUN.name, {'P', 'P', 'E'}},
+    {arr::MEXECC.name, {'E', 'P', 'E'}},
+    {arr::MEXGEO.name, {'E', 'P', 'P'}},
+    {arr::MGETYP.name, {'E', 'P', 'P'}},
+    {arr::MEXMAT.name, {'E', 'P', 'P'}},
+    {arr::MATYP.name, {'E', 'P', 'P'}},
+    {arr::MEXLOC.name, {'E', 'P', 'D'}},
+    {arr::MEXLOA.name, {'E', 'P', 'E'}},
+    {arr::TCOORD.name, {'P', 'P', 'E'}},
+    {arr::TCRGEO.name, {'E', 'P', 'P'}},
+    {arr::ZLOC.name, {'E', 'P', 'D'}},
+    {arr::ECC.name, {'E', 'P', 'E'}},
+    {arr::TMAPA.name, {'E', 'P', 'P'}},
+    {arr::TNMASS.name, {'P', 'P', 'E'}},
+    {arr::CONLOA.name, {'P', 'P', 'E'}},
+    {arr::DISLOA.name, {'E', 'P', 'E'}},
+    {arr::VOLMLO.name, {'E', 'P', 'E'}},
+    {arr::SURLOA.name, {'E', 'P', 'E'}},
+    {arr::RNTRAN.name, {'E', 'P', 'E'}},
+    {arr::ICLOTY.name, {'-', 'D', 'D'}},
+    {arr::MLOTYP.name, {'-', '-', 'D'}},
+};
+
+std::string_view copy_option(char c) {
+    switch (c) {
+        case 'E': return "Equal";
+        case 'P': return "Partly";
+        default: return "Diff";
+    }
+}
+
+// ---- State kept from call to call ----
+
+struct ReaderState {
+    FrameContext context;
+};
+
+ReaderState& reader_state(ForeignFormat f) {
+    static std::array<ReaderState, 3> states;
+    return states[static_cast<std::size_t>(f)];
+}
+
+void banner(int lpu, std::string_view text) {
+    if (lpu <= 0) return;
+    for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
+    unit_write_line(lpu, "  ======    " + std::string(text) + "    F A I L E D    ======");
+}
+
+// The lines of a reader whose passes are not built yet, on the print file
+// and the terminal.
+void not_available(std::string_view routine) {
+    const std::string line = "   " + std::string(routine) + " is not available in this version of Korvane";
+    for (const int u : {kPrintFile, kTerminalOut}) {
+        unit_write_line(u, "");
+        unit_write_line(u, line);
+    }
+}
+
+int read_mode(const ReaderFrame& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw) {
+    int st = 0;
+    ReaderState& state = reader_state(f.format);
+    FrameContext& c = state.context;
+    {
+        const Model main(iw, 0, st);
+        c.lpu = static_cast<int>(main.count(prm::LPU));
+    }
+    const Model main(iw, c.lpu, st);
+    c.lti = static_cast<int>(main.count(prm::LTI));
+    c.lto = static_cast<int>(main.count(prm::LTO));
+    c.lru = static_cast<int>(main.count(f.unit));
+    c.result_prefix.clear();
+    if (main.booked(arr::ICRPRE)) {
+        const IntArray icrpre = main.array(arr::ICRPRE);
+        std::string prefix(icrpre.size(), ' ');
+        if (st == 0) INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), c.lpu, st);
+        c.result_prefix = std::string(trimmed(prefix));
+    }
+    if (st != 0) return -1;
+
+    // The private memory system, its named arrays and its MSTRU.
+    DMSOPN_32(ws, nw, -kPrivateArrayNumbers, 0, c.lpu, st);
+    if (st != 0) return -1;
+    ARINIT(ws, {}, 8, kPrivateArrays, 1, c.lpu, st);
+    if (st != 0) return -1;
+    std::int64_t pos = 0;
+    ARBOOK(ws, arr::MSTRU.name, pos, kPrivateMstruWords, "STRU", "IN", c.lpu, st);
+    if (st != 0) return -1;
+    STROPN(ws.subspan(static_cast<std::size_t>(pos - 1), kPrivateMstruWords), kPrivateMstruWords, 1, 1,
+           c.lpu, st);
+    if (st != 0) return -1;
+
+    f.passes(ws, wsr, c, st);
+    return st == 0 ? 0 : -1;
+}
+
+int count_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
+    const FrameContext& c = reader_state(f.format).context;
+    int st = 0;
+    const Model priv(ws, c.lpu, st);
+    const Model main(iw, c.lpu, st);
+    const auto column = static_cast<std::size_t>(f.format);
+    for (const CountRow& r : kCounts) {
+        if (r.from[column] == nullptr) continue;
+        const std::int64_t v = priv.count(*r.from[column]);
+        main.put(r.main, v);
+        if (st != 0) return -1;
+    }
+    return 0;
+}
+
+int copy_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
+    const FrameContext& c = reader_state(f.format).context;
+    const auto column = static_cast<std::size_t>(f.format);
+    int st = 0;
+    for (const CopyRow& r : kCopies) {
+        const char o = r.option[column];
+        if (o == '-') continue;
+        ARCOPY(ws, iw, r.name, copy_option(o), c.lpu, st);
+    }
+    return st == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int run_foreign_frame(const ReaderFrame& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,
+                      RealView /*rw*/, int mode) {
+    if (f.passes == nullptr) {
+        not_available(f.routine);
+        return -1;
+    }
+    int result = -1;
+    switch (mode) {
+        case 2: result = read_mode(f, ws, wsr, nw, iw); break;
+        case 4: result = count_mode(f, ws, iw); break;
+        case 5: result = copy_mode(f, ws, iw); break;
+        default: break;
+    }
+    if (result != 0) banner(reader_state(f.format).context.lpu, f.banner);
+    return result;
+}
+
+bool reader_question(std::string_view text, bool default_yes, int lti, int lto) {
+    if (static_cast<std::int64_t>(lti) * lto < 1) return default_yes;
+    std::string out = " ";
+    out.append(text.substr(0, std::min<std::size_t>(text.size(), 80)));
+    unit_write_text(lto, out);
+    std::string answer;
+    if (unit_read_line(lti, answer) != 0) answer.clear();
+    return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+}
+
+bool ask_decode_loads(int lti, int lto) {
+    return reader_question("Do you want to decode Loads       ?  ", true, lti, lto);
+}
+
+int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
+    static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
+                                       prm::LRUSAC, nullptr};
+    return run_foreign_frame(kSacs, iwx, rwx, nwx, iw, rw, mode);
+}
+
+int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
+    static constexpr ReaderFrame kStaad{ForeignFormat::Staad, "STDINP",
+                                        "S T A A D     C O N V E R T I O N ", prm::LRUSTD, nullptr};
+    return run_foreign_frame(kStaad, iwx, rwx, nwx, iw, rw, mode);
+}
+
+}  // namespace korvane

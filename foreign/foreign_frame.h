@@ -1,0 +1,74 @@
+// The frame that the ABAQUS, SACS and STAAD readers share. A reader works
+// in two stages, because the model arrays of the main work array can only be
+// booked once the model's counts are known:
+//
+//   mode 2 (read): during the file dialogue the reader converts the whole
+//     file into a complete model in a private work space: a memory system of
+//     its own (203 array numbers, arrays not cleared on booking) opened in
+//     the free tail of the record store, with its own parameter store MSTRU
+//     (610 words); the format's passes fill it;
+//   mode 4 (count): the model counts go from the private MSTRU into the
+//     main one, so that the driver can book the model arrays;
+//   mode 5 (copy): the model arrays are copied by name from the private work
+//     space into the main work array, each with the option of its format
+//     (Equal, Partly, Diff).
+//
+// The private work space must stay untouched from mode 2 until mode 5 has
+// returned. A failing step writes its own lines; the frame then writes three
+// empty lines and its banner ("  ======    A B A Q U S    C O N V E R T I O N
+//     F A I L E D    ======") to the print unit and returns -1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "datastore/model_access.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+enum class ForeignFormat { Abaqus = 0, Sacs = 1, Staad = 2 };
+
+// What the passes of a reader are given besides the private work space.
+struct FrameContext {
+    int lti = 0;  // terminal input
+    int lto = 0;  // terminal output
+    int lpu = 0;  // print unit
+    int lru = 0;  // the unit on which the foreign file is open
+    std::string result_prefix;
+};
+
+// The read mode of a format: runs its passes over the file into the private
+// work space (IWX, RWX) whose memory system and MSTRU the frame has opened.
+using ReadPasses = void (*)(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
+
+struct ReaderFrame {
+    ForeignFormat format;
+    std::string_view routine;  // "ABQINP"
+    std::string_view banner;   // "A B A Q U S    C O N V E R T I O N " and the like
+    Param unit;                // the main parameter of the file's unit (LRUABA)
+    ReadPasses passes;         // nullptr: not built yet (the run ends with its message)
+};
+
+// One call of a reader: MODE 2, 4 or 5. WS/WSR is the private work space
+// (NW words), IW/RW the main work array. Returns 0 on success, -1 on failure.
+int run_foreign_frame(const ReaderFrame& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,
+                      RealView rw, int mode);
+
+// A question of a reader: asked only when LTI·LTO >= 1, TEXT written on LTO
+// (one blank before it, the line left open) and one answer line read from
+// LTI; yes when its first character, upper-cased, is "Y" (an empty line and
+// the end of input are no). Without a terminal the answer is DEFAULT_YES.
+bool reader_question(std::string_view text, bool default_yes, int lti, int lto);
+
+// The question of the three readers whether to decode loads (default yes).
+bool ask_decode_loads(int lti, int lto);
+
+// The SACS and STAAD readers on the frame; their passes are not built yet:
+// read mode writes "   SACINP is not available in this version of Korvane"
+// (STDINP) on the print file and the terminal and fails.
+int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
+int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
+
+}  // namespace korvane

@@ -1,0 +1,228 @@
+// The real program on ABAQUS input: the real files of other programs, a
+// file written the way a common modeller writes one, and a generated large
+// file. The structure files written are compared with expected files checked
+// by hand (tests/data/abaqus/expected).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/golden.h"
+#include "support/lines.h"
+#include "support/program_run.h"
+
+namespace korvane {
+namespace {
+
+using testing::contains;
+using testing::data_path;
+using testing::Lines;
+using testing::matches_golden;
+using testing::split_lines;
+
+constexpr const char* kCompleted =
+    "\n\n\n\n  ========  K O R V A N E   O P E R A T I O N S     C O M P L E T E D    ========\n";
+constexpr const char* kBanner = "  ======    A B A Q U S    C O N V E R T I O N     F A I L E D    ======";
+
+// Answers to the three questions: pipe ids, skip middle nodes, loads.
+constexpr const char* kYes = "y\ny\ny\n";
+
+class AbaqusEndToEnd : public testing::ProgramRun {
+protected:
+    // Runs the program on the ABAQUS file FROM (tests/data) with the control
+    // file of a structure-file run and ANSWERS to the reader's questions.
+    testing::ProgramResult convert(const std::string& from, const std::string& answers) {
+        copy("e2e/control_qor.fem", "ctl.fem");
+        copy(from, "model.fem");
+        return run_program("", "ctl\nmodel\nrun1\n" + answers);
+    }
+    void expect_golden(const std::string& name, const std::string& expected) {
+        ASSERT_TRUE(exists(name)) << name;
+        EXPECT_TRUE(matches_golden(file(name), data_path("abaqus/expected/" + expected))) << name;
+    }
+    // The number of elements the reader reports on the terminal.
+    static long elements_read(const std::string& terminal) {
+        for (const std::string& line : split_lines(terminal)) {
+            const auto at = line.find(" Total number of elements");
+            if (at != std::string::npos) return std::stol(line.substr(0, at));
+        }
+        return -1;
+    }
+};
+
+TEST_F(AbaqusEndToEnd, RealFilesAreReadAndWritten) {
+    struct Case {
+        std::string file;
+        std::string answers;
+        std::string expected;  // the expected files <expected>_qor.fem and <expected>.out
+    };
+    const Case cases[] = {
+        {"ccx_b31.inp", kYes, "b31"},
+        {"ccx_beamlin.inp", kYes, "beamlin"},
+        {"ccx_beamlin.inp", "y\nn\ny\n", "beamlin_split"},  // three-node beams split
+        {"ccx_frame_problem4_elastic.inp", kYes, "frame_problem4"},
+        {"ccx_edgeload.inp", kYes, "edgeload"},
+    };
+    for (const Case& c : cases) {
+        const testing::ProgramResult r = convert(c.file, c.answers);
+        EXPECT_EQ(r.code, 0) << c.file;
+        EXPECT_EQ(r.err, "") << c.file;
+        expect_golden("run1_qor.fem", c.expected + "_qor.fem");
+        expect_golden("run1.out", c.expected + ".out");
+    }
+}
+
+// The example of the reader's documentation: a cantilever of ten beams.
+TEST_F(AbaqusEndToEnd, TheCantileverWithItsListings) {
+    const testing::ProgramResult r = convert("ccx_b31.inp", kYes);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_TRUE(file("run1.out").starts_with(" Section RECT of ELSET EALL not converted: geometry of type 0\n"));
+    EXPECT_TRUE(file("run1.out").ends_with(kCompleted));
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_TRUE(contains(qor, " NODE              1        0.00000        0.00000        0.00000   1 1 1 1 1 1\n"));
+    EXPECT_TRUE(contains(qor, " NODELOAD          1        11    1.00000E+00    0.00000E+00    0.00000E+00\n"));
+    EXPECT_EQ(split_lines(file("run1_abq_elsets.txt")).back(),
+              "          EALL                             =               1");
+    EXPECT_EQ(split_lines(file("run1_abq_nsets.txt")).back(),
+              "          NALL                             =               1");
+    // The questions, in their order, on the terminal.
+    const auto pipes = r.out.find(" Change Geo ID for Pipes           ?  ");
+    const auto midnodes = r.out.find(" Skip Midnode of 3 Node Beams      ?  ");
+    const auto loads = r.out.find(" Do you want to decode Loads       ?  ");
+    EXPECT_LT(pipes, midnodes);
+    EXPECT_LT(midnodes, loads);
+    EXPECT_NE(loads, std::string::npos);
+}
+
+// The largest real file, mostly solid elements that the reader passes over,
+// reads in the default work array.
+TEST_F(AbaqusEndToEnd, ShellsAmongSolids) {
+    const testing::ProgramResult r = convert("ccx_crackIIcum.inp", kYes);
+    ASSERT_EQ(r.code, 0);
+    expect_golden("run1_qor.fem", "crackIIcum_qor.fem");
+    const Lines out = split_lines(file("run1.out"));
+    ASSERT_GT(out.size(), 10020u);
+    EXPECT_EQ(Lines(out.begin(), out.begin() + 7),
+              (Lines{" Unknown Element Type:C3D20", " ---------------------------------------",
+                     " Size before shrink      :      10072", " New size whole model    :         55", " ",
+                     " Skipped Node(s)", "        56"}));
+    EXPECT_EQ(out[10022], "     10072");
+    EXPECT_EQ(Lines(out.begin() + 10023, out.begin() + 10026),
+              (Lines{" ---------------------------------------",
+                     " Node set NALL:   10017 member(s) left with the skipped nodes",
+                     " Node set NFIX:     225 member(s) left with the skipped nodes"}));
+    EXPECT_EQ(elements_read(r.out), 80);
+}
+
+TEST_F(AbaqusEndToEnd, CompositeShellsAreRefused) {
+    const testing::ProgramResult r = convert("ccx_concretebeam.inp", kYes);
+    EXPECT_EQ(r.code, 1);
+    expect_golden("run1.out", "concretebeam.out");
+    EXPECT_TRUE(contains(r.out, "\n   Not read: *SHELL SECTION,ELSET=Eall,COMPOSITE (line 86)\n"
+                                "   Composite shell sections are not read\n"));
+    EXPECT_FALSE(exists("run1_qor.fem"));
+}
+
+TEST_F(AbaqusEndToEnd, OnePartWithOneInstanceAsAModellerWritesIt) {
+    const testing::ProgramResult r = convert("abaqus/modeller_jacket.inp", kYes);
+    EXPECT_EQ(r.code, 0);
+    expect_golden("run1_qor.fem", "modeller_jacket_qor.fem");
+    expect_golden("run1.out", "modeller_jacket.out");
+}
+
+TEST_F(AbaqusEndToEnd, TwoInstancesAreRefused) {
+    const testing::ProgramResult r = convert("abaqus/modeller_two_instances.inp", kYes);
+    EXPECT_EQ(r.code, 1);
+    const Lines out = split_lines(file("run1.out"));
+    ASSERT_GE(out.size(), 7u);
+    EXPECT_EQ(Lines(out.begin(), out.begin() + 7),
+              (Lines{"", "   Not read: *Instance, name=Jacket-2, part=Jacket (line 51)",
+                     "   A model of more than one instance is not read", "", "", "", kBanner}));
+    EXPECT_FALSE(exists("run1_qor.fem"));
+}
+
+// A generated file of many nodes and elements reads in time (the reader's
+// limits are 200,000 of each: the full size takes about 3 s in a release
+// build; a tenth of it runs here, also under the sanitizers).
+TEST_F(AbaqusEndToEnd, AGeneratedLargeFile) {
+    constexpr int n = 20'000;
+    {
+        std::ofstream f(dir_.file("model.fem"));
+        f << "*NODE, NSET=ALL\n";
+        for (int i = 1; i <= n; ++i) f << i << ", " << 0.5 * i << ", " << (i % 7) * 1.25 << ", " << (i % 13) * 0.75 << "\n";
+        f << "*ELEMENT, TYPE=B31, ELSET=BEAMS\n";
+        for (int i = 1; i < n; ++i) f << i << ", " << i << ", " << i + 1 << "\n";
+        f << n << ", " << n << ", 1\n";
+        f << "*ELSET, ELSET=HALF, GENERATE\n1, " << n / 2 << ", 1\n";
+        f << "*NSET, NSET=BASE, GENERATE\n1, 1000, 1\n";
+        f << "*MATERIAL, NAME=STEEL\n*ELASTIC\n2.1E11, 0.3\n*DENSITY\n7850.\n";
+        f << "*BEAM SECTION, ELSET=BEAMS, MATERIAL=STEEL, SECTION=PIPE\n0.5, 0.02\n0, 0, -1\n";
+        f << "*BOUNDARY\nBASE, ENCASTRE\n*STEP\n*STATIC\n*CLOAD\n";
+        for (int i = 1; i <= n; i += 10) f << i << ", 1, 100.\n";
+        f << "*DLOAD\nHALF, PZ, -50.\nBEAMS, GRAV, 9.81, 0, 0, -1\n*END STEP\n";
+    }
+    copy("e2e/control_qor.fem", "ctl.fem");
+    const auto start = std::chrono::steady_clock::now();
+    const testing::ProgramResult r = run_program("", std::string("ctl\nmodel\nrun1\n") + kYes);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(r.code, 0);
+    EXPECT_LT(seconds, 120.0);
+    EXPECT_EQ(elements_read(r.out), n);
+    const std::string qor = file("run1_qor.fem");
+    long nodes = 0, beams = 0, fixed = 0, loads = 0, beam_loads = 0;
+    for (const std::string& line : split_lines(qor)) {
+        nodes += line.starts_with(" NODE ");
+        fixed += line.starts_with(" NODE ") && line.ends_with("1 1 1 1 1 1");
+        beams += line.starts_with(" BEAM ");
+        loads += line.starts_with(" NODELOAD ");
+        beam_loads += line.starts_with(" BEAMLOAD ");
+    }
+    EXPECT_EQ(nodes, n);
+    EXPECT_EQ(beams, n);
+    EXPECT_EQ(fixed, 1000);
+    EXPECT_EQ(loads, n / 10);
+    EXPECT_EQ(beam_loads, n / 2);
+    EXPECT_TRUE(contains(qor, " PIPE       1000020       1.000       0.020\n"));
+}
+
+// Where meshio (the Debian package python3-meshio) reads a real file, it
+// counts as many elements of the types this reader takes as the reader does.
+TEST_F(AbaqusEndToEnd, ElementCountsAgreeWithMeshio) {
+    if (std::system("/usr/bin/python3 -c 'import meshio' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "meshio is not installed (Debian: apt-get install python3-meshio)";
+    const char* script =
+        "import sys, meshio\n"
+        "try:\n"
+        "    m = meshio.read(sys.argv[1], file_format='abaqus')\n"
+        "except BaseException:\n"
+        "    print(-1)\n"
+        "    sys.exit(0)\n"
+        "taken = {'line', 'line3', 'triangle', 'triangle6', 'quad', 'quad8'}\n"
+        "print(sum(len(c.data) for c in m.cells if c.type in taken))\n";
+    dir_.write("count.py", script);
+    int compared = 0;
+    for (const char* name : {"ccx_b31.inp", "ccx_beamlin.inp", "ccx_frame_problem4_elastic.inp", "ccx_edgeload.inp",
+                             "ccx_crackIIcum.inp", "abaqus/modeller_jacket.inp"}) {
+        const std::string cmd = "/usr/bin/python3 " + testing::shell_quoted(dir_.file("count.py")) + " " +
+                                testing::shell_quoted(data_path(name).string()) + " > " +
+                                testing::shell_quoted(dir_.file("count.txt")) + " 2> /dev/null";
+        if (std::system(cmd.c_str()) != 0) continue;  // meshio does not read it
+        const std::string count = file("count.txt");
+        const Lines lines = split_lines(count);
+        if (lines.empty()) continue;
+        const long theirs = std::stol(lines.back());
+        if (theirs < 0) continue;
+        const testing::ProgramResult r = convert(name, kYes);
+        ASSERT_EQ(r.code, 0) << name;
+        EXPECT_EQ(elements_read(r.out), theirs) << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 2);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,253 @@
+#include "foreign/abaqus_elements.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foreign/abaqus_work_space.h"
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+using AbaqusElements = AbaqusWorkSpace;
+
+std::string head(std::string_view keyword) {
+    std::string k(keyword);
+    k.resize(32, ' ');
+    return "   Error during read of *" + k + "*  input: ";
+}
+
+// Nodes 1 to 9 along x, a material and four sections: beams B (box), P
+// (pipe), G (general, direction z) and shells S; the element lines begin
+// at line 23.
+const std::string kModel =
+    "*NODE\n1,0,0,0\n2,1,0,0\n3,2,0,0\n4,3,0,0\n5,4,0,0\n6,5,0,0\n7,6,0,0\n8,7,0,0\n9,8,1,0\n"
+    "*MATERIAL, NAME=M\n*ELASTIC\n1., .3\n"
+    "*BEAM SECTION, ELSET=B, MATERIAL=M, SECTION=BOX\n1, 1\n"
+    "*BEAM SECTION, ELSET=P, MATERIAL=M, SECTION=PIPE\n1, .1\n"
+    "*BEAM GENERAL SECTION, ELSET=G, SECTION=GENERAL\n1, 2, 3, 4, 5, 6, 7\n0, 0, 1\n"
+    "*SHELL SECTION, ELSET=S, MATERIAL=M\n.01\n";
+
+TEST_F(AbaqusElements, TypesSectionsAndSets) {
+    file(kModel +
+         "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n2, 2, 3\n"
+         "*Element, type=S4R, elset=S\n10, 1, 2, 3, 4\n"
+         "*ELEMENT, TYPE=S3\n11, 4, 5, 6\n"          // the set of the block before
+         "*ELEMENT, TYPE=C3D8, ELSET=SOLID\n20, 1, 2, 3, 4, 5, 6, 7, 8\n"
+         "*ELEMENT, TYPE=S8R, ELSET=S\n12, 1, 2, 3, 4, 5, 6, 7, 8\n"
+         "*ELEMENT, TYPE=STRI65, ELSET=S\n13, 1, 2, 3, 4, 5, 6\n"
+         "*ELEMENT, TYPE=PIPE31, ELSET=OTHER\n3, 3, 4\n"
+         "*ELSET, ELSET=P\n3\n"                       // a section set given later
+         "*ELEMENT OUTPUT, ELSET=B\nS\n"
+         "*STEP\n");
+    ASSERT_EQ(run(Stage::Elements), 0);
+    EXPECT_EQ(count(prm::NEL), 7);
+    EXPECT_EQ(count(prm::NBEAM), 3);
+    EXPECT_EQ(count(prm::NSHL3), 2);
+    EXPECT_EQ(count(prm::NSHL4), 2);
+    EXPECT_EQ(ints(arr::MELEX), (std::vector<Word>{1, 2, 10, 11, 12, 13, 3}));
+    EXPECT_EQ(ints(arr::MELTYP), (std::vector<Word>{15, 15, 24, 25, 24, 25, 15, 0}));
+    EXPECT_EQ(ints(arr::MPMNPC), (std::vector<Word>{1, 3, 5, 9, 12, 16, 19, 21}));
+    EXPECT_EQ(ints(arr::MNPC), (std::vector<Word>{1, 2, 2, 3, 1, 2, 3, 4, 4, 5, 6, 1, 2, 3, 4, 1, 2, 3, 3, 4}));
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 1, 4, 4, 4, 4, 2}));
+    EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(count(prm::NWMNPC), 20);
+    EXPECT_EQ(count(prm::NLC), 1);  // one local axis that no element uses
+    EXPECT_EQ(ints(arr::MELLOC), std::vector<Word>(7, 0));
+    EXPECT_EQ(ints(arr::MEXLOC), (std::vector<Word>{1}));
+    EXPECT_EQ(reals(arr::ZLOC), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(print(), (Lines{" Unknown Element Type:C3D8"}));
+    const Lines t = terminal();
+    const auto summary = std::find(t.begin(), t.end(), "          3 Beam Elements  ");
+    ASSERT_NE(summary, t.end());
+    EXPECT_EQ(Lines(summary - 1, summary + 5),
+              (Lines{"", "          3 Beam Elements  ", "          2 Tri  Shell(s)  ", "          2 Quad Shell(s)  ",
+                     "          7 Total number of elements", ""}));
+    EXPECT_FALSE(booked("MSCRA"));
+}
+
+TEST_F(AbaqusElements, ThreeNodeBeamsKeepOrLoseTheirMiddleNode) {
+    const std::string elements = "*ELEMENT, TYPE=B32, ELSET=B\n7, 1, 2, 3\n*ELSET, ELSET=P\n7\n*STEP\n";
+    file(kModel + elements);
+    ASSERT_EQ(run(Stage::Elements), 0);  // no terminal: the middle node is skipped
+    EXPECT_EQ(ints(arr::MELEX), (std::vector<Word>{7}));
+    EXPECT_EQ(ints(arr::MNPC), (std::vector<Word>{1, 3}));
+    EXPECT_EQ(ints(aba::MELMID), (std::vector<Word>{2}));
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{2}));
+
+    answers("N\n");
+    ASSERT_EQ(run(Stage::Elements), 0);
+    EXPECT_EQ(ints(arr::MELEX), (std::vector<Word>{7, 1000007}));
+    EXPECT_EQ(ints(arr::MNPC), (std::vector<Word>{1, 2, 2, 3}));
+    EXPECT_EQ(ints(aba::MELMID), (std::vector<Word>{0, 0}));
+    EXPECT_EQ(ints(aba::MELSPL), (std::vector<Word>{1, 0}));
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{2, 2}));  // both halves in the later section set
+    EXPECT_EQ(count(prm::NBEAM), 2);
+    const Lines t = terminal();
+    EXPECT_TRUE(std::find(t.begin(), t.end(), " Skip Midnode of 3 Node Beams      ?    Decoding ELSET : B") != t.end());
+}
+
+TEST_F(AbaqusElements, B22BlocksTurnToThreeNodes) {
+    file(kModel + "*ELEMENT, TYPE=B22, ELSET=B\n1, 1, 2\n2, 3, 4, 5\n3, 5, 6, 7\n*STEP\n");
+    ASSERT_EQ(run(Stage::Elements), 0);
+    EXPECT_EQ(ints(arr::MNPC), (std::vector<Word>{1, 2, 3, 5, 5, 7}));
+    EXPECT_EQ(ints(aba::MELMID), (std::vector<Word>{0, 4, 6}));
+}
+
+TEST_F(AbaqusElements, GeneralSectionsGiveLocalAxes) {
+    file(kModel + "*ELEMENT, TYPE=B31, ELSET=G\n1, 1, 2\n2, 2, 9\n*ELEMENT, TYPE=B31, ELSET=B\n3, 3, 4\n*STEP\n");
+    ASSERT_EQ(run(Stage::Elements), 0);
+    EXPECT_EQ(count(prm::NLC), 2);
+    EXPECT_EQ(ints(arr::MELLOC), (std::vector<Word>{1, 2, 0}));
+    EXPECT_EQ(ints(arr::MEXLOC), (std::vector<Word>{1, 2}));
+    // (second node - first node) x (0, 0, 1), made a unit vector: (1, 0, 0) x
+    // (0, 0, 1) and (7, 1, 0) x (0, 0, 1).
+    const std::vector<double> z = reals(arr::ZLOC);
+    const double r = std::sqrt(50.0);
+    const std::vector<double> expected{0, -1, 0, 1 / r, -7 / r, 0};
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(z[k], expected[k], 1e-15) << k;
+}
+
+TEST_F(AbaqusElements, BadElements) {
+    const std::string error = "  *** ERROR IN Tolvek_ELEM";
+    struct Case {
+        std::string elements;
+        std::string answers;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2, 3\n", "",
+         {"", error, "", "", "", head("ELEMENT"), "   Illegal number of element nodes",
+          "   Element Type                : B31", "   Number of nodes             :          3",
+          "   Expected number of nodes    :          2"}},
+        {"*ELEMENT, TYPE=B31, ELSET=B\n0, 1, 2\n", "",
+         {"", error, "", "", "", head("ELEMENT"), "   Illegal element number      :          0"}},
+        {"*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 99\n", "",
+         {"", error, "", "", "", head("ELEMENT"), "   Illegal element node number",
+          "   Element number              :          1", "   Node number                 :         99"}},
+        {"*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n*ELEMENT, TYPE=S3, ELSET=S\n1, 1, 2, 3\n", "",
+         {"", "   Not read: 1, 1, 2, 3 (line 26)", "   Element 1 is defined twice", "", error, ""}},
+        {"*ELEMENT, TYPE=B31, ELSET=B\n1000005, 1, 2\n*ELEMENT, TYPE=B32, ELSET=B\n5, 1, 2, 3\n", "N\n",
+         {"", "   Not read: 5, 1, 2, 3 (line 26)",
+          "   The label 1000005 of the second half of the split beam is taken", "", error, ""}},
+        {"*ELEMENT, TYPE=B32, ELSET=B\n5, 1, 2, 3\n*ELEMENT, TYPE=B31, ELSET=B\n1000005, 1, 2\n", "N\n",
+         {"", "   Not read: 1000005, 1, 2 (line 26)", "   Element 1000005 is defined twice", "", error, ""}},
+        {"*ELEMENT\n1, 1, 2\n", "",
+         {"", "   Not read: *ELEMENT (line 23)", "   An *ELEMENT line without TYPE= is not read", "", error, ""}},
+        {"*ELEMENT, TYPE=B31\n1, 1, 2\n*ELEMENT, TYPE=B31, ELSET=NOSECTION\n2, 2, 3\n*ELSET, ELSET=B\n2\n", "",
+         {" ELSET missing for elem:       1", "", error, ""}},
+        {"*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n", "",
+         {" Unknown Element Type:C3D8", "", "  *** No Element data found ***", ""}},
+    };
+    for (const Case& c : cases) {
+        if (!c.answers.empty()) answers(c.answers);
+        file(kModel + c.elements + "*STEP\n");
+        EXPECT_EQ(run(Stage::Elements), -1) << c.elements;
+        EXPECT_EQ(print(), c.lines) << c.elements;
+        terminal();
+    }
+}
+
+TEST_F(AbaqusElements, IdleNodesAreRemoved) {
+    file(kModel +
+         "*NSET, NSET=ENDS\n1, 5, 9\n"
+         "*BOUNDARY\n5, 1\n9, 2\n"
+         "*ELEMENT, TYPE=B31, ELSET=B\n1, 9, 2\n2, 2, 3\n3, 3, 9\n"
+         "*ELEMENT, TYPE=C3D8, ELSET=SOLID\n20, 1, 2, 3, 4, 5, 6, 7, 8\n"
+         "*STEP\n");
+    ASSERT_EQ(run(Stage::Removal), 0);
+    EXPECT_EQ(count(prm::NNP), 3);
+    EXPECT_EQ(ints(arr::MNPEX), (std::vector<Word>{2, 3, 9, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(reals(arr::TCOORD),
+              (std::vector<double>{1, 0, 0, 2, 0, 0, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const std::vector<Word> nboun = ints(arr::NBOUN);
+    EXPECT_EQ(std::vector<Word>(nboun.begin(), nboun.begin() + 18),
+              (std::vector<Word>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(ints(arr::MNPC), (std::vector<Word>{3, 1, 1, 2, 2, 3}));
+    EXPECT_EQ(node_set(1), (std::vector<Word>{9}));
+    EXPECT_EQ(count(prm::NwMNSET), 1);
+    EXPECT_EQ(count(prm::MXELNP), 2);
+    EXPECT_EQ(ints(arr::MNELNP), (std::vector<Word>{2, 2, 2}));
+    EXPECT_EQ(ints(arr::MELNP), (std::vector<Word>{1, 2, 2, 3, 1, 3}));
+    const Lines skipped{" ---------------------------------------",
+                        " Size before shrink      :          9",
+                        " New size whole model    :          3",
+                        " ",
+                        " Skipped Node(s)",
+                        "         1",
+                        "         4",
+                        "         5",
+                        "         6",
+                        "         7",
+                        "         8",
+                        " ---------------------------------------",
+                        " Node set ENDS:       2 member(s) left with the skipped nodes"};
+    Lines expected{" Unknown Element Type:C3D8"};
+    expected.insert(expected.end(), skipped.begin(), skipped.end());
+    EXPECT_EQ(print(), expected);
+}
+
+TEST_F(AbaqusElements, SetsBecomeGroups) {
+    answers("N\n");
+    file(kModel +
+         "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n"
+         "*ELEMENT, TYPE=B32, ELSET=B\n2, 2, 3, 4\n"
+         "*ELEMENT, TYPE=S3, ELSET=S\n3, 4, 5, 6\n"
+         "*ELEMENT, TYPE=C3D8, ELSET=SOLID\n20, 1, 2, 3, 4, 5, 6, 7, 8\n"
+         "*ELSET, ELSET=Both\nB, 3\n"
+         "*ELSET, ELSET=EVEN, GENERATE\n2, 10, 2\n"
+         "*STEP\n");
+    ASSERT_EQ(run(Stage::Groups), 0);
+    EXPECT_EQ(count(prm::NELGRP), 5);
+    EXPECT_EQ(count(prm::NESET), 5);
+    EXPECT_EQ(count(prm::MXICEGPR), 40);
+    EXPECT_EQ(count(prm::NwMMGRUP), 5);  // room for a member group per group
+    EXPECT_EQ(count(prm::NwMMGNOD), 0);
+    EXPECT_EQ(group(1), (std::vector<Word>{1, 2, 1000002}));  // B: two blocks, both halves
+    EXPECT_EQ(group(2), (std::vector<Word>{3}));              // S
+    EXPECT_EQ(group(3), (std::vector<Word>{}));               // SOLID: its type is not read
+    EXPECT_EQ(group(4), (std::vector<Word>{1, 2, 1000002, 3}));
+    EXPECT_EQ(group(5), (std::vector<Word>{2, 1000002}));
+    EXPECT_EQ(count(prm::NwMEGR), 10);
+    const std::vector<Word> icegr = ints(arr::ICEGR);
+    ASSERT_EQ(icegr.size(), 200u);
+    EXPECT_EQ(std::vector<Word>(icegr.begin() + 120, icegr.begin() + 125), (std::vector<Word>{'B', 'O', 'T', 'H', 0}));
+    EXPECT_EQ(ints(arr::MPMGRP), (std::vector<Word>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ints(arr::MMGRUP), (std::vector<Word>{1, 2, 3, 4, 5}));
+    const Lines p = print();
+    EXPECT_EQ(Lines(p.end() - 4, p.end()), (Lines{" Undefined Elem:       4", " Undefined Elem:       6",
+                                                  " Undefined Elem:       8", " Undefined Elem:      10"}));
+}
+
+TEST_F(AbaqusElements, BadSets) {
+    struct Case {
+        std::string sets;
+        Stage stage;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"*ELSET, ELSET=A\n1\n*ELSET, ELSET=a\n1\n", Stage::Groups,
+         {"", "  *** ERROR IN A_ELMGRP", "", "", "", "   Error during read of *ELSET" + std::string(26, ' ') + "  input: ",
+          "   Set is Doubly Defined : A"}},
+        {"*ELSET, ELSET=A\nNOSUCH\n", Stage::Elements,
+         {"", "   Not read: NOSUCH (line 26)", "   No element set of the name NOSUCH", "", "  *** ERROR IN Tolvek_ELEM", ""}},
+        {"*ELSET, ELSET=A, GENERATE\n1, 5, 0\n", Stage::Elements,
+         {"", "   Not read: 1, 5, 0 (line 26)", "   A generated set with increment 0", "", "  *** ERROR IN Tolvek_ELEM", ""}},
+    };
+    for (const Case& c : cases) {
+        file(kModel + "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n" + c.sets + "*STEP\n");
+        EXPECT_EQ(run(c.stage), -1) << c.sets;
+        const Lines p = print();
+        ASSERT_GE(p.size(), c.lines.size());
+        EXPECT_EQ(Lines(p.end() - static_cast<std::ptrdiff_t>(c.lines.size()), p.end()), c.lines) << c.sets;
+        terminal();
+    }
+}
+
+}  // namespace
+}  // namespace korvane

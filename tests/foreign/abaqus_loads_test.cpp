@@ -1,0 +1,152 @@
+#include "foreign/abaqus_loads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foreign/abaqus_work_space.h"
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+using AbaqusLoads = AbaqusWorkSpace;
+
+std::string head(std::string_view keyword) {
+    std::string k(keyword);
+    k.resize(32, ' ');
+    return "   Error during read of *" + k + "*  input: ";
+}
+
+// Beams 1-2 (B31), 2-3-4 (B32, element 5) and 10-11 along x; node set TOP
+// of nodes 10 and 11; the element lines end at line 16.
+const std::string kModel =
+    "*NODE\n1,0,0,0\n2,1,0,0\n3,2,0,0\n4,3,0,0\n10,0,1,0\n11,1,1,0\n"
+    "*NSET, NSET=TOP\n10, 11\n"
+    "*BEAM SECTION, ELSET=B, SECTION=BOX\n1, 1\n"
+    "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n25, 10, 11\n"
+    "*ELEMENT, TYPE=B32, ELSET=B\n5, 2, 3, 4\n";
+
+TEST_F(AbaqusLoads, CasesOfConcentratedAndDistributedLoads) {
+    file(kModel +
+         "*DLOAD\n25, PZ, -2.0E3\nB, GRAV, 9.81, 0., 0., -1.\n"
+         "*STEP\n*CLOAD, OP=NEW\n10, 3, -5000.\nTOP, 2, 100.\n1, 2, 7.\n1, 2, 8.\n3, 1, 10.\n"
+         "*DLOAD\n1, 1, 4.\n5, PY, 6.\n*END STEP\n");
+    ASSERT_EQ(run(Stage::Loads), 0);
+    EXPECT_EQ(count(prm::NLDCS), 3);
+    EXPECT_EQ(ints(arr::MEXLOA), (std::vector<Word>{1, 2, 3}));
+    // Nodes after the removal of node 3, the skipped middle node: 1, 2, 4, 10, 11.
+    const std::int64_t nnp = count(prm::NNP);
+    ASSERT_EQ(nnp, 5);
+    const std::vector<double> con = reals(arr::CONLOA);
+    ASSERT_EQ(con.size(), static_cast<std::size_t>(6 * nnp * 3));
+    auto at = [&](std::int64_t c, std::int64_t node) {
+        const auto from = static_cast<std::ptrdiff_t>(6 * nnp * (c - 1) + 6 * (node - 1));
+        return std::vector<double>(con.begin() + from, con.begin() + from + 6);
+    };
+    EXPECT_EQ(at(1, 1), (std::vector<double>{0, 8, 0, 0, 0, 0}));  // set, not summed
+    EXPECT_EQ(at(1, 2), (std::vector<double>{5, 0, 0, 0, 0, 0}));  // half the load on node 3
+    EXPECT_EQ(at(1, 3), (std::vector<double>{5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(at(1, 4), (std::vector<double>{0, 100, -5000, 0, 0, 0}));
+    EXPECT_EQ(at(1, 5), (std::vector<double>{0, 100, 0, 0, 0, 0}));
+    for (std::int64_t n = 1; n <= nnp; ++n) EXPECT_EQ(at(2, n), std::vector<double>(6, 0.0));
+    // Elements 1, 25, 5.
+    const std::vector<double> dis = reals(arr::DISLOA);
+    ASSERT_EQ(dis.size(), 6u * 3u * 3u);
+    auto line_load = [&](std::int64_t c, std::int64_t e) {
+        const auto from = static_cast<std::ptrdiff_t>(18 * (c - 1) + 6 * (e - 1));
+        return std::vector<double>(dis.begin() + from, dis.begin() + from + 6);
+    };
+    EXPECT_EQ(line_load(2, 2), (std::vector<double>{0, 0, -2000, 0, 0, -2000}));
+    EXPECT_EQ(line_load(3, 1), (std::vector<double>{4, 0, 0, 4, 0, 0}));
+    EXPECT_EQ(line_load(3, 3), (std::vector<double>{0, 6, 0, 0, 6, 0}));
+    EXPECT_EQ(reals(arr::VOLMLO), (std::vector<double>{0, 0, 0, 0, 0, -9.81, 0, 0, 0}));
+    EXPECT_EQ(reals(arr::SURLOA), std::vector<double>(54, 0.0));
+    EXPECT_EQ(print(), (Lines{" ---------------------------------------", " Size before shrink      :          6",
+                              " New size whole model    :          5", " ", " Skipped Node(s)", "         3",
+                              " ---------------------------------------", "Load in       3 moved to beam ends"}));
+    const Lines t = terminal();
+    EXPECT_EQ(Lines(t.end() - 8, t.end()),
+              (Lines{"", "Total    6 lines with *CLOAD load data read ", "and      1 different  *CLOAD cases    ", "",
+                     "", "Total    4 lines with *DLOAD load data read ", "and      2 different  *DLOAD cases    ", ""}));
+}
+
+TEST_F(AbaqusLoads, SplitBeamsCarryTheLoadOfTheirLabelOnBothHalves) {
+    answers("N\n");
+    file(kModel + "*CLOAD\n3, 2, 1.\n*DLOAD\n5, PX, 2.\nB, 3, 1.\n");
+    ASSERT_EQ(run(Stage::Loads), 0);
+    EXPECT_EQ(ints(arr::MELEX), (std::vector<Word>{1, 25, 5, 1000005}));
+    const std::vector<double> dis = reals(arr::DISLOA);
+    auto line_load = [&](std::int64_t c, std::int64_t e) {
+        const auto from = static_cast<std::ptrdiff_t>(24 * (c - 1) + 6 * (e - 1));
+        return std::vector<double>(dis.begin() + from, dis.begin() + from + 6);
+    };
+    EXPECT_EQ(line_load(2, 3), (std::vector<double>{2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(line_load(2, 4), (std::vector<double>{2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(line_load(2, 1), (std::vector<double>{0, 0, 1, 0, 0, 1}));
+    const std::vector<double> con = reals(arr::CONLOA);
+    EXPECT_EQ(con[6 * 2 + 1], 1.0);  // node 3 is a node of the split beam
+}
+
+TEST_F(AbaqusLoads, WithoutLoadsTheArraysAreEmpty) {
+    file(kModel + "*CLOAD\n10, 3, -5000.\n*DLOAD\n1, PX, 1.\n");
+    ASSERT_EQ(run(Stage::Loads, false), 0);
+    EXPECT_EQ(count(prm::NLDCS), 0);
+    for (const RealArrayName a : {arr::CONLOA, arr::DISLOA, arr::SURLOA, arr::VOLMLO}) EXPECT_EQ(reals(a).size(), 0u);
+    EXPECT_EQ(ints(arr::MEXLOA).size(), 0u);
+}
+
+TEST_F(AbaqusLoads, UnknownLoadsArePassedOverWithAWarning) {
+    file(kModel + "*CLOAD\n10, 3\n*DLOAD\nB, P, 1., 2.\n");
+    ASSERT_EQ(run(Stage::Loads), 0);
+    const Lines p = print();
+    const Lines unknown_c{"", "", head("CLOAD"), "   Unknown Load "};
+    const Lines unknown_d{"", "", head("DLOAD"), "   Unknown Load "};
+    Lines expected = unknown_c;
+    expected.insert(expected.end(), unknown_d.begin(), unknown_d.end());
+    EXPECT_EQ(Lines(p.end() - 8, p.end()), expected);
+}
+
+TEST_F(AbaqusLoads, BadLoads) {
+    const std::string error = "  *** ERROR IN Tolvek_LOAD";
+    struct Case {
+        const char* loads;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"*CLOAD\n10, 0, 1.\n",
+         {"", "", head("CLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for node        :        10", "",
+          error, ""}},
+        {"*CLOAD\n10, 7, 1.\n", {"", "   Not read: 10, 7, 1. (line 18)", "   A degree of freedom above 6", "", error, ""}},
+        {"*CLOAD\n0, 1, 1.\n", {"", "", head("CLOAD"), "   Illegal node number      :          0", "", error, ""}},
+        {"*CLOAD\n99, 1, 1.\n", {"", "", head("CLOAD"), "   Nonexsisting  node number:         99", "", error, ""}},
+        {"*CLOAD\nNOSUCH, 1, 1.\n", {"", "   Not read: NOSUCH, 1, 1. (line 18)", "   No node set of the name NOSUCH", "", error, ""}},
+        {"*DLOAD\n99, PX, 1.\n", {"", "", head("DLOAD"), "   Nonexsisting  elem number:         99", "", error, ""}},
+        {"*DLOAD\n25, P, 1.0E4\n",
+         {"", "", head("DLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for elem        :        25", "",
+          error, ""}},
+        {"*DLOAD\nNOSUCH, PX, 1.\n", {"", "   Not read: NOSUCH, PX, 1. (line 18)", "   No element set of the name NOSUCH", "", error, ""}},
+    };
+    for (const Case& c : cases) {
+        file(kModel + c.loads);
+        EXPECT_EQ(run(Stage::Loads), -1) << c.loads;
+        const Lines p = print();
+        ASSERT_GE(p.size(), c.lines.size());
+        EXPECT_EQ(Lines(p.end() - static_cast<std::ptrdiff_t>(c.lines.size()), p.end()), c.lines) << c.loads;
+        terminal();
+    }
+}
+
+TEST_F(AbaqusLoads, TheNodeSetsAreListed) {
+    aba::file_facts().listing_prefix = dir_.file("run");
+    file(kModel);
+    ASSERT_EQ(run(Stage::Loads), 0);
+    const Lines listing = split_lines(TempDir::read(dir_.file("run_abq_nsets.txt")));
+    ASSERT_EQ(listing.size(), 10u);
+    EXPECT_EQ(listing[9], "          TOP                              =               1");
+}
+
+}  // namespace
+}  // namespace korvane

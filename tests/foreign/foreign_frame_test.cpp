@@ -1,0 +1,156 @@
+#include "foreign/foreign_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "foreign/abaqus_reader.h"
+#include "foreign/structure_file.h"
+#include "modelin/booking.h"
+#include "support/lines.h"
+#include "support/main_array.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+const std::string kBanner = "  ======    A B A Q U S    C O N V E R T I O N     F A I L E D    ======";
+
+// A main work array as the driver leaves it for a foreign reader, and the
+// reader's private work space.
+class ForeignFrame : public ::testing::Test {
+protected:
+    ForeignFrame() : main_(4'000'000), space_(kSpace) {}
+
+    void SetUp() override {
+        unit_capture(kPrint);
+        unit_capture(kTerminalStandIn);
+        main_.put({{"LPU", kPrint}, {"LTI", 0}, {"LTO", kTerminalStandIn}, {"LRUABA", kStructureUnit},
+                   {"MXGEPR", 99}, {"MXMAPR", 158}, {"MXICEGPR", 40}});
+    }
+    void TearDown() override { unit_close_all(); }
+
+    int abaqus(int mode, std::int64_t nw = kSpace) {
+        const IntArray ws = space_.words().first(static_cast<std::size_t>(nw));
+        return ABQINP(ws, RealView(ws), nw, main_.iw, RealView(main_.iw), mode);
+    }
+
+    static constexpr std::int64_t kSpace = 12'000'000;
+    MainArray main_;
+    WorkArray space_;
+    TempDir dir_;
+};
+
+TEST_F(ForeignFrame, ReadCountAndCopy) {
+    open_structure_text(dir_,
+                        "*NODE, NSET=ALL\n1,0,0,0\n2,1,0,0\n3,2,0,0\n"
+                        "*MATERIAL, NAME=STEEL\n*ELASTIC\n2.1E11, .3\n*DENSITY\n7850.\n"
+                        "*BEAM SECTION, ELSET=TUBES, MATERIAL=STEEL, SECTION=PIPE\n.5, .02\n"
+                        "*ELEMENT, TYPE=B31, ELSET=TUBES\n1, 1, 2\n2, 2, 3\n"
+                        "*BOUNDARY\n1, ENCASTRE\n"
+                        "*STEP\n*CLOAD\n3, 2, -1000.\n*DLOAD\nTUBES, GRAV, 9.81, 0, 0, -1\n*END STEP\n");
+    ASSERT_EQ(abaqus(2), 0);
+    EXPECT_EQ(take_lines(kPrint), Lines{});
+
+    ASSERT_EQ(abaqus(4), 0);
+    const std::pair<const char*, std::int32_t> counts[] = {
+        {"NNP", 3},    {"NEL", 2},    {"NBEAM", 2},   {"NMA", 1},    {"NGE", 1},      {"NLC", 1},
+        {"NTRANS", 0}, {"NECC", 0},   {"MXELNP", 2},  {"NWMNPC", 4}, {"NLDCS", 2},    {"MXLDCX", 2},
+        {"NELLOA", 2}, {"NNPLOA", 3}, {"NELGRP", 1},  {"MXGRUP", 1}, {"NWMMGRUP", 2}, {"NWMEGR", 2},
+        {"NwMMGNOD", 0}, {"MXGEPR", 99}, {"MXMAPR", 158},
+    };
+    for (const auto& [name, value] : counts) EXPECT_EQ(main_.get(name), value) << name;
+
+    int ierr = 0;
+    SESMAN(main_.iw, RealView(main_.iw), main_.mstru(), kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(abaqus(5), 0);
+    EXPECT_EQ(take_lines(kPrint), Lines{});
+    auto ints = [&](std::string_view name) {
+        const std::span<Word> w = main_.ints(name);
+        return std::vector<Word>(w.begin(), w.end());
+    };
+    EXPECT_EQ(ints("MNPEX"), (std::vector<Word>{1, 2, 3}));
+    EXPECT_EQ(ints("NBOUN"), (std::vector<Word>{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ints("MELEX"), (std::vector<Word>{1, 2}));
+    EXPECT_EQ(ints("MNPC"), (std::vector<Word>{1, 2, 2, 3}));
+    EXPECT_EQ(ints("MEXGEO"), (std::vector<Word>{1000020}));
+    EXPECT_EQ(ints("MGETYP"), (std::vector<Word>{1}));
+    EXPECT_EQ(ints("MATYP"), (std::vector<Word>{10}));
+    EXPECT_EQ(ints("MEXLOA"), (std::vector<Word>{1, 2}));
+    EXPECT_EQ(ints("MNELNP"), (std::vector<Word>{1, 2, 1}));
+    EXPECT_EQ(ints("MEGR"), (std::vector<Word>{1, 2}));
+    EXPECT_EQ(ints("MPMEGR"), (std::vector<Word>{1, 3}));
+    const std::vector<Word> icegr = ints("ICEGR");
+    EXPECT_EQ(std::vector<Word>(icegr.begin(), icegr.begin() + 6), (std::vector<Word>{'T', 'U', 'B', 'E', 'S', 0}));
+    const RealView tcoord = main_.reals("TCOORD");
+    EXPECT_EQ(tcoord.size(), 9);
+    EXPECT_EQ(tcoord[7], 2.0);
+    const RealView conloa = main_.reals("CONLOA");
+    EXPECT_EQ(conloa[6 * 2 + 2], -1000.0);
+    const RealView volmlo = main_.reals("VOLMLO");
+    EXPECT_EQ(volmlo[6], -9.81);
+    const RealView tmapa = main_.reals("TMAPA");
+    EXPECT_EQ(tmapa[4], 7850.0);
+    EXPECT_EQ(main_.reals("TNMASS").size(), 18);
+    EXPECT_EQ(main_.length("ECC"), 0);
+}
+
+TEST_F(ForeignFrame, ASpaceTooSmallForTheTableFailsBeforeAnyPass) {
+    open_structure_text(dir_, "*NODE\n1,0,0,0\n");
+    EXPECT_EQ(abaqus(2, 609), -1);
+    EXPECT_EQ(take_lines(kPrint),
+              (Lines{"", "", "", " *** ERROR RETURN - K E X LIBRARY ROUTINE DMSOPN_32 **",
+                     "     ILLEGAL PARAMETER(S) : NWIWA, NLA  =     609    -203", "", "", "", kBanner}));
+}
+
+TEST_F(ForeignFrame, AFailingPassEndsWithTheBanner) {
+    open_structure_text(dir_, "*NODE\n1,0,0,0\n*INCLUDE, INPUT=rest.inp\n");
+    EXPECT_EQ(abaqus(2), -1);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"", "   Not read: *INCLUDE, INPUT=rest.inp (line 3)",
+                                         "   Included files are not read", "", "", "", kBanner}));
+}
+
+TEST_F(ForeignFrame, ReadersNotBuiltYetSaySo) {
+    unit_capture(kTerminalOut);
+    for (const auto reader : {SACINP, STDINP}) EXPECT_EQ(reader({}, {}, 0, {}, {}, 2), -1);
+    const Lines expected{"", "   SACINP is not available in this version of Korvane", "",
+                         "   STDINP is not available in this version of Korvane"};
+    EXPECT_EQ(take_lines(kPrint), expected);
+    EXPECT_EQ(take_lines(kTerminalOut), expected);
+}
+
+TEST(ReaderQuestion, AnswersAndDefaults) {
+    struct Case {
+        std::string answer;  // empty: the end of input
+        bool yes;
+    };
+    const Case cases[] = {{"Y\n", true}, {"y\n", true}, {"yes\n", true}, {" Y\n", false},
+                          {"\n", false}, {"N\n", false}, {"", false}};
+    unit_capture(kTerminalStandIn);
+    for (const Case& c : cases) {
+        std::FILE* in = std::tmpfile();
+        std::fputs(c.answer.c_str(), in);
+        std::rewind(in);
+        unit_set_terminal_input(in);
+        EXPECT_EQ(reader_question("Question ?  ", false, kTerminalIn, kTerminalStandIn), c.yes) << c.answer;
+        unit_set_terminal_input(nullptr);
+        std::fclose(in);
+    }
+    std::string prompts;
+    for (int k = 0; k < 7; ++k) prompts += " Question ?  ";
+    EXPECT_EQ(unit_take(kTerminalStandIn), prompts);
+    // Without a terminal nothing is asked.
+    EXPECT_TRUE(reader_question("Question ?  ", true, 0, kTerminalStandIn));
+    EXPECT_FALSE(reader_question("Question ?  ", false, kTerminalIn, 0));
+    EXPECT_EQ(unit_take(kTerminalStandIn), "");
+    unit_close(kTerminalStandIn);
+}
+
+}  // namespace
+}  // namespace korvane
