@@ -25,10 +25,10 @@ void set_codes(IntArray nboun, std::int64_t node, const BoundaryCodes& icode) {
 RealView node_at(RealView tcoord, std::int64_t node) { return tcoord.from(3 * node - 2); }
 
 void routine_line(std::string_view routine, int lpu, int& ierr) {
-    std::string line = "*** ERROR IN ";
-    line += routine;
-    line.resize(22, ' ');
-    line += " ***";
+    // The name in 16 columns, as the workers' lines have it.
+    std::string name(routine);
+    name.resize(16, ' ');
+    const std::string line = "*** ERROR IN " + name + " ***";
     MSC_0118(lpu, -1, line, "Store");
     ierr = -1;
 }
