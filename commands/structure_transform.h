@@ -1,6 +1,7 @@
 // STRUTRAN: the whole structure moved by one 3 x 3 transformation and an
 // origin: node coordinates, local-axis vectors, eccentricities and, with
-// LOADTRAN, the node and element loads.
+// LOADTRAN, the node and element loads. COOTRANS: the node coordinates
+// alone moved, in one of four ways.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +22,26 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
             RealView tcoord, RealView conloa, RealView disloa, std::int64_t nldcs, RealView ecc,
             RealView zloc, std::int64_t nnp, std::int64_t nel, std::int64_t necc, std::int64_t nlc,
             int isutra, int lpu, int& ierr);
+
+// Carries out the first COOTRANS record of the record store SCRTCH on the
+// NNP nodes (external ids MNPEX, coordinates TCOORD); v1 rounded is the kind:
+//   1 onto a line by two nodes: v2 node 1, v3..v5 P1, v6 node 2, v7..v9 P2.
+//     The model, drawn along its x axis, is turned onto the line P1->P2 and
+//     shifted so that node 1 lands on P1 (and node 2 on P2).
+//   2 into the axes of three points: v2..v4 P1, v5..v7 P2, v8..v10 P3,
+//     [v11 a node then shifted to the origin].
+//   3 stretched with height: v2 z0, [v3 a, v4 b, v5 c, v6 p (default 1)];
+//     every node moves by g (a x, b y, c z) with g = (z - z0)^p; the print
+//     file gets the table of the moves.
+//   4 onto a line by a node at one end: v2..v4 P1, v5..v7 P2, [v8 the end
+//     (1 or 2), v9 the node] (both with nine or more values).
+//   any other kind: nothing.
+// A record with fewer values than its kind reads (9, 10, 2, 7), an id of no
+// node, distances that disagree (kind 1) or points that coincide (kind 4):
+// "*** ERROR IN Pro_CooTrans ***", the heading and the detail lines; IERR :=
+// -1. So is a node of kind 3 with no real power of (z - z0) (below z0 with a
+// non-integer exponent, or at z0 with a negative one), before any node moves.
+void Pro_CooTrans(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+                  RealView tcoord, ConstIntArray mnpex, int lpu, int& ierr);
 
 }  // namespace korvane

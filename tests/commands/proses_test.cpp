@@ -38,7 +38,7 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
         {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
         {{"LIMITMOD"}, {}, "LIMITMOD", "LIMSTR"},
-        {{"CHG_ELEM"}, {}, "CHG_ELEM", "Pro_ChgElem"},
+        {{"CHG_IDS"}, {}, "CHG_IDS", "MAPOLD"},
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
         {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
@@ -283,12 +283,10 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"MRGLOA", "MERGLOAD"},             {"Pro_CombLoad", "COMBLOAD"},
         {"SCALOA", "SCALELOA"},             {"LDCON1", "SURF2CON or RM_2D_EL"},
         {"RM2DEL", "RM_2D_EL"},             {"mk_AddMa", "MK_ADDMA"},
-        {"Pro_Chg2Gen", "CHG2GENB"},        {"Pro_GeBe2Pip", "GEBE2PIP"},
         {"Pri_Mass", "PRINTMAS"},           {"Pro_MovLoa", "MOVELOAD"},
         {"Lo2Mass", "LOA2MASS"},            {"MapMass", "MAP_MASS"},
-        {"Pro_CooTrans", "COOTRANS"},       {"WORTEX", "VORTEX"},
+        {"WORTEX", "VORTEX"},
         {"PROPRI", "PRINTELM"},             {"PrintNod", "PRINTNOD"},
-        {"PROUNI", "CONVUNIT"},
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
         {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
         {"SESJNT", "WRIJOINT"},             {"Pro_MakeLoad", "MAKELOAD"},

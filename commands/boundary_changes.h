@@ -1,0 +1,35 @@
+// CHG_BOUN: the boundary codes of chosen nodes set to 0 (free) or 1
+// (fixed), record by record in the order of the control file, so a later
+// record wins for a node both name. The nodes are chosen per record: all of
+// them, a list of node ids, a band on one axis, the nodes near a segment
+// (between two points or two nodes), the nodes in a box, the nodes of node
+// sets; or a hub frees a ring of nodes (a band, or a node set) and joins it
+// by generated spoke beams to a hub node that carries the record's codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Carries out the CHG_BOUN records of the record store RECS (index MFIRST,
+// MLAST) on NBOUN (six codes per node) of the NNP nodes with external ids
+// MNPEX and coordinates TCOORD. The node sets: NNSET sets with external ids
+// MEXNSET and members (internal node numbers) in the pointer list
+// MPMNSET/MNSET. The generated data of the hubs is appended to HUB_DATA,
+// for the caller to write once every record has succeeded.
+//
+// A record with exactly seven values changes every node; one warning line
+// on LPU gives the number of nodes changed. An input error writes
+// "*** ERROR IN Pro_ChgBou ***", the heading of CHG_BOUN and one detail line,
+// and sets IERR to -1; records already carried out keep their effect. A
+// failing worker (its own line first) adds the routine line.
+void Pro_ChgBou(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray nboun, std::int64_t nnp,
+                ConstIntArray mnpex, RealView tcoord, std::int64_t nnset, ConstIntArray mpmnset,
+                ConstIntArray mnset, ConstIntArray mexnset, std::vector<std::string>& hub_data, int lpu,
+                int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,175 @@
+#include "commands/model_edit_steps.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/beam_refinement.h"
+#include "commands/boundary_changes.h"
+#include "commands/generated_files.h"
+#include "commands/prescribed_motions.h"
+#include "commands/property_changes.h"
+#include "commands/proses.h"
+#include "commands/structure_transform.h"
+#include "commands/unit_conversion.h"
+#include "datastore/model_access.h"
+
+namespace korvane {
+namespace {
+
+// Whether the store holds records of any of KEYWORDS (ST counts a failed
+// count).
+bool any_records(const StepContext& c, std::initializer_list<std::string_view> keywords, int& st) {
+    std::int64_t n = 0;
+    for (const std::string_view k : keywords) n += c.count(k, st);
+    return st == 0 && n > 0;
+}
+
+}  // namespace
+
+void refine_beams_step(StepContext& c, int& st) {
+    if (!any_records(c, {"MKMISC"}, st)) return;
+    const Model m = c.model(st);
+    const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    IdListTables t;
+    t.nel = nel;
+    t.nge = m.count(prm::NGE);
+    t.nma = m.count(prm::NMA);
+    t.ngrp = m.count(prm::NELGRP);
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(2 * nel, 1));
+    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nel, 1));
+    t.melex = m.array(arr::MELEX);
+    t.mexmat = m.array(arr::MEXMAT);
+    t.melmat = m.array(arr::MELMAT);
+    t.mexgeo = m.array(arr::MEXGEO);
+    t.melgeo = m.array(arr::MELGEO);
+    t.mpmegr = m.array(arr::MPMEGR);
+    t.megr = m.array(arr::MEGR);
+    t.mpmgrp = m.array(arr::MPMGRP);
+    t.mmgrup = m.array(arr::MMGRUP);
+    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC);
+    const IntArray mgetyp = m.array(arr::MGETYP);
+    const RealView tcoord = m.array(arr::TCOORD), tcrgeo = m.array(arr::TCRGEO);
+    if (!m.ok()) return;
+    Pro_MkMisc(c.recs, c.mfirst, c.mlast, t, meltyp, mnpc, mpmnpc, tcoord, mxgepr, mgetyp, tcrgeo,
+               mscra.first(static_cast<std::size_t>(nel)), mscra.subspan(static_cast<std::size_t>(nel)), tscra, c.lpu,
+               st);
+    if (!m.ok()) return;
+    m.release(arr::TSCRA);
+    m.release(arr::MSCRA);
+}
+
+void boundary_codes_step(StepContext& c, int& st) {
+    if (!any_records(c, {"CHG_BOUN"}, st)) return;
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    // With SACS input or in a merge the node sets are not made.
+    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
+    const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
+    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    IntArray mpmnset, mnset, mexnset;
+    if (nnset > 0) {
+        mpmnset = m.array(arr::MPMNSET);
+        mnset = m.array(arr::MNSET);
+        mexnset = m.array(arr::MEXNSET);
+    }
+    if (!m.ok()) return;
+    std::vector<std::string> hubs;
+    Pro_ChgBou(c.recs, c.mfirst, c.mlast, nboun, nnp, mnpex, tcoord, nnset, mpmnset, mnset, mexnset, hubs, c.lpu, st);
+    if (!m.ok() || hubs.empty()) return;
+    const std::string prefix = result_prefix(m);
+    if (!m.ok()) return;
+    write_generated_file(prefix + kHubFileSuffix, kHubUnit, hubs, "Pro_ChgBou", c.lpu, st);
+}
+
+void property_changes_step(StepContext& c, int& st) {
+    if (!any_records(c, {"CHG_MAT", "CHG_GEO"}, st)) return;
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
+    GroupLists groups;
+    groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
+    if (groups.nelgrp > 0) {
+        groups.mpmegr = m.array(arr::MPMEGR);
+        groups.megr = m.array(arr::MEGR);
+        groups.mpmgrp = m.array(arr::MPMGRP);
+        groups.mmgrup = m.array(arr::MMGRUP);
+    }
+    const IntArray melex = m.array(arr::MELEX), melgeo = m.array(arr::MELGEO), melmat = m.array(arr::MELMAT);
+    const IntArray mexgeo = m.array(arr::MEXGEO), mexmat = m.array(arr::MEXMAT);
+    if (!m.ok()) return;
+    Pro_ChgProp(c.recs, c.mfirst, c.mlast, nel, melex, melgeo, mexgeo, nge, melmat, mexmat, nma, groups, c.lpu, st);
+}
+
+void prescribed_motions_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const bool any = any_records(c, {"NODEDISP", "NODEVELO", "NODEACC", "BNDISPL", "SOILDISP", "SOILACC"}, st);
+    if (st != 0) return;
+    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    if (!any) {
+        // No motion: the pointers say so (the unit conversion reads them).
+        if (!m.booked(arr::MPMPPD) || !m.booked(arr::MPPRDI)) return;
+        const IntArray mpmppd = m.array(arr::MPMPPD), mpprdi = m.array(arr::MPPRDI);
+        if (!m.ok()) return;
+        std::fill_n(mpmppd.begin(), std::min<std::int64_t>(nldcs + 1, static_cast<std::int64_t>(mpmppd.size())), 1);
+        if (!mpprdi.empty()) mpprdi[0] = 1;
+        return;
+    }
+    const std::int64_t nnp = m.count(prm::NNP);
+    const IntArray kind = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nldcs, 1));
+    const IntArray mexloa = m.array(arr::MEXLOA), mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
+    const IntArray mpmppd = m.array(arr::MPMPPD), mpprdi = m.array(arr::MPPRDI), msoiln = m.array(arr::MSOILN);
+    const RealView predis = m.array(arr::PREDIS), tcoord = m.array(arr::TCOORD);
+    if (!m.ok()) return;
+    PROPDI(c.recs, c.mfirst, c.mlast, nldcs, mexloa, mnpex, nnp, nboun, mpmppd, mpprdi, predis, msoiln, tcoord, 0.0,
+           kind, c.lpu, st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+}
+
+void general_beams_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+    if (!m.ok()) return;
+    Pro_Chg2Gen(c.recs, c.mfirst, c.mlast, nge, tcrgeo, mxgepr, mexgeo, mgetyp, c.lpu, st);
+}
+
+void general_beams_to_pipes_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+    if (!m.ok()) return;
+    Pro_GeBe2Pip(c.recs, c.mfirst, c.mlast, nge, tcrgeo, mxgepr, mexgeo, mgetyp, c.lpu, st);
+}
+
+void coordinates_moved_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    if (!m.ok()) return;
+    Pro_CooTrans(c.recs, c.mfirst, c.mlast, nnp, tcoord, mnpex, c.lpu, st);
+}
+
+void units_converted_step(StepContext& c, int& st) {
+    PROUNI(c.iw, c.rw, c.mfirst, c.mlast, c.recs, c.mstru, c.lpu, st);
+}
+
+void element_nodes_step(StepContext& c, int& st) {
+    if (!any_records(c, {"CHG_ELEM"}, st)) return;
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
+    const IntArray melex = m.array(arr::MELEX), mnpc = m.array(arr::MNPC), mnpex = m.array(arr::MNPEX);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    if (!m.ok()) return;
+    bool changed = false;
+    Pro_ChgElem(c.recs, c.mfirst, c.mlast, nel, melex, mnpc, nnp, mnpex, mpmnpc, changed, c.lpu, st);
+    if (st != 0 || !changed) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
+}
+
+}  // namespace korvane

@@ -1,0 +1,271 @@
+#include "commands/unit_conversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "records/stored_record.h"
+
+namespace korvane {
+namespace {
+
+constexpr RecordId kConvunit("CONVUNIT");
+
+// The single-precision bounds of "no conversion".
+constexpr double kNearOneLow = static_cast<double>(0.99f);
+constexpr double kNearOneHigh = static_cast<double>(1.01f);
+
+constexpr std::int64_t kCurveStart = 9;   // the first pair of a curve material
+constexpr std::int64_t kSpringWords = 36;  // the 6 x 6 matrix of a spring material
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+void scale(RealView v, std::int64_t first, std::int64_t last, double factor) {
+    for (std::int64_t k = first; k <= last; ++k) v.set(k, v[k] * factor);
+}
+
+bool near_one(double x) { return x > kNearOneLow && x < kNearOneHigh; }
+
+bool geometry_convertible(Word type) {
+    return type == 1 || type == 2 || type == 3 || type == 4 || type == 5 || type == 10;
+}
+bool material_convertible(Word type) { return type == 1 || type == 2 || type == 3 || type == 5 || type == 10; }
+
+// The point count of a curve material (word 8 rounded); 0 below 1.
+std::int64_t curve_points(RealView row) {
+    const double k = std::round(row[8]);
+    return k >= 1.0 && k <= 1.0e9 ? static_cast<std::int64_t>(k) : 0;
+}
+
+// The older routine line with the blank it ends with, after two empty lines.
+void routine_line_spaced(int lpu, std::string_view routine) {
+    text_line(lpu, "");
+    text_line(lpu, "");
+    text_line(lpu, std::string(" * ERROR   IN ROUTINE ") + std::string(routine) + " * ");
+}
+
+void refused_item(int lpu, std::string_view caption, Word id, Word type) {
+    fmt::LineBuilder().text(caption).i(id, 10).text("   Type :").i(type, 10).write(lpu);
+}
+
+// The model's geometries and materials all of a type that converts, their
+// data within their rows; else the refusal lines and false.
+bool convertible(ConstIntArray mexgeo, ConstIntArray mgetyp, std::int64_t nge, ConstIntArray mexmat,
+                 ConstIntArray matyp, RealView tmapa, std::int64_t nma, std::int64_t mxmapr, int lpu, int& ierr) {
+    for (std::int64_t g = 1; g <= nge; ++g) {
+        if (geometry_convertible(iw_at(mgetyp, g))) continue;
+        refused_item(lpu, "   Geometry type not convertible,  Geo ID :", iw_at(mexgeo, g), iw_at(mgetyp, g));
+        routine_line_spaced(lpu, "PROUN1");
+        fail_old_spaced(lpu, "PROUNI", ierr);
+        return false;
+    }
+    for (std::int64_t k = 1; k <= nma; ++k) {
+        const Word type = iw_at(matyp, k);
+        std::string_view caption;
+        if (!material_convertible(type)) {
+            caption = "   Material type not convertible,  Mat ID :";
+        } else if (type == 2 && mxmapr >= 8 &&
+                   curve_points(tmapa.from((k - 1) * mxmapr + 1)) > (mxmapr - kCurveStart + 1) / 2) {
+            caption = "   Curve longer than its material row, ID :";
+        } else if ((type == 2 && mxmapr < 8) || (type == 5 && mxmapr < kSpringWords)) {
+            caption = "   Material row too short for its type, ID :";
+        }
+        if (caption.empty()) continue;
+        refused_item(lpu, caption, iw_at(mexmat, k), type);
+        routine_line_spaced(lpu, "PROUN2");
+        fail_old_spaced(lpu, "PROUNI", ierr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PROUN1(const UnitRatios& r, std::int64_t nnp, std::int64_t nge, std::int64_t necc, std::int64_t mxgepr,
+            ConstIntArray mgetyp, RealView tcrgeo, RealView tcoord, RealView ecc, int lpu, int& ierr) {
+    const double l = r.length, l2 = l * l, l3 = l2 * l, l4 = l2 * l2;
+    scale(tcoord, 1, 3 * nnp, l);
+    scale(ecc, 1, 9 * necc, l);
+    for (std::int64_t g = 1; g <= nge; ++g) {
+        const RealView row = tcrgeo.from((g - 1) * mxgepr + 1);
+        const std::int64_t w = mxgepr;
+        const auto part = [&](std::int64_t first, std::int64_t last, double f) {
+            scale(row, first, std::min(last, w), f);
+        };
+        switch (iw_at(mgetyp, g)) {
+            case 1:
+                part(1, 3, l);
+                part(6, 6, l);
+                break;
+            case 2: part(1, 6, l); break;
+            case 3: part(1, 5, l); break;
+            case 5: part(1, 12, l); break;
+            case 10: part(1, w, l); break;
+            case 4:
+                part(1, 1, l2);
+                part(2, 5, l4);
+                part(6, 8, l3);
+                part(9, 10, l2);
+                part(11, 12, l);
+                break;
+            default:
+                routine_line_spaced(lpu, "PROUN1");
+                --ierr;
+                return;
+        }
+    }
+}
+
+void PROUN2(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int64_t nel, std::int64_t nma,
+            std::int64_t mxmapr, RealView tmapa, const ForceArrays& a) {
+    const double l = r.length, f = r.force, m = r.mass;
+    const double stress = f / (l * l), line = f / l, moment = f * l, density = m / (l * l * l);
+
+    // The curve materials named only by rotational words of reference
+    // materials carry moments against rotations.
+    std::vector<char> translational(static_cast<std::size_t>(nma + 1), 0), rotational(translational);
+    for (std::int64_t k = 1; k <= nma; ++k) {
+        if (iw_at(matyp, k) != 3) continue;
+        const RealView row = tmapa.from((k - 1) * mxmapr + 1);
+        for (std::int64_t j = 1; j <= std::min<std::int64_t>(6, mxmapr); ++j) {
+            const double ref = std::round(row[j]);
+            if (!(ref >= 1.0 && ref <= static_cast<double>(nma))) continue;
+            (j <= 3 ? translational : rotational)[static_cast<std::size_t>(ref)] = 1;
+        }
+    }
+
+    for (std::int64_t k = 1; k <= nma; ++k) {
+        const RealView row = tmapa.from((k - 1) * mxmapr + 1);
+        switch (iw_at(matyp, k)) {
+            case 10:
+                scale(row, 1, 1, stress);
+                scale(row, 4, 4, density);
+                break;
+            case 1:
+                scale(row, 1, 1, stress);
+                scale(row, 3, 3, stress);
+                scale(row, 4, 4, density);
+                break;
+            case 2: {
+                if (mxmapr < 8) break;
+                const std::int64_t points = std::min(curve_points(row), (mxmapr - kCurveStart + 1) / 2);
+                const bool rotation = rotational[static_cast<std::size_t>(k)] != 0 &&
+                                      translational[static_cast<std::size_t>(k)] == 0;
+                for (std::int64_t p = 0; p < points; ++p) {
+                    const std::int64_t at = kCurveStart + 2 * p;
+                    scale(row, at, at, rotation ? moment : f);
+                    if (!rotation) scale(row, at + 1, at + 1, l);
+                }
+                break;
+            }
+            case 5:
+                if (mxmapr < kSpringWords) break;
+                for (std::int64_t i = 1; i <= 6; ++i)
+                    for (std::int64_t j = 1; j <= 6; ++j) {
+                        const double factor = i <= 3 && j <= 3 ? line : i >= 4 && j >= 4 ? moment : f;
+                        scale(row, 6 * (i - 1) + j, 6 * (i - 1) + j, factor);
+                    }
+                break;
+            default: break;
+        }
+    }
+
+    for (std::int64_t c = 0; c < a.nldcs; ++c) {
+        for (std::int64_t n = 0; n < nnp; ++n) {
+            const std::int64_t b = 6 * (c * nnp + n);
+            scale(a.conloa, b + 1, b + 3, f);
+            scale(a.conloa, b + 4, b + 6, moment);
+        }
+        scale(a.disloa, 6 * c * nel + 1, 6 * (c + 1) * nel, line);
+        scale(a.surloa, 6 * c * nel + 1, 6 * (c + 1) * nel, stress);
+        scale(a.volmlo, 3 * c + 1, 3 * c + 3, f / m);
+    }
+    for (std::int64_t n = 0; n < nnp; ++n) {
+        scale(a.tnmass, 6 * n + 1, 6 * n + 3, m);
+        scale(a.tnmass, 6 * n + 4, 6 * n + 6, m * l * l);
+    }
+    scale(a.x_elmass, 1, std::min(nel, a.x_elmass.size()), m);
+
+    // The prescribed translations: entry k holds node, code, values.
+    if (ssize_of(a.mpmppd) < a.nldcs + 1 || a.nldcs < 1) return;
+    const std::int64_t entries = iw_at(a.mpmppd, a.nldcs + 1) - 1;
+    if (entries < 1 || entries + 1 > ssize_of(a.mpprdi)) return;
+    for (std::int64_t k = 1; k <= entries; ++k) {
+        const std::int64_t start = iw_at(a.mpprdi, k), next = iw_at(a.mpprdi, k + 1);
+        if (start < 1 || next < start + 2 || next - 1 > a.predis.size()) continue;
+        const double code = std::round(a.predis[start + 1]);
+        if (!(code >= 0.0 && code < 1.0e9)) continue;
+        auto digits = static_cast<std::int64_t>(code) / 1000;  // d1..d6
+        std::int64_t value = start + 2;
+        for (std::int64_t d = 1; d <= 6 && value < next; ++d) {
+            const std::int64_t place = 100000;  // digit d of the six
+            const bool prescribed = digits / place % 10 != 0;
+            digits = digits % place * 10;
+            if (!prescribed) continue;
+            if (d <= 3) a.predis.set(value, a.predis[value] * l);
+            ++value;
+        }
+    }
+}
+
+void PROUNI(IntArray iw, RealView /*rw*/, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            IntArray /*mstru*/, int lpu, int& ierr) {
+    std::int64_t pos = 0;
+    NXTREC(kConvunit.id(), mfirst, mlast, recs, pos);
+    if (pos <= 0) return;
+    const StoredRecord rec(recs, pos);
+    if (rec.n() < 3) {
+        fail_old_spaced(lpu, "PROUNI", ierr);
+        quote_head(lpu, kConvunit.name());
+        for (const char* line : {"   Too few parameters specified    ", "   Specify following 3 ratios: ",
+                                 "       Length_old / Length_new ", "       Force_old  / Force_new ",
+                                 "       Mass_old   / MAss_new "})
+            text_line(lpu, line);
+        return;
+    }
+    const UnitRatios r{rec.v(1), rec.v(2), rec.v(3)};
+    if (near_one(r.length) && near_one(r.force) && near_one(r.mass)) return;
+
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL), nma = m.count(prm::NMA);
+    const std::int64_t nge = m.count(prm::NGE), necc = m.count(prm::NECC), nldcs = m.count(prm::NLDCS);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR), mxmapr = m.count(prm::MXMAPR);
+    const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC), tcrgeo = m.array(arr::TCRGEO);
+    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray mgetyp = m.array(arr::MGETYP), mexgeo = m.array(arr::MEXGEO);
+    const IntArray matyp = m.array(arr::MATYP), mexmat = m.array(arr::MEXMAT);
+    ForceArrays a;
+    a.nldcs = std::max<std::int64_t>(nldcs, 0);
+    a.conloa = m.array(arr::CONLOA);
+    a.disloa = m.array(arr::DISLOA);
+    a.surloa = m.array(arr::SURLOA);
+    a.volmlo = m.array(arr::VOLMLO);
+    a.tnmass = m.array(arr::TNMASS);
+    if (m.booked(arr::X_ELMASS)) a.x_elmass = m.array(arr::X_ELMASS);
+    if (m.booked(arr::MPMPPD) && m.booked(arr::MPPRDI) && m.booked(arr::PREDIS)) {
+        a.mpmppd = m.array(arr::MPMPPD);
+        a.mpprdi = m.array(arr::MPPRDI);
+        a.predis = m.array(arr::PREDIS);
+    }
+    if (!m.ok()) return fail_old_spaced(lpu, "PROUNI", ierr);
+    const auto n = [](std::int64_t v) { return std::max<std::int64_t>(v, 0); };
+    if (tcoord.size() < 3 * n(nnp) || ecc.size() < 9 * n(necc) || ssize_of(mgetyp) < n(nge) ||
+        ssize_of(mexgeo) < n(nge) || tcrgeo.size() < n(nge) * n(mxgepr) || ssize_of(matyp) < n(nma) ||
+        ssize_of(mexmat) < n(nma) || tmapa.size() < n(nma) * n(mxmapr) ||
+        a.conloa.size() < 6 * n(nnp) * a.nldcs || a.disloa.size() < 6 * n(nel) * a.nldcs ||
+        a.surloa.size() < 6 * n(nel) * a.nldcs || a.volmlo.size() < 3 * a.nldcs || a.tnmass.size() < 6 * n(nnp))
+        return fail_old_spaced(lpu, "PROUNI", ierr);
+
+    if (!convertible(mexgeo, mgetyp, n(nge), mexmat, matyp, tmapa, n(nma), n(mxmapr), lpu, ierr)) return;
+    int s1 = 0;
+    PROUN1(r, n(nnp), n(nge), n(necc), n(mxgepr), mgetyp, tcrgeo, tcoord, ecc, lpu, s1);
+    if (s1 != 0) return fail_old_spaced(lpu, "PROUNI", ierr);
+    PROUN2(r, matyp, n(nnp), n(nel), n(nma), n(mxmapr), tmapa, a);
+}
+
+}  // namespace korvane

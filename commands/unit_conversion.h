@@ -1,0 +1,82 @@
+// CONVUNIT: the whole model converted to another system of units, given
+// three ratios: L = old length unit / new length unit, F = old force unit /
+// new force unit, M = old mass unit / new mass unit. Only the first
+// CONVUNIT record counts; three ratios all strictly between 0.99 and 1.01
+// (single precision) change nothing.
+//
+// PROUN1 does the part that carries lengths only: coordinates and
+// eccentricities (x L) and the geometry rows by section type:
+//   1 pipe          words 1, 2, 3, 6 (diameters, wall)     L
+//   2 I/H profile   words 1-6                              L
+//   3 box           words 1-5                              L
+//   5 L-section     words 1-12                             L
+//  10 plate         every word                             L
+//   4 general beam  area L^2, Ix Iy Iz Iyz L^4, Wxmin Wymin Wzmin L^3,
+//                   shear areas L^2, shear centre L
+// PROUN2 the part with forces and masses: the material rows by type
+//   10 elastic      word 1 F/L^2, word 4 (density) M/L^3
+//    1 elastic-plastic  words 1 and 3 F/L^2, word 4 M/L^3
+//    2 curve        k = word 8 points (word 9, 10), (11, 12), ...: the
+//                   first of each pair F, the second L; a curve named only
+//                   by the rotational words (4-6) of reference materials is
+//                   a moment-rotation curve: the first F L, the second kept
+//    5 spring       6 x 6 by rows: translations F/L, rotations F L, the
+//                   coupling entries F
+//    3 reference    nothing (its words are material numbers)
+// the loads of every case (node forces F and moments F L, element loads
+// F/L, surface loads F/L^2, volume loads (accelerations) F/M), the node
+// masses (translational M, rotational M L^2), the element masses (M) and
+// the prescribed translations (L).
+//
+// A model holding a geometry or a material of any other type, or a curve
+// or spring matrix that does not fit its material row, is refused before
+// anything changes: a line naming the id and the type, then the routine
+// lines. Local axes are unit vectors and stay.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The three ratios.
+struct UnitRatios {
+    double length = 1.0;
+    double force = 1.0;
+    double mass = 1.0;
+};
+
+// The CONVUNIT step on the model of the work array IW (RW its real view):
+// reads the first CONVUNIT record of the store RECS and converts the model.
+// Fewer than three values: " * ERROR   IN ROUTINE PROUNI *" and the lines
+// that ask for the three ratios; IERR decremented, nothing converted.
+void PROUNI(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, IntArray mstru,
+            int lpu, int& ierr);
+
+// Length scaling: TCOORD (NNP points), ECC (NECC rows of nine) and the NGE
+// geometry rows of TCRGEO (MXGEPR reals each) by MGETYP. A geometry of a
+// type outside the table: " * ERROR   IN ROUTINE PROUN1 * ", IERR
+// decremented; the coordinates, eccentricities and geometries before it are
+// converted.
+void PROUN1(const UnitRatios& r, std::int64_t nnp, std::int64_t nge, std::int64_t necc, std::int64_t mxgepr,
+            ConstIntArray mgetyp, RealView tcrgeo, RealView tcoord, RealView ecc, int lpu, int& ierr);
+
+// What PROUN2 converts besides the materials: the NLDCS load cases (CONLOA
+// per node, DISLOA and SURLOA per element, VOLMLO per case), the node masses
+// TNMASS, the element masses X_ELMASS and the prescribed motions
+// (MPMPPD/MPPRDI/PREDIS; empty views when there are none).
+struct ForceArrays {
+    std::int64_t nldcs = 0;
+    RealView conloa, disloa, surloa, volmlo, tnmass, x_elmass;
+    ConstIntArray mpmppd, mpprdi;
+    RealView predis;
+};
+
+// Force and mass scaling of the NMA material rows of TMAPA (MXMAPR reals
+// each) by MATYP and of the arrays A. Materials of types outside the table
+// are left as they are (PROUNI refuses a model holding one first).
+void PROUN2(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int64_t nel, std::int64_t nma,
+            std::int64_t mxmapr, RealView tmapa, const ForceArrays& a);
+
+}  // namespace korvane

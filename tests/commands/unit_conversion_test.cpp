@@ -1,0 +1,205 @@
+// CONVUNIT: every converted quantity, value times its factor checked
+// against its dimension (L = 2, F = 3, M = 5, so that each factor is told
+// apart), the ratios that change nothing, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_fixture.h"
+#include "commands/unit_conversion.h"
+#include "support/reals.h"
+
+namespace korvane {
+namespace {
+
+using testing::CommandModel;
+using testing::kPrint;
+using testing::Lines;
+using testing::take_lines;
+
+constexpr double L = 2.0, F = 3.0, M = 5.0;
+
+// A quantity: the array, the (1-based) word and its factor.
+struct Quantity {
+    const char* what;
+    std::vector<double>* array;
+    std::int64_t word;
+    double factor;
+};
+
+TEST(Convunit, EveryQuantityByItsDimension) {
+    constexpr std::int64_t kGeo = 14, kMat = 40;
+    std::vector<double> tcoord(3, 1.0), ecc(9, 1.0), tcrgeo(6 * kGeo, 1.0), tmapa(6 * kMat, 1.0);
+    std::vector<Word> mgetyp{1, 2, 3, 5, 10, 4};
+    // Materials: elastic, elastic-plastic, a curve named by a translational
+    // word, a curve named only by rotational words, a spring matrix, the
+    // reference material naming them.
+    std::vector<Word> matyp{10, 1, 2, 2, 5, 3};
+    tmapa[2 * kMat + 7] = 2;  // two points
+    tmapa[3 * kMat + 7] = 2;
+    for (std::int64_t k = 0; k < 6; ++k) tmapa[5 * kMat + k] = k < 3 ? 3 : 4;
+    std::vector<double> conloa(6, 1.0), disloa(6, 1.0), surloa(6, 1.0), volmlo(3, 1.0), tnmass(6, 1.0), xel(1, 1.0);
+    // One prescribed entry: node 1, degrees of freedom 2, 4 and 6.
+    std::vector<Word> mpmppd{1, 2}, mpprdi{1, 6};
+    std::vector<double> predis{1, 10101100, 1.0, 1.0, 1.0};
+
+    const UnitRatios r{L, F, M};
+    int ierr = 0;
+    PROUN1(r, 1, 6, 1, kGeo, mgetyp, testing::view(tcrgeo), testing::view(tcoord), testing::view(ecc), kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    ForceArrays a{1,
+                  testing::view(conloa),
+                  testing::view(disloa),
+                  testing::view(surloa),
+                  testing::view(volmlo),
+                  testing::view(tnmass),
+                  testing::view(xel),
+                  mpmppd,
+                  mpprdi,
+                  testing::view(predis)};
+    PROUN2(r, matyp, 1, 1, 6, kMat, testing::view(tmapa), a);
+
+    std::vector<Quantity> q;
+    for (std::int64_t k = 1; k <= 3; ++k) q.push_back({"coordinate", &tcoord, k, L});
+    for (std::int64_t k = 1; k <= 9; ++k) q.push_back({"eccentricity", &ecc, k, L});
+    // Geometry rows: the words each type converts, the others unchanged.
+    const auto geo = [&](std::int64_t g, std::vector<double> f) {
+        for (std::int64_t k = 1; k <= kGeo; ++k)
+            q.push_back({"geometry", &tcrgeo, (g - 1) * kGeo + k, k <= static_cast<std::int64_t>(f.size()) ? f[k - 1] : 1.0});
+    };
+    geo(1, {L, L, L, 1, 1, L});                                  // pipe: diameters, wall, second diameter
+    geo(2, {L, L, L, L, L, L});                                  // I/H profile
+    geo(3, {L, L, L, L, L});                                     // box
+    geo(4, {L, L, L, L, L, L, L, L, L, L, L, L});                // L-section
+    geo(5, std::vector<double>(kGeo, L));                        // plate: every word
+    geo(6, {L * L, L * L * L * L, L * L * L * L, L * L * L * L, L * L * L * L, L * L * L, L * L * L, L * L * L,
+            L * L, L * L, L, L});                                // general beam
+    const auto mat = [&](std::int64_t k, std::int64_t word, double f) {
+        q.push_back({"material", &tmapa, (k - 1) * kMat + word, f});
+    };
+    mat(1, 1, F / (L * L));  // elastic modulus
+    mat(1, 2, 1.0);          // Poisson's ratio
+    mat(1, 4, M / (L * L * L));
+    mat(2, 1, F / (L * L));
+    mat(2, 3, F / (L * L));  // yield stress
+    mat(2, 4, M / (L * L * L));
+    for (const std::int64_t w : {9, 11}) mat(3, w, F);          // force against displacement
+    for (const std::int64_t w : {10, 12}) mat(3, w, L);
+    mat(3, 13, 1.0);                                            // beyond the two points
+    for (const std::int64_t w : {9, 11}) mat(4, w, F * L);      // moment against rotation
+    for (const std::int64_t w : {10, 12}) mat(4, w, 1.0);
+    for (std::int64_t i = 1; i <= 6; ++i)
+        for (std::int64_t j = 1; j <= 6; ++j)
+            mat(5, 6 * (i - 1) + j, i <= 3 && j <= 3 ? F / L : i >= 4 && j >= 4 ? F * L : F);
+    for (std::int64_t w = 1; w <= 6; ++w) mat(6, w, w <= 3 ? 3.0 : 4.0);  // references stay
+    for (std::int64_t k = 1; k <= 6; ++k) {
+        q.push_back({"node load", &conloa, k, k <= 3 ? F : F * L});
+        q.push_back({"element load", &disloa, k, F / L});
+        q.push_back({"surface load", &surloa, k, F / (L * L)});
+        q.push_back({"node mass", &tnmass, k, k <= 3 ? M : M * L * L});
+    }
+    for (std::int64_t k = 1; k <= 3; ++k) q.push_back({"volume load", &volmlo, k, F / M});
+    q.push_back({"element mass", &xel, 1, M});
+    // The prescribed values in degree-of-freedom order: 2 a translation, 4
+    // and 6 rotations; the node and the code stay.
+    q.push_back({"prescribed", &predis, 1, 1.0});
+    q.push_back({"prescribed", &predis, 2, 10101100});
+    q.push_back({"prescribed", &predis, 3, L});
+    q.push_back({"prescribed", &predis, 4, 1.0});
+    q.push_back({"prescribed", &predis, 5, 1.0});
+
+    for (const Quantity& x : q)
+        EXPECT_DOUBLE_EQ((*x.array)[static_cast<std::size_t>(x.word - 1)], x.factor) << x.what << " word " << x.word;
+}
+
+// A model of one beam with a pipe, an elastic material, one load case.
+struct Frame : CommandModel {
+    Frame(std::vector<Word> geometry_types, std::vector<Word> material_types) {
+        model({1, 2}, {{1, 2}});
+        reals("TCOORD").set(4, 1000.0);
+        const auto nge = static_cast<std::int32_t>(geometry_types.size());
+        const auto nma = static_cast<std::int32_t>(material_types.size());
+        put({{"NGE", nge}, {"NMA", nma}, {"MXGEPR", 14}, {"MXMAPR", 40}, {"NECC", 0}});
+        book("MGETYP", nge);
+        book("MEXGEO", nge);
+        book("MATYP", nma);
+        book("MEXMAT", nma);
+        for (std::int32_t k = 0; k < nge; ++k) {
+            ints("MGETYP")[static_cast<std::size_t>(k)] = geometry_types[static_cast<std::size_t>(k)];
+            ints("MEXGEO")[static_cast<std::size_t>(k)] = 10 + k;
+        }
+        for (std::int32_t k = 0; k < nma; ++k) {
+            ints("MATYP")[static_cast<std::size_t>(k)] = material_types[static_cast<std::size_t>(k)];
+            ints("MEXMAT")[static_cast<std::size_t>(k)] = 20 + k;
+        }
+        book("TCRGEO", 14 * nge, "RE");
+        book("TMAPA", 40 * nma, "RE");
+        reals("TCRGEO").set(2, 1000.0);
+        reals("TMAPA").set(1, 210000.0);
+        for (const char* name : {"ECC", "DISLOA", "SURLOA"}) book(name, 6, "RE");
+        book("VOLMLO", 3, "RE");
+        book("TNMASS", 12, "RE");
+    }
+};
+
+TEST(Convunit, RatiosNearOneChangeNothingAndOnlyTheFirstRecordCounts) {
+    {
+        Frame m({1}, {10});
+        m.record("CONVUNIT", {1.005, 1.0, 0.995});
+        ASSERT_EQ(m.run(), 0);
+        EXPECT_EQ(m.reals("TCOORD")[4], 1000.0);
+        EXPECT_EQ(m.reals("TCRGEO")[2], 1000.0);
+    }
+    {
+        Frame m({1}, {10});
+        m.record("CONVUNIT", {1.01, 1.0, 1.0});
+        m.record("CONVUNIT", {0.001, 1.0, 1.0});
+        ASSERT_EQ(m.run(), 0);
+        EXPECT_DOUBLE_EQ(m.reals("TCOORD")[4], 1010.0);
+        EXPECT_DOUBLE_EQ(m.reals("TCRGEO")[2], 1010.0);
+        EXPECT_DOUBLE_EQ(m.reals("TMAPA")[1], 210000.0 / (1.01 * 1.01));
+    }
+}
+
+TEST(Convunit, Refusals) {
+    struct Case {
+        std::vector<Word> geometries, materials;
+        std::vector<double> ratios;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {{1}, {10}, {0.001, 1.0},
+         {"", "", " * ERROR   IN ROUTINE PROUNI *", "", "", "   Error during read of \"CONVUNIT\" input ",
+          "   Too few parameters specified    ", "   Specify following 3 ratios: ", "       Length_old / Length_new ",
+          "       Force_old  / Force_new ", "       Mass_old   / MAss_new "}},
+        // A wing profile, a buoyancy geometry: nothing converted.
+        {{1, 6}, {10}, {0.001, 1.0, 1.0},
+         {"   Geometry type not convertible,  Geo ID :        11   Type :         6", "", "",
+          " * ERROR   IN ROUTINE PROUN1 * ", "", "", " * ERROR   IN ROUTINE PROUNI *"}},
+        {{11}, {10}, {0.001, 1.0, 1.0},
+         {"   Geometry type not convertible,  Geo ID :        10   Type :        11", "", "",
+          " * ERROR   IN ROUTINE PROUN1 * ", "", "", " * ERROR   IN ROUTINE PROUNI *"}},
+        // A bearing material has no conversion in the table.
+        {{1}, {10, 18}, {0.001, 1.0, 1.0},
+         {"   Material type not convertible,  Mat ID :        21   Type :        18", "", "",
+          " * ERROR   IN ROUTINE PROUN2 * ", "", "", " * ERROR   IN ROUTINE PROUNI *"}},
+    };
+    for (const Case& c : cases) {
+        Frame m(c.geometries, c.materials);
+        std::vector<double> v = c.ratios;
+        std::int64_t ipos = m.next;
+        int ierr = 0;
+        PUTREC("CONVUNIT", v, static_cast<int>(v.size()), ipos, m.store(), m.index("MNUMB"), m.index("MFIRST"),
+               m.index("MLAST"), CommandModel::kStore, ierr);
+        m.next = ipos;
+        EXPECT_EQ(m.run(), -1);
+        Lines expected = c.lines;
+        expected.insert(expected.end(), {"", "", " * ERROR   IN ROUTINE PROSES *"});
+        EXPECT_EQ(take_lines(kPrint), expected);
+        EXPECT_EQ(m.reals("TCOORD")[4], 1000.0);  // nothing converted
+    }
+}
+
+}  // namespace
+}  // namespace korvane
