@@ -49,9 +49,9 @@ public:
 private:
     static constexpr std::int64_t kLeaf = 8;
     struct Node {
-        int axis = -1;  // -1: a leaf over pts_[lo, hi)
-        double split = 0.0;
-        std::int64_t lo = 0, hi = 0, left = 0, right = 0;
+        std::array<double, 3> lo{}, hi{};  // the box of its points
+        int axis = -1;                     // -1: a leaf over pts_[first, last)
+        std::int64_t first = 0, last = 0, left = 0, right = 0;
     };
     struct Best {
         double d = 1e35;
@@ -64,45 +64,63 @@ private:
     }
     double coord(std::int64_t i, int a) const { return x_[3 * (i - 1) + a + 1]; }
 
-    std::int64_t build(std::int64_t lo, std::int64_t hi) {
+    std::int64_t build(std::int64_t first, std::int64_t last) {
         const auto me = static_cast<std::int64_t>(nodes_.size());
-        nodes_.push_back({-1, 0.0, lo, hi, 0, 0});
-        if (hi - lo <= kLeaf) return me;
-        std::array<double, 3> mn{}, mx{};
-        for (int a = 0; a < 3; ++a) mn[a] = mx[a] = coord(pts_[static_cast<std::size_t>(lo)], a);
-        for (std::int64_t k = lo; k < hi; ++k)
+        Node n;
+        n.first = first;
+        n.last = last;
+        for (int a = 0; a < 3; ++a) n.lo[a] = n.hi[a] = coord(pts_[static_cast<std::size_t>(first)], a);
+        for (std::int64_t k = first; k < last; ++k)
             for (int a = 0; a < 3; ++a) {
                 const double c = coord(pts_[static_cast<std::size_t>(k)], a);
-                mn[a] = std::min(mn[a], c);
-                mx[a] = std::max(mx[a], c);
+                n.lo[a] = std::min(n.lo[a], c);
+                n.hi[a] = std::max(n.hi[a], c);
             }
+        nodes_.push_back(n);
         int axis = 0;
         for (int a = 1; a < 3; ++a)
-            if (mx[a] - mn[a] > mx[axis] - mn[axis]) axis = a;
-        if (!(mx[axis] > mn[axis])) return me;  // all in one point: a leaf
-        const std::int64_t mid = lo + (hi - lo) / 2;
-        const auto first = pts_.begin();
-        std::nth_element(first + lo, first + mid, first + hi, [&](std::int64_t i, std::int64_t j) {
-            return coord(i, axis) < coord(j, axis);
-        });
-        const double split = coord(pts_[static_cast<std::size_t>(mid)], axis);
-        const std::int64_t left = build(lo, mid);
-        const std::int64_t right = build(mid, hi);
-        Node& n = nodes_[static_cast<std::size_t>(me)];
-        n.axis = axis;
-        n.split = split;
-        n.left = left;
-        n.right = right;
+            if (n.hi[a] - n.lo[a] > n.hi[axis] - n.lo[axis]) axis = a;
+        // A few points, or all in one place: a leaf.
+        if (last - first <= kLeaf || !(n.hi[axis] > n.lo[axis])) return me;
+        const std::int64_t mid = first + (last - first) / 2;
+        const auto begin = pts_.begin();
+        std::nth_element(begin + first, begin + mid, begin + last,
+                         [&](std::int64_t i, std::int64_t j) { return coord(i, axis) < coord(j, axis); });
+        const std::int64_t left = build(first, mid);
+        const std::int64_t right = build(mid, last);
+        Node& m = nodes_[static_cast<std::size_t>(me)];
+        m.axis = axis;
+        m.left = left;
+        m.right = right;
         return me;
     }
 
-    void search(std::int64_t node, const std::array<double, 3>& p, Best& b) const {
-        const Node& n = nodes_[static_cast<std::size_t>(node)];
+    // The square of the distance from P to the box of node K: no point of
+    // the node is nearer.
+    double box_distance2(std::int64_t k, const std::array<double, 3>& p) const {
+        const Node& n = nodes_[static_cast<std::size_t>(k)];
+        double s = 0.0;
+        for (std::size_t a = 0; a < 3; ++a) {
+            const double g = std::max({n.lo[a] - p[a], 0.0, p[a] - n.hi[a]});
+            s += g * g;
+        }
+        return s;
+    }
+
+    // Whether node K may hold a point as near as the best so far: a slack
+    // keeps rounding of the distances on the safe side, so that a tie is
+    // still seen.
+    bool worth(std::int64_t k, const std::array<double, 3>& p, const Best& b) const {
+        return b.found == 0 || box_distance2(k, p) <= b.d * b.d * (1.0 + 1e-9);
+    }
+
+    void search(std::int64_t k, const std::array<double, 3>& p, Best& b) const {
+        const Node& n = nodes_[static_cast<std::size_t>(k)];
         if (n.axis < 0) {
-            for (std::int64_t k = n.lo; k < n.hi; ++k) {
-                const std::int64_t i = pts_[static_cast<std::size_t>(k)];
-                const std::array<double, 3> q = at(i);
-                const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+            for (std::int64_t q = n.first; q < n.last; ++q) {
+                const std::int64_t i = pts_[static_cast<std::size_t>(q)];
+                const std::array<double, 3> c = at(i);
+                const double dx = c[0] - p[0], dy = c[1] - p[1], dz = c[2] - p[2];
                 const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
                 if (d < b.d || (d == b.d && b.found != 0 && i < b.found)) {
                     b.d = d;
@@ -111,15 +129,12 @@ private:
             }
             return;
         }
-        // The left side holds coordinates up to the split, the right side
-        // from it on: the gap to the plane bounds the distances beyond it.
-        const double gap = p[static_cast<std::size_t>(n.axis)] - n.split;
-        const std::int64_t near = gap < 0.0 ? n.left : n.right;
-        const std::int64_t far = gap < 0.0 ? n.right : n.left;
-        search(near, p, b);
-        // A slack keeps rounding of the distances on the safe side: a tie
-        // beyond the plane must still be seen.
-        if (b.found == 0 || std::fabs(gap) <= b.d * (1.0 + 1e-12)) search(far, p, b);
+        // The nearer child first.
+        const double dl = box_distance2(n.left, p), dr = box_distance2(n.right, p);
+        const std::int64_t near = dl <= dr ? n.left : n.right;
+        const std::int64_t far = dl <= dr ? n.right : n.left;
+        if (worth(near, p, b)) search(near, p, b);
+        if (worth(far, p, b)) search(far, p, b);
     }
 
     RealView x_;
