@@ -30,6 +30,10 @@ void SKPCHG(std::int64_t& nel, std::int64_t& nnp, std::int64_t mxelnp, ConstIntA
     require_elements("SKPCHG", count_product("SKPCHG", nnp0, mxelnp), ssize_of(melnp));
     const std::int64_t nwords = iw_at(mpmnpc, nel0 + 1) - 1;
     require_elements("SKPCHG", nwords, std::min(ssize_of(mnpc), ssize_of(melecc)));
+    // Pointers that run upwards from 1 within the lists.
+    if (nel0 > 0 && iw_at(mpmnpc, 1) < 1) return fail(lpu, "SKPCHG", ierr);
+    for (std::int64_t e = 1; e <= nel0; ++e)
+        if (iw_at(mpmnpc, e + 1) < iw_at(mpmnpc, e)) return fail(lpu, "SKPCHG", ierr);
     const bool with_fix = !melfix.empty();
     if (with_fix) require_elements("SKPCHG", nwords, ssize_of(melfix));
 

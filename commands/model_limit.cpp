@@ -218,6 +218,24 @@ void remove_flagged(std::int64_t& nel, std::int64_t& nnp, IntArray mskpel, Limit
     if (maps != nullptr) compose(*maps, step);
 }
 
+// Whether the node lists of the NEL elements run upwards from 1 within NW
+// words and name nodes 1..NNP only, and the arrays hold the counts.
+bool node_lists_sound(const LimitArrays& a, std::int64_t nel, std::int64_t nnp, std::int64_t nw) {
+    if (ssize_of(a.mpmnpc) < nel + 1 || ssize_of(a.mnpc) < nw || ssize_of(a.melecc) < nw) return false;
+    for (ConstIntArray x : {ConstIntArray(a.melgeo), ConstIntArray(a.melex), ConstIntArray(a.meltyp),
+                            ConstIntArray(a.melmat), ConstIntArray(a.melloc)})
+        if (ssize_of(x) < nel) return false;
+    if (ssize_of(a.mnpex) < nnp || ssize_of(a.mnelnp) < nnp || ssize_of(a.nboun) < 6 * nnp ||
+        a.tcoord.size() < 3 * nnp || ssize_of(a.melnp) < nnp * a.mxelnp)
+        return false;
+    if (nel > 0 && iw_at(a.mpmnpc, 1) != 1) return false;
+    for (std::int64_t e = 1; e <= nel; ++e)
+        if (iw_at(a.mpmnpc, e + 1) < iw_at(a.mpmnpc, e)) return false;
+    for (std::int64_t p = 1; p <= nw; ++p)
+        if (iw_at(a.mnpc, p) < 1 || iw_at(a.mnpc, p) > nnp) return false;
+    return true;
+}
+
 // ---- The errors of LIMSTR ----
 
 void limstr_input_error(std::string_view detail, const std::int64_t* value, int lpu, int& ierr) {
@@ -265,7 +283,7 @@ void LIMM03(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, 
 void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
     const double k = volume.size() >= 1 ? std::round(volume[1]) : 0.0;
     const double m = volume.size() >= 2 ? std::round(volume[2]) : 0.0;
-    if (std::fabs(k) != 102.0 || m < 1.0 || volume.size() < 2 + 2 * static_cast<std::int64_t>(m)) {
+    if (std::fabs(k) != 102.0 || !(m >= 1.0) || m > static_cast<double>((volume.size() - 2) / 2)) {
         unit_write_line(lpu, "");
         unit_write_line(lpu, "  *** ERROR IN LIMM02 ***");
         --ierr;
@@ -302,7 +320,9 @@ void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, 
 void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
             SkipMaps* maps, int lpu, int& ierr) {
     const auto failed = [&] { fail(lpu, "LIMMOD", ierr); };
-    const std::int64_t k = static_cast<std::int64_t>(std::fabs(std::round(volume[1])));
+    // The kind, kept within a range that fits an integer.
+    const double kind = std::fabs(std::round(volume[1]));
+    const auto k = static_cast<std::int64_t>(kind < 1.0e9 ? kind : 1.0e9);
     int st = 0;
     if (k < 100) {
         EXTREL(volume, nel, a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, mskpel, lpu, st);
@@ -426,6 +446,9 @@ void LIMSTR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         const IntArray mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
         if (!m.ok()) return failed();
         if (!a.melfix.empty() && ssize_of(a.melfix) < nw0) a.melfix = {};
+        // Node lists that the steps can walk: pointers running upwards within
+        // the lists, nodes of the model.
+        if (!node_lists_sound(a, nel0, nnp0, nw0)) return failed();
         a.nldcs = nldcs;
         a.node_rows = nnp0;
         a.element_rows = nel0;
@@ -466,7 +489,7 @@ void LIMSTR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
                 return !(stop = true);
             }
             const std::int64_t pairs = k == 102 && n >= 2 ? std::max<std::int64_t>(r.i64(2), 0) : 0;
-            if (n < least || (k == 102 && n < 2 + 2 * pairs)) {
+            if (n < least || (k == 102 && pairs > (n - 2) / 2)) {
                 limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
                 return !(stop = true);
             }

@@ -71,6 +71,7 @@ int ELMDEF(RealView list, std::int64_t id, int lpu, int& ierr) {
         ierr = -1;
         return 0;
     }
+    if (!(n > 0.0)) return 0;  // none, or a count that is no number
     const auto count = static_cast<std::int64_t>(std::min(n, static_cast<double>(list.size() - 1)));
     for (std::int64_t k = 1; k <= count; ++k)
         if (std::round(list[k + 1]) == static_cast<double>(id)) return 1;

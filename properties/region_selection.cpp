@@ -72,14 +72,16 @@ void EXTREL(RealView region, std::int64_t nel, ConstIntArray mnpc, ConstIntArray
     // A list region: its elements marked once (the rule of ELMDEF).
     std::vector<char> listed;
     if (which == 3.0) {
-        if (std::round(region[2]) < 0.0) {
+        const double count = std::round(region[2]);
+        if (count < 0.0) {
             int jerr = 0;
             ELMDEF(region.from(2), 1, lpu, jerr);
             return extrel_fails(lpu, ierr);
         }
         listed.assign(static_cast<std::size_t>(nel + 1), 0);
-        const auto n = static_cast<std::int64_t>(
-            std::min(std::round(region[2]), static_cast<double>(region.size() - 2)));
+        // A count that is no number lists nothing.
+        const auto n = count >= 0.0 ? static_cast<std::int64_t>(std::min(count, static_cast<double>(region.size() - 2)))
+                                    : std::int64_t{0};
         for (std::int64_t k = 1; k <= n; ++k) {
             const double id = std::round(region[k + 2]);
             if (id >= 1.0 && id <= static_cast<double>(nel)) listed[static_cast<std::size_t>(id)] = 1;
