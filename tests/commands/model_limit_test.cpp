@@ -257,6 +257,47 @@ TEST(ModelLimit, PipesOfGivenSizes) {
     }
 }
 
+// LIMITMOD 103: collinear pipes of nearly one size become one beam of the
+// larger size (v4 = 1) or of the smaller (v4 = 0).
+TEST(ModelLimit, PipesOfNearlyOneSizeJoin) {
+    for (const auto& [larger, geometry] : {std::pair<double, Word>{1, 2}, {0, 1}}) {
+        LimitModel m;
+        row_of_beams(m, 3);
+        m.properties(2, 1, 0, 0, 0);
+        m.set_real("TCRGEO", LimitModel::kMxgepr + 2, 1.005);  // geometry 2: (1.005, 0.02)
+        m.word("MELGEO", 1) = 2;
+        m.record("LIMITMOD", {103, 0.01, 0.01, larger});
+        ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+        EXPECT_EQ(m.first("MELEX", m.get("NEL")), (std::vector<Word>{102})) << larger;
+        EXPECT_EQ(m.first("MELGEO", 1), (std::vector<Word>{geometry})) << larger;
+        EXPECT_EQ(m.first("MNPEX", m.get("NNP")), (std::vector<Word>{11, 14}));
+        EXPECT_EQ(take_lines(kPrint), (Lines{" Removed Element:     101 was a part of a refined member",
+                                             " Removed Element:     103 was a part of a refined member"}));
+        take_lines(kTerminalOut);
+    }
+}
+
+// A box around everything: nothing is removed, no load, code or list is
+// touched, and no transfer is reported.
+TEST(ModelLimit, ABoxAroundEverythingChangesNothing) {
+    LimitModel m;
+    row_of_beams(m, 4);
+    m.put("KeepLoad", 1);
+    m.set_real("CONLOA", 3, 10.0);
+    m.set_real("DISLOA", 3, -1.0);
+    m.record("LIMITMOD", {1, -1, -1, -1, 5, 1, 1});
+    const std::vector<Word> mnpc = m.first("MNPC", 8), nboun = m.first("NBOUN", 30);
+    ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+    EXPECT_EQ(m.get("NEL"), 4);
+    EXPECT_EQ(m.get("NNP"), 5);
+    EXPECT_EQ(m.first("MNPC", 8), mnpc);
+    EXPECT_EQ(m.first("NBOUN", 30), nboun);
+    EXPECT_EQ(m.first_reals("CONLOA", 3)[2], 10.0);
+    EXPECT_EQ(m.first_reals("DISLOA", 3)[2], -1.0);
+    EXPECT_EQ(take_lines(kPrint), Lines{});
+    EXPECT_EQ(take_lines(kTerminalOut), Lines{});
+}
+
 // SHRIPROP alone: what no element names leaves, the references follow; a
 // material named by a used reference material stays and its word follows;
 // springs to ground name transformations, the other elements local axes.
