@@ -202,8 +202,12 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
     const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
     const std::int64_t nelgrp = m.count(prm::NELGRP);
     const std::int64_t nnset = m.count(prm::nNSet);
-    if (!m.ok()) return fail(lpu, "follow_removal", ierr);
-    const auto failed = [&] { return fail(lpu, "follow_removal", ierr); };
+    // A failing look-up or routine has written its lines and made the
+    // status negative; the caller adds its own line.
+    const auto failed = [&] {
+        if (ierr == 0) ierr = -1;
+    };
+    if (!m.ok()) return failed();
 
     // References held in element rows: the element transformations and the
     // parents of refined elements, in the new numbering before the rows move.

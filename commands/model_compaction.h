@@ -56,8 +56,9 @@ void Shri3D_I(IntArray a, ConstIntArray keep, std::int64_t nc, std::int64_t n, s
 void Get_Group05(std::int64_t nelgrp, IntArray megr, IntArray mpmegr, ConstIntArray map, int lpu, int& ierr);
 
 // Everything above, for the removal MAPS (old → new numbers of the elements
-// and nodes) in the model M, with the record store RECS and its index.
-// Failures write their lines and decrement IERR.
+// and nodes) in the model M, with the record store RECS and its index. A
+// failure is that of the look-up or routine that failed (its lines written,
+// IERR negative); the caller adds its own line.
 void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const SkipMaps& maps,
                     int lpu, int& ierr);
 

@@ -80,7 +80,11 @@ void CNTZERO(IntArray list, std::int64_t n, std::int64_t m, ConstIntArray skip, 
 void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                             int& ierr) {
     int& st = m.status();
-    const auto failed = [&] { fail(lpu, "SHRIPROP", ierr); };
+    // A failing look-up or routine has written its lines and made the
+    // status negative; the caller adds its own line.
+    const auto failed = [&] {
+        if (ierr == 0) ierr = -1;
+    };
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);

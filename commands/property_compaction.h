@@ -36,7 +36,9 @@ void MKSKP2(ConstIntArray list, std::int64_t n, std::int64_t m, IntArray skip, s
 // it stands. COUNT is the number of named items (not used).
 void CNTZERO(IntArray list, std::int64_t n, std::int64_t m, ConstIntArray skip, std::int64_t count);
 
-// The compaction of the property tables of the model M.
+// The compaction of the property tables of the model M. A failure is that
+// of the look-up or routine that failed (its lines written, IERR negative);
+// the caller adds its own line.
 void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                             int& ierr);
 
