@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "commands/element_lists.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
 #include "commands/id_offsets.h"
 #include "commands/joint_lists.h"
+#include "commands/load_transfer.h"
 #include "commands/model_edit_steps.h"
+#include "commands/model_limit.h"
 #include "commands/node_set_loads.h"
 #include "commands/node_sets.h"
 #include "commands/parts.h"
@@ -168,6 +171,46 @@ void refined_properties(StepContext& c, int& st) {
         if (!m.ok()) return;
         ZONPRP(nel, mparnt, x, c.lpu, st);
     }
+}
+
+// Step 10: the LIMITMOD records, then the property compaction of SHRIPROP.
+void model_limited(StepContext& c, int& st) { LIMSTR(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
+// Step 13: the duplicate rows of the property tables are merged only for a
+// SHRIPROP record that asks for it (ISHRPR 2 to 5 or 10).
+void duplicate_properties(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t ishrpr = m.count(prm::ISHRPR);
+    if (!m.ok() || ishrpr < 2) return;
+    not_built(c, st);
+}
+
+// Step 23, SURF2CON or RM_2D_EL: the surface loads of the shells and
+// membranes become nodal loads (a model without surface-load kinds has
+// pressures at the nodes).
+void surface_loads_to_nodes(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const RealView conloa = m.array(arr::CONLOA);
+    const RealView surloa = m.array(arr::SURLOA);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView ecc = m.array(arr::ECC);
+    std::vector<Word> pressures;
+    IntArray mlotyp;
+    if (m.booked(arr::MLOTYP)) {
+        mlotyp = m.array(arr::MLOTYP);
+    } else {
+        pressures.assign(static_cast<std::size_t>(std::max<std::int64_t>(nldcs * nel, 0)), 1);
+        mlotyp = IntArray(pressures);
+    }
+    if (!m.ok()) return;
+    LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mlotyp, c.lpu, st);
 }
 
 // Step 14, FATIGUE: the fatigue joints, listed in scratch space of one
@@ -341,10 +384,10 @@ constexpr Step kSteps[] = {
     {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), not_built, "BCLABL"},
     {8,  when(is_1(prm::iBCLabel)), not_built, "BCLABW"},
     {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
-    {10, kAlways, not_built, "LIMSTR", {"LIMITMOD"}},
+    {10, kAlways, model_limited, "LIMSTR"},
     {11, when(keyword("CHECKELM")), not_built, "CHKELM"},
     {12, when(keyword("MERGELEM")), not_built, "Merge_Elm"},
-    {13, kAlways, not_built, "ShriPrp00", {"SHRIPROP"}},
+    {13, kAlways, duplicate_properties, "ShriPrp00", {"SHRIPROP"}},
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
     {15, when(above_0(prm::NPILE), kNoMerge), not_built, "PROPIL"},
     {16, kAlways, not_built, "PRMESH", {"MESHLSEC", "MESHARBO", "MESHPIPE", "MESHBOX", "MESHIPRO",
@@ -366,7 +409,7 @@ constexpr Step kSteps[] = {
     {20, when(keyword("MERGLOAD")), not_built, "MRGLOA"},
     {21, when(keyword("COMBLOAD")), not_built, "Pro_CombLoad"},
     {22, when(keyword("SCALELOA")), not_built, "SCALOA"},
-    {23, when(any_keyword("SURF2CON", "RM_2D_EL")), not_built, "LDCON1"},
+    {23, when(any_keyword("SURF2CON", "RM_2D_EL")), surface_loads_to_nodes, "LDCON1"},
     {24, when(keyword("RM_2D_EL")), not_built, "RM2DEL"},
     {25, when(keyword("RMFREENP")), free_nodes_removed, "FIXFR2"},
     {26, when(keyword("MK_ADDMA")), not_built, "mk_AddMa"},

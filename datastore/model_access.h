@@ -385,6 +385,8 @@ inline constexpr IntArrayName MSKPEL = int_array("MSKPEL");
 inline constexpr IntArrayName MSKPNP = int_array("MSKPNP");
 inline constexpr IntArrayName MNKEEP = int_array("MNKEEP");
 inline constexpr RealArrayName RWL = double_array("RWL");
+inline constexpr RealArrayName VOLUME = real_array("VOLUME");
+inline constexpr IntArrayName MSN2KN = int_array("MSN2KN");
 // Results and writer tables.
 inline constexpr RealArrayName TGLRES = real_array("TGLRES");
 inline constexpr IntArrayName MGLRES = int_array("MGLRES");

@@ -1,8 +1,11 @@
 #include "properties/joint_selection.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "datastore/geometry.h"
+#include "datastore/kernels.h"
+#include "datastore/status.h"
 
 namespace korvane {
 namespace {
@@ -57,6 +60,22 @@ int CHKCHB(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntArr
 
     const double dist = DIST3D(tcoord.from(3 * (far1 - 1) + 1), tcoord.from(3 * (far2 - 1) + 1));
     return dist / (len1 + len2) > limit ? 1 : 0;
+}
+
+int ELMDEF(RealView list, std::int64_t id, int lpu, int& ierr) {
+    require_elements("ELMDEF", 1, list.size());
+    const double n = std::round(list[1]);
+    if (n < 0.0) {
+        ierr = 0;
+        fail(lpu, "ELMDEF", ierr);
+        ierr = -1;
+        return 0;
+    }
+    if (!(n > 0.0)) return 0;  // none, or a count that is no number
+    const auto count = static_cast<std::int64_t>(std::min(n, static_cast<double>(list.size() - 1)));
+    for (std::int64_t k = 1; k <= count; ++k)
+        if (std::round(list[k + 1]) == static_cast<double>(id)) return 1;
+    return 0;
 }
 
 }  // namespace korvane

@@ -1,5 +1,5 @@
 // Joint selection: the tests that decide whether members meeting at a node
-// run straight through it.
+// run straight through it, and the id-list test of the region selection.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,10 @@ namespace korvane {
 int CHKCHB(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntArray mpmnpc,
            ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
            std::int64_t nwecc, double limit, int lpu, int& ierr);
+
+// 1 when ID equals one of the N ids of LIST (LIST(1) holds N, LIST(2..N+1)
+// the ids; all rounded to the nearest integer), else 0; 0 for N = 0. A
+// negative N: "*** ERROR IN ELMDEF ***" after an empty line, IERR = -1, 0.
+int ELMDEF(RealView list, std::int64_t id, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -37,14 +37,12 @@ struct GateCase {
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
         {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
-        {{"LIMITMOD"}, {}, "LIMITMOD", "LIMSTR"},
         {{"CHG_IDS"}, {}, "CHG_IDS", "MAPOLD"},
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
         {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
         // The fixed order, not the order of the file: MERGLOAD runs first.
         {{"SCALELOA", "MERGLOAD"}, {}, "MERGLOAD", "MRGLOA"},
-        {{"RM_2D_EL"}, {}, "SURF2CON or RM_2D_EL", "LDCON1"},
         {{"VORTEX"}, {}, "VORTEX", "WORTEX"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
@@ -281,7 +279,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
         {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
         {"MRGLOA", "MERGLOAD"},             {"Pro_CombLoad", "COMBLOAD"},
-        {"SCALOA", "SCALELOA"},             {"LDCON1", "SURF2CON or RM_2D_EL"},
+        {"SCALOA", "SCALELOA"},
         {"RM2DEL", "RM_2D_EL"},             {"mk_AddMa", "MK_ADDMA"},
         {"Pri_Mass", "PRINTMAS"},           {"Pro_MovLoa", "MOVELOAD"},
         {"Lo2Mass", "LOA2MASS"},            {"MapMass", "MAP_MASS"},
@@ -320,7 +318,9 @@ TEST(StepTable, RowsInStepOrderWithKnownKeywords) {
         if (row.handler == not_built && row.gate.always()) {
             EXPECT_FALSE(row.reads[0].empty()) << row.routine;
         }
-        if (row.handler != not_built) {
+        // (The merge of duplicate properties is there only for the SHRIPROP
+        // records that do not ask for it.)
+        if (row.handler != not_built && row.routine != "ShriPrp00") {
             EXPECT_TRUE(row.reads[0].empty()) << row.routine;
         }
         std::vector<std::string_view> names(row.reads.begin(), row.reads.end());

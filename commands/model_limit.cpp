@@ -1,0 +1,569 @@
+#include "commands/model_limit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/load_transfer.h"
+#include "commands/model_compaction.h"
+#include "commands/property_compaction.h"
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/kernels.h"
+#include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "properties/region_selection.h"
+#include "records/identifier_table.h"
+#include "records/stored_record.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+constexpr std::string_view kLimstr = "LIMSTR";
+
+// ---- Joining two beams ----
+
+// How LIMM01 and LIMM03 differ.
+struct MergeRule {
+    std::string_view routine;
+    bool with_eccentricities = true;  // ends measured with their offsets, offsets carried over
+    bool by_size = false;             // geometry compared by diameter and thickness only
+    double tol_d = 0.0, tol_t = 0.0;
+    bool keep_larger = true;
+    bool print_each = true;
+};
+
+std::int64_t node_count(const LimitArrays& a, std::int64_t e) { return iw_at(a.mpmnpc, e + 1) - iw_at(a.mpmnpc, e); }
+
+// The two end points of beam E: with their offsets, or the plain nodes.
+bool ends_of(const LimitArrays& a, std::int64_t e, bool with_ecc, double (&x)[6], int lpu) {
+    if (with_ecc) {
+        int st = 0;
+        COOELM(e, RealView(std::span<double>(x, 6)), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 2, lpu, st);
+        return st == 0;
+    }
+    const std::int64_t p = iw_at(a.mpmnpc, e);
+    for (int k = 0; k < 2; ++k) {
+        const std::int64_t n = iw_at(a.mnpc, p + k);
+        if (n < 1 || 3 * n > a.tcoord.size()) return false;
+        for (int c = 0; c < 3; ++c) x[3 * k + c] = a.tcoord[3 * (n - 1) + c + 1];
+    }
+    return true;
+}
+
+double gap(const double* p, const double* q) {
+    const double dx = q[0] - p[0], dy = q[1] - p[1], dz = q[2] - p[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+bool any_nonzero(RealView v, std::int64_t first, std::int64_t n) {
+    if (first + n - 1 > v.size()) return false;
+    for (std::int64_t k = 0; k < n; ++k)
+        if (v[first + k] != 0.0) return true;
+    return false;
+}
+
+// Whether joining beams I and Q at node N (at positions PI and PQ of the
+// node lists) loses nothing: no boundary code, point mass or nodal load at
+// N, both end fixations there 111111, the two beams' line loads equal.
+bool loses_nothing(const LimitArrays& a, std::int64_t n, std::int64_t i, std::int64_t q, std::int64_t pi,
+                   std::int64_t pq) {
+    for (int d = 1; d <= 6; ++d)
+        if (iw_at(a.nboun, 6 * (n - 1) + d) != 0) return false;
+    const std::int64_t row = a.node_row.empty() ? n : a.node_row[static_cast<std::size_t>(n - 1)];
+    if (any_nonzero(a.tnmass, 6 * (row - 1) + 1, 6)) return false;
+    for (std::int64_t k = 1; k <= a.nldcs; ++k)
+        if (any_nonzero(a.conloa, 6 * ((k - 1) * a.node_rows + (row - 1)) + 1, 6)) return false;
+    if (!a.melfix.empty() && (iw_at(a.melfix, pi) != 111111 || iw_at(a.melfix, pq) != 111111)) return false;
+    const auto erow = [&](std::int64_t e) {
+        return a.element_row.empty() ? e : static_cast<std::int64_t>(a.element_row[static_cast<std::size_t>(e - 1)]);
+    };
+    const std::int64_t ri = erow(i), rq = erow(q);
+    for (std::int64_t k = 1; k <= a.nldcs; ++k) {
+        const std::int64_t bi = 6 * ((k - 1) * a.element_rows + (ri - 1));
+        const std::int64_t bq = 6 * ((k - 1) * a.element_rows + (rq - 1));
+        if (bi + 6 > a.disloa.size() || bq + 6 > a.disloa.size()) break;
+        for (int w = 1; w <= 6; ++w)
+            if (a.disloa[bi + w] != a.disloa[bq + w]) return false;
+    }
+    return true;
+}
+
+RealView geometry_row(const LimitArrays& a, std::int64_t g) {
+    return a.tcrgeo.from(a.mxgepr * (g - 1) + 1).first(a.mxgepr);
+}
+
+// The merge of LIMM01 and LIMM03.
+void merge_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, const MergeRule& rule, int lpu, int& ierr) {
+    std::fill_n(mskpel.begin(), nel, Word{0});
+    const auto fails = [&] {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "  *** ERROR IN " + std::string(rule.routine) + " ***");
+        --ierr;
+    };
+    double xi[6], xq[6];
+    for (std::int64_t i = 1; i <= nel; ++i) {
+        if (iw_at(a.meltyp, i) != 15 || iw_at(mskpel, i) != 0 || node_count(a, i) != 2) continue;
+        for (int end = 0; end < 2; ++end) {
+            const std::int64_t pi = iw_at(a.mpmnpc, i) + end;
+            const std::int64_t n = iw_at(a.mnpc, pi);
+            const std::int64_t e = iw_at(a.mnpc, iw_at(a.mpmnpc, i) + (1 - end));
+            // 1. N joins exactly two elements.
+            if (n < 1 || iw_at(a.mnelnp, n) != 2) break;
+            // 2. The other element Q.
+            const std::int64_t s = (n - 1) * a.mxelnp;
+            const std::int64_t e1 = iw_at(a.melnp, s + 1), e2 = iw_at(a.melnp, s + 2);
+            if (e1 != i && e2 != i) {
+                unit_write_line(lpu, "");
+                fmt::LineBuilder().text("** ELEMENT NOT FOUND").i(i, 5).write(lpu);
+                --ierr;
+                return;
+            }
+            const std::int64_t q = e1 == i ? e2 : e1;
+            if (q == i || q < 1 || q > nel) break;
+            if (iw_at(mskpel, q) != 0) return fails();
+            // 3. The same material and section (and a beam of two nodes).
+            if (iw_at(a.meltyp, q) != 15 || node_count(a, q) != 2) break;
+            if (iw_at(a.melmat, q) != iw_at(a.melmat, i)) break;
+            const std::int64_t gi = iw_at(a.melgeo, i), gq = iw_at(a.melgeo, q);
+            if (gi < 1 || gq < 1 || a.mxgepr * gi > a.tcrgeo.size() || a.mxgepr * gq > a.tcrgeo.size()) break;
+            if (iw_at(a.mgetyp, gi) != iw_at(a.mgetyp, gq)) break;
+            if (rule.by_size) {
+                if (a.mxgepr < 3) break;
+                const RealView ri = geometry_row(a, gi), rq = geometry_row(a, gq);
+                if (RELEQ(ri[2], rq[2], rule.tol_d) != 1 || RELEQ(ri[3], rq[3], rule.tol_t) != 1) break;
+            } else if (VEQTOL(geometry_row(a, gi), geometry_row(a, gq), a.mxgepr, 0.001) != 1) {
+                break;
+            }
+            // 4. The far node F of Q; the two must not close a loop.
+            const std::int64_t pq0 = iw_at(a.mpmnpc, q);
+            const bool q_first = iw_at(a.mnpc, pq0) == n;
+            const std::int64_t pqn = q_first ? pq0 : pq0 + 1;
+            const std::int64_t pqf = q_first ? pq0 + 1 : pq0;
+            const std::int64_t f = iw_at(a.mnpc, pqf);
+            if (f == e) break;
+            // 5. In line: the lengths add up to the distance of the far ends.
+            if (!ends_of(a, i, rule.with_eccentricities, xi, lpu) ||
+                !ends_of(a, q, rule.with_eccentricities, xq, lpu))
+                return fails();
+            const double* pa = xi + 3 * (1 - end);
+            const double* pb = xq + 3 * (q_first ? 1 : 0);
+            const double ab = gap(pa, pb);
+            if (ab < 1.0e-20) break;
+            const double ratio = (gap(xi, xi + 3) + gap(xq, xq + 3)) / ab;
+            if (!(ratio > 0.99 && ratio < 1.01)) continue;
+            if (!loses_nothing(a, n, i, q, pi, pqn)) continue;
+            // 6. Q's far end becomes i's end.
+            iw_at(mskpel, q) = 1;
+            iw_at(a.mnpc, pi) = static_cast<Word>(f);
+            if (rule.with_eccentricities) iw_at(a.melecc, pi) = iw_at(a.melecc, pqf);
+            if (!a.melfix.empty()) iw_at(a.melfix, pi) = iw_at(a.melfix, pqf);
+            const std::int64_t sf = (f - 1) * a.mxelnp;
+            for (std::int64_t k = 1; k <= iw_at(a.mnelnp, f) && k <= a.mxelnp; ++k)
+                if (iw_at(a.melnp, sf + k) == q) iw_at(a.melnp, sf + k) = static_cast<Word>(i);
+            if (rule.by_size && iw_at(a.mgetyp, gi) == 1) {
+                const RealView ri = geometry_row(a, gi), rq = geometry_row(a, gq);
+                const bool larger = ri[2] / rq[2] > 1.0 || ri[3] / rq[3] > 1.0;
+                if (rule.keep_larger ? !larger : larger) iw_at(a.melgeo, i) = static_cast<Word>(gq);
+            }
+            if (rule.print_each)
+                fmt::LineBuilder()
+                    .text(" Removed Element:")
+                    .i(iw_at(a.melex, q), 8)
+                    .text(" was a part of member   :")
+                    .i(iw_at(a.melex, i), 10)
+                    .write(lpu);
+        }
+    }
+    if (!rule.print_each)
+        for (std::int64_t q = 1; q <= nel; ++q)
+            if (iw_at(mskpel, q) == 1)
+                fmt::LineBuilder()
+                    .text(" Removed Element:")
+                    .i(iw_at(a.melex, q), 8)
+                    .text(" was a part of a refined member")
+                    .write(lpu);
+}
+
+bool any_flag(ConstIntArray mskpel, std::int64_t nel) {
+    return std::any_of(mskpel.begin(), mskpel.begin() + nel, [](Word w) { return w == 1; });
+}
+
+// SKPCHG on the arrays of A, the rows of the hanging data and MAPS following.
+void remove_flagged(std::int64_t& nel, std::int64_t& nnp, IntArray mskpel, LimitArrays& a, SkipMaps* maps, int lpu,
+                    int& ierr) {
+    SkipMaps step;
+    const std::int64_t nel0 = nel, nnp0 = nnp;
+    SKPCHG(nel, nnp, a.mxelnp, mskpel, a.melgeo, a.mnpc, a.mpmnpc, a.mnpex, a.melnp, a.mnelnp, a.melex, a.meltyp,
+           a.melmat, a.melloc, a.melecc, a.nboun, a.tcoord, lpu, ierr, a.melfix, &step);
+    if (step.element.empty() && nel0 > 0) return;
+    // The rows of the hanging data of each current element and node.
+    const auto follow = [](std::vector<Word>& rows, const std::vector<Word>& map, std::int64_t n0) {
+        std::vector<Word> next;
+        for (std::int64_t k = 1; k <= n0; ++k) {
+            if (map[static_cast<std::size_t>(k - 1)] == 0) continue;
+            next.push_back(rows.empty() ? static_cast<Word>(k) : rows[static_cast<std::size_t>(k - 1)]);
+        }
+        rows = std::move(next);
+    };
+    follow(a.element_row, step.element, nel0);
+    follow(a.node_row, step.node, nnp0);
+    if (maps != nullptr) compose(*maps, step);
+}
+
+// Whether the node lists of the NEL elements run upwards from 1 within NW
+// words and name nodes 1..NNP only, and the arrays hold the counts.
+bool node_lists_sound(const LimitArrays& a, std::int64_t nel, std::int64_t nnp, std::int64_t nw) {
+    if (ssize_of(a.mpmnpc) < nel + 1 || ssize_of(a.mnpc) < nw || ssize_of(a.melecc) < nw) return false;
+    for (ConstIntArray x : {ConstIntArray(a.melgeo), ConstIntArray(a.melex), ConstIntArray(a.meltyp),
+                            ConstIntArray(a.melmat), ConstIntArray(a.melloc)})
+        if (ssize_of(x) < nel) return false;
+    if (ssize_of(a.mnpex) < nnp || ssize_of(a.mnelnp) < nnp || ssize_of(a.nboun) < 6 * nnp ||
+        a.tcoord.size() < 3 * nnp || ssize_of(a.melnp) < nnp * a.mxelnp)
+        return false;
+    if (nel > 0 && iw_at(a.mpmnpc, 1) != 1) return false;
+    for (std::int64_t e = 1; e <= nel; ++e)
+        if (iw_at(a.mpmnpc, e + 1) < iw_at(a.mpmnpc, e)) return false;
+    for (std::int64_t p = 1; p <= nw; ++p)
+        if (iw_at(a.mnpc, p) < 1 || iw_at(a.mnpc, p) > nnp) return false;
+    return true;
+}
+
+// ---- The errors of LIMSTR ----
+
+void limstr_input_error(std::string_view detail, const std::int64_t* value, int lpu, int& ierr) {
+    fail_old_spaced(lpu, kLimstr, ierr);
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "   Error during processing of *LIMITMOD* input ");
+    if (value != nullptr)
+        detail_line(lpu, detail, *value);
+    else
+        unit_write_line(lpu, detail);
+}
+
+// The least value count of kind |K|; 0 for a refused kind.
+std::int64_t least_count(std::int64_t k) {
+    switch (k) {
+        case 1: return 7;
+        case 2: return 11;
+        case 3: return 2;
+        case 4:
+        case 6: return 9;
+        default: return k >= 100 ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+void LIMM01(std::int64_t nel, IntArray mskpel, LimitArrays& a, int lpu, int& ierr) {
+    merge_beams(nel, mskpel, a, MergeRule{"LIMM01"}, lpu, ierr);
+}
+
+void LIMM03(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
+    MergeRule rule{"LIMM03"};
+    rule.with_eccentricities = false;
+    rule.by_size = true;
+    rule.tol_d = volume.size() >= 2 ? volume[2] : 0.0;
+    rule.tol_t = volume.size() >= 3 ? volume[3] : 0.0;
+    if (rule.tol_d < 1.0e-20) rule.tol_d = 1.0e-6;
+    if (rule.tol_t < 1.0e-20) rule.tol_t = 1.0e-6;
+    rule.keep_larger = volume.size() >= 4 && std::round(volume[4]) >= 1.0;
+    rule.print_each = false;
+    merge_beams(nel, mskpel, a, rule, lpu, ierr);
+}
+
+void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
+    const double k = volume.size() >= 1 ? std::round(volume[1]) : 0.0;
+    const double m = volume.size() >= 2 ? std::round(volume[2]) : 0.0;
+    if (std::fabs(k) != 102.0 || !(m >= 1.0) || m > static_cast<double>((volume.size() - 2) / 2)) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "  *** ERROR IN LIMM02 ***");
+        --ierr;
+        return;
+    }
+    const auto pairs = static_cast<std::int64_t>(m);
+    std::fill_n(mskpel.begin(), nel, Word{0});
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (iw_at(a.meltyp, e) != 15) continue;
+        const std::int64_t g = iw_at(a.melgeo, e);
+        if (g < 1 || g > ssize_of(a.mgetyp) || iw_at(a.mgetyp, g) != 1 || a.mxgepr < 3 ||
+            a.mxgepr * g > a.tcrgeo.size())
+            continue;
+        const RealView row = geometry_row(a, g);
+        const double d0 = row[2], t0 = row[3];
+        bool hit = false;
+        for (std::int64_t j = 1; j <= pairs && !hit; ++j) {
+            const double d = volume[1 + 2 * j], t = volume[2 + 2 * j];
+            hit = 0.999 * d <= d0 && d0 <= 1.01 * d && (k > 0.0 || (0.999 * t <= t0 && t0 <= 1.01 * t));
+        }
+        if (!hit) continue;
+        iw_at(mskpel, e) = 1;
+        fmt::LineBuilder()
+            .text(" Removed Element:")
+            .i(iw_at(a.melex, e), 8)
+            .text("Do =")
+            .f(d0, 10, 3)
+            .text(" T =")
+            .f(t0, 8, 3)
+            .write(lpu);
+    }
+}
+
+void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
+            SkipMaps* maps, int lpu, int& ierr) {
+    const auto failed = [&] { fail(lpu, "LIMMOD", ierr); };
+    // The kind, kept within a range that fits an integer.
+    const double kind = std::fabs(std::round(volume[1]));
+    const auto k = static_cast<std::int64_t>(kind < 1.0e9 ? kind : 1.0e9);
+    int st = 0;
+    if (k < 100) {
+        EXTREL(volume, nel, a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, mskpel, lpu, st);
+    } else if (k == 100) {
+        LIMM01(nel, mskpel, a, lpu, st);
+    } else if (k == 102) {
+        LIMM02(nel, mskpel, volume, a, lpu, st);
+    } else if (k == 103) {
+        LIMM03(nel, mskpel, volume, a, lpu, st);
+    } else {
+        std::fill_n(mskpel.begin(), std::max<std::int64_t>(nel, 0), Word{0});
+    }
+    if (st != 0) return failed();
+    if (nel > 0 && any_flag(mskpel, nel)) {
+        remove_flagged(nel, nnp, mskpel, a, maps, lpu, st);
+        if (st != 0) return failed();
+    }
+    if (k > 100) {
+        LIMM01(nel, mskpel, a, lpu, st);
+        if (st != 0) return failed();
+        if (nel > 0 && any_flag(mskpel, nel)) {
+            remove_flagged(nel, nnp, mskpel, a, maps, lpu, st);
+            if (st != 0) return failed();
+        }
+    }
+}
+
+void SHRBOU(ConstIntArray map, std::int64_t nnp, std::int64_t nnp0, ConstIntArray mnelnp, ConstIntArray mnelnp0,
+            IntArray nboun, int lpu, int& ierr) {
+    require_elements("SHRBOU", nnp0, std::min(ssize_of(map), ssize_of(mnelnp0)));
+    std::int64_t kept = 0;
+    for (std::int64_t i = 1; i <= nnp0; ++i)
+        if (iw_at(map, i) > 0) ++kept;
+    if (kept != nnp) {
+        ierr = 0;
+        fail(lpu, "SHRBOU", ierr);
+        ierr = -1;
+        return;
+    }
+    require_elements("SHRBOU", nnp, ssize_of(mnelnp));
+    require_elements("SHRBOU", 6 * nnp, ssize_of(nboun));
+    for (std::int64_t i = 1; i <= nnp0; ++i) {
+        const std::int64_t j = iw_at(map, i);
+        if (j < 1 || iw_at(mnelnp, j) >= iw_at(mnelnp0, i)) continue;
+        for (int d = 1; d <= 6; ++d) iw_at(nboun, 6 * (j - 1) + d) = 1;
+    }
+}
+
+void LIMSTR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const auto failed = [&] { fail_old_spaced(lpu, kLimstr, ierr); };
+    constexpr RecordId kLimitmod("LIMITMOD");
+    const std::int64_t nrecords = count_records(kLimitmod, mfirst, mlast, recs);
+    if (nrecords > 0) {
+        // 1.-2. The counts, the scratch arrays and the snapshot.
+        const std::int64_t nel0 = std::max<std::int64_t>(m.count(prm::NEL), 0);
+        const std::int64_t nnp0 = std::max<std::int64_t>(m.count(prm::NNP), 0);
+        const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+        const std::int64_t keepload = m.count(prm::KeepLoad);
+        const std::int64_t ishribou = m.count(prm::iShriBou);
+        LimitArrays a;
+        a.mxelnp = m.count(prm::MXELNP);
+        a.mxgepr = m.count(prm::MXGEPR);
+        if (!m.ok()) return failed();
+        std::int64_t nvolume = std::max<std::int64_t>(nel0, 20) + 2;
+        walk_records(kLimitmod, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            nvolume = std::max(nvolume, r.n() + 1);
+            return true;
+        });
+        const IntArray mpmnpc_now = m.array(arr::MPMNPC);
+        if (!m.ok()) return failed();
+        require_elements(kLimstr, nel0 + 1, ssize_of(mpmnpc_now));
+        const std::int64_t nw0 = std::max<std::int64_t>(iw_at(mpmnpc_now, nel0 + 1) - 1, 0);
+        // MSCRA: MNPEX, MNELNP, MPMNPC, MNPC, MELECC and MELTYP as they were.
+        const std::int64_t o_mnpex = 0, o_mnelnp = nnp0, o_mpmnpc = 2 * nnp0, o_mnpc = o_mpmnpc + nel0 + 1,
+                           o_melecc = o_mnpc + nw0, o_meltyp = o_melecc + nw0, nscra = o_meltyp + nel0;
+        m.book_scratch(arr::VOLUME, nvolume);
+        m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(nel0, 1));
+        m.book_scratch(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
+        m.book_scratch(arr::MSN2KN, std::max<std::int64_t>(2 * nnp0, 1));
+        m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nscra, 1));
+        m.book_scratch(arr::TSCRA, std::max<std::int64_t>(3 * nnp0, 1));
+        if (!m.ok()) return failed();
+        const auto release = [&] {
+            m.release(arr::TSCRA);
+            m.release(arr::MSCRA);
+            m.release(arr::MSN2KN);
+            m.release(arr::MSKPNP);
+            m.release(arr::MSKPEL);
+            m.release(arr::VOLUME);
+        };
+        // The views: no array is booked or freed from here to the release.
+        const RealView volume = m.array(arr::VOLUME);
+        const IntArray mskpel = m.array(arr::MSKPEL);
+        const IntArray mskpnp = m.array(arr::MSKPNP);
+        const IntArray msn2kn = m.array(arr::MSN2KN);
+        const IntArray mscra = m.array(arr::MSCRA);
+        const RealView tscra = m.array(arr::TSCRA);
+        a.melgeo = m.array(arr::MELGEO);
+        a.mnpc = m.array(arr::MNPC);
+        a.mpmnpc = m.array(arr::MPMNPC);
+        a.mnpex = m.array(arr::MNPEX);
+        a.melnp = m.array(arr::MELNP);
+        a.mnelnp = m.array(arr::MNELNP);
+        a.melex = m.array(arr::MELEX);
+        a.meltyp = m.array(arr::MELTYP);
+        a.melmat = m.array(arr::MELMAT);
+        a.melloc = m.array(arr::MELLOC);
+        a.melecc = m.array(arr::MELECC);
+        a.nboun = m.array(arr::NBOUN);
+        a.mgetyp = m.array(arr::MGETYP);
+        a.melfix = m.booked(arr::MELFIX) ? m.array(arr::MELFIX) : IntArray{};
+        a.tcoord = m.array(arr::TCOORD);
+        a.ecc = m.array(arr::ECC);
+        a.tcrgeo = m.array(arr::TCRGEO);
+        a.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView{};
+        a.conloa = m.booked(arr::CONLOA) ? m.array(arr::CONLOA) : RealView{};
+        a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
+        const RealView surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
+        const IntArray mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
+        if (!m.ok()) return failed();
+        if (!a.melfix.empty() && ssize_of(a.melfix) < nw0) a.melfix = {};
+        // Node lists that the steps can walk: pointers running upwards within
+        // the lists, nodes of the model.
+        if (!node_lists_sound(a, nel0, nnp0, nw0)) return failed();
+        a.nldcs = nldcs;
+        a.node_rows = nnp0;
+        a.element_rows = nel0;
+        const auto part = [&](std::int64_t at, std::int64_t n) {
+            return mscra.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+        };
+        const IntArray mnpex0 = part(o_mnpex, nnp0), mnelnp0 = part(o_mnelnp, nnp0),
+                       mpmnpc0 = part(o_mpmnpc, nel0 + 1), mnpc0 = part(o_mnpc, nw0), melecc0 = part(o_melecc, nw0),
+                       meltyp0 = part(o_meltyp, nel0);
+        std::copy_n(a.mnpex.begin(), nnp0, mnpex0.begin());
+        std::copy_n(a.mnelnp.begin(), nnp0, mnelnp0.begin());
+        std::copy_n(a.mpmnpc.begin(), nel0 + 1, mpmnpc0.begin());
+        std::copy_n(a.mnpc.begin(), nw0, mnpc0.begin());
+        std::copy_n(a.melecc.begin(), nw0, melecc0.begin());
+        std::copy_n(a.meltyp.begin(), nel0, meltyp0.begin());
+        for (std::int64_t w = 1; w <= 3 * nnp0; ++w) tscra.set(w, a.tcoord[w]);
+
+        SkipMaps maps;
+        maps.element.resize(static_cast<std::size_t>(nel0));
+        maps.node.resize(static_cast<std::size_t>(nnp0));
+        for (std::int64_t k = 0; k < nel0; ++k) maps.element[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+        for (std::int64_t k = 0; k < nnp0; ++k) maps.node[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+
+        // 3. The records in store order.
+        std::int64_t nel = nel0, nnp = nnp0;
+        bool stop = false;
+        walk_records(kLimitmod, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            const std::int64_t n = r.n();
+            const std::int64_t kind = r.i64(1);
+            const std::int64_t k = kind < 0 ? -kind : kind;
+            if (n < 1) {
+                limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
+                return !(stop = true);
+            }
+            const std::int64_t least = least_count(k);
+            if (least == 0) {
+                failed();
+                return !(stop = true);
+            }
+            const std::int64_t pairs = k == 102 && n >= 2 ? std::max<std::int64_t>(r.i64(2), 0) : 0;
+            if (n < least || (k == 102 && pairs > (n - 2) / 2)) {
+                limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
+                return !(stop = true);
+            }
+            // The region record of the step.
+            const std::int64_t clear_to = std::min<std::int64_t>(volume.size(), 16);
+            for (std::int64_t w = 1; w <= clear_to; ++w) volume.set(w, 0.0);
+            if (k == 3) {
+                volume.set(1, r.v(1));
+                volume.set(2, static_cast<double>(n - 1));
+                const IdPositionIndex ids(a.melex, nel);
+                for (std::int64_t j = 2; j <= n; ++j) {
+                    const std::int64_t id = r.i64(j);
+                    const std::int64_t e = id >= 1 && id <= 2147483647 ? ids.find(static_cast<Word>(id)) : 0;
+                    if (e == 0) {
+                        limstr_input_error("   Illegal Element number specified: ", &id, lpu, ierr);
+                        return !(stop = true);
+                    }
+                    volume.set(j + 1, static_cast<double>(e));
+                }
+            } else {
+                for (std::int64_t j = 1; j <= n; ++j) volume.set(j, r.v(j));
+            }
+            int lst = 0;
+            LIMMOD(nel, nnp, volume, mskpel, a, &maps, lpu, lst);
+            if (lst != 0) {
+                failed();
+                return !(stop = true);
+            }
+            m.put(prm::NNP, nnp);
+            m.put(prm::NEL, nel);
+            if (!m.ok()) {
+                failed();
+                return !(stop = true);
+            }
+            return true;
+        });
+        if (stop) return;
+
+        // 4. What hangs on the removed elements and nodes follows.
+        if (nel != nel0 || nnp != nnp0) {
+            if (nel == 0) {
+                limstr_input_error("   No elements left after limitation of the model", nullptr, lpu, ierr);
+                return;
+            }
+            const ConstIntArray node_map(maps.node.data(), maps.node.size());
+            const ConstIntArray elem_map(maps.element.data(), maps.element.size());
+            if (ishribou == 1) {
+                SHRBOU(node_map, nnp, nnp0, a.mnelnp, mnelnp0, a.nboun, lpu, st);
+                if (st != 0) return failed();
+            }
+            GTKEEP(node_map, nnp0, nnp, mskpnp, lpu, st);
+            if (st == 0) GTKEEP(elem_map, nel0, nel, mskpel, lpu, st);
+            if (st != 0) return failed();
+            if (keepload == 1) {
+                std::int64_t npair = 0;
+                std::vector<Word> work(static_cast<std::size_t>(std::max<std::int64_t>(nel0, 1)));
+                LdCon00(nldcs, a.conloa, surloa, a.disloa, mnpc0, mpmnpc0, melecc0, meltyp0, tscra, a.ecc, nnp0,
+                        nel0, mskpnp, mskpel, IntArray(work), mlotyp, npair, msn2kn, lpu, st);
+                if (st != 0) return failed();
+                PRSKLD(npair, msn2kn, mnpex0, lpu);
+                PRSKLD(npair, msn2kn, mnpex0, 6);
+            }
+            follow_removal(m, recs, mfirst, mlast, maps, lpu, st);
+            if (st != 0) return failed();
+        }
+        release();
+        if (!m.ok()) return failed();
+    }
+
+    // 6. The property tables.
+    if (count_records(RecordId("SHRIPROP"), mfirst, mlast, recs) >= 1) {
+        shrink_property_tables(m, recs, mfirst, mlast, lpu, st);
+        if (st != 0) return failed();
+    }
+}
+
+}  // namespace korvane

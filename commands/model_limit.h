@@ -1,0 +1,93 @@
+// Model limiting (LIMITMOD): each record is one selection step that flags
+// elements (a region of region_selection.h, an element list, or a cleaning
+// pass over the beams) and removes them at once with every node left
+// without an element, so that the next record sees the reduced model.
+// After the last step the data hanging on the removed elements and nodes
+// follow (model_compaction.h); with KEEPLOAD their loads move to the kept
+// part first (load_transfer.h), and with the switch iShriBou the nodes on
+// the cut are fixed. A SHRIPROP record also compacts the property tables
+// (property_compaction.h).
+//
+// The LIMITMOD record: v1 the kind k, its absolute value the step, its sign
+// the sense (positive keeps the selection, negative removes it):
+//     1 box, 2 slab, 4 tube, 6 cone: the region values v2.. as in
+//       region_selection.h (at least 7, 11, 9, 9 values);
+//     3 element list: v2 .. vn external element ids of the current model;
+//   100 merge collinear beams of one section (LIMM01);
+//   102 remove pipe beams: v2 the number of pairs m, then m pairs (outer
+//       diameter, wall thickness); positive k compares the diameter only
+//       (LIMM02); at least 2 + 2m values;
+//   103 merge collinear pipe beams of nearly one size: v2, v3 relative
+//       tolerances of diameter and thickness, v4 >= 1 keeps the larger size,
+//       else the smaller (LIMM03);
+//   101, 104 and above: no selection of their own.
+// Every kind above 100 is followed by the merge of kind 100. Kinds 0, 5, 7
+// and 8 to 99 are refused.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "commands/element_removal.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The model arrays a limiting step works on, in the current numbering, and
+// what joining two beams must not lose: the point masses, nodal loads and
+// line loads, whose rows may still be in an earlier numbering (NODE_ROW and
+// ELEMENT_ROW give the row of each current node and element, 1-based; empty
+// when the rows are the current numbers). MELFIX, when given, runs parallel
+// to the node lists.
+struct LimitArrays {
+    std::int64_t mxelnp = 0, mxgepr = 0;
+    IntArray melgeo, mnpc, mpmnpc, mnpex, melnp, mnelnp, melex, meltyp, melmat, melloc, melecc, nboun, mgetyp,
+        melfix;
+    RealView tcoord, ecc, tcrgeo;
+    RealView tnmass, conloa, disloa;
+    std::int64_t nldcs = 0, node_rows = 0, element_rows = 0;
+    std::vector<Word> node_row, element_row;
+};
+
+// One step of kind VOLUME(1) on the NEL elements and NNP nodes of A, with
+// MSKPEL (NEL words) as the skip flags; NEL and NNP return the new counts
+// and MAPS (when given) is composed with the renumbering of the step, the
+// rows of A following it. A failure of a step: its lines, then
+// "*** ERROR IN LIMMOD ***" after an empty line, IERR decremented.
+void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
+            SkipMaps* maps, int lpu, int& ierr);
+
+// The merge of collinear beams: MSKPEL(Q) := 1 for every beam Q joined to
+// an earlier beam i through a node of exactly these two elements (same
+// material, same geometry within 0.001, not closing a loop, the lengths
+// adding up to the end-to-end distance within 1 %); i then runs to Q's far
+// node (" Removed Element:" Q " was a part of member   :" i). An end is not
+// joined when its node has a boundary code, a point mass or a nodal load,
+// when either end fixation there is not 111111, or when the two beams' line
+// loads differ. Errors: "** ELEMENT NOT FOUND" and "*** ERROR IN LIMM01 ***",
+// IERR decremented.
+void LIMM01(std::int64_t nel, IntArray mskpel, LimitArrays& a, int lpu, int& ierr);
+// Flags the pipe beams of the sizes of VOLUME (kind ±102), printing each.
+// |kind| not 102 or no pair: "*** ERROR IN LIMM02 ***", IERR decremented.
+void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
+// The merge of collinear pipe beams of nearly one size (VOLUME(2..4)); the
+// flagged beams are listed at the end.
+void LIMM03(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
+
+// Fixes (code 1 on all six degrees of freedom) every kept node that has
+// fewer elements now (MNELNP) than before the removal (MNELNP0, the old
+// numbering); MAP gives the new number of each old node. A number of kept
+// nodes other than NNP: "*** ERROR IN SHRBOU ***", IERR = -1.
+void SHRBOU(ConstIntArray map, std::int64_t nnp, std::int64_t nnp0, ConstIntArray mnelnp, ConstIntArray mnelnp0,
+            IntArray nboun, int lpu, int& ierr);
+
+// The LIMITMOD records of the record store RECS applied to the model of the
+// work array IW, then the compaction of the property tables when a SHRIPROP
+// record exists. Errors: the lines of the failing routine, then
+// " * ERROR   IN ROUTINE LIMSTR *" after two empty lines, and for input
+// errors "   Error during processing of *LIMITMOD* input " with a detail
+// line; IERR decremented.
+void LIMSTR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr);
+
+}  // namespace korvane

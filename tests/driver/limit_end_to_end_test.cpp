@@ -1,0 +1,222 @@
+// Model limiting (LIMITMOD), the load transfer of KEEPLOAD, the property
+// compaction of SHRIPROP and the surface loads to nodal loads of SURF2CON
+// through the real program, on a two-leg frame with a deck plate: the
+// example of the issue, each region kind, the refusals (exit code 1 and no
+// structure file). Expected files checked by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::run_korvane;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_DATA_DIR;
+const fs::path kLimit = kData / "e2e" / "limit";
+
+constexpr const char* kFailed =
+    "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
+
+// Time texts (hh:mm:ss) become blanks of the same width.
+std::string blank_dates(std::string text) {
+    const auto digit = [&](std::size_t k) { return text[k] >= '0' && text[k] <= '9'; };
+    for (std::size_t k = 0; k + 8 <= text.size(); ++k) {
+        if (digit(k) && digit(k + 1) && text[k + 2] == ':' && digit(k + 3) && digit(k + 4) && text[k + 5] == ':' &&
+            digit(k + 6) && digit(k + 7))
+            text.replace(k, 8, 8, ' ');
+    }
+    return text;
+}
+
+// The lines of TEXT that start with HEAD.
+std::vector<std::string> lines_starting(const std::string& text, const std::string& head) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(head)) out.push_back(line);
+    return out;
+}
+
+// The ids of the beams of a written structure file, in file order.
+std::vector<int> beam_ids(const std::string& qor) {
+    std::vector<int> ids;
+    for (const std::string& line : lines_starting(qor, " BEAM "))
+        ids.push_back(std::stoi(line.substr(5, 14)));
+    return ids;
+}
+
+class LimitRun : public ::testing::Test {
+protected:
+    // Runs the program on the control text CTL and the model file MODEL
+    // (copied as model.fem) with result prefix run1; the exit code.
+    int run(const std::string& ctl, const fs::path& model) {
+        dir_.write("ctl.fem", ctl);
+        fs::copy_file(model, dir_.file("model.fem"), fs::copy_options::overwrite_existing);
+        fs::remove(dir_.file("run1_qor.fem"));
+        dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
+        return run_korvane(dir_, "2");
+    }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+    bool exists(const std::string& name) const { return fs::exists(dir_.file(name)); }
+    static std::string data(const fs::path& path) { return TempDir::read(path.string()); }
+
+    TempDir dir_;
+};
+
+// The frame cut below z = 8.5 with KEEPLOAD, its collinear beams joined and
+// its unused properties dropped. Kept: legs 11-14 and 21-24, braces 31, 32;
+// beam 12 joins beam 13 (node 103 free of loads, masses and codes), beam 22
+// does not join 23 (node 203 carries a mass). The loads of case 1 move to
+// nodes 105 and 205: at 105 the force (500, 0, 0) of node 107 with the moment
+// (0, 2000, 0) of its offset (0, 0, 4), the beam load (1, 0, 0) per metre of
+// beam 16 as end forces (1, 0, 0) and moments (0, ±1/3, 0) at 106 and 107
+// with their offsets, and the plate's pressures 1 and 4 (area 100: 25 and
+// 100 along z at 107 and 301, the latter with the moment (1000, 0, 0));
+// at 205 the pressures 2 and 3 of nodes 207 and 302 (50 and 75 along z, the
+// latter with (750, 0, 0)). The cut nodes 105 and 205 are fixed; PIPE 9,
+// PLTHICK 3 and ELASTIC 9 are gone; the node set, the group, the part and
+// the hinges name only what is left.
+TEST_F(LimitRun, TheExample) {
+    ASSERT_EQ(run(data(kLimit / "example_ctl.fem"), kLimit / "frame.fem"), 0) << file("run1.out");
+    EXPECT_EQ(file("run1_qor.fem"), data(kLimit / "expected" / "example_qor.fem"));
+    EXPECT_EQ(blank_dates(file("run1.out")), blank_dates(data(kLimit / "expected" / "example.out")));
+    EXPECT_EQ(file("stderr.txt"), "");
+}
+
+// The written file read back and written again names the same nodes and
+// elements in its sets, groups, parts and hinges.
+TEST_F(LimitRun, TheLimitedModelReadBack) {
+    ASSERT_EQ(run(data(kLimit / "example_ctl.fem"), kLimit / "frame.fem"), 0) << file("run1.out");
+    dir_.write("limited.fem", file("run1_qor.fem"));
+    ASSERT_EQ(run("QOR\n", dir_.file("limited.fem")), 0) << file("run1.out");
+    // The names come back from their NAME records in upper case, a number
+    // among their words left out.
+    std::string expected = data(kLimit / "expected" / "example_qor.fem");
+    for (const auto& [was, is] : {std::pair<std::string, std::string>{"Element Group no 7", "ELEMENT GROUP NO"},
+                                  {"  Part ID :         5                    ", " PART ID :                               "}}) {
+        ASSERT_NE(expected.find(was), std::string::npos) << was;
+        expected.replace(expected.find(was), was.size(), is);
+    }
+    EXPECT_EQ(file("run1_qor.fem"), expected);
+}
+
+struct KindCase {
+    const char* records;       // after QOR
+    std::vector<int> beams;    // the beams left, in order
+};
+
+// One record of each kind on the frame (switch 300 301 off: no node is
+// fixed).
+TEST_F(LimitRun, EachKind) {
+    const KindCase cases[] = {
+        // The box kept, or removed (corners in any order).
+        {"LIMITMOD 1 11 11 8.5 -1 -1 -1", {11, 12, 13, 14, 21, 22, 23, 24, 31, 32}},
+        {"LIMITMOD -1 -1 -1 -1 11 11 8.5", {15, 16, 25, 26, 33, 500}},
+        // A list of external ids; a second record works on what the first left.
+        {"LIMITMOD 3 33 31 16", {16, 31, 33}},
+        {"LIMITMOD -3 500\nLIMITMOD 3 16 26 33", {16, 26, 33}},
+        // The slab of the plane z = 6 within 1.5 (the centres at z = 5, 6, 7).
+        {"LIMITMOD 2 0 0 6 1 0 6 0 1 6 1.5", {13, 14, 23, 24, 32}},
+        // The tube about leg A of radius 0.5, from z = 0 to 6.
+        {"LIMITMOD 4 0 0 0 0 0 6 0 0.5", {11, 12, 13}},
+        // The cone about the line x = 10 growing from radius 0 at z = 12 to
+        // 11 at z = 1 removed: a centre at distance d from the axis is
+        // inside for d + z <= 12 (leg B, beam 11, braces 31 and 32).
+        {"LIMITMOD -6 10 0 12 10 0 1 0 11", {12, 13, 14, 15, 16, 33, 500}},
+        // Pipes of diameter 0.6 (the braces), whatever the thickness, then
+        // the collinear beams joined: leg A up to 14 (101-106), which 16
+        // does not join (beam 16 carries a line load, 14 none), and 16 not
+        // to the plate; leg B in two, 22 (201-203) and 25 (203-207), as the
+        // mass at 203 keeps them apart.
+        {"LIMITMOD 102 1 0.6 0.5", {14, 16, 22, 25, 500}},
+        // No pipe of thickness 0.5: only the joins at the nodes of two
+        // beams without loads, masses or codes (103, 105, 205).
+        {"LIMITMOD -102 1 0.6 0.5", {11, 13, 15, 16, 21, 22, 23, 25, 26, 31, 32, 33, 500}},
+        {"LIMITMOD 101", {11, 13, 15, 16, 21, 22, 23, 25, 26, 31, 32, 33, 500}},
+        {"LIMITMOD 103 0.1 0.1 1", {11, 13, 15, 16, 21, 22, 23, 25, 26, 31, 32, 33, 500}},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.records);
+        ASSERT_EQ(run(std::string("QOR\nSWITCHES 300 301 0\n") + c.records + "\n", kLimit / "frame.fem"), 0)
+            << file("run1.out");
+        const std::string qor = file("run1_qor.fem");
+        std::vector<int> ids = beam_ids(qor);
+        if (qor.find(" QUADSHEL") != std::string::npos) ids.push_back(500);
+        EXPECT_EQ(ids, c.beams);
+        // Only node 201 is fixed, as in the file, when it is left.
+        std::size_t fixed = 0;
+        for (const std::string& line : lines_starting(qor, " NODE"))
+            if (line.ends_with("1 1 1 1 1 1")) ++fixed;
+        EXPECT_EQ(fixed, qor.find(" NODE            201") != std::string::npos ? 1u : 0u);
+    }
+}
+
+// SURF2CON alone: the four-node plate of area 100 with the pressures 1, 2,
+// 3, 4 gives its nodes 25, 50, 75, 100 along its normal (+z); a load of
+// (0, 0, -5) per area in case 2 gives each node a quarter of the plate's
+// (0, 0, -125); no surface load remains.
+TEST_F(LimitRun, SurfaceLoadsToNodes) {
+    dir_.write("plate.fem",
+               "HEAD    One plate\n        for SURF2CON\n        m\n"
+               "NODE 1 0. 0. 0.\nNODE 2 10. 0. 0.\nNODE 3 10. 10. 0.\nNODE 4 0. 10. 0.\n"
+               "QUADSHEL 1 1 2 3 4 1 1\nPLTHICK 1 0.02\nELASTIC 1 2.1E11 0.3 7850.\n"
+               "PRESSURE 1 1 1. 2. 3. 4.\nSHELLOAD 2 0. 0. -5. 1 1\n");
+    ASSERT_EQ(run("QOR\nSURF2CON\n", dir_.file("plate.fem")), 0) << file("run1.out");
+    EXPECT_EQ(lines_starting(file("run1_qor.fem"), " NODELOAD"),
+              (std::vector<std::string>{
+                  " NODELOAD          1         1    0.00000E+00    0.00000E+00    2.50000E+01",
+                  " NODELOAD          1         2    0.00000E+00    0.00000E+00    5.00000E+01",
+                  " NODELOAD          1         3    0.00000E+00    0.00000E+00    7.50000E+01",
+                  " NODELOAD          1         4    0.00000E+00    0.00000E+00    1.00000E+02",
+                  " NODELOAD          2         1    0.00000E+00    0.00000E+00   -1.25000E+02",
+                  " NODELOAD          2         2    0.00000E+00    0.00000E+00   -1.25000E+02",
+                  " NODELOAD          2         3    0.00000E+00    0.00000E+00   -1.25000E+02",
+                  " NODELOAD          2         4    0.00000E+00    0.00000E+00   -1.25000E+02"}));
+    EXPECT_TRUE(lines_starting(file("run1_qor.fem"), " SHELLOAD").empty());
+    EXPECT_TRUE(lines_starting(file("run1_qor.fem"), " PRESSURE").empty());
+}
+
+struct Refusal {
+    const char* records;             // after QOR
+    std::vector<std::string> lines;  // the lines of the failure before PROSES's
+};
+
+TEST_F(LimitRun, Refusals) {
+    const std::string routine = " * ERROR   IN ROUTINE LIMSTR *";
+    const std::string head = "   Error during processing of *LIMITMOD* input ";
+    const std::string few = "   Too few parameters specified !              ";
+    const Refusal cases[] = {
+        {"LIMITMOD 1 0 0 0 1 1", {"", "", routine, "", "", head, few}},
+        {"LIMITMOD 102 2 0.6 0.02 1.2", {"", "", routine, "", "", head, few}},
+        {"LIMITMOD 3 11 99", {"", "", routine, "", "", head, "   Illegal Element number specified:         99"}},
+        {"LIMITMOD 1 -1 -1 -1 11 11 8.5\nLIMITMOD 3 11 15",
+         {"", "", routine, "", "", head, "   Illegal Element number specified:         15"}},
+        {"LIMITMOD 1 50 50 50 60 60 60", {"", "", routine, "", "", head, "   No elements left after limitation of the model"}},
+        {"LIMITMOD 0", {"", "", routine}},
+        {"LIMITMOD 5 0 10 0 90", {"", "", routine}},
+        {"LIMITMOD -7 0 0 0 5", {"", "", routine}},
+        {"LIMITMOD 50", {"", "", routine}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(run(std::string("QOR\nKEEPLOAD\n") + c.records + "\n", kLimit / "frame.fem"), 1);
+        EXPECT_FALSE(exists("run1_qor.fem"));
+        std::string tail;
+        for (const std::string& line : c.lines) tail += line + "\n";
+        tail += "\n\n * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_TRUE(file("run1.out").ends_with(tail + kFailed)) << file("run1.out");
+    }
+}
+
+}  // namespace
+}  // namespace korvane
