@@ -151,7 +151,7 @@ TEST_F(SesamCardsTest, ElementReferencesWithTheirExternalIds) {
     m.add(11, {2}, 1, 0, 1);           // one-node mass: a node transformation
     m.add(24, {2, 2, 2, 2}, 1, 1, 0);  // four equal ones
     m.add(24, {2, 2, 0, 2}, 1, 1, 0);  // four with a difference
-    m.add(15, {0, 0}, 0, 0, -3);       // no material; a negative reference is kept
+    m.add(15, {0, 0}, 0, 0, -3);       // no material; axes given by a node: no card
     m.write(ierr);
     EXPECT_EQ(ierr, 0);
     const std::string_view E11 = "0.11000000E+02", E12 = "0.12000000E+02", G = "0.21000000E+02";
@@ -181,7 +181,7 @@ TEST_F(SesamCardsTest, ElementReferencesWithTheirExternalIds) {
                                     card("", {N4, N4, Z, N4}),
                                     card("GELREF1", {N8, Z, Z, Z}),
                                     card("", {Z, Z, Z, Z}),
-                                    card("", {Z, Z, Z, "-0.30000000E+01"}),
+                                    card("", {Z, Z, Z, Z}),
                                 }));
 }
 
@@ -222,9 +222,10 @@ TEST_F(SesamCardsTest, UnitVectorsEccentricitiesAndBoundaryCodes) {
         1, 5, 0, 0, 0, 0,  // 5 written as 0
         1, 1, 1, 1, 1, 1,  //
         0, 0, 0, 0, 0, 0,  //
-        2, 0, 3, 0, 0, 9,  // other codes as they are
+        2, 0, 3, 0, 4, 0,  // other codes as they are
+        1, 9, 9, 9, 9, 9,  // 9 (a removed node an element still uses) as 0
     };
-    SWBNBC(5, nboun, kCardOut, kPrint, ierr);
+    SWBNBC(6, nboun, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("GUNIVEC", {N7, Z, Z, N1}),
@@ -236,7 +237,9 @@ TEST_F(SesamCardsTest, UnitVectorsEccentricitiesAndBoundaryCodes) {
                                     card("BNBCD", {N3, N6, N1, N1}),
                                     card("", {N1, N1, N1, N1}),
                                     card("BNBCD", {N5, N6, N2, Z}),
-                                    card("", {N3, Z, Z, "0.90000000E+01"}),
+                                    card("", {N3, Z, N4, Z}),
+                                    card("BNBCD", {N6, N6, N1, Z}),
+                                    card("", {Z, Z, Z, Z}),
                                 }));
 }
 
