@@ -74,7 +74,7 @@ std::int32_t connected_code(std::int32_t c) {
     for (std::int32_t rest = c; rest > 0; rest /= 10, scale *= 10) {
         const std::int32_t d = rest % 10;
         out += (d == 2 ? 1 : d) * scale;
-        if (scale > 100000) break;  // six digits
+        if (scale >= 100000) break;  // six digits
     }
     return out;
 }
