@@ -78,13 +78,27 @@ void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray /*meltyp*/,
 }
 
 void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, ConstIntArray mpmnpc,
-            ConstIntArray melex, int lunit, int& ierr) {
+            ConstIntArray melex, int lunit, int& ierr, WrittenLosses* losses) {
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("KWRFIX", nel, ssize(melex));
     if (nel > 0) require_elements("KWRFIX", nel + 1, ssize(mpmnpc));
     bool first = true;
     qor::Rec r;
     std::array<Word, 6> d1{}, d2{};
+    std::int64_t transformed = 0;
+    // Digit 2 (through a transformation) as 1: true when there was one.
+    const auto connected = [](std::array<Word, 6>& digits) {
+        bool any = false;
+        for (Word& d : digits) {
+            if (d != 2) continue;
+            d = 1;
+            any = true;
+        }
+        return any;
+    };
+    const auto all_connected = [](const std::array<Word, 6>& digits) {
+        return std::all_of(digits.begin(), digits.end(), [](Word d) { return d == 1; });
+    };
     for (std::int64_t e = 1; e <= nel; ++e) {
         const auto s = qor::members(mpmnpc, e, ssize(melfix));
         if (!s) {
@@ -99,6 +113,9 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, Cons
         int nd = 6;
         IDIGIT(d1, c1, 2, nd);
         IDIGIT(d2, c2, 2, nd);
+        const bool through1 = connected(d1);
+        if (connected(d2) || through1) ++transformed;
+        if (all_connected(d1) && all_connected(d2)) continue;
         if (first) qor::heading(lunit, "'               End 1            End 2        Elem ID");
         first = false;
         const std::int64_t id = iw_at(melex, e);
@@ -110,6 +127,7 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, Cons
         r.x(2).i(id, 10);
         if (!qor::put(r, lunit, "BEAMHING", id, "KWRFIX", ierr)) return;
     }
+    if (losses != nullptr) losses->add(loss::kFixationTransformed, transformed);
 }
 
 void KWRFLD(std::int64_t nel, ConstIntArray melfld, ConstIntArray melex, IntArray ranks,

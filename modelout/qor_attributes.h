@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
@@ -21,9 +22,12 @@ void KWR_ElmTr(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
                ConstIntArray meltrans, ConstIntArray mnpex, int lunit, int& ierr);
 
 // BEAMHING records of the two-node elements whose end fixations are not
-// both 111111, in storage order.
+// both 111111, in storage order. The record takes the digits 0 (released)
+// and 1 (connected) only: a 2, a connection given through a
+// transformation, is written as 1, and the elements so written are counted
+// in LOSSES, when given.
 void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray melex, int lunit, int& ierr);
+            ConstIntArray melex, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // FLOODED records: the ids of the elements flagged 1 in MELFLD, ascending,
 // six per line. Nothing at all when no element has a positive flag. RANKS

@@ -169,10 +169,14 @@ void beam_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e)
     const std::int64_t id = iw_at(m.melex, e);
     const std::int64_t n1 = m.node(r, e, 1), n2 = m.node(r, e, 2);
     const std::int64_t mat = m.mat(r, e), geo = m.geo(r, e);
+    // A zero-length spring has no local system, but a beam whose axes are
+    // given by a node (type 49, minus the node's id) keeps that reference.
     std::int64_t loc = 0;
+    const Word k = iw_at(m.melloc, e);
     if (block != kZeroSpring) {
-        const Word k = iw_at(m.melloc, e);
         loc = k > 0 ? r.ref(m.mexloc, ssize(m.mexloc), k) : k;
+    } else if (iw_at(m.meltyp, e) == 49 && k < 0) {
+        loc = k;
     }
     const std::int64_t e1 = m.ecc(r, e, 1), e2 = m.ecc(r, e, 2);
     int nval = 8;
@@ -387,7 +391,7 @@ bool write_split(const ElementTables& m, std::int64_t nnp, RealView tcoord, std:
 }  // namespace
 
 void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t is82q4,
-            std::int64_t iaddex, int lunit, int& ierr) {
+            std::int64_t iaddex, int lunit, int& ierr, WrittenLosses* losses) {
     const std::int64_t nel = std::max<std::int64_t>(a.nel, 0);
     const std::int64_t nnp = std::max<std::int64_t>(a.nnp, 0);
     const ConstIntArray meltyp = a.meltyp, melex = a.melex, mnpex = a.mnpex;
@@ -404,11 +408,14 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
     // 1. Count the elements of every block; warn about unknown types.
     std::array<std::vector<std::int64_t>, kBlocks> members;
     std::int64_t known = 0;
+    std::int64_t unwritten = 0;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const int b = block_of(iw_at(meltyp, e));
         if (b >= 0) members[static_cast<std::size_t>(b)].push_back(e);
         if (b >= -1) ++known;
+        if (b < 0 && iw_at(meltyp, e) != 9999) ++unwritten;
     }
+    if (losses != nullptr) losses->add(loss::kElementsNoRecord, unwritten);
     if (known != nel) {
         unit_write_line(lunit, "");
         unit_write_line(lunit, "#  WARNING from KWRELM: Elements missing !");

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
@@ -26,9 +27,10 @@ struct ElementArrays {
 // IDS and RANKS are scratch of NEL words each. IS82Q4 = 1 splits eight-node
 // shells (centre nodes numbered from IADDEX + NNP + 1, sub-elements from
 // IADDEX + 1). Leaves the model unchanged; ierr = -1 after the failure lines
-// on the output unit.
+// on the output unit. The elements of the types that no block writes (but
+// removed ones) are counted in LOSSES, when given.
 void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t is82q4,
-            std::int64_t iaddex, int lunit, int& ierr);
+            std::int64_t iaddex, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // The four sub-elements of the eight-node element IEL (corners at node
 // positions 1, 3, 5, 7) around a centre node numbered INEW: NODES(1..16)

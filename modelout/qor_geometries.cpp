@@ -118,7 +118,8 @@ constexpr std::array<GeoBlock, 10> kBlocks = {{
 }  // namespace
 
 void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIntArray mgetyp,
-            RealView tcrgeo, IntArray ids, IntArray ranks, int lunit, int& ierr) {
+            RealView tcrgeo, IntArray ids, IntArray ranks, int lunit, int& ierr,
+            WrittenLosses* losses) {
     nge = std::max<std::int64_t>(nge, 0);
     mxgepr = std::max<std::int64_t>(mxgepr, 0);
     for (ConstIntArray a : {mexgeo, mgetyp, ConstIntArray(ids), ConstIntArray(ranks)})
@@ -142,6 +143,11 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
         }
     }
     if (known != nge) unit_write_line(lunit, "# WARNING from KWRGEO: Geometries missing ! ");
+    if (losses != nullptr) {
+        std::int64_t written = 0;
+        for (const auto& b : members) written += static_cast<std::int64_t>(b.size());
+        losses->add(loss::kGeometriesNoRecord, nge - written);
+    }
 
     const IdPositionIndex by_id(mexgeo, nge);
     qor::Rec r;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
@@ -12,8 +13,10 @@ namespace korvane {
 // profiles, vessels, tanks), each by ascending id. IDS and RANKS are scratch
 // of NGE words; IDS(1) holds the number format iGeoForm on entry (5: five
 // decimals for the section dimensions). Leaves the model unchanged; ierr =
-// -1 after the failure lines on the output unit.
+// -1 after the failure lines on the output unit. The geometries of the types
+// that no block writes are counted in LOSSES, when given.
 void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIntArray mgetyp,
-            RealView tcrgeo, IntArray ids, IntArray ranks, int lunit, int& ierr);
+            RealView tcrgeo, IntArray ids, IntArray ranks, int lunit, int& ierr,
+            WrittenLosses* losses = nullptr);
 
 }  // namespace korvane

@@ -152,7 +152,7 @@ void check_sizes(std::string_view routine, std::int64_t nitems, std::int64_t nld
 
 void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray melex,
             RealView tnmass, RealView adma, std::int64_t mxadpr, IntArray ranks, RealView x_elmass,
-            int lunit, int& ierr) {
+            int lunit, int& ierr, ConstIntArray nboun, WrittenLosses* losses) {
     nnp = std::max<std::int64_t>(nnp, 0);
     nel = std::max<std::int64_t>(nel, 0);
     mxadpr = std::max<std::int64_t>(mxadpr, 0);
@@ -162,6 +162,14 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
     require_elements("KWRMAS", count_product("KWRMAS", nel, mxadpr), adma.size());
     require_elements("KWRMAS", nel, x_elmass.size());
     require_elements("KWRMAS", nnp + nel, ssize(ranks));
+    if (!nboun.empty()) require_elements("KWRMAS", 6 * nnp, ssize(nboun));
+    const auto removed = [&](std::int64_t node) {
+        if (nboun.empty()) return false;
+        for (int d = 1; d <= 6; ++d)
+            if (iw_at(nboun, 6 * (node - 1) + d) != 9) return false;
+        return true;
+    };
+    std::int64_t on_removed = 0;
 
     const IntArray node_ranks = ranks.first(static_cast<std::size_t>(nnp));
     const IntArray elem_ranks = ranks.subspan(static_cast<std::size_t>(nnp));
@@ -177,6 +185,10 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
         double sum = 0.0;
         for (int j = 1; j <= 6; ++j) sum += tnmass[b + j];
         if (!(sum > 1.0e-10)) continue;
+        if (removed(node)) {
+            ++on_removed;
+            continue;
+        }
         const double m1 = tnmass[b + 1];
         const bool one = RELEQ(tnmass[b + 2], m1, 1.0e-9) == 1 &&
                          RELEQ(tnmass[b + 3], m1, 1.0e-9) == 1 && abs_sum(tnmass, b + 4, 3) < 1.0e-9;
@@ -195,6 +207,7 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
         first = false;
         if (!qor::put(r, lunit, "NODEMASS", id, "KWRMAS", ierr)) return;
     }
+    if (losses != nullptr) losses->add(loss::kRemovedNodeMass, on_removed);
 
     // Added masses of elements, then extra element masses, both by element id.
     if (!rank_all(nel, melex, elem_ranks, lunit, "KWRMAS", ierr)) return;

@@ -4,15 +4,19 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
 // NODEMASS records by node id, then AddmBeam and X_ElMass records by
 // element id, each block's heading before its first record. RANKS is
-// scratch of NNP + NEL words. ierr = -1 after the failure lines.
+// scratch of NNP + NEL words. ierr = -1 after the failure lines. Given the
+// boundary codes NBOUN, the masses of removed nodes (all six codes 9), which
+// the node records leave out, are left out too and counted in LOSSES, when
+// given.
 void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray melex,
             RealView tnmass, RealView adma, std::int64_t mxadpr, IntArray ranks, RealView x_elmass,
-            int lunit, int& ierr);
+            int lunit, int& ierr, ConstIntArray nboun = {}, WrittenLosses* losses = nullptr);
 
 // The split of eight-node shells into four four-node shells by the element
 // writer (iS82Q4 = 1): the k-th such shell in storage order is written as

@@ -153,7 +153,8 @@ struct Writer {
 }  // namespace
 
 void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIntArray matyp,
-            RealView tmapa, IntArray ids, IntArray ranks, int lunit, int& ierr) {
+            RealView tmapa, IntArray ids, IntArray ranks, int lunit, int& ierr,
+            WrittenLosses* losses) {
     nma = std::max<std::int64_t>(nma, 0);
     mxmapr = std::max<std::int64_t>(mxmapr, 0);
     for (ConstIntArray a : {mexmat, matyp, ConstIntArray(ids), ConstIntArray(ranks)})
@@ -174,6 +175,11 @@ void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIn
         }
     }
     if (known < nma) unit_write_line(lunit, "# WARNING from KWRMAT: Materials missing ! ");
+    if (losses != nullptr) {
+        std::int64_t written = 0;
+        for (const auto& b : members) written += static_cast<std::int64_t>(b.size());
+        losses->add(loss::kMaterialsNoRecord, nma - written);
+    }
 
     const Writer writer{Rows{tmapa, mxmapr}, mexmat, nma};
     const IdPositionIndex by_id(mexmat, nma);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
@@ -12,8 +13,10 @@ namespace korvane {
 // bearings, load elements, equipment, friction, RAO, plastic springs), each
 // by ascending id. IDS and RANKS are scratch of NMA words. Leaves the model
 // unchanged; ierr stays 0 on success and is -1 after the failure lines on
-// the output unit.
+// the output unit. The materials of the types that no block writes are
+// counted in LOSSES, when given.
 void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIntArray matyp,
-            RealView tmapa, IntArray ids, IntArray ranks, int lunit, int& ierr);
+            RealView tmapa, IntArray ids, IntArray ranks, int lunit, int& ierr,
+            WrittenLosses* losses = nullptr);
 
 }  // namespace korvane

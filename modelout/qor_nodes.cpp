@@ -23,10 +23,20 @@ bool rank_ids(std::int64_t n, ConstIntArray ids, IntArray order, int lunit,
     return false;
 }
 
+// The code a NODE record carries for the boundary code C of the model: 2
+// (prescribed) as 1, 3, 4 and 5 as 0; 0, 1 and 9 (removed) as they are.
+Word structure_file_code(Word c) {
+    switch (c) {
+        case 2: return 1;
+        case 3: case 4: case 5: return 0;
+        default: return c;
+    }
+}
+
 }  // namespace
 
 void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
-            IntArray order, int lunit, int& ierr) {
+            IntArray order, int lunit, int& ierr, WrittenLosses* losses) {
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements("KWRNOD", nnp, ssize(mnpex));
     require_elements("KWRNOD", 3 * nnp, tcoord.size());
@@ -41,18 +51,24 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
     qor::heading(lunit,
                  "'            Node ID            X              Y              Z    Boundary code");
     qor::Rec r;
+    std::int64_t prescribed = 0, code3 = 0, retained = 0;
     for (std::int64_t rank = 1; rank <= nnp; ++rank) {
         const std::int64_t node = iw_at(order, rank);
         if (node < 1 || node > nnp) return fail_set(lunit, "KWRNOD", ierr);
         int codes[6];
         int sum = 0;
+        bool seen[6] = {};
         for (int j = 0; j < 6; ++j) {
             Word c = iw_at(nboun, 6 * (node - 1) + j + 1);
-            if (c == 4 || c == 5) c = 0;
+            if (c >= 2 && c <= 4) seen[c] = true;
+            c = structure_file_code(c);
             codes[j] = c;
             sum += c;
         }
         if (sum == 54) continue;
+        prescribed += seen[2];
+        code3 += seen[3];
+        retained += seen[4];
         const std::int64_t id = iw_at(mnpex, node);
         r.clear();
         r.text(" NODE     ").i(id, 10);
@@ -62,6 +78,11 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
             for (int c : codes) r.i(c, 2);
         }
         if (!qor::put(r, lunit, "NODE", id, "KWRNOD", ierr)) return;
+    }
+    if (losses != nullptr) {
+        losses->add(loss::kCode2, prescribed);
+        losses->add(loss::kCode3, code3);
+        losses->add(loss::kCode4, retained);
     }
 }
 

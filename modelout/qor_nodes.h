@@ -5,15 +5,23 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
 // NODE records in ascending order of id: coordinates with 5, 4 or 3
 // decimals after the largest magnitude of all coordinates, boundary codes
-// when not all free (4 and 5 written as 0); removed nodes (all codes 9) are
-// left out. ORDER is scratch for NNP ranks.
+// when not all free; removed nodes (all codes 9) are left out. ORDER is
+// scratch for NNP ranks.
+//
+// The record takes the codes 0 (free) and 1 (fixed) only, as its reader
+// does: a spring's node (5) is written free, its reader marks it again; a
+// retained node (4) is written free; a prescribed degree of freedom (2),
+// whose motion belongs to the motion records of the load cases, is written
+// fixed, as it is held where no motion is given; a 3 is written free. The
+// nodes written with a 2, 3 or 4 are counted in LOSSES, when given.
 void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
-            IntArray order, int lunit, int& ierr);
+            IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // ECCENT records in ascending order of id, for the vectors whose magnitudes
 // add up to more than 1.0E-10. NSTRIDE is the row width of ECC.

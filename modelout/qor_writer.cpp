@@ -22,6 +22,7 @@
 #include "modelout/qor_loads.h"
 #include "modelout/qor_materials.h"
 #include "modelout/qor_nodes.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 namespace {
@@ -243,6 +244,10 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     const auto part = [](IntArray a, std::int64_t from, std::int64_t n) {
         return a.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
     };
+    // What the file leaves out or writes in another form, announced on the
+    // print unit when the writer is done.
+    WrittenLosses losses;
+    const auto done = [&] { losses.write(lpu, "QORWRI", "Model data the structure file leaves out or changes:"); };
 
     // 6. Nodes.
     {
@@ -251,7 +256,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray nboun = m.array(arr::NBOUN);
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.nnp, [&](IntArray scr, int& wst) {
-                KWRNOD(c.nnp, mnpex, tcoord, nboun, scr, lunit, wst);
+                KWRNOD(c.nnp, mnpex, tcoord, nboun, scr, lunit, wst, &losses);
             }))
             return fail_old_spaced(lpu, "QORWRI", ierr);
     }
@@ -259,6 +264,12 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // 7. Zero-length beams.
     KWRELCHK(iw, rw, lpu, st);
     if (st != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
+    {
+        const IntArray meltyp = m.array(arr::MELTYP);
+        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
+        const std::int64_t n = std::min<std::int64_t>(c.nel, static_cast<std::int64_t>(meltyp.size()));
+        losses.add(loss::kZeroLengthBeams, std::count(meltyp.begin(), meltyp.begin() + n, -15));
+    }
 
     // 8. Elements.
     {
@@ -282,7 +293,8 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         a.tcoord = m.array(arr::TCOORD, 3 * c.nnp);
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(2 * c.nel, [&](IntArray scr, int& wst) {
-                KWRELM(a, part(scr, 0, c.nel), part(scr, c.nel, c.nel), is82q4, iaddex, lunit, wst);
+                KWRELM(a, part(scr, 0, c.nel), part(scr, c.nel, c.nel), is82q4, iaddex, lunit, wst,
+                       &losses);
             }))
             return fail_old_spaced(lpu, "QORWRI", ierr);
     }
@@ -296,7 +308,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         if (!with_scratch(2 * c.nge, [&](IntArray scr, int& wst) {
                 if (c.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
                 KWRGEO(c.nge, c.mxgepr, mexgeo, mgetyp, tcrgeo, part(scr, 0, c.nge),
-                       part(scr, c.nge, c.nge), lunit, wst);
+                       part(scr, c.nge, c.nge), lunit, wst, &losses);
             }))
             return fail_old_spaced(lpu, "QORWRI", ierr);
     }
@@ -346,13 +358,13 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(2 * c.nma, [&](IntArray scr, int& wst) {
                 KWRMAT(c.nma, c.mxmapr, mexmat, matyp, tmapa, part(scr, 0, c.nma),
-                       part(scr, c.nma, c.nma), lunit, wst);
+                       part(scr, c.nma, c.nma), lunit, wst, &losses);
             }))
             return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
     // 14. A model for the program of code 11 ends here.
-    if (idprog == 11) return;
+    if (idprog == 11) return done();
 
     // 15. Masses.
     {
@@ -361,10 +373,11 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const RealView x_elmass = m.array(arr::X_ELMASS);
         const IntArray mnpex = m.array(arr::MNPEX);
         const IntArray melex = m.array(arr::MELEX);
+        const IntArray nboun = m.array(arr::NBOUN);
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         if (!with_scratch(c.nnp + c.nel, [&](IntArray scr, int& wst) {
                 KWRMAS(c.nnp, c.nel, mnpex, melex, tnmass, adma, c.mxadpr, scr, x_elmass, lunit,
-                       wst);
+                       wst, nboun, &losses);
             }))
             return fail_old_spaced(lpu, "QORWRI", ierr);
     }
@@ -390,7 +403,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         const IntArray melex = m.array(arr::MELEX);
         if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
         int wst = 0;
-        KWRFIX(c.nel, melfix, mnpc, mpmnpc, melex, lunit, wst);
+        KWRFIX(c.nel, melfix, mnpc, mpmnpc, melex, lunit, wst, &losses);
         if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
         // 18. Flooded members.
         if (!with_scratch(2 * c.nel, [&](IntArray scr, int& fst) {
@@ -401,7 +414,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     }
 
     // 19. Model only.
-    if (iskiploa == 1) return;
+    if (iskiploa == 1) return done();
 
     // 20. Loads to a file of their own.
     if (ilofil >= 1) {
@@ -483,6 +496,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
             }))
             return fail_old_spaced(lpu, "QORWRI", ierr);
     }
+    done();
 }
 
 }  // namespace korvane

@@ -22,6 +22,26 @@ double sum_of_squares(RealView v, std::int64_t b, int n) {
     return s;
 }
 
+// True when any of v[b+1 .. b+n] is not zero.
+bool any_value(RealView v, std::int64_t b, int n) {
+    for (int k = 1; k <= n; ++k)
+        if (v[b + k] != 0.0) return true;
+    return false;
+}
+
+// The file's number of item i: its own without a numbering.
+std::int64_t number_of(const sesam::Numbering* numbering, std::int64_t i) {
+    return numbering == nullptr ? i : (*numbering)(i);
+}
+
+// Adds the counts of two kinds to LOSSES, when given.
+void count(WrittenLosses* losses, std::string_view left_out, std::int64_t n_left_out,
+           std::string_view small, std::int64_t n_small) {
+    if (losses == nullptr) return;
+    losses->add(left_out, n_left_out);
+    losses->add(small, n_small);
+}
+
 // The load arrays of nldcs cases of `rows` rows of width 6 must lie inside
 // the array, and MEXLOA must hold the cases.
 void require_load_rows(std::string_view routine, RealView loads, ConstIntArray mexloa,
@@ -34,14 +54,17 @@ void require_load_rows(std::string_view routine, RealView loads, ConstIntArray m
 }  // namespace
 
 void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int lunit, int lpu,
-            int& ierr) {
+            int& ierr, WrittenLosses* losses) {
     if (ntrans <= 0) return;
     require_elements("SWBNTR", ntrans, ssize(mextra));
     require_elements("SWBNTR", count_product("SWBNTR", 9, ntrans), rntran.size());
     Card card;
     for (std::int64_t t = 1; t <= ntrans; ++t) {
         const std::int64_t b = 9 * (t - 1);
-        if (iw_at(mextra, t) <= 0 || sum_of_squares(rntran, b, 9) < 0.001) continue;
+        if (iw_at(mextra, t) <= 0 || sum_of_squares(rntran, b, 9) < 0.001) {
+            if (losses != nullptr) losses->add(loss::kTransformations, 1);
+            continue;
+        }
         card.start("BNTRCOS");
         card.id(iw_at(mextra, t));
         for (int k = 1; k <= 9; ++k) card.value(rntran[b + k]);
@@ -49,35 +72,58 @@ void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int luni
     }
 }
 
-void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr) {
+void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr,
+            const sesam::Numbering* nodes, WrittenLosses* losses) {
     if (nnp <= 0) return;
     require_elements("SWBNMA", count_product("SWBNMA", 6, nnp), tnmass.size());
     Card card;
+    std::int64_t left_out = 0, small = 0;
     for (std::int64_t i = 1; i <= nnp; ++i) {
         const std::int64_t b = 6 * (i - 1);
+        const std::int64_t n = number_of(nodes, i);
+        if (n == 0) {
+            if (any_value(tnmass, b, 6)) ++left_out;
+            continue;
+        }
         double sum = 0.0;
         for (int k = 1; k <= 6; ++k) sum += tnmass[b + k];
-        if (sum <= 1.0e-10) continue;
+        if (sum <= 1.0e-10) {
+            if (any_value(tnmass, b, 6)) ++small;
+            continue;
+        }
         card.start("BNMASS");
-        card.id(i);
+        card.id(n);
         card.id(6);
         for (int k = 1; k <= 6; ++k) card.value(tnmass[b + k]);
         if (!card.write(lunit, lpu)) return fail(lpu, "SWBNMA", ierr);
     }
+    count(losses, loss::kNodeMassLeftOut, left_out, loss::kNodeMassSmall, small);
 }
 
-void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr) {
+void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr,
+            const sesam::Numbering* elements, WrittenLosses* losses) {
     if (nel <= 0 || mxadpr <= 0) return;
     require_elements("SWBEMA", count_product("SWBEMA", mxadpr, nel), adma.size());
     Card card;
+    std::int64_t left_out = 0, small = 0, written = 0;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int64_t b = mxadpr * (e - 1);
         double am[3] = {0.0, 0.0, 0.0};
         for (int k = 1; k <= 3 && k <= mxadpr; ++k) am[k - 1] = adma[b + k];
-        if (am[0] + am[1] + am[2] <= 1.0e-10) continue;
+        const bool any = am[0] != 0.0 || am[1] != 0.0 || am[2] != 0.0;
+        const std::int64_t n = number_of(elements, e);
+        if (n == 0) {
+            if (any) ++left_out;
+            continue;
+        }
+        if (am[0] + am[1] + am[2] <= 1.0e-10) {
+            if (any) ++small;
+            continue;
+        }
+        ++written;
         card.start("BEMASS1");
         card.zeros(1);
-        card.id(e);
+        card.id(n);
         card.zeros(1);
         card.id(1);
         card.id(1);
@@ -86,42 +132,64 @@ void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int
         for (double v : am) card.value(v);
         if (!card.write(lunit, lpu)) return fail(lpu, "SWBEMA", ierr);
     }
+    count(losses, loss::kAddedMassLeftOut, left_out, loss::kAddedMassSmall, small);
+    if (losses != nullptr) losses->add(loss::kAddedMass, written);
 }
 
 void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
-            int lunit, int lpu, int& ierr) {
+            int lunit, int lpu, int& ierr, const sesam::Numbering* nodes, WrittenLosses* losses) {
     if (nnp <= 0 || nldcs <= 0) return;
     require_load_rows("SWBNLO", conloa, mexloa, nnp, nldcs);
     Card card;
+    std::int64_t left_out = 0, small = 0;
     for (std::int64_t c = 1; c <= nldcs; ++c) {
         for (std::int64_t i = 1; i <= nnp; ++i) {
             const std::int64_t b = 6 * nnp * (c - 1) + 6 * (i - 1);
-            if (sum_of_squares(conloa, b, 6) < 1.0e-30) continue;
+            const std::int64_t n = number_of(nodes, i);
+            if (n == 0) {
+                if (any_value(conloa, b, 6)) ++left_out;
+                continue;
+            }
+            if (sum_of_squares(conloa, b, 6) < 1.0e-30) {
+                if (any_value(conloa, b, 6)) ++small;
+                continue;
+            }
             card.start("BNLOAD");
             card.id(iw_at(mexloa, c));
             card.id(1);
             card.zeros(2);
-            card.id(i);
+            card.id(n);
             card.id(6);
             for (int k = 1; k <= 6; ++k) card.value(conloa[b + k]);
             if (!card.write(lunit, lpu)) return fail(lpu, "SWBNLO", ierr);
         }
     }
+    count(losses, loss::kNodeLoadLeftOut, left_out, loss::kNodeLoadSmall, small);
 }
 
 void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
-            int lunit, int lpu, int& ierr) {
+            int lunit, int lpu, int& ierr, const sesam::Numbering* elements,
+            WrittenLosses* losses) {
     if (nel <= 0 || nldcs <= 0) return;
     require_load_rows("SWBELO", disloa, mexloa, nel, nldcs);
     Card card;
+    std::int64_t left_out = 0, small = 0;
     for (std::int64_t c = 1; c <= nldcs; ++c) {
         for (std::int64_t e = 1; e <= nel; ++e) {
             const std::int64_t b = 6 * nel * (c - 1) + 6 * (e - 1);
-            if (sum_of_squares(disloa, b, 6) < 1.0e-30) continue;
+            const std::int64_t n = number_of(elements, e);
+            if (n == 0) {
+                if (any_value(disloa, b, 6)) ++left_out;
+                continue;
+            }
+            if (sum_of_squares(disloa, b, 6) < 1.0e-30) {
+                if (any_value(disloa, b, 6)) ++small;
+                continue;
+            }
             card.start("BELOAD1");
             card.id(iw_at(mexloa, c));
             card.zeros(3);
-            card.id(e);
+            card.id(n);
             card.zeros(2);
             card.id(6);
             card.zeros(1);
@@ -129,20 +197,31 @@ void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_
             if (!card.write(lunit, lpu)) return fail(lpu, "SWBELO", ierr);
         }
     }
+    count(losses, loss::kLineLoadLeftOut, left_out, loss::kLineLoadSmall, small);
 }
 
 void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::int64_t nel,
-            std::int64_t nldcs, int lunit, int lpu, int& ierr) {
+            std::int64_t nldcs, int lunit, int lpu, int& ierr, const sesam::Numbering* elements,
+            WrittenLosses* losses) {
     if (nel <= 0 || nldcs <= 0) return;
     require_load_rows("SWBEUS", surloa, mexloa, nel, nldcs);
     require_elements("SWBEUS", count_product("SWBEUS", nel, nldcs), ssize(mlotyp));
     Card card;
     bool warned = false;
+    std::int64_t left_out = 0, small = 0, all_vectors = 0;
     for (std::int64_t c = 1; c <= nldcs; ++c) {
         std::int64_t vectors = 0;
         for (std::int64_t e = 1; e <= nel; ++e) {
             const std::int64_t b = 6 * nel * (c - 1) + 6 * (e - 1);
-            if (sum_of_squares(surloa, b, 4) < 1.0e-10) continue;
+            const std::int64_t n = number_of(elements, e);
+            if (n == 0) {
+                if (any_value(surloa, b, 4)) ++left_out;
+                continue;
+            }
+            if (sum_of_squares(surloa, b, 4) < 1.0e-10) {
+                if (any_value(surloa, b, 4)) ++small;
+                continue;
+            }
             if (iw_at(mlotyp, nel * (c - 1) + e) == 0) {
                 ++vectors;  // a load vector: no corner pressures to write
                 continue;
@@ -151,7 +230,7 @@ void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::in
             card.id(iw_at(mexloa, c));
             card.id(-1);
             card.zeros(2);
-            card.id(e);
+            card.id(n);
             card.id(4);
             card.zeros(2);
             for (int k = 1; k <= 4; ++k) card.value(surloa[b + k]);
@@ -167,11 +246,14 @@ void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::in
                 .i(vectors, 10)
                 .write(lpu);
         }
+        all_vectors += vectors;
     }
+    count(losses, loss::kSurfaceLoadLeftOut, left_out, loss::kSurfaceLoadSmall, small);
+    if (losses != nullptr) losses->add(loss::kSurfaceLoadVector, all_vectors);
 }
 
 void SWBGRA(RealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
-            int& ierr) {
+            int& ierr, WrittenLosses* losses) {
     if (nldcs <= 0) return;
     require_elements("SWBGRA", nldcs, ssize(mexloa));
     require_elements("SWBGRA", count_product("SWBGRA", 3, nldcs), volmlo.size());
@@ -179,7 +261,10 @@ void SWBGRA(RealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit
     for (std::int64_t c = 1; c <= nldcs; ++c) {
         const std::int64_t b = 3 * (c - 1);
         const double size = std::fabs(volmlo[b + 1]) + std::fabs(volmlo[b + 2]) + std::fabs(volmlo[b + 3]);
-        if (size < 1.0e-20) continue;
+        if (size < 1.0e-20) {
+            if (losses != nullptr && size > 0.0) losses->add(loss::kGravitySmall, 1);
+            continue;
+        }
         card.start("BGRAV");
         card.id(iw_at(mexloa, c));
         card.zeros(3);

@@ -4,7 +4,12 @@
 //
 // Each writer skips the entries whose values are negligible by its own test.
 // Nodes and elements are numbered by their internal index, load cases by
-// their external number (MEXLOA). The load arrays hold, per load case c, the
+// their external number (MEXLOA); given the numbering of the file's nodes or
+// elements (sesam_contents.h), by their number in the file, and the entries
+// of the nodes and elements the file leaves out are skipped. Given LOSSES,
+// each writer counts there the entries it skips that hold anything but zeros
+// (and the BEMASS1 cards, which the reader takes as one point and so reads
+// back as no mass). The load arrays hold, per load case c, the
 // rows of all nodes (6 reals each, from (c-1)·6·NNP) or of all elements (6
 // reals each, from (c-1)·6·NEL). Failures as for the other card writers: an
 // id with more than eight significant digits or a value that would need a
@@ -14,38 +19,45 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/sesam_contents.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 
 // BNTRCOS per transformation with an external id above 0 whose nine matrix
 // terms have squares adding up to at least 0.001.
 void SWBNTR(std::int64_t ntrans, RealView rntran, ConstIntArray mextra, int lunit, int lpu,
-            int& ierr);
+            int& ierr, WrittenLosses* losses = nullptr);
 
 // BNMASS per node whose six mass terms add up (signed) to more than 1.0E-10.
-void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr);
+void SWBNMA(std::int64_t nnp, RealView tnmass, int lunit, int lpu, int& ierr,
+            const sesam::Numbering* nodes = nullptr, WrittenLosses* losses = nullptr);
 // BEMASS1 per element whose three added masses (the first three of its
 // MXADPR words of ADMA) add up (signed) to more than 1.0E-10.
-void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr);
+void SWBEMA(std::int64_t nel, RealView adma, std::int64_t mxadpr, int lunit, int lpu, int& ierr,
+            const sesam::Numbering* elements = nullptr, WrittenLosses* losses = nullptr);
 
 // BNLOAD per load case and node whose six components have squares adding up
 // to at least 1.0E-30.
 void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_t nldcs,
-            int lunit, int lpu, int& ierr);
+            int lunit, int lpu, int& ierr, const sesam::Numbering* nodes = nullptr,
+            WrittenLosses* losses = nullptr);
 // BELOAD1 per load case and element, the same test on its six line-load
 // values.
 void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
-            int lunit, int lpu, int& ierr);
+            int lunit, int lpu, int& ierr, const sesam::Numbering* elements = nullptr,
+            WrittenLosses* losses = nullptr);
 // BEUSLO per load case and element whose first four surface-load values have
 // squares adding up to at least 1.0E-10, as four corner pressures. A surface
 // load of kind 0 in MLOTYP (entry (c-1)·NEL + e: a load vector, not a
 // pressure) has no such card: it is left out, and a warning on LPU gives the
 // number left out per load case.
 void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::int64_t nel,
-            std::int64_t nldcs, int lunit, int lpu, int& ierr);
+            std::int64_t nldcs, int lunit, int lpu, int& ierr,
+            const sesam::Numbering* elements = nullptr, WrittenLosses* losses = nullptr);
 // BGRAV per load case whose three accelerations have magnitudes adding up to
 // at least 1.0E-20.
 void SWBGRA(RealView volmlo, ConstIntArray mexloa, std::int64_t nldcs, int lunit, int lpu,
-            int& ierr);
+            int& ierr, WrittenLosses* losses = nullptr);
 
 }  // namespace korvane

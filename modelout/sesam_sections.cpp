@@ -70,6 +70,8 @@ void warn_no_section_card(Word type, Word id, int lpu) {
 
 }  // namespace
 
+bool sesam::has_section_card(std::int32_t type) { return !section_card(type).empty(); }
+
 void SWGSEC(ConstIntArray mexgeo, RealView tcrgeo, std::int64_t nge, std::int64_t mxgepr,
             ConstIntArray mgetyp, int lunit, int lpu, int& ierr) {
     if (nge <= 0) return;
@@ -153,14 +155,20 @@ void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
 }
 
 void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
-            ConstIntArray matyp, int lunit, int lpu, int& ierr) {
+            ConstIntArray matyp, int lunit, int lpu, int& ierr, WrittenLosses* losses) {
     if (nma <= 0) return;
     require_items("SWMSPR", nma, mexmat, matyp);
     require_rows("SWMSPR", nma, mxmapr, tmapa);
     Card card;
+    std::int64_t unsymmetric = 0;
     for (std::int64_t m = 1; m <= nma; ++m) {
         if (iw_at(matyp, m) != 5) continue;
         const Row w(tmapa, mxmapr, m);
+        bool symmetric = true;
+        for (int col = 1; col <= 6; ++col)
+            for (int row = col + 1; row <= 6; ++row)
+                if (w(6 * (col - 1) + row) != w(6 * (row - 1) + col)) symmetric = false;
+        if (!symmetric) ++unsymmetric;
         card.start("MGSPRNG", false);
         card.id(iw_at(mexmat, m));
         card.id(6);
@@ -170,6 +178,7 @@ void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
         }
         if (!card.write(lunit, lpu)) return fail(lpu, "SWMSPR", ierr);
     }
+    if (losses != nullptr) losses->add(loss::kSprings, unsymmetric);
 }
 
 void SWMISO(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,

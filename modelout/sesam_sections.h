@@ -11,8 +11,14 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
+
+namespace sesam {
+// True for the geometry types that have a section card (below).
+bool has_section_card(std::int32_t type);
+}  // namespace sesam
 
 // One section card per geometry, in index order, by the geometry type:
 // 1 GPIPE, 2 GIORH, 3 GBOX, 4 GBEAMG, 5 GLSEC, 7 and 8 GUSYI, 10 GELTH. A
@@ -26,9 +32,10 @@ void SWGSEC(ConstIntArray mexgeo, RealView tcrgeo, std::int64_t nge, std::int64_
 void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
             ConstIntArray matyp, int lunit, int lpu, int& ierr);
 // MGSPRNG for the materials of type 5: the lower triangle of the 6 x 6
-// spring stiffness matrix of words 1-36, column by column.
+// spring stiffness matrix of words 1-36, column by column. The reader takes
+// the matrix as symmetric: a matrix that is not is counted in LOSSES.
 void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t mxmapr,
-            ConstIntArray matyp, int lunit, int lpu, int& ierr);
+            ConstIntArray matyp, int lunit, int lpu, int& ierr, WrittenLosses* losses = nullptr);
 // MISOPL for the materials of type 2: Young's modulus, then the point count
 // (word 8, I8) and the curve points from word 9 on, two per line. A point
 // count below 0, or more points than the row holds, fails naming the card.

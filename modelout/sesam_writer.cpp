@@ -1,5 +1,6 @@
 #include "modelout/sesam_writer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "datastore/file_open.h"
@@ -7,6 +8,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "modelout/sesam_contents.h"
 #include "modelout/sesam_loads.h"
 #include "modelout/sesam_sections.h"
 
@@ -31,6 +33,33 @@ bool result_prefix(const Model& m, int lpu, std::string& prefix) {
     return true;
 }
 
+constexpr std::string_view kLossesCaption = "Model data the SESAM files leave out or change:";
+
+// What the model holds that no card carries: extra element masses, flooded
+// members, groups, node sets, parts and element transformations.
+void count_without_cards(const Model& model, const SesamModel& s, WrittenLosses& losses) {
+    const auto count_if = [&](auto array, auto test) {
+        std::int64_t n = 0;
+        const std::int64_t k = std::min<std::int64_t>(s.nel, static_cast<std::int64_t>(array.size()));
+        for (std::int64_t e = 1; e <= k; ++e)
+            if (test(array, e)) ++n;
+        return n;
+    };
+    if (model.booked(arr::X_ELMASS))
+        losses.add(loss::kExtraMass, count_if(RealView(model.array(arr::X_ELMASS)),
+                                              [](RealView a, std::int64_t e) { return a[e] > 1.0e-10; }));
+    if (model.booked(arr::MELFLD))
+        losses.add(loss::kFlooded, count_if(ConstIntArray(model.array(arr::MELFLD)),
+                                            [](ConstIntArray a, std::int64_t e) { return iw_at(a, e) == 1; }));
+    if (model.booked(arr::MELTRANS))
+        losses.add(loss::kElementTransformations,
+                   count_if(ConstIntArray(model.array(arr::MELTRANS)),
+                            [](ConstIntArray a, std::int64_t e) { return iw_at(a, e) != 0; }));
+    losses.add(loss::kGroups, std::max<std::int64_t>(model.count(prm::NELGRP), 0));
+    losses.add(loss::kNodeSets, std::max<std::int64_t>(model.count(prm::nNSet), 0));
+    losses.add(loss::kParts, std::max<std::int64_t>(model.count(prm::nUsrPart), 0));
+}
+
 bool open_file(const std::string& name, int unit, int lpu) {
     int status = 0;
     OPNSTA(name, unit, 0, status);
@@ -42,6 +71,11 @@ bool open_file(const std::string& name, int unit, int lpu) {
 }  // namespace
 
 void SESWRT(const SesamModel& m, int lunit, int lpu, int& ierr) {
+    SESWRT(m, sesam::sesam_contents(m, nullptr), nullptr, lunit, lpu, ierr);
+}
+
+void SESWRT(const SesamModel& m, const sesam::Contents& c, WrittenLosses* losses, int lunit,
+            int lpu, int& ierr) {
     int status = 0;
     // A failure adds the writer's status to IERR before SESWRT's own line.
     auto failed = [&] {
@@ -50,15 +84,17 @@ void SESWRT(const SesamModel& m, int lunit, int lpu, int& ierr) {
     };
     SWIDEN(lunit);
     if (m.nnp > 0) {
-        SWGNOD(m.nnp, m.mnpex, lunit, lpu, status);
+        SWGNOD(m.nnp, m.mnpex, lunit, lpu, status, &c.nodes);
         if (status < 0) return failed();
-        SWGCOO(m.nnp, m.tcoord, lunit, lpu, status);
+        SWGCOO(m.nnp, m.tcoord, lunit, lpu, status, &c.nodes);
         if (status < 0) return failed();
     }
     if (m.nel > 0) {
-        SWGELM(m.nel, m.mnpc, m.mpmnpc, m.melex, m.meltyp, lunit, lpu, status);
+        SWGELM(m.nel, m.mnpc, m.mpmnpc, m.melex, m.meltyp, lunit, lpu, status, &c);
         if (status < 0) return failed();
-        SWGELR(m, lunit, lpu, status);
+        SWGELR(m, lunit, lpu, status, &c, losses);
+        if (status < 0) return failed();
+        SWBELF(c, lunit, lpu, status);
         if (status < 0) return failed();
     }
     if (m.nge > 0) {
@@ -76,12 +112,12 @@ void SESWRT(const SesamModel& m, int lunit, int lpu, int& ierr) {
     if (m.nma > 0) {
         SWMSEL(m.mexmat, m.tmapa, m.nma, m.mxmapr, m.matyp, lunit, lpu, status);
         if (status < 0) return failed();
-        SWMSPR(m.mexmat, m.tmapa, m.nma, m.mxmapr, m.matyp, lunit, lpu, status);
+        SWMSPR(m.mexmat, m.tmapa, m.nma, m.mxmapr, m.matyp, lunit, lpu, status, losses);
         if (status < 0) return failed();
     }
     SWMISO(m.mexmat, m.tmapa, m.nma, m.mxmapr, m.matyp, lunit, lpu, status);
     if (status < 0) return failed();
-    SWBNBC(m.nnp, m.nboun, lunit, lpu, status);
+    SWBNBC(m.nnp, m.nboun, lunit, lpu, status, &c.nodes);
     if (status < 0) return failed();
     SWIEND(lunit);
 }
@@ -131,15 +167,20 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     s.zloc = model.array(arr::ZLOC);
     s.mextra = model.array(arr::MEXTRA);
     const RealView rntran = model.array(arr::RNTRAN);
+    if (model.booked(arr::MELFIX)) s.melfix = model.array(arr::MELFIX);
     std::string prefix;
     if (!model.ok() || !result_prefix(model, lpu, prefix)) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 2. The model file.
     if (!open_file(prefix + "_sesam.fem", lunit, lpu)) return fail_old_spaced(lpu, kSesam, ierr);
 
-    // 3. The model cards, IDENT to IEND.
+    // 3. The model cards, IDENT to IEND, of what the file holds.
+    WrittenLosses losses;
+    const sesam::Contents contents = sesam::sesam_contents(s, &losses);
+    count_without_cards(model, s, losses);
+    if (!model.ok()) return fail_old_spaced(lpu, kSesam, ierr);
     int status = 0;
-    SESWRT(s, lunit, lpu, status);
+    SESWRT(s, contents, &losses, lunit, lpu, status);
     if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 4. Back over the IEND just written: the next card takes its place and
@@ -147,16 +188,16 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     unit_backspace(lunit);
 
     // 5. Transformations and masses, and the one IEND of the file.
-    SWBNTR(ntrans, rntran, s.mextra, lunit, lpu, status);
+    SWBNTR(ntrans, rntran, s.mextra, lunit, lpu, status, &losses);
     if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
-    SWBNMA(s.nnp, tnmass, lunit, lpu, status);
+    SWBNMA(s.nnp, tnmass, lunit, lpu, status, &contents.nodes, &losses);
     if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
-    SWBEMA(s.nel, adma, mxadpr, lunit, lpu, status);
+    SWBEMA(s.nel, adma, mxadpr, lunit, lpu, status, &contents.elements, &losses);
     if (status != 0) return fail_old_spaced(lpu, kSesam, ierr);
     SWIEND(lunit);
 
     // 6. No load file when asked so.
-    if (noload == 1) return;
+    if (noload == 1) return losses.write(lpu, "SESAM", kLossesCaption);
 
     // 7. The load file.
     unit_close(lunit);
@@ -176,26 +217,30 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const RealView conloa = a.array(arr::CONLOA);
-            if (a.ok()) SWBNLO(conloa, mexloa, s.nnp, nldcs, lunit, lpu, status);
+            if (a.ok()) SWBNLO(conloa, mexloa, s.nnp, nldcs, lunit, lpu, status, &contents.nodes, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const RealView disloa = a.array(arr::DISLOA);
-            if (a.ok()) SWBELO(disloa, mexloa, s.nel, nldcs, lunit, lpu, status);
+            if (a.ok()) SWBELO(disloa, mexloa, s.nel, nldcs, lunit, lpu, status, &contents.elements, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const RealView surloa = a.array(arr::SURLOA);
             const ConstIntArray mlotyp = a.array(arr::MLOTYP);
-            if (a.ok()) SWBEUS(surloa, mlotyp, mexloa, s.nel, nldcs, lunit, lpu, status);
+            if (a.ok())
+                SWBEUS(surloa, mlotyp, mexloa, s.nel, nldcs, lunit, lpu, status, &contents.elements,
+                       &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);
             const RealView volmlo = a.array(arr::VOLMLO);
-            if (a.ok()) SWBGRA(volmlo, mexloa, nldcs, lunit, lpu, status);
+            if (a.ok()) SWBGRA(volmlo, mexloa, nldcs, lunit, lpu, status, &losses);
         });
     if (!written) return fail_old_spaced(lpu, kSesam, ierr);
-    // 9. The load file stays open; the driver closes its units.
+    // 9. The load file stays open; the driver closes its units. What the
+    // files leave out, kind by kind.
+    losses.write(lpu, "SESAM", kLossesCaption);
 }
 
 }  // namespace korvane

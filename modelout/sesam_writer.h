@@ -12,6 +12,12 @@
 // SESWRT writes a complete model file, IDENT to IEND, on a unit that its
 // caller has opened and will close; the superelement stiffener files use it
 // for their small connection models.
+//
+// The files hold what their reader reads back (sesam_contents.h): what the
+// model holds beyond that, or holds in a form the cards cannot carry, is
+// left out or written in the nearest form the cards have, and counted; when
+// the files are written, one warning on the print unit lists every such
+// kind with its count.
 #pragma once
 
 #include <array>
@@ -32,12 +38,17 @@ namespace korvane {
 void SESAM(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
 
 // Writes IDENT, the nodes (GNODE, GCOORD), the elements (GELMNT1, GELREF1),
-// the sections, the unit vectors, the eccentricities, the materials
-// (MISOSEL, MGSPRNG, MISOPL), the boundary conditions (BNBCD) and IEND of the
-// model M to the open unit LUNIT. M.MEXTRA gives the node-transformation ids
-// of the one-node elements that refer to one (it may be empty when there are
-// none). Stops at the first card writer that fails, writes its own failure
-// line, decrements IERR and writes no IEND; IERR is unchanged on success.
+// the end fixations (BELFIX), the sections, the unit vectors, the
+// eccentricities, the materials (MISOSEL, MGSPRNG, MISOPL), the boundary
+// conditions (BNBCD) and IEND of the contents C of the model M to the open
+// unit LUNIT, counting in LOSSES (when given) what the cards leave out.
+// M.MEXTRA gives the node-transformation ids of the one-node elements that
+// refer to one (it may be empty when there are none). Stops at the first
+// card writer that fails, writes its own failure line, decrements IERR and
+// writes no IEND; IERR is unchanged on success.
+void SESWRT(const SesamModel& m, const sesam::Contents& c, WrittenLosses* losses, int lunit,
+            int lpu, int& ierr);
+// The same for what the file holds of M, without counting.
 void SESWRT(const SesamModel& m, int lunit, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -1,14 +1,15 @@
 // Round trips between the two native formats through the real program:
 // structure file -> SESAM -> structure file loses exactly what the SESAM
-// file has no card for; models the SESAM file cannot describe are refused
-// when read back; and SESAM -> structure file -> SESAM -> structure file
-// keeps everything but three things the structure file cannot carry. The
-// SESAM load file is read back as the additional file of the dialogue.
+// file has no card for, and says so; elements the SESAM file cannot describe
+// are left out and announced, so that the file reads back; SESAM ->
+// structure file -> SESAM -> structure file keeps everything, hinges
+// included, but what the structure file cannot carry, which is written in
+// its nearest form and announced. The SESAM load file is read back as the
+// additional file of the dialogue.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/banners.h"
 #include "support/golden.h"
 #include "support/lines.h"
 #include "support/program_run.h"
@@ -19,7 +20,6 @@ namespace {
 using testing::contains;
 using testing::run_korvane;
 using testing::same_text;
-using testing::kFailedBanner;
 
 constexpr const char* kToStructure = "' Round trip: Pelix structure file out\nQOR\n";
 constexpr const char* kToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
@@ -116,10 +116,6 @@ constexpr Loss kLosses[] = {
      "'              XtraMass        ListTyp    Elem_ID    \n"
      " X_ElMass     7.50000E+00       Elem         100\n"
      "'\n"},
-    {"end fixations (hinges)", "GELREF1 is written without fixations",
-     "'               End 1            End 2        Elem ID\n"
-     " BEAMHING    1 1 1 1 1 1      1 1 1 0 0 0         102\n"
-     "'\n"},
     {"flooded members", "no card",
      "'             Elem ID_1 Elem ID_2 Elem_ID_3 ...... \n"
      " FLOODED           100       101\n"
@@ -132,6 +128,18 @@ constexpr Loss kLosses[] = {
      "not written by the SESAM writer, with a warning",
      " ShelLoad          3  0.0000E+00  0.0000E+00 -5.0000E+01 Elem        300\n"},
 };
+
+// The warning of the SESAM writer that names them all, with their counts.
+constexpr const char* kAnnounced =
+    " *** Warning from routine SESAM ***\n"
+    "   Model data the SESAM files leave out or change:\n"
+    "   Materials without a card                                     :         2\n"
+    "   Geometries without a section card                            :         1\n"
+    "   Extra element masses (no card)                               :         1\n"
+    "   Flooded members (no card)                                    :         2\n"
+    "   Added masses of elements (BEMASS1, read back as 0)           :         1\n"
+    "   Node loads below the card threshold                          :         1\n"
+    "   Surface loads given as load vectors                          :         1\n";
 
 TEST_F(SesamRoundTrip, StructureFileLosesOnlyWhatSesamHasNoCardFor) {
     put("model.fem", data("round_trip.fem"));
@@ -151,7 +159,9 @@ TEST_F(SesamRoundTrip, StructureFileLosesOnlyWhatSesamHasNoCardFor) {
     }
     EXPECT_TRUE(same_text(file("second_qor.fem"), expected));
 
-    // The SESAM writer names what it leaves out.
+    // The SESAM writer names what it leaves out, item by item where it
+    // always did, and kind by kind when it is done; the hinge of beam 102
+    // goes to a BELFIX card and comes back.
     const std::string mid = file("mid.out");
     EXPECT_TRUE(contains(mid, "   No SESAM section card for geometry type   11, geometry left out :"
                               "        18\n"))
@@ -159,6 +169,9 @@ TEST_F(SesamRoundTrip, StructureFileLosesOnlyWhatSesamHasNoCardFor) {
     EXPECT_TRUE(contains(mid, "   Surface loads given as load vectors left out, load case         3,"
                               " elements:         1\n"))
         << mid;
+    EXPECT_TRUE(contains(mid, kAnnounced)) << mid;
+    EXPECT_TRUE(contains(file("mid_sesam.fem"), card("BELFIX", {1, 1, 0, 0, 1, 1, 1, 0, 0, 0})));
+    EXPECT_TRUE(contains(file("second_qor.fem"), " BEAMHING    1 1 1 1 1 1      1 1 1 0 0 0         102\n"));
     EXPECT_EQ(file("stderr.txt"), "");
 }
 
@@ -180,35 +193,44 @@ TEST_F(SesamRoundTrip, LoadsTravelInTheLoadFile) {
         << loaded;
 }
 
-// An element the SESAM file cannot describe is written all the same, and
-// reading the file back refuses it: the round-trip fixtures leave such
-// elements out.
-TEST_F(SesamRoundTrip, ElementsTheSesamFileCannotDescribeAreRefusedWhenReadBack) {
+// An element the SESAM file cannot describe (its reader would refuse the
+// file) is left out and announced: the file reads back, without it.
+TEST_F(SesamRoundTrip, ElementsTheSesamFileCannotDescribeAreLeftOutAndAnnounced) {
+    put("model.fem", data("round_trip.fem"));
+    ASSERT_EQ(run(kToSesam, "model", "", "plain"), 0) << file("plain.out");
+    ASSERT_EQ(sesam_to_structure("plain", "without"), 0) << file("without.out");
+    const std::string without = file("without_qor.fem");
     struct Case {
         const char* what;
         const char* record;
-        const char* error;
+        const char* announced;
+        const char* node_mass;  // node 6's mass record when it changes, else empty
     };
+    const char* const mass6 = " NODEMASS          6              5.00000E+00    1.00000E+00    2.00000E+00\n";
     const Case cases[] = {
+        // The equipment's mass of 1000 stays in the model as a mass of its node.
         {"element type not in the SESAM table", "EQUIP_1N 400 6 8 18\n",
-         "Illegal ELEM.-type value \nIllegal value     =       151\n"},
+         "   Elements of type 151 (no such SESAM element)                 :         1\n",
+         " NODEMASS          6              1.00500E+03    1.00100E+03    1.00200E+03\n"},
         {"material without a card", "BEAM 107 3 5 9 11\n",
-         "   Error return from  *EXTINT*         \n"
-         "   Incorrect material number for element       :        107\n"
-         "   Material number                             :          9\n"},
+         "   Elements whose material has no card                          :         1\n", ""},
         {"geometry without a card", "BEAM 107 3 5 3 18\n",
-         "   Error return from  *EXTINT*         \n"
-         "   Incorrect geometry number for element       :        107\n"
-         "   Geometry number                             :         18\n"},
+         "   Elements whose geometry has no card the reader takes         :         1\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put("model.fem", data("round_trip.fem") + c.record);
         ASSERT_EQ(run(kToSesam, "model", "", "mid"), 0) << file("mid.out");
-        EXPECT_EQ(sesam_to_structure("mid", "back"), 1);
-        const std::string out = file("back.out");
-        EXPECT_TRUE(contains(out, c.error)) << out;
-        EXPECT_TRUE(out.ends_with(kFailedBanner)) << out;
+        const std::string out = file("mid.out");
+        EXPECT_TRUE(contains(out, c.announced)) << out;
+        ASSERT_EQ(sesam_to_structure("mid", "back"), 0) << file("back.out");
+        std::string expected = without;
+        if (*c.node_mass != '\0') {
+            const std::size_t at = expected.find(mass6);
+            ASSERT_NE(at, std::string::npos);
+            expected.replace(at, std::string(mass6).size(), c.node_mass);
+        }
+        EXPECT_TRUE(same_text(file("back_qor.fem"), expected));
     }
 }
 
@@ -227,9 +249,9 @@ TEST_F(SesamRoundTrip, SesamToStructureFileAndBackKeepsTheModel) {
 
 // The three things of a SESAM file that do not survive the structure file:
 // a beam's distributed mass comes back as 0 (the SESAM writer gives it one
-// point); boundary codes 2 and 3, and fixations through a transformation
-// (digit 2), are written into the structure file, whose reader refuses
-// them.
+// point); boundary codes 2 and 3 become 1 and 0, and fixations through a
+// transformation (digit 2) become connections (1), the forms the structure
+// file takes, with a warning.
 TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
     const std::string base = data("round_trip_sesam.fem");
     const std::size_t iend = base.rfind("IEND");
@@ -264,42 +286,113 @@ TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
         EXPECT_TRUE(same_text(file("second_qor.fem"), replaced(first, addm, "")));
     }
 
-    struct Refused {
+    // What the structure file cannot carry is written in its nearest form,
+    // announced, and reads back; the SESAM file carries the boundary codes
+    // as they are.
+    struct Settled {
         const char* what;
         std::string model;
-        const char* record;  // in the first structure file
-        const char* error;
+        const char* record;     // in the first structure file
+        const char* announced;  // in its print file
+        std::string sesam;      // in the SESAM file written from the SESAM file
     };
-    const Refused refused[] = {
-        {"BNBCD codes 2 and 3",
+    const Settled settled[] = {
+        {"BNBCD codes 2 (prescribed: fixed) and 3 (free)",
          replaced(base, card("BNBCD", {1, 6, 1, 1, 1, 1, 1, 1}), card("BNBCD", {1, 6, 1, 1, 1, 2, 3, 1})),
-         " NODE             10        0.00000        0.00000        0.00000   1 1 1 2 3 1\n",
-         "  *** ERROR IN QORNOD ***\n\n\n"
-         "   Error during read of \"NODE\" input \n"
-         "   Illegal Boundary Condition for node:         10\n"
-         "   Degree of Freedom                  :          4\n"
-         "   Boundary Code                      :          2\n"},
-        {"BELFIX through a transformation",
+         " NODE             10        0.00000        0.00000        0.00000   1 1 1 1 0 1\n",
+         "   Nodes with boundary code 2 (prescribed), written 1 (fixed)   :         1\n"
+         "   Nodes with boundary code 3, written 0 (free)                 :         1\n",
+         card("BNBCD", {1, 6, 1, 1, 1, 2, 3, 1})},
+        {"BELFIX through a transformation: connected",
          replaced(before_iend(card("BELFIX", {7, 1, 1, 0, 1, 1, 1, 0, 0, 0})),
                   card("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}),
                   card("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 7, 0, 0})),
-         " BEAMHING    2 2 2 0 0 0      2 2 2 0 0 0         100\n",
-         "  *** ERROR IN QORFIX ***\n\n\n"
-         "   Error during read of *BEAMHING*  input: \n"
-         "   Illegal Fixation Code for DOF no :          1\n"},
+         " BEAMHING    1 1 1 0 0 0      1 1 1 0 0 0         100\n",
+         "   End fixations through a transformation (written connected)   :         1\n",
+         card("BELFIX", {1, 1, 0, 0, 1, 1, 1, 0, 0, 0})},
     };
-    for (const Refused& r : refused) {
-        SCOPED_TRACE(r.what);
-        put("source_sesam.fem", r.model);
+    for (const Settled& c : settled) {
+        SCOPED_TRACE(c.what);
+        put("source_sesam.fem", c.model);
         put("source_sesam_load.fem", "");
         ASSERT_EQ(sesam_to_structure("source", "first"), 0) << file("first.out");
         const std::string first = file("first_qor.fem");
-        EXPECT_TRUE(contains(first, r.record)) << first;
-        EXPECT_EQ(run(kToSesam, "first_qor", "", "mid"), 1);
-        const std::string out = file("mid.out");
-        EXPECT_TRUE(contains(out, r.error)) << out;
-        EXPECT_TRUE(out.ends_with(kFailedBanner)) << out;
+        EXPECT_TRUE(contains(first, c.record)) << first;
+        EXPECT_TRUE(contains(file("first.out"), c.announced)) << file("first.out");
+        ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
+        ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
+        EXPECT_TRUE(same_text(file("second_qor.fem"), first));
+        ASSERT_EQ(run(kToSesam, "source_sesam", "source_sesam_load", "direct"), 0) << file("direct.out");
+        EXPECT_TRUE(contains(file("direct_sesam.fem"), c.sesam)) << file("direct_sesam.fem");
     }
+}
+
+// Hinges given by BELFIX cards, one named on the fixation field of an
+// element's GELREF1 card and one in the per-node list, come back from the
+// structure file as the same BELFIX cards: SESAM -> structure file -> SESAM
+// and on to a structure file again.
+TEST_F(SesamRoundTrip, HingesComeBackThroughBothFiles) {
+    const std::string base = data("round_trip_sesam.fem");
+    const std::size_t iend = base.rfind("IEND");
+    ASSERT_NE(iend, std::string::npos);
+    std::string model = base.substr(0, iend) + card("BELFIX", {3, 1, 0, 0, 1, 1, 1, 0, 0, 0}) +
+                        card("BELFIX", {5, 1, 0, 0, 1, 1, 1, 1, 0, 0}) + base.substr(iend);
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = model.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        model.replace(at, from.size(), to);
+    };
+    // Element 1 hinged at both ends by fixation 3, element 2 at its second
+    // end by fixation 5 (the list: 0 for its first end).
+    replace(card("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}),
+            card("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 3, 0, 0}));
+    replace(card("GELREF1", {2, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}),
+            card("GELREF1", {2, 1, 0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 5}));
+    put("source_sesam.fem", model);
+    put("source_sesam_load.fem", "");
+    ASSERT_EQ(sesam_to_structure("source", "first"), 0) << file("first.out");
+    const std::string first = file("first_qor.fem");
+    EXPECT_TRUE(contains(first, " BEAMHING    1 1 1 0 0 0      1 1 1 0 0 0         100\n"
+                                " BEAMHING    1 1 1 1 1 1      1 1 1 1 0 0         101\n"))
+        << first;
+    ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
+    const std::string mid = file("mid_sesam.fem");
+    EXPECT_TRUE(contains(mid, card("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0})));
+    EXPECT_TRUE(contains(mid, card("GELREF1", {2, 1, 0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 2})));
+    EXPECT_TRUE(contains(mid, card("BELFIX", {1, 1, 0, 0, 1, 1, 1, 0, 0, 0}) +
+                                  card("BELFIX", {2, 1, 0, 0, 1, 1, 1, 1, 0, 0})))
+        << mid;
+    ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
+    EXPECT_TRUE(same_text(file("second_qor.fem"), first));
+    ASSERT_EQ(run(kToSesam, "second_qor", "", "again"), 0) << file("again.out");
+    EXPECT_TRUE(same_text(file("again_sesam.fem"), mid));
+    EXPECT_EQ(file("stderr.txt"), "");
+}
+
+// Nodes that RMFREENP removes leave both files, and so do their masses,
+// with a warning: both files read back.
+TEST_F(SesamRoundTrip, RemovedNodesLeaveBothFilesWithTheirMasses) {
+    put("model.fem",
+        "NODE 1 0 0 0 1 1 1 1 1 1\nNODE 2 10 0 0\nNODE 3 5 5 5\nNODE 4 0 0 10\n"
+        "NODEMASS 3 10\nELASTIC 1 2.1E11 0.3 7850\nPIPE 1 0.5 0.02\n"
+        "BEAM 1 1 2 1 1\nBEAM 2 2 4 1 1\n");
+    ASSERT_EQ(run("QOR\nRMFREENP\n", "model", "", "qor"), 0) << file("qor.out");
+    EXPECT_FALSE(contains(file("qor_qor.fem"), "NODEMASS")) << file("qor_qor.fem");
+    EXPECT_TRUE(contains(file("qor.out"),
+                         "   Node masses on removed nodes                                 :         1\n"))
+        << file("qor.out");
+    ASSERT_EQ(run(kToStructure, "qor_qor", "", "qor_back"), 0) << file("qor_back.out");
+
+    ASSERT_EQ(run("SESAM\nRMFREENP\n", "model", "", "mid"), 0) << file("mid.out");
+    const std::string mid = file("mid_sesam.fem");
+    EXPECT_TRUE(contains(mid, card("GNODE", {4, 3, 6, 123456}))) << mid;  // node 4 is the third
+    EXPECT_FALSE(contains(mid, "BNMASS")) << mid;
+    EXPECT_FALSE(contains(mid, "0.90000000E+01")) << mid;
+    EXPECT_TRUE(contains(file("mid.out"),
+                         "   Node masses on nodes left out                                :         1\n"))
+        << file("mid.out");
+    ASSERT_EQ(sesam_to_structure("mid", "back"), 0) << file("back.out");
+    EXPECT_TRUE(same_text(file("back_qor.fem"), file("qor_qor.fem")));
 }
 
 }  // namespace

@@ -70,6 +70,24 @@ TEST_F(QorAttributes, HingesOfTwoNodeElements) {
     }));
 }
 
+// A connection through a transformation (2) is written as a connection (1)
+// and counted; an element connected everywhere after that gets no record.
+TEST_F(QorAttributes, FixationsThroughATransformationAreWrittenConnected) {
+    std::vector<Word> melex{41, 42, 43};
+    std::vector<Word> mpmnpc{1, 3, 5, 7};
+    std::vector<Word> melfix{222000, 111111, 222222, 222222, 111000, 111111};
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRFIX(3, melfix, {}, mpmnpc, melex, kOut, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({
+        "'", "'               End 1            End 2        Elem ID",
+        " BEAMHING    1 1 1 0 0 0      1 1 1 1 1 1          41",
+        " BEAMHING    1 1 1 0 0 0      1 1 1 1 1 1          43",
+    }));
+    EXPECT_EQ(losses.count(loss::kFixationTransformed), 2);
+}
+
 TEST_F(QorAttributes, FloodedMembersAscendingSixToALine) {
     std::vector<Word> melex{9, 3, 7, 1, 5, 8, 2, 4}, melfld{1, 1, 1, 1, 1, 1, 1, 2};
     std::vector<Word> ranks(8), ids(8);

@@ -62,6 +62,22 @@ TEST_F(QorLoads, MassesByIdInTheirForms) {
     EXPECT_EQ(out(), "");
 }
 
+// The mass of a removed node (all codes 9), which the node records leave
+// out, is left out too and counted.
+TEST_F(QorLoads, MassesOfRemovedNodesAreLeftOutAndCounted) {
+    std::vector<Word> node_ids{1, 2}, elem_ids{};
+    std::vector<Word> nboun{0, 0, 0, 0, 0, 0, 9, 9, 9, 9, 9, 9};
+    Reals tnmass{3, 3, 3, 0, 0, 0, 4, 4, 4, 0, 0, 0}, adma(0), extra(0);
+    std::vector<Word> ranks(2);
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRMAS(2, 0, node_ids, elem_ids, tnmass, adma, 3, ranks, extra, kOut, ierr, nboun, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", "'            Node ID                             M A S S                ",
+                           " NODEMASS          1          " "    3.00000E+00"}));
+    EXPECT_EQ(losses.count(loss::kRemovedNodeMass), 1);
+}
+
 // Two nodes (10, 20), four elements: beam 2, spring 1, shells 3 and 4; two
 // load cases stored as 12 and 7.
 struct Loads {

@@ -37,6 +37,31 @@ TEST_F(QorNodes, NodesByIdWithBoundaryCodes) {
                            " NODE              5        1.50000       -2.25000        0.00000   1 1 1 0 0 0"}));
 }
 
+// The record takes 0 and 1 only: a prescribed direction (2) is written
+// fixed, a 3 and a retained node's 4 free, and the nodes so written are
+// counted.
+TEST_F(QorNodes, CodesTheRecordCannotTakeAreWrittenInTheirNearestFormAndCounted) {
+    std::vector<Word> ids{1, 2, 3, 4};
+    Reals xyz(12);
+    std::vector<Word> bc{2, 2, 2, 0, 0, 0,   // prescribed
+                         1, 1, 1, 3, 3, 3,   //
+                         4, 4, 4, 4, 4, 4,   // retained: free, no codes
+                         2, 3, 4, 5, 1, 0};  //
+    std::vector<Word> order(4);
+    int ierr = 0;
+    WrittenLosses losses;
+    KWRNOD(4, ids, xyz, bc, order, kOut, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), text({"'", kNodeHeading,
+                           " NODE              1        0.00000        0.00000        0.00000   1 1 1 0 0 0",
+                           " NODE              2        0.00000        0.00000        0.00000   1 1 1 0 0 0",
+                           " NODE              3        0.00000        0.00000        0.00000",
+                           " NODE              4        0.00000        0.00000        0.00000   1 0 0 0 1 0"}));
+    EXPECT_EQ(losses.count(loss::kCode2), 2);
+    EXPECT_EQ(losses.count(loss::kCode3), 2);
+    EXPECT_EQ(losses.count(loss::kCode4), 2);
+}
+
 TEST_F(QorNodes, DecimalsFollowTheLargestCoordinate) {
     const std::string z5 = "        0.00000", z4 = "         0.0000", z3 = "          0.000";
     struct Case {

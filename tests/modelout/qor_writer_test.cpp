@@ -297,7 +297,10 @@ TEST_F(QorWriter, WholeStructureFile) {
     Work w(small_counts(), dir.file("model"));
     fill_small(w);
     EXPECT_EQ(write(w), 0);
-    EXPECT_EQ(print(), "");
+    // The short beam goes to the file as a comment, and the print file says so.
+    EXPECT_EQ(print(), text({" *** Warning from routine QORWRI ***",
+                             "   Model data the structure file leaves out or changes:",
+                             "   Zero-length beams (written as comments)                      :         1"}));
     EXPECT_TRUE(testing::same_text(korvane::testing::TempDir::read(dir.file("model_qor.fem")),
                                    joined(model_lines()) + joined(load_lines())));
     // The two changes that outlast the writer: the reference to the zero

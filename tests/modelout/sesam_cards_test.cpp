@@ -151,7 +151,7 @@ TEST_F(SesamCardsTest, ElementReferencesWithTheirExternalIds) {
     m.add(11, {2}, 1, 0, 1);           // one-node mass: a node transformation
     m.add(24, {2, 2, 2, 2}, 1, 1, 0);  // four equal ones
     m.add(24, {2, 2, 0, 2}, 1, 1, 0);  // four with a difference
-    m.add(15, {0, 0}, 0, 0, -3);       // no material; a negative reference is kept
+    m.add(15, {0, 0}, 0, 0, -3);       // no material; axes given by a node: no card
     m.write(ierr);
     EXPECT_EQ(ierr, 0);
     const std::string_view E11 = "0.11000000E+02", E12 = "0.12000000E+02", G = "0.21000000E+02";
@@ -181,7 +181,7 @@ TEST_F(SesamCardsTest, ElementReferencesWithTheirExternalIds) {
                                     card("", {N4, N4, Z, N4}),
                                     card("GELREF1", {N8, Z, Z, Z}),
                                     card("", {Z, Z, Z, Z}),
-                                    card("", {Z, Z, Z, "-0.30000000E+01"}),
+                                    card("", {Z, Z, Z, Z}),
                                 }));
 }
 
@@ -222,9 +222,10 @@ TEST_F(SesamCardsTest, UnitVectorsEccentricitiesAndBoundaryCodes) {
         1, 5, 0, 0, 0, 0,  // 5 written as 0
         1, 1, 1, 1, 1, 1,  //
         0, 0, 0, 0, 0, 0,  //
-        2, 0, 3, 0, 0, 9,  // other codes as they are
+        2, 0, 3, 0, 4, 0,  // other codes as they are
+        1, 9, 9, 9, 9, 9,  // 9 (a removed node an element still uses) as 0
     };
-    SWBNBC(5, nboun, kCardOut, kPrint, ierr);
+    SWBNBC(6, nboun, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("GUNIVEC", {N7, Z, Z, N1}),
@@ -236,8 +237,82 @@ TEST_F(SesamCardsTest, UnitVectorsEccentricitiesAndBoundaryCodes) {
                                     card("BNBCD", {N3, N6, N1, N1}),
                                     card("", {N1, N1, N1, N1}),
                                     card("BNBCD", {N5, N6, N2, Z}),
-                                    card("", {N3, Z, Z, "0.90000000E+01"}),
+                                    card("", {N3, Z, N4, Z}),
+                                    card("BNBCD", {N6, N6, N1, Z}),
+                                    card("", {Z, Z, Z, Z}),
                                 }));
+}
+
+// The contents of a file: node 2 removed and left out, element 2 left out;
+// the others numbered from 1 again in every card. End fixations as BELFIX
+// cards, named on the fixation field when one for the whole element, else
+// listed per node before the eccentricities.
+TEST_F(SesamCardsTest, TheContentsNumberedFromOneAgainWithTheirFixations) {
+    const std::vector<Word> mnpex = {10, 20, 30};
+    std::vector<double> tcoord = {0, 0, 0, 1, 0, 0, 2, 0, 0};
+    const std::vector<Word> nboun = {1, 1, 1, 1, 1, 1, 9, 9, 9, 9, 9, 9, 0, 0, 2, 0, 0, 0};
+    const std::vector<Word> mnpc = {1, 3, 1, 3, 3, 1}, mpmnpc = {1, 3, 5, 7}, melex = {100, 200, 300},
+                            meltyp = {15, 151, 15}, melmat = {1, 1, 1}, melgeo = {0, 0, 0}, melloc = {0, 0, 0},
+                            melecc = {1, 2, 0, 0, 0, 0}, mexmat = {11}, matyp = {1}, mexecc = {3, 4};
+    const std::vector<Word> melfix = {222000, 111000, 111111, 111111, 111111, 110111};
+    SesamModel m;
+    m.nnp = 3;
+    m.nel = 3;
+    m.nma = 1;
+    m.matyp = matyp;
+    m.mnpex = mnpex;
+    m.nboun = nboun;
+    m.meltyp = meltyp;
+    m.mnpc = mnpc;
+    m.mpmnpc = mpmnpc;
+    m.melex = melex;
+    m.melmat = melmat;
+    m.melgeo = melgeo;
+    m.melloc = melloc;
+    m.melecc = melecc;
+    m.mexmat = mexmat;
+    m.mexecc = mexecc;
+    m.melfix = melfix;
+    const sesam::Contents c = sesam::sesam_contents(m, nullptr);
+    SWGNOD(3, mnpex, kCardOut, kPrint, ierr, &c.nodes);
+    SWGCOO(3, view(tcoord), kCardOut, kPrint, ierr, &c.nodes);
+    SWGELM(3, mnpc, mpmnpc, melex, meltyp, kCardOut, kPrint, ierr, &c);
+    SWGELR(m, kCardOut, kPrint, ierr, &c);
+    SWBELF(c, kCardOut, kPrint, ierr);
+    SWBNBC(3, nboun, kCardOut, kPrint, ierr, &c.nodes);
+    EXPECT_EQ(ierr, 0);
+    const std::string_view E11 = "0.11000000E+02", ALL = "0.12345600E+06";
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
+                                        card("GNODE", {N10, N1, N6, ALL}),
+                                        card("GNODE", {"0.30000000E+02", N2, N6, ALL}),
+                                        card("GCOORD", {N1, Z, Z, Z}),
+                                        card("GCOORD", {N2, N2, Z, Z}),
+                                        card("GELMNT1", {"0.10000000E+03", N1, "0.15000000E+02", Z}),
+                                        card("", {N1, N2, Z, Z}),
+                                        card("GELMNT1", {"0.30000000E+03", N2, "0.15000000E+02", Z}),
+                                        card("", {N2, N1, Z, Z}),
+                                        // the same fixation at both ends (222000 written as
+                                        // 111000), different eccentricities
+                                        card("GELREF1", {N1, E11, Z, Z}),
+                                        card("", {Z, Z, Z, Z}),
+                                        card("", {Z, N1, M1, Z}),
+                                        card("", {N3, N4, Z, Z}),
+                                        // end 1 connected, end 2 fixation 2
+                                        card("GELREF1", {N2, E11, Z, Z}),
+                                        card("", {Z, Z, Z, Z}),
+                                        card("", {Z, M1, Z, Z}),
+                                        card("", {Z, N2, Z, Z}),
+                                        card("BELFIX", {N1, N1, Z, Z}),
+                                        card("", {N1, N1, N1, Z}),
+                                        card("", {Z, Z, Z, Z}),
+                                        card("BELFIX", {N2, N1, Z, Z}),
+                                        card("", {N1, N1, Z, N1}),
+                                        card("", {N1, N1, Z, Z}),
+                                        card("BNBCD", {N1, N6, N1, N1}),
+                                        card("", {N1, N1, N1, N1}),
+                                        card("BNBCD", {N2, N6, Z, Z}),
+                                        card("", {N2, Z, Z, Z}),
+                                    }));
 }
 
 }  // namespace

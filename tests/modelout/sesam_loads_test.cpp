@@ -164,5 +164,50 @@ TEST_F(SesamLoadsTest, ALoadThatCannotBeWrittenFailsNamingTheCard) {
                      "  *** ERROR IN SWBGRA ***"}));
 }
 
+// Given the numbering of the file, the entries of the nodes and elements
+// it leaves out are skipped and the others take their numbers in the file;
+// what is skipped with anything in it is counted, kind by kind.
+TEST_F(SesamLoadsTest, EntriesOfWhatTheFileLeavesOutAreSkippedAndCounted) {
+    const sesam::Numbering nodes = sesam::Numbering::of({false, true, true});
+    const sesam::Numbering elements = sesam::Numbering::of({true, false});
+    WrittenLosses losses;
+    std::vector<double> tnmass = {5, 0, 0, 0, 0, 0,  // node left out
+                                  1e-11, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0};
+    SWBNMA(3, view(tnmass), kCardOut, kPrint, ierr, &nodes, &losses);
+    std::vector<double> adma = {0, 0, 4, 1, 0, 0};
+    SWBEMA(2, view(adma), 3, kCardOut, kPrint, ierr, &elements, &losses);
+    const std::vector<Word> mexloa = {7};
+    std::vector<double> conloa = {1, 0, 0, 0, 0, 0, 1e-16, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    SWBNLO(view(conloa), mexloa, 3, 1, kCardOut, kPrint, ierr, &nodes, &losses);
+    std::vector<double> disloa = {0, 0, 1e-16, 0, 0, 0, 0, 0, 3, 0, 0, 3};
+    SWBELO(view(disloa), mexloa, 2, 1, kCardOut, kPrint, ierr, &elements, &losses);
+    std::vector<double> surloa = {1e-6, 0, 0, 0, 0, 0, 5, 5, 5, 5, 0, 0};
+    const std::vector<Word> mlotyp = {1, 1};
+    SWBEUS(view(surloa), mlotyp, mexloa, 2, 1, kCardOut, kPrint, ierr, &elements, &losses);
+    std::vector<double> volmlo = {0, 0, 1e-21};
+    SWBGRA(view(volmlo), mexloa, 1, kCardOut, kPrint, ierr, &losses);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(take_lines(kCardOut), (Lines{
+                                        card("BNMASS", {N2, N6, N7, Z}),
+                                        card("", {Z, Z, Z, Z}),
+                                        card("BEMASS1", {Z, N1, Z, N1}),
+                                        card("", {N1, Z, N1, Z}),
+                                        card("", {Z, N4, Z, Z}),
+                                        card("BNLOAD", {N7, N1, Z, Z}),
+                                        card("", {N2, N6, Z, Z}),
+                                        card("", {N2, Z, Z, Z}),
+                                    }));
+    const struct {
+        std::string_view kind;
+        std::int64_t n;
+    } counts[] = {
+        {loss::kNodeMassLeftOut, 1},    {loss::kNodeMassSmall, 1},       {loss::kAddedMass, 1},
+        {loss::kAddedMassLeftOut, 1},   {loss::kNodeLoadLeftOut, 1},     {loss::kNodeLoadSmall, 1},
+        {loss::kLineLoadSmall, 1},      {loss::kLineLoadLeftOut, 1},     {loss::kSurfaceLoadSmall, 1},
+        {loss::kSurfaceLoadLeftOut, 1}, {loss::kGravitySmall, 1},
+    };
+    for (const auto& k : counts) EXPECT_EQ(losses.count(k.kind), k.n) << k.kind;
+}
+
 }  // namespace
 }  // namespace korvane::testing

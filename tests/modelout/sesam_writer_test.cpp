@@ -76,7 +76,12 @@ TEST_F(SesamWriterTest, ModelFileAndLoadFileOfASmallModel) {
     main.load(small_model());
     write(main);
     EXPECT_EQ(ierr, 0);
-    EXPECT_TRUE(take_lines(kPrint).empty());
+    // The added mass goes to a BEMASS1 card of one point, which the reader
+    // integrates to nothing.
+    EXPECT_EQ(take_lines(kPrint),
+              (Lines{" *** Warning from routine SESAM ***",
+                     "   Model data the SESAM files leave out or change:",
+                     "   Added masses of elements (BEMASS1, read back as 0)           :         1"}));
     const std::string_view E6 = "0.10000000E+07", C = "0.10000000E+03", A = "0.50000000E+02";
     EXPECT_EQ(model_file(),
               (Lines{
@@ -248,7 +253,7 @@ TEST_F(SesamWriterTest, SeswrtWritesACompleteFileOnTheCallersUnit) {
                        .mexmat = mexmat, .matyp = matyp, .mexgeo = mexgeo, .mgetyp = mgetyp,
                        .mexecc = {}, .mexloc = {}, .mextra = {},
                        .tmapa = view(tmapa), .tcrgeo = view(tcrgeo), .ecc = view(none),
-                       .zloc = view(none)};
+                       .zloc = view(none), .melfix = {}};
     SESWRT(m, kUnit, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const Lines lines = take_lines(kUnit);

@@ -1,0 +1,211 @@
+#include "modelout/sesam_contents.h"
+
+#include <map>
+#include <string_view>
+
+#include "datastore/kernels.h"
+#include "modelout/sesam_elements.h"
+#include "modelout/sesam_sections.h"
+
+namespace korvane::sesam {
+namespace {
+
+constexpr std::int32_t kConnected = 111111;
+constexpr std::string_view kName = "SESAM contents";
+
+// The words of a geometry row that its card carries to the reader, by the
+// geometry type (tapered ends, end blocks and the like lie beyond them); 0
+// for the types whose card the reader does not take or that have none.
+std::int64_t carried_words(std::int32_t type) {
+    switch (type) {
+        case 1: return 5;   // GPIPE
+        case 2: return 9;   // GIORH
+        case 3: return 7;   // GBOX
+        case 4: return 10;  // GBEAMG
+        case 5: return 20;  // GLSEC: built again from its dimensions
+        case 10: return 1;  // GELTH
+        default: return 0;
+    }
+}
+
+bool removed_node(ConstIntArray nboun, std::int64_t i) {
+    for (int d = 1; d <= 6; ++d)
+        if (iw_at(nboun, 6 * (i - 1) + d) != 9) return false;
+    return true;
+}
+
+}  // namespace
+
+Numbering Numbering::of(const std::vector<bool>& keep) {
+    Numbering n;
+    n.items_ = static_cast<std::int64_t>(keep.size());
+    n.map_.resize(keep.size(), 0);
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (keep[i]) n.map_[i] = static_cast<std::int32_t>(++n.count_);
+    if (n.count_ == static_cast<std::int64_t>(keep.size())) n.map_.clear();
+    return n;
+}
+
+std::int64_t Contents::fixation(std::int32_t c) const {
+    const std::int32_t code = connected_code(c);
+    if (code == kConnected) return 0;
+    const auto it = fixation_of.find(code);
+    return it == fixation_of.end() ? 0 : it->second;
+}
+
+std::int64_t sesam_type_nodes(std::int32_t type, std::int64_t nodes) {
+    switch (type) {
+        case 15: case 49: case 491: return 2;
+        case 11: case 18: case 48: case 181: case 19: return 1;
+        case 9: case 24: return 4;
+        case 25: return 3;
+        case 26: return 6;
+        case 28: return 8;
+        case 70: return nodes > 0 ? nodes : 0;
+        default: return 0;
+    }
+}
+
+bool has_material_card(std::int32_t type) { return type == 1 || type == 10 || type == 5 || type == 2; }
+
+std::int32_t connected_code(std::int32_t c) {
+    if (c <= 0) return c;
+    std::int32_t out = 0, scale = 1;
+    for (std::int32_t rest = c; rest > 0; rest /= 10, scale *= 10) {
+        const std::int32_t d = rest % 10;
+        out += (d == 2 ? 1 : d) * scale;
+        if (scale >= 100000) break;  // six digits
+    }
+    return out;
+}
+
+Contents sesam_contents(const SesamModel& m, WrittenLosses* losses) {
+    const std::int64_t nnp = std::max<std::int64_t>(m.nnp, 0);
+    const std::int64_t nel = std::max<std::int64_t>(m.nel, 0);
+    const std::int64_t nma = std::max<std::int64_t>(m.nma, 0);
+    const std::int64_t nge = std::max<std::int64_t>(m.nge, 0);
+    require_elements(kName, count_product(kName, 6, nnp), ssize(m.nboun));
+    if (nel > 0) {
+        require_elements(kName, nel, ssize(m.meltyp));
+        require_elements(kName, nel, ssize(m.melmat));
+        require_elements(kName, nel, ssize(m.melgeo));
+        require_elements(kName, nel + 1, ssize(m.mpmnpc));
+    }
+    require_elements(kName, nma, ssize(m.matyp));
+    require_elements(kName, nge, ssize(m.mgetyp));
+
+    // Materials and geometries that get a card.
+    std::vector<bool> material_card(static_cast<std::size_t>(nma), false);
+    std::vector<bool> section_card(static_cast<std::size_t>(nge), false);
+    std::int64_t no_material_card = 0, no_section_card = 0, unread = 0, beyond = 0;
+    for (std::int64_t k = 1; k <= nma; ++k) {
+        material_card[static_cast<std::size_t>(k - 1)] = has_material_card(iw_at(m.matyp, k));
+        if (!material_card[static_cast<std::size_t>(k - 1)]) ++no_material_card;
+    }
+    const std::int64_t width = std::max<std::int64_t>(m.mxgepr, 0);
+    if (nge > 0) require_elements(kName, count_product(kName, nge, width), m.tcrgeo.size());
+    for (std::int64_t k = 1; k <= nge; ++k) {
+        const std::int32_t type = iw_at(m.mgetyp, k);
+        const std::int64_t carried = carried_words(type);
+        section_card[static_cast<std::size_t>(k - 1)] = carried > 0;
+        if (!has_section_card(type)) {
+            ++no_section_card;
+        } else if (carried == 0) {
+            ++unread;
+        } else {
+            for (std::int64_t w = carried + 1; w <= width; ++w) {
+                if (m.tcrgeo[(k - 1) * width + w] == 0.0) continue;
+                ++beyond;
+                break;
+            }
+        }
+    }
+
+    // The elements the file holds.
+    std::vector<bool> keep(static_cast<std::size_t>(nel), false);
+    std::map<std::int32_t, std::int64_t> unknown_types;
+    std::int64_t wrong_count = 0, no_material = 0, material_left = 0, geometry_left = 0;
+    const std::int64_t members = std::min(ssize(m.mnpc), m.melfix.empty() ? ssize(m.mnpc) : ssize(m.melfix));
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int32_t type = iw_at(m.meltyp, e);
+        if (type == 9999) continue;  // removed
+        const NodeRange r = element_nodes(kName, m.mpmnpc, e, ssize(m.mnpc));
+        const std::int64_t nodes = sesam_type_nodes(type, r.count);
+        const std::int64_t mat = iw_at(m.melmat, e);
+        const std::int64_t geo = iw_at(m.melgeo, e);
+        if (sesam_type_nodes(type, 1) == 0) {
+            ++unknown_types[type];
+        } else if (nodes != r.count || r.count == 0) {
+            ++wrong_count;
+        } else if (mat <= 0) {
+            ++no_material;
+        } else if (mat > nma || !material_card[static_cast<std::size_t>(mat - 1)]) {
+            ++material_left;
+        } else if (geo > nge || (geo > 0 && !section_card[static_cast<std::size_t>(geo - 1)])) {
+            ++geometry_left;
+        } else {
+            keep[static_cast<std::size_t>(e - 1)] = true;
+        }
+    }
+
+    // The nodes: all but the removed ones that no written element uses.
+    std::vector<bool> used(static_cast<std::size_t>(nnp), false);
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (!keep[static_cast<std::size_t>(e - 1)]) continue;
+        const NodeRange r = element_nodes(kName, m.mpmnpc, e, ssize(m.mnpc));
+        for (std::int64_t k = 0; k < r.count; ++k) {
+            const std::int64_t i = iw_at(m.mnpc, r.first + k);
+            if (i >= 1 && i <= nnp) used[static_cast<std::size_t>(i - 1)] = true;
+        }
+    }
+    std::vector<bool> node_kept(static_cast<std::size_t>(nnp), true);
+    std::int64_t removed_used = 0;
+    for (std::int64_t i = 1; i <= nnp; ++i) {
+        if (!removed_node(m.nboun, i)) continue;
+        if (used[static_cast<std::size_t>(i - 1)]) {
+            ++removed_used;
+        } else {
+            node_kept[static_cast<std::size_t>(i - 1)] = false;
+        }
+    }
+
+    Contents c;
+    c.nodes = Numbering::of(node_kept);
+    c.elements = Numbering::of(keep);
+
+    // The fixations of the written elements.
+    std::int64_t transformed = 0;
+    if (!m.melfix.empty()) {
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            if (!keep[static_cast<std::size_t>(e - 1)]) continue;
+            const NodeRange r = element_nodes(kName, m.mpmnpc, e, members);
+            bool through = false;
+            for (std::int64_t k = 0; k < r.count; ++k) {
+                const std::int32_t code = iw_at(m.melfix, r.first + k);
+                const std::int32_t connected = connected_code(code);
+                if (connected != code) through = true;
+                if (connected == kConnected || c.fixation_of.contains(connected)) continue;
+                c.fixations.push_back(connected);
+                c.fixation_of.emplace(connected, static_cast<std::int64_t>(c.fixations.size()));
+            }
+            if (through) ++transformed;
+        }
+    }
+
+    if (losses != nullptr) {
+        for (const auto& [type, n] : unknown_types) losses->add(loss::element_type(type), n);
+        losses->add(loss::kElementCount, wrong_count);
+        losses->add(loss::kNoMaterial, no_material);
+        losses->add(loss::kMaterialNoCard, material_left);
+        losses->add(loss::kGeometryNoCard, geometry_left);
+        losses->add(loss::kMaterials, no_material_card);
+        losses->add(loss::kGeometries, no_section_card);
+        losses->add(loss::kGeometriesUnread, unread);
+        losses->add(loss::kGeometryValues, beyond);
+        losses->add(loss::kRemovedUsed, removed_used);
+        losses->add(loss::kFixationTransformed, transformed);
+    }
+    return c;
+}
+
+}  // namespace korvane::sesam

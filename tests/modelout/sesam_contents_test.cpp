@@ -1,0 +1,189 @@
+#include "modelout/sesam_contents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "modelout/written_losses.h"
+#include "support/lines.h"
+#include "support/reals.h"
+
+namespace korvane::testing {
+namespace {
+
+using sesam::Contents;
+using sesam::Numbering;
+
+TEST(WrittenLosses, OneLinePerKindInTheOrderFirstAddedAndNothingWithoutLosses) {
+    unit_capture(kPrint);
+    WrittenLosses none;
+    none.add("Flooded members (no card)", 0);
+    EXPECT_TRUE(none.empty());
+    none.write(kPrint, "SESAM", "Caption:");
+    EXPECT_TRUE(take_lines(kPrint).empty());
+
+    WrittenLosses losses;
+    losses.add("Flooded members (no card)", 2);
+    losses.add("Materials without a card", 1);
+    losses.add("Flooded members (no card)", 3);
+    EXPECT_EQ(losses.count("Flooded members (no card)"), 5);
+    EXPECT_EQ(losses.count("Parts (no card)"), 0);
+    losses.write(kPrint, "SESAM", "Model data the SESAM files leave out or change:");
+    EXPECT_EQ(take_lines(kPrint),
+              (Lines{" *** Warning from routine SESAM ***",
+                     "   Model data the SESAM files leave out or change:",
+                     "   Flooded members (no card)                                    :         5",
+                     "   Materials without a card                                     :         1"}));
+    unit_close(kPrint);
+}
+
+TEST(SesamNumbering, ItemsKeptAreNumberedInOrderTheOthersGetZero) {
+    const Numbering all(3);
+    EXPECT_EQ(all.count(), 3);
+    EXPECT_EQ(all(2), 2);
+    EXPECT_EQ(all(0), 0);
+    EXPECT_EQ(all(4), 0);
+    const Numbering some = Numbering::of({true, false, true, false, true});
+    EXPECT_EQ(some.items(), 5);
+    EXPECT_EQ(some.count(), 3);
+    const std::vector<std::int64_t> numbers = {some(1), some(2), some(3), some(4), some(5), some(6)};
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{1, 0, 2, 0, 3, 0}));
+    EXPECT_EQ(Numbering::of({true, true})(2), 2);
+}
+
+TEST(SesamNumbering, ConnectedCodes) {
+    struct Case {
+        std::int32_t code, connected;
+    };
+    const Case cases[] = {{111111, 111111}, {222000, 111000}, {212121, 111111}, {120, 110}, {0, 0}, {11, 11}};
+    for (const Case& c : cases) EXPECT_EQ(sesam::connected_code(c.code), c.connected) << c.code;
+}
+
+// A model of six nodes and elements of every case the file leaves out, with
+// the materials and geometries they use, in the layouts of the model arrays.
+struct ContentsModel {
+    // Nodes 1..6: node 5 removed and unused, node 6 removed but used by a
+    // written beam.
+    std::vector<Word> nboun = {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 2, 3, 4, 0, 0, 0,
+                               0, 0, 0, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    // Materials: 1 elastic (10), 2 reference (3, no card).
+    std::vector<Word> matyp = {10, 3};
+    // Geometries: 1 pipe with a second diameter (word 6, beyond its card),
+    // 2 buoyancy (11, no card), 3 unsymmetric I (7, a card the reader does
+    // not take), 4 plate.
+    std::vector<Word> mgetyp = {1, 11, 7, 10};
+    mutable std::vector<double> tcrgeo = std::vector<double>(4 * 20, 0.0);
+    std::vector<Word> meltyp, melmat, melgeo, mnpc, mpmnpc{1}, melfix;
+
+    void element(Word type, std::vector<Word> nodes, Word mat, Word geo, std::vector<Word> fix = {}) {
+        meltyp.push_back(type);
+        melmat.push_back(mat);
+        melgeo.push_back(geo);
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            mnpc.push_back(nodes[k]);
+            melfix.push_back(fix.empty() ? 111111 : fix[k]);
+        }
+        mpmnpc.push_back(static_cast<Word>(mnpc.size()) + 1);
+    }
+
+    ContentsModel() {
+        tcrgeo[0] = 1.0;
+        tcrgeo[5] = 0.8;  // pipe: word 6
+        element(15, {1, 2}, 1, 1, {111111, 111000});      // 1 written, hinged at end 2
+        element(151, {3}, 1, 0);                          // 2 no SESAM element
+        element(25, {1, 2, 3, 4, 1, 2}, 1, 4);            // 3 six nodes on a three-node type
+        element(15, {2, 3}, 0, 1);                        // 4 no material
+        element(15, {2, 3}, 2, 1);                        // 5 material without a card
+        element(15, {2, 3}, 1, 2);                        // 6 geometry without a card
+        element(15, {2, 3}, 1, 3);                        // 7 geometry the reader does not take
+        element(9999, {2, 3}, 1, 1);                      // 8 removed
+        element(15, {6, 3}, 1, 0, {222000, 111000});      // 9 written, on removed node 6
+        element(24, {1, 2, 3, 4}, 1, 4, {11, 11, 11, 0}); // 10 written
+    }
+
+    SesamModel model() const {
+        SesamModel m;
+        m.nnp = 6;
+        m.nel = static_cast<std::int64_t>(meltyp.size());
+        m.nma = 2;
+        m.nge = 4;
+        m.mxgepr = 20;
+        m.nboun = nboun;
+        m.meltyp = meltyp;
+        m.melmat = melmat;
+        m.melgeo = melgeo;
+        m.mnpc = mnpc;
+        m.mpmnpc = mpmnpc;
+        m.matyp = matyp;
+        m.mgetyp = mgetyp;
+        m.tcrgeo = view(tcrgeo);
+        m.melfix = melfix;
+        return m;
+    }
+};
+
+TEST(SesamContents, WhatTheReaderWouldRefuseIsLeftOutAndCounted) {
+    const ContentsModel cm;
+    WrittenLosses losses;
+    const Contents c = sesam::sesam_contents(cm.model(), &losses);
+
+    const std::vector<std::int64_t> nodes = {c.nodes(1), c.nodes(2), c.nodes(3),
+                                             c.nodes(4), c.nodes(5), c.nodes(6)};
+    EXPECT_EQ(nodes, (std::vector<std::int64_t>{1, 2, 3, 4, 0, 5}));
+    std::vector<std::int64_t> elements;
+    for (int e = 1; e <= 10; ++e) elements.push_back(c.elements(e));
+    EXPECT_EQ(elements, (std::vector<std::int64_t>{1, 0, 0, 0, 0, 0, 0, 0, 2, 3}));
+
+    // Fixations in the order first used, 2 written as 1.
+    EXPECT_EQ(c.fixations, (std::vector<std::int32_t>{111000, 11, 0}));
+    EXPECT_EQ(c.fixation(111111), 0);
+    EXPECT_EQ(c.fixation(111000), 1);
+    EXPECT_EQ(c.fixation(222000), 1);
+    EXPECT_EQ(c.fixation(11), 2);
+    EXPECT_EQ(c.fixation(0), 3);
+
+    const struct {
+        std::string kind;
+        std::int64_t n;
+    } counts[] = {
+        {loss::element_type(151), 1},      {std::string(loss::kElementCount), 1},
+        {std::string(loss::kNoMaterial), 1}, {std::string(loss::kMaterialNoCard), 1},
+        {std::string(loss::kGeometryNoCard), 2}, {std::string(loss::kMaterials), 1},
+        {std::string(loss::kGeometries), 1}, {std::string(loss::kGeometriesUnread), 1},
+        {std::string(loss::kGeometryValues), 1}, {std::string(loss::kRemovedUsed), 1},
+        {std::string(loss::kFixationTransformed), 1},
+    };
+    for (const auto& k : counts) EXPECT_EQ(losses.count(k.kind), k.n) << k.kind;
+}
+
+TEST(SesamContents, AModelTheReaderTakesWholeKeepsItsNumbers) {
+    std::vector<Word> nboun(12, 0), meltyp = {15}, melmat = {1}, melgeo = {1}, mnpc = {1, 2}, mpmnpc = {1, 3},
+                      matyp = {1}, mgetyp = {1};
+    std::vector<double> tcrgeo = {0.5, 0.6, 0.05};
+    SesamModel m;
+    m.nnp = 2;
+    m.nel = 1;
+    m.nma = 1;
+    m.nge = 1;
+    m.mxgepr = 3;
+    m.nboun = nboun;
+    m.meltyp = meltyp;
+    m.melmat = melmat;
+    m.melgeo = melgeo;
+    m.mnpc = mnpc;
+    m.mpmnpc = mpmnpc;
+    m.matyp = matyp;
+    m.mgetyp = mgetyp;
+    m.tcrgeo = view(tcrgeo);
+    WrittenLosses losses;
+    const Contents c = sesam::sesam_contents(m, &losses);
+    EXPECT_EQ(c.nodes.count(), 2);
+    EXPECT_EQ(c.elements.count(), 1);
+    EXPECT_TRUE(c.fixations.empty());
+    EXPECT_TRUE(losses.empty());
+}
+
+}  // namespace
+}  // namespace korvane::testing
