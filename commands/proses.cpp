@@ -10,6 +10,7 @@
 #include "commands/groups.h"
 #include "commands/id_offsets.h"
 #include "commands/joint_lists.h"
+#include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
 #include "commands/model_edit_steps.h"
 #include "commands/model_limit.h"
@@ -406,17 +407,17 @@ constexpr Step kSteps[] = {
          [](StepContext& c, int& st) { renumber(c, arr::MEXECC, prm::NECC, st); }, "SETSEQ"},
     {19, when(keyword("INT_LCNO")),
          [](StepContext& c, int& st) { renumber(c, arr::MEXLOC, prm::NLC, st); }, "SETSEQ"},
-    {20, when(keyword("MERGLOAD")), not_built, "MRGLOA"},
-    {21, when(keyword("COMBLOAD")), not_built, "Pro_CombLoad"},
-    {22, when(keyword("SCALELOA")), not_built, "SCALOA"},
+    {20, when(keyword("MERGLOAD")), merge_loads_step, "MRGLOA"},
+    {21, when(keyword("COMBLOAD")), combine_loads_step, "Pro_CombLoad"},
+    {22, when(keyword("SCALELOA")), scale_loads_step, "SCALOA"},
     {23, when(any_keyword("SURF2CON", "RM_2D_EL")), surface_loads_to_nodes, "LDCON1"},
-    {24, when(keyword("RM_2D_EL")), not_built, "RM2DEL"},
+    {24, when(keyword("RM_2D_EL")), shells_removed_step, "RM2DEL"},
     {25, when(keyword("RMFREENP")), free_nodes_removed, "FIXFR2"},
     {26, when(keyword("MK_ADDMA")), not_built, "mk_AddMa"},
     {27, when(keyword("CHG2GENB")), general_beams_step, "Pro_Chg2Gen"},
     {28, when(keyword("GEBE2PIP")), general_beams_to_pipes_step, "Pro_GeBe2Pip"},
     {29, when(keyword("PRINTMAS")), not_built, "Pri_Mass"},
-    {30, when(keyword("MOVELOAD")), not_built, "Pro_MovLoa"},
+    {30, when(keyword("MOVELOAD")), move_loads_step, "Pro_MovLoa"},
     {31, when(keyword("LOA2MASS")), not_built, "Lo2Mass"},
     {32, when(keyword("MAP_MASS")), not_built, "MapMass"},
     {33, kAlways, not_built, "HPARAT", {"HPARATIO"}},
@@ -438,7 +439,7 @@ constexpr Step kSteps[] = {
     {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), not_built, "PROSEL",
          {"SELECT", "SCANNING", "CHJOINT"}},
     {48, when(keyword("WRIJOINT")), not_built, "SESJNT"},  // built: on c.caller_status, not st
-    {49, when(keyword("MAKELOAD")), not_built, "Pro_MakeLoad"},
+    {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
     {50, when(keyword("ELMTRANS")), not_built, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), not_built, "Pro_WeldLine"},
     {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},

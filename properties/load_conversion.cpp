@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/nearest_points.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/numbered_messages.h"
@@ -20,127 +21,6 @@ std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size
 // The single-precision factors of the trapezoidal load.
 constexpr double kA = static_cast<double>(0.35f);
 constexpr double kB = static_cast<double>(0.15f);
-
-// Nearest-point search over the points with a non-zero flag: the point at
-// the smallest distance wins, the lowest number among equally near ones,
-// and only distances below 1e35 count, exactly as a comparison with every
-// point in ascending order gives it (the distance computed as the geometry
-// routines compute it). The points stand in a tree of median splits, so a
-// query far outside the receiving points costs as little as one among them.
-class NearestTree {
-public:
-    NearestTree(RealView x, std::int64_t n, ConstIntArray flag) : x_(x) {
-        for (std::int64_t i = 1; i <= n; ++i) {
-            if (iw_at(flag, i) == 0) continue;
-            const std::array<double, 3> p = at(i);
-            // A point without finite coordinates is never nearer than 1e35.
-            if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) pts_.push_back(i);
-        }
-        if (!pts_.empty()) build(0, static_cast<std::int64_t>(pts_.size()));
-    }
-
-    // The nearest point to P; 0 when there is none.
-    std::int64_t nearest(const std::array<double, 3>& p) const {
-        Best b;
-        if (!nodes_.empty()) search(0, p, b);
-        return b.found;
-    }
-
-private:
-    static constexpr std::int64_t kLeaf = 8;
-    struct Node {
-        std::array<double, 3> lo{}, hi{};  // the box of its points
-        int axis = -1;                     // -1: a leaf over pts_[first, last)
-        std::int64_t first = 0, last = 0, left = 0, right = 0;
-    };
-    struct Best {
-        double d = 1e35;
-        std::int64_t found = 0;
-    };
-
-    std::array<double, 3> at(std::int64_t i) const {
-        const std::int64_t b = 3 * (i - 1);
-        return {x_[b + 1], x_[b + 2], x_[b + 3]};
-    }
-    double coord(std::int64_t i, int a) const { return x_[3 * (i - 1) + a + 1]; }
-
-    std::int64_t build(std::int64_t first, std::int64_t last) {
-        const auto me = static_cast<std::int64_t>(nodes_.size());
-        Node n;
-        n.first = first;
-        n.last = last;
-        for (int a = 0; a < 3; ++a) n.lo[a] = n.hi[a] = coord(pts_[static_cast<std::size_t>(first)], a);
-        for (std::int64_t k = first; k < last; ++k)
-            for (int a = 0; a < 3; ++a) {
-                const double c = coord(pts_[static_cast<std::size_t>(k)], a);
-                n.lo[a] = std::min(n.lo[a], c);
-                n.hi[a] = std::max(n.hi[a], c);
-            }
-        nodes_.push_back(n);
-        int axis = 0;
-        for (int a = 1; a < 3; ++a)
-            if (n.hi[a] - n.lo[a] > n.hi[axis] - n.lo[axis]) axis = a;
-        // A few points, or all in one place: a leaf.
-        if (last - first <= kLeaf || !(n.hi[axis] > n.lo[axis])) return me;
-        const std::int64_t mid = first + (last - first) / 2;
-        const auto begin = pts_.begin();
-        std::nth_element(begin + first, begin + mid, begin + last,
-                         [&](std::int64_t i, std::int64_t j) { return coord(i, axis) < coord(j, axis); });
-        const std::int64_t left = build(first, mid);
-        const std::int64_t right = build(mid, last);
-        Node& m = nodes_[static_cast<std::size_t>(me)];
-        m.axis = axis;
-        m.left = left;
-        m.right = right;
-        return me;
-    }
-
-    // The square of the distance from P to the box of node K: no point of
-    // the node is nearer.
-    double box_distance2(std::int64_t k, const std::array<double, 3>& p) const {
-        const Node& n = nodes_[static_cast<std::size_t>(k)];
-        double s = 0.0;
-        for (std::size_t a = 0; a < 3; ++a) {
-            const double g = std::max({n.lo[a] - p[a], 0.0, p[a] - n.hi[a]});
-            s += g * g;
-        }
-        return s;
-    }
-
-    // Whether node K may hold a point as near as the best so far: a slack
-    // keeps rounding of the distances on the safe side, so that a tie is
-    // still seen.
-    bool worth(std::int64_t k, const std::array<double, 3>& p, const Best& b) const {
-        return b.found == 0 || box_distance2(k, p) <= b.d * b.d * (1.0 + 1e-9);
-    }
-
-    void search(std::int64_t k, const std::array<double, 3>& p, Best& b) const {
-        const Node& n = nodes_[static_cast<std::size_t>(k)];
-        if (n.axis < 0) {
-            for (std::int64_t q = n.first; q < n.last; ++q) {
-                const std::int64_t i = pts_[static_cast<std::size_t>(q)];
-                const std::array<double, 3> c = at(i);
-                const double dx = c[0] - p[0], dy = c[1] - p[1], dz = c[2] - p[2];
-                const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-                if (d < b.d || (d == b.d && b.found != 0 && i < b.found)) {
-                    b.d = d;
-                    b.found = i;
-                }
-            }
-            return;
-        }
-        // The nearer child first.
-        const double dl = box_distance2(n.left, p), dr = box_distance2(n.right, p);
-        const std::int64_t near = dl <= dr ? n.left : n.right;
-        const std::int64_t far = dl <= dr ? n.right : n.left;
-        if (worth(near, p, b)) search(near, p, b);
-        if (worth(far, p, b)) search(far, p, b);
-    }
-
-    RealView x_;
-    std::vector<std::int64_t> pts_;
-    std::vector<Node> nodes_;
-};
 
 // Adds the loads of node I to node J with the transfer moment and clears
 // those of I, in every load case.
@@ -347,17 +227,22 @@ void LdCon2(std::int64_t nldcs, RealView conloa, RealView tcoord, std::int64_t n
         return;
     }
     npair = 0;
-    const NearestTree grid(tcoord, nnp, nodflg);
+    // The receiving nodes in ascending order: the lowest number wins a tie.
+    std::vector<std::int64_t> receiving;
+    for (std::int64_t j = 1; j <= nnp; ++j)
+        if (iw_at(nodflg, j) != 0) receiving.push_back(j);
+    const NearestPoints grid(tcoord, receiving, 1e35);
     for (std::int64_t i = 1; i <= nnp; ++i) {
         if (iw_at(nodflg, i) == 1) continue;
         const std::int64_t b = 3 * (i - 1);
-        const std::int64_t j = grid.nearest({tcoord[b + 1], tcoord[b + 2], tcoord[b + 3]});
-        if (j == 0) {
+        const std::int64_t q = grid.nearest({tcoord[b + 1], tcoord[b + 2], tcoord[b + 3]});
+        if (q == 0) {
             unit_write_line(lpu, "");
             unit_write_line(lpu, "  *** ERROR IN LdCon2 ***");
             ierr = -1;
             return;
         }
+        const std::int64_t j = receiving[static_cast<std::size_t>(q - 1)];
         require_elements("LdCon2", 2 * (npair + 1), ssize_of(pairs));
         ++npair;
         iw_at(pairs, 2 * npair - 1) = static_cast<Word>(i);

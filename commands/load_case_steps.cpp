@@ -1,0 +1,285 @@
+#include "commands/load_case_steps.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "commands/generated_files.h"
+#include "commands/load_generation_command.h"
+#include "commands/proses.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "properties/load_cases.h"
+#include "properties/lost_loads.h"
+#include "properties/shell_removal.h"
+#include "records/record_values.h"
+#include "records/stored_record.h"
+#include "workers/load_combinations.h"
+#include "workers/load_moving.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// The load arrays of the model (an array that is not booked stays empty: a
+// model without load cases, or without surface-load kinds).
+LoadCaseArrays load_case_arrays(const Model& m, std::int64_t nnp, std::int64_t nel) {
+    LoadCaseArrays a;
+    a.nnp = std::max<std::int64_t>(nnp, 0);
+    a.nel = std::max<std::int64_t>(nel, 0);
+    if (m.booked(arr::MEXLOA)) a.mexloa = m.array(arr::MEXLOA);
+    if (m.booked(arr::CONLOA)) a.conloa = m.array(arr::CONLOA);
+    if (m.booked(arr::DISLOA)) a.disloa = m.array(arr::DISLOA);
+    if (m.booked(arr::SURLOA)) a.surloa = m.array(arr::SURLOA);
+    if (m.booked(arr::VOLMLO)) a.volmlo = m.array(arr::VOLMLO);
+    if (m.booked(arr::MLOTYP)) a.mlotyp = m.array(arr::MLOTYP);
+    return a;
+}
+
+// A load-case command on the model's load arrays, NLDCS written back.
+template <class Routine>
+void load_case_command(StepContext& c, int& st, Routine&& routine) {
+    const Model m = c.model(st);
+    std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
+    const LoadCaseArrays a = load_case_arrays(m, nnp, nel);
+    if (!m.ok()) return;
+    routine(nldcs, nel, nnp, a);
+    if (!m.ok()) return;
+    m.put(prm::NLDCS, nldcs);
+}
+
+// The sets' members in internal node numbers, by set.
+struct NodeSets {
+    std::int64_t n = 0;
+    ConstIntArray ptr, members, ids;
+    std::unordered_map<Word, std::int64_t> by_id;  // first set of every id
+
+    std::int64_t find(std::int64_t id) const {
+        if (id < 1 || id > INT32_MAX) return 0;
+        const auto it = by_id.find(static_cast<Word>(id));
+        return it == by_id.end() ? 0 : it->second;
+    }
+    std::span<const Word> of(std::int64_t s) const {
+        const std::int64_t first = iw_at(ptr, s), last = iw_at(ptr, s + 1);
+        return std::span<const Word>(members.data() + (first - 1), static_cast<std::size_t>(last - first));
+    }
+};
+
+struct Move {
+    std::int64_t from = 0, to = 0;
+    bool remove = false;
+};
+
+}  // namespace
+
+void Pro_CombLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, std::int64_t& nldcs,
+                  std::int64_t nel, std::int64_t nnp, int /*mode*/, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const LoadCaseArrays a = load_case_arrays(m, nnp, nel);
+    if (st == 0) CMBLOA(recs, mfirst, mlast, nldcs, a, lpu, st);
+    if (st != 0) fail_set(lpu, "Pro_CombLoad", ierr);
+}
+
+void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs, std::int64_t nnp,
+                std::int64_t nnset, ConstIntArray mpmnset, ConstIntArray mnset, ConstIntArray mexnset,
+                RealView conloa, RealView tcoord, IntArray nboun, ConstIntArray mnpex, std::int64_t nel,
+                ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "Pro_MovLoa ";
+    constexpr std::string_view kName = "MOVELOAD";
+    nnp = std::max<std::int64_t>(nnp, 0);
+    nldcs = std::max<std::int64_t>(nldcs, 0);
+    nnset = std::max<std::int64_t>(nnset, 0);
+    if (ssize_of(mnpex) < nnp || ssize_of(nboun) < 6 * nnp || tcoord.size() < 3 * nnp ||
+        conloa.size() < 6 * nnp * nldcs || (nnset > 0 && (ssize_of(mpmnset) < nnset + 1 || ssize_of(mexnset) < nnset)))
+        return fail_set(lpu, kRoutine, ierr);
+    NodeSets sets{nnset, mpmnset, mnset, mexnset, {}};
+    for (std::int64_t s = nnset; s >= 1; --s) {
+        const std::int64_t first = iw_at(mpmnset, s), last = iw_at(mpmnset, s + 1);
+        if (first < 1 || last < first || last - 1 > ssize_of(mnset)) return fail_set(lpu, kRoutine, ierr);
+        for (const Word node : sets.of(s))
+            if (node < 1 || node > nnp) return fail_set(lpu, kRoutine, ierr);
+        sets.by_id[iw_at(mexnset, s)] = s;
+    }
+    // The nodes that an element which stays uses.
+    std::vector<bool> used;
+    const auto node_used = [&](std::int64_t n) {
+        if (used.empty()) {
+            used.assign(static_cast<std::size_t>(nnp) + 1, false);
+            for (std::int64_t e = 1; e <= nel && e + 1 <= ssize_of(mpmnpc); ++e) {
+                if (e <= ssize_of(meltyp) && iw_at(meltyp, e) == 9999) continue;
+                for (std::int64_t p = iw_at(mpmnpc, e); p < iw_at(mpmnpc, e + 1); ++p)
+                    if (p >= 1 && p <= ssize_of(mnpc) && iw_at(mnpc, p) >= 1 && iw_at(mnpc, p) <= nnp)
+                        used[static_cast<std::size_t>(iw_at(mnpc, p))] = true;
+            }
+        }
+        return used[static_cast<std::size_t>(n)];
+    };
+    const auto loaded = [&](std::int64_t n) {
+        for (std::int64_t k = 1; k <= nldcs; ++k)
+            for (int w = 1; w <= 6; ++w)
+                if (conloa[6 * ((k - 1) * nnp + (n - 1)) + w] != 0.0) return true;
+        return false;
+    };
+
+    // Every record checked first.
+    std::vector<Move> moves;
+    int st = 0;
+    walk_records("MOVELOAD", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        const std::int64_t n = r.n();
+        if (n < 3) {
+            quote_failure(kRoutine, kName, "   Too few parameters specified          : ", n - 1, lpu, st);
+            return false;
+        }
+        if (r.i64(1) != 1) {
+            quote_failure(kRoutine, kName, "   Illegal Input Format Type             : ", r.i64(1), lpu, st);
+            return false;
+        }
+        Move mv;
+        for (const int k : {2, 3}) {
+            const std::int64_t s = sets.find(r.i64(k));
+            if (s == 0) {
+                quote_failure(kRoutine, kName, "   Illegal Node Set                      : ", r.i64(k), lpu, st);
+                return false;
+            }
+            (k == 2 ? mv.from : mv.to) = s;
+        }
+        mv.remove = n >= 4 && r.i64(4) == 1;
+        if (mv.remove) {
+            const bool nowhere = sets.of(mv.to).empty();
+            for (const Word node : sets.of(mv.from)) {
+                if (node_used(node)) {
+                    quote_failure(kRoutine, kName, "   Node used by an element               : ", iw_at(mnpex, node),
+                                  lpu, st);
+                    return false;
+                }
+                if (nowhere && loaded(node)) {
+                    quote_failure(kRoutine, kName, "   No node to take the loads, Node Set   : ", r.i64(3), lpu, st);
+                    return false;
+                }
+            }
+        }
+        moves.push_back(mv);
+        return true;
+    });
+    if (st != 0) {
+        ierr = -1;
+        return;
+    }
+    for (const Move& mv : moves) {
+        const std::span<const Word> from = sets.of(mv.from), to = sets.of(mv.to);
+        std::vector<Word> src(from.begin(), from.end()), cand(to.begin(), to.end());
+        MVLDNR(conloa, nnp, nldcs, tcoord, IntArray(src), ssize_of(src), IntArray(cand), ssize_of(cand), lpu, st);
+        if (st != 0) return fail_set(lpu, kRoutine, ierr);
+        if (mv.remove)
+            for (const Word node : from)
+                for (int d = 1; d <= 6; ++d) iw_at(nboun, 6 * (node - 1) + d) = 9;
+    }
+}
+
+void merge_loads_step(StepContext& c, int& st) {
+    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t, std::int64_t, const LoadCaseArrays& a) {
+        MRGLOA(c.recs, c.mfirst, c.mlast, nldcs, a, c.lpu, st);
+    });
+}
+
+void combine_loads_step(StepContext& c, int& st) {
+    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t nel, std::int64_t nnp, const LoadCaseArrays&) {
+        Pro_CombLoad(c.recs, c.mfirst, c.mlast, c.iw, nldcs, nel, nnp, 1, c.lpu, st);
+    });
+}
+
+void scale_loads_step(StepContext& c, int& st) {
+    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t, std::int64_t, const LoadCaseArrays& a) {
+        SCALOA(c.recs, c.mfirst, c.mlast, nldcs, a, c.lpu, st);
+    });
+}
+
+void shells_removed_step(StepContext& c, int& st) {
+    // The elements at every node as the element lists stand now.
+    rebuild_element_lists(c.iw, c.lpu, st);
+    if (st != 0) return;
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP), mxelnp = m.count(prm::MXELNP);
+    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    const IntArray mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP), melex = m.array(arr::MELEX);
+    const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP);
+    const RealView conloa = nldcs > 0 ? m.array(arr::CONLOA) : RealView();
+    if (!m.ok()) return;
+    RM2DEL(nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, nboun, meltyp, c.lpu, st);
+    if (!m.ok()) return;
+    if (conloa.size() < 6 * std::max<std::int64_t>(nnp, 0) * nldcs) return fail_set(c.lpu, "LDLOSS", st);
+    LDLOSS(nldcs, conloa, nboun, nnp, c.lpu, st);
+}
+
+void move_loads_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
+    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    // With SACS input or in a merge the node sets are not made.
+    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
+    const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
+    IntArray mpmnset, mnset, mexnset;
+    if (nnset > 0) {
+        mpmnset = m.array(arr::MPMNSET);
+        mnset = m.array(arr::MNSET);
+        mexnset = m.array(arr::MEXNSET);
+    }
+    const RealView conloa = nldcs > 0 ? m.array(arr::CONLOA) : RealView();
+    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX), mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC), meltyp = m.array(arr::MELTYP);
+    if (!m.ok()) return;
+    Pro_MovLoa(c.recs, c.mfirst, c.mlast, nldcs, nnp, nnset, mpmnset, mnset, mexnset, conloa, tcoord, nboun, mnpex,
+               nel, mnpc, mpmnpc, meltyp, c.lpu, st);
+}
+
+void make_loads_step(StepContext& c, int& st) {
+    // The triangles of the two-node elements need the elements at every
+    // node as the element lists stand now.
+    rebuild_element_lists(c.iw, c.lpu, st);
+    if (st != 0) return;
+    const Model m = c.model(st);
+    MakeLoadModel ml;
+    ml.nnp = m.count(prm::NNP);
+    ml.nel = m.count(prm::NEL);
+    ml.mxelnp = m.count(prm::MXELNP);
+    ml.mnpex = m.array(arr::MNPEX);
+    ml.mnelnp = m.array(arr::MNELNP);
+    ml.melnp = m.array(arr::MELNP);
+    ml.melex = m.array(arr::MELEX);
+    ml.meltyp = m.array(arr::MELTYP);
+    ml.mnpc = m.array(arr::MNPC);
+    ml.mpmnpc = m.array(arr::MPMNPC);
+    ml.melloc = m.array(arr::MELLOC);
+    ml.tcoord = m.array(arr::TCOORD);
+    if (m.booked(arr::ZLOC)) ml.zloc = m.array(arr::ZLOC);
+    IdListTables& t = ml.ids;
+    t.nel = std::max<std::int64_t>(ml.nel, 0);
+    t.nge = m.count(prm::NGE);
+    t.nma = m.count(prm::NMA);
+    t.ngrp = m.count(prm::NELGRP);
+    t.melex = ml.melex;
+    t.mexmat = m.array(arr::MEXMAT);
+    t.melmat = m.array(arr::MELMAT);
+    t.mexgeo = m.array(arr::MEXGEO);
+    t.melgeo = m.array(arr::MELGEO);
+    if (t.ngrp > 0) {
+        t.mpmegr = m.array(arr::MPMEGR);
+        t.megr = m.array(arr::MEGR);
+        t.mpmgrp = m.array(arr::MPMGRP);
+        t.mmgrup = m.array(arr::MMGRUP);
+    }
+    if (!m.ok()) return;
+    std::vector<std::string> lines;
+    Pro_MakeLoad(c.recs, c.mfirst, c.mlast, ml, lines, c.lpu, st);
+    if (!m.ok()) return;
+    const std::string prefix = result_prefix(m);
+    if (!m.ok()) return;
+    write_generated_file(prefix + kMakeLoadFileSuffix, kMakeLoadUnit, lines, "Pro_MakeLoad", c.lpu, st);
+}
+
+}  // namespace korvane

@@ -1,0 +1,53 @@
+// The load-case commands of the command steps: merging, combining and
+// scaling the load cases, taking the shells out of a model, moving node
+// loads between node sets and generating loads.
+//   20  MERGLOAD  MRGLOA        writes back NLDCS
+//   21  COMBLOAD  Pro_CombLoad  writes back NLDCS
+//   22  SCALELOA  SCALOA        writes back NLDCS
+//   24  RM_2D_EL  RM2DEL, then LDLOSS
+//   30  MOVELOAD  Pro_MovLoa
+//   49  MAKELOAD  Pro_MakeLoad  the loads to "<result prefix>_makeload.fem"
+#pragma once
+
+#include <cstdint>
+
+#include "commands/step_table.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The suffix of the generated-load file and the unit it is written on.
+inline constexpr const char* kMakeLoadFileSuffix = "_makeload.fem";
+inline constexpr int kMakeLoadUnit = 55;
+
+// COMBLOAD on the model's load arrays (MODE 1; MODE is not read otherwise):
+// CMBLOA (workers/load_combinations.h); NLDCS := the number of new cases. A
+// failure adds "  *** ERROR IN Pro_CombLoad ***"; IERR = -1 and the load
+// cases are as they were.
+void Pro_CombLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
+                  std::int64_t& nldcs, std::int64_t nel, std::int64_t nnp, int mode, int lpu, int& ierr);
+
+// MOVELOAD 1 from-set to-set [1]: the node loads of the nodes of the "from"
+// node set move to the nearest nodes of the "to" set (MVLDNR); with 1 as
+// the fourth value the "from" nodes are then removed (code 9 on their six
+// degrees of freedom). Every record is checked before any load moves:
+// fewer than 3 values, a format other than 1, a set id below 1 or of no
+// set, a "from" node to be removed that an element (not removed) uses, or
+// one to be removed with loads that no node of an empty "to" set can take:
+// "  *** ERROR IN Pro_MovLoa  ***", `   Error during read of "MOVELOAD" input `
+// and the detail line; IERR = -1. Sets are given as in the model: NNSET
+// sets, MPMNSET pointers into MNSET (internal node numbers), ids MEXNSET.
+void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs,
+                std::int64_t nnp, std::int64_t nnset, ConstIntArray mpmnset, ConstIntArray mnset,
+                ConstIntArray mexnset, RealView conloa, RealView tcoord, IntArray nboun, ConstIntArray mnpex,
+                std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp, int lpu,
+                int& ierr);
+
+void merge_loads_step(StepContext& c, int& st);
+void combine_loads_step(StepContext& c, int& st);
+void scale_loads_step(StepContext& c, int& st);
+void shells_removed_step(StepContext& c, int& st);
+void move_loads_step(StepContext& c, int& st);
+void make_loads_step(StepContext& c, int& st);
+
+}  // namespace korvane

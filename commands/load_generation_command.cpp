@@ -1,0 +1,285 @@
+#include "commands/load_generation_command.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "records/record_values.h"
+#include "records/stored_record.h"
+#include "workers/hydrostatic.h"
+#include "workers/load_generation.h"
+#include "workers/time_history_loads.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kRoutine = "Pro_MakeLoad";
+constexpr std::string_view kName = "MAKELOAD";
+constexpr int kTableUnit = 56;
+
+// The first internal number of every external id of IDS(1..N).
+class IdIndex {
+public:
+    IdIndex(ConstIntArray ids, std::int64_t n) {
+        for (std::int64_t k = 1; k <= n; ++k) first_.emplace(iw_at(ids, k), k);
+    }
+    std::int64_t find(std::int64_t id) const {
+        if (id < INT32_MIN || id > INT32_MAX) return 0;
+        const auto it = first_.find(static_cast<Word>(id));
+        return it == first_.end() ? 0 : it->second;
+    }
+
+private:
+    std::unordered_map<Word, std::int64_t> first_;
+};
+
+void record_failure(std::string_view caption, std::int64_t value, int lpu, int& ierr) {
+    quote_failure(kRoutine, kName, caption, value, lpu, ierr);
+}
+
+void terminal_count(std::string_view label, std::int64_t v) {
+    fmt::LineBuilder().text(label).i(v, 10).write(kTerminalOut);
+}
+
+// Answers that end the run at the question, as the whole answer.
+bool stop_word(std::string_view s) {
+    for (const std::string_view w : {"stop", "STOP", "exit", "EXIT", "quit", "QUIT"})
+        if (s == w) return true;
+    return false;
+}
+
+// Asks for the table file until one opens on the table unit. False when the
+// terminal has nothing more to answer (the question would repeat forever).
+bool open_table() {
+    for (;;) {
+        unit_write_text(kTerminalOut, "   Give file with Time Hist Forces   : ");
+        std::string answer;
+        if (unit_read_line(kTerminalIn, answer) != 0) {
+            unit_write_line(kTerminalOut, "");
+            return false;
+        }
+        const std::string_view name = trimmed(answer);
+        if (stop_word(name)) {
+            std::string echo = " ";
+            echo += name;
+            unit_write_line(kTerminalOut, echo);
+            unit_flush_all();
+            throw RunStop{0};
+        }
+        const std::string_view kept = name.substr(0, std::min<std::size_t>(name.size(), 256));
+        int st = 0;
+        if (!kept.empty()) OPNSTA(kept, kTableUnit, 1, st);
+        if (!kept.empty() && st == 0) return true;
+        std::string line = "*** ERROR Opening File:";
+        line += kept;
+        unit_write_line(kTerminalOut, line);
+    }
+}
+
+// The time-history loads of a type-5 record.
+void time_history(const StoredRecord& r, const MakeLoadModel& m, const IdIndex& nodes, const IdIndex& elements,
+                  std::vector<std::string>& out, int lpu, int& ierr) {
+    const std::int64_t n = r.n();
+    if (n < 3) return record_failure("   Too few parameters specified          : ", n - 1, lpu, ierr);
+    const std::int64_t node_id = r.i64(2);
+    const std::int64_t inp = nodes.find(node_id);
+    if (inp == 0) return record_failure("   Illegal Node    ID                    : ", node_id, lpu, ierr);
+    const std::int64_t lc = r.i64(3);
+    const std::int64_t elem_id = n >= 4 ? r.i64(4) : 0;
+    std::int64_t iel = 0;
+    if (elem_id > 0) {
+        iel = elements.find(elem_id);
+        if (iel == 0) return record_failure("   Illegal Element ID                    : ", elem_id, lpu, ierr);
+    }
+    const std::int64_t nsign = std::max<std::int64_t>(n - 4, 0);
+    if (nsign > 6) return record_failure("   Too many parameters specified         : ", n, lpu, ierr);
+    std::array<int, 6> msign = {1, 1, 1, 1, 1, 1};
+    for (std::int64_t k = 1; k <= nsign; ++k)
+        msign[static_cast<std::size_t>(k - 1)] = static_cast<int>(std::clamp<std::int64_t>(r.i64(4 + k), -9999, 9999));
+    terminal_count(" INPEX  ", node_id);
+    terminal_count(" LCAse :", lc);
+    terminal_count(" IELEX :", elem_id);
+    terminal_count(" INP    ", inp);
+    terminal_count(" IEL    ", iel);
+    terminal_count(" nSign  ", nsign);
+    fmt::LineBuilder signs;
+    signs.text(" MSign  ");
+    for (const int s : msign) signs.i(s, 5);
+    signs.write(kTerminalOut);
+
+    if (!open_table()) return fail_set(lpu, kRoutine, ierr);
+    std::int64_t nlin = 0, ncol = 0;
+    std::vector<double> table;
+    int st = 0;
+    INP(kTableUnit, nlin, ncol, table, lpu, st);
+    if (st == 0) INP8(kTableUnit, nlin, ncol, table, lpu, st);
+    unit_close(kTableUnit);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+    terminal_count(" nLin   ", nlin);
+    terminal_count(" nCol  :", ncol);
+    const std::int64_t left = 6 * m.nnp + 7000000 - 6 * (nlin * ncol / 6 + 1);
+    terminal_count(" NwScra:", left);
+    if (left < 0) return fail_set(lpu, kRoutine, ierr);
+    LOA_0153(m.nnp, m.nel, m.mnpex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc, m.melex, table, ncol, nlin,
+             msign, lc, inp, iel, out, lpu, st);
+    if (st != 0) fail_set(lpu, kRoutine, ierr);
+}
+
+// The end forces of a type-2 or type-3 record.
+void expansion(const StoredRecord& r, int type, bool first, const MakeLoadModel& m, const IdIndex& elements,
+               std::int64_t lc, std::vector<std::string>& out, int lpu, int& ierr) {
+    const double f = r.v(3);
+    const std::int64_t elem_id = r.i64(4);
+    const std::int64_t e = elements.find(elem_id);
+    if (e == 0) return record_failure("   Illegal Element ID                    : ", elem_id, lpu, ierr);
+    if (first) {
+        out.emplace_back("' ---------------------------------------");
+        out.emplace_back("' --   Expansion / Contraction forces  --");
+        out.emplace_back("' ---------------------------------------");
+        out.emplace_back("'");
+    }
+    double fend[12] = {};
+    int st = 0;
+    LOA_0123(type == 2 ? -f : f, e, m.mnpc, m.mpmnpc, m.tcoord, RealView(std::span<double>(fend)), lpu, st);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+    std::string what = "(Elem";
+    what += fmt::int_field(elem_id, 8);
+    what += type == 2 ? ", Expand" : ", Contr.";
+    what += fmt::fixed_field(f / 1000.0, 9, 2);
+    what += "kN)";
+    what.resize(std::max<std::size_t>(what.size(), 40), ' ');
+    what.resize(40);
+    std::string heading = "'           LC     Node    ";
+    heading += what;
+    std::vector<std::string> lines = {"", heading};
+    const std::int64_t first_node = iw_at(m.mnpc, iw_at(m.mpmnpc, e));
+    const std::int64_t second_node = iw_at(m.mnpc, iw_at(m.mpmnpc, e) + 1);
+    for (int end = 0; end < 2; ++end) {
+        const std::int64_t node_id = iw_at(m.mnpex, end == 0 ? first_node : second_node);
+        LoadRecordLine line;
+        line.text(" NodeLoad").i(lc, 5).i(node_id, 9).x(2);
+        for (int k = 0; k < 3; ++k) line.e(fend[6 * end + k], 11, 3);
+        if (!put_load_line(line, lines, "NodeLoad", node_id, lpu)) return fail_set(lpu, kRoutine, ierr);
+    }
+    out.insert(out.end(), lines.begin(), lines.end());
+}
+
+}  // namespace
+
+void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const MakeLoadModel& m,
+                  std::vector<std::string>& out, int lpu, int& ierr) {
+    const std::int64_t nel = std::max<std::int64_t>(m.nel, 0), nnp = std::max<std::int64_t>(m.nnp, 0);
+    const auto size = [](ConstIntArray a) { return static_cast<std::int64_t>(a.size()); };
+    if (size(m.melex) < nel || size(m.meltyp) < nel || size(m.mpmnpc) < nel + 1 || size(m.mnpex) < nnp ||
+        m.tcoord.size() < 3 * nnp)
+        return fail_set(lpu, kRoutine, ierr);
+    const IdIndex nodes(m.mnpex, nnp), elements(m.melex, nel);
+    // The hydrostatic state of the command: the load case (shared by every
+    // record that names one), the density, the surface level, the codes.
+    std::vector<Word> icode(static_cast<std::size_t>(nel), 0);
+    std::int64_t lc = 0;
+    double rho = 0.0, zs = 0.0;
+    bool expanded = false, ended = false;
+    int st = 0;
+    walk_records("MAKELOAD", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        const std::int64_t n = r.n();
+        const auto too_few = [&](std::int64_t need) {
+            if (n >= need) return false;
+            record_failure("   Too few parameters specified          : ", n - 1, lpu, st);
+            return true;
+        };
+        if (too_few(2)) return false;
+        switch (r.i64(1)) {
+            case 1:
+                if (too_few(4)) return false;
+                lc = r.i64(2);
+                rho = r.v(3);
+                zs = r.v(4);
+                return true;
+            case -1: {
+                if (too_few(3)) return false;
+                const Word code = r.i32(2).value_or(0);
+                const int kind = static_cast<int>(std::clamp<std::int64_t>(r.i64(3), INT32_MIN, INT32_MAX));
+                std::vector<Word> list(static_cast<std::size_t>(std::max<std::int64_t>(nel, 1)));
+                std::int64_t nout = 0;
+                int lst = 0;
+                Pro_IDs2Elm(recs, kind, r.pos() + 1 + 4, n - 3, kName, m.ids, IntArray(list), nout, lpu, lst);
+                if (lst != 0) {
+                    fail_set(lpu, kRoutine, st);
+                    return false;
+                }
+                for (std::int64_t k = 1; k <= nout; ++k) {
+                    const std::int64_t e = list[static_cast<std::size_t>(k - 1)];
+                    if (e >= 1 && e <= nel) icode[static_cast<std::size_t>(e - 1)] = code;
+                }
+                return true;
+            }
+            case 2:
+            case 3:
+                if (too_few(4)) return false;
+                lc = r.i64(2);
+                expansion(r, static_cast<int>(r.i64(1)), !expanded, m, elements, lc, out, lpu, st);
+                expanded = true;
+                return st == 0;
+            case 4: {
+                if (too_few(4)) return false;
+                lc = r.i64(2);
+                if (r.i64(3) != 41) {
+                    fail_set(lpu, kRoutine, st);
+                    return false;
+                }
+                const double q = r.v(4);
+                terminal_count(" LCase: ", lc);
+                fmt::LineBuilder().text(" Press :").f(q, 10, 2).write(kTerminalOut);
+                std::vector<Triangle> tri;
+                int wst = 0;
+                ELMNOD(nnp, nel, m.mnpc, m.mpmnpc, m.tcoord, m.mnelnp, m.melnp, m.mxelnp, tri, lpu, wst);
+                if (wst == 0) LOA_0140(tri, nnp, m.tcoord, q, lc, m.mnpex, out, lpu, wst);
+                if (wst != 0) fail_set(lpu, kRoutine, st);
+                ended = true;
+                return false;
+            }
+            case 5:
+                if (too_few(3)) return false;
+                lc = r.i64(3);
+                time_history(r, m, nodes, elements, out, lpu, st);
+                ended = true;
+                return false;
+            default:
+                return true;
+        }
+    });
+    if (st != 0) {
+        ierr = -1;
+        return;
+    }
+    if (ended) return;
+    if (!expanded) {
+        out.emplace_back("' ---------------------------------------");
+        out.emplace_back("' --       HydroStatic Pressure        --");
+        out.emplace_back("' ---------------------------------------");
+        out.emplace_back("'");
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            const Word code = icode[static_cast<std::size_t>(e - 1)];
+            const Word type = iw_at(m.meltyp, e);
+            if (code == 0 || code == 3 || (type != 9 && type != 24 && type != 25)) continue;
+            int hst = 0;
+            const double p = HYDPRS(e, m.mnpc, m.mpmnpc, rho, code, zs, m.tcoord, lpu, hst);
+            if (!(std::fabs(p) > 1e-10)) continue;
+            LoadRecordLine line;
+            line.text(" ShelPress").i(lc, 10).text(" Cons   ").e(p, 12, 4).text(" Elem  ").i(iw_at(m.melex, e), 10);
+            if (!put_load_line(line, out, "ShelPress", iw_at(m.melex, e), lpu)) return fail_set(lpu, kRoutine, ierr);
+        }
+    }
+    out.emplace_back("'");
+    out.emplace_back("' ---------- e o f ---------------");
+}
+
+}  // namespace korvane

@@ -1,0 +1,43 @@
+#include "properties/shell_removal.h"
+
+#include "datastore/fortran_format.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+
+namespace korvane {
+
+void RM2DEL(std::int64_t nel, std::int64_t nnp, std::int64_t mxelnp, ConstIntArray mnelnp,
+            ConstIntArray melnp, ConstIntArray melex, ConstIntArray mnpex, IntArray nboun,
+            IntArray meltyp, int lpu, int& ierr) {
+    const auto size = [](ConstIntArray a) { return static_cast<std::int64_t>(a.size()); };
+    if (nel < 0 || nnp < 0 || mxelnp < 0 || size(meltyp) < nel || size(melex) < nel || size(mnelnp) < nnp ||
+        size(mnpex) < nnp || size(nboun) < 6 * nnp || (nnp > 0 && mxelnp > size(melnp) / nnp))
+        return fail_set(lpu, "RM2DEL", ierr);
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const Word type = iw_at(meltyp, e);
+        if (type != 9 && type != 24 && type != 25) continue;
+        iw_at(meltyp, e) = 9999;
+        fmt::LineBuilder().text("   Element ").i(iw_at(melex, e), 10).text(" of type ").i(type, 5).text(
+            " is removed  ").write(lpu);
+    }
+    for (std::int64_t n = 1; n <= nnp; ++n) {
+        const std::int64_t count = iw_at(mnelnp, n);
+        if (count > mxelnp) return fail_set(lpu, "RM2DEL", ierr);
+        if (count <= 0) {
+            fail_set(lpu, "RM2DEL", ierr);
+            unit_write_line(lpu, "");
+            fmt::LineBuilder().text("   No elements connected to node: ").i(iw_at(mnpex, n), 10).write(lpu);
+            return;
+        }
+        std::int64_t removed = 0;
+        for (std::int64_t s = 1; s <= count; ++s) {
+            const std::int64_t e = iw_at(melnp, (n - 1) * mxelnp + s);
+            if (e >= 1 && e <= nel && iw_at(meltyp, e) == 9999) ++removed;
+        }
+        if (removed != count) continue;
+        fmt::LineBuilder().text("   Node    ").i(iw_at(mnpex, n), 10).text(" is removed  ").write(lpu);
+        for (std::int64_t d = 1; d <= 6; ++d) iw_at(nboun, 6 * (n - 1) + d) = 9;
+    }
+}
+
+}  // namespace korvane
