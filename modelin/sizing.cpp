@@ -610,7 +610,7 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 
     // 4. The control records that add to the model.
     const std::int64_t nsets = n("TDSETNAM"), ngroupdef = n("GROUPDEF"), nweld = n("WELDLINE");
-    const std::int64_t necc2elm = n("ECC2ELM"), nhin2elm = n("HING2ELM"), ncomb = n("COMBLOAD");
+    const std::int64_t necc2elm = n("ECC2ELM"), nhin2elm = n("HING2ELM");
     const std::int64_t nchgmod = n("CHGMODEL"), nnset = n("NODESET"), nparts = n("PARTDATA");
     const std::int64_t nconnect = n("CONNECT");
     const std::int64_t mxegr = get_count(mstru, prm::MXEGR, lpu, status);
@@ -673,7 +673,9 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
         {prm::nHin2Elm, nhin2elm},
         {prm::nJoint, njoint},
         {prm::iJntWrit, ijntwrit},
-        {prm::NLDCS, add(nldcs, ncomb)},
+        // No room for COMBLOAD: its combinations replace the cases read,
+        // at most as many as those.
+        {prm::NLDCS, nldcs},
         {prm::nChgMod, nchgmod},
         {prm::nNSet, nnset},
         {prm::NwMNSET, mul(add(nnp, nnpzon), nnset)},

@@ -271,6 +271,12 @@ TEST_F(LoadsRun, Refusals) {
          {"  *** ERROR IN SCALOA ***", "", "", "   Error during read of *SCALELOA*  input:    ",
           "   Number of Combinations Exceeds maximum  ", "   Max Comb is Number of loadcases :          1", "",
           "", proses}},
+        // Combinations replace the cases read: no more of them than those
+        // (three cases here), the sizing leaves no room beyond.
+        {"COMBLOAD 1 10 1.\nCOMBLOAD 2 20 1.\nCOMBLOAD 3 30 1.\nCOMBLOAD 4 10 2.", "model.fem", "",
+         {"  *** ERROR IN CMBLOA ***", "", "", "   Error during read of *COMBLOAD*  input:    ",
+          "   Number of Combinations Exceeds maximum  ", "   Max Comb is Number of loadcases :          3", "",
+          "  *** ERROR IN Pro_CombLoad ***", "", "", proses}},
         {"COMBLOAD 1 10", "model.fem", "",
          {"  *** ERROR IN CMBLOA ***", "", "", "   Error during read of *COMBLOAD*  input: ",
           "   Too few parameters given      :          2", "", "  *** ERROR IN Pro_CombLoad ***", "", "",

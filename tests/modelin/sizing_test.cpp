@@ -89,7 +89,7 @@ TEST_F(SizingTest, SesamStoreCounts) {
     const Expect expected[] = {
         {"INPQOR", 0},  {"NNP", 4},       {"NBEAM", 3},     {"NSPRNG", 2},     {"NSHL4", 2},
         {"NSHL3", 2},   {"NEL70", 1},     {"NQUAD", 0},     {"NMA", 6 + 1},    {"NSCHAR", 1},
-        {"NGE", 2},     {"NLDCS", 3 + 1}, {"NELZON", 13},   {"NNPZON", 13},    {"NLC", 1},
+        {"NGE", 2},     {"NLDCS", 3}, {"NELZON", 13},   {"NNPZON", 13},    {"NLC", 1},
         {"NTRANS", 1},  {"NECC", 2},      {"NNPMAS", 1},    {"NBLFIX", 1},     {"MXELNP", 7},
         {"NEL", 10 + 1}, {"NWMNPC", 52 + 2}, {"NIMPG", 10 + 1 + 13}, {"MXEGR", 0},
         {"MXGRUP", 3},  {"NwMMGNOD", 12}, {"NwMMGRUP", 7},  {"NwMEGR", 33},    {"nSesSet", 1},
