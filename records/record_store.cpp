@@ -237,6 +237,8 @@ using Text8 = std::array<char, 8>;
 constexpr Text8 kBlank8 = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 constexpr Text8 kHeadText = {'H', 'E', 'A', 'D', ' ', ' ', ' ', ' '};
 constexpr Text8 kFreeText = {'*', 'T', 'E', 'X', 'T', '*', ' ', ' '};
+// The "previous line" of a file's first line.
+constexpr Text8 kFileStart = {'*', 'S', 'T', 'A', 'R', 'T', '*', ' '};
 
 std::string_view view(const Text8& t) { return {t.data(), t.size()}; }
 
@@ -277,7 +279,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     if (lto > 0) FIISET(lto, 2);
     const FreeFormatState& st = fii();
 
-    Text8 prev_text = kBlank8;
+    Text8 prev_text = kFileStart;
     Text8 cur_text = kBlank8;
     int cur_id = 0;
     std::int64_t count_pos = 0;
@@ -356,7 +358,11 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 cur_id = 0;
             } else {
                 cur_id = 0;
-                if (!drop && TXTREC(view(prev_text)) == 0) report_unknown(view(cur_text), lto, lpu);
+                // Every unknown record is reported, also on the first line
+                // and after a continuation line (a blank previous text):
+                // only the lines of a dropped record pass silently.
+                const bool after_text_record = prev_text != kBlank8 && TXTREC(view(prev_text)) == 1;
+                if (!drop && !after_text_record) report_unknown(view(cur_text), lto, lpu);
             }
         }
         if (cur_id != 0) {
