@@ -220,6 +220,7 @@ public:
     void backspace() {
         if (kind != Kind::Text || file_ == nullptr) return;
         leave_writing();
+        if (file_ == nullptr) return;  // the flush failed
         if (at_end_) {
             at_end_ = false;
             return;
@@ -357,6 +358,8 @@ private:
     int mark_failed(int code) {
         if (!failed_) unreported_ = code;
         failed_ = true;
+        writing_ = false;
+        drop_buffer();
         drop();
         return code;
     }
