@@ -642,6 +642,7 @@ int Terminal::read_line(std::string& line) {
         text.push_back(static_cast<char>(c));
     }
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!have_last && text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     line = text;
     last = std::move(text);
     have_last = true;

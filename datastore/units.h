@@ -34,7 +34,8 @@
 // free-format reader's unit 0) reads standard input, 6 (and every unit that is
 // not open) writes standard output. The prompts of the dialogue and the
 // free-format reader share the one line reader on standard input, so answers
-// can be piped in.
+// can be piped in (a byte-order mark before the first answer is dropped, and
+// an answer longer than kMaxReadLine is a read error).
 //
 // Direct-access units hold unformatted records of a fixed length, read and
 // written by record number (1-based).

@@ -420,7 +420,7 @@ int end_run(bool failed, int result) {
         failed = true;
     }
     if (failed || result == 0) write_lines(ds.terminal, end_banner(!failed));
-    for (int u : kUnitsClosedAtEnd) unit_discard(u);  // nothing of the run is left open
+    for (int u : kUnitsClosedAtEnd) unit_discard(u);  // after a failure: what is still open
     return failed ? -1 : result;
 }
 
@@ -439,7 +439,12 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     int result = 0;
     try {
         result = run_driver(iw, rw, nwiw, iwparent, isubmod, failed);
-        if (!failed) unit_close_outputs(lpu);
+        if (!failed) {
+            unit_close_outputs(lpu);
+            for (int u : kUnitsClosedAtEnd) {
+                if (u != lpu) unit_close(u);
+            }
+        }
     } catch (const OutputFailed&) {
         failed = true;  // reported where it happened
     } catch (...) {

@@ -255,7 +255,7 @@ TEST(OutputSafety, EveryRowGivesItsExitCodeAndLinesAndLosesNothing) {
          "GNODE     1.02000000E+02", "GNODE     1.02500000E+02")}}, {}, {}, answers, 0, 1, Where::PrintFile,
          "   Incorrect external node number:      102.5\n", {qor_out}},
         {"byte-order marks", {{"ctl.fem", bom + "QOR\n"}, {"model.fem", bom + with(platform, "NODE 1 0. 0. 0.\n", "")
-         .insert(0, "NODE 1 0. 0. 0.\n")}}, {}, {}, answers, 0, 0, Where::PrintFile, "", {}, qor_out,
+         .insert(0, "NODE 1 0. 0. 0.\n")}}, {}, {}, bom + answers, 0, 0, Where::PrintFile, "", {}, qor_out,
          " NODE              1        0.00000        0.00000        0.00000\n"},
         {"misspelt first record", {{"ctl.fem", "QRO\n"}, {"model.fem", platform}}, {}, {}, answers, 0, 0,
          Where::Terminal, "  *** Unknown identificator: QRO     \n"},
