@@ -42,7 +42,9 @@ struct RunResult {
 // FSIZE > 0, a file-size limit of FSIZE bytes on the process: the disk is
 // full for it beyond that size (a write fails with EFBIG, SIGXFSZ ignored).
 // The terminal comes back through a pipe, which the limit does not touch.
-RunResult run_limited(const TempDir& dir, rlim_t fsize) {
+// AS_NOBODY: a process of the super-user gives up its rights for the run
+// (user and group 65534), so that file modes hold for it.
+RunResult run_limited(const TempDir& dir, rlim_t fsize, bool as_nobody = false) {
     int out[2];
     if (::pipe(out) != 0) return {};
     const pid_t pid = ::fork();
@@ -55,6 +57,7 @@ RunResult run_limited(const TempDir& dir, rlim_t fsize) {
         ::dup2(out[1], 1);
         ::dup2(out[1], 2);
         ::signal(SIGXFSZ, SIG_IGN);
+        if (as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(127);
         if (fsize > 0) {
             const rlimit limit{fsize, fsize};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
@@ -282,10 +285,13 @@ TEST(OutputSafety, ReadOnlyOlderOutputFailsTheRunAtItsOpening) {
     dir.write("ctl.fem", data("control_qor.fem"));
     dir.write("model.fem", data("platform.fem"));
     const std::string older = dir.write("run1_qor.fem", "older structure file\n");
-    fs::permissions(older, fs::perms::owner_read);
-    if (::access(older.c_str(), W_OK) == 0) GTEST_SKIP() << "the file stays writable for this user";
+    fs::permissions(older, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // The run writes its other files beside it, under any user.
+    fs::permissions(dir.file(""), fs::perms::all);
+    const bool as_nobody = ::geteuid() == 0;
+    if (!as_nobody && ::access(older.c_str(), W_OK) == 0) GTEST_SKIP() << "the file stays writable for this user";
     dir.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-    const RunResult r = run_limited(dir, 0);
+    const RunResult r = run_limited(dir, 0, as_nobody);
     EXPECT_EQ(r.code, 1);
     // A print file linked to a device is not read (/dev/full reads zeros
     // without end).
