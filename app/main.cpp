@@ -3,6 +3,7 @@
 // the work array in millions of 4-byte words.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -129,6 +130,12 @@ int main(int argc, char** argv) {
     }
     // Lines meant for a print file that was never opened.
     korvane::unit_release_held(korvane::kPrintFile);
-    korvane::unit_close_all();
+    if (!korvane::unit_close_all(code == 0)) code = 1;
+    // A terminal that could not be written (standard output on a full disk)
+    // leaves the run unreported: no success then.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs(" *** The terminal output could not be written\n", stderr);
+        code = 1;
+    }
     return code;
 }

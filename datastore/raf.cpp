@@ -540,7 +540,8 @@ Slot* open_slot(int lun, const std::string& filename, int istat, bool cut, std::
     int rc = 0;
     OPNFIL(filename, lun, istat, 30, 2, 0, kRafRecordWords, 0, 0, rc);
     if (rc == 0 && cut) {
-        // Written over from record 1 on: nothing of an older file may survive.
+        // Written over in place from record 1 on: nothing of the older
+        // contents may survive.
         std::error_code ec;
         std::filesystem::resize_file(filename, 0, ec);
         if (ec) {
@@ -702,7 +703,9 @@ void RAFNEW(int lun, std::string& filename, std::string_view status, int narr, i
         return;
     }
 
-    Slot* s = open_slot(lun, filename, istat, istat != 3, kRoutine, ierr);
+    // An existing file opened OLD is written over in place; NEW and UNKNOWN
+    // write a new file (units.h), which replaces the old one only when whole.
+    Slot* s = open_slot(lun, filename, istat, istat == 2, kRoutine, ierr);
     if (s == nullptr) return;
 
     s->chkey = {3, narr, 0, next, 0, 0, next - 3};

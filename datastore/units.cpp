@@ -10,8 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "datastore/status.h"
-
 namespace korvane {
 namespace {
 
@@ -19,14 +17,26 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 constexpr std::size_t kWriteBuffer = std::size_t{1} << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 int errno_or(int fallback) { return errno != 0 ? errno : fallback; }
 
-[[noreturn]] void write_failed(int unit) {
-    std::string msg = " *** Write error on unit " + std::to_string(unit) + "\n";
-    std::fputs(msg.c_str(), stdout);
-    std::fflush(stdout);
-    throw RunStop{1};
+// The system's words for an error number, or ours for our own codes.
+std::string reason(int code) {
+    switch (code) {
+        case kIoFailed: return "the system gave no reason";
+        case kIoInputClash: return "the file is an input of this run";
+        case kIoLineTooLong: return "a line is too long";
+        default: break;
+    }
+    return std::error_code(code, std::generic_category()).message();
+}
+
+std::string random_digits() {
+    static std::mt19937_64 gen{std::random_device{}()};
+    std::string s = std::to_string(gen() % 100'000'000);
+    s.insert(0, 8 - s.size(), '0');
+    return s;
 }
 
 // The terminal's line reader: one for standard input, shared by every reader
@@ -36,34 +46,9 @@ struct Terminal {
     std::string last;         // the line read last, for a backspace
     bool have_last = false;
     bool give_again = false;
+    bool reported_long = false;
 
-    int read_line(std::string& line) {
-        if (give_again) {
-            give_again = false;
-            line = last;
-            return 0;
-        }
-        std::fflush(stdout);
-        std::FILE* f = in != nullptr ? in : stdin;
-        std::string text;
-        bool any = false;
-        for (;;) {
-            const int c = std::fgetc(f);
-            if (c == EOF) {
-                if (std::ferror(f)) return errno_or(kIoFailed);
-                if (!any) return kIoEnd;
-                break;
-            }
-            any = true;
-            if (c == '\n') break;
-            text.push_back(static_cast<char>(c));
-        }
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        line = text;
-        last = std::move(text);
-        have_last = true;
-        return 0;
-    }
+    int read_line(std::string& line);
     void backspace() {
         if (have_last) give_again = true;
     }
@@ -79,73 +64,76 @@ enum class Kind { Memory, Text, Direct };
 // One open unit. Text files are read through our own buffer (lines found with
 // memchr) and written through the stream's buffer; pos is the logical offset
 // of the next line.
+//
+// A failing write, flush or close marks the unit failed: its stream is
+// closed, an output's temporary file removed, and the failure kept for the
+// caller to report (take_failure); lines written later are dropped.
 class Unit {
 public:
     Kind kind = Kind::Memory;
     std::string text;  // memory units: what was written
 
-    ~Unit() { close_file(); }
+    Unit() = default;
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+    ~Unit() { drop(); }
 
-    int open(std::string_view path, OpenStatus status, Kind k, int record_bytes) {
-        kind = k;
-        record_bytes_ = record_bytes;
-        std::error_code ec;
-        if (status == OpenStatus::Scratch) {
-            fs::path dir = fs::temp_directory_path(ec);
-            if (ec) return ec.value();
-            std::random_device rd;
-            for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-                fs::path p = dir / ("korvane_scratch_" + std::to_string(rd()) + ".tmp");
-                errno = 0;
-                file_ = std::fopen(p.c_str(), "wb+x");
-                if (file_ != nullptr) path_ = p;
-            }
-            if (file_ == nullptr) return errno_or(kIoFailed);
-            scratch_ = true;
-        } else {
-            path_ = fs::path(std::string(path));
-            if (fs::is_directory(path_, ec)) return EISDIR;
-            const bool exists = fs::exists(path_, ec);
-            errno = 0;
-            if (status == OpenStatus::Old || (status == OpenStatus::Unknown && exists)) {
-                if (!exists) return ENOENT;
-                file_ = std::fopen(path_.c_str(), "rb+");
-                if (file_ == nullptr) {
-                    errno = 0;
-                    file_ = std::fopen(path_.c_str(), "rb");
-                    read_only_ = file_ != nullptr;
-                }
-            } else if (status == OpenStatus::New) {
-                if (exists) return EEXIST;
-                file_ = std::fopen(path_.c_str(), "wb+x");
-            } else {
-                file_ = std::fopen(path_.c_str(), "wb+");
-            }
-            if (file_ == nullptr) return errno_or(kIoFailed);
-        }
-        std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
-        return 0;
+    int open(std::string_view path, OpenStatus status, Kind k, int record_bytes);
+
+    // The name the unit was opened with, for messages.
+    const std::string& name() const { return name_; }
+    // The file the output replaces (empty for anything but an output).
+    const fs::path& target() const { return target_; }
+    bool is_output() const { return output_; }
+    bool writes() const { return output_ || direct_write_; }
+
+    // A failure not reported yet: its error number, then 0.
+    int take_failure() {
+        const int code = unreported_;
+        unreported_ = 0;
+        return code;
     }
 
-    void close_file() {
-        if (file_ == nullptr) return;
-        std::fclose(file_);
+    // Flushes and closes the file, each step checked. Returns 0, or the
+    // error number of the first step that failed (the unit is then failed).
+    // An output's temporary file is left for the caller (temp()).
+    int close_checked() {
+        if (file_ == nullptr) return failed_ ? -1 : 0;
+        int rc = 0;
+        errno = 0;
+        if (std::fflush(file_) != 0) rc = errno_or(kIoFailed);
+        if (rc == 0 && std::ferror(file_) != 0) rc = kIoFailed;
+        errno = 0;
+        if (std::fclose(file_) != 0 && rc == 0) rc = errno_or(kIoFailed);
         file_ = nullptr;
-        if (scratch_) {
-            std::error_code ec;
-            fs::remove(path_, ec);
-        }
+        if (scratch_) remove_path(path_);
+        if (rc != 0) mark_failed(rc);
+        return rc;
     }
+    const fs::path& temp() const { return path_; }
+    // Closes without checking; an output's temporary file is removed.
+    void drop() {
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = nullptr;
+        if (scratch_ || output_) remove_path(path_);
+        output_ = false;
+    }
+    // The output's temporary file now belongs to the run: closing the unit
+    // must no longer remove it.
+    void hand_over() { output_ = false; }
 
     // ---- text files ----
 
     int read_line(std::string& line) {
         if (kind != Kind::Text) return kIoWrongAccess;
+        if (file_ == nullptr) return kIoFailed;
         if (at_end_) return kIoEnd;
         if (writing_) {
-            if (std::fflush(file_) != 0) return errno_or(kIoFailed);
+            errno = 0;
+            if (std::fflush(file_) != 0) return mark_failed(errno_or(kIoFailed));
             writing_ = false;
         }
+        const bool first = pos_ == 0;
         bool any = false;
         for (;;) {
             if (buf_pos_ == buf_.size()) {
@@ -159,6 +147,7 @@ public:
             const std::size_t take =
                 nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
             if (!any) line.clear();
+            if (line.size() + take > kMaxReadLine) return line_too_long();
             line.append(start, take);
             any = true;
             buf_pos_ += take;
@@ -174,31 +163,49 @@ public:
             return kIoEnd;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+        ++line_no_;
         return 0;
     }
 
-    void write_line(int unit, std::string_view line, bool newline) {
-        if (kind == Kind::Direct || read_only_) write_failed(unit);
+    void write_line(std::string_view line, bool newline) {
+        if (failed_) return;
+        if (kind == Kind::Direct || read_only_ || file_ == nullptr) {
+            mark_failed(EBADF);
+            return;
+        }
         if (!writing_) {
             // The write makes this line the last one: cut the file here.
             drop_buffer();
-            if (std::fflush(file_) != 0) write_failed(unit);
+            errno = 0;
+            if (std::fflush(file_) != 0) {
+                mark_failed(errno_or(kIoFailed));
+                return;
+            }
             std::error_code ec;
             const auto size = static_cast<std::int64_t>(fs::file_size(path_, ec));
             if (!ec && size > pos_) {
                 fs::resize_file(path_, static_cast<std::uintmax_t>(pos_), ec);
-                if (ec) write_failed(unit);
+                if (ec) {
+                    mark_failed(ec.value());
+                    return;
+                }
             }
-            if (std::fseek(file_, static_cast<long>(pos_), SEEK_SET) != 0) write_failed(unit);
+            errno = 0;
+            if (std::fseek(file_, static_cast<long>(pos_), SEEK_SET) != 0) {
+                mark_failed(errno_or(kIoFailed));
+                return;
+            }
             writing_ = true;
             at_end_ = false;
         }
-        if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) write_failed(unit);
-        pos_ += static_cast<std::int64_t>(line.size());
-        if (newline) {
-            if (std::fputc('\n', file_) == EOF) write_failed(unit);
-            ++pos_;
+        errno = 0;
+        if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
+            (newline && std::fputc('\n', file_) == EOF)) {
+            mark_failed(errno_or(kIoFailed));
+            return;
         }
+        pos_ += static_cast<std::int64_t>(line.size()) + (newline ? 1 : 0);
     }
 
     void rewind() {
@@ -206,17 +213,20 @@ public:
         leave_writing();
         drop_buffer();
         pos_ = 0;
+        line_no_ = 0;
         at_end_ = false;
     }
 
     void backspace() {
-        if (kind != Kind::Text) return;
+        if (kind != Kind::Text || file_ == nullptr) return;
         leave_writing();
+        if (file_ == nullptr) return;  // the flush failed
         if (at_end_) {
             at_end_ = false;
             return;
         }
         if (pos_ == 0) return;
+        if (line_no_ > 0) --line_no_;
         // The line that ends just before pos_ starts behind the line end
         // before it (or at the start of the file): found in the buffer when
         // the buffer holds it, so that stepping back costs no reading.
@@ -257,10 +267,12 @@ public:
 
     int read_record(std::int64_t rec, std::span<std::int32_t> words) {
         if (kind != Kind::Direct) return kIoWrongAccess;
+        if (file_ == nullptr) return kIoFailed;
         const std::int64_t nbytes = static_cast<std::int64_t>(words.size()) * 4;
         if (nbytes > record_bytes_) return kIoRecordLength;
         if (rec < 1) return kIoNoRecord;
-        if (std::fflush(file_) != 0) return errno_or(kIoFailed);
+        errno = 0;
+        if (std::fflush(file_) != 0) return mark_failed(errno_or(kIoFailed));
         std::error_code ec;
         const auto size = static_cast<std::int64_t>(fs::file_size(path_, ec));
         if (ec) return ec.value();
@@ -273,26 +285,33 @@ public:
 
     int write_record(std::int64_t rec, std::span<const std::int32_t> words) {
         if (kind != Kind::Direct) return kIoWrongAccess;
+        if (failed_ || file_ == nullptr) return kIoFailed;
         if (read_only_) return EBADF;
         const std::int64_t nbytes = static_cast<std::int64_t>(words.size()) * 4;
         if (nbytes > record_bytes_) return kIoRecordLength;
         if (rec < 1) return kIoNoRecord;
         const std::int64_t off = (rec - 1) * record_bytes_;
-        if (std::fseek(file_, static_cast<long>(off), SEEK_SET) != 0) return errno_or(kIoFailed);
+        errno = 0;
+        if (std::fseek(file_, static_cast<long>(off), SEEK_SET) != 0) return mark_failed(errno_or(kIoFailed));
         std::vector<char> record(static_cast<std::size_t>(record_bytes_), 0);
         std::memcpy(record.data(), words.data(), static_cast<std::size_t>(nbytes));
+        errno = 0;
         if (std::fwrite(record.data(), 1, record.size(), file_) != record.size())
-            return errno_or(kIoFailed);
+            return mark_failed(errno_or(kIoFailed));
         return 0;
     }
 
     int record_bytes() const { return kind == Kind::Direct ? record_bytes_ : 0; }
 
     void flush() {
-        if (file_ != nullptr) std::fflush(file_);
+        if (file_ == nullptr) return;
+        errno = 0;
+        if (std::fflush(file_) != 0) mark_failed(errno_or(kIoFailed));
     }
 
 private:
+    int open_output(OpenStatus status);
+
     // Reads the next chunk into the buffer: 0, kIoEnd or an error number.
     int fill() {
         buf_.resize(kReadChunk);
@@ -326,20 +345,47 @@ private:
 
     void leave_writing() {
         if (writing_) {
-            std::fflush(file_);
+            errno = 0;
+            if (std::fflush(file_) != 0) mark_failed(errno_or(kIoFailed));
             writing_ = false;
         }
     }
 
+    // The line being read is longer than kMaxReadLine: reported once per
+    // opening of the file (the line and the file named), a read error.
+    int line_too_long();
+
+    int mark_failed(int code) {
+        if (!failed_) unreported_ = code;
+        failed_ = true;
+        writing_ = false;
+        drop_buffer();
+        drop();
+        return code;
+    }
+
+    static void remove_path(const fs::path& p) {
+        std::error_code ec;
+        if (!p.empty()) fs::remove(p, ec);
+    }
+
     std::FILE* file_ = nullptr;
-    fs::path path_;
+    std::string name_;      // as opened, for messages
+    fs::path path_;         // the file on disk: an output's temporary file
+    fs::path target_;       // an output's file, replaced when it is written
     bool scratch_ = false;
+    bool output_ = false;        // path_ is an output's temporary file
+    bool direct_write_ = false;  // an output written directly (a device)
     bool read_only_ = false;
+    bool failed_ = false;
+    int unreported_ = 0;
+    bool reported_long_ = false;
     int record_bytes_ = 0;
 
     std::vector<char> buf_;  // read buffer: file bytes from pos_ - buf_pos_ on
     std::size_t buf_pos_ = 0;
     std::int64_t pos_ = 0;   // offset of the next line
+    std::int64_t line_no_ = 0;  // lines read before pos_
     bool at_end_ = false;    // the last read met the end of the file
     bool writing_ = false;   // the stream stands at pos_ after a write
 };
@@ -362,6 +408,23 @@ std::array<Held, kMaxUnit + 1>& held() {
     return h;
 }
 
+// The inputs and the closed outputs of the run.
+struct Closed {
+    fs::path temp;
+    fs::path target;
+    std::string name;
+};
+struct Run {
+    bool open = false;
+    std::vector<std::pair<fs::path, std::string>> inputs;  // the path opened, the name given
+    std::vector<Closed> closed;
+};
+
+Run& run() {
+    static Run r;
+    return r;
+}
+
 Unit* find(int unit) {
     if (!valid(unit)) return nullptr;
     return table()[static_cast<std::size_t>(unit)].get();
@@ -372,7 +435,8 @@ void write_to_stdout(std::string_view text, bool newline) {
     if (newline) std::fputc('\n', stdout);
 }
 
-void write(int unit, std::string_view text, bool newline) {
+// Writes to the unit without reporting a failure (the caller reports).
+void write_plain(int unit, std::string_view text, bool newline) {
     if (unit <= 0) return;
     Unit* u = find(unit);
     if (u == nullptr && valid(unit) && held()[static_cast<std::size_t>(unit)].on) {
@@ -385,8 +449,239 @@ void write(int unit, std::string_view text, bool newline) {
         u->text.append(text);
         if (newline) u->text.push_back('\n');
     } else {
-        u->write_line(unit, text, newline);
+        u->write_line(text, newline);
     }
+}
+
+// Lines of a failure, to the print file (unless the failure is its own) and
+// to the terminal. A print file that fails while they are written is
+// reported on the terminal.
+void report(const std::vector<std::string>& lines, int failing_unit) {
+    const bool print_file = find(kPrintFile) != nullptr || held()[static_cast<std::size_t>(kPrintFile)].on;
+    if (failing_unit != kPrintFile && print_file) {
+        for (const std::string& l : lines) write_plain(kPrintFile, l, true);
+        if (Unit* p = find(kPrintFile); p != nullptr && p->kind != Kind::Memory) {
+            if (const int code = p->take_failure(); code != 0) {
+                write_plain(kTerminalOut, " *** Write error on unit " + std::to_string(kPrintFile) +
+                                              ", file " + p->name() + ": " + reason(code),
+                            true);
+            }
+        }
+    }
+    if (failing_unit != kTerminalOut) {
+        for (const std::string& l : lines) write_plain(kTerminalOut, l, true);
+    }
+    std::fflush(stdout);
+}
+
+// The line that tells that an output is not written.
+std::string not_written(const std::string& name, const fs::path& target) {
+    std::error_code ec;
+    return " *** " + name + " is not written" +
+           (fs::exists(target, ec) ? "; the older file of that name is left as it was" : "");
+}
+
+// Reports a failure that the unit has kept, and ends the run.
+void check(int unit, Unit* u) {
+    if (u == nullptr) return;
+    const int code = u->take_failure();
+    if (code == 0) return;
+    std::vector<std::string> lines = {"", " *** Write error on unit " + std::to_string(unit) + ", file " +
+                                              u->name() + ": " + reason(code)};
+    if (!u->target().empty()) lines.push_back(not_written(u->name(), u->target()));
+    report(lines, unit);
+    throw OutputFailed{};
+}
+
+void write(int unit, std::string_view text, bool newline) {
+    write_plain(unit, text, newline);
+    check(unit, find(unit));
+}
+
+// The input of the run that FILE is, or nullptr.
+const std::string* input_clash(const fs::path& file) {
+    for (const auto& [path, name] : run().inputs) {
+        std::error_code ec;
+        if (fs::equivalent(file, path, ec)) return &name;
+    }
+    return nullptr;
+}
+
+void report_clash(std::string_view output, std::string_view input) {
+    report({"", " *** Output file " + std::string(output) + " is the same file as the input " + std::string(input),
+            " *** An input of the run is never written over: give another result prefix"},
+           0);
+}
+
+int Unit::open(std::string_view path, OpenStatus status, Kind k, int record_bytes) {
+    kind = k;
+    record_bytes_ = record_bytes;
+    name_ = std::string(path);
+    std::error_code ec;
+    if (status == OpenStatus::Scratch) {
+        fs::path dir = fs::temp_directory_path(ec);
+        if (ec) return ec.value();
+        std::random_device rd;
+        for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+            fs::path p = dir / ("korvane_scratch_" + std::to_string(rd()) + ".tmp");
+            errno = 0;
+            file_ = std::fopen(p.c_str(), "wb+x");
+            if (file_ != nullptr) path_ = p;
+        }
+        if (file_ == nullptr) return errno_or(kIoFailed);
+        scratch_ = true;
+    } else if (status == OpenStatus::Old) {
+        path_ = fs::path(name_);
+        if (fs::is_directory(path_, ec)) return EISDIR;
+        if (!fs::exists(path_, ec)) return ENOENT;
+        errno = 0;
+        file_ = std::fopen(path_.c_str(), "rb+");
+        if (file_ == nullptr) {
+            errno = 0;
+            file_ = std::fopen(path_.c_str(), "rb");
+            read_only_ = file_ != nullptr;
+        }
+        if (file_ == nullptr) return errno_or(kIoFailed);
+    } else {
+        const int rc = open_output(status);
+        if (rc != 0) return rc;
+    }
+    std::setvbuf(file_, nullptr, _IOFBF, kWriteBuffer);
+    return 0;
+}
+
+int Unit::open_output(OpenStatus status) {
+    std::error_code ec;
+    fs::path target(name_);
+    // A link is written through: the file it points to is the one replaced.
+    if (fs::is_symlink(target, ec)) {
+        target = fs::weakly_canonical(target, ec);
+        if (ec) return ec.value();
+    }
+    const fs::file_status st = fs::status(target, ec);
+    const bool exists = fs::exists(st);
+    if (exists && fs::is_directory(st)) return EISDIR;
+    if (exists && status == OpenStatus::New) return EEXIST;
+    if (exists) {
+        if (const std::string* input = input_clash(target)) {
+            report_clash(name_, *input);
+            return kIoInputClash;
+        }
+    }
+    if (exists && !fs::is_regular_file(st)) {
+        // A device or a pipe has no whole-or-nothing: written directly.
+        errno = 0;
+        file_ = std::fopen(target.c_str(), "wb+");
+        if (file_ == nullptr) return errno_or(kIoFailed);
+        path_ = target;
+        direct_write_ = true;
+        return 0;
+    }
+    if (exists) {
+        // A file its user may not write is not replaced.
+        errno = 0;
+        std::FILE* probe = std::fopen(target.c_str(), "rb+");
+        if (probe == nullptr) return errno_or(EACCES);
+        std::fclose(probe);
+    }
+    std::string base = target.filename().string();
+    if (base.size() > 200) base.resize(200);
+    const fs::path dir = target.parent_path();
+    for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+        fs::path p = dir / (base + ".korvane-" + random_digits() + ".tmp");
+        errno = 0;
+        file_ = std::fopen(p.c_str(), "wb+x");
+        if (file_ != nullptr) path_ = p;
+        if (file_ == nullptr && errno != EEXIST) break;
+    }
+    if (file_ == nullptr) return errno_or(kIoFailed);
+    if (exists) fs::permissions(path_, st.permissions(), ec);  // as the file it replaces
+    target_ = target;
+    output_ = true;
+    return 0;
+}
+
+int Unit::line_too_long() {
+    if (!reported_long_) {
+        reported_long_ = true;
+        report({"", " *** Line " + std::to_string(line_no_ + 1) + " of " + name_ + " is longer than " +
+                        std::to_string(kMaxReadLine) + " characters: the file is not read further"},
+               0);
+    }
+    return kIoLineTooLong;
+}
+
+int Terminal::read_line(std::string& line) {
+    if (give_again) {
+        give_again = false;
+        line = last;
+        return 0;
+    }
+    std::fflush(stdout);
+    std::FILE* f = in != nullptr ? in : stdin;
+    std::string text;
+    bool any = false;
+    for (;;) {
+        const int c = std::fgetc(f);
+        if (c == EOF) {
+            if (std::ferror(f)) return errno_or(kIoFailed);
+            if (!any) return kIoEnd;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (text.size() == kMaxReadLine) {
+            if (!reported_long) {
+                reported_long = true;
+                report({"", " *** An answer on the terminal is longer than " + std::to_string(kMaxReadLine) +
+                                " characters"},
+                       0);
+            }
+            return kIoLineTooLong;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!have_last && text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+    line = text;
+    last = std::move(text);
+    have_last = true;
+    return 0;
+}
+
+// Closes the unit's file, checked. An output's file waits for the end of the
+// run, or is renamed over its name at once when no run is open.
+void close_unit(int unit) {
+    auto& slot = table()[static_cast<std::size_t>(unit)];
+    Unit* u = slot.get();
+    if (u == nullptr) return;
+    if (u->kind != Kind::Memory) {
+        const int rc = u->close_checked();
+        if (rc == 0 && u->is_output()) {
+            Closed c{u->temp(), u->target(), u->name()};
+            u->hand_over();
+            if (run().open) {
+                run().closed.push_back(std::move(c));
+            } else {
+                std::error_code ec;
+                fs::rename(c.temp, c.target, ec);
+                if (ec) {
+                    fs::remove(c.temp, ec);
+                    slot.reset();
+                    report({"", " *** Write error on unit " + std::to_string(unit) + ", file " + c.name +
+                                    ": " + reason(ec.value())},
+                           unit);
+                    throw OutputFailed{};
+                }
+            }
+        }
+        if (rc != 0) {
+            // Reported as a write failure; the unit is freed first.
+            std::unique_ptr<Unit> gone = std::move(slot);
+            check(unit, gone.get());
+        }
+    }
+    slot.reset();
 }
 
 int open_unit(int unit, std::string_view path, OpenStatus status, Kind kind, int record_bytes) {
@@ -395,6 +690,23 @@ int open_unit(int unit, std::string_view path, OpenStatus status, Kind kind, int
     auto u = std::make_unique<Unit>();
     const int rc = u->open(path, status, kind, record_bytes);
     if (rc != 0) return rc;
+    if (status == OpenStatus::Old && run().open) {
+        // An input of the run: never an output of it too.
+        const fs::path p{std::string(path)};
+        const auto clash = [&](const fs::path& target, std::string_view output) {
+            std::error_code ec;
+            if (!fs::equivalent(p, target, ec)) return false;
+            report_clash(output, path);
+            return true;
+        };
+        for (const auto& other : table()) {
+            if (other && other->is_output() && clash(other->target(), other->name())) return kIoInputClash;
+        }
+        for (const Closed& c : run().closed) {
+            if (clash(c.target, c.name)) return kIoInputClash;
+        }
+        run().inputs.emplace_back(p, std::string(path));
+    }
     table()[static_cast<std::size_t>(unit)] = std::move(u);
     Held& h = held()[static_cast<std::size_t>(unit)];
     if (h.on && kind == Kind::Text) {
@@ -406,11 +718,21 @@ int open_unit(int unit, std::string_view path, OpenStatus status, Kind kind, int
     return 0;
 }
 
+void remove_closed() {
+    for (const Closed& c : run().closed) {
+        std::error_code ec;
+        fs::remove(c.temp, ec);
+    }
+    run().closed.clear();
+}
+
 }  // namespace
 
 void unit_write_line(int unit, std::string_view line) { write(unit, line, true); }
 
 void unit_write_text(int unit, std::string_view text) { write(unit, text, false); }
+
+void unit_report(std::string_view line) { report({std::string(line)}, 0); }
 
 void unit_capture(int unit) {
     if (!valid(unit)) return;
@@ -445,11 +767,16 @@ int unit_read_line(int unit, std::string& line) {
         return kIoNotConnected;
     }
     if (u->kind == Kind::Memory) return kIoNotConnected;
-    return u->read_line(line);
+    const int rc = u->read_line(line);
+    check(unit, u);
+    return rc;
 }
 
 void unit_rewind(int unit) {
-    if (Unit* u = find(unit)) u->rewind();
+    if (Unit* u = find(unit)) {
+        u->rewind();
+        check(unit, u);
+    }
 }
 
 void unit_backspace(int unit) {
@@ -459,16 +786,23 @@ void unit_backspace(int unit) {
         return;
     }
     u->backspace();
+    check(unit, u);
 }
 
 int unit_read_record(int unit, std::int64_t rec, std::span<std::int32_t> words) {
     Unit* u = find(unit);
-    return u == nullptr ? kIoNotConnected : u->read_record(rec, words);
+    if (u == nullptr) return kIoNotConnected;
+    const int rc = u->read_record(rec, words);
+    check(unit, u);
+    return rc;
 }
 
 int unit_write_record(int unit, std::int64_t rec, std::span<const std::int32_t> words) {
     Unit* u = find(unit);
-    return u == nullptr ? kIoNotConnected : u->write_record(rec, words);
+    if (u == nullptr) return kIoNotConnected;
+    const int rc = u->write_record(rec, words);
+    check(unit, u);
+    return rc;
 }
 
 int unit_record_bytes(int unit) {
@@ -478,19 +812,96 @@ int unit_record_bytes(int unit) {
 
 void unit_close(int unit) {
     if (!valid(unit)) return;
+    close_unit(unit);
+}
+
+void unit_discard(int unit) {
+    if (!valid(unit)) return;
     table()[static_cast<std::size_t>(unit)].reset();
 }
 
 void unit_flush_all() {
-    for (auto& u : table()) {
-        if (u) u->flush();
+    for (std::size_t k = 0; k < table().size(); ++k) {
+        Unit* u = table()[k].get();
+        if (u == nullptr) continue;
+        u->flush();
+        check(static_cast<int>(k), u);
     }
     std::fflush(stdout);
 }
 
-void unit_close_all() {
-    for (auto& u : table()) u.reset();
+bool unit_close_all(bool commit) {
+    bool ok = true;
+    if (!commit && run().open) unit_discard_outputs(kPrintFile);
+    for (int unit = 1; unit <= kMaxUnit; ++unit) {
+        if (!commit && unit != kPrintFile) {
+            unit_discard(unit);
+            continue;
+        }
+        try {
+            unit_close(unit);
+        } catch (const OutputFailed&) {
+            ok = false;
+        }
+    }
+    if (run().open) ok = unit_run_end(true) && ok;
     std::fflush(stdout);
+    return ok;
+}
+
+void unit_run_begin() {
+    remove_closed();
+    run() = Run{};
+    run().open = true;
+}
+
+void unit_close_outputs(int keep) {
+    for (int unit = 1; unit <= kMaxUnit; ++unit) {
+        if (unit == keep) continue;
+        if (Unit* u = find(unit); u != nullptr && u->writes()) unit_close(unit);
+    }
+}
+
+void unit_discard_outputs(int keep) {
+    std::vector<std::string> lines;
+    for (int unit = 1; unit <= kMaxUnit; ++unit) {
+        if (unit == keep) continue;
+        Unit* u = find(unit);
+        if (u == nullptr || !u->is_output()) continue;
+        lines.push_back(not_written(u->name(), u->target()));
+        unit_discard(unit);
+    }
+    for (const Closed& c : run().closed) lines.push_back(not_written(c.name, c.target));
+    remove_closed();
+    if (!lines.empty()) {
+        lines.insert(lines.begin(), "");
+        report(lines, 0);
+    }
+}
+
+bool unit_run_end(bool commit) {
+    bool ok = true;
+    if (commit) {
+        std::vector<Closed> closed;
+        closed.swap(run().closed);
+        for (std::size_t k = 0; k < closed.size(); ++k) {
+            std::error_code ec;
+            fs::rename(closed[k].temp, closed[k].target, ec);
+            if (!ec) continue;
+            ok = false;
+            write_plain(kTerminalOut, "", true);
+            write_plain(kTerminalOut, " *** " + closed[k].name + " could not be written: " + reason(ec.value()), true);
+            for (std::size_t j = k; j < closed.size(); ++j) {
+                fs::remove(closed[j].temp, ec);
+                if (j > k) write_plain(kTerminalOut, " *** " + closed[j].name + " is not written", true);
+            }
+            break;
+        }
+    }
+    remove_closed();
+    run() = Run{};
+    std::fflush(stdout);
+    return ok;
 }
 
 void unit_hold(int unit) {
@@ -518,6 +929,8 @@ void unit_set_terminal_input(std::FILE* in) {
 void unit_reset_all() {
     for (auto& u : table()) u.reset();
     for (Held& h : held()) h = Held{};
+    remove_closed();
+    run() = Run{};
     terminal() = Terminal{};
     std::fflush(stdout);
 }

@@ -2,19 +2,40 @@
 // terminal, or an in-memory buffer. All line input and output of the program
 // goes through here, buffered and moved a whole line at a time.
 //
-// Text units are formatted sequential files: lines are read whole, whatever
-// their length, and a carriage return before the line end is dropped (files
-// written on other systems end their lines with CR LF). Rewind and backspace
-// position the unit; backspace at the first line does nothing. A write makes
-// its line the last line of the file: the first write after opening, a
-// rewind, a backspace or a read cuts the file there, so an existing file
-// written from its start keeps no stale tail.
+// Text units are formatted sequential files: lines are read whole up to
+// kMaxReadLine characters, and a carriage return before the line end is
+// dropped (files written on other systems end their lines with CR LF), as is
+// a UTF-8 byte-order mark at the start of a file. A longer line is a read
+// error that names the file and the line. Rewind and backspace position the
+// unit; backspace at the first line does nothing. A write makes its line the
+// last line of the file: the first write after opening, a rewind, a
+// backspace or a read cuts the file there, so an existing file written from
+// its start keeps no stale tail.
+//
+// Output files are whole or absent. A file opened NEW or UNKNOWN is an
+// output: it is written under a temporary name in its own folder
+// ("<name>.korvane-<digits>.tmp"), and only when it is closed after its last
+// write, every write, the flush and the close having succeeded, is it renamed
+// over its name; an older file of that name stays as it was until then. A
+// link is written through: the file it points to is replaced. An existing
+// file that its user may not write is not replaced (the open fails), and a
+// device (/dev/null) is written directly. A failing write, flush or close of
+// any file is reported on the print file and on the terminal (the unit, the
+// file and the system's reason), leaves nothing of an output behind and ends
+// the run by throwing OutputFailed; further lines to that unit are dropped.
+//
+// The run: between unit_run_begin and unit_run_end every file opened OLD is
+// an input of the run, and an output that is the same file as an input (by
+// the file's identity, so a link or another spelling of the path counts) is
+// refused before anything is written, with a line that names both; closed
+// outputs wait for the end of the run, which renames all of them or none.
 //
 // Units 5 and 6, while no file is open on them, are the terminal: 5 (and the
 // free-format reader's unit 0) reads standard input, 6 (and every unit that is
 // not open) writes standard output. The prompts of the dialogue and the
 // free-format reader share the one line reader on standard input, so answers
-// can be piped in.
+// can be piped in (a byte-order mark before the first answer is dropped, and
+// an answer longer than kMaxReadLine is a read error).
 //
 // Direct-access units hold unformatted records of a fixed length, read and
 // written by record number (1-based).
@@ -29,6 +50,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "datastore/status.h"
 
 namespace korvane {
 
@@ -59,17 +82,31 @@ inline constexpr int kIoNotConnected = 5001;  // nothing to read on this unit
 inline constexpr int kIoWrongAccess = 5002;   // text operation on a direct unit or the reverse
 inline constexpr int kIoRecordLength = 5003;  // more data than a record holds
 inline constexpr int kIoNoRecord = 5004;      // record number beyond the file or below 1
+inline constexpr int kIoInputClash = 5005;    // the output is an input of the run
+inline constexpr int kIoLineTooLong = 5006;   // a line longer than kMaxReadLine
+
+// The longest line read: far above any line of a model or control file, it
+// keeps a file without line ends (a link to /dev/zero) from filling memory.
+inline constexpr std::size_t kMaxReadLine = std::size_t{1} << 24;
+
+// Thrown when a write, flush or close failed, after the failure was reported
+// (see above). The driver ends the run with its failure banner.
+struct OutputFailed : RunStop {};
 
 enum class OpenStatus { Old, New, Unknown, Scratch };
 
 // Writes one line (the text and a line end) to the unit. Unit 6, and any unit
 // that is not open, is standard output; a unit of 0 or less writes nothing.
-// A failing write to a file reports on standard output and ends the run
-// (RunStop with exit code 1).
+// A failing write to a file is reported and ends the run (OutputFailed).
 void unit_write_line(int unit, std::string_view line);
 // Writes text without a line end (a prompt that the answer follows on the
 // same line). Same units as unit_write_line.
 void unit_write_text(int unit, std::string_view text);
+
+// Writes LINE on the print file (unit kPrintFile, when a file is open on it or
+// its lines are held) and on the terminal: the reason of a failure that a
+// routine writes into an output file, which is dropped with the failure.
+void unit_report(std::string_view line);
 
 // Attaches an in-memory buffer to the unit (for tests and for texts built in
 // memory); later lines written to it are kept, each followed by '\n'.
@@ -79,11 +116,12 @@ void unit_capture(int unit);
 std::string unit_take(int unit);
 
 // Opens a formatted sequential file on the unit (1..99), closing whatever the
-// unit held first. Old: the file must exist (opened read-only when it cannot
-// be written); New: it must not exist; Unknown: opened when it exists,
-// created otherwise; Scratch: a new nameless file, removed when closed (path
-// unused). Returns 0 or a positive error number (unit outside 1..99:
-// kIoFailed).
+// unit held first. Old: the file must exist and is read (and written in
+// place; opened read-only when it cannot be written); New: an output whose
+// file must not exist; Unknown: an output that replaces the file when it
+// exists; Scratch: a new nameless file, removed when closed (path unused).
+// Returns 0 or a positive error number (unit outside 1..99: kIoFailed; an
+// output that is an input of the run: kIoInputClash).
 int unit_open_text(int unit, std::string_view path, OpenStatus status);
 // Opens a direct-access unformatted file of fixed-length records
 // (record_bytes > 0) on the unit, with the same statuses.
@@ -113,13 +151,41 @@ int unit_write_record(int unit, std::int64_t rec, std::span<const std::int32_t> 
 // Record length in bytes of a direct unit, 0 for any other unit.
 int unit_record_bytes(int unit);
 
-// Closes the unit (flushing a file; a scratch file is removed); the unit is
-// free again. Closing a unit that is not open does nothing.
+// Closes the unit; the unit is free again. A file is flushed and closed, each
+// step checked; an output is then renamed over its name (at the end of the
+// run while one is open); a scratch file is removed. A failure is reported
+// and throws OutputFailed. Closing a unit that is not open does nothing.
 void unit_close(int unit);
-// Flushes every open unit (standard output included).
+// Closes the unit, dropping an output unwritten (its temporary file removed;
+// an older file of its name stays as it was). Reports nothing.
+void unit_discard(int unit);
+// Flushes every open unit (standard output included); a failure is reported
+// and throws OutputFailed.
 void unit_flush_all();
-// Closes every unit; standard output is flushed.
-void unit_close_all();
+// Closes every unit and ends the run when one is open: outputs are written
+// (renamed over their names) when COMMIT is true; otherwise they are dropped,
+// all but the print file, which holds the report of the failure. Standard
+// output is flushed. Returns false when an output could not be written
+// (reported); never throws.
+bool unit_close_all(bool commit = true);
+
+// The run (see above). unit_run_begin forgets the inputs and outputs of an
+// earlier run.
+void unit_run_begin();
+// Closes every output unit except KEEP (each checked, as unit_close; a
+// failure throws OutputFailed), so that their files wait for the end of the
+// run.
+void unit_close_outputs(int keep);
+// Drops every output of the run except the one open on unit KEEP: the units
+// open for writing are closed unwritten and the closed outputs removed. A
+// line on the print file and the terminal names each file dropped that had
+// been opened for this run.
+void unit_discard_outputs(int keep);
+// Ends the run: COMMIT renames the closed outputs over their names in the
+// order they were closed; otherwise they are removed. Returns false when a
+// rename failed (reported on the terminal; the outputs not yet renamed are
+// removed).
+bool unit_run_end(bool commit);
 
 // Holding a unit's lines until a file is opened on it: while no file is
 // open on the unit, the lines written to it are kept (instead of going to

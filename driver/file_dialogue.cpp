@@ -269,7 +269,7 @@ void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         int nlines = 0;
         int read = 0;
         READIN(fname, mnumb, mfirst, mlast, next, recs, iprint == 0 ? 0 : 1, nlines, lto, lpu, lru2,
-               read);
+               read, true);
         unit_close(lru2);
         if (next >= nwscra) {
             capacity_report(lpu, nwscra, next, nwiw, "SUBRED");
@@ -313,9 +313,11 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     const int iquiet = top ? 1 : 0;
     int nlines = 0;
 
+    // SESAM input: its number fields are read as a Fortran E edit writes them.
+    bool sesam = false;
     auto read_file = [&](const std::string& fname, int& lun) {
         label = "READIN";
-        READIN(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, status);
+        READIN(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, status, sesam);
         if (lun > 0) unit_close(lun);
         if (next >= nwscra) {
             capacity_report(lpu, nwscra, next, nwiw, "SESINP");
@@ -374,7 +376,8 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         m.put(f.at, at);
         m.put(f.words, words);
     };
-    if (!trimmed(names[1]).empty() && lru2 > 0 && !SNFSES(lru2) && !SNFQOR(lru2)) {
+    if (!trimmed(names[1]).empty() && lru2 > 0) sesam = SNFSES(lru2);
+    if (!trimmed(names[1]).empty() && lru2 > 0 && !sesam && !SNFQOR(lru2)) {
         const std::int64_t space = 2 * (nwscra - next);
         if (SNFABA(lru2, lto)) {
             nw_aba = space;
@@ -450,7 +453,8 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         return;
     }
 
-    // Native input: the structure file and the additional file.
+    // Native input: the structure file and the additional file (in the
+    // structure file's form).
     if (!read_file(names[1], lru2)) return;
     if (!read_file(names[2], lru3)) return;
 

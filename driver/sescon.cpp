@@ -152,7 +152,12 @@ void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
     if (status != 0) fail(lpu, "INISES", ierr);
 }
 
-int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod) {
+namespace {
+
+// Steps 1 to 24 of a run. FAILED tells a failure from the status of the
+// optional prints in the result. A sub-model run writes its failure banner
+// here; the end of a top-level run is the caller's.
+int run_driver(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod, bool& failed) {
     constexpr int lpu = kPrintFile;
     const bool top = isubmod == 0;
     DriverState& ds = driver_state();
@@ -160,20 +165,14 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     // merged model is written under the heading of the top-level run.
     TitleLines sub_title;
     TitleLines& run_title = top ? ds.title : sub_title;
-    if (top) {
-        ds.terminal = kTerminalOut;
-        unit_hold(lpu);  // lines before the print file opens go to its head
-    }
 
-    auto close_units = [&] {
-        if (!top) return;
-        for (int u : kUnitsClosedAtEnd) unit_close(u);
-    };
     auto failure = [&] {
-        const std::vector<std::string> banner = end_banner(false);
-        write_lines(lpu, banner);
-        write_lines(ds.terminal, banner);
-        close_units();
+        failed = true;
+        if (!top) {
+            const std::vector<std::string> banner = end_banner(false);
+            write_lines(lpu, banner);
+            write_lines(ds.terminal, banner);
+        }
         return -1;
     };
 
@@ -390,16 +389,76 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
         }
     }
 
-    // 25. The end of a top-level run.
-    if (top) {
-        if (result == 0) {
-            const std::vector<std::string> banner = end_banner(true);
-            write_lines(lpu, banner);
-            write_lines(ds.terminal, banner);
-        }
-        close_units();
-    }
     return result;
+}
+
+// 25. The end of a top-level run. Its outputs are written together, when the
+// run succeeded, or none of them; the print file, the report of the run, is
+// written either way, and the completion banner reaches the terminal only
+// after every file of the run is written whole. A print file that cannot be
+// written fails the run, and nothing of the run is written.
+int end_run(bool failed, int result) {
+    constexpr int lpu = kPrintFile;
+    const DriverState& ds = driver_state();
+    bool print_ok = true;
+    try {
+        if (failed) {
+            unit_discard_outputs(lpu);
+            write_lines(lpu, end_banner(false));
+        } else if (result == 0) {
+            write_lines(lpu, end_banner(true));
+        }
+        unit_close(lpu);
+    } catch (const OutputFailed&) {
+        print_ok = false;
+    }
+    if (!print_ok) {
+        if (!failed) unit_discard_outputs(lpu);
+        unit_run_end(false);
+        failed = true;
+    } else if (!unit_run_end(true)) {
+        failed = true;
+    }
+    if (failed || result == 0) write_lines(ds.terminal, end_banner(!failed));
+    for (int u : kUnitsClosedAtEnd) unit_discard(u);  // after a failure: what is still open
+    return failed ? -1 : result;
+}
+
+}  // namespace
+
+int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod) {
+    bool failed = false;
+    if (isubmod != 0) {
+        const int result = run_driver(iw, rw, nwiw, iwparent, isubmod, failed);
+        return failed ? -1 : result;
+    }
+    constexpr int lpu = kPrintFile;
+    driver_state().terminal = kTerminalOut;
+    unit_hold(lpu);  // lines before the print file opens go to its head
+    unit_run_begin();
+    int result = 0;
+    try {
+        result = run_driver(iw, rw, nwiw, iwparent, isubmod, failed);
+        if (!failed) {
+            unit_close_outputs(lpu);
+            for (int u : kUnitsClosedAtEnd) {
+                if (u != lpu) unit_close(u);
+            }
+        }
+    } catch (const OutputFailed&) {
+        failed = true;  // reported where it happened
+    } catch (...) {
+        // A stop of the run: the print file keeps what it holds, no other
+        // output of the run is written.
+        unit_discard_outputs(lpu);
+        try {
+            unit_close(lpu);
+        } catch (const OutputFailed&) {
+        }
+        unit_run_end(true);
+        throw;
+    }
+    return end_run(failed, result);
 }
 
 }  // namespace korvane

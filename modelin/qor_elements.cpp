@@ -66,12 +66,12 @@ struct Elements {
 
 // The error lines of an element that names a node it cannot have; IERR
 // decremented.
-void bad_node(std::string_view name, std::int64_t id, std::int64_t node, int lpu, int& ierr) {
+void bad_node(std::string_view name, std::int64_t id, double node, int lpu, int& ierr) {
     fail(lpu, kQorelm, ierr);
     star_head(lpu, name);
     text_line(lpu, "   Illegal element node number");
     detail_line(lpu, "   Element number              : ", id);
-    detail_line(lpu, "   Node number                 : ", node);
+    text_line(lpu, "   Node number                 : " + record_value_text(node));
 }
 
 // Reads one element record; false on failure.
@@ -92,9 +92,12 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
             return false;
         }
     }
-    const std::optional<Word> id = r.i32(1);
+    const std::optional<Word> id = r.id32(1);
     if (!id || *id < 1) {
-        read_failure(kQorelm, name, "   Illegal element ID number    : ", r.i64(1), lpu, ierr);
+        fail(lpu, kQorelm, ierr);
+        star_head(lpu, name);
+        text_line(lpu, "   Illegal element ID number    : " + record_value_text(r.v(1)));
+        ierr = -1;
         return false;
     }
     if (e.ids.find(*id) != 0) {
@@ -113,10 +116,10 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
         return false;
     }
     for (std::int64_t k = 0; k < nodes; ++k) {
-        const std::optional<Word> node = r.i32(first_node + k);
+        const std::optional<Word> node = r.id32(first_node + k);
         const std::int64_t internal = node && *node >= 1 ? e.nodes.find(*node) : 0;
         if (internal == 0) {
-            bad_node(name, *id, r.i64(first_node + k), lpu, ierr);
+            bad_node(name, *id, r.v(first_node + k), lpu, ierr);
             return false;
         }
         iw_at(e.mnpc, start + k) = static_cast<Word>(internal);
@@ -124,8 +127,9 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
     }
     // The values after the nodes.
     const std::int64_t after = first_node + nodes;
+    // Material, geometry and axis references: ids, never rounded.
     const auto integer = [&](std::int64_t k, Word& out) {
-        const std::optional<Word> v = r.i32(k);
+        const std::optional<Word> v = r.id32(k);
         if (!v) {
             bad_integer(kQorelm, name, k, lpu, ierr);
             return false;
@@ -150,7 +154,7 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
         const std::int64_t nid = -static_cast<std::int64_t>(loc);
         const std::int64_t node = nid <= INT32_MAX ? e.nodes.find(static_cast<Word>(nid)) : 0;
         if (node == 0) {
-            bad_node(name, *id, nid, lpu, ierr);
+            bad_node(name, *id, static_cast<double>(nid), lpu, ierr);
             return false;
         }
         if (kind.axes == Axes::Beam) {

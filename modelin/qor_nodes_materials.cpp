@@ -274,10 +274,10 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             text_line(lpu, "   Too few parameters specified    ");
             return ok = false;
         }
-        const std::optional<Word> id = r.i32(1);
+        const std::optional<Word> id = r.id32(1);
         if (!id || *id < 1) {
             node_failure(lpu, ierr);
-            detail_line(lpu, "   Illegal external node number: ", r.i64(1));
+            text_line(lpu, "   Illegal external node number: " + record_value_text(r.v(1)));
             return ok = false;
         }
         Word stored = *id;

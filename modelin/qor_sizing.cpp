@@ -159,9 +159,10 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         const StoredRecord r(recs, p);
         if (r.n() < 1)
             return node_failure(lpu, "   Too few parameters specified    ", std::nullopt, ierr);
-        const std::optional<Word> node = r.i32(1);
+        const std::optional<Word> node = r.id32(1);
         if (!node || *node < 1)
-            return node_failure(lpu, "   Illegal external node number: ", r.i64(1), ierr);
+            return node_failure(lpu, "   Illegal external node number: " + record_value_text(r.v(1)),
+                                std::nullopt, ierr);
         if (!seen.insert(*node).second) {
             if (idoub == 0)
                 return node_failure(lpu, "   Doubly defined node                : ", *node, ierr);

@@ -99,18 +99,19 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             detail_line(lpu, "   Too few parameters given      : ", r.n());
             return;
         }
-        if (internal < 1 || internal > nnp) {
+        // Ids are never rounded: 102.5 names no node.
+        if (!record_whole(r.v(2)) || internal < 1 || internal > nnp) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
-            detail_line(lpu, "   Incorrect internal node number: ", internal);
-            detail_line(lpu, "   for node with external number : ", external);
+            text_line(lpu, "   Incorrect internal node number: " + record_value_text(r.v(2)));
+            text_line(lpu, "   for node with external number : " + record_value_text(r.v(1)));
             return;
         }
-        if (external < 1 || external > std::numeric_limits<Word>::max()) {
+        if (!record_whole(r.v(1)) || external < 1 || external > std::numeric_limits<Word>::max()) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
-            detail_line(lpu, "   Incorrect external node number: ", external);
-            detail_line(lpu, "   for node with internal number : ", internal);
+            text_line(lpu, "   Incorrect external node number: " + record_value_text(r.v(1)));
+            text_line(lpu, "   for node with internal number : " + record_value_text(r.v(2)));
             return;
         }
         if (iw_at(mnpex, internal) != 0) {
@@ -227,13 +228,14 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             return;
         }
         const std::int64_t external = r.i64(1);
-        if (external < 1 || external > std::numeric_limits<Word>::max()) {
+        if (!record_whole(r.v(1)) || external < 1 || external > std::numeric_limits<Word>::max()) {
+            // The id as given: 102.5 is no id (never rounded to 103).
             fail(lpu, "PROELM", ierr);
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal external element number"),
-                fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Element number              : "), fmt::A(),
                 fmt::Slash(), fmt::Lit("   Element number (internal)   : "), fmt::I(10)};
-            fmt::Record(kLines).item(external).item(kel).write(lpu);
+            fmt::Record(kLines).item(record_value_text(r.v(1))).item(kel).write(lpu);
             return;
         }
         const std::int64_t first = iw_at(mpmnpc, kel);
@@ -249,14 +251,15 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
         iw_at(meltyp, kel) = static_cast<Word>(itype == 23 ? 15 : itype);
         iw_at(nlist, kel) = static_cast<Word>(sesam_reference_entries(itype, r.n()));
         for (std::int64_t j = 0; j < count; ++j) {
-            const std::int64_t node = itype == 23 ? r.i64(5 + 2 * j) : r.i64(5 + j);
-            if (node < 1 || node > nnp) {
+            const std::int64_t at = itype == 23 ? 5 + 2 * j : 5 + j;
+            const std::int64_t node = r.i64(at);
+            if (!record_whole(r.v(at)) || node < 1 || node > nnp) {
                 fail(lpu, "PROELM", ierr);
                 static constexpr fmt::Field kLines[] = {
                     fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal element node number"),
                     fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Node number                 : "), fmt::I(10)};
-                fmt::Record(kLines).item(external).item(node).write(lpu);
+                    fmt::Slash(), fmt::Lit("   Node number                 : "), fmt::A()};
+                fmt::Record(kLines).item(external).item(record_value_text(r.v(at))).write(lpu);
                 return;
             }
             iw_at(mnpc, first + j) = static_cast<Word>(node);

@@ -108,6 +108,9 @@ bool put(const Rec& r, int unit, std::string_view keyword, std::int64_t id,
     line += "  Id:";
     line += fmt::int_field(id, 12);
     unit_write_line(unit, line);
+    // The output file is dropped with the failure: the reason goes to the
+    // print file and the terminal too.
+    if (unit != kPrintFile) unit_report(line);
     fail_set(unit, routine, ierr);
     return false;
 }

@@ -63,8 +63,9 @@ std::string result_prefix(const Model& m) {
     return text;
 }
 
-// Opens the output file (status UNKNOWN: an existing file is written from
-// its start); a failure adds the file's name to the open report.
+// Opens the output file (status UNKNOWN: an output, which replaces an older
+// file of its name only when written whole); a failure adds the file's name
+// to the open report.
 bool open_output(const std::string& name, int unit, int lpu) {
     int err = 0;
     OPNFIL(name, unit, 1, 10, 1, 0, 0, 0, lpu, err);

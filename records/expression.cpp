@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "records/free_format.h"
 
@@ -32,13 +33,15 @@ void restore_scratch(const Scratch& s) {
     st.exponent = s.exponent;
 }
 
-// Combines two values by an operator character ('^' is the power).
+// Combines two values by an operator character ('^' is the power). A
+// division by zero gives no number, so that the item is no real and its
+// record reports it.
 double combine(double a, char op, double b) {
     switch (op) {
         case '+': return a + b;
         case '-': return a - b;
         case '*': return a * b;
-        case '/': return b == 0.0 ? 0.0 : a / b;
+        case '/': return b == 0.0 ? std::numeric_limits<double>::quiet_NaN() : a / b;
         default: return std::pow(a, b);
     }
 }

@@ -1,8 +1,9 @@
 // The expression evaluator behind FIIREA (declared with the free-format
 // reader): a real item may be a small expression such as 2*PI, 0.5*SQRT(2)
-// or SIN(PI/6). Terms are combined strictly from left to right (1+2*3 is 9);
-// a division by zero gives 0 and the evaluation goes on; an item whose value
-// is not a finite number is no real.
+// or SIN(PI/6). Terms are combined strictly from left to right (1+2*3 is 9).
+// An item whose value is not a finite number is no real, and neither is one
+// that divides by zero (10/0): the record reader then reports it as a value
+// it cannot read, naming the record, instead of taking 0.
 //
 // Every number of the grammar is converted from its text with correct
 // rounding (std::from_chars); the sign is applied by the grammar.

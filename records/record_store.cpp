@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -237,6 +238,8 @@ using Text8 = std::array<char, 8>;
 constexpr Text8 kBlank8 = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 constexpr Text8 kHeadText = {'H', 'E', 'A', 'D', ' ', ' ', ' ', ' '};
 constexpr Text8 kFreeText = {'*', 'T', 'E', 'X', 'T', '*', ' ', ' '};
+// The "previous line" of a file's first line.
+constexpr Text8 kFileStart = {'*', 'S', 'T', 'A', 'R', 'T', '*', ' '};
 
 std::string_view view(const Text8& t) { return {t.data(), t.size()}; }
 
@@ -249,9 +252,80 @@ Text8 text8(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The exponent letter back into every number of the reader's current line
+// that a Fortran E edit wrote without it: a mantissa with a point (after an
+// optional sign, at the start of an item) directly followed by a sign and
+// three digits that end the item. 1.00000000+100 becomes 1.00000000E+100.
+void restore_exponent_letters() {
+    FreeFormatState& st = fii();
+    if (st.last < 1 || st.status != 0) return;
+    const char sep = st.separator;
+    const auto n = static_cast<std::size_t>(st.last);  // st.line[n] is the end mark
+    std::string& line = st.line;
+    // Signs that follow a digit: the only places where a letter is missing.
+    // Lines are searched for the two signs at block speed; a sign behind an
+    // exponent letter is passed over at once.
+    static std::vector<std::size_t> at;  // kept between lines: no allocation per line
+    at.clear();
+    const char* const text = line.data();
+    for (const char sign : {'+', '-'}) {
+        const char* p = text + 1;
+        while (p < text + n) {
+            p = static_cast<const char*>(std::memchr(p, sign, static_cast<std::size_t>(text + n - p)));
+            if (p == nullptr) break;
+            const auto i = static_cast<std::size_t>(p - text);
+            ++p;
+            if (!digit(line[i - 1]) || i + 3 >= n) continue;
+            if (!digit(line[i + 1]) || !digit(line[i + 2]) || !digit(line[i + 3])) continue;
+            if (i + 4 < n && line[i + 4] != ' ' && line[i + 4] != sep) continue;
+            // Back over the mantissa: digits with one point, then an
+            // optional sign, then the start of the item.
+            std::size_t k = i;
+            int points = 0;
+            int digits = 0;
+            while (k > 0 && (digit(line[k - 1]) || line[k - 1] == '.')) {
+                if (line[k - 1] == '.') {
+                    ++points;
+                } else {
+                    ++digits;
+                }
+                --k;
+            }
+            if (points != 1 || digits == 0) continue;
+            if (k > 0 && (line[k - 1] == '+' || line[k - 1] == '-')) --k;
+            if (k > 0 && line[k - 1] != ' ' && line[k - 1] != sep) continue;
+            at.push_back(i);
+        }
+    }
+    if (at.empty()) return;
+    std::sort(at.begin(), at.end());
+    std::string out;
+    out.reserve(line.size() + at.size());
+    std::size_t from = 0;
+    for (const std::size_t i : at) {
+        out.append(line, from, i - from);
+        out.push_back('E');
+        from = i;
+    }
+    out.append(line, from, std::string::npos);
+    line.swap(out);
+    st.last += static_cast<int>(at.size());
+}
+
+}  // namespace
+
 void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
             std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
-            int& ierr) {
+            int& ierr, bool sesam_fields) {
+    // The next line of the file, its numbers as the file's form writes them.
+    const auto next_line = [&] {
+        FIIRL2();
+        if (sesam_fields) restore_exponent_letters();
+    };
     const std::int64_t cap = recs.size();
     // Store full: stop, leaving NEXT at the capacity for the caller's report.
     auto full = [&] {
@@ -277,7 +351,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     if (lto > 0) FIISET(lto, 2);
     const FreeFormatState& st = fii();
 
-    Text8 prev_text = kBlank8;
+    Text8 prev_text = kFileStart;
     Text8 cur_text = kBlank8;
     int cur_id = 0;
     std::int64_t count_pos = 0;
@@ -295,7 +369,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     int known_id = 0;
     bool known_is_text_record = false;
 
-    FIIRL2();
+    next_line();
     if (FIIEOD()) {
         if (!end_mark(recs, next)) full();
         return;
@@ -308,7 +382,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             // the next line is reported as after any other line.
             prev_text = kFreeText;
             cur_text = kBlank8;
-            FIIRL2();
+            next_line();
             if (FIIEOD()) break;
             continue;
         }
@@ -356,7 +430,11 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 cur_id = 0;
             } else {
                 cur_id = 0;
-                if (!drop && TXTREC(view(prev_text)) == 0) report_unknown(view(cur_text), lto, lpu);
+                // Every unknown record is reported, also on the first line
+                // and after a continuation line (a blank previous text):
+                // only the lines of a dropped record pass silently.
+                const bool after_text_record = prev_text != kBlank8 && TXTREC(view(prev_text)) == 1;
+                if (!drop && !after_text_record) report_unknown(view(cur_text), lto, lpu);
             }
         }
         if (cur_id != 0) {
@@ -405,7 +483,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         free_text = has_text && cur_id != 0 && text_record;
         prev_text = has_text ? cur_text : kBlank8;
         cur_text = kBlank8;
-        FIIRL2();
+        next_line();
         if (FIIEOD()) break;
     }
     if (FIISTA() != 0) --ierr;  // a read error: the reader has reported it

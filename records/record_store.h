@@ -81,9 +81,15 @@ void PUTREC(std::string_view name, std::span<const double> values, int n, std::i
 // When the store is full, reading stops before anything is written past its
 // end: NEXT becomes the capacity and IERR is decremented; the caller reports
 // the capacity (the store counts as full whenever NEXT >= its capacity).
+//
+// SESAM_FIELDS: the file is a SESAM interface file, whose fields are written
+// by a Fortran E edit: a number whose exponent needs three digits has no
+// exponent letter there (1.00000000+100, -0.12345678-101). Such a field, a
+// mantissa with a point directly followed by a sign and three digits, is read
+// as that number, not as a sum.
 void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
             std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
-            int& ierr);
+            int& ierr, bool sesam_fields = false);
 
 // The 4 characters of a heading value (the first four of its 8 bytes).
 std::string heading_chars(double value);

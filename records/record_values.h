@@ -4,10 +4,12 @@
 // value is converted.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace korvane {
 
@@ -19,6 +21,32 @@ inline std::optional<std::int32_t> record_int32(double v) {
           r <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
         return std::nullopt;
     return static_cast<std::int32_t>(r);
+}
+
+// The value as an id: a whole number that fits 32 bits; nothing otherwise.
+// An id is never rounded: 2.5 names no node (rounding would make it node 3).
+inline std::optional<std::int32_t> record_id32(double v) {
+    if (!(v == std::trunc(v))) return std::nullopt;  // a fraction, or not a number
+    return record_int32(v);
+}
+
+// Whether the value is a whole number (an id or a count as a record gives it).
+inline bool record_whole(double v) { return v == std::trunc(v); }
+
+// A record value for a message, in W characters (right-aligned): a whole
+// number in the 64-bit range as its digits, any other value in its shortest
+// form (2.5, 1e+30), so that the message shows the value given.
+inline std::string record_value_text(double v, int w = 10) {
+    char buf[32];
+    std::to_chars_result r{};
+    if (record_whole(v) && std::fabs(v) < 9.2e18) {
+        r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(v));
+    } else {
+        r = std::to_chars(buf, buf + sizeof buf, v);
+    }
+    std::string s(buf, r.ptr);
+    if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+    return s;
 }
 
 // The value rounded into 64 bits for counting and printing: beyond the

@@ -46,6 +46,10 @@ public:
     // V(K) rounded, when it fits 32 bits (a value not given is 0); nothing
     // for a value beyond 32 bits or one that is not a number.
     std::optional<Word> i32(std::int64_t k) const { return record_int32(v(k)); }
+    // V(K) as an id: a whole number that fits 32 bits (a value not given is
+    // 0); nothing for a fraction (an id of 2.5), a value beyond 32 bits or
+    // one that is not a number.
+    std::optional<Word> id32(std::int64_t k) const { return record_id32(v(k)); }
     // V(K) rounded into 64 bits, for tests, counts and messages (0 for a
     // value not given).
     std::int64_t i64(std::int64_t k) const { return record_int64(v(k)); }

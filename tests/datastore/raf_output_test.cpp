@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,16 @@ protected:
         return p;
     }
 
+    // The file as written so far: a new file is written under a temporary
+    // name beside its own until it is closed whole.
+    std::string written() const {
+        for (const auto& f : std::filesystem::directory_iterator(dir.file(""))) {
+            if (f.path().filename().string().starts_with("model.raf")) return TempDir::read(f.path().string());
+        }
+        return {};
+    }
     std::vector<Word> words() {
-        const std::string bytes = TempDir::read(path);
+        const std::string bytes = written();
         std::vector<Word> w(bytes.size() / 4);
         std::memcpy(w.data(), bytes.data(), w.size() * 4);
         return w;
@@ -142,7 +151,7 @@ TEST_F(RafOutput, StructureArraysGoUnderTheirKeysWithTheDirectory) {
     }
     EXPECT_EQ(entry(w, 117).first, 0);
     // The header records the highest key.
-    EXPECT_EQ(TempDir::read(path).substr(132, 8), "     116");
+    EXPECT_EQ(written().substr(132, 8), "     116");
 }
 
 TEST_F(RafOutput, FreedArrayIsWrittenAsZerosAndTakesNoStorage) {

@@ -1,8 +1,10 @@
 #include "datastore/units.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -245,6 +247,202 @@ TEST(Units, MemoryUnitsKeepWholeLines) {
     EXPECT_EQ(unit_take(testing::kPrint), "Give the prefix: \nsecond\n");
     EXPECT_EQ(unit_take(testing::kPrint), "");
     unit_close(testing::kPrint);
+}
+
+
+// ---- output files: whole or absent, checked, never an input of the run
+
+namespace fs = std::filesystem;
+
+// The names of the files in DIR (temporary files included).
+std::vector<std::string> names_in(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(dir.file(""))) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The print file and the terminal kept in memory for the time of a test.
+class OutputUnits : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unit_capture(testing::kPrint);
+        unit_capture(kTerminalOut);
+    }
+    void TearDown() override {
+        unit_run_end(false);
+        unit_close(testing::kPrint);
+        unit_close(kTerminalOut);
+    }
+    // What each received; both must have received the same.
+    std::string reported() {
+        const std::string print = unit_take(testing::kPrint);
+        EXPECT_EQ(unit_take(kTerminalOut), print);
+        return print;
+    }
+    TempDir dir;
+};
+
+TEST_F(OutputUnits, OutputReplacesItsFileOnlyWhenClosedWhole) {
+    const auto path = dir.write("out.txt", "old\n");
+    ASSERT_EQ(unit_open_text(15, path, OpenStatus::Unknown), 0);
+    unit_write_line(15, "new");
+    unit_flush_all();
+    EXPECT_EQ(TempDir::read(path), "old\n");  // written beside it
+    EXPECT_EQ(names_in(dir).size(), 2u);
+    unit_close(15);
+    EXPECT_EQ(TempDir::read(path), "new\n");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"out.txt"});
+
+    // Dropped: the file stays as it was, nothing is left beside it.
+    ASSERT_EQ(unit_open_text(15, path, OpenStatus::Unknown), 0);
+    unit_write_line(15, "half");
+    unit_discard(15);
+    EXPECT_EQ(TempDir::read(path), "new\n");
+    const auto fresh = dir.file("fresh.txt");
+    ASSERT_EQ(unit_open_direct(10, fresh, OpenStatus::New, 512), 0);
+    unit_discard(10);
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(reported(), "");
+}
+
+TEST_F(OutputUnits, RunWritesItsOutputsTogetherOrNone) {
+    const auto a = dir.write("a.txt", "old a\n");
+    const auto b = dir.file("b.txt");
+    for (const bool commit : {false, true}) {
+        unit_run_begin();
+        ASSERT_EQ(unit_open_text(21, a, OpenStatus::Unknown), 0);
+        ASSERT_EQ(unit_open_text(23, b, OpenStatus::Unknown), 0);
+        unit_write_line(21, "new a");
+        unit_write_line(23, "new b");
+        unit_close(21);
+        unit_close_outputs(0);
+        EXPECT_EQ(TempDir::read(a), "old a\n");  // closed, waiting for the end of the run
+        EXPECT_FALSE(fs::exists(b));
+        if (commit) {
+            EXPECT_TRUE(unit_run_end(true));
+        } else {
+            unit_discard_outputs(0);
+            EXPECT_EQ(reported(), "\n *** " + a + " is not written; the older file of that name is left as it was\n"
+                                  " *** " + b + " is not written\n");
+            unit_run_end(true);
+        }
+        EXPECT_EQ(TempDir::read(a), commit ? "new a\n" : "old a\n");
+        EXPECT_EQ(TempDir::read(b), commit ? "new b\n" : "");
+        EXPECT_EQ(names_in(dir).size(), commit ? 2u : 1u);
+    }
+}
+
+TEST_F(OutputUnits, FailedWriteIsReportedAndLeavesTheOlderFile) {
+    // A file that grows beyond the size limit of the process: a full disk.
+    const auto path = dir.write("out.txt", "older\n");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_EQ(unit_open_text(15, path, OpenStatus::Unknown), 0);
+    bool stopped = false;
+    try {
+        for (int k = 0; k < 1000; ++k) unit_write_line(15, std::string(99, 'x'));
+        unit_close(15);
+    } catch (const OutputFailed& stop) {
+        stopped = true;
+        EXPECT_EQ(stop.exit_code, 1);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(reported(), "\n *** Write error on unit 15, file " + path + ": File too large\n"
+                          " *** " + path + " is not written; the older file of that name is left as it was\n");
+    EXPECT_EQ(TempDir::read(path), "older\n");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"out.txt"});
+    unit_write_line(15, "dropped");  // the unit is free again: no second report
+    EXPECT_EQ(unit_take(testing::kPrint), "");
+
+    // A device is written directly; its failure shows at the flush.
+    const auto full = dir.file("full");
+    fs::create_symlink("/dev/full", full);
+    ASSERT_EQ(unit_open_text(15, full, OpenStatus::Unknown), 0);
+    unit_write_line(15, "line");
+    EXPECT_THROW(unit_close(15), OutputFailed);
+    EXPECT_EQ(reported(), "\n *** Write error on unit 15, file " + full + ": No space left on device\n");
+    EXPECT_TRUE(fs::is_symlink(full));
+}
+
+TEST_F(OutputUnits, OutputThatIsAnInputOfTheRunIsRefused) {
+    const auto input = dir.write("in.fem", "NODE 1\n");
+    fs::create_directories(dir.file("sub"));
+    fs::create_symlink("in.fem", dir.file("soft.fem"));
+    fs::create_hard_link(input, dir.file("hard.fem"));
+    unit_run_begin();
+    ASSERT_EQ(unit_open_text(kStructureFile, input, OpenStatus::Old), 0);
+    unit_close(kStructureFile);
+    // The same file by its name, another spelling, a link or a hard link.
+    for (const std::string& name : {input, dir.file("sub/../in.fem"), dir.file("soft.fem"), dir.file("hard.fem")}) {
+        EXPECT_EQ(unit_open_text(kQorFile, name, OpenStatus::Unknown), kIoInputClash) << name;
+        EXPECT_FALSE(unit_is_open(kQorFile));
+        EXPECT_EQ(reported(), "\n *** Output file " + name + " is the same file as the input " + input +
+                                  "\n *** An input of the run is never written over: give another result prefix\n");
+    }
+    // An input opened after the output it is.
+    const auto later = dir.write("later.fem", "NODE 2\n");
+    ASSERT_EQ(unit_open_text(kQorFile, later, OpenStatus::Unknown), 0);
+    EXPECT_EQ(unit_open_text(kAdditionalFile, later, OpenStatus::Old), kIoInputClash);
+    EXPECT_NE(reported(), "");
+    unit_discard(kQorFile);
+    EXPECT_EQ(TempDir::read(input), "NODE 1\n");
+    EXPECT_EQ(TempDir::read(later), "NODE 2\n");
+    // Outside a run nothing is an input.
+    unit_run_end(false);
+    ASSERT_EQ(unit_open_text(kQorFile, dir.file("hard.fem"), OpenStatus::Unknown), 0);
+    unit_close(kQorFile);
+}
+
+TEST_F(OutputUnits, LinkIsWrittenThroughAndTheModeKept) {
+    const auto target = dir.write("target.fem", "old\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.fem", dir.file("link.fem"));
+    ASSERT_EQ(unit_open_text(kQorFile, dir.file("link.fem"), OpenStatus::Unknown), 0);
+    unit_write_line(kQorFile, "new");
+    unit_close(kQorFile);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.fem")));
+    EXPECT_EQ(TempDir::read(target), "new\n");
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(OutputUnits, ByteOrderMarkAndLineLength) {
+    const auto path = dir.write("bom.fem", "\xEF\xBB\xBFQOR\n\xEF\xBB\xBFX\n");
+    ASSERT_EQ(unit_open_text(kControlFile, path, OpenStatus::Old), 0);
+    // Only at the start of the file, after a rewind too.
+    EXPECT_EQ(read_all(kControlFile), (std::vector<std::string>{"QOR", "\xEF\xBB\xBFX"}));
+    unit_rewind(kControlFile);
+    std::string line;
+    ASSERT_EQ(unit_read_line(kControlFile, line), 0);
+    EXPECT_EQ(line, "QOR");
+    unit_close(kControlFile);
+
+    // A file without line ends: a read error at the limit, reported once
+    // with the file and the line.
+    const auto endless = dir.file("endless.fem");
+    fs::create_symlink("/dev/zero", endless);
+    ASSERT_EQ(unit_open_text(kStructureFile, endless, OpenStatus::Old), 0);
+    EXPECT_EQ(unit_read_line(kStructureFile, line), kIoLineTooLong);
+    EXPECT_EQ(reported(), "\n *** Line 1 of " + endless + " is longer than 16777216 characters: the file is "
+                                                            "not read further\n");
+    unit_rewind(kStructureFile);
+    EXPECT_EQ(unit_read_line(kStructureFile, line), kIoLineTooLong);
+    EXPECT_EQ(reported(), "");
+    unit_close(kStructureFile);
+
+    // A line just within the limit is read whole.
+    const auto big = dir.write("big.fem", "A\n" + std::string(kMaxReadLine, 'x') + "\nB\n");
+    ASSERT_EQ(unit_open_text(kStructureFile, big, OpenStatus::Old), 0);
+    const std::vector<std::string> lines = read_all(kStructureFile);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].size(), kMaxReadLine);
+    unit_close(kStructureFile);
 }
 
 }  // namespace

@@ -92,18 +92,16 @@ TEST_F(QorGolden, SplitShellsAndTheirLoadsReadBack) {
 }
 
 // Five decimals are meant for sections in metres: a profile in millimetres
-// does not fit its fields then. The record is not written; the file ends
-// with the line naming it and the writer's failure line, the run fails.
+// does not fit its fields then. The run fails, naming the record on the
+// print file and the terminal, and writes no structure file.
 TEST_F(QorGolden, MillimetreProfileWithFiveDecimalsFails) {
     ASSERT_EQ(run("ctl_geo5.fem", "wide.fem"), 1);
-    const std::string written = file("run_qor.fem");
-    EXPECT_NE(written.find("   Number too wide for its field in record: IHPROFIL  Id:          34\n"
-                           "\n"
-                           "  *** ERROR IN KWRGEO ***\n"),
-              std::string::npos)
-        << written;
-    EXPECT_EQ(written.find(" IHPROFIL        34"), std::string::npos);
-    EXPECT_NE(file("run.out").find(" * ERROR   IN ROUTINE QORWRI *"), std::string::npos);
+    const std::string reason = "   Number too wide for its field in record: IHPROFIL  Id:          34\n";
+    const std::string print = file("run.out");
+    EXPECT_NE(print.find(reason + "\n\n * ERROR   IN ROUTINE QORWRI *\n"), std::string::npos) << print;
+    EXPECT_NE(print.find(" *** run_qor.fem is not written\n"), std::string::npos) << print;
+    EXPECT_NE(file("stdout.txt").find(reason), std::string::npos);
+    EXPECT_FALSE(exists("run_qor.fem"));
     EXPECT_FALSE(exists("run_qor_load.fem"));
 }
 

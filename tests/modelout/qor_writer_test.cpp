@@ -425,7 +425,10 @@ TEST_F(QorWriter, FailingRecordWriterEndsTheWriter) {
     fill_small(w);
     w.set_reals("TMAPA", 1, {2.1e100});
     EXPECT_EQ(write(w), -1);
-    EXPECT_EQ(print(), text({"", "", " * ERROR   IN ROUTINE QORWRI *"}));
+    // The reason stands on the print file too: the output file of a failed
+    // run is dropped.
+    EXPECT_EQ(print(), text({"   Real of magnitude 1.0E+100 or more in record: MATERIAL  Id:           7", "", "",
+                             " * ERROR   IN ROUTINE QORWRI *"}));
     const std::string got = korvane::testing::TempDir::read(dir.file("model_qor.fem"));
     EXPECT_TRUE(got.ends_with(
         "'            Mat  ID  MaTyp    E-mod       Poiss     Dummy      Density   ThermX  \n"

@@ -54,8 +54,11 @@ TEST(Expression, RealItems) {
         {"2**3**2", 64.0},
         {"-2**2", -4.0},
         {"8/2/2", 2.0},
-        {"6/0*5", 0.0},
-        {"10/0", 0.0},
+        {"6/0*5", kNo},  // a division by zero: no real, reported by the record reader
+        {"10/0", kNo},
+        {"0/0", kNo},
+        {"SQRT(1/0)", kNo},
+        {"0/5", 0.0},
         {"1.0+4", 5.0},
         {"(-2)**0.5", kNo},
         {"-8**0.5", -std::sqrt(8.0)},

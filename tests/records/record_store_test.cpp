@@ -120,9 +120,10 @@ TEST_F(RecordStore, IgnoredAndUnknownIdentifiersDropTheirLines) {
     EXPECT_EQ(nlines_, 2);
 }
 
-TEST_F(RecordStore, UnknownWordsAreReportedOnlyAfterAPlainRecordLine) {
-    // After a record line of TDSETNAM, after a continuation line and on the
-    // first line: no message. After a plain record line: both messages.
+TEST_F(RecordStore, EveryUnknownRecordIsReported) {
+    // On the first line of the file (a misspelt first record), after a
+    // continuation line and after a plain record line: both messages. The
+    // free text after a record line of TDSETNAM is no record.
     EXPECT_EQ(read("FIRSTWRD 1\n"
                    "TDSETNAM 4 1 104 0\n"
                    "Set1 is a name\n"
@@ -133,8 +134,12 @@ TEST_F(RecordStore, UnknownWordsAreReportedOnlyAfterAPlainRecordLine) {
                    "HIERARCH 1 2\n"
                    "  3 4\n"),
               0);
-    EXPECT_EQ(unit_take(kLto), "\n  *** Unknown identificator: HIERARCH\n");
-    EXPECT_EQ(unit_take(kLpu), "\n ****   HIERARCH  Unknown identificator\n\n");
+    EXPECT_EQ(unit_take(kLto),
+              "\n  *** Unknown identificator: FIRSTWRD\n\n  *** Unknown identificator: JUNK    \n"
+              "\n  *** Unknown identificator: HIERARCH\n");
+    EXPECT_EQ(unit_take(kLpu),
+              "\n ****   FIRSTWRD  Unknown identificator\n\n\n ****   JUNK      Unknown identificator\n\n"
+              "\n ****   HIERARCH  Unknown identificator\n\n");
     EXPECT_EQ(count(429), 1);
     EXPECT_EQ(count(131), 2);
     // The continuation of the unknown record is dropped with it.

@@ -1,0 +1,306 @@
+// The real program against a full disk, against outputs that are inputs of
+// the run and against inputs that used to be misread in silence. Each row
+// gives its files, the answers, a file-size limit (a full disk) or links,
+// the exit code and a block that must stand in the print file or on the
+// terminal. Every row also checks that no input changed, that no temporary
+// file is left, that a failed run leaves no output of its own (an older file
+// of the name stays as it was) and that a failure never shows the
+// completion banner.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/banners.h"
+#include "support/data.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::kCompletedLine;
+using testing::kFailedBanner;
+
+// A file of tests/data/e2e.
+std::string data(const std::string& name) { return testing::read_data("e2e/" + name); }
+
+struct RunResult {
+    int code = -1;
+    std::string terminal;  // standard output and standard error
+};
+
+// Runs `korvane 1` in DIR with answers.txt as standard input and, when
+// FSIZE > 0, a file-size limit of FSIZE bytes on the process: the disk is
+// full for it beyond that size (a write fails with EFBIG, SIGXFSZ ignored).
+// The terminal comes back through a pipe, which the limit does not touch.
+// AS_NOBODY: a process of the super-user gives up its rights for the run
+// (user and group 65534), so that file modes hold for it.
+RunResult run_limited(const TempDir& dir, rlim_t fsize, bool as_nobody = false) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (::chdir(dir.file("").c_str()) != 0) ::_exit(127);
+        const int in = ::open("answers.txt", O_RDONLY);
+        if (in < 0) ::_exit(127);
+        ::dup2(in, 0);
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (as_nobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(127);
+        if (fsize > 0) {
+            const rlimit limit{fsize, fsize};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+        }
+        ::execl(KORVANE_EXE, "korvane", "1", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    RunResult r;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) r.terminal.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    return r;
+}
+
+enum class Where { PrintFile, Terminal };
+
+using Files = std::vector<std::pair<std::string, std::string>>;  // name, bytes (or a link's target)
+
+struct Row {
+    const char* name;
+    Files inputs;           // files the run reads; none may change
+    Files links;            // symbolic links made before the run
+    Files older;            // outputs of an earlier run; a failed run leaves them as they are
+    std::string answers;
+    rlim_t fsize;           // file-size limit in bytes, 0 for none
+    int code;
+    Where where;
+    std::string lines;      // a block of the print file (run1.out) or the terminal
+    std::vector<std::string> absent = {};  // outputs a failed run must not leave
+    std::string output = {};               // a file of a run that passed ...
+    std::string holds = {};                // ... and a block it must hold
+};
+
+// The sound structure file with the node records in a line of text.
+std::string frame_model(int nodes) {
+    std::string m = "HEAD    Long frame\n        generated\n        units N and m\n";
+    for (int i = 1; i <= nodes; ++i) m += "NODE " + std::to_string(i) + " 0. 0. " + std::to_string(i) + ".\n";
+    for (int i = 1; i < nodes; ++i)
+        m += "BEAM " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 1 1\n";
+    return m + "PIPE 1 0.5 0.02\nELASTIC 1 2.1E11 0.3 7850.\n";
+}
+
+// TEXT with the first occurrence of FROM replaced by TO (FROM must occur).
+std::string with(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+void prepare(const TempDir& dir, const Row& row) {
+    for (const auto& f : fs::directory_iterator(dir.file(""))) fs::remove_all(f.path());
+    for (const Files* files : {&row.inputs, &row.older}) {
+        for (const auto& [name, bytes] : *files) {
+            fs::create_directories(fs::path(dir.file(name)).parent_path());
+            dir.write(name, bytes);
+        }
+    }
+    for (const auto& [name, target] : row.links) fs::create_symlink(target, dir.file(name));
+    dir.write("answers.txt", row.answers);
+}
+
+void check(const TempDir& dir, const Row& row, const RunResult& r) {
+    EXPECT_EQ(r.code, row.code) << r.terminal;
+    // A print file linked to a device is not read (/dev/full reads zeros
+    // without end).
+    const bool print_link = fs::is_symlink(dir.file("run1.out"));
+    const std::string print = print_link ? std::string() : TempDir::read(dir.file("run1.out"));
+    if (row.where == Where::PrintFile) {
+        EXPECT_NE(print.find(row.lines), std::string::npos) << print;
+    } else {
+        EXPECT_NE(r.terminal.find(row.lines), std::string::npos) << r.terminal;
+    }
+    for (const auto& [name, bytes] : row.inputs) EXPECT_EQ(TempDir::read(dir.file(name)), bytes) << name;
+    for (const auto& [name, target] : row.links) {
+        EXPECT_TRUE(fs::is_symlink(dir.file(name))) << name;
+        EXPECT_EQ(fs::read_symlink(dir.file(name)).string(), target) << name;
+    }
+    for (const auto& f : fs::recursive_directory_iterator(dir.file(""))) {
+        EXPECT_EQ(f.path().filename().string().find(".korvane-"), std::string::npos) << f.path();
+    }
+    if (row.code == 0) {
+        if (!row.output.empty()) {
+            EXPECT_NE(TempDir::read(dir.file(row.output)).find(row.holds), std::string::npos) << row.output;
+        }
+        return;
+    }
+    EXPECT_EQ(r.terminal.find(kCompletedLine), std::string::npos);
+    // A print file of this run reports the failure.
+    bool older_print = print_link;
+    for (const auto& [name, bytes] : row.older) older_print = older_print || name == "run1.out";
+    if (!print.empty() && !older_print) {
+        EXPECT_TRUE(print.ends_with(kFailedBanner)) << print;
+    }
+    for (const auto& [name, bytes] : row.older) EXPECT_EQ(TempDir::read(dir.file(name)), bytes) << name;
+    for (const std::string& name : row.absent) EXPECT_FALSE(fs::exists(dir.file(name))) << name;
+}
+
+TEST(OutputSafety, EveryRowGivesItsExitCodeAndLinesAndLosesNothing) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string ctl_qor = data("control_qor.fem");
+    const std::string ctl_sesam_in = data("control_sesam.fem");  // SESAM in, structure file out
+    const std::string ctl_sesam_out = "' SESAM interface file out\nSESAM\n";
+    const std::string ctl_print_only = "' The print file alone\n";
+    const std::string platform = data("platform.fem");
+    const std::string sesam = data("sesam_small.fem");
+    const std::string answers = "ctl\nmodel\n\nrun1\n";
+    const std::string qor_out = "run1_qor.fem";
+    const Files older_qor = {{qor_out, "older structure file\n"}};
+    const std::string coord2 = "GCOORD    2.00000000E+00  1.00000000E+01";
+    const std::string clash_rest = " *** An input of the run is never written over: give another result prefix\n";
+    const Files super = {{"ctl.fem", data("control_super.fem")}, {"top.fem", data("super_top.fem")},
+                         {"supt1.fem", data("supt1.fem")},      {"supt2.fem", data("supt2.fem")},
+                         {"supt3.fem", data("supt3.fem")}};
+
+    const std::vector<Row> rows = {
+        // ---- a full disk: every write and close is checked
+        {"structure file on a full disk", {{"ctl.fem", ctl_qor}, {"model.fem", frame_model(200)}}, {}, older_qor,
+         answers, 8192, 1, Where::PrintFile,
+         " *** Write error on unit 23, file run1_qor.fem: File too large\n"
+         " *** run1_qor.fem is not written; the older file of that name is left as it was\n"},
+        {"the same on the terminal", {{"ctl.fem", ctl_qor}, {"model.fem", frame_model(200)}}, {}, older_qor, answers,
+         8192, 1, Where::Terminal, " *** Write error on unit 23, file run1_qor.fem: File too large\n"},
+        {"print file on a full disk", {{"ctl.fem", ctl_print_only}, {"model.fem", platform}}, {},
+         {{"run1.out", "older print file\n"}}, answers, 1024, 1, Where::Terminal,
+         " *** Write error on unit 17, file run1.out: File too large\n"
+         " *** run1.out is not written; the older file of that name is left as it was\n"},
+        {"structure file linked to a full device", {{"ctl.fem", ctl_qor}, {"model.fem", platform}},
+         {{qor_out, "/dev/full"}}, {}, answers, 0, 1, Where::PrintFile,
+         " *** Write error on unit 23, file run1_qor.fem: No space left on device\n"},
+        {"print file linked to a full device: nothing of the run is written",
+         {{"ctl.fem", ctl_qor}, {"model.fem", platform}}, {{"run1.out", "/dev/full"}}, {}, answers, 0, 1,
+         Where::Terminal, " *** Write error on unit 17, file run1.out: No space left on device\n", {qor_out}},
+        {"SESAM file linked to a full device: no load file either",
+         {{"ctl.fem", ctl_sesam_out}, {"model.fem", platform}}, {{"run1_sesam.fem", "/dev/full"}}, {}, answers, 0, 1,
+         Where::PrintFile, " *** Write error on unit 21, file run1_sesam.fem: No space left on device\n",
+         {"run1_sesam_load.fem"}},
+        {"RAF file linked to a full device", {{"ctl.fem", data("control_raf.fem")}, {"model.fem", platform}},
+         {{"run1.raf", "/dev/full"}}, {}, answers, 0, 1, Where::PrintFile,
+         " *** Write error on unit 10, file run1.raf: No space left on device\n"},
+
+        // ---- an output that is an input of the run is refused before it is written
+        {"model named as the structure-file output", {{"ctl.fem", ctl_qor}, {"m_qor.fem", platform}}, {}, {},
+         "ctl\nm_qor\n\nrun1\n", 0, 0, Where::PrintFile, ""},  // no clash: another result prefix
+        {"model named as the structure-file output of the result prefix",
+         {{"ctl.fem", ctl_qor}, {"m_qor.fem", platform}}, {}, {}, "ctl\nm_qor\n\nm\n", 0, 1, Where::Terminal,
+         " *** Output file m_qor.fem is the same file as the input m_qor.fem\n" + clash_rest},
+        {"control file named as the output", {{"ctl_qor.fem", ctl_qor}, {"model.fem", platform}}, {}, {},
+         "ctl_qor\nmodel\n\nctl\n", 0, 1, Where::Terminal,
+         " *** Output file ctl_qor.fem is the same file as the input ctl_qor.fem\n" + clash_rest},
+        {"SESAM model named as the SESAM output", {{"ctl.fem", ctl_sesam_out}, {"m_sesam.fem", sesam}}, {}, {},
+         "ctl\nm_sesam\n\nm\n", 0, 1, Where::Terminal,
+         " *** Output file m_sesam.fem is the same file as the input m_sesam.fem\n" + clash_rest},
+        {"output linked to the model", {{"ctl.fem", ctl_qor}, {"model.fem", platform}}, {{qor_out, "model.fem"}},
+         {}, answers, 0, 1, Where::PrintFile,
+         " *** Output file run1_qor.fem is the same file as the input model.fem\n" + clash_rest},
+        {"output linked to the model, spelt another way",
+         {{"ctl.fem", ctl_qor}, {"model.fem", platform}, {"sub/keep", ""}},
+         {{qor_out, "./sub/../model.fem"}}, {}, answers, 0, 1, Where::PrintFile,
+         " *** Output file run1_qor.fem is the same file as the input model.fem\n"},
+        {"additional file named as the load file: the structure file goes too",
+         {{"ctl.fem", "QOR\nLOADFILE\n"}, {"model.fem", platform}, {"run1_qor_load.fem", "NODELOAD 1 3 0. 0. -1.\n"}},
+         {}, {}, "ctl\nmodel\nrun1_qor_load\nrun1\n", 0, 1, Where::PrintFile,
+         " *** Output file run1_qor_load.fem is the same file as the input run1_qor_load.fem\n" + clash_rest,
+         {qor_out}},
+        {"output linked to a superelement file", super, {{qor_out, "supt2.fem"}}, {}, "ctl\ntop\n\nrun1\nsup\n", 0,
+         1, Where::PrintFile, " *** Output file run1_qor.fem is the same file as the input supt2.fem\n"},
+        {"output linked to a sub-structure file",
+         {{"ctl.fem", data("control_merge.fem")}, {"sub/t4.fem", platform}}, {{qor_out, "sub/t4.fem"}}, {},
+         "ctl\n\n\nrun1\nsub/\n", 0, 1, Where::PrintFile,
+         " *** Output file run1_qor.fem is the same file as the input sub/t4.fem\n"},
+        {"print file linked to the model", {{"ctl.fem", ctl_qor}, {"model.fem", platform}},
+         {{"run1.out", "model.fem"}}, {}, answers, 0, 1, Where::Terminal,
+         " *** Output file run1.out is the same file as the input model.fem\n" + clash_rest},
+
+        // ---- input that used to be misread in silence
+        {"SESAM field with the exponent -100", {{"ctl.fem", ctl_sesam_in}, {"model.fem", with(sesam, coord2,
+         "GCOORD    2.00000000E+00  1.00000000-100")}}, {}, {}, answers, 0, 0, Where::PrintFile, "", {}, qor_out,
+         " NODE            102        0.00000        0.00000        0.00000\n"},
+        {"SESAM field with the exponent +100", {{"ctl.fem", ctl_sesam_in}, {"model.fem", with(sesam, coord2,
+         "GCOORD    2.00000000E+00 -1.00000000+100")}}, {}, {}, answers, 0, 1, Where::PrintFile,
+         "   Number too wide for its field in record: NODE  Id:         102\n", {qor_out}},
+        {"division by zero", {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "NODE 3 5.", "NODE 3 10/0")}}, {},
+         {}, answers, 0, 1, Where::Terminal,
+         "  *** Unknown parameter no 2      : 10/0    \n      given under identificator   : NODE    \n", {qor_out}},
+        {"node id that is not whole", {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "NODE 2 ", "NODE 2.5 ")}},
+         {}, {}, answers, 0, 1, Where::PrintFile, "   Illegal external node number:        2.5\n", {qor_out}},
+        {"element id that is not whole",
+         {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "BEAM 2 ", "BEAM 2.5 ")}}, {}, {}, answers, 0, 1,
+         Where::PrintFile, "   Illegal element ID number    :        2.5\n", {qor_out}},
+        {"element node that is not whole",
+         {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "BEAM 2 2 3", "BEAM 2 2 2.6")}}, {}, {}, answers, 0, 1,
+         Where::PrintFile, "   Node number                 :        2.6\n", {qor_out}},
+        {"SESAM external id that is not whole", {{"ctl.fem", ctl_sesam_in}, {"model.fem", with(sesam,
+         "GNODE     1.02000000E+02", "GNODE     1.02500000E+02")}}, {}, {}, answers, 0, 1, Where::PrintFile,
+         "   Incorrect external node number:      102.5\n", {qor_out}},
+        {"byte-order marks", {{"ctl.fem", bom + "QOR\n"}, {"model.fem", bom + with(platform, "NODE 1 0. 0. 0.\n", "")
+         .insert(0, "NODE 1 0. 0. 0.\n")}}, {}, {}, bom + answers, 0, 0, Where::PrintFile, "", {}, qor_out,
+         " NODE              1        0.00000        0.00000        0.00000\n"},
+        {"misspelt first record", {{"ctl.fem", "QRO\n"}, {"model.fem", platform}}, {}, {}, answers, 0, 0,
+         Where::Terminal, "  *** Unknown identificator: QRO     \n"},
+        {"misspelt record after a continuation line", {{"ctl.fem", ctl_qor}, {"model.fem",
+         with(platform, "BEAM 2 2 3 1 1\n", "BEAM 2 2 3\n 1 1\nBAEM 3 1 3 1 1\n")}}, {}, {}, answers, 0, 0,
+         Where::PrintFile, " ****   BAEM      Unknown identificator\n"},
+        {"model without line ends", {{"ctl.fem", ctl_qor}}, {{"model.fem", "/dev/zero"}}, {}, answers, 0, 1,
+         Where::PrintFile,
+         " *** Line 1 of model.fem is longer than 16777216 characters: the file is not read further\n", {qor_out}},
+    };
+
+    TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prepare(dir, row);
+        check(dir, row, run_limited(dir, row.fsize));
+    }
+}
+
+// An older output that its user may not write is left alone: the run fails
+// at its opening, with the failure banner, and the file keeps its bytes.
+TEST(OutputSafety, ReadOnlyOlderOutputFailsTheRunAtItsOpening) {
+    TempDir dir;
+    dir.write("ctl.fem", data("control_qor.fem"));
+    dir.write("model.fem", data("platform.fem"));
+    const std::string older = dir.write("run1_qor.fem", "older structure file\n");
+    fs::permissions(older, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // The run writes its other files beside it, under any user.
+    fs::permissions(dir.file(""), fs::perms::all);
+    const bool as_nobody = ::geteuid() == 0;
+    if (!as_nobody && ::access(older.c_str(), W_OK) == 0) GTEST_SKIP() << "the file stays writable for this user";
+    dir.write("answers.txt", "ctl\nmodel\n\nrun1\n");
+    const RunResult r = run_limited(dir, 0, as_nobody);
+    EXPECT_EQ(r.code, 1);
+    // A print file linked to a device is not read (/dev/full reads zeros
+    // without end).
+    const bool print_link = fs::is_symlink(dir.file("run1.out"));
+    const std::string print = print_link ? std::string() : TempDir::read(dir.file("run1.out"));
+    EXPECT_NE(print.find("   File: run1_qor.fem\n"), std::string::npos) << print;
+    EXPECT_TRUE(print.ends_with(kFailedBanner)) << print;
+    EXPECT_EQ(TempDir::read(older), "older structure file\n");
+}
+
+}  // namespace
+}  // namespace korvane
