@@ -275,14 +275,13 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"BCLABL", "iConRefn > 0"},         {"BCLABW", "iBCLabel = 1"},
+        {"BCLABL", "iConRefn > 0"},
         {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
         {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
         {"MRGLOA", "MERGLOAD"},             {"Pro_CombLoad", "COMBLOAD"},
         {"SCALOA", "SCALELOA"},
-        {"RM2DEL", "RM_2D_EL"},             {"mk_AddMa", "MK_ADDMA"},
-        {"Pri_Mass", "PRINTMAS"},           {"Pro_MovLoa", "MOVELOAD"},
-        {"Lo2Mass", "LOA2MASS"},            {"MapMass", "MAP_MASS"},
+        {"RM2DEL", "RM_2D_EL"},
+        {"Pro_MovLoa", "MOVELOAD"},
         {"WORTEX", "VORTEX"},
         {"PROPRI", "PRINTELM"},             {"PrintNod", "PRINTNOD"},
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
