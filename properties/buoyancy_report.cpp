@@ -159,16 +159,19 @@ void BeamVol3(const BuoyancyArrays& a, RealView rows, std::int64_t nw, RealView 
         nodal += m;
     }
     // 2. The totals and the centres.
+    // The moments about the first item's height, so that equal heights
+    // give equal centres.
+    const double zref = nitem >= 1 ? row_get(srows, kW, 1, 2) : 0.0;
     double mass = 0.0, mz = 0.0, buoy = 0.0, bz = 0.0;
     for (std::int64_t i = 1; i <= nitem; ++i) {
         const double mt = row_get(srows, kW, i, 6), bm = row_get(srows, kW, i, 7);
         mass += mt;
-        mz += mt * row_get(srows, kW, i, 2);
+        mz += mt * (row_get(srows, kW, i, 2) - zref);
         buoy += bm;
-        bz += bm * row_get(srows, kW, i, 3);
+        bz += bm * (row_get(srows, kW, i, 3) - zref);
     }
-    const double cog = mass > 1e-10 ? mz / mass : 0.0;
-    const double cob = buoy > 1e-10 ? bz / buoy : 0.0;
+    const double cog = mass > 1e-10 ? zref + mz / mass : 0.0;
+    const double cob = buoy > 1e-10 ? zref + bz / buoy : 0.0;
     if (iprt == 1) {
         const std::string in = "     ";
         const auto count = [&](const char* caption, std::int64_t v) {

@@ -65,11 +65,11 @@ bool lump(std::int64_t nel, std::int64_t nma, bool selected_only, ConstIntArray 
 // Report 1: mass, volume and net buoyancy per material.
 void Pri_Mass01(std::int64_t nma, std::int64_t nnp, RealView tnmass, const std::vector<double>& mass,
                 ConstIntArray mexmat, const std::vector<double>& vol, int lpu) {
-    put(lpu, kDashes + "--------");
-    put(lpu, " - Mass, Volume and Buoyancy for all Materials -");
-    put(lpu, kDashes + "--------");
-    put(lpu, " ");
-    put(lpu, "   Mat ID      Mass [kg]       Vol [m3]    Net.Buoy [kN] ");
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " - Mass, Volume and Buoyancy for all Materials -");
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " ");
+    text_line(lpu, "   Mat ID      Mass [kg]       Vol [m3]    Net.Buoy [kN] ");
     double elmass = 0.0, totvol = 0.0, totbuoy = 0.0;
     for (std::int64_t m = 1; m <= nma; ++m) {
         const double ms = mass[static_cast<std::size_t>(m - 1)], v = vol[static_cast<std::size_t>(m - 1)];
@@ -78,18 +78,18 @@ void Pri_Mass01(std::int64_t nma, std::int64_t nnp, RealView tnmass, const std::
         totvol += v;
         totbuoy += buoy;
         if (iw_at(mexmat, m) == 0) continue;
-        put(lpu, fmt::int_field(iw_at(mexmat, m), 8) + fmt::fixed_field(ms, 15, 3) + fmt::fixed_field(v, 15, 3) +
+        text_line(lpu, fmt::int_field(iw_at(mexmat, m), 8) + fmt::fixed_field(ms, 15, 3) + fmt::fixed_field(v, 15, 3) +
                      fmt::fixed_field(buoy, 15, 3));
     }
     double nodmas = 0.0;
     for (std::int64_t j = 1; j <= nnp; ++j) nodmas += tnmass[6 * (j - 1) + 1];
-    put(lpu, kDashes + "--------");
-    put(lpu, " ElMass:" + fmt::fixed_field(elmass, 15, 3));
-    put(lpu, " NodMas:" + fmt::fixed_field(nodmas, 15, 3));
-    put(lpu, kDashes + "--------");
-    put(lpu, " Total :" + fmt::fixed_field(elmass + nodmas, 15, 3) + fmt::fixed_field(totvol, 15, 3) +
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " ElMass:" + fmt::fixed_field(elmass, 15, 3));
+    text_line(lpu, " NodMas:" + fmt::fixed_field(nodmas, 15, 3));
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " Total :" + fmt::fixed_field(elmass + nodmas, 15, 3) + fmt::fixed_field(totvol, 15, 3) +
                  fmt::fixed_field(totbuoy, 15, 3));
-    put(lpu, " ============================================" + std::string("========"));
+    text_line(lpu, " ============================================" + std::string("========"));
 }
 
 // Report 2: structural mass of the selected materials, centre of gravity
@@ -219,19 +219,25 @@ void Get_COG_Main(RealView work, std::array<double, 3>& cog, std::array<double, 
             work.set(node, work[node] + me / static_cast<double>(n));
         }
     }
+    // The moments about the first node: a structure far from the origin
+    // keeps its digits, and one in a plane has its centre exactly there.
+    std::array<double, 3> ref{};
+    if (nnp >= 1)
+        for (std::size_t a = 0; a < 3; ++a) ref[a] = t.tcoord[1 + static_cast<std::int64_t>(a)];
     double total = 0.0;
     std::array<double, 3> moment{};
     for (std::int64_t j = 1; j <= nnp; ++j) {
         const double mj = work[j] + tnmass[6 * (j - 1) + 1];
         work.set(j, mj);
         total += mj;
-        for (std::size_t a = 0; a < 3; ++a) moment[a] += mj * t.tcoord[3 * (j - 1) + 1 + static_cast<std::int64_t>(a)];
+        for (std::size_t a = 0; a < 3; ++a)
+            moment[a] += mj * (t.tcoord[3 * (j - 1) + 1 + static_cast<std::int64_t>(a)] - ref[a]);
     }
     cog = {0.0, 0.0, 0.0};
     mvec = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     if (total >= 1e-30) {
         for (std::size_t a = 0; a < 3; ++a) {
-            cog[a] = moment[a] / total;
+            cog[a] = ref[a] + moment[a] / total;
             mvec[a] = total;
         }
         for (std::int64_t j = 1; j <= nnp; ++j) {
