@@ -31,12 +31,13 @@ namespace {
 std::int64_t at_least_0(std::int64_t v) { return std::max<std::int64_t>(v, 0); }
 
 // PRINTMAS type 5: the element rows, the heights and the summary rows in
-// one real scratch of 21 NEL + 11 NNP values, the order in NEL + NNP
-// integers.
+// one real scratch of 21 NEL + 11 NNP values (the heights at least two),
+// the order in NEL + NNP integers.
 void buoyancy(StepContext& c, const Model& m, int& st) {
     const std::int64_t nel = at_least_0(m.count(prm::NEL)), nnp = at_least_0(m.count(prm::NNP));
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 2));
-    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(21 * nel + 11 * nnp, 2));
+    const std::int64_t heights = std::max<std::int64_t>(nel + nnp, 2);
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
+    const RealView tscra = m.book_scratch(arr::TSCRA, 20 * nel + 10 * nnp + heights);
     const std::string prefix = result_prefix(m);
     BuoyancyArrays a;
     a.nel = nel;
@@ -46,8 +47,9 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     a.melex = m.array(arr::MELEX);
     a.tnmass = m.array(arr::TNMASS);
     if (!m.ok()) return;
-    Pri_Mass5(c.recs, c.mfirst, c.mlast, a, tscra.first(10 * nel), tscra.from(10 * nel + 1).first(std::max<std::int64_t>(nel + nnp, 2)),
-              tscra.from(11 * nel + nnp + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu, st);
+    Pri_Mass5(c.recs, c.mfirst, c.mlast, a, tscra.first(10 * nel), tscra.from(10 * nel + 1).first(heights),
+              tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu,
+              st);
     if (!m.ok()) return;
     m.release(arr::TSCRA);
     m.release(arr::MSCRA);

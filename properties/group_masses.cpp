@@ -78,14 +78,9 @@ void Pri_Mass6_1(std::span<const Word> group_elements, std::span<const Word> gro
 void Pri_Mass6_0(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
-    const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     const std::int64_t mxicegpr = std::max<std::int64_t>(m.count(prm::MXICEGPR), 0);
     if (!m.ok()) return fail_set(lpu, kRoutine, ierr);
-    // The group element list, in scratch of one integer per element.
-    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    if (!m.ok()) return fail_set(lpu, kRoutine, ierr);
-
     ModelTotals model_totals;
     std::unordered_map<Word, std::int64_t> group_of;  // the first group of each id
     bool indexed = false;
@@ -198,12 +193,7 @@ void Pri_Mass6_0(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
         text_line(lpu, " =======================================");
         return true;
     });
-    if (!ok) {
-        if (ierr == 0) fail_set(lpu, kRoutine, ierr);
-        return;
-    }
-    m.release(arr::MSCRA);
-    if (!m.ok()) fail_set(lpu, kRoutine, ierr);
+    if (!ok && ierr == 0) fail_set(lpu, kRoutine, ierr);
 }
 
 }  // namespace korvane
