@@ -239,7 +239,11 @@ TEST_F(MassesRun, Refusals) {
         {"PRINTMAS 6 2 5", {routine("Pri_Mass6_0 "), "", "", quoted("PRINTMAS"),
                             "   Illegal Keyword  Type                 :          2"}},
         {"PRINTMAS 6 1 77", {routine("Pri_Mass6_0 ")}},
-        // Equipment masses.
+        // Beam-end masses and equipment masses: a record without values.
+        {"PRINTMAS 8\nPRINTMAS", {routine("Pro_PrintMas "), "", "", star("PRINTMAS"),
+                                  "   Too few parameters given      :          0"}},
+        {"PRINTMAS 9\nPRINTMAS", {routine("Pro_PrintMas "), "", "", star("PRINTMAS"),
+                                  "   Too few parameters given      :          0"}},
         {"PRINTMAS 9 0. 77000000 10000. 50000. 999", {routine("Pro_PrintMas "), "", "", star("PRINTMAS"),
                                                      "   Illegal Node     ID           :        999"}},
         // Added masses.
@@ -261,7 +265,16 @@ TEST_F(MassesRun, Refusals) {
                                                                           "   Too few parameters given      :          2"}},
         {"HPARATIO -1 1 1003 60 550 50 50. 10. 150. 20.\nHPARATIO -2 1 1 101", {routine("Pro_HpA")}},
     };
-    for (const Refusal& c : cases) {
+    // A profile of 101 pairs; eleven profiles.
+    std::string long_profile = "HPARATIO -1 1 1001 60 550 50";
+    for (int k = 0; k < 101; ++k) long_profile += " " + std::to_string(10 * k) + ". " + std::to_string(k) + ".";
+    std::string eleven;
+    for (int k = 1; k <= 11; ++k) eleven += "HPARATIO -1 " + std::to_string(k) + " 1001 60 550 50 50. 10. 150. 20.\n";
+    std::vector<Refusal> all(std::begin(cases), std::end(cases));
+    all.push_back({long_profile.c_str(), {routine("Pro_HpA"), "", "", star("HPARATIO"),
+                                          "   Too many parameters given      :        208"}});
+    all.push_back({eleven.c_str(), {routine("Pro_HpA")}});
+    for (const Refusal& c : all) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run(std::string("QOR\nBEAMLOAD 10 101 0. 0. 1. 0. 0. 3.\n") + c.records), 1);
         std::string expected;
