@@ -36,8 +36,9 @@ std::int64_t at_least_0(std::int64_t v) { return std::max<std::int64_t>(v, 0); }
 void buoyancy(StepContext& c, const Model& m, int& st) {
     const std::int64_t nel = at_least_0(m.count(prm::NEL)), nnp = at_least_0(m.count(prm::NNP));
     const std::int64_t heights = std::max<std::int64_t>(nel + nnp, 2);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
+    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
     const RealView tscra = m.book_scratch(arr::TSCRA, 20 * nel + 10 * nnp + heights);
+    const IntArray mscra = m.array(arr::MSCRA);
     const std::string prefix = result_prefix(m);
     BuoyancyArrays a;
     a.nel = nel;
@@ -189,9 +190,9 @@ void mass_mapping_step(StepContext& c, int& st) {
     a.nnp = at_least_0(m.count(prm::NNP));
     a.mxelnp = at_least_0(m.count(prm::MXELNP));
     m.book_scratch(arr::TSCRA, std::max<std::int64_t>(6 * a.nnp, 1));
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(a.nnp, 1));
+    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(a.nnp, 1));
     a.tscra = m.array(arr::TSCRA);
-    a.mscra = mscra;
+    a.mscra = m.array(arr::MSCRA);
     a.tnmass = m.array(arr::TNMASS);
     a.tcoord = m.array(arr::TCOORD);
     a.meltyp = m.array(arr::MELTYP);
@@ -215,8 +216,9 @@ void fire_protection_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     if (std::round(first) < 0.0) {
         const std::int64_t nel = at_least_0(m.count(prm::NEL));
-        const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+        m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
         m.book_scratch(arr::TSCRA, std::max<std::int64_t>(2 * nel, 1));
+        const IntArray mscra = m.array(arr::MSCRA);
         HpaModel h;
         h.ids.nel = nel;
         h.ids.nge = at_least_0(m.count(prm::NGE));
