@@ -38,9 +38,66 @@ std::string f10(double v) { return fmt::fixed_field(v, 10, 3); }
 
 }  // namespace
 
-void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
-              std::string_view table_file, int lpu, int& ierr) {
+namespace {
+
+// The section, ends and masses of beam E (its rows' words 1 and 9 read);
+// false after a failing section or coordinate call.
+bool beam_float(const BuoyancyArrays& a, RealView rows, std::int64_t nw, std::int64_t e, BeamFloat& f, int lpu) {
     const MassTables& t = a.t;
+    f = BeamFloat{};
+    if (iw_at(a.meltyp, e) != kBeam || element_nodes(e, t.mpmnpc) != 2) return true;
+    f.beam = true;
+    // The section.
+    int st = 0;
+    double area = 0.0;
+    const std::int64_t g = iw_at(t.melgeo, e);
+    if (g >= 1 && g <= ssize_of(t.mgetyp) && t.mxgepr >= 1 && g * t.mxgepr <= t.tcrgeo.size()) {
+        const RealView row = t.tcrgeo.from((g - 1) * t.mxgepr + 1).first(t.mxgepr);
+        const int type = iw_at(t.mgetyp, g);
+        std::vector<double> copy(static_cast<std::size_t>(std::max<std::int64_t>(t.mxgepr, 20)), 0.0);
+        for (std::int64_t k = 1; k <= t.mxgepr; ++k) copy[static_cast<std::size_t>(k - 1)] = row[k];
+        const RealView rc{std::span<double>(copy)};
+        std::array<double, 60> prop{};
+        if (type == 4) {
+            area = rc[1];
+        } else {
+            GEO2CR(rc, RealView(std::span<double>(prop)), type, lpu, st);
+            area = prop[0];
+        }
+        if (type == 1) {
+            const double de = DOUEQV(rc, type), di = DINEQV(rc, type);
+            f.ao = de * de * kPi * 0.25;
+            f.ai = di * di * kPi * 0.25;
+        } else if (type == 3) {
+            f.ao = rc[1] * rc[5];
+            f.ai = f.ao - area;
+        }
+    }
+    const double d = row_get(rows, nw, e, 9);
+    f.ai -= d * d * kPi * 0.25;
+    // The end points.
+    std::array<double, 6> x{};
+    const RealView xv{std::span<double>(x)};
+    if (st == 0) COOELM(e, xv, t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, 9, 2, lpu, st);
+    if (st != 0) return false;
+    f.len = DIST3D(xv.from(1), xv.from(4));
+    f.zbot = std::min(x[2], x[5]);
+    f.ztop = std::max(x[2], x[5]);
+    f.zmean = (x[2] + x[5]) / 2.0;
+    // The masses.
+    double rho = 0.0;
+    const std::int64_t m = iw_at(t.melmat, e);
+    if (m >= 1 && m <= ssize_of(t.matyp) && t.mxmapr >= 4 && (m - 1) * t.mxmapr + 4 <= t.tmapa.size())
+        rho = t.tmapa[(m - 1) * t.mxmapr + 4];
+    f.masint = f.len * f.ai * row_get(rows, nw, e, 1);
+    f.massstru = f.len * area * rho;
+    return true;
+}
+
+}  // namespace
+
+void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
+              std::string_view table_file, int lpu, int& ierr, BuoyancyCache* cache) {
     const auto failed = [&] { fail(lpu, "BeamVol2", ierr); };
     if (iprt == 1) {
         int st = 0;
@@ -53,87 +110,67 @@ void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zs
                         "#  Elem      Length    A_Out     A_Int     MasInt  MassStru  MasTot    BuMass      Z_Bott    "
                         "Z_top     Z_Mean ");
     }
+    const bool cached = cache != nullptr && static_cast<std::int64_t>(cache->size()) == a.nel;
+    if (cache != nullptr && !cached) cache->assign(static_cast<std::size_t>(a.nel), BeamFloat{});
     for (std::int64_t e = 1; e <= a.nel; ++e) {
-        if (iw_at(a.meltyp, e) != kBeam || element_nodes(e, t.mpmnpc) != 2) continue;
-        // The section.
-        int st = 0;
-        double area = 0.0, ao = 0.0, ai = 0.0;
-        const std::int64_t g = iw_at(t.melgeo, e);
-        if (g >= 1 && g <= ssize_of(t.mgetyp) && t.mxgepr >= 1 && g * t.mxgepr <= t.tcrgeo.size()) {
-            const RealView row = t.tcrgeo.from((g - 1) * t.mxgepr + 1).first(t.mxgepr);
-            const int type = iw_at(t.mgetyp, g);
-            std::vector<double> copy(static_cast<std::size_t>(std::max<std::int64_t>(t.mxgepr, 20)), 0.0);
-            for (std::int64_t k = 1; k <= t.mxgepr; ++k) copy[static_cast<std::size_t>(k - 1)] = row[k];
-            const RealView rc{std::span<double>(copy)};
-            std::array<double, 60> prop{};
-            if (type == 4) {
-                area = rc[1];
-            } else {
-                GEO2CR(rc, RealView(std::span<double>(prop)), type, lpu, st);
-                area = prop[0];
-            }
-            if (type == 1) {
-                const double de = DOUEQV(rc, type), di = DINEQV(rc, type);
-                ao = de * de * kPi * 0.25;
-                ai = di * di * kPi * 0.25;
-            } else if (type == 3) {
-                ao = rc[1] * rc[5];
-                ai = ao - area;
-            }
-        }
-        const double d = row_get(rows, nw, e, 9);
-        ai -= d * d * kPi * 0.25;
-        // The end points.
-        std::array<double, 6> x{};
-        const RealView xv{std::span<double>(x)};
-        if (st == 0) COOELM(e, xv, t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, 9, 2, lpu, st);
-        if (st != 0) {
+        BeamFloat own;
+        BeamFloat& f = cache != nullptr ? (*cache)[static_cast<std::size_t>(e - 1)] : own;
+        if (!cached && !beam_float(a, rows, nw, e, f, lpu)) {
+            if (cache != nullptr) cache->clear();
             if (iprt == 1) unit_close(kBuoyancyUnit);
             return failed();
         }
-        const double len = DIST3D(xv.from(1), xv.from(4));
-        const double zbot = std::min(x[2], x[5]), ztop = std::max(x[2], x[5]);
-        const double zmean = (x[2] + x[5]) / 2.0;
-        // The masses.
-        double rho = 0.0;
-        const std::int64_t m = iw_at(t.melmat, e);
-        if (m >= 1 && m <= ssize_of(t.matyp) && t.mxmapr >= 4 && (m - 1) * t.mxmapr + 4 <= t.tmapa.size())
-            rho = t.tmapa[(m - 1) * t.mxmapr + 4];
-        const double masint = len * ai * row_get(rows, nw, e, 1);
-        const double massstru = len * area * rho;
-        const double masstot = masint + massstru;
+        if (!f.beam) continue;
+        const double masstot = f.masint + f.massstru;
         // The submerged part; a horizontal member at the water level is
         // half submerged.
-        double bumass = 0.0, zbuoy = zmean;
-        const double full = len * ao * kSeaWater;
-        if (zbot > zsurf) {
+        double bumass = 0.0, zbuoy = f.zmean;
+        const double full = f.len * f.ao * kSeaWater;
+        if (f.zbot > zsurf) {
             bumass = 0.0;
-        } else if (zsurf > ztop) {
+        } else if (zsurf > f.ztop) {
             bumass = full;
-        } else if (ztop > zbot) {
-            bumass = full * (zsurf - zbot) / (ztop - zbot);
-            zbuoy = (zsurf + zbot) * 0.5;
+        } else if (f.ztop > f.zbot) {
+            bumass = full * (zsurf - f.zbot) / (f.ztop - f.zbot);
+            zbuoy = (zsurf + f.zbot) * 0.5;
         } else {
             bumass = full * 0.5;
-            zbuoy = (zsurf + zbot) * 0.5;
+            zbuoy = (zsurf + f.zbot) * 0.5;
         }
-        row_set(rows, nw, e, 2, zmean);
+        row_set(rows, nw, e, 2, f.zmean);
         row_set(rows, nw, e, 3, zbuoy);
-        row_set(rows, nw, e, 4, masint);
-        row_set(rows, nw, e, 5, massstru);
+        row_set(rows, nw, e, 4, f.masint);
+        row_set(rows, nw, e, 5, f.massstru);
         row_set(rows, nw, e, 6, masstot);
         row_set(rows, nw, e, 7, bumass);
         row_set(rows, nw, e, 8, bumass * kGravity);
         if (iprt == 1)
-            unit_write_line(kBuoyancyUnit, fmt::int_field(iw_at(a.melex, e), 8) + f10(len) + f10(ao) + f10(ai) +
-                                               f10(masint) + f10(massstru) + f10(masstot) + f10(bumass) + f10(zbot) +
-                                               f10(ztop) + f10(zmean));
+            unit_write_line(kBuoyancyUnit, fmt::int_field(iw_at(a.melex, e), 8) + f10(f.len) + f10(f.ao) +
+                                               f10(f.ai) + f10(f.masint) + f10(f.massstru) + f10(masstot) +
+                                               f10(bumass) + f10(f.zbot) + f10(f.ztop) + f10(f.zmean));
     }
     if (iprt == 1) unit_close(kBuoyancyUnit);
 }
 
 void BeamVol3(const BuoyancyArrays& a, RealView rows, std::int64_t nw, RealView work, RealView srows,
               IntArray order, double zsurf, int iprt, int lpu, int& ierr) {
+    if (iprt != 1) {
+        // The two totals alone, summed in the order of the items below.
+        double mass = 0.0, buoy = 0.0;
+        for (std::int64_t e = 1; e <= a.nel; ++e) {
+            const double mt = row_get(rows, nw, e, 6), bm = row_get(rows, nw, e, 7);
+            if (!(mt + bm >= 1e-10)) continue;
+            mass += mt;
+            buoy += bm;
+        }
+        for (std::int64_t j = 1; j <= a.nnp; ++j) {
+            const double m = a.tnmass[6 * (j - 1) + 1];
+            if (m >= 1e-10) mass += m;
+        }
+        work.set(1, mass);
+        work.set(2, buoy);
+        return;
+    }
     // 1. The items: elements with mass or buoyancy, then nodes with mass.
     std::int64_t nitem = 0, nelm = 0, nnod = 0;
     double stru = 0.0, nodal = 0.0;
@@ -275,7 +312,8 @@ void Pri_Mass5(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const B
 
     // 3. and 4. The balance at the start level.
     int st = 0;
-    BeamVol2(a, rows, kW, zsurf, 1, table_file, lpu, st);
+    BuoyancyCache cache;
+    BeamVol2(a, rows, kW, zsurf, 1, table_file, lpu, st, &cache);
     if (st == 0) BeamVol3(a, rows, kW, work, srows, order, zsurf, 1, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
     double mass = work[1], d = work[2] - work[1];
@@ -286,7 +324,7 @@ void Pri_Mass5(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const B
         zsurf = d < 0.0 ? zsurf + step : zsurf - step;
         unit_write_line(kTerminalOut, " BuoyNet &  Z_Surf: " + fmt::fixed_field(before, 12, 3) +
                                           fmt::fixed_field(zsurf, 12, 3));
-        BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st);
+        BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
         if (st == 0) BeamVol3(a, rows, kW, work, srows, order, zsurf, 0, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
         mass = work[1];
@@ -294,7 +332,7 @@ void Pri_Mass5(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const B
         if (std::fabs(d) <= kTolerance * mass) break;
     }
     // 6. The summary at the final level.
-    BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st);
+    BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
     if (st == 0) BeamVol3(a, rows, kW, work, srows, order, zsurf, 1, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "datastore/work_array.h"
 #include "properties/element_masses.h"
@@ -44,12 +45,22 @@ struct BuoyancyArrays {
 void Pri_Mass5(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BuoyancyArrays& a, RealView rows,
                RealView work, RealView srows, IntArray order, std::string_view table_file, int lpu, int& ierr);
 
+// What BeamVol2 finds of a beam that does not depend on the water level:
+// kept by the search of the floating level between its calls.
+struct BeamFloat {
+    bool beam = false;
+    double len = 0, ao = 0, ai = 0, zbot = 0, ztop = 0, zmean = 0, masint = 0, massstru = 0;
+};
+using BuoyancyCache = std::vector<BeamFloat>;
+
 // The rows of the beams at water level ZSURF; with IPRT = 1 the element
-// table to TABLE_FILE (on unit 88, closed at the end). A failing section or
-// coordinate call: "  *** ERROR IN BeamVol2 ***" after an empty line, IERR
-// decremented.
+// table to TABLE_FILE (on unit 88, closed at the end). With CACHE the beams'
+// sections, ends and masses are taken from it when it holds them (the
+// contents and inner tube words of the rows unchanged since), and put into
+// it otherwise. A failing section or coordinate call: "  *** ERROR IN
+// BeamVol2 ***" after an empty line, IERR decremented.
 void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
-              std::string_view table_file, int lpu, int& ierr);
+              std::string_view table_file, int lpu, int& ierr, BuoyancyCache* cache = nullptr);
 
 // The sums at ZSURF: the total mass into WORK(1) and the total buoyancy
 // (mass) into WORK(2) at the end; with IPRT = 1 the summary and the table of
