@@ -12,6 +12,7 @@
 #include "commands/joint_lists.h"
 #include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
+#include "commands/mass_steps.h"
 #include "commands/model_edit_steps.h"
 #include "commands/model_limit.h"
 #include "commands/node_set_loads.h"
@@ -383,7 +384,7 @@ constexpr Step kSteps[] = {
     {6,  kAlways, property_changes_step, "Pro_ChgProp"},
     {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
     {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), not_built, "BCLABL"},
-    {8,  when(is_1(prm::iBCLabel)), not_built, "BCLABW"},
+    {8,  when(is_1(prm::iBCLabel)), boundary_labels_step, "BCLABW"},
     {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},
     {11, when(keyword("CHECKELM")), not_built, "CHKELM"},
@@ -413,14 +414,14 @@ constexpr Step kSteps[] = {
     {23, when(any_keyword("SURF2CON", "RM_2D_EL")), surface_loads_to_nodes, "LDCON1"},
     {24, when(keyword("RM_2D_EL")), shells_removed_step, "RM2DEL"},
     {25, when(keyword("RMFREENP")), free_nodes_removed, "FIXFR2"},
-    {26, when(keyword("MK_ADDMA")), not_built, "mk_AddMa"},
+    {26, when(keyword("MK_ADDMA")), added_masses_step, "mk_AddMa"},
     {27, when(keyword("CHG2GENB")), general_beams_step, "Pro_Chg2Gen"},
     {28, when(keyword("GEBE2PIP")), general_beams_to_pipes_step, "Pro_GeBe2Pip"},
-    {29, when(keyword("PRINTMAS")), not_built, "Pri_Mass"},
+    {29, when(keyword("PRINTMAS")), mass_report_step, "Pri_Mass"},
     {30, when(keyword("MOVELOAD")), move_loads_step, "Pro_MovLoa"},
-    {31, when(keyword("LOA2MASS")), not_built, "Lo2Mass"},
-    {32, when(keyword("MAP_MASS")), not_built, "MapMass"},
-    {33, kAlways, not_built, "HPARAT", {"HPARATIO"}},
+    {31, when(keyword("LOA2MASS")), loads_to_masses_step, "Lo2Mass"},
+    {32, when(keyword("MAP_MASS")), mass_mapping_step, "MapMass"},
+    {33, kAlways, fire_protection_step, "HPARAT"},
     {34, when(keyword_once("STRUTRAN")), structure_moved, "PRSTRA"},
     {35, when(keyword("COOTRANS"), keyword_not_once("STRUTRAN")), coordinates_moved_step, "Pro_CooTrans"},
     {36, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "VORTEX", prm::IVORTX, st); }, "IVORTX"},

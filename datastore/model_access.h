@@ -89,7 +89,10 @@ namespace korvane {
     X(iPart)                                                                                    \
     X(nPart)                                                                                    \
     X(NSEt)                                                                                     \
-    X(NESET)
+    X(NESET)                                                                                    \
+    X(Cm)                                                                                       \
+    X(RhoWat)                                                                                   \
+    X(SurLev)
 
 namespace detail {
 

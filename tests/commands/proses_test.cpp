@@ -275,12 +275,9 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"BCLABL", "iConRefn > 0"},         {"BCLABW", "iBCLabel = 1"},
+        {"BCLABL", "iConRefn > 0"},
         {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
         {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
-        {"mk_AddMa", "MK_ADDMA"},
-        {"Pri_Mass", "PRINTMAS"},
-        {"Lo2Mass", "LOA2MASS"},            {"MapMass", "MAP_MASS"},
         {"WORTEX", "VORTEX"},
         {"PROPRI", "PRINTELM"},             {"PrintNod", "PRINTNOD"},
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},

@@ -1,0 +1,274 @@
+#include "commands/mass_steps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "commands/fire_protection.h"
+#include "commands/generated_files.h"
+#include "datastore/file_open.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "records/record_store.h"
+#include "properties/added_masses.h"
+#include "properties/beam_end_masses.h"
+#include "properties/buoyancy_report.h"
+#include "properties/element_masses.h"
+#include "properties/group_masses.h"
+#include "properties/label_files.h"
+#include "properties/loads_to_masses.h"
+#include "properties/mass_mapping.h"
+#include "properties/mass_report.h"
+#include "properties/region_masses.h"
+#include "properties/section_factors.h"
+#include "workers/equipment_masses.h"
+#include "workers/node_element_index.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t at_least_0(std::int64_t v) { return std::max<std::int64_t>(v, 0); }
+
+// PRINTMAS type 5: the element rows, the heights and the summary rows in
+// one real scratch of 21 NEL + 11 NNP values (the heights at least two),
+// the order in NEL + NNP integers.
+void buoyancy(StepContext& c, const Model& m, int& st) {
+    const std::int64_t nel = at_least_0(m.count(prm::NEL)), nnp = at_least_0(m.count(prm::NNP));
+    const std::int64_t heights = std::max<std::int64_t>(nel + nnp, 2);
+    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
+    const RealView tscra = m.book_scratch(arr::TSCRA, 20 * nel + 10 * nnp + heights);
+    const IntArray mscra = m.array(arr::MSCRA);
+    const std::string prefix = result_prefix(m);
+    BuoyancyArrays a;
+    a.nel = nel;
+    a.nnp = nnp;
+    a.t = mass_tables(m);
+    a.meltyp = m.array(arr::MELTYP);
+    a.melex = m.array(arr::MELEX);
+    a.tnmass = m.array(arr::TNMASS);
+    if (!m.ok()) return;
+    Pri_Mass5(c.recs, c.mfirst, c.mlast, a, tscra.first(10 * nel), tscra.from(10 * nel + 1).first(heights),
+              tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu,
+              st);
+    if (!m.ok()) return;
+    m.release(arr::TSCRA);
+    m.release(arr::MSCRA);
+}
+
+void node_region(StepContext& c, const Model& m, int& st) {
+    const std::int64_t nnp = at_least_0(m.count(prm::NNP));
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD), tnmass = m.array(arr::TNMASS);
+    if (!m.ok()) return;
+    Pri_Mass7(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
+}
+
+void beam_ends(StepContext& c, const Model& m, int& st) {
+    const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    const RealView tcoord = m.array(arr::TCOORD), x_elmass = m.array(arr::X_ELMASS), tnmass = m.array(arr::TNMASS);
+    const IntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
+                   mpmnpc = m.array(arr::MPMNPC);
+    if (!m.ok()) return;
+    Pri_Mass8(c.recs, c.mfirst, c.mlast, nnp, tcoord, nel, melex, meltyp, mnpc, mpmnpc, x_elmass, tnmass, mscra, c.lpu,
+              st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+}
+
+void equipment(StepContext& c, const Model& m, int& st) {
+    const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
+    const std::string prefix = result_prefix(m);
+    EquipmentModel e;
+    e.nnp = nnp;
+    e.nel = nel;
+    e.mnpex = m.array(arr::MNPEX);
+    e.melex = m.array(arr::MELEX);
+    e.meltyp = m.array(arr::MELTYP);
+    e.mnpc = m.array(arr::MNPC);
+    e.mpmnpc = m.array(arr::MPMNPC);
+    e.melgeo = m.array(arr::MELGEO);
+    e.mgetyp = m.array(arr::MGETYP);
+    e.tcoord = m.array(arr::TCOORD);
+    e.tnmass = m.array(arr::TNMASS);
+    if (!m.ok()) return;
+    const NodeElementIndex index(e.mnpc, e.mpmnpc, nel, nnp);
+    e.index = &index;
+    Pri_Mass9(c.recs, c.mfirst, c.mlast, e, mscra, prefix + kEquipmentSuffix, c.lpu, st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+}
+
+}  // namespace
+
+void boundary_labels_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = at_least_0(m.count(prm::NNP));
+    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
+    if (!m.ok()) return;
+    OPNSTA(kBoundaryLabelFile, kBoundaryLabelUnit, 0, st);
+    if (st != 0) {
+        text_line(c.lpu, std::string("   File: ") + kBoundaryLabelFile);
+        return fail(c.lpu, "BCLABW", st);
+    }
+    BCLABW(nnp, nboun, mnpex, kBoundaryLabelUnit, st);
+    unit_close(kBoundaryLabelUnit);
+}
+
+void added_masses_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    AddedMassArrays a;
+    a.nel = at_least_0(m.count(prm::NEL));
+    a.mxgepr = m.count(prm::MXGEPR);
+    a.mxadpr = m.count(prm::MXADPR);
+    a.mxhydp = m.count(prm::MXHYDP);
+    a.adma = m.array(arr::ADMA);
+    a.tcrgeo = m.array(arr::TCRGEO);
+    a.twlhyd = m.array(arr::TWLHYD);
+    a.tcoord = m.array(arr::TCOORD);
+    a.ecc = m.array(arr::ECC);
+    a.melgeo = m.array(arr::MELGEO);
+    a.mgetyp = m.array(arr::MGETYP);
+    a.melex = m.array(arr::MELEX);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.melecc = m.array(arr::MELECC);
+    a.meltyp = m.array(arr::MELTYP);
+    if (!m.ok()) return;
+    mk_AddMa(c.recs, c.mfirst, c.mlast, c.mstru, a, c.lpu, st);
+}
+
+void mass_report_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t ipri = m.count(prm::iPriMass);
+    if (!m.ok()) return;
+    switch (ipri) {
+        case 5: return buoyancy(c, m, st);
+        case 6: return Pri_Mass6_0(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st);
+        case 7: return node_region(c, m, st);
+        case 8: return beam_ends(c, m, st);
+        case 9: return equipment(c, m, st);
+        default: break;
+    }
+    const std::string prefix = result_prefix(m);
+    if (!m.ok()) return;
+    Pri_Mass(c.iw, prefix, c.lpu, st);
+}
+
+void loads_to_masses_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    LoadMassArrays a;
+    a.nnp = at_least_0(m.count(prm::NNP));
+    a.nel = at_least_0(m.count(prm::NEL));
+    a.nldcs = at_least_0(m.count(prm::NLDCS));
+    a.tnmass = m.array(arr::TNMASS);
+    a.conloa = m.array(arr::CONLOA);
+    a.disloa = m.array(arr::DISLOA);
+    a.surloa = m.array(arr::SURLOA);
+    a.x_elmass = m.array(arr::X_ELMASS);
+    a.tcoord = m.array(arr::TCOORD);
+    a.ecc = m.array(arr::ECC);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.melecc = m.array(arr::MELECC);
+    a.meltyp = m.array(arr::MELTYP);
+    a.mexloa = m.array(arr::MEXLOA);
+    if (!m.ok()) return;
+    Lo2Mass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
+    if (st != 0) return;
+    const MassTables t = mass_tables(m);
+    const IntArray melex = m.array(arr::MELEX);
+    if (!m.ok()) return;
+    dmass2nod(a.tnmass, a.nel, a.meltyp, melex, t, c.lpu, st);
+}
+
+void mass_mapping_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    MassMapArrays a;
+    a.nnp = at_least_0(m.count(prm::NNP));
+    a.mxelnp = at_least_0(m.count(prm::MXELNP));
+    m.book_scratch(arr::TSCRA, std::max<std::int64_t>(6 * a.nnp, 1));
+    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(a.nnp, 1));
+    a.tscra = m.array(arr::TSCRA);
+    a.mscra = m.array(arr::MSCRA);
+    a.tnmass = m.array(arr::TNMASS);
+    a.tcoord = m.array(arr::TCOORD);
+    a.meltyp = m.array(arr::MELTYP);
+    a.mnelnp = m.array(arr::MNELNP);
+    a.melnp = m.array(arr::MELNP);
+    a.mnpex = m.array(arr::MNPEX);
+    if (!m.ok()) return;
+    MapMass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+    m.release(arr::TSCRA);
+}
+
+void fire_protection_step(StepContext& c, int& st) {
+    std::int64_t ipos = 0;
+    HPARAT("HPARATIO", c.mfirst, c.mlast, c.recs, ipos, c.lpu);
+    if (ipos < 0) return fail_old_spaced(c.lpu, "HPARAT", st);
+    if (ipos == 0) return;
+    const std::int64_t n = record_count(c.recs, ipos);
+    const double first = n >= 1 ? c.recs[ipos + 2] : 0.0;
+    const Model m = c.model(st);
+    if (std::round(first) < 0.0) {
+        const std::int64_t nel = at_least_0(m.count(prm::NEL));
+        m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+        m.book_scratch(arr::TSCRA, std::max<std::int64_t>(2 * nel, 1));
+        const IntArray mscra = m.array(arr::MSCRA);
+        HpaModel h;
+        h.ids.nel = nel;
+        h.ids.nge = at_least_0(m.count(prm::NGE));
+        h.ids.nma = at_least_0(m.count(prm::NMA));
+        h.ids.ngrp = at_least_0(m.count(prm::NELGRP));
+        h.mxgepr = m.count(prm::MXGEPR);
+        h.ids.melex = m.array(arr::MELEX);
+        h.ids.mexmat = m.array(arr::MEXMAT);
+        h.ids.melmat = m.array(arr::MELMAT);
+        h.ids.mexgeo = m.array(arr::MEXGEO);
+        h.ids.melgeo = m.array(arr::MELGEO);
+        if (h.ids.ngrp > 0) {
+            h.ids.mpmegr = m.array(arr::MPMEGR);
+            h.ids.megr = m.array(arr::MEGR);
+            h.ids.mpmgrp = m.array(arr::MPMGRP);
+            h.ids.mmgrup = m.array(arr::MMGRUP);
+        }
+        h.meltyp = m.array(arr::MELTYP);
+        h.mgetyp = m.array(arr::MGETYP);
+        h.tcrgeo = m.array(arr::TCRGEO);
+        if (!m.ok()) return;
+        Pro_HpA(c.recs, c.mfirst, c.mlast, h, mscra, c.lpu, st);
+        if (!m.ok()) return;
+        m.release(arr::TSCRA);
+        m.release(arr::MSCRA);
+        return;
+    }
+    FireProtectionModel f;
+    f.nge = at_least_0(m.count(prm::NGE));
+    f.mxgepr = m.count(prm::MXGEPR);
+    f.nel = at_least_0(m.count(prm::NEL));
+    f.nelgrp = at_least_0(m.count(prm::NELGRP));
+    f.mxicegpr = at_least_0(m.count(prm::MXICEGPR));
+    f.geo_form = static_cast<int>(m.count(prm::iGeoForm));
+    f.mexgeo = m.array(arr::MEXGEO);
+    f.mgetyp = m.array(arr::MGETYP);
+    f.melgeo = m.array(arr::MELGEO);
+    f.mnpc = m.array(arr::MNPC);
+    f.mpmnpc = m.array(arr::MPMNPC);
+    f.tcrgeo = m.array(arr::TCRGEO);
+    f.tcoord = m.array(arr::TCOORD);
+    if (f.nelgrp > 0) {
+        f.icegr = m.array(arr::ICEGR);
+        f.mpmegr = m.array(arr::MPMEGR);
+        f.megr = m.array(arr::MEGR);
+        f.mmgrup = m.array(arr::MMGRUP);
+        f.mpmgrp = m.array(arr::MPMGRP);
+    }
+    if (!m.ok()) return;
+    PRIPFP(f, n / 2, c.recs.from(ipos + 2).first(std::max<std::int64_t>(n, 0)), c.lpu, st);
+}
+
+}  // namespace korvane

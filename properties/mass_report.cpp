@@ -1,0 +1,335 @@
+#include "properties/mass_report.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/lists.h"
+#include "datastore/message_output.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kBeam = 15;
+constexpr double kWater = 1025.0;
+constexpr double kKiloNewtonPerKg = 0.00981;
+
+bool shell_type(Word t) { return t == 9 || t == 24 || t == 25; }
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// The rule of the report lines.
+const std::string kDashes = " --------------------------------------------";
+
+// Writes TEXT to unit IU trimmed of trailing blanks (a text of several lines
+// keeps the blanks inside).
+void put(int iu, const std::string& text) { TXTOUT(iu, 1, text, "Store"); }
+
+// The element masses summed by material (and per node for report 4).
+struct Lumped {
+    std::vector<double> by_material;  // 1..NMA
+    RealView per_node;                // NNP reals, or none
+};
+
+// Lumps the elements whose material is one of 1..NMA (for report 2 only
+// those of material type 1 or 10). False after a kernel's failure.
+bool lump(std::int64_t nel, std::int64_t nma, bool selected_only, ConstIntArray meltyp, RealView x_elmass,
+          const MassTables& t, Lumped& out, int lpu) {
+    out.by_material.assign(static_cast<std::size_t>(nma), 0.0);
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t m = iw_at(t.melmat, e);
+        if (m < 1 || m > nma) continue;
+        if (selected_only && iw_at(t.matyp, m) != 1 && iw_at(t.matyp, m) != 10) continue;
+        const Word type = iw_at(meltyp, e);
+        const std::int64_t n = element_nodes(e, t.mpmnpc);
+        int st = 0;
+        const double share = lumped_share(e, type, x_elmass, t, lpu, st);
+        if (st != 0) return false;
+        if (share == 0.0) continue;
+        out.by_material[static_cast<std::size_t>(m - 1)] += share * static_cast<double>(n);
+        if (out.per_node.size() > 0)
+            for (std::int64_t j = 1; j <= n; ++j) {
+                const std::int64_t node = iw_at(t.mnpc, iw_at(t.mpmnpc, e) + j - 1);
+                if (node < 1 || node > out.per_node.size()) return false;
+                out.per_node.set(node, out.per_node[node] + share);
+            }
+    }
+    return true;
+}
+
+// Report 1: mass, volume and net buoyancy per material.
+void Pri_Mass01(std::int64_t nma, std::int64_t nnp, RealView tnmass, const std::vector<double>& mass,
+                ConstIntArray mexmat, const std::vector<double>& vol, int lpu) {
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " - Mass, Volume and Buoyancy for all Materials -");
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " ");
+    text_line(lpu, "   Mat ID      Mass [kg]       Vol [m3]    Net.Buoy [kN] ");
+    double elmass = 0.0, totvol = 0.0, totbuoy = 0.0;
+    for (std::int64_t m = 1; m <= nma; ++m) {
+        const double ms = mass[static_cast<std::size_t>(m - 1)], v = vol[static_cast<std::size_t>(m - 1)];
+        const double buoy = (v * kWater - ms) * kKiloNewtonPerKg;
+        elmass += ms;
+        totvol += v;
+        totbuoy += buoy;
+        if (iw_at(mexmat, m) == 0) continue;
+        text_line(lpu, fmt::int_field(iw_at(mexmat, m), 8) + fmt::fixed_field(ms, 15, 3) + fmt::fixed_field(v, 15, 3) +
+                     fmt::fixed_field(buoy, 15, 3));
+    }
+    double nodmas = 0.0;
+    for (std::int64_t j = 1; j <= nnp; ++j) nodmas += tnmass[6 * (j - 1) + 1];
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " ElMass:" + fmt::fixed_field(elmass, 15, 3));
+    text_line(lpu, " NodMas:" + fmt::fixed_field(nodmas, 15, 3));
+    text_line(lpu, kDashes + "--------");
+    text_line(lpu, " Total :" + fmt::fixed_field(elmass + nodmas, 15, 3) + fmt::fixed_field(totvol, 15, 3) +
+                 fmt::fixed_field(totbuoy, 15, 3));
+    text_line(lpu, " ============================================" + std::string("========"));
+}
+
+// Report 2: structural mass of the selected materials, centre of gravity
+// and rotational masses; false when a number does not fit its field.
+bool Pri_Mass02(std::int64_t nsel, std::int64_t nnp, RealView tnmass, const std::vector<double>& totals,
+                ConstIntArray mscra, const std::array<double, 3>& cog, const std::array<double, 6>& mvec, int lpu) {
+    const std::string rule(30, '=');
+    const std::string dash(30, '-');
+    put(lpu, rule);
+    put(lpu, " S t r u c t u r a l  M a s s ");
+    put(lpu, dash);
+    put(lpu, "     Mat ID      Mass         ");
+    double elmass = 0.0;
+    for (std::int64_t k = 1; k <= nsel; ++k) {
+        const double t = totals[static_cast<std::size_t>(k - 1)];
+        elmass += t;
+        if (iw_at(mscra, k) > 0) put(lpu, fmt::int_field(iw_at(mscra, k), 10) + fmt::fixed_field(t, 15, 3));
+    }
+    double nodmas = 0.0;
+    for (std::int64_t j = 1; j <= nnp; ++j) nodmas += tnmass[6 * (j - 1) + 1];
+    put(lpu, dash);
+    put(lpu, "   ElMass:" + fmt::fixed_field(elmass, 15, 3));
+    put(lpu, "   NodMas:" + fmt::fixed_field(nodmas, 15, 3));
+    put(lpu, dash);
+    put(lpu, "   Total :" + fmt::fixed_field(elmass + nodmas, 15, 3));
+    put(lpu, " ");
+    put(lpu, "   COG X :" + fmt::fixed_field(cog[0], 15, 3));
+    put(lpu, "   COG Y :" + fmt::fixed_field(cog[1], 15, 3));
+    put(lpu, "   COG Z :" + fmt::fixed_field(cog[2], 15, 3));
+    put(lpu, " ");
+    static constexpr const char* kRot[] = {"   RotM X:", "   RotM Y:", "   RotM Z:"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        bool overflow = false;
+        const std::string f = fmt::exp_field(mvec[3 + k], 15, 3, 1, 'E', &overflow);
+        if (overflow) {
+            put(lpu, std::string(kRot[k]) + " 1.0E+100 or more cannot be written");
+            return false;
+        }
+        put(lpu, kRot[k] + f);
+    }
+    put(lpu, " ");
+    put(lpu, rule);
+    return true;
+}
+
+// The lines of the node-mass file: VALUE and the coordinates of node J for
+// every node whose VALUE(j) is at least 1e-9, after the heading HEAD (or
+// the block NONE when there is no such node). False when a mass does not
+// fit its field.
+template <class Value>
+bool node_block(std::int64_t nnp, RealView tcoord, Value value, const std::string& head, const std::string& none,
+                int iu, int lpu) {
+    bool any = false;
+    for (std::int64_t j = 1; j <= nnp; ++j) {
+        const auto [shown, tested] = value(j);
+        if (!(tested >= 1e-9)) continue;
+        if (!any) put(iu, head);
+        any = true;
+        bool overflow = false;
+        const std::string e = fmt::exp_field(shown, 11, 3, 1, 'E', &overflow);
+        if (overflow) {
+            text_line(lpu, "   A node mass of 1.0E+100 or more cannot be written, node:" + fmt::int_field(j, 10));
+            return false;
+        }
+        put(iu, e + fmt::fixed_field(tcoord[3 * j - 2], 11, 3) + fmt::fixed_field(tcoord[3 * j - 1], 11, 3) +
+                    fmt::fixed_field(tcoord[3 * j], 11, 3));
+    }
+    if (!any) put(iu, none);
+    return true;
+}
+
+const std::string kBar = "' ================================================ ";
+const std::string kRuleLine = "' ------------------------------------------------ ";
+const std::string kColumns = "'    Mass         X          Y          Z";
+
+// The date line that opens the node-mass file.
+void banner(int iu) {
+    std::string date(40, ' ');
+    DATTXT(date, 6);
+    put(iu, "'" + date);
+}
+
+bool Pri_Mass03(RealView tnmass, RealView tcoord, std::int64_t nnp, int iu, int lpu) {
+    banner(iu);
+    return node_block(
+        nnp, tcoord,
+        [&](std::int64_t j) {
+            const std::int64_t b = 6 * (j - 1);
+            return std::pair{tnmass[b + 1], tnmass[b + 1] + tnmass[b + 2] + tnmass[b + 3]};
+        },
+        "' \n'\n" + kBar + "\n'    R e a d - I n    N o d a l   M a s s e s      \n" + kRuleLine + "\n'" +
+            std::string(50, ' ') + "\n" + kColumns,
+        "' \n'\n" + kBar + "\n'   N O  R e a d - I n    N o d a l   M a s s e s  \n" + kRuleLine + "\n' ", iu, lpu);
+}
+
+bool Pri_Mass04(RealView tnmass, RealView tcoord, std::int64_t nnp, RealView generated, int iu, int lpu) {
+    if (!Pri_Mass03(tnmass, tcoord, nnp, iu, lpu)) return false;
+    const std::string blank50 = "'" + std::string(50, ' ');
+    return node_block(
+        nnp, tcoord, [&](std::int64_t j) { return std::pair{generated[j], generated[j]}; },
+        "' \n'\n" + kBar + "\n'    G e n e r a t e d   M a s s e s               \n" + kRuleLine + "\n" + blank50 +
+            "\n" + blank50 + "\n" + kColumns,
+        "' \n'\n" + kBar + "\n'   N O    G e n e r a t e d    M a s s e s        \n" + kRuleLine + "\n' ", iu, lpu);
+}
+
+}  // namespace
+
+void Get_COG_Main(RealView work, std::array<double, 3>& cog, std::array<double, 6>& mvec, std::int64_t nnp,
+                  std::int64_t nel, ConstIntArray meltyp, RealView x_elmass, RealView tnmass, const MassTables& t,
+                  int lpu, int& ierr) {
+    for (std::int64_t j = 1; j <= nnp; ++j) work.set(j, 0.0);
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const Word type = iw_at(meltyp, e);
+        double me = 0.0;
+        std::array<double, 3> c{};
+        int st = 0;
+        if (shell_type(type))
+            ShellMass(e, c, me, t, lpu, st);
+        else if (type == kBeam)
+            BeamMass_2(e, c, me, x_elmass, t, lpu, st);
+        if (st != 0) return fail_message(lpu, "Get_COG_Main", ierr);
+        if (!(me > 1e-30)) continue;
+        const std::int64_t n = element_nodes(e, t.mpmnpc);
+        for (std::int64_t j = 1; j <= n; ++j) {
+            const std::int64_t node = iw_at(t.mnpc, iw_at(t.mpmnpc, e) + j - 1);
+            if (node < 1 || node > nnp) return fail_message(lpu, "Get_COG_Main", ierr);
+            work.set(node, work[node] + me / static_cast<double>(n));
+        }
+    }
+    // The moments about the first node: a structure far from the origin
+    // keeps its digits, and one in a plane has its centre exactly there.
+    std::array<double, 3> ref{};
+    if (nnp >= 1)
+        for (std::size_t a = 0; a < 3; ++a) ref[a] = t.tcoord[1 + static_cast<std::int64_t>(a)];
+    double total = 0.0;
+    std::array<double, 3> moment{};
+    for (std::int64_t j = 1; j <= nnp; ++j) {
+        const double mj = work[j] + tnmass[6 * (j - 1) + 1];
+        work.set(j, mj);
+        total += mj;
+        for (std::size_t a = 0; a < 3; ++a)
+            moment[a] += mj * (t.tcoord[3 * (j - 1) + 1 + static_cast<std::int64_t>(a)] - ref[a]);
+    }
+    cog = {0.0, 0.0, 0.0};
+    mvec = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    if (total >= 1e-30) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            cog[a] = ref[a] + moment[a] / total;
+            mvec[a] = total;
+        }
+        for (std::int64_t j = 1; j <= nnp; ++j) {
+            const double mj = work[j];
+            const double dx = t.tcoord[3 * j - 2] - cog[0], dy = t.tcoord[3 * j - 1] - cog[1],
+                         dz = t.tcoord[3 * j] - cog[2];
+            mvec[3] += mj * (dy * dy + dz * dz);
+            mvec[4] += mj * (dx * dx + dz * dz);
+            mvec[5] += mj * (dx * dx + dy * dy);
+        }
+    }
+    for (std::int64_t j = 1; j <= nnp; ++j)
+        for (std::size_t a = 0; a < 3; ++a) mvec[3 + a] += tnmass[6 * (j - 1) + 4 + static_cast<std::int64_t>(a)];
+}
+
+void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
+    constexpr const char* kRoutine = "Pri_Mass ";
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
+    const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
+    const std::int64_t ipri = m.count(prm::iPriMass);
+    if (!m.ok()) return fail_set(lpu, kRoutine, ierr);
+
+    // The selected materials (type 1 or 10) by their external numbers.
+    IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nma, 1));
+    const IntArray matyp0 = m.array(arr::MATYP), mexmat0 = m.array(arr::MEXMAT);
+    if (!m.ok() || ssize_of(matyp0) < nma || ssize_of(mexmat0) < nma) return fail_set(lpu, kRoutine, ierr);
+    std::int64_t nsel = 0;
+    for (std::int64_t k = 1; k <= nma; ++k)
+        if (iw_at(matyp0, k) == 1 || iw_at(matyp0, k) == 10) iw_at(mscra, ++nsel) = iw_at(mexmat0, k);
+
+    // Scratch: the node masses of the centre of gravity, and for report 4
+    // the element masses per node.
+    const std::int64_t per_node = ipri == 4 ? nnp : 0;
+    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
+    mscra = m.array(arr::MSCRA);
+    const MassTables t = mass_tables(m);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const RealView tnmass = m.array(arr::TNMASS), x_elmass = m.array(arr::X_ELMASS);
+    if (!m.ok() || ssize_of(meltyp) < nel || ssize_of(t.melmat) < nel || ssize_of(t.mpmnpc) < nel + 1 ||
+        tnmass.size() < 6 * nnp || x_elmass.size() < nel || t.tcoord.size() < 3 * nnp)
+        return fail_set(lpu, kRoutine, ierr);
+
+    Lumped lumped;
+    if (per_node > 0) {
+        lumped.per_node = tscra.from(nnp + 1).first(per_node);
+        for (std::int64_t j = 1; j <= per_node; ++j) lumped.per_node.set(j, 0.0);
+    }
+    if (!lump(nel, nma, ipri == 2, meltyp, x_elmass, t, lumped, lpu)) return fail_set(lpu, kRoutine, ierr);
+
+    std::array<double, 3> cog{};
+    std::array<double, 6> mvec{};
+    Get_COG_Main(tscra.first(nnp), cog, mvec, nnp, nel, meltyp, x_elmass, tnmass, t, lpu, st);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+
+    int funit = 0;
+    if (ipri >= 3 && lpu >= 1) {
+        funit = lpu + 1;
+        OPNSTA(std::string(prefix) + kNodeMassSuffix, funit, 0, st);
+        if (st != 0) return fail_set(lpu, kRoutine, ierr);
+    }
+    bool ok = true;
+    if (ipri <= 1) {
+        std::vector<double> vol(static_cast<std::size_t>(nma), 0.0);
+        BeamVol1(nma, nel, RealView(std::span<double>(vol)), t.melmat, meltyp, t, lpu, st);
+        if (st != 0) return fail_set(lpu, kRoutine, ierr);
+        Pri_Mass01(nma, nnp, tnmass, lumped.by_material, m.array(arr::MEXMAT), vol, lpu);
+    } else if (ipri == 2) {
+        // Each material's mass to the first selected material of its number.
+        const IdPositionIndex selected(mscra, nsel);
+        const IntArray mexmat = m.array(arr::MEXMAT);
+        std::vector<double> totals(static_cast<std::size_t>(nsel), 0.0);
+        for (std::int64_t k = 1; k <= nma; ++k) {
+            const Word type = iw_at(t.matyp, k);
+            if (type != 1 && type != 10) continue;
+            const std::int64_t w = selected.find(iw_at(mexmat, k));
+            if (w == 0) return fail_set(lpu, kRoutine, ierr);
+            totals[static_cast<std::size_t>(w - 1)] += lumped.by_material[static_cast<std::size_t>(k - 1)];
+        }
+        ok = Pri_Mass02(nsel, nnp, tnmass, totals, mscra, cog, mvec, lpu);
+    } else if (ipri == 3) {
+        ok = Pri_Mass03(tnmass, t.tcoord, nnp, funit, lpu);
+    } else if (ipri == 4) {
+        ok = Pri_Mass04(tnmass, t.tcoord, nnp, lumped.per_node, funit, lpu);
+    }
+    if (funit > 0) unit_close(funit);
+    if (!ok) return fail_set(lpu, kRoutine, ierr);
+    m.release(arr::TSCRA);
+    m.release(arr::MSCRA);
+    if (!m.ok()) fail_set(lpu, kRoutine, ierr);
+}
+
+}  // namespace korvane
