@@ -248,14 +248,14 @@ void JNTSELECT(std::int64_t nsel, RealView select, std::int64_t mxelnp, std::int
         }
     }
 
-    // Chords of about one size, at nodes of at least three elements.
+    // Chords of about one size, at nodes of at least three elements; every
+    // other node (0, 0).
     for (std::int64_t i = 1; i <= nnp; ++i) {
         const Word c1 = iw_at(joints, 2 * i - 1);
         const Word c2 = iw_at(joints, 2 * i);
-        if (c1 <= 0 || c2 <= 0) continue;
         const auto s1 = pipe(c1);
         const auto s2 = pipe(c2);
-        const double ratio = s1 && s2 ? s1->d / s2->d : 0.0;
+        const double ratio = c1 > 0 && c2 > 0 && s1 && s2 ? s1->d / s2->d : 0.0;
         if (ratio >= sp(0.7f) && ratio <= sp(1.4f) && iw_at(mnelnp, i) >= kMinElements) {
             ++njoint;
         } else {
