@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/golden.h"
@@ -35,6 +36,21 @@ protected:
         dir_.write("ctl.fem", ctl);
         copy("e2e/joints/" + model, "model.fem");
         dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n" + terminal);
+        return run_korvane(dir_, "2");
+    }
+    // The same on a model of the test's own: the file MODEL of e2e/joints
+    // with each (from, to) of EDITS made to its text.
+    int run_edited(const std::string& ctl, const std::string& model,
+                   const std::vector<std::pair<std::string, std::string>>& edits) {
+        std::string text = testing::TempDir::read(data_path("e2e/joints/" + model).string());
+        for (const auto& [from, to] : edits) {
+            const std::size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        dir_.write("ctl.fem", ctl);
+        dir_.write("model.fem", text);
+        dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
         return run_korvane(dir_, "2");
     }
     static std::filesystem::path expected(const std::string& name) {
@@ -115,6 +131,39 @@ TEST_F(JointsRun, EccentricBraceEndMovedOntoTheChordAxis) {
     ASSERT_EQ(run("QOR\nSELECT 1.0 0.025\nWRIJOINT\n", "ecc_joint.fem"), 0) << file("run1.out");
     EXPECT_EQ(file("run1_qor.fem").find("880004"), std::string::npos);
     EXPECT_EQ(file("stdout.txt").find("Checking Brace"), std::string::npos);
+}
+
+// The brace of the eccentric joint leaning the other way (to x = -2.5): its
+// axis meets chord 1's axis on the far side of the node, so the end goes
+// onto chord 2's axis at x = +0.5. An end on the chord axis already stays
+// as it is, with a line on the terminal. A new id that an eccentricity has
+// already is refused: the run ends as failed, with the count after.
+TEST_F(JointsRun, BraceEndsOntoEitherChordOrLeftAlone) {
+    const std::string ctl = "QOR\nSELECT 1.0 0.025\nWRIJOINT 1\n";
+    ASSERT_EQ(run_edited(ctl, "ecc_joint.fem", {{"NODE 103 2.5 0. 3.", "NODE 103 -2.5 0. 3."}}), 0)
+        << file("run1.out");
+    EXPECT_NE(file("run1_qor.fem").find(" ECCENT       880004          0.500          0.000          0.000\n"),
+              std::string::npos)
+        << file("run1_qor.fem");
+
+    ASSERT_EQ(run_edited(ctl, "ecc_joint.fem", {{"ECCENT 1 0. 0. 0.5", "ECCENT 1 0.3 0. 0."}}), 0)
+        << file("run1.out");
+    EXPECT_NE(file("stdout.txt").find(" Number of Eccs before checking:   3\n"
+                                      " ... no Local Z-offset. Just Skip.. \n"
+                                      " Number of Eccs after  checking:   3\n"),
+              std::string::npos)
+        << file("stdout.txt");
+    EXPECT_NE(file("run1_qor.fem").find(" BEAM             3      100      103        1        2       0       1       0\n"),
+              std::string::npos);
+
+    ASSERT_EQ(run_edited(ctl, "ecc_joint.fem", {{"ECCENT 3 ", "ECCENT 880004 "}, {"0 0 3\n", "0 0 880004\n"}}), 1)
+        << file("run1.out");
+    EXPECT_NE(print_after_banner().find("\n  *** ERROR IN MOD_0130  ***\n"
+                                        "   Eccentricity id already in use    :     880004\n"
+                                        "\n  *** ERROR IN Jnt_UpdEcc ***\n"),
+              std::string::npos)
+        << print_after_banner();
+    EXPECT_NE(file("stdout.txt").find(" Number of Eccs after  checking:   3\n"), std::string::npos);
 }
 
 // JNTCLASS on the T joint answered 100, 3, 0: the T brace at 90 degrees
