@@ -163,8 +163,9 @@ void Jnt_UpdEcc(std::int64_t njoint, ConstIntArray mjntda, const JointModel& jm,
             Word n1 = 0, n2 = 0;
             if (!jm.end_nodes(e, n1, n2) || !jm.valid_node(n1) || !jm.valid_node(n2)) continue;
             if (distance(jm.coords(n1), jm.coords(n2)) <= 0.001) continue;
-            const std::int64_t at = iw_at(jm.mpmnpc, e) + IPOSRW(e, joint, jm.mnpc, jm.mpmnpc) - 1;
-            if (at < 1 || at > std::ssize(ecc.melecc) || iw_at(ecc.melecc, at) <= 0) continue;
+            const std::int64_t end = IPOSRW(e, joint, jm.mnpc, jm.mpmnpc);
+            const std::int64_t at = iw_at(jm.mpmnpc, e) + end - 1;
+            if (end < 1 || at > std::ssize(ecc.melecc) || iw_at(ecc.melecc, at) <= 0) continue;
             int st = 0;
             MOD_0130(joint, chord1, chord2, e, jm, ecc, lpu, st);
             if (st != 0) return fail_set(lpu, "Jnt_UpdEcc", ierr);

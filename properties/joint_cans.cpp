@@ -219,8 +219,9 @@ double PIPDIA(Word e, Word node, const JointModel& jm) {
     const auto section = jm.pipe(e);
     if (!section) return 0.0;
     Word n1 = 0, n2 = 0;
-    if (jm.end_nodes(e, n1, n2) && node == n2 && jm.mxgepr >= 6) {
-        const double d2 = jm.tcrgeo[(iw_at(jm.melgeo, e) - 1) * jm.mxgepr + 6];
+    const std::int64_t word6 = (static_cast<std::int64_t>(iw_at(jm.melgeo, e)) - 1) * jm.mxgepr + 6;
+    if (jm.end_nodes(e, n1, n2) && node == n2 && jm.mxgepr >= 6 && word6 <= jm.tcrgeo.size()) {
+        const double d2 = jm.tcrgeo[word6];
         if (d2 >= 1e-6) return d2;
     }
     return section->d;

@@ -183,6 +183,17 @@ TEST_F(JointsRun, TJointClassified) {
     }
 }
 
+// A stop word at a joint prompt ends the run there, as at the file prompts:
+// exit code 0, nothing written.
+TEST_F(JointsRun, StopWordAtAJointPrompt) {
+    ASSERT_EQ(run("QOR\nJNTCLASS\n", "t_joint.fem", "100\n3\nstop\n"), 0) << file("run1.out");
+    EXPECT_NE(file("stdout.txt").find("       3      T      90                  7.8         2.3         7.2\n"),
+              std::string::npos);
+    EXPECT_NE(file("stdout.txt").find(" Give Joint Number                    :   stop\n"), std::string::npos)
+        << file("stdout.txt");
+    EXPECT_FALSE(exists("run1_qor.fem"));
+}
+
 // JNTCLASS on the K joint, both braces asked for: each has one neighbour in
 // line, gap 0.55 - 2 x 0.25 = 0.050, Qg = 1.8 - 0.1 x 0.05 / 0.025 = 1.6.
 TEST_F(JointsRun, KJointClassified) {
@@ -251,6 +262,8 @@ TEST_F(JointsRun, Refusals) {
           " * ERROR   IN ROUTINE Pro_Jnt_class *"}},
         {"JNTCLASS", "t_joint.fem", "100\n3\n999\n",
          {"", "", " * ERROR   IN ROUTINE Pro_Jnt_class *", "", "", "   Illegal Node number specified:        999"}},
+        {"JNTCLASS", "t_joint.fem", "node 100\n",
+         {"", "", " * ERROR   IN ROUTINE Pro_Jnt_class *", "", "", "   Illegal Node number specified: node 100"}},
         {"JNTCLASS", "t_joint.fem", "100\n777\n",
          {"", "", " * ERROR   IN ROUTINE Pro_Jnt_class *", "", "", "   Illegal Elem number specified:        777"}},
         {"JNTCLASS", "t_joint.fem", "100\n1\n", {"", "  *** ERROR IN JntScf_Class ***", "", "",
