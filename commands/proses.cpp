@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "commands/element_lists.h"
+#include "commands/element_prints.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
 #include "commands/id_offsets.h"
+#include "commands/joint_classification.h"
 #include "commands/joint_lists.h"
 #include "commands/load_case_steps.h"
+#include "commands/joint_output.h"
 #include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
 #include "commands/model_edit_steps.h"
@@ -20,6 +23,7 @@
 #include "commands/parts.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
+#include "commands/zevaver_journal.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
@@ -27,7 +31,10 @@
 #include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/refinement_zones.h"
+#include "properties/joint_selection.h"
 #include "properties/lost_loads.h"
+#include "properties/node_print.h"
+#include "properties/vortex_table.h"
 #include "records/identifier_table.h"
 
 namespace korvane {
@@ -311,6 +318,43 @@ void switch_from_keyword(StepContext& c, std::string_view keyword, Param flag, i
     PTSTRU(c.mstru, flag, n >= 1 ? 1 : 0, c.lpu, c.caller_status);
 }
 
+// Step 36, VORTEX: the vortex-shedding table of the tubular beams.
+void vortex_table(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray melex = m.array(arr::MELEX);
+    if (!m.ok()) return;
+    WORTEX(nel, mxgepr, melmat, melgeo, mgetyp, tcrgeo, tmapa, meltyp, mnpc, mpmnpc, tcoord, melex, mxmapr, c.lpu);
+}
+
+// Step 38, PRINTELM: the element prints.
+void element_prints(StepContext& c, int& st) { PROPRI(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
+// Step 39, PRINTNOD: every node with its elements, in the print file.
+void node_print(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t mxelnp = m.count(prm::MXELNP);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray melnp = m.array(arr::MELNP);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    if (!m.ok()) return;
+    PrintNod(nnp, tcoord, mxelnp, mnelnp, melnp, melex, mnpex, c.lpu);
+}
+
 // Step 40, MKGROUP: ready-made GroupDef records on the print file.
 void groupdef_print(StepContext& c, int& st) {
     const Model m = c.model(st);
@@ -336,6 +380,23 @@ void joint_selection(StepContext& c, int& st) {
     m.book_scratch(arr::MJNSEL, std::max<std::int64_t>(nnp, 1));
     m.clear(arr::SELECT);
     m.clear(arr::MJNSEL);
+}
+
+// Step 47, unless both INT_ELNO and INT_NPNO are given: the joints to look
+// for, from the SELECT, SCANNING or CHJOINT record; the number of size pairs
+// is kept for the joint output.
+void joints_selected(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    const RealView select = m.array(arr::SELECT);
+    const IntArray mjnsel = m.array(arr::MJNSEL);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    if (!m.ok()) return;
+    if (static_cast<std::int64_t>(mjnsel.size()) < nnp || static_cast<std::int64_t>(mnpex.size()) < nnp) {
+        --st;
+        return;
+    }
+    PROSEL(c.recs, c.mfirst, c.mlast, nnp, c.nsel, select, mjnsel, mnpex, c.lpu, st);
 }
 
 // Step 62: the id offsets.
@@ -425,21 +486,23 @@ constexpr Step kSteps[] = {
     {34, when(keyword_once("STRUTRAN")), structure_moved, "PRSTRA"},
     {35, when(keyword("COOTRANS"), keyword_not_once("STRUTRAN")), coordinates_moved_step, "Pro_CooTrans"},
     {36, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "VORTEX", prm::IVORTX, st); }, "IVORTX"},
-    {36, when(keyword("VORTEX")), not_built, "WORTEX"},
+    {36, when(keyword("VORTEX")), vortex_table, "WORTEX"},
     {37, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "HOTSPOT", prm::IHOTSP, st); }, "IHOTSP"},
-    {38, when(keyword("PRINTELM")), not_built, "PROPRI"},
-    {39, when(keyword("PRINTNOD")), not_built, "PrintNod"},
+    {38, when(keyword("PRINTELM")), element_prints, "PROPRI"},
+    {39, when(keyword("PRINTNOD")), node_print, "PrintNod"},
     {40, when(keyword("MKGROUP")), groupdef_print, "Pro_MkGrup"},
     {41, when(keyword("CONVUNIT")), units_converted_step, "PROUNI"},
-    {42, when(keyword("MKPRETUB")), not_built, "PROMKP"},
-    {43, when(keyword("JNTCLASS")), not_built, "Pro_Jnt_class"},
+    {42, when(keyword("MKPRETUB")), [](StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); },
+         "PROMKP"},
+    {43, when(keyword("JNTCLASS")), [](StepContext& c, int& st) { Pro_Jnt_class(c.iw, c.lpu, st); }, "Pro_Jnt_class"},
     {44, when(keyword("VIEWTUBE")), counted_only, ""},
     {45, when(any_keyword("SHRINK", "EXTRACT")), not_built, "PROSHR"},
     {46, when(keyword("MT1_ELEM")), not_built, "MT1_ELEM"},
     {47, kAlways, joint_selection, "SELECT"},
-    {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), not_built, "PROSEL",
-         {"SELECT", "SCANNING", "CHJOINT"}},
-    {48, when(keyword("WRIJOINT")), not_built, "SESJNT"},  // built: on c.caller_status, not st
+    {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), joints_selected, "PROSEL"},
+    // SESJNT fails in PROSES's own status: the sequence goes on.
+    {48, when(keyword("WRIJOINT")), [](StepContext& c, int&) { SESJNT(c.iw, c.nsel, c.lpu, c.caller_status); },
+         "SESJNT"},
     {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
     {50, when(keyword("ELMTRANS")), not_built, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), not_built, "Pro_WeldLine"},

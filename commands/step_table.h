@@ -117,6 +117,7 @@ struct StepContext {
     int lpu;              // the print unit
     int& caller_status;   // PROSES's own status: the steps whose failures do not stop the sequence
     const Step* row = nullptr;  // the row running
+    std::int64_t nsel = 0;      // the joint-size pairs of the joint selection, for the joint output
 
     // The model of the work array, failures counted in ST.
     Model model(int& st) const { return Model(iw, lpu, st); }

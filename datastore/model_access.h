@@ -369,6 +369,7 @@ inline constexpr IntArrayName MELWELD = int_array("MELWELD");
 inline constexpr RealArrayName SELECT = real_array("SELECT");
 inline constexpr IntArrayName MJNSEL = int_array("MJNSEL");
 inline constexpr IntArrayName MJNTDA = int_array("MJNTDA");
+inline constexpr IntArrayName JOINTS = int_array("JOINTS", per(2));
 // The run: the parameter store, the record store, texts and scratch.
 inline constexpr IntArrayName MSTRU = int_array("MSTRU");
 inline constexpr IntArrayName MFIRST = int_array("MFIRST");
@@ -390,6 +391,7 @@ inline constexpr IntArrayName MNKEEP = int_array("MNKEEP");
 inline constexpr RealArrayName RWL = double_array("RWL");
 inline constexpr RealArrayName VOLUME = real_array("VOLUME");
 inline constexpr IntArrayName MSN2KN = int_array("MSN2KN");
+inline constexpr RealArrayName REMOVE = real_array("REMOVE");
 // Results and writer tables.
 inline constexpr RealArrayName TGLRES = real_array("TGLRES");
 inline constexpr IntArrayName MGLRES = int_array("MGLRES");

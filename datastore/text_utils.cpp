@@ -31,6 +31,15 @@ std::string_view trimmed(std::string_view str) {
                       static_cast<std::size_t>(LENCHR(str) - f + 1));
 }
 
+bool is_stop_word(std::string_view answer) {
+    static constexpr std::string_view kStopWords[] = {"stop", "STOP", "exit", "EXIT", "quit",
+                                                      "QUIT", "fuck", "FUCK", "hell", "HELL"};
+    const std::string_view word = trimmed(answer);
+    for (const std::string_view w : kStopWords)
+        if (w == word) return true;
+    return false;
+}
+
 void set_text(std::string& out, std::string_view value) {
     const std::size_t w = out.size();
     std::string r(value.substr(0, std::min(w, value.size())));

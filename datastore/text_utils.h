@@ -29,6 +29,11 @@ void UPCASE(std::string& str);
 // The text without its leading and trailing blanks.
 std::string_view trimmed(std::string_view str);
 
+// Whether an answer typed at a terminal prompt, taken without its leading
+// and trailing blanks, is one of the words that end the run ("stop", "exit",
+// "quit" and the others).
+bool is_stop_word(std::string_view answer);
+
 // Puts value into the fixed-width text out over its whole width: blank
 // padded, or cut to the width. value may be a view into out.
 void set_text(std::string& out, std::string_view value);

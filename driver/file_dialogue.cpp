@@ -26,10 +26,6 @@ namespace {
 // The longest file name the dialogue keeps (its name lines).
 constexpr std::size_t kMaxName = 255;
 
-// Answers that end the run, as the whole answer.
-constexpr std::string_view kStopWords[] = {"stop", "STOP", "exit", "EXIT", "quit",
-                                           "QUIT", "fuck", "FUCK", "hell", "HELL"};
-
 std::string pad(std::string_view s, std::size_t width) {
     std::string out(s.substr(0, std::min(s.size(), width)));
     out.resize(width, ' ');
@@ -102,7 +98,7 @@ void FILEOP(std::string_view prompt, std::string_view ext, std::string_view stat
             }
             continue;
         }
-        if (std::find(std::begin(kStopWords), std::end(kStopWords), name) != std::end(kStopWords)) {
+        if (is_stop_word(name)) {
             std::string echo = " ";
             echo += trim_right(answer);
             unit_write_line(lto, echo);

@@ -38,12 +38,8 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
         {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
         {{"CHG_IDS"}, {}, "CHG_IDS", "MAPOLD"},
-        {{"SELECT"}, {}, "SELECT", "PROSEL"},
-        // Without both internal-numbering keywords the joints go to the joint selection.
-        {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
         // The fixed order, not the order of the file: ELMTRANS runs first.
         {{"WELDLINE", "ELMTRANS"}, {}, "ELMTRANS", "Pro_ElmTrans"},
-        {{"VORTEX"}, {}, "VORTEX", "WORTEX"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
         {{}, {{"NPILE", 2}}, "NPILE > 0", "PROPIL"},
@@ -278,11 +274,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"BCLABL", "iConRefn > 0"},
         {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
         {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
-        {"WORTEX", "VORTEX"},
-        {"PROPRI", "PRINTELM"},             {"PrintNod", "PRINTNOD"},
-        {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
         {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
-        {"SESJNT", "WRIJOINT"},
         {"Pro_ElmTrans", "ELMTRANS"},       {"Pro_WeldLine", "WELDLINE"},
         {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},

@@ -6,9 +6,14 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "datastore/units.h"
+#include "properties/joint_fixture.h"
+#include "support/lines.h"
+#include "support/record_store.h"
 
 namespace korvane {
 namespace {
@@ -78,6 +83,167 @@ TEST(ChordPairTest, NonBeamsEccentricitiesAndOddPairs) {
               0);
     Chord dangling(0.0, {1, 2, 2, 9});
     EXPECT_EQ(dangling.test(0.5), 0);
+}
+
+// ---- The selection records ----
+
+struct RecordCase {
+    const char* what;
+    std::vector<std::pair<const char*, std::vector<double>>> records;
+    std::int64_t nsel;
+    std::vector<double> select;     // the first values of SELECT (the rest 0)
+    std::vector<Word> marked;       // MJNSEL of nodes 101, 102, 103
+    testing::Lines lines;           // the print unit
+};
+
+TEST(JointRecordsTest, SelectScanningAndJointNodes) {
+    const std::vector<Word> ids{101, 102, 103};
+    const testing::Lines none;
+    const testing::Lines head_select{"", "  *** ERROR IN PROSEL ***", "", "",
+                                     "   Error during read of *SELECT  *  input: "};
+    const auto with = [](testing::Lines l, const char* last) {
+        l.push_back(last);
+        return l;
+    };
+    std::vector<double> many(201, 1.0);
+    const RecordCase cases[] = {
+        {"no record", {}, 0, {}, {0, 0, 0}, none},
+        // The fifth value is stored and not used.
+        {"SELECT", {{"SELECT", {0.9144, 0.025, 1.2, 0.03, 0.5}}}, 2, {0.9144, 0.025, 1.2, 0.03, 0.5}, {0, 0, 0}, none},
+        {"SCANNING", {{"SCANNING", {0.5, 1.5, 7.0}}}, 0, {0.5, 1.5, 7.0}, {0, 0, 0}, none},
+        // With SELECT the CHJOINT record is not read at all.
+        {"SELECT before CHJOINT", {{"CHJOINT", {999.0}}, {"SELECT", {1.0, 0.025}}}, 1, {1.0, 0.025}, {0, 0, 0}, none},
+        {"CHJOINT", {{"CHJOINT", {102.0}}}, 0, {}, {0, 1, 0}, none},
+        // -999 marks every node and ends the reading: 107 is never looked up.
+        {"CHJOINT all", {{"CHJOINT", {101.0, -999.0, 107.0}}}, 0, {}, {1, 1, 1}, none},
+        {"one size", {{"SELECT", {1.0}}}, 0, {}, {0, 0, 0},
+         with(head_select, "   Too few parameters given      :          1")},
+        {"201 sizes", {{"SELECT", many}}, 0, {}, {0, 0, 0},
+         with(head_select, "   Too many parameters given      :        201")},
+        {"one diameter", {{"SCANNING", {1.0}}}, 0, {}, {0, 0, 0},
+         {"", "  *** ERROR IN PROSEL ***", "", "", "   Error during read of *SCANNING*  input: ",
+          "   Too few parameters given      :          1"}},
+        {"node 0", {{"CHJOINT", {0.0}}}, 0, {}, {0, 0, 0},
+         {"", "  *** ERROR IN PROSEL ***", "", "", "   Error during read of *CHJOINT *  input: ",
+          "   Illegal node number         :          0"}},
+        {"no node", {{"CHJOINT", {}}}, 0, {}, {0, 0, 0},
+         {"", "  *** ERROR IN PROSEL ***", "", "", "   Error during read of *CHJOINT *  input: ",
+          "   Too few parameters given      :          0"}},
+        {"node not there", {{"CHJOINT", {103.0, 104.0}}}, 0, {}, {0, 0, 1},
+         {"", "  *** ERROR IN PROSEL ***", "", "", "   Error during read of *CHJOINT *  input: ",
+          "   Illegal node number         :        104"}},
+    };
+    unit_capture(testing::kPrint);
+    for (const RecordCase& c : cases) {
+        testing::Store store;
+        for (const auto& [name, values] : c.records) store.add(name, values);
+        std::vector<double> select(kSelectValues, 9.0);
+        std::vector<Word> mjnsel(3, 7);
+        std::int64_t nsel = -1;
+        int ierr = 0;
+        PROSEL(store.view(), store.mfirst, store.mlast, 3, nsel, RealView(std::span<double>(select)), mjnsel, ids,
+               testing::kPrint, ierr);
+        EXPECT_EQ(ierr, c.lines.empty() ? 0 : -1) << c.what;
+        EXPECT_EQ(nsel, c.nsel) << c.what;
+        std::vector<double> expected(kSelectValues, 0.0);
+        std::copy(c.select.begin(), c.select.end(), expected.begin());
+        if (c.lines.empty()) {
+            EXPECT_EQ(select, expected) << c.what;
+        }
+        EXPECT_EQ(mjnsel, c.marked) << c.what;
+        EXPECT_EQ(testing::take_lines(testing::kPrint), c.lines) << c.what;
+    }
+    unit_close(testing::kPrint);
+}
+
+// ---- The joint search ----
+
+// Chord pipes 1 and 2 along x through node 1 (the T of the joint tests),
+// brace 3 straight up, and what a case adds or changes.
+struct SearchModel : testing::JointFixture {
+    Word chord = 0, brace = 0;
+    // BRACE_D the brace's diameter, CHORD1_D the first chord's.
+    SearchModel(double brace_d = 0.5, double chord1_d = 1.0) {
+        const Word n1 = node(0, 0, 0), n2 = node(-5, 0, 0), n3 = node(5, 0, 0), n4 = node(0, 0, 5);
+        chord = pipe(1.0, 0.025);
+        brace = pipe(brace_d, 0.0125);
+        const Word chord1 = chord1_d == 1.0 ? chord : pipe(chord1_d, 0.025);
+        beam(n2, n1, chord1);
+        beam(n1, n3, chord);
+        beam(n1, n4, brace);
+    }
+    // The joint search with NSEL pairs (or the range) in SIZES and the nodes
+    // MARKED; the chords of every node.
+    std::vector<Word> search(std::int64_t nsel, std::vector<double> sizes, std::vector<Word> marked = {}) {
+        const JointModel jm = model();
+        sizes.resize(kSelectValues, 0.0);
+        marked.resize(mnpex.size(), 0);
+        std::vector<Word> joints(2 * mnpex.size(), -1);
+        std::int64_t njoint = -1;
+        int ierr = 0;
+        JNTSELECT(nsel, RealView(std::span<double>(sizes)), jm.mxelnp, jm.mxgepr, jm.nnp, jm.melnp, jm.mnelnp,
+                  jm.melgeo, jm.mgetyp, jm.tcrgeo, joints, njoint, marked, jm.melecc, jm.ecc, jm.tcoord, jm.mnpc,
+                  jm.mpmnpc, jm.meltyp, 0, ierr);
+        EXPECT_EQ(ierr, 0);
+        EXPECT_EQ(njoint, std::count_if(joints.begin(), joints.end(), [](Word w) { return w > 0; }) / 2);
+        return joints;
+    }
+};
+
+const std::vector<Word> kT{1, 2, 0, 0, 0, 0, 0, 0};  // chords 1 and 2 at node 1
+const std::vector<Word> kNone(8, 0);
+
+TEST(JointSearchTest, BySize) {
+    EXPECT_EQ(SearchModel().search(1, {1.0, 0.025}), kT);
+    // Within 1 % of the size; a second pair that the brace meets.
+    EXPECT_EQ(SearchModel().search(1, {1.009, 0.02525}), kT);
+    EXPECT_EQ(SearchModel().search(1, {1.02, 0.025}), kNone);
+    // A single matching member, or three of them, is no joint.
+    EXPECT_EQ(SearchModel().search(1, {0.5, 0.0125}), kNone);
+    EXPECT_EQ(SearchModel(1.0).search(2, {1.0, 0.025, 1.0, 0.0125}), kNone);
+    // The diameter range of SCANNING.
+    EXPECT_EQ(SearchModel().search(0, {0.9, 1.1}), kT);
+    EXPECT_EQ(SearchModel().search(0, {0.4, 1.1}), kNone);
+    // Chords of 0.7 and 1.0 pass the ratio test (0.7 is inside), 0.69 and 1.0
+    // do not, nor do 1.0 and 0.7 (1.43 is beyond 1.4).
+    EXPECT_EQ(SearchModel(0.5, 0.7).search(2, {1.0, 0.025, 0.7, 0.025}), kT);
+    EXPECT_EQ(SearchModel(0.5, 0.69).search(2, {1.0, 0.025, 0.69, 0.025}), kNone);
+    SearchModel reversed(0.5, 0.7);
+    std::swap(reversed.melgeo[0], reversed.melgeo[1]);
+    EXPECT_EQ(reversed.search(2, {1.0, 0.025, 0.7, 0.025}), kNone);
+}
+
+TEST(JointSearchTest, ByNode) {
+    EXPECT_EQ(SearchModel().search(0, {}, {1}), kT);
+    // Only the marked nodes are looked at.
+    EXPECT_EQ(SearchModel().search(0, {}, {0, 1}), kNone);
+    // Three equal pipes: chords 1 and 2 in slot order, but no thinner member.
+    EXPECT_EQ(SearchModel(1.0).search(0, {}, {1}), kNone);
+    // A brace of 0.85 is not thin enough (0.85 > 0.8).
+    EXPECT_EQ(SearchModel(0.85).search(0, {}, {1}), kNone);
+    // Chords that break at the node by 10 degrees.
+    SearchModel kinked;
+    kinked.tcoord[5] = std::sin(10.0 * std::numbers::pi / 180.0) * 5.0;
+    EXPECT_EQ(kinked.search(0, {}, {1}), kNone);
+}
+
+TEST(JointSearchTest, MembersThatRuleANodeOut) {
+    // A member that is no pipe.
+    SearchModel box;
+    box.mgetyp[1] = 3;
+    EXPECT_EQ(box.search(1, {1.0, 0.025}), kNone);
+    EXPECT_EQ(box.search(0, {}, {1}), kNone);
+    // Two members only, or thirteen.
+    SearchModel two;
+    two.meltyp.pop_back(), two.melgeo.pop_back(), two.melex.pop_back(), two.mpmnpc.pop_back();
+    two.mnpc.resize(4), two.melecc.resize(4);
+    EXPECT_EQ(two.search(1, {1.0, 0.025}), kNone);
+    SearchModel thirteen;
+    for (int k = 0; k < 10; ++k) thirteen.beam(1, thirteen.node(k, 1, 1), thirteen.brace);
+    EXPECT_EQ(thirteen.search(0, {}, {1}), std::vector<Word>(2 * thirteen.mnpex.size(), 0));
+    SearchModel twelve;
+    for (int k = 0; k < 9; ++k) twelve.beam(1, twelve.node(k, 1, 1), twelve.brace);
+    EXPECT_EQ(twelve.search(0, {}, {1})[0], 1);
 }
 
 }  // namespace
