@@ -16,6 +16,7 @@
 #include "commands/node_set_loads.h"
 #include "commands/node_sets.h"
 #include "commands/parts.h"
+#include "commands/property_shrink.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
 #include "datastore/lists.h"
@@ -179,10 +180,7 @@ void model_limited(StepContext& c, int& st) { LIMSTR(c.iw, c.recs, c.mfirst, c.m
 // Step 13: the duplicate rows of the property tables are merged only for a
 // SHRIPROP record that asks for it (ISHRPR 2 to 5 or 10).
 void duplicate_properties(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t ishrpr = m.count(prm::ISHRPR);
-    if (!m.ok() || ishrpr < 2) return;
-    not_built(c, st);
+    ShriPrp00(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st);
 }
 
 // Step 23, SURF2CON or RM_2D_EL: the surface loads of the shells and

@@ -89,7 +89,9 @@ namespace korvane {
     X(iPart)                                                                                    \
     X(nPart)                                                                                    \
     X(NSEt)                                                                                     \
-    X(NESET)
+    X(NESET)                                                                                    \
+    X(NLIN)                                                                                     \
+    X(MXELLI)
 
 namespace detail {
 
@@ -287,6 +289,11 @@ inline constexpr IntArrayName MEXFIX = int_array("MEXFIX");
 inline constexpr RealArrayName ADMA = real_array("ADMA", per(prm::MXADPR));
 inline constexpr RealArrayName X_ELMASS = real_array("X_ELMASS");
 inline constexpr RealArrayName TWLHYD = real_array("TWLHYD", per(prm::MXHYDP));
+inline constexpr IntArrayName MPMEDC = int_array("MPMEDC");
+inline constexpr IntArrayName MEDC = int_array("MEDC");
+inline constexpr IntArrayName MLINP = int_array("MLINP", per(2));
+inline constexpr IntArrayName MNELED = int_array("MNELED");
+inline constexpr IntArrayName MELED = int_array("MELED", per(prm::MXELLI));
 // Geometries, materials, eccentricities, local axes, transformations.
 inline constexpr IntArrayName MGETYP = int_array("MGETYP");
 inline constexpr IntArrayName MSUTYP = int_array("MSUTYP");
@@ -387,6 +394,7 @@ inline constexpr IntArrayName MNKEEP = int_array("MNKEEP");
 inline constexpr RealArrayName RWL = double_array("RWL");
 inline constexpr RealArrayName VOLUME = real_array("VOLUME");
 inline constexpr IntArrayName MSN2KN = int_array("MSN2KN");
+inline constexpr RealArrayName REMOVE = real_array("REMOVE");
 // Results and writer tables.
 inline constexpr RealArrayName TGLRES = real_array("TGLRES");
 inline constexpr IntArrayName MGLRES = int_array("MGLRES");
