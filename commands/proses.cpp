@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/element_checks.h"
 #include "commands/element_lists.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
@@ -177,6 +178,9 @@ void refined_properties(StepContext& c, int& st) {
 // Step 10: the LIMITMOD records, then the property compaction of SHRIPROP.
 void model_limited(StepContext& c, int& st) { LIMSTR(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
 
+// Step 11, CHECKELM: elements with coincident nodes make the run fail.
+void element_topology_checked(StepContext& c, int& st) { CHKELM(c.iw, c.rw, c.lpu, st); }
+
 // Step 13: the duplicate rows of the property tables are merged only for a
 // SHRIPROP record that asks for it (ISHRPR 2 to 5 or 10).
 void duplicate_properties(StepContext& c, int& st) {
@@ -323,6 +327,40 @@ void groupdef_print(StepContext& c, int& st) {
 // Step 44: VIEWTUBE is counted (by its gate) and has no effect.
 void counted_only(StepContext& /*c*/, int& /*st*/) {}
 
+// Step 46, MT1_ELEM: node pairs joined by more than one two-node element
+// are reported, the elements flagged in scratch space of one integer per
+// element.
+void doubled_elements_reported(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t mxelnp = m.count(prm::MXELNP);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView ecc = m.array(arr::ECC);
+    const IntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray melnp = m.array(arr::MELNP);
+    const IntArray matyp = m.array(arr::MATYP);
+    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    if (!m.ok()) return;
+    MT1_ELEM(nel, nnp, mnpc, mpmnpc, meltyp, melecc, melmat, melgeo, melex, mnpex, tcoord, ecc, mxelnp, mnelnp, melnp,
+             mxmapr, matyp, tmapa, mxgepr, mgetyp, tcrgeo, mscra, c.lpu, st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+}
+
 // Step 47: the joint selection, booked in every run and kept to the end of
 // the run; empty until the selection fills it.
 void joint_selection(StepContext& c, int& st) {
@@ -383,7 +421,7 @@ constexpr Step kSteps[] = {
     {8,  when(is_1(prm::iBCLabel)), not_built, "BCLABW"},
     {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},
-    {11, when(keyword("CHECKELM")), not_built, "CHKELM"},
+    {11, when(keyword("CHECKELM")), element_topology_checked, "CHKELM"},
     {12, when(keyword("MERGELEM")), not_built, "Merge_Elm"},
     {13, kAlways, duplicate_properties, "ShriPrp00", {"SHRIPROP"}},
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
@@ -431,7 +469,7 @@ constexpr Step kSteps[] = {
     {43, when(keyword("JNTCLASS")), not_built, "Pro_Jnt_class"},
     {44, when(keyword("VIEWTUBE")), counted_only, ""},
     {45, when(any_keyword("SHRINK", "EXTRACT")), not_built, "PROSHR"},
-    {46, when(keyword("MT1_ELEM")), not_built, "MT1_ELEM"},
+    {46, when(keyword("MT1_ELEM")), doubled_elements_reported, "MT1_ELEM"},
     {47, kAlways, joint_selection, "SELECT"},
     {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), not_built, "PROSEL",
          {"SELECT", "SCANNING", "CHJOINT"}},
