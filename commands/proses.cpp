@@ -18,6 +18,7 @@
 #include "commands/node_sets.h"
 #include "commands/parts.h"
 #include "commands/property_shrink.h"
+#include "commands/shrink_extract.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
 #include "datastore/lists.h"
@@ -327,6 +328,10 @@ void groupdef_print(StepContext& c, int& st) {
 // Step 44: VIEWTUBE is counted (by its gate) and has no effect.
 void counted_only(StepContext& /*c*/, int& /*st*/) {}
 
+// Step 45, SHRINK or EXTRACT: tubular beams of given sizes removed and the
+// beams on either side joined, or the elements of a region kept.
+void shrunk_or_extracted(StepContext& c, int& st) { PROSHR(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
 // Step 46, MT1_ELEM: node pairs joined by more than one two-node element
 // are reported, the elements flagged in scratch space of one integer per
 // element.
@@ -468,7 +473,7 @@ constexpr Step kSteps[] = {
     {42, when(keyword("MKPRETUB")), not_built, "PROMKP"},
     {43, when(keyword("JNTCLASS")), not_built, "Pro_Jnt_class"},
     {44, when(keyword("VIEWTUBE")), counted_only, ""},
-    {45, when(any_keyword("SHRINK", "EXTRACT")), not_built, "PROSHR"},
+    {45, when(any_keyword("SHRINK", "EXTRACT")), shrunk_or_extracted, "PROSHR"},
     {46, when(keyword("MT1_ELEM")), doubled_elements_reported, "MT1_ELEM"},
     {47, kAlways, joint_selection, "SELECT"},
     {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), not_built, "PROSEL",
