@@ -7,6 +7,7 @@
 
 #include "commands/element_checks.h"
 #include "commands/element_lists.h"
+#include "commands/element_merging.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
 #include "commands/id_offsets.h"
@@ -181,6 +182,9 @@ void model_limited(StepContext& c, int& st) { LIMSTR(c.iw, c.recs, c.mfirst, c.m
 
 // Step 11, CHECKELM: elements with coincident nodes make the run fail.
 void element_topology_checked(StepContext& c, int& st) { CHKELM(c.iw, c.rw, c.lpu, st); }
+
+// Step 12, MERGELEM: strips of four-node elements become single elements.
+void elements_merged(StepContext& c, int& st) { Merge_Elm(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
 
 // Step 13: the duplicate rows of the property tables are merged only for a
 // SHRIPROP record that asks for it (ISHRPR 2 to 5 or 10).
@@ -427,7 +431,7 @@ constexpr Step kSteps[] = {
     {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},
     {11, when(keyword("CHECKELM")), element_topology_checked, "CHKELM"},
-    {12, when(keyword("MERGELEM")), not_built, "Merge_Elm"},
+    {12, when(keyword("MERGELEM")), elements_merged, "Merge_Elm"},
     {13, kAlways, duplicate_properties, "ShriPrp00", {"SHRIPROP"}},
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
     {15, when(above_0(prm::NPILE), kNoMerge), not_built, "PROPIL"},
