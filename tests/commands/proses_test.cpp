@@ -36,7 +36,6 @@ struct GateCase {
 
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
-        {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
         {{"CHG_IDS"}, {}, "CHG_IDS", "MAPOLD"},
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
@@ -276,8 +275,7 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
         {"BCLABL", "iConRefn > 0"},         {"BCLABW", "iBCLabel = 1"},
-        {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
-        {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
+        {"Pro_BladProp", "nBlade > 0"},     {"PROPIL", "NPILE > 0"},
         {"MRGLOA", "MERGLOAD"},             {"Pro_CombLoad", "COMBLOAD"},
         {"SCALOA", "SCALELOA"},
         {"RM2DEL", "RM_2D_EL"},             {"mk_AddMa", "MK_ADDMA"},
@@ -286,7 +284,6 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"WORTEX", "VORTEX"},
         {"PROPRI", "PRINTELM"},             {"PrintNod", "PRINTNOD"},
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
-        {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
         {"SESJNT", "WRIJOINT"},             {"Pro_MakeLoad", "MAKELOAD"},
         {"Pro_ElmTrans", "ELMTRANS"},       {"Pro_WeldLine", "WELDLINE"},
         {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
