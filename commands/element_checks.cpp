@@ -122,7 +122,10 @@ void MT1_WELM(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstI
     const std::int64_t k = iel <= ssize_of(melmat) ? iw_at(melmat, iel) : 0;
     double density = 0.0;
     if (k >= 1 && k <= ssize_of(matyp)) {
-        const std::int64_t word = iw_at(matyp, k) == 1 ? 4 : iw_at(matyp, k) == 10 ? 3 : 0;
+        // The density of an elastic-plastic (1) or elastic (10) material
+        // stands in word 4 of its row (word 3 of an elastic one is its
+        // yield stress, always 0).
+        const std::int64_t word = iw_at(matyp, k) == 1 || iw_at(matyp, k) == 10 ? 4 : 0;
         if (word > 0 && word <= mxmapr && mxmapr * (k - 1) + word <= tmapa.size())
             density = tmapa[mxmapr * (k - 1) + word];
     }

@@ -24,7 +24,8 @@ void CHKELM(IntArray iw, RealView rw, int lpu, int& ierr);
 
 // One table line of element IEL on LPU (its id, its two end positions with
 // their offsets, its section label, the outer diameter of a pipe (0 for any
-// other section) and the density of its material), after the two heading
+// other section) and the density of its material, word 4 of an
+// elastic-plastic or elastic material, else 0), after the two heading
 // lines when HEADER is 1. A failed gathering of the positions: its lines
 // and " * ERROR   IN ROUTINE MT1_WELM * ", IERR decremented.
 void MT1_WELM(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp,

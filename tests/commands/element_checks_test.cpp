@@ -66,7 +66,8 @@ int doubled(LimitModel& m) {
 }
 
 // Three beams between nodes 10 and 20 (the third of a box section, the
-// second with a material of type 1), two shells sharing two nodes, and a
+// second with a material of type 1; both types keep their density in
+// word 4), two shells sharing two nodes, and a
 // beam alone: one message for the pair and three table lines.
 TEST(DoubledElements, ThreeBeamsBetweenTwoNodes) {
     LimitModel m;
@@ -77,7 +78,8 @@ TEST(DoubledElements, ThreeBeamsBetweenTwoNodes) {
     m.word("MELGEO", 3) = 2;
     m.word("MATYP", 2) = 1;
     m.word("MELMAT", 2) = 2;
-    m.set_real("TMAPA", 3, 7850.0);
+    m.set_real("TMAPA", 3, 0.0);  // an elastic material's word 3: its yield stress
+    m.set_real("TMAPA", 4, 7850.0);
     m.set_real("TMAPA", LimitModel::kMxmapr + 4, 7800.0);
     EXPECT_EQ(doubled(m), 0);
     EXPECT_EQ(take_lines(kPrint),
