@@ -91,12 +91,17 @@ bool absorbable(const MergeArrays& a, std::int64_t i, std::int64_t c, Word na, W
             if (iw_at(a.mlotyp, k * a.nel + i) != iw_at(a.mlotyp, k * a.nel + c)) return false;
     for (const Word x : {na, nb}) {
         if (x < 1 || x > a.nnp) return false;
-        // A node that only the strip uses leaves the model.
+        // The node leaves the model unless an element stays on it: one in no
+        // strip (yet), or the start element of an earlier strip that still
+        // holds it. The start element I gives it up now; the elements
+        // absorbed by this strip or an earlier one are gone.
         const std::int64_t count = std::min<std::int64_t>(iw_at(a.mnelnp, x), a.mxelnp);
         bool leaves = true;
         for (std::int64_t s = 1; s <= count && leaves; ++s) {
             const std::int64_t e = iw_at(a.melnp, (x - 1) * a.mxelnp + s);
-            leaves = e == c || (e >= 1 && e <= a.nel && owner[static_cast<std::size_t>(e)] == i);
+            if (e == c || e == i || e < 1 || e > a.nel) continue;
+            const std::int64_t o = owner[static_cast<std::size_t>(e)];
+            leaves = o != 0 && (o != e || place_of(e, x, a.mnpc, a.mpmnpc) == 0);
         }
         if (!leaves) continue;
         for (int d = 1; d <= 6; ++d)

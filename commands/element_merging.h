@@ -12,8 +12,10 @@
 // would lose data, one whose type, material, section, element loads (line
 // and surface loads, surface-load kinds) or element masses differ from the
 // start element's, or one whose shared edge holds a node that would leave
-// the model carrying a nodal load, a point mass or a boundary code. An
-// element belongs to one strip at most.
+// the model carrying a nodal load, a point mass or a boundary code (a node
+// leaves when no element stays on it: the elements absorbed by this strip
+// or an earlier one are gone, and so is a start element stretched off it).
+// An element belongs to one strip at most.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // nodes fixed, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -148,6 +149,36 @@ TEST(ElementMerging, WhatEndsTheWalk) {
             const auto ids = m.first("MNPEX", m.get("NNP"));
             const auto at = std::find(ids.begin(), ids.end(), 3) - ids.begin();
             EXPECT_EQ(m.first("NBOUN", 6 * m.get("NNP"))[static_cast<std::size_t>(6 * at)], 1);
+        }
+    }
+}
+
+// Two rows of three quads (101-103 at y = 0..1, 104-106 at y = 1..2): the
+// node at (1, 1) lies on the seam of both rows. Row 1 merges first and
+// leaves the node to row 2; with a load on it row 2 must keep it, so the
+// walk of 104 stops before 105 (105 then takes 106).
+TEST(ElementMerging, ANodeSharedByTwoStripsKeepsItsLoad) {
+    for (const bool load : {false, true}) {
+        LimitModel m;
+        std::vector<std::array<double, 4>> nodes;
+        for (int y = 0; y <= 2; ++y)
+            for (int x = 0; x <= 3; ++x) nodes.push_back({static_cast<double>(4 * y + x + 1), double(x), double(y), 0});
+        std::vector<std::vector<Word>> quads;
+        for (Word y = 0; y < 2; ++y)
+            for (Word x = 0; x < 3; ++x)
+                quads.push_back({4 * y + x + 1, 4 * y + x + 2, 4 * y + x + 6, 4 * y + x + 5});
+        m.build(nodes, quads);
+        if (load) m.set_real("CONLOA", 6 * 5 + 3, -7.0);  // node 6 at (1, 1)
+        m.record("MERGELEM", {24, 1});
+        ASSERT_EQ(merge(m), 0) << joined(take_lines(kPrint));
+        EXPECT_EQ(elements(m), load ? (std::vector<Word>{101, 104, 105}) : (std::vector<Word>{101, 104})) << load;
+        const auto ids = m.first("MNPEX", m.get("NNP"));
+        const auto at = std::find(ids.begin(), ids.end(), 6) - ids.begin();
+        if (load) {
+            ASSERT_LT(at, m.get("NNP"));
+            EXPECT_EQ(m.first_reals("CONLOA", 6 * m.get("NNP"))[static_cast<std::size_t>(6 * at + 2)], -7.0);
+        } else {
+            EXPECT_EQ(at, m.get("NNP"));
         }
     }
 }
