@@ -164,6 +164,42 @@ TEST(DuplicateRows, TheSearchGivesThePairwiseMarks) {
     }
 }
 
+// One row per element of a large model (as the STAAD reader merges its
+// materials): 999,999 rows of five values from seven materials, each also
+// written a hair apart; and 100,000 distinct eccentricities that all have
+// ex = 0. A search comparing every pair would not end.
+TEST(DuplicateRows, LargeTables) {
+    constexpr std::int64_t n = 999999;
+    std::vector<double> t;
+    t.reserve(5 * n);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double k = static_cast<double>(i % 7), hair = i % 2 == 0 ? 1.0 : 1.0 + 2.0e-7;
+        for (const double v : {2.1e11 * (1 + k) * hair, 0.3, 3.55e8, 7850.0 + k, 1.2e-5}) t.push_back(v);
+    }
+    std::vector<Word> refs(static_cast<std::size_t>(n)), types(static_cast<std::size_t>(n), 1), ids(refs.size()),
+        mark(refs.size()), map(refs.size());
+    for (std::int64_t i = 0; i < n; ++i) refs[static_cast<std::size_t>(i)] = ids[static_cast<std::size_t>(i)] = static_cast<Word>(i + 1);
+    std::int64_t rows = n;
+    int ierr = 0;
+    ShriPrp01(view(t), 5, rows, 1.0e-6, n, refs, types, ids, mark, map, 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(std::vector<Word>(ids.begin(), ids.begin() + 8), (std::vector<Word>{1, 2, 3, 4, 5, 6, 7, 0}));
+    for (std::int64_t i = 0; i < n; i += 99991) EXPECT_EQ(refs[static_cast<std::size_t>(i)], i % 7 + 1) << i;
+
+    constexpr std::int64_t m = 150000;
+    std::vector<double> ecc;
+    for (std::int64_t k = 0; k < m; ++k) {
+        const double d = static_cast<double>(k % 100000 + 1);
+        for (const double v : {0.0, 0.001 * d, -0.002 * d, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) ecc.push_back(v);
+    }
+    std::vector<Word> emark(static_cast<std::size_t>(m));
+    MKSKP3(view(ecc), 9, m, 1.0e-6, emark, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    for (std::int64_t k = 0; k < m; ++k)
+        ASSERT_EQ(emark[static_cast<std::size_t>(k)], k < 100000 ? 0 : k - 100000 + 1) << k;
+}
+
 TEST(DuplicateRows, ARowKeptIsNeverMarked) {
     std::vector<double> t{4, 4, 4};
     std::vector<Word> mark(3);
