@@ -164,7 +164,7 @@ void MT1_ELEM(std::int64_t nel, std::int64_t nnp, ConstIntArray mnpc, ConstIntAr
         for (std::int64_t s1 = 1; s1 < count; ++s1) {
             const std::int64_t e1 = iw_at(melnp, row + s1);
             const std::int64_t m1 = other_end(e1, n);
-            if (m1 == 0) continue;
+            if (m1 < 1 || m1 > nnp) continue;
             for (std::int64_t s2 = s1 + 1; s2 <= count; ++s2) {
                 const std::int64_t e2 = iw_at(melnp, row + s2);
                 if (other_end(e2, n) != m1) continue;
@@ -175,7 +175,7 @@ void MT1_ELEM(std::int64_t nel, std::int64_t nnp, ConstIntArray mnpc, ConstIntAr
                         .text(" More than one element between ")
                         .i(iw_at(mnpex, n), 8)
                         .text(" and ")
-                        .i(m1 <= nnp ? iw_at(mnpex, m1) : 0, 8)
+                        .i(iw_at(mnpex, m1), 8)
                         .write(lpu);
                     unit_write_line(lpu, "");
                     table_line(e1, 1);

@@ -374,6 +374,19 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         require_elements("Merge_Elm", a.nnp, std::min(ssize_of(a.mnelnp), ssize_of(a.nboun) / 6));
         require_elements("Merge_Elm", count_product("Merge_Elm", a.nnp, a.mxelnp), ssize_of(a.melnp));
         require_elements("Merge_Elm", 3 * a.nnp, a.tcoord.size());
+        // Node lists the walk can follow: pointers running upwards from 1,
+        // nodes of the model.
+        require_elements("Merge_Elm", a.nel + 1, ssize_of(a.mpmnpc));
+        bool sound = a.nel == 0 || iw_at(a.mpmnpc, 1) == 1;
+        for (std::int64_t e = 1; e <= a.nel && sound; ++e) sound = iw_at(a.mpmnpc, e + 1) >= iw_at(a.mpmnpc, e);
+        const std::int64_t nw = a.nel > 0 ? iw_at(a.mpmnpc, a.nel + 1) - 1 : 0;
+        sound = sound && nw <= ssize_of(a.mnpc);
+        for (std::int64_t p = 1; p <= nw && sound; ++p) sound = iw_at(a.mnpc, p) >= 1 && iw_at(a.mnpc, p) <= a.nnp;
+        if (!sound) {
+            m.release(arr::MSCRA2);
+            failed();
+            return !(stop = true);
+        }
         MRGELM_CHAIN(static_cast<int>(std::clamp<std::int64_t>(type, INT32_MIN, INT32_MAX)), static_cast<int>(dir), a,
                      done, lpu, st);
         m.release(arr::MSCRA2);

@@ -295,8 +295,7 @@ void ShriPrp01(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::
 
 void Repair_Ecc(std::int64_t nnp, RealView tcoord, ConstIntArray mnpex, ConstIntArray mnpc, ConstIntArray mpmnpc,
                 ConstIntArray melex, ConstIntArray melnp, ConstIntArray mnelnp, std::int64_t mxelnp, RealView ecc,
-                IntArray melecc, ConstIntArray mexecc, std::int64_t nwecc, int lpu, int& /*ierr*/) {
-    (void)mexecc;
+                IntArray melecc, ConstIntArray /*mexecc*/, std::int64_t nwecc, int lpu, int& /*ierr*/) {
     unit_write_line(lpu, "");
     unit_write_line(lpu, " ... Cheking for ECC-Repair...");
     unit_write_line(lpu, "");
