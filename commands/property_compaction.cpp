@@ -42,6 +42,24 @@ bool pack(const Table& t, std::int64_t n, ConstIntArray skip, int lpu, int& ierr
 
 }  // namespace
 
+std::vector<Word> soil_layer_materials(RealView recs, ConstIntArray mfirst, ConstIntArray mlast) {
+    std::vector<Word> out;
+    walk_records(RecordId("SOILCHAR"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        const std::int64_t type = r.i64(2);
+        const std::int64_t width = type == 1 ? 5 : type == 2 ? 3 : 0;
+        if (width == 0) return true;
+        for (std::int64_t at = 7; at + width - 1 <= r.n(); at += width) {
+            if (r.v(at) > 1.0e20) break;
+            for (std::int64_t w = 2; w < width; ++w) {
+                const std::int64_t id = r.i64(at + w);
+                if (id >= 1 && id <= 2147483647) out.push_back(static_cast<Word>(id));
+            }
+        }
+        return true;
+    });
+    return out;
+}
+
 void MKSKP2(ConstIntArray list, std::int64_t n, std::int64_t m, IntArray skip, std::int64_t& count, int /*lpu*/,
             int& /*ierr*/) {
     m = std::max<std::int64_t>(m, 0);
@@ -150,19 +168,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         };
         if (npile > 0) {
             const IdPositionIndex ids(mexmat, nma);
-            walk_records(RecordId("SOILCHAR"), mfirst, mlast, recs, [&](const StoredRecord& r) {
-                const std::int64_t type = r.i64(2);
-                const std::int64_t width = type == 1 ? 5 : type == 2 ? 3 : 0;
-                if (width == 0) return true;
-                for (std::int64_t at = 7; at + width - 1 <= r.n(); at += width) {
-                    if (r.v(at) > 1.0e20) break;
-                    for (std::int64_t w = 2; w < width; ++w) {
-                        const std::int64_t id = r.i64(at + w);
-                        if (id >= 1 && id <= 2147483647) name(ids.find(static_cast<Word>(id)));
-                    }
-                }
-                return true;
-            });
+            for (const Word id : soil_layer_materials(recs, mfirst, mlast)) name(ids.find(id));
         }
         for (std::int64_t k = 1; k <= nma; ++k)
             if (skip[static_cast<std::size_t>(k - 1)] == 0) work.push_back(k);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
@@ -35,6 +36,10 @@ void MKSKP2(ConstIntArray list, std::int64_t n, std::int64_t m, IntArray skip, s
 // (SKIP 0) among 1..r; a reference <= 0 becomes 0; one above M is left as
 // it stands. COUNT is the number of named items (not used).
 void CNTZERO(IntArray list, std::int64_t n, std::int64_t m, ConstIntArray skip, std::int64_t count);
+
+// The external material ids named in the layers of the SOILCHAR records
+// (the pile step looks them up), in record order.
+std::vector<Word> soil_layer_materials(RealView recs, ConstIntArray mfirst, ConstIntArray mlast);
 
 // The compaction of the property tables of the model M. A failure is that
 // of the look-up or routine that failed (its lines written, IERR negative);

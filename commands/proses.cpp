@@ -5,15 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/element_checks.h"
 #include "commands/element_lists.h"
+#include "commands/element_merging.h"
 #include "commands/element_prints.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
 #include "commands/id_offsets.h"
 #include "commands/joint_classification.h"
 #include "commands/joint_lists.h"
-#include "commands/load_case_steps.h"
 #include "commands/joint_output.h"
+#include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
 #include "commands/model_edit_steps.h"
@@ -21,6 +23,8 @@
 #include "commands/node_set_loads.h"
 #include "commands/node_sets.h"
 #include "commands/parts.h"
+#include "commands/property_shrink.h"
+#include "commands/shrink_extract.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
 #include "commands/zevaver_journal.h"
@@ -185,13 +189,16 @@ void refined_properties(StepContext& c, int& st) {
 // Step 10: the LIMITMOD records, then the property compaction of SHRIPROP.
 void model_limited(StepContext& c, int& st) { LIMSTR(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
 
+// Step 11, CHECKELM: elements with coincident nodes make the run fail.
+void element_topology_checked(StepContext& c, int& st) { CHKELM(c.iw, c.rw, c.lpu, st); }
+
+// Step 12, MERGELEM: strips of four-node elements become single elements.
+void elements_merged(StepContext& c, int& st) { Merge_Elm(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
 // Step 13: the duplicate rows of the property tables are merged only for a
 // SHRIPROP record that asks for it (ISHRPR 2 to 5 or 10).
 void duplicate_properties(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t ishrpr = m.count(prm::ISHRPR);
-    if (!m.ok() || ishrpr < 2) return;
-    not_built(c, st);
+    ShriPrp00(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st);
 }
 
 // Step 23, SURF2CON or RM_2D_EL: the surface loads of the shells and
@@ -371,6 +378,44 @@ void groupdef_print(StepContext& c, int& st) {
 // Step 44: VIEWTUBE is counted (by its gate) and has no effect.
 void counted_only(StepContext& /*c*/, int& /*st*/) {}
 
+// Step 45, SHRINK or EXTRACT: tubular beams of given sizes removed and the
+// beams on either side joined, or the elements of a region kept.
+void shrunk_or_extracted(StepContext& c, int& st) { PROSHR(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
+// Step 46, MT1_ELEM: node pairs joined by more than one two-node element
+// are reported, the elements flagged in scratch space of one integer per
+// element.
+void doubled_elements_reported(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t mxelnp = m.count(prm::MXELNP);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView ecc = m.array(arr::ECC);
+    const IntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray melnp = m.array(arr::MELNP);
+    const IntArray matyp = m.array(arr::MATYP);
+    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    if (!m.ok()) return;
+    MT1_ELEM(nel, nnp, mnpc, mpmnpc, meltyp, melecc, melmat, melgeo, melex, mnpex, tcoord, ecc, mxelnp, mnelnp, melnp,
+             mxmapr, matyp, tmapa, mxgepr, mgetyp, tcrgeo, mscra, c.lpu, st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+}
+
 // Step 47: the joint selection, booked in every run and kept to the end of
 // the run; empty until the selection fills it.
 void joint_selection(StepContext& c, int& st) {
@@ -448,8 +493,8 @@ constexpr Step kSteps[] = {
     {8,  when(is_1(prm::iBCLabel)), boundary_labels_step, "BCLABW"},
     {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},
-    {11, when(keyword("CHECKELM")), not_built, "CHKELM"},
-    {12, when(keyword("MERGELEM")), not_built, "Merge_Elm"},
+    {11, when(keyword("CHECKELM")), element_topology_checked, "CHKELM"},
+    {12, when(keyword("MERGELEM")), elements_merged, "Merge_Elm"},
     {13, kAlways, duplicate_properties, "ShriPrp00", {"SHRIPROP"}},
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
     {15, when(above_0(prm::NPILE), kNoMerge), not_built, "PROPIL"},
@@ -496,8 +541,8 @@ constexpr Step kSteps[] = {
          "PROMKP"},
     {43, when(keyword("JNTCLASS")), [](StepContext& c, int& st) { Pro_Jnt_class(c.iw, c.lpu, st); }, "Pro_Jnt_class"},
     {44, when(keyword("VIEWTUBE")), counted_only, ""},
-    {45, when(any_keyword("SHRINK", "EXTRACT")), not_built, "PROSHR"},
-    {46, when(keyword("MT1_ELEM")), not_built, "MT1_ELEM"},
+    {45, when(any_keyword("SHRINK", "EXTRACT")), shrunk_or_extracted, "PROSHR"},
+    {46, when(keyword("MT1_ELEM")), doubled_elements_reported, "MT1_ELEM"},
     {47, kAlways, joint_selection, "SELECT"},
     {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), joints_selected, "PROSEL"},
     // SESJNT fails in PROSES's own status: the sequence goes on.

@@ -92,7 +92,9 @@ namespace korvane {
     X(NESET)                                                                                    \
     X(Cm)                                                                                       \
     X(RhoWat)                                                                                   \
-    X(SurLev)
+    X(SurLev)                                                                                   \
+    X(NLIN)                                                                                     \
+    X(MXELLI)
 
 namespace detail {
 
@@ -290,6 +292,11 @@ inline constexpr IntArrayName MEXFIX = int_array("MEXFIX");
 inline constexpr RealArrayName ADMA = real_array("ADMA", per(prm::MXADPR));
 inline constexpr RealArrayName X_ELMASS = real_array("X_ELMASS");
 inline constexpr RealArrayName TWLHYD = real_array("TWLHYD", per(prm::MXHYDP));
+inline constexpr IntArrayName MPMEDC = int_array("MPMEDC");
+inline constexpr IntArrayName MEDC = int_array("MEDC");
+inline constexpr IntArrayName MLINP = int_array("MLINP", per(2));
+inline constexpr IntArrayName MNELED = int_array("MNELED");
+inline constexpr IntArrayName MELED = int_array("MELED", per(prm::MXELLI));
 // Geometries, materials, eccentricities, local axes, transformations.
 inline constexpr IntArrayName MGETYP = int_array("MGETYP");
 inline constexpr IntArrayName MSUTYP = int_array("MSUTYP");

@@ -26,6 +26,13 @@ struct LimitModel : CommandModel {
     // 1; NLDCS load cases.
     void build(std::initializer_list<std::array<double, 4>> nodes,
                std::initializer_list<std::initializer_list<Word>> elements, int nldcs = 1, int mxelnp = 4) {
+        std::vector<std::vector<Word>> lists;
+        for (const auto& e : elements) lists.emplace_back(e);
+        build(std::vector<std::array<double, 4>>(nodes), lists, nldcs, mxelnp);
+    }
+    // The same from lists made at run time.
+    void build(const std::vector<std::array<double, 4>>& nodes, const std::vector<std::vector<Word>>& elements,
+               int nldcs = 1, int mxelnp = 4) {
         const auto nnp = static_cast<std::int64_t>(nodes.size());
         const auto nel = static_cast<std::int64_t>(elements.size());
         std::int64_t nw = 0;

@@ -36,7 +36,6 @@ struct GateCase {
 
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
-        {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
         {{"CHG_IDS"}, {}, "CHG_IDS", "MAPOLD"},
         // The fixed order, not the order of the file: ELMTRANS runs first.
         {{"WELDLINE", "ELMTRANS"}, {}, "ELMTRANS", "Pro_ElmTrans"},
@@ -272,9 +271,7 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
         {"BCLABL", "iConRefn > 0"},
-        {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
-        {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
-        {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
+        {"Pro_BladProp", "nBlade > 0"},     {"PROPIL", "NPILE > 0"},
         {"Pro_ElmTrans", "ELMTRANS"},       {"Pro_WeldLine", "WELDLINE"},
         {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},

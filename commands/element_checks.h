@@ -1,0 +1,48 @@
+// The element checks: CHECKELM reports every beam, triangle or
+// quadrilateral two of whose nodes coincide (and makes the run fail);
+// MT1_ELEM reports every pair of nodes joined by more than one two-node
+// element, with a table line per element, and changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// CHECKELM on the model of the work array IW: for each element the node
+// positions with their eccentricity offsets, then the pairs tested in
+// order, the first closer than 1.0E-6 reported: a beam (type 15) nodes 1-2;
+// another element of 3 nodes 1-2, 1-3, 2-3; of 4 nodes 1-2, 1-3, 1-4, 2-3,
+// 2-4, 3-4; other elements are not tested. A report: two empty lines,
+// "   Illegal Element Topology for Element: " with the element id (10
+// columns) and "   Distance between node" with the two node places (2
+// columns each, joined by " and") and " is too small"; IERR decremented
+// once per element reported. A failed gathering of the positions (its own
+// lines) makes IERR -1 and ends the check.
+void CHKELM(IntArray iw, RealView rw, int lpu, int& ierr);
+
+// One table line of element IEL on LPU (its id, its two end positions with
+// their offsets, its section label, the outer diameter of a pipe (0 for any
+// other section) and the density of its material, word 4 of an
+// elastic-plastic or elastic material, else 0), after the two heading
+// lines when HEADER is 1. A failed gathering of the positions: its lines
+// and " * ERROR   IN ROUTINE MT1_WELM * ", IERR decremented.
+void MT1_WELM(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp,
+              ConstIntArray melex, ConstIntArray melgeo, ConstIntArray melmat, ConstIntArray melecc,
+              ConstIntArray mgetyp, ConstIntArray matyp, std::int64_t mxgepr, std::int64_t mxmapr,
+              RealView tcoord, RealView tcrgeo, RealView tmapa, RealView ecc, int header, int lpu, int& ierr);
+
+// Every pair of two-node elements at a node of NNP whose other ends are one
+// node: the first time a pair is met, " More than one element between "
+// with the two node ids (8 columns each, joined by " and ") after three
+// empty lines and before one, then the table line of each element of the
+// pair not reported yet (FLAGS, one integer per element, cleared first),
+// the first with the heading. IERR is not changed.
+void MT1_ELEM(std::int64_t nel, std::int64_t nnp, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp,
+              ConstIntArray melecc, ConstIntArray melmat, ConstIntArray melgeo, ConstIntArray melex,
+              ConstIntArray mnpex, RealView tcoord, RealView ecc, std::int64_t mxelnp, ConstIntArray mnelnp,
+              ConstIntArray melnp, std::int64_t mxmapr, ConstIntArray matyp, RealView tmapa, std::int64_t mxgepr,
+              ConstIntArray mgetyp, RealView tcrgeo, IntArray flags, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,402 @@
+#include "commands/shrink_extract.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/model_compaction.h"
+#include "datastore/fortran_format.h"
+#include "datastore/kernels.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "properties/region_selection.h"
+#include "properties/section_properties.h"
+#include "records/identifier_table.h"
+#include "records/stored_record.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// Value K (1-based) of a row of N values that may hold fewer: 0 beyond.
+double value(RealView row, std::int64_t k, std::int64_t n) { return k <= n && k <= row.size() ? row[k] : 0.0; }
+
+// The cross-section area of geometry G (see SKPVOL); 0 for no geometry.
+double section_area(std::int64_t g, std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, RealView tcrgeo) {
+    if (g < 1 || g > nge || g > ssize_of(mgetyp) || mxgepr < 1 || mxgepr * g > tcrgeo.size()) return 0.0;
+    const RealView row = tcrgeo.from(mxgepr * (g - 1) + 1).first(mxgepr);
+    const auto v = [&](std::int64_t k) { return value(row, k, mxgepr); };
+    switch (iw_at(mgetyp, g)) {
+        case 1: return 0.7853975 * (v(2) * v(2) - v(1) * v(1));
+        case 2: {
+            // Top flange, web between the flanges, bottom flange (as the
+            // top one where its width or thickness is not given).
+            const double w = v(5) > 0.0 ? v(5) : v(3);
+            const double u = v(6) > 0.0 ? v(6) : v(4);
+            return v(4) * v(3) + (v(1) - v(4) - u) * v(2) + w * u;
+        }
+        case 3: return v(1) * v(5) - (v(1) - (v(3) + v(4))) * (v(5) - 2.0 * v(2));
+        case 4: return v(1);
+        default: {
+            std::vector<double> geo(static_cast<std::size_t>(std::max<std::int64_t>(mxgepr, 20)), 0.0);
+            for (std::int64_t k = 1; k <= mxgepr; ++k) geo[static_cast<std::size_t>(k - 1)] = row[k];
+            std::vector<double> prop(60, 0.0);
+            int st = 0;
+            GEO2CR(RealView(std::span<double>(geo)), RealView(std::span<double>(prop)), iw_at(mgetyp, g), 0, st);
+            return st == 0 ? prop[0] : 0.0;
+        }
+    }
+}
+
+bool any_nonzero(RealView v, std::int64_t first, std::int64_t n) {
+    if (n <= 0 || first < 1 || first + n - 1 > v.size()) return false;
+    for (std::int64_t k = 0; k < n; ++k)
+        if (v[first + k] != 0.0) return true;
+    return false;
+}
+
+// Whether rows I and Q of a table of N rows of W reals per case are equal
+// in every case (a table not booked, or too short, has nothing to lose).
+bool rows_equal(RealView t, std::int64_t w, std::int64_t n, std::int64_t cases, std::int64_t i, std::int64_t q) {
+    if (w <= 0 || t.size() < w * n * cases) return true;
+    for (std::int64_t c = 0; c < cases; ++c)
+        for (std::int64_t k = 1; k <= w; ++k)
+            if (t[(c * n + i - 1) * w + k] != t[(c * n + q - 1) * w + k]) return false;
+    return true;
+}
+
+// Whether joining beam I to beam Q through node N (at positions PI and PQ
+// of the node lists) loses nothing: N, which leaves the model, carries no
+// boundary code, point mass or nodal load; both end fixations there are
+// 111111; the two beams carry the same line loads and element masses.
+bool join_loses_nothing(const ShrinkArrays& s, std::int64_t nel, std::int64_t nnp, std::int64_t n, std::int64_t i,
+                        std::int64_t q, std::int64_t pi, std::int64_t pq) {
+    const LimitArrays& a = s.a;
+    for (int d = 1; d <= 6; ++d)
+        if (iw_at(a.nboun, 6 * (n - 1) + d) != 0) return false;
+    if (any_nonzero(a.tnmass, 6 * (n - 1) + 1, 6)) return false;
+    for (std::int64_t c = 0; c < a.nldcs; ++c)
+        if (any_nonzero(a.conloa, 6 * (c * nnp + n - 1) + 1, 6)) return false;
+    if (!a.melfix.empty() && (iw_at(a.melfix, pi) != 111111 || iw_at(a.melfix, pq) != 111111)) return false;
+    return rows_equal(a.disloa, 6, nel, a.nldcs, i, q) && rows_equal(s.x_elmass, 1, nel, 1, i, q) &&
+           rows_equal(s.adma, s.mxadpr, nel, 1, i, q);
+}
+
+// SKPCHG of the flagged elements, then what hangs on them follows.
+void remove_flagged(std::int64_t& nel, std::int64_t& nnp, IntArray mskpel, ShrinkArrays& s, int lpu, int& ierr) {
+    LimitArrays& a = s.a;
+    SkipMaps maps;
+    int st = 0;
+    SKPCHG(nel, nnp, a.mxelnp, mskpel, a.melgeo, a.mnpc, a.mpmnpc, a.mnpex, a.melnp, a.mnelnp, a.melex, a.meltyp,
+           a.melmat, a.melloc, a.melecc, a.nboun, a.tcoord, lpu, st, a.melfix, &maps);
+    if (st == 0 && s.follow) s.follow(maps, st);
+    a.node_rows = nnp;
+    a.element_rows = nel;
+    if (st != 0) --ierr;
+}
+
+void flagged_fails(int lpu, int& ierr) {
+    fail(lpu, "SKPMAK", ierr);
+    unit_write_line(lpu, " ELEMENT FLAGGED AS SKIPPED");
+}
+
+// The joining pass of SHRINK: MSKPEL(Q) := 1 for every beam Q joined to an
+// earlier beam.
+void join_beams(std::int64_t nel, std::int64_t nnp, IntArray mskpel, ShrinkArrays& s, int lpu, int& ierr) {
+    LimitArrays& a = s.a;
+    std::fill_n(mskpel.begin(), nel, Word{0});
+    const auto point = [&](std::int64_t n) { return a.tcoord.from(3 * (n - 1) + 1); };
+    const auto gap = [&](std::int64_t p, std::int64_t q) {
+        double d2 = 0.0;
+        for (int c = 1; c <= 3; ++c) {
+            const double d = point(q)[c] - point(p)[c];
+            d2 += d * d;
+        }
+        return std::sqrt(d2);
+    };
+    for (std::int64_t i = 1; i <= nel; ++i) {
+        if (iw_at(a.meltyp, i) != 15 || iw_at(mskpel, i) != 0) continue;
+        const std::int64_t p = iw_at(a.mpmnpc, i);
+        if (iw_at(a.mpmnpc, i + 1) - p != 2) continue;
+        // The two ends as they were when the pass came to element i.
+        const std::int64_t ends[2] = {iw_at(a.mnpc, p), iw_at(a.mnpc, p + 1)};
+        for (int end = 0; end < 2; ++end) {
+            const std::int64_t n = ends[end], e = ends[1 - end];
+            // a. N joins exactly two elements.
+            if (n < 1 || n > nnp || iw_at(a.mnelnp, n) != 2) break;
+            // b. The other element Q at N.
+            const std::int64_t row = (n - 1) * a.mxelnp;
+            const std::int64_t e1 = iw_at(a.melnp, row + 1), e2 = iw_at(a.melnp, row + 2);
+            if (e1 != i && e2 != i) {
+                unit_write_line(lpu, "");
+                fmt::LineBuilder().text("** ELEMENT NOT FOUND").i(i, 5).write(lpu);
+                --ierr;
+                return;
+            }
+            const std::int64_t q = e1 == i ? e2 : e1;
+            if (q < 1 || q > nel || q == i) break;
+            if (iw_at(mskpel, q) != 0) return flagged_fails(lpu, ierr);
+            // c. The same material and section, and a beam too.
+            if (iw_at(a.melmat, q) != iw_at(a.melmat, i) || iw_at(a.melgeo, q) != iw_at(a.melgeo, i)) break;
+            const std::int64_t pq0 = iw_at(a.mpmnpc, q);
+            if (iw_at(a.meltyp, q) != 15 || iw_at(a.mpmnpc, q + 1) - pq0 != 2) break;
+            // d. F, the far node of Q: N in line between E and F.
+            const bool q_first = iw_at(a.mnpc, pq0) == n;
+            const std::int64_t pqn = q_first ? pq0 : pq0 + 1, pqf = q_first ? pq0 + 1 : pq0;
+            const std::int64_t f = iw_at(a.mnpc, pqf);
+            if (f < 1 || f > nnp || e < 1 || e > nnp) break;
+            const double ratio = (gap(e, n) + gap(f, n)) / gap(f, e);
+            if (!(ratio > 0.99 && ratio < 1.01)) continue;
+            const std::int64_t pi = p + end;
+            if (!join_loses_nothing(s, nel, nnp, n, i, q, pi, pqn)) continue;
+            // Q's far end becomes i's end, with Q's offset and fixation there.
+            iw_at(mskpel, q) = 1;
+            iw_at(a.mnpc, pi) = static_cast<Word>(f);
+            iw_at(a.melecc, pi) = iw_at(a.melecc, pqf);
+            if (!a.melfix.empty()) iw_at(a.melfix, pi) = iw_at(a.melfix, pqf);
+            const std::int64_t rf = (f - 1) * a.mxelnp;
+            for (std::int64_t k = 1; k <= std::min<std::int64_t>(iw_at(a.mnelnp, f), a.mxelnp); ++k)
+                if (iw_at(a.melnp, rf + k) == q) iw_at(a.melnp, rf + k) = static_cast<Word>(i);
+        }
+    }
+}
+
+// The least value count of an EXTRACT record of kind K (its values V); 0
+// for a kind the region test refuses.
+std::int64_t least_count(std::int64_t k, const StoredRecord& r) {
+    switch (k < 0 ? -k : k) {
+        case 1: return 7;
+        case 2: return 11;
+        case 3: return 2 + std::max<std::int64_t>(r.i64(2), 0);
+        case 4:
+        case 6: return 9;
+        case 5:
+        case 7: return 5;
+        default: return 0;
+    }
+}
+
+void proshr_input_error(std::string_view name, std::string_view detail, int lpu, int& ierr) {
+    fail_old_spaced(lpu, "PROSHR", ierr);
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, "   Error during processing of *" + name8(name) + "* input ");
+    unit_write_line(lpu, detail);
+}
+
+}  // namespace
+
+void SKPVOL(std::int64_t nel, std::int64_t mxgepr, std::int64_t nge, ConstIntArray mskpel, ConstIntArray melgeo,
+            ConstIntArray mgetyp, RealView tcrgeo, ConstIntArray meltyp, ConstIntArray mnpc, ConstIntArray mpmnpc,
+            RealView tcoord, std::int64_t nnp, ConstIntArray melex, int lpu, int& /*ierr*/) {
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("SKPVOL", nel, std::min({ssize_of(mskpel), ssize_of(melgeo), ssize_of(meltyp), ssize_of(melex)}));
+    require_elements("SKPVOL", nel + 1, ssize_of(mpmnpc));
+    // The areas once per geometry.
+    std::vector<double> area(static_cast<std::size_t>(std::max<std::int64_t>(nge, 0) + 1), -1.0);
+    const auto area_of = [&](std::int64_t g) {
+        if (g < 1 || g > nge) return 0.0;
+        double& a = area[static_cast<std::size_t>(g)];
+        if (a < 0.0 || std::isnan(a)) a = section_area(g, nge, mxgepr, mgetyp, tcrgeo);
+        return a;
+    };
+    std::int64_t skipped = 0, remaining = 0;
+    double v_skipped = 0.0, v_remaining = 0.0;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const bool skip = iw_at(mskpel, e) == 1;
+        const bool beam = iw_at(meltyp, e) == 15;
+        if (skip && beam) ++skipped;
+        if (!skip) ++remaining;
+        if (!beam) continue;
+        const std::int64_t p = iw_at(mpmnpc, e);
+        if (iw_at(mpmnpc, e + 1) - p < 2) continue;
+        const std::int64_t n1 = iw_at(mnpc, p), n2 = iw_at(mnpc, p + 1);
+        if (n1 < 1 || n1 > nnp || n2 < 1 || n2 > nnp) continue;
+        double d2 = 0.0;
+        for (int c = 1; c <= 3; ++c) {
+            const double d = tcoord[3 * (n2 - 1) + c] - tcoord[3 * (n1 - 1) + c];
+            d2 += d * d;
+        }
+        const double volume = area_of(iw_at(melgeo, e)) * std::sqrt(d2);
+        (skip ? v_skipped : v_remaining) += volume;
+    }
+    fmt::LineBuilder().text(" NUMBER OF SKIPPED ELEMENTS  :").i(skipped, 8).write(lpu);
+    fmt::LineBuilder().text(" NUMBER OF REMAINING ELEMENTS:").i(remaining, 8).write(lpu);
+    fmt::LineBuilder().text(" NUMBER OF ELEMENTS ORIGINAL :").i(nel, 8).write(lpu);
+    fmt::LineBuilder().text(" VOLUM OF SKIPPED ELEMENTS   :").f(v_skipped, 18, 4).write(lpu);
+    fmt::LineBuilder().text(" VOLUM OF REMAINING ELEMENTS :").f(v_remaining, 18, 4).write(lpu);
+    for (std::int64_t e = 1; e <= nel; ++e)
+        if (iw_at(mskpel, e) == 1) fmt::LineBuilder().text("SKIPPED ELEMENTS:").i(iw_at(melex, e), 8).write(lpu);
+}
+
+void SKPMAK(std::int64_t mode, RealView remove, std::int64_t& nel, std::int64_t& nnp, std::int64_t& nbeam,
+            std::int64_t& nsprng, std::int64_t nge, IntArray /*mskpnp*/, IntArray mskpel, ShrinkArrays& s,
+            bool& nothing_left, int lpu, int& ierr) {
+    LimitArrays& a = s.a;
+    nothing_left = false;
+    nel = std::max<std::int64_t>(nel, 0);
+    require_elements("SKPMAK", nel, ssize_of(mskpel));
+    // 1.-2. The flags.
+    std::fill_n(mskpel.begin(), nel, Word{0});
+    if (mode < 0) {
+        int st = 0;
+        EXTREL(remove, nel, a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, mskpel, lpu, st);
+        if (st != 0) return flagged_fails(lpu, ierr);
+    } else {
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            if (iw_at(a.meltyp, e) != 15) continue;
+            const std::int64_t g = iw_at(a.melgeo, e);
+            if (g < 1 || g > nge || g > ssize_of(a.mgetyp) || iw_at(a.mgetyp, g) != 1 || a.mxgepr < 3 ||
+                a.mxgepr * g > a.tcrgeo.size())
+                continue;
+            const double d0 = a.tcrgeo[a.mxgepr * (g - 1) + 2], t0 = a.tcrgeo[a.mxgepr * (g - 1) + 3];
+            for (std::int64_t k = 1; k <= mode; ++k) {
+                const double d = remove[2 * k - 1], t = remove[2 * k];
+                if (0.999 * d <= d0 && d0 <= 1.01 * d && 0.999 * t <= t0 && t0 <= 1.01 * t) {
+                    iw_at(mskpel, e) = 1;
+                    break;
+                }
+            }
+        }
+    }
+    // 3. Nothing flagged: nothing to report or change.
+    const auto flagged = static_cast<std::int64_t>(std::count(mskpel.begin(), mskpel.begin() + nel, Word{1}));
+    if (flagged == 0) return;
+    // 4. The report and the removal (never of every element).
+    SKPVOL(nel, a.mxgepr, nge, mskpel, a.melgeo, a.mgetyp, a.tcrgeo, a.meltyp, a.mnpc, a.mpmnpc, a.tcoord, nnp,
+           a.melex, lpu, ierr);
+    if (flagged == nel) {
+        nothing_left = true;
+        --ierr;
+        return;
+    }
+    int st = 0;
+    remove_flagged(nel, nnp, mskpel, s, lpu, st);
+    if (st != 0) return fail(lpu, "SKPMAK", ierr);
+    // 5. SHRINK: the beams on either side of a gap joined.
+    if (mode >= 1) {
+        join_beams(nel, nnp, mskpel, s, lpu, st);
+        if (st != 0) {
+            ierr += st;
+            return;
+        }
+        SKPVOL(nel, a.mxgepr, nge, mskpel, a.melgeo, a.mgetyp, a.tcrgeo, a.meltyp, a.mnpc, a.mpmnpc, a.tcoord, nnp,
+               a.melex, lpu, ierr);
+        remove_flagged(nel, nnp, mskpel, s, lpu, st);
+        if (st != 0) return fail(lpu, "SKPMAK", ierr);
+    }
+    // 6. The counts of beams and springs.
+    nbeam = std::count(a.meltyp.begin(), a.meltyp.begin() + nel, Word{15});
+    nsprng = std::count(a.meltyp.begin(), a.meltyp.begin() + nel, Word{18});
+}
+
+void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const auto failed = [&] { fail_old_spaced(lpu, "PROSHR", ierr); };
+    // The record used: the first SHRINK record, else the first EXTRACT one.
+    StoredRecord rec;
+    bool found = false;
+    const auto first = [&](const StoredRecord& r) {
+        rec = r;
+        found = true;
+        return false;
+    };
+    walk_records(RecordId("SHRINK"), mfirst, mlast, recs, first);
+    const std::string_view name = found ? "SHRINK" : "EXTRACT";
+    if (!found) walk_records(RecordId("EXTRACT"), mfirst, mlast, recs, first);
+    if (!found) return failed();
+    const std::int64_t n = rec.n();
+    const bool shrink = name == "SHRINK";
+    const std::int64_t mode = shrink ? n / 2 : -1;
+    const char* too_few = "   Too few parameters specified !              ";
+    if (shrink ? mode < 1 : (n < 1 || n < least_count(rec.i64(1), rec)))
+        return proshr_input_error(name, too_few, lpu, ierr);
+
+    std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
+    std::int64_t nbeam = m.count(prm::NBEAM);
+    std::int64_t nsprng = m.count(prm::NSPRNG);
+    const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
+    ShrinkArrays s;
+    LimitArrays& a = s.a;
+    a.mxelnp = m.count(prm::MXELNP);
+    a.mxgepr = m.count(prm::MXGEPR);
+    a.nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    s.mxadpr = m.count(prm::MXADPR);
+    if (!m.ok()) return failed();
+
+    // REMOVE holds the record (and room for every value a region reads).
+    const RealView remove = m.book_scratch(arr::REMOVE, std::max<std::int64_t>(n, 11));
+    m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(nel, 1));
+    m.book_scratch(arr::MSKPNP, std::max<std::int64_t>(nnp, 1));
+    if (!m.ok()) return failed();
+    const auto release = [&] {
+        m.release(arr::MSKPNP);
+        m.release(arr::MSKPEL);
+        m.release(arr::REMOVE);
+    };
+    for (std::int64_t k = 1; k <= remove.size(); ++k) remove.set(k, rec.v(k));
+    // The views: no array is booked or freed from here to the release.
+    const RealView region = m.array(arr::REMOVE);
+    const IntArray mskpel = m.array(arr::MSKPEL);
+    const IntArray mskpnp = m.array(arr::MSKPNP);
+    a.melgeo = m.array(arr::MELGEO);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.mnpex = m.array(arr::MNPEX);
+    a.melnp = m.array(arr::MELNP);
+    a.mnelnp = m.array(arr::MNELNP);
+    a.melex = m.array(arr::MELEX);
+    a.meltyp = m.array(arr::MELTYP);
+    a.melmat = m.array(arr::MELMAT);
+    a.melloc = m.array(arr::MELLOC);
+    a.melecc = m.array(arr::MELECC);
+    a.nboun = m.array(arr::NBOUN);
+    a.mgetyp = m.array(arr::MGETYP);
+    a.melfix = m.booked(arr::MELFIX) ? m.array(arr::MELFIX) : IntArray{};
+    a.tcoord = m.array(arr::TCOORD);
+    a.ecc = m.array(arr::ECC);
+    a.tcrgeo = m.array(arr::TCRGEO);
+    a.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView{};
+    a.conloa = m.booked(arr::CONLOA) ? m.array(arr::CONLOA) : RealView{};
+    a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
+    s.x_elmass = m.booked(arr::X_ELMASS) ? m.array(arr::X_ELMASS) : RealView{};
+    s.adma = m.booked(arr::ADMA) ? m.array(arr::ADMA) : RealView{};
+    if (!m.ok()) return failed();
+    a.node_rows = nnp;
+    a.element_rows = nel;
+    if (a.tnmass.size() < 6 * nnp) a.tnmass = {};
+    if (a.conloa.size() < 6 * nnp * a.nldcs) a.conloa = {};
+    // Node lists the passes can walk.
+    require_elements("PROSHR", nel, std::min({ssize_of(a.melgeo), ssize_of(a.melex), ssize_of(a.meltyp),
+                                              ssize_of(a.melmat), ssize_of(a.melloc)}));
+    require_elements("PROSHR", nel + 1, ssize_of(a.mpmnpc));
+    const std::int64_t nw = nel > 0 ? iw_at(a.mpmnpc, nel + 1) - 1 : 0;
+    require_elements("PROSHR", nw, std::min(ssize_of(a.mnpc), ssize_of(a.melecc)));
+    if (ssize_of(a.melfix) < nw) a.melfix = {};
+    require_elements("PROSHR", nnp, std::min(ssize_of(a.mnpex), ssize_of(a.mnelnp)));
+    require_elements("PROSHR", 6 * nnp, ssize_of(a.nboun));
+    require_elements("PROSHR", count_product("PROSHR", nnp, a.mxelnp), ssize_of(a.melnp));
+    for (std::int64_t p = 1; p <= nw; ++p)
+        if (iw_at(a.mnpc, p) < 1 || iw_at(a.mnpc, p) > nnp) return failed();
+    s.follow = [&](const SkipMaps& maps, int& fst) { follow_removal(m, recs, mfirst, mlast, maps, lpu, fst); };
+
+    bool nothing_left = false;
+    SKPMAK(mode, region, nel, nnp, nbeam, nsprng, nge, mskpnp, mskpel, s, nothing_left, lpu, st);
+    if (nothing_left)
+        return proshr_input_error(name, "   No elements left after limitation of the model", lpu, ierr);
+    if (st != 0) return failed();
+    m.put(prm::NNP, nnp);
+    m.put(prm::NEL, nel);
+    m.put(prm::NBEAM, nbeam);
+    release();
+    if (!m.ok()) return failed();
+}
+
+}  // namespace korvane

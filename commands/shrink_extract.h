@@ -1,0 +1,68 @@
+// SHRINK and EXTRACT, the older reduction commands (one record is used: the
+// first SHRINK record, or the first EXTRACT record when there is none).
+//
+//   SHRINK  D1 T1 D2 T2 ...   removes the tubular beams (type 15 of a pipe
+//           geometry) whose outer diameter and wall thickness lie within
+//           0.999·D .. 1.01·D and 0.999·T .. 1.01·T of some pair, then joins
+//           the collinear beams left on either side of each gap;
+//   EXTRACT k v2 ...          a region record (region_selection.h): a
+//           positive kind keeps the elements inside, a negative one removes
+//           them; kind 3 takes the count and internal element numbers.
+//
+// Before each removal the counts and volumes of the skipped and remaining
+// elements are reported (SKPVOL). What hangs on removed elements and nodes
+// follows them (model_compaction.h); nodes on the cut keep their codes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "commands/element_removal.h"
+#include "commands/model_limit.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The model SKPMAK works on: the arrays of a limiting step (the hanging
+// rows in the current numbering) with the element masses, and what makes
+// the data hanging on removed elements and nodes follow a removal.
+struct ShrinkArrays {
+    LimitArrays a;
+    RealView x_elmass, adma;
+    std::int64_t mxadpr = 0;
+    std::function<void(const SkipMaps&, int&)> follow;
+};
+
+// The report before a removal, on LPU: the number of skipped beams (flag 1,
+// type 15), of remaining elements (flag 0) and of all NEL elements, the
+// volumes of the skipped and remaining beams (section area times the
+// distance of the first two nodes), then "SKIPPED ELEMENTS:" with the id of
+// every flagged element. Area by geometry type: pipe 0.7853975·(v2² - v1²),
+// I profile and box from their dimensions, a general beam its word 1, any
+// other the area of the section library (0 where it computes none).
+void SKPVOL(std::int64_t nel, std::int64_t mxgepr, std::int64_t nge, ConstIntArray mskpel, ConstIntArray melgeo,
+            ConstIntArray mgetyp, RealView tcrgeo, ConstIntArray meltyp, ConstIntArray mnpc, ConstIntArray mpmnpc,
+            RealView tcoord, std::int64_t nnp, ConstIntArray melex, int lpu, int& ierr);
+
+// The flags and the removal: MODE -1 the region record REMOVE (EXTRACT),
+// MODE >= 1 the MODE size pairs of REMOVE (SHRINK) and then the joining
+// pass. NEL, NNP, NBEAM and NSPRNG return the new counts. A removal that
+// would leave no element removes nothing and sets NOTHING_LEFT (the caller
+// refuses it). A failed region test, or a joining pass that meets an
+// element flagged already: "*** ERROR IN SKPMAK ***" after an empty line
+// and " ELEMENT FLAGGED AS SKIPPED"; a beam missing from its node's
+// elements: "** ELEMENT NOT FOUND" and its number; IERR decremented.
+void SKPMAK(std::int64_t mode, RealView remove, std::int64_t& nel, std::int64_t& nnp, std::int64_t& nbeam,
+            std::int64_t& nsprng, std::int64_t nge, IntArray mskpnp, IntArray mskpel, ShrinkArrays& s,
+            bool& nothing_left, int lpu, int& ierr);
+
+// The step of the command processor on the model of the work array IW and
+// the record store RECS. Errors: the lines of the failing routine, then
+// " * ERROR   IN ROUTINE PROSHR *" after two empty lines, and for input
+// errors (a SHRINK record of fewer than two values, an EXTRACT record of
+// fewer values than its region reads, a removal leaving no element)
+// "   Error during processing of *SHRINK  * input " (or EXTRACT) with a
+// detail line; IERR decremented, the model then as far as it got.
+void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr);
+
+}  // namespace korvane
