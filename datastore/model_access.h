@@ -89,7 +89,10 @@ namespace korvane {
     X(iPart)                                                                                    \
     X(nPart)                                                                                    \
     X(NSEt)                                                                                     \
-    X(NESET)
+    X(NESET)                                                                                    \
+    X(iSDmpCof)                                                                                 \
+    X(nMaInv)                                                                                   \
+    X(iSRateSW)
 
 namespace detail {
 

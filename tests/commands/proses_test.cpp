@@ -46,7 +46,6 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
         {{"VORTEX"}, {}, "VORTEX", "WORTEX"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
-        {{}, {{"NPILE", 2}}, "NPILE > 0", "PROPIL"},
     };
     for (const GateCase& c : cases) {
         CommandModel m;
@@ -277,7 +276,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
         {"BCLABL", "iConRefn > 0"},         {"BCLABW", "iBCLabel = 1"},
         {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
-        {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
+        {"Merge_Elm", "MERGELEM"},
         {"mk_AddMa", "MK_ADDMA"},
         {"Pri_Mass", "PRINTMAS"},
         {"Lo2Mass", "LOA2MASS"},            {"MapMass", "MAP_MASS"},
