@@ -297,7 +297,8 @@ struct Reader {
             }
             const Word id = v[1];
             std::int64_t imp = 0;
-            if (r.n() >= 8) {
+            // An imperfection group of id 0 is none, as for the local axis.
+            if (r.n() >= 8 && v[8] != 0) {
                 imp = imperfections.find(v[8]);
                 if (imp == 0)
                     return e.pile_item("   Illegal pile Imperfection  ", id, "   Imperfection Group ID       : ", v[8]);
@@ -426,6 +427,7 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     m.mnpc = mo.array(arr::MNPC);
     m.mpmnpc = mo.array(arr::MPMNPC);
     m.mel2pi = mo.array(arr::MEL2PI);
+    if (mo.booked(arr::MELFIX)) m.melfix = mo.array(arr::MELFIX);
     m.mexgeo = mo.array(arr::MEXGEO);
     m.mgetyp = mo.array(arr::MGETYP);
     m.tcrgeo = mo.array(arr::TCRGEO);

@@ -107,7 +107,8 @@ std::int64_t PileModel::add_element(Word type, std::initializer_list<Word> nodes
     if (!holds(mel2pi, 2 * e, "MEL2PI", lpu, ierr) || !holds(mpmnpc, e + 1, "MPMNPC", lpu, ierr)) return 0;
     const std::int64_t first = iw_at(mpmnpc, e);
     const auto count = static_cast<std::int64_t>(nodes.size());
-    if (!holds(mnpc, first + count - 1, "MNPC", lpu, ierr) || !holds(melecc, first + count - 1, "MELECC", lpu, ierr))
+    if (!holds(mnpc, first + count - 1, "MNPC", lpu, ierr) || !holds(melecc, first + count - 1, "MELECC", lpu, ierr) ||
+        (!melfix.empty() && !holds(melfix, first + count - 1, "MELFIX", lpu, ierr)))
         return 0;
     if (first + count > std::numeric_limits<Word>::max()) {
         no_room("MPMNPC", ssize_of(mpmnpc), lpu, ierr);
@@ -133,6 +134,7 @@ std::int64_t PileModel::add_element(Word type, std::initializer_list<Word> nodes
     for (const Word n : nodes) {
         iw_at(mnpc, p) = n;
         iw_at(melecc, p) = ecc_it != eccs.end() ? *ecc_it++ : 0;
+        if (!melfix.empty()) iw_at(melfix, p) = 111111;
         ++p;
     }
     iw_at(mpmnpc, e + 1) = static_cast<Word>(p);

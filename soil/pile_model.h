@@ -79,6 +79,7 @@ struct PileModel {
     RealView tcoord;
     // Elements.
     IntArray melex, meltyp, melmat, melgeo, melloc, melimp, melecc, mnpc, mpmnpc, mel2pi;
+    IntArray melfix;  // end fixations by node word (may be empty)
     // Geometries, materials, eccentricities, transformations, local axes.
     IntArray mexgeo, mgetyp;
     RealView tcrgeo;
@@ -121,7 +122,8 @@ struct PileModel {
     std::int64_t add_node(double x, double y, double z, int& ierr);
     // A new element of TYPE with the nodes and the eccentricities of each
     // node (ECCS empty: none), material, geometry and local axis or
-    // transformation; external id ID (0: index + IADDEX). Its index, or 0.
+    // transformation; external id ID (0: index + IADDEX); its ends
+    // connected (fixation code 111111). Its index, or 0.
     std::int64_t add_element(Word type, std::initializer_list<Word> nodes, std::initializer_list<Word> eccs,
                              std::int64_t mat, std::int64_t geo, std::int64_t loc, std::int64_t id, int& ierr);
     // A new material of TYPE with external id ID and its row cleared: its

@@ -19,9 +19,9 @@ struct PileFixture {
 
     std::vector<Word> mnpex, nboun, msoiln, melex, meltyp, melmat, melgeo, melloc, melimp, melecc, mnpc, mpmnpc,
         mel2pi, mexgeo, mgetyp, mexmat, matyp, mexecc, mextra, mexloc, mpmegr, megr, icegr, mpmgrp, mmgrup, mpgnod,
-        mpile, mpileopt, msoilcyc, msoilrat;
+        mpile, mpileopt, msoilcyc, msoilrat, mimpty;
     std::vector<double> tcoord, tcrgeo, tmapa, ecc, rntran, zloc, sprdmp, pilgeo, pil_dt, soilsu, soilda, pilgrdat,
-        x_soilda, pileopt, soilcyc, soilrate;
+        x_soilda, pileopt, soilcyc, soilrate, timper;
     PileModel m;
     SoilArrays s;
     PileTables t;
@@ -62,6 +62,8 @@ struct PileFixture {
         soilcyc.assign(static_cast<std::size_t>(3 * mxpilopt * npileopt), 0.0);
         soilrate.assign(static_cast<std::size_t>(3 * mxpilopt * npileopt), 0.0);
         for (auto* v : {&mpileopt, &msoilcyc, &msoilrat}) v->assign(static_cast<std::size_t>(npileopt), 0);
+        mimpty.assign(2, 0);
+        timper.assign(10, 0.0);
 
         m.lpu = kPrintFile;
         m.mxgepr = kGepr;
@@ -101,6 +103,8 @@ struct PileFixture {
         m.mmgrup = mmgrup;
         m.mpgnod = mpgnod;
         m.sprdmp = RealView(sprdmp);
+        m.mimpty = mimpty;
+        m.timper = RealView(timper);
 
         s.npile = npile;
         s.nsoil = nsoil;
