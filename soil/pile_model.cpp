@@ -31,6 +31,8 @@ RealView column(RealView a, std::int64_t m, std::int64_t j) { return a.from((j -
 
 bool has_column(RealView a, std::int64_t m, std::int64_t j) { return m >= 1 && j >= 1 && j * m <= a.size(); }
 
+double profile_value(RealView c, std::int64_t k) { return k >= 1 && k <= c.size() ? c[k] : 9.9e36; }
+
 std::int64_t nint64(double v) {
     const double r = std::round(v);
     if (std::isnan(r)) return 0;

@@ -42,6 +42,10 @@ RealView column(RealView a, std::int64_t m, std::int64_t j);
 // Whether column J of M values lies within A.
 bool has_column(RealView a, std::int64_t m, std::int64_t j);
 
+// Value K of a soil-profile column C; beyond the column the fill value of
+// the profiles (9.9e36), as a layer that the record left incomplete reads.
+double profile_value(RealView c, std::int64_t k);
+
 // A real rounded to the nearest integer, kept in 64 bits (beyond the range:
 // the nearest end of it; not a number: 0).
 std::int64_t nint64(double v);

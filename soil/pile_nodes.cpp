@@ -68,7 +68,7 @@ void PILS01(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev
     const double zh = pend[3], zt = pend[6];
     lev.zlevel.resize(static_cast<std::size_t>(n + 1));
     for (std::int64_t k = 1; k <= n; ++k) lev.zlevel[static_cast<std::size_t>(k - 1)] = zmud + c[7 + width * (k - 1)];
-    lev.zlevel[static_cast<std::size_t>(n)] = zmud + c[8 + width * (n - 1)];
+    lev.zlevel[static_cast<std::size_t>(n)] = zmud + profile_value(c, 8 + width * (n - 1));
     const auto z = [&](std::int64_t k) { return lev.zlevel[static_cast<std::size_t>(k - 1)]; };
 
     if (zt < z(n + 1)) {

@@ -41,7 +41,7 @@ void Chk_SoilChar(std::int64_t mxsoil, RealView col, int lpu, int& ierr) {
     }
     for (std::int64_t k = 2; k <= layers; ++k) {
         const double top = c[7 + width * (k - 1)];
-        const double bottom = c[8 + width * (k - 2)];
+        const double bottom = profile_value(c, 8 + width * (k - 2));
         if (REQTOL(top, bottom, 1e-6) != 0) continue;
         head();
         fmt::LineBuilder().text("   Layer number              :").i(k, 10).write(lpu);

@@ -102,8 +102,8 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
     std::vector<double> soilval;
     double sum_gamma = 0.0, sum_thick = 0.0;
     for (std::int64_t k = 1; k <= layers; ++k) {
-        const double ztop = in[3 * k + 4], zbott = in[3 * k + 5];
-        const std::int64_t matid = nint64(in[3 * k + 6]);
+        const double ztop = in[3 * k + 4], zbott = profile_value(in, 3 * k + 5);
+        const std::int64_t matid = nint64(profile_value(in, 3 * k + 6));
         const RealView lay = out.from(5 * k + 2);
         lay.set(1, ztop);
         lay.set(2, zbott);
@@ -227,7 +227,7 @@ std::int64_t TIPLAY(const SoilArrays& s, std::int64_t i, std::int64_t k, PileTab
     const RealView c = s.soil_column(i);
     const std::int64_t width = nint64(c[2]) == 2 ? 3 : 5;
     const double zmud = c[3];
-    const double top = zmud + c[7 + width * (k - 1)], bottom = zmud + c[8 + width * (k - 1)];
+    const double top = zmud + profile_value(c, 7 + width * (k - 1)), bottom = zmud + profile_value(c, 8 + width * (k - 1));
     for (std::int64_t j = 1; j <= s.npile; ++j) {
         if (s.pile(j, 4) != i) continue;
         const double tip = t.tip(j)[3];

@@ -84,7 +84,7 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
         }
         std::array<std::int64_t, 3> idx{};
         for (int c = 0; c < 3; ++c) {
-            const std::int64_t id = nint64(soil[7 + 5 * (k - 1) + 2 + c]);
+            const std::int64_t id = nint64(profile_value(soil, 7 + 5 * (k - 1) + 2 + c));
             if (id == 0) continue;
             idx[static_cast<std::size_t>(c)] = m.material_ids.find(id);
             if (idx[static_cast<std::size_t>(c)] != 0) continue;
@@ -250,7 +250,7 @@ double Pils18(std::int64_t k, RealView soil, int lpu, int& ierr) {
         fail_message(lpu, "Pils18          ", ierr);
         return 0.0;
     }
-    return (soil[7 + width * (k - 1)] + soil[8 + width * (k - 1)]) / 2.0;
+    return (soil[7 + width * (k - 1)] + profile_value(soil, 8 + width * (k - 1))) / 2.0;
 }
 
 std::array<double, 3> PILFAC(double z, std::int64_t iopt, RealView pcol) {

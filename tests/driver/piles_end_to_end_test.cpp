@@ -134,6 +134,22 @@ TEST_F(PilesRun, TheSacsPileSoilQuestion) {
     EXPECT_EQ(file("stdout.txt").find("SACS PSI"), std::string::npos);
 }
 
+TEST_F(PilesRun, AFootingSoilMakesCurvesAndNoSpringMaterial) {
+    // A DISCSOIL material: disk curves for the layers; the soil material
+    // itself is passed over by both writers, never written as a spring.
+    const std::string records = "GEN_PILE\nPILEGEO 1 1 1.0 0.025\nDISCSOIL 7 1 1 18000 1 30000 40 30 0.4\n"
+                                "SOILCHAR 1 2 0.0 1.0 1.0 1.0  0 -10 7  -10 -40 7\n" + kPile;
+    ASSERT_EQ(run_text(records), 0) << file("run1.out");
+    EXPECT_TRUE(has("run1.out", "\n SoftClay P-Y     0.000   -10.000     5.000     1.000    18.000   6     0.019"));
+    EXPECT_TRUE(has("run1.out", "   Materials of a type without a record                         :         1\n"));
+    EXPECT_TRUE(has("run1_qor.fem", " MREF        901030   901033        0        0   901034        0        0\n"));
+    EXPECT_FALSE(has("run1_qor.fem", "SPRIDIAG"));
+    copy(kDir + "model.fem", "model.fem");
+    dir_.write("ctl.fem", "SESAM\n" + records);
+    ASSERT_EQ(run_program("1", "ctl\nmodel\n\nrun2\n").code, 0);
+    EXPECT_FALSE(has("run2_sesam.fem", "MGSPRNG"));
+}
+
 struct Refusal {
     std::string records;             // the control records after QOR
     std::vector<std::string> lines;  // the lines up to the PROSES line
