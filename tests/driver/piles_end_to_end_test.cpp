@@ -150,6 +150,18 @@ TEST_F(PilesRun, AFootingSoilMakesCurvesAndNoSpringMaterial) {
     EXPECT_FALSE(has("run2_sesam.fem", "MGSPRNG"));
 }
 
+TEST_F(PilesRun, GeneratedIdsAlreadyInUseAreRenumbered) {
+    // Node 5 and beam 5 of the model: the pile's node and spring of index 5
+    // get new ids above the largest in use.
+    ASSERT_EQ(run_text(kSoil + "NODE 5 3. 0. 0.\nBEAM 5 101 5 12 1\n" + kPile), 0) << file("run1.out");
+    EXPECT_TRUE(has("run1.out", "\n Doubly Def. ID:        5 New ID Generated:     1001\n\n"
+                                " Doubly Def. ID:        5 New ID Generated:     1001\n"));
+    EXPECT_TRUE(has("run1_qor.fem", " NODE              5        3.00000        0.00000        0.00000\n"));
+    EXPECT_TRUE(has("run1_qor.fem", " NODE           1001        0.00000        0.00000       -5.00000\n"));
+    EXPECT_TRUE(has("run1_qor.fem", " BEAM             4      101     1001       12        2\n"));
+    EXPECT_TRUE(has("run1_qor.fem", " SPRNG2GR      1001     1001   901010        1\n"));
+}
+
 struct Refusal {
     std::string records;             // the control records after QOR
     std::vector<std::string> lines;  // the lines up to the PROSES line
