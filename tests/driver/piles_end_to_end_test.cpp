@@ -196,6 +196,8 @@ TEST_F(PilesRun, Refusals) {
          {propil, "", "", head("PILEGEO"), "   Too few parameters given      :          8"}},
         {all + "PILE_D-T 1 0 0 -10 1.0\n",
          {propil, "", "", head("PILE_D-T"), "   Too few parameters given      :          5"}},
+        {all + "SOILDIAM 1 0 -10 1.0 0\n",
+         {propil, "", "", head("SOILDIAM"), "   Too few parameters given      :          5"}},
         {all + "PILE_D-T 7 0 0 -10 1.0 0.02\n",
          {propil, "", "", head("PILE_D-T"), "   Nonexistent ID                :          7"}},
         {all + "PILE_D-T 1 0 0 -10 1.0 0.02 -10 -30 1.0 0.5\n",
