@@ -23,6 +23,7 @@
 #include "commands/node_set_loads.h"
 #include "commands/node_sets.h"
 #include "commands/parts.h"
+#include "commands/pile_steps.h"
 #include "commands/property_shrink.h"
 #include "commands/shrink_extract.h"
 #include "commands/step_table.h"
@@ -497,7 +498,8 @@ constexpr Step kSteps[] = {
     {12, when(keyword("MERGELEM")), elements_merged, "Merge_Elm"},
     {13, kAlways, duplicate_properties, "ShriPrp00", {"SHRIPROP"}},
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
-    {15, when(above_0(prm::NPILE), kNoMerge), not_built, "PROPIL"},
+    {15, when(above_0(prm::NPILE), kNoMerge), piles_step, "PROPIL"},
+    {15, when(above_0(prm::NPILE), kNoMerge), sacs_pile_soil_step, "SACPSI"},
     {16, kAlways, not_built, "PRMESH", {"MESHLSEC", "MESHARBO", "MESHPIPE", "MESHBOX", "MESHIPRO",
                                         "MESHQUAD", "MESHBAR", "MESHCOMP"}},
     {17, kAlways, prescribed_motions_step, "PROPDI"},

@@ -94,7 +94,10 @@ namespace korvane {
     X(RhoWat)                                                                                   \
     X(SurLev)                                                                                   \
     X(NLIN)                                                                                     \
-    X(MXELLI)
+    X(MXELLI)                                                                                   \
+    X(iSDmpCof)                                                                                 \
+    X(nMaInv)                                                                                   \
+    X(iSRateSW)
 
 namespace detail {
 

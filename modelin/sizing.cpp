@@ -303,6 +303,7 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     kinds.set("PILEOPT", PileOpt);
 
     std::int64_t mxs = 0, k = 0, nsc2 = 0, mxpilg = 0, nmono = 0, mxseg = 0, mxpldt = 0, sdt = 0;
+    std::int64_t optpairs = 0, optlen = 0;
     std::unordered_set<std::int64_t> options;
     double zmud = -1.0E20;
     bool failed = false;
@@ -323,6 +324,8 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                 return true;
             case PileGeo:
                 mxpilg = std::max(mxpilg, r.n());
+                // A geometry-by-depth record (-9876) gives no pile geometry.
+                if (r.v(1) == -9876.0) return true;
                 switch (r.i64(2)) {
                     case 1: S = 1; break;
                     case 2:
@@ -336,7 +339,8 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                         break;
                     case 3:
                         ++nmono;
-                        S = r.n() < 5 ? 8 : r.i64(5);
+                        // Without pipes given the ring has eight.
+                        S = r.n() < 5 || r.i64(5) < 1 ? 8 : r.i64(5);
                         mxpilg = std::max(mxpilg, add(mul(2, S), 5));
                         break;
                     default: break;
@@ -349,6 +353,10 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                 return true;
             case PileOpt:
                 if (r.n() >= 2) options.insert(r.i64(2));
+                // A column: ten values, then three blocks of a count and
+                // its pairs; a keyword-2 record whole.
+                if (r.n() >= 3) optpairs = std::max(optpairs, (r.n() - 3) / 2);
+                if (r.i64(1) == 2) optlen = std::max(optlen, r.n());
                 return true;
             case None: return true;
         }
@@ -402,6 +410,9 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
         {prm::nMonoPil, nmono},  {prm::NPILDT, npildt},     {prm::nSoilSu, nsoilsu},
         {prm::MXPILG, mxpilg},   {prm::MXPLDT, mxpldt},     {prm::nApiSoil, napisoil},
         {prm::nPileOpt, static_cast<std::int64_t>(options.size())},
+        {prm::MxPilOpt, std::max(add(13, mul(6, optpairs)), optlen)},
+        // A damping row of a spring holds four values.
+        {prm::MxSprDmp, std::max<std::int64_t>(get_count(mstru, prm::MxSprDmp, lpu, status), 4)},
         {prm::NWMNPC, nwmnpc},   {prm::MXELNP, mxelnp},     {prm::NELLOA, nelloa},
         {prm::NNPLOA, nnploa},   {prm::MXMAPR, mxmapr},
     };
@@ -651,7 +662,10 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     const std::int64_t nma = add(get_count(mstru, prm::NMA, lpu, status), nconnect);
     const std::int64_t nwmnpc = add(get_count(mstru, prm::NWMNPC, lpu, status), mul(2, nconnect));
     const std::int64_t nnpzon = get_count(mstru, prm::NNPZON, lpu, status);
-    const std::int64_t mxgrup = add(ngroupdef, nsets, mxegr);
+    // The piles make two groups a pipe, of pile elements, each with an id.
+    const std::int64_t pile_groups = mul(2, get_count(mstru, prm::NECPIL, lpu, status));
+    const std::int64_t pile_members = get_count(mstru, prm::NELPIL, lpu, status);
+    const std::int64_t mxgrup = add(ngroupdef, nsets, std::max(mxegr, pile_groups));
     const std::int64_t nmembimp = SESMEM(recs, 1, lpu, status);
     const struct {
         Param param;
@@ -661,8 +675,8 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
         {prm::NMA, nma},
         {prm::MXGRUP, mxgrup},
         {prm::NwMMGNOD, mul(nnp, mxgrup)},
-        {prm::NwMMGRUP, add(group_values, nsets)},
-        {prm::NwMEGR, mul(mxgrup, nel)},
+        {prm::NwMMGRUP, add(group_values, nsets, pile_groups)},
+        {prm::NwMEGR, add(mul(mxgrup, nel), pile_members)},
         {prm::nSesSet, nsets},
         {prm::nWeldLin, nweld},
         {prm::nMembImp, nmembimp},

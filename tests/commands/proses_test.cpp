@@ -41,7 +41,6 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
         {{"WELDLINE", "ELMTRANS"}, {}, "ELMTRANS", "Pro_ElmTrans"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
-        {{}, {{"NPILE", 2}}, "NPILE > 0", "PROPIL"},
     };
     for (const GateCase& c : cases) {
         CommandModel m;
@@ -271,7 +270,7 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
         {"BCLABL", "iConRefn > 0"},
-        {"Pro_BladProp", "nBlade > 0"},     {"PROPIL", "NPILE > 0"},
+        {"Pro_BladProp", "nBlade > 0"},
         {"Pro_ElmTrans", "ELMTRANS"},       {"Pro_WeldLine", "WELDLINE"},
         {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},

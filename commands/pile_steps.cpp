@@ -1,0 +1,62 @@
+#include "commands/pile_steps.h"
+
+#include <string>
+#include <string_view>
+
+#include "commands/element_lists.h"
+#include "commands/proses.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "soil/pile_generation.h"
+
+namespace korvane {
+namespace {
+
+// Answers that end the run at the question, as the whole answer.
+bool stop_word(std::string_view s) {
+    for (const std::string_view w : {"stop", "STOP", "exit", "EXIT", "quit", "QUIT"})
+        if (s == w) return true;
+    return false;
+}
+
+}  // namespace
+
+void piles_step(StepContext& c, int& st) {
+    PROPIL(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st);
+    if (st != 0) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
+    if (st != 0) return;
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const IntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray nboun = m.array(arr::NBOUN);
+    if (!m.ok()) return;
+    if (static_cast<std::int64_t>(mnelnp.size()) < nnp || static_cast<std::int64_t>(nboun.size()) < 6 * nnp) {
+        --st;
+        return;
+    }
+    FIXFRN(nnp, mnelnp, nboun);
+}
+
+void sacs_pile_soil_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t iform = m.count(prm::IFORM);
+    if (!m.ok() || iform != kSacsFormat) return;
+    unit_write_text(kTerminalOut, " SACS PSI output                   ?  ");
+    std::string answer;
+    if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
+    const std::string_view word = trimmed(answer);
+    if (stop_word(word)) {
+        std::string echo = " ";
+        echo += word;
+        unit_write_line(kTerminalOut, echo);
+        unit_flush_all();
+        throw RunStop{0};
+    }
+    if (answer.empty() || answer[0] != 'y') return;
+    not_built(c, st);
+}
+
+}  // namespace korvane

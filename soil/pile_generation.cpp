@@ -1,0 +1,717 @@
+#include "soil/pile_generation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/id_order.h"
+#include "datastore/kernels.h"
+#include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "records/stored_record.h"
+#include "soil/monopile.h"
+#include "soil/pile_model.h"
+#include "soil/pile_nodes.h"
+#include "soil/pile_options.h"
+#include "soil/soil_profiles.h"
+#include "soil/soil_springs.h"
+#include "soil/spring_materials.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kRoutine = "PROPIL";
+constexpr double kFill = 9.9e36;
+constexpr double kDepthMark = -9876.0;
+
+// The entries in use: those before the first zero id among the first
+// COUNT + 1 entries of IDS (at most COUNT).
+std::int64_t in_use(ConstIntArray ids, std::int64_t count) {
+    const std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(ids.size()));
+    for (std::int64_t i = 1; i <= n; ++i)
+        if (iw_at(ids, i) == 0) return i - 1;
+    return std::max<std::int64_t>(n, 0);
+}
+
+// The lines of a failing record: the routine line, the heading of the
+// record, then the detail lines the caller writes.
+class RecordError {
+public:
+    RecordError(std::string_view ident, int lpu, int& ierr) : ident_(ident), lpu_(lpu), ierr_(ierr) {}
+
+    // The routine line and the heading; false, for the caller to return.
+    bool head() const {
+        fail_set(lpu_, kRoutine, ierr_);
+        star_head(lpu_, ident_);
+        return false;
+    }
+    bool detail(std::string_view caption, std::int64_t value) const {
+        head();
+        detail_line(lpu_, caption, value);
+        return false;
+    }
+    bool too_few(std::int64_t n) const { return detail("   Too few parameters given      : ", n); }
+    // A caption line, then "Pile number" and the item at fault.
+    bool pile_item(std::string_view caption, std::int64_t pile, std::string_view item, std::int64_t value) const {
+        head();
+        text_line(lpu_, caption);
+        detail_line(lpu_, "   Pile number                 : ", pile);
+        detail_line(lpu_, item, value);
+        return false;
+    }
+    int lpu() const { return lpu_; }
+
+private:
+    std::string_view ident_;
+    int lpu_;
+    int& ierr_;
+};
+
+// The soil-profile column of profile id ID among the first N columns (the
+// first), 0 when none.
+std::int64_t profile_column(const SoilArrays& s, std::int64_t n, std::int64_t id) {
+    for (std::int64_t j = 1; j <= n; ++j)
+        if (nint64(s.soil_column(j)[1]) == id) return j;
+    return 0;
+}
+
+// The column of the diameter profile (PIL_DT or SOILSU) of id ID among the
+// first N, 0 when none.
+std::int64_t profile_of_id(RealView a, std::int64_t width, std::int64_t n, std::int64_t id) {
+    for (std::int64_t j = 1; j <= n; ++j)
+        if (nint64(column(a, width, j)[1]) == id) return j;
+    return 0;
+}
+
+// Copies the record's values into column J of A (WIDTH values); false when
+// the column or the record does not fit.
+bool copy_record(const StoredRecord& r, RealView a, std::int64_t width, std::int64_t j, std::string_view array,
+                 int lpu, int& ierr) {
+    if (!has_column(a, width, j) || r.n() > width) {
+        fail_set(lpu, kRoutine, ierr);
+        no_room(array, r.n() > width ? width : a.size(), lpu, ierr);
+        return false;
+    }
+    const RealView c = column(a, width, j);
+    for (std::int64_t k = 1; k <= r.n(); ++k) c.set(k, r.v(k));
+    return true;
+}
+
+// The record's value K as a 32-bit id, or the record error of a value
+// beyond the integer range.
+std::optional<Word> id_value(const StoredRecord& r, std::int64_t k, const RecordError& e) {
+    const std::optional<Word> v = r.i32(k);
+    if (!v) {
+        e.head();
+        if (e.lpu() > 0) fmt::LineBuilder().text("   Value outside the integer range       : ").i(r.i64(k), 20).write(e.lpu());
+    }
+    return v;
+}
+
+struct Reader {
+    RealView recs;
+    ConstIntArray mfirst, mlast;
+    PileModel& m;
+    SoilArrays& s;
+    PileTables& t;
+    int lpu;
+    int& ierr;
+    std::int64_t ngeo = 0, ndt = 0, nsu = 0, nsoil = 0, npile = 0;
+
+    template <class Fn>
+    bool each(RecordId ident, Fn&& fn) {
+        bool ok = true;
+        walk_records(ident, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            ok = fn(r, RecordError(ident.name(), lpu, ierr));
+            return ok;
+        });
+        return ok;
+    }
+
+    bool pile_geometries() {
+        return each("PILEGEO", [&](const StoredRecord& r, const RecordError& e) {
+            if (r.n() < 4) return e.too_few(r.n());
+            if (r.v(1) == kDepthMark) return true;
+            const std::int64_t id = r.i64(1);
+            for (std::int64_t j = 1; j <= ngeo; ++j)
+                if (nint64(s.geo_column(j)[1]) == id) return e.detail("   Identifier doubly defined    : ", id);
+            const std::int64_t type = r.i64(2);
+            if (type < 1 || type > 3) return e.detail("   Illegal Pile_Geo type         : ", type);
+            if (!copy_record(r, s.pilgeo, s.mxpilg, ngeo + 1, "PILGEO", lpu, ierr)) return false;
+            ++ngeo;
+            if (type == 2) {
+                if (r.n() < 5) return e.too_few(r.n());
+                if (r.n() < 2 * r.i64(5) + 5) return e.too_few(r.n());
+            } else if (type == 3) {
+                int st = 0;
+                Pils35(s.geo_column(ngeo), s.mxpilg, lpu, st);
+                if (st != 0) {
+                    fail_set(lpu, kRoutine, ierr);
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
+    // PILE_D-T (DT true) or SOILDIAM records.
+    bool diameter_profiles(bool dt) {
+        const RecordId ident = dt ? RecordId("PILE_D-T") : RecordId("SOILDIAM");
+        RealView a = dt ? s.pil_dt : s.soilsu;
+        std::int64_t& count = dt ? ndt : nsu;
+        const std::int64_t room = dt ? s.npildt : s.nsoilsu;
+        return each(ident, [&](const StoredRecord& r, const RecordError& e) {
+            // A profile needs one whole row.
+            if (r.n() < 6) return e.too_few(r.n());
+            const std::int64_t id = r.i64(1);
+            if (profile_of_id(a, s.mxpldt, count, id) != 0) return e.detail("   Identifier doubly defined    : ", id);
+            bool geometry = false;
+            for (std::int64_t j = 1; j <= ngeo && !geometry; ++j) geometry = nint64(s.geo_column(j)[1]) == id;
+            if (!geometry) return e.detail("   Nonexistent ID                : ", id);
+            if (count + 1 > room) {
+                fail_set(lpu, kRoutine, ierr);
+                no_room(dt ? "PIL_DT" : "SOILSU", room, lpu, ierr);
+                return false;
+            }
+            if (!copy_record(r, a, s.mxpldt, count + 1, dt ? "PIL_DT" : "SOILSU", lpu, ierr)) return false;
+            ++count;
+            const std::int64_t rows = (r.n() - 2) / 4;
+            for (std::int64_t k = 1; k <= rows; ++k) {
+                const double d = r.v(4 * k + 1), t = r.v(4 * k + 2);
+                const bool bad = dt ? (d - 2.0 * t <= 1e-30 || d <= 1e-30 || t <= 0.0) : d <= 1e-30;
+                if (!bad) continue;
+                e.head();
+                text_line(lpu, "   Illegal pipe Data          ");
+                detail_line(lpu, "   Pile_Geo   ID               : ", id);
+                return false;
+            }
+            if (r.v(4 * rows) < r.v(3)) return true;
+            e.head();
+            if (lpu > 0) {
+                fmt::LineBuilder()
+                    .text(dt ? "   Illegal Data for pilegeo  :" : "   Illegal Data for Pile     :")
+                    .i(id, 10)
+                    .write(lpu);
+                fmt::LineBuilder().text("   First Z_coordinate        :").f(r.v(3), 12, 3).write(lpu);
+                fmt::LineBuilder().text("   Last  Z_coordinate        :").f(r.v(4 * rows), 12, 3).write(lpu);
+            }
+            text_line(lpu, "   The Profile should be  defined from top->bottom.");
+            text_line(lpu, "   (Simiar to SoilChar)");
+            return false;
+        });
+    }
+
+    bool soil_profiles() {
+        return each("SOILCHAR", [&](const StoredRecord& r, const RecordError& e) {
+            if (r.n() < 8) return e.too_few(r.n());
+            const std::int64_t type = r.i64(2);
+            if (type < 1 || type > 2) return e.detail("   Illegal Soil Format Type      : ", type);
+            const std::int64_t id = r.i64(1);
+            if (profile_column(s, nsoil, id) != 0) return e.detail("   Soil Char is doubly defined   : ", id);
+            if (!copy_record(r, s.soilda, s.mxsoil, nsoil + 1, "SOILDA", lpu, ierr)) return false;
+            ++nsoil;
+            int st = 0;
+            Chk_SoilChar(s.mxsoil, s.soil_column(nsoil), lpu, st);
+            if (st != 0) {
+                fail_set(lpu, kRoutine, ierr);
+                return false;
+            }
+            return true;
+        });
+    }
+
+    bool soil_materials(bool api) {
+        const RecordId ident = api ? RecordId("API_SOIL") : RecordId("DISCSOIL");
+        return each(ident, [&](const StoredRecord& r, const RecordError& e) {
+            if (r.n() < (api ? 9 : 5)) return e.too_few(r.n());
+            const std::optional<Word> id = id_value(r, 1, e);
+            if (!id) return false;
+            if (m.material_ids.find(*id) != 0) return e.detail("   Material ID already in use    : ", *id);
+            if (r.n() - 1 > m.mxmapr) {
+                fail_set(lpu, kRoutine, ierr);
+                no_room("TMAPA", m.mxmapr, lpu, ierr);
+                return false;
+            }
+            int st = 0;
+            const std::int64_t mat = m.add_material(*id, api ? kApiSoilType : kDiscSoilType, st);
+            if (mat == 0) {
+                fail_set(lpu, kRoutine, ierr);
+                return false;
+            }
+            for (std::int64_t k = 2; k <= r.n(); ++k) m.material(mat).set(k - 1, r.v(k));
+            return true;
+        });
+    }
+
+    bool pile_groups() {
+        return each("PILGROUP", [&](const StoredRecord& r, const RecordError& e) {
+            if (r.n() < 2) return e.too_few(r.n());
+            const std::int64_t j = r.i64(1);
+            if (j < 1 || j > 20) return e.detail("   Illegal PILGROUP value number : ", j);
+            if (r.n() == 2) {
+                for (std::int64_t c = 1; c <= s.nsoil; ++c) column(s.pilgrdat, 20, c).set(j, r.v(2));
+                return true;
+            }
+            for (std::int64_t k = 3; k <= r.n(); ++k) {
+                const std::int64_t c = profile_column(s, nsoil, r.i64(k));
+                if (c == 0) return e.detail("   Illegal Soil ID             : ", r.i64(k));
+                column(s.pilgrdat, 20, c).set(j, r.v(2));
+            }
+            return true;
+        });
+    }
+
+    bool extra_soil_data() {
+        return each("X_SOILDA", [&](const StoredRecord& r, const RecordError& e) {
+            if (r.n() < 2) return e.too_few(r.n());
+            const std::int64_t c = profile_column(s, nsoil, r.i64(1));
+            if (c == 0) return e.detail("   Illegal Soil ID             : ", r.i64(1));
+            if (r.n() - 1 > s.mxsoilxd) return e.detail("   Too many values given         : ", r.n() - 1);
+            for (std::int64_t k = 2; k <= r.n(); ++k) column(s.x_soilda, s.mxsoilxd, c).set(k - 1, r.v(k));
+            return true;
+        });
+    }
+
+    bool piles() {
+        const IdPositionIndex nodes(m.mnpex, m.nnp);
+        const IdPositionIndex elements(m.melex, m.nel);
+        const IdPositionIndex locals(m.mexloc, m.nlc);
+        const IdPositionIndex imperfections(m.meximp, m.nimpg);
+        std::unordered_map<std::int64_t, std::int64_t> seen;
+        return each("PILE", [&](const StoredRecord& r, const RecordError& e) {
+            if (r.n() < 6) return e.too_few(r.n());
+            std::array<Word, 9> v{};
+            for (std::int64_t k = 1; k <= std::min<std::int64_t>(r.n(), 8); ++k) {
+                const std::optional<Word> x = id_value(r, k, e);
+                if (!x) return false;
+                v[static_cast<std::size_t>(k)] = *x;
+            }
+            const Word id = v[1];
+            std::int64_t imp = 0;
+            // An imperfection group of id 0 is none, as for the local axis.
+            if (r.n() >= 8 && v[8] != 0) {
+                imp = imperfections.find(v[8]);
+                if (imp == 0)
+                    return e.pile_item("   Illegal pile Imperfection  ", id, "   Imperfection Group ID       : ", v[8]);
+            }
+            if (id < 1) return e.detail("   Illegal Pile    ID number    : ", id);
+            if (elements.find(id) != 0) return e.detail("   Identifier doubly defined    : ", id);
+            std::int64_t node[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                const Word nid = v[static_cast<std::size_t>(2 + k)];
+                node[k] = nid >= 1 ? nodes.find(nid) : 0;
+                if (node[k] == 0)
+                    return e.pile_item("   Illegal PILE node number", id, "   Node number                 : ", nid);
+            }
+            if (seen.count(id) > 0) return e.detail("   Pile    is doubly defined    : ", id);
+            const std::int64_t soil = profile_column(s, nsoil, v[4]);
+            if (soil == 0) return e.pile_item("   Illegal Soil ID            ", id, "   Soil ID                     : ", v[4]);
+            std::int64_t geo = 0;
+            for (std::int64_t j = 1; j <= ngeo && geo == 0; ++j)
+                if (nint64(s.geo_column(j)[1]) == v[6]) geo = j;
+            if (geo == 0)
+                return e.pile_item("   Illegal Pile_Geo ID        ", id, "   Pile_Geo ID                 : ", v[6]);
+            const std::int64_t mat = m.material_ids.find(v[5]);
+            if (mat == 0) return e.pile_item("   Illegal pile material      ", id, "   Material ID                 : ", v[5]);
+            std::int64_t loc = 0;
+            if (v[7] > 0) {
+                loc = locals.find(v[7]);
+                if (loc == 0)
+                    return e.pile_item("   Illegal pile local Coord   ", id, "   Local Coord ID              : ", v[7]);
+            }
+            const std::int64_t p = npile + 1;
+            if (p > s.npile || p > static_cast<std::int64_t>(t.PILIDS.size())) {
+                fail_set(lpu, kRoutine, ierr);
+                no_room("MPILE", s.npile, lpu, ierr);
+                return false;
+            }
+            npile = p;
+            seen.emplace(id, p);
+            const std::int64_t row[] = {id, node[0], node[1], soil, mat, geo, loc, imp};
+            for (int k = 1; k <= 20; ++k) s.pile(p, k) = k <= 8 ? static_cast<Word>(row[k - 1]) : 0;
+            t.PILIDS[static_cast<std::size_t>(p - 1)] = id;
+            PILLAY(s.geo_column(geo), s, t.tip(p), node[1], m.tcoord);
+            return true;
+        });
+    }
+};
+
+// Lays the blocks of CASES load cases of WIDTH values per item out again
+// from OLD items a case to NEW ones, the new items zero (NEW >= OLD).
+bool relay(IntArray words, std::int64_t width, std::int64_t old_items, std::int64_t new_items, std::int64_t cases) {
+    if (cases <= 0 || width <= 0 || new_items == old_items) return true;
+    if (width * new_items * cases > static_cast<std::int64_t>(words.size())) return false;
+    for (std::int64_t c = cases; c >= 1; --c) {
+        const std::int64_t from = width * old_items * (c - 1), to = width * new_items * (c - 1);
+        std::copy_backward(words.begin() + from, words.begin() + from + width * old_items,
+                           words.begin() + to + width * old_items);
+        std::fill(words.begin() + to + width * old_items, words.begin() + to + width * new_items, 0);
+    }
+    return true;
+}
+
+// The load arrays laid out for the new node and element counts.
+bool relay_loads(const Model& mo, std::int64_t nnp0, std::int64_t nnp1, std::int64_t nel0, std::int64_t nel1) {
+    const std::int64_t nldcs = mo.count(prm::NLDCS);
+    const std::int64_t mxtpel = mo.count(prm::MXTPEL);
+    if (!mo.ok()) return false;
+    if (nldcs <= 0) return true;
+    // Each array as its words: words per node or element a load case.
+    const auto one = [&](ArrayName a, IntArray w, std::int64_t width, bool per_node) {
+        if (!mo.ok()) return false;
+        if (w.empty()) return true;
+        if (per_node ? relay(w, width, nnp0, nnp1, nldcs) : relay(w, width, nel0, nel1, nldcs)) return true;
+        no_room(a.name, static_cast<std::int64_t>(w.size()), mo.lpu(), mo.status());
+        return false;
+    };
+    const auto words = [&](RealArrayName a) { return mo.booked(a) ? mo.words(a) : IntArray(); };
+    return one(arr::CONLOA, words(arr::CONLOA), 12, true) && one(arr::DISLOA, words(arr::DISLOA), 12, false) &&
+           one(arr::SURLOA, words(arr::SURLOA), 12, false) && one(arr::TEMPLO, words(arr::TEMPLO), 2 * mxtpel, false) &&
+           one(arr::MLOTYP, mo.booked(arr::MLOTYP) ? mo.array(arr::MLOTYP) : IntArray(), 1, false);
+}
+
+}  // namespace
+
+void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
+    int st = 0;
+    const Model mo(iw, lpu, st);
+    PileModel m;
+    SoilArrays s;
+    PileTables t;
+    m.lpu = lpu;
+
+    // 2. Counts and arrays.
+    const std::int64_t nel0 = mo.count(prm::NEL), nnp0 = mo.count(prm::NNP);
+    const std::int64_t nge0 = mo.count(prm::NGE), nma0 = mo.count(prm::NMA);
+    const std::int64_t ntrans0 = mo.count(prm::NTRANS), nlc0 = mo.count(prm::NLC), necc0 = mo.count(prm::NECC);
+    m.nimpg = mo.count(prm::NIMPG);
+    m.ngrp = mo.count(prm::NELGRP);
+    m.mxicegpr = mo.count(prm::MXICEGPR);
+    m.iaddex = mo.count(prm::IADDEX);
+    m.nmainv = mo.count(prm::nMaInv);
+    m.mxgepr = mo.count(prm::MXGEPR);
+    m.mxmapr = mo.count(prm::MXMAPR);
+    m.mxsprdmp = mo.count(prm::MxSprDmp);
+    const std::int64_t isdmpcof = mo.count(prm::iSDmpCof);
+    s.npile = mo.count(prm::NPILE);
+    s.nsoil = mo.count(prm::NSOIL);
+    s.mxpilg = mo.count(prm::MXPILG);
+    s.mxsoil = mo.count(prm::MXSOIL);
+    s.npildt = mo.count(prm::NPILDT);
+    s.mxpldt = mo.count(prm::MXPLDT);
+    s.nsoilsu = mo.count(prm::nSoilSu);
+    s.npileopt = mo.count(prm::nPileOpt);
+    s.mxpilopt = mo.count(prm::MxPilOpt);
+    s.mxsoilxd = mo.count(prm::MxSoilXD);
+
+    m.mnpex = mo.array(arr::MNPEX);
+    m.nboun = mo.array(arr::NBOUN);
+    m.msoiln = mo.array(arr::MSOILN);
+    m.tcoord = mo.array(arr::TCOORD);
+    m.melex = mo.array(arr::MELEX);
+    m.meltyp = mo.array(arr::MELTYP);
+    m.melmat = mo.array(arr::MELMAT);
+    m.melgeo = mo.array(arr::MELGEO);
+    m.melloc = mo.array(arr::MELLOC);
+    m.melimp = mo.array(arr::MELIMP);
+    m.melecc = mo.array(arr::MELECC);
+    m.mnpc = mo.array(arr::MNPC);
+    m.mpmnpc = mo.array(arr::MPMNPC);
+    m.mel2pi = mo.array(arr::MEL2PI);
+    if (mo.booked(arr::MELFIX)) m.melfix = mo.array(arr::MELFIX);
+    m.mexgeo = mo.array(arr::MEXGEO);
+    m.mgetyp = mo.array(arr::MGETYP);
+    m.tcrgeo = mo.array(arr::TCRGEO);
+    m.mexmat = mo.array(arr::MEXMAT);
+    m.matyp = mo.array(arr::MATYP);
+    m.tmapa = mo.array(arr::TMAPA);
+    m.mexecc = mo.array(arr::MEXECC);
+    m.ecc = mo.array(arr::ECC);
+    m.mextra = mo.array(arr::MEXTRA);
+    m.rntran = mo.array(arr::RNTRAN);
+    m.mexloc = mo.array(arr::MEXLOC);
+    m.zloc = mo.array(arr::ZLOC);
+    m.meximp = mo.array(arr::MEXIMP);
+    m.mimpty = mo.array(arr::MIMPTY);
+    m.timper = mo.array(arr::TIMPER);
+    m.mpmegr = mo.array(arr::MPMEGR);
+    m.megr = mo.array(arr::MEGR);
+    m.icegr = mo.array(arr::ICEGR);
+    m.mpmgrp = mo.array(arr::MPMGRP);
+    m.mmgrup = mo.array(arr::MMGRUP);
+    m.mpgnod = mo.array(arr::MPGNOD);
+    m.sprdmp = mo.array(arr::SPRDMP);
+    s.mpile = mo.array(arr::MPILE);
+    s.pilgeo = mo.array(arr::PILGEO);
+    s.pil_dt = mo.array(arr::PIL_DT);
+    s.soilsu = mo.array(arr::SOILSU);
+    s.soilda = mo.array(arr::SOILDA);
+    s.pilgrdat = mo.array(arr::PILGRDAT);
+    s.x_soilda = mo.array(arr::X_SOILDA);
+    s.pileopt = mo.array(arr::PILEOPT);
+    s.mpileopt = mo.array(arr::MPILEOPT);
+    s.soilcyc = mo.array(arr::SOILCYC);
+    s.msoilcyc = mo.array(arr::MSOILCYC);
+    s.soilrate = mo.array(arr::SOILRATE);
+    s.msoilrat = mo.array(arr::MSOILRAT);
+    if (!mo.ok()) return fail_set(lpu, kRoutine, ierr);
+    if (static_cast<std::int64_t>(s.mpile.size()) < 20 * s.npile || s.pilgrdat.size() < 20 * s.nsoil ||
+        s.x_soilda.size() < s.mxsoilxd * s.nsoil || s.soilda.size() < s.mxsoil * s.nsoil ||
+        static_cast<std::int64_t>(m.mpmnpc.size()) < nel0 + 1) {
+        no_room("MPILE", static_cast<std::int64_t>(s.mpile.size()), lpu, ierr);
+        return fail_set(lpu, kRoutine, ierr);
+    }
+
+    // 1. Initial values.
+    t.reset(s.npile);
+    for (std::int64_t k = 1; k <= s.soilda.size(); ++k) s.soilda.set(k, kFill);
+    for (std::int64_t k = 1; k <= s.pilgrdat.size(); ++k) s.pilgrdat.set(k, 0.0);
+    for (std::int64_t k = 1; k <= s.x_soilda.size(); ++k) s.x_soilda.set(k, 0.0);
+
+    // The entries in use.
+    m.nnp = in_use(m.mnpex, nnp0);
+    m.nel = in_use(m.melex, nel0);
+    m.nge = in_use(m.mexgeo, nge0);
+    m.ntrans = in_use(m.mextra, ntrans0);
+    m.necc = in_use(m.mexecc, necc0);
+    m.nlc = in_use(m.mexloc, nlc0);
+    m.nma = LASTNZ(m.mexmat, std::min<std::int64_t>(nma0, static_cast<std::int64_t>(m.mexmat.size())));
+    m.material_ids = FirstPositions(m.mexmat, m.nma);
+    const std::int64_t nnp_start = m.nnp, nel_start = m.nel, nge_start = m.nge, nma_start = m.nma;
+    const std::int64_t ntrans_start = m.ntrans, necc_start = m.necc, nlc_start = m.nlc;
+
+    // The largest group id in use: the generated groups follow it.
+    Word group_id = 0;
+    for (std::int64_t g = 1; g <= m.ngrp; ++g) {
+        const std::int64_t p = iw_at(m.mpmgrp, g);
+        if (iw_at(m.mpmgrp, g + 1) > p && p >= 1 && p <= static_cast<std::int64_t>(m.mmgrup.size()))
+            group_id = std::max(group_id, iw_at(m.mmgrup, p));
+    }
+
+    // 3. The records.
+    Reader rd{recs, mfirst, mlast, m, s, t, lpu, ierr};
+    std::int64_t moving = 0;
+    for (const RecordId k : {RecordId("SOILDISP"), RecordId("SOILACC")}) moving += count_records(k, mfirst, mlast, recs);
+    const Word spring_type = moving > 0 ? 49 : 48;
+    if (!rd.pile_geometries() || !rd.diameter_profiles(true) || !rd.diameter_profiles(false) ||
+        !rd.soil_profiles() || !rd.soil_materials(true) || !rd.soil_materials(false) || !rd.pile_groups() ||
+        !rd.extra_soil_data() || !rd.piles())
+        return;
+    // The arrays hold what the records gave.
+    s.npildt = rd.ndt;
+    s.nsoilsu = rd.nsu;
+    const std::int64_t nsoil_booked = s.nsoil;
+    s.nsoil = rd.nsoil;
+    s.npile = rd.npile;
+
+    // 4. The curve materials of the profiles of soil materials.
+    PILS08(m, s, t, lpu, st);
+    if (st != 0 || s.nsoil != nsoil_booked) return fail_set(lpu, kRoutine, ierr);
+    // 5. The pipe geometries of the piles.
+    PILS05(m, s, rd.ngeo, st);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+    const std::int64_t geo_first = nge_start + 1, geo_last = m.nge;
+    // 6. Options, materials and geometries by depth.
+    Pro_PileOpt(recs, mfirst, mlast, s, t, lpu, st);
+    if (st == 0) Pro_PileMat(recs, mfirst, mlast, t, m, lpu, st);
+    if (st == 0) Pro_PileGeo(recs, mfirst, mlast, t, m, lpu, st);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+
+    // 7. The piles.
+    std::int64_t rate = 0;
+    for (std::int64_t k = 1; k <= s.npile; ++k) {
+        const Word pileid = s.pile(k, 1);
+        const std::int64_t head = s.pile(k, 2), tip = s.pile(k, 3);
+        const std::int64_t mat = s.pile(k, 5), gcol = s.pile(k, 6), loc = s.pile(k, 7), imp = s.pile(k, 8);
+        if (s.pile(k, 12) > 0) rate = 1;
+        const std::int64_t soil = PILFND(s.pile(k, 4), s);
+        if (soil < 1) return fail_set(lpu, kRoutine, ierr);
+        std::int64_t prefix = pileid;
+        while (prefix > 99999) prefix /= 10;
+        const std::int64_t idbase = 1000 * prefix;
+
+        // The pile axis element.
+        const std::int64_t axis = m.add_element(45, {static_cast<Word>(head), static_cast<Word>(tip)}, {}, mat, 0, loc,
+                                                pileid, st);
+        if (axis == 0) return fail_set(lpu, kRoutine, ierr);
+        iw_at(m.melimp, axis) = static_cast<Word>(imp);
+
+        const RealView ph = m.point(head), pt = m.point(tip);
+        const double len = DIST3D(ph, pt);
+        const double zh = ph[3], zt = pt[3];
+        if (!(zh > zt)) {
+            fail_set(lpu, kRoutine, ierr);
+            if (lpu > 0) fmt::LineBuilder().text("   Illegal Data for pile  :").i(pileid, 10).write(lpu);
+            text_line(lpu, "   The Pile MUST point downwards");
+            text_line(lpu, "   (Node_1 Z-coordinate >  Node_2 Z-coordinate)");
+            return;
+        }
+        const double fincl = len / (zh - zt);
+
+        // The pile axes.
+        std::array<double, 6> ends{};
+        for (int c = 0; c < 3; ++c) {
+            ends[static_cast<std::size_t>(c)] = ph[c + 1];
+            ends[static_cast<std::size_t>(c + 3)] = pt[c + 1];
+        }
+        std::array<double, 12> tb{};
+        const Word one_loc[] = {static_cast<Word>(loc)};
+        BTRAN1(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
+        if (st != 0) return fail_set(lpu, kRoutine, ierr);
+        const std::int64_t itrans = m.add_transformation(RealView(tb), st);
+        if (itrans == 0) return fail_set(lpu, kRoutine, ierr);
+        const RealView transform = RealView(tb).first(9);
+
+        // Its geometry and diameter profiles.
+        const RealView gc = s.geo_column(gcol);
+        const std::int64_t gid = nint64(gc[1]), gtype = nint64(gc[2]);
+        const std::int64_t npipe = gtype == 1 ? 1 : nint64(gc[5]);
+        std::int64_t dtcol = 0;
+        if (gtype != 3) dtcol = profile_of_id(s.pil_dt, s.mxpldt, s.npildt, gid);
+        if ((gc[3] <= 1e-10 || gc[4] <= 1e-10) && dtcol == 0) {
+            fail_set(lpu, kRoutine, ierr);
+            text_line(lpu, "   Illegal pipe Data          ");
+            detail_line(lpu, "   Pile_Geo   ID               : ", gid);
+            return;
+        }
+        const std::int64_t sucol = profile_of_id(s.soilsu, s.mxpldt, s.nsoilsu, gid);
+
+        SpringLevels lev;
+        PILS01(s.mxsoil, s.soil_column(soil), RealView(ends), lev, lpu, st);
+        if (st != 0) return fail_set(lpu, kRoutine, ierr);
+
+        std::int64_t pipe1_first = 0, pipe1_count = 0;
+        for (std::int64_t i = 1; i <= npipe; ++i) {
+            const std::int64_t first = m.nel + 1;
+            std::array<double, 6> pend = ends;
+            std::int64_t head_ecc = 0;
+            if (gtype != 1) {
+                std::array<double, 3> offset = {0.0, gc[2 * i + 4], gc[2 * i + 5]};
+                std::array<double, 3> work{};
+                VECTRA(transform, RealView(offset), RealView(work), 3, 3, 1, 2, lpu, st);
+                if (st != 0) return fail_set(lpu, kRoutine, ierr);
+                head_ecc = m.add_eccentricity(RealView(offset), st);
+                if (head_ecc == 0) return fail_set(lpu, kRoutine, ierr);
+                for (int c = 0; c < 3; ++c) {
+                    pend[static_cast<std::size_t>(c)] += offset[static_cast<std::size_t>(c)];
+                    pend[static_cast<std::size_t>(c + 3)] += offset[static_cast<std::size_t>(c)];
+                }
+            }
+            PipeRequest rq;
+            rq.p1 = RealView(pend).first(3);
+            rq.p2 = RealView(pend).from(4);
+            rq.itrans = itrans;
+            rq.head = head;
+            rq.material = mat;
+            rq.loc = loc;
+            rq.head_ecc = head_ecc;
+            rq.spring_type = spring_type;
+            rq.imperfection = imp;
+            rq.geo_first = geo_first;
+            rq.geo_last = geo_last;
+            rq.geo_column = gcol;
+            rq.dt_column = dtcol;
+            rq.pile_id = pileid;
+            rq.mudline = s.soil_column(soil)[3];
+            rq.mat_rows = t.mat_rows(k);
+            rq.geo_rows = t.geo_rows(k);
+            rq.transform = transform;
+            PILS02(m, s, lev, rq, st);
+            if (st != 0) return fail_set(lpu, kRoutine, ierr);
+
+            const std::int64_t count = m.nel - first + 1;
+            if (i > 1 && count == pipe1_count) {
+                for (std::int64_t e = 0; e < count; ++e) {
+                    iw_at(m.melmat, first + e) = iw_at(m.melmat, pipe1_first + e);
+                    iw_at(m.mel2pi, 2 * (first + e) - 1) = iw_at(m.mel2pi, 2 * (pipe1_first + e) - 1);
+                    iw_at(m.mel2pi, 2 * (first + e)) = iw_at(m.mel2pi, 2 * (pipe1_first + e));
+                }
+            } else {
+                SpringRequest sr;
+                sr.ifirst = first;
+                sr.ilast = m.nel;
+                sr.idbase = idbase;
+                sr.levels = &lev;
+                sr.soil = soil;
+                sr.fincl = fincl;
+                sr.isdiam = sucol;
+                sr.ioptf = s.pile(k, 9);
+                sr.ioptd = s.pile(k, 11);
+                sr.isdmpcof = isdmpcof;
+                sr.pileid = pileid;
+                PILS03(m, s, sr, st);
+                if (st != 0) return fail_set(lpu, kRoutine, ierr);
+                if (i == 1) {
+                    pipe1_first = first;
+                    pipe1_count = count;
+                }
+            }
+            PILS14(i, first, m.nel, pileid, npipe, m, group_id, lpu, st);
+            if (st != 0) return fail_set(lpu, kRoutine, ierr);
+        }
+
+        if (gtype == 3) {
+            unit_write_line(kTerminalOut, " MonoPile   ");
+            MOD_0135(iw, k, m, s, lpu, st);
+            if (st != 0) return fail_set(lpu, kRoutine, ierr);
+            unit_write_line(kTerminalOut, "PROPIL after Monopile  .   NNP   NEL   NMA   NGE");
+            fmt::LineBuilder().x(23).i(m.nnp, 6).i(m.nel, 6).i(m.nma, 6).i(m.nge, 6).write(kTerminalOut);
+        }
+    }
+
+    // 8. The counts, the generated ids, the loads.
+    const struct {
+        Param p;
+        std::int64_t v;
+    } counts[] = {{prm::NEL, m.nel},
+                  {prm::NNP, m.nnp},
+                  {prm::NGE, m.nge},
+                  {prm::NMA, m.nma},
+                  {prm::NTRANS, m.ntrans},
+                  {prm::NECC, m.necc},
+                  {prm::NLC, m.nlc},
+                  {prm::NWMNPC, iw_at(m.mpmnpc, m.nel + 1) - 1},
+                  {prm::NELPIL, m.nel - nel_start},
+                  {prm::NNPPIL, m.nnp - nnp_start},
+                  {prm::NGEPIL, m.nge - nge_start},
+                  {prm::NMAPIL, m.nma - nma_start},
+                  {prm::NECPIL, m.necc - necc_start},
+                  {prm::NTRPIL, m.ntrans - ntrans_start},
+                  {prm::NLCPIL, m.nlc - nlc_start},
+                  {prm::NELGRP, m.ngrp},
+                  {prm::iSRateSW, rate},
+                  {prm::nMaInv, m.nmainv}};
+    for (const auto& c : counts) mo.put(c.p, c.v);
+    if (!mo.ok()) return fail_set(lpu, kRoutine, ierr);
+
+    const struct {
+        IntArray ids;
+        std::int64_t n;
+        std::string_view name;
+    } lists[] = {{m.melex, m.nel, "Elements"}, {m.mexmat, m.nma, "Material"}, {m.mexgeo, m.nge, "Geometry"},
+                 {m.mexecc, m.necc, "Eccentr."}, {m.mexloc, m.nlc, "Unitvec "}, {m.mextra, m.ntrans, "NodTrans"}};
+    const auto conflict = [&](std::string_view name) {
+        fail_set(lpu, kRoutine, ierr);
+        text_line(lpu, std::string("   Conflict during genreration of IDs for: ") + std::string(name));
+        text_line(lpu, "   Change 5 first digits of Pile_ID or use ID_ADD ");
+    };
+    NUMOCC(m.mnpex, m.nnp, -1, lpu, st);
+    if (st == 0) NUMOCC(m.mnpex, m.nnp, 1, lpu, st);
+    if (st != 0) return conflict("Nodes   ");
+    for (const auto& l : lists) {
+        NUMOCC(l.ids, l.n, -1, lpu, st);
+        if (st != 0) return conflict(l.name);
+    }
+    if (!relay_loads(mo, nnp0, m.nnp, nel0, m.nel)) return fail_set(lpu, kRoutine, ierr);
+}
+
+}  // namespace korvane

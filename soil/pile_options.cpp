@@ -1,0 +1,351 @@
+#include "soil/pile_options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "datastore/lists.h"
+#include "datastore/status.h"
+#include "records/stored_record.h"
+
+namespace korvane {
+namespace {
+
+constexpr double kDepthMark = -9876.0;
+constexpr std::int64_t kEveryPile = -987;
+
+// The pile-table position of each pile id (the first).
+std::unordered_map<std::int64_t, std::int64_t> pile_positions(const PileTables& t) {
+    std::unordered_map<std::int64_t, std::int64_t> at;
+    for (std::size_t i = 0; i < t.PILIDS.size(); ++i) at.emplace(t.PILIDS[i], static_cast<std::int64_t>(i) + 1);
+    return at;
+}
+
+// The lines of one failing record of ROUTINE.
+struct RecordFailure {
+    std::string_view routine;
+    std::string_view ident;
+    int lpu;
+    int& ierr;
+
+    void too_few(std::int64_t n) const { read_failure(routine, ident, "   Too few parameters given      : ", n, lpu, ierr); }
+    void detail(std::string_view caption, std::int64_t value) const {
+        quote_failure(routine, ident, caption, value, lpu, ierr);
+    }
+    void detail2(std::string_view c1, std::int64_t v1, std::string_view c2, std::int64_t v2) const {
+        detail(c1, v1);
+        detail_line(lpu, c2, v2);
+    }
+};
+
+// The option columns of one kind as a writer of blocks.
+class OptionColumns {
+public:
+    OptionColumns(RealView a, std::int64_t width, IntArray ids, std::int64_t room, const RecordFailure& f)
+        : a_(a), width_(width), ids_(ids), room_(room), f_(f) {}
+
+    std::int64_t count() const { return count_; }
+    RealView col(std::int64_t j) const { return column(a_, width_, j); }
+
+    // The first column of set ID, 0 when none.
+    std::int64_t find(std::int64_t id) const {
+        for (std::int64_t j = 1; j <= count_; ++j)
+            if (iw_at(ids_, j) == id) return j;
+        return 0;
+    }
+    // A new column with set id ID: its number, 0 after a failure.
+    std::int64_t add(Word id) {
+        if (count_ + 1 > room_ || !has_column(a_, width_, count_ + 1) ||
+            count_ + 1 > static_cast<std::int64_t>(ids_.size())) {
+            f_.detail("   Too many option sets                  : ", count_ + 1);
+            return 0;
+        }
+        ++count_;
+        iw_at(ids_, count_) = id;
+        return count_;
+    }
+    // Whether positions P .. P + N - 1 of a column lie within it; the
+    // failure lines when not.
+    bool fits(std::int64_t p, std::int64_t n, std::int64_t length) const {
+        if (p >= 1 && p + n - 1 <= length) return true;
+        f_.detail("   Option set longer than its column     : ", p + n - 1);
+        return false;
+    }
+
+private:
+    RealView a_;
+    std::int64_t width_;
+    IntArray ids_;
+    std::int64_t room_;
+    const RecordFailure& f_;
+    std::int64_t count_ = 0;
+};
+
+// Writes the block of the record's pairs at position P of COL: the count,
+// then the pairs (in reverse order when REVERSED).
+void write_block(RealView col, std::int64_t p, const StoredRecord& r, bool reversed) {
+    const std::int64_t m = (r.n() - 3) / 2;
+    col.set(p, static_cast<double>(m));
+    for (std::int64_t i = 1; i <= m; ++i) {
+        const std::int64_t j = reversed ? m + 1 - i : i;
+        col.set(p + 2 * i - 1, r.v(2 + 2 * j));
+        col.set(p + 2 * i, r.v(3 + 2 * j));
+    }
+}
+
+std::int64_t pairs_of(const StoredRecord& r) { return (r.n() - 3) / 2; }
+
+// The depth rows of the records of one kind into TABLE of the piles.
+bool depth_rows(const StoredRecord& r, std::int64_t pile_value, std::int64_t first, std::string_view item,
+                const std::unordered_map<std::int64_t, std::int64_t>& piles, const PileTables& t,
+                const IdPositionIndex& ids, std::int64_t nids, std::vector<double>& table, const RecordFailure& f) {
+    const std::int64_t pile = r.i64(pile_value);
+    const std::int64_t rows = (r.n() - first + 1) / 3;
+    std::int64_t from = 1, to = static_cast<std::int64_t>(t.PILIDS.size());
+    if (pile != kEveryPile) {
+        const auto it = piles.find(pile);
+        if (it == piles.end()) {
+            f.detail("   Nonexistent  Pile ID                  : ", pile);
+            return false;
+        }
+        from = to = it->second;
+    }
+    if (rows > kDepthRows) {
+        f.detail("   Too many rows (max=100) for Pile      : ", pile);
+        return false;
+    }
+    for (std::int64_t k = 1; k <= rows; ++k) {
+        const std::int64_t b = first + 3 * (k - 1);
+        const std::int64_t id = r.i64(b + 2);
+        const std::optional<Word> id32 = r.i32(b + 2);
+        const std::int64_t idx = id32 ? ids.find(*id32) : 0;
+        if (idx < 1 || idx > nids) {
+            f.detail2(item, id, "   Specified for Pile                    : ", pile);
+            return false;
+        }
+        for (std::int64_t p = from; p <= to; ++p) {
+            const auto at = static_cast<std::size_t>(3 * (kDepthRows * (p - 1) + k - 1));
+            table[at] = r.v(b);
+            table[at + 1] = r.v(b + 1);
+            table[at + 2] = static_cast<double>(idx);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Pro_PileOpt(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, SoilArrays& s, const PileTables& t,
+                 int lpu, int& ierr) {
+    const RecordFailure f{"Pro_PileOpt", "PILEOPT", lpu, ierr};
+    const auto piles = pile_positions(t);
+    const std::int64_t width = s.mxpilopt;
+
+    // Every record: at least three values, a known keyword, no sub-option
+    // above 4.
+    bool ok = true;
+    walk_records(RecordId("PILEOPT"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 3) {
+            f.too_few(r.n());
+            return ok = false;
+        }
+        const std::int64_t kw = r.i64(1);
+        if (kw < 1 || kw > 5) {
+            f.detail("   Illegal Keyword  Type                 : ", kw);
+            return ok = false;
+        }
+        if (kw != 2 && r.i64(3) > 4) {
+            f.detail("   Illegal Option                        : ", r.i64(3));
+            return ok = false;
+        }
+        if (kw == 2 && r.n() < 4) {
+            f.too_few(r.n());
+            return ok = false;
+        }
+        return true;
+    });
+    if (!ok) return;
+
+    // The links of sub-option 4: the pile ids of the record, each a pile.
+    const auto link = [&](const StoredRecord& r, std::int64_t set, int value) {
+        for (std::int64_t k = 4; k <= r.n(); ++k) {
+            const auto it = piles.find(r.i64(k));
+            if (it == piles.end()) {
+                f.detail("   Nonexistent    ID                     : ", r.i64(k));
+                return false;
+            }
+            s.pile(it->second, value) = static_cast<Word>(set);
+        }
+        return true;
+    };
+
+    // First series: keywords 1, 2 and 4, in passes by sub-option.
+    OptionColumns cols(s.pileopt, width, s.mpileopt, s.npileopt, f);
+    for (int pass = 1; pass <= 4 && ok; ++pass) {
+        walk_records(RecordId("PILEOPT"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+            const std::int64_t kw = r.i64(1);
+            const std::int64_t sub = r.i64(3);
+            if (kw == 2) {
+                if (pass != 1) return true;
+                const std::int64_t j = cols.add(0);
+                if (j == 0 || !cols.fits(2, r.n() - 1, width)) return ok = false;
+                const RealView c = cols.col(j);
+                c.set(1, kDepthMark);
+                for (std::int64_t k = 2; k <= r.n(); ++k) c.set(k, r.v(k));
+                return true;
+            }
+            if ((kw != 1 && kw != 4) || sub != pass) return true;
+            const std::optional<Word> id = r.i32(2);
+            const std::int64_t m = pairs_of(r);
+            std::int64_t j = id ? cols.find(*id) : 0;
+            switch (sub) {
+                case 1: {
+                    j = id ? cols.add(*id) : 0;
+                    if (j == 0) return ok = false;
+                    const RealView c = cols.col(j);
+                    c.set(1, static_cast<double>(width));
+                    c.set(2, 11.0);
+                    if (!cols.fits(11, 2 * m + 1, width)) return ok = false;
+                    write_block(c, 11, r, true);
+                    return true;
+                }
+                case 2:
+                case 3: {
+                    if (j == 0) {
+                        j = id ? cols.add(*id) : 0;
+                        if (j == 0) return ok = false;
+                        cols.col(j).set(1, static_cast<double>(width));
+                        cols.col(j).set(2, 11.0);
+                    }
+                    const RealView c = cols.col(j);
+                    const std::int64_t p1 = nint64(c[2]);
+                    if (!cols.fits(p1, 1, width)) return ok = false;
+                    if (sub == 2) {
+                        const std::int64_t p2 = p1 + 2 * nint64(c[p1]) + 1;
+                        c.set(3, static_cast<double>(p2));
+                        if (!cols.fits(p2, 2 * m + 1, width)) return ok = false;
+                        write_block(c, p2, r, true);
+                        return true;
+                    }
+                    const std::int64_t p2 = nint64(c[3]);
+                    if (p2 != 0 && !cols.fits(p2, 1, width)) return ok = false;
+                    const std::int64_t p3 = p1 + 2 * nint64(c[p1]) + (p2 == 0 ? 0 : 2 * nint64(c[p2])) + 2;
+                    c.set(4, static_cast<double>(p3));
+                    if (!cols.fits(p3, 2 * m + 1, width)) return ok = false;
+                    write_block(c, p3, r, true);
+                    return true;
+                }
+                default:  // 4
+                    if (j == 0) {
+                        f.detail("   Nonexistent    ID                     : ", r.i64(2));
+                        return ok = false;
+                    }
+                    if (!link(r, j, kw == 1 ? 9 : 11)) return ok = false;
+                    return true;
+            }
+        });
+    }
+    if (!ok) return;
+
+    // The blocks not given become empty; value 5 the first position after.
+    for (std::int64_t j = 1; j <= cols.count(); ++j) {
+        const RealView c = cols.col(j);
+        if (c[1] == kDepthMark || c[2] == 0.0) continue;
+        const std::int64_t p1 = nint64(c[2]);
+        if (!cols.fits(p1, 1, width)) return;
+        if (c[3] == 0.0) {
+            const std::int64_t p2 = p1 + 2 * nint64(c[p1]) + 1;
+            if (!cols.fits(p2, 1, width)) return;
+            c.set(3, static_cast<double>(p2));
+            c.set(p2, 0.0);
+        }
+        const std::int64_t p2 = nint64(c[3]);
+        if (!cols.fits(p2, 1, width)) return;
+        if (c[4] == 0.0) {
+            const std::int64_t p3 = p2 + 2 * nint64(c[p2]) + 1;
+            if (!cols.fits(p3, 1, width)) return;
+            c.set(4, static_cast<double>(p3));
+            c.set(p3, 0.0);
+        }
+        const std::int64_t p3 = nint64(c[4]);
+        if (!cols.fits(p3, 1, width)) return;
+        c.set(5, static_cast<double>(p3 + 2 * nint64(c[p3]) + 1));
+    }
+
+    // Second and third series: the cyclic and the rate soil sets.
+    const struct {
+        std::int64_t keyword;
+        RealView sets;
+        IntArray ids;
+        int value;
+    } series[] = {{3, s.soilcyc, s.msoilcyc, 10}, {5, s.soilrate, s.msoilrat, 12}};
+    for (const auto& se : series) {
+        OptionColumns sets(se.sets, 3 * width, se.ids, s.npileopt, f);
+        for (int pass = 1; pass <= 4 && ok; ++pass) {
+            walk_records(RecordId("PILEOPT"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+                if (r.i64(1) != se.keyword) return true;
+                const std::int64_t sub = r.i64(3);
+                const std::optional<Word> id = r.i32(2);
+                std::int64_t j = id ? sets.find(*id) : 0;
+                if (sub >= 1 && sub <= 3) {
+                    if (j == 0) j = id ? sets.add(*id) : 0;
+                    if (j == 0) return ok = false;
+                    const std::int64_t p = (sub - 1) * width + 1;
+                    if (!sets.fits(p, 2 * pairs_of(r) + 1, 3 * width)) return ok = false;
+                    write_block(sets.col(j), p, r, false);
+                    return true;
+                }
+                if (sub != 4 || pass != 4) return true;
+                if (j == 0) {
+                    f.detail("   Nonexistent    ID                     : ", r.i64(2));
+                    return ok = false;
+                }
+                if (!link(r, j, se.value)) return ok = false;
+                return true;
+            });
+        }
+        if (!ok) return;
+    }
+}
+
+void Pro_PileMat(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, PileTables& t, const PileModel& m,
+                 int lpu, int& ierr) {
+    const RecordFailure f{"Pro_PileMat", "PILEMAT", lpu, ierr};
+    const auto piles = pile_positions(t);
+    const IdPositionIndex ids(m.mexmat, m.nma);
+    walk_records(RecordId("PILEMAT"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 3) {
+            f.too_few(r.n());
+            return false;
+        }
+        return depth_rows(r, 1, 2, "   Nonexistent  Material                 : ", piles, t, ids, m.nma, t.PILMATZ, f);
+    });
+}
+
+void Pro_PileGeo(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, PileTables& t, const PileModel& m,
+                 int lpu, int& ierr) {
+    const RecordFailure f{"Pro_PileGeo", "PILEGEO", lpu, ierr};
+    const auto piles = pile_positions(t);
+    const IdPositionIndex ids(m.mexgeo, m.nge);
+    walk_records(RecordId("PILEGEO"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 3) {
+            f.too_few(r.n());
+            return false;
+        }
+        if (r.v(1) != kDepthMark) return true;
+        return depth_rows(r, 2, 3, "   Nonexistent  Geometry                 : ", piles, t, ids, m.nge, t.PILGEOZ, f);
+    });
+}
+
+std::int64_t ZROWID(double z, RealView table, std::int64_t nrow) {
+    nrow = std::min(nrow, table.size() / 3);
+    for (std::int64_t r = 1; r <= nrow; ++r) {
+        const double upper = table[3 * r - 2], lower = table[3 * r - 1];
+        if (std::fabs(upper) + std::fabs(lower) <= 1e-10) return 0;
+        if (lower <= z && z <= upper) return nint64(table[3 * r]);
+    }
+    return 0;
+}
+
+}  // namespace korvane
