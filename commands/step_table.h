@@ -117,6 +117,7 @@ struct StepContext {
     int lpu;              // the print unit
     int& caller_status;   // PROSES's own status: the steps whose failures do not stop the sequence
     const Step* row = nullptr;  // the row running
+    bool ended = false;         // set by a step after which the run ends: no later step runs
 
     // The model of the work array, failures counted in ST.
     Model model(int& st) const { return Model(iw, lpu, st); }
@@ -145,7 +146,8 @@ bool gate_holds(const Gate& g, const StepContext& c, int& st);
 
 // Runs the rows in order: each whose gate holds calls its handler. At the
 // first failure (of a handler or of a gate's count) PROSES fails, and the
-// later rows do not run.
+// later rows do not run; after a step that ends the run (ended set) they do
+// not run either, and PROSES succeeds.
 void run_steps(std::span<const Step> steps, StepContext& c, int& ierr);
 
 // The table of the command processor, in step order.

@@ -89,7 +89,8 @@ namespace korvane {
     X(iPart)                                                                                    \
     X(nPart)                                                                                    \
     X(NSEt)                                                                                     \
-    X(NESET)
+    X(NESET)                                                                                    \
+    X(iSkpPsLo)
 
 namespace detail {
 
