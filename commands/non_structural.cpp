@@ -15,6 +15,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/element_masses.h"
+#include "properties/lost_loads.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -270,6 +271,13 @@ void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         if (!m.ok()) return failed();
         LdCon00(nldcs, conloa, surloa, disloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mnkeep, elemkeep,
                 work, mlotyp, npair, pairs, lpu, st);
+        if (st != 0) return failed();
+    } else if (nldcs > 0) {
+        // Loads that stay on removed nodes would be written on nodes that
+        // are not: they are reported as lost and dropped.
+        const RealView conloa = m.array(arr::CONLOA);
+        if (!m.ok()) return failed();
+        LDLOSS(nldcs, conloa, nboun, nnp, lpu, st);
         if (st != 0) return failed();
     }
 

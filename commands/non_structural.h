@@ -39,7 +39,9 @@ void Pro_NonStru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
 //     nor removed already (type 9999); removed nodes get code 9;
 //   unless iSkpPsLo = 1, the loads of the removed part move to the nearest
 //     kept nodes (LdCon00) and the transfer is reported on the terminal and
-//     the print file (PRSKLD);
+//     the print file (PRSKLD); with iSkpPsLo = 1 the loads of the removed
+//     nodes are reported as lost and dropped (LDLOSS), as no node is
+//     written for them;
 //   the structural and extra masses of the marked beams and the plate
 //     masses of the marked shells and membranes go to their nodes
 //     (BeamMass, BeamMass_4, dMas2Nmas_3);
