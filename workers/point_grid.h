@@ -62,7 +62,8 @@ private:
         Word node;
     };
     static bool before(const Entry& a, const Entry& b) {
-        if (a.c != b.c) return a.c < b.c;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (a.c[k] != b.c[k]) return a.c[k] < b.c[k];
         return a.node < b.node;
     }
     double coord(Word node, int a) const { return x_[3 * (static_cast<std::int64_t>(node) - 1) + a + 1]; }
