@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
@@ -657,6 +658,54 @@ TEST_F(ModelChangeWorkers, PontoonsOfTwoBoxGeometries) {
     MOD_0127(geos, {}, pm, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0127 ***"}));
+}
+
+// ---- Scale ----
+
+// 999,999 beams: a chain of material 1 along x (nodes at 0, 1, 2, ...) and
+// one of material 2 beside it (nodes at 0.5, 1.5, ...). Option 3 joins each
+// beam of material 1 to both its neighbours of material 2; option 4 then
+// moves every beam node of material 1 onto the one pile node 0.1 from it.
+// Visiting every pair would take hours.
+TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
+    constexpr Word kA = 500000;  // beams of material 1; material 2 has one less
+    Mesh m;
+    m.xyz.reserve(3 * (2 * kA + 1));
+    for (Word i = 0; i <= kA; ++i) m.node(i, 0, 0);
+    for (Word i = 0; i < kA; ++i) m.node(i + 0.5, 0.0005, 0);
+    for (Word i = 1; i <= kA; ++i) m.element({i, i + 1}, 1);
+    for (Word i = 1; i < kA; ++i) m.element({kA + 1 + i, kA + 2 + i}, 2);
+    ASSERT_EQ(m.nel(), 999999);
+    Mesh p = m;
+    const auto start = std::chrono::steady_clock::now();
+    int ierr = 0;
+    MOD_0124(1, 2, 0, 0.6, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    const std::chrono::duration<double> took3 = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{kA + 2, kA + 3}));
+    // Beam e (x = e - 1 to e) first meets material 2's beam ending at
+    // e - 1.5, whose node its end 1 takes (0.5 away); the next beam shares
+    // that node (distance 0, nothing changes); the one after gives end 2 the
+    // node at e - 0.5.
+    EXPECT_EQ(m.nodes_of(kA / 2), (std::vector<Word>{kA + kA / 2, kA + 1 + kA / 2}));
+    // The last beam (kA - 1 to kA): no beam of material 2 reaches past
+    // kA - 0.5, so end 2 keeps its node.
+    EXPECT_EQ(m.nodes_of(kA), (std::vector<Word>{2 * kA, kA + 1}));
+
+    // Option 4 on the untouched model: the pile is material 2 moved to
+    // x = i + 0.1 (tolerance 0.3, so each beam node has one pile node near).
+    for (Word i = 0; i < kA; ++i) p.xyz[static_cast<std::size_t>(3 * (kA + 1 + i))] = i + 0.1;
+    std::vector<Word> flags(static_cast<std::size_t>(p.nnp()), 0);
+    for (Word i = kA + 1; i <= 2 * kA + 1; ++i) flags[static_cast<std::size_t>(i - 1)] = 4;
+    const auto start4 = std::chrono::steady_clock::now();
+    MOD_0126(1, 4, 0, 0.3, p.nel(), p.mnpc, p.mpmnpc, p.tcoord(), p.melmat, p.nnp(), flags, kPrint, ierr);
+    const std::chrono::duration<double> took4 = std::chrono::steady_clock::now() - start4;
+    ASSERT_EQ(ierr, 0);
+    // Pile node kA + 2 (x = 0.1) occurs once in the element lists: never
+    // taken, so beam node 1 stays; node 2 (x = 1) takes kA + 3 (x = 1.1).
+    EXPECT_EQ(p.nodes_of(1), (std::vector<Word>{1, kA + 3}));
+    EXPECT_EQ(p.nodes_of(2), (std::vector<Word>{kA + 3, kA + 4}));
+    EXPECT_LT(took3.count() + took4.count(), 60.0);
 }
 
 // ---- The grid ----
