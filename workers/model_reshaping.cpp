@@ -146,7 +146,8 @@ void CHMWRP(double r, double y0, double z0, double tol, std::int64_t nnp, RealVi
 }
 
 void ROTVEC(RealView t, double angle, RealView v, int /*lpu*/, int& /*ierr*/) {
-    const double b = -(angle * 3.14159 / 180.0);
+    double b = -(angle * 3.14159 / 180.0);
+    if (!std::isfinite(b)) b = 0.0;  // no sine or cosine of it: no turn
     const double l2 = std::sin(b), l3 = std::cos(b);
     // Row k of T: (t(k), t(3+k), t(6+k)).
     for (int a = 0; a < 3; ++a) v.set(a + 1, l2 * t[3 * a + 2] + l3 * t[3 * a + 3]);

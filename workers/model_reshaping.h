@@ -42,7 +42,8 @@ void CHMWRP(double r, double y0, double z0, double tol, std::int64_t nnp, RealVi
 
 // V = Tᵀ·(0, sin b, cos b) with b = -(ANGLE·3.14159/180): the local vector
 // (0, sin b, cos b) of the axes whose rows are T (stored by columns, nine
-// reals), in global components. Never fails.
+// reals), in global components; an ANGLE whose b is not finite counts as 0.
+// Never fails. Also used by the readers to orient their members.
 void ROTVEC(RealView t, double angle, RealView v, int lpu, int& ierr);
 
 // The local-axis vectors 1..NLC, found by their x component: the lowest

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -438,6 +439,32 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   No room for another local axis        :          5",
                                          "*** ERROR IN MOD_0162 ***"}));
+}
+
+// T with the rows x' = (0, 1, 0), y' = (-1, 0, 0), z' = (0, 0, 1), stored
+// by columns: V = sin b · y' + cos b · z' with b = -angle (pi as 3.14159).
+TEST_F(ModelChangeWorkers, RotatedVector) {
+    std::vector<double> t{0, -1, 0, 1, 0, 0, 0, 0, 1};
+    const double b90 = -3.14159 / 2.0;
+    const struct {
+        double angle;
+        std::array<double, 3> want;
+    } cases[] = {
+        {0.0, {0, 0, 1}},
+        {90.0, {-std::sin(b90), 0, std::cos(b90)}},  // about (1, 0, 0)
+        {-90.0, {std::sin(b90), 0, std::cos(b90)}},
+        {std::numeric_limits<double>::infinity(), {0, 0, 1}},  // no turn
+        {std::numeric_limits<double>::quiet_NaN(), {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        std::vector<double> v(3, 7.0);
+        int ierr = 5;
+        ROTVEC(RealView(std::span<double>(t)), c.angle, RealView(std::span<double>(v)), kPrint, ierr);
+        EXPECT_EQ(ierr, 5);
+        for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(v[static_cast<std::size_t>(a)], c.want[static_cast<std::size_t>(a)]);
+    }
+    EXPECT_TRUE(take_lines(kPrint).empty());
 }
 
 TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
