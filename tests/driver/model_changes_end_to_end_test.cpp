@@ -179,6 +179,12 @@ TEST_F(ModelChangesRun, MassesOfRemovedNodesAndTheSwitches) {
     EXPECT_EQ(file("run1_qor.fem").find("NODELOAD"), std::string::npos);
     EXPECT_FALSE(printed("Skipped Nodes"));
     EXPECT_TRUE(shown("\nX_loss for lcase   1 =   1.000E+03\nY_loss for lcase   1 =   0.000E+00\n"));
+    // A type-4 record is accepted and marks nothing: the model as without it.
+    ASSERT_EQ(run_text("nonstru", "SWITCHES 300 304 1"), 0) << file("run1.out");
+    const std::string unmarked = body(file("run1_qor.fem"));
+    ASSERT_EQ(run_text("nonstru", "SWITCHES 300 304 1\nNONSTRU 4 1002 1003"), 0) << file("run1.out");
+    EXPECT_EQ(body(file("run1_qor.fem")), unmarked);
+    EXPECT_NE(unmarked.find(" BEAM          1003"), std::string::npos);
     // STRUCTEL before NONSTRU in the file: the element stays all the same.
     ASSERT_EQ(run_text("nonstru", "SWITCHES 300 304 1\nSTRUCTEL 1 1003\nNONSTRU 1 1003"), 0) << file("run1.out");
     EXPECT_NE(file("run1_qor.fem").find(" BEAM          1003"), std::string::npos);
