@@ -119,9 +119,26 @@ TEST_F(ModelChangesRun, PontoonsEndTheRunWithoutModelOutput) {
 
 TEST_F(ModelChangesRun, AHubSpringJoinsTheModel) {
     ASSERT_EQ(run("connect", "hub_ctl.fem"), 0) << file("run1.out");
-    // Element 44000000 + 3 of type 495 from 5001 to 5002, tied to the axes
-    // of beam 101; its bearing material 44000002: 1e10 three times, 0.
+    // Element 44000000 + 4 + 1 of type 495 from 5001 to 5002, tied to the
+    // axes of beam 101; its bearing material 44000000 + 1 + 1: 1e10 three
+    // times, 0.
     EXPECT_TRUE(golden("run1_qor.fem", "hub_qor.fem"));
+    // A record of kind 4 is passed over without a word; a second hub record
+    // takes the next element and reuses the equal bearing material.
+    ASSERT_EQ(run_text("connect", "CONNECT 1 4 5001 5002\nCONNECT 1 1 5001 5002 101 111000 1.0E10\n"
+                                  "CONNECT 1 1 5001 5002 101 111000 1.0E10"),
+              0)
+        << file("run1.out");
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_NE(qor.find(" BEAM       44000005      5001      5002  44000002         1\n"
+                       " BEAM       44000006      5001      5002  44000002         1\n"),
+              std::string::npos)
+        << qor;
+    EXPECT_EQ(qor.find("44000003"), std::string::npos);
+    EXPECT_NE(qor.find(" ElmTrans   MainBeam      101  ZeroSpri 44000005\n"
+                       " ElmTrans   MainBeam      101  ZeroSpri 44000006\n"),
+              std::string::npos);
+    EXPECT_FALSE(printed("ERROR"));
 }
 
 TEST_F(ModelChangesRun, ConnectionModels) {
