@@ -251,6 +251,9 @@ TEST_F(ModelChangesRun, Refusals) {
          {pro, "", "", chg, "   Generated Elem ID used by the model   :        101"}},
         {"chgmodel", "CHGMODEL 10 1 -1\nCHGMODEL 10 10 5 6 110",
          {pro, "", "", chg, "   Generated Elem ID out of range        :          0"}},
+        // A lower offset after the first spring gives its element id again.
+        {"chgmodel", "CHGMODEL 10 1 1000\nCHGMODEL 10 10 5 6 110\nCHGMODEL 10 1 999\nCHGMODEL 10 10 5 6 110",
+         {pro, "", "", chg, "   Generated Elem ID defined twice       :       1001"}},
         // CONNECT.
         {"connect", "CONNECT 2 1 5001 5002 101", {pro2, "", "", con, "   Illegal Type                          :          2"}},
         {"connect", "CONNECT 1 1 5001 5002 101", {pro2, "", "", con, "   Too few parameters specified          :          4"}},
