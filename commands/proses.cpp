@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/connect_command.h"
 #include "commands/element_checks.h"
 #include "commands/element_lists.h"
 #include "commands/element_merging.h"
@@ -18,10 +19,12 @@
 #include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
+#include "commands/model_change_command.h"
 #include "commands/model_edit_steps.h"
 #include "commands/model_limit.h"
 #include "commands/node_set_loads.h"
 #include "commands/node_sets.h"
+#include "commands/non_structural.h"
 #include "commands/parts.h"
 #include "commands/pile_steps.h"
 #include "commands/property_shrink.h"
@@ -565,13 +568,13 @@ constexpr Step kSteps[] = {
     {61, kAlways, not_built, "MAPOLD", {"CHG_IDS"}},
     {62, kAlways, id_offsets, "mrg_AddID"},
     {63, when(above_0(prm::nMembImp)), not_built, "Pro_MembImp"},
-    {64, when(keyword("CHGMODEL")), not_built, "Pro_ChgModel"},
+    {64, when(keyword("CHGMODEL")), model_changes_step, "Pro_ChgModel"},
     {65, kAlways, element_nodes_step, "Pro_ChgElem"},
     {66, when(is_1(prm::iRemEcc)), eccentricities_removed, "MELECC"},
     {67, when(is_1(prm::iRemGrup)), groups_removed, "MEGR"},
     {68, when(is_1(prm::iRemHing)), hinges_removed, "MELFIX"},
-    {69, when(is_1(prm::iDelNons)), not_built, "Pro_NonStru"},
-    {70, when(above_0(prm::NELConn)), not_built, "Pro_ChgModel_2"},
+    {69, when(is_1(prm::iDelNons)), non_structural_step, "Pro_NonStru"},
+    {70, when(above_0(prm::NELConn)), connections_step, "Pro_ChgModel_2"},
     {71, when(above_0(prm::iCrazyRg)), not_built, "CRZRIG"},
 };
 // clang-format on

@@ -122,8 +122,8 @@ void run_steps(std::span<const Step> steps, StepContext& c, int& ierr) {
     for (const Step& row : steps) {
         c.row = &row;
         if (gate_holds(row.gate, c, st)) row.handler(c, st);
-        if (st == 0) continue;
-        return fail_old_spaced(c.lpu, "PROSES", ierr);
+        if (st != 0) return fail_old_spaced(c.lpu, "PROSES", ierr);
+        if (c.ended) break;
     }
     c.row = nullptr;
 }

@@ -118,6 +118,7 @@ struct StepContext {
     int& caller_status;   // PROSES's own status: the steps whose failures do not stop the sequence
     const Step* row = nullptr;  // the row running
     std::int64_t nsel = 0;      // the joint-size pairs of the joint selection, for the joint output
+    bool ended = false;         // set by a step after which the run ends: no later step runs
 
     // The model of the work array, failures counted in ST.
     Model model(int& st) const { return Model(iw, lpu, st); }
@@ -146,7 +147,8 @@ bool gate_holds(const Gate& g, const StepContext& c, int& st);
 
 // Runs the rows in order: each whose gate holds calls its handler. At the
 // first failure (of a handler or of a gate's count) PROSES fails, and the
-// later rows do not run.
+// later rows do not run; after a step that ends the run (ended set) they do
+// not run either, and PROSES succeeds.
 void run_steps(std::span<const Step> steps, StepContext& c, int& ierr);
 
 // The table of the command processor, in step order.

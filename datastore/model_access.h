@@ -97,7 +97,8 @@ namespace korvane {
     X(MXELLI)                                                                                   \
     X(iSDmpCof)                                                                                 \
     X(nMaInv)                                                                                   \
-    X(iSRateSW)
+    X(iSRateSW)                                                                                 \
+    X(iSkpPsLo)
 
 namespace detail {
 

@@ -276,8 +276,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
-        {"Pro_MembImp", "nMembImp > 0"},    {"Pro_ChgModel", "CHGMODEL"},
-        {"Pro_NonStru", "iDelNons = 1"},    {"Pro_ChgModel_2", "NELConn > 0"},
+        {"Pro_MembImp", "nMembImp > 0"},
         {"CRZRIG", "iCrazyRg > 0"},
     };
     std::size_t gated = 0;

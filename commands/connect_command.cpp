@@ -1,0 +1,183 @@
+#include "commands/connect_command.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "commands/generated_files.h"
+#include "commands/generated_id_check.h"
+#include "commands/input_errors.h"
+#include "commands/proses.h"
+#include "datastore/id_order.h"
+#include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "records/stored_record.h"
+#include "workers/node_element_index.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kRoutine = "Pro_ChgModel_2";
+constexpr RecordId kConnect("CONNECT");
+constexpr int kMaxTriples = 24;
+
+constexpr std::string_view kTooFew = "   Too few parameters specified          : ";
+constexpr std::string_view kTooMany = "   Too many parameters specified         : ";
+constexpr std::string_view kNoNode = "   Nonexistent Node ID                   : ";
+constexpr std::string_view kNoElem = "   Nonexistent Elem ID                   : ";
+constexpr std::string_view kBadType = "   Illegal Type                          : ";
+constexpr std::string_view kBadCode = "   Illegal Fixation Code                 : ";
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// The position before the first of IDS(1..N+1) that is 0: the count in use;
+// N when none is.
+std::int64_t used(ConstIntArray ids, std::int64_t n) {
+    const std::int64_t last = std::min(n + 1, ssize_of(ids));
+    for (std::int64_t k = 1; k <= last; ++k)
+        if (iw_at(ids, k) == 0) return k - 1;
+    return n;
+}
+
+std::int64_t find(const IdPositionIndex& index, std::int64_t id) {
+    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
+    return index.find(static_cast<Word>(id));
+}
+
+}  // namespace
+
+void Pro_ChgModel_2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, ConnectModel& m, ConnectCounters& n,
+                    std::int64_t nel, std::int64_t nnp, GeneratedData& out, int lpu, int& ierr) {
+    const IdPositionIndex nodes(m.mnpex, std::min(nnp, ssize_of(m.mnpex)));
+    const IdPositionIndex elements(m.melex, std::min(nel, ssize_of(m.melex)));
+    std::optional<BearingMaterials> bearings;
+    std::int64_t icon = 0;
+    const auto refuse = [&](std::string_view caption, std::int64_t value) {
+        input_error(kRoutine, kConnect.name(), 8, caption, value, lpu, ierr);
+        return false;
+    };
+    walk_records(kConnect, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        const std::int64_t nv = r.n();
+        const auto iv = [&](std::int64_t k, std::int64_t dflt) { return r.has(k) ? r.i64(k) : dflt; };
+        const auto node = [&](std::int64_t k) {
+            const std::int64_t p = find(nodes, iv(k, 0));
+            if (p == 0) refuse(kNoNode, iv(k, 0));
+            return p;
+        };
+        if (iv(1, 0) != 1) return refuse(kBadType, iv(1, 0));
+        const std::int64_t kind = iv(2, 0);
+        int st = 0;
+        if (kind == 1) {
+            if (nv < 6) return refuse(kTooFew, nv - 1);
+            const std::int64_t a = node(3);
+            if (a == 0) return false;
+            const std::int64_t b = node(4);
+            if (b == 0) return false;
+            const std::int64_t e = find(elements, iv(5, 0));
+            if (e == 0) return refuse(kNoElem, iv(5, 0));
+            const std::int64_t code = iv(6, 0);
+            if (code < 0 || code > 999999) return refuse(kBadCode, code);
+            if (!bearings) bearings.emplace(m, n.model_nma);
+            CONHUB(n, a, b, e, iw_at(m.melgeo, e), code, iv(9, 44000000), r.v(7, 0.0), r.v(8, 0.0), m, *bearings,
+                   lpu, st);
+        } else if (kind == 2 || kind == 3) {
+            if (nv < 8) return refuse(kTooFew, nv - 1);
+            ConnectionModel c;
+            c.iopt = static_cast<int>(kind);
+            if ((c.n1 = node(3)) == 0 || (c.n2 = node(4)) == 0) return false;
+            c.k = r.v(5, 1.0e7);
+            c.kp = r.v(6, 1.0e8);
+            c.kc = r.v(7, 1.0e9);
+            c.idadd = iv(8, 33000000);
+            c.nmis = iv(9, -1);
+            if (c.nmis > kMaxTriples) return refuse(kTooMany, nv - 1);
+            if (c.nmis > 0) {
+                if (nv != 9 + 3 * c.nmis) return refuse(kTooFew, nv - 1);
+                for (std::int64_t i = 0; i < c.nmis; ++i)
+                    for (int j = 0; j < 3; ++j)
+                        c.tmis[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = r.v(10 + 3 * i + j);
+            }
+            c.icon = ++icon;
+            MOD_0182(c, n, m, out, lpu, st);
+        } else {
+            return true;
+        }
+        if (st == 0) return true;
+        routine_failed(kRoutine, lpu, ierr);
+        return false;
+    });
+}
+
+void connections_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
+    const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
+    const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
+    const auto lpufem = static_cast<int>(m.count(prm::LPUFEM));
+    ConnectModel cm;
+    cm.mxmapr = m.count(prm::MXMAPR);
+    cm.mxgepr = m.count(prm::MXGEPR);
+    cm.nge = nge;
+    cm.nnp = nnp;
+    cm.melex = m.array(arr::MELEX);
+    cm.meltrans = m.array(arr::MELTRANS);
+    cm.meltyp = m.array(arr::MELTYP);
+    cm.mnpc = m.array(arr::MNPC);
+    cm.mpmnpc = m.array(arr::MPMNPC);
+    cm.melgeo = m.array(arr::MELGEO);
+    cm.melmat = m.array(arr::MELMAT);
+    cm.melloc = m.array(arr::MELLOC);
+    cm.melecc = m.array(arr::MELECC);
+    cm.melfix = m.array(arr::MELFIX);
+    cm.mexmat = m.array(arr::MEXMAT);
+    cm.matyp = m.array(arr::MATYP);
+    cm.tmapa = m.array(arr::TMAPA);
+    cm.mgetyp = m.array(arr::MGETYP);
+    cm.mnpex = m.array(arr::MNPEX);
+    cm.tcrgeo = m.array(arr::TCRGEO);
+    cm.tcoord = m.array(arr::TCOORD);
+    const IntArray mexgeo = m.array(arr::MEXGEO);
+    if (!m.ok()) return;
+    if (nel > ssize_of(cm.melex) || nel + 1 > ssize_of(cm.mpmnpc) || nnp > ssize_of(cm.mnpex) ||
+        3 * nnp > cm.tcoord.size() || nel > ssize_of(cm.meltyp) || nel > ssize_of(cm.melgeo)) {
+        routine_failed(kRoutine, c.lpu, st);
+        return;
+    }
+    ConnectCounters n;
+    n.nel = used(cm.melex, nel);
+    n.nma = used(cm.mexmat, nma);
+    n.nge = used(mexgeo, nge);
+    n.nnp = used(cm.mnpex, nnp);
+    n.model_nel = n.nel;
+    n.model_nma = n.nma;
+    const ConnectCounters at_start = n;
+    const NodeElementIndex at(cm.mnpc, cm.mpmnpc, n.nel, nnp);
+    cm.at = &at;
+
+    GeneratedData out;
+    Pro_ChgModel_2(c.recs, c.mfirst, c.mlast, cm, n, n.nel, nnp, out, c.lpu, st);
+    if (st != 0) return;
+
+    // The hub springs join the model.
+    if (n.model_nel != at_start.model_nel) {
+        m.put(prm::NEL, n.model_nel);
+        m.put(prm::NMA, n.model_nma);
+        m.put(prm::NWMNPC, static_cast<std::int64_t>(iw_at(cm.mpmnpc, n.model_nel + 1)) - 1);
+        if (!m.ok()) return;
+        NUMOCC(cm.melex, n.model_nel, -1, c.lpu, st);
+        if (st == 0 && n.model_nma > at_start.model_nma) NUMOCC(cm.mexmat, n.model_nma, -1, c.lpu, st);
+        if (st != 0) return routine_failed(kRoutine, c.lpu, st);
+    }
+
+    // The connection models.
+    if (!generated_ids_fit(out, m, kRoutine, kConnect.name(), c.lpu, st)) return;
+    const std::string name = result_prefix(m) + kConnectSuffix;
+    if (!m.ok()) return;
+    write_generated_file(name, lpufem, out.lines, kRoutine, c.lpu, st);
+    if (st != 0) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
+}
+
+}  // namespace korvane

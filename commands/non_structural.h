@@ -1,0 +1,62 @@
+// Non-structural elements (step 69, SWITCHES 300 304 1): NONSTRU records
+// mark elements that carry mass and load but no stiffness of interest,
+// STRUCTEL records unmark them (all NONSTRU records first, then all
+// STRUCTEL records, each in file order), and the marked elements leave the
+// model: their masses go to their nodes and on to the nearest kept node,
+// the loads of removed nodes and elements move to kept nodes (unless a
+// NONSTRU 10 record says not to), and the removed elements (type 9999) and
+// nodes (boundary code 9 on all six degrees of freedom) stay in the arrays
+// for the writers to leave out.
+//
+// NONSTRU / STRUCTEL v1 v2 .. vn: v1 the list type, v2 .. vn the ids:
+//   1 elements, 2 materials, 3 geometries (every element of them),
+//   5 groups (NONSTRU only), 10 the loads of removed nodes stay where they
+//   are (NONSTRU only), 0, -1 and 4 passed over.
+#pragma once
+
+#include <cstdint>
+
+#include "commands/property_changes.h"
+#include "commands/step_table.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// MELPAS(e) := 1 for the elements the NONSTRU records list, then 0 for
+// those of the STRUCTEL records. ISKPPSLO becomes 1 with a type-10 record
+// (else 0), IFLAG4 1 with a type-4 record; NPAS the number of marked
+// elements. Input errors: "  *** ERROR IN Pro_NonStru ***", the heading
+// `   Error during read of "NONSTRU " input ` (or "STRUCTEL") and one detail
+// line; IERR = -1.
+void Pro_NonStru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel, ConstIntArray melex,
+                 IntArray melpas, ConstIntArray melgeo, ConstIntArray mexgeo, std::int64_t nge, ConstIntArray melmat,
+                 ConstIntArray mexmat, std::int64_t nma, const GroupLists& groups, std::int64_t& iskppslo,
+                 std::int64_t& iflag4, std::int64_t& npas, int lpu, int& ierr);
+
+// The removal of the marked elements (MELPAS 1) on the model of the work
+// array IW:
+//   keep flags: a node is kept when one of its elements is neither marked
+//     nor removed already (type 9999); removed nodes get code 9;
+//   unless iSkpPsLo = 1, the loads of the removed part move to the nearest
+//     kept nodes (LdCon00) and the transfer is reported on the terminal and
+//     the print file (PRSKLD); with iSkpPsLo = 1 the loads of the removed
+//     nodes are reported as lost and dropped (LDLOSS), as no node is
+//     written for them;
+//   the structural and extra masses of the marked beams and the plate
+//     masses of the marked shells and membranes go to their nodes
+//     (BeamMass, BeamMass_4, dMas2Nmas_3);
+//   the masses of every removed node go to the nearest kept node, with,
+//     unless iDelRotM = 1, its rotational masses and mass times distance
+//     squared about each axis (NonStr_03);
+//   the extra masses of the marked elements are cleared, the end fixations
+//     of their nodes set to 111111, and they get type 9999.
+// MNKEEP (one word per node, 1 kept) stays booked. A failure: the failing
+// routine's lines, then " * ERROR   IN ROUTINE Nonstr_00 *" after two
+// empty lines, IERR decremented.
+void Nonstr_00(IntArray iw, RealView rw, int lpu, int& ierr);
+
+// Step 69: Pro_NonStru, iSkpPsLo written back, and Nonstr_00 when an
+// element is marked.
+void non_structural_step(StepContext& c, int& st);
+
+}  // namespace korvane

@@ -1,0 +1,684 @@
+#include "workers/connection_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "records/record_values.h"
+
+namespace korvane {
+namespace {
+
+using Point = std::array<double, 3>;
+using Axes = std::array<double, 12>;
+
+constexpr double kTwoPi = 6.28318;
+constexpr int kMaxSpokes = 24;
+
+// The headings: a line "'" and a line of "'" and the pieces.
+constexpr std::string_view kHNode = "'" "            Node ID            X      " "        Y              Z     (comment) ";
+constexpr std::string_view kHElem = "'" "            Elem ID     np1      np2  " " material   geom   (comment)";
+constexpr std::string_view kHGeo = "'" "            Geo  ID         D           T  ";
+constexpr std::string_view kHMref = "'" "            Mat  ID     X        Y        X       " "rX       rY       rZ";
+constexpr std::string_view kHCurve = "'" "            Mat  ID    P      d    .....";
+constexpr std::string_view kHElastic = "'" "            Mat  ID  MaTyp    E-mod       Poiss  " " Dummy  Density ThermX  ";
+constexpr std::string_view kHTens = "'" "            matno   Type   Typ    K   Gap  Rho" "  Hist Target Inc  Accept ";
+constexpr std::string_view kHTrans = "'" "           Typ  End     ListTyp     ID ....";
+constexpr std::string_view kHMain = "'" "            Typ         Elm     Key2        Elem";
+constexpr std::string_view kHPlastic = "'" "            Mat  ID  MaTyp    E-mod  Poiss " " Yield  Den ThX ";
+constexpr std::string_view kHThick = "'" "            Geom ID     Thick";
+constexpr std::string_view kHQuad =
+    "'" "            Elem ID     np1      np2  " "    np3      np4    mater   geom   " "   ec1    ec2    ec3    ec4 ";
+constexpr std::string_view kHPart = "'" "             PartID  Transp  Red  Green  Blue" " Fringe Smooth";
+constexpr std::string_view kHProps = "'" " --------------  Generated Properties  ------------";
+
+// The banner lines.
+constexpr std::string_view kRule = "' --------------------------------------------------";
+constexpr std::string_view kBlank = "'                                                   ";
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+Point point(RealView tcoord, std::int64_t n) {
+    const std::int64_t b = 3 * (n - 1);
+    return {tcoord[b + 1], tcoord[b + 2], tcoord[b + 3]};
+}
+
+// The global point of LOCAL in the axes T around C.
+Point global(const Axes& t, const Point& c, const Point& local) {
+    Point p = c;
+    for (int k = 0; k < 3; ++k)      // axis k
+        for (int a = 0; a < 3; ++a)  // component a
+            p[static_cast<std::size_t>(a)] +=
+                local[static_cast<std::size_t>(k)] * t[static_cast<std::size_t>(3 * a + k)];
+    return p;
+}
+
+double angle_of(std::int64_t i, std::int64_t n) { return static_cast<double>(i - 1) * kTwoPi / static_cast<double>(n); }
+
+// The record lines of one connection, each kept only when it can be
+// written, every id they define noted.
+class Writer {
+public:
+    Writer(GeneratedData& out, int lpu, int& ierr) : out_(out), lpu_(lpu), ierr_(ierr) {}
+    bool ok() const { return ok_; }
+    void line(std::string_view s) {
+        if (ok_) out_.line(s);
+    }
+    void heading(std::string_view caption) {
+        line("'");
+        line(caption);
+    }
+    void put(GenLine& l, std::string_view keyword, std::int64_t id, std::string_view comment) {
+        if (!ok_) return;
+        l.text(" ! ").text(comment);
+        ok_ = keep_line(l, out_, keyword, id, "MOD_0182", lpu_, ierr_);
+    }
+    void put_plain(const GenLine& l, std::string_view keyword, std::int64_t id) {
+        if (ok_) ok_ = keep_line(l, out_, keyword, id, "MOD_0182", lpu_, ierr_);
+    }
+    void define(IdKind k, std::int64_t id) { out_.define(k, id); }
+
+    void node(std::int64_t id, const Point& x, std::string_view comment, bool defined = true) {
+        GenLine l;
+        l.text(" NODE     ").i(id, 10);
+        for (double v : x) l.f(v, 15, 5);
+        put(l, "NODE", id, comment);
+        if (defined) define(IdKind::Node, id);
+    }
+    void beam(std::int64_t id, std::int64_t n1, std::int64_t n2, std::int64_t mat, std::int64_t geo,
+              std::string_view comment) {
+        GenLine l;
+        l.text(" BEAM     ");
+        for (std::int64_t v : {id, n1, n2, mat, geo}) l.i(v, 9);
+        put(l, "BEAM", id, comment);
+        define(IdKind::Element, id);
+    }
+    void pipe(std::string_view keyword, std::int64_t id, double d, double t, std::string_view comment) {
+        GenLine l;
+        l.text(keyword).i(id, 10).f(d, 12, 3).f(t, 12, 3).x(3);
+        put(l, keyword, id, comment);
+    }
+    void mref(std::int64_t id, const std::array<std::int64_t, 6>& dofs, std::string_view comment) {
+        GenLine l;
+        l.text(" MREF     ").i(id, 9);
+        for (std::int64_t v : dofs) l.i(v, 9);
+        l.x(3);
+        put(l, "MREF", id, comment);
+        define(IdKind::Material, id);
+    }
+    void linear_curve(std::int64_t id, double p, std::string_view comment) {
+        GenLine l;
+        l.text(" HypElast ").i(id, 9).p(1).e(-p, 10, 1).text(" -1 ").e(p, 10, 1).text("  1 ").x(3).text("! ").text(comment);
+        put_plain(l, "HypElast", id);
+        define(IdKind::Material, id);
+    }
+    void contact_curve(std::int64_t id, double kc, double gap, std::string_view comment) {
+        GenLine l;
+        l.text(" HypElast ").i(id, 9).p(1).e(-kc, 10, 1).text(" -1  0 ").p(0).f(-gap, 8, 4).text(" 0  1");
+        put(l, "HypElast", id, comment);
+        define(IdKind::Material, id);
+    }
+    void elastic(std::int64_t id, std::string_view comment) {
+        GenLine l;
+        l.text(" MATERIAL ").i(id, 9).text("  Elastic").p(1).e(2.1e11, 11, 3);
+        for (double v : {0.3, 0.0, 0.0, 0.0}) l.f(v, 8, 1);
+        put(l, "MATERIAL", id, comment);
+        define(IdKind::Material, id);
+    }
+
+private:
+    GeneratedData& out_;
+    int lpu_;
+    int& ierr_;
+    bool ok_ = true;
+};
+
+// The terminal lines of the two axis systems.
+void print_axes(const Axes& t, std::string_view title) {
+    unit_write_line(kTerminalOut, title);
+    for (int k = 0; k < 3; ++k) {
+        fmt::LineBuilder l;
+        for (int a = 0; a < 3; ++a) l.f(t[static_cast<std::size_t>(3 * a + k)], 10, 3);
+        l.write(kTerminalOut);
+    }
+    unit_write_line(kTerminalOut, "");
+}
+
+// A ring of N pin nodes around XC with the local x XOFF, and the pin
+// elements from the ring-1 nodes IDS1 to them.
+void MOD_0185(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t& nelu,
+              const std::int64_t* ids1, std::int64_t* idp, Point* xyzp, std::int64_t* iep,
+              std::array<std::int64_t, 2>* ipair, std::int64_t idadd, double r, double xoff, int lpu, int& ierr) {
+    if (n < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0185", ierr);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double a = angle_of(i, n);
+        const auto k = static_cast<std::size_t>(i - 1);
+        xyzp[k] = global(t, xc, {xoff, r * std::sin(a), r * std::cos(a)});
+        idp[k] = idadd + ++nnpu;
+        iep[k] = idadd + ++nelu;
+        ipair[k] = {ids1[k], idp[k]};
+    }
+}
+
+}  // namespace
+
+// ---- Hub springs ----
+
+BearingMaterials::BearingMaterials(const ConnectModel& m, std::int64_t nma) : tmapa_(m.tmapa), mxmapr_(m.mxmapr) {
+    if (mxmapr_ < 7) return;
+    nma = std::min({std::max<std::int64_t>(nma, 0), ssize_of(m.matyp), std::int64_t{m.tmapa.size() / mxmapr_}});
+    for (std::int64_t k = 1; k <= nma; ++k)
+        if (iw_at(m.matyp, k) == 18) by_first_.emplace(tmapa_[(k - 1) * mxmapr_ + 2], k);
+}
+
+std::int64_t BearingMaterials::find(const std::array<double, 7>& row) const {
+    const double reach = 1.0e-6 * (1.0 + 1.0e-6) + std::fabs(row[1]) * 1.0e-15;
+    std::int64_t best = 0;
+    for (auto it = by_first_.lower_bound(row[1] - reach); it != by_first_.end() && it->first <= row[1] + reach;
+         ++it) {
+        const std::int64_t k = it->second;
+        std::array<double, 7> have{};
+        for (int w = 0; w < 7; ++w) have[static_cast<std::size_t>(w)] = tmapa_[(k - 1) * mxmapr_ + w + 1];
+        std::array<double, 7> want = row;
+        if (COOEQL(RealView(std::span<double>(have)), RealView(std::span<double>(want)), 7, 1.0e-6) != 0 &&
+            (best == 0 || k < best))
+            best = k;
+    }
+    return best;
+}
+
+void BearingMaterials::add(std::int64_t k, const std::array<double, 7>& row) { by_first_.emplace(row[1], k); }
+
+void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t iel, std::int64_t igeo,
+            std::int64_t icode, std::int64_t idadd, double fact, double soft, ConnectModel& m,
+            BearingMaterials& bearings, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "CONHUB";
+    if (iel < 1 || iel > ssize_of(m.meltyp) || iw_at(m.meltyp, iel) != 15) return;
+    // 2.-4. The stiffnesses.
+    std::array<double, 7> row{};
+    row[0] = 1.0;
+    const double f = fact > 1.0e-6 ? fact : 1.0e10;
+    const double s = soft > 1.0e-6 ? soft : 0.0;
+    std::int64_t code = icode;
+    for (int k = 6; k >= 1; --k) {
+        const double v = static_cast<double>(code % 10) * f;
+        code /= 10;
+        row[static_cast<std::size_t>(k)] = v < 1.0e-6 ? s : v;
+    }
+    // Room and ids of the element and the material.
+    const std::int64_t e = n.model_nel + 1, mat = n.model_nma + 1;
+    const std::int64_t eid = idadd + n.nel + 1, mid = idadd + n.nma + 1;
+    const auto no_room = [&](std::string_view array, std::int64_t length) {
+        std::string caption = "   No room in array " + std::string(array);
+        caption.resize(41, ' ');
+        fmt::LineBuilder().text(caption).text(": ").i(length, 10).write(lpu);
+        fail_message(lpu, kRoutine, ierr);
+    };
+    for (const auto& [name, a] : {std::pair<std::string_view, IntArray>{"MELEX", m.melex}, {"MELTYP", m.meltyp},
+                                  {"MELGEO", m.melgeo}, {"MELMAT", m.melmat}, {"MELLOC", m.melloc},
+                                  {"MELTRANS", m.meltrans}})
+        if (e > ssize_of(a)) return no_room(name, ssize_of(a));
+    if (e + 1 > ssize_of(m.mpmnpc)) return no_room("MPMNPC", ssize_of(m.mpmnpc));
+    const std::int64_t first = iw_at(m.mpmnpc, e);
+    for (const auto& [name, a] : {std::pair<std::string_view, IntArray>{"MNPC", m.mnpc}, {"MELECC", m.melecc},
+                                  {"MELFIX", m.melfix}})
+        if (first < 1 || first + 1 > ssize_of(a)) return no_room(name, ssize_of(a));
+    if (mat > ssize_of(m.mexmat)) return no_room("MEXMAT", ssize_of(m.mexmat));
+    if (mat > ssize_of(m.matyp)) return no_room("MATYP", ssize_of(m.matyp));
+    if (m.mxmapr < 7 || mat * m.mxmapr > m.tmapa.size()) return no_room("TMAPA", m.tmapa.size());
+    for (std::int64_t id : {eid, mid})
+        if (id < 1 || id > std::numeric_limits<Word>::max()) {
+            fmt::LineBuilder().text("   Generated ID out of range             : ").i(id, 20).write(lpu);
+            return fail_message(lpu, kRoutine, ierr);
+        }
+    // 5. The element.
+    n.model_nel = e;
+    n.nel += 1;
+    iw_at(m.melex, e) = static_cast<Word>(eid);
+    iw_at(m.mnpc, first) = static_cast<Word>(n1);
+    iw_at(m.mnpc, first + 1) = static_cast<Word>(n2);
+    iw_at(m.mpmnpc, e + 1) = static_cast<Word>(first + 2);
+    iw_at(m.meltyp, e) = 495;
+    iw_at(m.melecc, first) = 0;
+    iw_at(m.melecc, first + 1) = 0;
+    iw_at(m.melfix, first) = 111111;
+    iw_at(m.melfix, first + 1) = 111111;
+    iw_at(m.melgeo, e) = static_cast<Word>(igeo);
+    iw_at(m.melloc, e) = 0;
+    iw_at(m.meltrans, e) = static_cast<Word>(-(1000000 + iel));
+    // 6.-7. The material, or an equal one there already.
+    const std::int64_t same = bearings.find(row);
+    if (same != 0) {
+        iw_at(m.melmat, e) = static_cast<Word>(same);
+        return;
+    }
+    n.model_nma = mat;
+    n.nma += 1;
+    iw_at(m.mexmat, mat) = static_cast<Word>(mid);
+    iw_at(m.matyp, mat) = 18;
+    const std::int64_t b = (mat - 1) * m.mxmapr;
+    for (std::int64_t w = 1; w <= m.mxmapr; ++w) m.tmapa.set(b + w, w <= 7 ? row[static_cast<std::size_t>(w - 1)] : 0.0);
+    bearings.add(mat, row);
+    iw_at(m.melmat, e) = static_cast<Word>(mat);
+}
+
+// ---- Connection models ----
+
+void MSC_0106(const Point& a, const Point& b, Axes& t, int lpu, int& ierr) {
+    std::array<double, 6> x{a[0], a[1], a[2], b[0], b[1], b[2]};
+    const Word no_axis[1] = {0};
+    int st = 0;
+    BTRAN1(1, ConstIntArray(no_axis), RealView(), RealView(std::span<double>(x)), RealView(std::span<double>(t)), lpu,
+           st);
+    if (st != 0) ierr = st;
+}
+
+void MOD_0183(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t* ids, Point* xyz,
+              std::int64_t idadd, double r, const std::array<std::array<double, 3>, 24>& tmis, int icol, int lpu,
+              int& ierr) {
+    if (n < 1 || n > kMaxSpokes || !(r > 0.001)) return fail_message(lpu, "MOD_0183", ierr);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const double a = angle_of(i, n);
+        const auto k = static_cast<std::size_t>(i - 1);
+        xyz[k] = global(t, xc, {tmis[k][static_cast<std::size_t>(icol)] / 1000.0, r * std::sin(a), r * std::cos(a)});
+        ids[k] = idadd + ++nnpu;
+    }
+}
+
+void CONSPK(std::int64_t n, const Point* xyz1, const Point* xyz2, std::int64_t& nmau, std::int64_t idadd, double* gap,
+            std::int64_t* imref, std::int64_t* ihyp, int /*lpu*/, int& ierr) {
+    if (n <= 0) {
+        ierr = -1;
+        return;
+    }
+    for (std::int64_t i = 0; i < n; ++i) {
+        Point p = xyz1[i], q = xyz2[i];
+        gap[i] = 0.99 * DIST3D(RealView(std::span<double>(p)), RealView(std::span<double>(q)));
+        imref[i] = idadd + nmau + 1;
+        ihyp[i] = idadd + nmau + 2;
+        nmau += 2;
+    }
+}
+
+void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out, int lpu,
+              int& ierr) {
+    constexpr std::string_view kRoutine = "MOD_0182";
+    // 1. Spokes.
+    const std::int64_t ns = c.nmis >= 1 ? c.nmis : 8;
+    if (ns > kMaxSpokes || (c.iopt == 3 && ns < 6)) return fail_message(lpu, kRoutine, ierr);
+    // 2. Each node on exactly one beam.
+    const auto beam_at = [&](std::int64_t node) -> std::int64_t {
+        if (node < 1 || node > m.at->nnp()) return 0;
+        std::int64_t found = 0, count = 0;
+        for (Word e : m.at->at(node))
+            if (e <= ssize_of(m.meltyp) && iw_at(m.meltyp, e) == 15) {
+                found = e;
+                ++count;
+            }
+        return count == 1 ? found : 0;
+    };
+    const std::int64_t e1 = beam_at(c.n1), e2 = beam_at(c.n2);
+    if (e1 == 0 || e2 == 0) return fail_message(lpu, kRoutine, ierr);
+    // 3. The gap.
+    const Point p1 = point(m.tcoord, c.n1), p2 = point(m.tcoord, c.n2);
+    Point pa = p1, pb = p2;
+    const double g = DIST3D(RealView(std::span<double>(pa)), RealView(std::span<double>(pb)));
+    const double gs = 0.99 * g, xp = 0.67 * g;
+    // 4. Two pipes of one diameter.
+    const auto pipe_diameter = [&](std::int64_t e, double& d) {
+        const std::int64_t geo = iw_at(m.melgeo, e);
+        if (geo < 1 || geo > m.nge || geo > ssize_of(m.mgetyp) || iw_at(m.mgetyp, geo) != 1 || m.mxgepr < 2 ||
+            geo * m.mxgepr > m.tcrgeo.size())
+            return false;
+        d = m.tcrgeo[(geo - 1) * m.mxgepr + 2];
+        return true;
+    };
+    double d = 0.0, d2 = 0.0;
+    if (!pipe_diameter(e1, d) || !pipe_diameter(e2, d2) || REQTOL(d, d2, 0.001) == 0)
+        return fail_message(lpu, kRoutine, ierr);
+    // 5. The axes: element 1 towards the gap, element 2 from it.
+    const auto far_end = [&](std::int64_t e, std::int64_t node) {
+        const std::int64_t b = iw_at(m.mpmnpc, e);
+        return iw_at(m.mnpc, b + 1) == node ? iw_at(m.mnpc, b) : iw_at(m.mnpc, b + 1);
+    };
+    const std::int64_t far1 = far_end(e1, c.n1), far2 = far_end(e2, c.n2);
+    if (far1 < 1 || far1 > m.nnp || far2 < 1 || far2 > m.nnp) return fail_message(lpu, kRoutine, ierr);
+    Axes t1{}, t2{};
+    int st = 0;
+    MSC_0106(point(m.tcoord, far1), p1, t1, lpu, st);
+    if (st == 0) MSC_0106(p2, point(m.tcoord, far2), t2, lpu, st);
+    if (st != 0) return fail_message(lpu, kRoutine, ierr);
+    unit_write_line(kTerminalOut, "");
+    print_axes(t1, " Trans matrix, Fixed  elem:");
+    print_axes(t2, " Trans matrix, Pulled elem:");
+
+    // The ids at entry and the fixed ones.
+    const std::int64_t ida = c.idadd;
+    const ConnectCounters at_entry = n;
+    const std::int64_t x1 = iw_at(m.mnpex, c.n1), x2 = iw_at(m.mnpex, c.n2);
+    const std::int64_t g1 = ida + n.nge + 1, g2 = ida + n.nge + 2;
+    n.nge += 2;
+    std::array<std::int64_t, 10> mm{};  // M1..M9 at 1..9
+    for (int k = 1; k <= 9; ++k) mm[static_cast<std::size_t>(k)] = ida + n.nma + k;
+    n.nma += 9;
+
+    GeneratedData data;
+    Writer w(data, lpu, ierr);
+    const auto comment_line = [&](std::string_view text) {
+        std::string l(1, '\'');
+        l.append(text);
+        w.line(l);
+    };
+    const auto number_line = [&](std::string_view caption, const GenLine& l, std::string_view keyword) {
+        GenLine full;
+        full.text("'").text(caption).append(l);
+        w.put_plain(full, keyword, c.icon);
+    };
+
+    // 1. The connection data.
+    w.line("'");
+    comment_line(" ==================================================");
+    comment_line("           C o n n e c t i o n   D a t a           ");
+    w.line(kBlank);
+    number_line("  Connection no        :", GenLine().i(c.icon, 10), "Connection");
+    number_line("  Node-1 and Elem-1    :", GenLine().i(x1, 10).i(iw_at(m.melex, e1), 10), "Connection");
+    number_line("  Node-2 and Elem-2    :", GenLine().i(x2, 10).i(iw_at(m.melex, e2), 10), "Connection");
+    number_line("  Gap between elements :", GenLine().f(g, 12, 3), "Connection");
+    number_line("  Gap in Spring        :", GenLine().f(gs, 12, 3), "Connection");
+    number_line("  Pipe Diameter        :", GenLine().f(d, 12, 3), "Connection");
+    number_line("  Spring  Stiff        :", GenLine().p(1).e(c.k, 12, 3), "Connection");
+    number_line("  Pull    Stiff        :", GenLine().p(1).e(c.kp, 12, 3), "Connection");
+    number_line("  Contact Stiff        :", GenLine().p(1).e(c.kc, 12, 3), "Connection");
+    number_line("  IdAdd                :", GenLine().i(ida, 10), "Connection");
+    number_line("  First generated Elem :", GenLine().i(ida + at_entry.nel + 1, 10), "Connection");
+    number_line("          \"       Node :", GenLine().i(ida + at_entry.nnp + 1, 10), "Connection");
+    number_line("          \"       Mat  :", GenLine().i(ida + at_entry.nma + 1, 10), "Connection");
+    number_line("          \"       Geo  :", GenLine().i(ida + at_entry.nge + 1, 10), "Connection");
+    w.line(kBlank);
+    number_line("  Pull-element nodes   :", GenLine().i(x2, 10).i(iw_at(m.mnpex, far2), 10), "Connection");
+    w.line(kBlank);
+
+    // 2. The sections.
+    w.line("'");
+    w.line(kRule);
+    if (c.nmis >= 1) {
+        comment_line("           M i s A l i g n m e n t (sections)      ");
+        w.line(kBlank);
+        number_line("  Number of spokes     :", GenLine().i(ns, 10), "Connection");
+        w.line(kBlank);
+        comment_line("      Offsets from perfect sections:        ");
+        comment_line("      Angle   Fixed Pipe  Pulled Pipe              ");
+        comment_line("      [deg]      [mm]        [mm]             ");
+        for (std::int64_t i = 0; i < ns; ++i) {
+            const auto& row = c.tmis[static_cast<std::size_t>(i)];
+            GenLine l;
+            l.text("'").i(record_int64(row[0]), 10).f(row[1], 12, 3).f(row[2], 12, 3);
+            w.put_plain(l, "Misalignment", c.icon);
+        }
+    } else {
+        comment_line("           P e r f e c t   S e c t i o n s         ");
+        w.line(kBlank);
+        number_line("  Number of spokes     :", GenLine().i(ns, 10), "Connection");
+        w.line(kBlank);
+        w.line(kRule);
+    }
+
+    // 3. The main model nodes, defined again.
+    w.line("'");
+    comment_line(" --------------  Main model nodes      ------------");
+    w.line("'");
+    w.line(" Switches  Node  Doubly  ON ");
+    w.heading(kHNode);
+    w.node(x1, p1, " Fixed node ", false);
+    w.node(x2, p2, " Pulled node", false);
+
+    // 4. The properties.
+    w.heading(kHProps);
+    w.heading(kHGeo);
+    w.pipe(" PIPE     ", g1, 0.5 * d, d / 20.0, "Centre ");
+    w.pipe(" PIPE     ", g2, 0.25 * d, d / 40.0, "Spokes ");
+    w.pipe(" SURFPIPE ", g2, d / 40.0, d / 400.0, "   \"   ");
+    w.define(IdKind::Geometry, g1);
+    w.define(IdKind::Geometry, g2);
+    // 5. The reference materials.
+    w.heading(kHMref);
+    w.mref(mm[1], {mm[2], mm[3], mm[3], mm[4], mm[4], mm[4]}, "Centre");
+    w.mref(mm[5], {mm[6], 0, 0, 0, 0, 0}, "Contact ");
+    // 6. The curves.
+    w.heading(kHCurve);
+    const bool slide = c.iopt == 3;
+    w.linear_curve(mm[2], c.k, " Axial ");
+    w.linear_curve(mm[3], slide ? c.k / 1.0e6 : 10.0 * c.k, " Shear ");
+    w.linear_curve(mm[4], slide ? c.k / 1.0e8 : c.k / 10.0, " Bend  ");
+    w.contact_curve(mm[6], c.kc, gs, " Contact ");
+    // 7. The spokes and the offset element.
+    w.heading(kHElastic);
+    w.elastic(mm[7], "Spok");
+    w.elastic(mm[8], "Offset");
+    // 8. The pull.
+    w.heading(kHTens);
+    {
+        GenLine l;
+        l.text(" Material ").i(mm[9], 9).text("  TensS   3").p(1).e(c.kp, 9, 1).text(" 0    0    0").e(3.0 * c.k, 9, 1);
+        l.text(" 0.01  0.01   ! ").text("Pull");
+        w.put_plain(l, "Material", mm[9]);
+        w.define(IdKind::Material, mm[9]);
+    }
+    // 9. The offset node.
+    const std::int64_t n0 = ida + ++n.nnp;
+    Point off = p2;
+    for (int a = 0; a < 3; ++a) off[static_cast<std::size_t>(a)] += g * t2[static_cast<std::size_t>(3 * a)];
+    w.heading(kHNode);
+    w.node(n0, off, " Offset ");
+    // 10. The offset, spring and pull elements.
+    const std::int64_t el1 = ida + ++n.nel, el2 = ida + ++n.nel, el3 = ida + ++n.nel;
+    w.heading(kHElem);
+    w.beam(el1, x2, n0, mm[8], g1, " Offset");
+    w.beam(el2, x1, x2, mm[1], g1, " Spring");
+    w.beam(el3, x1, n0, mm[9], g2, " Pull Force ");
+    // 11. Their kinds.
+    const auto ref_line = [&](bool empty_first, std::string_view text, std::int64_t id, std::string_view keyword,
+                              std::string_view comment) {
+        if (empty_first) w.line("");
+        GenLine l;
+        l.text(text).i(id, 9);
+        w.put(l, keyword, id, comment);
+    };
+    ref_line(true, " BeamType   Riser       Element  ", el1, "BeamType", " OffSet Element");
+    ref_line(false, " BeamType   Riser       Mat      ", mm[7], "BeamType", " Spokes        ");
+    ref_line(true, " BeamType   LenControl  Element  ", el3, "BeamType", " Pull   Element");
+    w.heading(kHTrans);
+    ref_line(false, " ElmTrans   Loc   1     Material", mm[1], "ElmTrans", " Centre Spring ");
+
+    // 12. The spoke rings.
+    const double rad = d / 2.0;
+    std::array<std::int64_t, kMaxSpokes> ring1{}, ring2{};
+    std::array<Point, kMaxSpokes> xyz1{}, xyz2{};
+    MOD_0183(ns, p1, t1, n.nnp, ring1.data(), xyz1.data(), ida, rad, c.tmis, 1, lpu, st);
+    if (st == 0) MOD_0183(ns, p2, t2, n.nnp, ring2.data(), xyz2.data(), ida, rad, c.tmis, 2, lpu, st);
+    if (st != 0) return fail_message(lpu, kRoutine, ierr);
+    // 13. The contact materials.
+    std::array<double, kMaxSpokes> gap{};
+    std::array<std::int64_t, kMaxSpokes> mr{}, mc{};
+    if (c.nmis >= 1) {
+        CONSPK(ns, xyz1.data(), xyz2.data(), n.nma, ida, gap.data(), mr.data(), mc.data(), lpu, st);
+        if (st != 0) return fail_message(lpu, kRoutine, ierr);
+        w.heading(kHMref);
+        for (std::int64_t i = 0; i < ns; ++i) w.mref(mr[static_cast<std::size_t>(i)], {mc[static_cast<std::size_t>(i)], 0, 0, 0, 0, 0}, "Contact ");
+        w.heading(kHCurve);
+        for (std::int64_t i = 0; i < ns; ++i)
+            w.contact_curve(mc[static_cast<std::size_t>(i)], c.kc, gap[static_cast<std::size_t>(i)], " Contact ");
+    } else {
+        for (std::int64_t i = 0; i < ns; ++i) {
+            gap[static_cast<std::size_t>(i)] = g;
+            mr[static_cast<std::size_t>(i)] = mm[5];
+            mc[static_cast<std::size_t>(i)] = mm[6];
+        }
+    }
+    // 14. The ring nodes.
+    w.heading(kHNode);
+    for (std::int64_t i = 0; i < ns; ++i) w.node(ring1[static_cast<std::size_t>(i)], xyz1[static_cast<std::size_t>(i)], "");
+    for (std::int64_t i = 0; i < ns; ++i) w.node(ring2[static_cast<std::size_t>(i)], xyz2[static_cast<std::size_t>(i)], "");
+    // 15. The spokes and the contact springs.
+    w.heading(kHElem);
+    for (std::int64_t i = 0; i < ns; ++i) w.beam(ida + ++n.nel, x1, ring1[static_cast<std::size_t>(i)], mm[7], g2, "Hub-Fix");
+    for (std::int64_t i = 0; i < ns; ++i) w.beam(ida + ++n.nel, x2, ring2[static_cast<std::size_t>(i)], mm[7], g2, "Hub-Pull");
+    std::array<std::int64_t, kMaxSpokes> contact{};
+    for (std::int64_t i = 0; i < ns; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        contact[k] = ida + ++n.nel;
+        w.beam(contact[k], ring1[k], ring2[k], mr[k], g2, "");
+    }
+    // 16. The tolerance of the zero-length springs.
+    double most = 0.0;
+    for (std::int64_t i = 0; i < ns; ++i) most = std::max(most, gap[static_cast<std::size_t>(i)] / 0.99);
+    w.line("'");
+    w.line(kRule);
+    comment_line("           U s i n g   Z L  S p r i n g s          ");
+    comment_line("                     w i t h                       ");
+    comment_line("           C o o r d S y s t o \"Spoke Pins\"        ");
+    w.line(kRule);
+    w.line(kBlank);
+    {
+        GenLine l;
+        l.text(" ElmTrans   Tolerance").p(1).e(1.1 * most, 12, 3);
+        w.put(l, "ElmTrans", c.icon, " Defines ZL_spri");
+    }
+    // 17. The pin material.
+    const std::int64_t mq = ida + ++n.nma;
+    w.heading(kHElastic);
+    w.elastic(mq, " Pin");
+    // 18. The pins.
+    std::array<std::int64_t, kMaxSpokes> pin{}, qe{};
+    std::array<Point, kMaxSpokes> xyzp{};
+    std::array<std::array<std::int64_t, 2>, kMaxSpokes> pairs{};
+    MOD_0185(ns, p1, t1, n.nnp, n.nel, ring1.data(), pin.data(), xyzp.data(), qe.data(), pairs.data(), ida, rad, xp,
+             lpu, st);
+    if (st != 0) return fail_message(lpu, kRoutine, ierr);
+    w.heading(kHNode);
+    for (std::int64_t i = 0; i < ns; ++i) w.node(pin[static_cast<std::size_t>(i)], xyzp[static_cast<std::size_t>(i)], "Pin");
+    w.heading(kHElem);
+    for (std::int64_t i = 0; i < ns; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        w.beam(qe[k], pairs[k][0], pairs[k][1], mq, g2, "Pin");
+    }
+    ref_line(false, " BeamType   Riser       Mat      ", mq, "BeamType", " Pin       ");
+    w.heading(kHMain);
+    for (std::int64_t i = 0; i < ns; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        GenLine l;
+        l.text(" ElmTrans   MainBeam ").i(qe[k], 9).text("  ZeroSpri ").i(contact[k], 9);
+        w.put(l, "ElmTrans", qe[k], " Cont Spr");
+    }
+
+    // 19. The half-pipe of kind 3: spokes 4, 5 and 6.
+    if (slide) {
+        const double rh = 1.1 * d / 2.0;
+        std::array<std::int64_t, 6> h{};
+        std::array<Point, 6> xh{};
+        for (int s = 0; s < 3; ++s) {
+            const std::int64_t i = 4 + s;
+            const double a = angle_of(i, ns);
+            const auto& row = c.tmis[static_cast<std::size_t>(i - 1)];
+            xh[static_cast<std::size_t>(s)] = global(t1, p1, {row[1] / 1000.0 - 0.2, rh * std::sin(a), rh * std::cos(a)});
+        }
+        for (int s = 0; s < 3; ++s) {
+            const std::int64_t i = 4 + s;
+            const double a = angle_of(i, ns);
+            const auto& row = c.tmis[static_cast<std::size_t>(i - 1)];
+            xh[static_cast<std::size_t>(3 + s)] = global(t2, p2, {row[2] / 1000.0, rh * std::sin(a), rh * std::cos(a)});
+        }
+        for (auto& id : h) id = ida + ++n.nnp;
+        std::array<std::int64_t, 8> he{};
+        for (auto& id : he) id = ida + ++n.nel;
+        const std::int64_t mh = ida + ++n.nma, ms = ida + ++n.nma, mk = ida + ++n.nma;
+        const std::int64_t g3 = ida + ++n.nge, g4 = ida + ++n.nge;
+        w.line("'");
+        w.line(kRule);
+        comment_line("           H a l f   P i p e   M o d e l           ");
+        w.line(kRule);
+        w.line(kBlank);
+        w.heading(kHNode);
+        for (int s = 0; s < 6; ++s) w.node(h[static_cast<std::size_t>(s)], xh[static_cast<std::size_t>(s)], "");
+        w.heading(kHPlastic);
+        {
+            GenLine l;
+            l.text(" MATERIAL ").i(mh, 9).text("  Plastic").p(1).e(2.1e11, 10, 2).p(0).f(0.3, 4, 1).p(1).e(1.0e9, 9, 1)
+                .p(0).i(0, 3).i(0, 3);
+            w.put(l, "MATERIAL", mh, "HalfPipe");
+            w.define(IdKind::Material, mh);
+        }
+        w.heading(kHThick);
+        {
+            GenLine l;
+            l.text(" PLTHICK  ").i(g3, 9).f(0.1, 10, 3);
+            w.put_plain(l, "PLTHICK", g3);
+            w.define(IdKind::Geometry, g3);
+        }
+        w.heading(kHQuad);
+        const std::int64_t quads[2][4] = {{h[0], h[3], h[4], h[1]}, {h[1], h[4], h[5], h[2]}};
+        for (int q = 0; q < 2; ++q) {
+            GenLine l;
+            l.text(" QUADSHEL ").i(he[static_cast<std::size_t>(q)], 9);
+            for (std::int64_t v : quads[q]) l.i(v, 9);
+            l.i(mh, 9).i(g3, 9);
+            w.put_plain(l, "QUADSHEL", he[static_cast<std::size_t>(q)]);
+            w.define(IdKind::Element, he[static_cast<std::size_t>(q)]);
+        }
+        w.heading(kHPart);
+        {
+            GenLine data_line, name_line, elem_line;
+            data_line.text(" PartData ").i(mh, 9).text("       0    0     0     0     1     1");
+            name_line.text(" Name    Part").i(mh, 9).text("     HalfPipe  ");
+            elem_line.text(" PartElem ").i(mh, 9).text("      Mat   ").i(mh, 9);
+            w.put_plain(data_line, "PartData", mh);
+            w.put_plain(name_line, "Name", mh);
+            w.put_plain(elem_line, "PartElem", mh);
+        }
+        w.heading(kHGeo);
+        w.pipe(" PIPE     ", g4, d / 10.0, d / 50.0, "ShlFix ");
+        w.pipe(" SURFPIPE ", g4, d / 100.0, d / 500.0, "  \"    ");
+        w.define(IdKind::Geometry, g4);
+        w.heading(kHElem);
+        constexpr std::string_view kFix[3] = {" ShlFix1", " ShlFix2", " ShlFix3"};
+        for (int s = 0; s < 3; ++s)
+            w.beam(he[static_cast<std::size_t>(2 + s)], h[static_cast<std::size_t>(s)],
+                   ring1[static_cast<std::size_t>(3 + s)], mh, g4, kFix[s]);
+        w.heading(kHMref);
+        w.mref(ms, {mk, 0, 0, 0, 0, 0}, " Slide ");
+        w.heading(kHElem);
+        constexpr std::string_view kSlide[3] = {" Slide_1", " Slide_2", " Slide_3"};
+        for (int s = 0; s < 3; ++s)
+            w.beam(he[static_cast<std::size_t>(5 + s)], ring2[static_cast<std::size_t>(3 + s)],
+                   h[static_cast<std::size_t>(3 + s)], ms, g4, kSlide[s]);
+        w.heading(kHCurve);
+        {
+            GenLine l;
+            l.text(" HypElast ").i(mk, 9).text("   -1E11 -1.002  0 -0.002 0 1").x(3).text("! ").text(" Sliding Contact ");
+            w.put_plain(l, "HypElast", mk);
+            w.define(IdKind::Material, mk);
+        }
+        w.heading(kHTrans);
+        ref_line(false, " ElmTrans   Loc   1     Material", ms, "ElmTrans", " Sliding Contact ");
+    }
+
+    // 20. The end.
+    w.line("'");
+    {
+        GenLine l;
+        l.text("' ---  End  of  Connection: ").i(c.icon, 3).text(" ---");
+        w.put_plain(l, "Connection", c.icon);
+    }
+    if (!w.ok()) return;
+    out.lines.insert(out.lines.end(), data.lines.begin(), data.lines.end());
+    out.ids.insert(out.ids.end(), data.ids.begin(), data.ids.end());
+}
+
+}  // namespace korvane

@@ -1,0 +1,60 @@
+// Spring connections written as generated model data (CHGMODEL option 10):
+// a nonlinear spring element between two nodes, with its direction vector,
+// its spring reference material and three force-displacement curves, and a
+// base node (with an optional member down to a fixed node) below a node.
+// Nothing in the model changes; the records go to the caller's generated
+// data (workers/generated_records.h), every id they define noted there.
+//
+// The caller keeps the counters between records, all starting at 0 and only
+// growing: elements NE, nodes NN, materials NM, direction vectors NV; a
+// generated id is the offset IDADD plus the next count.
+//
+// The fixation code gives three digits C1 C2 C3 (most significant first):
+// the spring along the direction is Fixed (stiff both ways) when C1 and C2
+// are 1, Rest (stiff in compression only) when C1 is 1 and C2 is 0, else
+// Free (soft); the two springs across it are Fixed when C3 is 1, else Free;
+// the rotations are Free.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "datastore/work_array.h"
+#include "workers/generated_records.h"
+#include "workers/node_element_index.h"
+
+namespace korvane {
+
+// The counters of the generated springs of one command.
+struct SpringCounters {
+    std::int64_t ne = 0, nn = 0, nm = 0, nv = 0;
+};
+
+// The model arrays the spring workers read.
+struct SpringModel {
+    ConstIntArray mnpc, mpmnpc;      // element node lists
+    RealView tcoord;                 // node coordinates
+    ConstIntArray melgeo, mexgeo;    // geometry per element, geometry ids
+    ConstIntArray mnpex;             // node ids
+    ConstIntArray mexmat;            // material ids
+    const NodeElementIndex* at = nullptr;  // the elements at each node
+};
+
+// The spring from node NA (an external id) to the internal node IB: its
+// direction V is the unit vector from IB to the other end of the first
+// element at IB. Writes the BEAM, UnitVec, MREF and three HYPELAST records.
+// A node without elements or a zero direction: "*** ERROR IN MOD_0164 ***"
+// and nothing of this spring written.
+void MOD_0164(std::int64_t na, std::int64_t ib, const std::array<int, 3>& c, SpringCounters& n,
+              std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr);
+
+// A base node 0.5 below node IB (fixed when MODE = 0, free otherwise); with
+// MODE = 1 also a fixed node 1.5 below IB and a member from it to the base
+// node with the geometry IGEO and material IMAT (internal numbers); then the
+// spring from the base node to IB (MOD_0164). What is written before a
+// failure of MOD_0164 stays.
+void CHMBMW(std::int64_t mode, std::int64_t ib, const std::array<int, 3>& c, SpringCounters& n,
+            std::int64_t idadd, std::int64_t igeo, std::int64_t imat, const SpringModel& m, GeneratedData& out,
+            int lpu, int& ierr);
+
+}  // namespace korvane
