@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "commands/joint_groups.h"
+#include "commands/step_table.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/lists.h"
@@ -65,13 +66,7 @@ Answer ask(std::string_view text, std::int64_t& value, std::string& answer) {
     const std::string_view whole = trimmed(line);
     answer = whole;
     if (whole.empty()) return Answer::End;
-    if (is_stop_word(whole)) {
-        std::string echo = " ";
-        echo.append(whole);
-        unit_write_line(kTerminalOut, echo);
-        unit_flush_all();
-        throw RunStop{0};
-    }
+    end_run_at_stop_word(whole);
     std::string_view item = whole.substr(0, whole.find_first_of(" ,"));
     if (!item.empty() && item[0] == '+') item.remove_prefix(1);
     const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "commands/step_table.h"
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -48,13 +49,6 @@ void terminal_count(std::string_view label, std::int64_t v) {
     fmt::LineBuilder().text(label).i(v, 10).write(kTerminalOut);
 }
 
-// Answers that end the run at the question, as the whole answer.
-bool stop_word(std::string_view s) {
-    for (const std::string_view w : {"stop", "STOP", "exit", "EXIT", "quit", "QUIT"})
-        if (s == w) return true;
-    return false;
-}
-
 // Asks for the table file until one opens on the table unit. False when the
 // terminal has nothing more to answer (the question would repeat forever).
 bool open_table() {
@@ -66,13 +60,7 @@ bool open_table() {
             return false;
         }
         const std::string_view name = trimmed(answer);
-        if (stop_word(name)) {
-            std::string echo = " ";
-            echo += name;
-            unit_write_line(kTerminalOut, echo);
-            unit_flush_all();
-            throw RunStop{0};
-        }
+        end_run_at_stop_word(name);
         const std::string_view kept = name.substr(0, std::min<std::size_t>(name.size(), 256));
         int st = 0;
         if (!kept.empty()) OPNSTA(kept, kTableUnit, 1, st);

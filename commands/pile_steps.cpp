@@ -12,17 +12,6 @@
 #include "soil/pile_generation.h"
 
 namespace korvane {
-namespace {
-
-// Answers that end the run at the question, as the whole answer.
-bool stop_word(std::string_view s) {
-    for (const std::string_view w : {"stop", "STOP", "exit", "EXIT", "quit", "QUIT"})
-        if (s == w) return true;
-    return false;
-}
-
-}  // namespace
-
 void piles_step(StepContext& c, int& st) {
     PROPIL(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st);
     if (st != 0) return;
@@ -47,14 +36,7 @@ void sacs_pile_soil_step(StepContext& c, int& st) {
     unit_write_text(kTerminalOut, " SACS PSI output                   ?  ");
     std::string answer;
     if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
-    const std::string_view word = trimmed(answer);
-    if (stop_word(word)) {
-        std::string echo = " ";
-        echo += word;
-        unit_write_line(kTerminalOut, echo);
-        unit_flush_all();
-        throw RunStop{0};
-    }
+    end_run_at_stop_word(answer);
     if (answer.empty() || answer[0] != 'y') return;
     not_built(c, st);
 }

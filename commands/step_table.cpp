@@ -1,6 +1,7 @@
 #include "commands/step_table.h"
 
 #include "datastore/status.h"
+#include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "records/record_store.h"
 
@@ -97,6 +98,16 @@ bool gate_holds(const Gate& g, const StepContext& c, int& st) {
     for (const Condition& also : g.also)
         if (!holds(also, c, st)) return false;
     return true;
+}
+
+void end_run_at_stop_word(std::string_view answer) {
+    const std::string_view word = trimmed(answer);
+    if (!is_stop_word(word)) return;
+    std::string echo = " ";
+    echo += word;
+    unit_write_line(kTerminalOut, echo);
+    unit_flush_all();
+    throw RunStop{0};
 }
 
 void not_built(StepContext& c, int& st) {
