@@ -4,110 +4,182 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "datastore/units.h"
 
 namespace korvane::fmt {
 namespace {
 
-std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
+std::size_t width(int w) { return static_cast<std::size_t>(w > 0 ? w : 0); }
 
-// Pads s on the left to width w, or gives asterisks when it does not fit.
-std::string right_align(const std::string& s, int w) {
-    const auto n = static_cast<std::size_t>(w);
-    if (s.size() > n) return stars(w);
-    return std::string(n - s.size(), ' ') + s;
+std::size_t stars_to(char* out, int w) {
+    std::memset(out, '*', width(w));
+    return width(w);
 }
 
-// Digits of |v| as scientific text with `prec` digits after the point:
-// "d.ddd" and the decimal exponent.
-void scientific(double a, int prec, std::string& mantissa, int& exponent) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, prec);
-    std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-    const auto epos = s.find('e');
-    mantissa.assign(s.substr(0, epos));
-    std::from_chars(s.data() + epos + 1 + (s[epos + 1] == '+' ? 1 : 0), s.data() + s.size(),
-                    exponent);
+// Pads s[0..n) on the left to width w in out, or gives asterisks when it
+// does not fit.
+std::size_t right_align_to(char* out, const char* s, std::size_t n, int w) {
+    const std::size_t wn = width(w);
+    if (n > wn) return stars_to(out, w);
+    std::memset(out, ' ', wn - n);
+    std::memcpy(out + (wn - n), s, n);
+    return wn;
+}
+
+// The text of a field that put_* lays out.
+template <class Put>
+std::string field_text(int w, Put&& put) {
+    std::string s(width(w), ' ');
+    put(s.data());
+    return s;
 }
 
 }  // namespace
 
-std::string int_field(std::int64_t v, int w, int m) {
+std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
-    std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, mag);
-    std::string digits(buf, r.ptr);
-    if (m > 0 && digits.size() < static_cast<std::size_t>(m))
-        digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
-    if (neg) digits.insert(0, 1, '-');
-    return right_align(digits, w);
+    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, mag);
+    const auto n = static_cast<std::size_t>(r.ptr - digits);
+    const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
+    const std::size_t len = (neg ? 1 : 0) + zeros + n;
+    const std::size_t wn = width(w);
+    if (len > wn) return stars_to(out, w);
+    char* p = out;
+    std::memset(p, ' ', wn - len);
+    p += wn - len;
+    if (neg) *p++ = '-';
+    std::memset(p, '0', zeros);
+    std::memcpy(p + zeros, digits, n);
+    return wn;
 }
 
-std::string fixed_field(double v, int w, int d) {
-    if (!std::isfinite(v) || d < 0 || d > 60) return stars(w);
+std::size_t put_fixed(char* out, double v, int w, int d) {
+    if (!std::isfinite(v) || d < 0 || d > 60) return stars_to(out, w);
     const double a = std::fabs(v);
-    if (a >= 1e60) return stars(w);
+    if (a >= 1e60) return stars_to(out, w);
+    // buf[0] holds a minus sign when there is one; the digits follow.
     char buf[160];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, d);
-    std::string s(buf, r.ptr);
-    if (d == 0) s.push_back('.');
-    const bool zero = s.find_first_not_of("0.") == std::string::npos;
-    if (v < 0 && !zero) s.insert(0, 1, '-');
-    if (s.size() > static_cast<std::size_t>(w)) {
+    char* const digits = buf + 1;
+    const auto r = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d);
+    char* end = r.ptr;
+    if (d == 0) *end++ = '.';
+    bool zero = true;
+    for (const char* c = digits; c < end && zero; ++c) zero = *c == '0' || *c == '.';
+    char* s = digits;
+    if (v < 0 && !zero) *--s = '-';
+    auto n = static_cast<std::size_t>(end - s);
+    if (n > width(w)) {
         // The leading zero of "0.ddd" is optional.
-        const std::size_t z = (s[0] == '-') ? 1 : 0;
-        if (s.compare(z, 2, "0.") == 0) s.erase(z, 1);
+        char* const z = s + (*s == '-' ? 1 : 0);
+        if (z + 1 < end && z[0] == '0' && z[1] == '.') {
+            std::memmove(z, z + 1, static_cast<std::size_t>(end - z - 1));
+            --end;
+            --n;
+        }
     }
-    return right_align(s, w);
+    return right_align_to(out, s, n, w);
 }
 
-std::string exp_field(double v, int w, int d, int scale, char letter, bool* overflow) {
+std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, bool* overflow) {
     if (!std::isfinite(v) || d < 1 || d > 40) {
         if (overflow != nullptr && !std::isfinite(v)) *overflow = true;
-        return stars(w);
+        return stars_to(out, w);
     }
     double a = std::fabs(v);
     if (a < 1.0e-99) a = 0.0;
-    std::string mant;
+    // s: [-]mantissa, the letter, the sign and two digits of the exponent.
+    char s[64];
+    char* p = s;
+    if (v < 0 && a != 0.0) *p++ = '-';
     int expo = 0;
     if (a == 0.0) {
-        mant = "0." + std::string(static_cast<std::size_t>(d), '0');
-    } else if (scale >= 1) {
-        // d.ddd: one digit before the point, d after it.
-        scientific(a, d, mant, expo);
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(d));
+        p += d;
     } else {
-        // 0.ddd: d significant digits, the exponent one decade up.
-        std::string m;
-        scientific(a, d - 1, m, expo);
-        mant = "0." + m.substr(0, 1) + (m.size() > 2 ? m.substr(2) : std::string());
-        expo += 1;
+        // d.ddd: one digit before the point and d after it (1P); 0.ddd: d
+        // significant digits, the exponent one decade up.
+        char sci[64];
+        const int prec = scale >= 1 ? d : d - 1;
+        const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
+        const char* e = sci;
+        while (*e != 'e') ++e;
+        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, expo);
+        if (scale >= 1) {
+            const auto n = static_cast<std::size_t>(e - sci);
+            std::memcpy(p, sci, n);
+            p += n;
+        } else {
+            *p++ = '0';
+            *p++ = '.';
+            *p++ = sci[0];
+            if (e - sci > 2) {
+                const auto n = static_cast<std::size_t>(e - sci - 2);
+                std::memcpy(p, sci + 2, n);
+                p += n;
+            }
+            expo += 1;
+        }
     }
     if (expo > 99 || expo < -99) {
         if (overflow != nullptr) *overflow = true;
-        return stars(w);
+        return stars_to(out, w);
     }
-    std::string s;
-    if (v < 0 && a != 0.0) s.push_back('-');
-    s += mant;
-    s.push_back(letter);
-    s.push_back(expo < 0 ? '-' : '+');
+    *p++ = letter;
+    *p++ = expo < 0 ? '-' : '+';
     const int e = std::abs(expo);
-    s.push_back(static_cast<char>('0' + e / 10));
-    s.push_back(static_cast<char>('0' + e % 10));
-    if (s.size() > static_cast<std::size_t>(w)) {
-        const std::size_t z = (s[0] == '-') ? 1 : 0;
-        if (s.compare(z, 2, "0.") == 0) s.erase(z, 1);
+    *p++ = static_cast<char>('0' + e / 10);
+    *p++ = static_cast<char>('0' + e % 10);
+    char* begin = s;
+    auto n = static_cast<std::size_t>(p - s);
+    if (n > width(w)) {
+        // The leading zero of "0.ddd" is optional.
+        const std::size_t z = s[0] == '-' ? 1 : 0;
+        if (s[z] == '0' && s[z + 1] == '.') {
+            if (z == 1) s[1] = '-';
+            ++begin;
+            --n;
+        }
     }
-    return right_align(s, w);
+    return right_align_to(out, begin, n, w);
+}
+
+std::size_t put_text(char* out, std::string_view s, int w) {
+    if (w <= 0) {
+        std::memcpy(out, s.data(), s.size());
+        return s.size();
+    }
+    const auto n = static_cast<std::size_t>(w);
+    if (s.size() >= n) {
+        std::memcpy(out, s.data(), n);
+        return n;
+    }
+    std::memset(out, ' ', n - s.size());
+    std::memcpy(out + (n - s.size()), s.data(), s.size());
+    return n;
+}
+
+std::string int_field(std::int64_t v, int w, int m) {
+    return field_text(w, [&](char* out) { put_int(out, v, w, m); });
+}
+
+std::string fixed_field(double v, int w, int d) {
+    return field_text(w, [&](char* out) { put_fixed(out, v, w, d); });
+}
+
+std::string exp_field(double v, int w, int d, int scale, char letter, bool* overflow) {
+    return field_text(w, [&](char* out) { put_exp(out, v, w, d, scale, letter, overflow); });
 }
 
 std::string text_field(std::string_view s, int w) {
-    if (w <= 0) return std::string(s);
-    const auto n = static_cast<std::size_t>(w);
-    if (s.size() >= n) return std::string(s.substr(0, n));
-    return std::string(n - s.size(), ' ') + std::string(s);
+    std::string out(w <= 0 ? s.size() : static_cast<std::size_t>(w), ' ');
+    put_text(out.data(), s, w);
+    return out;
 }
 
 // ---- LineBuilder ----
@@ -119,28 +191,44 @@ void LineBuilder::put(std::string_view s) {
     pos_ += s.size();
 }
 
+// Lays out a field of width w with put_to(buffer) into the line.
+template <class Put>
+void LineBuilder::put_field(int w, Put&& put_to) {
+    char buf[256];
+    if (width(w) <= sizeof buf) {
+        put(std::string_view(buf, put_to(buf)));
+    } else {
+        std::string s(width(w), ' ');
+        put(std::string_view(s.data(), put_to(s.data())));
+    }
+}
+
 LineBuilder& LineBuilder::i(std::int64_t v, int w, int m) {
-    put(int_field(v, w, m));
+    put_field(w, [&](char* out) { return put_int(out, v, w, m); });
     return *this;
 }
 LineBuilder& LineBuilder::f(double v, int w, int d) {
-    put(fixed_field(v, w, d));
+    put_field(w, [&](char* out) { return put_fixed(out, v, w, d); });
     return *this;
 }
 LineBuilder& LineBuilder::e(double v, int w, int d) {
     bool overflow = false;
-    put(exp_field(v, w, d, scale_, 'E', &overflow));
+    put_field(w, [&](char* out) { return put_exp(out, v, w, d, scale_, 'E', &overflow); });
     if (overflow) ok_ = false;
     return *this;
 }
 LineBuilder& LineBuilder::dexp(double v, int w, int d) {
     bool overflow = false;
-    put(exp_field(v, w, d, scale_, 'D', &overflow));
+    put_field(w, [&](char* out) { return put_exp(out, v, w, d, scale_, 'D', &overflow); });
     if (overflow) ok_ = false;
     return *this;
 }
 LineBuilder& LineBuilder::a(std::string_view s, int w) {
-    put(text_field(s, w));
+    if (w <= 0) {
+        put(s);
+    } else {
+        put_field(w, [&](char* out) { return put_text(out, s, w); });
+    }
     return *this;
 }
 LineBuilder& LineBuilder::x(int n) {
@@ -180,6 +268,8 @@ void LineBuilder::write(int unit) const {
 // ---- Record ----
 
 namespace {
+std::string stars(int w) { return std::string(width(w), '*'); }
+
 void emit_plain(LineBuilder& line, const Field& f) {
     for (int r = 0; r < f.repeat; ++r) {
         switch (f.kind) {
