@@ -40,20 +40,25 @@ std::string field_text(int w, Put&& put) {
 
 std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
-    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    // The digits, from the last one back (fields are short: plain loops).
     char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, mag);
-    const auto n = static_cast<std::size_t>(r.ptr - digits);
+    char* const dend = digits + sizeof digits;
+    char* d = dend;
+    do {
+        *--d = static_cast<char>('0' + mag % 10);
+        mag /= 10;
+    } while (mag != 0);
+    const auto n = static_cast<std::size_t>(dend - d);
     const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
     const std::size_t wn = width(w);
     if (len > wn) return stars_to(out, w);
     char* p = out;
-    std::memset(p, ' ', wn - len);
-    p += wn - len;
+    for (std::size_t k = len; k < wn; ++k) *p++ = ' ';
     if (neg) *p++ = '-';
-    std::memset(p, '0', zeros);
-    std::memcpy(p + zeros, digits, n);
+    for (std::size_t k = 0; k < zeros; ++k) *p++ = '0';
+    while (d < dend) *p++ = *d++;
     return wn;
 }
 

@@ -35,6 +35,7 @@ std::int64_t item_part(std::uint64_t key) { return static_cast<std::int64_t>(key
 // The keys of the positive ids and of the negative ids of IDS(1..N), sorted.
 void sorted_keys(ConstIntArray ids, std::int64_t n, std::vector<std::uint64_t>& pos,
                  std::vector<std::uint64_t>& neg) {
+    pos.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
     for (std::int64_t i = 1; i <= n; ++i) {
         const Word d = iw_at(ids, i);
         if (d > 0)
@@ -42,8 +43,9 @@ void sorted_keys(ConstIntArray ids, std::int64_t n, std::vector<std::uint64_t>& 
         else if (d < 0)
             neg.push_back(key_of(order_of(d), i));
     }
-    std::sort(pos.begin(), pos.end());
-    std::sort(neg.begin(), neg.end());
+    // Ids often come in ascending order already: then so do their keys.
+    if (!std::is_sorted(pos.begin(), pos.end())) std::sort(pos.begin(), pos.end());
+    if (!std::is_sorted(neg.begin(), neg.end())) std::sort(neg.begin(), neg.end());
 }
 
 // The item whose rank within one sign is s + 1 (0-based s), in linear time:
@@ -159,7 +161,7 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
     constexpr std::int64_t kOffset = std::int64_t{1} << 31;  // makes every id order key >= 0
     for (std::int64_t i = 1; i <= n; ++i)
         keys.push_back(key_of(static_cast<std::uint64_t>(iw_at(ids, i) + kOffset), i));
-    std::sort(keys.begin(), keys.end());
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
 
     if (nlegal != -1) {
         // Check: the count of every position's id, from the runs.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -10,11 +11,7 @@
 
 namespace korvane::qor {
 
-char* Rec::grow(std::size_t n) {
-    const std::size_t at = text_.size();
-    text_.resize(at + n);
-    return text_.data() + at;
-}
+void Rec::more_room(std::size_t n) { text_.resize(std::max(2 * text_.size(), len_ + n)); }
 
 void Rec::check(const char* p, std::size_t n, int w) {
     if (n == 0) return;
@@ -24,12 +21,12 @@ void Rec::check(const char* p, std::size_t n, int w) {
 }
 
 Rec& Rec::text(std::string_view s) {
-    text_.append(s);
+    std::memcpy(grow(s.size()), s.data(), s.size());
     return *this;
 }
 
 Rec& Rec::x(int n) {
-    if (n > 0) text_.append(static_cast<std::size_t>(n), ' ');
+    if (n > 0) std::memset(grow(static_cast<std::size_t>(n)), ' ', static_cast<std::size_t>(n));
     return *this;
 }
 
@@ -78,8 +75,8 @@ Rec& Rec::e(double v, int w, int d) {
 }
 
 Rec& Rec::next() {
-    text_.push_back('\n');
-    line_start_ = text_.size();
+    *grow(1) = '\n';
+    line_start_ = len_;
     return *this;
 }
 
@@ -93,13 +90,13 @@ std::int64_t Rec::ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
 }
 
 void Rec::write(int unit) {
-    text_.push_back('\n');
-    unit_write_text(unit, text_);
-    text_.pop_back();
+    *grow(1) = '\n';
+    unit_write_text(unit, std::string_view(text_.data(), len_));
+    --len_;
 }
 
 void Rec::clear() {
-    text_.clear();
+    len_ = 0;
     line_start_ = 0;
     fault_ = Fault::None;
 }

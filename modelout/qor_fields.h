@@ -41,7 +41,7 @@ enum class Fault : std::uint8_t { None, Wide, Exponent, NotFinite, Reference };
 // cleared and built again reuses: no allocation per field or record.
 class Rec {
 public:
-    Rec() { text_.reserve(256); }
+    Rec() : text_(256, ' ') {}
 
     // Literal text and blanks.
     Rec& text(std::string_view s);
@@ -68,15 +68,24 @@ public:
     void clear();
 
 private:
-    // Room for n more characters of the current line.
-    char* grow(std::size_t n);
+    // Room for n more characters of the current line: where they go.
+    char* grow(std::size_t n) {
+        if (len_ + n > text_.size()) more_room(n);
+        char* const p = text_.data() + len_;
+        len_ += n;
+        return p;
+    }
+    void more_room(std::size_t n);
     // Checks the field of width w just laid out at p (n characters).
     void check(const char* p, std::size_t n, int w);
     void set(Fault f) {
         if (fault_ == Fault::None) fault_ = f;
     }
-    std::string text_;             // the lines, '\n' between them
-    std::size_t line_start_ = 0;   // where the current line starts in text_
+    // The lines, '\n' between them, are text_[0..len_): text_ is only room
+    // (its size the room), so that laying out a field fills nothing first.
+    std::string text_;
+    std::size_t len_ = 0;
+    std::size_t line_start_ = 0;  // where the current line starts
     Fault fault_ = Fault::None;
 };
 

@@ -122,7 +122,7 @@ std::string next_heading_line(int lun) {
 
 }  // namespace
 
-bool record_int(double value, int& out) {
+bool record_int_large(double value, int& out) {
     out = 0;
     if (!std::isfinite(value)) return false;
     const double r = std::round(value);  // halves away from zero
@@ -131,12 +131,6 @@ bool record_int(double value, int& out) {
         return false;
     out = static_cast<int>(r);
     return true;
-}
-
-std::int64_t record_count(RealView recs, std::int64_t p) {
-    int n = 0;
-    if (p + 1 > recs.size() || !record_int(recs[p + 1], n) || n < 0) return 0;
-    return n;
 }
 
 void GTIDEN(std::string_view name, int& id, int lpu, int& istat) {
