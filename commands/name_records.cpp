@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
 
 #include "commands/input_errors.h"
 #include "datastore/file_open.h"
@@ -26,10 +29,28 @@ void fold_upper(char* b, std::size_t n) {
     }
 }
 
-}  // namespace
+// The answers for large files, by identifier and path, with the size and
+// the time of the last write of the file they were found for: the node-set,
+// group and part steps all look for NAME in the same files, and a second
+// look at a file of hundreds of megabytes would cost as much as the first.
+// (A small file is looked at again: that costs little, and a file rewritten
+// with the same size within the same tick of the file system's clock could
+// otherwise keep an old answer.)
+constexpr std::uintmax_t kRememberedSize = std::uintmax_t{16} << 20;
 
-bool file_may_hold(std::string_view path, std::string_view ident) {
-    if (ident.empty()) return true;
+struct Answer {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool may_hold = true;
+};
+
+std::map<std::string, Answer>& answers() {
+    static std::map<std::string, Answer> known;
+    return known;
+}
+
+// Whether a line of the file holds IDENT (see file_may_hold).
+bool scan(std::string_view path, std::string_view ident) {
     std::FILE* f = std::fopen(std::string(path).c_str(), "rb");
     if (f == nullptr) return true;  // the reader finds out for itself
     // Blocks with the last ident.size() - 1 characters of the block before
@@ -55,6 +76,27 @@ bool file_may_hold(std::string_view path, std::string_view ident) {
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     return found || failed;
+}
+
+}  // namespace
+
+bool file_may_hold(std::string_view path, std::string_view ident) {
+    if (ident.empty()) return true;
+    std::error_code ec;
+    const std::filesystem::path file{std::string(path)};
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size < kRememberedSize) return scan(path, ident);
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, ec);
+    if (ec) return scan(path, ident);
+    std::string key(ident);
+    key.push_back('\0');
+    key.append(path);
+    auto it = answers().find(key);
+    if (it != answers().end() && it->second.size == size && it->second.written == written)
+        return it->second.may_hold;
+    const bool may_hold = scan(path, ident);
+    answers()[key] = Answer{size, written, may_hold};
+    return may_hold;
 }
 
 std::string_view MixedRecord::word(int k) const {

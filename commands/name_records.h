@@ -51,7 +51,9 @@ using RecordVisitor = std::function<bool(const MixedRecord&)>;
 // Whether the file at PATH may hold a record IDENT: false only when no line
 // of it holds the text IDENT, letters compared in either case, as the
 // reader would see it after folding (the reader takes the first item of a
-// line from its characters). A file that cannot be read answers true.
+// line from its characters). A file that cannot be read answers true. The
+// answer for a large file is remembered with its size and the time of its
+// last write, and given again while both stay the same.
 bool file_may_hold(std::string_view path, std::string_view ident);
 
 // Reads the records IDENT (compared on its whole length) of the input

@@ -37,6 +37,15 @@ TEST(NameRecords, FileMayHoldTheIdentifier) {
         EXPECT_EQ(file_may_hold(path, "NAME"), c.expected) << c.text.substr(0, 40) << " size " << c.text.size();
     }
     EXPECT_TRUE(file_may_hold(dir.file("missing.fem"), "NAME"));
+
+    // A large file, whose answer is remembered: the answer follows the file.
+    const std::string large(std::size_t{17} << 20, 'x');
+    const std::string path = dir.write("large.fem", large);
+    EXPECT_FALSE(file_may_hold(path, "NAME"));
+    EXPECT_FALSE(file_may_hold(path, "NAME"));
+    dir.write("large.fem", large + "\nname 1\n");
+    EXPECT_TRUE(file_may_hold(path, "NAME"));
+    EXPECT_FALSE(file_may_hold(path, "NODESET"));
 }
 
 }  // namespace
