@@ -11,6 +11,11 @@
 namespace korvane::fmt {
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 std::size_t width(int w) { return static_cast<std::size_t>(w > 0 ? w : 0); }
 
 std::size_t stars_to(char* out, int w) {
@@ -41,14 +46,25 @@ std::string field_text(int w, Put&& put) {
 std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
     std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    // The digits, from the last one back (fields are short: plain loops).
+    // The digits, from the last one back, two at a time (fields are short:
+    // plain loops).
     char digits[24];
     char* const dend = digits + sizeof digits;
     char* d = dend;
-    do {
-        *--d = static_cast<char>('0' + mag % 10);
-        mag /= 10;
-    } while (mag != 0);
+    while (mag >= 100) {
+        const auto pair = static_cast<std::size_t>(mag % 100);
+        mag /= 100;
+        d -= 2;
+        d[0] = kDigitPairs[2 * pair];
+        d[1] = kDigitPairs[2 * pair + 1];
+    }
+    if (mag >= 10) {
+        d -= 2;
+        d[0] = kDigitPairs[2 * mag];
+        d[1] = kDigitPairs[2 * mag + 1];
+    } else {
+        *--d = static_cast<char>('0' + mag);
+    }
     const auto n = static_cast<std::size_t>(dend - d);
     const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
