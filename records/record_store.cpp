@@ -376,7 +376,10 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             } else {
                 for (bool given = have_first;; given = false) {
                     double v = first;  // the number that began the line
-                    if (!given) {
+                    if (!given && plain_number(v)) {
+                        // A plain number, taken as FIIEOL and FIINUM take it.
+                        ++value_index;
+                    } else if (!given) {
                         if (FIIEOL()) break;
                         ++value_index;
                         if (FIINUM(v)) {
