@@ -308,6 +308,7 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         a.element_rows = nelloa;
         a.nma = nma;
         a.nge = nge;
+        a.cleared = true;  // booked by SESMAN, nothing written into them since
         QORLOA(recs, mfirst, mlast, a, 0, lpu, st);
         if (st != 0) return false;
     }
