@@ -33,6 +33,92 @@ std::size_t right_align_to(char* out, const char* s, std::size_t n, int w) {
     return wn;
 }
 
+constexpr std::uint64_t kPow10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000};
+
+// Unsigned 128-bit values as two halves, for exact scaling.
+struct U128 {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+};
+
+U128 multiply(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32, b0 = b & 0xffffffffU, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & 0xffffffffU)};
+}
+
+bool less(const U128& x, const U128& y) { return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo; }
+
+// q := a * 10^d rounded to the nearest integer, ties to even, from the
+// exact value of the double a >= 0 (as the fixed conversion rounds it),
+// when d <= 17 and q stays below 10^18; false otherwise.
+bool scaled_exactly(double a, int d, std::uint64_t& q) {
+    if (d < 0 || d > 17) return false;
+    const std::uint64_t p = kPow10[static_cast<std::size_t>(d)];
+    if (!(a >= 0.0 && a * static_cast<double>(p) < 9.0e17)) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // a = m * 2^e exactly.
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    if (e >= 0) {  // an integer below 9e17
+        q = (m << e) * p;
+        return true;
+    }
+    const int k = -e;
+    const U128 n = multiply(m, p);  // below 2^110
+    if (k > 110) {  // below one half
+        q = 0;
+        return true;
+    }
+    U128 r;
+    U128 half;
+    if (k >= 64) {
+        q = n.hi >> (k - 64);
+        r = {n.hi & ((std::uint64_t{1} << (k - 64)) - 1), n.lo};
+        half = k - 1 >= 64 ? U128{std::uint64_t{1} << (k - 65), 0} : U128{0, std::uint64_t{1} << 63};
+    } else {
+        q = (n.lo >> k) | (n.hi << (64 - k));
+        r = {0, n.lo & ((std::uint64_t{1} << k) - 1)};
+        half = {0, std::uint64_t{1} << (k - 1)};
+    }
+    if (less(half, r) || (!less(r, half) && (q & 1) != 0)) ++q;
+    return true;
+}
+
+// Writes the decimal digits of v at p; returns the end.
+char* write_digits(char* p, std::uint64_t v) {
+    char tmp[24];
+    char* t = tmp + sizeof tmp;
+    do {
+        *--t = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    const auto n = static_cast<std::size_t>(tmp + sizeof tmp - t);
+    std::memcpy(p, t, n);
+    return p + n;
+}
+
 // The text of a field that put_* lays out.
 template <class Put>
 std::string field_text(int w, Put&& put) {
@@ -85,8 +171,24 @@ std::size_t put_fixed(char* out, double v, int w, int d) {
     // buf[0] holds a minus sign when there is one; the digits follow.
     char buf[160];
     char* const digits = buf + 1;
-    const auto r = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d);
-    char* end = r.ptr;
+    char* end = nullptr;
+    if (std::uint64_t q = 0; scaled_exactly(a, d, q)) {
+        // The digits of the exactly rounded a * 10^d, the point d from the
+        // end, as the conversion below writes them.
+        const std::uint64_t scale = kPow10[static_cast<std::size_t>(d)];
+        end = write_digits(digits, q / scale);
+        if (d > 0) {
+            *end++ = '.';
+            std::uint64_t f = q % scale;
+            for (int k = d - 1; k >= 0; --k) {
+                end[k] = static_cast<char>('0' + f % 10);
+                f /= 10;
+            }
+            end += d;
+        }
+    } else {
+        end = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d).ptr;
+    }
     if (d == 0) *end++ = '.';
     bool zero = true;
     for (const char* c = digits; c < end && zero; ++c) zero = *c == '0' || *c == '.';
