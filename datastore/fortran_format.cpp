@@ -106,6 +106,101 @@ bool scaled_exactly(double a, int d, std::uint64_t& q) {
     return true;
 }
 
+// q := n / 2^k rounded to the nearest integer, ties to even; false when
+// q does not fit 64 bits (0 <= k <= 127).
+bool shifted_rounded(const U128& n, int k, std::uint64_t& q) {
+    if (k == 0) {
+        if (n.hi != 0) return false;
+        q = n.lo;
+        return true;
+    }
+    U128 r;
+    U128 half;
+    if (k >= 64) {
+        q = n.hi >> (k - 64);
+        r = {k == 64 ? 0 : n.hi & ((std::uint64_t{1} << (k - 64)) - 1), n.lo};
+        half = k - 1 >= 64 ? U128{std::uint64_t{1} << (k - 65), 0} : U128{0, std::uint64_t{1} << 63};
+    } else {
+        if ((n.hi >> k) != 0) return false;
+        q = (n.lo >> k) | (n.hi << (64 - k));
+        r = {0, n.lo & ((std::uint64_t{1} << k) - 1)};
+        half = {0, std::uint64_t{1} << (k - 1)};
+    }
+    if (less(half, r) || (!less(r, half) && (q & 1) != 0)) {
+        if (q == ~std::uint64_t{0}) return false;
+        ++q;
+    }
+    return true;
+}
+
+// q := n / div rounded to the nearest integer, ties to even (div > 0).
+std::uint64_t divided_rounded(std::uint64_t n, std::uint64_t div) {
+    std::uint64_t q = n / div;
+    const std::uint64_t r = n % div;
+    if (r > div - r || (r == div - r && (q & 1) != 0)) ++q;
+    return q;
+}
+
+// q := m * 2^e * 10^s rounded to the nearest integer, ties to even, from the
+// exact value; false when that is not exact in the integers at hand (or q
+// does not fit 64 bits).
+bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
+    if (s >= 0) {
+        if (s > 17) return false;
+        const U128 n = multiply(m, kPow10[static_cast<std::size_t>(s)]);
+        if (e >= 0) {
+            if (e >= 64 || n.hi != 0 || (e > 0 && (n.lo >> (64 - e)) != 0)) return false;
+            q = n.lo << e;
+            return true;
+        }
+        return -e <= 127 && shifted_rounded(n, -e, q);
+    }
+    if (-s > 17) return false;
+    const std::uint64_t p = kPow10[static_cast<std::size_t>(-s)];
+    if (e >= 0) {
+        if (e >= 11) return false;  // m * 2^e beyond 64 bits
+        q = divided_rounded(m << e, p);
+        return true;
+    }
+    if (-e >= 64 || p > (~std::uint64_t{0} >> -e)) return false;
+    q = divided_rounded(m, p << -e);
+    return true;
+}
+
+// The n significant digits of the double a >= 1e-99 (so a normal number),
+// rounded from its exact value to the nearest, ties to even, as the
+// scientific conversion rounds them: a ~ q * 10^(k - n + 1) with
+// 10^(n-1) <= q < 10^n; false when n > 17 or the scaling is not exact in
+// 128 bits (very large or very small magnitudes).
+bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
+    if (n < 1 || n > 17) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);
+    if (biased == 0 || biased == 2047) return false;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = biased - 1075;
+    // 2^E <= a < 2^(E+1): floor(E log10 2) is k or k - 1.
+    k = ((biased - 1023) * 78913) >> 18;
+    const std::uint64_t lo = kPow10[static_cast<std::size_t>(n - 1)];
+    const std::uint64_t hi = kPow10[static_cast<std::size_t>(n)];
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!scaled_by_pow10(m, e, n - 1 - k, q)) return false;
+        if (q < lo) {
+            --k;
+        } else if (q > hi) {
+            ++k;
+        } else {
+            if (q == hi) {  // rounded up to the next decade
+                q = lo;
+                ++k;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 // Writes the decimal digits of v at p; returns the end.
 char* write_digits(char* p, std::uint64_t v) {
     char tmp[24];
@@ -229,10 +324,20 @@ std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, b
         // significant digits, the exponent one decade up.
         char sci[64];
         const int prec = scale >= 1 ? d : d - 1;
-        const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
         const char* e = sci;
-        while (*e != 'e') ++e;
-        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, expo);
+        std::uint64_t q = 0;
+        if (int k = 0; significant_digits(a, prec + 1, q, k)) {
+            // "d.ddd": the digits of q with a point after the first.
+            char* t = write_digits(sci + 1, q);
+            sci[0] = sci[1];
+            sci[1] = '.';
+            e = prec == 0 ? sci + 1 : t;
+            expo = k;
+        } else {
+            const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
+            while (*e != 'e') ++e;
+            std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, expo);
+        }
         if (scale >= 1) {
             const auto n = static_cast<std::size_t>(e - sci);
             std::memcpy(p, sci, n);
