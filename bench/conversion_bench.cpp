@@ -8,7 +8,7 @@
 //   korvane_conversion_bench [--dense] NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
 //
 // --dense: about three elements a node instead of fewer elements than nodes
-// (328,509 nodes give 975,868 elements).
+// (328,509 nodes give 987,101 elements, 397 MB).
 //
 // Three paths: the SESAM file to a structure file, that structure file read
 // and written again, and the SESAM file to a SESAM file. A floor is the
