@@ -5,7 +5,10 @@
 // elements than nodes, so that 999,999 nodes stay within the SESAM reader's
 // 999,999 elements.
 //
-//   korvane_conversion_bench NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
+//   korvane_conversion_bench [--dense] NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
+//
+// --dense: about three elements a node instead of fewer elements than nodes
+// (328,509 nodes give 987,101 elements, 397 MB).
 //
 // Three paths: the SESAM file to a structure file, that structure file read
 // and written again, and the SESAM file to a SESAM file. A floor is the
@@ -86,7 +89,10 @@ struct Model {
 
 // The lattice: nx by ny nodes a level, as many levels as the count needs
 // (the last one partly filled), 5 m between nodes and 10 m between levels.
-Model jacket(std::int64_t n) {
+// The jacket has fewer elements than nodes; a dense model joins every node
+// to its neighbours along x, along y and up (about three elements a node,
+// up to the reader's 999,999).
+Model jacket(std::int64_t n, bool dense) {
     Model m;
     m.nodes = n;
     const auto nx = static_cast<std::int64_t>(std::max(2.0, std::floor(std::cbrt(static_cast<double>(n) / 4.0) * 2.0)));
@@ -98,7 +104,7 @@ Model jacket(std::int64_t n) {
     };
     const std::int64_t levels = (n + per_level - 1) / per_level;
 
-    m.text.reserve(static_cast<std::size_t>(n) * 700);
+    m.text.reserve(static_cast<std::size_t>(n) * (dense ? 1300 : 700));
     CardWriter w(m.text);
     w.card("IDENT", {1, 1, 3, 0});
     w.card("DATE", {1, 0, 4, 72});
@@ -136,20 +142,25 @@ Model jacket(std::int64_t n) {
                            static_cast<double>(b), static_cast<double>(c), static_cast<double>(d)});
         r.card("GELREF1", {static_cast<double>(el), 1, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0});
     };
-    // At most 999,999 elements (the SESAM reader's limit) for as many nodes:
-    // rows of beams along x (every third row left to the shells), columns
-    // every fourth node, a deck of shells on every sixth level.
+    // At most 999,999 elements (the SESAM reader's limit). The jacket: rows
+    // of beams along x (every third row left to the shells), columns every
+    // fourth node, a deck of shells on every sixth level, fewer elements
+    // than nodes. The dense model: beams along x, along y and up from every
+    // node, the same decks.
+    constexpr std::int64_t kMaxElements = 999999;
     std::vector<std::int64_t> loaded_beams;
     for (std::int64_t k = 0; k < levels; ++k) {
         for (std::int64_t j = 0; j < ny; ++j) {
             for (std::int64_t i = 0; i < nx; ++i) {
                 if (!exists(i, j, k)) continue;
-                if (j % 3 != 2 && exists(i + 1, j, k)) {
+                if ((dense || j % 3 != 2) && exists(i + 1, j, k) && el < kMaxElements) {
                     beam(id(i, j, k), id(i + 1, j, k));
                     if (el % 7 == 0) loaded_beams.push_back(el);
                 }
-                if (i % 4 == 0 && exists(i, j, k + 1)) beam(id(i, j, k), id(i, j, k + 1));
-                if (k % 6 == 5 && j % 3 == 1 && exists(i + 1, j + 1, k))
+                if (dense && exists(i, j + 1, k) && el < kMaxElements) beam(id(i, j, k), id(i, j + 1, k));
+                if ((dense || i % 4 == 0) && exists(i, j, k + 1) && el < kMaxElements)
+                    beam(id(i, j, k), id(i, j, k + 1));
+                if (k % 6 == 5 && j % 3 == 1 && exists(i + 1, j + 1, k) && el < kMaxElements)
                     shell(id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k));
             }
         }
@@ -284,8 +295,19 @@ Result measure(const Path& p, const std::string& exe, const std::string& work_ar
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --dense anywhere: the dense model; the other arguments in order.
+    bool dense = false;
+    std::vector<char*> args;
+    for (int k = 0; k < argc; ++k) {
+        if (std::string_view(argv[k]) == "--dense")
+            dense = true;
+        else
+            args.push_back(argv[k]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--dense] NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]\n", argv[0]);
         return 1;
     }
     std::int64_t nodes = 0;
@@ -297,7 +319,7 @@ int main(int argc, char** argv) {
     const std::string work_array = argc > 2 ? argv[2] : "250";
     const bool keep = argc > 3;
     int runs = 5;
-    if (argc > 4) runs = std::max(1, std::atoi(argv[4]));
+    if (argc > 4) runs = std::max(0, std::atoi(argv[4]));  // 0: write the files only
     const fs::path dir = fs::absolute(keep ? fs::path(argv[3])
                                            : fs::temp_directory_path() /
                                                  ("korvane_conversion_bench_" + std::to_string(getpid())));
@@ -307,7 +329,7 @@ int main(int argc, char** argv) {
 
     auto t0 = Clock::now();
     const fs::path input = dir / "jacket.fem";
-    Model model = jacket(nodes);
+    Model model = jacket(nodes, dense);
     {
         std::ofstream out(input, std::ios::binary);
         out.write(model.text.data(), static_cast<std::streamsize>(model.text.size()));
@@ -318,12 +340,14 @@ int main(int argc, char** argv) {
     std::ofstream(dir / "ctl_qor.fem") << "' Conversion benchmark: structure file out\nQOR\n";
     std::ofstream(dir / "ctl_sesam.fem") << "' Conversion benchmark: SESAM file out\nSESAM\n";
 
-    std::printf("model: %lld nodes, %lld beams, %lld shells, %lld node loads, %lld beam loads\n",
-                static_cast<long long>(model.nodes), static_cast<long long>(model.beams),
+    std::printf("model: %lld nodes, %lld elements (%lld beams, %lld shells), %lld node loads, %lld beam loads\n",
+                static_cast<long long>(model.nodes), static_cast<long long>(model.beams + model.shells),
+                static_cast<long long>(model.beams),
                 static_cast<long long>(model.shells), static_cast<long long>(model.node_loads),
                 static_cast<long long>(model.beam_loads));
     std::printf("SESAM file %.1f MB, generated in %.1f s; work array %s million words\n", sesam_mb, generate,
                 work_array.c_str());
+    if (runs == 0) return 0;
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
     std::printf("floor and conversion in turn, %d times each after one warm-up run of each; medians\n\n",

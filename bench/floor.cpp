@@ -13,8 +13,8 @@
 //                                    the cards of the SESAM file FILE
 //                                    (read first, not timed) formatted again
 //                                    with the program's own E16.8 field
-//                                    writer into one buffer and written to
-//                                    OUT
+//                                    writer (fmt::put_exp) into one buffer
+//                                    and written to OUT
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -167,18 +167,26 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto t0 = Clock::now();
-        std::string text;
+        std::size_t room = 0;
+        for (const Card& c : cards) room += 9 + c.values.size() * 16 + (c.values.size() / 4 + 1) * 9;
+        std::string text(room, ' ');
+        char* p = text.data();
         for (const Card& c : cards) {
-            text += c.name;
+            std::memcpy(p, c.name.data(), 8);
+            p += 8;
             for (std::size_t k = 0; k < c.values.size(); ++k) {
-                if (k > 0 && k % 4 == 0) text += "\n        ";
+                if (k > 0 && k % 4 == 0) {
+                    std::memcpy(p, "\n        ", 9);
+                    p += 9;
+                }
                 bool overflow = false;
-                text += korvane::fmt::exp_field(c.values[k], 16, 8, 0, 'E', &overflow);
+                p += korvane::fmt::put_exp(p, c.values[k], 16, 8, 0, 'E', &overflow);
                 t.sum += c.values[k];
                 ++t.numbers;
             }
-            text += '\n';
+            *p++ = '\n';
         }
+        text.resize(static_cast<std::size_t>(p - text.data()));
         std::FILE* out = std::fopen(argv[3], "wb");
         if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
             std::fclose(out) != 0) {

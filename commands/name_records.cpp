@@ -1,6 +1,11 @@
 #include "commands/name_records.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
 
 #include "commands/input_errors.h"
 #include "datastore/file_open.h"
@@ -15,27 +20,84 @@ constexpr std::int64_t kNameLine = 256;  // characters per entry of ICFILE
 constexpr int kFiles = 3;
 constexpr std::size_t kMaxItems = 4096;  // items of one record read again
 
-// Whether a line of the text file open on UNIT holds IDENT, letters
-// compared in either case, as the reader would see it after folding. A
-// file without such a line has no record IDENT (the reader takes the first
-// item of a line from its characters), so its slower reading can be left
-// out. The file is left rewound.
-bool may_hold(int unit, std::string_view ident) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    std::string line;
-    bool found = false;
-    while (!found && unit_read_line(unit, line) == 0) {
-        for (std::size_t k = 0; k + ident.size() <= line.size() && !found; ++k) {
-            std::size_t j = 0;
-            while (j < ident.size() && upper(line[k + j]) == ident[j]) ++j;
-            found = j == ident.size();
-        }
+// Folds the letters a..z of b[0..n) to upper case, in a form that compilers
+// turn into vector instructions.
+void fold_upper(char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        b[i] = static_cast<char>(static_cast<unsigned char>(c - 'a') < 26 ? c - ('a' - 'A') : c);
     }
-    unit_rewind(unit);
-    return found;
+}
+
+// The answers for large files, by identifier and path, with the size and
+// the time of the last write of the file they were found for: the node-set,
+// group and part steps all look for NAME in the same files, and a second
+// look at a file of hundreds of megabytes would cost as much as the first.
+// (A small file is looked at again: that costs little, and a file rewritten
+// with the same size within the same tick of the file system's clock could
+// otherwise keep an old answer.)
+constexpr std::uintmax_t kRememberedSize = std::uintmax_t{16} << 20;
+
+struct Answer {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool may_hold = true;
+};
+
+std::map<std::string, Answer>& answers() {
+    static std::map<std::string, Answer> known;
+    return known;
+}
+
+// Whether a line of the file holds IDENT (see file_may_hold).
+bool scan(std::string_view path, std::string_view ident) {
+    std::FILE* f = std::fopen(std::string(path).c_str(), "rb");
+    if (f == nullptr) return true;  // the reader finds out for itself
+    // Blocks with the last ident.size() - 1 characters of the block before
+    // in front, so that an occurrence across two blocks is seen. The text
+    // holds no line end, so an occurrence lies within one line.
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const std::size_t keep = ident.size() - 1;
+    std::vector<char> buf(keep + kBlock);
+    std::size_t have = 0;  // characters kept from the block before
+    bool found = false;
+    for (;;) {
+        const std::size_t got = std::fread(buf.data() + have, 1, kBlock, f);
+        if (got == 0) break;
+        fold_upper(buf.data() + have, got);
+        const std::size_t n = have + got;
+        if (std::string_view(buf.data(), n).find(ident) != std::string_view::npos) {
+            found = true;
+            break;
+        }
+        have = std::min(keep, n);
+        std::memmove(buf.data(), buf.data() + (n - have), have);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return found || failed;
 }
 
 }  // namespace
+
+bool file_may_hold(std::string_view path, std::string_view ident) {
+    if (ident.empty()) return true;
+    std::error_code ec;
+    const std::filesystem::path file{std::string(path)};
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size < kRememberedSize) return scan(path, ident);
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, ec);
+    if (ec) return scan(path, ident);
+    std::string key(ident);
+    key.push_back('\0');
+    key.append(path);
+    auto it = answers().find(key);
+    if (it != answers().end() && it->second.size == size && it->second.written == written)
+        return it->second.may_hold;
+    const bool may_hold = scan(path, ident);
+    answers()[key] = Answer{size, written, may_hold};
+    return may_hold;
+}
 
 std::string_view MixedRecord::word(int k) const {
     if (k < 1 || k > n || ityp[static_cast<std::size_t>(k - 1)] != 3) return {};
@@ -80,7 +142,7 @@ bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, in
             routine_failed(routine, lpu, ierr);
             return false;
         }
-        if (!may_hold(unit, ident)) {
+        if (!file_may_hold(file, ident)) {
             unit_close(unit);
             continue;
         }

@@ -48,6 +48,14 @@ inline constexpr int kNameRecordItems = 3;
 // written its lines and set IERR).
 using RecordVisitor = std::function<bool(const MixedRecord&)>;
 
+// Whether the file at PATH may hold a record IDENT: false only when no line
+// of it holds the text IDENT, letters compared in either case, as the
+// reader would see it after folding (the reader takes the first item of a
+// line from its characters). A file that cannot be read answers true. The
+// answer for a large file is remembered with its size and the time of its
+// last write, and given again while both stay the same.
+bool file_may_hold(std::string_view path, std::string_view ident);
+
 // Reads the records IDENT (compared on its whole length) of the input
 // files and hands each to EACH; LEAST is the least item count of GEN_RDMIX,
 // WIDE selects the 32-character texts. True when every file was read. A

@@ -4,110 +4,410 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "datastore/units.h"
 
 namespace korvane::fmt {
 namespace {
 
-std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-// Pads s on the left to width w, or gives asterisks when it does not fit.
-std::string right_align(const std::string& s, int w) {
-    const auto n = static_cast<std::size_t>(w);
-    if (s.size() > n) return stars(w);
-    return std::string(n - s.size(), ' ') + s;
+std::size_t width(int w) { return static_cast<std::size_t>(w > 0 ? w : 0); }
+
+std::size_t stars_to(char* out, int w) {
+    std::memset(out, '*', width(w));
+    return width(w);
 }
 
-// Digits of |v| as scientific text with `prec` digits after the point:
-// "d.ddd" and the decimal exponent.
-void scientific(double a, int prec, std::string& mantissa, int& exponent) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, prec);
-    std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-    const auto epos = s.find('e');
-    mantissa.assign(s.substr(0, epos));
-    std::from_chars(s.data() + epos + 1 + (s[epos + 1] == '+' ? 1 : 0), s.data() + s.size(),
-                    exponent);
+// Pads s[0..n) on the left to width w in out, or gives asterisks when it
+// does not fit.
+std::size_t right_align_to(char* out, const char* s, std::size_t n, int w) {
+    const std::size_t wn = width(w);
+    if (n > wn) return stars_to(out, w);
+    std::memset(out, ' ', wn - n);
+    std::memcpy(out + (wn - n), s, n);
+    return wn;
+}
+
+constexpr std::uint64_t kPow10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000};
+
+// Unsigned 128-bit values as two halves, for exact scaling.
+struct U128 {
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+};
+
+U128 multiply(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32, b0 = b & 0xffffffffU, b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & 0xffffffffU)};
+}
+
+bool less(const U128& x, const U128& y) { return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo; }
+
+// q := a * 10^d rounded to the nearest integer, ties to even, from the
+// exact value of the double a >= 0 (as the fixed conversion rounds it),
+// when d <= 17 and q stays below 10^18; false otherwise.
+bool scaled_exactly(double a, int d, std::uint64_t& q) {
+    if (d < 0 || d > 17) return false;
+    const std::uint64_t p = kPow10[static_cast<std::size_t>(d)];
+    if (!(a >= 0.0 && a * static_cast<double>(p) < 9.0e17)) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // a = m * 2^e exactly.
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    if (e >= 0) {  // an integer below 9e17
+        q = (m << e) * p;
+        return true;
+    }
+    const int k = -e;
+    const U128 n = multiply(m, p);  // below 2^110
+    if (k > 110) {  // below one half
+        q = 0;
+        return true;
+    }
+    U128 r;
+    U128 half;
+    if (k >= 64) {
+        q = n.hi >> (k - 64);
+        r = {n.hi & ((std::uint64_t{1} << (k - 64)) - 1), n.lo};
+        half = k - 1 >= 64 ? U128{std::uint64_t{1} << (k - 65), 0} : U128{0, std::uint64_t{1} << 63};
+    } else {
+        q = (n.lo >> k) | (n.hi << (64 - k));
+        r = {0, n.lo & ((std::uint64_t{1} << k) - 1)};
+        half = {0, std::uint64_t{1} << (k - 1)};
+    }
+    if (less(half, r) || (!less(r, half) && (q & 1) != 0)) ++q;
+    return true;
+}
+
+// q := n / 2^k rounded to the nearest integer, ties to even; false when
+// q does not fit 64 bits (0 <= k <= 127).
+bool shifted_rounded(const U128& n, int k, std::uint64_t& q) {
+    if (k == 0) {
+        if (n.hi != 0) return false;
+        q = n.lo;
+        return true;
+    }
+    U128 r;
+    U128 half;
+    if (k >= 64) {
+        q = n.hi >> (k - 64);
+        r = {k == 64 ? 0 : n.hi & ((std::uint64_t{1} << (k - 64)) - 1), n.lo};
+        half = k - 1 >= 64 ? U128{std::uint64_t{1} << (k - 65), 0} : U128{0, std::uint64_t{1} << 63};
+    } else {
+        if ((n.hi >> k) != 0) return false;
+        q = (n.lo >> k) | (n.hi << (64 - k));
+        r = {0, n.lo & ((std::uint64_t{1} << k) - 1)};
+        half = {0, std::uint64_t{1} << (k - 1)};
+    }
+    if (less(half, r) || (!less(r, half) && (q & 1) != 0)) {
+        if (q == ~std::uint64_t{0}) return false;
+        ++q;
+    }
+    return true;
+}
+
+// q := n / div rounded to the nearest integer, ties to even (div > 0).
+std::uint64_t divided_rounded(std::uint64_t n, std::uint64_t div) {
+    std::uint64_t q = n / div;
+    const std::uint64_t r = n % div;
+    if (r > div - r || (r == div - r && (q & 1) != 0)) ++q;
+    return q;
+}
+
+// q := m * 2^e * 10^s rounded to the nearest integer, ties to even, from the
+// exact value; false when that is not exact in the integers at hand (or q
+// does not fit 64 bits).
+bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
+    if (s >= 0) {
+        if (s > 17) return false;
+        const U128 n = multiply(m, kPow10[static_cast<std::size_t>(s)]);
+        if (e >= 0) {
+            if (e >= 64 || n.hi != 0 || (e > 0 && (n.lo >> (64 - e)) != 0)) return false;
+            q = n.lo << e;
+            return true;
+        }
+        return -e <= 127 && shifted_rounded(n, -e, q);
+    }
+    if (-s > 17) return false;
+    const std::uint64_t p = kPow10[static_cast<std::size_t>(-s)];
+    if (e >= 0) {
+        if (e >= 11) return false;  // m * 2^e beyond 64 bits
+        q = divided_rounded(m << e, p);
+        return true;
+    }
+    if (-e >= 64 || p > (~std::uint64_t{0} >> -e)) return false;
+    q = divided_rounded(m, p << -e);
+    return true;
+}
+
+// The n significant digits of the double a >= 1e-99 (so a normal number),
+// rounded from its exact value to the nearest, ties to even, as the
+// scientific conversion rounds them: a ~ q * 10^(k - n + 1) with
+// 10^(n-1) <= q < 10^n; false when n > 17 or the scaling is not exact in
+// 128 bits (very large or very small magnitudes).
+bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
+    if (n < 1 || n > 17) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);
+    if (biased == 0 || biased == 2047) return false;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = biased - 1075;
+    // 2^E <= a < 2^(E+1): floor(E log10 2) is k or k - 1.
+    k = ((biased - 1023) * 78913) >> 18;
+    const std::uint64_t lo = kPow10[static_cast<std::size_t>(n - 1)];
+    const std::uint64_t hi = kPow10[static_cast<std::size_t>(n)];
+    for (int tries = 0; tries < 3; ++tries) {
+        if (!scaled_by_pow10(m, e, n - 1 - k, q)) return false;
+        if (q < lo) {
+            --k;
+        } else if (q > hi) {
+            ++k;
+        } else {
+            if (q == hi) {  // rounded up to the next decade
+                q = lo;
+                ++k;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the decimal digits of v at p; returns the end.
+char* write_digits(char* p, std::uint64_t v) {
+    char tmp[24];
+    char* t = tmp + sizeof tmp;
+    do {
+        *--t = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    const auto n = static_cast<std::size_t>(tmp + sizeof tmp - t);
+    std::memcpy(p, t, n);
+    return p + n;
+}
+
+// The text of a field that put_* lays out.
+template <class Put>
+std::string field_text(int w, Put&& put) {
+    std::string s(width(w), ' ');
+    put(s.data());
+    return s;
 }
 
 }  // namespace
 
-std::string int_field(std::int64_t v, int w, int m) {
+std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
     std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, mag);
-    std::string digits(buf, r.ptr);
-    if (m > 0 && digits.size() < static_cast<std::size_t>(m))
-        digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
-    if (neg) digits.insert(0, 1, '-');
-    return right_align(digits, w);
-}
-
-std::string fixed_field(double v, int w, int d) {
-    if (!std::isfinite(v) || d < 0 || d > 60) return stars(w);
-    const double a = std::fabs(v);
-    if (a >= 1e60) return stars(w);
-    char buf[160];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, d);
-    std::string s(buf, r.ptr);
-    if (d == 0) s.push_back('.');
-    const bool zero = s.find_first_not_of("0.") == std::string::npos;
-    if (v < 0 && !zero) s.insert(0, 1, '-');
-    if (s.size() > static_cast<std::size_t>(w)) {
-        // The leading zero of "0.ddd" is optional.
-        const std::size_t z = (s[0] == '-') ? 1 : 0;
-        if (s.compare(z, 2, "0.") == 0) s.erase(z, 1);
+    // The digits, from the last one back, two at a time (fields are short:
+    // plain loops).
+    char digits[24];
+    char* const dend = digits + sizeof digits;
+    char* d = dend;
+    while (mag >= 100) {
+        const auto pair = static_cast<std::size_t>(mag % 100);
+        mag /= 100;
+        d -= 2;
+        d[0] = kDigitPairs[2 * pair];
+        d[1] = kDigitPairs[2 * pair + 1];
     }
-    return right_align(s, w);
+    if (mag >= 10) {
+        d -= 2;
+        d[0] = kDigitPairs[2 * mag];
+        d[1] = kDigitPairs[2 * mag + 1];
+    } else {
+        *--d = static_cast<char>('0' + mag);
+    }
+    const auto n = static_cast<std::size_t>(dend - d);
+    const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
+    const std::size_t len = (neg ? 1 : 0) + zeros + n;
+    const std::size_t wn = width(w);
+    if (len > wn) return stars_to(out, w);
+    char* p = out;
+    for (std::size_t k = len; k < wn; ++k) *p++ = ' ';
+    if (neg) *p++ = '-';
+    for (std::size_t k = 0; k < zeros; ++k) *p++ = '0';
+    while (d < dend) *p++ = *d++;
+    return wn;
 }
 
-std::string exp_field(double v, int w, int d, int scale, char letter, bool* overflow) {
+std::size_t put_fixed(char* out, double v, int w, int d) {
+    if (!std::isfinite(v) || d < 0 || d > 60) return stars_to(out, w);
+    const double a = std::fabs(v);
+    if (a >= 1e60) return stars_to(out, w);
+    // buf[0] holds a minus sign when there is one; the digits follow.
+    char buf[160];
+    char* const digits = buf + 1;
+    char* end = nullptr;
+    if (std::uint64_t q = 0; scaled_exactly(a, d, q)) {
+        // The digits of the exactly rounded a * 10^d, the point d from the
+        // end, as the conversion below writes them.
+        const std::uint64_t scale = kPow10[static_cast<std::size_t>(d)];
+        end = write_digits(digits, q / scale);
+        if (d > 0) {
+            *end++ = '.';
+            std::uint64_t f = q % scale;
+            for (int k = d - 1; k >= 0; --k) {
+                end[k] = static_cast<char>('0' + f % 10);
+                f /= 10;
+            }
+            end += d;
+        }
+    } else {
+        end = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d).ptr;
+    }
+    if (d == 0) *end++ = '.';
+    bool zero = true;
+    for (const char* c = digits; c < end && zero; ++c) zero = *c == '0' || *c == '.';
+    char* s = digits;
+    if (v < 0 && !zero) *--s = '-';
+    auto n = static_cast<std::size_t>(end - s);
+    if (n > width(w)) {
+        // The leading zero of "0.ddd" is optional.
+        char* const z = s + (*s == '-' ? 1 : 0);
+        if (z + 1 < end && z[0] == '0' && z[1] == '.') {
+            std::memmove(z, z + 1, static_cast<std::size_t>(end - z - 1));
+            --end;
+            --n;
+        }
+    }
+    return right_align_to(out, s, n, w);
+}
+
+std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, bool* overflow) {
     if (!std::isfinite(v) || d < 1 || d > 40) {
         if (overflow != nullptr && !std::isfinite(v)) *overflow = true;
-        return stars(w);
+        return stars_to(out, w);
     }
     double a = std::fabs(v);
     if (a < 1.0e-99) a = 0.0;
-    std::string mant;
+    // s: [-]mantissa, the letter, the sign and two digits of the exponent.
+    char s[64];
+    char* p = s;
+    if (v < 0 && a != 0.0) *p++ = '-';
     int expo = 0;
     if (a == 0.0) {
-        mant = "0." + std::string(static_cast<std::size_t>(d), '0');
-    } else if (scale >= 1) {
-        // d.ddd: one digit before the point, d after it.
-        scientific(a, d, mant, expo);
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(d));
+        p += d;
     } else {
-        // 0.ddd: d significant digits, the exponent one decade up.
-        std::string m;
-        scientific(a, d - 1, m, expo);
-        mant = "0." + m.substr(0, 1) + (m.size() > 2 ? m.substr(2) : std::string());
-        expo += 1;
+        // d.ddd: one digit before the point and d after it (1P); 0.ddd: d
+        // significant digits, the exponent one decade up.
+        char sci[64];
+        const int prec = scale >= 1 ? d : d - 1;
+        const char* e = sci;
+        std::uint64_t q = 0;
+        if (int k = 0; significant_digits(a, prec + 1, q, k)) {
+            // "d.ddd": the digits of q with a point after the first.
+            char* t = write_digits(sci + 1, q);
+            sci[0] = sci[1];
+            sci[1] = '.';
+            e = prec == 0 ? sci + 1 : t;
+            expo = k;
+        } else {
+            const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
+            while (*e != 'e') ++e;
+            std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, expo);
+        }
+        if (scale >= 1) {
+            const auto n = static_cast<std::size_t>(e - sci);
+            std::memcpy(p, sci, n);
+            p += n;
+        } else {
+            *p++ = '0';
+            *p++ = '.';
+            *p++ = sci[0];
+            if (e - sci > 2) {
+                const auto n = static_cast<std::size_t>(e - sci - 2);
+                std::memcpy(p, sci + 2, n);
+                p += n;
+            }
+            expo += 1;
+        }
     }
     if (expo > 99 || expo < -99) {
         if (overflow != nullptr) *overflow = true;
-        return stars(w);
+        return stars_to(out, w);
     }
-    std::string s;
-    if (v < 0 && a != 0.0) s.push_back('-');
-    s += mant;
-    s.push_back(letter);
-    s.push_back(expo < 0 ? '-' : '+');
+    *p++ = letter;
+    *p++ = expo < 0 ? '-' : '+';
     const int e = std::abs(expo);
-    s.push_back(static_cast<char>('0' + e / 10));
-    s.push_back(static_cast<char>('0' + e % 10));
-    if (s.size() > static_cast<std::size_t>(w)) {
-        const std::size_t z = (s[0] == '-') ? 1 : 0;
-        if (s.compare(z, 2, "0.") == 0) s.erase(z, 1);
+    *p++ = static_cast<char>('0' + e / 10);
+    *p++ = static_cast<char>('0' + e % 10);
+    char* begin = s;
+    auto n = static_cast<std::size_t>(p - s);
+    if (n > width(w)) {
+        // The leading zero of "0.ddd" is optional.
+        const std::size_t z = s[0] == '-' ? 1 : 0;
+        if (s[z] == '0' && s[z + 1] == '.') {
+            if (z == 1) s[1] = '-';
+            ++begin;
+            --n;
+        }
     }
-    return right_align(s, w);
+    return right_align_to(out, begin, n, w);
+}
+
+std::size_t put_text(char* out, std::string_view s, int w) {
+    if (w <= 0) {
+        std::memcpy(out, s.data(), s.size());
+        return s.size();
+    }
+    const auto n = static_cast<std::size_t>(w);
+    if (s.size() >= n) {
+        std::memcpy(out, s.data(), n);
+        return n;
+    }
+    std::memset(out, ' ', n - s.size());
+    std::memcpy(out + (n - s.size()), s.data(), s.size());
+    return n;
+}
+
+std::string int_field(std::int64_t v, int w, int m) {
+    return field_text(w, [&](char* out) { put_int(out, v, w, m); });
+}
+
+std::string fixed_field(double v, int w, int d) {
+    return field_text(w, [&](char* out) { put_fixed(out, v, w, d); });
+}
+
+std::string exp_field(double v, int w, int d, int scale, char letter, bool* overflow) {
+    return field_text(w, [&](char* out) { put_exp(out, v, w, d, scale, letter, overflow); });
 }
 
 std::string text_field(std::string_view s, int w) {
-    if (w <= 0) return std::string(s);
-    const auto n = static_cast<std::size_t>(w);
-    if (s.size() >= n) return std::string(s.substr(0, n));
-    return std::string(n - s.size(), ' ') + std::string(s);
+    std::string out(w <= 0 ? s.size() : static_cast<std::size_t>(w), ' ');
+    put_text(out.data(), s, w);
+    return out;
 }
 
 // ---- LineBuilder ----
@@ -119,28 +419,44 @@ void LineBuilder::put(std::string_view s) {
     pos_ += s.size();
 }
 
+// Lays out a field of width w with put_to(buffer) into the line.
+template <class Put>
+void LineBuilder::put_field(int w, Put&& put_to) {
+    char buf[256];
+    if (width(w) <= sizeof buf) {
+        put(std::string_view(buf, put_to(buf)));
+    } else {
+        std::string s(width(w), ' ');
+        put(std::string_view(s.data(), put_to(s.data())));
+    }
+}
+
 LineBuilder& LineBuilder::i(std::int64_t v, int w, int m) {
-    put(int_field(v, w, m));
+    put_field(w, [&](char* out) { return put_int(out, v, w, m); });
     return *this;
 }
 LineBuilder& LineBuilder::f(double v, int w, int d) {
-    put(fixed_field(v, w, d));
+    put_field(w, [&](char* out) { return put_fixed(out, v, w, d); });
     return *this;
 }
 LineBuilder& LineBuilder::e(double v, int w, int d) {
     bool overflow = false;
-    put(exp_field(v, w, d, scale_, 'E', &overflow));
+    put_field(w, [&](char* out) { return put_exp(out, v, w, d, scale_, 'E', &overflow); });
     if (overflow) ok_ = false;
     return *this;
 }
 LineBuilder& LineBuilder::dexp(double v, int w, int d) {
     bool overflow = false;
-    put(exp_field(v, w, d, scale_, 'D', &overflow));
+    put_field(w, [&](char* out) { return put_exp(out, v, w, d, scale_, 'D', &overflow); });
     if (overflow) ok_ = false;
     return *this;
 }
 LineBuilder& LineBuilder::a(std::string_view s, int w) {
-    put(text_field(s, w));
+    if (w <= 0) {
+        put(s);
+    } else {
+        put_field(w, [&](char* out) { return put_text(out, s, w); });
+    }
     return *this;
 }
 LineBuilder& LineBuilder::x(int n) {
@@ -180,6 +496,8 @@ void LineBuilder::write(int unit) const {
 // ---- Record ----
 
 namespace {
+std::string stars(int w) { return std::string(width(w), '*'); }
+
 void emit_plain(LineBuilder& line, const Field& f) {
     for (int r = 0; r < f.repeat; ++r) {
         switch (f.kind) {

@@ -67,7 +67,18 @@ constexpr Field P(int k) { return {Kind::Scale, k, 0, 1, {}}; }
 constexpr Field Lit(std::string_view s) { return {Kind::Text, 0, 0, 1, s}; }
 constexpr Field Slash() { return {Kind::Slash, 0, 0, 1, {}}; }
 
-// Single field writers: the text of one field of width w.
+// Single field writers into a caller's buffer: each lays out its field in
+// out[0..w) (w characters of room; a width of 0 or less writes nothing; A
+// with w <= 0 writes the text at its own width) and returns the count of
+// characters written. No allocation.
+std::size_t put_int(char* out, std::int64_t v, int w, int m = 0);
+std::size_t put_fixed(char* out, double v, int w, int d);
+// scale is the P factor in force (0 or 1); letter 'E' or 'D'. Sets *overflow
+// when the exponent would need three digits (and writes asterisks).
+std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, bool* overflow);
+std::size_t put_text(char* out, std::string_view s, int w);
+
+// The same fields as strings of their own: the text of one field of width w.
 std::string int_field(std::int64_t v, int w, int m = 0);
 std::string fixed_field(double v, int w, int d);
 // scale is the P factor in force (0 or 1); letter 'E' or 'D'. Sets *overflow
@@ -99,6 +110,8 @@ public:
 
 private:
     void put(std::string_view s);
+    template <class Put>
+    void put_field(int w, Put&& put_to);
     std::vector<std::string> done_;
     std::string cur_;
     std::size_t pos_ = 0;

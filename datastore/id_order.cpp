@@ -32,9 +32,36 @@ std::uint64_t order_of(Word d) { return static_cast<std::uint64_t>(d > 0 ? d : -
 std::uint64_t order_part(std::uint64_t key) { return key >> 32; }
 std::int64_t item_part(std::uint64_t key) { return static_cast<std::int64_t>(key & 0xffffffffu); }
 
+// Sorts keys that were built in ascending order of their item part (the
+// low half): a stable sort by the order part alone, which keeps equal
+// orders in item order, gives the same as sorting whole keys. Keys often
+// come in order already (ids in ascending order) and are left as they are;
+// otherwise a radix sort by the high half, 11 bits a pass, leaves out the
+// passes in which every key has the same digit.
+void sort_keys(std::vector<std::uint64_t>& keys) {
+    if (std::is_sorted(keys.begin(), keys.end())) return;
+    if (keys.size() < 256) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<std::uint64_t> moved(keys.size());
+    constexpr int kBits = 11;
+    for (int shift = 32; shift < 64; shift += kBits) {
+        const int bits = std::min(kBits, 64 - shift);
+        const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+        std::vector<std::size_t> start(static_cast<std::size_t>(mask) + 2, 0);
+        for (const std::uint64_t k : keys) ++start[static_cast<std::size_t>((k >> shift) & mask) + 1];
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
+        for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+        for (const std::uint64_t k : keys) moved[start[static_cast<std::size_t>((k >> shift) & mask)]++] = k;
+        keys.swap(moved);
+    }
+}
+
 // The keys of the positive ids and of the negative ids of IDS(1..N), sorted.
 void sorted_keys(ConstIntArray ids, std::int64_t n, std::vector<std::uint64_t>& pos,
                  std::vector<std::uint64_t>& neg) {
+    pos.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
     for (std::int64_t i = 1; i <= n; ++i) {
         const Word d = iw_at(ids, i);
         if (d > 0)
@@ -42,8 +69,8 @@ void sorted_keys(ConstIntArray ids, std::int64_t n, std::vector<std::uint64_t>& 
         else if (d < 0)
             neg.push_back(key_of(order_of(d), i));
     }
-    std::sort(pos.begin(), pos.end());
-    std::sort(neg.begin(), neg.end());
+    sort_keys(pos);
+    sort_keys(neg);
 }
 
 // The item whose rank within one sign is s + 1 (0-based s), in linear time:
@@ -159,7 +186,7 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
     constexpr std::int64_t kOffset = std::int64_t{1} << 31;  // makes every id order key >= 0
     for (std::int64_t i = 1; i <= n; ++i)
         keys.push_back(key_of(static_cast<std::uint64_t>(iw_at(ids, i) + kOffset), i));
-    std::sort(keys.begin(), keys.end());
+    sort_keys(keys);
 
     if (nlegal != -1) {
         // Check: the count of every position's id, from the runs.

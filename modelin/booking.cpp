@@ -123,8 +123,10 @@ ModelRoom derive(const Counts& c) {
     return r;
 }
 
-// What is done right after an array is booked.
-enum class Then { Nothing, Fixations, FirstWordOne, Zero };
+// What is done right after an array is booked. (Every array is booked
+// cleared: SESMAN books with the memory system keeping free space zero, so
+// an array that is to start at zero needs nothing more.)
+enum class Then { Nothing, Fixations, FirstWordOne };
 
 // One array of the catalogue: integers are booked as "IN", reals as their
 // handle says ("RE", or "DP").
@@ -169,7 +171,6 @@ bool book_all(IntArray iw, const std::vector<Booking>& list, int lpu, int& ierr)
         switch (b.then) {
             case Then::Fixations: IFILL(words, b.len, 1, 111111); break;
             case Then::FirstWordOne: iw_at(words, 1) = 1; break;
-            case Then::Zero: IFILL(words, b.len, 1, 0); break;
             case Then::Nothing: break;
         }
     }
@@ -254,7 +255,7 @@ void SESMAN(IntArray iw, RealView /*rw*/, IntArray mstru, int lpu, int& ierr) {
         {arr::ICPARTID, "STRU", mul(40, nparts), Then::Nothing, true},
         {arr::MSUBNO, "STRU", add(c.NSUBST, 1)},
         {arr::MSUBEL, "STRU", add(c.NSUBST, 1)},
-        {arr::MNPMRG, "STRU", r.nnp, Then::Zero},
+        {arr::MNPMRG, "STRU", r.nnp},
     };
     if (!book_all(iw, integers, lpu, ierr)) {
         write_failure(lpu, c.NWIW);

@@ -42,6 +42,10 @@ struct LoadArrays {
     ConstIntArray mnpc, mpmnpc, melecc, mnpmrg;
     RealView tcoord, ecc;
     std::int64_t necw = 9;
+    // The load arrays hold zeros already (booked just before, in a work
+    // array that keeps its free space zero): the reader does not clear them
+    // again, which would bring in every page of them.
+    bool cleared = false;
 };
 
 // The element arrays of the model (empty views after a failed look-up).

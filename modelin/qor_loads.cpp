@@ -330,7 +330,7 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
     require_elements(kQorloa, element_words, surloa.size());
     require_elements(kQorloa, count_product(kQorloa, nelloa, nldcs), ssize_of(mlotyp));
     require_elements(kQorloa, 3 * nldcs, volmlo.size());
-    if (mode == 0) {
+    if (mode == 0 && !a.cleared) {
         IFILL(mexloa, 1, nldcs, 0);
         IFILL(mlotyp, nelloa, nldcs, 0);
         RFILL(conloa, 1, node_words, 0.0);

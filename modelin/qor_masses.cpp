@@ -44,7 +44,7 @@ std::int64_t item_of(const StoredRecord& r, std::int64_t k, const IdPositionInde
 
 void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
             ConstIntArray mnpex, RealView tnmass, std::int64_t nel, RealView adma,
-            ConstIntArray melex, RealView x_elmass, int lpu, int& ierr) {
+            ConstIntArray melex, RealView x_elmass, int lpu, int& ierr, bool cleared) {
     nnp = std::max<std::int64_t>(nnp, 0);
     nel = std::max<std::int64_t>(nel, 0);
     require_elements(kQormas, nnp, ssize_of(mnpex));
@@ -54,7 +54,7 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     require_elements(kQormas, nel, x_elmass.size());
 
     // Node masses.
-    RFILL(tnmass, 6, nnp, 0.0);
+    if (!cleared) RFILL(tnmass, 6, nnp, 0.0);
     std::optional<IdPositionIndex> nodes;
     bool ok = true;
     walk_records("NODEMASS", mfirst, mlast, recs, [&](const StoredRecord& r) {
@@ -76,7 +76,7 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     if (!ok) return;
 
     // Added masses of beams.
-    RFILL(adma, 3, nel, 0.0);
+    if (!cleared) RFILL(adma, 3, nel, 0.0);
     std::optional<IdPositionIndex> elements;
     const auto set_added = [&](std::int64_t e, const StoredRecord& r) {
         for (int k = 1; k <= 3; ++k) adma.set(3 * (e - 1) + k, r.v(k));
@@ -101,7 +101,7 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     if (!ok) return;
 
     // Extra element masses.
-    RFILL(x_elmass, 1, nel, 0.0);
+    if (!cleared) RFILL(x_elmass, 1, nel, 0.0);
     walk_records("X_ELMASS", mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 2) {
             too_few("X_ELMASS", lpu, ierr);

@@ -13,9 +13,12 @@ namespace korvane {
 // per element) cleared for NNP nodes and NEL elements, then filled from the
 // NODEMASS, ADDMBEAM and X_ELMASS records. Node ids are looked up in
 // MNPEX(1..NNP), element ids in MELEX(1..NEL). IERR := -1 on failure.
+// CLEARED: the three arrays hold zeros already (booked just before, in a
+// work array that keeps its free space zero), and are not cleared again,
+// which would bring in every page of them.
 void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
             ConstIntArray mnpex, RealView tnmass, std::int64_t nel, RealView adma,
-            ConstIntArray melex, RealView x_elmass, int lpu, int& ierr);
+            ConstIntArray melex, RealView x_elmass, int lpu, int& ierr, bool cleared = false);
 
 // The mass of every equipment element (types 150, 151, 152), word 1 of its
 // material's row, shared equally among its nodes' translational masses.

@@ -252,14 +252,17 @@ bool hbodydat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 }  // namespace
 
 void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-            IntArray mnpex, RealView tcoord, IntArray nboun, int idoub, int lpu, int& ierr) {
+            IntArray mnpex, RealView tcoord, IntArray nboun, int idoub, int lpu, int& ierr,
+            bool cleared) {
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements(kQornod, nnp, ssize_of(mnpex));
     require_elements(kQornod, count_product(kQornod, 6, nnp), ssize_of(nboun));
     require_elements(kQornod, count_product(kQornod, 3, nnp), tcoord.size());
-    IFILL(mnpex, 1, nnp, 0);
-    IFILL(nboun, 6, nnp, 0);
-    RFILL(tcoord, 3, nnp, 0.0);
+    if (!cleared) {
+        IFILL(mnpex, 1, nnp, 0);
+        IFILL(nboun, 6, nnp, 0);
+        RFILL(tcoord, 3, nnp, 0.0);
+    }
     RunningIds ids(nnp);
     std::int64_t row = 0;
     bool ok = true;

@@ -13,9 +13,11 @@ namespace korvane {
 // in store order, into rows 1, 2, ...; the rows not read stay zero. With
 // IDOUB 1 an id given again at the same coordinates (within 1.0E-10) is a
 // warning and the row keeps minus its row number as its id; otherwise a
-// repeated id is an error. IERR := -1 on failure.
+// repeated id is an error. IERR := -1 on failure. CLEARED: the three
+// arrays hold zeros already (booked just before) and are not cleared again.
 void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-            IntArray mnpex, RealView tcoord, IntArray nboun, int idoub, int lpu, int& ierr);
+            IntArray mnpex, RealView tcoord, IntArray nboun, int idoub, int lpu, int& ierr,
+            bool cleared = false);
 
 // The material records ELASTIC, SPRIDIAG, SPRIFULL, HYPELAST, ELPLCURV,
 // AMATRIX, LSMAT, MATERIAL and HBODYDAT, in this order of identifiers, each

@@ -75,7 +75,8 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
         const RealView tcoord = m.array(arr::TCOORD);
         if (!m.ok()) return false;
-        QORNOD(recs, mfirst, mlast, nnp, mnpex, tcoord, nboun, 1, lpu, st);
+        // Booked by SESMAN, nothing written into them since.
+        QORNOD(recs, mfirst, mlast, nnp, mnpex, tcoord, nboun, 1, lpu, st, true);
         if (st != 0) return false;
         nnp = std::min(nnp, count_records("NODE", mfirst, mlast, recs));
         m.put(prm::NNP, nnp);
@@ -169,7 +170,8 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         const RealView tnmass = m.array(arr::TNMASS), adma = m.array(arr::ADMA),
                        xel = m.array(arr::X_ELMASS);
         if (!m.ok()) return false;
-        QORMAS(recs, mfirst, mlast, nnp, mnpex, tnmass, nel, adma, melex, xel, lpu, st);
+        // Booked by SESMAN, nothing written into them since.
+        QORMAS(recs, mfirst, mlast, nnp, mnpex, tnmass, nel, adma, melex, xel, lpu, st, true);
         if (st != 0) return false;
     }
 
@@ -308,6 +310,7 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         a.element_rows = nelloa;
         a.nma = nma;
         a.nge = nge;
+        a.cleared = true;  // booked by SESMAN, nothing written into them since
         QORLOA(recs, mfirst, mlast, a, 0, lpu, st);
         if (st != 0) return false;
     }

@@ -111,24 +111,30 @@ void QORMIX(ConstIntArray mnumb, int lto, int lpu, int& ierr) {
 
 // ---------------------------------------------------------------- RAOSIZ
 
-void RAOSIZ(IntArray mstru, ConstIntArray /*mnumb*/, RealView recs, ConstIntArray /*mfirst*/,
+void RAOSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*mfirst*/,
             ConstIntArray /*mlast*/, std::int64_t istart, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "RAOSIZ";
     constexpr int material = RecordId("MATERIAL").id();
     std::int64_t words = 0, packs = 0;
     bool short_record = false;
     int status = 0;
-    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
-        if (r.id() != material || r.i64(2) != 20) return true;
-        if (r.n() < 4) {
-            short_record = true;
-            return false;
-        }
-        const std::int64_t a = r.i64(3), b = r.i64(4);
-        words = add(words, b, mul(24, a, b), 2000);
-        ++packs;
-        return true;
-    });
+    // A store without MATERIAL records is not walked: the walk would find
+    // nothing.
+    const bool any = static_cast<std::size_t>(material) > mnumb.size() ||
+                     mnumb[static_cast<std::size_t>(material - 1)] != 0;
+    if (any) {
+        walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+            if (r.id() != material || r.i64(2) != 20) return true;
+            if (r.n() < 4) {
+                short_record = true;
+                return false;
+            }
+            const std::int64_t a = r.i64(3), b = r.i64(4);
+            words = add(words, b, mul(24, a, b), 2000);
+            ++packs;
+            return true;
+        });
+    }
     if (!short_record && status == 0) {
         put_count(mstru, prm::NwRaoRw, words, lpu, status);
         put_count(mstru, prm::nRAOPack, packs, lpu, status);

@@ -231,6 +231,7 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
         a.nnp = nnp;
         a.nel = nel;
         a.necw = 9;
+        a.cleared = true;  // booked by SESMAN, nothing written into them since
         SESLOA(recs, mfirst, mlast, a, 0, lpu, status);
         if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
     }

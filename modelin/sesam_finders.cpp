@@ -95,26 +95,68 @@ SesamFinder::SesamFinder(int id, int k, ConstIntArray mfirst, ConstIntArray mlas
     const std::int64_t first = iw_at(mfirst, id);
     const std::int64_t last = iw_at(mlast, id);
     if (first < 1) return;
+    std::vector<std::pair<std::int64_t, std::int64_t>> found;  // number, position
     for (std::int64_t p = first; p >= 1 && p <= last && p + 1 <= recs.size();) {
         std::int64_t v = 0;
-        if (is_record_of(recs, p, id) && value_k(recs, p, k, v)) positions_[v].push_back(p);
+        if (is_record_of(recs, p, id) && value_k(recs, p, k, v)) found.emplace_back(v, p);
         p += std::max<std::int64_t>(record_count(recs, p), 0) + 2;
+    }
+    if (found.empty()) return;
+    std::int64_t lo = found.front().first, hi = lo;
+    for (const auto& f : found) {
+        lo = std::min(lo, f.first);
+        hi = std::max(hi, f.first);
+    }
+    const auto n = static_cast<std::uint64_t>(found.size());
+    const std::uint64_t span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+    positions_.resize(found.size());
+    if (span <= 4 * n + 64) {
+        // Dense: the groups by counting, each in the order of the walk.
+        lo_ = lo;
+        first_.assign(static_cast<std::size_t>(span) + 2, 0);
+        for (const auto& f : found) ++first_[static_cast<std::size_t>(f.first - lo) + 1];
+        for (std::size_t j = 1; j < first_.size(); ++j) first_[j] += first_[j - 1];
+        std::vector<std::int64_t> fill(first_.begin(), first_.end() - 1);
+        for (const auto& f : found)
+            positions_[static_cast<std::size_t>(fill[static_cast<std::size_t>(f.first - lo)]++)] = f.second;
+        return;
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    numbers_.resize(found.size());
+    for (std::size_t j = 0; j < found.size(); ++j) {
+        numbers_[j] = found[j].first;
+        positions_[j] = found[j].second;
     }
 }
 
+std::span<const std::int64_t> SesamFinder::of(std::int64_t num) const {
+    if (positions_.empty()) return {};
+    if (!first_.empty()) {
+        if (num < lo_) return {};
+        const std::uint64_t j = static_cast<std::uint64_t>(num) - static_cast<std::uint64_t>(lo_);
+        if (j + 1 >= first_.size()) return {};
+        const auto b = static_cast<std::size_t>(first_[static_cast<std::size_t>(j)]);
+        const auto e = static_cast<std::size_t>(first_[static_cast<std::size_t>(j) + 1]);
+        return std::span<const std::int64_t>(positions_).subspan(b, e - b);
+    }
+    const auto range = std::equal_range(numbers_.begin(), numbers_.end(), num);
+    const auto b = static_cast<std::size_t>(range.first - numbers_.begin());
+    const auto e = static_cast<std::size_t>(range.second - numbers_.begin());
+    return std::span<const std::int64_t>(positions_).subspan(b, e - b);
+}
+
 std::int64_t SesamFinder::next(std::int64_t num, std::int64_t ipos) const {
-    const auto it = positions_.find(num);
-    if (it == positions_.end()) return 0;
-    const std::vector<std::int64_t>& ps = it->second;
+    const std::span<const std::int64_t> ps = of(num);
+    if (ps.empty()) return 0;
     if (ipos == 0) return ps.front();
     const auto hit = std::upper_bound(ps.begin(), ps.end(), ipos);
     return hit != ps.end() ? *hit : ps.front();
 }
 
 std::int64_t SesamFinder::at(std::int64_t num, std::int64_t ipos) const {
-    const auto it = positions_.find(num);
-    if (it == positions_.end()) return 0;
-    const std::vector<std::int64_t>& ps = it->second;
+    const std::span<const std::int64_t> ps = of(num);
+    if (ps.empty()) return 0;
     if (ipos == 0) return ps.front();
     const auto hit = std::lower_bound(ps.begin(), ps.end(), ipos);
     return hit != ps.end() ? *hit : ps.front();

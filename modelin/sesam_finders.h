@@ -14,9 +14,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "datastore/work_array.h"
@@ -53,8 +53,17 @@ public:
     std::int64_t at(std::int64_t num, std::int64_t ipos) const;
 
 private:
-    // Positions of the records of each number, ascending.
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> positions_;
+    // The positions of the records of NUM, ascending.
+    std::span<const std::int64_t> of(std::int64_t num) const;
+
+    // The positions grouped by number, each group in ascending order. When
+    // the numbers are dense (internal numbers 1, 2, ...), the group of
+    // number lo_ + j is positions_[first_[j] .. first_[j + 1]); otherwise
+    // numbers_ holds the number of each position, in ascending order.
+    std::int64_t lo_ = 0;
+    std::vector<std::int64_t> first_;
+    std::vector<std::int64_t> numbers_;
+    std::vector<std::int64_t> positions_;
 };
 
 }  // namespace korvane

@@ -402,13 +402,15 @@ void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
     require_elements("SESLOA", nel, static_cast<std::int64_t>(meltyp.size()));
     require_elements("SESLOA", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
 
-    IFILL(mexloa, nldcs, 1, 0);
-    RFILL(conloa, node_words, 1, 0.0);
-    RFILL(disloa, element_words, 1, 0.0);
-    RFILL(surloa, element_words, 1, 0.0);
-    RFILL(volmlo, 3 * nldcs, 1, 0.0);
-    RFILL(templo, temp_words, 1, 0.0);
-    IFILL(mlotyp, element_rows, 1, 0);
+    if (!a.cleared) {
+        IFILL(mexloa, nldcs, 1, 0);
+        RFILL(conloa, node_words, 1, 0.0);
+        RFILL(disloa, element_words, 1, 0.0);
+        RFILL(surloa, element_words, 1, 0.0);
+        RFILL(volmlo, 3 * nldcs, 1, 0.0);
+        RFILL(templo, temp_words, 1, 0.0);
+        IFILL(mlotyp, element_rows, 1, 0);
+    }
 
     Loads l{recs,   mfirst, mlast,  nldcs,  mexloa, islot, conloa, disloa, surloa, volmlo,
             templo, nnpt,   nelt,   nnp,    nel,    mxtpel, mlotyp, melex, mnpc,   mpmnpc,

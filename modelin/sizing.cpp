@@ -209,6 +209,9 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     kinds.set("VESSEL", Vessel);
     std::int64_t words = 0, dofs = 0, mxldcx = 0, added = 0;
     bool failed = false;
+    // A store without any of these records is not walked: the walk would
+    // find nothing.
+    const bool any_motion = nnode_motion + nsoil_motion + nbndispl + nvessel > 0;
     const auto load_case = [&](std::int64_t c) {
         const int res = list.add(c);
         if (res < 0) {
@@ -221,49 +224,51 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
         mxldcx = std::max(mxldcx, c);
         return true;
     };
-    walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
-        switch (kinds[r.id()]) {
-            case NodeMotion:
-                words = add(words, r.n() - 1);
-                dofs = add(dofs, r.n() - 3);
-                return load_case(r.i64(1));
-            case SoilMotion: {
-                const std::int64_t c = r.i64(1), k = r.i64(2);
-                std::int64_t m = 0;
-                if (k == 1) {
-                    m = r.n() - 3;
-                } else if (k == 2 || k == 3) {
-                    m = r.n() - 2;
-                } else {
-                    fail(lpu, kRoutine, ierr);
-                    static constexpr fmt::Field kType[] = {
-                        fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of *"),
-                        fmt::A(8), fmt::Lit("*  input: "), fmt::Slash(),
-                        fmt::Lit("   Load Case Number                : "), fmt::I(10), fmt::Slash(),
-                        fmt::Lit("   Illegal Type                    : "), fmt::I(10)};
-                    std::string name;
-                    name = r.id() == RecordId("SOILDISP").id() ? "SOILDISP" : "SOILACC";
-                    fmt::Record(kType).item(name).item(c).item(k).write(lpu);
-                    ierr = -1;
-                    failed = true;
-                    return false;
+    if (any_motion) {
+        walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
+            switch (kinds[r.id()]) {
+                case NodeMotion:
+                    words = add(words, r.n() - 1);
+                    dofs = add(dofs, r.n() - 3);
+                    return load_case(r.i64(1));
+                case SoilMotion: {
+                    const std::int64_t c = r.i64(1), k = r.i64(2);
+                    std::int64_t m = 0;
+                    if (k == 1) {
+                        m = r.n() - 3;
+                    } else if (k == 2 || k == 3) {
+                        m = r.n() - 2;
+                    } else {
+                        fail(lpu, kRoutine, ierr);
+                        static constexpr fmt::Field kType[] = {
+                            fmt::Slash(), fmt::Slash(), fmt::Lit("   Error during read of *"),
+                            fmt::A(8), fmt::Lit("*  input: "), fmt::Slash(),
+                            fmt::Lit("   Load Case Number                : "), fmt::I(10), fmt::Slash(),
+                            fmt::Lit("   Illegal Type                    : "), fmt::I(10)};
+                        std::string name;
+                        name = r.id() == RecordId("SOILDISP").id() ? "SOILDISP" : "SOILACC";
+                        fmt::Record(kType).item(name).item(c).item(k).write(lpu);
+                        ierr = -1;
+                        failed = true;
+                        return false;
+                    }
+                    words = add(words, mul(f, m));
+                    dofs = add(dofs, mul(m - 2, f));
+                    return load_case(c);
                 }
-                words = add(words, mul(f, m));
-                dofs = add(dofs, mul(m - 2, f));
-                return load_case(c);
+                case Bndispl:
+                    words = add(words, 8);
+                    dofs = add(dofs, 6);
+                    return load_case(r.i64(1));
+                case Vessel:
+                    words = add(words, 8);
+                    dofs = add(dofs, 6);
+                    return true;
+                case None: return true;
             }
-            case Bndispl:
-                words = add(words, 8);
-                dofs = add(dofs, 6);
-                return load_case(r.i64(1));
-            case Vessel:
-                words = add(words, 8);
-                dofs = add(dofs, 6);
-                return true;
-            case None: return true;
-        }
-        return true;
-    });
+            return true;
+        });
+    }
     if (failed) return;
     if (status != 0) return fail(lpu, kRoutine, ierr);
 
@@ -630,7 +635,8 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     // 5. Group values, removals and joints.
     std::int64_t group_values = 0, irem_ecc = 0, irem_grup = 0, irem_hing = 0, njoint = 0,
                  ijntwrit = 0;
-    if (status == 0) {
+    // (A store without any of these records is not walked.)
+    if (status == 0 && n({"GROUPDEF", "REMOVE", "CHJOINT", "WRIJOINT"}) > 0) {
         constexpr int groupdef = RecordId("GROUPDEF").id(), remove = RecordId("REMOVE").id();
         constexpr int chjoint = RecordId("CHJOINT").id(), wrijoint = RecordId("WRIJOINT").id();
         walk_store(recs, 1, lpu, status, [&](const StoredRecord& r) {
@@ -666,7 +672,7 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     const std::int64_t pile_groups = mul(2, get_count(mstru, prm::NECPIL, lpu, status));
     const std::int64_t pile_members = get_count(mstru, prm::NELPIL, lpu, status);
     const std::int64_t mxgrup = add(ngroupdef, nsets, std::max(mxegr, pile_groups));
-    const std::int64_t nmembimp = SESMEM(recs, 1, lpu, status);
+    const std::int64_t nmembimp = n("MEMBER") > 0 ? SESMEM(recs, 1, lpu, status) : 0;
     const struct {
         Param param;
         std::int64_t value;

@@ -1,6 +1,8 @@
 #include "modelout/qor_fields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -9,28 +11,28 @@
 
 namespace korvane::qor {
 
-void Rec::put(const std::string& field, int w) {
-    std::string& line = lines_.back();
-    if (!field.empty() && field.front() == '*') set(Fault::Wide);
+void Rec::more_room(std::size_t n) { text_.resize(std::max(2 * text_.size(), len_ + n)); }
+
+void Rec::check(const char* p, std::size_t n, int w) {
+    if (n == 0) return;
+    if (p[0] == '*') set(Fault::Wide);
     // A value that fills its field must have a blank before it.
-    if (w > 0 && !field.empty() && field.front() != ' ' &&
-        (line.empty() || line.back() != ' '))
-        set(Fault::Wide);
-    line += field;
+    if (w > 0 && p[0] != ' ' && (p == text_.data() + line_start_ || p[-1] != ' ')) set(Fault::Wide);
 }
 
 Rec& Rec::text(std::string_view s) {
-    lines_.back() += s;
+    std::memcpy(grow(s.size()), s.data(), s.size());
     return *this;
 }
 
 Rec& Rec::x(int n) {
-    if (n > 0) lines_.back().append(static_cast<std::size_t>(n), ' ');
+    if (n > 0) std::memset(grow(static_cast<std::size_t>(n)), ' ', static_cast<std::size_t>(n));
     return *this;
 }
 
 Rec& Rec::i(std::int64_t v, int w) {
-    put(fmt::int_field(v, w), w);
+    char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
+    check(p, fmt::put_int(p, v, w), w);
     return *this;
 }
 
@@ -51,7 +53,8 @@ Rec& Rec::f(double v, int w, int d) {
         set(Fault::NotFinite);
         return x(w);
     }
-    put(fmt::fixed_field(v, w, d), w);
+    char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
+    check(p, fmt::put_fixed(p, v, w, d), w);
     return *this;
 }
 
@@ -61,18 +64,19 @@ Rec& Rec::e(double v, int w, int d) {
         return x(w);
     }
     bool overflow = false;
-    const std::string s = fmt::exp_field(v, w, d, 1, 'E', &overflow);
+    char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
+    const std::size_t n = fmt::put_exp(p, v, w, d, 1, 'E', &overflow);
     if (overflow) {
         set(Fault::Exponent);
-        lines_.back() += s;
         return *this;
     }
-    put(s, w);
+    check(p, n, w);
     return *this;
 }
 
 Rec& Rec::next() {
-    lines_.emplace_back();
+    *grow(1) = '\n';
+    line_start_ = len_;
     return *this;
 }
 
@@ -85,16 +89,22 @@ std::int64_t Rec::ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
     return iw_at(ids, k);
 }
 
+void Rec::write(int unit) {
+    *grow(1) = '\n';
+    unit_write_text(unit, std::string_view(text_.data(), len_));
+    --len_;
+}
+
 void Rec::clear() {
-    lines_.resize(1);
-    lines_.front().clear();
+    len_ = 0;
+    line_start_ = 0;
     fault_ = Fault::None;
 }
 
-bool put(const Rec& r, int unit, std::string_view keyword, std::int64_t id,
+bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
          std::string_view routine, int& ierr) {
     if (r.fault() == Fault::None) {
-        for (const std::string& l : r.lines()) unit_write_line(unit, l);
+        r.write(unit);
         return true;
     }
     std::string line;

@@ -37,10 +37,11 @@ struct Rows {
 
 enum class Fault : std::uint8_t { None, Wide, Exponent, NotFinite, Reference };
 
-// One record of one or more lines.
+// One record of one or more lines, laid out in one buffer that a record
+// cleared and built again reuses: no allocation per field or record.
 class Rec {
 public:
-    Rec() { lines_.emplace_back(); }
+    Rec() : text_(256, ' ') {}
 
     // Literal text and blanks.
     Rec& text(std::string_view s);
@@ -62,22 +63,36 @@ public:
     void bad_reference() { set(Fault::Reference); }
 
     Fault fault() const { return fault_; }
-    const std::vector<std::string>& lines() const { return lines_; }
+    // Writes the lines of the record to unit, whatever their faults.
+    void write(int unit);
     void clear();
 
 private:
-    void put(const std::string& field, int w);
+    // Room for n more characters of the current line: where they go.
+    char* grow(std::size_t n) {
+        if (len_ + n > text_.size()) more_room(n);
+        char* const p = text_.data() + len_;
+        len_ += n;
+        return p;
+    }
+    void more_room(std::size_t n);
+    // Checks the field of width w just laid out at p (n characters).
+    void check(const char* p, std::size_t n, int w);
     void set(Fault f) {
         if (fault_ == Fault::None) fault_ = f;
     }
-    std::vector<std::string> lines_;
+    // The lines, '\n' between them, are text_[0..len_): text_ is only room
+    // (its size the room), so that laying out a field fills nothing first.
+    std::string text_;
+    std::size_t len_ = 0;
+    std::size_t line_start_ = 0;  // where the current line starts
     Fault fault_ = Fault::None;
 };
 
 // Writes the lines of the record to unit. A faulty record is not written:
 // the line naming the fault, the record's keyword and the item's id goes to
 // the unit, then the failure line of routine; ierr := -1 and false.
-bool put(const Rec& r, int unit, std::string_view keyword, std::int64_t id,
+bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
          std::string_view routine, int& ierr);
 
 // The heading of a block: a line holding only "'" and the caption line.

@@ -123,7 +123,7 @@ std::string next_heading_line(int lun) {
 
 }  // namespace
 
-bool record_int(double value, int& out) {
+bool record_int_large(double value, int& out) {
     out = 0;
     if (!std::isfinite(value)) return false;
     const double r = std::round(value);  // halves away from zero
@@ -132,12 +132,6 @@ bool record_int(double value, int& out) {
         return false;
     out = static_cast<int>(r);
     return true;
-}
-
-std::int64_t record_count(RealView recs, std::int64_t p) {
-    int n = 0;
-    if (p + 1 > recs.size() || !record_int(recs[p + 1], n) || n < 0) return 0;
-    return n;
 }
 
 void GTIDEN(std::string_view name, int& id, int lpu, int& istat) {
@@ -387,9 +381,19 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             continue;
         }
         bool has_text = false;
+        // A number that begins the line, read already: it is no text item
+        // (FIINX2 would read it, answer no and give the line back, leaving
+        // no extent), and the values of the line start with it.
+        bool have_first = false;
+        double first = 0.0;
         if (FIIWRD()) {
             cur_text = text8(st.word);
             has_text = true;
+        } else if (FIINUM(first)) {
+            have_first = true;
+            FreeFormatState& reader = fii();
+            reader.extent_start = 0;
+            reader.extent_end = 0;
         } else if (FIINX2()) {
             cur_text = text8(FIIRST(16));
             has_text = true;
@@ -448,24 +452,31 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 count = 54.0;
                 recs.set(count_pos, count);
             } else {
-                for (;;) {
-                    if (FIIEOL()) break;
-                    ++value_index;
-                    double v = 0.0;
-                    if (FIINUM(v)) {
-                        // an integer or a real
-                    } else if (const bool is_word = FIIWRD(); is_word || FIINX2()) {
-                        const std::string word = (is_word ? FIITXT(16) : FIIRST(16)).substr(0, 8);
-                        int wstat = 0;
-                        const int num = CPar2N(cur_id, word, value_index, wstat);
-                        if (wstat != 0) {
-                            --ierr;
-                            report_unknown_word(value_index, word, view(cur_text), lto);
-                            continue;
+                for (bool given = have_first;; given = false) {
+                    double v = first;  // the number that began the line
+                    if (!given && plain_number(v)) {
+                        // A plain number, taken as FIIEOL and FIINUM take it.
+                        ++value_index;
+                    } else if (!given) {
+                        if (FIIEOL()) break;
+                        ++value_index;
+                        if (FIINUM(v)) {
+                            // an integer or a real
+                        } else if (const bool is_word = FIIWRD(); is_word || FIINX2()) {
+                            const std::string word = (is_word ? FIITXT(16) : FIIRST(16)).substr(0, 8);
+                            int wstat = 0;
+                            const int num = CPar2N(cur_id, word, value_index, wstat);
+                            if (wstat != 0) {
+                                --ierr;
+                                report_unknown_word(value_index, word, view(cur_text), lto);
+                                continue;
+                            }
+                            v = num;
+                        } else {
+                            break;  // a comment ends the line's data
                         }
-                        v = num;
                     } else {
-                        break;  // a comment ends the line's data
+                        ++value_index;
                     }
                     if (!room(next)) return full();
                     recs.set(next++, v);

@@ -16,21 +16,37 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "datastore/work_array.h"
+#include "records/record_values.h"
 
 namespace korvane {
+
+// record_int for a magnitude of 2^53 or more, or a value that is no number.
+bool record_int_large(double value, int& out);
 
 // A record value taken as an integer: rounded to the nearest integer, halves
 // away from zero. False (out = 0) when the value lies outside the 32-bit
 // range or is not a finite number.
-bool record_int(double value, int& out);
+inline bool record_int(double value, int& out) {
+    out = 0;
+    std::int64_t k = 0;
+    if (!rounded_small(value, k)) return record_int_large(value, out);
+    if (k < std::numeric_limits<int>::min() || k > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(k);
+    return true;
+}
 
 // The value count of the record at position p (its word p+1 rounded).
-std::int64_t record_count(RealView recs, std::int64_t p);
+inline std::int64_t record_count(RealView recs, std::int64_t p) {
+    int n = 0;
+    if (p + 1 > recs.size() || !record_int(recs[p + 1], n) || n < 0) return 0;
+    return n;
+}
 
 // Identifier number of the 8-character NAME (upper case, blank padded; a
 // shorter name is padded). A name of the identifier table gives its first

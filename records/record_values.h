@@ -13,9 +13,26 @@
 
 namespace korvane {
 
+// The value rounded to the nearest integer, halves away from zero, exactly
+// as std::round rounds it, but without its library call: for |v| < 2^53
+// the integer part and the fraction (v minus its integer part, exact)
+// decide. False for a larger magnitude or a value that is not a number.
+inline bool rounded_small(double v, std::int64_t& out) {
+    if (!(std::fabs(v) < 9007199254740992.0)) return false;
+    const auto t = static_cast<std::int64_t>(v);  // towards zero
+    const double f = v - static_cast<double>(t);
+    out = t + (f >= 0.5 ? 1 : 0) - (f <= -0.5 ? 1 : 0);
+    return true;
+}
+
 // The value rounded, when the result fits 32 bits; nothing otherwise (also
 // for a value that is not a number).
 inline std::optional<std::int32_t> record_int32(double v) {
+    if (std::int64_t k = 0; rounded_small(v, k)) {
+        if (k < std::numeric_limits<std::int32_t>::min() || k > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        return static_cast<std::int32_t>(k);
+    }
     const double r = std::round(v);
     if (!(r >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
           r <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
@@ -53,6 +70,7 @@ inline std::string record_value_text(double v, int w = 10) {
 // 64-bit range (or not a number) it is kept at the nearest end of the
 // range (0 for a value that is not a number).
 inline std::int64_t record_int64(double v) {
+    if (std::int64_t k = 0; rounded_small(v, k)) return k;
     const double r = std::round(v);
     if (std::isnan(r)) return 0;
     constexpr double kLimit = 9.2e18;

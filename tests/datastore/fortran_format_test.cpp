@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,15 @@ TEST(FieldWriter, NumericFields) {
         {F(5, 0), 0, 12.0, "  12.;"},
         {F(6, 2), 0, 1234.567, "******;"},
         {F(15, 5), 0, 2000.0, "     2000.00000;"},
+        {F(6, 2), 0, 0.125, "  0.12;"},     // a tie in binary: to the even digit
+        {F(6, 2), 0, 0.375, "  0.38;"},
+        {F(4, 0), 0, 2.5, "  2.;"},
+        {F(4, 0), 0, 1.5, "  2.;"},
+        {F(8, 2), 0, 0.005, "    0.01;"},   // 0.005 is a little above its decimal
+        {F(22, 3), 0, 1.0e17, "100000000000000000.000;"},
+        {F(25, 3), 0, 1.0e18, "  1000000000000000000.000;"},
+        {F(10, 17), 0, 1.0e-300, "**********;"},
+        {F(20, 17), 0, 1.0e-300, " 0.00000000000000000;"},
         {E(12, 5), 0, 1234.5, " 0.12345E+04;"},
         {E(12, 5), 0, -1234.5, "-0.12345E+04;"},
         {E(11, 5), 0, -1234.5, "-.12345E+04;"},
@@ -62,6 +76,13 @@ TEST(FieldWriter, NumericFields) {
         {D(12, 3), 1, 0.5, "   5.000D-01;"},
         {D(25, 15), 1, 1.0, "    1.000000000000000D+00;"},
         {E(16, 8), 0, 1.0 / 3.0, "  0.33333333E+00;"},
+        {E(10, 1), 1, 0.125, "   1.2E-01;"},   // ties in binary: to the even digit
+        {E(10, 2), 0, 0.125, "  0.12E+00;"},
+        {E(10, 1), 0, 0.25, "   0.2E+00;"},
+        {E(10, 1), 0, 0.75, "   0.8E+00;"},
+        {E(12, 3), 1, 9.9995, "   9.999E+00;"},  // a little below its decimal
+        {E(12, 3), 1, 9.99996, "   1.000E+01;"},  // rounds up a decade
+        {E(16, 8), 0, 123456789012.0, "  0.12345679E+12;"},
     };
     for (const auto& c : cases) {
         bool overflow = false;
@@ -87,6 +108,114 @@ TEST(FieldWriter, ThreeDigitExponentFailsTheRecord) {
     EXPECT_TRUE(b.ok());
     b.e(2.0e100, 12, 5);
     EXPECT_FALSE(b.ok());
+}
+
+// The fields as the conversions of the standard library lay them out, the
+// plain way: what the writers' own digit arithmetic must match.
+std::string ref_align(const std::string& s, int w) {
+    if (s.size() > static_cast<std::size_t>(w)) return std::string(static_cast<std::size_t>(w), '*');
+    return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+std::string ref_shorten(std::string s, int w) {
+    if (s.size() > static_cast<std::size_t>(w)) {
+        const std::size_t z = s[0] == '-' ? 1 : 0;
+        if (s.compare(z, 2, "0.") == 0) s.erase(z, 1);
+    }
+    return ref_align(s, w);
+}
+
+std::string ref_fixed(double v, int w, int d) {
+    const double a = std::fabs(v);
+    if (a >= 1e60) return std::string(static_cast<std::size_t>(w), '*');
+    char buf[160];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, d);
+    std::string s(buf, r.ptr);
+    if (d == 0) s.push_back('.');
+    if (v < 0 && s.find_first_not_of("0.") != std::string::npos) s.insert(0, 1, '-');
+    return ref_shorten(s, w);
+}
+
+std::string ref_exp(double v, int w, int d, int scale, bool& overflow) {
+    double a = std::fabs(v);
+    if (a < 1.0e-99) a = 0.0;
+    std::string mant;
+    int expo = 0;
+    if (a == 0.0) {
+        mant = "0." + std::string(static_cast<std::size_t>(d), '0');
+    } else {
+        const int prec = scale >= 1 ? d : d - 1;
+        char buf[80];
+        const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, prec);
+        const std::string s(buf, r.ptr);
+        const auto e = s.find('e');
+        expo = std::stoi(s.substr(e + 1));
+        const std::string m = s.substr(0, e);
+        if (scale >= 1) {
+            mant = m;
+        } else {
+            mant = "0." + m.substr(0, 1) + (m.size() > 2 ? m.substr(2) : std::string());
+            expo += 1;
+        }
+    }
+    overflow = expo > 99 || expo < -99;
+    if (overflow) return std::string(static_cast<std::size_t>(w), '*');
+    std::string s = (v < 0 && a != 0.0) ? "-" : "";
+    s += mant;
+    s += 'E';
+    s += expo < 0 ? '-' : '+';
+    s += static_cast<char>('0' + std::abs(expo) / 10);
+    s += static_cast<char>('0' + std::abs(expo) % 10);
+    return ref_shorten(s, w);
+}
+
+TEST(FieldWriter, DigitsMatchTheLibraryConversions) {
+    // Random bit patterns, decimals of few digits and their binary
+    // neighbours (ties and near-ties of every rounding), over the widths
+    // and digit counts the writers use and beyond.
+    std::mt19937_64 gen(20261214);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 9.5, 99.5, 0.05, 0.15, 1e-99, 1e99,
+                                  9.99999999e99, 1e17, 9e17, 1e18, 4503599627370497.0, 5e-324};
+    for (int k = 0; k < 40000; ++k) {
+        std::uint64_t bits = gen();
+        double x = 0.0;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x)) values.push_back(x);
+        // A decimal of 1 to 9 digits at a power of ten from 1e-12 to 1e12,
+        // and the doubles on either side of it.
+        const double dec = static_cast<double>(gen() % 1000000000) *
+                           std::pow(10.0, static_cast<int>(gen() % 25) - 12 - static_cast<int>(gen() % 9));
+        for (const double y : {dec, std::nextafter(dec, 0.0), std::nextafter(dec, 1e300)})
+            values.push_back((gen() & 1) != 0 ? -y : y);
+    }
+    struct Shape {
+        int w;
+        int d;
+    };
+    const Shape fixed_shapes[] = {{8, 0}, {10, 2}, {12, 4}, {14, 6}, {20, 8}, {25, 12}, {30, 17}};
+    const Shape exp_shapes[] = {{10, 1}, {12, 4}, {16, 8}, {18, 10}, {25, 15}, {26, 16}, {28, 18}};
+    int failures = 0;
+    for (const double v : values) {
+        for (const Shape& s : fixed_shapes) {
+            const std::string got = fixed_field(v, s.w, s.d);
+            const std::string want = ref_fixed(v, s.w, s.d);
+            if (got != want && ++failures <= 10)
+                ADD_FAILURE() << "F" << s.w << "." << s.d << " of " << std::hexfloat << v << ": " << got
+                              << " against " << want;
+        }
+        for (const Shape& s : exp_shapes) {
+            for (const int scale : {0, 1}) {
+                bool got_over = false;
+                bool want_over = false;
+                const std::string got = exp_field(v, s.w, s.d, scale, 'E', &got_over);
+                const std::string want = ref_exp(v, s.w, s.d, scale, want_over);
+                if ((got != want || got_over != want_over) && ++failures <= 10)
+                    ADD_FAILURE() << "E" << s.w << "." << s.d << " scale " << scale << " of " << std::hexfloat
+                                  << v << ": " << got << " against " << want;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(FieldWriter, TextFields) {

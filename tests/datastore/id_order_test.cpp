@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <string>
@@ -106,6 +107,26 @@ TEST(IdOrder, RanksEqualCounting) {
             ASSERT_EQ(IDXRNK(ids, nn, k), expected) << "round " << round << " rank " << k;
             ASSERT_EQ(index.item(k), expected) << "round " << round << " rank " << k;
         }
+    }
+}
+
+// Larger lists, as a writer ranks them: ascending runs (the blocks of a
+// written file read back), repeated ids, negative ids, ids of all 32 bits.
+TEST(IdOrder, RanksOfLargeListsEqualCounting) {
+    std::mt19937_64 rng(17);
+    for (int round = 0; round < 6; ++round) {
+        const std::size_t n = 2000 + rng() % 2000;
+        std::vector<Word> ids(n);
+        for (std::size_t k = 0; k < n; ++k) ids[k] = static_cast<Word>(k % 700 + 1 + (k / 700) * 3);
+        if (round % 2 == 1) ids = random_ids(rng, n, round == 5 ? std::numeric_limits<int>::max() : 900);
+        if (round == 3) std::reverse(ids.begin(), ids.end());
+        const auto nn = static_cast<std::int64_t>(n);
+        std::vector<Word> fast(n, 7), slow(n);
+        int ierr = 0;
+        IDORDR(nn, count_negative(ids), ids, fast, 0, ierr);
+        ASSERT_EQ(ierr, 0);
+        reference::idordr(nn, count_negative(ids), ids, slow);
+        ASSERT_EQ(fast, slow) << "round " << round;
     }
 }
 

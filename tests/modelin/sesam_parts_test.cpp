@@ -69,10 +69,13 @@ TEST_F(SesamPartsTest, IndexedFinderGivesWhatTheWalkGives) {
     std::mt19937 rng(7);
     for (int round = 0; round < 20; ++round) {
         std::string text;
+        // Numbers close together (0..14), or far apart in odd rounds (the
+        // finder indexes the two differently).
+        const auto number = [&](int j) { return round % 2 == 0 ? j : 100003 * j - 700000; };
         std::vector<int> numbers;
         for (int k = 0; k < 40; ++k) numbers.push_back(static_cast<int>(rng() % 15));
         for (int k : numbers) {
-            text += card("GELMNT1", {100.0 + k, double(k), 15, 0, 1, 2});
+            text += card("GELMNT1", {100.0 + k, double(number(k)), 15, 0, 1, 2});
             if (rng() % 3 == 0) text += card("GNODE", {1, 1, 6, 0});
         }
         SesamStore s;
@@ -89,8 +92,8 @@ TEST_F(SesamPartsTest, IndexedFinderGivesWhatTheWalkGives) {
         for (int num = -1; num <= 16; ++num) {
             for (std::int64_t start : starts) {
                 std::int64_t walk = start;
-                SESNXT(id, num, s.mfirst(), s.mlast(), s.recs(), walk);
-                ASSERT_EQ(finder.next(num, start), walk) << round << " " << num << " " << start;
+                SESNXT(id, number(num), s.mfirst(), s.mlast(), s.recs(), walk);
+                ASSERT_EQ(finder.next(number(num), start), walk) << round << " " << num << " " << start;
                 walk = start;
                 SESFND(id, 100 + num, 1, s.mfirst(), s.mlast(), s.recs(), walk);
                 ASSERT_EQ(by_first.at(100 + num, start), walk) << round << " " << num;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -393,6 +395,43 @@ TEST(RecordValues, RoundedToIntegers) {
         int out = 99;
         EXPECT_EQ(record_int(c.v, out), c.ok) << c.v;
         EXPECT_EQ(out, c.out) << c.v;
+    }
+}
+
+// The rounding without the library call gives std::round's integer for every
+// value: halves, the neighbours of halves, fractions near 2^52 and 2^53,
+// the ends of the 32- and 64-bit ranges, and random values of every scale.
+TEST(RecordValues, RoundingAgreesWithTheLibrary) {
+    std::vector<double> values = {0.5, 1.5, 2.5, 0.49999999999999994, 4503599627370495.5,
+                                  4503599627370497.0, 9007199254740991.0, 9007199254740992.0,
+                                  9007199254740993.0, 2147483647.5, -2147483648.5, 9.2e18, 9.3e18,
+                                  -9.3e18, 1e300, INFINITY, -INFINITY, NAN, 0.0, -0.0, 5e-324};
+    for (const double h : {0.5, 1.5, 2.5, 1e6 + 0.5, 2147483646.5, 4503599627370495.5}) {
+        values.push_back(std::nextafter(h, 0.0));
+        values.push_back(std::nextafter(h, 1e300));
+    }
+    std::uint64_t state = 12345;
+    for (int k = 0; k < 200000; ++k) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+        values.push_back((unit - 0.5) * std::ldexp(1.0, static_cast<int>(state % 70)));
+    }
+    for (double v : values) {
+        for (const double x : {v, -v}) {
+            const double r = std::round(x);
+            const bool fits32 = r >= -2147483648.0 && r <= 2147483647.0;
+            int out = 99;
+            EXPECT_EQ(record_int(x, out), fits32) << x;
+            EXPECT_EQ(out, fits32 ? static_cast<int>(r) : 0) << x;
+            const std::optional<std::int32_t> i32 = record_int32(x);
+            EXPECT_EQ(i32.has_value(), fits32) << x;
+            if (fits32 && i32) {
+                EXPECT_EQ(*i32, static_cast<std::int32_t>(r)) << x;
+            }
+            if (std::isfinite(r) && std::fabs(r) < 9.2e18) {
+                EXPECT_EQ(record_int64(x), static_cast<std::int64_t>(r)) << x;
+            }
+        }
     }
 }
 
