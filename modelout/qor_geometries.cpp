@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -23,15 +24,44 @@ bool has_shear(double sy, double sz) {
     return (sy > qor::kSingle1em6 || sz > qor::kSingle1em6) && !(sy == 1.0 && sz == 1.0);
 }
 
+// Whether writing v with d decimals would change it: v is no whole number
+// of 10^-d (up to the noise of a decimal read into binary).
+bool loses_digits(double v, int d) {
+    const double scaled = v * std::pow(10.0, d);
+    return std::isfinite(scaled) && std::abs(scaled - std::nearbyint(scaled)) > 1.0e-6 * std::max(1.0, std::abs(scaled));
+}
+
+// Whether v fits an F field of the width with d decimals.
+bool fits(double v, int width, int d) {
+    return std::isfinite(v) && std::abs(v) < std::pow(10.0, width - d - 2);
+}
+
+// The coarser layouts round a dimension such as a 0.0125 wall to 0.013; a
+// record whose values they would change takes the finer layout of the same
+// record when its values fit it, so the file keeps the model's numbers.
+struct Field {
+    double v;
+    int width;
+};
+bool finer_keeps(std::initializer_list<Field> fields, int coarse, int fine) {
+    bool loses = false;
+    for (const Field& f : fields) {
+        if (!fits(f.v, f.width, fine)) return false;
+        loses = loses || loses_digits(f.v, coarse);
+    }
+    return loses;
+}
+
 void pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
     const double dia = w(g, 2), thick = w(g, 3), sy = w(g, 4), sz = w(g, 5), d2 = w(g, 6);
-    const bool fine = form == 5 || dia < 0.01 || thick < 0.01;
+    const bool end2 = d2 > 1.0e-8;
+    const bool fine = form == 5 || dia < 0.01 || thick < 0.01 ||
+                      finer_keeps({{dia, 14}, {thick, 12}, {end2 ? d2 : 0.0, 12}}, 3, 5);
     r.text(" PIPE     ").i(id, 9);
     if (fine)
         r.f(dia, 14, 5).f(thick, 12, 5);
     else
         r.f(dia, 12, 3).f(thick, 12, 3);
-    const bool end2 = d2 > 1.0e-8;
     if (end2 || has_shear(sy, sz)) {
         if (fine)
             r.f(sy, 8, 2).f(sz, 10, 2);
@@ -41,13 +71,23 @@ void pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form)
     if (end2) r.f(d2, 12, fine ? 5 : 3);
 }
 
-int profile_decimals(int form, double web) { return form == 5 ? 5 : (web <= 1.0 ? 3 : 1); }
+// The decimals of a profile or box record: 5 forced, else 3 for a web in
+// metres and 1 in millimetres, each one step finer when that keeps the
+// record's numbers.
+int profile_decimals(int form, double web, std::initializer_list<Field> fields) {
+    if (form == 5) return 5;
+    const int d = web <= 1.0 ? 3 : 1;
+    return finer_keeps(fields, d, d + 2) ? d + 2 : d;
+}
 
 void ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
-    const int d = profile_decimals(form, w(g, 2));
+    const bool end2 = w(g, 12) > 1.0e-8;
+    const double e = end2 ? 1.0 : 0.0;
+    const int d = profile_decimals(form, w(g, 2),
+                                   {{w(g, 1), 9}, {w(g, 2), 8}, {w(g, 3), 9}, {w(g, 4), 8}, {w(g, 5), 9},
+                                    {w(g, 6), 8}, {e * w(g, 12), 8}, {e * w(g, 13), 8}, {e * w(g, 14), 8}});
     r.text(" IHPROFIL ").i(id, 9);
     for (int k = 1; k <= 6; ++k) r.f(w(g, k), k % 2 == 1 ? 9 : 8, d);
-    const bool end2 = w(g, 12) > 1.0e-8;
     if (end2 || has_shear(w(g, 7), w(g, 8))) r.f(w(g, 7), 5, 1).f(w(g, 8), 5, 1);
     if (end2) {
         r.text(" 0 0 0 ");
@@ -56,10 +96,13 @@ void ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int f
 }
 
 void box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
-    const int d = profile_decimals(form, w(g, 2));
+    const bool end2 = w(g, 10) > 1.0e-8;
+    const double e = end2 ? 1.0 : 0.0;
+    const int d = profile_decimals(
+        form, w(g, 2),
+        {{w(g, 1), 9}, {w(g, 2), 8}, {w(g, 3), 8}, {w(g, 4), 8}, {w(g, 5), 9}, {e * w(g, 10), 8}, {e * w(g, 11), 8}});
     r.text(" BOX      ").i(id, 9);
     for (int k = 1; k <= 5; ++k) r.f(w(g, k), (k == 1 || k == 5) ? 9 : 8, d);
-    const bool end2 = w(g, 10) > 1.0e-8;
     if (end2 || has_shear(w(g, 6), w(g, 7))) r.f(w(g, 6), 5, 1).f(w(g, 7), 5, 1);
     if (end2) r.text("   0 0 ").f(w(g, 10), 8, d).f(w(g, 11), 8, d);
 }
@@ -165,7 +208,7 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
                 case 4: kw = "GENBEAM"; genbeam(r, w, g, id); break;
                 case 10:
                     kw = "PLTHICK";
-                    r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, form == 5 ? 5 : 3);
+                    r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, form == 5 || finer_keeps({{w(g, 1), 10}}, 3, 5) ? 5 : 3);
                     break;
                 case 5: kw = "LSECTION"; lsection(r, w, g, id); break;
                 case 11: {

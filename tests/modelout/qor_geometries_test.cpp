@@ -131,6 +131,38 @@ TEST_F(QorGeometries, FiveDecimalsWhenAsked) {
     }));
 }
 
+// A dimension the coarser layout would round (a 12.5 mm wall written 0.013)
+// takes the record's finer layout; values that do not fit it keep the
+// coarser one.
+TEST_F(QorGeometries, RecordsWhoseNumbersTheCoarseLayoutWouldChangeAreWrittenFiner) {
+    Geometries g;
+    g.add(1, 1, {{2, 0.5}, {3, 0.0125}});                         // wall 12.5 mm
+    g.add(1, 2, {{2, 0.5}, {3, 0.02}, {4, 1.0}, {5, 1.0}, {6, 0.6085}});  // end-2 diameter
+    g.add(1, 3, {{2, 508.0}, {3, 20.6}});                         // mm: 3 decimals keep it
+    g.add(2, 10, {{1, 0.3}, {2, 0.0071}, {3, 0.15}, {4, 0.0107}, {5, 0.15}, {6, 0.0107}});  // IPE300
+    g.add(2, 11, {{1, 300}, {2, 7.1}, {3, 150}, {4, 10.7}, {5, 150}, {6, 10.7}});        // mm, 1 decimal
+    g.add(2, 12, {{1, 300}, {2, 7.15}, {3, 150}, {4, 10.7}, {5, 150}, {6, 10.7}});       // mm, 3 decimals
+    g.add(2, 13, {{1, 100}, {2, 0.0125}, {3, 0.2}, {4, 0.02}, {5, 0.2}, {6, 0.02}});     // H too wide for F9.5
+    g.add(3, 20, {{1, 0.4}, {2, 0.0125}, {3, 0.012}, {4, 0.014}, {5, 0.3}});
+    g.add(10, 30, {{1, 0.0125}});
+    EXPECT_EQ(g.write(0), 0);
+    EXPECT_EQ(out(), text({
+        "'", "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
+        " PIPE             1       0.50000     0.01250",
+        " PIPE             2       0.50000     0.02000    1.00      1.00     0.60850",
+        " PIPE             3     508.000      20.600",
+        "'", "'            Geom ID     H     T-web    W-top   T-top    W-bot   T-bot Sh_y Sh_z ",
+        " IHPROFIL        10  0.30000 0.00710  0.15000 0.01070  0.15000 0.01070",
+        " IHPROFIL        11    300.0     7.1    150.0    10.7    150.0    10.7",
+        " IHPROFIL        12  300.000   7.150  150.000  10.700  150.000  10.700",
+        " IHPROFIL        13  100.000   0.013    0.200   0.020    0.200   0.020",
+        "'", "'            Geom ID     H     T-sid   T-bot   T-top   Width   Sh_y Sh_z ",
+        " BOX             20  0.40000 0.01250 0.01200 0.01400  0.30000",
+        "'", "'            Geom ID     Thick",
+        " PLTHICK         30   0.01250",
+    }));
+}
+
 TEST_F(QorGeometries, MissingRanksFailExceptInPipesAndPlates) {
     Geometries pipes;
     pipes.add(1, 4, {{2, 0.5}, {3, 0.02}});
