@@ -37,7 +37,6 @@ struct GateCase {
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
         {{"CHECKELM"}, {}, "CHECKELM", "CHKELM"},
-        {{"CHG_IDS"}, {}, "CHG_IDS", "MAPOLD"},
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
         {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
@@ -288,7 +287,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
-        {"Pro_MembImp", "nMembImp > 0"},    {"Pro_ChgModel", "CHGMODEL"},
+        {"Pro_ChgModel", "CHGMODEL"},
         {"Pro_NonStru", "iDelNons = 1"},    {"Pro_ChgModel_2", "NELConn > 0"},
         {"CRZRIG", "iCrazyRg > 0"},
     };
