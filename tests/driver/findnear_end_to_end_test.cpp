@@ -2,7 +2,7 @@
 // the real program, on the small models of e2e/findnear/: a frame of four
 // beams (the third with an eccentric top end) and a plate; its earlier
 // version with other ids; four collinear beams with an imperfection
-// definition (the frame carries one as well). Expected files checked by hand. Every refusal ends the run
+// definition (the frame carries one as well); a plate without beams. Expected files checked by hand. Every refusal ends the run
 // with exit code 1, the lines of the failing handler and no structure file.
 #include <gtest/gtest.h>
 
@@ -164,6 +164,7 @@ TEST_F(FindNearRun, AMemberBowsUpwards) {
 struct Refusal {
     const char* records;
     std::vector<std::string> lines;  // the handler's lines, up to the PROSES line
+    const char* model = "model.fem";
 };
 
 TEST_F(FindNearRun, Refusals) {
@@ -175,6 +176,13 @@ TEST_F(FindNearRun, Refusals) {
     const Refusal cases[] = {
         {"FINDNEAR 3 1 11", {findnear_line}},
         {"FINDNEAR 1 2 11", {findnear_line}},
+        {"FINDNEAR 1 1 11 999",
+         {"  *** ERROR IN Pro_Elm2ElmNo ***", "", "", "   Error during read of *FINDNEAR*  input: ",
+          "   Nonexistent Element     ID    :        999", "", findnear_line}},
+        // A model without beams has no nearest beam (a shell is none).
+        {"FINDNEAR 2 5 0. 0. 0. 1. 0. 0.",
+         {findnear_line, "", "", findnear, "   Beam elements in the model            :          0"},
+         "plate.fem"},
         {"FINDNEAR 2 1 0. 0. 0. 1. 1.",
          {findnear_line, "", "", findnear, "   Too few parameters specified          :          6"}},
         {"FINDNEAR 11 1 99", {findnear_line, "", "", findnear, "   Illegal Group ID                      :         99"}},
@@ -195,7 +203,7 @@ TEST_F(FindNearRun, Refusals) {
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.records);
-        EXPECT_EQ(run_text(c.records), 1);
+        EXPECT_EQ(run_text(c.records, c.model), 1);
         std::string expected = "\n";
         for (const std::string& line : c.lines) expected += line + "\n";
         expected += "\n\n * ERROR   IN ROUTINE PROSES *\n";
