@@ -1,9 +1,11 @@
 #include "commands/member_imperfection_records.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "commands/group_id_index.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
@@ -41,6 +43,7 @@ void Pro_MembImp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const
                  int lpu, int& ierr) {
     constexpr RecordId kId("MEMBER");
     std::int64_t used = 0;  // MEMBIMP entries filled
+    std::optional<GroupIdIndex> groups;
     const std::int64_t room = std::min(m.nmembimp, ssize_of(m.membimp));
     walk_records(kId, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 4) {
@@ -92,8 +95,8 @@ void Pro_MembImp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const
                 return false;
             }
             const std::int64_t id = r.i64(k);
-            const std::int64_t g =
-                id >= 1 && id <= INT32_MAX ? GRPFIN(static_cast<Word>(id), m.ids.mpmgrp, m.ids.mmgrup, m.ids.ngrp) : 0;
+            if (!groups) groups.emplace(m.ids.mpmgrp, m.ids.mmgrup, m.ids.ngrp);
+            const std::int64_t g = groups->find(id);
             iw_at(m.membimp, ++used) = static_cast<Word>(g);
         }
         return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/group_id_index.h"
 #include "commands/groups.h"
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
@@ -47,6 +48,7 @@ struct Search {
     bool files_open = false;
     std::optional<NearestSegments> beams;
     std::optional<NearestPoints> nodes;
+    std::optional<GroupIdIndex> groups;
     StampMarks seen;
     std::vector<Word> group_nodes;
     std::vector<std::int64_t> near_list;
@@ -156,9 +158,9 @@ bool nearest_beam(Search& s, const StoredRecord& r, int& ierr) {
 }
 
 // The group of id GID (GRPFIN), 0 when there is none.
-std::int64_t group_of(const FindNearModel& m, std::int64_t gid) {
-    if (gid < 1 || gid > INT32_MAX || m.nelgrp < 1) return 0;
-    return GRPFIN(static_cast<Word>(gid), m.mpmgrp, m.mmgrup, std::min(m.nelgrp, ssize_of(m.mpmgrp) - 1));
+std::int64_t group_of(Search& s, std::int64_t gid) {
+    if (!s.groups) s.groups.emplace(s.m.mpmgrp, s.m.mmgrup, s.m.nelgrp);
+    return s.groups->find(gid);
 }
 
 // Kind 11: the nodes of groups.
@@ -167,7 +169,7 @@ bool group_nodes(Search& s, const StoredRecord& r, int& ierr) {
     const std::int64_t key = r.i64(2);
     for (std::int64_t k = 3; k <= r.n(); ++k) {
         const std::int64_t gid = r.i64(k);
-        const std::int64_t g = group_of(m, gid);
+        const std::int64_t g = group_of(s, gid);
         if (g == 0) {
             quote_failure(kRoutine, kName, "   Illegal Group ID                      : ", gid, s.lpu, ierr);
             return false;
