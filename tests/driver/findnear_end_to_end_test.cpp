@@ -2,7 +2,8 @@
 // the real program, on the small models of e2e/findnear/: a frame of four
 // beams (the third with an eccentric top end) and a plate; its earlier
 // version with other ids; four collinear beams with an imperfection
-// definition (the frame carries one as well); a plate without beams. Expected files checked by hand. Every refusal ends the run
+// definition (the frame carries one as well), the same of I-profiles; a plate
+// without beams. Expected files checked by hand. Every refusal ends the run
 // with exit code 1, the lines of the failing handler and no structure file.
 #include <gtest/gtest.h>
 
@@ -159,6 +160,20 @@ TEST_F(FindNearRun, AMemberBowsUpwards) {
     // Half sine, angle 180, amplitude 0.001 over 8 m along x, local z up:
     // the inner nodes move up by 0.008 sin 45°, 0.008 and 0.008 sin 135°.
     EXPECT_TRUE(golden(file("run1_qor.fem"), "member_qor.fem"));
+}
+
+TEST_F(FindNearRun, AnIProfileMemberTakesTheBucklingDefault) {
+    ASSERT_EQ(run_text("GROUPDEF 10 1 101 102 103 104\nMEMBER 1 -2 5 10", "member_ih.fem"), 0) << file("run1.out");
+    // Angle -90, amplitude 0.002, half sine: along local y (global y here)
+    // by -0.016 sin 45°, -0.016 and -0.016 sin 135°.
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_NE(qor.find(" NODE              1        0.00000        0.00000        0.00000\n"
+                       " NODE              2        2.00000       -0.01131        0.00000\n"
+                       " NODE              3        4.00000       -0.01600        0.00000\n"
+                       " NODE              4        6.00000       -0.01131        0.00000\n"
+                       " NODE              5        8.00000        0.00000        0.00000\n"),
+              std::string::npos)
+        << qor;
 }
 
 struct Refusal {
