@@ -137,7 +137,7 @@ struct Old {
     }
 };
 
-class Mapping : public testing::PrintAndTerminalCaptured {
+class OldIdMapping : public testing::PrintAndTerminalCaptured {
 protected:
     // CHIDMAP of C against O; the status.
     int map(Current& c, Old& o, double tol = 1e-5, std::int64_t ioff = 1000000) {
@@ -165,7 +165,7 @@ protected:
     std::vector<Word> newnid_, neweid_;
 };
 
-TEST_F(Mapping, NodesWithinTheToleranceAndElementsOnTheSameNodes) {
+TEST_F(OldIdMapping, NodesWithinTheToleranceAndElementsOnTheSameNodes) {
     Current c;
     c.node(1, 0, 0, 0);
     c.node(2, 5, 0, 1e-6);    // within the tolerance of old 102
@@ -194,7 +194,7 @@ TEST_F(Mapping, NodesWithinTheToleranceAndElementsOnTheSameNodes) {
     EXPECT_TRUE(take_lines(kPrint).empty());
 }
 
-TEST_F(Mapping, IdsThatRepeatAfterMappingAreRenumbered) {
+TEST_F(OldIdMapping, IdsThatRepeatAfterMappingAreRenumbered) {
     // Nodes 1 and 2 both near old 101; node 3's offset id is an old id.
     Current c;
     c.node(1, 0, 0, 0);
@@ -219,7 +219,7 @@ TEST_F(Mapping, IdsThatRepeatAfterMappingAreRenumbered) {
               2);
 }
 
-TEST_F(Mapping, AnIdBeyond32BitsChangesNothing) {
+TEST_F(OldIdMapping, AnIdBeyond32BitsChangesNothing) {
     Current c;
     c.node(2000000000, 0, 0, 0);
     c.node(5, 1, 0, 0);

@@ -155,7 +155,7 @@ TEST(NearestBeams, AFailingEndPointLeavesNoIndex) {
     unit_close(kPrint);
 }
 
-class GroupNodes : public ::testing::Test {
+class GroupNodeRecord : public ::testing::Test {
 protected:
     static constexpr int kText = 63, kLabels = 64;
     void SetUp() override {
@@ -168,7 +168,7 @@ protected:
     }
 };
 
-TEST_F(GroupNodes, MoreCandidatesThanKeptTakeTheNearestDistinctNodes) {
+TEST_F(GroupNodeRecord, MoreCandidatesThanKeptTakeTheNearestDistinctNodes) {
     // External ids 10 times the internal numbers.
     std::vector<Word> mnpex;
     for (Word k = 1; k <= 9; ++k) mnpex.push_back(10 * k);
@@ -193,7 +193,7 @@ TEST_F(GroupNodes, MoreCandidatesThanKeptTakeTheNearestDistinctNodes) {
     EXPECT_EQ(panel, (std::vector<std::int64_t>{2}));
 }
 
-TEST_F(GroupNodes, FewCandidatesAreKeptInOrderAndLongRecordsContinue) {
+TEST_F(GroupNodeRecord, FewCandidatesAreKeptInOrderAndLongRecordsContinue) {
     std::vector<Word> mnpex;
     for (Word k = 1; k <= 300; ++k) mnpex.push_back(k);
     // 3 candidates, 5 to keep: all, in order, repeats kept.
