@@ -150,6 +150,18 @@ TEST_F(FindNearRun, AClosedTerminalAtTheOldModelQuestionFails) {
     }
 }
 
+TEST_F(FindNearRun, AnOldModelWithAnUnknownElementNodeChangesNothing) {
+    dir_.write("bad_old.fem", "NODE 1 0 0 0\nBEAM 5 1 2\n");
+    EXPECT_EQ(run_text("CHG_IDS 0", "model.fem", "bad_old.fem\n"), 1);
+    EXPECT_NE(file("run1.out").find("\n   Old model, line          2 : BEAM 5 1 2\n"
+                                    "   Element node not in the old model :          2\n"
+                                    "*** ERROR IN INPBEAM\n\n  *** ERROR IN MAPOLD ***\n\n\n"
+                                    " * ERROR   IN ROUTINE PROSES *\n"),
+              std::string::npos)
+        << file("run1.out");
+    EXPECT_FALSE(exists("run1_qor.fem"));
+}
+
 TEST_F(FindNearRun, AStopWordAtTheOldModelQuestionEndsTheRun) {
     EXPECT_EQ(run_text("CHG_IDS 0", "model.fem", "stop\n"), 0);
     EXPECT_FALSE(exists("run1_qor.fem"));
