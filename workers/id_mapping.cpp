@@ -31,7 +31,7 @@ struct OldLine {
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The record of a line from its first word (RDMIX items in ITEMS).
-OldLine classify(std::string_view line, std::vector<MixedItem>& items) {
+OldLine classify(std::string_view line, std::vector<OldLineItem>& items) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     const char c = line[first];
@@ -48,7 +48,7 @@ OldLine classify(std::string_view line, std::vector<MixedItem>& items) {
     return {};
 }
 
-bool number(const MixedItem& it) { return it.kind == 1 || it.kind == 2; }
+bool number(const OldLineItem& it) { return it.kind == 1 || it.kind == 2; }
 
 // An old-model failure of ROUTINE: the detail lines, then the routine line
 // through the message output.
@@ -69,7 +69,7 @@ template <class Each>
 bool walk_old(int iunit, std::string_view routine, int lpu, int& ierr, Each&& each) {
     unit_rewind(iunit);
     std::string line;
-    std::vector<MixedItem> items;
+    std::vector<OldLineItem> items;
     std::int64_t lineno = 0;
     for (;;) {
         const int rc = unit_read_line(iunit, line);
@@ -97,7 +97,7 @@ bool fits32(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 }  // namespace
 
-void RDMIX(std::string_view line, std::vector<MixedItem>& items) {
+void RDMIX(std::string_view line, std::vector<OldLineItem>& items) {
     items.clear();
     std::size_t i = 0;
     const std::size_t end = line.size();
@@ -107,7 +107,7 @@ void RDMIX(std::string_view line, std::vector<MixedItem>& items) {
         const std::size_t start = i;
         while (i < end && !separator(line[i])) ++i;
         const std::string_view word = line.substr(start, i - start);
-        MixedItem it;
+        OldLineItem it;
         WRDNUM(word, static_cast<int>(std::min<std::size_t>(word.size(), INT32_MAX)), it.kind, it.value);
         if (it.kind == 3) it.text = word.substr(0, std::min(word.size(), kTextWidth));
         items.push_back(it);
@@ -118,7 +118,7 @@ void INPQUADSHEL(int iunit, std::int64_t& nnold, std::int64_t& neold, int lpu, i
     nnold = 0;
     neold = 0;
     walk_old(iunit, "INPQUADSHEL", lpu, ierr,
-             [&](std::int64_t, std::string_view, const OldLine& r, const std::vector<MixedItem>& items) {
+             [&](std::int64_t, std::string_view, const OldLine& r, const std::vector<OldLineItem>& items) {
                  if (r.kind == OldLine::Node) {
                      ++nnold;
                  } else if (items.size() >= 2 && number(items[1])) {
@@ -146,7 +146,7 @@ void INPBEAM(int iunit, std::int64_t nnold, std::int64_t neold, IntArray oldnid,
     std::int64_t nn = 0;
     const bool nodes_read = walk_old(
         iunit, kRoutine, lpu, ierr,
-        [&](std::int64_t lineno, std::string_view line, const OldLine& r, const std::vector<MixedItem>& items) {
+        [&](std::int64_t lineno, std::string_view line, const OldLine& r, const std::vector<OldLineItem>& items) {
             if (r.kind != OldLine::Node) return true;
             if (nn >= nnold) return bad_line(lineno, line, "   More old model records than counted");
             const std::optional<Word> id = items.size() >= 2 && number(items[1]) ? record_id32(items[1].value)
@@ -167,7 +167,7 @@ void INPBEAM(int iunit, std::int64_t nnold, std::int64_t neold, IntArray oldnid,
     std::int64_t next = 1;
     const bool elements_read = walk_old(
         iunit, kRoutine, lpu, ierr,
-        [&](std::int64_t lineno, std::string_view line, const OldLine& r, const std::vector<MixedItem>& items) {
+        [&](std::int64_t lineno, std::string_view line, const OldLine& r, const std::vector<OldLineItem>& items) {
             if (r.kind != OldLine::Element || items.size() < 2 || !number(items[1])) return true;
             if (ne >= neold) return bad_line(lineno, line, "   More old model records than counted");
             const auto need = static_cast<std::size_t>(r.nodes) + 2;

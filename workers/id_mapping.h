@@ -35,14 +35,14 @@ namespace korvane {
 // One item of a line: KIND 1 an integer, 2 a real (VALUE the number, an
 // integer as a real), 3 a word or other text (TEXT its first 16
 // characters, a view into the line).
-struct MixedItem {
+struct OldLineItem {
     int kind = 3;
     double value = 0.0;
     std::string_view text;
 };
 
 // The items of LINE, from its first on, classified in turn.
-void RDMIX(std::string_view line, std::vector<MixedItem>& items);
+void RDMIX(std::string_view line, std::vector<OldLineItem>& items);
 
 // First pass over the old model on IUNIT (read from its start): NNOLD the
 // NODE records, NEOLD the element records whose first word is followed by

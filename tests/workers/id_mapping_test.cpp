@@ -22,7 +22,7 @@ using testing::Lines;
 using testing::take_lines;
 
 TEST(IdMapping, ItemsOfAMixedLine) {
-    std::vector<MixedItem> items;
+    std::vector<OldLineItem> items;
     RDMIX("NODE 12 1.5, -2.E3\tname_longer_than_sixteen 7x", items);
     ASSERT_EQ(items.size(), 6u);
     const int kinds[] = {3, 1, 2, 2, 3, 3};
