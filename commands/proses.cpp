@@ -19,12 +19,15 @@
 #include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
+#include "commands/member_imperfection_records.h"
 #include "commands/model_change_command.h"
 #include "commands/model_edit_steps.h"
 #include "commands/model_limit.h"
+#include "commands/nearest_search.h"
 #include "commands/node_set_loads.h"
 #include "commands/node_sets.h"
 #include "commands/non_structural.h"
+#include "commands/old_model_ids.h"
 #include "commands/parts.h"
 #include "commands/pile_steps.h"
 #include "commands/property_shrink.h"
@@ -563,11 +566,11 @@ constexpr Step kSteps[] = {
     {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
     {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
     {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},
-    {59, kAlways, not_built, "Pro_FindNear", {"FINDNEAR"}},
+    {59, kAlways, find_near_step, "Pro_FindNear"},
     {60, when(keyword("PILEGEN")), not_built, "Pro_PileGen"},
-    {61, kAlways, not_built, "MAPOLD", {"CHG_IDS"}},
+    {61, kAlways, old_model_ids_step, "MAPOLD"},
     {62, kAlways, id_offsets, "mrg_AddID"},
-    {63, when(above_0(prm::nMembImp)), not_built, "Pro_MembImp"},
+    {63, when(above_0(prm::nMembImp)), member_imperfections_step, "Pro_MembImp"},
     {64, when(keyword("CHGMODEL")), model_changes_step, "Pro_ChgModel"},
     {65, kAlways, element_nodes_step, "Pro_ChgElem"},
     {66, when(is_1(prm::iRemEcc)), eccentricities_removed, "MELECC"},

@@ -76,10 +76,11 @@ double NearestPoints::box_distance2(std::int64_t k, const std::array<double, 3>&
     return s;
 }
 
-// Whether node K may hold a point as near as the best so far: a slack keeps
-// rounding of the distances on the safe side, so that a tie is still seen.
+// Whether node K may hold a point as near as the best so far (before the
+// first point is found, nearer than the limit): a slack keeps rounding of
+// the distances on the safe side, so that a tie is still seen.
 bool NearestPoints::worth(std::int64_t k, const std::array<double, 3>& p, const Best& b) const {
-    return b.found == 0 || box_distance2(k, p) <= b.d * b.d * (1.0 + 1e-9);
+    return box_distance2(k, p) <= b.d * b.d * (1.0 + 1e-9);
 }
 
 void NearestPoints::search(std::int64_t k, const std::array<double, 3>& p, Best& b) const {

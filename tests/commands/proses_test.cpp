@@ -36,7 +36,6 @@ struct GateCase {
 
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
-        {{"CHG_IDS"}, {}, "CHG_IDS", "MAPOLD"},
         // The fixed order, not the order of the file: ELMTRANS runs first.
         {{"WELDLINE", "ELMTRANS"}, {}, "ELMTRANS", "Pro_ElmTrans"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
@@ -276,7 +275,6 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
-        {"Pro_MembImp", "nMembImp > 0"},
         {"CRZRIG", "iCrazyRg > 0"},
     };
     std::size_t gated = 0;
