@@ -7,6 +7,7 @@
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
 #include "driver/sescon.h"
+#include "export/abaqus_writer.h"
 #include "foreign/abaqus_reader.h"
 #include "foreign/foreign_frame.h"
 #include "modelout/qor_writer.h"
@@ -38,7 +39,7 @@ constexpr OutputFormat kOutputs[] = {
     {7,  "PATRAN", {"PATRAN"},        "PATRAN", nullptr},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
-    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", nullptr},
+    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", writer<ABAQUS>},
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
     {12, "PREFRA", {"PREFRAME"},      "PREFRA", nullptr},
     {13, "SACS  ", {"SACS"},          "SACS",   nullptr},
