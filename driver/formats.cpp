@@ -8,6 +8,7 @@
 #include "datastore/work_array_dump.h"
 #include "driver/sescon.h"
 #include "export/abaqus_writer.h"
+#include "export/sacs_writer.h"
 #include "foreign/abaqus_reader.h"
 #include "foreign/foreign_frame.h"
 #include "modelout/qor_writer.h"
@@ -42,7 +43,7 @@ constexpr OutputFormat kOutputs[] = {
     {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", writer<ABAQUS>},
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
     {12, "PREFRA", {"PREFRAME"},      "PREFRA", nullptr},
-    {13, "SACS  ", {"SACS"},          "SACS",   nullptr},
+    {13, "SACS  ", {"SACS"},          "SACS",   writer<SACS>},
     {14, "VTF   ", {"VTF"},           "VTF",    nullptr},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
 };

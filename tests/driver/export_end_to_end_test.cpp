@@ -141,5 +141,59 @@ TEST_F(ExportEndToEnd, AbaqusRefusals) {
     }
 }
 
+// ---- SACS ----
+
+TEST_F(ExportEndToEnd, SacsFrame) {
+    const testing::ProgramResult r = write("SACS", "frame.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("SACS.inp", "frame_sacs.inp");
+    const std::string out = file("run1.out");
+    EXPECT_TRUE(contains(out, "Nod1,Nod2,SESAM No       7       8     103\n")) << out;
+    EXPECT_TRUE(contains(out, " *** Warning from routine SACS ***\n"
+                              "   Model data the SACS file leaves out:\n"
+                              "   Elements of type 18 (no SACS member)                         :         1\n"
+                              "   Elements of type 24 (no SACS member)                         :         1\n"
+                              "   Elements of type 25 (no SACS member)                         :         2\n"
+                              "   Local axes of beams                                          :         2\n"))
+        << out;
+}
+
+// A joint id of five digits at internal index 3 becomes joint 4 (3 is
+// taken) on every card; small loads keep their digits.
+TEST_F(ExportEndToEnd, SacsJointRenumbering) {
+    const testing::ProgramResult r = write("SACS", "renumber.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("SACS.inp", "renumber_sacs.inp");
+    EXPECT_TRUE(contains(r.out, " .... Searching for new node number .. \n"
+                                " Node number Exceeds 4 digits. Old Number:    12345, new Number:        4\n"))
+        << r.out;
+}
+
+TEST_F(ExportEndToEnd, SacsRefusals) {
+    struct Case {
+        std::string model;
+        std::string reason;
+    };
+    std::string many;
+    for (int n = 1; n <= 10000; ++n) many += "NODE " + std::to_string(n) + " 0. 0. " + std::to_string(n) + ".\n";
+    many += "MISOIEP 1 2.1E11 0.3 355E6 7850.\nPIPE 2 0.5 0.02\nBEAM 5 1 2 1 2\n";
+    const Case cases[] = {
+        {"NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E13 0.3 355E6 7850.\nPIPE 2 0.5 0.02\nBEAM 5 1 2 1 2\n",
+         "   Number too wide for its field in record: GRUP  Field: E'  Value: 2100.000000\n"},
+        {"NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\nPIPE 12345678 0.5 0.02\n"
+         "BEAM 5 1 2 1 12345678\n",
+         "   Number too wide for its field in record: SECT  Field: section label  Value: 12345678\n"},
+        {many, "   Number too wide for its field in record: JOINT  Field: joint name  Value: 10001\n"},
+    };
+    for (const Case& c : cases) {
+        dir_.write("bad.fem", c.model);
+        dir_.write("ctl.fem", "SACS\n");
+        const testing::ProgramResult r = run_program("5", "ctl\nbad\n\nrun1\n");
+        EXPECT_EQ(r.code, 1) << c.reason;
+        EXPECT_TRUE(contains(file("run1.out"), c.reason + "\n\n * ERROR   IN ROUTINE SACS   *\n")) << file("run1.out");
+        EXPECT_FALSE(exists("SACS.inp")) << c.reason;
+    }
+}
+
 }  // namespace
 }  // namespace korvane
