@@ -357,6 +357,12 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
         xport::report("   Reference outside the model: " + bad);
         return failed();
     }
+    // Joint names have four columns: a larger model cannot be written, and
+    // the renumbering would search through every id in use.
+    if (v.nnp > 9999) {
+        xport::report("   More joints than the four columns of a SACS joint name hold: " + std::to_string(v.nnp));
+        return failed();
+    }
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         if (iw_at(v.meltyp, e) == 15 && v.nodes(e) != 2) {
             xport::report("   Beam without two nodes: element " + std::to_string(iw_at(v.melex, e)));

@@ -183,7 +183,7 @@ TEST_F(ExportEndToEnd, SacsRefusals) {
         {"NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\nPIPE 12345678 0.5 0.02\n"
          "BEAM 5 1 2 1 12345678\n",
          "   Number too wide for its field in record: SECT  Field: section label  Value: 12345678\n"},
-        {many, "   Number too wide for its field in record: JOINT  Field: joint name  Value: 10001\n"},
+        {many, "   More joints than the four columns of a SACS joint name hold: 10000\n"},
     };
     for (const Case& c : cases) {
         dir_.write("bad.fem", c.model);
