@@ -8,6 +8,7 @@
 #include "datastore/work_array_dump.h"
 #include "driver/sescon.h"
 #include "export/abaqus_writer.h"
+#include "export/beam_writers.h"
 #include "export/sacs_writer.h"
 #include "foreign/abaqus_reader.h"
 #include "foreign/foreign_frame.h"
@@ -31,11 +32,11 @@ constexpr InputFormat kInputs[] = {
 
 // clang-format off
 constexpr OutputFormat kOutputs[] = {
-    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  nullptr},
-    {2,  "DERAP ", {"DERAP"},         "DERAP",  nullptr},
+    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  writer<TIMBA>},
+    {2,  "DERAP ", {"DERAP"},         "DERAP",  writer<DERAP>},
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
-    {5,  "HESTOR", {"HESTORA"},       "HESTOR", nullptr},
+    {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
     {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", nullptr},  // takes no title
     {7,  "PATRAN", {"PATRAN"},        "PATRAN", nullptr},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},

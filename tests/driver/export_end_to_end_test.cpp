@@ -195,5 +195,46 @@ TEST_F(ExportEndToEnd, SacsRefusals) {
     }
 }
 
+// ---- TIMBA, DERAP, HESTORA ----
+
+TEST_F(ExportEndToEnd, BeamProgramFiles) {
+    struct Case {
+        std::string keyword, file;
+    };
+    const Case cases[] = {{"TIMBA", "timba.inp"}, {"DERAP", "derap.inp"}, {"HESTORA", "hestora.inp"}};
+    for (const Case& c : cases) {
+        const testing::ProgramResult r = write(c.keyword, "beams.fem");
+        ASSERT_EQ(r.code, 0) << file("run1.out");
+        expect_golden(c.file, "beams_" + c.file);
+    }
+}
+
+TEST_F(ExportEndToEnd, BeamProgramRefusals) {
+    struct Case {
+        std::string keyword, model, reason, routine;
+    };
+    const std::string nodes = "NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\n";
+    const std::string beam = "PIPE 2 0.5 0.02\nBEAM 5 1 2 1 2\n";
+    const Case cases[] = {
+        // TIMBA takes no geometry but pipes, I, box and general beams.
+        {"TIMBA", nodes + beam + "PLTHICK 3 0.01\n",
+         "Illegal section        :          0\nICROSS                 :          2\n", "TIMBA "},
+        // HESTORA looks at the beams' geometries only.
+        {"HESTORA", nodes + "LSECTION 3 0.3 0.02\nBEAM 5 1 2 1 3\n",
+         "Illegal section        :          0\nICROSS                 :          1\n", "HESTOR"},
+        {"DERAP", nodes + "SPRIDIAG 4 1 1 1 1 1 1\n" + "PIPE 2 0.5 0.02\nBEAM 5 1 2 4 2\n",
+         "   Beam without a material of type 1 or 10: element 5\n", "DERAP "},
+    };
+    for (const Case& c : cases) {
+        dir_.write("bad.fem", c.model);
+        dir_.write("ctl.fem", c.keyword + "\n");
+        const testing::ProgramResult r = run_program("5", "ctl\nbad\n\nrun1\n");
+        EXPECT_EQ(r.code, 1) << c.keyword;
+        EXPECT_TRUE(contains(file("run1.out"), c.reason + "\n\n * ERROR   IN ROUTINE " + c.routine + " *\n"))
+            << file("run1.out");
+        EXPECT_FALSE(exists("timba.inp") || exists("derap.inp") || exists("hestora.inp")) << c.keyword;
+    }
+}
+
 }  // namespace
 }  // namespace korvane
