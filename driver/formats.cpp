@@ -9,6 +9,7 @@
 #include "driver/sescon.h"
 #include "export/abaqus_writer.h"
 #include "export/beam_writers.h"
+#include "export/patran_writer.h"
 #include "export/sacs_writer.h"
 #include "foreign/abaqus_reader.h"
 #include "foreign/foreign_frame.h"
@@ -38,7 +39,7 @@ constexpr OutputFormat kOutputs[] = {
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
     {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
     {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", nullptr},  // takes no title
-    {7,  "PATRAN", {"PATRAN"},        "PATRAN", nullptr},
+    {7,  "PATRAN", {"PATRAN"},        "PATRAN", writer<PATRAN>},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
     {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", writer<ABAQUS>},

@@ -195,6 +195,14 @@ TEST_F(ExportEndToEnd, SacsRefusals) {
     }
 }
 
+// ---- PATRAN ----
+
+TEST_F(ExportEndToEnd, PatranFrame) {
+    const testing::ProgramResult r = write("PATRAN", "frame.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("patran.inp", "frame_patran.inp");
+}
+
 // ---- TIMBA, DERAP, HESTORA ----
 
 TEST_F(ExportEndToEnd, BeamProgramFiles) {
