@@ -10,6 +10,7 @@
 #include "export/abaqus_writer.h"
 #include "export/beam_writers.h"
 #include "export/patran_writer.h"
+#include "export/preframe_writer.h"
 #include "export/sacs_writer.h"
 #include "foreign/abaqus_reader.h"
 #include "foreign/foreign_frame.h"
@@ -44,7 +45,7 @@ constexpr OutputFormat kOutputs[] = {
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
     {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", writer<ABAQUS>},
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
-    {12, "PREFRA", {"PREFRAME"},      "PREFRA", nullptr},
+    {12, "PREFRA", {"PREFRAME"},      "PREFRA", writer<PREFRA>},
     {13, "SACS  ", {"SACS"},          "SACS",   writer<SACS>},
     {14, "VTF   ", {"VTF"},           "VTF",    nullptr},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},

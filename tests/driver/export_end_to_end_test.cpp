@@ -25,7 +25,7 @@ protected:
     // Runs the control file holding KEYWORD on the model FROM (tests/data/export).
     testing::ProgramResult write(const std::string& keyword, const std::string& from) {
         dir_.write("ctl.fem", "HEAD    Export run\n        second title line\n        third title line\n" + keyword + "\n");
-        copy("export/" + from, "model.fem");
+        copy(from.find('/') == std::string::npos ? "export/" + from : from, "model.fem");
         return run_program("5", "ctl\nmodel\n\nrun1\n");
     }
     void expect_golden(const std::string& name, const std::string& expected) {
@@ -201,6 +201,31 @@ TEST_F(ExportEndToEnd, PatranFrame) {
     const testing::ProgramResult r = write("PATRAN", "frame.fem");
     ASSERT_EQ(r.code, 0) << file("run1.out");
     expect_golden("patran.inp", "frame_patran.inp");
+}
+
+// ---- PREFRAME ----
+
+// The structure-file reader's model: every kind of record the journal and
+// its second file take (hinges, masses, flooding, spring, curve and
+// reference materials, gravity, beam loads and the three surface loads).
+TEST_F(ExportEndToEnd, PreframeJournalAndSecondFile) {
+    const testing::ProgramResult r = write("PREFRAME", "e2e/qor_model.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("run1_preframe.jnl", "qor_model_preframe.jnl");
+    expect_golden("run1_pelix_special", "qor_model_pelix_special");
+}
+
+TEST_F(ExportEndToEnd, PreframeCaseNumberOverThreeDigits) {
+    dir_.write("bad.fem",
+               "NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\nPIPE 2 0.5 0.02\n"
+               "BEAM 5 1 2 1 2\nNODELOAD 1000 2 0 0 -1000\n");
+    dir_.write("ctl.fem", "PREFRAME\n");
+    const testing::ProgramResult r = run_program("5", "ctl\nbad\n\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(file("run1.out"), "   Number too wide for its field in record: LOAD  Field: load case  Value: 1000\n"
+                                           "\n\n * ERROR   IN ROUTINE PREFRA *\n"))
+        << file("run1.out");
+    EXPECT_FALSE(exists("run1_preframe.jnl") || exists("run1_pelix_special"));
 }
 
 // ---- TIMBA, DERAP, HESTORA ----
