@@ -15,6 +15,7 @@
 #include "datastore/units.h"
 #include "export/export_support.h"
 #include "export/node_renumbering.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 namespace {
@@ -625,6 +626,19 @@ void write_program(Program p, IntArray iw, RealView rw, const std::array<std::st
         case Program::Hestora: ok = HESWRI(title, v, t, v.lunout); break;
     }
     if (!ok) return failed();
+    WrittenLosses losses;
+    static constexpr std::string_view kFormats[] = {"TIMBA", "DERAP", "HESTORA"};
+    if (p == Program::Derap) {
+        xport::count_elements_left_out(v, {15}, kFormats[idx], losses);
+        xport::count_masses_left_out(model, v, losses);
+    } else {
+        xport::count_elements_left_out(v, {15, 18, 19}, kFormats[idx], losses);
+    }
+    if (p == Program::Hestora) losses.add("Beams with an eccentricity", t.eccentric);
+    xport::count_loads_left_out(model, v, {true, true, true, true}, losses);
+    if (!model.ok()) return failed();
+    static constexpr std::string_view kRoutines[] = {"TIMBA", "DERAP", "HESTOR"};
+    losses.write(lpu, kRoutines[idx], "Model data the " + std::string(kFormats[idx]) + " file leaves out:");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "export/export_support.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <cstdio>
 
 #include "datastore/file_open.h"
@@ -218,6 +221,53 @@ std::string bad_reference(const ModelView& v) {
         if (iw_at(v.melloc, e) < 0 || iw_at(v.melloc, e) > v.nlc) return "local axis" + id;
     }
     return {};
+}
+
+namespace {
+
+// The rows of A (WIDTH values each, ROWS of them) with a value above 1.0E-20.
+std::int64_t rows_with_values(RealView a, std::int64_t rows, int width) {
+    std::int64_t n = 0;
+    for (std::int64_t r = 1; r <= std::min(rows, a.size() / width); ++r)
+        for (int k = 1; k <= width; ++k)
+            if (std::abs(a[width * (r - 1) + k]) > 1.0e-20) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+}  // namespace
+
+void count_elements_left_out(const ModelView& v, std::initializer_list<Word> kept, std::string_view format,
+                             WrittenLosses& losses) {
+    std::vector<std::pair<Word, std::int64_t>> types;
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        const Word t = iw_at(v.meltyp, e);
+        if (std::find(kept.begin(), kept.end(), t) != kept.end()) continue;
+        auto it = std::find_if(types.begin(), types.end(), [&](const auto& p) { return p.first == t; });
+        if (it == types.end()) {
+            types.emplace_back(t, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    for (const auto& [t, n] : types)
+        losses.add("Elements of type " + std::to_string(t) + " (no " + std::string(format) + " element)", n);
+}
+
+void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses) {
+    if (v.nldcs == 0) return;
+    if (kinds.node) losses.add("Node loads", rows_with_values(v.conloa, v.nnp * v.nldcs, 6));
+    if (kinds.line && v.disloa.size() > 0) losses.add("Line loads of elements", rows_with_values(v.disloa, v.nel * v.nldcs, 6));
+    if (kinds.surface && m.booked(arr::SURLOA))
+        losses.add("Surface loads of elements", rows_with_values(m.array(arr::SURLOA), v.nel * v.nldcs, 6));
+    if (kinds.gravity && m.booked(arr::VOLMLO))
+        losses.add("Gravity loads", rows_with_values(m.array(arr::VOLMLO), v.nldcs, 3));
+}
+
+void count_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses) {
+    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(m.array(arr::TNMASS), v.nnp, 6));
 }
 
 }  // namespace korvane::xport

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "datastore/model_access.h"
+#include "modelout/written_losses.h"
 #include "datastore/work_array.h"
 
 namespace korvane::xport {
@@ -100,5 +102,17 @@ bool read_model(const Model& m, ModelView& v);
 // list outside MNPC); empty when every one is inside. The writers check
 // before they write.
 std::string bad_reference(const ModelView& v);
+
+// Counts of what a file leaves out, added to LOSSES: the elements of the
+// types not in KEPT, per type ("Elements of type 24 (no <format> element)");
+// node loads, line loads, surface loads and gravity of the load cases
+// (rows with a value); node masses.
+void count_elements_left_out(const ModelView& v, std::initializer_list<Word> kept, std::string_view format,
+                             WrittenLosses& losses);
+struct LoadKinds {
+    bool node = false, line = false, surface = false, gravity = false;
+};
+void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses);
+void count_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses);
 
 }  // namespace korvane::xport

@@ -17,6 +17,7 @@
 #include "datastore/units.h"
 #include "export/export_support.h"
 #include "export/property_table.h"
+#include "modelout/written_losses.h"
 #include "properties/section_properties.h"
 
 namespace korvane {
@@ -257,6 +258,11 @@ void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
                    "PATRAN frame"))
             return failed();
     if (!WPAFRC(v, lu) || !WPADIS(v, lu) || !header(lu, 99, {0, 0, 1, 0, 0, 0, 0, 0})) return failed();
+    WrittenLosses losses;
+    xport::count_loads_left_out(model, v, {false, true, true, true}, losses);
+    xport::count_masses_left_out(model, v, losses);
+    if (!model.ok()) return failed();
+    losses.write(lpu, "PATRAN", "Model data the PATRAN file leaves out:");
 }
 
 }  // namespace korvane

@@ -17,6 +17,7 @@
 #include "export/export_support.h"
 #include "modelout/qor_attributes.h"
 #include "modelout/qor_writer.h"
+#include "modelout/written_losses.h"
 
 namespace korvane {
 namespace {
@@ -631,6 +632,12 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
         return failed();
     unit_close(lu);
     unit_close(lux);
+    WrittenLosses losses;
+    std::int64_t others = 0;
+    for (std::int64_t e = 1; e <= v.nel; ++e)
+        if (iw_at(v.meltyp, e) != 15) ++others;
+    losses.add("Elements other than beams (in the connection lists only)", others);
+    losses.write(lpu, "PREFRA", "Model data the PREFRAME journal leaves out:");
 }
 
 }  // namespace korvane
