@@ -93,7 +93,13 @@ bool WPAELM(const ModelView& v, ConstIntArray melprp, int lu, int lpu) {
         std::array<double, 3> q{0.0, 0.0, 0.0};
         if (type == 15 && nn >= 2) {
             int st = 0;
-            COOELM(e, x, v.mnpc, v.mpmnpc, v.melecc, v.tcoord, v.ecc, 9, 2, lpu, st);
+            if (v.melecc.empty()) {
+                for (int j = 0; j < 2; ++j)
+                    for (int k = 1; k <= 3; ++k)
+                        ends[static_cast<std::size_t>(3 * j + k - 1)] = v.tcoord[3 * (v.node(e, j + 1) - 1) + k];
+            } else {
+                COOELM(e, x, v.mnpc, v.mpmnpc, v.melecc, v.tcoord, v.ecc, 9, 2, lpu, st);
+            }
             if (st != 0) {
                 fail_old_spaced(lpu, "WPAELM", st);
                 return false;

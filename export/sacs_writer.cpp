@@ -71,7 +71,8 @@ void SACHEA(const std::array<std::string, 3>& title, int lunout) {
     unit_write_line(lunout, "*");
 }
 
-// The geometries of type TYPE in ascending order of external id.
+// The geometries of type TYPE in ascending order of external id; a rank
+// without a geometry (an id given twice) leaves a 0 in the list.
 std::vector<std::int64_t> ranked(const ModelView& v, Word type, IntArray ids) {
     std::vector<std::int64_t> of;
     for (std::int64_t g = 1; g <= v.nge; ++g)
@@ -81,9 +82,18 @@ std::vector<std::int64_t> ranked(const ModelView& v, Word type, IntArray ids) {
     const IdRankIndex rank(ids, m);
     std::vector<std::int64_t> out;
     out.reserve(of.size());
-    for (std::int64_t k = 1; k <= m; ++k)
-        if (const std::int64_t item = rank.item(k); item > 0) out.push_back(of[static_cast<std::size_t>(item - 1)]);
+    for (std::int64_t k = 1; k <= m; ++k) {
+        const std::int64_t item = rank.item(k);
+        out.push_back(item > 0 ? of[static_cast<std::size_t>(item - 1)] : 0);
+    }
     return out;
+}
+
+// The failure of a section writer's ranking, on the print file.
+bool rank_failed(int lpu, std::string_view routine) {
+    int st = 0;
+    fail_set(lpu, routine, st);
+    return false;
 }
 
 bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
@@ -102,17 +112,20 @@ bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
     };
     const auto cm = [&](std::int64_t g, int k) { return v.geo(g, k) * 100.0; };
     for (const std::int64_t g : ranked(v, 1, ids)) {
+        if (g == 0) return rank_failed(lpu, "SACS_Wsec");
         Line l = sect(g, "TUB");
         l.f(cm(g, 2), 6, 1, "outer diameter").f(cm(g, 3), 5, 1, "wall thickness");
         if (!xport::put(l, lunout, "SECT")) return false;
     }
     for (const std::int64_t g : ranked(v, 2, ids)) {
+        if (g == 0) return rank_failed(lpu, "SACS_Wsec");
         Line l = sect(g, "WF ");
         l.f(cm(g, 3), 6, 1, "flange width").f(cm(g, 4), 5, 1, "flange thickness");
         l.f(cm(g, 1), 6, 1, "height").f(cm(g, 2), 5, 1, "web thickness");
         if (!xport::put(l, lunout, "SECT")) return false;
     }
     for (const std::int64_t g : ranked(v, 3, ids)) {
+        if (g == 0) return rank_failed(lpu, "SACS_Wsec");
         Line l = sect(g, "BOX");
         l.f(cm(g, 1), 6, 1, "height").f(cm(g, 3), 5, 1, "top and bottom thickness");
         l.f(cm(g, 5), 6, 1, "width").f(cm(g, 2), 5, 1, "side wall thickness");
@@ -120,6 +133,7 @@ bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
     }
     bool first = true;
     for (const std::int64_t g : ranked(v, 4, ids)) {
+        if (g == 0) return rank_failed(lpu, "SACS_Wsec");
         if (std::exchange(first, false)) {
             unit_write_line(lunout, "'");
             unit_write_line(lunout, "'            Geom ID     ");
@@ -136,6 +150,7 @@ bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
     }
     first = true;
     for (const std::int64_t g : ranked(v, 10, ids)) {
+        if (g == 0) return rank_failed(lpu, "SACS_Wsec");
         if (std::exchange(first, false)) {
             unit_write_line(lunout, "'");
             unit_write_line(lunout, "'            Geom ID     Thick");
@@ -146,6 +161,7 @@ bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
     }
     first = true;
     for (const std::int64_t g : ranked(v, 5, ids)) {
+        if (g == 0) return rank_failed(lpu, "SACS_Wsec");
         if (std::exchange(first, false)) {
             unit_write_line(lunout, "'");
             unit_write_line(lunout, "'            Geom ID     H     T-sid   Width   T-bot   Isymm");
@@ -250,13 +266,13 @@ bool SACS_wNOD(const ModelView& v, int lunout) {
     return true;
 }
 
-bool SACS_WLOA(const ModelView& v, int lunout) {
+bool SACS_WLOA(const ModelView& v, int lunout, int lpu) {
     if (v.nldcs == 0) return true;
     unit_write_line(lunout, "LOAD");
     const IdRankIndex rank(v.mexloa, v.nldcs);
     for (std::int64_t k = 1; k <= v.nldcs; ++k) {
         const std::int64_t c = rank.item(k);
-        if (c == 0) continue;
+        if (c == 0) return rank_failed(lpu, "SACS_WLOA");
         bool opened = false;
         const auto open = [&] {
             if (std::exchange(opened, true)) return true;
@@ -394,7 +410,7 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
     SACGRPTB(nel, v.meltyp, v.melgeo, v.melmat, ngroup, melprp, mscra, v.melloc, lpu, st);
 
     if (!SACS_wGRUP(v, ngroup, mscra, melprp, v.lunout) || !SACS_wMEM(v, melprp, v.lunout, lpu) ||
-        !SACS_wNOD(v, v.lunout) || !SACS_WLOA(v, v.lunout))
+        !SACS_wNOD(v, v.lunout) || !SACS_WLOA(v, v.lunout, lpu))
         return failed();
     unit_write_line(v.lunout, "END");
     WrittenLosses losses;
