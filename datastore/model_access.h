@@ -413,6 +413,21 @@ inline constexpr IntArrayName MELSO = int_array("MELSO");
 inline constexpr RealArrayName TGEPA = real_array("TGEPA");
 inline constexpr RealArrayName RELPA = real_array("RELPA");
 inline constexpr RealArrayName TZYB = real_array("TZYB");
+inline constexpr IntArrayName KRESTR = int_array("KRESTR");
+inline constexpr IntArrayName NODUSE = int_array("NODUSE");
+inline constexpr IntArrayName MSC = int_array("MSC");
+inline constexpr IntArrayName IELCOR = int_array("IELCOR");
+inline constexpr IntArrayName IELDAT = int_array("IELDAT");
+inline constexpr IntArrayName MNPC3 = int_array("MNPC3");
+inline constexpr IntArrayName MPNPC3 = int_array("MPNPC3");
+inline constexpr IntArrayName MPAR = int_array("MPAR");
+inline constexpr RealArrayName COORDI = real_array("COORDI");
+inline constexpr RealArrayName ECCDAT = real_array("ECCDAT");
+inline constexpr RealArrayName EMADAT = real_array("EMADAT");
+inline constexpr RealArrayName CROPAR = real_array("CROPAR");
+inline constexpr RealArrayName ADSTIF = real_array("ADSTIF");
+inline constexpr RealArrayName ADMASS = real_array("ADMASS");
+inline constexpr RealArrayName ADDAMP = real_array("ADDAMP");
 }  // namespace arr
 
 // ---- Row views ----

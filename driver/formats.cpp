@@ -7,6 +7,11 @@
 #include "datastore/units.h"
 #include "datastore/work_array_dump.h"
 #include "driver/sescon.h"
+#include "export/abaqus_writer.h"
+#include "export/beam_writers.h"
+#include "export/patran_writer.h"
+#include "export/preframe_writer.h"
+#include "export/sacs_writer.h"
 #include "foreign/abaqus_reader.h"
 #include "foreign/foreign_frame.h"
 #include "modelout/qor_writer.h"
@@ -29,19 +34,19 @@ constexpr InputFormat kInputs[] = {
 
 // clang-format off
 constexpr OutputFormat kOutputs[] = {
-    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  nullptr},
-    {2,  "DERAP ", {"DERAP"},         "DERAP",  nullptr},
+    {1,  "TIMBA ", {"TIMBA"},         "TIMBA",  writer<TIMBA>},
+    {2,  "DERAP ", {"DERAP"},         "DERAP",  writer<DERAP>},
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
-    {5,  "HESTOR", {"HESTORA"},       "HESTOR", nullptr},
+    {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
     {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", nullptr},  // takes no title
-    {7,  "PATRAN", {"PATRAN"},        "PATRAN", nullptr},
+    {7,  "PATRAN", {"PATRAN"},        "PATRAN", writer<PATRAN>},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
-    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", nullptr},
+    {10, "ABAQUS", {"ABAQUS"},        "ABAQUS", writer<ABAQUS>},
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
-    {12, "PREFRA", {"PREFRAME"},      "PREFRA", nullptr},
-    {13, "SACS  ", {"SACS"},          "SACS",   nullptr},
+    {12, "PREFRA", {"PREFRAME"},      "PREFRA", writer<PREFRA>},
+    {13, "SACS  ", {"SACS"},          "SACS",   writer<SACS>},
     {14, "VTF   ", {"VTF"},           "VTF",    nullptr},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
 };

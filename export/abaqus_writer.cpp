@@ -1,0 +1,367 @@
+#include "export/abaqus_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "datastore/file_open.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "export/export_support.h"
+#include "export/property_table.h"
+#include "modelout/written_losses.h"
+
+namespace korvane {
+namespace {
+
+using xport::Line;
+using xport::ModelView;
+
+constexpr std::string_view kRoutine = "ABAQUS";
+constexpr std::string_view kFile = "ABAQUS.inp";
+const double kSingle1em10 = static_cast<double>(1.0e-10f);
+
+// The local-axis column of a beam without a local axis that is vertical:
+// its sections point along global Y (the others' 0 means global Z).
+constexpr Word kVerticalAxis = -1;
+
+// The ABAQUS element of an element type and the node count it takes.
+struct AbaqusType {
+    std::string_view name;
+    std::int64_t nodes;
+};
+const AbaqusType* abaqus_type(Word type) {
+    static constexpr AbaqusType kBeam{"B31", 2}, kQuad{"S4R", 4}, kTri{"S3", 3}, kQuad8{"S8R", 8};
+    switch (type) {
+        case 15: return &kBeam;
+        case 24: return &kQuad;
+        case 25: return &kTri;
+        case 28: return &kQuad8;
+        default: return nullptr;
+    }
+}
+
+std::string elset(std::int64_t p) { return "ELSET" + std::to_string(p); }
+std::string material_name(const ModelView& v, std::int64_t m) { return "MID" + std::to_string(iw_at(v.mexmat, m)); }
+
+// The section direction of a property's local-axis column.
+std::array<double, 3> direction(const ModelView& v, Word loc) {
+    if (loc > 0) return {v.zloc[3 * (loc - 1) + 1], v.zloc[3 * (loc - 1) + 2], v.zloc[3 * (loc - 1) + 3]};
+    if (loc == kVerticalAxis) return {0.0, 1.0, 0.0};
+    return {0.0, 0.0, 1.0};
+}
+
+// A beam is vertical when its ends differ by less than 1.0E-10 in x and y.
+bool vertical(const ModelView& v, std::int64_t e) {
+    if (v.nodes(e) < 2) return false;
+    const std::int64_t a = v.node(e, 1), b = v.node(e, v.nodes(e));
+    return std::abs(v.tcoord[3 * (b - 1) + 1] - v.tcoord[3 * (a - 1) + 1]) < 1.0e-10 &&
+           std::abs(v.tcoord[3 * (b - 1) + 2] - v.tcoord[3 * (a - 1) + 2]) < 1.0e-10;
+}
+
+void lines(int unit, std::initializer_list<std::string_view> ls) {
+    for (std::string_view l : ls) unit_write_line(unit, l);
+}
+
+void ABAHEA(const std::string& title, int lunout) {
+    const std::string hyphens = "** " + std::string(60, '-');
+    unit_write_line(lunout, "*HEADING");
+    unit_write_line(lunout, std::string(8, ' ') + title);
+    unit_write_line(lunout, "**");
+    unit_write_line(lunout, hyphens);
+    unit_write_line(lunout, "** -  GENERATED  by  K o r v a n e   :" + std::string(6, ' ') + xport::heading_date() +
+                                "   " + xport::heading_time());
+    unit_write_line(lunout, hyphens);
+    unit_write_line(lunout, "**");
+}
+
+bool ABANOD(const ModelView& v, int lunout, WrittenLosses& losses) {
+    lines(lunout, {"**                ", "** Node ID    X_Coord     Y_Coord    Z_Coord", "*NODE             "});
+    for (std::int64_t n = 1; n <= v.nnp; ++n) {
+        Line l;
+        l.id(iw_at(v.mnpex, n), 10);
+        for (int k = 1; k <= 3; ++k) l.text(" , ").f(v.tcoord[3 * (n - 1) + k], 15, 5, "coordinate");
+        if (!xport::put(l, lunout, "*NODE")) return false;
+    }
+    lines(lunout, {"**                ", "** Node ID    Fixed Dofs", "*BOUNDARY         "});
+    std::int64_t other = 0;
+    for (std::int64_t n = 1; n <= v.nnp; ++n) {
+        bool odd = false;
+        for (int k = 1; k <= 6; ++k) {
+            const Word code = iw_at(v.nboun, 6 * (n - 1) + k);
+            if (code == 1) {
+                unit_write_line(lunout, Line().id(iw_at(v.mnpex, n), 9).text(",").id(k, 2).str());
+            } else if (code != 0) {
+                odd = true;
+            }
+        }
+        if (odd) ++other;
+    }
+    losses.add("Nodes with boundary codes other than 0 and 1 (written free)", other);
+    return true;
+}
+
+void ABAELM(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, ConstIntArray list, ConstIntArray ptr,
+            int lunout, WrittenLosses& losses) {
+    lines(lunout, {"**", "** Element Set ", "**"});
+    std::int64_t wrong_count = 0;
+    for (std::int64_t p = 1; p <= nprop; ++p) {
+        unit_write_line(lunout, "**");
+        const Word type = iw_at(prptab, 4 * (p - 1) + 1);
+        const AbaqusType* t = abaqus_type(type);
+        const std::int64_t n = iw_at(ptr, p + 1) - iw_at(ptr, p);
+        if (t == nullptr) {
+            losses.add("Elements of type " + std::to_string(type) + " (no ABAQUS element)", n);
+            continue;
+        }
+        unit_write_line(lunout, "*ELEMENT, TYPE=" + std::string(t->name) + ", ELSET=" + elset(p));
+        for (std::int64_t k = iw_at(ptr, p); k < iw_at(ptr, p + 1); ++k) {
+            const std::int64_t e = iw_at(list, k);
+            if (v.nodes(e) != t->nodes) {
+                ++wrong_count;
+                continue;
+            }
+            Line l;
+            const auto ext = [&](std::int64_t j) { return iw_at(v.mnpex, v.node(e, j)); };
+            if (t->nodes == 2) {
+                l.id(iw_at(v.melex, e), 9).text(" , ").id(ext(1), 9).text(" , ").id(ext(2), 9);
+            } else {
+                static constexpr std::array<int, 8> kEight{1, 3, 5, 7, 2, 4, 6, 8};
+                l.id(iw_at(v.melex, e), 6).text(",");
+                for (std::int64_t j = 1; j <= t->nodes; ++j)
+                    l.id(ext(t->nodes == 8 ? kEight[static_cast<std::size_t>(j - 1)] : j), 6).text(",");
+            }
+            unit_write_line(lunout, l.str());
+        }
+    }
+    losses.add("Elements with a node count their ABAQUS element does not take", wrong_count);
+}
+
+// The sets the file cannot carry: a beam of a section kind without an
+// ABAQUS section, or a set without a geometry or a material. Empty when
+// every set of a written element type can be written.
+std::string unwritable_set(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, ConstIntArray list,
+                           ConstIntArray ptr) {
+    for (std::int64_t p = 1; p <= nprop; ++p) {
+        const Word type = iw_at(prptab, 4 * (p - 1) + 1);
+        if (abaqus_type(type) == nullptr) continue;
+        const Word g = iw_at(prptab, 4 * (p - 1) + 2);
+        const Word m = iw_at(prptab, 4 * (p - 1) + 3);
+        const std::string elem = "element " + std::to_string(iw_at(v.melex, iw_at(list, iw_at(ptr, p))));
+        if (g == 0) return "   No geometry for the ABAQUS section of " + elem;
+        const Word gt = iw_at(v.mgetyp, g);
+        if (type == 15 && (gt < 1 || gt > 4))
+            return "   Beam section of a kind ABAQUS input does not take, " + elem + ", geometry " +
+                   std::to_string(iw_at(v.mexgeo, g)) + " of type " + std::to_string(gt);
+        if (m == 0) return "   No material for the ABAQUS section of " + elem;
+        if (type == 15 && gt == 4 && iw_at(v.matyp, m) != 1 && iw_at(v.matyp, m) != 10)
+            return "   General beam section without an elastic material, " + elem + ", material " +
+                   std::to_string(iw_at(v.mexmat, m));
+    }
+    return {};
+}
+
+// Values each as Ew.d followed by a comma, one line.
+bool value_line(int lunout, std::initializer_list<double> vals, std::string_view record) {
+    Line l;
+    for (double x : vals) l.e(x, 12, 5, "section value").text(",");
+    return xport::put(l, lunout, record);
+}
+
+bool ABAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lunout) {
+    const std::string_view rule = "** ---------------------------------------";
+    for (std::int64_t p = 1; p <= nprop; ++p) {
+        const Word type = iw_at(prptab, 4 * (p - 1) + 1);
+        if (abaqus_type(type) == nullptr) continue;
+        const Word g = iw_at(prptab, 4 * (p - 1) + 2);
+        const Word m = iw_at(prptab, 4 * (p - 1) + 3);
+        const Word loc = iw_at(prptab, 4 * (p - 1) + 4);
+        lines(lunout, {"**", rule, "**"});
+        if (type != 15) {
+            unit_write_line(lunout, "*SHELL SECTION, MATERIAL=" + material_name(v, m) + ", ELSET=" + elset(p));
+            if (!value_line(lunout, {v.geo(g, 1)}, "*SHELL SECTION")) return false;
+            continue;
+        }
+        const auto geo = [&](int k) { return v.geo(g, k); };
+        const std::array<double, 3> dir = direction(v, loc);
+        const std::string head = "*BEAM SECTION, MATERIAL=" + material_name(v, m) + ",";
+        const std::string tail = ",ELSET=" + elset(p) + ", TEMPERATURE=GRADIENT, POISSON=0.3";
+        bool ok = true;
+        switch (iw_at(v.mgetyp, g)) {
+            case 1:
+                lines(lunout, {"**   Ro    Thick   ", head + "SECTION=PIPE" + tail});
+                ok = value_line(lunout, {geo(2) * 0.5, geo(3)}, "*BEAM SECTION");
+                break;
+            case 2:
+                lines(lunout, {"**  I_profile  ", head + "SECTION=I" + tail});
+                ok = value_line(lunout, {geo(1) * 0.5, geo(1), geo(5), geo(3), geo(6), geo(4), geo(2)},
+                                "*BEAM SECTION");
+                break;
+            case 3:
+                lines(lunout, {"**  Box        ", head + "SECTION=BOX" + tail});
+                ok = value_line(lunout, {geo(5), geo(1), geo(2), geo(4), geo(2), geo(3)}, "*BEAM SECTION");
+                break;
+            default: {
+                Line rho;
+                rho.e(v.mat(m, 4), 12, 5, "density", 1);
+                if (!rho.ok()) return xport::put(rho, lunout, "*BEAM GENERAL SECTION");
+                std::string density = rho.str();
+                density.erase(0, density.find_first_not_of(' '));
+                Line k;
+                k.text("*BEAM GENERAL SECTION, SECTION=GENERAL, ELSET=" + elset(p) + ", DENSITY=" + density);
+                lines(lunout, {"**  General beam", k.str()});
+                ok = value_line(lunout, {geo(1), geo(3), 0.0, geo(4), geo(2)}, "*BEAM GENERAL SECTION");
+                if (ok) ok = value_line(lunout, {dir[0], dir[1], dir[2]}, "*BEAM GENERAL SECTION");
+                const double e = v.mat(m, 1);
+                if (ok) ok = value_line(lunout, {e, e / (2.0 * (1.0 + v.mat(m, 2)))}, "*BEAM GENERAL SECTION");
+                if (!ok) return false;
+                continue;
+            }
+        }
+        if (!ok || !value_line(lunout, {dir[0], dir[1], dir[2]}, "*BEAM SECTION")) return false;
+    }
+
+    const std::string stars(42, '*');
+    lines(lunout, {"**", "**", stars, "**   M A T E R I A L    D A T A         **", stars, "**", "**"});
+    for (std::int64_t m = 1; m <= v.nma; ++m) {
+        lines(lunout, {"**", rule, "**"});
+        unit_write_line(lunout, "*MATERIAL, NAME=" + material_name(v, m));
+        const Word type = iw_at(v.matyp, m);
+        if (type != 1 && type != 10) continue;
+        const auto mat = [&](int k) { return v.mat(m, k); };
+        unit_write_line(lunout, "*ELASTIC");
+        if (!value_line(lunout, {mat(1), mat(2)}, "*ELASTIC")) return false;
+        unit_write_line(lunout, "*DENSITY");
+        if (!value_line(lunout, {mat(4)}, "*DENSITY")) return false;
+        unit_write_line(lunout, "*EXPANSION,TYPE=ISO");
+        if (!value_line(lunout, {mat(5)}, "*EXPANSION")) return false;
+        if (type != 1) continue;
+        const double fy = mat(3);
+        unit_write_line(lunout, "*PLASTIC");
+        if (!value_line(lunout, {fy, 0.0}, "*PLASTIC") ||
+            !value_line(lunout, {fy + 0.15 * 0.002 * mat(1), 0.15}, "*PLASTIC") ||
+            !value_line(lunout, {0.1 * fy, 0.25}, "*PLASTIC"))
+            return false;
+    }
+    return true;
+}
+
+bool ABALOA(const ModelView& v, int lunout) {
+    const std::string stars(29, '*');
+    for (std::int64_t c = 1; c <= v.nldcs; ++c) {
+        const std::int64_t base = 6 * v.nnp * (c - 1);
+        bool opened = false;
+        for (std::int64_t n = 1; n <= v.nnp; ++n) {
+            for (int k = 1; k <= 6; ++k) {
+                const double f = v.conloa[base + 6 * (n - 1) + k];
+                if (!(std::abs(f) > kSingle1em10)) continue;
+                if (!opened) {
+                    opened = true;
+                    lines(lunout, {"**", stars});
+                    unit_write_line(lunout, Line().text("**LOAD_CASE").id(iw_at(v.mexloa, c), 10).str());
+                    lines(lunout, {stars, "*STEP", "*STATIC", "** Node_ID  Dof        Value", "**",
+                                   "*CLOAD, OP=NEW"});
+                }
+                Line l;
+                l.id(iw_at(v.mnpex, n), 10).text(",").id(k, 4).text(",").x(3).e(f, 12, 5, "load", 1);
+                if (!xport::put(l, lunout, "*CLOAD")) return false;
+            }
+        }
+        if (opened) unit_write_line(lunout, "*END STEP");
+    }
+    return true;
+}
+
+// What the file leaves out besides elements: eccentric element ends, node
+// masses, line and surface loads.
+void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses) {
+    std::int64_t ecc = 0;
+    for (const Word k : v.melecc)
+        if (k > 0) ++ecc;
+    losses.add("Element ends with an eccentricity", ecc);
+    if (model.booked(arr::TNMASS)) {
+        const RealView mass = model.array(arr::TNMASS);
+        std::int64_t n = 0;
+        for (std::int64_t i = 1; i <= std::min(v.nnp, mass.size() / 6); ++i)
+            for (int k = 1; k <= 6; ++k)
+                if (std::abs(mass[6 * (i - 1) + k]) > kSingle1em10) {
+                    ++n;
+                    break;
+                }
+        losses.add("Node masses", n);
+    }
+    const auto nonzero_rows = [&](RealView a) {
+        std::int64_t n = 0;
+        for (std::int64_t r = 1; r <= a.size() / 6; ++r)
+            for (int k = 1; k <= 6; ++k)
+                if (std::abs(a[6 * (r - 1) + k]) > kSingle1em10) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    if (v.disloa.size() > 0) losses.add("Line loads of elements", nonzero_rows(v.disloa));
+    if (v.nldcs > 0 && model.booked(arr::SURLOA)) losses.add("Surface loads of elements", nonzero_rows(model.array(arr::SURLOA)));
+}
+
+}  // namespace
+
+void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+    int st = 0;
+    const Model model(iw, lpu, st);
+    const auto failed = [&] { fail_old_spaced(lpu, kRoutine, ierr); };
+    ModelView v;
+    if (!xport::read_model(model, v)) return failed();
+    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
+        xport::report("   Reference outside the model: " + bad);
+        return failed();
+    }
+
+    // The property table, the elements grouped by property.
+    const std::int64_t nel = v.nel;
+    if (model.booked(arr::MELPRP)) model.release(arr::MELPRP);
+    model.book_scratch(arr::MELPRP, std::max<std::int64_t>(nel, 1));
+    const IntArray mscra = model.book_scratch(arr::MSCRA, 6 * nel + 1);
+    const IntArray melprp = model.array(arr::MELPRP);
+    if (!model.ok() || !xport::read_model(model, v)) return failed();
+    const IntArray prptab = mscra.first(static_cast<std::size_t>(4 * nel));
+    const IntArray list = mscra.subspan(static_cast<std::size_t>(4 * nel), static_cast<std::size_t>(nel));
+    const IntArray ptr = mscra.subspan(static_cast<std::size_t>(5 * nel));
+    // The local-axis column: a beam without one takes the default direction.
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        Word loc = iw_at(v.melloc, e);
+        if (loc == 0 && iw_at(v.meltyp, e) == 15 && vertical(v, e)) loc = kVerticalAxis;
+        iw_at(list, e) = loc;
+    }
+    std::int64_t nprop = 0;
+    MKPRPTAB(nel, v.meltyp, v.melgeo, v.melmat, nprop, melprp, prptab, list, lpu, st);
+    group_by_property(nel, nprop, melprp, list, ptr);
+    if (const std::string why = unwritable_set(v, nprop, prptab, list, ptr); !why.empty()) {
+        xport::report(why);
+        return failed();
+    }
+
+    st = 0;
+    OPNSTA(kFile, v.lunout, 0, st);
+    if (st != 0) {
+        unit_write_line(lpu, "   Cannot open the file : " + std::string(kFile));
+        return failed();
+    }
+    WrittenLosses losses;
+    ABAHEA(xport::title72(title, 0), v.lunout);
+    if (!ABANOD(v, v.lunout, losses)) return failed();
+    ABAELM(v, nprop, prptab, list, ptr, v.lunout, losses);
+    if (!ABAPRP(v, nprop, prptab, v.lunout)) return failed();
+    model.release(arr::MSCRA, Release::Clean);
+    if (!model.ok() || !xport::read_model(model, v)) return failed();
+    if (!ABALOA(v, v.lunout)) return failed();
+    count_losses(model, v, losses);
+    if (!model.ok()) return failed();
+    losses.write(lpu, kRoutine, "Model data the ABAQUS file leaves out:");
+}
+
+}  // namespace korvane

@@ -1,0 +1,658 @@
+#include "export/beam_writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "export/export_support.h"
+#include "export/node_renumbering.h"
+#include "modelout/written_losses.h"
+
+namespace korvane {
+namespace {
+
+using xport::Line;
+using xport::ModelView;
+
+const double kSingle1em20 = static_cast<double>(1.0e-20f);
+const double kPi = static_cast<double>(3.1415927f);
+
+enum class Program { Timba, Derap, Hestora };
+
+// The section word of a block: the word padded to 20 characters.
+std::string word(std::string_view w) {
+    std::string s(w);
+    s.resize(20, ' ');
+    return s;
+}
+
+struct Tables {
+    std::int64_t nb = 0, nmat = 0, springs = 0, dampers = 0, eccentric = 0, nnpmas = 0;
+    IntArray krestr, noduse, msc, ielcor, ieldat, mnpc3, mpnpc3, mpar;
+    RealView coordi, eccdat, emadat, cropar, adstif, admass, addamp;
+};
+
+template <class Name>
+auto book(const Model& m, Name a, std::int64_t n) {
+    if (m.booked(a)) m.release(a);
+    return m.book(a, std::max<std::int64_t>(n, 1), "STRU");
+}
+
+// Books the tables (after which the model is found again in V).
+bool book_tables(const Model& m, ModelView& v, Tables& t) {
+    const std::int64_t nn = v.nnp + t.nb;
+    book(m, arr::KRESTR, 50);
+    book(m, arr::NODUSE, nn);
+    book(m, arr::MSC, 6 * nn);
+    book(m, arr::IELCOR, v.nel);
+    book(m, arr::IELDAT, 3 * v.nel);
+    book(m, arr::MNPC3, 3 * v.nel);
+    book(m, arr::MPNPC3, v.nel + 1);
+    book(m, arr::MPAR, 50);
+    book(m, arr::COORDI, 3 * nn);
+    book(m, arr::ECCDAT, 6 * v.nel);
+    book(m, arr::EMADAT, 7 * t.nmat);
+    book(m, arr::CROPAR, 11 * v.nge);
+    book(m, arr::ADSTIF, 6 * v.nnp);
+    book(m, arr::ADMASS, 6 * v.nnp);
+    book(m, arr::ADDAMP, 6 * v.nnp);
+    if (!m.ok() || !xport::read_model(m, v)) return false;
+    t.krestr = m.array(arr::KRESTR);
+    t.noduse = m.array(arr::NODUSE);
+    t.msc = m.array(arr::MSC);
+    t.ielcor = m.array(arr::IELCOR);
+    t.ieldat = m.array(arr::IELDAT);
+    t.mnpc3 = m.array(arr::MNPC3);
+    t.mpnpc3 = m.array(arr::MPNPC3);
+    t.mpar = m.array(arr::MPAR);
+    t.coordi = m.array(arr::COORDI);
+    t.eccdat = m.array(arr::ECCDAT);
+    t.emadat = m.array(arr::EMADAT);
+    t.cropar = m.array(arr::CROPAR);
+    t.adstif = m.array(arr::ADSTIF);
+    t.admass = m.array(arr::ADMASS);
+    t.addamp = m.array(arr::ADDAMP);
+    return m.ok();
+}
+
+// The material row of each material: 1, 2, ... over the materials of types
+// 1 and 10, 0 for the others.
+std::vector<std::int64_t> material_rows(const ModelView& v, std::int64_t& nmat) {
+    std::vector<std::int64_t> row(static_cast<std::size_t>(v.nma + 1), 0);
+    nmat = 0;
+    for (std::int64_t m = 1; m <= v.nma; ++m)
+        if (iw_at(v.matyp, m) == 1 || iw_at(v.matyp, m) == 10) row[static_cast<std::size_t>(m)] = ++nmat;
+    return row;
+}
+
+// The section code and row of geometry g (code 0: no section of the files).
+std::array<double, 11> section_row(const ModelView& v, std::int64_t g) {
+    std::array<double, 11> r{};
+    const auto geo = [&](int k) { return v.geo(g, k); };
+    switch (iw_at(v.mgetyp, g)) {
+        case 1: {
+            double d = geo(1), big = geo(2), t = geo(3);
+            if (t > 0.0) {
+                if (std::abs(d) < 1.0e-20) d = big - 2.0 * t;
+                if (std::abs(big) < 1.0e-20) big = 2.0 * t + d;
+            }
+            if (std::abs(t) < 1.0e-20) t = (big - d) / 2.0;
+            const double a = static_cast<double>(0.7853975f) * (big * big - d * d);
+            const double j = static_cast<double>(0.09817469f) * (std::pow(big, 4) - std::pow(d, 4));
+            r = {1, t, a, static_cast<double>(0.7853975f) * d * d, j, j / 2, j / 2, a, a, 0, 0};
+            break;
+        }
+        case 2: {
+            const double h = geo(1), tw = geo(2), bt = geo(3), tt = geo(4);
+            double bb = geo(5), tb = geo(6);
+            const double hw = h - tt - tb;
+            if (bb <= 0.0) bb = bt;
+            if (tb <= 0.0) tb = tt;
+            const double a = hw * tw + bt * tt + bb * tb;
+            const double e = ((hw + tt) * bt * tt - (hw + tb) * bb * tb) / (2.0 * h);
+            const double it = static_cast<double>(0.4333333f) * (hw * tw * tw * tw + bt * tt * tt * tt + bb * tb * tb * tb);
+            const double iy = e * e * hw * tw + (tw * hw * hw * hw + bb * tb * tb * tb + bt * tt * tt * tt) / 12.0 +
+                              std::pow(tt / 2 + hw / 2 - e, 2) * bt * tt + std::pow(tb / 2 + hw / 2 + e, 2) * bb * tb;
+            const double iz = (tt * bt * bt * bt + tb * bb * bb * bb + hw * tw * tw * tw) / 12.0;
+            r = {3, 0, a, 0, it, iy, iz, a, a, 0, 0};
+            break;
+        }
+        case 3: {
+            const double hh = geo(1), tw = geo(2), tf = (geo(3) + geo(4)) / 2.0, w = geo(5);
+            const double a = w * hh - (w - 2 * tw) * (hh - 2 * tf);
+            const double it = 2.0 * std::pow((w - tw) * (hh - tf), 2) / ((w - tw) / tf + (hh - tf) / tw);
+            const double iy = (w * std::pow(hh, 3) - (w - 2 * tw) * std::pow(hh - 2 * tf, 3)) / 12.0;
+            const double iz = (hh * std::pow(w, 3) - (hh - 2 * tf) * std::pow(w - 2 * tw, 3)) / 12.0;
+            r = {3, 0, a, 0, it, iy, iz, a, a, 0, 0};
+            break;
+        }
+        case 4: r = {3, 0, geo(1), 0, geo(2), geo(3), geo(4), geo(1), geo(1), 0, 0}; break;
+        default: break;
+    }
+    return r;
+}
+
+bool vertical(const ModelView& v, std::int64_t e) {
+    const std::int64_t a = v.node(e, 1), b = v.node(e, 2);
+    return std::abs(v.tcoord[3 * (b - 1) + 1] - v.tcoord[3 * (a - 1) + 1]) < 1.0e-10 &&
+           std::abs(v.tcoord[3 * (b - 1) + 2] - v.tcoord[3 * (a - 1) + 2]) < 1.0e-10;
+}
+
+// The lines of an illegal section, on the print file and the terminal.
+void illegal_section(std::int64_t code, std::int64_t g) {
+    xport::report(Line().text("Illegal section        : ").id(code, 10).str());
+    xport::report(Line().text("ICROSS                 : ").id(g, 10).str());
+}
+
+// What the files cannot carry; empty when the model can be written.
+bool refused(const ModelView& v, Program p, const std::vector<std::int64_t>& rows, int lpu) {
+    for (std::int64_t n = 1; n <= v.nnp; ++n)
+        for (int k = 1; k <= 6; ++k) {
+            const Word c = iw_at(v.nboun, 6 * (n - 1) + k);
+            if (c != 0 && c != 1 && c != 4 && c != 5) {
+                xport::report("   Boundary code " + std::to_string(c) + " of node " + std::to_string(iw_at(v.mnpex, n)) +
+                              " has no code in the file");
+                return true;
+            }
+        }
+    if (p == Program::Timba)
+        for (std::int64_t g = 1; g <= v.nge; ++g)
+            if (const auto code = static_cast<std::int64_t>(section_row(v, g)[0]); code != 1 && code != 3) {
+                illegal_section(code, g);
+                return true;
+            }
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        const Word type = iw_at(v.meltyp, e);
+        const Word m = iw_at(v.melmat, e);
+        const std::string elem = std::to_string(iw_at(v.melex, e));
+        if (type == 15) {
+            if (v.nodes(e) != 2) {
+                xport::report("   Beam without two nodes: element " + elem);
+                return true;
+            }
+            if (m == 0 || rows[static_cast<std::size_t>(m)] == 0) {
+                xport::report("   Beam without a material of type 1 or 10: element " + elem);
+                return true;
+            }
+            const Word g = iw_at(v.melgeo, e);
+            if (g == 0) {
+                illegal_section(0, 0);
+                return true;
+            }
+            if (p == Program::Hestora) {
+                if (const auto code = static_cast<std::int64_t>(section_row(v, g)[0]); code != 1 && code != 3) {
+                    illegal_section(code, g);
+                    return true;
+                }
+            }
+        } else if (p != Program::Derap && (type == 18 || type == 19)) {
+            const Word want = type == 18 ? 5 : 25;
+            if (m == 0 || iw_at(v.matyp, m) != want || v.nodes(e) < 1 || v.mxmapr < 36) {
+                unit_write_line(lpu, "");
+                unit_write_line(lpu, "");
+                unit_write_line(lpu, p == Program::Timba ? "   Error in routine *PXTOMO*              "
+                                                         : "   Error in routine *PX2HES*              ");
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The conversion of the model into the tables: HESTORA's degree-of-freedom
+// codes with hestora, TIMBA's otherwise.
+void convert(const Model& model, const ModelView& v, const std::vector<std::int64_t>& rows, Tables& t, bool hestora) {
+    std::int64_t j = 0;
+    for (std::int64_t n = 1; n <= v.nnp; ++n)
+        for (int k = 1; k <= 3; ++k) t.coordi.set(3 * (n - 1) + k, v.tcoord[3 * (n - 1) + k]);
+    iw_at(t.mpnpc3, 1) = 1;
+    t.eccentric = 0;
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        if (iw_at(v.meltyp, e) != 15) continue;
+        ++j;
+        double sq = 0.0;
+        for (int end = 0; end < 2; ++end) {
+            const Word k = v.melecc.empty() ? 0 : iw_at(v.melecc, v.first(e) + end);
+            for (int c = 1; c <= 3; ++c) {
+                const double x = k > 0 ? v.ecc[9 * (k - 1) + c] : 0.0;
+                t.eccdat.set(6 * (j - 1) + 3 * end + c, x);
+                sq += x * x;
+            }
+        }
+        if (sq > kSingle1em20) ++t.eccentric;
+        const std::int64_t a = v.node(e, 1), b = v.node(e, 2);
+        iw_at(t.mnpc3, 3 * (j - 1) + 1) = static_cast<Word>(a);
+        iw_at(t.mnpc3, 3 * (j - 1) + 2) = static_cast<Word>(b);
+        iw_at(t.mnpc3, 3 * (j - 1) + 3) = static_cast<Word>(v.nnp + j);
+        iw_at(t.mpnpc3, j + 1) = static_cast<Word>(3 * j + 1);
+        const Word loc = iw_at(v.melloc, e);
+        std::array<double, 3> dir{0.0, 0.0, 1.0};
+        if (loc > 0) {
+            dir = {v.zloc[3 * (loc - 1) + 1], v.zloc[3 * (loc - 1) + 2], v.zloc[3 * (loc - 1) + 3]};
+        } else if (vertical(v, e)) {
+            dir = {0.0, 1.0, 0.0};
+        }
+        for (int k = 1; k <= 3; ++k) t.coordi.set(3 * (v.nnp + j - 1) + k, v.tcoord[3 * (a - 1) + k] + dir[static_cast<std::size_t>(k - 1)]);
+        iw_at(t.ielcor, j) = iw_at(v.melex, e);
+        iw_at(t.ieldat, 3 * (j - 1) + 1) = 1;
+        iw_at(t.ieldat, 3 * (j - 1) + 2) = static_cast<Word>(rows[static_cast<std::size_t>(iw_at(v.melmat, e))]);
+        iw_at(t.ieldat, 3 * (j - 1) + 3) = iw_at(v.melgeo, e);
+    }
+    for (std::int64_t g = 1; g <= v.nge; ++g) {
+        const std::array<double, 11> r = section_row(v, g);
+        for (int k = 0; k < 11; ++k) t.cropar.set(11 * (g - 1) + k + 1, r[static_cast<std::size_t>(k)]);
+    }
+    for (std::int64_t n = 1; n <= v.nnp; ++n)
+        for (int k = 1; k <= 6; ++k) {
+            const bool fixed = iw_at(v.nboun, 6 * (n - 1) + k) == 1;
+            iw_at(t.msc, 6 * (n - 1) + k) = hestora ? (fixed ? 2 : 0) : (fixed ? 0 : 2);
+        }
+    for (std::int64_t n = v.nnp + 1; n <= v.nnp + t.nb; ++n)
+        for (int k = 1; k <= 6; ++k) iw_at(t.msc, 6 * (n - 1) + k) = 2;
+    for (std::int64_t m = 1; m <= v.nma; ++m) {
+        const std::int64_t r = rows[static_cast<std::size_t>(m)];
+        if (r == 0) continue;
+        const double vals[7] = {v.mat(m, 1), v.mat(m, 2), v.mat(m, 3), 0.0, v.mat(m, 4), v.mat(m, 5), 0.0};
+        for (int k = 0; k < 7; ++k) t.emadat.set(7 * (r - 1) + k + 1, vals[k]);
+    }
+    for (std::int64_t n = 1; n <= v.nnp; ++n) iw_at(t.noduse, n) = iw_at(v.mnpex, n);
+    for (std::int64_t d = 1; d <= t.nb; ++d) iw_at(t.noduse, v.nnp + d) = static_cast<Word>(9990000 + v.nnp + d);
+    for (std::int64_t k = 1; k <= 6 * v.nnp; ++k) {
+        t.adstif.set(k, 0.0);
+        t.addamp.set(k, 0.0);
+        t.admass.set(k, 0.0);
+    }
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        const Word type = iw_at(v.meltyp, e);
+        if (type != 18 && type != 19) continue;
+        const Word m = iw_at(v.melmat, e);
+        if (m == 0 || iw_at(v.matyp, m) != (type == 18 ? 5 : 25) || v.mxmapr < 36) continue;
+        const RealView to = type == 18 ? t.adstif : t.addamp;
+        const std::int64_t n = v.node(e, 1);
+        for (int k = 1; k <= 6; ++k) to.set(6 * (n - 1) + k, to[6 * (n - 1) + k] + v.mat(m, 7 * k - 6));
+    }
+    if (model.booked(arr::TNMASS)) {
+        const RealView mass = model.array(arr::TNMASS);
+        for (std::int64_t k = 1; k <= std::min(6 * v.nnp, mass.size()); ++k) t.admass.set(k, mass[k]);
+    }
+    const auto nodes_with = [&](RealView a) {
+        std::int64_t c = 0;
+        for (std::int64_t n = 1; n <= v.nnp; ++n) {
+            double sq = 0.0;
+            for (int k = 1; k <= 6; ++k) sq += a[6 * (n - 1) + k] * a[6 * (n - 1) + k];
+            if (sq > kSingle1em20) ++c;
+        }
+        return c;
+    };
+    t.springs = nodes_with(t.adstif);
+    t.dampers = nodes_with(t.addamp);
+}
+
+// Sum of squares / sum of a node's six values of A.
+bool has_values(RealView a, std::int64_t n) {
+    double sq = 0.0;
+    for (int k = 1; k <= 6; ++k) sq += a[6 * (n - 1) + k] * a[6 * (n - 1) + k];
+    return sq > kSingle1em20;
+}
+bool has_mass(RealView a, std::int64_t n) {
+    double s = 0.0;
+    for (int k = 1; k <= 6; ++k) s += a[6 * (n - 1) + k];
+    return s > 1.0e-20;
+}
+
+// A line of integers each in W columns.
+Line ints(std::initializer_list<std::int64_t> vals, int w) {
+    Line l;
+    for (std::int64_t x : vals) l.i(x, w, "count");
+    return l;
+}
+
+bool TIMWRI(const std::array<std::string, 3>& title, const ModelView& v, const Tables& t, std::int64_t icheck,
+            std::int64_t iprint, int lu) {
+    const auto titles = [&] {
+        for (std::size_t k = 0; k < 3; ++k) unit_write_line(lu, xport::title72(title, k));
+    };
+    const auto put = [&](const Line& l, std::string_view rec) { return xport::put(l, lu, rec); };
+    titles();
+    if (!put(ints({icheck, iprint}, 10), "ICHECK")) return false;
+    unit_write_line(lu, word("DESCRIPTION"));
+    titles();
+    unit_write_line(lu, word("CONTROL"));
+    if (!put(ints({v.nnp, t.nb, t.nb, 0, t.eccentric, t.springs, t.dampers, t.nnpmas, t.nmat, v.nge, 0, 0, 1, 1, 1, 1}, 5),
+             "CONTROL"))
+        return false;
+    unit_write_line(lu, word("ACTIVE NODES"));
+    for (std::int64_t n = 1; n <= v.nnp; ++n) {
+        Line l;
+        l.i(iw_at(t.noduse, n), 10, "node");
+        for (int k = 1; k <= 3; ++k) l.e(t.coordi[3 * (n - 1) + k], 12, 5, "coordinate");
+        for (int k = 1; k <= 6; ++k) l.i(iw_at(t.msc, 6 * (n - 1) + k), k == 1 ? 5 : 2, "code");
+        if (!put(l, "ACTIVE NODES")) return false;
+    }
+    unit_write_line(lu, word("DUMMY NODES"));
+    for (std::int64_t n = v.nnp + 1; n <= v.nnp + t.nb; ++n) {
+        Line l;
+        l.i(iw_at(t.noduse, n), 10, "node");
+        for (int k = 1; k <= 3; ++k) l.e(t.coordi[3 * (n - 1) + k], 12, 5, "coordinate");
+        if (!put(l, "DUMMY NODES")) return false;
+    }
+    unit_write_line(lu, word("ELEMENT DATA"));
+    for (std::int64_t j = 1; j <= t.nb; ++j) {
+        Line l;
+        l.i(iw_at(t.ielcor, j), 10, "element");
+        for (int k = 1; k <= 3; ++k) l.i(iw_at(t.ieldat, 3 * (j - 1) + k), 5, "element data");
+        for (int k = 1; k <= 3; ++k) l.i(iw_at(t.noduse, iw_at(t.mnpc3, 3 * (j - 1) + k)), 10, "node");
+        if (!put(l, "ELEMENT DATA")) return false;
+    }
+    if (t.eccentric > 0) {
+        unit_write_line(lu, word("ECCENTRIC NODES"));
+        for (std::int64_t j = 1; j <= t.nb; ++j) {
+            double sq = 0.0;
+            for (int k = 1; k <= 6; ++k) sq += t.eccdat[6 * (j - 1) + k] * t.eccdat[6 * (j - 1) + k];
+            if (!(sq > kSingle1em20)) continue;
+            Line l;
+            l.i(iw_at(t.ielcor, j), 10, "element");
+            for (int k = 1; k <= 6; ++k) l.e(t.eccdat[6 * (j - 1) + k], 11, 3, "eccentricity");
+            if (!put(l, "ECCENTRIC NODES")) return false;
+        }
+    }
+    unit_write_line(lu, word("MATERIAL PROPERTIES"));
+    for (std::int64_t m = 1; m <= t.nmat; ++m) {
+        const auto x = [&](int k) { return t.emadat[7 * (m - 1) + k]; };
+        Line l;
+        l.i(m, 5, "material").e(x(1), 10, 3, "material value").e(x(2), 10, 1, "material value");
+        l.e(x(3), 10, 3, "material value");
+        for (int k = 4; k <= 7; ++k) l.e(x(k), 10, 2, "material value");
+        if (!put(l, "MATERIAL PROPERTIES")) return false;
+    }
+    unit_write_line(lu, word("CROSS-SECTION DATA"));
+    for (std::int64_t g = 1; g <= v.nge; ++g) {
+        const auto c = [&](int k) { return t.cropar[11 * (g - 1) + k]; };
+        Line l;
+        l.i(g, 10, "geometry");
+        if (static_cast<int>(c(1)) == 1) {
+            l.text(" TUBE ").e(c(3) / (kPi * c(2)) + c(2), 16, 5, "diameter").e(c(2), 16, 5, "thickness");
+            if (!put(l, "CROSS-SECTION DATA")) return false;
+        } else {
+            l.text(" GENB ").e(0.0, 13, 3, "section value");
+            for (int k = 3; k <= 5; ++k) l.e(c(k), 13, 3, "section value");
+            l.text(" & ");
+            Line l2;
+            for (int k = 6; k <= 11; ++k) l2.e(c(k), 13, 3, "section value");
+            if (!put(l, "CROSS-SECTION DATA") || !put(l2, "CROSS-SECTION DATA")) return false;
+        }
+    }
+    const auto node_block = [&](std::string_view w, RealView a, bool mass, int width, int d) {
+        unit_write_line(lu, word(w));
+        for (std::int64_t n = 1; n <= v.nnp; ++n) {
+            if (!(mass ? has_mass(a, n) : has_values(a, n))) continue;
+            Line l;
+            l.i(iw_at(t.noduse, n), 5, "node");
+            for (int k = 1; k <= 6; ++k) l.e(a[6 * (n - 1) + k], width, d, "value");
+            if (mass) l.e(0.0, width, d, "value");
+            if (!put(l, w)) return false;
+        }
+        return true;
+    };
+    if (t.springs > 0 && !node_block("SPRING ELEMENTS", t.adstif, false, 10, 2)) return false;
+    if (t.nnpmas > 0 && !node_block("MASS", t.admass, true, 10, 2)) return false;
+    if (t.dampers > 0 && !node_block("DAMP", t.addamp, false, 10, 2)) return false;
+    unit_write_line(lu, word("ENDDESCRIPTION"));
+    unit_write_line(lu, word("FREE VIBRATION"));
+    titles();
+    unit_write_line(lu, word("CONTROL DATA"));
+    Line c;
+    c.i(1, 5, "count").i(10, 5, "count").e(0.0, 10, 2, "value").e(static_cast<double>(0.001f), 10, 2, "value");
+    for (const int x : {10, 1, 0, 1}) c.i(x, 5, "count");
+    unit_write_line(lu, c.str());
+    unit_write_line(lu, word("ENDFREE"));
+    unit_write_line(lu, word("TERMINATE"));
+    return true;
+}
+
+bool HESWRI(const std::array<std::string, 3>& title, const ModelView& v, const Tables& t, int lu) {
+    const auto put = [&](const Line& l, std::string_view rec) { return xport::put(l, lu, rec); };
+    for (std::size_t k = 0; k < 2; ++k) unit_write_line(lu, xport::title72(title, k));
+    unit_write_line(lu, word("CONTROL"));
+    if (!put(ints({v.nnp + t.nb, t.nb, t.springs, t.nmat, 1, 1, -99, 1, -99}, 8), "CONTROL")) return false;
+    unit_write_line(lu, ints({-99, -99, -99, 1, -99999}, 8).str());
+    unit_write_line(lu, word("ACTIVE NODES"));
+    for (std::int64_t n = 1; n <= v.nnp + t.nb; ++n) {
+        Line l;
+        l.i(n, 10, "node").i(0, 10, "node");
+        for (int k = 1; k <= 3; ++k) l.e(t.coordi[3 * (n - 1) + k], 12, 5, "coordinate");
+        for (int k = 1; k <= 6; ++k) l.i(iw_at(t.msc, 6 * (n - 1) + k), k == 1 ? 5 : 2, "code");
+        if (!put(l, "ACTIVE NODES")) return false;
+    }
+    unit_write_line(lu, word("ELEMENT DATA"));
+    for (std::int64_t j = 1; j <= t.nb; ++j) {
+        Line l;
+        l.i(j, 10, "element");
+        for (int k = 1; k <= 3; ++k) l.i(iw_at(t.mnpc3, 3 * (j - 1) + k), 10, "node");
+        if (!put(l, "ELEMENT DATA")) return false;
+    }
+    unit_write_line(lu, word("MATERIAL PROPERTIES"));
+    for (std::int64_t m = 1; m <= t.nmat; ++m) {
+        const auto x = [&](int k) { return t.emadat[7 * (m - 1) + k]; };
+        Line l;
+        l.i(m, 5, "material").e(x(1), 10, 3, "material value").e(x(2), 10, 1, "material value");
+        l.e(x(3), 10, 3, "material value").e(x(5), 10, 3, "material value").e(x(6), 10, 3, "material value");
+        for (int k = 0; k < 3; ++k) l.e(0.0, 10, 3, "material value");
+        if (!put(l, "MATERIAL PROPERTIES")) return false;
+    }
+    unit_write_line(lu, word("CROSS-SECTION DATA"));
+    for (std::int64_t j = 1; j <= t.nb; ++j) {
+        const std::int64_t g = iw_at(t.ieldat, 3 * (j - 1) + 3);
+        const std::int64_t m = iw_at(t.ieldat, 3 * (j - 1) + 2);
+        const auto c = [&](int k) { return t.cropar[11 * (g - 1) + k]; };
+        Line l;
+        if (static_cast<int>(c(1)) == 1) {
+            l.text(" TUBE ").i(j, 8, "element").i(0, 8, "count").i(m, 8, "material");
+            l.e(c(3) / (kPi * c(2)) + c(2), 16, 5, "diameter").e(c(2), 16, 5, "thickness").i(0, 8, "count");
+        } else {
+            l.text(" GBEA ").i(j, 8, "element").i(0, 8, "count").i(m, 8, "material").f(0.0, 5, 1, "value");
+            for (const int k : {3, 5, 6, 7, 8, 9}) l.e(c(k), 10, 3, "section value");
+            l.i(0, 2, "count");
+        }
+        if (!put(l, "CROSS-SECTION DATA")) return false;
+    }
+    const auto node_block = [&](std::string_view w, RealView a, bool mass) {
+        unit_write_line(lu, word(w));
+        if (mass) unit_write_line(lu, Line().i(t.nnpmas, 10, "count").str());
+        for (std::int64_t n = 1; n <= v.nnp; ++n) {
+            if (!(mass ? has_mass(a, n) : has_values(a, n))) continue;
+            Line l;
+            l.i(n, 5, "node");
+            if (mass) l.i(0, 5, "count");
+            for (int k = 1; k <= 6; ++k) l.e(a[6 * (n - 1) + k], 10, 3, "value");
+            if (!put(l, w)) return false;
+        }
+        return true;
+    };
+    if (t.springs > 0 && !node_block("SPRING ELEMENTS", t.adstif, false)) return false;
+    if (t.nnpmas > 0 && !node_block("MASS", t.admass, true)) return false;
+    if (t.dampers > 0 && !node_block("DAMP", t.addamp, false)) return false;
+    unit_write_line(lu, word("ENDDESCRIPTION"));
+    return true;
+}
+
+bool DERWRI(const std::array<std::string, 3>& title, const ModelView& v, const Tables& t, int lu) {
+    const auto put = [&](const Line& l, std::string_view rec) { return xport::put(l, lu, rec); };
+    // Element groups: the (material row, geometry) pairs by first use.
+    std::map<std::pair<Word, Word>, std::int64_t> seen;
+    std::vector<std::int64_t> group(static_cast<std::size_t>(t.nb + 1), 0);
+    std::vector<std::pair<Word, Word>> groups;
+    for (std::int64_t j = 1; j <= t.nb; ++j) {
+        const std::pair<Word, Word> key{iw_at(t.ieldat, 3 * (j - 1) + 2), iw_at(t.ieldat, 3 * (j - 1) + 3)};
+        const auto [at, added] = seen.try_emplace(key, static_cast<std::int64_t>(groups.size() + 1));
+        if (added) groups.push_back(key);
+        group[static_cast<std::size_t>(j)] = at->second;
+    }
+    // Boundary rows: nodes with a fixed degree of freedom.
+    std::vector<std::int64_t> brows;
+    for (std::int64_t n = 1; n <= v.nnp; ++n)
+        for (int k = 1; k <= 6; ++k)
+            if (iw_at(t.msc, 6 * (n - 1) + k) != 2) {
+                brows.push_back(n);
+                break;
+            }
+    unit_write_line(lu, word("DERAP4"));
+    for (std::size_t k = 0; k < 2; ++k) unit_write_line(lu, xport::title72(title, k));
+    unit_write_line(lu, word("KONTROLLDATA"));
+    if (!put(ints({v.nnp + t.nb, t.nb, static_cast<std::int64_t>(groups.size()), static_cast<std::int64_t>(brows.size()),
+                   v.necc, 0, 0, 0, 0, 0, 0, 0, 0, 0, t.nb},
+                  5),
+             "KONTROLLDATA"))
+        return false;
+    unit_write_line(lu, word("KNUTEPUNKTER"));
+    for (std::int64_t n = 1; n <= v.nnp + t.nb; ++n) {
+        Line l;
+        l.i(n, 10, "node").e(t.coordi[3 * (n - 1) + 1], 15, 4, "coordinate").e(t.coordi[3 * (n - 1) + 2], 15, 4, "coordinate");
+        l.e(t.coordi[3 * (n - 1) + 3] + 50.0, 15, 4, "coordinate");
+        if (!put(l, "KNUTEPUNKTER")) return false;
+    }
+    unit_write_line(lu, word("ELEMENTDATA"));
+    for (std::int64_t j = 1; j <= t.nb; ++j) {
+        Line l;
+        l.i(j, 10, "element");
+        for (int k = 1; k <= 3; ++k) l.i(iw_at(t.mnpc3, 3 * (j - 1) + k), 10, "node");
+        l.i(group[static_cast<std::size_t>(j)], 10, "group").i(0, 5, "count").i(0, 2, "count").i(0, 2, "count").i(0, 2, "count");
+        if (!put(l, "ELEMENTDATA")) return false;
+    }
+    unit_write_line(lu, word("ELEMENT GRUPPE DATA"));
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        const std::int64_t m = groups[k].first, g = groups[k].second;
+        const auto c = [&](int i) { return t.cropar[11 * (g - 1) + i]; };
+        const auto x = [&](int i) { return t.emadat[7 * (m - 1) + i]; };
+        Line a, b;
+        a.i(static_cast<std::int64_t>(k + 1), 3, "group");
+        for (const double val : {x(1), x(2), c(3), c(6), c(7), c(5)}) a.e(val, 10, 3, "group value");
+        for (const double val : {c(8), c(9), x(3), c(5)}) b.e(val, 10, 3, "group value");
+        if (!put(a, "ELEMENT GRUPPE DATA") || !put(b, "ELEMENT GRUPPE DATA")) return false;
+    }
+    if (v.necc > 0) {
+        unit_write_line(lu, word("EKSENTRISITETER"));
+        for (std::int64_t j = 1; j <= t.nb; ++j) {
+            double sq = 0.0;
+            for (int k = 1; k <= 6; ++k) sq += t.eccdat[6 * (j - 1) + k] * t.eccdat[6 * (j - 1) + k];
+            if (!(sq > kSingle1em20)) continue;
+            Line l;
+            l.i(j, 10, "element");
+            for (int k = 1; k <= 6; ++k) l.e(t.eccdat[6 * (j - 1) + k], 11, 3, "eccentricity");
+            if (!put(l, "EKSENTRISITETER")) return false;
+        }
+    }
+    if (!brows.empty()) {
+        unit_write_line(lu, word("RANDBETINGELSER"));
+        for (const std::int64_t n : brows) {
+            Line l;
+            l.i(n, 10, "node");
+            for (int k = 1; k <= 6; ++k) l.i(iw_at(t.msc, 6 * (n - 1) + k) == 0 ? 1 : 0, k == 1 ? 10 : 1, "code");
+            if (!put(l, "RANDBETINGELSER")) return false;
+            Line z;
+            for (int k = 0; k < 6; ++k) z.f(0.0, 7, 1, "value");
+            unit_write_line(lu, z.str());
+        }
+    }
+    unit_write_line(lu, word("SYSTEM REDUKSJON"));
+    unit_write_line(lu, ints({0, 0}, 5).str());
+    unit_write_line(lu, word("ANTALL EGENVEKTORER"));
+    unit_write_line(lu, ints({6, 0, 0, 0, 1, 1, 0}, 5).str());
+    unit_write_line(lu, word("FREKVENSOMR]DER"));
+    Line f;
+    f.f(0.0, 10, 3, "value").f(20.0, 10, 3, "value");
+    for (const int x : {1, 1, 1, 0, 0}) f.i(x, 5, "count");
+    unit_write_line(lu, f.str());
+    unit_write_line(lu, word("KONTROLL FOR LASTER"));
+    unit_write_line(lu, ints({1, 0, 0}, 5).str());
+    return true;
+}
+
+void write_program(Program p, IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+    static constexpr std::string_view kNames[] = {"TIMBA ", "DERAP ", "HESTOR"};
+    static constexpr std::string_view kFiles[] = {"timba.inp", "derap.inp", "hestora.inp"};
+    const auto idx = static_cast<std::size_t>(p);
+    const auto failed = [&] { fail_old_spaced(lpu, kNames[idx], ierr); };
+    if (p == Program::Hestora) {
+        int st = 0;
+        SUBOPT(iw, rw, lpu, st);
+        if (st != 0) return failed();
+    }
+    int st = 0;
+    const Model model(iw, lpu, st);
+    ModelView v;
+    if (!xport::read_model(model, v)) return failed();
+    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
+        xport::report("   Reference outside the model: " + bad);
+        return failed();
+    }
+    Tables t;
+    const std::vector<std::int64_t> rows = material_rows(v, t.nmat);
+    for (std::int64_t e = 1; e <= v.nel; ++e)
+        if (iw_at(v.meltyp, e) == 15) ++t.nb;
+    if (refused(v, p, rows, lpu)) return failed();
+    const std::int64_t icheck = model.count(prm::ICHECK), iprint = model.count(prm::IPRINT);
+    t.nnpmas = std::max<std::int64_t>(model.count(prm::NNPMAS), 0);
+    if (!book_tables(model, v, t)) return failed();
+    convert(model, v, rows, t, p == Program::Hestora);
+    for (std::int64_t k = 1; k <= 50; ++k) iw_at(t.krestr, k) = iw_at(t.mpar, k) = 0;
+    const std::int64_t nn = v.nnp + t.nb;
+    for (const auto& [k, x] : {std::pair{1, v.nnp}, std::pair{2, t.nb}, std::pair{17, nn}, std::pair{18, std::int64_t{6}},
+                               std::pair{19, nn}, std::pair{20, t.nb}})
+        iw_at(t.mpar, k) = static_cast<Word>(x);
+    for (const auto& [k, x] : {std::pair{3, t.springs}, std::pair{4, t.dampers}, std::pair{5, t.nnpmas},
+                               std::pair{6, t.nmat}, std::pair{7, v.nge},
+                               std::pair{8, p == Program::Derap ? v.necc : t.eccentric}})
+        iw_at(t.krestr, k) = static_cast<Word>(x);
+    if (!model.ok()) return failed();
+    OPNSTA(kFiles[idx], v.lunout, 0, st);
+    if (st != 0) {
+        unit_write_line(lpu, "   Cannot open the file : " + std::string(kFiles[idx]));
+        return failed();
+    }
+    bool ok = false;
+    switch (p) {
+        case Program::Timba: ok = TIMWRI(title, v, t, icheck, iprint, v.lunout); break;
+        case Program::Derap: ok = DERWRI(title, v, t, v.lunout); break;
+        case Program::Hestora: ok = HESWRI(title, v, t, v.lunout); break;
+    }
+    if (!ok) return failed();
+    WrittenLosses losses;
+    static constexpr std::string_view kFormats[] = {"TIMBA", "DERAP", "HESTORA"};
+    if (p == Program::Derap) {
+        xport::count_elements_left_out(v, {15}, kFormats[idx], losses);
+        xport::count_masses_left_out(model, v, losses);
+    } else {
+        xport::count_elements_left_out(v, {15, 18, 19}, kFormats[idx], losses);
+    }
+    if (p == Program::Hestora) losses.add("Beams with an eccentricity", t.eccentric);
+    xport::count_loads_left_out(model, v, {true, true, true, true}, losses);
+    if (!model.ok()) return failed();
+    static constexpr std::string_view kRoutines[] = {"TIMBA", "DERAP", "HESTOR"};
+    losses.write(lpu, kRoutines[idx], "Model data the " + std::string(kFormats[idx]) + " file leaves out:");
+}
+
+}  // namespace
+
+void TIMBA(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+    write_program(Program::Timba, iw, rw, title, lpu, ierr);
+}
+
+void DERAP(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+    write_program(Program::Derap, iw, rw, title, lpu, ierr);
+}
+
+void HESTOR(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+    write_program(Program::Hestora, iw, rw, title, lpu, ierr);
+}
+
+}  // namespace korvane

@@ -1,0 +1,36 @@
+// The writers of beam models for three analysis programs: TIMBA (output
+// format 1, "timba.inp"), DERAP (2, "derap.inp") and HESTORA (5,
+// "hestora.inp"). One conversion fills the shared tables (KRESTR, NODUSE,
+// MSC, IELCOR, IELDAT, MNPC3, MPNPC3, MPAR, COORDI, ECCDAT, EMADAT, CROPAR,
+// ADSTIF, ADMASS, ADDAMP, booked "STRU" and left booked); each writer
+// writes its file from them.
+//
+// Only beams (type 15) become elements, each with a dummy node that gives
+// its orientation: end 1 plus the beam's local axis, or the default
+// direction (global Z; global Y for a vertical beam) when it has none.
+// Springs (18) and dampers (19) to ground become node stiffness and
+// damping; node masses are copied. The material rows are the materials of
+// types 1 and 10, and each beam names its own row. What the file cannot
+// carry is refused before anything is written: a beam whose material is of
+// another type or that has none, a section code other than 1 (pipe) and 3
+// (I, box, general beam), a boundary code other than 0, 1, 4 and 5, a
+// spring or damper whose material is of the wrong type.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Each writes its file on unit LUNOUT from the model of the work array.
+// On failure two empty lines and " * ERROR   IN ROUTINE <name> *" on LPU
+// and IERR decremented; the run then writes no output.
+void TIMBA(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+void DERAP(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+// HESTORA first renumbers the nodes for a small profile (SUBOPT): the file
+// numbers nodes by their internal order.
+void HESTOR(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,273 @@
+#include "export/export_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+#include <cstdio>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/units.h"
+
+namespace korvane::xport {
+namespace {
+
+constexpr std::string_view kWide = "   Number too wide for its field in record: ";
+constexpr std::string_view kExponent = "   Real of magnitude 1.0E+100 or more in record: ";
+constexpr std::string_view kNotFinite = "   Real that is not a number in record: ";
+
+std::string shown(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10G", v);
+    return buf;
+}
+
+bool has_stars(const std::string& s) { return s.find('*') != std::string::npos; }
+
+// Whether a fixed-point text keeps its digit before the point.
+bool digit_before_point(const std::string& s) {
+    const auto p = s.find('.');
+    return p != std::string::npos && p > 0 && s[p - 1] >= '0' && s[p - 1] <= '9';
+}
+
+}  // namespace
+
+Line& Line::text(std::string_view s) {
+    s_ += s;
+    return *this;
+}
+
+Line& Line::x(int n) {
+    s_.append(static_cast<std::size_t>(n), ' ');
+    return *this;
+}
+
+Line& Line::col(int c) {
+    if (s_.size() < static_cast<std::size_t>(c - 1)) s_.resize(static_cast<std::size_t>(c - 1), ' ');
+    return *this;
+}
+
+Line& Line::i(std::int64_t v, int w, std::string_view field, int m) {
+    const std::string t = fmt::int_field(v, w, m);
+    if (has_stars(t)) fault(kWide, field, std::to_string(v));
+    s_ += t;
+    return *this;
+}
+
+Line& Line::id(std::int64_t v, int w) {
+    std::string t = std::to_string(v);
+    if (t.size() < static_cast<std::size_t>(w)) t.insert(0, static_cast<std::size_t>(w) - t.size(), ' ');
+    s_ += t;
+    return *this;
+}
+
+Line& Line::f(double v, int w, int d, std::string_view field) {
+    if (!std::isfinite(v)) fault(kNotFinite, field, shown(v));
+    const std::string t = fmt::fixed_field(v, w, d);
+    if (has_stars(t)) fault(kWide, field, shown(v));
+    s_ += t;
+    return *this;
+}
+
+Line& Line::e(double v, int w, int d, std::string_view field, int scale) {
+    if (!std::isfinite(v)) fault(kNotFinite, field, shown(v));
+    bool overflow = false;
+    const std::string t = fmt::exp_field(v, w, d, scale, 'E', &overflow);
+    if (overflow) fault(kExponent, field, shown(v));
+    if (has_stars(t)) fault(kWide, field, shown(v));
+    s_ += t;
+    return *this;
+}
+
+Line& Line::f_most(double v, int w, int dmax, std::string_view field) {
+    if (!std::isfinite(v)) fault(kNotFinite, field, shown(v));
+    for (int d = dmax; d >= 1; --d) {
+        const std::string t = fmt::fixed_field(v, w, d);
+        if (!has_stars(t) && digit_before_point(t)) {
+            s_ += t;
+            return *this;
+        }
+    }
+    fault(kWide, field, shown(v));
+    s_ += std::string(static_cast<std::size_t>(w), '*');
+    return *this;
+}
+
+void Line::fault(std::string_view reason, std::string_view field, std::string value) {
+    if (!reason_.empty()) return;
+    reason_ = reason;
+    field_ = field;
+    value_ = std::move(value);
+}
+
+std::string Line::refusal(std::string_view record) const {
+    std::string r = reason_;
+    r += record;
+    r += "  Field: ";
+    r += field_;
+    r += "  Value: ";
+    r += value_;
+    return r;
+}
+
+bool put(const Line& l, int unit, std::string_view record) {
+    if (l.ok()) {
+        unit_write_line(unit, l.str());
+        return true;
+    }
+    report(l.refusal(record));
+    return false;
+}
+
+void report(std::string_view line) { unit_report(line); }
+
+std::string heading_date() {
+    std::string t(19, ' ');
+    DATTXT(t, 10);
+    return t.substr(0, 8);
+}
+
+std::string heading_time() {
+    std::string t(19, ' ');
+    DATTXT(t, 10);
+    return t.substr(11, 8);
+}
+
+bool read_model(const Model& m, ModelView& v) {
+    const auto count = [&](Param p) { return std::max<std::int64_t>(m.count(p), 0); };
+    v.nnp = count(prm::NNP);
+    v.nel = count(prm::NEL);
+    v.nma = count(prm::NMA);
+    v.nge = count(prm::NGE);
+    v.nlc = count(prm::NLC);
+    v.necc = count(prm::NECC);
+    v.nldcs = count(prm::NLDCS);
+    v.mxgepr = count(prm::MXGEPR);
+    v.mxmapr = count(prm::MXMAPR);
+    v.lunout = static_cast<int>(m.count(prm::LUNOUT));
+    if (!m.ok()) return false;
+    if (v.nnp > 0) {
+        v.mnpex = m.array(arr::MNPEX);
+        v.nboun = m.array(arr::NBOUN);
+        v.tcoord = m.array(arr::TCOORD);
+    }
+    if (v.nel > 0) {
+        v.melex = m.array(arr::MELEX);
+        v.meltyp = m.array(arr::MELTYP);
+        v.melgeo = m.array(arr::MELGEO);
+        v.melmat = m.array(arr::MELMAT);
+        v.melloc = m.array(arr::MELLOC);
+        v.mpmnpc = m.array(arr::MPMNPC);
+        v.mnpc = m.array(arr::MNPC);
+        if (m.booked(arr::MELECC)) v.melecc = m.array(arr::MELECC);
+        if (m.booked(arr::MELFLD)) v.melfld = m.array(arr::MELFLD);
+    }
+    if (v.nge > 0) {
+        v.mgetyp = m.array(arr::MGETYP);
+        v.mexgeo = m.array(arr::MEXGEO);
+        v.tcrgeo = m.array(arr::TCRGEO);
+    }
+    if (v.nma > 0) {
+        v.matyp = m.array(arr::MATYP);
+        v.mexmat = m.array(arr::MEXMAT);
+        v.tmapa = m.array(arr::TMAPA);
+    }
+    if (v.nlc > 0) v.zloc = m.array(arr::ZLOC);
+    if (v.necc > 0) v.ecc = m.array(arr::ECC);
+    if (v.nldcs > 0) {
+        v.mexloa = m.array(arr::MEXLOA);
+        v.conloa = m.array(arr::CONLOA);
+        if (m.booked(arr::DISLOA)) v.disloa = m.array(arr::DISLOA);
+    }
+    return m.ok();
+}
+
+std::string bad_reference(const ModelView& v) {
+    const auto size = [](auto a) { return static_cast<std::int64_t>(a.size()); };
+    const auto real_rows = [](RealView a, std::int64_t width) { return width > 0 ? a.size() / width : 0; };
+    if (size(v.mnpex) < v.nnp || size(v.nboun) < 6 * v.nnp || v.tcoord.size() < 3 * v.nnp)
+        return "node arrays shorter than the nodes";
+    if (v.nel > 0) {
+        for (IntArray a : {v.melex, v.meltyp, v.melgeo, v.melmat, v.melloc})
+            if (size(a) < v.nel) return "element arrays shorter than the elements";
+        if (size(v.mpmnpc) < v.nel + 1) return "element node pointers shorter than the elements";
+        if (!v.melecc.empty() && size(v.melecc) < iw_at(v.mpmnpc, v.nel + 1) - 1)
+            return "element eccentricities shorter than the element nodes";
+        if (!v.melfld.empty() && size(v.melfld) < v.nel) return "flooding flags shorter than the elements";
+    }
+    if (size(v.mgetyp) < v.nge || size(v.mexgeo) < v.nge || real_rows(v.tcrgeo, v.mxgepr) < v.nge)
+        return "geometry arrays shorter than the geometries";
+    if (size(v.matyp) < v.nma || size(v.mexmat) < v.nma || real_rows(v.tmapa, v.mxmapr) < v.nma)
+        return "material arrays shorter than the materials";
+    if (v.zloc.size() < 3 * v.nlc) return "local axes shorter than their count";
+    if (v.ecc.size() < 9 * v.necc) return "eccentricities shorter than their count";
+    if (v.nldcs > 0 && (size(v.mexloa) < v.nldcs || v.conloa.size() < 6 * v.nnp * v.nldcs))
+        return "node loads shorter than the load cases";
+    if (v.disloa.size() > 0 && v.disloa.size() < 6 * v.nel * v.nldcs)
+        return "line loads shorter than the load cases";
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        const std::string id = " of element " + std::to_string(iw_at(v.melex, e));
+        const std::int64_t first = iw_at(v.mpmnpc, e), last = iw_at(v.mpmnpc, e + 1) - 1;
+        if (first < 1 || last < first - 1 || last > size(v.mnpc)) return "node list" + id;
+        for (std::int64_t k = first; k <= last; ++k) {
+            const Word n = iw_at(v.mnpc, k);
+            if (n < 1 || n > v.nnp) return "node" + id;
+            if (!v.melecc.empty() && (iw_at(v.melecc, k) < 0 || iw_at(v.melecc, k) > v.necc))
+                return "eccentricity" + id;
+        }
+        if (iw_at(v.melgeo, e) < 0 || iw_at(v.melgeo, e) > v.nge) return "geometry" + id;
+        if (iw_at(v.melmat, e) < 0 || iw_at(v.melmat, e) > v.nma) return "material" + id;
+        if (iw_at(v.melloc, e) < 0 || iw_at(v.melloc, e) > v.nlc) return "local axis" + id;
+    }
+    return {};
+}
+
+namespace {
+
+// The rows of A (WIDTH values each, ROWS of them) with a value above 1.0E-20.
+std::int64_t rows_with_values(RealView a, std::int64_t rows, int width) {
+    std::int64_t n = 0;
+    for (std::int64_t r = 1; r <= std::min(rows, a.size() / width); ++r)
+        for (int k = 1; k <= width; ++k)
+            if (std::abs(a[width * (r - 1) + k]) > 1.0e-20) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+}  // namespace
+
+void count_elements_left_out(const ModelView& v, std::initializer_list<Word> kept, std::string_view format,
+                             WrittenLosses& losses) {
+    std::vector<std::pair<Word, std::int64_t>> types;
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        const Word t = iw_at(v.meltyp, e);
+        if (std::find(kept.begin(), kept.end(), t) != kept.end()) continue;
+        auto it = std::find_if(types.begin(), types.end(), [&](const auto& p) { return p.first == t; });
+        if (it == types.end()) {
+            types.emplace_back(t, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    for (const auto& [t, n] : types)
+        losses.add("Elements of type " + std::to_string(t) + " (no " + std::string(format) + " element)", n);
+}
+
+void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses) {
+    if (v.nldcs == 0) return;
+    if (kinds.node) losses.add("Node loads", rows_with_values(v.conloa, v.nnp * v.nldcs, 6));
+    if (kinds.line && v.disloa.size() > 0) losses.add("Line loads of elements", rows_with_values(v.disloa, v.nel * v.nldcs, 6));
+    if (kinds.surface && m.booked(arr::SURLOA))
+        losses.add("Surface loads of elements", rows_with_values(m.array(arr::SURLOA), v.nel * v.nldcs, 6));
+    if (kinds.gravity && m.booked(arr::VOLMLO))
+        losses.add("Gravity loads", rows_with_values(m.array(arr::VOLMLO), v.nldcs, 3));
+}
+
+void count_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses) {
+    if (m.booked(arr::TNMASS)) losses.add("Node masses", rows_with_values(m.array(arr::TNMASS), v.nnp, 6));
+}
+
+}  // namespace korvane::xport

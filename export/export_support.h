@@ -1,0 +1,118 @@
+// What the export writers share: lines built field by field that know
+// whether every number fits its field, the refusal of a line that does not,
+// the heading texts, and the model arrays the writers read.
+//
+// A fixed-column field that a number does not fit would be filled with
+// asterisks, or read back as another number; the writers refuse such a
+// line instead: the print file and the terminal get one line naming the
+// record, the field and the value, and the writer fails (the run then
+// writes none of its outputs). Comma-separated formats write ids at the
+// width they need (id()).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "datastore/model_access.h"
+#include "modelout/written_losses.h"
+#include "datastore/work_array.h"
+
+namespace korvane::xport {
+
+class Line {
+public:
+    Line& text(std::string_view s);
+    Line& x(int n);
+    // Blanks up to column c (1-based): the next field starts there.
+    Line& col(int c);
+    // Iw (Iw.m with m > 0): a number wider than w is a fault.
+    Line& i(std::int64_t v, int w, std::string_view field, int m = 0);
+    // An id right-aligned in at least w columns, wider when it needs.
+    Line& id(std::int64_t v, int w);
+    // Fw.d.
+    Line& f(double v, int w, int d, std::string_view field);
+    // Ew.d (scale 0) or 1P Ew.d (scale 1).
+    Line& e(double v, int w, int d, std::string_view field, int scale = 0);
+    // Fw.d with as many decimals (dmax down to 1) as the field holds with
+    // the digit before the point kept; a fault when even one does not fit.
+    Line& f_most(double v, int w, int dmax, std::string_view field);
+
+    bool ok() const { return reason_.empty(); }
+    const std::string& str() const { return s_; }
+
+    // The refusal line of a faulty line in record RECORD.
+    std::string refusal(std::string_view record) const;
+
+private:
+    void fault(std::string_view reason, std::string_view field, std::string value);
+    std::string s_;
+    std::string reason_, field_, value_;
+};
+
+// Writes L to UNIT when it is whole and gives true; otherwise writes its
+// refusal line to the print file and the terminal and gives false.
+bool put(const Line& l, int unit, std::string_view record);
+
+// A report line of a writer: on the print file and the terminal.
+void report(std::string_view line);
+
+// The date and time of a heading, "yy-mm-dd" and "hh:mm:ss".
+std::string heading_date();
+std::string heading_time();
+
+// Title line K (0-based) of TITLE cut or padded to 72 characters.
+template <class Title>
+std::string title72(const Title& title, std::size_t k) {
+    std::string t = k < title.size() ? std::string(title[k]) : std::string();
+    t.resize(72, ' ');
+    return t;
+}
+
+// The arrays of the model the writers read, found once: counts of 0 or
+// less leave their arrays empty (not looked up).
+struct ModelView {
+    std::int64_t nnp = 0, nel = 0, nma = 0, nge = 0, nlc = 0, necc = 0, nldcs = 0;
+    std::int64_t mxgepr = 0, mxmapr = 0;
+    int lunout = 0;
+    IntArray mnpex, nboun, melex, meltyp, melgeo, melmat, melloc, mpmnpc, mnpc, melecc, melfld;
+    IntArray mgetyp, mexgeo, matyp, mexmat, mexloa;
+    RealView tcoord, tcrgeo, tmapa, zloc, ecc, conloa, disloa;
+
+    // Word k of the row of geometry g / material m (0 past the row).
+    double geo(std::int64_t g, std::int64_t k) const {
+        return k >= 1 && k <= mxgepr ? tcrgeo[(g - 1) * mxgepr + k] : 0.0;
+    }
+    double mat(std::int64_t m, std::int64_t k) const {
+        return k >= 1 && k <= mxmapr ? tmapa[(m - 1) * mxmapr + k] : 0.0;
+    }
+    // The nodes of element e: positions first..last of MNPC.
+    std::int64_t first(std::int64_t e) const { return iw_at(mpmnpc, e); }
+    std::int64_t nodes(std::int64_t e) const { return iw_at(mpmnpc, e + 1) - iw_at(mpmnpc, e); }
+    std::int64_t node(std::int64_t e, std::int64_t k) const { return iw_at(mnpc, iw_at(mpmnpc, e) + k - 1); }
+};
+
+// Reads the counts and finds the arrays (MELECC, MELFLD, DISLOA only when
+// booked). False after a failed look-up (the manager's lines are written).
+bool read_model(const Model& m, ModelView& v);
+
+// The first reference of the model that leads outside it (a node, geometry,
+// material or local axis index of an element out of range, an element node
+// list outside MNPC); empty when every one is inside. The writers check
+// before they write.
+std::string bad_reference(const ModelView& v);
+
+// Counts of what a file leaves out, added to LOSSES: the elements of the
+// types not in KEPT, per type ("Elements of type 24 (no <format> element)");
+// node loads, line loads, surface loads and gravity of the load cases
+// (rows with a value); node masses.
+void count_elements_left_out(const ModelView& v, std::initializer_list<Word> kept, std::string_view format,
+                             WrittenLosses& losses);
+struct LoadKinds {
+    bool node = false, line = false, surface = false, gravity = false;
+};
+void count_loads_left_out(const Model& m, const ModelView& v, LoadKinds kinds, WrittenLosses& losses);
+void count_masses_left_out(const Model& m, const ModelView& v, WrittenLosses& losses);
+
+}  // namespace korvane::xport

@@ -1,0 +1,274 @@
+#include "export/patran_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/geometry.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "export/export_support.h"
+#include "export/property_table.h"
+#include "modelout/written_losses.h"
+#include "properties/section_properties.h"
+
+namespace korvane {
+namespace {
+
+using xport::Line;
+using xport::ModelView;
+
+const double kSingle1em10 = static_cast<double>(1.0e-10f);
+
+// A header card: the packet type in two columns, then 8-column integers.
+bool header(int lu, int type, std::initializer_list<std::int64_t> fields) {
+    Line l;
+    l.i(type, 2, "packet type");
+    for (const std::int64_t f : fields) l.i(f, 8, "header field");
+    return xport::put(l, lu, "PATRAN packet " + std::to_string(type));
+}
+
+// Reals five to a card, each E16.9.
+bool reals(int lu, std::span<const double> vals, std::string_view record) {
+    for (std::size_t k = 0; k < vals.size(); k += 5) {
+        Line l;
+        for (std::size_t j = k; j < std::min(vals.size(), k + 5); ++j) l.e(vals[j], 16, 9, "value");
+        if (!xport::put(l, lu, record)) return false;
+    }
+    return true;
+}
+
+// Card 1 of packets 7 and 8: 1 and the six flags.
+std::string flags_card(const std::array<bool, 6>& flag) {
+    Line l;
+    l.i(1, 8, "count");
+    for (const bool f : flag) l.text(f ? "1" : "0");
+    return l.str();
+}
+
+bool WPANOD(const ModelView& v, int lu) {
+    for (std::int64_t n = 1; n <= v.nnp; ++n) {
+        if (!header(lu, 1, {n, 0, 2})) return false;
+        const std::array<double, 3> x{v.tcoord[3 * n - 2], v.tcoord[3 * n - 1], v.tcoord[3 * n]};
+        if (!reals(lu, x, "PATRAN node")) return false;
+        // The constraint card (WRBCRC with 6 degrees of freedom and frame 1).
+        Line c;
+        c.text("1G").i(6, 8, "count").i(0, 8, "count").i(1, 8, "frame").x(2);
+        for (int k = 1; k <= 6; ++k) {
+            const Word code = iw_at(v.nboun, 6 * (n - 1) + k);
+            c.i(code == 4 ? 0 : code, 1, "boundary code");
+        }
+        if (!xport::put(c, lu, "PATRAN node")) return false;
+    }
+    return true;
+}
+
+int shape(Word type) {
+    switch (type) {
+        case 15: return 2;
+        case 25:
+        case 26: return 3;
+        case 9:
+        case 24:
+        case 28: return 4;
+        default: return 0;
+    }
+}
+
+bool WPAELM(const ModelView& v, ConstIntArray melprp, int lu, int lpu) {
+    std::vector<double> ends(6);
+    const RealView x{std::span<double>(ends)};
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        const Word type = iw_at(v.meltyp, e);
+        const std::int64_t nn = v.nodes(e);
+        std::int64_t n1 = 0;
+        std::array<double, 3> q{0.0, 0.0, 0.0};
+        if (type == 15 && nn >= 2) {
+            int st = 0;
+            if (v.melecc.empty()) {
+                for (int j = 0; j < 2; ++j)
+                    for (int k = 1; k <= 3; ++k)
+                        ends[static_cast<std::size_t>(3 * j + k - 1)] = v.tcoord[3 * (v.node(e, j + 1) - 1) + k];
+            } else {
+                COOELM(e, x, v.mnpc, v.mpmnpc, v.melecc, v.tcoord, v.ecc, 9, 2, lpu, st);
+            }
+            if (st != 0) {
+                fail_old_spaced(lpu, "WPAELM", st);
+                return false;
+            }
+            if (!v.melecc.empty() && (iw_at(v.melecc, v.first(e)) > 0 || iw_at(v.melecc, v.first(e) + 1) > 0)) n1 = 6;
+            if (const Word loc = iw_at(v.melloc, e); loc >= 1) {
+                const double d[3] = {ends[3] - ends[0], ends[4] - ends[1], ends[5] - ends[2]};
+                const double z[3] = {v.zloc[3 * loc - 2], v.zloc[3 * loc - 1], v.zloc[3 * loc]};
+                q = {ends[0] + d[1] * z[2] - d[2] * z[1], ends[1] + d[2] * z[0] - d[0] * z[2],
+                     ends[2] + d[0] * z[1] - d[1] * z[0]};
+            }
+        }
+        const std::int64_t kc = (n1 + 4) / 5 + (nn + 9) / 10 + 1;
+        if (!header(lu, 2, {e, shape(type), kc, n1, 0})) return false;
+        Line c;
+        c.i(nn, 8, "node count").i(0, 8, "count").i(iw_at(melprp, e), 8, "property").i(0, 8, "count");
+        for (const double val : q) c.e(val, 16, 9, "orientation");
+        if (!xport::put(c, lu, "PATRAN element")) return false;
+        static constexpr std::array<int, 8> kEight{1, 7, 5, 3, 8, 6, 4, 2};
+        for (std::int64_t k = 1; k <= nn; k += 10) {
+            Line l;
+            for (std::int64_t j = k; j <= std::min(nn, k + 9); ++j)
+                l.i(v.node(e, type == 28 && nn == 8 ? kEight[static_cast<std::size_t>(j - 1)] : j), 8, "node");
+            if (!xport::put(l, lu, "PATRAN element")) return false;
+        }
+        if (n1 == 6 && !reals(lu, ends, "PATRAN element")) return false;
+    }
+    return true;
+}
+
+bool WPAMAT(const ModelView& v, int lu) {
+    for (std::int64_t m = 1; m <= v.nma; ++m) {
+        const Word type = iw_at(v.matyp, m);
+        std::array<double, 96> vals{};
+        if (type == 1 || type == 10) {
+            vals[1] = v.mat(m, 3);
+            vals[5] = v.mat(m, 4);
+            vals[6] = v.mat(m, 5);
+            vals[26] = v.mat(m, 1);
+            vals[29] = v.mat(m, 2);
+        }
+        if (!header(lu, 3, {m, type == 10 ? 1 : type, 20}) || !reals(lu, vals, "PATRAN material")) return false;
+    }
+    return true;
+}
+
+bool WPAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lu, int lpu) {
+    for (std::int64_t k = 1; k <= nprop; ++k) {
+        const Word g = iw_at(prptab, 4 * (k - 1) + 2);
+        const Word m = iw_at(prptab, 4 * (k - 1) + 3);
+        const Word gt = g > 0 ? iw_at(v.mgetyp, g) : 0;
+        std::vector<double> vals;
+        int shp = 0;
+        if (gt >= 1 && gt <= 3) {
+            std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(v.mxgepr, 20)), 0.0);
+            for (std::int64_t j = 1; j <= v.mxgepr; ++j) row[static_cast<std::size_t>(j - 1)] = v.geo(g, j);
+            std::array<double, 60> cro{};
+            const RealView r{std::span<double>(row)};
+            const RealView p{std::span<double>(cro)};
+            int st = 0;
+            if (gt == 1) TUBCRO(r, p, lpu, st);
+            if (gt == 2) ICROSS(r, p, lpu, st);
+            if (gt == 3) BOXCRO(r, p, lpu, st);
+            if (st != 0) {
+                fail_old_spaced(lpu, "WPAPRP", st);
+                return false;
+            }
+            shp = 2;
+            vals = {cro[0], cro[2], 0.0, cro[3], cro[1]};
+        } else if (gt == 4) {
+            shp = 2;
+            vals = {v.geo(g, 1), v.geo(g, 3), 0.0, v.geo(g, 4), v.geo(g, 2)};
+        } else if (gt == 10) {
+            shp = 4;
+            vals = {0.0, v.geo(g, 1)};
+        }
+        const auto nv = static_cast<std::int64_t>(vals.size());
+        if (!header(lu, 4, {k, m, (nv + 4) / 5, shp, 0, 0, nv}) || !reals(lu, vals, "PATRAN property")) return false;
+    }
+    return true;
+}
+
+bool WPAFRC(const ModelView& v, int lu) {
+    for (std::int64_t c = 1; c <= v.nldcs; ++c)
+        for (std::int64_t n = 1; n <= v.nnp; ++n) {
+            std::array<bool, 6> flag{};
+            std::vector<double> vals;
+            for (int k = 1; k <= 6; ++k) {
+                const double f = v.conloa[6 * v.nnp * (c - 1) + 6 * (n - 1) + k];
+                flag[static_cast<std::size_t>(k - 1)] = std::abs(f) > kSingle1em10;
+                if (flag[static_cast<std::size_t>(k - 1)]) vals.push_back(f);
+            }
+            if (vals.empty()) continue;
+            const auto nv = static_cast<std::int64_t>(vals.size());
+            if (!header(lu, 7, {n, iw_at(v.mexloa, c), (nv + 4) / 5 + 1})) return false;
+            unit_write_line(lu, flags_card(flag));
+            if (!reals(lu, vals, "PATRAN force")) return false;
+        }
+    return true;
+}
+
+bool WPADIS(const ModelView& v, int lu) {
+    for (std::int64_t c = 1; c <= v.nldcs; ++c)
+        for (std::int64_t n = 1; n <= v.nnp; ++n) {
+            std::array<bool, 6> flag{};
+            std::int64_t nv = 0;
+            for (int k = 1; k <= 6; ++k) {
+                flag[static_cast<std::size_t>(k - 1)] = iw_at(v.nboun, 6 * (n - 1) + k) == 1;
+                if (flag[static_cast<std::size_t>(k - 1)]) ++nv;
+            }
+            if (nv == 0) continue;
+            if (!header(lu, 8, {n, iw_at(v.mexloa, c), (nv + 4) / 5 + 1})) return false;
+            unit_write_line(lu, flags_card(flag));
+            const std::vector<double> zeros(static_cast<std::size_t>(nv), 0.0);
+            if (!reals(lu, zeros, "PATRAN fixed")) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+    int st = 0;
+    const Model model(iw, lpu, st);
+    const auto failed = [&] { fail_old_spaced(lpu, "PATRAN", ierr); };
+    ModelView v;
+    if (!xport::read_model(model, v)) return failed();
+    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
+        xport::report("   Reference outside the model: " + bad);
+        return failed();
+    }
+    OPNSTA("patran.inp", v.lunout, 0, st);
+    if (st != 0) {
+        unit_write_line(lpu, "   Cannot open the file : patran.inp");
+        return failed();
+    }
+    const std::int64_t nel = v.nel;
+    if (model.booked(arr::MELPRP)) model.release(arr::MELPRP);
+    model.book_scratch(arr::MELPRP, std::max<std::int64_t>(nel, 1));
+    const IntArray prptab = model.book_scratch(arr::MSCRA, std::max<std::int64_t>(4 * nel, 1));
+    const IntArray melprp = model.array(arr::MELPRP);
+    if (!model.ok() || !xport::read_model(model, v)) return failed();
+    std::int64_t nprop = 0;
+    MKPRPTAB(nel, v.meltyp, v.melgeo, v.melmat, nprop, melprp, prptab, v.melloc, lpu, st);
+
+    const int lu = v.lunout;
+    // 25, 26: title and summary.
+    if (!header(lu, 25, {0, 0, 1})) return failed();
+    unit_write_line(lu, std::string(8, ' ') + xport::title72(title, 0));
+    if (!header(lu, 26, {0, 0, 1, v.nnp, nel, v.nma, nprop, 0})) return failed();
+    unit_write_line(lu, "25-APR-92   12:00:00     2.3");
+    if (!WPANOD(v, lu) || !WPAELM(v, melprp, lu, lpu) || !WPAMAT(v, lu) || !WPAPRP(v, nprop, prptab, lu, lpu))
+        return failed();
+    model.release(arr::MSCRA, Release::Clean);
+    if (!model.ok() || !xport::read_model(model, v)) return failed();
+    // 5: the one coordinate frame.
+    static constexpr std::array<double, 18> kFrame{0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (!header(lu, 5, {1, 1, 4})) return failed();
+    for (const auto& [from, to] : {std::pair{0, 5}, std::pair{5, 10}, std::pair{10, 15}, std::pair{15, 18}})
+        if (!reals(lu, std::span<const double>(kFrame).subspan(static_cast<std::size_t>(from),
+                                                                static_cast<std::size_t>(to - from)),
+                   "PATRAN frame"))
+            return failed();
+    if (!WPAFRC(v, lu) || !WPADIS(v, lu) || !header(lu, 99, {0, 0, 1, 0, 0, 0, 0, 0})) return failed();
+    WrittenLosses losses;
+    xport::count_loads_left_out(model, v, {false, true, true, true}, losses);
+    xport::count_masses_left_out(model, v, losses);
+    if (!model.ok()) return failed();
+    losses.write(lpu, "PATRAN", "Model data the PATRAN file leaves out:");
+}
+
+}  // namespace korvane

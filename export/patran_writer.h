@@ -1,0 +1,22 @@
+// The PATRAN neutral-file writer (output format 7): the model as
+// "patran.inp", packets 25 (title), 26 (summary), 1 (nodes), 2 (elements),
+// 3 (materials), 4 (element properties, one per property of the element
+// property table), 5 (one coordinate frame), 7 (nodal forces), 8 (fixed
+// degrees of freedom) and 99 (end). Nodes, elements, materials and
+// properties are numbered by their internal indices; load cases by their
+// external numbers.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Writes "patran.inp" on unit LUNOUT; TITLE's first line is the title.
+// MELPRP stays booked. On failure " * ERROR   IN ROUTINE PATRAN *" after two
+// empty lines on LPU and IERR decremented.
+void PATRAN(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,643 @@
+#include "export/preframe_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/id_order.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "export/export_support.h"
+#include "modelout/qor_attributes.h"
+#include "modelout/qor_writer.h"
+#include "modelout/written_losses.h"
+
+namespace korvane {
+namespace {
+
+using xport::Line;
+using xport::ModelView;
+
+const double kSingle1em20 = static_cast<double>(1.0e-20f);
+const double kSingle1em10 = static_cast<double>(1.0e-10f);
+
+// The items 1..N in ascending order of IDS (positive ids ascending, then
+// negative ones by magnitude); false when a rank has no item (an id given
+// twice, or 0).
+bool by_id(ConstIntArray ids, std::int64_t n, std::vector<std::int64_t>& order) {
+    order.clear();
+    if (n == 0) return true;
+    const IdRankIndex rank(ids, n);
+    order.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t k = 1; k <= n; ++k) {
+        const std::int64_t item = rank.item(k);
+        if (item == 0) return false;
+        order.push_back(item);
+    }
+    return true;
+}
+
+// The same for the items of LIST (internal numbers), ranked by IDS(item).
+bool by_id_of(const std::vector<std::int64_t>& list, ConstIntArray ids, std::vector<std::int64_t>& order) {
+    std::vector<Word> sub(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) sub[k] = iw_at(ids, list[k]);
+    std::vector<std::int64_t> ranked;
+    if (!by_id(sub, static_cast<std::int64_t>(sub.size()), ranked)) return false;
+    order.clear();
+    for (const std::int64_t k : ranked) order.push_back(list[static_cast<std::size_t>(k - 1)]);
+    return true;
+}
+
+// The texts joined (built by appending: GCC 12 warns falsely on some chains
+// of string additions).
+std::string join(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (std::string_view p : parts) s.append(p);
+    return s;
+}
+
+std::string padded(std::string_view s, std::size_t w) {
+    std::string t(s);
+    if (t.size() < w) t.resize(w, ' ');
+    return t;
+}
+
+// A comment block: "%", the hyphen line, TITLE, the hyphen line and "%"
+// padded to CLOSE columns (0: "%" alone).
+void block(int lu, std::string_view title, std::size_t close) {
+    const std::string hyphens = join({"% ", std::string(54, '-')});
+    unit_write_line(lu, "%");
+    unit_write_line(lu, hyphens);
+    unit_write_line(lu, title);
+    unit_write_line(lu, hyphens);
+    unit_write_line(lu, padded("%", close));
+}
+
+void lines(int lu, std::initializer_list<std::string_view> ls) {
+    for (std::string_view l : ls) unit_write_line(lu, l);
+}
+
+// A section writer's own failure: its line on the print file.
+bool failed_in(int lpu, std::string_view routine) {
+    int st = 0;
+    fail_set(lpu, routine, st);
+    return false;
+}
+
+void heading(const std::array<std::string, 3>& title, int lu, std::string_view what) {
+    const std::string equals = join({"% ", std::string(74, '=')});
+    lines(lu, {"%", equals, what, "%", "%    Structure Identification : ", "%"});
+    for (std::size_t k = 0; k < 3; ++k) unit_write_line(lu, join({"%       ", xport::title72(title, k)}));
+    unit_write_line(lu, "%");
+    unit_write_line(lu, join({"% -  Generated  by   K o r v a n e  :      ", xport::heading_date(), "   ",
+                              xport::heading_time()}));
+    lines(lu, {equals, "%"});
+}
+
+bool PFWNOD(const ModelView& v, int lu, int lpu) {
+    std::vector<std::int64_t> order;
+    if (!by_id(v.mnpex, v.nnp, order)) return failed_in(lpu, "PFWNOD");
+    block(lu, "% --------     D e f i n e     N o d e s     -----------", 43);
+    unit_write_line(lu, "%            Node ID            X              Y              Z    ");
+    unit_write_line(lu, " NODE  ");
+    for (const std::int64_t n : order) {
+        Line l;
+        l.x(10).i(iw_at(v.mnpex, n), 10, "node id");
+        for (int k = 1; k <= 3; ++k) l.f(v.tcoord[3 * (n - 1) + k], 15, 3, "coordinate");
+        if (!xport::put(l, lu, "NODE")) return false;
+    }
+    lines(lu, {"   END ", " END   ", "% "});
+    bool first = true;
+    for (const std::int64_t n : order) {
+        std::string words;
+        std::int64_t sum = 0;
+        for (int k = 1; k <= 6; ++k) {
+            Word c = iw_at(v.nboun, 6 * (n - 1) + k);
+            if (c == 5 || c == 9) c = 0;
+            static constexpr std::array<std::string_view, 5> kWords{"FREE  ", "FIX   ", "PRESC ", "FREE  ", "SUPER "};
+            if (c < 0 || c > 4) {
+                xport::report("   Boundary code " + std::to_string(c) + " of node " + std::to_string(iw_at(v.mnpex, n)) +
+                              " has no word in the journal");
+                return false;
+            }
+            sum += c;
+            words += kWords[static_cast<std::size_t>(c)];
+        }
+        if (sum == 0) continue;
+        if (std::exchange(first, false)) block(lu, "% ------   B o u n d a r y  C o n d i t i o n     ------", 0);
+        unit_write_line(lu, " BOUNDARY " + words + " GLOBAL ");
+        unit_write_line(lu, Line().i(iw_at(v.mnpex, n), 10, "node id").text("  NO ").str());
+    }
+    return true;
+}
+
+bool PFWELM(const ModelView& v, int lu, int lpu) {
+    std::int64_t known = 0;
+    std::vector<std::int64_t> beams;
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        const Word t = iw_at(v.meltyp, e);
+        for (const Word k : {15, 21, 70, 9999, 18, 48, 25, 9, 24})
+            if (t == k) ++known;
+        if (t == 15) beams.push_back(e);
+    }
+    if (known != v.nel) lines(lu, {"", "%  WARNING from PFWELM: Elements missing !", ""});
+    if (!beams.empty()) {
+        std::vector<std::int64_t> order;
+        if (!by_id_of(beams, v.melex, order)) return failed_in(lpu, "PFWELM");
+        block(lu, "% --------     D e f i n e   E l e m e n t s -----------", 43);
+        lines(lu, {" ELEMENT ", "   BEAM-(BEAS)", "%           Elem ID  Node1_ID  Node2_ID  "});
+        for (const std::int64_t e : order) {
+            if (v.nodes(e) != 2) {
+                xport::report("   Beam without two nodes: element " + std::to_string(iw_at(v.melex, e)));
+                return false;
+            }
+            Line l;
+            l.x(10).i(iw_at(v.melex, e), 9, "element id").i(iw_at(v.mnpex, v.node(e, 1)), 9, "node id");
+            l.i(iw_at(v.mnpex, v.node(e, 2)), 9, "node id");
+            if (!xport::put(l, lu, "BEAM")) return false;
+        }
+    }
+    lines(lu, {"   END ", " END   ", "% "});
+    return true;
+}
+
+bool PFWECC(const ModelView& v, int lu) {
+    if (v.melecc.empty()) return true;
+    bool first = true;
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        bool any = false;
+        for (std::int64_t k = 1; k <= v.nodes(e); ++k) any = any || iw_at(v.melecc, v.first(e) + k - 1) > 0;
+        if (!any) continue;
+        if (std::exchange(first, false)) {
+            block(lu, "% ----- D e f i n e   E c c e n t r i c i t i e s  -----", 56);
+            unit_write_line(lu, "%                         Elem_ID                  ex        ey        ez ");
+        }
+        const auto offset = [&](Line& l, std::int64_t k) {
+            const Word x = k <= v.nodes(e) ? iw_at(v.melecc, v.first(e) + k - 1) : 0;
+            for (int c = 1; c <= 3; ++c) l.f(x > 0 ? v.ecc[9 * (x - 1) + c] : 0.0, 10, 3, "eccentricity");
+        };
+        Line a, b;
+        a.text(" PROPERTY ECCENTRICITY ").i(iw_at(v.melex, e), 10, "element id").text("  NO GLOBAL ");
+        offset(a, 1);
+        b.x(33).text("     GLOBAL ");
+        offset(b, 2);
+        if (!xport::put(a, lu, "ECCENTRICITY") || !xport::put(b, lu, "ECCENTRICITY")) return false;
+        unit_write_line(lu, "% ");
+    }
+    return true;
+}
+
+bool PFWMAS(const Model& model, const ModelView& v, int lu, int lpu) {
+    if (!model.booked(arr::TNMASS)) return true;
+    const RealView mass = model.array(arr::TNMASS);
+    if (mass.size() < 6 * v.nnp) return true;
+    std::vector<std::int64_t> order;
+    if (!by_id(v.mnpex, v.nnp, order)) return failed_in(lpu, "PFWMAS");
+    bool first = true;
+    for (const std::int64_t n : order) {
+        double sum = 0.0;
+        for (int k = 1; k <= 6; ++k) sum += mass[6 * (n - 1) + k];
+        if (!(static_cast<double>(static_cast<float>(sum)) > kSingle1em10)) continue;
+        if (std::exchange(first, false)) block(lu, "% ----   N o d a l   M a s s  D e f i n i t i o n ------", 56);
+        Line l;
+        l.text(" MASS-ON-NODE").i(iw_at(v.mnpex, n), 10, "node id").text("  NO ");
+        for (int k = 1; k <= 6; ++k) l.e(mass[6 * (n - 1) + k], 12, 4, "mass", 1);
+        if (!xport::put(l, lu, "MASS-ON-NODE")) return false;
+    }
+    return true;
+}
+
+bool PFWFIX(const Model& model, const ModelView& v, int lu) {
+    if (!model.booked(arr::MELFIX)) return true;
+    const IntArray melfix = model.array(arr::MELFIX);
+    bool first = true;
+    for (std::int64_t e = 1; e <= v.nel; ++e) {
+        if (v.nodes(e) != 2 || static_cast<std::int64_t>(melfix.size()) < v.first(e) + 1) continue;
+        std::array<int, 12> d{};
+        bool hinge = false;
+        for (int end = 0; end < 2; ++end) {
+            std::int64_t code = iw_at(melfix, v.first(e) + end);
+            for (int k = 5; k >= 0; --k) {
+                d[static_cast<std::size_t>(6 * end + k)] = static_cast<int>(code % 10);
+                code /= 10;
+            }
+        }
+        for (const int x : d) hinge = hinge || x == 0;
+        if (!hinge) continue;
+        if (std::exchange(first, false)) {
+            block(lu, "% -----   D e f i n e   B e a m   H i n g e s   --------", 56);
+            unit_write_line(lu, "%                    Elem_ID                      Fix_Code");
+        }
+        unit_write_line(lu, "% ");
+        Line a, b;
+        a.text(" PROPERTY HINGE  ").i(iw_at(v.melex, e), 10, "element id").text("  NO  LOCAL FIXATION ");
+        b.x(27).text("      LOCAL FIXATION ");
+        for (int k = 0; k < 6; ++k) {
+            a.i(d[static_cast<std::size_t>(k)], 2, "fixation");
+            b.i(d[static_cast<std::size_t>(6 + k)], 2, "fixation");
+        }
+        if (!xport::put(a, lu, "HINGE") || !xport::put(b, lu, "HINGE")) return false;
+    }
+    return true;
+}
+
+// The geometries of TYPE in ascending id.
+bool kind_order(const ModelView& v, Word type, std::vector<std::int64_t>& order) {
+    std::vector<std::int64_t> of;
+    for (std::int64_t g = 1; g <= v.nge; ++g)
+        if (iw_at(v.mgetyp, g) == type) of.push_back(g);
+    return by_id_of(of, v.mexgeo, order);
+}
+
+bool PFWGEO(const ModelView& v, int lu, int lpu) {
+    if (v.nge == 0) return true;
+    block(lu, "% ----- D e f i n e   C r o s s   S e c t i o n s  -----", 56);
+    unit_write_line(lu, padded(" PROPERTY  SECTION", 56));
+    unit_write_line(lu, "% ");
+    std::int64_t known = 0;
+    for (std::int64_t g = 1; g <= v.nge; ++g) {
+        const Word t = iw_at(v.mgetyp, g);
+        if ((t >= 1 && t <= 5) || t == 10) ++known;
+    }
+    if (known != v.nge) unit_write_line(lu, " WARNING from PFWGEO: Geometries missing ! ");
+    const auto shear = [&](std::int64_t g, int k) { return v.geo(g, k) < 1.0e-6 ? 1.0 : v.geo(g, k); };
+    std::vector<std::int64_t> order;
+    const auto kind = [&](Word type, std::initializer_list<std::string_view> head, auto&& write) {
+        if (!kind_order(v, type, order)) return failed_in(lpu, "PFWGEO");
+        if (order.empty()) return true;
+        lines(lu, head);
+        for (const std::int64_t g : order)
+            if (!write(g)) return false;
+        return true;
+    };
+    const bool ok =
+        kind(1, {"%", "%  Geom ID    Type         Do          Thick   Shear_y  Shear_z "},
+             [&](std::int64_t g) {
+                 const int d = v.geo(g, 2) < 0.001 || v.geo(g, 3) < 0.001 ? 5 : 3;
+                 Line l;
+                 l.i(iw_at(v.mexgeo, g), 8, "geometry id").text("      PIPE ").f(v.geo(g, 2), 12, d, "diameter");
+                 l.f(v.geo(g, 3), 12, d, "thickness").f(shear(g, 4), 9, 2, "shear factor").f(shear(g, 5), 9, 2, "shear factor");
+                 return xport::put(l, lu, "PIPE");
+             }) &&
+        kind(2, {"%", "%  Geom ID    Type      Hz      W-top   T-top   T-web     W-bot  T-bot  Shy Shz"},
+             [&](std::int64_t g) {
+                 Line l;
+                 l.i(iw_at(v.mexgeo, g), 8, "geometry id").text("    I-BEAM ").f(v.geo(g, 1), 9, 3, "height");
+                 l.f(v.geo(g, 3), 9, 3, "width").f(v.geo(g, 4), 8, 3, "thickness").f(v.geo(g, 2), 8, 3, "thickness");
+                 l.f(v.geo(g, 5), 10, 3, "width").f(v.geo(g, 6), 8, 3, "thickness");
+                 l.f(shear(g, 7), 4, 1, "shear factor").f(shear(g, 8), 4, 1, "shear factor");
+                 return xport::put(l, lu, "I-BEAM");
+             }) &&
+        kind(3, {"%", "%  Geom ID    Type        Hz       Width   T-top   T-web  T-bot  Shy Shz"},
+             [&](std::int64_t g) {
+                 Line l;
+                 l.i(iw_at(v.mexgeo, g), 8, "geometry id").text("  BOX-TYPE ").f(v.geo(g, 1), 10, 3, "height");
+                 l.f(v.geo(g, 5), 10, 3, "width").f(v.geo(g, 4), 8, 3, "thickness").f(v.geo(g, 2), 8, 3, "thickness");
+                 l.f(v.geo(g, 3), 8, 3, "thickness").f(shear(g, 6), 4, 1, "shear factor").f(shear(g, 7), 4, 1, "shear factor");
+                 return xport::put(l, lu, "BOX-TYPE");
+             }) &&
+        kind(4,
+             {"%  Geom ID    Type       Area   Ix      Iy      Iz",
+              "%                        Iyz    WxMin   WyMin   WzMin",
+              "%                        Shy    Shz     ShCeny  ShCenZ", "%                        Sy     Sz"},
+             [&](std::int64_t g) {
+                 Line a;
+                 a.i(iw_at(v.mexgeo, g), 8, "geometry id").text("  GENERAL  ");
+                 for (int k = 1; k <= 4; ++k) a.e(v.geo(g, k), 15, 5, "section value", 1);
+                 if (!xport::put(a, lu, "GENERAL")) return false;
+                 for (const auto& [from, to] : {std::pair{5, 8}, std::pair{9, 12}, std::pair{13, 14}}) {
+                     Line l;
+                     l.x(19);
+                     for (int k = from; k <= to; ++k) l.e(v.geo(g, k), 15, 5, "section value", 1);
+                     if (!xport::put(l, lu, "GENERAL")) return false;
+                 }
+                 return true;
+             }) &&
+        kind(10, {"'", "'            Geom ID     Thick"},
+             [&](std::int64_t g) {
+                 Line l;
+                 l.text(" PLTHICK  ").i(iw_at(v.mexgeo, g), 9, "geometry id").f(v.geo(g, 1), 10, 3, "thickness");
+                 return xport::put(l, lu, "PLTHICK");
+             }) &&
+        kind(5, {"'", "'            Geom ID     H     T-sid   Width   T-bot   Isymm"}, [&](std::int64_t g) {
+            Line l;
+            l.text(" LSECTION ").i(iw_at(v.mexgeo, g), 9, "geometry id").f(v.geo(g, 5), 9, 2, "height");
+            l.f(v.geo(g, 7), 8, 3, "thickness").f(v.geo(g, 1) + v.geo(g, 2), 8, 3, "width").f(v.geo(g, 6), 8, 3, "thickness");
+            if (v.geo(g, 1) < v.geo(g, 2)) l.i(1, 6, "symmetry");
+            return xport::put(l, lu, "LSECTION");
+        });
+    if (!ok) return false;
+    lines(lu, {"% ", " END   "});
+    return true;
+}
+
+bool PFWMAT(const ModelView& v, int lu, int lux, int lpu) {
+    std::int64_t known = 0;
+    for (std::int64_t m = 1; m <= v.nma; ++m) {
+        const Word t = iw_at(v.matyp, m);
+        if (t == 1 || t == 2 || t == 3 || t == 5 || t == 10) ++known;
+    }
+    if (known < v.nma) unit_write_line(lu, " WARNING from PFWMAT: Materials missing ! ");
+    std::vector<std::int64_t> order;
+    const auto of_type = [&](Word type) {
+        std::vector<std::int64_t> of;
+        for (std::int64_t m = 1; m <= v.nma; ++m)
+            if (iw_at(v.matyp, m) == type) of.push_back(m);
+        return by_id_of(of, v.mexmat, order);
+    };
+    if (!of_type(10)) return failed_in(lpu, "PFWMAT");
+    if (!order.empty()) {
+        block(lu, "% -----      D e f i n e    M a t e r i a l s      -----", 56);
+        unit_write_line(lu, padded(" PROPERTY  MATERIAL", 56));
+        lines(lu, {"%", "%  Matr ID    Type         E-mod       Poiss       Density    Dmp   Therm_X "});
+        for (const std::int64_t m : order) {
+            Line l;
+            l.i(iw_at(v.mexmat, m), 8, "material id").text(" LINEAR-ELASTIC ");
+            for (const int k : {1, 2, 4}) l.e(v.mat(m, k), 12, 3, "material value", 1);
+            l.f(0.0, 5, 1, "damping").e(v.mat(m, 5), 12, 3, "material value", 1);
+            if (!xport::put(l, lu, "LINEAR-ELASTIC")) return false;
+        }
+        unit_write_line(lu, " END   ");
+    }
+    const auto kind = [&](Word type, std::string_view title, auto&& write) {
+        if (!of_type(type)) return failed_in(lpu, "PFWMAT");
+        if (order.empty()) return true;
+        lines(lux, {"'", title});
+        for (const std::int64_t m : order)
+            if (!write(m)) return false;
+        return true;
+    };
+    const auto id = [&](Line& l, std::string_view kw, std::int64_t m) {
+        l.text(kw).i(iw_at(v.mexmat, m), 9, "material id");
+    };
+    return kind(1, "'            Mat  ID     E-mod       Poiss     Yield      Density     Thermal ",
+                [&](std::int64_t m) {
+                    Line l;
+                    id(l, " MISOIEP  ", m);
+                    for (int k = 1; k <= 5; ++k) l.e(v.mat(m, k), 12, 3, "material value", 1);
+                    return xport::put(l, lux, "MISOIEP");
+                }) &&
+           kind(5, "'            Mat  ID          S P R I N G    C H A R.",
+                [&](std::int64_t m) {
+                    double off = 0.0;
+                    for (const int k : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 17}) off += std::abs(v.mat(m, k));
+                    Line a;
+                    if (off < 1.0e-6) {
+                        id(a, " SPRIDIAG ", m);
+                        for (const int k : {1, 8, 15}) a.e(v.mat(m, k), 15, 5, "stiffness", 1);
+                        Line b;
+                        b.x(19);
+                        for (const int k : {22, 29, 36}) b.e(v.mat(m, k), 15, 5, "stiffness", 1);
+                        return xport::put(a, lux, "SPRIDIAG") && xport::put(b, lux, "SPRIDIAG");
+                    }
+                    id(a, " SPRIFULL ", m);
+                    if (!xport::put(a, lux, "SPRIFULL")) return false;
+                    for (int r = 0; r < 6; ++r) {
+                        Line l;
+                        l.x(8);
+                        for (int k = 1; k <= 6; ++k) l.e(v.mat(m, 6 * r + k), 12, 5, "stiffness");
+                        if (!xport::put(l, lux, "SPRIFULL")) return false;
+                    }
+                    return true;
+                }) &&
+           kind(2, "'            Mat  ID               P           Delta ",
+                [&](std::int64_t m) {
+                    Line a;
+                    id(a, static_cast<int>(v.mat(m, 1)) == 4 ? " ELPLCURV " : " HYPELAST ", m);
+                    if (!xport::put(a, lux, "ELPLCURV")) return false;
+                    const auto npts = static_cast<std::int64_t>(v.mat(m, 8));
+                    for (std::int64_t p = 0; p < npts; ++p) {
+                        Line l;
+                        l.x(25).e(v.mat(m, 9 + 2 * p), 15, 5, "curve value", 1);
+                        l.e(v.mat(m, 10 + 2 * p), 15, 5, "curve value", 1);
+                        if (!xport::put(l, lux, "ELPLCURV")) return false;
+                    }
+                    return true;
+                }) &&
+           kind(3, "'            Mat  ID          S P R I N G    R E F S.", [&](std::int64_t m) {
+               Line l;
+               id(l, " MREF     ", m);
+               for (int k = 1; k <= 6; ++k) {
+                   std::int64_t ref = std::llround(v.mat(m, k));
+                   if (ref > 0 && ref <= v.nma) ref = iw_at(v.mexmat, ref);
+                   l.i(ref, 9, "material reference");
+               }
+               return xport::put(l, lux, "MREF");
+           });
+}
+
+// The connection list of one property: the elements of each owner in
+// internal order, four ids a line, the last ending with "NO" in column 55.
+bool connect(const ModelView& v, std::int64_t nown, ConstIntArray ownership, ConstIntArray extid, int lu) {
+    std::vector<std::int64_t> ptr(static_cast<std::size_t>(nown + 2), 0), list(static_cast<std::size_t>(v.nel));
+    for (std::int64_t e = 1; e <= v.nel; ++e)
+        if (const Word o = iw_at(ownership, e); o >= 1) ++ptr[static_cast<std::size_t>(o + 1)];
+    for (std::int64_t o = 1; o <= nown; ++o) ptr[static_cast<std::size_t>(o + 1)] += ptr[static_cast<std::size_t>(o)];
+    std::vector<std::int64_t> next(ptr.begin(), ptr.end());
+    for (std::int64_t e = 1; e <= v.nel; ++e)
+        if (const Word o = iw_at(ownership, e); o >= 1) list[static_cast<std::size_t>(next[static_cast<std::size_t>(o)]++)] = e;
+    for (std::int64_t o = 1; o <= nown; ++o) {
+        const std::int64_t a = ptr[static_cast<std::size_t>(o)], b = ptr[static_cast<std::size_t>(o + 1)];
+        if (a == b) continue;
+        unit_write_line(lu, "% ");
+        for (std::int64_t k = a; k < b; k += 4) {
+            Line l;
+            if (k == a) {
+                l.x(10).i(iw_at(extid, o), 8, "id");
+            } else {
+                l.x(18);
+            }
+            for (std::int64_t j = k; j < std::min(b, k + 4); ++j)
+                l.i(iw_at(v.melex, list[static_cast<std::size_t>(j)]), 8, "element id");
+            if (k + 4 >= b) l.col(55).text("NO");
+            if (!xport::put(l, lu, "CONNECT")) return false;
+        }
+    }
+    return true;
+}
+
+bool PFWCON(const ModelView& v, int lu) {
+    block(lu, "% --------  C o n n e c t  P r o p e r t i e s ---------", 0);
+    lines(lu, {" PROPERTY CONNECT ", "   SECTION ", "%           Geo_ID    Elm_1   Elm_2   Elm_3  ......"});
+    if (!connect(v, v.nge, v.melgeo, v.mexgeo, lu)) return false;
+    lines(lu, {"   END ", " END   ", "% ", " PROPERTY CONNECT ", "   MATERIAL",
+               "%           Mat_ID    Elm_1   Elm_2   Elm_3  ......"});
+    if (!connect(v, v.nma, v.melmat, v.mexmat, lu)) return false;
+    lines(lu, {"   END ", " END   ", "% "});
+    return true;
+}
+
+bool PFWLOA(const Model& model, const ModelView& v, int lu, int lux, int lpu) {
+    if (v.nldcs == 0) return true;
+    std::vector<std::int64_t> cases, nodes, elems, all(static_cast<std::size_t>(v.nel));
+    for (std::int64_t e = 1; e <= v.nel; ++e) all[static_cast<std::size_t>(e - 1)] = e;
+    if (!by_id(v.mexloa, v.nldcs, cases) || !by_id(v.mnpex, v.nnp, nodes) || !by_id_of(all, v.melex, elems))
+        return failed_in(lpu, "PFWLOA");
+    const RealView volmlo = model.booked(arr::VOLMLO) ? model.array(arr::VOLMLO) : RealView();
+    const RealView surloa = model.booked(arr::SURLOA) ? model.array(arr::SURLOA) : RealView();
+    const IntArray mlotyp = model.booked(arr::MLOTYP) ? model.array(arr::MLOTYP) : IntArray();
+    bool first_case = true;
+    const auto header = [&](std::int64_t lc) {
+        if (std::exchange(first_case, false)) block(lu, "% --------     D e f i n e     L o a d s     -----------", 0);
+        lines(lu, {"%", "%", "%", " LOAD  "});
+        return xport::put(Line().i(lc, 3, "load case"), lu, "LOAD");
+    };
+    for (const std::int64_t c : cases) {
+        const std::int64_t lc = iw_at(v.mexloa, c);
+        if (volmlo.size() >= 3 * c) {
+            const double g[3] = {volmlo[3 * c - 2], volmlo[3 * c - 1], volmlo[3 * c]};
+            if (std::abs(g[0]) + std::abs(g[1]) + std::abs(g[2]) > kSingle1em20) {
+                if (!header(lc)) return false;
+                lines(lu, {"% ", "%", "%"});
+                Line l;
+                l.text("   GRAVITY  YES  ");
+                for (const double x : g) l.f(x, 15, 3, "gravity");
+                if (!xport::put(l, lu, "GRAVITY")) return false;
+                lines(lu, {"   END ", " END   "});
+            }
+        }
+        bool any = false;
+        for (const std::int64_t n : nodes) {
+            const auto f = [&](int k) { return v.conloa[6 * v.nnp * (c - 1) + 6 * (n - 1) + k]; };
+            double sum = 0.0;
+            for (int k = 1; k <= 6; ++k) sum += std::abs(f(k));
+            if (!(sum > kSingle1em20)) continue;
+            if (!std::exchange(any, true)) {
+                if (!header(lc)) return false;
+                lines(lu, {"%", "%", "   NODE", "%           Node_ID              Fx/Mx       Fy/My       Fz/Mz"});
+            }
+            Line a, b;
+            a.text("    FORCE ").i(iw_at(v.mnpex, n), 8, "node id").text(" NO GLOBAL ");
+            for (int k = 1; k <= 3; ++k) a.e(f(k), 12, 3, "force", 1);
+            b.x(29);
+            for (int k = 4; k <= 6; ++k) b.e(f(k), 12, 3, "moment", 1);
+            b.text("  END");
+            if (!xport::put(a, lu, "FORCE") || !xport::put(b, lu, "FORCE")) return false;
+        }
+        if (any) lines(lu, {"   END ", "   END ", " END   "});
+        any = false;
+        for (const std::int64_t e : elems) {
+            if (iw_at(v.meltyp, e) != 15 || v.disloa.size() == 0) continue;
+            const auto q = [&](int k) { return v.disloa[6 * v.nel * (c - 1) + 6 * (e - 1) + k]; };
+            double sum = 0.0;
+            for (int k = 1; k <= 6; ++k) sum += std::abs(q(k));
+            if (!(sum > kSingle1em20)) continue;
+            if (!std::exchange(any, true)) {
+                if (!header(lc)) return false;
+                lines(lu, {"%", "%", "   ELEMENT ", "%               Elem_ID              qx1/qx2    qy1/qy2    qz1/qz2"});
+            }
+            Line a, b;
+            a.text("    DISTRIBUTED ").i(iw_at(v.melex, e), 7, "element id").text(" NO GLOBAL ");
+            for (int k = 1; k <= 3; ++k) a.e(q(k), 11, 3, "line load", 1);
+            a.text(" END 0.0 ");
+            b.x(34);
+            for (int k = 4; k <= 6; ++k) b.e(q(k), 11, 3, "line load", 1);
+            b.text("     0.0 ");
+            if (!xport::put(a, lu, "DISTRIBUTED") || !xport::put(b, lu, "DISTRIBUTED")) return false;
+        }
+        if (any) lines(lu, {"   END ", "   END ", " END   "});
+    }
+    // Surface loads by their kind, into the second file.
+    if (surloa.size() < 6 * v.nel * v.nldcs) return true;
+    lines(lux, {"'", "'            Load Case  Elem ID    Press1      Press2      Press3      Press4"});
+    bool first_pres = true;
+    for (const std::int64_t c : cases) {
+        const std::int64_t lc = iw_at(v.mexloa, c);
+        for (const std::int64_t e : elems) {
+            const std::int64_t b = 6 * (v.nel * (c - 1) + e - 1);
+            double sum = 0.0;
+            for (int k = 1; k <= 4; ++k) sum += std::abs(surloa[b + k]);
+            if (!(sum >= kSingle1em20)) continue;
+            const Word kind = static_cast<std::int64_t>(mlotyp.size()) >= v.nel * v.nldcs ? iw_at(mlotyp, v.nel * (c - 1) + e) : 1;
+            const std::int64_t id = iw_at(v.melex, e);
+            Line l;
+            std::string_view kw;
+            if (kind == 0) {
+                kw = "ShelLoad";
+                l.text(" ShelLoad ").i(lc, 10, "load case");
+                for (int k = 1; k <= 3; ++k) l.e(surloa[b + k], 12, 4, "surface load", 1);
+                l.text(" Elem ").i(id, 10, "element id");
+            } else if (kind == 1) {
+                kw = "PRESSURE";
+                l.text(" PRESSURE ").i(lc, 10, "load case").i(id, 10, "element id");
+                for (int k = 1; k <= 4; ++k) l.e(surloa[b + k], 12, 4, "pressure", 1);
+            } else if (kind == 2) {
+                kw = "ShelPres";
+                const double mean = (surloa[b + 1] + surloa[b + 2] + surloa[b + 3] + surloa[b + 4]) / 4.0;
+                l.text(" ShelPres ").i(lc, 10, "load case").text("     Cons ").e(mean, 12, 4, "pressure", 1);
+                l.text("    Elem ").i(id, 10, "element id");
+                if (std::exchange(first_pres, false))
+                    lines(lux, {"'", "'", "'            Load Case   Type      Press     ListTyp     Elem ... "});
+            } else {
+                xport::report("   Surface load of a kind the structure file has no record for: element " + std::to_string(id));
+                return false;
+            }
+            if (!xport::put(l, lux, kw)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title, int lpu, int& ierr) {
+    int st = 0;
+    const Model model(iw, lpu, st);
+    const auto failed = [&] { fail_old_spaced(lpu, "PREFRA", ierr); };
+    ModelView v;
+    if (!xport::read_model(model, v)) return failed();
+    const int lu = static_cast<int>(model.count(prm::LPUPFR));
+    const int lux = static_cast<int>(model.count(prm::LPUPLX));
+    const IntArray icrpre = model.array(arr::ICRPRE);
+    if (!model.ok()) return failed();
+    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
+        xport::report("   Reference outside the model: " + bad);
+        return failed();
+    }
+    std::string prefix(256, ' ');
+    INT2CH(prefix, icrpre, std::min<std::int64_t>(256, static_cast<std::int64_t>(icrpre.size())), lpu, st);
+    if (st != 0) return failed();
+    prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
+    for (const auto& [unit, name] : {std::pair{lu, prefix + "_preframe.jnl"}, std::pair{lux, prefix + "_pelix_special"}}) {
+        OPNSTA(name, unit, 0, st);
+        if (st != 0) {
+            unit_write_line(lpu, "   Cannot open the file : " + name);
+            return failed();
+        }
+    }
+    heading(title, lu, "%    Input to PREFRAME   ");
+    heading(title, lux, "%    PELIX Control File Commands ");
+    if (v.necc > 0 && !v.melecc.empty()) {
+        SHRECC(v.ecc, 9, v.necc, v.melecc, static_cast<std::int64_t>(v.melecc.size()), lpu, st);
+    }
+    if (!PFWNOD(v, lu, lpu) || !PFWELM(v, lu, lpu) || !PFWECC(v, lu) || !PFWMAS(model, v, lu, lpu) ||
+        !PFWFIX(model, v, lu))
+        return failed();
+    if (!v.melfld.empty() && v.nel > 0) {
+        const IntArray scratch = model.book_scratch(arr::MSCRA, 2 * v.nel);
+        if (!model.ok() || !xport::read_model(model, v)) return failed();
+        KWRFLD(v.nel, v.melfld, v.melex, scratch.first(static_cast<std::size_t>(v.nel)),
+               scratch.subspan(static_cast<std::size_t>(v.nel)), lux, st);
+        model.release(arr::MSCRA);
+        if (st != 0 || !model.ok() || !xport::read_model(model, v)) return failed();
+    }
+    if (!PFWGEO(v, lu, lpu) || !PFWMAT(v, lu, lux, lpu) || !PFWCON(v, lu) || !PFWLOA(model, v, lu, lux, lpu))
+        return failed();
+    unit_close(lu);
+    unit_close(lux);
+    WrittenLosses losses;
+    std::int64_t others = 0;
+    for (std::int64_t e = 1; e <= v.nel; ++e)
+        if (iw_at(v.meltyp, e) != 15) ++others;
+    losses.add("Elements other than beams (in the connection lists only)", others);
+    losses.write(lpu, "PREFRA", "Model data the PREFRAME journal leaves out:");
+}
+
+}  // namespace korvane

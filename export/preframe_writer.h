@@ -1,0 +1,24 @@
+// The PREFRAME journal writer (output format 12): the model as a command
+// journal, "<prefix>_preframe.jnl" on unit LPUPFR (nodes, boundaries, beams,
+// eccentricities, node masses, hinges, sections, linear-elastic materials,
+// the connection of sections and materials to elements, gravity, node and
+// beam loads), and what the journal language cannot carry as structure-file
+// records in "<prefix>_pelix_special" on unit LPUPLX (flooded members,
+// non-linear, spring and reference materials, surface loads by their kind).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// Writes both files; TITLE gives the three heading lines. Zero-length
+// eccentricities are dropped from MELECC first (SHRECC). A load case number
+// over 999 does not fit the case header and is refused. On failure
+// " * ERROR   IN ROUTINE PREFRA *" after two empty lines on LPU and IERR
+// decremented.
+void PREFRA(IntArray iw, RealView rw, const std::array<std::string, 3>& title, int lpu, int& ierr);
+
+}  // namespace korvane

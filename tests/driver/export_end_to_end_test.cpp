@@ -1,0 +1,273 @@
+// The export writers on small models through the real program: the files
+// written compared with expected files checked by hand (tests/data/export),
+// the ABAQUS files run by CalculiX and read by meshio and by our own ABAQUS
+// reader, and the refusals (exit 1, the reason on the print file, no file).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/golden.h"
+#include "support/lines.h"
+#include "support/program_run.h"
+
+namespace korvane {
+namespace {
+
+using testing::contains;
+using testing::data_path;
+using testing::matches_golden;
+using testing::split_lines;
+
+class ExportEndToEnd : public testing::ProgramRun {
+protected:
+    // Runs the control file holding KEYWORD on the model FROM (tests/data/export).
+    testing::ProgramResult write(const std::string& keyword, const std::string& from) {
+        dir_.write("ctl.fem", "HEAD    Export run\n        second title line\n        third title line\n" + keyword + "\n");
+        copy(from.find('/') == std::string::npos ? "export/" + from : from, "model.fem");
+        return run_program("5", "ctl\nmodel\n\nrun1\n");
+    }
+    void expect_golden(const std::string& name, const std::string& expected) {
+        ASSERT_TRUE(exists(name)) << name;
+        EXPECT_TRUE(matches_golden(file(name), data_path("export/expected/" + expected))) << name;
+    }
+    // Runs a shell command in the run's directory; its exit code.
+    int shell(const std::string& command) const {
+        const std::string cmd = "cd " + testing::shell_quoted(dir_.file("")) + " && " + command;
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// ---- ABAQUS ----
+
+TEST_F(ExportEndToEnd, AbaqusPlateRunsInCalculix) {
+    const testing::ProgramResult r = write("ABAQUS", "plate.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("ABAQUS.inp", "plate_abaqus.inp");
+    if (shell("command -v ccx > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ccx is not installed (Debian: apt-get install calculix-ccx)";
+    ASSERT_EQ(shell("cp ABAQUS.inp plate.inp && ccx plate > ccx.txt 2>&1"), 0) << file("ccx.txt");
+    EXPECT_TRUE(contains(file("ccx.txt"), "Job finished")) << file("ccx.txt");
+    // Both load cases were solved.
+    EXPECT_TRUE(contains(file("ccx.txt"), " STEP            2")) << file("ccx.txt");
+}
+
+TEST_F(ExportEndToEnd, AbaqusFrameAndWhatItLeavesOut) {
+    const testing::ProgramResult r = write("ABAQUS", "frame.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("ABAQUS.inp", "frame_abaqus.inp");
+    const std::string out = file("run1.out");
+    EXPECT_TRUE(contains(out, " *** Warning from routine ABAQUS ***\n"
+                              "   Model data the ABAQUS file leaves out:\n"
+                              "   Nodes with boundary codes other than 0 and 1 (written free)  :         1\n"
+                              "   Elements of type 18 (no ABAQUS element)                      :         1\n"
+                              "   Element ends with an eccentricity                            :         1\n"
+                              "   Line loads of elements                                       :         1\n"))
+        << out;
+}
+
+TEST_F(ExportEndToEnd, AbaqusFrameIsReadByMeshio) {
+    ASSERT_EQ(write("ABAQUS", "frame.fem").code, 0);
+    if (shell("/usr/bin/python3 -c 'import meshio' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "meshio is not installed (Debian: apt-get install python3-meshio)";
+    dir_.write("count.py",
+               "import sys, meshio\n"
+               "m = meshio.read('ABAQUS.inp', file_format='abaqus')\n"
+               "print(len(m.points), sum(len(c.data) for c in m.cells))\n");
+    ASSERT_EQ(shell("/usr/bin/python3 count.py > counts.txt 2>&1"), 0) << file("counts.txt");
+    // Ten nodes; eight beams and three shells (the spring is left out).
+    EXPECT_EQ(file("counts.txt"), "10 11\n");
+}
+
+// The file written, read back by our own ABAQUS reader into a structure
+// file: the same nodes, supports, elements, sections and loads.
+TEST_F(ExportEndToEnd, AbaqusRoundTrip) {
+    ASSERT_EQ(write("ABAQUS", "frame.fem").code, 0);
+    ASSERT_EQ(shell("cp ABAQUS.inp back.fem"), 0);
+    dir_.write("ctlq.fem", "QOR\n");
+    // Answers: pipe ids kept, middle nodes skipped, loads read.
+    const testing::ProgramResult r = run_program("", "ctlq\nback\n\nrun2\nn\ny\ny\n");
+    ASSERT_EQ(r.code, 0) << file("run2.out");
+    const std::string qor = file("run2_qor.fem");
+    const std::vector<std::string> expected = {
+        " NODE              1        0.00000        0.00000      -20.00000   1 1 1 1 1 1\n",
+        " NODE              7        5.00000        0.00000      -20.00000   1 1 1 0 0 0\n",
+        " NODE             10        2.50000        2.50000       10.00000\n",
+        " BEAM           100        1        2        3        1\n",
+        " BEAM           103        7        8        3        1\n",
+        " BEAM           104        8        4        1        3\n",
+        " BEAM           106        4        5        3        5\n",
+        " QUADSHEL       300        3        4       10        6        1        6\n",
+        " TRISHELL       302        5        6       10        1        7\n",
+        " PIPE             1       1.200       0.040\n",
+        " IHPROFIL         2    0.500   0.010    0.200   0.020    0.300   0.030\n",
+        " BOX              3    0.400   0.012   0.020   0.016    0.300\n",
+        " GENBEAM          4    5.00000E-02    2.00000E-03    3.00000E-03    4.00000E-03\n",
+        " PLTHICK          6     0.010\n",
+        " MISOIEP          3   2.100E+11   3.000E-01   3.550E+08   7.850E+03   0.000E+00\n",
+        " NODELOAD          1         5    2.50500E+02    0.00000E+00   -1.00000E+03\n",
+        " NODELOAD          1         6    0.00000E+00    0.00000E+00   -1.00000E+03\n",
+        " NODELOAD          2        10    0.00000E+00    0.00000E+00   -5.00000E+03\n"
+        "                                  0.00000E+00    1.50000E+04    0.00000E+00\n",
+    };
+    for (const std::string& line : expected) EXPECT_TRUE(contains(qor, line)) << line << qor;
+}
+
+// What the file cannot carry is refused: the run fails, the print file
+// names the reason and no file is written.
+TEST_F(ExportEndToEnd, AbaqusRefusals) {
+    struct Case {
+        std::string model;
+        std::string reason;
+    };
+    const std::string nodes = "NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nELASTIC 1 2.1E11 0.3 7850.\n";
+    const Case cases[] = {
+        {nodes + "LSECTION 2 0.3 0.02\nBEAM 5 1 2 1 2\n",
+         "   Beam section of a kind ABAQUS input does not take, element 5, geometry 2 of type 5\n"},
+        {nodes + "PIPE 2 0.5 0.02\nBEAM 5 1 2 0 2\n", "   No material for the ABAQUS section of element 5\n"},
+        {"NODE 1 0. 0. 0.\nNODE 2 1.0E9 0. 0.\nELASTIC 1 2.1E11 0.3 7850.\nPIPE 2 0.5 0.02\nBEAM 5 1 2 1 2\n",
+         "   Number too wide for its field in record: *NODE  Field: coordinate  Value: 1000000000\n"},
+    };
+    for (const Case& c : cases) {
+        dir_.write("bad.fem", c.model);
+        dir_.write("ctl.fem", "ABAQUS\n");
+        const testing::ProgramResult r = run_program("5", "ctl\nbad\n\nrun1\n");
+        EXPECT_EQ(r.code, 1) << c.model;
+        EXPECT_TRUE(contains(file("run1.out"), c.reason + "\n\n * ERROR   IN ROUTINE ABAQUS *\n")) << file("run1.out");
+        EXPECT_TRUE(contains(r.out, c.reason)) << r.out;
+        EXPECT_FALSE(exists("ABAQUS.inp")) << c.model;
+    }
+}
+
+// ---- SACS ----
+
+TEST_F(ExportEndToEnd, SacsFrame) {
+    const testing::ProgramResult r = write("SACS", "frame.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("SACS.inp", "frame_sacs.inp");
+    const std::string out = file("run1.out");
+    EXPECT_TRUE(contains(out, "Nod1,Nod2,SESAM No       7       8     103\n")) << out;
+    EXPECT_TRUE(contains(out, " *** Warning from routine SACS ***\n"
+                              "   Model data the SACS file leaves out:\n"
+                              "   Elements of type 18 (no SACS member)                         :         1\n"
+                              "   Elements of type 24 (no SACS member)                         :         1\n"
+                              "   Elements of type 25 (no SACS member)                         :         2\n"
+                              "   Local axes of beams                                          :         2\n"))
+        << out;
+}
+
+// A joint id of five digits at internal index 3 becomes joint 4 (3 is
+// taken) on every card; small loads keep their digits.
+TEST_F(ExportEndToEnd, SacsJointRenumbering) {
+    const testing::ProgramResult r = write("SACS", "renumber.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("SACS.inp", "renumber_sacs.inp");
+    EXPECT_TRUE(contains(r.out, " .... Searching for new node number .. \n"
+                                " Node number Exceeds 4 digits. Old Number:    12345, new Number:        4\n"))
+        << r.out;
+}
+
+TEST_F(ExportEndToEnd, SacsRefusals) {
+    struct Case {
+        std::string model;
+        std::string reason;
+    };
+    std::string many;
+    for (int n = 1; n <= 10000; ++n) many += "NODE " + std::to_string(n) + " 0. 0. " + std::to_string(n) + ".\n";
+    many += "MISOIEP 1 2.1E11 0.3 355E6 7850.\nPIPE 2 0.5 0.02\nBEAM 5 1 2 1 2\n";
+    const Case cases[] = {
+        {"NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E13 0.3 355E6 7850.\nPIPE 2 0.5 0.02\nBEAM 5 1 2 1 2\n",
+         "   Number too wide for its field in record: GRUP  Field: E'  Value: 2100.000000\n"},
+        {"NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\nPIPE 12345678 0.5 0.02\n"
+         "BEAM 5 1 2 1 12345678\n",
+         "   Number too wide for its field in record: SECT  Field: section label  Value: 12345678\n"},
+        {many, "   More joints than the four columns of a SACS joint name hold: 10000\n"},
+    };
+    for (const Case& c : cases) {
+        dir_.write("bad.fem", c.model);
+        dir_.write("ctl.fem", "SACS\n");
+        const testing::ProgramResult r = run_program("5", "ctl\nbad\n\nrun1\n");
+        EXPECT_EQ(r.code, 1) << c.reason;
+        EXPECT_TRUE(contains(file("run1.out"), c.reason + "\n\n * ERROR   IN ROUTINE SACS   *\n")) << file("run1.out");
+        EXPECT_FALSE(exists("SACS.inp")) << c.reason;
+    }
+}
+
+// ---- PATRAN ----
+
+TEST_F(ExportEndToEnd, PatranFrame) {
+    const testing::ProgramResult r = write("PATRAN", "frame.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("patran.inp", "frame_patran.inp");
+}
+
+// ---- PREFRAME ----
+
+// The structure-file reader's model: every kind of record the journal and
+// its second file take (hinges, masses, flooding, spring, curve and
+// reference materials, gravity, beam loads and the three surface loads).
+TEST_F(ExportEndToEnd, PreframeJournalAndSecondFile) {
+    const testing::ProgramResult r = write("PREFRAME", "e2e/qor_model.fem");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    expect_golden("run1_preframe.jnl", "qor_model_preframe.jnl");
+    expect_golden("run1_pelix_special", "qor_model_pelix_special");
+}
+
+TEST_F(ExportEndToEnd, PreframeCaseNumberOverThreeDigits) {
+    dir_.write("bad.fem",
+               "NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\nPIPE 2 0.5 0.02\n"
+               "BEAM 5 1 2 1 2\nNODELOAD 1000 2 0 0 -1000\n");
+    dir_.write("ctl.fem", "PREFRAME\n");
+    const testing::ProgramResult r = run_program("5", "ctl\nbad\n\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(file("run1.out"), "   Number too wide for its field in record: LOAD  Field: load case  Value: 1000\n"
+                                           "\n\n * ERROR   IN ROUTINE PREFRA *\n"))
+        << file("run1.out");
+    EXPECT_FALSE(exists("run1_preframe.jnl") || exists("run1_pelix_special"));
+}
+
+// ---- TIMBA, DERAP, HESTORA ----
+
+TEST_F(ExportEndToEnd, BeamProgramFiles) {
+    struct Case {
+        std::string keyword, file;
+    };
+    const Case cases[] = {{"TIMBA", "timba.inp"}, {"DERAP", "derap.inp"}, {"HESTORA", "hestora.inp"}};
+    for (const Case& c : cases) {
+        const testing::ProgramResult r = write(c.keyword, "beams.fem");
+        ASSERT_EQ(r.code, 0) << file("run1.out");
+        expect_golden(c.file, "beams_" + c.file);
+    }
+}
+
+TEST_F(ExportEndToEnd, BeamProgramRefusals) {
+    struct Case {
+        std::string keyword, model, reason, routine;
+    };
+    const std::string nodes = "NODE 1 0. 0. 0.\nNODE 2 1. 0. 0.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\n";
+    const std::string beam = "PIPE 2 0.5 0.02\nBEAM 5 1 2 1 2\n";
+    const Case cases[] = {
+        // TIMBA takes no geometry but pipes, I, box and general beams.
+        {"TIMBA", nodes + beam + "PLTHICK 3 0.01\n",
+         "Illegal section        :          0\nICROSS                 :          2\n", "TIMBA "},
+        // HESTORA looks at the beams' geometries only.
+        {"HESTORA", nodes + "LSECTION 3 0.3 0.02\nBEAM 5 1 2 1 3\n",
+         "Illegal section        :          0\nICROSS                 :          1\n", "HESTOR"},
+        {"DERAP", nodes + "SPRIDIAG 4 1 1 1 1 1 1\n" + "PIPE 2 0.5 0.02\nBEAM 5 1 2 4 2\n",
+         "   Beam without a material of type 1 or 10: element 5\n", "DERAP "},
+    };
+    for (const Case& c : cases) {
+        dir_.write("bad.fem", c.model);
+        dir_.write("ctl.fem", c.keyword + "\n");
+        const testing::ProgramResult r = run_program("5", "ctl\nbad\n\nrun1\n");
+        EXPECT_EQ(r.code, 1) << c.keyword;
+        EXPECT_TRUE(contains(file("run1.out"), c.reason + "\n\n * ERROR   IN ROUTINE " + c.routine + " *\n"))
+            << file("run1.out");
+        EXPECT_FALSE(exists("timba.inp") || exists("derap.inp") || exists("hestora.inp")) << c.keyword;
+    }
+}
+
+}  // namespace
+}  // namespace korvane
