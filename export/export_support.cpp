@@ -141,6 +141,7 @@ bool read_model(const Model& m, ModelView& v) {
     v.nma = count(prm::NMA);
     v.nge = count(prm::NGE);
     v.nlc = count(prm::NLC);
+    v.ntrans = count(prm::NTRANS);
     v.necc = count(prm::NECC);
     v.nldcs = count(prm::NLDCS);
     v.mxgepr = count(prm::MXGEPR);
@@ -218,7 +219,14 @@ std::string bad_reference(const ModelView& v) {
         }
         if (iw_at(v.melgeo, e) < 0 || iw_at(v.melgeo, e) > v.nge) return "geometry" + id;
         if (iw_at(v.melmat, e) < 0 || iw_at(v.melmat, e) > v.nma) return "material" + id;
-        if (iw_at(v.melloc, e) < 0 || iw_at(v.melloc, e) > v.nlc) return "local axis" + id;
+        // MELLOC of a spring to ground names its transformation; a beam of
+        // type 49 may hold minus a node's id (its axes given by the node).
+        const Word type = iw_at(v.meltyp, e), loc = iw_at(v.melloc, e);
+        if (type == 18 || type == 48) {
+            if (loc < 0 || loc > v.ntrans) return "transformation" + id;
+        } else if (loc > v.nlc || (loc < 0 && type != 49)) {
+            return "local axis" + id;
+        }
     }
     return {};
 }

@@ -74,6 +74,7 @@ std::string title72(const Title& title, std::size_t k) {
 // less leave their arrays empty (not looked up).
 struct ModelView {
     std::int64_t nnp = 0, nel = 0, nma = 0, nge = 0, nlc = 0, necc = 0, nldcs = 0;
+    std::int64_t ntrans = 0;  // node transformations: what a spring to ground's MELLOC points at
     std::int64_t mxgepr = 0, mxmapr = 0;
     int lunout = 0;
     IntArray mnpex, nboun, melex, meltyp, melgeo, melmat, melloc, mpmnpc, mnpc, melecc, melfld;

@@ -119,12 +119,15 @@ TEST_F(PilesRun, AMovingGroundGivesTwoNodeSpringsFromFixedGroundNodes) {
 TEST_F(PilesRun, TheSacsPileSoilQuestion) {
     copy(kDir + "model.fem", "model.fem");
     dir_.write("ctl.fem", "SACS\n" + kSoil + kPile);
-    // "Y" is not "y": no pile-soil file; the SACS writer is not there yet.
+    // "Y" is not "y": no pile-soil file; the SACS file is written, its
+    // springs to ground (with the pile's transformation) announced as left
+    // out.
     testing::ProgramResult r = run_program("1", "ctl\nmodel\n\nrun1\nY\n");
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0) << file("run1.out");
     EXPECT_NE(r.out.find(" SACS PSI output                   ?  "), std::string::npos);
     EXPECT_FALSE(has("run1.out", "SACPSI"));
-    EXPECT_TRUE(has("run1.out", "   SACS is not available in this version of Korvane\n"));
+    EXPECT_TRUE(has("run1.out", "   Elements of type 48 (no SACS member)                         :         4\n"));
+    EXPECT_TRUE(exists("SACS.inp"));
     r = run_program("1", "ctl\nmodel\n\nrun1\ny\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(has("run1.out", "\n   NPILE > 0: SACPSI is not available in this version of Korvane\n\n\n"
