@@ -197,7 +197,9 @@ void Pro_NonStru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
     npas = 0;
     Marker marker(nel, melex, melpas, melgeo, mexgeo, nge, melmat, mexmat, nma, groups, lpu, ierr);
     bool ok = true;
-    for (const auto& [ident, mark] : {std::pair<RecordId, Word>{kNonStru, 1}, {kStructEl, 0}}) {
+    for (const std::pair<RecordId, Word>& kind : {std::pair<RecordId, Word>{kNonStru, 1}, {kStructEl, 0}}) {
+        const RecordId ident = kind.first;
+        const Word mark = kind.second;
         walk_records(ident, mfirst, mlast, recs, [&](const StoredRecord& r) { return ok = marker.apply(r, ident, mark); });
         if (!ok) return;
     }
