@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/element_lists.h"
+#include "commands/element_type_steps.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
 #include "commands/id_offsets.h"
@@ -441,7 +442,7 @@ constexpr Step kSteps[] = {
          {"SELECT", "SCANNING", "CHJOINT"}},
     {48, when(keyword("WRIJOINT")), not_built, "SESJNT"},  // built: on c.caller_status, not st
     {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
-    {50, when(keyword("ELMTRANS")), not_built, "Pro_ElmTrans"},
+    {50, when(keyword("ELMTRANS")), element_transformation_step, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), not_built, "Pro_WeldLine"},
     {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
     {53, when(above_0(prm::nEcc2Elm)), not_built, "Pro_Ecc2Elm"},
@@ -462,7 +463,7 @@ constexpr Step kSteps[] = {
     {68, when(is_1(prm::iRemHing)), hinges_removed, "MELFIX"},
     {69, when(is_1(prm::iDelNons)), not_built, "Pro_NonStru"},
     {70, when(above_0(prm::NELConn)), not_built, "Pro_ChgModel_2"},
-    {71, when(above_0(prm::iCrazyRg)), not_built, "CRZRIG"},
+    {71, when(above_0(prm::iCrazyRg)), spring_limits_step, "CRZRIG"},
 };
 // clang-format on
 

@@ -41,8 +41,7 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
         {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
-        // The fixed order, not the order of the file: ELMTRANS runs first.
-        {{"WELDLINE", "ELMTRANS"}, {}, "ELMTRANS", "Pro_ElmTrans"},
+        {{"WELDLINE"}, {}, "WELDLINE", "Pro_WeldLine"},
         {{"VORTEX"}, {}, "VORTEX", "WORTEX"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
@@ -283,14 +282,13 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
         {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
         {"SESJNT", "WRIJOINT"},
-        {"Pro_ElmTrans", "ELMTRANS"},       {"Pro_WeldLine", "WELDLINE"},
+        {"Pro_WeldLine", "WELDLINE"},
         {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
         {"Pro_MembImp", "nMembImp > 0"},    {"Pro_ChgModel", "CHGMODEL"},
         {"Pro_NonStru", "iDelNons = 1"},    {"Pro_ChgModel_2", "NELConn > 0"},
-        {"CRZRIG", "iCrazyRg > 0"},
     };
     std::size_t gated = 0;
     for (const Step& row : command_steps()) {

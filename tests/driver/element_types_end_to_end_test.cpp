@@ -1,0 +1,133 @@
+// Element transformations and spring limits through the real program, on
+// the small models of e2e/elmtypes/: model.fem has beam 11 (nodes 1-2) and
+// beam 12 (nodes 2-5, node 5 on node 2) on material 1, a beam 13 of 0.04
+// (nodes 3-4) and beam 14 (nodes 2-3) on material 7; bearing.fem has one
+// beam on a bearing material. Expected files checked by hand. Every refusal
+// ends the run with exit code 1, the lines of the failing routine and no
+// structure file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/golden.h"
+#include "support/program_run.h"
+
+namespace korvane {
+namespace {
+
+using testing::data_path;
+using testing::matches_golden;
+
+const std::string kDir = "e2e/elmtypes/";
+
+class ElementTypesRun : public testing::ProgramRun {
+protected:
+    // Runs the program on MODEL of e2e/elmtypes/ (or a file of the run's
+    // directory) with the control records TEXT after a heading; the exit code.
+    int run(const std::string& text, const std::string& model = "model.fem", bool copied = true) {
+        std::remove(dir_.file("run1_qor.fem").c_str());
+        dir_.write("ctl.fem", "HEAD    element types\n        second\n        third\n" + text + "\n");
+        if (copied) copy(kDir + model, "model.fem");
+        return run_program("1", "ctl\nmodel\n\nrun1\n").code;
+    }
+    ::testing::AssertionResult golden(const std::string& text, const std::string& expected) const {
+        return matches_golden(text, data_path(kDir + "expected/" + expected));
+    }
+    // The lines of TEXT that begin with PREFIX, sorted.
+    static std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// The tolerance 0.1 makes beam 13 (0.04) a zero-length spring with beam 12
+// (length 0): both move to the block after the beams. Material 7 gives 13
+// and 14 their first node; 12 takes its axes from main beam 11.
+TEST_F(ElementTypesRun, TransformationsAndShortBeamsBecomingSprings) {
+    ASSERT_EQ(run("QOR\nELMTRANS 2 0.1\nELMTRANS 0 1 2 7\nELMTRANS 3 11 5 12"), 0) << file("run1.out");
+    const std::string written = file("run1_qor.fem");
+    EXPECT_TRUE(golden(written, "elmtrans_qor.fem"));
+    // Read back and written again: the same transformations.
+    dir_.write("model.fem", written);
+    ASSERT_EQ(run("QOR", "model.fem", false), 0) << file("run1.out");
+    const std::vector<std::string> again = lines_with(file("run1_qor.fem"), " ElmTrans");
+    EXPECT_EQ(again, lines_with(written, " ElmTrans"));
+    EXPECT_EQ(again.size(), 3u);
+}
+
+// With the default tolerance (0.05 in single precision) beam 13 stays a
+// beam (12, of length 0 without a transformation, is the commented-out
+// zero-length beam); a later record clears every transformation.
+TEST_F(ElementTypesRun, DefaultToleranceAndClearing) {
+    ASSERT_EQ(run("QOR\nELMTRANS 0 2 1 13\nELMTRANS 1 3 1 14"), 0) << file("run1.out");
+    EXPECT_EQ(lines_with(file("run1_qor.fem"), " BEAM"),
+              (std::vector<std::string>{" BEAM            11        1        2        1        1",
+                                        " BEAM            13        3        4        7        1",
+                                        " BEAM            14        2        3        7        1"}));
+    EXPECT_EQ(lines_with(file("run1_qor.fem"), " ElmTrans"),
+              (std::vector<std::string>{" ElmTrans   GlobNode        3  Elem           14",
+                                        " ElmTrans   LocNode         2  Elem           13"}));
+    ASSERT_EQ(run("QOR\nELMTRANS 0 2 1 13\nELMTRANS 7 0 4"), 0) << file("run1.out");
+    EXPECT_TRUE(lines_with(file("run1_qor.fem"), " ElmTrans").empty());
+}
+
+TEST_F(ElementTypesRun, BadRecordsAreRefused) {
+    const struct {
+        const char* record;
+        std::vector<std::string> detail;
+    } cases[] = {
+        {"ELMTRANS 0 3 4", {"   Local node number exceeds 2           :          3"}},
+        {"ELMTRANS 1 9 4", {"   Nonexistent Node ID                   :          9"}},
+        {"ELMTRANS 3 11 1 12", {"   MainBeam-type works with ZeroSpri-type only. "}},
+        {"ELMTRANS 3 99 5 12", {"   Illegal external element number       :         99"}},
+        {"ELMTRANS 3 11 5 13", {"   MainBeam and ZeroSpri have no common nodes. "}},
+        {"ELMTRANS 0 1 1 11 77", {"   Illegal external element number       :         77"}},
+        {"ELMTRANS 0 1 2 0", {"   Illegal external Material ID          :          0"}},
+        {"ELMTRANS 0 1 2 3", {"   Nonexsisting external Material ID     :          3"}},
+        {"ELMTRANS 0 1 3 -1", {"   Illegal external Geometry ID          :         -1"}},
+        {"ELMTRANS 0 1 3 2", {"   Nonexsisting external Geometry ID     :          2"}},
+        {"ELMTRANS 0 1", {"   Too few parameters specified          :          1"}},
+        {"ELMTRANS 3 11 5", {"   Too few parameters specified          :          2"}},
+        {"ELMTRANS 0 1 3 1 1", {"   Too many elements specified           :          2"}},
+        {"ELMTRANS 0 1 6 11", {"   Illegal Input Format Type             :          6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(run(std::string("QOR\n") + c.record), 1);
+        EXPECT_FALSE(exists("run1_qor.fem"));
+        std::vector<std::string> want = {"  *** ERROR IN Pro_ElmTrans ***", "", "",
+                                         "   Error during read of \"ELMTRANS\" input "};
+        want.insert(want.end(), c.detail.begin(), c.detail.end());
+        want.insert(want.end(), {"", "", " * ERROR   IN ROUTINE PROSES *"});
+        const std::string out = file("run1.out");
+        const std::size_t at = out.find(want.front());
+        ASSERT_NE(at, std::string::npos) << out;
+        std::string expected;
+        for (const std::string& l : want) expected += l + "\n";
+        EXPECT_EQ(out.substr(at, expected.size()), expected);
+    }
+    // A main beam that is its spring: the routine line alone.
+    EXPECT_EQ(run("QOR\nELMTRANS 3 12 5 12"), 1);
+    const std::string out = file("run1.out");
+    EXPECT_NE(out.find("  *** ERROR IN Pro_ElmTrans ***\n\n\n * ERROR   IN ROUTINE PROSES *"), std::string::npos)
+        << out;
+}
+
+// The bearing stiffnesses kept between 1e2 and 1e12: 1e13 and 2e12 come
+// down, 10 and 0 go up, 5e11 and the limit 1e2 itself stay.
+TEST_F(ElementTypesRun, SpringLimits) {
+    ASSERT_EQ(run("QOR\nSWITCHES 151 152 154 1.0E12 1.0E2", "bearing.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden(file("run1_qor.fem"), "crazy_rig_qor.fem"));
+    EXPECT_NE(file("stdout.txt").find("\n Checks for Crazy Rig   1.000E+12\n\n\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane
