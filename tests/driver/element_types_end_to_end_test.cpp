@@ -2,7 +2,8 @@
 // the small models of e2e/elmtypes/: model.fem has beam 11 (nodes 1-2) and
 // beam 12 (nodes 2-5, node 5 on node 2) on material 1, a beam 13 of 0.04
 // (nodes 3-4) and beam 14 (nodes 2-3) on material 7; bearing.fem has one
-// beam on a bearing material. Expected files checked by hand. Every refusal
+// beam on a bearing material; friction.fem a beam on a bearing and one
+// on a friction material. Expected files checked by hand. Every refusal
 // ends the run with exit code 1, the lines of the failing routine and no
 // structure file.
 #include <gtest/gtest.h>
@@ -77,6 +78,14 @@ TEST_F(ElementTypesRun, DefaultToleranceAndClearing) {
                                         " ElmTrans   LocNode         2  Elem           13"}));
     ASSERT_EQ(run("QOR\nELMTRANS 0 2 1 13\nELMTRANS 7 0 4"), 0) << file("run1.out");
     EXPECT_TRUE(lines_with(file("run1_qor.fem"), " ElmTrans").empty());
+}
+
+// After the transformations the beams take their types from their
+// materials: on a bearing 495, on a friction material 494; both are written
+// in the block of the zero-length springs.
+TEST_F(ElementTypesRun, TypesByMaterialAreWritten) {
+    ASSERT_EQ(run("QOR\nELMTRANS 0 1 1 21 22", "friction.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden(file("run1_qor.fem"), "friction_qor.fem"));
 }
 
 TEST_F(ElementTypesRun, BadRecordsAreRefused) {
