@@ -21,6 +21,7 @@
 #include "commands/parts.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
+#include "commands/weld_lines.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
@@ -443,7 +444,7 @@ constexpr Step kSteps[] = {
     {48, when(keyword("WRIJOINT")), not_built, "SESJNT"},  // built: on c.caller_status, not st
     {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
     {50, when(keyword("ELMTRANS")), element_transformation_step, "Pro_ElmTrans"},
-    {51, when(keyword("WELDLINE")), not_built, "Pro_WeldLine"},
+    {51, when(keyword("WELDLINE")), weld_lines_step, "Pro_WeldLine"},
     {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
     {53, when(above_0(prm::nEcc2Elm)), not_built, "Pro_Ecc2Elm"},
     {54, when(above_0(prm::nHin2Elm)), not_built, "Pro_Hin2Elm"},

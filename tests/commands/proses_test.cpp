@@ -41,7 +41,6 @@ TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
         {{"SELECT"}, {}, "SELECT", "PROSEL"},
         // Without both internal-numbering keywords the joints go to the joint selection.
         {{"CHJOINT", "INT_ELNO"}, {}, "CHJOINT", "PROSEL"},
-        {{"WELDLINE"}, {}, "WELDLINE", "Pro_WeldLine"},
         {{"VORTEX"}, {}, "VORTEX", "WORTEX"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
@@ -282,7 +281,6 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
         {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
         {"SESJNT", "WRIJOINT"},
-        {"Pro_WeldLine", "WELDLINE"},
         {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
         {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},

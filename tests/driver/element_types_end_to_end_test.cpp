@@ -3,7 +3,8 @@
 // beam 12 (nodes 2-5, node 5 on node 2) on material 1, a beam 13 of 0.04
 // (nodes 3-4) and beam 14 (nodes 2-3) on material 7; bearing.fem has one
 // beam on a bearing material; friction.fem a beam on a bearing and one
-// on a friction material. Expected files checked by hand. Every refusal
+// on a friction material; weld.fem a quadrilateral and a triangle on one
+// seam. Expected files checked by hand. Every refusal
 // ends the run with exit code 1, the lines of the failing routine and no
 // structure file.
 #include <gtest/gtest.h>
@@ -128,6 +129,44 @@ TEST_F(ElementTypesRun, BadRecordsAreRefused) {
     const std::string out = file("run1.out");
     EXPECT_NE(out.find("  *** ERROR IN Pro_ElmTrans ***\n\n\n * ERROR   IN ROUTINE PROSES *"), std::string::npos)
         << out;
+}
+
+// WELDLINE on weld.fem: quadrilateral 1 (10, 11, 12, 13, eccentricities 0,
+// 1, 2, 0) and triangle 2 (14, 12, 11) share the seam 12-11. The quad is
+// turned to (11, 12, 13, 10), its eccentricities moving along; the triangle
+// holds both weld nodes too, so it is a weld element as well: turned to
+// (12, 11, 14), and the quad's hot-element search warns about it.
+TEST_F(ElementTypesRun, WeldLinesTurnTheirShells) {
+    ASSERT_EQ(run("QOR\nWELDLINE 1 12 11", "weld.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden(file("run1_qor.fem"), "weld_qor.fem"));
+    const std::string out = file("stdout.txt");
+    EXPECT_NE(out.find("\n Rotate element :       1\n Rotate element :       2\n *** WARNING!, more than one HotElem "
+                       "connected to elem:       2 . Skips later definitions.\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(ElementTypesRun, BadWeldLinesAreRefused) {
+    const struct {
+        const char* record;
+        const char* head;
+        const char* detail;
+    } cases[] = {
+        {"WELDLINE 1 12", "   Error during read of *WELDLINE*  input: ", "   Too few parameters given      :          2"},
+        {"WELDLINE 2 12 11", "   Error during read of \"WELDLINE\" input ",
+         "   Illegal ID List Type                  :          2"},
+        {"WELDLINE 1 0 11", "   Error during read of *WELDLINE*  input: ", "   Illegal Node  ID number :          0"},
+        {"WELDLINE 1 12 99", "   Error during read of *WELDLINE*  input: ",
+         "   Nonexisiting  Node ID number :         99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(run(std::string("QOR\n") + c.record, "weld.fem"), 1);
+        EXPECT_FALSE(exists("run1_qor.fem"));
+        const std::string want = std::string("\n  *** ERROR IN Pro_WeldLine ***\n\n\n") + c.head + "\n" + c.detail +
+                                 "\n\n\n * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
+    }
 }
 
 // The bearing stiffnesses kept between 1e2 and 1e12: 1e13 and 2e12 come
