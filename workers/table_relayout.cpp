@@ -1,6 +1,7 @@
 #include "workers/table_relayout.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "datastore/kernels.h"
 
@@ -47,6 +48,56 @@ void ITBRSZ(ConstIntArray old, IntArray now, std::int64_t nrowold, std::int64_t 
         std::copy_n(src, l.keep, dst);
         std::fill(dst + l.keep, dst + l.new_block, Word{0});
     }
+}
+
+namespace {
+
+template <class Name>
+void relayout_one(const Model& m, Name name, StoreClass cls, std::int64_t width, std::int64_t rowsold,
+                  std::int64_t rows, std::int64_t nldcs) {
+    if (!m.ok() || !m.booked(name)) return;
+    const std::int64_t oldlen = count_product("relayout_loads", count_product("relayout_loads", width, rowsold),
+                                              nldcs);
+    const std::int64_t newlen = count_product("relayout_loads", count_product("relayout_loads", width, rows),
+                                              nldcs);
+    if (m.length(name) < oldlen) {
+        --m.status();  // an array shorter than its layout
+        return;
+    }
+    int st = 0;
+    if constexpr (std::is_same_v<Name, IntArrayName>) {
+        m.book_scratch(arr::MSCRA2, oldlen);
+        if (!m.ok()) return;
+        std::copy_n(m.array(name).begin(), oldlen, m.array(arr::MSCRA2).begin());
+        m.release(name);
+        m.book(name, std::max<std::int64_t>(newlen, 1), cls);
+        if (!m.ok()) return;
+        ITBRSZ(m.array(arr::MSCRA2), m.array(name), rowsold, rows, nldcs, width, m.lpu(), st);
+        m.release(arr::MSCRA2);
+    } else {
+        m.book_scratch(arr::TSCRA2, oldlen);
+        if (!m.ok()) return;
+        {
+            const RealView from = m.array(name), to = m.array(arr::TSCRA2);
+            for (std::int64_t k = 1; k <= oldlen; ++k) to.set(k, from[k]);
+        }
+        m.release(name);
+        m.book(name, std::max<std::int64_t>(newlen, 1), cls);
+        if (!m.ok()) return;
+        RTBRSZ(m.array(arr::TSCRA2), m.array(name), rowsold, rows, nldcs, width, m.lpu(), st);
+        m.release(arr::TSCRA2);
+    }
+}
+
+}  // namespace
+
+void relayout_loads(const Model& m, std::int64_t nnpold, std::int64_t nelold, std::int64_t nnp, std::int64_t nel) {
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    if (!m.ok() || nldcs <= 0) return;
+    relayout_one(m, arr::CONLOA, "SCRA", 6, nnpold, nnp, nldcs);
+    relayout_one(m, arr::DISLOA, "SCRA", 6, nelold, nel, nldcs);
+    relayout_one(m, arr::SURLOA, "SCRA", 6, nelold, nel, nldcs);
+    relayout_one(m, arr::MLOTYP, "STRU", 1, nelold, nel, nldcs);
 }
 
 }  // namespace korvane

@@ -282,7 +282,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
         {"SESJNT", "WRIJOINT"},
         {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
-        {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
+        {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
         {"Pro_MembImp", "nMembImp > 0"},    {"Pro_ChgModel", "CHGMODEL"},

@@ -4,7 +4,7 @@
 // (nodes 3-4) and beam 14 (nodes 2-3) on material 7; bearing.fem has one
 // beam on a bearing material; friction.fem a beam on a bearing and one
 // on a friction material; weld.fem a quadrilateral and a triangle on one
-// seam. Expected files checked by hand. Every refusal
+// seam; hinges.fem two beams with hinges. Expected files checked by hand. Every refusal
 // ends the run with exit code 1, the lines of the failing routine and no
 // structure file.
 #include <gtest/gtest.h>
@@ -165,6 +165,66 @@ TEST_F(ElementTypesRun, BadWeldLinesAreRefused) {
         EXPECT_FALSE(exists("run1_qor.fem"));
         const std::string want = std::string("\n  *** ERROR IN Pro_WeldLine ***\n\n\n") + c.head + "\n" + c.detail +
                                  "\n\n\n * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
+    }
+}
+
+// HING2ELM on hinges.fem: beam 21 (nodes 1-2) released in its rotations at
+// end 2, beam 22 (nodes 2-3) axially at end 1, node loads in cases 1 and 2.
+// Beam 21 alone with the hinge stiffness 1e9 and the release stiffness 1e3:
+// a new node 4 on node 2, spring 3 (2-4) on a new bearing 1e9 x 3, 1e3 x 3
+// with its axes from its node 2, the beam's end on node 4, no BEAMHING left;
+// the loads stay.
+TEST_F(ElementTypesRun, AHingedEndBecomesASpring) {
+    ASSERT_EQ(run("QOR\nHING2ELM 3 1.0E9\nHING2ELM 6 1.0E3\nHING2ELM 1 1 1 21", "hinges.fem"), 0)
+        << file("run1.out");
+    EXPECT_TRUE(golden(file("run1_qor.fem"), "hinge_qor.fem"));
+    EXPECT_FALSE(exists("run1_hin2elm_loads.fem"));
+}
+
+// Every beam, ids from 1000 on, and an expansion of 0.001 of beam 22's
+// axially released end 1: the force 1e3 x 0.001 = 1 (the release stiffness
+// of the spring's axial direction) pushes the two spring nodes apart.
+TEST_F(ElementTypesRun, HingesOfEveryBeamWithAnExpansionLoad) {
+    ASSERT_EQ(run("QOR\nHING2ELM 3 1.0E9\nHING2ELM 6 1.0E3\nHING2ELM 4 1000\nHING2ELM 1 1 4\n"
+                  "HING2ELM 8 22 1 1 2 0.001",
+                  "hinges.fem"),
+              0)
+        << file("run1.out");
+    EXPECT_TRUE(golden(file("run1_qor.fem"), "hinges_all_qor.fem"));
+    EXPECT_TRUE(golden(file("run1_hin2elm_loads.fem"), "hin2elm_loads.fem"));
+    EXPECT_NE(file("run1.out").find("\n Expansion / contraction loads written to file : run1_hin2elm_loads.fem\n"),
+              std::string::npos);
+}
+
+TEST_F(ElementTypesRun, BadHingeRecordsAreRefused) {
+    const struct {
+        const char* record;
+        std::vector<std::string> detail;  // empty: the routine line alone
+    } cases[] = {
+        {"HING2ELM 7 99 1 1 2", {"   Nonexisting  element number           :         99"}},
+        {"HING2ELM 7 21 7 1 2",
+         {"   Illegal Degree of freedom             :          7",
+          "   Specified for element                 :         21"}},
+        {"HING2ELM 7 21 1 1", {"   Too few parameters specified          :          1"}},
+        {"HING2ELM 8 21 1 1 2 3 4 5", {"   Too many parameters specified         :          5"}},
+        {"HING2ELM 9 21", {"   Too few parameters specified          :          0"}},
+        {"HING2ELM 10 1. 2.", {"   Too few parameters specified          :          1"}},
+        {"HING2ELM 2 1", {}},
+        {"HING2ELM 1 1 2 21", {}},
+        {"HING2ELM 10 1. 1. 2. 3. 4.\nHING2ELM 10 1. 1. 2. 3. 4.", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(run(std::string("QOR\n") + c.record, "hinges.fem"), 1);
+        EXPECT_FALSE(exists("run1_qor.fem"));
+        std::string want = "\n  *** ERROR IN Pro_Hin2Elm   ***\n\n\n";
+        if (!c.detail.empty()) {
+            want += "   Error during read of \"HING2ELM\" input \n";
+            for (const std::string& l : c.detail) want += l + "\n";
+            want += "\n\n";
+        }
+        want += " * ERROR   IN ROUTINE PROSES *\n";
         EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
     }
 }
