@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/eccentric_elements.h"
 #include "commands/element_lists.h"
 #include "commands/element_type_steps.h"
 #include "commands/groupdef_print.h"
@@ -447,7 +448,7 @@ constexpr Step kSteps[] = {
     {50, when(keyword("ELMTRANS")), element_transformation_step, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), weld_lines_step, "Pro_WeldLine"},
     {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
-    {53, when(above_0(prm::nEcc2Elm)), not_built, "Pro_Ecc2Elm"},
+    {53, when(above_0(prm::nEcc2Elm)), eccentric_elements_step, "Pro_Ecc2Elm"},
     {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
     {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
     {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},

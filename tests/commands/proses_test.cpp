@@ -281,7 +281,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
         {"PROMKP", "MKPRETUB"},             {"Pro_Jnt_class", "JNTCLASS"},
         {"PROSHR", "SHRINK or EXTRACT"},    {"MT1_ELEM", "MT1_ELEM"},
         {"SESJNT", "WRIJOINT"},
-        {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
+        {"MeshQ4_00", "iMeshQ4 = 1"},
         {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},

@@ -4,7 +4,8 @@
 // (nodes 3-4) and beam 14 (nodes 2-3) on material 7; bearing.fem has one
 // beam on a bearing material; friction.fem a beam on a bearing and one
 // on a friction material; weld.fem a quadrilateral and a triangle on one
-// seam; hinges.fem two beams with hinges. Expected files checked by hand. Every refusal
+// seam; hinges.fem two beams with hinges; eccentric.fem two beams with
+// end offsets. Expected files checked by hand. Every refusal
 // ends the run with exit code 1, the lines of the failing routine and no
 // structure file.
 #include <gtest/gtest.h>
@@ -225,6 +226,54 @@ TEST_F(ElementTypesRun, BadHingeRecordsAreRefused) {
             want += "\n\n";
         }
         want += " * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
+    }
+}
+
+// ECC2ELM on eccentric.fem: beam 31 (nodes 1-2) with offsets (0, 0, 0.5)
+// and (0, 0.25, 0), beam 32 (nodes 2-3) with 0.01 at end 1, a node load.
+// With the tolerance 0.05 and the ids from 5000000: new nodes 5000004 at
+// (0, 0, 0.5) and 5000005 at (4, 0.25, 0), stiff beams 5000003 (1 to the new
+// node) and 5000004 (the new node to 2) on one general beam 5000002 (the
+// pipe's section) and one material 5000002 (E 2.1e14, 0.3, 0, density 0);
+// beam 32 only loses its short offset. The node load stays.
+TEST_F(ElementTypesRun, EccentricitiesBecomeStiffBeams) {
+    ASSERT_EQ(run("QOR\nECC2ELM 4 5000000\nECC2ELM 3 0.05\nECC2ELM 1 1 4", "eccentric.fem"), 0)
+        << file("run1.out");
+    EXPECT_TRUE(golden(file("run1_qor.fem"), "eccentric_qor.fem"));
+    // Every beam but those at node 1, no tolerance, no id offset: beam 31
+    // keeps its offsets; beam 32's 0.01 becomes node 4 and beam 3 (2 to 4)
+    // on geometry and material 2.
+    ASSERT_EQ(run("QOR\nECC2ELM 1 1 4\nECC2ELM 1 -1 -1 1", "eccentric.fem"), 0) << file("run1.out");
+    EXPECT_EQ(lines_with(file("run1_qor.fem"), " BEAM"),
+              (std::vector<std::string>{" BEAM             3        2        4        2        2",
+                                        " BEAM            31        1        2        1        1       0       1       2",
+                                        " BEAM            32        4        3        1        1"}));
+    EXPECT_EQ(lines_with(file("run1_qor.fem"), " NODE              4"),
+              (std::vector<std::string>{" NODE              4        4.01000        0.00000        0.00000"}));
+}
+
+TEST_F(ElementTypesRun, BadEccentricityRecordsAreRefused) {
+    const struct {
+        const char* record;
+        std::vector<std::string> lines;  // before the routine line
+    } cases[] = {
+        {"ECC2ELM 2 1", {}},
+        {"ECC2ELM 1 1 2", {}},
+        {"ECC2ELM 1 1 1 77",
+         {"  *** ERROR IN Pro_Elm2ElmNo ***", "", "", "   Error during read of *ECC2ELM *  input: ",
+          "   Nonexistent Element     ID    :         77"}},
+        {"ECC2ELM 1 1 -1 99",
+         {"  *** ERROR IN Pro_Nod2NodNo ***", "", "", "   Error during read of *ECC2ELM *  input: ",
+          "   Nonexistent Node        ID    :         99"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(run(std::string("QOR\n") + c.record, "eccentric.fem"), 1);
+        EXPECT_FALSE(exists("run1_qor.fem"));
+        std::string want = "\n";
+        for (const std::string& l : c.lines) want += l + "\n";
+        want += (c.lines.empty() ? "" : "\n") + std::string("  *** ERROR IN Pro_Ecc2Elm   ***\n\n\n * ERROR   IN ROUTINE PROSES *\n");
         EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
     }
 }
