@@ -239,6 +239,29 @@ void element_transformation_step(StepContext& c, int& st) {
     ELTYPC(x.meltyp, x.melmat, x.matyp, x.nma, melmod, x.nel);
 }
 
+// Step 7, iConRefn > 0 after a refinement: every segment of a refined
+// tapered pipe gets its own stepped pipe section (CONSPL, the routine of
+// BCLABL's row); the new geometry count goes back to MSTRU.
+void tapered_segments_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t iaddex = m.count(prm::IADDEX);
+    TaperArrays a;
+    a.mparnt = m.array(arr::MPARNT);
+    a.melgeo = m.array(arr::MELGEO);
+    a.mgetyp = m.array(arr::MGETYP);
+    a.mexgeo = m.array(arr::MEXGEO);
+    a.msutyp = m.booked(arr::MSUTYP) ? m.array(arr::MSUTYP) : IntArray();
+    a.tcrgeo = m.array(arr::TCRGEO);
+    a.tsugeo = m.booked(arr::TSUGEO) ? m.array(arr::TSUGEO) : RealView();
+    a.mxgepr = m.count(prm::MXGEPR);
+    if (!m.ok()) return;
+    CONSPL(nel, nge, a, iaddex, c.lpu, st);
+    if (st != 0) return;
+    m.put(prm::NGE, nge);
+}
+
 // Step 71: the bearing stiffnesses kept between the limits of the switches.
 void spring_limits_step(StepContext& c, int& st) {
     const Model m = c.model(st);

@@ -1,4 +1,5 @@
 // The command steps of the element types and the spring limits:
+//   7   iConRefn > 0    CONSPL (the stepped sections of refined tapered pipes)
 //   50  ELMTRANS        Pro_ElmTrans, then ELTYPC
 //   71  iCrazyRg > 0    CRZRIG
 // and the ELMTRANS handler itself, which fills the element transformations
@@ -13,6 +14,7 @@
 
 namespace korvane {
 
+void tapered_segments_step(StepContext& c, int& st);
 void element_transformation_step(StepContext& c, int& st);
 void spring_limits_step(StepContext& c, int& st);
 

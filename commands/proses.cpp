@@ -387,7 +387,7 @@ constexpr Step kSteps[] = {
     {6,  kAlways, boundary_codes_step, "Pro_ChgBou"},
     {6,  kAlways, property_changes_step, "Pro_ChgProp"},
     {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
-    {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), not_built, "BCLABL"},
+    {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), tapered_segments_step, "BCLABL"},
     {8,  when(is_1(prm::iBCLabel)), boundary_labels_step, "BCLABW"},
     {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},

@@ -273,7 +273,6 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"BCLABL", "iConRefn > 0"},
         {"Pro_BladProp", "nBlade > 0"},     {"CHKELM", "CHECKELM"},
         {"Merge_Elm", "MERGELEM"},          {"PROPIL", "NPILE > 0"},
         {"WORTEX", "VORTEX"},

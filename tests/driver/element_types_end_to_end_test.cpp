@@ -5,7 +5,7 @@
 // beam on a bearing material; friction.fem a beam on a bearing and one
 // on a friction material; weld.fem a quadrilateral and a triangle on one
 // seam; hinges.fem two beams with hinges; eccentric.fem two beams with
-// end offsets. Expected files checked by hand. Every refusal
+// end offsets; tapered.fem a refined cone. Expected files checked by hand. Every refusal
 // ends the run with exit code 1, the lines of the failing routine and no
 // structure file.
 #include <gtest/gtest.h>
@@ -276,6 +276,16 @@ TEST_F(ElementTypesRun, BadEccentricityRecordsAreRefused) {
         want += (c.lines.empty() ? "" : "\n") + std::string("  *** ERROR IN Pro_Ecc2Elm   ***\n\n\n * ERROR   IN ROUTINE PROSES *\n");
         EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
     }
+}
+
+// tapered.fem: beam 31, a pipe from 1.0 to 2.0, refined into four. With
+// the switch each segment gets its own stepped pipe (1.0-1.25, 1.25-1.5,
+// 1.5-1.75, 1.75-2.0), geometries 2 to 5; without it all four share the cone.
+TEST_F(ElementTypesRun, RefinedTaperedPipeGetsSteppedSections) {
+    ASSERT_EQ(run("QOR\nSWITCHES 300 308 1", "tapered.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden(file("run1_qor.fem"), "tapered_qor.fem"));
+    ASSERT_EQ(run("QOR", "tapered.fem"), 0) << file("run1.out");
+    EXPECT_EQ(lines_with(file("run1_qor.fem"), " PIPE").size(), 1u);
 }
 
 // The bearing stiffnesses kept between 1e2 and 1e12: 1e13 and 2e12 come
