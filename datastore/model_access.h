@@ -92,7 +92,10 @@ namespace korvane {
     X(NESET)                                                                                    \
     X(Cm)                                                                                       \
     X(RhoWat)                                                                                   \
-    X(SurLev)
+    X(SurLev)                                                                                   \
+    X(IdAddH2E)                                                                                 \
+    X(HingStif)                                                                                 \
+    X(RlsStiff)
 
 namespace detail {
 
