@@ -253,6 +253,27 @@ TEST_F(ElementTypesRun, EccentricitiesBecomeStiffBeams) {
               (std::vector<std::string>{" NODE              4        4.01000        0.00000        0.00000"}));
 }
 
+// The id offset -1 makes new ids that the model has: node 3, material 1 and
+// geometry 1 get 1001 instead, each reported.
+TEST_F(ElementTypesRun, NewIdsCollidingWithTheModelAreRenumbered) {
+    ASSERT_EQ(run("QOR\nECC2ELM 4 -1\nECC2ELM 3 0.05\nECC2ELM 1 1 1 31", "eccentric.fem"), 0)
+        << file("run1.out");
+    const std::string written = file("run1_qor.fem");
+    EXPECT_EQ(lines_with(written, " NODE "),
+              (std::vector<std::string>{" NODE              1        0.00000        0.00000        0.00000",
+                                        " NODE              2        4.00000        0.00000        0.00000",
+                                        " NODE              3        8.00000        0.00000        0.00000",
+                                        " NODE              4        4.00000        0.25000        0.00000",
+                                        " NODE           1001        0.00000        0.00000        0.50000"}));
+    EXPECT_EQ(lines_with(written, " BEAM             2").front(),
+              " BEAM             2        1     1001     1001     1001");
+    EXPECT_NE(file("run1.out").find(" Doubly Def. ID:        3 New ID Generated:     1001\n\n"
+                                    " Doubly Def. ID:        1 New ID Generated:     1001\n\n"
+                                    " Doubly Def. ID:        1 New ID Generated:     1001\n"),
+              std::string::npos)
+        << file("run1.out");
+}
+
 TEST_F(ElementTypesRun, BadEccentricityRecordsAreRefused) {
     const struct {
         const char* record;
