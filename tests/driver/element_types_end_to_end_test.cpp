@@ -32,7 +32,7 @@ protected:
     // Runs the program on MODEL of e2e/elmtypes/ (or a file of the run's
     // directory) with the control records TEXT after a heading; the exit code.
     int run(const std::string& text, const std::string& model = "model.fem", bool copied = true) {
-        std::remove(dir_.file("run1_qor.fem").c_str());
+        for (const char* f : {"run1_qor.fem", "run1_hin2elm_loads.fem"}) std::remove(dir_.file(f).c_str());
         dir_.write("ctl.fem", "HEAD    element types\n        second\n        third\n" + text + "\n");
         if (copied) copy(kDir + model, "model.fem");
         return run_program("1", "ctl\nmodel\n\nrun1\n").code;
@@ -196,6 +196,19 @@ TEST_F(ElementTypesRun, HingesOfEveryBeamWithAnExpansionLoad) {
     EXPECT_TRUE(golden(file("run1_hin2elm_loads.fem"), "hin2elm_loads.fem"));
     EXPECT_NE(file("run1.out").find("\n Expansion / contraction loads written to file : run1_hin2elm_loads.fem\n"),
               std::string::npos);
+}
+
+// A load case that fills its whole field would run into the node's: the
+// conversion fails naming the beam, and no file is left.
+TEST_F(ElementTypesRun, AnExpansionLoadCaseTooWideFails) {
+    EXPECT_EQ(run("QOR\nHING2ELM 6 1.0E3\nHING2ELM 1 1 1 22\nHING2ELM 8 22 1 10000 3 0.001", "hinges.fem"), 1);
+    EXPECT_FALSE(exists("run1_qor.fem"));
+    EXPECT_FALSE(exists("run1_hin2elm_loads.fem"));
+    EXPECT_NE(file("run1.out").find("   Id too wide for NodeLoad of element   :         22\n*** ERROR IN EXPCON ***\n"
+                                    "*** ERROR IN MOD_0111 ***\n*** ERROR IN MOD_0110 ***\n\n\n"
+                                    " * ERROR   IN ROUTINE PROSES *\n"),
+              std::string::npos)
+        << file("run1.out");
 }
 
 TEST_F(ElementTypesRun, BadHingeRecordsAreRefused) {
