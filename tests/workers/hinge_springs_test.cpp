@@ -308,6 +308,52 @@ TEST_F(HingeSprings, CurveSpringsAndUnknownKinds) {
     EXPECT_EQ(bad.n.nel, 1);
 }
 
+// Curves of their own for released degrees of freedom: the eight-point
+// curve from I, J and the break points, and a user curve of m points.
+TEST_F(HingeSprings, CurvesOfTheirOwn) {
+    const auto model = [] {
+        SmallModel m;
+        m.node(10, 0, 0, 0);
+        m.node(20, 1, 0, 0);
+        m.beam(21, 1, 2, 111111, 111000);
+        return m;
+    };
+    std::vector<double> data(kHingeDataWords, 0.0);
+    const std::vector<double> dof4 = {5, 3, 5, 0.01, 0.02, 0.05}, dof5 = {6, -999, 2, -1, -5, 1, 5};
+    std::copy(dof4.begin(), dof4.end(), data.begin() + 3 * 22);
+    std::copy(dof5.begin(), dof5.end(), data.begin() + 4 * 22);
+    HingeBeam beam;
+    beam.kind = 20;
+    beam.hinge_data = data;
+    SmallModel m = model();
+    ASSERT_EQ(convert(m, 1, spring_settings(2.0), beam), 0);
+    // Reference 2 over base curve 3, curves 4 and 5; no release curve.
+    ASSERT_EQ(m.n.nma, 5);
+    EXPECT_EQ(m.material(2), (std::vector<double>{3, 3, 3, 4, 5, 0, 0}));
+    const auto b = m.tmapa.begin() + 3 * kMatWidth;
+    EXPECT_EQ(std::vector<double>(b, b + 24),
+              (std::vector<double>{2, 0, 0, 0, 0, 0, 0, 8, 0, -1.05, 0, -0.05, -5, -0.02, -5, -0.01, 3, 0.01, 3,
+                                   0.02, 0, 0.05, 0, 1.05}));
+    const auto u = m.tmapa.begin() + 4 * kMatWidth;
+    EXPECT_EQ(std::vector<double>(u, u + 12), (std::vector<double>{2, 0, 0, 0, 0, 0, 0, 2, -1, -5, 1, 5}));
+
+    // Break points not increasing; a user curve whose count does not fit.
+    const struct {
+        std::vector<double> slot;
+        const char* line;
+    } bad[] = {
+        {{5, 3, 5, 0.02, 0.01, 0.05}, "   Break points not increasing, element  :         21"},
+        {{5, -999, 2, -1, -5, 1}, "   Curve point count wrong for element   :         21"},
+    };
+    for (const auto& c : bad) {
+        std::fill(data.begin(), data.end(), 0.0);
+        std::copy(c.slot.begin(), c.slot.end(), data.begin() + 3 * 22);
+        SmallModel f = model();
+        EXPECT_EQ(convert(f, 1, spring_settings(2.0), beam), -1);
+        EXPECT_EQ(take_lines(kPrint), (Lines{c.line, "*** ERROR IN MOD_0111 ***"}));
+    }
+}
+
 // Failures name the element or the full array; nothing is written beyond.
 TEST_F(HingeSprings, FailuresNameTheirCause) {
     SmallModel m;
