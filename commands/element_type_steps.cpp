@@ -119,7 +119,8 @@ void Pro_ElmTrans(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
         }
         Word code = 0;
         if (mode == 0) {
-            if (v2 >= 3 && v2 != 999) {
+            // (A negative number that does not fit a word is refused too.)
+            if ((v2 >= 3 && v2 != 999) || -v2 > std::numeric_limits<Word>::max()) {
                 record_failure("   Local node number exceeds 2           : ", v2, lpu, ierr);
                 return false;
             }

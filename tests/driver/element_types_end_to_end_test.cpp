@@ -96,6 +96,7 @@ TEST_F(ElementTypesRun, BadRecordsAreRefused) {
         std::vector<std::string> detail;
     } cases[] = {
         {"ELMTRANS 0 3 4", {"   Local node number exceeds 2           :          3"}},
+        {"ELMTRANS 0 -3000000000 4", {"   Local node number exceeds 2           : **********"}},
         {"ELMTRANS 1 9 4", {"   Nonexistent Node ID                   :          9"}},
         {"ELMTRANS 3 11 1 12", {"   MainBeam-type works with ZeroSpri-type only. "}},
         {"ELMTRANS 3 99 5 12", {"   Illegal external element number       :         99"}},
