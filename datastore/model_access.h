@@ -98,7 +98,10 @@ namespace korvane {
     X(iSDmpCof)                                                                                 \
     X(nMaInv)                                                                                   \
     X(iSRateSW)                                                                                 \
-    X(iSkpPsLo)
+    X(iSkpPsLo)                                                                                 \
+    X(IdAddH2E)                                                                                 \
+    X(HingStif)                                                                                 \
+    X(RlsStiff)
 
 namespace detail {
 
