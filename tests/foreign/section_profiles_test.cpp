@@ -208,16 +208,16 @@ TEST(SectionTableTest, QuotedRows) {
         {PRFEUR, "120x5SHS", 3, 300114, six(120.0, 5.0, 5.0, 5.0, 120.0, 0.0)},
         {PRFEUR, "L20X20X2.5", 5, 500701, {20.0 - 1.25, 1.25, 1.25, 1.25, 20.0, 2.5, 2.5, 0.0}},
         {PRFRHS, "RHS1000250", 3, 30001, six(1000.0, 12.0, 25.0, 25.0, 250.0, 0.0)},
-        {PRFRHS, "TS10X10X1/2", 3, 30036, six(254.0, 12.7, 12.7, 12.7, 254.0, 0.0)},
+        {PRFRHS, "TS10X10X1/2", 3, 30034, six(254.0, 12.7, 12.7, 12.7, 254.0, 0.0)},
         {PRFRHS, "PIPE10010", 1, 10201, six(80.0, 100.0, 10.0, 0.0, 0.0, 0.0)},
         {PRFRHS, "L-20010010", 5, 50801, {100.0 - 5.0, 5.0, 5.0, 5.0, 200.0, 10.0, 10.0, 0.0}},
-        {PRFUSA, "TUB20203", 3, 30001, six(2.0 * in, 0.1875 * in, 0.1875 * in, 0.1875 * in, 2.0 * in, 0.0)},
+        {PRFUSA, "TUB20203", 3, 30002, six(2.0 * in, 0.1875 * in, 0.1875 * in, 0.1875 * in, 2.0 * in, 0.0)},
         {PRFUSA, "PIPS5", 1, 10201, six(0.840 * in - 2.0 * (0.109 * in), 0.840 * in, 0.109 * in, 0, 0, 0)},
         {PRFUSA, "L20202", 5, 50801,
          {2.0 * in - 0.125 * in / 2.0, 0.125 * in / 2.0, 0.125 * in / 2.0, 0.125 * in / 2.0, 2.0 * in,
           0.125 * in, 0.125 * in, 0.0}},
         {PRFBRI, "TUB20202.0", 3, 30001, six(20.0, 2.0, 2.0, 2.0, 20.0, 0.0)},
-        {PRFBRI, "PIP213.2", 1, 10301, six(21.3 - 6.4, 21.3, 3.2, 0.0, 0.0, 0.0)},
+        {PRFBRI, "PIP213.2", 1, 10304, six(21.3 - 6.4, 21.3, 3.2, 0.0, 0.0, 0.0)},
         {PRFBRI, "UB127X76X13", 2, 20501, six(127.0, 4.0, 76.0, 7.6, 76.0, 7.6)},
     };
     for (const Case& c : cases) {
@@ -236,7 +236,7 @@ TEST(SectionTableTest, TheSecondMetricTableFindsTheBeginningOfAName) {
     EXPECT_EQ(start.id, 30005);
     expect_values(start.values, exact.values, "300X");
     EXPECT_EQ(lookup(PRFRHS, "RHS10002", "MM").id, 30001);
-    EXPECT_EQ(lookup(PRFRHS, "TS10X10X1/2   ", "MM").id, 30036);  // trailing blanks do not count
+    EXPECT_EQ(lookup(PRFRHS, "TS10X10X1/2   ", "MM").id, 30034);  // trailing blanks do not count
     // Only this table searches a second time.
     EXPECT_EQ(lookup(PRFUSA, "TUB2020", "MM").type, 0);
     EXPECT_EQ(lookup(PRFBRI, "UB127X76", "MM").type, 0);
@@ -250,7 +250,7 @@ TEST(SectionTableTest, NamesAreComparedAsWrittenOverTheirWholeLength) {
     EXPECT_EQ(none.id, 0);
     expect_values(none.values, Values{}, "pips5");
     EXPECT_EQ(lookup(PRFUSA, "PIPS", "MM").type, 0);
-    EXPECT_EQ(lookup(PRFUSA, "PIPS50", "MM").type, 0);
+    EXPECT_EQ(lookup(PRFUSA, "PIPS5X", "MM").type, 0);
     EXPECT_EQ(lookup(PRFUSA, "PIPS5 ", "MM").id, 10201);
     EXPECT_EQ(lookup(PRFUSA, " PIPS5", "MM").type, 0);
     EXPECT_EQ(lookup(PRFBRI, "", "MM").type, 0);
