@@ -141,6 +141,8 @@ TEST(SectionTableTest, UsedRowsAndFamilyRanges) {
         if (rows != t.used) short_of.push_back(std::string(t.label) + " " + std::to_string(rows) + "/" +
                                                std::to_string(t.used));
     }
+    if (american_shapes().size() != 222)
+        short_of.push_back("American list " + std::to_string(american_shapes().size()) + "/222");
     for (const Family& f : families) {
         int rows = 0;
         for (const ProfileRow& r : profile_rows(f.table)) rows += r.row >= f.first && r.row <= f.last ? 1 : 0;
@@ -218,7 +220,7 @@ TEST(SectionTableTest, QuotedRows) {
           0.125 * in, 0.125 * in, 0.0}},
         {PRFBRI, "TUB20202.0", 3, 30001, six(20.0, 2.0, 2.0, 2.0, 20.0, 0.0)},
         {PRFBRI, "PIP213.2", 1, 10304, six(21.3 - 6.4, 21.3, 3.2, 0.0, 0.0, 0.0)},
-        {PRFBRI, "UB127X76X13", 2, 20501, six(127.0, 4.0, 76.0, 7.6, 76.0, 7.6)},
+        {PRFBRI, "UB127X76X13", 2, 20580, six(127.0, 4.0, 76.0, 7.6, 76.0, 7.6)},
     };
     for (const Case& c : cases) {
         const Found r = lookup(c.f, c.name, "MM");
