@@ -378,7 +378,7 @@ def inch():
     for name, d, t in INCH_PIPES_LARGE:
         pipes.append(("PIP" + name, d, t, 0.0, 0.0))
     place(rows, 201, 247, pipes)
-    ishapes = INCH_W
+    ishapes = INCH_W + sorted([a for a in AMERICAN if a[0].startswith("W36X")], key=lambda a: int(a[0][4:]))
     place(rows, 301, 591, ishapes)
     others = INCH_OTHER
     place(rows, 592, 791, others)
@@ -396,7 +396,7 @@ def inch():
 
 
 # W shapes (depth, web, flange width, flange; inches), AISC shapes database.
-INCH_W = [("W14X90", 14.02, 0.440, 14.520, 0.710)]
+INCH_W = [("W14X90", 14.02, 0.440, 14.520, 0.710)]  # and the W36 shapes of the American list, below
 # M, S, HP, B, C and MC shapes, AISC shapes database.
 INCH_OTHER = []
 

@@ -289,6 +289,16 @@ TEST(SectionTableTest, UnitWords) {
     }
     EXPECT_DOUBLE_EQ(w_in.values[0], 14.02);
     EXPECT_DOUBLE_EQ(w_in.values[2], 14.52);
+    // The W36 rows of the inch table hold the figures of the American list.
+    for (const AmericanShape& s : american_shapes()) {
+        if (!std::string_view(s.name).starts_with("W")) continue;
+        const Found r = lookup(PRFUSA, s.name, "INCH");
+        ASSERT_EQ(r.type, 2) << s.name;
+        EXPECT_NEAR(r.values[0], s.depth, 1e-6 * s.depth) << s.name;
+        EXPECT_NEAR(r.values[1], s.web, 1e-6 * s.web) << s.name;
+        EXPECT_NEAR(r.values[2], s.flange_width, 1e-6 * s.flange_width) << s.name;
+        EXPECT_NEAR(r.values[3], s.flange, 1e-6 * s.flange) << s.name;
+    }
 }
 
 // ---- Hollow-section names ----
