@@ -389,8 +389,9 @@ def inch():
                            float(Fraction(a)), inch_t(t), float(Fraction(b)), 0.0))
     place(rows, 801, 931, angles)
     write_table("inch.inc", "The inch profile table, values in inches.",
-                ["Sources: tubing, W, M, S, HP, C, MC shapes and angles: AISC shapes database (nominal",
-                 "walls of the HSS); pipes: ASME B36.10M as the AISC pipe tables give them."],
+                ["Sources: tubing, M, HP and C shapes and angles: AISC shapes database v15 (nominal walls of",
+                 "the HSS); W shapes: AISC shape tables (ASD 9th edition dimensions); pipes: ASME B36.10M",
+                 "as the AISC pipe tables give them."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
 
@@ -398,7 +399,14 @@ def inch():
 # W shapes (depth, web, flange width, flange; inches), AISC shapes database.
 INCH_W = [("W14X90", 14.02, 0.440, 14.520, 0.710)]  # and the W36 shapes of the American list, below
 # M, S, HP, B, C and MC shapes, AISC shapes database.
-INCH_OTHER = []
+INCH_OTHER = [
+    ("M12.5X12.4", 12.5, 0.155, 3.75, 0.228), ("M12.5X11.6", 12.5, 0.155, 3.50, 0.211),
+    ("M12X11.8", 12.0, 0.177, 3.07, 0.225), ("M12X10.8", 12.0, 0.160, 3.07, 0.210),
+    ("HP18X204", 18.3, 1.13, 18.1, 1.13), ("HP18X181", 18.0, 1.00, 18.0, 1.00),
+    ("HP18X157", 17.7, 0.870, 17.9, 0.870), ("HP18X135", 17.5, 0.750, 17.8, 0.750),
+    ("C15X50", 15.0, 0.716, 3.72, 0.650), ("C15X40", 15.0, 0.520, 3.52, 0.650),
+    ("C15X33.9", 15.0, 0.400, 3.40, 0.650), ("C12X30", 12.0, 0.510, 3.17, 0.501),
+]
 
 
 # ================================================================ British
@@ -521,8 +529,44 @@ BRI_UC = [
     ("152X152X37", 161.8, 8.0, 154.4, 11.5), ("152X152X30", 157.6, 6.5, 152.9, 9.4),
     ("152X152X23", 152.4, 5.8, 152.2, 6.8),
 ]
+# Universal bearing piles (UP).
+BRI_UP = [
+    ("356X368X174", 361.4, 20.3, 378.5, 20.4), ("356X368X152", 356.4, 17.9, 376.0, 17.9),
+    ("356X368X133", 352.0, 15.6, 373.8, 15.7), ("356X368X109", 346.4, 12.9, 371.0, 12.9),
+    ("305X305X223", 337.9, 30.4, 325.7, 30.4), ("305X305X186", 328.3, 25.5, 320.9, 25.6),
+    ("305X305X149", 318.5, 20.6, 316.0, 20.7), ("305X305X126", 312.3, 17.4, 312.9, 17.6),
+    ("305X305X110", 307.9, 15.4, 310.7, 15.4), ("305X305X95", 303.7, 13.3, 308.7, 13.3),
+    ("305X305X88", 301.7, 12.4, 307.8, 12.3), ("305X305X79", 299.3, 11.1, 306.4, 11.1),
+    ("254X254X85", 254.3, 14.4, 260.4, 14.3), ("254X254X71", 249.7, 12.0, 258.0, 12.0),
+    ("254X254X63", 247.1, 10.6, 256.6, 10.7), ("203X203X54", 203.9, 11.3, 207.7, 11.4),
+    ("203X203X45", 200.2, 9.5, 205.9, 9.5),
+]
+# Joists (JO), tapered flanges: the flange thickness of the tables.
+BRI_JO = [
+    ("254X203X82", 254.0, 10.2, 203.2, 19.9), ("254X114X37", 254.0, 7.6, 114.3, 12.8),
+    ("203X152X52", 203.2, 8.9, 152.4, 16.5), ("152X127X37", 152.4, 10.4, 127.0, 13.2),
+    ("127X114X29", 127.0, 10.2, 114.3, 11.5), ("127X114X27", 127.0, 7.4, 114.3, 11.4),
+    ("127X76X16", 127.0, 5.6, 76.2, 9.6), ("114X114X27", 114.3, 9.5, 114.3, 10.7),
+    ("102X102X23", 101.6, 9.5, 101.6, 10.3), ("102X44X7", 101.6, 4.3, 44.5, 6.1),
+    ("89X89X19", 88.9, 9.5, 88.9, 9.9), ("76X76X15", 76.2, 5.1, 80.0, 8.4),
+    ("76X76X13", 76.2, 5.1, 76.2, 8.4),
+]
+# Channels (CH): the parallel flange channels of BS 4-1:2005.
+BRI_CH = [
+    ("430X100X64", 430.0, 11.0, 100.0, 19.0), ("380X100X54", 380.0, 9.5, 100.0, 17.5),
+    ("300X100X46", 300.0, 9.0, 100.0, 16.5), ("300X90X41", 300.0, 9.0, 90.0, 15.5),
+    ("260X90X35", 260.0, 8.0, 90.0, 14.0), ("260X75X28", 260.0, 7.0, 75.0, 12.0),
+    ("230X90X32", 230.0, 7.5, 90.0, 14.0), ("230X75X26", 230.0, 6.5, 75.0, 12.5),
+    ("200X90X30", 200.0, 7.0, 90.0, 14.0), ("200X75X23", 200.0, 6.0, 75.0, 12.5),
+    ("180X90X26", 180.0, 6.5, 90.0, 12.5), ("180X75X20", 180.0, 6.0, 75.0, 10.5),
+    ("150X90X24", 150.0, 6.5, 90.0, 12.0), ("150X75X18", 150.0, 5.5, 75.0, 10.0),
+    ("125X65X15", 125.0, 5.5, 65.0, 9.5), ("100X50X10", 100.0, 5.0, 50.0, 8.5),
+]
 BRI_ISHAPES = [("UB" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UB] + \
-              [("UC" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UC]
+              [("UC" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UC] + \
+              [("UP" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UP] + \
+              [("JO" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_JO] + \
+              [("CH" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_CH]
 
 
 def british():
@@ -548,7 +592,8 @@ def british():
     place(rows, 701, 788, angles)
     write_table("british.inc", "The British profile table, values in millimetres.",
                 ["Sources: hollow sections (TUB) and pipes (PIP): EN 10210-2 and EN 10219-2 sizes; UB, UC,",
-                 "UBP, joists and channels: BS 4-1:1993; angles (UA): BS EN 10056-1."],
+                 "bearing piles (UP) and joists (JO): BS 4-1:1993; channels (CH): the parallel flange channels",
+                 "of BS 4-1:2005; angles (UA): BS EN 10056-1."],
                 rows, 800, "boxes 1-300, pipes 301-500, I-profiles 501-700, angles 701-800")
     return tubes, pipes, BRI_ISHAPES, angles
 
