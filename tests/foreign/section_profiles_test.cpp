@@ -569,6 +569,11 @@ TEST_F(SacsProfileTest, AmericanListFirst) {
     EXPECT_EQ(row[2], static_cast<double>(0.885f));
     EXPECT_EQ(row[3], static_cast<double>(16.595f));
     EXPECT_EQ(row[4], static_cast<double>(1.57f));
+    SACPROF("MC6X15", row, "INCH", kPrint, ierr);  // the name stands twice: the first wins
+    EXPECT_EQ(row[2], static_cast<double>(0.34f));
+    int twice = 0;
+    for (const AmericanShape& s : list) twice += std::string_view(s.name) == "MC6X15" ? 1 : 0;
+    EXPECT_EQ(twice, 2);
     SACPROF("MC6X12 ", row, "INCH", kPrint, ierr);
     EXPECT_EQ(row[0], 2.0);
     EXPECT_EQ(row[1], static_cast<double>(6.0f));
