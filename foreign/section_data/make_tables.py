@@ -378,7 +378,7 @@ def inch():
     for name, d, t in INCH_PIPES_LARGE:
         pipes.append(("PIP" + name, d, t, 0.0, 0.0))
     place(rows, 201, 247, pipes)
-    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")],
+    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")] + INCH_W40,
                      key=lambda a: (int(a[0][1:].split("X")[0]), int(a[0].split("X")[1])))
     place(rows, 301, 591, ishapes)
     others = INCH_OTHER
@@ -391,14 +391,24 @@ def inch():
     place(rows, 801, 931, angles)
     write_table("inch.inc", "The inch profile table, values in inches.",
                 ["Sources: tubing and angles: AISC shapes database v15 (nominal walls of the HSS); W, M, S,",
-                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (M12.5, M12 and HP18 from",
-                 "the shapes database v15); pipes: ASME B36.10M as the AISC pipe tables give them."],
+                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40: LRFD tables; M12.5,",
+                 "M12 and HP18: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables give them."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
 
 
 # W shapes (depth, web, flange width, flange; inches), AISC shapes database.
-# The W shapes are those of the American list (below), in rising depth and weight.
+# The W shapes are those of the American list (below) and the W40 shapes of the
+# AISC LRFD tables, in rising depth and weight.
+INCH_W40 = [
+    ("W40X174", 38.20, 0.650, 15.750, 0.830), ("W40X199", 38.67, 0.650, 15.750, 1.065),
+    ("W40X215", 38.98, 0.650, 15.750, 1.220), ("W40X249", 39.38, 0.750, 15.750, 1.420),
+    ("W40X277", 39.69, 0.830, 15.830, 1.575), ("W40X297", 39.84, 0.930, 15.825, 1.650),
+    ("W40X321", 40.08, 1.000, 15.910, 1.770), ("W40X372", 40.63, 1.160, 16.060, 2.050),
+    ("W40X392", 41.57, 1.420, 12.360, 2.520), ("W40X431", 41.26, 1.340, 16.220, 2.360),
+    ("W40X466", 42.44, 1.670, 12.640, 2.950), ("W40X503", 42.05, 1.540, 16.420, 2.760),
+    ("W40X593", 42.99, 1.790, 16.690, 3.230),
+]
 # M, S, HP, B, C and MC shapes, AISC shapes database.
 INCH_OTHER = [
     # M: M12.5 and M12 of the AISC shapes database v15; the others ASD 9th edition.
