@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -192,6 +193,34 @@ TEST(SectionTableTest, FamiliesStandInTheirRows) {
         const std::string_view n = r.name;
         EXPECT_TRUE(n.ends_with("SHS") || n.ends_with("RHS")) << n;
     }
+}
+
+// Rolled from the same rolls, the sections of one serial size keep the
+// distance between their flanges (depth less both flange thicknesses): a
+// figure mistyped in one of them breaks it.
+TEST(SectionTableTest, SectionsOfOneSerialSizeKeepTheirInnerDepth) {
+    std::map<std::string, const ProfileRow*> by_name;
+    for (const ProfileRow& r : profile_rows(ProfileTable::Metric)) by_name[r.name] = &r;
+    const auto inner = [](const ProfileRow* r) { return r->v[0] - 2.0 * r->v[3]; };
+    int compared = 0;
+    for (int size : {100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300, 320, 340, 360, 400, 450, 500, 550,
+                     600, 650, 700, 800}) {
+        const ProfileRow* first = by_name.at("HE" + std::to_string(size) + "A");
+        for (const char* series : {"AA", "B", "M"}) {
+            const ProfileRow* r = by_name.at("HE" + std::to_string(size) + series);
+            EXPECT_NEAR(inner(r), inner(first), 0.51) << r->name;
+            ++compared;
+        }
+    }
+    for (const auto& [name, row] : by_name) {
+        for (const char* variant : {"IPEA", "IPEO", "IPEV"}) {
+            if (!name.starts_with(variant)) continue;
+            const ProfileRow* ipe = by_name.at("IPE" + name.substr(4));
+            EXPECT_NEAR(inner(row), inner(ipe), 1e-9) << name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 66 + 18 + 13 + 5);
 }
 
 // ---- Every row the documentation quotes ----
