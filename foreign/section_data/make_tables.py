@@ -378,7 +378,7 @@ def inch():
     for name, d, t in INCH_PIPES_LARGE:
         pipes.append(("PIP" + name, d, t, 0.0, 0.0))
     place(rows, 201, 247, pipes)
-    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")] + INCH_W40,
+    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")] + INCH_W40 + INCH_W_MORE,
                      key=lambda a: (int(a[0][1:].split("X")[0]), int(a[0].split("X")[1])))
     place(rows, 301, 591, ishapes)
     others = INCH_OTHER
@@ -408,6 +408,19 @@ INCH_W40 = [
     ("W40X392", 41.57, 1.420, 12.360, 2.520), ("W40X431", 41.26, 1.340, 16.220, 2.360),
     ("W40X466", 42.44, 1.670, 12.640, 2.950), ("W40X503", 42.05, 1.540, 16.420, 2.760),
     ("W40X593", 42.99, 1.790, 16.690, 3.230),
+]
+# W shapes of the AISC tables that the American list does not name: W30 and
+# the heavy W36 (ASD 9th edition and LRFD dimensions).
+INCH_W_MORE = [
+    ("W30X211", 30.94, 0.775, 15.105, 1.315), ("W30X191", 30.68, 0.710, 15.040, 1.185),
+    ("W30X173", 30.44, 0.655, 14.985, 1.065), ("W30X148", 30.67, 0.650, 10.480, 1.180),
+    ("W30X132", 30.31, 0.615, 10.545, 1.000), ("W30X124", 30.17, 0.585, 10.515, 0.930),
+    ("W30X116", 30.01, 0.565, 10.495, 0.850), ("W30X108", 29.83, 0.545, 10.475, 0.760),
+    ("W30X99", 29.65, 0.520, 10.450, 0.670),
+    ("W36X848", 42.45, 2.520, 18.130, 4.530), ("W36X798", 41.97, 2.380, 17.990, 4.290),
+    ("W36X650", 40.47, 1.970, 17.575, 3.540), ("W36X527", 39.21, 1.610, 17.220, 2.910),
+    ("W36X439", 38.26, 1.360, 16.965, 2.440), ("W36X393", 37.80, 1.220, 16.830, 2.200),
+    ("W36X359", 37.40, 1.120, 16.730, 2.010), ("W36X328", 37.09, 1.020, 16.630, 1.850),
 ]
 # M, S, HP, B, C and MC shapes, AISC shapes database.
 INCH_OTHER = [
