@@ -249,7 +249,7 @@ TEST(SectionTableTest, QuotedRows) {
           0.125 * in, 0.125 * in, 0.0}},
         {PRFBRI, "TUB20202.0", 3, 30001, six(20.0, 2.0, 2.0, 2.0, 20.0, 0.0)},
         {PRFBRI, "PIP213.2", 1, 10304, six(21.3 - 6.4, 21.3, 3.2, 0.0, 0.0, 0.0)},
-        {PRFBRI, "UB127X76X13", 2, 20580, six(127.0, 4.0, 76.0, 7.6, 76.0, 7.6)},
+        {PRFBRI, "UB127X76X13", 2, 20591, six(127.0, 4.0, 76.0, 7.6, 76.0, 7.6)},
     };
     for (const Case& c : cases) {
         const Found r = lookup(c.f, c.name, "MM");
