@@ -114,9 +114,14 @@ def second_metric():
     # One unequal angle 200 x 100 x 10 (EN 10056-1).
     rows.append((801, "L-20010010", 200.0, 10.0, 100.0, 0.0))
     write_table("second_metric.inc", "The second metric profile table, values in millimetres.",
-                ["Sources: RHS1000250, the welded boxes (rows 2-24) and the plate girders (rows 301-340) are",
-                 "sized by the rules of make_tables.py (no published table gives them); TS tubes: AISC tubing",
-                 "designations in millimetres; L-20010010: EN 10056-1."],
+                ["Sources: TS tubes: AISC tubing designations (outside size, nominal wall) in millimetres;",
+                 "L-20010010: EN 10056-1. No published table gives the welded boxes and plate girders:",
+                 "- RHS1000250 as the table's own example; the boxes HxB of rows 2-24 in its proportions: side",
+                 "  walls the first plate of 6, 8, 10, 12, 15, 20, 25, 30, 35, 40, 45, 50 mm not thinner than",
+                 "  H/85, top and bottom plates the first not thinner than B/10, at least 6 mm;",
+                 "- plate girders P<depth>-<variant>: web the first plate not thinner than depth/60 (at least",
+                 "  6 mm), flange width depth/2 (at least 100 mm), flange plates the first plate not thinner",
+                 "  than width/20 and, for each further variant, the next plate of the series."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
 
 # ================================================================ metric
@@ -391,7 +396,7 @@ def inch():
     place(rows, 801, 931, angles)
     write_table("inch.inc", "The inch profile table, values in inches.",
                 ["Sources: tubing and angles: AISC shapes database v15 (nominal walls of the HSS); W, M, S,",
-                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40: LRFD tables; M12.5,",
+                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables; M12.5,",
                  "M12 and HP18: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables give them."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
@@ -720,8 +725,9 @@ def british():
     place(rows, 701, 788, angles)
     write_table("british.inc", "The British profile table, values in millimetres.",
                 ["Sources: hollow sections (TUB) and pipes (PIP): EN 10210-2 and EN 10219-2 sizes; UB, UC,",
-                 "bearing piles (UP) and joists (JO): BS 4-1:1993; channels (CH): the parallel flange channels",
-                 "of BS 4-1:2005; angles (UA): BS EN 10056-1."],
+                 "bearing piles (UP) and joists (JO): BS 4-1:1993 (the UB 533x312, 533x165, 533x210x138,",
+                 "457x191x106-161 and UC 152x152x44/51: BS 4-1:2005); channels (CH): the parallel flange",
+                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1."],
                 rows, 800, "boxes 1-300, pipes 301-500, I-profiles 501-700, angles 701-800")
     return tubes, pipes, BRI_ISHAPES, angles
 
@@ -822,7 +828,8 @@ def american():
         out.write("// The SACS list of American shape names, in search order: name, depth, web thickness,\n")
         out.write("// flange width, flange thickness in inches (single precision).\n")
         out.write("// Written by make_tables.py from its list: edit there and run it.\n")
-        out.write("// Source: AISC shape tables (ASD 9th edition dimensions).\n")
+        out.write("// Source: AISC shape tables (ASD 9th edition dimensions). Channels are named by their\n")
+        out.write("// whole weight (MC10X41 is MC10x41.1; MC6X15 stands twice, for 15.3 and 15.1 lb/ft).\n")
         for n, d, tw, b, tf in AMERICAN:
             assert len(n) <= 8 and (n not in names or n == "MC6X15"), n
             names.add(n)
