@@ -98,7 +98,17 @@ namespace korvane {
     X(iSDmpCof)                                                                                 \
     X(nMaInv)                                                                                   \
     X(iSRateSW)                                                                                 \
-    X(iSkpPsLo)
+    X(iSkpPsLo)                                                                                 \
+    X(IUNIT)                                                                                    \
+    X(ISTRUCAD)                                                                                 \
+    X(IOPID)                                                                                    \
+    X(MXNP)                                                                                     \
+    X(NSECT)                                                                                    \
+    X(iMatFlag)                                                                                 \
+    X(MXMAT)                                                                                    \
+    X(MXGEO)                                                                                    \
+    X(NMEMB)                                                                                    \
+    X(nLoadCN)
 
 namespace detail {
 

@@ -36,6 +36,7 @@ struct FrameContext {
     int lto = 0;  // terminal output
     int lpu = 0;  // print unit
     int lru = 0;  // the unit on which the foreign file is open
+    std::int64_t mxgepr = 0, mxmapr = 0;  // row widths of geometries and materials
     std::string result_prefix;
 };
 
