@@ -426,7 +426,7 @@ void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
     const double f = length_factor(d.iunit, d.strucad);
     const std::string_view unit_word = english ? "FEET " : "METER";
     const double e_def = english ? 29.0 : 20.0;
-    const double g_def = english ? 11.6 : static_cast<double>(11.6f);
+    const double g_def = english ? static_cast<double>(11.6f) : 8.0;
     const double fy_def = english ? 36.0 : static_cast<double>(24.8f);
     const double rho_def = english ? 490.0 : static_cast<double>(7.85f);
     const double mfac = english ? static_cast<double>(6.9f) : 10.0;
