@@ -193,7 +193,10 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
     while (!at_end && read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 6) == "MEMB2 ") continue;
-        if (card_columns(card, 1, 6) != "MEMBER") break;
+        if (card_columns(card, 1, 6) != "MEMBER") {
+            sacs::warn_cards_after(lu, "MEMBER", "MEMBER OFFSETS", lto, lpu);
+            break;
+        }
         if (card_columns(card, 1, 14) == "MEMBER OFFSETS") continue;
         if (is_blank(card_columns(card, 8, 11)) || is_blank(card_columns(card, 17, 19))) continue;
         // Offsets on the card right after.
@@ -495,7 +498,10 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
             at_end = false;
             while (!at_end && read_sacs_card(lu, card) == 0) {
                 if (card[0] == '*') continue;
-                if (card_columns(card, 1, 5) != "PLATE") break;
+                if (card_columns(card, 1, 5) != "PLATE") {
+                    sacs::warn_cards_after(lu, "PLATE", "PLATE  OFFSETS", lto, lpu);
+                    break;
+                }
                 if (card_columns(card, 1, 14) == "PLATE  OFFSETS") continue;
                 const std::string gname(card_columns(card, 28, 30));
                 if (is_blank(card_columns(card, 8, 11)) && is_blank(gname)) continue;

@@ -14,6 +14,7 @@
 #include "datastore/units.h"
 #include "foreign/sacs_cards.h"
 #include "foreign/sacs_support.h"
+#include "foreign/section_profiles.h"
 
 namespace korvane {
 using fmt::int_field;
@@ -89,7 +90,10 @@ void SAC_NODE(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
     std::vector<double> xyz;
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
-        if (card_columns(card, 1, 5) != "JOINT") break;
+        if (card_columns(card, 1, 5) != "JOINT") {
+            sacs::warn_cards_after(lu, "JOINT", "", lto, lpu);
+            break;
+        }
         if (is_blank(card_columns(card, 6, 72))) continue;
         const std::string as_read(card_columns(card, 7, 10));
         std::string name = as_read;
@@ -196,7 +200,10 @@ void SAC_SECT(IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& i
     std::string card;
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
-        if (card_columns(card, 1, 4) != "SECT") break;
+        if (card_columns(card, 1, 4) != "SECT") {
+            sacs::warn_cards_after(lu, "SECT", "", lto, lpu);
+            break;
+        }
         const std::string name(card_columns(card, 6, 12));
         const std::string kind(card_columns(card, 16, 18));
         if (is_blank(name) || is_blank(kind)) continue;
@@ -518,7 +525,10 @@ void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
     bool have_prev = false;
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
-        if (card_columns(card, 1, 4) != "GRUP") break;
+        if (card_columns(card, 1, 4) != "GRUP") {
+            sacs::warn_cards_after(lu, "GRUP", "", lto, lpu);
+            break;
+        }
         const std::string gname(card_columns(card, 6, 8));
         if (is_blank(gname)) continue;
         last_card = card;
@@ -561,9 +571,16 @@ void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
             row = d.sections[static_cast<std::size_t>(s - 1)];
             geo_name = sect;
         } else {
-            sacs::not_available("SACPROF", ierr);
-            routine_line(lpu, kRoutine);
-            return;
+            std::array<double, 21> prof{};
+            int pst = 0;
+            SACPROF(sect, prof, unit_word, lpu, pst);
+            if (pst != 0) {
+                routine_line(lpu, kRoutine);
+                fail();
+                return;
+            }
+            std::copy(prof.begin(), prof.begin() + 20, row.begin());
+            geo_name = sect;
         }
         // The geometry: shared under its name when its values agree.
         std::int32_t geo = 0;
@@ -672,7 +689,10 @@ void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
     if (SACFNDCRD("PGRU", lu) == 1) {
         while (read_sacs_card(lu, card) == 0) {
             if (card[0] == '*') continue;
-            if (card_columns(card, 1, 4) != "PGRU") break;
+            if (card_columns(card, 1, 4) != "PGRU") {
+                sacs::warn_cards_after(lu, "PGRU", "", lto, lpu);
+                break;
+            }
             const std::string gname(card_columns(card, 7, 9));
             if (is_blank(gname)) continue;
             CardFields c(card);
@@ -799,7 +819,10 @@ void SAC_MASS(IntArray iw, RealView /*rw*/, int lu, int /*lti*/, int lto, int lp
     std::int64_t n = 0;
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
-        if (card_columns(card, 1, 6) != "JTWGT ") break;
+        if (card_columns(card, 1, 6) != "JTWGT ") {
+            sacs::warn_cards_after(lu, "JTWGT ", "", lto, lpu);
+            break;
+        }
         if (is_blank(card_columns(card, 7, 10))) continue;
         std::string name(card_columns(card, 7, 10));
         bool full = false;

@@ -54,6 +54,22 @@ void CardFields::report(int lpu, std::string_view what) const {
     unit_write_line(lpu, "   Input Line           : " + card_.substr(0, 80));
 }
 
+void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu) {
+    std::int64_t n = 0;
+    std::string card;
+    while (read_sacs_card(lu, card) == 0) {
+        if (card[0] == '*') continue;
+        if (card.compare(0, key.size(), key) != 0) continue;
+        if (!except.empty() && card.compare(0, except.size(), except) == 0) continue;
+        ++n;
+    }
+    if (n == 0) return;
+    const std::string line = "   Warning: " + std::to_string(n) + " " + std::string(trimmed(key)) +
+                             " card(s) after the first block not read";
+    out(lto, line);
+    out(lpu, line);
+}
+
 void routine_line(int lpu, std::string_view routine) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");

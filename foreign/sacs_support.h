@@ -89,6 +89,12 @@ private:
     int bad_first_ = 0, bad_last_ = 0;
 };
 
+// After the block of a pass's cards ended: the cards of KEY further down
+// the file (those beginning with EXCEPT aside) are not read; their number is
+// reported on LTO and LPU ("   Warning: n KEY card(s) after the first block
+// not read"). Reads LU to its end.
+void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu);
+
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
 void routine_line(int lpu, std::string_view routine);
 // TEXT on UNIT when it is above 0.

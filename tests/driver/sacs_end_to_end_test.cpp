@@ -127,7 +127,6 @@ TEST_F(SacsEndToEnd, StepsNotBuiltYetEndWithTheirLine) {
         std::string line;
     };
     const Case cases[] = {
-        {base + "GRUP T01 W24X55\nMEMBER   11  12 T01\n", "   SACPROF is not available in this version of Korvane"},
         {base + "GRUP T01           100.   2.5\nMEMBER   11  12 T01    000111\n",
          "   SAC_H2E is not available in this version of Korvane"},
         {base + "GRUP T01           100.   2.5\nMEMBER   11  12 T01\nWGHTCN   1\n",
