@@ -19,6 +19,7 @@
 #include "foreign/member_load_kernels.h"
 #include "foreign/sacs_cards.h"
 #include "foreign/sacs_support.h"
+#include "foreign/sacs_weights.h"
 #include "workers/member_loads.h"
 
 namespace korvane {
@@ -68,7 +69,7 @@ void head(int lpu) {
 
 }  // namespace
 
-void SAC_LOAD(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
+void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_LOAD";
     unit_rewind(lu);
@@ -76,8 +77,12 @@ void SAC_LOAD(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lp
         out(lto, "");
         out(lto, " WGHT cases found. Assumes StruCAD input");
         out(lto, "");
-        sacs::not_available("SAC_WGHT", ierr);
-        routine_line(lpu, kRoutine);
+        int wst = 0;
+        SAC_WGHT(iwx, rwx, lflag, lu, lto, lpu, wst);
+        if (wst != 0) {
+            routine_line(lpu, kRoutine);
+            --ierr;
+        }
         return;
     }
     sacs::ReaderData& d = reader_data();

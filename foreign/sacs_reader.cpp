@@ -29,6 +29,7 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
     const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
+    sacs::listing_prefix() = c.result_prefix;
     {
         int st = 0;
         const Model main_like(iwx, lpu, st);

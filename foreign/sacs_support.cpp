@@ -13,6 +13,11 @@ ReaderData& reader_data() {
     return data;
 }
 
+std::string& listing_prefix() {
+    static std::string prefix;
+    return prefix;
+}
+
 std::string group_key(std::string_view name) {
     std::string k(trimmed(name.substr(0, std::min<std::size_t>(name.size(), 8))));
     UPCASE(k);

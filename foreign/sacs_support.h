@@ -68,6 +68,10 @@ struct ReaderData {
 // The tables of the read in progress (reset by the joint pass).
 ReaderData& reader_data();
 
+// The result prefix of the run: the combination list of the weight pass is
+// "<prefix>_sacs_comb.txt".
+std::string& listing_prefix();
+
 // Upper-cased group name of up to 8 characters, trailing blanks dropped.
 std::string group_key(std::string_view name);
 

@@ -51,6 +51,20 @@ TEST_F(SacsEndToEnd, JacketDeckBecomesTheStructureFile) {
     EXPECT_TRUE(contains(r.out, " ==> MOMT Load NOT decoded for LoadCase:      2"));
 }
 
+// Weight cases with a LOADCN listing and a combination that names another.
+TEST_F(SacsEndToEnd, WeightCasesAndACombination) {
+    // ... loads, process the LOADCN cases, combination 7, ids, wide format.
+    const testing::ProgramResult r = convert("sacs/weights.fem", "n\ny\ny\n\ny\ny\n7\nn\nn\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "weights_qor.fem");
+    expect_golden("run1_sacs_comb.txt", "weights_comb.txt");
+    EXPECT_TRUE(contains(r.out, " ==> CONC Wght NOT decoded for LoadCase:      1"));
+    // Answered no: the weight cases stay, no combination list.
+    const testing::ProgramResult n = convert("sacs/weights.fem", "n\ny\ny\n\ny\nn\nn\nn\n");
+    ASSERT_EQ(n.code, 0) << n.out;
+    expect_golden("run1_qor.fem", "weights_qor.fem");
+}
+
 TEST_F(SacsEndToEnd, CrlfLinesAndTrailingBlanksReadTheSame) {
     const testing::ProgramResult r = convert("sacs/jacket_crlf.fem");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -129,8 +143,6 @@ TEST_F(SacsEndToEnd, StepsNotBuiltYetEndWithTheirLine) {
     const Case cases[] = {
         {base + "GRUP T01           100.   2.5\nMEMBER   11  12 T01    000111\n",
          "   SAC_H2E is not available in this version of Korvane"},
-        {base + "GRUP T01           100.   2.5\nMEMBER   11  12 T01\nWGHTCN   1\n",
-         "   SAC_WGHT is not available in this version of Korvane"},
     };
     for (const Case& c : cases) {
         const testing::ProgramResult r = convert_text(c.deck);
