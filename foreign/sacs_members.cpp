@@ -629,15 +629,18 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
 
     // Wishbones and hinges.
     {
+        // A wishbone: a beam whose nodes coincide, with a released end.
+        auto wishbone = [&](std::int64_t e) {
+            const auto i = static_cast<std::size_t>(e);
+            const Vec p1 = nodes.at(el.mnpc[2 * i]), p2 = nodes.at(el.mnpc[2 * i + 1]);
+            const double dist = std::hypot(p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]);
+            return dist < 1e-20 && std::int64_t{el.melfix[2 * i]} + el.melfix[2 * i + 1] < 222222;
+        };
         std::int64_t nwish = 0, nrel = 0;
         for (std::int64_t e = 0; e < nel_members; ++e) {
             const auto i = static_cast<std::size_t>(e);
-            const std::int64_t n1 = el.mnpc[2 * i], n2 = el.mnpc[2 * i + 1];
-            const Vec p1 = nodes.at(n1), p2 = nodes.at(n2);
-            const double dist = std::hypot(p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]);
-            const std::int64_t sum = std::int64_t{el.melfix[2 * i]} + el.melfix[2 * i + 1];
-            if (dist < 1e-20 && sum < 222222) ++nwish;
-            if (sum != 222222) ++nrel;
+            if (wishbone(e)) ++nwish;
+            if (std::int64_t{el.melfix[2 * i]} + el.melfix[2 * i + 1] != 222222) ++nrel;
         }
         const bool wish = reader_question("Process WishBone elements         ?  ", true, lti, lto);
         if (nwish == 0) {
@@ -648,11 +651,20 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
                 out(lpu, "  --------------------------------------------------");
                 out(lpu, "");
             }
-        } else {
-            (void)wish;
+        } else if (wish) {
+            // Turning wishbones into springs is a step not built yet.
             sacs::not_available("SAC_WISB_0", ierr);
             routine_line(lpu, kRoutine);
             return;
+        } else if (lpu > 0) {
+            for (int k = 0; k < 3; ++k) out(lpu, "");
+            out(lpu, "  --------------------------------------------------");
+            out(lpu, "          W i s h B o n e  E l m e n t s            ");
+            out(lpu, "  --------------------------------------------------");
+            out(lpu, "");
+            out(lpu, "      ElemID                                        ");
+            for (std::int64_t e = 0; e < nel_members; ++e)
+                if (wishbone(e)) out(lpu, "  " + int_field(el.melex[static_cast<std::size_t>(e)], 10) + std::string(10, ' ') + " unprocessed");
         }
         const bool hinge = reader_question("Replace BEAMHING with Hinge Elem  ?  ", true, lti, lto);
         if (hinge) {

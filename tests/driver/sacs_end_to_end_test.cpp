@@ -65,6 +65,27 @@ TEST_F(SacsEndToEnd, WeightCasesAndACombination) {
     expect_golden("run1_qor.fem", "weights_qor.fem");
 }
 
+// No OPTION card: feet and inches, the English steel defaults, gravity 1.
+TEST_F(SacsEndToEnd, EnglishDeck) {
+    const testing::ProgramResult r = convert("sacs/english.fem");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "english_qor.fem");
+}
+
+// A wishbone answered no is listed unprocessed; the hinge question answered
+// no leaves the release.
+TEST_F(SacsEndToEnd, WishboneLeftAsItIs) {
+    const testing::ProgramResult r = convert("sacs/wishbone.fem", "n\nn\nn\ny\nn\nn\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(contains(file("run1.out"), "          W i s h B o n e  E l m e n t s            \n"
+                                           "  --------------------------------------------------\n\n"
+                                           "      ElemID                                        \n"
+                                           "       10002           unprocessed\n"));
+    const testing::ProgramResult y = convert("sacs/wishbone.fem", "n\ny\n");
+    EXPECT_EQ(y.code, 1);
+    EXPECT_TRUE(contains(y.out, "   SAC_WISB_0 is not available in this version of Korvane"));
+}
+
 TEST_F(SacsEndToEnd, CrlfLinesAndTrailingBlanksReadTheSame) {
     const testing::ProgramResult r = convert("sacs/jacket_crlf.fem");
     ASSERT_EQ(r.code, 0) << r.out;
