@@ -108,7 +108,10 @@ namespace korvane {
     X(MXMAT)                                                                                    \
     X(MXGEO)                                                                                    \
     X(NMEMB)                                                                                    \
-    X(nLoadCN)
+    X(nLoadCN)                                                                                  \
+    X(IdAddH2E)                                                                                 \
+    X(HingStif)                                                                                 \
+    X(RlsStiff)
 
 namespace detail {
 
