@@ -23,6 +23,10 @@
 #include "modelin/element_lists.h"
 #include "workers/model_reshaping.h"
 #include "workers/quad_corners.h"
+#include "workers/hinge_springs.h"
+#include "workers/model_growth.h"
+#include "workers/spring_limits.h"
+#include "records/expression.h"
 
 namespace korvane {
 using fmt::int_field;
@@ -50,7 +54,7 @@ struct Elements {
 
 // Nodes: the joints of the joint pass and the nodes made inside members.
 struct Nodes {
-    std::vector<Word> mnpex;
+    std::vector<Word> mnpex, nboun;
     std::vector<double> tcoord;
     std::int64_t nnp = 0;
     Vec at(std::int64_t n) const {
@@ -123,9 +127,11 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
     const std::int64_t mxnp = m.count(prm::MXNP);
     {
         const IntArray a = m.array(arr::MNPEX, nodes.nnp);
+        const IntArray b = m.array(arr::NBOUN, 6 * nodes.nnp);
         const RealView t = m.array(arr::TCOORD, 3 * nodes.nnp);
         if (st == 0) {
             nodes.mnpex.assign(a.begin(), a.end());
+            nodes.nboun.assign(b.begin(), b.end());
             for (std::int64_t k = 1; k <= 3 * nodes.nnp; ++k) nodes.tcoord.push_back(t[k]);
         }
     }
@@ -626,23 +632,72 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
         }
     }
     const std::int64_t nplates = el.nel() - nel_members;
+    std::vector<Word> el_meltrans;
 
-    // Wishbones and hinges.
+    // Wishbones and hinges (SAC_WISB_0, SAC_H2E) on the model grown in place.
+    const std::int64_t nma0 = m.count(prm::NMA);
+    std::int64_t nma = nma0;
     {
-        // A wishbone: a beam whose nodes coincide, with a released end.
+        const auto nb = [&](std::int64_t e) { return static_cast<std::size_t>(el.mpmnpc[static_cast<std::size_t>(e - 1)] - 1); };
+        // A wishbone: a beam whose nodes coincide, with a released end (E 1-based).
         auto wishbone = [&](std::int64_t e) {
-            const auto i = static_cast<std::size_t>(e);
-            const Vec p1 = nodes.at(el.mnpc[2 * i]), p2 = nodes.at(el.mnpc[2 * i + 1]);
+            if (el.meltyp[static_cast<std::size_t>(e - 1)] != 15) return false;
+            const std::size_t p = nb(e);
+            const Vec p1 = nodes.at(el.mnpc[p]), p2 = nodes.at(el.mnpc[p + 1]);
             const double dist = std::hypot(p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]);
-            return dist < 1e-20 && std::int64_t{el.melfix[2 * i]} + el.melfix[2 * i + 1] < 222222;
+            return dist < 1e-20 && std::int64_t{el.melfix[p]} + el.melfix[p + 1] < 222222;
         };
         std::int64_t nwish = 0, nrel = 0;
-        for (std::int64_t e = 0; e < nel_members; ++e) {
-            const auto i = static_cast<std::size_t>(e);
+        for (std::int64_t e = 1; e <= el.nel(); ++e) {
             if (wishbone(e)) ++nwish;
-            if (std::int64_t{el.melfix[2 * i]} + el.melfix[2 * i + 1] != 222222) ++nrel;
+            const std::size_t p = nb(e);
+            if (el.meltyp[static_cast<std::size_t>(e - 1)] == 15 &&
+                std::int64_t{el.melfix[p]} + el.melfix[p + 1] != 222222)
+                ++nrel;
         }
+        const std::int64_t nel0 = el.nel();
         const bool wish = reader_question("Process WishBone elements         ?  ", true, lti, lto);
+        const bool any_growth = nwish > 0 || nrel > 0;
+        // Room for what the conversions may add: two nodes, two elements
+        // and two materials a beam, one material a wishbone.
+        const std::int64_t nelcap = el.nel() + 2 * nrel, nnpcap = nodes.nnp + 2 * nrel, nmacap = nma0 + nwish + 2 * nrel;
+        const std::int64_t mxgepr = m.count(prm::MXGEPR), mxmapr = m.count(prm::MXMAPR);
+        std::vector<Word> mexmat, matyp, mexgeo, mgetyp, meltrans(static_cast<std::size_t>(nelcap), 0);
+        std::vector<double> tmapa, tcrgeo, eccw;
+        if (any_growth) {
+            const IntArray a1 = m.array(arr::MEXMAT), a2 = m.array(arr::MATYP), a3 = m.array(arr::MEXGEO),
+                           a4 = m.array(arr::MGETYP);
+            const RealView r1 = m.array(arr::TMAPA), r2 = m.array(arr::TCRGEO);
+            if (st != 0) {
+                fail();
+                return;
+            }
+            mexmat.assign(a1.begin(), a1.end());
+            matyp.assign(a2.begin(), a2.end());
+            mexgeo.assign(a3.begin(), a3.end());
+            mgetyp.assign(a4.begin(), a4.end());
+            for (std::int64_t k = 1; k <= r1.size(); ++k) tmapa.push_back(r1[k]);
+            for (std::int64_t k = 1; k <= r2.size(); ++k) tcrgeo.push_back(r2[k]);
+            mexmat.resize(static_cast<std::size_t>(nmacap), 0);
+            matyp.resize(static_cast<std::size_t>(nmacap), 0);
+            tmapa.resize(static_cast<std::size_t>(nmacap * mxmapr), 0.0);
+            const auto nelv = static_cast<std::size_t>(nelcap);
+            for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) v->resize(nelv, 0);
+            el.mpmnpc.resize(nelv + 1, el.mpmnpc.back());
+            const auto nwn = el.mnpc.size() + static_cast<std::size_t>(4 * nrel);
+            for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) v->resize(nwn, 0);
+            nodes.mnpex.resize(static_cast<std::size_t>(nnpcap), 0);
+            nodes.tcoord.resize(static_cast<std::size_t>(3 * nnpcap), 0.0);
+            nodes.nboun.resize(static_cast<std::size_t>(6 * nnpcap), 0);
+            for (const Vec& v : el.ecc) {
+                eccw.insert(eccw.end(), v.begin(), v.end());
+                eccw.insert(eccw.end(), 6, 0.0);
+            }
+        }
+        auto ints = [](std::vector<Word>& v) { return IntArray(v.data(), v.size()); };
+        auto reals = [](std::vector<double>& v) { return RealView(std::span<double>(v.data(), v.size())); };
+        std::vector<std::int64_t> master(static_cast<std::size_t>(nel0 + 1), 0);  // -1 unprocessed
+
         if (nwish == 0) {
             if (lto != 0 && lpu > 0) {
                 for (int k = 0; k < 3; ++k) out(lpu, "");
@@ -651,25 +706,112 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
                 out(lpu, "  --------------------------------------------------");
                 out(lpu, "");
             }
-        } else if (wish) {
-            // Turning wishbones into springs is a step not built yet.
-            sacs::not_available("SAC_WISB_0", ierr);
-            routine_line(lpu, kRoutine);
-            return;
-        } else if (lpu > 0) {
-            for (int k = 0; k < 3; ++k) out(lpu, "");
-            out(lpu, "  --------------------------------------------------");
-            out(lpu, "          W i s h B o n e  E l m e n t s            ");
-            out(lpu, "  --------------------------------------------------");
-            out(lpu, "");
-            out(lpu, "      ElemID                                        ");
-            for (std::int64_t e = 0; e < nel_members; ++e)
-                if (wishbone(e)) out(lpu, "  " + int_field(el.melex[static_cast<std::size_t>(e)], 10) + std::string(10, ' ') + " unprocessed");
+        } else {
+            for (std::int64_t e = 1; e <= nel0; ++e)
+                if (wishbone(e)) master[static_cast<std::size_t>(e)] = -1;
+            if (wish) {
+                // The elements at each node.
+                std::vector<std::vector<std::int32_t>> at(static_cast<std::size_t>(nodes.nnp + 1));
+                for (std::int64_t e = 1; e <= nel0; ++e)
+                    for (auto p = static_cast<std::size_t>(el.mpmnpc[static_cast<std::size_t>(e - 1)] - 1);
+                         p < static_cast<std::size_t>(el.mpmnpc[static_cast<std::size_t>(e)] - 1); ++p)
+                        at[static_cast<std::size_t>(el.mnpc[p])].push_back(static_cast<std::int32_t>(e));
+                WishboneArrays wa;
+                wa.tcoord = reals(nodes.tcoord);
+                wa.meltyp = ints(el.meltyp);
+                wa.mnpc = ints(el.mnpc);
+                wa.mpmnpc = ints(el.mpmnpc);
+                wa.melgeo = ints(el.melgeo);
+                wa.melmat = ints(el.melmat);
+                wa.melfix = ints(el.melfix);
+                wa.melecc = ints(el.melecc);
+                wa.mgetyp = ConstIntArray(mgetyp.data(), mgetyp.size());
+                wa.tcrgeo = reals(tcrgeo);
+                wa.mxgepr = mxgepr;
+                wa.mexmat = ints(mexmat);
+                wa.matyp = ints(matyp);
+                wa.tmapa = reals(tmapa);
+                wa.mxmapr = mxmapr;
+                wa.markarr = ints(meltrans);
+                // The end point of node position K of element E, its offset added.
+                auto end_point = [&](std::int64_t e, int k) {
+                    const std::size_t p = nb(e) + static_cast<std::size_t>(k);
+                    Vec x = nodes.at(el.mnpc[p]);
+                    const Word ec = el.melecc[p];
+                    if (ec > 0)
+                        for (std::size_t c = 0; c < 3; ++c) x[c] += el.ecc[static_cast<std::size_t>(ec - 1)][c];
+                    return x;
+                };
+                for (std::int64_t k = 1; k <= nel0; ++k) {
+                    if (master[static_cast<std::size_t>(k)] != -1) continue;
+                    const std::size_t p = nb(k);
+                    el.melfld[static_cast<std::size_t>(k - 1)] = 0;
+                    const Word icode = el.melfix[p] == 111111 ? el.melfix[p + 1] : el.melfix[p];
+                    const std::size_t c1 = at[static_cast<std::size_t>(el.mnpc[p])].size();
+                    const std::size_t c2 = at[static_cast<std::size_t>(el.mnpc[p + 1])].size();
+                    const int mode = c1 >= c2 ? 2 : 1;
+                    // SAC_WISB_1: the master and the turned code.
+                    const Vec a1 = end_point(k, 0), a2 = end_point(k, 1);
+                    std::array<double, 3> v1{a2[0] - a1[0], a2[1] - a1[1], a2[2] - a1[2]};
+                    std::int64_t mst = 0;
+                    double theta = 0;
+                    for (const std::int32_t q : at[static_cast<std::size_t>(el.mnpc[p + static_cast<std::size_t>(mode - 1)])]) {
+                        if (q == k) continue;
+                        if (mst != 0 && el.melex[static_cast<std::size_t>(q - 1)] >= el.melex[static_cast<std::size_t>(mst - 1)]) continue;
+                        const Vec b1 = end_point(q, 0), b2 = end_point(q, 1);
+                        std::array<double, 3> v2{b2[0] - b1[0], b2[1] - b1[1], b2[2] - b1[2]};
+                        int ast = 0;
+                        double ang = VECANG(RealView(std::span<double>(v1)), RealView(std::span<double>(v2)), ast);
+                        if (ast != 0) ang = -999.0;
+                        mst = q;
+                        theta = ang;
+                    }
+                    if (mst == 0) continue;  // no element on the master's side: left as it is
+                    Word newcode = icode;
+                    const double s = std::sin(theta), c = std::cos(theta);
+                    if (std::abs(s) >= 0.1) {
+                        std::array<int, 6> dg{};
+                        Word v = icode;
+                        for (int j = 5; j >= 0; --j) {
+                            dg[static_cast<std::size_t>(j)] = v % 10;
+                            v /= 10;
+                        }
+                        const std::array<int, 6> t{static_cast<int>(std::round(std::abs(dg[0] * c + dg[2] * s))), dg[1],
+                                                   static_cast<int>(std::round(std::abs(dg[2] * c - dg[0] * s))),
+                                                   static_cast<int>(std::round(std::abs(dg[3] * c + dg[5] * s))), dg[4],
+                                                   static_cast<int>(std::round(std::abs(dg[5] * c - dg[3] * s)))};
+                        newcode = 0;
+                        for (const int x : t) newcode = newcode * 10 + x;
+                    }
+                    master[static_cast<std::size_t>(k)] = mst;
+                    int wst = 0;
+                    SACWSB(k, 0, 0.0, nma, newcode, mode, wa, 0.0, 10, lpu, wst);
+                    if (wst != 0) {
+                        MSC_0118(lpu, -1, "*** ERROR IN SAC_WISB_0 ***", "Store");
+                        fail();
+                        return;
+                    }
+                }
+            }
+            if (lpu > 0) {
+                for (int k = 0; k < 3; ++k) out(lpu, "");
+                out(lpu, "  --------------------------------------------------");
+                out(lpu, "          W i s h B o n e  E l m e n t s            ");
+                out(lpu, "  --------------------------------------------------");
+                out(lpu, "");
+                out(lpu, "      ElemID                                        ");
+                for (std::int64_t e = 1; e <= nel0; ++e) {
+                    const std::int64_t ms = master[static_cast<std::size_t>(e)];
+                    const std::string id = "  " + int_field(el.melex[static_cast<std::size_t>(e - 1)], 10) + std::string(10, ' ');
+                    if (ms == -1) out(lpu, id + " unprocessed");
+                    if (ms >= 1)
+                        out(lpu, id + " Processed. Master elem:" + int_field(el.melex[static_cast<std::size_t>(ms - 1)], 10));
+                }
+            }
         }
         const bool hinge = reader_question("Replace BEAMHING with Hinge Elem  ?  ", true, lti, lto);
+        ModelCounts n{nodes.nnp, nel0, static_cast<std::int64_t>(mgetyp.size()), nma};
         if (hinge) {
-            // SAC_H2E: its heading and its questions; beams with releases
-            // are turned into hinge elements by a step not built yet.
             if (lpu >= 1) {
                 for (int k = 0; k < 3; ++k) out(lpu, "");
                 out(lpu, "  --------------------------------------------------");
@@ -678,25 +820,106 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
                 out(lpu, "");
                 out(lpu, "      ElemID                                        ");
             }
+            HingeSettings hs;
+            hs.idadd = 330'000;
+            hs.spring_type = 495;
             if (static_cast<std::int64_t>(lti) * lto >= 1) {
                 unit_write_text(lto, " Use default data for Hinge Elem /y/  ");
                 std::string answer;
                 if (unit_read_line(lti, answer) != 0) answer.clear();
                 const char a = answer.empty() ? ' ' : answer[0];
                 if (a != 'Y' && a != 'y' && a != ' ') {
-                    for (const char* q : {"Give Number to add to IDs /330 000/ ", "Stiffness for fixed    DOFs /0:def/ ",
-                                          "Stiffness for released DOFs /0:def/ "}) {
-                        unit_write_text(lto, std::string(" ") + q);
+                    const char* questions[3] = {"Give Number to add to IDs /330 000/ ",
+                                                "Stiffness for fixed    DOFs /0:def/ ",
+                                                "Stiffness for released DOFs /0:def/ "};
+                    double values[3] = {330'000.0, 0.0, 0.0};
+                    for (int q = 0; q < 3; ++q) {
+                        unit_write_text(lto, std::string(" ") + questions[q]);
                         if (unit_read_line(lti, answer) != 0) answer.clear();
+                        if (is_blank(answer.substr(0, std::min<std::size_t>(answer.size(), 3)))) continue;
+                        std::string t(trimmed(answer));
+                        double v = 0;
+                        if (!decimal_value(t, v)) {
+                            out(lpu, "");
+                            out(lpu, "   Not a number: " + t);
+                            fail();
+                            return;
+                        }
+                        values[q] = v;
                     }
+                    if (!(values[0] >= 0 && values[0] < 2.0e9)) {
+                        out(lpu, "");
+                        out(lpu, "   Id offset outside the integer range: " + std::string(trimmed(answer)));
+                        fail();
+                        return;
+                    }
+                    hs.idadd = static_cast<std::int64_t>(std::llround(values[0]));
+                    hs.hingstif = values[1];
+                    hs.rlsstiff = values[2];
                 }
             }
-            if (nrel > 0) {
-                sacs::not_available("SAC_H2E", ierr);
-                routine_line(lpu, kRoutine);
-                return;
+            GrowthArrays ga;
+            ga.mnpex = ints(nodes.mnpex);
+            ga.nboun = ints(nodes.nboun);
+            ga.tcoord = reals(nodes.tcoord);
+            ga.melex = ints(el.melex);
+            ga.meltyp = ints(el.meltyp);
+            ga.melmat = ints(el.melmat);
+            ga.melgeo = ints(el.melgeo);
+            ga.melloc = ints(el.melloc);
+            ga.melecc = ints(el.melecc);
+            ga.melfix = ints(el.melfix);
+            ga.mpmnpc = ints(el.mpmnpc);
+            ga.mnpc = ints(el.mnpc);
+            ga.meltrans = ints(meltrans);
+            ga.mexgeo = ints(mexgeo);
+            ga.mgetyp = ints(mgetyp);
+            ga.tcrgeo = reals(tcrgeo);
+            ga.mxgepr = mxgepr;
+            ga.mexmat = ints(mexmat);
+            ga.matyp = ints(matyp);
+            ga.tmapa = reals(tmapa);
+            ga.mxmapr = mxmapr;
+            ga.ecc = reals(eccw);
+            ga.element_ints.push_back({"MELFLD", ints(el.melfld), 1});
+            BearingIndex bearings(ga, n.nma);
+            const StiffnessPairs pairs;
+            std::int64_t left = 0;
+            for (std::int64_t q = 1; q <= nel0; ++q) {
+                const std::size_t p = nb(q);
+                if (el.meltyp[static_cast<std::size_t>(q - 1)] != 15) continue;
+                if (std::int64_t{el.melfix[p]} + el.melfix[p + 1] == 222222) continue;
+                if (left > 0 || n.nel + 2 > sacs::kMaxElements || n.nnp + 2 > sacs::kMaxNodes ||
+                    n.nma + 2 > sacs::kMaxMaterials) {
+                    ++left;
+                    continue;
+                }
+                if (lpu >= 1) {
+                    const std::string id = "  " + int_field(el.melex[static_cast<std::size_t>(q - 1)], 10) + std::string(10, ' ');
+                    if (el.melfix[p + 1] == 111111)
+                        out(lpu, id + " Hinge Element  is  inserted in End-1");
+                    else if (el.melfix[p] == 111111)
+                        out(lpu, id + " Hinge Element  is  inserted in End-2");
+                    else
+                        out(lpu, id + " Hinge Elements are inserted in both ends");
+                }
+                int hst = 0;
+                HingeBeam beam;
+                beam.kind = 10;
+                MOD_0111(q, hs, beam, n, ga, bearings, pairs, nullptr, lpu, hst);
+                if (hst != 0) {
+                    MSC_0118(lpu, -1, "*** ERROR IN SAC_H2E ***", "Store");
+                    fail();
+                    return;
+                }
             }
-            const std::string made = "   " + int_field(0, 6) + " number of hing-elem generated  ";
+            if (left > 0) {
+                const std::string w = "   Warning: room for no more hinge elements; " + std::to_string(left) +
+                                      " beam(s) keep their releases";
+                out(lto, w);
+                out(lpu, w);
+            }
+            const std::string made = "   " + int_field(n.nel - nel0, 6) + " number of hing-elem generated  ";
             for (const int u : {lto, lpu}) {
                 if (u < 1) continue;
                 for (int k = 0; k < 3; ++k) out(u, "");
@@ -704,6 +927,58 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
                 for (int k = 0; k < 3; ++k) out(u, "");
             }
         }
+        nma = n.nma;
+        if (any_growth) {
+            // Trim to what is used; repeated ids renumbered.
+            const auto nelv = static_cast<std::size_t>(n.nel);
+            for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) v->resize(nelv);
+            el.mpmnpc.resize(nelv + 1);
+            const auto nwn = static_cast<std::size_t>(el.mpmnpc.back() - 1);
+            for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) v->resize(nwn);
+            meltrans.resize(nelv);
+            nodes.nnp = n.nnp;
+            nodes.mnpex.resize(static_cast<std::size_t>(n.nnp));
+            nodes.tcoord.resize(static_cast<std::size_t>(3 * n.nnp));
+            nodes.nboun.resize(static_cast<std::size_t>(6 * n.nnp));
+            mexmat.resize(static_cast<std::size_t>(nma));
+            matyp.resize(static_cast<std::size_t>(nma));
+            tmapa.resize(static_cast<std::size_t>(nma * mxmapr));
+            d.parent.resize(nelv, 0);
+            d.el_group.resize(nelv, 0);
+            for (std::int64_t k = 0; k < static_cast<std::int64_t>(el.ecc.size()); ++k)
+                for (std::size_t c = 0; c < 3; ++c) el.ecc[static_cast<std::size_t>(k)][c] = eccw[static_cast<std::size_t>(9 * k) + c];
+            int nst = 0;
+            if (n.nel > nel0) {
+                NUMOCC(ints(nodes.mnpex), n.nnp, -1, lpu, nst);
+                NUMOCC(ints(el.melex), n.nel, -1, lpu, nst);
+            }
+            if (nma > nma0) NUMOCC(ints(mexmat), nma, -1, lpu, nst);
+            if (nst != 0) {
+                fail();
+                return;
+            }
+            el.ids.clear();
+            // The materials of the private model, grown.
+            if (nma > nma0) {
+                m.release(arr::TMAPA);
+                m.release(arr::MATYP);
+                m.release(arr::MEXMAT);
+                const IntArray b1 = m.book(arr::MEXMAT, nma, "STRU");
+                const IntArray b2 = m.book(arr::MATYP, nma, "STRU");
+                const RealView b3 = m.book(arr::TMAPA, nma * mxmapr, "STRU");
+                if (st == 0) {
+                    std::copy(mexmat.begin(), mexmat.end(), b1.begin());
+                    std::copy(matyp.begin(), matyp.end(), b2.begin());
+                    for (std::size_t k = 0; k < tmapa.size(); ++k) b3.set(static_cast<std::int64_t>(k) + 1, tmapa[k]);
+                }
+                m.put(prm::NMA, nma);
+                if (st != 0) {
+                    fail();
+                    return;
+                }
+            }
+        }
+        el_meltrans = std::move(meltrans);
     }
     const auto nel = el.nel();
     const auto necc = static_cast<std::int64_t>(el.ecc.size());
@@ -717,10 +992,8 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
     }
 
     // The node arrays with the nodes made inside members.
-    if (nodes.nnp > static_cast<std::int64_t>(m.length(arr::MNPEX))) {
-        const IntArray old = m.array(arr::NBOUN);
-        std::vector<Word> nboun(old.begin(), old.end());
-        nboun.resize(static_cast<std::size_t>(6 * nodes.nnp), 0);
+    if (nodes.nnp != static_cast<std::int64_t>(m.length(arr::MNPEX))) {
+        nodes.nboun.resize(static_cast<std::size_t>(6 * nodes.nnp), 0);
         m.release(arr::MNPEX);
         m.release(arr::NBOUN);
         m.release(arr::TCOORD);
@@ -729,7 +1002,7 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
         const RealView t = m.book(arr::TCOORD, 3 * nodes.nnp, "STRU");
         if (st == 0) {
             std::copy(nodes.mnpex.begin(), nodes.mnpex.end(), a.begin());
-            std::copy(nboun.begin(), nboun.end(), b.begin());
+            std::copy(nodes.nboun.begin(), nodes.nboun.end(), b.begin());
             for (std::size_t k = 0; k < nodes.tcoord.size(); ++k) t.set(static_cast<std::int64_t>(k) + 1, nodes.tcoord[k]);
         }
     }
@@ -750,7 +1023,8 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
     put_ints(arr::MNPC, el.mnpc);
     put_ints(arr::MELECC, el.melecc);
     put_ints(arr::MELFIX, el.melfix);
-    put_ints(arr::MELTRANS, std::vector<Word>(static_cast<std::size_t>(nel), 0));
+    el_meltrans.resize(static_cast<std::size_t>(nel), 0);
+    put_ints(arr::MELTRANS, el_meltrans);
     put_ints(arr::MPARNT, std::vector<Word>(d.parent.begin(), d.parent.end()));
     put_ints(arr::MEXLOC, el.mexloc);
     std::vector<Word> mexecc(static_cast<std::size_t>(necc));

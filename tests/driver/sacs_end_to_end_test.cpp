@@ -72,18 +72,25 @@ TEST_F(SacsEndToEnd, EnglishDeck) {
     expect_golden("run1_qor.fem", "english_qor.fem");
 }
 
-// A wishbone answered no is listed unprocessed; the hinge question answered
-// no leaves the release.
-TEST_F(SacsEndToEnd, WishboneLeftAsItIs) {
-    const testing::ProgramResult r = convert("sacs/wishbone.fem", "n\nn\nn\ny\nn\nn\n");
+// A wishbone turned into a spring by the angle of its arm to its master
+// (135 degrees: 111100 becomes 011101) and a brace released at both ends
+// given two hinge springs; answered no, the wishbone is listed unprocessed
+// and the releases stay.
+TEST_F(SacsEndToEnd, WishbonesAndHinges) {
+    const testing::ProgramResult r = convert("sacs/wishbone.fem");
     ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "wishbone_qor.fem");
+    EXPECT_TRUE(contains(file("run1.out"), "       10002           Processed. Master elem:     20004\n"));
+    EXPECT_TRUE(contains(file("run1.out"), "       30004           Hinge Elements are inserted in both ends\n"));
+    EXPECT_TRUE(contains(r.out, "\n        2 number of hing-elem generated  \n"));
+
+    const testing::ProgramResult n = convert("sacs/wishbone.fem", "n\nn\nn\ny\nn\nn\n");
+    ASSERT_EQ(n.code, 0) << n.out;
     EXPECT_TRUE(contains(file("run1.out"), "          W i s h B o n e  E l m e n t s            \n"
                                            "  --------------------------------------------------\n\n"
                                            "      ElemID                                        \n"
                                            "       10002           unprocessed\n"));
-    const testing::ProgramResult y = convert("sacs/wishbone.fem", "n\ny\n");
-    EXPECT_EQ(y.code, 1);
-    EXPECT_TRUE(contains(y.out, "   SAC_WISB_0 is not available in this version of Korvane"));
+    EXPECT_FALSE(contains(file("run1.out"), "Z e r o   L e n g t h"));
 }
 
 TEST_F(SacsEndToEnd, CrlfLinesAndTrailingBlanksReadTheSame) {
@@ -152,24 +159,11 @@ TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
     }
 }
 
-// Not built yet: the run ends with the pending line.
-TEST_F(SacsEndToEnd, StepsNotBuiltYetEndWithTheirLine) {
-    const std::string base =
-        "JOINT   11      0.     0.     0.\n"
-        "JOINT   12      0.     0.    10.\n";
-    struct Case {
-        std::string deck;
-        std::string line;
-    };
-    const Case cases[] = {
-        {base + "GRUP T01           100.   2.5\nMEMBER   11  12 T01    000111\n",
-         "   SAC_H2E is not available in this version of Korvane"},
-    };
-    for (const Case& c : cases) {
-        const testing::ProgramResult r = convert_text(c.deck);
-        EXPECT_EQ(r.code, 1) << c.deck;
-        EXPECT_TRUE(contains(r.out, c.line)) << c.deck << r.out;
-    }
+// Pile-soil files are read by a step not built yet: the run ends with its line.
+TEST_F(SacsEndToEnd, ASoilFileEndsWithThePendingLine) {
+    const testing::ProgramResult r = convert_text("LDOPT       NF+Z\nSOIL    TZAXIAL HEAD\nGRUP T01           100.   2.5\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.out, "   SAC_SOIL is not available in this version of Korvane")) << r.out;
 }
 
 TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {
