@@ -93,6 +93,16 @@ TEST_F(SacsEndToEnd, WishbonesAndHinges) {
     EXPECT_FALSE(contains(file("run1.out"), "Z e r o   L e n g t h"));
 }
 
+// Absolute segment lengths (the blank segment is the main one), two tubes
+// whose rounded numbers agree but whose sizes differ, a nameless triangle
+// plate, zero steel fields taking the defaults, the "ME" units.
+TEST_F(SacsEndToEnd, SegmentsTubesAndTriangles) {
+    const testing::ProgramResult r = convert("sacs/segments.fem");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "segments_qor.fem");
+    EXPECT_TRUE(contains(file("run1.out"), "   Tube 1000025 differs from the tube of that number: numbered 1000026\n"));
+}
+
 TEST_F(SacsEndToEnd, CrlfLinesAndTrailingBlanksReadTheSame) {
     const testing::ProgramResult r = convert("sacs/jacket_crlf.fem");
     ASSERT_EQ(r.code, 0) << r.out;
