@@ -95,12 +95,16 @@ TEST_F(SacsEndToEnd, WishbonesAndHinges) {
 
 // Absolute segment lengths (the blank segment is the main one), two tubes
 // whose rounded numbers agree but whose sizes differ, a nameless triangle
-// plate, zero steel fields taking the defaults, the "ME" units.
+// plate, zero steel fields taking the defaults, the "ME" units, offsets in
+// member axes, a member given twice; current, temperature and wind cards
+// reported (the wind card does not end its case).
 TEST_F(SacsEndToEnd, SegmentsTubesAndTriangles) {
     const testing::ProgramResult r = convert("sacs/segments.fem");
     ASSERT_EQ(r.code, 0) << r.out;
     expect_golden("run1_qor.fem", "segments_qor.fem");
     EXPECT_TRUE(contains(file("run1.out"), "   Tube 1000025 differs from the tube of that number: numbered 1000026\n"));
+    EXPECT_TRUE(contains(r.out, "   Member doubly defined :    2   3\n"));
+    EXPECT_TRUE(contains(r.out, " ==> Wind Load NOT decoded for LoadCase:      5\n"));
 }
 
 TEST_F(SacsEndToEnd, CrlfLinesAndTrailingBlanksReadTheSame) {
