@@ -260,7 +260,7 @@ void SAC_ELEM(IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, i
         if (code_a != 111111 || code_b != 111111) ++nhinge;
         const std::string gname(card_columns(card, 17, 19));
         const auto git = d.group_of_name.find(sacs::group_key(gname));
-        if (git == d.group_of_name.end() || gname.size() != 3 || sacs::group_key(gname).ends_with("_P")) {
+        if (git == d.group_of_name.end()) {
             routine_line(lpu, kRoutine);
             out(lpu, "");
             out(lpu, "");
