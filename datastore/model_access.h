@@ -94,7 +94,12 @@ namespace korvane {
     X(RhoWat)                                                                                   \
     X(SurLev)                                                                                   \
     X(NLIN)                                                                                     \
-    X(MXELLI)
+    X(MXELLI)                                                                                   \
+    X(NMOVNP)                                                                                   \
+    X(NPOLY)                                                                                    \
+    X(MXVXPR)                                                                                   \
+    X(NCROPA)                                                                                   \
+    X(TOLMRG)
 
 namespace detail {
 
@@ -409,6 +414,17 @@ inline constexpr IntArrayName MELSO = int_array("MELSO");
 inline constexpr RealArrayName TGEPA = real_array("TGEPA");
 inline constexpr RealArrayName RELPA = real_array("RELPA");
 inline constexpr RealArrayName TZYB = real_array("TZYB");
+inline constexpr RealArrayName CRODAT = real_array("CRODAT", per(prm::NCROPA));
+inline constexpr RealArrayName ECCVEC = real_array("ECCVEC", per(3));
+inline constexpr RealArrayName EXPCOO = real_array("EXPCOO", per(3));
+inline constexpr IntArrayName MNPCEX = int_array("MNPCEX");
+inline constexpr IntArrayName MPNPCX = int_array("MPNPCX");
+inline constexpr IntArrayName MASTEL = int_array("MASTEL");
+inline constexpr RealArrayName ETA = real_array("ETA");
+inline constexpr RealArrayName YZLOC = real_array("YZLOC", per(2));
+inline constexpr RealArrayName VRTXPR = real_array("VRTXPR", per(prm::MXVXPR));
+inline constexpr IntArrayName MPART = int_array("MPART", per(2));
+inline constexpr IntArrayName MPPOLY = int_array("MPPOLY");
 }  // namespace arr
 
 // ---- Row views ----

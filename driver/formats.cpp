@@ -11,6 +11,7 @@
 #include "foreign/foreign_frame.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
+#include "visual/movie_byu.h"
 
 namespace korvane {
 namespace {
@@ -19,6 +20,12 @@ namespace {
 template <auto F>
 void writer(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
     F(iw, rw, title, lpu, ierr);
+}
+
+// The same for a writer that takes no title.
+template <auto F>
+void untitled(IntArray iw, RealView rw, const TitleLines&, int lpu, int& ierr) {
+    F(iw, rw, lpu, ierr);
 }
 
 constexpr InputFormat kInputs[] = {
@@ -34,7 +41,7 @@ constexpr OutputFormat kOutputs[] = {
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
     {5,  "HESTOR", {"HESTORA"},       "HESTOR", nullptr},
-    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", nullptr},  // takes no title
+    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", untitled<MOVBYU>},
     {7,  "PATRAN", {"PATRAN"},        "PATRAN", nullptr},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
