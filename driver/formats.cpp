@@ -12,6 +12,7 @@
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
 #include "visual/movie_byu.h"
+#include "visual/vtf_writer.h"
 
 namespace korvane {
 namespace {
@@ -20,6 +21,12 @@ namespace {
 template <auto F>
 void writer(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
     F(iw, rw, title, lpu, ierr);
+}
+
+// The same for a writer that takes the first title line alone.
+template <auto F>
+void first_title(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
+    F(iw, rw, title[0], lpu, ierr);
 }
 
 // The same for a writer that takes no title.
@@ -49,7 +56,7 @@ constexpr OutputFormat kOutputs[] = {
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
     {12, "PREFRA", {"PREFRAME"},      "PREFRA", nullptr},
     {13, "SACS  ", {"SACS"},          "SACS",   nullptr},
-    {14, "VTF   ", {"VTF"},           "VTF",    nullptr},
+    {14, "VTF   ", {"VTF"},           "VTF",    first_title<VTF>},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
 };
 // clang-format on

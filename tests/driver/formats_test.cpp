@@ -39,7 +39,7 @@ TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
     unit_capture(kPrintFile);
     unit_capture(kTerminalOut);
     const TitleLines title;
-    for (const int iform : {1, 2, 5, 7, 10, 12, 13, 14}) {
+    for (const int iform : {1, 2, 5, 7, 10, 12, 13}) {
         const OutputFormat& f = *output_format(iform);
         int ierr = 0;
         write_output(f, {}, {}, title, kLpu, ierr);
