@@ -11,6 +11,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "visual/display_packing.h"
+#include "visual/plate_shapes.h"
 #include "visual/quad_mesher.h"
 
 namespace korvane {
@@ -465,6 +466,9 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
         return quads(nr * n, (nr - 1) * n);
     }
     case 12: return {8, 6, 24};
+    case 2:
+    case 3:
+    case 6: return plate_shape_size(code, m);
     case 20:
     case 28: {
         const std::int64_t a = std::max<std::int64_t>(m[0], 1), b = std::max<std::int64_t>(m[1], 1);
@@ -487,6 +491,9 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     int st = 0;
     switch (code) {
     case 1: CONE(dm, call, st); break;
+    case 2: IPROF(dm, call, st); break;
+    case 3: BOX(dm, call, st); break;
+    case 6: LSECT(dm, call, st); break;
     case kCodeLine: Line(dm, call, st); break;
     case 10: SPRING(dm, call, st); break;
     case 11: SPHERE(dm, call, st); break;
