@@ -1,0 +1,203 @@
+// Every shape of the display mesh on one element: the nodes and polygons it
+// appends, within the room the sizing gives it, and the same counts read
+// back by VTK's MOVIE.BYU reader from the file WRMOVI writes.
+#include "visual/display_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "support/byu_reader.h"
+#include "support/lines.h"
+#include "support/temp_dir.h"
+#include "visual/movie_byu.h"
+#include "visual/plate_shapes.h"
+
+namespace korvane {
+namespace {
+
+using testing::kPrint;
+using testing::Lines;
+using testing::take_lines;
+
+// The display mesh over vectors of the test's own.
+struct Mesh {
+    explicit Mesh(std::int64_t n, std::int64_t p, std::int64_t e)
+        : expcoo(3 * n, 0.0), eta(n, 0.0), yzloc(2 * n, 0.0), vrtxpr(n, -7.0), mnpcex(e, 0), mpnpcx(p + 1, 0),
+          mastel(n, 0) {
+        dm.expcoo = RealView(std::span<double>(expcoo));
+        dm.eta = RealView(std::span<double>(eta));
+        dm.yzloc = RealView(std::span<double>(yzloc));
+        dm.vrtxpr = RealView(std::span<double>(vrtxpr));
+        dm.mnpcex = mnpcex;
+        dm.mpnpcx = mpnpcx;
+        dm.mastel = mastel;
+        mpnpcx[0] = 1;
+    }
+    std::vector<double> expcoo, eta, yzloc, vrtxpr;
+    std::vector<Word> mnpcex, mpnpcx, mastel;
+    DisplayMesh dm;
+};
+
+// Nodes 1..8 at the corners of a unit cube: a member from node 1 (0,0,0)
+// to node 2 (1,0,0) with the local axes along the global ones, and the
+// corners of the shells and the solid.
+ShapeCall element(std::vector<double>& cro, std::vector<Word>& mesh) {
+    ShapeCall call;
+    call.iel = 1;
+    call.label = 101;
+    call.lpu = kPrint;
+    const double cube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int n = 0; n < 8; ++n)
+        for (int k = 0; k < 3; ++k) call.xe[static_cast<std::size_t>(3 * n + k)] = cube[n][k];
+    call.t = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    call.cro = RealView(std::span<double>(cro));
+    call.mesh = mesh;
+    return call;
+}
+
+struct ShapeCase {
+    std::string name;
+    std::vector<double> cro;  // CRO(1), CRO(2), ...
+    std::vector<Word> mesh;   // m1 .. m5
+    long nodes, polygons;
+    std::vector<Word> mesh_after{};  // the mesh row after the dispatch, when checked
+};
+
+std::vector<double> row(std::initializer_list<std::pair<int, double>> entries) {
+    std::vector<double> r(40, 0.0);
+    for (const auto& [k, v] : entries) r[static_cast<std::size_t>(k - 1)] = v;
+    return r;
+}
+
+const std::vector<ShapeCase> kShapes = {
+    {"cone defaults", row({{1, 1}, {2, 0.25}, {3, 0.25}, {4, 0.02}}), {0, 0, 0, 0, 0}, 32, 16, {2, 8, 0, 0, 0}},
+    {"cone 3 intervals", row({{1, 1}, {2, 0.25}, {3, 0.25}}), {3, 8, 0, 0, 0}, 32, 16},
+    {"cone 1 interval", row({{1, 1}, {2, 0.25}, {3, 0.1}}), {1, 5, 0, 0, 0}, 16, 8},
+    {"cone at ring positions", row({{1, 1}, {2, 0.25}, {3, 0.25}}), {2, 8, 0, 0, -99}, 24, 16},
+    {"cone in three pieces", row({{1, 1}, {2, 0.5}, {3, 0.25}, {17, 0.3}, {18, 0.7}}), {9, 12, 0, 0, 0}, 120, 72},
+    {"box defaults", row({{1, 3}, {2, 0.5}, {3, 0.5}, {4, 0.3}, {5, 0.5}, {6, 0.5}, {7, 0.3}}), {0, 0, 0, 0, 0}, 24, 8,
+     {2, 1, 1, 1, 0}},
+    {"box top in three", row({{1, 3}, {2, 0.5}, {3, 0.5}, {4, 0.3}, {5, 0.5}, {6, 0.5}, {7, 0.3}}), {2, 1, 3, 1, 0}, 32,
+     12},
+    {"box at stations", row({{1, 3}, {2, 0.5}, {3, 0.5}, {4, 0.3}, {5, 0.5}, {6, 0.5}, {7, 0.3}}), {2, 1, 1, 1, -99}, 12,
+     8},
+    {"I-profile defaults", row({{1, 2}, {2, 0.3}, {3, 0.3}, {4, 0.6}, {5, 0.3}, {6, 0.3}, {7, 0.6}}), {0, 0, 0, 0, 0}, 24,
+     10, {2, 1, 2, 2, 0}},
+    {"I-profile top flange in four", row({{1, 2}, {2, 0.3}, {3, 0.3}, {4, 0.6}, {5, 0.3}, {6, 0.3}, {7, 0.6}}),
+     {2, 1, 4, 2, 0}, 32, 14},
+    {"L-section", row({{1, 6}, {2, 0.2}, {3, 0.15}, {4, 0.2}, {5, 0.15}, {9, 0.3}}), {0, 0, 0, 0, 0}, 12, 4,
+     {2, 1, 1, 0, 0}},
+    {"L-section divided", row({{1, 6}, {2, 0.2}, {3, 0.15}, {4, 0.2}, {5, 0.15}}), {1, 2, 3, 0, 0}, 4 + 2 * 2 + 2 * 1 + 4,
+     5},
+    {"line", row({{1, 8}}), {4, 0, 0, 0, 0}, 5, 4},
+    {"spring", row({{1, 10}}), {0, 0, 0, 0, 0}, 72, 64},
+    {"sphere defaults", row({{1, 11}, {2, 2.0}}), {0, 0, 0, 0, 0}, 56, 48},
+    {"pontoon", row({{1, 12}, {2, 3.0}}), {0, 0, 0, 0, 0}, 8, 6},
+    {"membrane 3 x 2", row({{1, 20}}), {3, 2, 0, 0, 0}, 12, 6},
+    {"eight-node shell", row({{1, 28}}), {0, 0, 0, 0, 0}, 4, 1, {1, 1, 0, 0, 0}},
+    {"triangle", row({{1, 25}}), {0, 0, 0, 0, 0}, 3, 1},
+    {"triangle in three", row({{1, 25}}), {1, 2, 0, 0, 0}, 7, 3},
+    {"solid", row({{1, kCodeSolid}}), {0, 0, 0, 0, 0}, 24, 6},
+    {"no shape (code 5)", row({{1, 5}}), {0, 0, 0, 0, 0}, 0, 0},
+};
+
+class DisplayShapes : public testing::PrintCaptured {};
+
+TEST_F(DisplayShapes, EveryShapeFitsItsSizeAndReadsBackThroughVtk) {
+    testing::TempDir dir;
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> cro = c.cro;
+        std::vector<Word> mesh = c.mesh;
+        ShapeCall call = element(cro, mesh);
+        const std::array<std::int64_t, 5> stored{mesh[0], mesh[1], mesh[2], mesh[3], mesh[4]};
+        const ShapeSize size = shape_size(static_cast<int>(cro[0]), stored, call);
+        Mesh m(size.nodes, size.polygons, size.entries);
+        int ierr = 0;
+        MOVEX1(m.dm, call, ierr);
+        ASSERT_EQ(ierr, 0) << unit_take(kPrint);
+        EXPECT_EQ(m.dm.node - 1, c.nodes);
+        EXPECT_EQ(m.dm.npoly - 1, c.polygons);
+        if (!c.mesh_after.empty()) {
+            EXPECT_EQ(mesh, c.mesh_after);
+        }
+        for (std::int64_t k = 0; k < m.dm.node - 1; ++k) EXPECT_EQ(m.mastel[static_cast<std::size_t>(k)], 1) << k;
+        if (c.nodes == 0) continue;
+        const std::string path = dir.file("shape.mg");
+        ASSERT_EQ(unit_open_text(40, path, OpenStatus::Unknown), 0);
+        const std::vector<Word> part = {1, static_cast<Word>(c.polygons)};
+        WRMOVI(1, part, m.dm.node - 1, m.dm.npoly - 1, m.dm.expcoo, m.mnpcex, m.mpnpcx, 40);
+        unit_close(40);
+        EXPECT_EQ(testing::byu_counts(path), (std::pair<long, long>{c.nodes, c.polygons}));
+    }
+    EXPECT_TRUE(take_lines(kPrint).empty());
+}
+
+TEST_F(DisplayShapes, PipeRingsAndBoxCornersAsTheSectionPlacesThem) {
+    // Default pipe: the mid-length ring twice, at 0.499 and 0.501.
+    std::vector<double> cro = row({{1, 1}, {2, 0.25}, {3, 0.25}});
+    std::vector<Word> mesh = {0, 0, 0, 0, 0};
+    ShapeCall call = element(cro, mesh);
+    Mesh m(100, 100, 400);
+    int ierr = 0;
+    MOVEX1(m.dm, call, ierr);
+    EXPECT_EQ(m.eta[8], static_cast<double>(0.499f));
+    EXPECT_EQ(m.eta[16], static_cast<double>(0.501f));
+    EXPECT_EQ(m.expcoo[3 * 8], m.expcoo[3 * 16]);   // same x of both mid rings
+    EXPECT_DOUBLE_EQ(m.expcoo[3 * 8 + 1], 0.25);   // node 9 at local y = r
+    EXPECT_EQ(m.vrtxpr[0], -7.0);                  // the default tube sets no vertex id
+    // Box: the top corners of end 1 are nodes 2 and 3, of end 2 nodes 18, 19.
+    std::vector<double> box = row({{1, 3}, {2, 0.4}, {3, 0.2}, {4, 0.3}, {5, 0.4}, {6, 0.2}, {7, 0.3}});
+    std::vector<Word> bm = {0, 0, 0, 0, 0};
+    ShapeCall bc = element(box, bm);
+    Mesh b(100, 100, 400);
+    MOVEX1(b.dm, bc, ierr);
+    ASSERT_EQ(ierr, 0);
+    const auto z = [&](int node) { return b.expcoo[static_cast<std::size_t>(3 * (node - 1) + 2)]; };
+    const auto y = [&](int node) { return b.expcoo[static_cast<std::size_t>(3 * (node - 1) + 1)]; };
+    EXPECT_DOUBLE_EQ(z(2), 0.15);
+    EXPECT_DOUBLE_EQ(y(2), 0.1);
+    EXPECT_DOUBLE_EQ(y(3), -0.1);
+    EXPECT_DOUBLE_EQ(z(18), 0.15);
+    EXPECT_DOUBLE_EQ(b.expcoo[3 * 17], 1.0);  // node 18 at end 2
+    EXPECT_EQ(b.vrtxpr[0], 2.0);
+    EXPECT_EQ(b.vrtxpr[4], 3.0);
+}
+
+TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
+    // An I-profile of 63 intervals has 512 section points: more than 500.
+    std::vector<double> cro = row({{1, 2}, {2, 0.3}, {3, 0.3}, {4, 0.6}});
+    std::vector<Word> mesh = {63, 1, 2, 2, 0};
+    ShapeCall call = element(cro, mesh);
+    Mesh m(1000, 1000, 4000);
+    int ierr = 0;
+    MOVEX1(m.dm, call, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN -IPROF-  ***", "", "", "   Too Refined Mesh.                   ",
+                                         "   MXNOD has to be increased           ", "", "  *** ERROR IN MOVEX1 ***"}));
+    // A sphere of 50 x 50 nodes: more than 2000.
+    std::vector<double> sphere = row({{1, 11}, {2, 1.0}});
+    std::vector<Word> sm = {49, 50, 0, 0, 0};
+    ShapeCall sc = element(sphere, sm);
+    ierr = 0;
+    MOVEX1(m.dm, sc, ierr);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN  SPHERE***", "", "  Max Nodes Exceeded, MXNODE & actual:  2000  2500",
+                                         "", "  *** ERROR IN MOVEX1 ***"}));
+    // A pipe in a display mesh booked too small: the element is named.
+    std::vector<double> pipe = row({{1, 1}, {2, 0.25}, {3, 0.25}});
+    std::vector<Word> pm = {0, 0, 0, 0, 0};
+    ShapeCall pc = element(pipe, pm);
+    Mesh small(20, 20, 80);
+    ierr = 0;
+    MOVEX1(small.dm, pc, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(small.dm.node, 17);  // the first piece fitted, the second did not
+    EXPECT_EQ(take_lines(kPrint), (Lines{"   Display mesh room exceeded by element       101", "", "  *** ERROR IN SUBCON ***",
+                                         "", "  *** ERROR IN  CONE  ***", "", "  *** ERROR IN MOVEX1 ***"}));
+}
+
+}  // namespace
+}  // namespace korvane
