@@ -12,6 +12,7 @@
 #include "datastore/units.h"
 #include "visual/display_packing.h"
 #include "visual/plate_shapes.h"
+#include "visual/template_shapes.h"
 #include "visual/quad_mesher.h"
 
 namespace korvane {
@@ -469,6 +470,10 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
     case 2:
     case 3:
     case 6: return plate_shape_size(code, m);
+    case 16:
+    case 150:
+    case 151:
+    case 152: return template_shape_size(code, call);
     case 20:
     case 28: {
         const std::int64_t a = std::max<std::int64_t>(m[0], 1), b = std::max<std::int64_t>(m[1], 1);
@@ -476,7 +481,7 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
     }
     case 25: return m[1] == 1 ? ShapeSize{3, 1, 3} : ShapeSize{7, 3, 12};
     case kCodeSolid: return {24, 6, 24};
-    default: (void)call; return {};
+    default: return {};
     }
 }
 
@@ -510,6 +515,10 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     }
     case 25: SHELL3(dm, call, st); break;
     case kCodeSolid: SOLID8(dm, call, st); break;
+    case 16: Vessel(dm, call, st); break;
+    case 150: Equip(dm, call, 4, st); break;
+    case 151: Equip(dm, call, 1, st); break;
+    case 152: Equip(dm, call, 2, st); break;
     default: break;  // no shape: nothing is drawn
     }
     if (st != 0) {

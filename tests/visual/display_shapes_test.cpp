@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,15 @@ const std::vector<ShapeCase> kShapes = {
     {"triangle", row({{1, 25}}), {0, 0, 0, 0, 0}, 3, 1},
     {"triangle in three", row({{1, 25}}), {1, 2, 0, 0, 0}, 7, 3},
     {"solid", row({{1, kCodeSolid}}), {0, 0, 0, 0, 0}, 24, 6},
+    {"vessel form 1", row({{1, 16}, {2, 1}}), {0, 0, 0, 0, 0}, 14, 13, {2, 16, 0, 0, 0}},
+    {"vessel form 2", row({{1, 16}, {2, 2}, {3, 100}}), {0, 0, 0, 0, 0}, 14, 12},
+    {"vessel form 3", row({{1, 16}, {2, 3}}), {0, 0, 0, 0, 0}, 8, 6},
+    {"vessel form 7", row({{1, 16}, {2, 7}}), {0, 0, 0, 0, 0}, 0, 0},
+    {"four-node equipment form 1", row({{1, 150}, {2, 1}}), {0, 0, 0, 0, 0}, 8, 6},
+    {"four-node equipment form 4", row({{1, 150}, {2, 4}}), {0, 0, 0, 0, 0}, 8, 6},
+    {"four-node equipment form 2", row({{1, 150}, {2, 2}}), {0, 0, 0, 0, 0}, 0, 0},
+    {"one-node equipment", row({{1, 151}}), {0, 0, 0, 0, 0}, 32, 30},
+    {"two-node equipment", row({{1, 152}, {3, 0.5}}), {0, 0, 0, 0, 0}, 32, 30},
     {"no shape (code 5)", row({{1, 5}}), {0, 0, 0, 0, 0}, 0, 0},
 };
 
@@ -108,6 +118,8 @@ class DisplayShapes : public testing::PrintCaptured {};
 
 TEST_F(DisplayShapes, EveryShapeFitsItsSizeAndReadsBackThroughVtk) {
     testing::TempDir dir;
+    std::vector<std::string> files;
+    std::vector<std::pair<long, long>> counts;
     for (const ShapeCase& c : kShapes) {
         SCOPED_TRACE(c.name);
         std::vector<double> cro = c.cro;
@@ -126,13 +138,15 @@ TEST_F(DisplayShapes, EveryShapeFitsItsSizeAndReadsBackThroughVtk) {
         }
         for (std::int64_t k = 0; k < m.dm.node - 1; ++k) EXPECT_EQ(m.mastel[static_cast<std::size_t>(k)], 1) << k;
         if (c.nodes == 0) continue;
-        const std::string path = dir.file("shape.mg");
+        const std::string path = dir.file("shape" + std::to_string(files.size()) + ".mg");
         ASSERT_EQ(unit_open_text(40, path, OpenStatus::Unknown), 0);
         const std::vector<Word> part = {1, static_cast<Word>(c.polygons)};
         WRMOVI(1, part, m.dm.node - 1, m.dm.npoly - 1, m.dm.expcoo, m.mnpcex, m.mpnpcx, 40);
         unit_close(40);
-        EXPECT_EQ(testing::byu_counts(path), (std::pair<long, long>{c.nodes, c.polygons}));
+        files.push_back(path);
+        counts.emplace_back(c.nodes, c.polygons);
     }
+    EXPECT_EQ(testing::byu_counts(files), counts);
     EXPECT_TRUE(take_lines(kPrint).empty());
 }
 
@@ -165,6 +179,51 @@ TEST_F(DisplayShapes, PipeRingsAndBoxCornersAsTheSectionPlacesThem) {
     EXPECT_DOUBLE_EQ(b.expcoo[3 * 17], 1.0);  // node 18 at end 2
     EXPECT_EQ(b.vrtxpr[0], 2.0);
     EXPECT_EQ(b.vrtxpr[4], 3.0);
+}
+
+TEST_F(DisplayShapes, VesselsAndEquipmentScaleAndPlaceTheirTemplates) {
+    auto extent = [](const Mesh& m, std::int64_t n, int k) {
+        double lo = 1e30, hi = -1e30;
+        for (std::int64_t i = 0; i < n; ++i) {
+            lo = std::min(lo, m.expcoo[static_cast<std::size_t>(3 * i + k)]);
+            hi = std::max(hi, m.expcoo[static_cast<std::size_t>(3 * i + k)]);
+        }
+        return std::pair<double, double>{lo, hi};
+    };
+    // Form 1 at its own size at end 1, and with length 102.5 half as long.
+    for (const double length : {0.0, 102.5}) {
+        std::vector<double> cro = row({{1, 16}, {2, 1}, {3, length}});
+        std::vector<Word> mesh = {0, 0, 0, 0, 0};
+        ShapeCall call = element(cro, mesh);
+        Mesh m(50, 50, 200);
+        int ierr = 0;
+        MOVEX1(m.dm, call, ierr);
+        const double f = length > 0 ? 0.5 : 1.0;
+        EXPECT_EQ(extent(m, 14, 0), (std::pair<double, double>{-100 * f, 105 * f}));
+        EXPECT_EQ(extent(m, 14, 2), (std::pair<double, double>{-10, 120}));
+        EXPECT_EQ(m.vrtxpr[0], 3.0);
+        EXPECT_EQ(m.eta[0], -100 * f);  // ETA: the scaled local x
+    }
+    // One-node equipment with height and diameter 0: 2.5 high and 2.0 wide
+    // at node 1, in global axes.
+    std::vector<double> cro = row({{1, 151}});
+    std::vector<Word> mesh = {0, 0, 0, 0, 0};
+    ShapeCall call = element(cro, mesh);
+    call.t = {0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};  // a placement the equipment ignores
+    Mesh m(50, 50, 200);
+    int ierr = 0;
+    MOVEX1(m.dm, call, ierr);
+    EXPECT_EQ(extent(m, 32, 2), (std::pair<double, double>{0.0, 2.5}));
+    EXPECT_NEAR(extent(m, 32, 0).second, 1.0, 1e-12);
+    // Two-node equipment with CRO(4) = 3 sits 3 above the midpoint.
+    std::vector<double> two = row({{1, 152}, {4, 3}});
+    ShapeCall tc = element(two, mesh);
+    Mesh t(50, 50, 200);
+    MOVEX1(t.dm, tc, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(extent(t, 32, 0).first, 0.0, 1e-12);
+    EXPECT_NEAR(extent(t, 32, 0).second, 1.0, 1e-12);
+    EXPECT_NEAR(extent(t, 32, 2).first + extent(t, 32, 2).second, 6.0, 1e-12);
 }
 
 TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
