@@ -11,6 +11,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "visual/display_packing.h"
+#include "visual/open_section_shapes.h"
 #include "visual/plate_shapes.h"
 #include "visual/template_shapes.h"
 #include "visual/quad_mesher.h"
@@ -470,6 +471,7 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
     case 2:
     case 3:
     case 6: return plate_shape_size(code, m);
+    case 4: return open_section_size(m, call);
     case 16:
     case 150:
     case 151:
@@ -499,6 +501,7 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     case 2: IPROF(dm, call, st); break;
     case 3: BOX(dm, call, st); break;
     case 6: LSECT(dm, call, st); break;
+    case 4: ARBOPN(dm, call, st); break;
     case kCodeLine: Line(dm, call, st); break;
     case 10: SPRING(dm, call, st); break;
     case 11: SPHERE(dm, call, st); break;

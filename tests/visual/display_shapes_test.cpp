@@ -73,6 +73,11 @@ std::vector<double> row(std::initializer_list<std::pair<int, double>> entries) {
     return r;
 }
 
+// An angle: points (0,0), (0.2,0), (0,0.2); segments 1-2 and 1-3, 0.01 thick.
+const std::vector<double> kAngle = row({{1, 4},     {5, 3},     {6, 2},     {7, 0},     {8, 0},    {9, 0.2},
+                                        {10, 0},    {11, 0},    {12, 0.2},  {13, 0.01}, {14, 0.01}, {15, 1},
+                                        {16, 2},    {17, 1},    {18, 3}});
+
 const std::vector<ShapeCase> kShapes = {
     {"cone defaults", row({{1, 1}, {2, 0.25}, {3, 0.25}, {4, 0.02}}), {0, 0, 0, 0, 0}, 32, 16, {2, 8, 0, 0, 0}},
     {"cone 3 intervals", row({{1, 1}, {2, 0.25}, {3, 0.25}}), {3, 8, 0, 0, 0}, 32, 16},
@@ -94,6 +99,9 @@ const std::vector<ShapeCase> kShapes = {
     {"L-section divided", row({{1, 6}, {2, 0.2}, {3, 0.15}, {4, 0.2}, {5, 0.15}}), {1, 2, 3, 0, 0}, 4 + 2 * 2 + 2 * 1 + 4,
      5},
     {"line", row({{1, 8}}), {4, 0, 0, 0, 0}, 5, 4},
+    {"angle as an open section", kAngle, {0, 0, 0, 0, 0}, 12, 4, {2, 0, 0, 0, 0}},
+    {"angle at stations", kAngle, {2, 0, 0, 0, -99}, 9, 4},
+    {"angle with segments in 2 and 3", kAngle, {2, 2030000, 0, 0, 0}, 24, 10},
     {"spring", row({{1, 10}}), {0, 0, 0, 0, 0}, 72, 64},
     {"sphere defaults", row({{1, 11}, {2, 2.0}}), {0, 0, 0, 0, 0}, 56, 48},
     {"pontoon", row({{1, 12}, {2, 3.0}}), {0, 0, 0, 0, 0}, 8, 6},
