@@ -82,6 +82,83 @@ struct MeshRows {
 
 }  // namespace
 
+bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView row, std::int64_t ncropa, int lpu,
+                      int& ierr) {
+    const auto mxgepr = static_cast<std::int64_t>(values.size());
+    auto v = [&](std::int64_t k) { return k >= 1 && k <= mxgepr ? values[static_cast<std::size_t>(k - 1)] : 0.0; };
+    const Row c{row, ncropa};
+    auto copy_from = [&](std::int64_t at, std::int64_t count) {
+        for (std::int64_t k = 1; k <= count; ++k) c.set(at + k - 1, v(k));
+    };
+    double area = 0.0;
+    bool general = false;
+    std::vector<double> prop(64, 0.0);
+    if (gt == 4) {
+        const std::int64_t k = std::lround(v(mxgepr));
+        if (k == 1) {
+            gt = 1;
+        } else {
+            general = true;
+            area = v(1);
+            if (k >= 2 && k <= 5) {
+                std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(mxgepr, 40)), 0.0);
+                for (std::int64_t j = 1; j <= mxgepr; ++j) row[static_cast<std::size_t>(j - 1)] = v(j);
+                int st = 0;
+                GEO2CR(RealView(std::span<double>(row)), RealView(std::span<double>(prop)), static_cast<int>(k), lpu, st);
+                if (st != 0) {
+                    text_line(lpu, "***  ERROR IN PXTOMO      **");
+                    --ierr;
+                    return false;
+                }
+                area = prop[0];
+            }
+        }
+    }
+    if (gt == 1 && !general) {
+        c.set(1, 1);
+        c.set(2, v(2) * 0.5);
+        c.set(3, v(6) > 1.0E-6 ? v(6) * 0.5 : v(2) * 0.5);
+        c.set(4, v(3));
+        if (ncropa >= 20)
+            for (std::int64_t k = 7; k <= 10; ++k) c.set(k + 10, v(k));
+    } else if (general) {
+        const double r = std::sqrt(std::max(area, 0.0) / 3.14);
+        c.set(1, 1);
+        c.set(2, r);
+        c.set(3, r);
+        c.set(4, r / 10.0);
+    } else if (gt == 2) {
+        auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 1.0E-6 ? v(alt) : v(k); };
+        const double vals[9] = {v(5), v(3), v(1), w(14, 5), w(13, 3), w(12, 1), v(2), v(4), v(6)};
+        c.set(1, 2);
+        for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
+    } else if (gt == 3) {
+        auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 0.001 ? v(alt) : v(k); };
+        const double vals[9] = {v(5), v(5), v(1), w(11, 5), w(11, 5), w(10, 1), v(2), v(4), v(3)};
+        c.set(1, 3);
+        for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
+    } else if (gt == 5) {
+        const double vals[9] = {v(1) + v(2), v(5), v(1) + v(2), v(5), v(7), v(9), v(10), v(13), v(11)};
+        c.set(1, 6);
+        for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
+    } else if (gt == 9) {
+        c.set(1, 4);
+        copy_from(5, mxgepr);
+    } else if (gt == 6) {
+        c.set(1, 9);
+        copy_from(2, mxgepr);
+    } else if (gt == 13) {
+        c.set(1, 13);
+        copy_from(5, 3);
+    } else if (gt == 14) {
+        c.set(1, 14);
+        copy_from(5, mxgepr);
+    } else {
+        c.set(1, kCodeLine);  // no section rule: a straight line
+    }
+    return true;
+}
+
 void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC);
     const Geometries g = geometries(m, geo);
@@ -96,7 +173,6 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
     }
     for (std::int64_t i = 1; i <= necc; ++i)
         for (int k = 1; k <= 3; ++k) eccvec.set(3 * (i - 1) + k, ecc[9 * (i - 1) + k]);
-    std::vector<double> prop(64, 0.0);
     for (std::int64_t i = 1; i <= nel; ++i) {
         const std::int64_t t = frame_type(meltyp[static_cast<std::size_t>(i - 1)]);
         const std::int64_t ig = i <= static_cast<std::int64_t>(melgeo.size()) ? melgeo[static_cast<std::size_t>(i - 1)] : 0;
@@ -133,73 +209,9 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
             break;
         case 21: c.set(1, kCodeSolid); break;  // solids drawn as eight-node solids
         case 15: {
-            std::int64_t gt = g.type(ig);
-            double area = 0.0;
-            bool general = false;
-            if (gt == 4) {
-                const std::int64_t k = std::lround(v(g.mxgepr));
-                if (k == 1) {
-                    gt = 1;
-                } else {
-                    general = true;
-                    area = v(1);
-                    if (k >= 2 && k <= 5) {
-                        std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(g.mxgepr, 40)), 0.0);
-                        for (std::int64_t j = 1; j <= g.mxgepr; ++j) row[static_cast<std::size_t>(j - 1)] = v(j);
-                        std::fill(prop.begin(), prop.end(), 0.0);
-                        int st = 0;
-                        GEO2CR(RealView(std::span<double>(row)), RealView(std::span<double>(prop)), static_cast<int>(k), lpu, st);
-                        if (st != 0) {
-                            text_line(lpu, "***  ERROR IN PXTOMO      **");
-                            --ierr;
-                            return;
-                        }
-                        area = prop[0];
-                    }
-                }
-            }
-            if (gt == 1 && !general) {
-                c.set(1, 1);
-                c.set(2, v(2) * 0.5);
-                c.set(3, v(6) > 1.0E-6 ? v(6) * 0.5 : v(2) * 0.5);
-                c.set(4, v(3));
-                if (ncropa >= 20)
-                    for (std::int64_t k = 7; k <= 10; ++k) c.set(k + 10, v(k));
-            } else if (general) {
-                const double r = std::sqrt(std::max(area, 0.0) / 3.14);
-                c.set(1, 1);
-                c.set(2, r);
-                c.set(3, r);
-                c.set(4, r / 10.0);
-            } else if (gt == 2) {
-                auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 1.0E-6 ? v(alt) : v(k); };
-                const double vals[9] = {v(5), v(3), v(1), w(14, 5), w(13, 3), w(12, 1), v(2), v(4), v(6)};
-                c.set(1, 2);
-                for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
-            } else if (gt == 3) {
-                auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 0.001 ? v(alt) : v(k); };
-                const double vals[9] = {v(5), v(5), v(1), w(11, 5), w(11, 5), w(10, 1), v(2), v(4), v(3)};
-                c.set(1, 3);
-                for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
-            } else if (gt == 5) {
-                const double vals[9] = {v(1) + v(2), v(5), v(1) + v(2), v(5), v(7), v(9), v(10), v(13), v(11)};
-                c.set(1, 6);
-                for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
-            } else if (gt == 9) {
-                c.set(1, 4);
-                copy_from(5, g.mxgepr);
-            } else if (gt == 6) {
-                c.set(1, 9);
-                copy_from(2, g.mxgepr);
-            } else if (gt == 13) {
-                c.set(1, 13);
-                copy_from(5, 3);
-            } else if (gt == 14) {
-                c.set(1, 14);
-                copy_from(5, g.mxgepr);
-            } else {
-                c.set(1, kCodeLine);  // no section rule: a straight line
-            }
+            std::vector<double> vals(static_cast<std::size_t>(g.mxgepr), 0.0);
+            for (std::int64_t k = 1; k <= g.mxgepr; ++k) vals[static_cast<std::size_t>(k - 1)] = v(k);
+            if (!beam_section_row(g.type(ig), vals, c.r, ncropa, lpu, ierr)) return;
             break;
         }
         default: c.set(1, static_cast<double>(t)); break;
@@ -290,12 +302,9 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
                 mpart[static_cast<std::size_t>(2 * (npart - 1))] = static_cast<Word>(dm.npoly);
                 const int code = static_cast<int>(std::lround(call.c(1)));
                 if (code == 21) ++panels;
-                if (code == 181 || code == 480) {
-                    ++discs;
-                } else {
-                    MOVEX1(dm, call, st);
-                    if (st != 0) return failed();
-                }
+                if ((code == 181 || code == 480) && call.c(2) <= 0.0) ++discs;
+                MOVEX1(dm, call, st);
+                if (st != 0) return failed();
                 if (lines && (type == 15 || type == 491)) {
                     ShapeCall line = call;
                     std::array<Word, 5> one{1, 0, 0, 0, 0};

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "datastore/model_access.h"
 
@@ -22,6 +23,13 @@ namespace korvane {
 struct GeometrySource {
     bool surface = false;
 };
+
+// The display-section row of a beam of geometry type GT with the geometry
+// values VALUES (value 1 first) into ROW (NCROPA values, cleared by the
+// caller). A failing section computation of a general beam:
+// "***  ERROR IN PXTOMO      **", IERR decremented, false.
+bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView row, std::int64_t ncropa, int lpu,
+                      int& ierr);
 
 // The display-section rows of every element into CRODAT (NCROPA per
 // element) and the eccentricity vectors into ECCVEC. A failing section

@@ -10,6 +10,7 @@
 #include "datastore/message_output.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "visual/compound_shapes.h"
 #include "visual/display_packing.h"
 #include "visual/open_section_shapes.h"
 #include "visual/plate_shapes.h"
@@ -185,8 +186,6 @@ void Cone_IP(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 3>
     }
 }
 
-void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr);
-
 // The three-piece tube: cylinder r1, cone r1 to r2, cylinder r2.
 void Cone_3Part(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::int64_t n, int& ierr) {
     auto refuse = [&] {
@@ -251,6 +250,8 @@ void Cone_3Part(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::in
             dm.eta.set(k, dm.eta[k] * lengths[static_cast<std::size_t>(piece)] / len + base[piece]);
 }
 
+}  // namespace
+
 void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     std::int64_t nr = call.mesh[0] + 1;
     std::int64_t n = call.mesh[1];
@@ -278,6 +279,8 @@ void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr) {
         ierr = -1;
     }
 }
+
+namespace {
 
 // ---- Springs, spheres, pontoons, shells, solids ----
 
@@ -429,8 +432,9 @@ const Defaults* defaults_of(int code) {
     return nullptr;
 }
 
-// The mesh row after the defaults of CODE.
-std::array<std::int64_t, 5> with_defaults(int code, std::array<std::int64_t, 5> m) {
+}  // namespace
+
+std::array<std::int64_t, 5> mesh_with_defaults(int code, std::array<std::int64_t, 5> m) {
     if (const Defaults* d = defaults_of(code)) {
         for (int k = 0; k < 4; ++k)
             if (d->m[static_cast<std::size_t>(k)] > 0 && m[static_cast<std::size_t>(k)] < 1)
@@ -440,6 +444,8 @@ std::array<std::int64_t, 5> with_defaults(int code, std::array<std::int64_t, 5> 
     return m;
 }
 
+namespace {
+
 int code_of(const ShapeCall& call) { return static_cast<int>(std::lround(call.c(1))); }
 
 // The points of the line shape for the mesh value M.
@@ -448,7 +454,7 @@ std::int64_t line_points(std::int64_t m) { return m + 1 < 1 ? 3 : std::max<std::
 }  // namespace
 
 ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const ShapeCall& call) {
-    const auto m = with_defaults(code, stored);
+    const auto m = mesh_with_defaults(code, stored);
     auto quads = [](std::int64_t nodes, std::int64_t polys) { return ShapeSize{nodes, polys, 4 * polys}; };
     switch (code) {
     case 1: {
@@ -472,6 +478,10 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
     case 3:
     case 6: return plate_shape_size(code, m);
     case 4: return open_section_size(m, call);
+    case 13:
+    case 14:
+    case 181:
+    case 480: return compound_shape_size(code, m, call);
     case 16:
     case 150:
     case 151:
@@ -502,6 +512,18 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     case 3: BOX(dm, call, st); break;
     case 6: LSECT(dm, call, st); break;
     case 4: ARBOPN(dm, call, st); break;
+    case 13: BAR(dm, call, st); break;
+    case 14: COMPOS(dm, call, st); break;
+    case 480: {
+        if (call.c(2) <= 0.0) break;  // no diameter: nothing to draw (the frame warns)
+        std::array<double, 9> a{};
+        for (int k = 0; k < 9; ++k) a[static_cast<std::size_t>(k)] = call.c(5 + k);
+        SoilDisc(dm, call, a, st);
+        break;
+    }
+    case 181:
+        if (call.c(2) > 0.0) SpudCan(dm, call, st);
+        break;
     case kCodeLine: Line(dm, call, st); break;
     case 10: SPRING(dm, call, st); break;
     case 11: SPHERE(dm, call, st); break;

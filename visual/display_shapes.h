@@ -71,6 +71,15 @@ struct ShapeSize {
 };
 ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& mesh, const ShapeCall& call);
 
+// The mesh row M after the dispatch's defaults of CODE (each value below 1
+// replaced where the shape has a default).
+std::array<std::int64_t, 5> mesh_with_defaults(int code, std::array<std::int64_t, 5> m);
+
+// The tube or cone of display code 1: CRO(2), CRO(3) the radii at the ends;
+// MESH(1) intervals, MESH(2) nodes per ring, MESH(5) = -99 rings at given
+// positions; CRO(17), CRO(18) the pieces of a three-piece tube.
+void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr);
+
 // The dispatch: defaults into the mesh row, then the generator of the
 // display code NINT(CRO(1)). A code without a shape draws nothing.
 void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr);

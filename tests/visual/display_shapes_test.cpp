@@ -78,6 +78,12 @@ const std::vector<double> kAngle = row({{1, 4},     {5, 3},     {6, 2},     {7, 
                                         {10, 0},    {11, 0},    {12, 0.2},  {13, 0.01}, {14, 0.01}, {15, 1},
                                         {16, 2},    {17, 1},    {18, 3}});
 
+// A composite of a pipe (D 0.5, wall 0.02) and an I-profile (0.6 high,
+// flanges 0.3): component pointers 7, 12, 20 from value 2 on.
+const std::vector<double> kComposite = row({{1, 14},   {5, 2},     {6, 7},     {7, 12},   {8, 20},   {11, 1},
+                                            {12, 1},   {13, 0.46}, {14, 0.5},  {15, 0.02}, {16, 2},  {17, 2},
+                                            {18, 0.6}, {19, 0.02}, {20, 0.3},  {21, 0.02}, {22, 0.3}, {23, 0.012}});
+
 const std::vector<ShapeCase> kShapes = {
     {"cone defaults", row({{1, 1}, {2, 0.25}, {3, 0.25}, {4, 0.02}}), {0, 0, 0, 0, 0}, 32, 16, {2, 8, 0, 0, 0}},
     {"cone 3 intervals", row({{1, 1}, {2, 0.25}, {3, 0.25}}), {3, 8, 0, 0, 0}, 32, 16},
@@ -102,6 +108,12 @@ const std::vector<ShapeCase> kShapes = {
     {"angle as an open section", kAngle, {0, 0, 0, 0, 0}, 12, 4, {2, 0, 0, 0, 0}},
     {"angle at stations", kAngle, {2, 0, 0, 0, -99}, 9, 4},
     {"angle with segments in 2 and 3", kAngle, {2, 2030000, 0, 0, 0}, 24, 10},
+    {"circular bar", row({{1, 13}, {5, 1}, {6, 0.2}}), {0, 0, 0, 0, 0}, 32 + 3 * 40, 16 + 3 * 32},
+    {"rectangular bar", row({{1, 13}, {5, 2}, {6, 0.3}, {7, 0.2}}), {2, 2, 3, 0, 0}, 48 + 3 * 12, 20 + 3 * 6},
+    {"composite of a pipe and an I-profile", kComposite, {0, 0, 0, 0, 0}, 32 + 52, 16 + 24, {2, 8, 2, 2, 0}},
+    {"soil disc", row({{1, 480}, {2, 2.0}, {5, 1}, {9, 1}, {13, 1}}), {0, 0, 0, 0, 0}, 24, 16, {2, 8, 0, 0, 0}},
+    {"soil disc without a diameter", row({{1, 480}}), {0, 0, 0, 0, 0}, 0, 0},
+    {"spud can", row({{1, 181}, {2, 10.0}, {3, 2.0}, {4, 1}, {8, 1}, {12, 1}}), {0, 0, 0, 0, 0}, 32 + 32, 24 + 16},
     {"spring", row({{1, 10}}), {0, 0, 0, 0, 0}, 72, 64},
     {"sphere defaults", row({{1, 11}, {2, 2.0}}), {0, 0, 0, 0, 0}, 56, 48},
     {"pontoon", row({{1, 12}, {2, 3.0}}), {0, 0, 0, 0, 0}, 8, 6},
