@@ -15,6 +15,7 @@
 #include "visual/open_section_shapes.h"
 #include "visual/plate_shapes.h"
 #include "visual/template_shapes.h"
+#include "visual/wing_ice_shapes.h"
 #include "visual/quad_mesher.h"
 
 namespace korvane {
@@ -478,6 +479,8 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
     case 3:
     case 6: return plate_shape_size(code, m);
     case 4: return open_section_size(m, call);
+    case 9:
+    case 15: return wing_ice_size(code, m, call);
     case 13:
     case 14:
     case 181:
@@ -512,6 +515,8 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     case 3: BOX(dm, call, st); break;
     case 6: LSECT(dm, call, st); break;
     case 4: ARBOPN(dm, call, st); break;
+    case 9: WING(dm, call, st); break;
+    case 15: ICE(dm, call, st); break;
     case 13: BAR(dm, call, st); break;
     case 14: COMPOS(dm, call, st); break;
     case 480: {
