@@ -11,8 +11,10 @@
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "datastore/text_utils.h"
 #include "properties/section_properties.h"
 #include "visual/display_shapes.h"
+#include "visual/ls_mesh.h"
 
 namespace korvane {
 namespace {
@@ -350,8 +352,16 @@ void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, b
     m.book(arr::MPPOLY, nel + 1, "STRU");
     if (!m.ok()) return;
     if (view == 2) unit_write_line(kTerminalOut, " IOPLin=1");
+    // The LS tube mesh traces its node angles to "<result prefix>_lsmesh.txt".
+    const ConstIntArray icrpre = m.booked(arr::ICRPRE) ? m.array(arr::ICRPRE) : ConstIntArray();
+    std::string prefix(icrpre.size(), ' ');
+    if (!icrpre.empty()) INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), lpu, ierr);
+    if (ierr != 0) return;
+    prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
+    set_ls_trace_file(prefix + "_lsmesh.txt");
     std::int64_t node = 1, npoly = 1, npart = 0;
     MOVEXP(m, view == 2, node, npoly, npart, lpu, ierr);
+    close_ls_trace();
     if (ierr != 0) return;
     if (npart > nel) {
         too_many_parts = true;

@@ -12,6 +12,7 @@
 #include "datastore/units.h"
 #include "visual/compound_shapes.h"
 #include "visual/display_packing.h"
+#include "visual/ls_mesh.h"
 #include "visual/open_section_shapes.h"
 #include "visual/plate_shapes.h"
 #include "visual/template_shapes.h"
@@ -259,7 +260,12 @@ void CONE(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     const std::array<double, 3> e1{call.x(1, 1), call.x(1, 2), call.x(1, 3)};
     const std::array<double, 3> e2{call.x(2, 1), call.x(2, 2), call.x(2, 3)};
     int st = 0;
-    if (call.mesh[4] == -99) {
+    if (call.c(17) > static_cast<double>(1.1f)) {
+        std::string line;
+        for (int k = 17; k <= 20; ++k) line += fmt::fixed_field(call.c(k), 10, 2);
+        unit_write_line(kTerminalOut, line);
+        LSMesh1(dm, call, nr, n, st);
+    } else if (call.mesh[4] == -99) {
         Cone_IP(dm, call, e1, e2, nr, n, st);
     } else if (nr >= 10 && call.c(17) > 1e-10 && call.c(18) <= 1.0) {
         Cone_3Part(dm, call, nr, n, st);

@@ -2,6 +2,7 @@
 // appends, within the room the sizing gives it, and the same counts read
 // back by VTK's MOVIE.BYU reader from the file WRMOVI writes.
 #include "visual/display_shapes.h"
+#include "visual/ls_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,7 @@ const std::vector<ShapeCase> kShapes = {
     {"cone defaults", row({{1, 1}, {2, 0.25}, {3, 0.25}, {4, 0.02}}), {0, 0, 0, 0, 0}, 32, 16, {2, 8, 0, 0, 0}},
     {"cone 3 intervals", row({{1, 1}, {2, 0.25}, {3, 0.25}}), {3, 8, 0, 0, 0}, 32, 16},
     {"cone 1 interval", row({{1, 1}, {2, 0.25}, {3, 0.1}}), {1, 5, 0, 0, 0}, 16, 8},
+    {"cone in the LS mesh", row({{1, 1}, {2, 0.25}, {3, 0.25}, {4, 0.2}, {17, 60}, {20, 4}}), {2, 16, 0, 0, 0}, 32, 16},
     {"cone at ring positions", row({{1, 1}, {2, 0.25}, {3, 0.25}}), {2, 8, 0, 0, -99}, 24, 16},
     {"cone in three pieces", row({{1, 1}, {2, 0.5}, {3, 0.25}, {17, 0.3}, {18, 0.7}}), {9, 12, 0, 0, 0}, 120, 72},
     {"box defaults", row({{1, 3}, {2, 0.5}, {3, 0.5}, {4, 0.3}, {5, 0.5}, {6, 0.5}, {7, 0.3}}), {0, 0, 0, 0, 0}, 24, 8,
@@ -250,6 +252,46 @@ TEST_F(DisplayShapes, VesselsAndEquipmentScaleAndPlaceTheirTemplates) {
     EXPECT_NEAR(extent(t, 32, 0).first, 0.0, 1e-12);
     EXPECT_NEAR(extent(t, 32, 0).second, 1.0, 1e-12);
     EXPECT_NEAR(extent(t, 32, 2).first + extent(t, 32, 2).second, 6.0, 1e-12);
+}
+
+TEST_F(DisplayShapes, LsMeshGradesRingsAndSectorNodes) {
+    // lenpla: 4 intervals, the first 0.05, the other three equal.
+    std::vector<double> x(5, 0.0);
+    int st = 0;
+    lenpla(x, 0.0, 1.0, 4, 2, 0.2, kPrint, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_NEAR(x[1], 0.05, 1e-12);
+    for (int i = 2; i <= 4; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)], 0.95 / 3, 1e-12);
+    // A graded division (Newton's method) ends on the length.
+    std::vector<double> y(9, 0.0);
+    lenpla(y, 30.0, 150.0, 8, 4, 0.2, kPrint, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_NEAR(y[8], 180.0, 0.15);
+    EXPECT_NEAR(y[1] - y[0], 0.2 * 150.0 / 8, 1e-9);
+    // Numbers out of range.
+    lenpla(y, 0.0, 1.0, 1, 2, 0.2, kPrint, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"     numbers out of range, nl=    1 ns=    1 fsh=   0.200000E+00", "",
+                                         " *** error return from lenpla "}));
+    // Three rings asked: the two about the patch; the sector's nodes on them -1.
+    std::vector<double> cro = row({{1, 1}, {2, 0.25}, {3, 0.25}, {4, 0.2}, {17, 60}, {20, 4}});
+    std::vector<Word> mesh = {2, 17, 0, 0, 0};  // 17 nodes: 13 outside the sector, one dropped
+    ShapeCall call = element(cro, mesh);
+    Mesh m(200, 200, 800);
+    int ierr = 0;
+    MOVEX1(m.dm, call, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(m.dm.node - 1, 32);
+    EXPECT_EQ(m.eta[0], 0.4);
+    EXPECT_EQ(m.eta[16], 0.6);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(m.vrtxpr[static_cast<std::size_t>(k)], k <= 4 ? -1.0 : 0.0) << k;
+    // Fewer nodes than sector intervals.
+    std::vector<Word> few = {2, 3, 0, 0, 0};
+    ShapeCall bad = element(cro, few);
+    MOVEX1(m.dm, bad, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN LSMesh_A1 ***", "*** Illegal Mesh Param ***", "",
+                                         "  *** ERROR IN  CONE  ***", "", "  *** ERROR IN MOVEX1 ***"}));
 }
 
 TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
