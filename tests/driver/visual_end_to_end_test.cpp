@@ -2,7 +2,8 @@
 // every display mode and VTF ("run1.vtf") as element blocks and as face
 // sets, on small structure files of tests/data/e2e/visual: one pipe beam
 // (pipe.fem) and a pipe, a box beam, a quadrilateral and a triangular
-// shell and a spring to ground (mixed.fem). Every MOVIE.BYU file is read back
+// shell and a spring to ground (mixed.fem), a stiffened panel beside a plain
+// plate (stiffened.fem). Every MOVIE.BYU file is read back
 // by VTK's reader; the expected files were checked by hand.
 #include <gtest/gtest.h>
 
@@ -79,6 +80,16 @@ TEST_F(VisualRun, MovieByuOfMixedElementsOnePartEach) {
               "       4      63      26     103\n       1      16\n      17      24\n      25      25\n"
               "      26      26\n");
     EXPECT_EQ(testing::byu_counts(dir_.file("movbyu.mg")), (std::pair<long, long>{63, 26}));
+}
+
+// A stiffened panel (its geometry's second value above 1) draws nothing:
+// its part is empty, and the print file gives the count; the plain plate
+// beside it is drawn.
+TEST_F(VisualRun, StiffenedPanelsDrawNothingWithAWarning) {
+    ASSERT_EQ(run("MOVBYU\n", "stiffened.fem"), 0) << file("stdout.txt");
+    EXPECT_EQ(first_lines("movbyu.mg", 3), "       2       4       1       4\n       1       0\n       1       1\n");
+    EXPECT_EQ(testing::byu_counts(dir_.file("movbyu.mg")), (std::pair<long, long>{4, 1}));
+    EXPECT_TRUE(testing::contains(file("run1.out"), "\n   Stiffened panels not drawn:         1\n"));
 }
 
 TEST_F(VisualRun, VtfOfTheFiniteElementMesh) {
