@@ -3,7 +3,7 @@
 // sets, on small structure files of tests/data/e2e/visual: one pipe beam
 // (pipe.fem) and a pipe, a box beam, a quadrilateral and a triangular
 // shell and a spring to ground (mixed.fem), a stiffened panel beside a plain
-// plate (stiffened.fem). Every MOVIE.BYU file is read back
+// plate (stiffened.fem) and a tube in the LS mesh (ls_tube.fem). Every MOVIE.BYU file is read back
 // by VTK's reader; the expected files were checked by hand.
 #include <gtest/gtest.h>
 
@@ -90,6 +90,20 @@ TEST_F(VisualRun, StiffenedPanelsDrawNothingWithAWarning) {
     EXPECT_EQ(first_lines("movbyu.mg", 3), "       2       4       1       4\n       1       0\n       1       1\n");
     EXPECT_EQ(testing::byu_counts(dir_.file("movbyu.mg")), (std::pair<long, long>{4, 1}));
     EXPECT_TRUE(testing::contains(file("run1.out"), "\n   Stiffened panels not drawn:         1\n"));
+}
+
+// A tube whose row asks for the LS mesh (sector 60 degrees in 4 intervals):
+// the default 8 nodes per ring keep 2 on each side outside the sector (an
+// even division), the 3 rings asked for become the 2 about the patch, the
+// terminal shows the four LS values, and the node angles go to the trace.
+TEST_F(VisualRun, LsTubeMeshAndItsTrace) {
+    ASSERT_EQ(run("MOVBYU\n", "ls_tube.fem"), 0) << file("stdout.txt");
+    EXPECT_EQ(first_lines("movbyu.mg", 2), "       1      16       8      32\n       1       8\n");
+    EXPECT_EQ(testing::byu_counts(dir_.file("movbyu.mg")), (std::pair<long, long>{16, 8}));
+    EXPECT_TRUE(testing::contains(file("stdout.txt"), "\n     60.00      0.00      0.00      4.00\n"));
+    EXPECT_EQ(file("run1_lsmesh.txt"),
+              "nCirc,Phi:  8\n -30.00 -15.00   0.00  15.00  30.00 105.00 180.00 255.00\n\nMPpiLS   :\n"
+              "      1      1      1      1      1      0      0      0\n");
 }
 
 TEST_F(VisualRun, VtfOfTheFiniteElementMesh) {
