@@ -26,7 +26,7 @@ std::string e13(double v) {
 
 std::string cut_blanks(std::string_view s) { return std::string(s.substr(0, static_cast<std::size_t>(LENCHR(s)))); }
 
-std::string quoted(std::string_view s) {
+std::string in_quotes(std::string_view s) {
     std::string q;
     q.reserve(s.size() + 2);
     q.push_back(kQuote);
@@ -79,9 +79,9 @@ void number_list(int unit, std::int64_t n) {
 void geometry_block(int unit, int width, std::string_view description, std::string_view list_keyword,
                     std::int64_t entries) {
     unit_write_line(unit, "*GLVIEWGEOMETRY" + i(1, width));
-    unit_write_line(unit, "%NAME " + quoted("Korvane Geo"));
+    unit_write_line(unit, "%NAME " + in_quotes("Korvane Geo"));
     const std::string d = cut_blanks(description);
-    unit_write_line(unit, "%DESCRIPTION " + quoted(d.empty() ? "GLview Geometry" : d));
+    unit_write_line(unit, "%DESCRIPTION " + in_quotes(d.empty() ? "GLview Geometry" : d));
     unit_write_line(unit, std::string(list_keyword));
     number_list(unit, entries);
 }
@@ -90,10 +90,10 @@ constexpr double kStepTimes[2] = {static_cast<double>(0.13f), static_cast<double
 
 void definition(int unit, std::string_view keyword, std::string_view name, std::int64_t base) {
     unit_write_line(unit, std::string(keyword) + i(1, 8));
-    unit_write_line(unit, "%NAME " + quoted(name));
+    unit_write_line(unit, "%NAME " + in_quotes(name));
     for (int s = 1; s <= 2; ++s) {
         unit_write_line(unit, "%STEP" + i(s, 8));
-        unit_write_line(unit, "%STEPNAME " + quoted("Time:" + fmt::fixed_field(kStepTimes[s - 1], 13, 4)));
+        unit_write_line(unit, "%STEPNAME " + in_quotes("Time:" + fmt::fixed_field(kStepTimes[s - 1], 13, 4)));
         unit_write_line(unit, i(base + s, 8));
     }
 }
@@ -153,7 +153,7 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
         if (!any) continue;
         ++block;
         unit_write_line(unit, "*ELEMENTS      " + i(block, 8));
-        unit_write_line(unit, "%NAME " + quoted("Part" + i(block, 8)));
+        unit_write_line(unit, "%NAME " + in_quotes("Part" + i(block, 8)));
         unit_write_line(unit, "%NODES #1");
         unit_write_line(unit, "%WITH_ID");
         std::int64_t previous = 0;
@@ -171,9 +171,9 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
     }
     if (block == 0) {
         unit_write_line(unit, "*GLVIEWGEOMETRY" + i(1, 8));
-        unit_write_line(unit, "%NAME " + quoted("Korvane Geo"));
+        unit_write_line(unit, "%NAME " + in_quotes("Korvane Geo"));
         const std::string d = cut_blanks(description);
-        unit_write_line(unit, "%DESCRIPTION " + quoted(d.empty() ? "GLview Geometry" : d));
+        unit_write_line(unit, "%DESCRIPTION " + in_quotes(d.empty() ? "GLview Geometry" : d));
         unit_write_line(unit, "%ELEMENTS");
         unit_write_line(unit, "");
         unit_write_line(unit, i(0, 8));
@@ -197,7 +197,7 @@ void face_set_mode(const Model& m, int unit, bool one_part, std::string_view des
     head_and_nodes(unit, nmovnp, expcoo, {});
     for (std::int64_t k = 1; k <= npart; ++k) {
         unit_write_line(unit, "*INDEXEDFACESET" + i(k, 8));
-        unit_write_line(unit, "%NAME " + quoted((k == 1 ? "Part" : "Part ") + i(k, 8)));
+        unit_write_line(unit, "%NAME " + in_quotes((k == 1 ? "Part" : "Part ") + i(k, 8)));
         unit_write_line(unit, "%NODES #1");
         unit_write_line(unit, "%WITH_ID");
         for (std::int64_t q = mpart[static_cast<std::size_t>(2 * k - 2)]; q <= mpart[static_cast<std::size_t>(2 * k - 1)]; ++q) {
