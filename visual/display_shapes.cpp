@@ -33,11 +33,14 @@ void spaced_line(int lpu, std::string_view text) {
 }
 
 // The 256-character message of a generator's fixed-table limit: the two
-// lines joined by a line feed, blank-filled, through the message output.
+// lines joined by a line feed (or the first alone), blank-filled, through
+// the message output.
 void limit_message(int lpu, std::string_view first, std::string_view second) {
     std::string text(first);
-    text += '\n';
-    text += second;
+    if (!second.empty()) {
+        text += '\n';
+        text += second;
+    }
     text.resize(256, ' ');
     MSC_0118(lpu, -1, text, "Store");
 }

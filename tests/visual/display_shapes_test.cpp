@@ -313,6 +313,15 @@ TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
     MOVEX1(m.dm, sc, ierr);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN  SPHERE***", "", "  Max Nodes Exceeded, MXNODE & actual:  2000  2500",
                                          "", "  *** ERROR IN MOVEX1 ***"}));
+    // Three pieces asked for with 8 nodes per ring: at least 9 are needed.
+    std::vector<double> three = row({{1, 1}, {2, 0.5}, {3, 0.25}, {17, 0.3}, {18, 0.7}});
+    std::vector<Word> tm = {9, 8, 0, 0, 0};
+    ShapeCall tc = element(three, tm);
+    ierr = 0;
+    MOVEX1(m.dm, tc, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN Cone_3Part     ***", "", "  *** ERROR IN  CONE  ***", "",
+                                         "  *** ERROR IN MOVEX1 ***"}));
     // A pipe in a display mesh booked too small: the element is named.
     std::vector<double> pipe = row({{1, 1}, {2, 0.25}, {3, 0.25}});
     std::vector<Word> pm = {0, 0, 0, 0, 0};
