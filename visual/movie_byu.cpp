@@ -27,6 +27,20 @@ void append_real(std::string& line, double v) {
     line += fmt::exp_field(static_cast<double>(static_cast<float>(v)), 12, 5, 0, 'E', &overflow);
 }
 
+// Whether the surface-geometry arrays stand in for the geometries: both
+// booked for every geometry, and holding at least one geometry type. (A
+// reader that books them without filling them leaves zeros, which would
+// draw every member as a line.)
+bool surface_geometry(const Model& m) {
+    if (!m.booked(arr::MSUTYP) || !m.booked(arr::TSUGEO)) return false;
+    const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
+    if (m.length(arr::MSUTYP) < nge || m.length(arr::TSUGEO) < nge * mxgepr) return false;
+    const ConstIntArray types = m.array(arr::MSUTYP);
+    for (std::int64_t g = 0; g < nge; ++g)
+        if (types[static_cast<std::size_t>(g)] != 0) return true;
+    return false;
+}
+
 }  // namespace
 
 void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::int64_t npoly, RealView x,
@@ -79,7 +93,7 @@ void MOVBYU(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         if (unit > 0) unit_close(unit);
     };
     if (!m.ok() || unit <= 0) return fails();
-    const GeometrySource geo{m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO)};
+    const GeometrySource geo{surface_geometry(m)};
     int open = 0;
     OPNSTA("movbyu.mg", unit, 0, open);
     if (open != 0) return fails();

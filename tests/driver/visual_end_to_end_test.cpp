@@ -106,6 +106,19 @@ TEST_F(VisualRun, LsTubeMeshAndItsTrace) {
               "      1      1      1      1      1      0      0      0\n");
 }
 
+// A SESAM interface file (tests/data): its reader books the surface-geometry
+// arrays without filling them, so the I-profiles of its 92 beams come from
+// the ordinary geometries (10 polygons and 24 nodes each), not as lines.
+// Its 6-node triangles are of a type the display does not draw.
+TEST_F(VisualRun, MovieByuOfASesamModelDrawsItsProfiles) {
+    dir_.write("ctl.fem", "MOVBYU\n");
+    copy("freesif_assembly_T2.FEM", "model.fem");
+    dir_.write("answers.txt", "ctl\nmodel\n\nrun1\n");
+    ASSERT_EQ(run_korvane(dir_, "2"), 0) << file("stdout.txt");
+    EXPECT_EQ(first_lines("movbyu.mg", 1), "      92    2208     920    3680\n");
+    EXPECT_EQ(testing::byu_counts(dir_.file("movbyu.mg")), (std::pair<long, long>{2208, 920}));
+}
+
 TEST_F(VisualRun, VtfOfTheFiniteElementMesh) {
     // One part per element: the beams, the spring (a block without element
     // lines), the quadrilateral and the triangle, each its own block.
