@@ -111,7 +111,12 @@ namespace korvane {
     X(nLoadCN)                                                                                  \
     X(IdAddH2E)                                                                                 \
     X(HingStif)                                                                                 \
-    X(RlsStiff)
+    X(RlsStiff)                                                                                 \
+    X(NMOVNP)                                                                                   \
+    X(NPOLY)                                                                                    \
+    X(MXVXPR)                                                                                   \
+    X(NCROPA)                                                                                   \
+    X(TOLMRG)
 
 namespace detail {
 
@@ -441,6 +446,17 @@ inline constexpr RealArrayName CROPAR = real_array("CROPAR");
 inline constexpr RealArrayName ADSTIF = real_array("ADSTIF");
 inline constexpr RealArrayName ADMASS = real_array("ADMASS");
 inline constexpr RealArrayName ADDAMP = real_array("ADDAMP");
+inline constexpr RealArrayName CRODAT = real_array("CRODAT", per(prm::NCROPA));
+inline constexpr RealArrayName ECCVEC = real_array("ECCVEC", per(3));
+inline constexpr RealArrayName EXPCOO = real_array("EXPCOO", per(3));
+inline constexpr IntArrayName MNPCEX = int_array("MNPCEX");
+inline constexpr IntArrayName MPNPCX = int_array("MPNPCX");
+inline constexpr IntArrayName MASTEL = int_array("MASTEL");
+inline constexpr RealArrayName ETA = real_array("ETA");
+inline constexpr RealArrayName YZLOC = real_array("YZLOC", per(2));
+inline constexpr RealArrayName VRTXPR = real_array("VRTXPR", per(prm::MXVXPR));
+inline constexpr IntArrayName MPART = int_array("MPART", per(2));
+inline constexpr IntArrayName MPPOLY = int_array("MPPOLY");
 }  // namespace arr
 
 // ---- Row views ----

@@ -16,6 +16,8 @@
 #include "foreign/foreign_frame.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
+#include "visual/movie_byu.h"
+#include "visual/vtf_writer.h"
 
 namespace korvane {
 namespace {
@@ -24,6 +26,18 @@ namespace {
 template <auto F>
 void writer(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
     F(iw, rw, title, lpu, ierr);
+}
+
+// The same for a writer that takes the first title line alone.
+template <auto F>
+void first_title(IntArray iw, RealView rw, const TitleLines& title, int lpu, int& ierr) {
+    F(iw, rw, title[0], lpu, ierr);
+}
+
+// The same for a writer that takes no title.
+template <auto F>
+void untitled(IntArray iw, RealView rw, const TitleLines&, int lpu, int& ierr) {
+    F(iw, rw, lpu, ierr);
 }
 
 constexpr InputFormat kInputs[] = {
@@ -39,7 +53,7 @@ constexpr OutputFormat kOutputs[] = {
     {3,  "KOLUN ", {"KOLUN"},         "",       nullptr},
     {4,  "PALMIR", {"PALMIR"},        "",       nullptr},
     {5,  "HESTOR", {"HESTORA"},       "HESTOR", writer<HESTOR>},
-    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", nullptr},  // takes no title
+    {6,  "MOVBYU", {"MOVBYU"},        "MOVBYU", untitled<MOVBYU>},
     {7,  "PATRAN", {"PATRAN"},        "PATRAN", writer<PATRAN>},
     {8,  "SESAM ", {"SESAM"},         "SESAM",  writer<SESAM>},
     {9,  "QOR   ", {"QOR"},           "QORWRI", writer<QORWRI>},
@@ -47,7 +61,7 @@ constexpr OutputFormat kOutputs[] = {
     {11, "RAF   ", {"RAF", "TIRM"},   "RAFWRI", writer<RAFWRI>},
     {12, "PREFRA", {"PREFRAME"},      "PREFRA", writer<PREFRA>},
     {13, "SACS  ", {"SACS"},          "SACS",   writer<SACS>},
-    {14, "VTF   ", {"VTF"},           "VTF",    nullptr},
+    {14, "VTF   ", {"VTF"},           "VTF",    first_title<VTF>},
     {15, "IW_INC", {"IW_INC"},        "IW_INC", writer<IW_INC>},
 };
 // clang-format on

@@ -32,22 +32,13 @@ TEST(Formats, OneRowPerOutputNumberWithItsKeywords) {
     EXPECT_EQ(output_format(11)->keywords[1], "TIRM");
 }
 
-// A writer or reader not built yet says so on the print unit and the
-// terminal and fails; KOLUN and PALMIR write nothing and succeed.
+// KOLUN and PALMIR write nothing and succeed; a reader not built yet says
+// so on the print unit and the terminal and fails.
 TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
     unit_capture(kLpu);
     unit_capture(kPrintFile);
     unit_capture(kTerminalOut);
     const TitleLines title;
-    for (const int iform : {6, 14}) {
-        const OutputFormat& f = *output_format(iform);
-        int ierr = 0;
-        write_output(f, {}, {}, title, kLpu, ierr);
-        EXPECT_EQ(ierr, -1) << f.name;
-        const std::string lines = "\n   " + std::string(f.routine) + " is not available in this version of Korvane\n";
-        EXPECT_EQ(unit_take(kLpu), lines) << f.name;
-        EXPECT_EQ(unit_take(kTerminalOut), lines) << f.name;
-    }
     for (const int iform : {3, 4}) {
         int ierr = 0;
         write_output(*output_format(iform), {}, {}, title, kLpu, ierr);

@@ -1,0 +1,420 @@
+#include "visual/display_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/node_merge.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "datastore/text_utils.h"
+#include "properties/section_properties.h"
+#include "visual/display_shapes.h"
+#include "visual/ls_mesh.h"
+
+namespace korvane {
+namespace {
+
+// The element type as the frame reads it.
+std::int64_t frame_type(std::int64_t t) {
+    if (t == 492) return 15;
+    if (t > 1000) return t - 1000;
+    return t;
+}
+
+bool two_node(std::int64_t t) {
+    return t == 15 || t == 112 || t == 120 || t == 150 || t == 152 || t == 491 || t == 496 || t == 498;
+}
+
+bool drawn(std::int64_t t) {
+    static constexpr std::int64_t kDrawn[] = {9,   15,  21,  24,  25,  28,  49,  101, 104, 112, 120, 133,
+                                              134, 150, 151, 152, 181, 301, 480, 481, 482, 491, 496, 498};
+    return t > 1008 || std::find(std::begin(kDrawn), std::end(kDrawn), t) != std::end(kDrawn);
+}
+
+// The geometry arrays of the expansion.
+struct Geometries {
+    ConstIntArray types;
+    RealView values;
+    std::int64_t nge = 0, mxgepr = 0;
+
+    // Type of geometry G (0 for none); value K of it (0 beyond the row).
+    std::int64_t type(std::int64_t g) const {
+        return g >= 1 && g <= nge && g <= static_cast<std::int64_t>(types.size()) ? types[static_cast<std::size_t>(g - 1)] : 0;
+    }
+    double v(std::int64_t g, std::int64_t k) const {
+        if (type(g) == 0 && !(g >= 1 && g <= nge)) return 0.0;
+        const std::int64_t at = mxgepr * (g - 1) + k;
+        return k >= 1 && k <= mxgepr && at <= values.size() ? values[at] : 0.0;
+    }
+};
+
+Geometries geometries(const Model& m, GeometrySource geo) {
+    Geometries g;
+    g.nge = m.count(prm::NGE);
+    g.mxgepr = m.count(prm::MXGEPR);
+    g.types = geo.surface ? m.array(arr::MSUTYP) : m.array(arr::MGETYP);
+    g.values = geo.surface ? m.array(arr::TSUGEO) : m.array(arr::TCRGEO);
+    return g;
+}
+
+// A display-section row being filled; writes beyond its end are dropped.
+struct Row {
+    RealView r;
+    std::int64_t n;
+    void set(std::int64_t k, double v) const {
+        if (k >= 1 && k <= n) r.set(k, v);
+    }
+};
+
+// The mesh row of element I (zeros when the model has none).
+struct MeshRows {
+    IntArray rows;
+    std::array<Word, 5> zeros{};
+    IntArray row(std::int64_t i) {
+        if (static_cast<std::int64_t>(rows.size()) >= 5 * i) return rows.subspan(static_cast<std::size_t>(5 * (i - 1)), 5);
+        zeros = {};
+        return IntArray(zeros);
+    }
+};
+
+}  // namespace
+
+bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView row, std::int64_t ncropa, int lpu,
+                      int& ierr) {
+    const auto mxgepr = static_cast<std::int64_t>(values.size());
+    auto v = [&](std::int64_t k) { return k >= 1 && k <= mxgepr ? values[static_cast<std::size_t>(k - 1)] : 0.0; };
+    const Row c{row, ncropa};
+    auto copy_from = [&](std::int64_t at, std::int64_t count) {
+        for (std::int64_t k = 1; k <= count; ++k) c.set(at + k - 1, v(k));
+    };
+    double area = 0.0;
+    bool general = false;
+    std::vector<double> prop(64, 0.0);
+    if (gt == 4) {
+        const std::int64_t k = std::lround(v(mxgepr));
+        if (k == 1) {
+            gt = 1;
+        } else {
+            general = true;
+            area = v(1);
+            if (k >= 2 && k <= 5) {
+                std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(mxgepr, 40)), 0.0);
+                for (std::int64_t j = 1; j <= mxgepr; ++j) row[static_cast<std::size_t>(j - 1)] = v(j);
+                int st = 0;
+                GEO2CR(RealView(std::span<double>(row)), RealView(std::span<double>(prop)), static_cast<int>(k), lpu, st);
+                if (st != 0) {
+                    text_line(lpu, "***  ERROR IN PXTOMO      **");
+                    --ierr;
+                    return false;
+                }
+                area = prop[0];
+            }
+        }
+    }
+    if (gt == 1 && !general) {
+        c.set(1, 1);
+        c.set(2, v(2) * 0.5);
+        c.set(3, v(6) > 1.0E-6 ? v(6) * 0.5 : v(2) * 0.5);
+        c.set(4, v(3));
+        if (ncropa >= 20)
+            for (std::int64_t k = 7; k <= 10; ++k) c.set(k + 10, v(k));
+    } else if (general) {
+        const double r = std::sqrt(std::max(area, 0.0) / 3.14);
+        c.set(1, 1);
+        c.set(2, r);
+        c.set(3, r);
+        c.set(4, r / 10.0);
+    } else if (gt == 2) {
+        auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 1.0E-6 ? v(alt) : v(k); };
+        const double vals[9] = {v(5), v(3), v(1), w(14, 5), w(13, 3), w(12, 1), v(2), v(4), v(6)};
+        c.set(1, 2);
+        for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
+    } else if (gt == 3) {
+        auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 0.001 ? v(alt) : v(k); };
+        const double vals[9] = {v(5), v(5), v(1), w(11, 5), w(11, 5), w(10, 1), v(2), v(4), v(3)};
+        c.set(1, 3);
+        for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
+    } else if (gt == 5) {
+        const double vals[9] = {v(1) + v(2), v(5), v(1) + v(2), v(5), v(7), v(9), v(10), v(13), v(11)};
+        c.set(1, 6);
+        for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
+    } else if (gt == 9) {
+        c.set(1, 4);
+        copy_from(5, mxgepr);
+    } else if (gt == 6) {
+        c.set(1, 9);
+        copy_from(2, mxgepr);
+    } else if (gt == 13) {
+        c.set(1, 13);
+        copy_from(5, 3);
+    } else if (gt == 14) {
+        c.set(1, 14);
+        copy_from(5, mxgepr);
+    } else {
+        c.set(1, kCodeLine);  // no section rule: a straight line
+    }
+    return true;
+}
+
+void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr) {
+    const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC);
+    const Geometries g = geometries(m, geo);
+    const IntArray meltyp = m.array(arr::MELTYP), melgeo = m.array(arr::MELGEO);
+    const RealView crodat = m.array(arr::CRODAT), eccvec = m.array(arr::ECCVEC), ecc = m.array(arr::ECC);
+    if (!m.ok()) return;
+    for (std::int64_t k = 1; k <= ncropa * nel; ++k) crodat.set(k, 0.0);
+    if (ecc.size() < 9 * necc) {
+        text_line(lpu, "   Eccentricity table shorter than NECC");
+        --ierr;
+        return;
+    }
+    for (std::int64_t i = 1; i <= necc; ++i)
+        for (int k = 1; k <= 3; ++k) eccvec.set(3 * (i - 1) + k, ecc[9 * (i - 1) + k]);
+    for (std::int64_t i = 1; i <= nel; ++i) {
+        const std::int64_t t = frame_type(meltyp[static_cast<std::size_t>(i - 1)]);
+        const std::int64_t ig = i <= static_cast<std::int64_t>(melgeo.size()) ? melgeo[static_cast<std::size_t>(i - 1)] : 0;
+        auto v = [&](std::int64_t k) { return g.v(ig, k); };
+        const Row c{crodat.from(ncropa * (i - 1) + 1), ncropa};
+        auto copy_from = [&](std::int64_t at, std::int64_t count) {
+            for (std::int64_t k = 1; k <= count; ++k) c.set(at + k - 1, v(k));
+        };
+        switch (t) {
+        case 491: case 496: case 498: c.set(1, 10); break;
+        case 9: case 24: case 134:
+            if (v(2) > 1.0) {
+                c.set(1, 21);
+                copy_from(5, g.mxgepr);
+            } else {
+                c.set(1, 20);
+            }
+            break;
+        case 25: case 133: c.set(1, 25); break;
+        case 28: c.set(1, 28); break;
+        case 101:
+            if (std::lround(v(1)) == 1) c.set(1, 11);
+            c.set(2, v(2) * 0.5);
+            break;
+        case 104:
+            if (std::lround(v(1)) == 4) c.set(1, 12);
+            c.set(2, v(2));
+            break;
+        case 301: c.set(1, 15); copy_from(2, 10); break;
+        case 112: case 120: c.set(1, 16); copy_from(2, std::min(g.mxgepr, ncropa)); break;
+        case 150: case 151: case 152:
+            c.set(1, static_cast<double>(t));
+            copy_from(2, std::min(g.mxgepr, ncropa));
+            break;
+        case 21: c.set(1, kCodeSolid); break;  // solids drawn as eight-node solids
+        case 15: {
+            std::vector<double> vals(static_cast<std::size_t>(g.mxgepr), 0.0);
+            for (std::int64_t k = 1; k <= g.mxgepr; ++k) vals[static_cast<std::size_t>(k - 1)] = v(k);
+            if (!beam_section_row(g.type(ig), vals, c.r, ncropa, lpu, ierr)) return;
+            break;
+        }
+        default: c.set(1, static_cast<double>(t)); break;
+        }
+    }
+}
+
+void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::int64_t& entries) {
+    nodes = polygons = entries = 0;
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t ncropa = m.count(prm::NCROPA);
+    const RealView crodat = m.array(arr::CRODAT);
+    MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray()};
+    if (!m.ok()) return;
+    for (std::int64_t i = 1; i <= nel; ++i) {
+        ShapeCall call;
+        call.cro = crodat.from(ncropa * (i - 1) + 1).first(ncropa);
+        const IntArray row = mesh.row(i);
+        const std::array<std::int64_t, 5> stored{row[0], row[1], row[2], row[3], row[4]};
+        const ShapeSize s = shape_size(static_cast<int>(std::lround(call.c(1))), stored, call);
+        nodes += s.nodes + 2;
+        polygons += s.polygons + 1;
+        entries += s.entries + 2;
+    }
+}
+
+void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly, std::int64_t& npart, int lpu,
+            int& ierr) {
+    const std::int64_t nel = m.count(prm::NEL), ncropa = m.count(prm::NCROPA);
+    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                   melecc = m.array(arr::MELECC), melloc = m.array(arr::MELLOC), mpart = m.array(arr::MPART),
+                   mppoly = m.array(arr::MPPOLY);
+    const IntArray melex = m.booked(arr::MELEX) ? m.array(arr::MELEX) : IntArray();
+    const RealView tcoord = m.array(arr::TCOORD), eccvec = m.array(arr::ECCVEC), crodat = m.array(arr::CRODAT);
+    const RealView zloc = m.booked(arr::ZLOC) ? m.array(arr::ZLOC) : RealView();
+    MeshRows mesh{m.booked(arr::MESHPR) ? m.array(arr::MESHPR) : IntArray()};
+    DisplayMesh dm;
+    dm.expcoo = m.array(arr::EXPCOO);
+    dm.mnpcex = m.array(arr::MNPCEX);
+    dm.mpnpcx = m.array(arr::MPNPCX);
+    dm.mastel = m.array(arr::MASTEL);
+    dm.eta = m.array(arr::ETA);
+    dm.yzloc = m.array(arr::YZLOC);
+    dm.vrtxpr = m.array(arr::VRTXPR);
+    dm.mxvxpr = 1;
+    if (!m.ok()) return fail(lpu, "MOVEXP", ierr);
+
+    auto failed = [&] {
+        if (lpu > 0) {
+            unit_write_line(lpu, "");
+            unit_write_line(lpu, "  *** ERROR IN MOVEXP ***");
+        }
+        ierr = -1;
+    };
+    dm.mpnpcx[0] = 1;
+    mppoly[0] = 1;
+    npart = 0;
+    std::array<double, 12> t{};  // the placement of the last two-node element drawn
+    std::int64_t panels = 0, discs = 0;
+    std::array<double, 50> zeros{};
+    for (std::int64_t i = 1; i <= nel; ++i) {
+        const std::int64_t type = frame_type(meltyp[static_cast<std::size_t>(i - 1)]);
+        if (drawn(type)) {
+            ShapeCall call;
+            call.iel = i;
+            call.label = i <= static_cast<std::int64_t>(melex.size()) ? melex[static_cast<std::size_t>(i - 1)] : i;
+            call.lpu = lpu;
+            int st = 0;
+            COOELM(i, RealView(std::span<double>(call.xe)), mnpc, mpmnpc, melecc, tcoord, eccvec, 3, 20, lpu, st);
+            if (st != 0) return failed();
+            bool draw = true;
+            if (two_node(type)) {
+                const double dx = call.x(2, 1) - call.x(1, 1), dy = call.x(2, 2) - call.x(1, 2),
+                             dz = call.x(2, 3) - call.x(1, 3);
+                if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.0001) {
+                    draw = false;
+                } else {
+                    BTRAN1(i, melloc, zloc, RealView(std::span<double>(call.xe)).first(6),
+                           RealView(std::span<double>(t)), lpu, st);
+                    if (st != 0) return failed();
+                }
+            }
+            if (draw) {
+                call.t = t;
+                call.cro = crodat.from(ncropa * (i - 1) + 1).first(ncropa);
+                call.mesh = mesh.row(i);
+                ++npart;
+                mpart[static_cast<std::size_t>(2 * (npart - 1))] = static_cast<Word>(dm.npoly);
+                const int code = static_cast<int>(std::lround(call.c(1)));
+                if (code == 21) ++panels;
+                if ((code == 181 || code == 480) && call.c(2) <= 0.0) ++discs;
+                MOVEX1(dm, call, st);
+                if (st != 0) return failed();
+                if (lines && (type == 15 || type == 491)) {
+                    ShapeCall line = call;
+                    std::array<Word, 5> one{1, 0, 0, 0, 0};
+                    line.mesh = IntArray(one);
+                    line.cro = RealView(std::span<double>(zeros));
+                    Line(dm, line, st);
+                    if (st != 0) return failed();
+                }
+                mpart[static_cast<std::size_t>(2 * (npart - 1) + 1)] = static_cast<Word>(dm.npoly - 1);
+            }
+        }
+        mppoly[static_cast<std::size_t>(i)] = static_cast<Word>(dm.npoly);
+    }
+    node = dm.node;
+    npoly = dm.npoly;
+    if (panels > 0) text_line(lpu, "   Stiffened panels not drawn:" + fmt::int_field(panels, 10));
+    if (discs > 0)
+        text_line(lpu, "   Soil discs and spud cans not drawn (no diameter):" + fmt::int_field(discs, 10));
+}
+
+void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, bool& too_many_parts, int lpu,
+                        int& ierr) {
+    too_many_parts = false;
+    const std::int64_t nel = m.count(prm::NEL), necc = m.count(prm::NECC), mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t ncropa = mxgepr >= 6 ? mxgepr + 4 : 10;
+    m.put(prm::NCROPA, ncropa);
+    m.put(prm::MXVXPR, 1);
+    m.book(arr::CRODAT, ncropa * nel, "STRU");
+    m.book(arr::ECCVEC, 3 * necc, "STRU");
+    if (!m.ok()) return;
+    PXTOMO(m, geo, ncropa, lpu, ierr);
+    if (ierr != 0) return;
+    std::int64_t n = 0, p = 0, e = 0;
+    MOVSIZ(m, n, p, e);
+    m.book(arr::MNPCEX, e, "STRU");
+    m.book(arr::MPNPCX, p + 1, "STRU");
+    m.book(arr::MASTEL, n, "STRU");
+    m.book(arr::ETA, n, "STRU");
+    m.book(arr::YZLOC, 2 * n, "STRU");
+    m.book(arr::VRTXPR, n, "STRU");
+    m.book(arr::EXPCOO, 3 * n, "STRU");
+    m.book(arr::MPART, 2 * nel, "STRU");
+    m.book(arr::MPPOLY, nel + 1, "STRU");
+    if (!m.ok()) return;
+    if (view == 2) unit_write_line(kTerminalOut, " IOPLin=1");
+    // The LS tube mesh traces its node angles to "<result prefix>_lsmesh.txt".
+    const ConstIntArray icrpre = m.booked(arr::ICRPRE) ? m.array(arr::ICRPRE) : ConstIntArray();
+    std::string prefix(icrpre.size(), ' ');
+    if (!icrpre.empty()) INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), lpu, ierr);
+    if (ierr != 0) return;
+    prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
+    set_ls_trace_file(prefix + "_lsmesh.txt");
+    std::int64_t node = 1, npoly = 1, npart = 0;
+    MOVEXP(m, view == 2, node, npoly, npart, lpu, ierr);
+    close_ls_trace();
+    if (ierr != 0) return;
+    if (npart > nel) {
+        too_many_parts = true;
+        --ierr;
+        return;
+    }
+    m.put(prm::NMOVNP, node - 1);
+    m.put(prm::NPOLY, npoly - 1);
+    m.put(prm::nPart, npart);
+}
+
+void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr) {
+    const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
+    const IntArray mnskip = m.book_scratch(arr::MNSKIP, nmovnp);
+    const IntArray mscra = m.book_scratch(arr::MSCRA, nmovnp);
+    if (!m.ok()) return;
+    double tol = m.real_param(prm::TOLMRG);
+    const RealView expcoo = m.array(arr::EXPCOO);
+    if (tol < 1.0E-20) {
+        const Geometries g = geometries(m, geo);
+        tol = MINDIM(g.types, g.values, g.nge, g.mxgepr);
+        if (tol >= 1.0E20) {
+            // No geometry gives a section dimension: a millionth of the
+            // extent of the display nodes, not everything within 1e20.
+            std::array<double, 3> lo{}, hi{};
+            for (std::int64_t k = 1; k <= nmovnp; ++k)
+                for (int c = 0; c < 3; ++c) {
+                    const double x = expcoo[3 * (k - 1) + c + 1];
+                    lo[static_cast<std::size_t>(c)] = k == 1 ? x : std::min(lo[static_cast<std::size_t>(c)], x);
+                    hi[static_cast<std::size_t>(c)] = k == 1 ? x : std::max(hi[static_cast<std::size_t>(c)], x);
+                }
+            const double ext = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                         (hi[2] - lo[2]) * (hi[2] - lo[2]));
+            tol = std::max(1.0E-6 * ext, 1.0E-10);
+        }
+    }
+    const IntArray mnpcex = m.array(arr::MNPCEX), mpnpcx = m.array(arr::MPNPCX), mpart = m.array(arr::MPART);
+    if (!m.ok()) return;
+    if (nmovnp > 0) {
+        MKSKIP(expcoo, 1, nmovnp, tol, mnskip, lpu, ierr);
+        if (ierr != 0) return;
+        UPDNPC(mnpcex, mpnpcx, npoly, nmovnp, mnskip, mscra, lpu, ierr);
+        if (ierr != 0) return;
+        std::int64_t nnew = 0;
+        UPNORE(expcoo, 3, nmovnp, mnskip, nnew, lpu, ierr);
+        if (ierr != 0) return;
+        m.put(prm::NMOVNP, nnew);
+    }
+    if (mpart.size() >= 2) {
+        mpart[0] = 1;
+        mpart[1] = static_cast<Word>(npoly);
+    }
+    m.put(prm::nPart, mpart.size() >= 2 ? 1 : 0);
+}
+
+}  // namespace korvane

@@ -1,0 +1,66 @@
+// The display-model frame shared by the MOVIE.BYU and VTF writers: it sizes
+// and books the display mesh, derives every element's display-section row
+// (PXTOMO), walks the elements and lets the shape dispatch append each
+// element's display nodes and polygons (MOVEXP), and merges coincident
+// display nodes for the MOVIE.BYU writer.
+//
+// Everything it makes is a named array of the work array (class STRU; the
+// merge's scratch arrays SKIP) and stays there until the run ends. The
+// sizing estimates each element from its display code and its mesh row as
+// the shape will draw it (defaults and minimums applied), plus room for one
+// extra line per element; the shapes check every append against that room.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "datastore/model_access.h"
+
+namespace korvane {
+
+// The geometry arrays the expansion reads: MGETYP and TCRGEO, or the
+// surface-geometry arrays MSUTYP and TSUGEO in their place.
+struct GeometrySource {
+    bool surface = false;
+};
+
+// The display-section row of a beam of geometry type GT with the geometry
+// values VALUES (value 1 first) into ROW (NCROPA values, cleared by the
+// caller). A failing section computation of a general beam:
+// "***  ERROR IN PXTOMO      **", IERR decremented, false.
+bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView row, std::int64_t ncropa, int lpu,
+                      int& ierr);
+
+// The display-section rows of every element into CRODAT (NCROPA per
+// element) and the eccentricity vectors into ECCVEC. A failing section
+// computation of a general beam: "***  ERROR IN PXTOMO      **" and the
+// status decremented.
+void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, int& ierr);
+
+// Sums the display nodes, polygons and list entries of every element
+// (CRODAT filled), with room for one two-node line per element.
+void MOVSIZ(const Model& m, std::int64_t& nodes, std::int64_t& polygons, std::int64_t& entries);
+
+// Walks the elements and builds the display mesh in the booked arrays: one
+// part per drawn element, with the extra member lines when LINES is set.
+// NODE and NPOLY come back as the next free numbers, NPART as the part
+// count. A failing element: "*** ERROR IN MOVEXP ***", IERR = -1.
+void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly, std::int64_t& npart, int lpu,
+            int& ierr);
+
+// The frame for a writer: books CRODAT and ECCVEC, fills them, sizes and
+// books the display mesh, expands (with lines for display mode 2, after the
+// line " IOPLin=1" on the terminal), checks the part count against NEL and
+// puts NMOVNP, NPOLY, NPART, MXVXPR and NCROPA into MSTRU. The failing
+// step's lines, then the status decremented (the writer adds its line).
+// "*** TOO MANY PARTS  ***" is written after the writer's own line by the
+// writer; TOO_MANY_PARTS tells it.
+void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, bool& too_many_parts, int lpu,
+                        int& ierr);
+
+// Joins coincident display nodes (within TOLMRG, or the smallest section
+// dimension of the geometries) and makes all polygons one part; NMOVNP is
+// updated in MSTRU.
+void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr);
+
+}  // namespace korvane

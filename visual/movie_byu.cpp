@@ -1,0 +1,145 @@
+#include "visual/movie_byu.h"
+
+#include <string>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "visual/display_frame.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::int64_t kMovieFieldLimit = 10000000;  // I8 fields run together from here
+
+void error_line(int lpu, std::string_view text) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, std::string("  ") + std::string(text));
+}
+
+void append_int(std::string& line, std::int64_t v) { line += fmt::int_field(v, 8); }
+
+void append_real(std::string& line, double v) {
+    bool overflow = false;
+    line += fmt::exp_field(static_cast<double>(static_cast<float>(v)), 12, 5, 0, 'E', &overflow);
+}
+
+// Whether the surface-geometry arrays stand in for the geometries: both
+// booked for every geometry, and holding at least one geometry type. (A
+// reader that books them without filling them leaves zeros, which would
+// draw every member as a line.)
+bool surface_geometry(const Model& m) {
+    if (!m.booked(arr::MSUTYP) || !m.booked(arr::TSUGEO)) return false;
+    const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
+    if (m.length(arr::MSUTYP) < nge || m.length(arr::TSUGEO) < nge * mxgepr) return false;
+    const ConstIntArray types = m.array(arr::MSUTYP);
+    for (std::int64_t g = 0; g < nge; ++g)
+        if (types[static_cast<std::size_t>(g)] != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+void WRMOVI(std::int64_t npart, ConstIntArray mpart, std::int64_t nnode, std::int64_t npoly, RealView x,
+            ConstIntArray mnpc, ConstIntArray mpmnpc, int unit) {
+    std::string line;
+    append_int(line, npart);
+    append_int(line, nnode);
+    append_int(line, npoly);
+    append_int(line, mpmnpc[static_cast<std::size_t>(npoly)] - 1);
+    unit_write_line(unit, line);
+    for (std::int64_t k = 1; k <= npart; ++k) {
+        line.clear();
+        append_int(line, mpart[static_cast<std::size_t>(2 * k - 2)]);
+        append_int(line, mpart[static_cast<std::size_t>(2 * k - 1)]);
+        unit_write_line(unit, line);
+    }
+    for (std::int64_t n = 1; n <= nnode; ++n) {
+        line.clear();
+        for (int k = 1; k <= 3; ++k) append_real(line, x[3 * (n - 1) + k]);
+        unit_write_line(unit, line);
+    }
+    for (std::int64_t q = 1; q <= npoly; ++q) {
+        const std::int64_t from = mpmnpc[static_cast<std::size_t>(q - 1)];
+        const std::int64_t to = mpmnpc[static_cast<std::size_t>(q)] - 1;
+        line.clear();
+        int on_line = 0;
+        for (std::int64_t e = to; e >= from; --e) {
+            const std::int64_t v = mnpc[static_cast<std::size_t>(e - 1)];
+            append_int(line, e == from ? -v : v);
+            if (++on_line == 10 && e > from) {
+                unit_write_line(unit, line);
+                line.clear();
+                on_line = 0;
+            }
+        }
+        unit_write_line(unit, line);
+    }
+}
+
+void MOVBYU(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+    int st = 0;
+    Model m(iw, lpu, st);
+    const std::int64_t view = m.count(prm::iViewFem);
+    const int unit = static_cast<int>(m.count(prm::LUNMOV));
+    const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
+    auto fails = [&](bool parts = false) {
+        error_line(lpu, "*** ERROR IN MOVBYU ***");
+        if (parts) error_line(lpu, "*** TOO MANY PARTS  ***");
+        ierr = -1;
+        if (unit > 0) unit_close(unit);
+    };
+    if (!m.ok() || unit <= 0) return fails();
+    const GeometrySource geo{surface_geometry(m)};
+    int open = 0;
+    OPNSTA("movbyu.mg", unit, 0, open);
+    if (open != 0) return fails();
+    unit_write_line(kTerminalOut, "");
+    unit_write_line(kTerminalOut, " *** Mov Option: " + fmt::int_field(view, 10));
+    unit_write_line(kTerminalOut, "");
+
+    auto refuse_size = [&](std::int64_t parts, std::int64_t nodes, std::int64_t polys, std::int64_t entries) {
+        if (parts < kMovieFieldLimit && nodes < kMovieFieldLimit && polys < kMovieFieldLimit &&
+            entries < kMovieFieldLimit)
+            return false;
+        text_line(lpu, "   Model too large for the I8 fields of a MOVIE.BYU file (10,000,000 or more)");
+        return true;
+    };
+
+    if (view == 1) {
+        const IntArray mpart = m.book(arr::MPART, 2, "STRU");
+        if (!m.ok()) return fails();
+        mpart[0] = 1;
+        mpart[1] = static_cast<Word>(nel);
+        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC);
+        const RealView tcoord = m.array(arr::TCOORD);
+        if (!m.ok()) return fails();
+        const std::int64_t entries = nel >= 0 && static_cast<std::int64_t>(mpmnpc.size()) > nel
+                                         ? mpmnpc[static_cast<std::size_t>(nel)] - 1
+                                         : 0;
+        if (refuse_size(1, nnp, nel, entries)) return fails();
+        WRMOVI(1, mpart, nnp, nel, tcoord, mnpc, mpmnpc, unit);
+        unit_close(unit);
+        return;
+    }
+
+    bool too_many = false;
+    build_display_mesh(m, geo, view, too_many, lpu, st);
+    if (st != 0) return fails(too_many);
+    if (view != 0 && view != 2) {
+        merge_display_nodes(m, geo, lpu, st);
+        if (st != 0) return fails();
+    }
+    const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY), npart = m.count(prm::nPart);
+    const IntArray mpart = m.array(arr::MPART), mnpcex = m.array(arr::MNPCEX), mpnpcx = m.array(arr::MPNPCX);
+    const RealView expcoo = m.array(arr::EXPCOO);
+    if (!m.ok()) return fails();
+    if (refuse_size(npart, nmovnp, npoly, mpnpcx[static_cast<std::size_t>(npoly)] - 1)) return fails();
+    WRMOVI(npart, mpart, nmovnp, npoly, expcoo, mnpcex, mpnpcx, unit);
+    unit_close(unit);
+}
+
+}  // namespace korvane

@@ -1,0 +1,31 @@
+// Vessels and equipment, drawn from built-in template meshes rather than
+// from a cross-section: the template of the element's form is scaled,
+// placed and appended to the display mesh with MOVSH1.
+//
+// Templates: vessel form 1 (a box hull with a pointed bow and a mast) and
+// equipment form 4 (the unit box) as the system defines them; vessel form 2
+// (a hull with a pointed bow), vessel form 3 (a wide box structure),
+// equipment form 1 (a block) and the one- and two-node equipment (a
+// 16-sided cylinder of radius 1, standing or lying) are simple closed
+// quadrilateral meshes of this program's own over the same extents.
+#pragma once
+
+#include <cstdint>
+
+#include "visual/display_shapes.h"
+
+namespace korvane {
+
+// Display code 16: the vessel of form NINT(CRO(2)) (1 to 3; any other form
+// draws nothing), scaled to CRO(3..5) and shifted by CRO(6..8) in the
+// element's axes.
+void Vessel(DisplayMesh& dm, const ShapeCall& call, int& ierr);
+
+// Display codes 150 (KIND 4: form NINT(CRO(2)), 1 or 4), 151 (KIND 1) and
+// 152 (KIND 2).
+void Equip(DisplayMesh& dm, const ShapeCall& call, int kind, int& ierr);
+
+// The nodes, polygons and entries the vessel or equipment of CODE appends.
+ShapeSize template_shape_size(int code, const ShapeCall& call);
+
+}  // namespace korvane

@@ -1,0 +1,262 @@
+#include "visual/vtf_writer.h"
+
+#include <string>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "visual/display_frame.h"
+
+namespace korvane {
+namespace {
+
+constexpr char kQuote = '"';
+
+std::string i(std::int64_t v, int w) { return fmt::int_field(v, w); }
+
+// 1P E13.5 of the value rounded to single precision.
+std::string e13(double v) {
+    bool overflow = false;
+    return fmt::exp_field(static_cast<double>(static_cast<float>(v)), 13, 5, 1, 'E', &overflow);
+}
+
+std::string cut_blanks(std::string_view s) { return std::string(s.substr(0, static_cast<std::size_t>(LENCHR(s)))); }
+
+std::string in_quotes(std::string_view s) {
+    std::string q;
+    q.reserve(s.size() + 2);
+    q.push_back(kQuote);
+    q.append(s);
+    q.push_back(kQuote);
+    return q;
+}
+
+// Values in 8I10, eight to a line.
+class TenColumns {
+public:
+    explicit TenColumns(int unit) : unit_(unit) {}
+    void add(std::int64_t v) {
+        line_ += i(v, 10);
+        if (++count_ == 8) flush();
+    }
+    void flush() {
+        if (count_ == 0) return;
+        unit_write_line(unit_, line_);
+        line_.clear();
+        count_ = 0;
+    }
+
+private:
+    int unit_;
+    std::string line_;
+    int count_ = 0;
+};
+
+// The list 1 .. N of face sets or blocks.
+void number_list(int unit, std::int64_t n) {
+    if (n == 1) {
+        unit_write_line(unit, i(1, 8));
+        return;
+    }
+    std::string line;
+    int count = 0;
+    for (std::int64_t k = 1; k < n; ++k) {
+        line += i(k, 8) + ",";
+        if (++count == 8) {
+            unit_write_line(unit, line);
+            line.clear();
+            count = 0;
+        }
+    }
+    if (count > 0 || n <= 0) unit_write_line(unit, line);
+    unit_write_line(unit, i(n, 8));
+}
+
+void geometry_block(int unit, int width, std::string_view description, std::string_view list_keyword,
+                    std::int64_t entries) {
+    unit_write_line(unit, "*GLVIEWGEOMETRY" + i(1, width));
+    unit_write_line(unit, "%NAME " + in_quotes("Korvane Geo"));
+    const std::string d = cut_blanks(description);
+    unit_write_line(unit, "%DESCRIPTION " + in_quotes(d.empty() ? "GLview Geometry" : d));
+    unit_write_line(unit, std::string(list_keyword));
+    number_list(unit, entries);
+}
+
+constexpr double kStepTimes[2] = {static_cast<double>(0.13f), static_cast<double>(0.26f)};
+
+void definition(int unit, std::string_view keyword, std::string_view name, std::int64_t base) {
+    unit_write_line(unit, std::string(keyword) + i(1, 8));
+    unit_write_line(unit, "%NAME " + in_quotes(name));
+    for (int s = 1; s <= 2; ++s) {
+        unit_write_line(unit, "%STEP" + i(s, 8));
+        unit_write_line(unit, "%STEPNAME " + in_quotes("Time:" + fmt::fixed_field(kStepTimes[s - 1], 13, 4)));
+        unit_write_line(unit, i(base + s, 8));
+    }
+}
+
+// The two result steps of the display mode and their definitions.
+void VTFRES(int unit, RealView expcoo, std::int64_t nnode) {
+    for (int s = 1; s <= 2; ++s) {
+        const bool zero = s == 2;
+        unit_write_line(unit, "*RESULTS " + i(30000 + s, 8));
+        unit_write_line(unit, "%DIMENSION 3");
+        unit_write_line(unit, "%PER_NODE #1");
+        unit_write_line(unit, "%WITH_ID");
+        for (std::int64_t n = 1; n <= nnode; ++n) {
+            std::string line = i(n, 9);
+            for (int k = 1; k <= 3; ++k) line += e13(zero ? 0.0 : expcoo[3 * (n - 1) + k]);
+            unit_write_line(unit, line);
+        }
+        unit_write_line(unit, "*RESULTS " + i(10000 + s, 8));
+        unit_write_line(unit, "%DIMENSION 1");
+        unit_write_line(unit, "%PER_NODE #1");
+        unit_write_line(unit, "%WITH_ID");
+        // The scalar of node n: the n-th value of the coordinates in storage order.
+        for (std::int64_t n = 1; n <= nnode; ++n) unit_write_line(unit, i(n, 9) + e13(zero ? 0.0 : expcoo[n]));
+    }
+    definition(unit, "*GLVIEWVECTOR ", "Dummy Vector", 30000);
+    definition(unit, "*GLVIEWSCALAR ", "Dummy Scalar", 10000);
+}
+
+// Header and node block.
+void head_and_nodes(int unit, std::int64_t nnode, RealView x, ConstIntArray ids) {
+    unit_write_line(unit, "*VTF-1.00");
+    unit_write_line(unit, "*NODES" + i(1, 8));
+    unit_write_line(unit, "%WITH_ID");
+    for (std::int64_t n = 1; n <= nnode; ++n) {
+        std::string line = i(ids.empty() ? n : ids[static_cast<std::size_t>(n - 1)], 9);
+        for (int k = 1; k <= 3; ++k) line += e13(x[3 * (n - 1) + k]);
+        unit_write_line(unit, line);
+    }
+}
+
+// The finite-element mesh: one part (IVTFPART = 1) or one per element, each
+// with elements of types 15, 18, 24 or 25 an element block.
+void element_mode(const Model& m, int unit, bool one_part, std::string_view description) {
+    const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
+    const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                   mnpex = m.array(arr::MNPEX), melex = m.array(arr::MELEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    if (!m.ok()) return;
+    head_and_nodes(unit, nnp, tcoord, mnpex);
+    auto counted = [](std::int64_t t) { return t == 15 || t == 18 || t == 24 || t == 25; };
+    std::int64_t block = 0;
+    const std::int64_t parts = one_part ? (nel > 0 ? 1 : 0) : nel;
+    for (std::int64_t p = 1; p <= parts; ++p) {
+        const std::int64_t from = one_part ? 1 : p, to = one_part ? nel : p;
+        bool any = false;
+        for (std::int64_t e = from; e <= to && !any; ++e) any = counted(meltyp[static_cast<std::size_t>(e - 1)]);
+        if (!any) continue;
+        ++block;
+        unit_write_line(unit, "*ELEMENTS      " + i(block, 8));
+        unit_write_line(unit, "%NAME " + in_quotes("Part" + i(block, 8)));
+        unit_write_line(unit, "%NODES #1");
+        unit_write_line(unit, "%WITH_ID");
+        std::int64_t previous = 0;
+        for (std::int64_t e = from; e <= to; ++e) {
+            const std::int64_t t = meltyp[static_cast<std::size_t>(e - 1)];
+            if (t != 15 && t != 24 && t != 25) continue;
+            if (t != previous) unit_write_line(unit, t == 15 ? "%BEAMS    " : t == 24 ? "%QUADS    " : "%TRISHELL ");
+            previous = t;
+            TenColumns out(unit);
+            out.add(melex[static_cast<std::size_t>(e - 1)]);
+            for (std::int64_t k = mpmnpc[static_cast<std::size_t>(e)] - 1; k >= mpmnpc[static_cast<std::size_t>(e - 1)]; --k)
+                out.add(mnpex[static_cast<std::size_t>(mnpc[static_cast<std::size_t>(k - 1)] - 1)]);
+            out.flush();
+        }
+    }
+    if (block == 0) {
+        unit_write_line(unit, "*GLVIEWGEOMETRY" + i(1, 8));
+        unit_write_line(unit, "%NAME " + in_quotes("Korvane Geo"));
+        const std::string d = cut_blanks(description);
+        unit_write_line(unit, "%DESCRIPTION " + in_quotes(d.empty() ? "GLview Geometry" : d));
+        unit_write_line(unit, "%ELEMENTS");
+        unit_write_line(unit, "");
+        unit_write_line(unit, i(0, 8));
+        return;
+    }
+    geometry_block(unit, 8, description, "%ELEMENTS", block);
+}
+
+void face_set_mode(const Model& m, int unit, bool one_part, std::string_view description) {
+    const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
+    std::int64_t npart = m.count(prm::nPart);
+    const IntArray mpart = m.array(arr::MPART), mnpcex = m.array(arr::MNPCEX), mpnpcx = m.array(arr::MPNPCX);
+    const RealView expcoo = m.array(arr::EXPCOO);
+    if (!m.ok()) return;
+    if (one_part && mpart.size() >= 2) {
+        mpart[0] = 1;
+        mpart[1] = static_cast<Word>(npoly);
+        npart = 1;
+        m.put(prm::nPart, 1);
+    }
+    head_and_nodes(unit, nmovnp, expcoo, {});
+    for (std::int64_t k = 1; k <= npart; ++k) {
+        unit_write_line(unit, "*INDEXEDFACESET" + i(k, 8));
+        unit_write_line(unit, "%NAME " + in_quotes((k == 1 ? "Part" : "Part ") + i(k, 8)));
+        unit_write_line(unit, "%NODES #1");
+        unit_write_line(unit, "%WITH_ID");
+        for (std::int64_t q = mpart[static_cast<std::size_t>(2 * k - 2)]; q <= mpart[static_cast<std::size_t>(2 * k - 1)]; ++q) {
+            TenColumns out(unit);
+            out.add(q);
+            const std::int64_t from = mpnpcx[static_cast<std::size_t>(q - 1)], to = mpnpcx[static_cast<std::size_t>(q)] - 1;
+            for (std::int64_t e = to; e >= from; --e) {
+                const std::int64_t v = mnpcex[static_cast<std::size_t>(e - 1)];
+                out.add(e == from ? -v : v);
+            }
+            out.flush();
+        }
+    }
+    geometry_block(unit, 9, description, "%INDEXEDFACESET", npart);
+    VTFRES(unit, expcoo, nmovnp);
+}
+
+}  // namespace
+
+void VTF(IntArray iw, RealView /*rw*/, std::string_view title1, int lpu, int& ierr) {
+    int st = 0;
+    Model m(iw, lpu, st);
+    const std::int64_t view = m.count(prm::iViewFem);
+    const bool one_part = m.count(prm::IVTFPART) == 1;
+    const int unit = static_cast<int>(m.count(prm::LUNMOV));
+    const ConstIntArray icrpre = m.array(arr::ICRPRE);
+    auto fails = [&](bool parts = false) {
+        if (lpu > 0) {
+            unit_write_line(lpu, "");
+            unit_write_line(lpu, "  *** ERROR IN VTF    ***");
+            if (parts) {
+                unit_write_line(lpu, "");
+                unit_write_line(lpu, "  *** TOO MANY PARTS  ***");
+            }
+        }
+        ierr = -1;
+        if (unit > 0) unit_close(unit);
+    };
+    if (!m.ok() || unit <= 0) return fails();
+    std::string prefix(icrpre.size(), ' ');
+    if (!icrpre.empty()) {
+        INT2CH(prefix, icrpre, static_cast<std::int64_t>(icrpre.size()), lpu, st);
+        if (st != 0) return fails();
+    }
+    int open = 0;
+    OPNSTA(cut_blanks(prefix) + ".vtf", unit, 0, open);
+    if (open != 0) return fails();
+    if (view == 1) {
+        element_mode(m, unit, one_part, title1);
+        if (!m.ok()) return fails();
+        unit_close(unit);
+        return;
+    }
+    bool too_many = false;
+    build_display_mesh(m, GeometrySource{false}, view, too_many, lpu, st);
+    if (st != 0) return fails(too_many);
+    face_set_mode(m, unit, one_part, title1);
+    if (!m.ok()) return fails();
+    unit_close(unit);
+}
+
+}  // namespace korvane

@@ -1,0 +1,20 @@
+// The VTF writer: the model as an ASCII VTF file "<result prefix>.vtf",
+// either the finite-element mesh as element blocks (display mode 1) or the
+// display mesh of the display-model frame as indexed face sets followed by
+// two placeholder results ("Dummy Vector" and "Dummy Scalar", two steps
+// each, the second all zeros).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The writer of output format 14; TITLE1 is the first title line of the
+// control file (the geometry's description). Failures: "*** ERROR IN VTF    ***"
+// on LPU after the failing step's lines, IERR = -1.
+void VTF(IntArray iw, RealView rw, std::string_view title1, int lpu, int& ierr);
+
+}  // namespace korvane
