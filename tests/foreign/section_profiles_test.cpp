@@ -129,7 +129,6 @@ TEST(SectionTableTest, UsedRowsAndFamilyRanges) {
     };
     std::vector<std::string> short_of;
     for (const TableFacts& t : kTables) {
-        int in_families = 0;
         int rows = 0;
         for (const ProfileRow& r : profile_rows(t.table)) {
             ++rows;
@@ -137,7 +136,6 @@ TEST(SectionTableTest, UsedRowsAndFamilyRanges) {
             for (const Family& f : families)
                 if (f.table == t.table && r.row >= f.first && r.row <= f.last) inside = true;
             EXPECT_TRUE(inside) << t.label << " row " << r.row << " " << r.name;
-            in_families += inside ? 1 : 0;
         }
         if (rows != t.used) short_of.push_back(std::string(t.label) + " " + std::to_string(rows) + "/" +
                                                std::to_string(t.used));
