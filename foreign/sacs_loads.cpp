@@ -28,6 +28,8 @@ using fmt::fixed_field;
 using fmt::exp_field;
 
 using sacs::CardFields;
+using sacs::CaseHeader;
+using sacs::read_case_header;
 using sacs::out;
 using sacs::reader_data;
 using sacs::routine_line;
@@ -168,36 +170,16 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
             }
             std::string last_axes = "\x01", last_kind = "\x01";
             // Header cards.
-            bool dropped = false, to_loads = false;
-            while (i < n) {
-                const std::string& c = cards[i++];
-                if (c[0] == '*') continue;
-                if (card_columns(c, 1, 6) == "LOADLB") {
-                    ++nlb;
-                    titles[static_cast<std::size_t>(ilc - 1)] = std::string(card_columns(c, 11, 72));
-                    titles[static_cast<std::size_t>(ilc - 1)].resize(72, ' ');
-                    continue;
-                }
-                if (card_columns(c, 1, 6) == "LOADCN") {
-                    --i;
-                    dropped = true;
-                    break;
-                }
-                const std::string_view k4 = card_columns(c, 1, 4);
-                if (k4 == "CURR" || k4 == "WIND" || k4 == "WAVE" || k4 == "LOAD" || k4 == "DEAD") {
-                    --i;
-                    to_loads = true;
-                    break;
-                }
-            }
-            if (dropped) {
+            const CaseHeader header = read_case_header(cards, i, "LOADLB", "LOADCN", "LOAD",
+                                                       titles[static_cast<std::size_t>(ilc - 1)], nlb);
+            if (header == CaseHeader::Dropped) {
                 numbers.erase(number);
                 mexloa[static_cast<std::size_t>(ilc - 1)] = 0;
                 titles[static_cast<std::size_t>(ilc - 1)] = std::string(72, ' ');
                 --ilc;
                 continue;
             }
-            if (!to_loads) break;
+            if (header == CaseHeader::End) break;
             const std::int64_t cbase = 6 * nnp * (ilc - 1);
             auto not_decoded = [&](std::size_t kind) {
                 static constexpr const char* kText[5] = {" ==> Wave Load NOT decoded for LoadCase: ",

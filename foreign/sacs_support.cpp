@@ -75,6 +75,30 @@ void warn_cards_after(int lu, std::string_view key, std::string_view except, int
     out(lpu, line);
 }
 
+CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& i, std::string_view label,
+                            std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb) {
+    while (i < cards.size()) {
+        const std::string& c = cards[i++];
+        if (!c.empty() && c[0] == '*') continue;
+        if (card_columns(c, 1, 6) == label) {
+            ++nlb;
+            title = std::string(card_columns(c, 11, 72));
+            title.resize(72, ' ');
+            continue;
+        }
+        if (card_columns(c, 1, 6) == open) {
+            --i;
+            return CaseHeader::Dropped;
+        }
+        const std::string_view k4 = card_columns(c, 1, 4);
+        if (k4 == "CURR" || k4 == "WIND" || k4 == "WAVE" || k4 == body || k4 == "DEAD") {
+            --i;
+            return CaseHeader::Body;
+        }
+    }
+    return CaseHeader::End;
+}
+
 void routine_line(int lpu, std::string_view routine) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");

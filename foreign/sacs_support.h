@@ -99,6 +99,18 @@ private:
 // not read"). Reads LU to its end.
 void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu);
 
+// How the header cards of a load or weight case end.
+enum class CaseHeader {
+    Dropped,  // another case card (OPEN) follows at once: the case has no body
+    Body,     // a body card (CURR, WIND, WAVE, DEAD or BODY) follows
+    End,      // the cards ran out
+};
+// Reads the header cards of a case from CARDS[i] on: comment cards are
+// skipped, a LABEL card (columns 11-72) becomes TITLE (72 columns) and is
+// counted in NLB. I is left at the card that ended the header.
+CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& i, std::string_view label,
+                            std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb);
+
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
 void routine_line(int lpu, std::string_view routine);
 // TEXT on UNIT when it is above 0.

@@ -25,6 +25,8 @@ using fmt::fixed_field;
 using fmt::int_field;
 
 using sacs::CardFields;
+using sacs::CaseHeader;
+using sacs::read_case_header;
 using sacs::out;
 using sacs::reader_data;
 using sacs::routine_line;
@@ -147,36 +149,16 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
             }
             numbers.insert(number);
             mexloa[static_cast<std::size_t>(ilc - 1)] = static_cast<Word>(number);
-            bool dropped = false, to_weights = false;
-            while (i < n) {
-                const std::string& c = cards[i++];
-                if (c[0] == '*') continue;
-                if (card_columns(c, 1, 6) == "WGHTLB") {
-                    ++nlb;
-                    titles[static_cast<std::size_t>(ilc - 1)] = std::string(card_columns(c, 11, 72));
-                    titles[static_cast<std::size_t>(ilc - 1)].resize(72, ' ');
-                    continue;
-                }
-                if (card_columns(c, 1, 6) == "WGHTCN") {
-                    --i;
-                    dropped = true;
-                    break;
-                }
-                const std::string_view k4 = card_columns(c, 1, 4);
-                if (k4 == "CURR" || k4 == "WIND" || k4 == "WAVE" || k4 == "WGHT" || k4 == "DEAD") {
-                    --i;
-                    to_weights = true;
-                    break;
-                }
-            }
-            if (dropped) {
+            const CaseHeader header = read_case_header(cards, i, "WGHTLB", "WGHTCN", "WGHT",
+                                                       titles[static_cast<std::size_t>(ilc - 1)], nlb);
+            if (header == CaseHeader::Dropped) {
                 numbers.erase(number);
                 mexloa[static_cast<std::size_t>(ilc - 1)] = 0;
                 titles[static_cast<std::size_t>(ilc - 1)] = std::string(72, ' ');
                 --ilc;
                 continue;
             }
-            if (!to_weights) break;
+            if (header == CaseHeader::End) break;
             auto not_decoded = [&](std::size_t kind) {
                 static constexpr const char* kText[6] = {" ==> Wave Load NOT decoded for LoadCase: ",
                                                          " ==> Current   NOT decoded for LoadCase: ",
