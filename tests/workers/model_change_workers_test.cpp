@@ -16,6 +16,7 @@
 #include "datastore/geometry.h"
 #include "datastore/units.h"
 #include "support/lines.h"
+#include "support/sanitizers.h"
 #include "workers/element_reconnections.h"
 #include "workers/generated_springs.h"
 #include "workers/model_reshaping.h"
@@ -689,20 +690,21 @@ TEST_F(ModelChangeWorkers, PontoonsOfTwoBoxGeometries) {
 
 // ---- Scale ----
 
-// 999,999 beams: a chain of material 1 along x (nodes at 0, 1, 2, ...) and
-// one of material 2 beside it (nodes at 0.5, 1.5, ...). Option 3 joins each
-// beam of material 1 to both its neighbours of material 2; option 4 then
-// moves every beam node of material 1 onto the one pile node 0.1 from it.
-// Visiting every pair would take hours.
+// 999,999 beams (99,999 under the sanitizers): a chain of material 1 along
+// x (nodes at 0, 1, 2, ...) and one of material 2 beside it (nodes at 0.5,
+// 1.5, ...). Option 3 joins each beam of material 1 to both its neighbours
+// of material 2; option 4 then moves every beam node of material 1 onto the
+// one pile node 0.1 from it. Visiting every pair would take hours.
 TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
-    constexpr Word kA = 500000;  // beams of material 1; material 2 has one less
+    // Beams of material 1; material 2 has one less.
+    constexpr Word kA = testing::kUnderSanitizers ? 50000 : 500000;
     Mesh m;
     m.xyz.reserve(3 * (2 * kA + 1));
     for (Word i = 0; i <= kA; ++i) m.node(i, 0, 0);
     for (Word i = 0; i < kA; ++i) m.node(i + 0.5, 0.0005, 0);
     for (Word i = 1; i <= kA; ++i) m.element({i, i + 1}, 1);
     for (Word i = 1; i < kA; ++i) m.element({kA + 1 + i, kA + 2 + i}, 2);
-    ASSERT_EQ(m.nel(), 999999);
+    ASSERT_EQ(m.nel(), 2 * kA - 1);
     Mesh p = m;
     const auto start = std::chrono::steady_clock::now();
     int ierr = 0;
