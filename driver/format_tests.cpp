@@ -45,8 +45,9 @@ std::array<bool, N> scan_first_items(int lun, const std::array<std::string_view,
         // point has no item that begins with a letter, and a word (looked
         // at as FIIWRD and FIITXT take it) that is no name or a name found
         // already changes nothing. Any other line is read and looked at.
-        const bool letter_names =
-            std::all_of(names.begin(), names.end(), [](std::string_view s) { return !s.empty() && upper_letter(s[0]); });
+        const bool letter_names = std::all_of(names.begin(), names.end(), [](std::string_view s) {
+            return !s.empty() && upper_letter(s[0]);
+        });
         auto take = [&](std::string_view raw) {
             const char* t = raw.data();
             const char* const stop = t + raw.size();

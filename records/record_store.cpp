@@ -423,9 +423,10 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         }
         int n = 0;
         while (t != stop) {
-            if (n == kDirectValues || !scan_plain_number(t, stop, separator, numbers[static_cast<std::size_t>(n)]))
-                return false;
-            t = numbers[static_cast<std::size_t>(n)].end;
+            if (n == kDirectValues) return false;
+            PlainNumber& num = numbers[static_cast<std::size_t>(n)];
+            if (!scan_plain_number(t, stop, separator, num)) return false;
+            t = num.end;
             ++n;
         }
         // Room for every word the line writes, as the loop checks it word
@@ -476,7 +477,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         recs.set(count_pos, count);
         ++nlines;
         ++local_lines;
-        if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0)) progress_line(fname, local_lines, lto);
+        if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
+            progress_line(fname, local_lines, lto);
         prev_text = has_text ? cur_text : kBlank8;
         cur_text = kBlank8;
         return true;

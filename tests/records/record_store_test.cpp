@@ -284,8 +284,9 @@ TEST_F(RecordStore, DirectLinesAgreeWithTheReader) {
         {"exponents of five digits, D, lower case, tabs",
          "NODE 1 1E10000\nNODE 2 1D3\nnode 3 1e3\nNODE\t4 5\nNODE 5\t6\n"},
         {"separators and expressions", "NODE 1,2, 3\nNODE 4 ,5\nNODE, 6\nNODE 7 2*3 (1+2) PI\n"},
-        {"words: in values, unknown, ignored, long", "QOR 0 NOSUCHWD 5\nNOSUCH 1 2\n  3\nDATE 1\n  2\n"
-                                                      "NODE 1\nNODELOADX 1 2\nABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH 1\n"},
+        {"words: in values, unknown, ignored, long",
+         "QOR 0 NOSUCHWD 5\nNOSUCH 1 2\n  3\nDATE 1\n  2\n"
+         "NODE 1\nNODELOADX 1 2\nABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH 1\n"},
         {"a word with digits and a word glued to a number", "GELREF1 1 2\nNODE1 2\nNODE 1A\n"},
         {"text records and the line after them", "TDSETNAM 4 1 104 0\nNODE 1 2 3\nNODE 2\n"},
         {"blank, comment and number-first lines with nothing to continue",
