@@ -124,7 +124,12 @@ public:
 
     // ---- text files ----
 
-    int read_line(std::string& line) {
+    // The next line as a view: into the block buffer when the line lies
+    // whole in it, else into join_ (a line that crosses the end of a block,
+    // or is longer than a block). Valid until the next read of the unit; the
+    // character behind the view can be read and is a line end, a carriage
+    // return or a NUL.
+    int read_view(std::string_view& line) {
         if (kind != Kind::Text) return kIoWrongAccess;
         if (file_ == nullptr) return kIoFailed;
         if (at_end_) return kIoEnd;
@@ -134,38 +139,60 @@ public:
             writing_ = false;
         }
         const bool first = pos_ == 0;
-        bool any = false;
-        for (;;) {
-            if (buf_pos_ == buf_.size()) {
+        if (buf_pos_ == buf_len_) {
+            const int rc = fill();
+            if (rc > 0) return rc;
+            if (rc == kIoEnd) {
+                at_end_ = true;
+                return kIoEnd;
+            }
+        }
+        const char* start = buf_.data() + buf_pos_;
+        std::size_t avail = buf_len_ - buf_pos_;
+        const void* nl = std::memchr(start, '\n', avail);
+        if (nl != nullptr) {
+            // The common case: the whole line in the block.
+            const auto take = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+            if (take > kMaxReadLine) return line_too_long();
+            buf_pos_ += take + 1;
+            pos_ += static_cast<std::int64_t>(take) + 1;
+            line = std::string_view(start, take);
+        } else {
+            // The line goes on in the next block (or ends the file): joined.
+            join_.clear();
+            for (;;) {
+                const auto take = nl != nullptr
+                                      ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
+                                      : avail;
+                if (join_.size() + take > kMaxReadLine) return line_too_long();
+                join_.append(start, take);
+                buf_pos_ += take;
+                pos_ += static_cast<std::int64_t>(take);
+                if (nl != nullptr) {
+                    ++buf_pos_;
+                    ++pos_;
+                    break;
+                }
                 const int rc = fill();
                 if (rc > 0) return rc;
                 if (rc == kIoEnd) break;
+                start = buf_.data();
+                avail = buf_len_;
+                nl = std::memchr(start, '\n', avail);
             }
-            const char* start = buf_.data() + buf_pos_;
-            const std::size_t avail = buf_.size() - buf_pos_;
-            const void* nl = std::memchr(start, '\n', avail);
-            const std::size_t take =
-                nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
-            if (!any) line.clear();
-            if (line.size() + take > kMaxReadLine) return line_too_long();
-            line.append(start, take);
-            any = true;
-            buf_pos_ += take;
-            pos_ += static_cast<std::int64_t>(take);
-            if (nl != nullptr) {
-                ++buf_pos_;
-                ++pos_;
-                break;
-            }
+            line = join_;
         }
-        if (!any) {
-            at_end_ = true;
-            return kIoEnd;
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (first && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (first && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
         ++line_no_;
         return 0;
+    }
+
+    int read_line(std::string& line) {
+        std::string_view view;
+        const int rc = read_view(view);
+        if (rc == 0) line.assign(view);
+        return rc;
     }
 
     void write_line(std::string_view line, bool newline) {
@@ -230,7 +257,7 @@ public:
         // The line that ends just before pos_ starts behind the line end
         // before it (or at the start of the file): found in the buffer when
         // the buffer holds it, so that stepping back costs no reading.
-        if (buf_pos_ > 0 && buf_pos_ <= buf_.size()) {
+        if (buf_pos_ > 0 && buf_pos_ <= buf_len_) {
             const std::int64_t base = pos_ - static_cast<std::int64_t>(buf_pos_);  // offset of buf_[0]
             std::size_t k = buf_pos_;
             if (buf_[k - 1] == '\n') --k;
@@ -314,12 +341,16 @@ private:
 
     // Reads the next chunk into the buffer: 0, kIoEnd or an error number.
     int fill() {
-        buf_.resize(kReadChunk);
+        // One byte more than a block: the NUL behind the bytes read.
+        if (buf_.size() != kReadChunk + 1) buf_.assign(kReadChunk + 1, '\0');
+        buf_len_ = 0;
+        buf_pos_ = 0;
+        buf_[0] = '\0';
         if (std::fseek(file_, static_cast<long>(pos_), SEEK_SET) != 0) return errno_or(kIoFailed);
         errno = 0;
-        const std::size_t n = std::fread(buf_.data(), 1, buf_.size(), file_);
-        buf_.resize(n);
-        buf_pos_ = 0;
+        const std::size_t n = std::fread(buf_.data(), 1, kReadChunk, file_);
+        buf_len_ = n;
+        buf_[n] = '\0';
         if (n == 0) {
             if (std::ferror(file_)) {
                 std::clearerr(file_);
@@ -339,7 +370,7 @@ private:
     }
 
     void drop_buffer() {
-        buf_.clear();
+        buf_len_ = 0;
         buf_pos_ = 0;
     }
 
@@ -382,8 +413,10 @@ private:
     bool reported_long_ = false;
     int record_bytes_ = 0;
 
-    std::vector<char> buf_;  // read buffer: file bytes from pos_ - buf_pos_ on
+    std::vector<char> buf_;  // read buffer: file bytes from pos_ - buf_pos_ on, NUL behind them
+    std::size_t buf_len_ = 0;  // bytes of the file in buf_
     std::size_t buf_pos_ = 0;
+    std::string join_;       // a line read across blocks
     std::int64_t pos_ = 0;   // offset of the next line
     std::int64_t line_no_ = 0;  // lines read before pos_
     bool at_end_ = false;    // the last read met the end of the file
@@ -768,6 +801,23 @@ int unit_read_line(int unit, std::string& line) {
     }
     if (u->kind == Kind::Memory) return kIoNotConnected;
     const int rc = u->read_line(line);
+    check(unit, u);
+    return rc;
+}
+
+int unit_read_view(int unit, std::string_view& line) {
+    Unit* u = find(unit);
+    if (u == nullptr) {
+        if (unit == 0 || unit == kTerminalIn) {
+            static std::string answer;  // the terminal's line, viewed
+            const int rc = terminal().read_line(answer);
+            if (rc == 0) line = answer;
+            return rc;
+        }
+        return kIoNotConnected;
+    }
+    if (u->kind == Kind::Memory) return kIoNotConnected;
+    const int rc = u->read_view(line);
     check(unit, u);
     return rc;
 }

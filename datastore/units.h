@@ -135,6 +135,14 @@ bool unit_is_open(int unit);
 // error number. Unit 0 and unit 5 while no file is open on it read the
 // terminal.
 int unit_read_line(int unit, std::string& line);
+// As unit_read_line, without the copy: LINE views the next line where the
+// unit holds it (its block buffer, or the unit's own copy of a line that
+// crossed a block). The view is valid until the next read, rewind,
+// backspace, write or close of the unit; the character behind it can be read
+// and is never part of a line's text (a line end, a carriage return or a
+// NUL), so a scan can stop on it without a bound. The terminal's lines are
+// viewed in a copy of their own.
+int unit_read_view(int unit, std::string_view& line);
 // Back to the first line. The terminal cannot rewind: nothing happens.
 void unit_rewind(int unit);
 // One line back: the next read returns the line read last. After the end of

@@ -17,6 +17,9 @@
 namespace korvane {
 namespace {
 
+bool upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string pad(std::string_view s, std::size_t width) {
     std::string out(s.substr(0, std::min(s.size(), width)));
     out.resize(width, ' ');
@@ -37,8 +40,39 @@ std::array<bool, N> scan_first_items(int lun, const std::array<std::string_view,
         std::array<std::string, N> keys;
         for (std::size_t k = 0; k < N; ++k) keys[k] = pad(names[k], 16);
         std::string item;
+        // Lines whose first item can find nothing new are passed over where
+        // the unit holds them: a line that begins with a digit, a sign or a
+        // point has no item that begins with a letter, and a word (looked
+        // at as FIIWRD and FIITXT take it) that is no name or a name found
+        // already changes nothing. Any other line is read and looked at.
+        const bool letter_names = std::all_of(names.begin(), names.end(), [](std::string_view s) {
+            return !s.empty() && upper_letter(s[0]);
+        });
+        auto take = [&](std::string_view raw) {
+            const char* t = raw.data();
+            const char* const stop = t + raw.size();
+            while (t != stop && (*t == ' ' || *t == '\t')) ++t;
+            if (t == stop) return false;
+            const char c = *t;
+            if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') return true;
+            if (!upper_letter(fold(c))) return false;
+            const char* const word = t;
+            while (t != stop && (upper_letter(fold(*t)) || (*t >= '0' && *t <= '9'))) ++t;
+            if (t - word > 32 || (t != stop && *t != ' ' && *t != '\t')) return false;
+            std::array<char, 16> text;
+            text.fill(' ');
+            for (std::size_t k = 0; k < text.size() && word + k < t; ++k) text[k] = fold(word[k]);
+            const std::string_view seen(text.data(), text.size());
+            for (std::size_t k = 0; k < N; ++k)
+                if (seen == keys[k] && !found[k]) return false;
+            return true;
+        };
         for (;;) {
-            FIIRL2();
+            if (letter_names) {
+                FIIRL2_TAKING(take);
+            } else {
+                FIIRL2();
+            }
             if (FIISTA() != 0 || FIIEOD()) break;
             if (!first_item(item)) continue;
             for (std::size_t k = 0; k < N; ++k)

@@ -157,14 +157,25 @@ void working_copy(const char* r, char* out, std::size_t from, std::size_t to) {
     for (; i < to; ++i) out[i] = static_cast<char>(working_char<Fold>(static_cast<unsigned char>(r[i])));
 }
 
-void read_line(Variant v) {
+void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
     FreeFormatState& st = fii();
     st.status = 0;
-    std::string& raw = st.next_raw;
+    if (st.lunech >= 0) take = nullptr;
     for (;;) {
         ++st.line_count;
-        const int rc = (v == Variant::Plain && st.lunrd < 0) ? memory_read(st, raw)
-                                                             : unit_read_line(st.lunrd, raw);
+        // Plain lines are looked at where the unit holds them; the other
+        // variants change the line, in next_raw.
+        std::string_view raw;
+        int rc = 0;
+        if (v == Variant::Plain && st.lunrd < 0) {
+            rc = memory_read(st, st.next_raw);
+            raw = st.next_raw;
+        } else if (v == Variant::Plain) {
+            rc = unit_read_view(st.lunrd, raw);
+        } else {
+            rc = unit_read_line(st.lunrd, st.next_raw);
+            raw = st.next_raw;
+        }
         if (rc == kIoEnd) {
             end_of_data(st, v);
             return;
@@ -174,14 +185,18 @@ void read_line(Variant v) {
             return;
         }
         if (st.lunech >= 0) {
-            std::string echo = raw;
+            std::string echo(raw);
             if (echo.size() < static_cast<std::size_t>(st.nchlin))
                 echo.resize(static_cast<std::size_t>(st.nchlin), ' ');
             FIIECH(echo, static_cast<int>(echo.size()), st.lunech);
         }
         if (!raw.empty() && raw[0] == st.comment1) continue;
-        if (v == Variant::Widen) widen(raw, st.separator);
-        if (v == Variant::Spread) spread(raw);
+        if (take != nullptr && take(context, raw)) continue;
+        if (v == Variant::Widen || v == Variant::Spread) {
+            if (v == Variant::Widen) widen(st.next_raw, st.separator);
+            if (v == Variant::Spread) spread(st.next_raw);
+            raw = st.next_raw;
+        }
 
         const auto f = std::find_if(raw.begin(), raw.end(), [](char c) { return !is_blank_or_tab(c); });
         if (f == raw.end() || *f == st.comment2) continue;
@@ -204,7 +219,7 @@ void read_line(Variant v) {
             working_copy<false>(r, out, first, last);
         }
         out[last] = 'S';
-        st.raw.swap(raw);
+        st.raw.assign(raw);
         st.first = static_cast<int>(first) + 1;
         st.last = static_cast<int>(last);
         st.cursor = st.first;
@@ -318,6 +333,7 @@ bool FIIMEM(std::string_view text) {
 
 void FIIRLN() { read_line(Variant::Widen); }
 void FIIRL2() { read_line(Variant::Plain); }
+void FIIRL2_TAKING(LineTaker take, void* context) { read_line(Variant::Plain, take, context); }
 void FIIRL3() { read_line(Variant::Spread); }
 
 void FIIBCK() {
@@ -560,18 +576,11 @@ const char* digit_run(const char* t, const char* mark, std::uint64_t& v) {
 
 }  // namespace
 
-bool plain_number(double& value) {
-    FreeFormatState& st = fii();
-    const int last = st.last;
-    const char sep = st.separator;
+bool scan_plain_number(const char* t, const char* stop, char sep, PlainNumber& out) {
     // A separator that can stand inside a number is left to the grammar.
     if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return false;
-    if (st.cursor < 1 || st.cursor > last) return false;
-    // The line ends with the mark 'S' behind position last: no digit, point,
-    // sign or exponent letter, so the scans below stop there by themselves.
-    const char* const text = st.line.data();
-    const char* const stop = text + last;  // the mark
-    const char* t = text + (st.cursor - 1);
+    // The character at stop is no digit, point, sign, exponent letter or
+    // blank, so the scans below stop there by themselves.
     while (*t == ' ') ++t;
     if (t == stop) return false;
 
@@ -678,17 +687,42 @@ bool plain_number(double& value) {
     }
     while (*t == ' ') ++t;
 
-    // The scratch as FIIINT (and FIIREA after a failed FIIINT) leaves it.
-    if (int_digits > 0) st.last_digit = int_end[-1] - '0';
-    st.cursor = static_cast<int>(t - text) + 1;
+    out.end = t;
+    out.last_digit = int_digits > 0 ? int_end[-1] - '0' : -1;
+    out.is_int = fits_int;
     if (fits_int) {
-        st.accumulator = magnitude;
-        st.last_int = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-        value = static_cast<double>(st.last_int);
+        out.magnitude = magnitude;
+        out.value = static_cast<double>(static_cast<std::int32_t>(negative ? -magnitude : magnitude));
     } else {
-        st.last_real = v;
-        value = v;
+        out.magnitude = 0;
+        out.value = v;
     }
+    return true;
+}
+
+void take_plain_number(const PlainNumber& n) {
+    // The scratch as FIIINT (and FIIREA after a failed FIIINT) leaves it.
+    FreeFormatState& st = fii();
+    if (n.last_digit >= 0) st.last_digit = n.last_digit;
+    if (n.is_int) {
+        st.accumulator = n.magnitude;
+        st.last_int = static_cast<std::int32_t>(n.value);
+    } else {
+        st.last_real = n.value;
+    }
+}
+
+bool plain_number(double& value) {
+    FreeFormatState& st = fii();
+    const int last = st.last;
+    if (st.cursor < 1 || st.cursor > last) return false;
+    // The line ends with the mark 'S' behind position last.
+    const char* const text = st.line.data();
+    PlainNumber n;
+    if (!scan_plain_number(text + (st.cursor - 1), text + last, st.separator, n)) return false;
+    take_plain_number(n);
+    st.cursor = static_cast<int>(n.end - text) + 1;
+    value = n.value;
     return true;
 }
 

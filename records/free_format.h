@@ -92,6 +92,18 @@ bool FIIMEM(std::string_view text);
 // ---- lines ----
 void FIIRLN();  // with widening
 void FIIRL2();  // plain; reads the in-memory source for a negative unit
+// FIIRL2 for a caller that handles plain lines itself: every line read that
+// is no comment line (column 1) is first offered to TAKE as read (a view,
+// valid during the call). TAKE returns true when it has handled the line:
+// the line is counted and reading goes on with the next; false leaves the
+// line to the reader as FIIRL2 takes it. Lines are never echoed this way:
+// with an echo unit set this is FIIRL2.
+using LineTaker = bool (*)(void* context, std::string_view raw);
+void FIIRL2_TAKING(LineTaker take, void* context);
+template <class Take>
+void FIIRL2_TAKING(Take& take) {
+    FIIRL2_TAKING([](void* c, std::string_view raw) { return (*static_cast<Take*>(c))(raw); }, &take);
+}
 void FIIRL3();  // every ';' spread to " ; "
 void FIIBCK();  // one line back
 bool FIIEOD();
@@ -117,6 +129,23 @@ bool FIINUM(double& value);
 // reader as FIIINT or FIIREA leave them), false with nothing changed for
 // any other item (which may still be a number of the full grammar).
 bool plain_number(double& value);
+
+// The direct conversion itself, on any text: a plain number from T on (blanks
+// before it skipped) in text whose data end at STOP, with SEPARATOR as the
+// reader's separator. The character at STOP must be readable and no digit,
+// point, sign, letter E, blank or separator (the working line's end mark, or
+// the line end behind a unit's line view). True, with OUT filled, exactly
+// when plain_number would take the item; nothing of the reader changes.
+struct PlainNumber {
+    double value = 0.0;         // as FIINUM gives it
+    const char* end = nullptr;  // behind the item, its blanks and one separator
+    std::int64_t magnitude = 0;  // an integer's digits (FIIINT's accumulator)
+    int last_digit = -1;         // the integer part's last digit, -1 without one
+    bool is_int = false;         // taken as FIIINT takes it
+};
+bool scan_plain_number(const char* t, const char* stop, char separator, PlainNumber& out);
+// The reader's scratch as plain_number leaves it after the number N.
+void take_plain_number(const PlainNumber& n);
 bool FIINXT();
 bool FIINX2();
 std::string FIIRST(int width);

@@ -363,6 +363,133 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     int known_id = 0;
     bool known_is_text_record = false;
 
+    // The identifier number of TEXT (0 for an ignored name), its status as
+    // GTIDEN gives it and whether it heads a text record; a run of records
+    // of one identifier looks it up once.
+    auto identify = [&](const Text8& text, int& id, int& istat, bool& text_record) {
+        istat = 0;
+        text_record = false;
+        if (known && text == known_text) {
+            id = known_id;
+            text_record = known_is_text_record;
+            return;
+        }
+        GTIDEN(view(text), id, -lpu, istat);
+        if (istat == 0) {
+            known = true;
+            known_text = text;
+            known_id = id;
+            known_is_text_record = id != 0 && text != kBlank8 && TXTREC(view(text)) == 1;
+            text_record = known_is_text_record;
+        }
+    };
+
+    // The direct path: a line of nothing but an identifier that is stored
+    // (not HEAD, no text record) followed by plain numbers, or plain numbers
+    // that go on the record being stored, is taken from the unit's view of
+    // it and stored at once, as the loop below would store it. Anything else
+    // (a letter in a value, a tab, lower case, a comment, an expression, a
+    // store without room for the whole line) is left to the loop. The
+    // values are read before anything is stored.
+    constexpr int kDirectValues = 64;
+    std::array<PlainNumber, kDirectValues> numbers;
+    const char separator = st.separator;
+    auto take = [&](std::string_view raw) {
+        if (free_text) return false;
+        const char* t = raw.data();
+        const char* const stop = t + raw.size();
+        while (t != stop && *t == ' ') ++t;
+        if (t == stop) return false;
+        bool has_text = false;
+        Text8 text = kBlank8;
+        const char* word = t;
+        int id = cur_id;
+        if (*t >= 'A' && *t <= 'Z') {
+            // A word as FIIWRD takes it: a letter, then letters and digits.
+            ++t;
+            while (t != stop && ((*t >= 'A' && *t <= 'Z') || digit(*t))) ++t;
+            if (t - word > 32 || (t != stop && *t != ' ')) return false;
+            text = text8({word, static_cast<std::size_t>(t - word)});
+            while (t != stop && *t == ' ') ++t;
+            if (t != stop && *t == separator) return false;
+            if (text == kHeadText) return false;
+            int istat = 0;
+            bool text_record = false;
+            identify(text, id, istat, text_record);
+            if (istat != 0 || id <= 0 || text_record) return false;
+            has_text = true;
+        } else if (cur_id == 0) {
+            return false;
+        }
+        int n = 0;
+        while (t != stop) {
+            if (n == kDirectValues) return false;
+            PlainNumber& num = numbers[static_cast<std::size_t>(n)];
+            if (!scan_plain_number(t, stop, separator, num)) return false;
+            t = num.end;
+            ++n;
+        }
+        // Room for every word the line writes, as the loop checks it word
+        // by word.
+        if (has_text ? !room(next + 1 + n) : !room(next + n - 1)) return false;
+
+        FreeFormatState& reader = fii();
+        if (has_text) {
+            // The reader as FIIWRD leaves it.
+            const auto len = static_cast<std::size_t>(std::find(word, stop, ' ') - word);
+            reader.word.assign(word, len);
+            for (std::size_t k = len; k-- > 0;) {
+                if (!digit(word[k])) {
+                    reader.current_char = word[k];
+                    break;
+                }
+            }
+            for (std::size_t k = len; k-- > 0;) {
+                if (digit(word[k])) {
+                    reader.last_digit = word[k] - '0';
+                    break;
+                }
+            }
+            value_index = 0;
+            recs.set(next, id);
+            recs.set(next + 1, 0.0);
+            mlast[slot(id)] = static_cast<Word>(next);
+            if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
+            ++mnumb[slot(id)];
+            count_pos = next + 1;
+            count = 0.0;
+            next += 2;
+            cur_id = id;
+            drop = false;
+            cur_text = text;
+        } else {
+            // A line that begins with a number leaves no text item.
+            reader.extent_start = 0;
+            reader.extent_end = 0;
+        }
+        for (int k = 0; k < n; ++k) {
+            const PlainNumber& num = numbers[static_cast<std::size_t>(k)];
+            take_plain_number(num);
+            recs.set(next++, num.value);
+        }
+        value_index += n;
+        count += n;
+        recs.set(count_pos, count);
+        ++nlines;
+        ++local_lines;
+        if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
+            progress_line(fname, local_lines, lto);
+        prev_text = has_text ? cur_text : kBlank8;
+        cur_text = kBlank8;
+        return true;
+    };
+    // The next line the loop takes: lines of the direct path stored on the
+    // way.
+    const auto next_taken_line = [&] {
+        FIIRL2_TAKING(take);
+        if (sesam_fields) restore_exponent_letters();
+    };
+
     next_line();
     if (FIIEOD()) {
         if (!end_mark(recs, next)) full();
@@ -404,19 +531,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             value_index = 0;
             int id = 0;
             int istat = 0;
-            if (known && cur_text == known_text) {
-                id = known_id;
-                text_record = known_is_text_record;
-            } else {
-                GTIDEN(view(cur_text), id, -lpu, istat);
-                if (istat == 0) {
-                    known = true;
-                    known_text = cur_text;
-                    known_id = id;
-                    known_is_text_record = id != 0 && cur_text != kBlank8 && TXTREC(view(cur_text)) == 1;
-                    text_record = known_is_text_record;
-                }
-            }
+            identify(cur_text, id, istat, text_record);
             if (id > 0) {
                 if (!room(next + 1)) return full();
                 recs.set(next, id);
@@ -494,7 +609,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         free_text = has_text && cur_id != 0 && text_record;
         prev_text = has_text ? cur_text : kBlank8;
         cur_text = kBlank8;
-        next_line();
+        next_taken_line();
         if (FIIEOD()) break;
     }
     if (FIISTA() != 0) --ierr;  // a read error: the reader has reported it

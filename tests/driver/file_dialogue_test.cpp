@@ -187,6 +187,10 @@ TEST(FormatTests, NativeFormats) {
         {"' NODE 1\n! BEAM\nNODE 1\n  1 BEAM 2\n", false, false},
         {"NODEX 1\nBEAMS 1\n", false, false},
         {"NODE 1\nSPRNG2GR 1\n", false, true},
+        {"\tnode\t1\nNODE 2\nNODE 3\n  3 4\nbeam 1\n", false, true},
+        {"NODE,1\nBEAM, 1\n", false, true},
+        {"1 NODE\n-BEAM 1\n.GNODE\nNODE1 2\nBEAM\n", false, false},
+        {"GNODEABCDEFGHIJKLMNOP 1\nGELMNT1X 1\nGELMNT1!\n", true, false},
         {"", false, false},
     };
     for (const Case& c : cases) {

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "datastore/units.h"
 #include "modelin/external_ids.h"
+#include "records/free_format.h"
 #include "records/identifier_table.h"
 #include "support/lines.h"
 #include "support/temp_dir.h"
@@ -47,7 +50,7 @@ protected:
     RealView recs() { return RealView(std::span<double>(recs_)); }
 
     // Reads text as one file into the store; returns the status.
-    int read(std::string_view text, int iquiet = 1) {
+    int read(std::string_view text, int iquiet = 1, bool sesam = false) {
         std::string name = "f";
         name += std::to_string(++files_);
         name += ".fem";
@@ -55,7 +58,7 @@ protected:
         EXPECT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
         int ierr = 0;
         READIN("f.fem", mnumb_, mfirst_, mlast_, next_, recs(), iquiet, nlines_, kLto, kLpu, kLun,
-               ierr);
+               ierr, sesam);
         unit_close(kLun);
         return ierr;
     }
@@ -253,6 +256,168 @@ TEST_F(RecordStore, FullStoreStopsBeforeItsEnd) {
     resize(40);
     EXPECT_EQ(read("HEAD x\n"), -1);
     EXPECT_EQ(next_, 40);
+}
+
+// Plain lines are stored straight from the unit's view of them; the same
+// line with a comment behind it goes through the reader item by item. Both
+// must leave the same store, the same reports and the same reader.
+TEST_F(RecordStore, DirectLinesAgreeWithTheReader) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t cap = 2000;
+        bool sesam = false;
+    };
+    std::string many = "NODE";  // more values than a line takes directly
+    for (int k = 0; k < 70; ++k) many += " " + std::to_string(k) + ".5";
+    many += "\n";
+    const std::vector<Case> cases = {
+        {"plain records and continuations", "NODE 1 0. 0. 10.\n   2.5E+03 -4\nBEAM 7 1 2\n  3 +4 .5 5.\n"},
+        {"SESAM cards", "GNODE     1.00000000E+00  1.00000000E+00  6.00000000E+00  1.23456000E+05\n"
+                        "GCOORD    1.00000000E+00 -2.50000000E-01  0.00000000E+00 -6.00000000E+01\n"
+                        "          1.00000000E+00\n",
+         2000, true},
+        {"exponents of three digits without a letter",
+         "GCOORD    1.00000000E+00  1.00000000+100  1.00000000-101\n  2.00000000+100\n", 2000, true},
+        {"integers past 32 bits and long digit runs",
+         "NODE 2147483648 -2147483648 12345678901234567890 0.1234567890123456789 1E-4000\n"},
+        {"exponents of five digits, D, lower case, tabs",
+         "NODE 1 1E10000\nNODE 2 1D3\nnode 3 1e3\nNODE\t4 5\nNODE 5\t6\n"},
+        {"separators and expressions", "NODE 1,2, 3\nNODE 4 ,5\nNODE, 6\nNODE 7 2*3 (1+2) PI\n"},
+        {"words: in values, unknown, ignored, long",
+         "QOR 0 NOSUCHWD 5\nNOSUCH 1 2\n  3\nDATE 1\n  2\n"
+         "NODE 1\nNODELOADX 1 2\nABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH 1\n"},
+        {"a word with digits and a word glued to a number", "GELREF1 1 2\nNODE1 2\nNODE 1A\n"},
+        {"text records and the line after them", "TDSETNAM 4 1 104 0\nNODE 1 2 3\nNODE 2\n"},
+        {"blank, comment and number-first lines with nothing to continue",
+         "\n   \n' note\n1 2 3\nNODE 1\n\n  2\n"},
+        {"a line longer than a direct read takes", many},
+        {"a store filled by a direct line", "NODE 1 0 0 0\nBEAM 1 1 2\n", 12},
+        {"a store filled by a continuation", "NODE 1 0 0 0\n 1 2 3 4\n", 10},
+        {"a store filled exactly", "NODE 1 0 0 0\nBEAM 1 2\n", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same lines, each with a comment that sends it through the
+        // reader item by item.
+        std::string commented;
+        for (std::size_t at = 0; at < c.text.size();) {
+            const std::size_t end = std::min(c.text.find('\n', at), c.text.size());
+            commented += c.text.substr(at, end - at) + " !\n";
+            at = end + 1;
+        }
+        struct Outcome {
+            int ierr;
+            std::vector<double> recs;
+            std::vector<Word> mnumb, mfirst, mlast;
+            std::int64_t next;
+            int nlines;
+            std::string lto, lpu, terminal;
+            std::string word;
+            char current_char;
+            int last_digit;
+            std::int32_t last_int;
+            double last_real;
+            std::int64_t accumulator;
+        };
+        auto run = [&](const std::string& text) {
+            resize(c.cap);
+            nlines_ = 0;
+            Outcome o;
+            o.ierr = read(text, 0, c.sesam);
+            o.recs = recs_;
+            o.mnumb = mnumb_;
+            o.mfirst = mfirst_;
+            o.mlast = mlast_;
+            o.next = next_;
+            o.nlines = nlines_;
+            o.lto = unit_take(kLto);
+            o.lpu = unit_take(kLpu);
+            o.terminal = unit_take(kTerminalOut);
+            const FreeFormatState& st = fii();
+            o.word = st.word;
+            o.current_char = st.current_char;
+            o.last_digit = st.last_digit;
+            o.last_int = st.last_int;
+            o.last_real = st.last_real;
+            o.accumulator = st.accumulator;
+            return o;
+        };
+        const Outcome direct = run(c.text);
+        const Outcome reader = run(commented);
+        EXPECT_EQ(direct.ierr, reader.ierr);
+        EXPECT_EQ(direct.next, reader.next);
+        EXPECT_EQ(direct.nlines, reader.nlines);
+        ASSERT_EQ(direct.recs.size(), reader.recs.size());
+        for (std::size_t k = 0; k < direct.recs.size(); ++k) {
+            // Bit for bit (the end mark's and a text's bytes alike).
+            EXPECT_EQ(std::memcmp(&direct.recs[k], &reader.recs[k], sizeof(double)), 0) << "real " << k + 1;
+        }
+        EXPECT_EQ(direct.mnumb, reader.mnumb);
+        EXPECT_EQ(direct.mfirst, reader.mfirst);
+        EXPECT_EQ(direct.mlast, reader.mlast);
+        EXPECT_EQ(direct.lto, reader.lto);
+        EXPECT_EQ(direct.lpu, reader.lpu);
+        EXPECT_EQ(direct.terminal, reader.terminal);
+        EXPECT_EQ(direct.word, reader.word);
+        EXPECT_EQ(direct.current_char, reader.current_char);
+        EXPECT_EQ(direct.last_digit, reader.last_digit);
+        EXPECT_EQ(direct.last_int, reader.last_int);
+        EXPECT_EQ(std::memcmp(&direct.last_real, &reader.last_real, sizeof(double)), 0);
+        EXPECT_EQ(direct.accumulator, reader.accumulator);
+    }
+}
+
+// Lines across the unit's blocks of 1 MiB and past them come whole and the
+// same through the view as through a copy, whatever ends them.
+TEST_F(RecordStore, LinesAcrossBlocksReadWhole) {
+    resize(700000);
+    std::string text = "NODE 1";
+    for (int k = 0; k < 400000; ++k) text += " " + std::to_string(k % 97);  // about 1.2 MiB
+    text += "\r\n";
+    for (int k = 0; k < 40000; ++k) text += "BEAM " + std::to_string(k) + " 1 2\n";
+    text += "NODE 2 3";  // no line end
+    EXPECT_EQ(read(text), 0);
+    EXPECT_EQ(count(131), 2);
+    EXPECT_EQ(at(2), 400001.0);
+    EXPECT_EQ(at(3), 1.0);
+    EXPECT_EQ(at(400003), 399999 % 97);
+    const int beam = KEYIDX("BEAM");
+    EXPECT_EQ(count(beam), 40000);
+    EXPECT_EQ(values(last(beam)), (std::vector<double>{39999, 1, 2}));
+    EXPECT_EQ(values(last(131)), (std::vector<double>{2, 3}));
+    EXPECT_EQ(nlines_, 40002);
+
+    // The views of the same file, against its lines read as copies.
+    const std::string path = dir_.write("v.fem", std::string("\xEF\xBB\xBF") + "first\r\n" + text);
+    ASSERT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
+    ASSERT_EQ(unit_open_text(kLun + 1, path, OpenStatus::Old), 0);
+    int lines = 0;
+    for (;;) {
+        std::string_view view;
+        std::string copy;
+        const int rc = unit_read_view(kLun, view);
+        ASSERT_EQ(unit_read_line(kLun + 1, copy), rc);
+        if (rc != 0) break;
+        ++lines;
+        ASSERT_EQ(view, copy);
+        const char behind = view.data()[view.size()];
+        ASSERT_TRUE(behind == '\n' || behind == '\r' || behind == '\0');
+        if (lines == 1) {
+            EXPECT_EQ(view, "first");
+        }
+    }
+    EXPECT_EQ(lines, 40003);
+    // A backspace after a view gives the same line again.
+    unit_rewind(kLun);
+    std::string_view view;
+    ASSERT_EQ(unit_read_view(kLun, view), 0);
+    ASSERT_EQ(unit_read_view(kLun, view), 0);
+    const std::string long_line(view);
+    unit_backspace(kLun);
+    ASSERT_EQ(unit_read_view(kLun, view), 0);
+    EXPECT_EQ(view, long_line);
+    EXPECT_EQ(long_line.size(), text.find('\r'));
 }
 
 TEST_F(RecordStore, NoUnitWritesOnlyTheEndMark) {
