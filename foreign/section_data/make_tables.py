@@ -420,15 +420,11 @@ INCH_W40 = [
     ("W40X466", 42.44, 1.670, 12.640, 2.950), ("W40X503", 42.05, 1.540, 16.420, 2.760),
     ("W40X593", 42.99, 1.790, 16.690, 3.230),
 ]
-# W shapes of the AISC tables that the American list does not name: W30 and
+# W shapes of the AISC tables that the American list does not name: W30X148 and
 # the heavy W36, W33, W30, W27, W21 and W18 and the 12-inch W40 (ASD 9th edition
 # and LRFD dimensions).
 INCH_W_MORE = [
-    ("W30X211", 30.94, 0.775, 15.105, 1.315), ("W30X191", 30.68, 0.710, 15.040, 1.185),
-    ("W30X173", 30.44, 0.655, 14.985, 1.065), ("W30X148", 30.67, 0.650, 10.480, 1.180),
-    ("W30X132", 30.31, 0.615, 10.545, 1.000), ("W30X124", 30.17, 0.585, 10.515, 0.930),
-    ("W30X116", 30.01, 0.565, 10.495, 0.850), ("W30X108", 29.83, 0.545, 10.475, 0.760),
-    ("W30X99", 29.65, 0.520, 10.450, 0.670),
+    ("W30X148", 30.67, 0.650, 10.480, 1.180),
     ("W36X848", 42.45, 2.520, 18.130, 4.530), ("W36X798", 41.97, 2.380, 17.990, 4.290),
     ("W36X650", 40.47, 1.970, 17.575, 3.540), ("W36X527", 39.21, 1.610, 17.220, 2.910),
     ("W36X439", 38.26, 1.360, 16.965, 2.440), ("W36X393", 37.80, 1.220, 16.830, 2.200),
@@ -749,6 +745,12 @@ AMERICAN_W = {
     "W33": [(241, 34.18, 0.830, 15.860, 1.400), (221, 33.93, 0.775, 15.805, 1.275), (201, 33.68, 0.715, 15.745, 1.150),
             (152, 33.49, 0.635, 11.565, 1.055), (141, 33.30, 0.605, 11.535, 0.960), (130, 33.09, 0.580, 11.510, 0.855),
             (118, 32.86, 0.550, 11.480, 0.740)],
+    # W30: the eight of the ASD 9th edition rolled as two series (d - 2tf =
+    # 28.31, bf - tw = 14.33 and 9.93); W30X148, a later rolling (bf - tw =
+    # 9.83), is in the inch table only.
+    "W30": [(211, 30.94, 0.775, 15.105, 1.315), (191, 30.68, 0.710, 15.040, 1.185), (173, 30.44, 0.655, 14.985, 1.065),
+            (132, 30.31, 0.615, 10.545, 1.000), (124, 30.17, 0.585, 10.515, 0.930), (116, 30.01, 0.565, 10.495, 0.850),
+            (108, 29.83, 0.545, 10.475, 0.760), (99, 29.65, 0.520, 10.450, 0.670)],
     "W27": [(178, 27.81, 0.725, 14.085, 1.190), (161, 27.59, 0.660, 14.020, 1.080), (146, 27.38, 0.605, 13.965, 0.975),
             (114, 27.29, 0.570, 10.070, 0.930), (102, 27.09, 0.515, 10.015, 0.830), (94, 26.92, 0.490, 9.990, 0.745),
             (84, 26.71, 0.460, 9.960, 0.640)],
@@ -808,22 +810,27 @@ AMERICAN_W = {
     "W5": [(19, 5.15, 0.270, 5.030, 0.430), (16, 5.01, 0.240, 5.000, 0.360)],
     "W4": [(13, 4.16, 0.280, 4.060, 0.345)],
 }
-# Channels of the list, named by their whole weight (MC6X15 stands twice: the
-# 15.3 and the 15.1 lb/ft channels); only those whose name is the same whether
-# the weight is cut or rounded (MC10X41 is MC10x41.1).
-AMERICAN_MC = [
-    ("MC18X58", 18.00, 0.700, 4.200, 0.625), ("MC13X50", 13.00, 0.787, 4.412, 0.610),
-    ("MC13X40", 13.00, 0.560, 4.185, 0.610), ("MC13X35", 13.00, 0.447, 4.072, 0.610),
-    ("MC12X50", 12.00, 0.835, 4.135, 0.700), ("MC12X45", 12.00, 0.710, 4.010, 0.700),
-    ("MC12X40", 12.00, 0.590, 3.890, 0.700), ("MC12X35", 12.00, 0.465, 3.765, 0.700),
-    ("MC12X31", 12.00, 0.370, 3.670, 0.700), ("MC10X41", 10.00, 0.796, 4.321, 0.575),
-    ("MC10X25", 10.00, 0.380, 3.405, 0.575), ("MC10X22", 10.00, 0.290, 3.315, 0.575),
-    ("MC10X8", 10.00, 0.170, 1.500, 0.280), ("MC9X25", 9.00, 0.450, 3.500, 0.550),
-    ("MC8X21", 8.00, 0.375, 3.450, 0.525), ("MC8X20", 8.00, 0.400, 3.025, 0.500),
-    ("MC6X18", 6.00, 0.379, 3.504, 0.475), ("MC6X15", 6.00, 0.340, 3.500, 0.385),
-    ("MC6X16", 6.00, 0.375, 3.000, 0.475), ("MC6X15", 6.00, 0.316, 2.941, 0.475),
-    ("MC6X12", 6.00, 0.310, 2.497, 0.375),
+# Channels of the list (and the M7 pair), named by their weight cut to whole
+# pounds per foot: MC18X51 is MC18x51.9, MC6X15 stands twice (the 15.3 and
+# the 15.1 lb/ft channels). The M7 pair are the two 7-inch miscellaneous
+# channels MC7x22.7 and MC7x19.1 (no M shape is 7 inches deep). Values are
+# those of the inch table's MC rows.
+AMERICAN_MC_OF = [
+    ("MC18X58", "MC18X58"), ("MC18X51", "MC18X51.9"), ("MC18X45", "MC18X45.8"), ("MC18X42", "MC18X42.7"),
+    ("MC13X50", "MC13X50"), ("MC13X40", "MC13X40"), ("MC13X35", "MC13X35"), ("MC13X31", "MC13X31.8"),
+    ("MC12X50", "MC12X50"), ("MC12X45", "MC12X45"), ("MC12X40", "MC12X40"), ("MC12X35", "MC12X35"),
+    ("MC12X31", "MC12X31"), ("MC12X10", "MC12X10.6"),
+    ("MC10X41", "MC10X41.1"), ("MC10X33", "MC10X33.6"), ("MC10X28", "MC10X28.5"), ("MC10X25", "MC10X25"),
+    ("MC10X22", "MC10X22"), ("MC10X8", "MC10X8.4"), ("MC10X6", "MC10X6.5"),
+    ("MC9X25", "MC9X25.4"), ("MC9X23", "MC9X23.9"),
+    ("MC8X22", "MC8X22.8"), ("MC8X21", "MC8X21.4"), ("MC8X20", "MC8X20"), ("MC8X18", "MC8X18.7"),
+    ("MC8X8", "MC8X8.5"),
+    ("M7X22", "MC7X22.7"), ("M7X19", "MC7X19.1"),
+    ("MC6X18", "MC6X18"), ("MC6X15", "MC6X15.3"), ("MC6X16", "MC6X16.3"), ("MC6X15", "MC6X15.1"),
+    ("MC6X12", "MC6X12"),
 ]
+_INCH_OTHER_BY_NAME = {r[0]: r for r in INCH_OTHER}
+AMERICAN_MC = [(n,) + _INCH_OTHER_BY_NAME[full][1:] for n, full in AMERICAN_MC_OF]
 AMERICAN = [("%sX%d" % (fam, w), d, tw, b, tf) for fam in AMERICAN_W for w, d, tw, b, tf in AMERICAN_W[fam]] + \
            AMERICAN_MC
 
@@ -835,7 +842,8 @@ def american():
         out.write("// flange width, flange thickness in inches (single precision).\n")
         out.write("// Written by make_tables.py from its list: edit there and run it.\n")
         out.write("// Source: AISC shape tables (ASD 9th edition dimensions). Channels are named by their\n")
-        out.write("// whole weight (MC10X41 is MC10x41.1; MC6X15 stands twice, for 15.3 and 15.1 lb/ft).\n")
+        out.write("// weight cut to whole pounds (MC18X51 is MC18x51.9; MC6X15 stands twice, for 15.3 and\n")
+        out.write("// 15.1 lb/ft); M7X22 and M7X19 are the 7-inch channels MC7x22.7 and MC7x19.1.\n")
         for n, d, tw, b, tf in AMERICAN:
             assert len(n) <= 8 and (n not in names or n == "MC6X15"), n
             names.add(n)
