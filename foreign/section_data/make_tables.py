@@ -389,7 +389,7 @@ def inch():
     for name, d, t in INCH_PIPES_LARGE:
         pipes.append(("PIP" + name, d, t, 0.0, 0.0))
     place(rows, 201, 247, pipes)
-    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")] + INCH_W40 + INCH_W_MORE,
+    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")] + INCH_W40 + INCH_W_MORE + INCH_W_LRFD,
                      key=lambda a: (int(a[0][1:].split("X")[0]), int(a[0].split("X")[1])))
     place(rows, 301, 591, ishapes)
     others = INCH_OTHER
@@ -402,7 +402,8 @@ def inch():
     place(rows, 801, 931, angles)
     write_table("inch.inc", "The inch profile table, values in inches.",
                 ["Sources: tubing and angles: AISC shapes database v15 (nominal walls of the HSS); W, M, S,",
-                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables; M12.5,",
+                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables, some",
+                 "recalled and checked by the family rules, see make_tables.py; M12.5,",
                  "M12 and HP18: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables give them."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
@@ -459,6 +460,26 @@ INCH_W_MORE = [
     ("W27X307", 29.61, 1.160, 14.445, 2.090), ("W27X281", 29.29, 1.060, 14.350, 1.930),
     ("W27X258", 28.98, 0.980, 14.270, 1.770), ("W27X235", 28.66, 0.910, 14.190, 1.610),
     ("W27X217", 28.43, 0.830, 14.115, 1.500), ("W27X194", 28.11, 0.750, 14.035, 1.340),
+]
+# W shapes of the LRFD tables (2nd and 3rd editions) after the ASD 9th edition:
+# the heavy W24, W40X655 and further W40, and the lighter later rollings.
+# These dimensions are recalled, checked by the family rules (depth less both
+# flanges 22.56 for the heavy W24, 36.54 for W40, 33.97 for the 12-inch W36,
+# 31.38 for W33, 28.31 for W30, 25.43 for W27, 19.76 for W21) and against the
+# rounded values of the AISC 13th edition table for W40X324, 362, 327 and 294.
+INCH_W_LRFD = [
+    ("W24X370", 27.99, 1.520, 13.660, 2.720), ("W24X335", 27.52, 1.380, 13.520, 2.480),
+    ("W24X306", 27.13, 1.260, 13.405, 2.280), ("W24X279", 26.73, 1.160, 13.305, 2.090),
+    ("W24X250", 26.34, 1.040, 13.185, 1.890), ("W24X229", 26.02, 0.960, 13.110, 1.730),
+    ("W24X207", 25.71, 0.870, 13.010, 1.570), ("W24X192", 25.47, 0.810, 12.950, 1.460),
+    ("W24X176", 25.24, 0.750, 12.890, 1.340), ("W24X103", 24.53, 0.550, 9.000, 0.980),
+    ("W40X655", 43.62, 1.970, 16.870, 3.540), ("W40X362", 40.55, 1.120, 16.020, 2.010),
+    ("W40X324", 40.16, 1.000, 15.910, 1.810), ("W40X327", 40.79, 1.180, 12.130, 2.130),
+    ("W40X294", 40.39, 1.060, 12.010, 1.930),
+    ("W36X256", 37.43, 0.960, 12.215, 1.730), ("W36X232", 37.12, 0.870, 12.120, 1.570),
+    ("W33X169", 33.82, 0.670, 11.500, 1.220), ("W30X90", 29.53, 0.470, 10.400, 0.610),
+    ("W27X129", 27.63, 0.610, 10.010, 1.100), ("W21X55", 20.80, 0.375, 8.220, 0.522),
+    ("W21X48", 20.62, 0.350, 8.140, 0.430),
 ]
 # M, S, HP, B, C and MC shapes, AISC shapes database.
 INCH_OTHER = [
