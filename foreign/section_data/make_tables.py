@@ -293,7 +293,8 @@ def metric():
                 ["Sources: hollow sections EN 10210-2 (TUB names, rows 1-94 and 120; by size and kind,",
                  "rows 95-119); IPE, IPE A, IPE O, IPE V, HE AA/A/B/M, IPN, UPN and UPE: EN 10365; U: DIN 1026-1;",
                  "angles: EN 10056-1 with the sizes of DIN 1028, DIN 1029 and the mills' extended ranges",
-                 "(values as the names say)."],
+                 "(values as the names say). Not held: the IPE R and DIL profiles (no published table to",
+                 "hand), so their names fall through to the hollow-section decoding and are not found."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-700, angles 701-1000")
     return tub, ishapes, angles
 
@@ -405,7 +406,8 @@ def inch():
                  "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables, some",
                  "recalled and checked by the family rules, see make_tables.py; M12.5,",
                  "M12, HP18, HP16 and HP12X102/89: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables",
-                 "give them."],
+                 "give them. Not held: B shapes and the other older or later M, S, C and MC shapes",
+                 "(no published table to hand)."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
 
@@ -758,7 +760,8 @@ def british():
                 ["Sources: hollow sections (TUB) and pipes (PIP): EN 10210-2 and EN 10219-2 sizes; UB, UC,",
                  "bearing piles (UP) and joists (JO): BS 4-1:1993 (the UB 533x312, 533x165, 533x210x138,",
                  "457x191x106-161 and UC 152x152x44/51: BS 4-1:2005); channels (CH): the parallel flange",
-                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1."],
+                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1. Not held: the UBM family and",
+                 "further UC sizes (no published table to hand)."],
                 rows, 800, "boxes 1-300, pipes 301-500, I-profiles 501-700, angles 701-800")
     return tubes, pipes, BRI_ISHAPES, angles
 
