@@ -209,24 +209,29 @@ UPE = [(80, 4, 50, 7), (100, 4.5, 55, 7.5), (120, 5, 60, 8), (140, 5, 65, 9), (1
        (300, 9.5, 100, 15), (330, 11, 105, 16), (360, 12, 110, 17), (400, 13.5, 115, 18)]
 
 # Angles L<a>X<b>X<t> (first leg, second leg, thickness in mm): the equal and
-# unequal angles of EN 10056-1 and of the earlier DIN 1028 and DIN 1029 lists.
+# unequal angles of EN 10056-1, of the earlier DIN 1028 and DIN 1029 lists and
+# of the mills' extended ranges (ArcelorMittal sales programme). An angle's
+# values follow from its name, so the lists only say which names are rows.
 METRIC_EQUAL = [(20, [2.5, 3, 4]), (25, [3, 4, 5]), (30, [3, 4, 5]), (35, [3.5, 4, 5]), (40, [3, 4, 5, 6]),
-                (45, [4, 4.5, 5, 6, 7]), (50, [4, 5, 6, 7, 8, 9]), (55, [5, 6, 8, 10]), (60, [5, 6, 8, 10]),
-                (65, [6, 7, 8, 9, 11]), (70, [6, 7, 9, 11]), (75, [5, 6, 7, 8, 10, 12]),
-                (80, [6, 8, 10, 12, 14]), (90, [7, 8, 9, 10, 11, 13]), (100, [8, 10, 12, 14, 16, 20]),
-                (110, [10, 12, 14]), (120, [8, 10, 11, 12, 13, 15]), (130, [12, 14, 16]), (140, [10, 13, 15]),
-                (150, [10, 12, 14, 15, 16, 18]), (160, [14, 15, 16, 17, 19]), (180, [15, 16, 18, 19, 20]),
-                (200, [16, 18, 20, 24, 28]), (250, [20, 22, 24, 25, 26, 28, 35])]
-METRIC_UNEQUAL = [((30, 20), [3, 4]), ((40, 20), [3, 4]), ((40, 25), [4, 5]), ((45, 30), [4, 5]),
-                  ((50, 30), [4, 5]), ((50, 40), [5]), ((60, 30), [5, 6, 7]), ((60, 40), [5, 6, 7]),
-                  ((65, 50), [5, 7, 9]), ((70, 50), [6]), ((75, 50), [5, 6, 7, 8, 9]), ((75, 55), [5, 7, 9]),
-                  ((80, 40), [6, 8]), ((80, 60), [6, 7, 8]), ((80, 65), [8, 10]), ((90, 60), [6, 8]),
-                  ((90, 75), [9]), ((100, 50), [6, 8, 10]), ((100, 65), [7, 8, 9, 10, 11]),
-                  ((100, 75), [8, 9, 10, 12]), ((120, 80), [8, 10, 12]), ((125, 75), [8, 10, 12]),
-                  ((130, 65), [8, 10, 12]), ((130, 90), [10, 12]), ((135, 65), [8, 10]),
-                  ((150, 75), [9, 10, 11, 12, 15]), ((150, 90), [10, 11, 12, 15]), ((150, 100), [10, 12, 14]),
-                  ((160, 80), [10, 12, 14]), ((180, 90), [10, 12]), ((200, 100), [10, 12, 14, 15, 16]),
-                  ((200, 150), [12, 15, 18])]
+                (45, [4, 4.5, 5, 6, 7]), (50, [3, 4, 5, 6, 7, 8, 9]), (55, [5, 6, 8, 10]),
+                (60, [4, 5, 6, 7, 8, 10]), (65, [5, 6, 7, 8, 9, 11]), (70, [5, 6, 7, 8, 9, 10, 11]),
+                (75, [5, 6, 7, 8, 9, 10, 12]), (80, [5, 6, 7, 8, 9, 10, 12, 14]),
+                (90, [6, 7, 8, 9, 10, 11, 12, 13, 16]), (100, [7, 8, 10, 11, 12, 14, 15, 16, 20]),
+                (110, [8, 10, 12, 14]), (120, [8, 10, 11, 12, 13, 14, 15, 16]), (130, [10, 12, 13, 14, 16]),
+                (140, [10, 12, 13, 14, 15]), (150, [10, 12, 14, 15, 16, 18, 20]),
+                (160, [14, 15, 16, 17, 18, 19, 20]), (180, [15, 16, 17, 18, 19, 20, 22]),
+                (200, [15, 16, 18, 20, 22, 24, 25, 26, 28]), (250, [20, 22, 24, 25, 26, 27, 28, 30, 32, 35])]
+METRIC_UNEQUAL = [((30, 20), [3, 4, 5]), ((40, 20), [3, 4, 5]), ((40, 25), [4, 5]), ((45, 30), [4, 5]),
+                  ((50, 30), [4, 5]), ((50, 40), [4, 5]), ((60, 30), [5, 6, 7]), ((60, 40), [5, 6, 7, 8]),
+                  ((65, 50), [5, 6, 7, 8, 9]), ((70, 50), [5, 6, 7, 8]), ((75, 50), [5, 6, 7, 8, 9, 10]),
+                  ((75, 55), [5, 6, 7, 9]), ((80, 40), [5, 6, 7, 8]), ((80, 50), [6, 8]),
+                  ((80, 60), [5, 6, 7, 8]), ((80, 65), [6, 8, 10]), ((90, 60), [6, 7, 8, 10]),
+                  ((90, 75), [7, 9, 10]), ((100, 50), [6, 7, 8, 10]), ((100, 65), [6, 7, 8, 9, 10, 11]),
+                  ((100, 75), [7, 8, 9, 10, 12]), ((100, 80), [8, 10]), ((120, 80), [8, 10, 12, 14]),
+                  ((125, 75), [8, 10, 12]), ((130, 65), [8, 10, 12]), ((130, 90), [8, 10, 12]),
+                  ((135, 65), [8, 10]), ((150, 75), [9, 10, 11, 12, 15]), ((150, 90), [9, 10, 11, 12, 15]),
+                  ((150, 100), [10, 12, 14, 15]), ((160, 80), [8, 10, 12, 14]), ((180, 90), [10, 12, 14]),
+                  ((200, 100), [10, 12, 14, 15, 16, 20]), ((200, 150), [12, 15, 18, 20])]
 
 
 def metric():
@@ -287,7 +292,9 @@ def metric():
     write_table("metric.inc", "The metric profile table, values in millimetres.",
                 ["Sources: hollow sections EN 10210-2 (TUB names, rows 1-94 and 120; by size and kind,",
                  "rows 95-119); IPE, IPE A, IPE O, IPE V, HE AA/A/B/M, IPN, UPN and UPE: EN 10365; U: DIN 1026-1;",
-                 "angles: EN 10056-1 with the sizes of DIN 1028 and DIN 1029."],
+                 "angles: EN 10056-1 with the sizes of DIN 1028, DIN 1029 and the mills' extended ranges",
+                 "(values as the names say). Not held: the IPE R and DIL profiles (no published table to",
+                 "hand), so their names fall through to the hollow-section decoding and are not found."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-700, angles 701-1000")
     return tub, ishapes, angles
 
@@ -383,7 +390,7 @@ def inch():
     for name, d, t in INCH_PIPES_LARGE:
         pipes.append(("PIP" + name, d, t, 0.0, 0.0))
     place(rows, 201, 247, pipes)
-    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")] + INCH_W40 + INCH_W_MORE,
+    ishapes = sorted([a for a in AMERICAN if a[0].startswith("W")] + INCH_W40 + INCH_W_MORE + INCH_W_LRFD,
                      key=lambda a: (int(a[0][1:].split("X")[0]), int(a[0].split("X")[1])))
     place(rows, 301, 591, ishapes)
     others = INCH_OTHER
@@ -396,8 +403,11 @@ def inch():
     place(rows, 801, 931, angles)
     write_table("inch.inc", "The inch profile table, values in inches.",
                 ["Sources: tubing and angles: AISC shapes database v15 (nominal walls of the HSS); W, M, S,",
-                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables; M12.5,",
-                 "M12 and HP18: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables give them."],
+                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables, some",
+                 "recalled and checked by the family rules, see make_tables.py; M12.5,",
+                 "M12, HP18, HP16 and HP12X102/89: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables",
+                 "give them. Not held: B shapes and the other older or later M, S, C and MC shapes",
+                 "(no published table to hand)."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
 
@@ -414,15 +424,11 @@ INCH_W40 = [
     ("W40X466", 42.44, 1.670, 12.640, 2.950), ("W40X503", 42.05, 1.540, 16.420, 2.760),
     ("W40X593", 42.99, 1.790, 16.690, 3.230),
 ]
-# W shapes of the AISC tables that the American list does not name: W30 and
+# W shapes of the AISC tables that the American list does not name: W30X148 and
 # the heavy W36, W33, W30, W27, W21 and W18 and the 12-inch W40 (ASD 9th edition
 # and LRFD dimensions).
 INCH_W_MORE = [
-    ("W30X211", 30.94, 0.775, 15.105, 1.315), ("W30X191", 30.68, 0.710, 15.040, 1.185),
-    ("W30X173", 30.44, 0.655, 14.985, 1.065), ("W30X148", 30.67, 0.650, 10.480, 1.180),
-    ("W30X132", 30.31, 0.615, 10.545, 1.000), ("W30X124", 30.17, 0.585, 10.515, 0.930),
-    ("W30X116", 30.01, 0.565, 10.495, 0.850), ("W30X108", 29.83, 0.545, 10.475, 0.760),
-    ("W30X99", 29.65, 0.520, 10.450, 0.670),
+    ("W30X148", 30.67, 0.650, 10.480, 1.180),
     ("W36X848", 42.45, 2.520, 18.130, 4.530), ("W36X798", 41.97, 2.380, 17.990, 4.290),
     ("W36X650", 40.47, 1.970, 17.575, 3.540), ("W36X527", 39.21, 1.610, 17.220, 2.910),
     ("W36X439", 38.26, 1.360, 16.965, 2.440), ("W36X393", 37.80, 1.220, 16.830, 2.200),
@@ -458,6 +464,26 @@ INCH_W_MORE = [
     ("W27X258", 28.98, 0.980, 14.270, 1.770), ("W27X235", 28.66, 0.910, 14.190, 1.610),
     ("W27X217", 28.43, 0.830, 14.115, 1.500), ("W27X194", 28.11, 0.750, 14.035, 1.340),
 ]
+# W shapes of the LRFD tables (2nd and 3rd editions) after the ASD 9th edition:
+# the heavy W24, W40X655 and further W40, and the lighter later rollings.
+# These dimensions are recalled, checked by the family rules (depth less both
+# flanges 22.56 for the heavy W24, 36.54 for W40, 33.97 for the 12-inch W36,
+# 31.38 for W33, 28.31 for W30, 25.43 for W27, 19.76 for W21) and against the
+# rounded values of the AISC 13th edition table for W40X324, 362, 327 and 294.
+INCH_W_LRFD = [
+    ("W24X370", 27.99, 1.520, 13.660, 2.720), ("W24X335", 27.52, 1.380, 13.520, 2.480),
+    ("W24X306", 27.13, 1.260, 13.405, 2.280), ("W24X279", 26.73, 1.160, 13.305, 2.090),
+    ("W24X250", 26.34, 1.040, 13.185, 1.890), ("W24X229", 26.02, 0.960, 13.110, 1.730),
+    ("W24X207", 25.71, 0.870, 13.010, 1.570), ("W24X192", 25.47, 0.810, 12.950, 1.460),
+    ("W24X176", 25.24, 0.750, 12.890, 1.340), ("W24X103", 24.53, 0.550, 9.000, 0.980),
+    ("W40X655", 43.62, 1.970, 16.870, 3.540), ("W40X362", 40.55, 1.120, 16.020, 2.010),
+    ("W40X324", 40.16, 1.000, 15.910, 1.810), ("W40X327", 40.79, 1.180, 12.130, 2.130),
+    ("W40X294", 40.39, 1.060, 12.010, 1.930),
+    ("W36X256", 37.43, 0.960, 12.215, 1.730), ("W36X232", 37.12, 0.870, 12.120, 1.570),
+    ("W33X169", 33.82, 0.670, 11.500, 1.220), ("W30X90", 29.53, 0.470, 10.400, 0.610),
+    ("W27X129", 27.63, 0.610, 10.010, 1.100), ("W21X55", 20.80, 0.375, 8.220, 0.522),
+    ("W21X48", 20.62, 0.350, 8.140, 0.430),
+]
 # M, S, HP, B, C and MC shapes, AISC shapes database.
 INCH_OTHER = [
     # M: M12.5 and M12 of the AISC shapes database v15; the others ASD 9th edition.
@@ -487,10 +513,17 @@ INCH_OTHER = [
     # HP: HP18 of the AISC shapes database v15; the others ASD 9th edition.
     ("HP18X204", 18.3, 1.13, 18.1, 1.13), ("HP18X181", 18.0, 1.00, 18.0, 1.00),
     ("HP18X157", 17.7, 0.870, 17.9, 0.870), ("HP18X135", 17.5, 0.750, 17.8, 0.750),
+    # HP16 and HP12X102/89: shapes database v15 as recalled, checked by the pile
+    # rules (web = flange thickness; depth less both flanges 14.25 and 10.91,
+    # flange width less web 15.15 and 11.6, within the three figures given).
+    ("HP16X183", 16.5, 1.13, 16.3, 1.13), ("HP16X162", 16.3, 1.00, 16.1, 1.00),
+    ("HP16X141", 16.0, 0.875, 16.0, 0.875), ("HP16X121", 15.8, 0.750, 15.9, 0.750),
+    ("HP16X101", 15.6, 0.625, 15.8, 0.625), ("HP16X88", 15.3, 0.540, 15.7, 0.540),
     ("HP14X117", 14.21, 0.805, 14.885, 0.805), ("HP14X102", 14.01, 0.705, 14.785, 0.705),
     ("HP14X89", 13.83, 0.615, 14.695, 0.615), ("HP14X73", 13.61, 0.505, 14.585, 0.505),
     ("HP13X100", 13.15, 0.765, 13.205, 0.765), ("HP13X87", 12.95, 0.665, 13.105, 0.665),
     ("HP13X73", 12.75, 0.565, 13.005, 0.565), ("HP13X60", 12.54, 0.460, 12.900, 0.460),
+    ("HP12X102", 12.6, 0.820, 12.4, 0.820), ("HP12X89", 12.4, 0.720, 12.3, 0.720),
     ("HP12X84", 12.28, 0.685, 12.295, 0.685), ("HP12X74", 12.13, 0.605, 12.215, 0.610),
     ("HP12X63", 11.94, 0.515, 12.125, 0.515), ("HP12X53", 11.78, 0.435, 12.045, 0.435),
     ("HP10X57", 9.99, 0.565, 10.225, 0.565), ("HP10X42", 9.70, 0.415, 10.075, 0.420),
@@ -727,7 +760,8 @@ def british():
                 ["Sources: hollow sections (TUB) and pipes (PIP): EN 10210-2 and EN 10219-2 sizes; UB, UC,",
                  "bearing piles (UP) and joists (JO): BS 4-1:1993 (the UB 533x312, 533x165, 533x210x138,",
                  "457x191x106-161 and UC 152x152x44/51: BS 4-1:2005); channels (CH): the parallel flange",
-                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1."],
+                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1. Not held: the UBM family and",
+                 "further UC sizes (no published table to hand)."],
                 rows, 800, "boxes 1-300, pipes 301-500, I-profiles 501-700, angles 701-800")
     return tubes, pipes, BRI_ISHAPES, angles
 
@@ -743,6 +777,12 @@ AMERICAN_W = {
     "W33": [(241, 34.18, 0.830, 15.860, 1.400), (221, 33.93, 0.775, 15.805, 1.275), (201, 33.68, 0.715, 15.745, 1.150),
             (152, 33.49, 0.635, 11.565, 1.055), (141, 33.30, 0.605, 11.535, 0.960), (130, 33.09, 0.580, 11.510, 0.855),
             (118, 32.86, 0.550, 11.480, 0.740)],
+    # W30: the eight of the ASD 9th edition rolled as two series (d - 2tf =
+    # 28.31, bf - tw = 14.33 and 9.93); W30X148, a later rolling (bf - tw =
+    # 9.83), is in the inch table only.
+    "W30": [(211, 30.94, 0.775, 15.105, 1.315), (191, 30.68, 0.710, 15.040, 1.185), (173, 30.44, 0.655, 14.985, 1.065),
+            (132, 30.31, 0.615, 10.545, 1.000), (124, 30.17, 0.585, 10.515, 0.930), (116, 30.01, 0.565, 10.495, 0.850),
+            (108, 29.83, 0.545, 10.475, 0.760), (99, 29.65, 0.520, 10.450, 0.670)],
     "W27": [(178, 27.81, 0.725, 14.085, 1.190), (161, 27.59, 0.660, 14.020, 1.080), (146, 27.38, 0.605, 13.965, 0.975),
             (114, 27.29, 0.570, 10.070, 0.930), (102, 27.09, 0.515, 10.015, 0.830), (94, 26.92, 0.490, 9.990, 0.745),
             (84, 26.71, 0.460, 9.960, 0.640)],
@@ -802,22 +842,27 @@ AMERICAN_W = {
     "W5": [(19, 5.15, 0.270, 5.030, 0.430), (16, 5.01, 0.240, 5.000, 0.360)],
     "W4": [(13, 4.16, 0.280, 4.060, 0.345)],
 }
-# Channels of the list, named by their whole weight (MC6X15 stands twice: the
-# 15.3 and the 15.1 lb/ft channels); only those whose name is the same whether
-# the weight is cut or rounded (MC10X41 is MC10x41.1).
-AMERICAN_MC = [
-    ("MC18X58", 18.00, 0.700, 4.200, 0.625), ("MC13X50", 13.00, 0.787, 4.412, 0.610),
-    ("MC13X40", 13.00, 0.560, 4.185, 0.610), ("MC13X35", 13.00, 0.447, 4.072, 0.610),
-    ("MC12X50", 12.00, 0.835, 4.135, 0.700), ("MC12X45", 12.00, 0.710, 4.010, 0.700),
-    ("MC12X40", 12.00, 0.590, 3.890, 0.700), ("MC12X35", 12.00, 0.465, 3.765, 0.700),
-    ("MC12X31", 12.00, 0.370, 3.670, 0.700), ("MC10X41", 10.00, 0.796, 4.321, 0.575),
-    ("MC10X25", 10.00, 0.380, 3.405, 0.575), ("MC10X22", 10.00, 0.290, 3.315, 0.575),
-    ("MC10X8", 10.00, 0.170, 1.500, 0.280), ("MC9X25", 9.00, 0.450, 3.500, 0.550),
-    ("MC8X21", 8.00, 0.375, 3.450, 0.525), ("MC8X20", 8.00, 0.400, 3.025, 0.500),
-    ("MC6X18", 6.00, 0.379, 3.504, 0.475), ("MC6X15", 6.00, 0.340, 3.500, 0.385),
-    ("MC6X16", 6.00, 0.375, 3.000, 0.475), ("MC6X15", 6.00, 0.316, 2.941, 0.475),
-    ("MC6X12", 6.00, 0.310, 2.497, 0.375),
+# Channels of the list (and the M7 pair), named by their weight cut to whole
+# pounds per foot: MC18X51 is MC18x51.9, MC6X15 stands twice (the 15.3 and
+# the 15.1 lb/ft channels). The M7 pair are the two 7-inch miscellaneous
+# channels MC7x22.7 and MC7x19.1 (no M shape is 7 inches deep). Values are
+# those of the inch table's MC rows.
+AMERICAN_MC_OF = [
+    ("MC18X58", "MC18X58"), ("MC18X51", "MC18X51.9"), ("MC18X45", "MC18X45.8"), ("MC18X42", "MC18X42.7"),
+    ("MC13X50", "MC13X50"), ("MC13X40", "MC13X40"), ("MC13X35", "MC13X35"), ("MC13X31", "MC13X31.8"),
+    ("MC12X50", "MC12X50"), ("MC12X45", "MC12X45"), ("MC12X40", "MC12X40"), ("MC12X35", "MC12X35"),
+    ("MC12X31", "MC12X31"), ("MC12X10", "MC12X10.6"),
+    ("MC10X41", "MC10X41.1"), ("MC10X33", "MC10X33.6"), ("MC10X28", "MC10X28.5"), ("MC10X25", "MC10X25"),
+    ("MC10X22", "MC10X22"), ("MC10X8", "MC10X8.4"), ("MC10X6", "MC10X6.5"),
+    ("MC9X25", "MC9X25.4"), ("MC9X23", "MC9X23.9"),
+    ("MC8X22", "MC8X22.8"), ("MC8X21", "MC8X21.4"), ("MC8X20", "MC8X20"), ("MC8X18", "MC8X18.7"),
+    ("MC8X8", "MC8X8.5"),
+    ("M7X22", "MC7X22.7"), ("M7X19", "MC7X19.1"),
+    ("MC6X18", "MC6X18"), ("MC6X15", "MC6X15.3"), ("MC6X16", "MC6X16.3"), ("MC6X15", "MC6X15.1"),
+    ("MC6X12", "MC6X12"),
 ]
+_INCH_OTHER_BY_NAME = {r[0]: r for r in INCH_OTHER}
+AMERICAN_MC = [(n,) + _INCH_OTHER_BY_NAME[full][1:] for n, full in AMERICAN_MC_OF]
 AMERICAN = [("%sX%d" % (fam, w), d, tw, b, tf) for fam in AMERICAN_W for w, d, tw, b, tf in AMERICAN_W[fam]] + \
            AMERICAN_MC
 
@@ -829,7 +874,8 @@ def american():
         out.write("// flange width, flange thickness in inches (single precision).\n")
         out.write("// Written by make_tables.py from its list: edit there and run it.\n")
         out.write("// Source: AISC shape tables (ASD 9th edition dimensions). Channels are named by their\n")
-        out.write("// whole weight (MC10X41 is MC10x41.1; MC6X15 stands twice, for 15.3 and 15.1 lb/ft).\n")
+        out.write("// weight cut to whole pounds (MC18X51 is MC18x51.9; MC6X15 stands twice, for 15.3 and\n")
+        out.write("// 15.1 lb/ft); M7X22 and M7X19 are the 7-inch channels MC7x22.7 and MC7x19.1.\n")
         for n, d, tw, b, tf in AMERICAN:
             assert len(n) <= 8 and (n not in names or n == "MC6X15"), n
             names.add(n)

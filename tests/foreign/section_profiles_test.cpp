@@ -611,6 +611,47 @@ TEST_F(SacsProfileTest, AmericanListFirst) {
     EXPECT_TRUE(take_lines(kPrint).empty());
 }
 
+// The list's families in search order with their sizes, and every list name
+// standing for a row of the inch table with the same four values: a W name is
+// the row's own name, a channel's the row's name with the weight cut to whole
+// pounds (MC18X51 is MC18X51.9), and the M7 pair the 7-inch channels.
+TEST(AmericanListTest, FamiliesAndTheirInchRows) {
+    const std::pair<std::string, int> want[] = {
+        {"W36", 12}, {"W33", 7},  {"W30", 8},  {"W27", 7},  {"W24", 11}, {"W21", 13}, {"W18", 13}, {"W16", 11},
+        {"W14", 36}, {"W12", 29}, {"W10", 18}, {"W8", 13},  {"W6", 6},   {"W5", 2},   {"W4", 1},   {"MC18", 4},
+        {"MC13", 4}, {"MC12", 6}, {"MC10", 7}, {"MC9", 2},  {"MC8", 5},  {"M7", 2},   {"MC6", 5}};
+    std::vector<std::pair<std::string, int>> got;
+    for (const AmericanShape& s : american_shapes()) {
+        const std::string name = s.name;
+        const std::string family = name.substr(0, name.find('X'));
+        if (got.empty() || got.back().first != family) got.emplace_back(family, 0);
+        ++got.back().second;
+    }
+    const std::vector<std::pair<std::string, int>> families(std::begin(want), std::end(want));
+    EXPECT_EQ(got, families);
+
+    std::vector<const ProfileRow*> inch;
+    for (const ProfileRow& r : profile_rows(ProfileTable::Inch)) inch.push_back(&r);
+    for (const AmericanShape& s : american_shapes()) {
+        std::string name = s.name;
+        if (name.starts_with("M7X")) name = "MC7X" + name.substr(3);
+        const ProfileRow* match = nullptr;
+        for (const ProfileRow* r : inch) {
+            const std::string rn = r->name;
+            const std::size_t dot = rn.find('.');
+            const std::string cut = rn[0] == 'W' || dot == std::string::npos ? rn : rn.substr(0, dot);
+            if (cut == name && static_cast<float>(r->v[1]) == s.web &&
+                static_cast<float>(r->v[2]) == s.flange_width) {
+                match = r;
+                break;
+            }
+        }
+        ASSERT_NE(match, nullptr) << s.name;
+        EXPECT_EQ(static_cast<float>(match->v[0]), s.depth) << s.name;
+        EXPECT_EQ(static_cast<float>(match->v[3]), s.flange) << s.name;
+    }
+}
+
 TEST_F(SacsProfileTest, TablesInTurnThenTheDummyPipe) {
     WorkingDirectory wd(dir_);
     dir_.write("user_prof.txt", "MYBOX           3 400.0 12.0 300.0 20.0\nIPE80           1 100 10 0 0\n");
