@@ -168,10 +168,7 @@ TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
         std::string reader;
     };
     const Case cases[] = {
-        {"sim_Structure1.std", "STDINP"},
-        {"bentley_Tutorial2_RC_Frame.std", "STDINP"},
         {"e2e/sacs_deck.fem", "SACINP"},
-        {"e2e/sacs_staad.fem", "STDINP"},  // SACS and STAAD: read as STAAD input
     };
     copy("e2e/control_plain.fem", "ctl.fem");
     for (const Case& c : cases) {
@@ -188,6 +185,19 @@ TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
         EXPECT_TRUE(contains(r.out, message)) << c.file;
         EXPECT_EQ(r.err, "") << c.file;
     }
+}
+
+// A file with SACS and STAAD commands is read as STAAD input: its member
+// has no property, so the STAAD reader fails.
+TEST_F(EndToEnd, SacsAndStaadInputIsReadAsStaad) {
+    copy("e2e/control_plain.fem", "ctl.fem");
+    copy("e2e/sacs_staad.fem", "model.fem");
+    const Result r = run("1", "ctl\nmodel\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    const std::string out = file("run1.out");
+    EXPECT_TRUE(contains(out, "No Geo defined for Elem:       1\n"));
+    EXPECT_TRUE(contains(out, "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n"));
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(EndToEnd, AbaqusAndSacsInputMixedStops) {

@@ -125,15 +125,16 @@ TEST(StaadCommandTest, UnitWords) {
         const char* length;
         const char* force;
     };
+    // The words count by what they name, in any order.
     const Case cases[] = {
         {{"UNIT", "MMS", "KNS"}, "MM      ", "KN      "},
-        {{"UNIT", "KN", "METER"}, "FEET    ", "KIP     "},  // force first: nothing changes
+        {{"UNIT", "KN", "METER"}, "METER   ", "KN      "},
         {{"UNIT", "METER", "KN"}, "METER   ", "KN      "},
-        {{"UNIT", "INCHES", "KIP"}, "INCHE   ", "KIP     "},
+        {{"UNIT", "INCHES", "NEWTON"}, "INCHE   ", "NEWTON  "},
         {{"UNIT", "CM", "MNS"}, "CM      ", "MN      "},
-        {{"UNIT", "FEET", "NEWTON"}, "FEET    ", "NEWTON  "},
         {{"UNIT", "MMS", "KG"}, "MM      ", "KG      "},
         {{"UNITS", "METER"}, "METER   ", "KIP     "},
+        {{"UNIT", "NEWTON"}, "FEET    ", "NEWTON  "},
         {{"UNIT"}, "FEET    ", "KIP     "},
     };
     for (const Case& c : cases) {
@@ -155,6 +156,17 @@ TEST(StaadCommandTest, UnitWords) {
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(units[0], "FEET    ");
     EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_Units ***\n");
+
+    // A length or force word the factors do not convert is refused.
+    for (const char* word : {"FEET", "KIP", "POUND", "MTON", "FT"}) {
+        std::vector<std::string> t = {"UNIT            ", std::string(word) + std::string(16 - std::string(word).size(), ' ')};
+        std::array<std::string, 2> u = {"METER   ", "KN      "};
+        int e = 0;
+        Stad_Units(2, t, u, kPrint, e);
+        EXPECT_EQ(e, -1) << word;
+        EXPECT_EQ(u[0], "METER   ");
+        EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_Units ***\n   Unit not read: " + std::string(word) + "\n");
+    }
     unit_close_all();
 }
 
