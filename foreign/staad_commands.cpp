@@ -286,7 +286,8 @@ void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double>
             if (texts[k + 1][0] != 'T') return bad(i + 1);
             if (i + 2 > nitem || (kinds[k + 2] != 1 && kinds[k + 2] != 2)) return bad(i + 2);
             std::int64_t b = 0;
-            if (!id_of(values[k + 2], b)) return bad(i + 2);
+            // A range longer than any model is refused, not walked.
+            if (!id_of(values[k + 2], b) || b - id > 10'000'000) return bad(i + 2);
             for (std::int64_t v = id + 1; v <= b; ++v) ids.push_back(v);
             i += 2;
         }

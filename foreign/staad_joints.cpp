@@ -1,6 +1,7 @@
 // The joint pass: JOINT COORDINATES with the generation forms (a row of
 // joints, REPEAT, REPEAT ALL) and the SUPPORTS blocks.
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <string>
 #include <unordered_set>
@@ -46,6 +47,14 @@ bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t
                  const std::array<double, 3>& p2, std::int64_t inc, JointState& s) {
     const auto add = [&](std::int64_t id, const std::array<double, 3>& p) {
         const bool twice = s.seen.count(id) != 0;
+        if (id < INT32_MIN || id > INT32_MAX) {
+            stad::line(s.lpu, "  *** ERROR IN Stad_Node02 ***");
+            stad::line(s.lpu, "");
+            stad::line(s.lpu, "");
+            stad::line(s.lpu, "   Error during read of JOINT input: ");
+            stad::line(s.lpu, "   Node number out of range: " + std::to_string(id));
+            return false;
+        }
         if (twice || static_cast<std::int64_t>(s.joints.ids.size()) >= kMaxJoints) {
             stad::line(s.lpu, "  *** ERROR IN Stad_Node02 ***");
             stad::line(s.lpu, "");

@@ -143,18 +143,8 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
         if (type == "CON") {
             const double force = V(3) * ff;
             const double x = nitems >= 4 ? V(4) * lf : len / 2;
-            std::array<double, 2> xpos{x - len / 40, x + len / 40};
-            std::array<double, 6> val{};
-            val[static_cast<std::size_t>(d - 1)] = val[static_cast<std::size_t>(d + 2)] = force / (len / 20);
-            std::array<double, 12> fint{};
-            std::array<double, 6> eqv{};
-            int st = 0;
-            if (x < 0 || x > len) st = -1;
-            else LDCONV(len, 2, RealView(std::span<double>(xpos)), RealView(std::span<double>(val)), 1,
-                        RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, st);
-            if (st != 0 && !(x >= 0 && x <= len)) {
-                refused(lpu, R, B, "Concentrated load outside the member", c.lcid, ierr);
-                ierr = -1;
+            if (!(x >= 0 && x <= len)) {
+                refused(lpu, R, B, "Concentrated load beyond the member's ends", c.lcid, ierr);
                 return false;
             }
             const auto add = [&](std::int64_t n, double v) {
@@ -334,7 +324,7 @@ std::string case_title(const stad::Line& l) {
             const double v = std::round(l.value(i));
             if (std::fabs(v) < 1'000'000) t = std::to_string(static_cast<std::int64_t>(v));
         }
-        if (!t.empty() && col + t.size() < kTitle) {
+        if (!t.empty() && col + 1 + t.size() < kTitle) {
             title.replace(col, t.size(), t);
             col += t.size() + 1;
         }
@@ -465,18 +455,23 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
                 continue;
             }
             if (l.starts(1, "SELF")) {
-                if (c.ilc == 0) continue;
-                if (!l.is_text(2) || (l.text(2)[0] != 'X' && l.text(2)[0] != 'Y' && l.text(2)[0] != 'Z'))
+                if (c.ilc == 0) {
+                    stad::line(lpu, "");
+                    stad::line(lpu, "   Load data before the first load case");
                     return failed();
+                }
+                if (!l.is_text(2) || (l.text(2)[0] != 'X' && l.text(2)[0] != 'Y' && l.text(2)[0] != 'Z')) {
+                    stad::line(lpu, "");
+                    stad::line(lpu, "   SELFWEIGHT without a direction X, Y or Z in case " + std::to_string(c.lcid));
+                    return failed();
+                }
                 const std::int64_t at = 3 * (c.ilc - 1) + (l.text(2)[0] - 'X' + 1);
                 m.volmlo.set(at, m.volmlo[at] + l.value(3) * kGravity);
                 continue;
             }
-            if (c.ilc > 0) {
-                std::string w = shown(w1);
-                if (w.size() < 10) w.resize(10, ' ');
-                stad::warn(lto, lpu, " *** Warning:  " + w + " Load NOT implemented");
-            }
+            std::string w = shown(w1);
+            if (w.size() < 10) w.resize(10, ' ');
+            stad::warn(lto, lpu, " *** Warning:  " + w + " Load NOT implemented");
             continue;
         }
         if (mode == Mode::None) continue;

@@ -110,13 +110,32 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
                 if (l.starts(i, kDof[d])) digit[d] = 0;
         Word code = 0;
         for (const int d : digit) code = code * 10 + d;
-        if (!element_list(l, 1, end_at - 1, elements, list, "STAD_HING", lpu, st)) break;
+        std::vector<std::int64_t> ids;
+        if (!stad::id_list(l, 1, end_at - 1, ids, lpu, st) || ids.empty()) {
+            stad::pass_line(lpu, "STAD_HING");
+            --st;
+            break;
+        }
+        list.clear();
+        for (const std::int64_t id : ids) {
+            const std::int64_t e = elements.find(id);
+            if (e == 0) {
+                stad::line(lpu, "");
+                stad::line(lpu, "");
+                stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
+                detail_line(lpu, "   Nonexsisting  elem number: ", id);
+                --st;
+                break;
+            }
+            list.push_back(static_cast<Word>(e));
+        }
+        if (st != 0) break;
         const int which = l.starts(end_at, "STA") ? 1 : (l.starts(end_at, "END") ? 2 : 3);
         for (const Word e : list) {
             if (iw_at(meltyp, e) != 15) {
                 stad::line(lpu, "");
                 stad::line(lpu, "");
-                stad::line(lpu, "   Error during read of *" + stad::text16(l.first) + "*  input: ");
+                stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
                 detail_line(lpu, "   Release on a plate element : ", iw_at(melex, e));
                 --st;
                 break;

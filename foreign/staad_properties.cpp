@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datastore/fortran_format.h"
@@ -316,6 +317,18 @@ bool Stad_UpTab_02(const UserTable& t, const stad::Units& u, const std::vector<d
     const std::string& k = t.kind;
     const auto is = [&](std::string_view w) { return k.compare(0, w.size(), w) == 0; };
     bool scaled = true;
+    // The values each kind uses: a shorter value line is refused.
+    static constexpr std::pair<std::string_view, std::size_t> kNeeds[] = {
+        {"PIPE", 2}, {"WIDE", 5}, {"CHAN", 5}, {"ISEC", 5}, {"TEE", 5},
+        {"DOUBLE", 3}, {"TUBE", 4}, {"GEN", 14}, {"PRI", 6}, {"ANGLE", 3}};
+    for (const auto& [word, need] : kNeeds) {
+        if (is(word) && c.size() < need) {
+            stad::line(lpu, "");
+            stad::line(lpu, "  *** ERROR IN Stad_UpTab_02 ***");
+            stad::line(lpu, "   Too few values for the section kind " + trim(k) + ": " + std::to_string(c.size()));
+            return false;
+        }
+    }
     if (is("PIPE")) {
         const double th = (C(1) - C(2)) / 2;
         if (!(th > 0)) {
@@ -568,8 +581,7 @@ bool property_line(int kind, const stad::Line& l, int from, int to, const std::v
         if (e == 0) {
             stad::line(lpu, "");
             stad::line(lpu, "");
-            stad::line(lpu, std::string("   Error during read of *") + (kind == 1 ? "MEMBER" : "ELEMENT") +
-                                " PROPERTY*  input: ");
+            stad::line(lpu, "   Error during read of *MEMBER PROPERTY*  input: ");
             detail_line(lpu, "   Nonexsisting  elem number: ", id);
             return routine_fail();
         }
