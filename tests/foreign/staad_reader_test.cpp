@@ -38,6 +38,21 @@ protected:
         }
         return out;
     }
+    // The elements read: id, type code and external joint ids.
+    std::vector<std::string> elements() {
+        const std::vector<Word> ids = ints(arr::MELEX), types = ints(arr::MELTYP), ptr = ints(arr::MPMNPC),
+                                nodes = ints(arr::MNPC), joints = ints(arr::MNPEX);
+        std::vector<std::string> out;
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            std::string e = std::to_string(ids[k]) + ":" + std::to_string(types[k]) + ":";
+            for (Word p = ptr[k]; p < ptr[k + 1]; ++p) {
+                if (p > ptr[k]) e += ",";
+                e += std::to_string(joints[static_cast<std::size_t>(nodes[static_cast<std::size_t>(p - 1)] - 1)]);
+            }
+            out.push_back(e);
+        }
+        return out;
+    }
     // The print file's lines from the first one holding TEXT on.
     Lines print_from(const std::string& text) {
         const Lines all = print();
@@ -151,6 +166,119 @@ TEST_F(StaadReader, Supports) {
     for (const Case& c : cases) {
         EXPECT_NE(read(model(joints, "1 1 2\n", c.lines)), 0) << c.lines;
         EXPECT_EQ(print(), c.expected) << c.lines;
+    }
+}
+
+// ---- Members, plates and groups ----
+
+TEST_F(StaadReader, IncidenceGeneration) {
+    const std::string grid = "1 0 0 0 20 19 0 0\n";
+    struct Case {
+        std::string members;
+        std::string plates;
+        std::vector<std::string> elements;
+    };
+    const Case cases[] = {
+        {"1 1 2 10 1 1\n", "",
+         {"1:15:1,2", "2:15:2,3", "3:15:3,4", "4:15:4,5", "5:15:5,6", "6:15:6,7", "7:15:7,8", "8:15:8,9",
+          "9:15:9,10", "10:15:10,11"}},
+        {"1 1 2\nREPEAT 3 1 1\n", "", {"1:15:1,2", "2:15:2,3", "3:15:3,4", "4:15:4,5"}},
+        {"1 1 2; 2 2 3\nREPEAT ALL 2 10 5\n", "",
+         {"1:15:1,2", "2:15:2,3", "11:15:6,7", "12:15:7,8", "21:15:11,12", "22:15:12,13"}},
+        {"1 1 2 5 2 3\n", "", {"1:15:1,2", "3:15:4,5", "5:15:7,8"}},
+        {"1 1 2\n", "101 1 2 3 4 TO 105\n201 1 2 3\n",
+         {"1:15:1,2", "101:24:1,2,3,4", "102:24:2,3,4,5", "103:24:3,4,5,6", "104:24:4,5,6,7", "105:24:5,6,7,8",
+          "201:25:1,2,3"}},
+        {"1 1 2\n", "301 1 2 3 TO 303 1 2\n", {"1:15:1,2", "301:25:1,2,3", "302:25:3,4,5", "303:25:5,6,7"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "JOINT COORDINATES\n" + grid + "MEMBER INCIDENCES\n" + c.members;
+        if (!c.plates.empty()) text += "ELEMENT INCIDENCES SHELL\n" + c.plates;
+        std::string members, plates;
+        for (const std::string& e : c.elements)
+            (e.find(":15:") != std::string::npos ? members : plates) += e.substr(0, e.find(':')) + " ";
+        text += "MEMBER PROPERTY\n" + members + "PRIS YD 0.3\n";
+        if (!plates.empty()) text += "ELEMENT PROPERTY\n" + plates + "THICKNESS 0.01\n";
+        text += "FINISH\n";
+        EXPECT_EQ(read(text), 0) << c.members << c.plates;
+        EXPECT_EQ(elements(), c.elements) << c.members << c.plates;
+        EXPECT_EQ(count(prm::NEL), static_cast<std::int64_t>(c.elements.size()));
+    }
+    EXPECT_EQ(count(prm::NBEAM), 1);
+    EXPECT_EQ(count(prm::NWMNPC), 2 + 9);
+}
+
+TEST_F(StaadReader, IncidenceRefusals) {
+    const Lines chain{"", "  *** ERROR IN Stad_Elem03 ***", "", "  *** ERROR IN Stad_Elem01 ***", "",
+                      "  *** ERROR IN Stad_Elem", ""};
+    const auto with_chain = [&](Lines head) {
+        head.insert(head.end(), chain.begin(), chain.end());
+        return head;
+    };
+    struct Case {
+        std::string members;
+        std::string plates;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"1 1 2; 1 2 3\n", "",
+         with_chain({"", "  *** ERROR IN Stad_Elem02 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Doubly defined elem number:          1"})},
+        {"1 1 9\n", "",
+         with_chain({"", "  *** ERROR IN Stad_Elem02 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Nonexistng nodes for elem number:          1",
+                     "   Nodes 1  2 :          1         9"})},
+        {"1 1 2\n", "5 1 2 3 4 5\n", {"", "  *** ERROR IN Stad_ElmPack01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"1 1\n", "", {"", "  *** ERROR IN Stad_ElmPack01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"1 1 2\nREPEAT 0 1 1\n", "",
+         {"", "  *** ERROR IN Stad_ElmPack01 ***", "", "   Repeat count below 1", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"REPEAT 2 1 1\n1 1 2\n", "", {"", "  *** ERROR IN Stad_Elem01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"", "", {"", "  *** No Element data found ***", ""}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "JOINT COORDINATES\n1 0 0 0 5 4 0 0\nMEMBER INCIDENCES\n" + c.members;
+        if (!c.plates.empty()) text += "ELEMENT INCIDENCES\n" + c.plates;
+        text += "FINISH\n";
+        EXPECT_NE(read(text), 0) << c.members << c.plates;
+        EXPECT_EQ(print(), c.expected) << c.members << c.plates;
+    }
+}
+
+TEST_F(StaadReader, Groups) {
+    const std::string base = "JOINT COORDINATES\n1 0 0 0 12 11 0 0\nMEMBER INCIDENCES\n1 1 2 11\n";
+    EXPECT_EQ(read(base +
+                   "START GROUP DEFINITION\nJOINT\n_J 1 2 3\nFLOOR\n_F 1 TO 11\nMEMBER\n_TOP 1 TO 10\n_ONE 11\n"
+                   "GEOMETRY\n_G 1\nEND GROUP DEFINITION\nMEMBER PROPERTY\n_TOP PRIS YD 0.3\n_ONE PRIS YD 0.2\n"
+                   "FINISH\n"),
+              0);
+    EXPECT_EQ(count(prm::NELGRP), 2);
+    EXPECT_EQ(count(prm::NwMEGR), 11);
+    EXPECT_EQ(ints(arr::MPMEGR), (std::vector<Word>{1, 11, 12}));
+    EXPECT_EQ(ints(arr::MEGR), (std::vector<Word>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const std::vector<Word> names = ints(arr::ICGRUP);
+    EXPECT_EQ(names.size(), 80u);
+    EXPECT_EQ(std::string(names.begin(), names.begin() + 5), std::string("_TOP") + '\0');
+    EXPECT_EQ(ints(arr::ICEGR), names);
+    EXPECT_EQ(ints(arr::MMGRUP), (std::vector<Word>{1, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(ints(arr::MPMGRP), (std::vector<Word>{1, 4, 7}));
+    // The group lines give the members their sections.
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+    const Lines warn{"       3 lines of joint, floor, geometry or solid groups passed over"};
+    EXPECT_EQ(print_from("passed over").front(), warn.front());
+
+    struct Case {
+        std::string groups;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"_A 1\n_A 2\n", {"", "  *** ERROR IN STAD_GROUP", "", "  *** Doubly defined GroupID :  _A              "}},
+        {"_A 99\n", {"", "  *** ERROR IN STAD_GROUP", "", "  *** Illegal Member/Elem ID :        99"}},
+        {"_A MEMB\n", {"", "  *** ERROR IN Stad_ID_List ***", "", "   Illegal parameter number     :          1", "",
+                       "  *** ERROR IN STAD_GROUP", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(read(base + "START GROUP DEFINITION\nMEMBER\n" + c.groups + "END GROUP DEFINITION\nFINISH\n"), 0);
+        EXPECT_EQ(print(), c.expected) << c.groups;
     }
 }
 
