@@ -282,5 +282,196 @@ TEST_F(StaadReader, Groups) {
     }
 }
 
+// ---- Properties ----
+
+class StaadProperties : public StaadReader {
+protected:
+    // Reads members 1..N between joints in a row with the property lines
+    // given; the status.
+    int members(int n, const std::string& props, const std::string& head = "UNIT METER KN\n") {
+        return read(head + "JOINT COORDINATES\n1 0 0 0 " + std::to_string(n + 1) + " " + std::to_string(n) +
+                    " 0 0\nMEMBER INCIDENCES\n1 1 2 " + std::to_string(n) + "\n" + props + "FINISH\n");
+    }
+    // Geometry K: external number, type and its first W values.
+    std::string geometry(std::int64_t k, std::int64_t w) {
+        std::string out = std::to_string(ints(arr::MEXGEO)[static_cast<std::size_t>(k - 1)]) + ":" +
+                          std::to_string(ints(arr::MGETYP)[static_cast<std::size_t>(k - 1)]);
+        for (const double v : row(arr::TCRGEO, k, 20)) {
+            if (w-- <= 0) break;
+            char b[32];
+            std::snprintf(b, sizeof b, " %.6g", v);
+            out += b;
+        }
+        return out;
+    }
+};
+
+TEST_F(StaadProperties, SectionForms) {
+    struct Case {
+        std::string head;
+        std::string line;
+        std::string geometry;  // of member 1, 8 values
+    };
+    const Case cases[] = {
+        {"UNIT METER KN\n", "1 PRIS YD 0.3 ZD 0.2", "93001:3 0.3 0.09 0.135 0.135 0.2 0 0 0"},
+        {"UNIT MMS KN\n", "1 PRIS YD 300", "91001:1 0.003 0.3 0.1485 0 0 0 0 0"},
+        {"UNIT METER KN\n", "1 TABLE ST PIPE OD 0.5 ID 0.46", "91001:1 0.46 0.5 0.02 0 0 0 0 0"},
+        {"UNIT METER KN\n", "1 TABLE ST TUBE TH 0.01 WT 0.2 DT 0.3", "93001:3 0.3 0.01 0.01 0.01 0.2 0 0 0"},
+        {"UNIT METER KN\n", "1 TABLE ST TUBE TH 0.01 DT 0.3", "93001:3 0.3 0.01 0.01 0.01 0.3 0 0 0"},
+        {"UNIT METER KN\n", "1 TAPERED 0.3 0.015 0.6 0.6 0.015", "92001:2 0.3 0.015 0.6 0.015 0.6 0.015 0 0"},
+        {"UNIT METER KN\n", "1 TAPERED 0.3 0.015 0.6 0.6 0.015 0.3 0.012", "92001:2 0.3 0.015 0.6 0.015 0.3 0.012 0 0"},
+        {"UNIT CM KN\n", "1 PRIS AX 100 IX 2 IY 3 IZ 4 AY 50 AZ 60 YD 20 ZD 10",
+         "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(members(1, "MEMBER PROPERTY\n" + c.line + "\n", c.head), 0) << c.line;
+        EXPECT_EQ(geometry(1, 8), c.geometry) << c.line;
+        print();
+    }
+    // A second line with the same explicit section makes another geometry.
+    EXPECT_EQ(members(2, "MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0.2\n2 PRIS YD 0.3 ZD 0.2\n"), 0);
+    EXPECT_EQ(ints(arr::MEXGEO), (std::vector<Word>{93001, 93002}));
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 2}));
+}
+
+TEST_F(StaadProperties, TableSections) {
+    // Table sections in metres whatever the unit; one geometry per table row.
+    for (const std::string unit : {"UNIT INCHES KN\n", "UNIT MMS KN\n"}) {
+        EXPECT_EQ(members(3, "MEMBER PROPERTY AMERICAN\n1 TO 2 TABLE ST W14X90\n3 TABLE ST W14X90\n", unit), 0);
+        EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 1, 1}));
+        EXPECT_EQ(count(prm::NGE), 1);
+        EXPECT_EQ(geometry(1, 6), "20400:2 0.356108 0.011176 0.368808 0.018034 0.368808 0.018034");
+    }
+    EXPECT_EQ(members(2, "MEMBER PROPERTY EUROPEAN\n1 TABLE ST IPE80\nMEMBER PROPERTY BRITISH\n2 TABLE ST UB127X76X13\n"),
+              0);
+    EXPECT_EQ(geometry(1, 6), "200301:2 0.08 0.0038 0.046 0.0052 0.046 0.0052");
+    EXPECT_EQ(geometry(2, 6), "20501:2 0.127 0.004 0.076 0.0076 0.076 0.0076");
+    // Decoded names: the same external number for two names stays unique.
+    EXPECT_EQ(members(3, "MEMBER PROPERTY EUROPEAN\n1 TABLE ST 300X10SHS\n2 TABLE ST 300X10.4SHS\n"
+                         "3 TABLE ST 300X10SHS\n"),
+              0);
+    EXPECT_EQ(ints(arr::MEXGEO), (std::vector<Word>{300010, 300011}));
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 2, 1}));
+}
+
+TEST_F(StaadProperties, PlateThicknessAndGroups) {
+    EXPECT_EQ(read("UNIT MMS KN\nJOINT COORDINATES\n1 0 0 0; 2 1000 0 0; 3 1000 1000 0; 4 0 1000 0\n"
+                   "MEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n101 1 2 3 4\nMEMBER PROPERTY\n1 PRIS YD 300\n"
+                   "ELEMENT PROPERTY\n101 THICKNESS 12\nFINISH\n"),
+              0);
+    EXPECT_EQ(geometry(2, 2), "100002:10 0.012 0");
+}
+
+TEST_F(StaadProperties, Refusals) {
+    struct Case {
+        std::string props;
+        Lines expected;
+    };
+    const Lines membprof_chain{"", "  *** ERROR IN Stad_Gt_Prof ***", "", "", " Error from Stad_Gt_Prof"};
+    const Case cases[] = {
+        {"MEMBER PROPERTY\n1 PRIS AX 0.01 IX 1 IY 1 IZ 1\n",
+         {"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Parameter(s)   ", "",
+          "  *** ERROR IN Stad_Gt_Prof ***", "", "", " Error from Stad_Gt_Prof", " Standard :DEFAULT",
+          " nGeoPar  :     9",
+          " ChGeoPar :PRIS            AX                              IX                              IY              "
+          "                IZ                              ",
+          "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0\n", {}},
+        {"MEMBER PROPERTY\n1 PRIS ZD 0.3\n", {}},
+        {"MEMBER PROPERTY\n1 TAPERED 0.3 0.015 0.6\n", {}},
+        {"MEMBER PROPERTY\n1 TABLE ST TUBE TH 0.01\n", {}},
+        {"MEMBER PROPERTY\n1 TABLE ST PIPE OD 0.5\n", {}},
+        {"MEMBER PROPERTY EUROPEAN\n1 TABLE XX IPE80\n",
+         {"", "  *** ERROR IN Stad_Euro_Prof ***", "   Illegal Profile Material     : XX              "}},
+        {"MEMBER PROPERTY\n1 TABLE ST IPE80\n",
+         {"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Definition   : ", "", "",
+          " Searching for unknown section in ", "user defined profile table (if any).", "",
+          "  *** ERROR IN Stad_User_Prof ***", "   Unknown Profile :  IPE80"}},
+        {"MEMBER PROPERTY\n1 SOMETHING 5\n", {}},
+        {"MEMBER PROPERTY\n7 PRIS YD 0.3\n",
+         {"", "", "   Error during read of *MEMBER PROPERTY*  input: ", "   Nonexsisting  elem number:          7",
+          "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"MEMBER PROPERTY\n2 PRIS YD 0.3\n", {"No Geo defined for Elem:       1", "", "  *** ERROR IN Stad_Elem", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(members(2, c.props + (c.props.find("\n2 ") == std::string::npos ? "2 PRIS YD 0.3\n" : "")), 0)
+            << c.props;
+        const Lines got = print();
+        if (c.expected.empty()) {
+            EXPECT_NE(std::find(got.begin(), got.end(), "  *** ERROR IN Stad_Elem"), got.end()) << c.props;
+            continue;
+        }
+        ASSERT_GE(got.size(), c.expected.size()) << c.props;
+        EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(c.expected.size())), c.expected)
+            << c.props;
+    }
+    // The decoders' refusal line for a value the form uses and lacks.
+    for (const std::string line : {"1 PRIS YD 0.3 ZD 0", "1 PRIS ZD 0.3", "1 TAPERED 0.3 0.015 0.6",
+                                   "1 TABLE ST TUBE TH 0.01", "1 TABLE ST PIPE OD 0.5"}) {
+        EXPECT_NE(members(1, "MEMBER PROPERTY\n" + line + "\n"), 0);
+        const Lines got = print();
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(Lines(got.begin(), got.begin() + 3),
+                  (Lines{"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Parameter(s)   "}))
+            << line;
+    }
+    EXPECT_NE(read("UNIT MMS KN\nJOINT COORDINATES\n1 0 0 0; 2 1000 0 0; 3 1000 1000 0\nMEMBER INCIDENCES\n1 1 2\n"
+                   "ELEMENT INCIDENCES\n101 1 2 3\nMEMBER PROPERTY\n1 PRIS YD 300\nELEMENT PROPERTY\n101 THICKNESS\n"
+                   "FINISH\n"),
+              0);
+    EXPECT_EQ(print_from("Stad_Gt_ElmThick"),
+              (Lines{"  *** ERROR IN Stad_Gt_ElmThick ***", "   Illegal Profile Parameter(s)   ", "",
+                     "  *** ERROR IN Stad_ElemProp ***", "", "  *** ERROR IN Stad_Elem", ""}));
+}
+
+TEST_F(StaadProperties, UserTables) {
+    EXPECT_EQ(members(4,
+                      "UNIT MMS KN\nSTART USER TABLE\nTABLE 1\nWIDE FLANGE\nW260\n10800 260 7.5 250 12.5\n101\n"
+                      "10800 300 7.5 250 12.5\nTABLE 2\nPIPE\nP1\n200 180\nEND\nMEMBER PROPERTY\n1 UPTABLE 1 W260\n"
+                      "2 UPTABLE 1 101\n3 UPTABLE 2 P1\n4 PRIS YD 300\n"),
+              0);
+    EXPECT_EQ(count(prm::NGE), 4);
+    EXPECT_EQ(geometry(1, 6), "1:2 0.26 0.0075 0.25 0.0125 0.25 0.0125");
+    EXPECT_EQ(geometry(2, 6), "2:2 0.3 0.0075 0.25 0.0125 0.25 0.0125");
+    EXPECT_EQ(geometry(3, 6), "3:1 0.18 0.2 0.01 0 0 0");
+    EXPECT_EQ(geometry(4, 3), "91004:1 0.003 0.3 0.1485");
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 2, 3, 4}));
+
+    // A table of its own file, its name as written.
+    dir_.write("Tab1.txt", "* the user's table\nUNIT MMS\nWIDE FLANGE\nW300\n10800 300 7.5 250 12.5\n");
+    EXPECT_EQ(members(1, "START USER TABLE\nTABLE 1 " + dir_.file("Tab1.txt") +
+                             "\nEND\nMEMBER PROPERTY\n1 UPTABLE 1 W300\n"),
+              0);
+    EXPECT_EQ(geometry(1, 2), "1:2 0.3 0.0075");
+
+    EXPECT_NE(members(1, "START USER TABLE\nTABLE 1\nWIDE FLANGE\nW14X90\n1 14 0.4 14.5 0.7\nEND\n"
+                         "MEMBER PROPERTY\n1 UPTABLE 2 W14X90\n"),
+              0);
+    EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN Stad_UpTab_03 ***", "", "   Unknown Section Name         : W14X90      ",
+                              "", " Dump of all read-in profiles (UpTab) :", "", " User profile no:  1 : W14X90      ",
+                              "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}));
+    struct Case {
+        std::string table;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"TABLE 1\nPIPE\nP1\n0.18 0.2\n", {"", "  *** ERROR IN Stad_UpTab_02 ***", "", "  *** ERROR IN STAD_UPTABLE", ""}},
+        {"TABLE 1\nWIDE FLANGE\nW1\n1 2 3\n",
+         {"", "  *** ERROR IN Stad_UpTab_02 ***", "   Too few values for the section kind WIDE: 3", "",
+          "  *** ERROR IN STAD_UPTABLE", ""}},
+        {"TABLE 1\nHOLLOW\nW1\n1 2 3\n",
+         {"", "  *** ERROR IN Stad_UpTab_02 ***", "   Unknown section kind: HOLLOW", "", "  *** ERROR IN STAD_UPTABLE",
+          ""}},
+        {"TABLE ONE\n", {"", "  *** ERROR IN STAD_UPTABLE", ""}},
+        {"TABLE 1 NOFILE.TXT\n",
+         {"", "  *** ERROR IN Stad_Uptab_01 ***", "   Table file not opened: NOFILE.TXT", "",
+          "  *** ERROR IN STAD_UPTABLE", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(members(1, "START USER TABLE\n" + c.table + "END\nMEMBER PROPERTY\n1 PRIS YD 0.3\n"), 0) << c.table;
+        EXPECT_EQ(print(), c.expected) << c.table;
+    }
+}
+
 }  // namespace
 }  // namespace korvane
