@@ -151,8 +151,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         stad::line(lpu, "  ** Skipping MEMBER RELEASE due to problems **");
         stad::line(lpu, "  ** Continues without hinges                **");
         stad::warn(lto, -1, "  ** Skipping MEMBER RELEASE due to problems **");
-        const IntArray fix = m.array(arr::MELFIX, nwmnpc);
-        std::fill(fix.begin(), fix.end(), kConnected);
+        std::fill(melfix.begin(), melfix.end(), kConnected);
     }
 }
 

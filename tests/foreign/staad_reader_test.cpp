@@ -473,5 +473,169 @@ TEST_F(StaadProperties, UserTables) {
     }
 }
 
+// ---- Releases ----
+
+TEST_F(StaadReader, Releases) {
+    const std::string joints = "1 0 0 0 9 8 0 0\n";
+    const std::string members = "1 1 2 8\n";
+    const std::string props = "1 TO 8 PRIS YD 0.3\n";
+    EXPECT_EQ(read(model(joints, members,
+                         "MEMBER RELEASE\n1 TO 5 START MX MY MZ\n7 BOTH FY MZ\n8 END KFX 100.\nMEMBER RELEASE\n"
+                         "6 END FX\n",
+                         props)),
+              0);
+    EXPECT_EQ(ints(arr::MELFIX),
+              (std::vector<Word>{111000, 111111, 111000, 111111, 111000, 111111, 111000, 111111, 111000, 111111,
+                                 111111, 11111, 101110, 101110, 111111, 111111}));
+    // A problem drops every release; the conversion goes on.
+    struct Case {
+        std::string lines;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"1 START MZ\n99 START MZ\n",
+         {"", "", "   Error during read of *MEMBER          *  input: ", "   Nonexsisting  elem number:         99"}},
+        {"1 MZ\n", {"", "  *** ERROR IN STAD_HING", ""}},
+        {"1 TO START MZ\n", {"", "  *** ERROR IN Stad_ID_List ***", "", "   Illegal parameter number     :          3"}},
+    };
+    const Lines skipping{"", "", "  ** Skipping MEMBER RELEASE due to problems **",
+                         "  ** Continues without hinges                **"};
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(model(joints, members, "MEMBER RELEASE\n" + c.lines, props)), 0) << c.lines;
+        EXPECT_EQ(ints(arr::MELFIX), std::vector<Word>(16, 111111)) << c.lines;
+        const Lines got = print();
+        Lines expected = c.expected;
+        if (expected.back().empty()) expected.pop_back();  // the routine line's closing empty line is shared
+        ASSERT_GE(got.size(), expected.size() + skipping.size()) << c.lines;
+        EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected) << c.lines;
+        const auto at = std::find(got.begin(), got.end(), skipping[2]);
+        ASSERT_NE(at, got.end()) << c.lines;
+        EXPECT_EQ(*(at + 1), skipping[3]);
+    }
+    // A release on a plate is refused the same way.
+    EXPECT_EQ(read("JOINT COORDINATES\n1 0 0 0; 2 1 0 0; 3 1 1 0\nMEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n"
+                   "101 1 2 3\nMEMBER PROPERTY\n1 PRIS YD 0.3\nELEMENT PROPERTY\n101 TH 0.01\nMEMBER RELEASE\n"
+                   "101 START MZ\nFINISH\n"),
+              0);
+    EXPECT_EQ(ints(arr::MELFIX), std::vector<Word>(5, 111111));
+    const Lines got = print_from("Release on");
+    EXPECT_EQ(Lines(got.begin(), got.begin() + 5), (Lines{"   Release on a plate element :        101", "", "",
+                                                         "  ** Skipping MEMBER RELEASE due to problems **",
+                                                         "  ** Continues without hinges                **"}));
+}
+
+// ---- Materials ----
+
+TEST_F(StaadReader, Materials) {
+    const std::string joints = "1 0 0 0 9 8 0 0\n";
+    const std::string members = "1 1 2 8\n";
+    const std::string props = "1 TO 8 PRIS YD 0.3\n";
+    const std::string define =
+        "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\nPOISSON 0.3\nDENSITY 76.8195\nALPHA 1.2E-5\nDAMP 0.03\n"
+        "ISOTROPIC CONCRETE\nE 2.17E7\nEND DEFINE MATERIAL\n";
+    EXPECT_EQ(read(model(joints, members, define + "CONSTANTS\nMATERIAL STEEL ALL\nMATERIAL CONCRETE MEMB 5 TO 7\n",
+                         props)),
+              0);
+    EXPECT_EQ(count(prm::NMA), 2);
+    EXPECT_EQ(count(prm::MXMAPR), 58);
+    EXPECT_EQ(ints(arr::MEXMAT), (std::vector<Word>{1, 5}));
+    EXPECT_EQ(ints(arr::MATYP), (std::vector<Word>{1, 1}));
+    EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 2, 2, 2, 1}));
+    expect_near(row(arr::TMAPA, 1, 58), [] {
+        std::vector<double> v(58, 0.0);
+        v[0] = 2.05e11, v[1] = 0.3, v[2] = 355e6, v[3] = 76.8195 * 1000 / 9.81, v[4] = 1.2e-5;
+        return v;
+    }(), "steel");
+    const std::vector<double> concrete = row(arr::TMAPA, 2, 58);
+    expect_near({concrete.begin(), concrete.begin() + 5}, {2.17e10, 0.3, 355e6, 76.8195 * 1000 / 9.81, 1.2e-5},
+                "concrete inherits from steel");
+    const Lines report = print_from(" Material     :");
+    EXPECT_EQ(Lines(report.begin(), report.begin() + 6),
+              (Lines{" Material     :STEEL             1", " EMod         :   2.050E+11", " Poiss        :   3.000E-01",
+                     " Yield        :   3.550E+08", " Density      :   7.831E+03", " ThermX       :   1.200E-05"}));
+
+    // Words in place of values; two materials of equal values merge.
+    EXPECT_EQ(read(model(joints, members,
+                         "DEFINE MATERIAL\nISOTROPIC A\nE CONCRETE\nPOISSON STEEL\nDENSITY STEEL\nALPHA STEEL\n"
+                         "ISOTROPIC B\nPOISSON CONCRETE\nDENSITY CONCRETE\nISOTROPIC C\nPOISSON STEEL\nDENSITY STEEL\n"
+                         "END\nCONSTANTS\nMATERIAL A MEMB 1 TO 4\nMATERIAL B MEMB 5\nMATERIAL C MEMB 6 TO 8\n",
+                         props)),
+              0);
+    EXPECT_EQ(count(prm::NMA), 2);
+    EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 2, 1, 1, 1}));
+    const std::vector<double> a = row(arr::TMAPA, 1, 58), b = row(arr::TMAPA, 2, 58);
+    EXPECT_EQ(std::vector<double>(a.begin(), a.begin() + 5),
+              (std::vector<double>{2.1e11, static_cast<double>(0.3f), 355e6, 7850.0, static_cast<double>(1.4e-5f)}));
+    EXPECT_EQ(std::vector<double>(b.begin(), b.begin() + 5),
+              (std::vector<double>{2.1e11, static_cast<double>(0.29f), 355e6, 1.0, static_cast<double>(1.4e-5f)}));
+
+    // No CONSTANTS: one material of zeros with the yield of its density.
+    EXPECT_EQ(read(model(joints, members, define, props)), 0);
+    EXPECT_EQ(count(prm::NMA), 1);
+    EXPECT_EQ(row(arr::TMAPA, 1, 5), (std::vector<double>{0, 0, 200e6, 0, 0}));
+    EXPECT_EQ(print_from("without material").front(), " *** Warning: 8 element(s) without material");
+
+    struct Case {
+        std::string lines;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"CONSTANTS\nMATERIAL STEEL MEMB\n", {"", "  *** ERROR IN STAD_MAT", "", "", "  *** ERROR IN STAD_MAT", ""}},
+        {"CONSTANTS\nMATERIAL STEEL MEMB 99\n",
+         {"", "  *** ERROR IN STAD_MAT", "", "", "  *** Illegal Member/Elem ID :        99", "",
+          "  *** ERROR IN STAD_MAT", ""}},
+        {"CONSTANTS\nMATERIAL IRON ALL\n",
+         {"", "  *** ERROR IN STAD_MAT", "", "   No material defined of the name: IRON", "", "  *** ERROR IN STAD_MAT",
+          ""}},
+        {"CONSTANTS\nE 2.1E8 ALL\n",
+         {"", "  *** ERROR IN STAD_MAT", "",
+          "   Not read: E under CONSTANTS (define materials under DEFINE MATERIAL)", "", "  *** ERROR IN STAD_MAT",
+          ""}},
+        {"CONSTANTS\nDENSITY 78 ALL\n",
+         {"", "  *** ERROR IN STAD_MAT", "",
+          "   Not read: DENSITY under CONSTANTS (define materials under DEFINE MATERIAL)", "",
+          "  *** ERROR IN STAD_MAT", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(read(model(joints, members, define + c.lines, props)), 0) << c.lines;
+        EXPECT_EQ(print_from("ERROR IN"), Lines(c.expected.begin() + 1, c.expected.end())) << c.lines;
+    }
+    EXPECT_NE(read(model(joints, members, "DEFINE MATERIAL\nISOTROPIC A\nISOTROPIC A\nEND\n", props)), 0);
+    EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN STAD_MAT", "", "", "  *** Doubly defined Material ID :  A               "}));
+}
+
+// ---- Local axes ----
+
+TEST_F(StaadReader, LocalAxes) {
+    // Members 1-10 upwards at x = 0..9, 11 downwards, 12 horizontal.
+    const std::string joints = "1 0 0 0 10 9 0 0\n11 0 3 0 20 9 3 0\n";
+    const std::string members = "1 1 11 10 1 1\n11 20 10\n12 11 12\n";
+    const std::string props = "1 TO 12 PRIS YD 0.3\n";
+    EXPECT_EQ(read(model(joints, members, "", props)), 0);
+    EXPECT_EQ(count(prm::NLC), 1);
+    EXPECT_EQ(ints(arr::MEXLOC), (std::vector<Word>{1}));
+    EXPECT_EQ(reals(arr::ZLOC), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(ints(arr::MELLOC), (std::vector<Word>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+
+    EXPECT_EQ(read(model(joints, members, "CONSTANTS\nBETA 90 MEMB 1 TO 10\nBETA 45 MEMB 5\nBETA 90 MEMB 11\n"
+                                          "BETA 0 MEMB 3\nBETA 30 MEMB 12\nBETA 90 ALL\n",
+                         props)),
+              0);
+    EXPECT_EQ(count(prm::NLC), 4);
+    EXPECT_EQ(ints(arr::MEXLOC), (std::vector<Word>{1, 2, 12, 13}));
+    EXPECT_EQ(ints(arr::MELLOC), (std::vector<Word>{2, 2, 1, 2, 3, 2, 2, 2, 2, 2, 4, 0}));
+    const double c90 = std::cos(90 * 3.14159 / 180), s90 = std::sin(90 * 3.14159 / 180);
+    const double c45 = std::cos(45 * 3.14159 / 180), s45 = std::sin(45 * 3.14159 / 180);
+    expect_near(reals(arr::ZLOC), {1, 0, 0, c90, 0, -s90, c45, 0, -s45, c90, 0, s90}, "local z vectors");
+    EXPECT_EQ(print_from("BETA without").front(),
+              " *** Warning: BETA without effect on 1 element(s) that are not vertical, first: 12");
+
+    EXPECT_NE(read(model(joints, members, "CONSTANTS\nBETA 90 5\n", props)), 0);
+    EXPECT_EQ(print_from("ERROR IN"), (Lines{"  *** ERROR IN STAD_LOCO", "", "", "  *** ERROR IN STAD_LOCO", ""}));
+    EXPECT_NE(read(model(joints, members, "CONSTANTS\nBETA 90 MEMB 77\n", props)), 0);
+    EXPECT_EQ(print_from("ERROR IN"), (Lines{"  *** ERROR IN STAD_LOCO", "", "", "  *** Illegal Member/Elem ID :        77",
+                                             "", "  *** ERROR IN STAD_LOCO", ""}));
+}
+
 }  // namespace
 }  // namespace korvane
