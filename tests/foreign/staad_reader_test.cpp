@@ -637,5 +637,200 @@ TEST_F(StaadReader, LocalAxes) {
                                              "", "  *** ERROR IN STAD_LOCO", ""}));
 }
 
+// ---- Loads ----
+
+class StaadLoads : public StaadReader {
+protected:
+    // Member 1 of 6 m along x (joints 1, 2), member 2 from (0,0,0) to (3,4,0)
+    // (joints 1, 3), plate 7 on joints 2, 4, 5, 6; the load lines LINES.
+    int loads(const std::string& lines, const std::string& answers = "y\nn\n") {
+        return read("UNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 6 0 0; 3 3 4 0; 4 6 0 1; 5 7 0 1; 6 7 0 0\n"
+                    "MEMBER INCIDENCES\n1 1 2; 2 1 3\nELEMENT INCIDENCES\n7 2 4 5 6\nMEMBER PROPERTY\n1 2 PRIS YD 0.3\n"
+                    "ELEMENT PROPERTY\n7 TH 0.01\n" +
+                        lines + "FINISH\n",
+                    answers);
+    }
+    std::vector<double> dis(std::int64_t e, std::int64_t c = 1) { return row(arr::DISLOA, 3 * (c - 1) + e, 6); }
+    std::vector<double> con(std::int64_t n, std::int64_t c = 1) { return row(arr::CONLOA, 6 * (c - 1) + n, 6); }
+};
+
+TEST_F(StaadLoads, MemberLoads) {
+    struct Case {
+        std::string line;
+        std::vector<double> member1;  // DISLOA of member 1
+        std::vector<double> joint1;   // CONLOA of joint 1
+        std::vector<double> joint2;
+    };
+    const std::vector<double> zero(6, 0.0);
+    const double third = -10000.0 / 3;
+    const Case cases[] = {
+        {"1 UNI GY -10", {0, -10000, 0, 0, -10000, 0}, zero, zero},
+        {"1 UNI GY -10 2 4", {0, third, 0, 0, third, 0}, zero, zero},
+        {"1 UNI GX 2 0 6", {2000, 0, 0, 2000, 0, 0}, zero, zero},
+        {"1 LIN GY -10 -20", {0, -10000, 0, 0, -20000, 0}, zero, zero},
+        {"1 LIN GY 0 0 -10", {0, -5000, 0, 0, -5000, 0}, zero, zero},
+        {"1 TRA GZ -10 -10 0 6", {0, 0, -10000, 0, 0, -10000}, zero, zero},
+        {"1 CON GY -5 2", zero, {0, -5000.0 * 2 / 3, 0, 0, 0, 0}, {0, -5000.0 / 3, 0, 0, 0, 0}},
+        {"1 CON GY -5", zero, {0, -2500, 0, 0, 0, 0}, {0, -2500, 0, 0, 0, 0}},
+        {"1 CON GY -5 0", zero, {0, -5000, 0, 0, 0, 0}, zero},
+        {"1 UMOM GZ 5", zero, zero, zero},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(loads("LOADING 1\nMEMBER LOAD\n" + c.line + "\n"), 0) << c.line;
+        expect_near(dis(1), c.member1, c.line, 1e-7);  // the load conversion works in single precision
+        expect_near(con(1), c.joint1, c.line);
+        expect_near(con(2), c.joint2, c.line);
+    }
+    // PY: the load over the length projected on the plane normal to y.
+    EXPECT_EQ(loads("LOADING 1\nMEMBER LOAD\n2 UNI PY -10\n2 UNI GY -1\n"), 0);
+    expect_near(dis(2), {0, -7000, 0, 0, -7000, 0}, "projected");
+    // Moments are not decoded: one warning per case and kind.
+    EXPECT_EQ(loads("LOADING 1\nMEMBER LOAD\n1 UMOM GZ 5\n1 UMOM GZ 5\n1 CMOM GZ 5 2\nLOADING 2\nMEMBER LOAD\n"
+                    "1 UMOM GZ 5\n"),
+              0);
+    const Lines t = terminal();
+    EXPECT_EQ(std::count(t.begin(), t.end(), " *** Warning:  UMOM in case 1 Load NOT implemented"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), " *** Warning:  CMOM in case 1 Load NOT implemented"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), " *** Warning:  UMOM in case 2 Load NOT implemented"), 1);
+}
+
+TEST_F(StaadLoads, MemberLoadRefusals) {
+    const Lines head{"", "  *** ERROR IN Stad_MembLoad ***", "", "", "   Error during read of *MEMBER LOAD*  input: "};
+    const Lines tail{"", "  *** ERROR IN Stad_Load", ""};
+    struct Case {
+        std::string line;
+        Lines detail;
+    };
+    const Case cases[] = {
+        {"1 UNI Y -10",
+         {"   Load direction not read: Y (global GX, GY, GZ or projected PX, PY, PZ)",
+          "   For Load Case              :          3"}},
+        {"1 UNI -10", {"   No load direction given", "   For Load Case              :          3"}},
+        {"1 CON PY -10", {"   Load direction not read: PY (global GX, GY, GZ or projected PX, PY, PZ)",
+                          "   For Load Case              :          3"}},
+        {"9 UNI GY -1",
+         {"   Nonexistent Member ID      :          9", "   For Load Case              :          3"}},
+        {"1 LIN GY -1", {"   Too Few Parameters for Load:          3"}},
+        {"1 CON GY -5 7", {"   Concentrated load beyond the member's ends", "   For Load Case              :          3"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(loads("LOADING 3\nMEMBER LOAD\n" + c.line + "\n"), 0) << c.line;
+        Lines expected = head;
+        expected.insert(expected.end(), c.detail.begin(), c.detail.end());
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(print_from("ERROR IN Stad_MembLoad"), Lines(expected.begin() + 1, expected.end())) << c.line;
+    }
+    EXPECT_NE(loads("LOADING 3\nMEMBER LOAD\n1 2 3\n"), 0);
+    EXPECT_EQ(print_from("ERROR IN"), (Lines{"  *** ERROR IN Stad_Load", ""}));
+}
+
+TEST_F(StaadLoads, PlateJointAndFloorLoads) {
+    EXPECT_EQ(loads("LOADING 1\nELEMENT LOAD\n7 PR GY -2\nLOADING 2\nELEMENT LOAD\n7 PR -2\nLOADING 3\nELEMENT LOAD\n"
+                    "7 PR Z -2\n7 TR GY 5\n"),
+              0);
+    const std::vector<double> s = reals(arr::SURLOA);
+    // Plate 7 is element 3 of 3.
+    expect_near({s.begin() + 12, s.begin() + 18}, {0, -2000, 0, 0, 0, 0}, "global pressure");
+    expect_near({s.begin() + 30, s.begin() + 36}, {-2000, -2000, -2000, -2000, 0, 0}, "normal pressure");
+    expect_near({s.begin() + 48, s.begin() + 54}, {-2000, -2000, -2000, -2000, 0, 0}, "normal pressure Z");
+    EXPECT_EQ(ints(arr::MLOTYP), (std::vector<Word>{0, 0, 0, 0, 0, 1, 0, 0, 1}));
+    EXPECT_EQ(print_from("TR").front(), " *** Warning:  ELEMENT LOAD TR in case 3 Load NOT implemented");
+    EXPECT_NE(loads("LOADING 1\nELEMENT LOAD\n7 PR X -2\n"), 0);
+    EXPECT_EQ(print_from("Pressure direction").front(), "   Pressure direction not read: X (Z or GX, GY, GZ)");
+
+    EXPECT_EQ(loads("UNIT MMS KN\nLOADING 1\nJOINT LOAD\n3 4 FY -10 MZ 2\n"), 0);
+    expect_near(con(3), {0, -10000, 0, 0, 0, 2}, "joint 3");
+    expect_near(con(4), {0, -10000, 0, 0, 0, 2}, "joint 4");
+    EXPECT_NE(loads("LOADING 1\nJOINT LOAD\n9 FX 1\n"), 0);
+    EXPECT_EQ(print_from("ERROR IN Stad_NodeLoad"),
+              (Lines{"  *** ERROR IN Stad_NodeLoad ***", "", "", "   Error during read of *JOINT LOAD*  input: ",
+                     "   Nonexistent Joint ID       :          9", "   For Load Case              :          1", "",
+                     "  *** ERROR IN Stad_Load", ""}));
+
+    // Nine joints at y = 3 on a 5 m grid.
+    EXPECT_EQ(read("UNIT METER KN\nJOINT COORDINATES\n1 0 3 0 3 10 3 0\nREPEAT 2 0 0 5\n10 0 0 0\nMEMBER INCIDENCES\n"
+                   "1 1 10\nMEMBER PROPERTY\n1 PRIS YD 0.3\nLOADING 4\nFLOOR LOAD\n"
+                   "YRANGE 2.9 3.1 FLOAD -5 XRANGE 0 10 ZRANGE 0 10 GY\nYRANGE 7 8 FLOAD -5 XRANGE 0 10 ZRANGE 0 10 GY\n"
+                   "FINISH\n"),
+              0);
+    const std::vector<double> c = reals(arr::CONLOA);
+    for (int n = 0; n < 9; ++n) EXPECT_NEAR(c[static_cast<std::size_t>(6 * n + 1)], -500000.0 / 9, 1e-6) << n;
+    EXPECT_EQ(c[55], 0.0);
+    const Lines p = print();
+    EXPECT_NE(std::find(p.begin(), p.end(),
+                        " *** Warning: floor load of case 4 on a box without joints, no load:      0.000      7.000"
+                        "      0.000     10.000      8.000     10.000"),
+              p.end());
+    const auto summary = std::find(p.begin(), p.end(), " Floor Load Summary ");
+    ASSERT_NE(summary, p.end());
+    EXPECT_EQ(*(summary + 1), "Case:    4     -5.000E+05");
+}
+
+TEST_F(StaadLoads, CasesTitlesSelfWeightAndRepeats) {
+    EXPECT_EQ(loads("LOADING 1 DEAD LOAD\nSELFWEIGHT Y -1\nMEMBER LOAD\n1 UNI GY -1\nLOADING 2 WIND 45 DEG\n"
+                    "JOINT LOAD\n2 FX 1\nLOAD 3\nMEMBER LOAD\n1 UNI GY -1\nREPEAT LOAD\n1 1.5 2 0.5\n1 1.0\n"
+                    "LOAD COMB 10 ALL\n1 1.0 2 1.0\nPERFORM ANALYSIS\n"),
+              0);
+    EXPECT_EQ(count(prm::NLDCS), 3);
+    EXPECT_EQ(ints(arr::MEXLOA), (std::vector<Word>{1, 2, 3}));
+    const std::vector<double> v = reals(arr::VOLMLO);
+    EXPECT_EQ(v, (std::vector<double>{0, -9.8100004196167, 0, 0, 0, 0, 0, -2.5 * 9.8100004196167, 0}));
+    expect_near(dis(1, 3), {0, -3500, 0, 0, -3500, 0}, "own load, 1.5 + 1.0 times case 1");
+    expect_near(con(2, 3), {0.5 * 1000, 0, 0, 0, 0, 0}, "0.5 times case 2");
+    const std::vector<Word> titles = ints(arr::ICLOTY);
+    EXPECT_EQ(std::string(titles.begin(), titles.begin() + 10), "DEAD LOAD ");
+    EXPECT_EQ(std::string(titles.begin() + 80, titles.begin() + 92), "WIND 45 DEG ");
+    EXPECT_EQ(titles[160], ' ');
+    EXPECT_EQ(print_from("Load_Case(s)"),
+              (Lines{"         3 Load_Case(s) Decoded    ", "", "Case:    1   DEAD LOAD", "Case:    2   WIND 45 DEG",
+                     "Case:    3    ", "", "", " Floor Load Summary ", "Case:    1      0.000E+00",
+                     "Case:    2      0.000E+00", "Case:    3      0.000E+00", "",
+                     "'    COMB 10 ALL" + std::string(64, ' '), " CombLoad      10", "                1       1.000",
+                     "                2       1.000"}));
+    const Lines t = terminal();
+    EXPECT_NE(std::find(t.begin(), t.end(), " *** Warning:  PERFORM    Load NOT implemented"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "Now Decoding Case:    2   WIND 45 DEG"), t.end());
+
+    // Without loads the arrays are there, empty.
+    EXPECT_EQ(loads("LOADING 1\nSELFWEIGHT Y -1\n", "n\nn\n"), 0);
+    EXPECT_EQ(count(prm::NLDCS), 0);
+    EXPECT_TRUE(reals(arr::VOLMLO).empty());
+
+    struct Case {
+        std::string lines;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"LOADING 1\nLOADING 1\n", "   Load case number given twice: 1"},
+        {"LOADING 1\nSELFWEIGHT -1\n", "   SELFWEIGHT without a direction X, Y or Z in case 1"},
+        {"LOAD LIST 1\nMEMBER LOAD\n1 UNI GY -1\n", "   Load data before the first load case"},
+        {"LOADING 1\nFLOOR LOAD\nYRANGE 0 1 XRANGE 0 1 ZRANGE 0 1 GY\n", "   Floor load without FLOAD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(loads(c.lines), 0) << c.lines;
+        EXPECT_EQ(print_from(c.detail), (Lines{c.detail, "", "  *** ERROR IN Stad_Load", ""})) << c.lines;
+    }
+}
+
+TEST_F(StaadLoads, AxisSwap) {
+    EXPECT_EQ(loads("LOADING 1\nSELFWEIGHT Y -1\nJOINT LOAD\n3 FY 1 MY 2\nELEMENT LOAD\n7 PR -2\n"
+                    "SUPPORTS\n1 FIXED BUT FZ MZ\n",
+                    "y\ny\n"),
+              0);
+    expect_near(row(arr::TCOORD, 3, 3), {3, 0, 4}, "coordinates (x, -z, y)");
+    expect_near(row(arr::TCOORD, 4, 3), {6, -1, 0}, "coordinates");
+    expect_near(con(3), {0, 0, 1000, 0, 0, 2000}, "joint load");
+    expect_near(reals(arr::VOLMLO), {0, 0, -9.8100004196167}, "gravity");
+    expect_near(row(arr::SURLOA, 3, 6), {-2000, -2000, -2000, -2000, 0, 0}, "a normal pressure is left alone");
+    EXPECT_EQ(row(arr::NBOUN, 1, 6), (std::vector<Word>{1, 0, 1, 1, 0, 1}));
+    // SET Z UP: no swap, whatever the answer.
+    EXPECT_EQ(read("SET Z UP\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 0 3\nMEMBER INCIDENCES\n1 1 2\n"
+                   "MEMBER PROPERTY\n1 PRIS YD 0.3\nFINISH\n",
+                   "y\ny\n"),
+              0);
+    expect_near(row(arr::TCOORD, 2, 3), {0, 0, 3}, "kept");
+    EXPECT_EQ(print_from("SET Z UP").front(), " SET Z UP in the file: the Y and Z axes are not swapped");
+}
+
 }  // namespace
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -119,11 +120,12 @@ protected:
     std::FILE* in_ = nullptr;
 };
 
-// Values compared within a relative 1e-9.
-inline void expect_near(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
+// Values compared within a relative REL.
+inline void expect_near(const std::vector<double>& got, const std::vector<double>& want, const std::string& what,
+                        double rel = 1e-9) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t k = 0; k < got.size(); ++k)
-        EXPECT_NEAR(got[k], want[k], 1e-9 * (1.0 + std::abs(want[k]))) << what << " value " << k + 1;
+        EXPECT_NEAR(got[k], want[k], rel * (1.0 + std::abs(want[k]))) << what << " value " << k + 1;
 }
 
 }  // namespace korvane::testing
