@@ -191,6 +191,8 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
     static constexpr std::string_view kUnknown[] = {"FEE", "FT", "FOO", "KM", "DME", "DM", "YAR", "MIL",
                                                     "KIP", "POU", "LB", "MTO", "DNS", "DN", "GRA", "TON",
                                                     "KPA", "PSI", "KSI"};
+    // Without unit words (the format test) nothing is taken or refused.
+    if (units.empty()) return;
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(nitem, static_cast<std::int64_t>(texts.size())));
     for (std::size_t k = 1; k < n; ++k) {
         const std::string& item = texts[k];
@@ -360,11 +362,10 @@ int STAD_CMDCHK(std::string_view word1, std::string_view word2, int len1, int le
     STAD_OPEN(lu, 0, ierr);
     if (ierr != 0) return 0;
     FIIREW();
-    std::array<std::string, 5> units = {padded("METER", kStadUnitWidth), padded("KN", kStadUnitWidth),
-                                        padded("KG", kStadUnitWidth), padded("S", kStadUnitWidth),
-                                        padded("", kStadUnitWidth)};
+    // The test keeps no unit words: a unit the reader refuses later does not
+    // hide the format.
     int found = len1;
-    STAD_FNDCMD(word1, found, word2, len2, units, "Forward", lu, 0, ierr);
+    STAD_FNDCMD(word1, found, word2, len2, {}, "Forward", lu, 0, ierr);
     FIIREW();
     return ierr == 0 && found != 0 ? -1 : 0;
 }

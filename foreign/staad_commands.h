@@ -52,9 +52,13 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
                 std::span<std::string> texts, std::string& first_word, int lu, int lpu, int& ierr);
 
-// Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: item 2
-// chooses the length word, item 3 the force word; other words leave them as
-// they are. Item 1 not beginning with "UNIT": the error lines and IERR = -1.
+// Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: a length
+// word sets word 1, a force word word 2; other words leave them as they
+// are. Item 1 not beginning with "UNIT": the error lines and IERR = -1.
+// The words count by what they name, in any order; a length or force word
+// that STAD_FUNIT does not convert (FEET, KIP, ...) is refused ("   Unit not
+// read: " and the word) with IERR = -1. Without unit words (an empty UNITS)
+// nothing is taken or refused.
 void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
                 int& ierr);
 
