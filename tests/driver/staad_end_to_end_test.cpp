@@ -87,6 +87,18 @@ TEST_F(StaadEndToEnd, TheShedAndTheUserProfileTable) {
     expect_golden("run1.out", "shed.out");
 }
 
+// Member releases reach the structure file.
+TEST_F(StaadEndToEnd, ReleasesAreWritten) {
+    dir_.write("frame.fem",
+               "UNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 6 0 0; 3 12 0 0\nMEMBER INCIDENCES\n1 1 2; 2 2 3\n"
+               "MEMBER PROPERTY\n1 2 PRIS YD 0.3\nMEMBER RELEASE\n1 END MY MZ\n2 START MZ\nFINISH\n");
+    const testing::ProgramResult r = run("ctl\nframe\nrun1\ny\nn\n");
+    ASSERT_EQ(r.code, 0);
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_TRUE(contains(qor, " BEAMHING    1 1 1 1 1 1      1 1 1 1 0 0           1\n"));
+    EXPECT_TRUE(contains(qor, " BEAMHING    1 1 1 1 1 0      1 1 1 1 1 1           2\n"));
+}
+
 // Files the reader refuses: exit 1, the reader's lines and its banner on
 // the print file, no structure file.
 TEST_F(StaadEndToEnd, RefusedFiles) {

@@ -812,6 +812,18 @@ TEST_F(StaadLoads, CasesTitlesSelfWeightAndRepeats) {
     }
 }
 
+TEST_F(StaadLoads, ManyCasesAndTooLittleRoom) {
+    std::string lines;
+    for (int k = 1; k <= 1001; ++k) lines += "LOADING " + std::to_string(k) + "\nSELFWEIGHT Y -1\n";
+    EXPECT_EQ(loads(lines), 0);
+    EXPECT_EQ(count(prm::NLDCS), 1001);  // no limit of 1000 cases
+    EXPECT_EQ(reals(arr::VOLMLO)[3 * 1000 + 1], -9.8100004196167);
+    for (int k = 1002; k <= 30'000; ++k) lines += "LOADING " + std::to_string(k) + "\n";
+    EXPECT_NE(loads(lines), 0);
+    const Lines p = print_from("Too little room");
+    EXPECT_EQ(p.front().substr(0, 58), "   Too little room for the load cases: 30000 cases, room f");
+}
+
 TEST_F(StaadLoads, AxisSwap) {
     EXPECT_EQ(loads("LOADING 1\nSELFWEIGHT Y -1\nJOINT LOAD\n3 FY 1 MY 2\nELEMENT LOAD\n7 PR -2\n"
                     "SUPPORTS\n1 FIXED BUT FZ MZ\n",
