@@ -188,9 +188,8 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
         {{"ME", "METER"}, {"MM", "MM"}, {"CM", "CM"}, {"IN", "INCHE"}}};
     static constexpr std::array<std::array<std::string_view, 2>, 4> kForce = {
         {{"NE", "NEWTON"}, {"KN", "KN"}, {"MN", "MN"}, {"KG", "KG"}}};
-    static constexpr std::string_view kUnknown[] = {"FEE", "FT", "FOO", "KM", "DME", "DM", "YAR", "MIL",
-                                                    "KIP", "POU", "LB", "MTO", "DNS", "DN", "GRA", "TON",
-                                                    "KPA", "PSI", "KSI"};
+    static constexpr std::string_view kUnknown[] = {"FEE", "FT", "FOO", "KM", "DME", "KIP", "POU", "LB",
+                                                    "MTO", "DNS"};
     // Without unit words (the format test) nothing is taken or refused.
     if (units.empty()) return;
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(nitem, static_cast<std::int64_t>(texts.size())));

@@ -56,11 +56,11 @@ void decoder_error(int lpu, std::string_view decoder, std::string_view what, std
     stad::line(lpu, std::string(what) + std::string(detail));
 }
 
-// Stad_Brit_Prof, Stad_Euro_Prof, Stad_US_Prof and Stad_Def_Prof: one
-// specification (items FROM..TO) into a section. Returns 0 on success, 1
-// when a table name was not found (the user table may hold it), -1 on
-// any other failure.
-int decode(char standard, const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+// The specification forms common to the four decoders: one specification
+// (items FROM..TO) into a section, STANDARD 'B', 'E', 'A' or 'D' (default).
+// Returns 0 on success, 1 when a table name was not found (the user table
+// may hold it), -1 on any other failure.
+int decode_form(char standard, const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
     const std::string_view routine = standard == 'B'   ? "Stad_Brit_Prof"
                                      : standard == 'E' ? "Stad_Euro_Prof"
                                      : standard == 'A' ? "Stad_US_Prof"
@@ -183,8 +183,21 @@ int decode(char standard, const stad::Line& l, int from, int to, const stad::Uni
     return -1;
 }
 
+int Stad_Brit_Prof(const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+    return decode_form('B', l, from, to, u, d, lpu);
+}
+int Stad_Euro_Prof(const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+    return decode_form('E', l, from, to, u, d, lpu);
+}
+int Stad_US_Prof(const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+    return decode_form('A', l, from, to, u, d, lpu);
+}
+int Stad_Def_Prof(const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+    return decode_form('D', l, from, to, u, d, lpu);
+}
+
 // Stad_User_Prof: a table name searched in "user_prof.txt".
-bool user_prof(const stad::Line& l, int from, Decoded& d, int lpu) {
+bool Stad_User_Prof(const stad::Line& l, int from, Decoded& d, int lpu) {
     if (!l.starts(from + 1, "ST")) {
         stad::line(lpu, "   Illegal Profile Material     : " + l.text(from + 1));
         return false;
@@ -262,7 +275,7 @@ std::int64_t Stad_UpTab_03(const stad::Line& l, int from, int lpu) {
     name.resize(12, ' ');
     for (std::int64_t k = 1; k <= g.user; ++k) {
         const stad::Geometry& r = g.rows[static_cast<std::size_t>(k - 1)];
-        if (r.table == t && r.name == name) return k;
+        if (r.table == t && r.name == name && t != 0) return k;
     }
     stad::line(lpu, "");
     stad::line(lpu, "  *** ERROR IN Stad_UpTab_03 ***");
@@ -461,7 +474,7 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, int lu, int /*lto*/, int l
     if (lu < 1) return;
     int st = 0;
     stad::Units u = stad::units("METER", "NEWTON");
-    static stad::Units file_units = stad::units("", "");
+    stad::Units file_units = stad::units("", "");
     STAD_OPEN(lu, lpu, st);
     bool found = st == 0 && stad::find("START", 3, "USER", 3, u, lu, lpu, st);
     stad::Line l;
@@ -514,57 +527,79 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, int lu, int /*lto*/, int l
 
 namespace {
 struct PropertyState {
-    std::string standard = "DEFAULT";
+    std::string standard = stad::text16("DEFAULT");
     stad::Units u = stad::units("METER", "KN");
 };
 
-// One property line (Stad_MembProf, Stad_ElemProp): the geometry of the
-// specification FROM..TO given to the elements IDS.
-bool property_line(int kind, const stad::Line& l, int from, int to, const std::vector<std::int64_t>& ids,
-                   const stad::IdIndex& elements, IntArray melgeo, const PropertyState& p, int lpu) {
-    const bool usr = l.starts(from, "UP") || l.starts(from, "TH");
-    const std::string_view routine = kind == 1 ? "Stad_MembProf" : "Stad_ElemProp";
-    const auto routine_fail = [&] {
+// Stad_Gt_Prof: the decoder of the standard word, then the user's profile
+// table for a table name none of the tables holds; false after a failure.
+bool Stad_Gt_Prof(const std::string& standard, const stad::Line& l, int from, int to, const stad::Units& u,
+                  Decoded& d, int lpu) {
+    const auto is = [&](std::string_view w) { return standard.compare(0, 3, w) == 0; };
+    int r = is("BRI")   ? Stad_Brit_Prof(l, from, to, u, d, lpu)
+            : is("EUR") ? Stad_Euro_Prof(l, from, to, u, d, lpu)
+            : is("AME") ? Stad_US_Prof(l, from, to, u, d, lpu)
+                        : Stad_Def_Prof(l, from, to, u, d, lpu);
+    if (r == 1 && to - from + 1 == 3 && l.starts(from, "TAB") && l.is_text(from + 2))
+        r = Stad_User_Prof(l, from, d, lpu) ? 0 : -1;
+    if (r == 0) return true;
+    stad::line(lpu, "");
+    stad::line(lpu, "  *** ERROR IN Stad_Gt_Prof ***");
+    return false;
+}
+
+// Stad_Gt_ElmThick: THICKNESS t as a plate geometry.
+bool Stad_Gt_ElmThick(const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+    const double th = PRFUNI("TH", l, from, to);
+    if (!l.starts(from, "TH") || missing(th) || !(th > 0)) {
         stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+        stad::line(lpu, "  *** ERROR IN Stad_Gt_ElmThick ***");
+        stad::line(lpu, "   Illegal Profile Parameter(s)   ");
         return false;
-    };
-    std::int64_t geo = 0;
-    if (kind == 2) {
-        if (!usr) {
-            routine_fail();
-            stad::line(lpu, "   Unknown Geo Table : " + p.standard);
+    }
+    d = {};
+    d.type = 10;
+    d.id = -100'000;
+    d.v[0] = th * stad::length_factor(u);
+    return true;
+}
+
+bool routine_failed(int lpu, std::string_view routine) {
+    stad::line(lpu, "");
+    stad::line(lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+    return false;
+}
+
+// Geometry GEO given to the elements IDS; false for an id that is no element.
+bool assign(std::int64_t geo, const std::vector<std::int64_t>& ids, const stad::IdIndex& elements, IntArray melgeo,
+            int lpu) {
+    for (const std::int64_t id : ids) {
+        const std::int64_t e = elements.find(id);
+        if (e == 0) {
+            stad::line(lpu, "");
+            stad::line(lpu, "");
+            stad::line(lpu, "   Error during read of *MEMBER PROPERTY*  input: ");
+            detail_line(lpu, "   Nonexsisting  elem number: ", id);
             return false;
         }
-        const double th = PRFUNI("TH", l, from, to);
-        if (!l.starts(from, "TH") || missing(th) || !(th > 0)) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_Gt_ElmThick ***");
-            stad::line(lpu, "   Illegal Profile Parameter(s)   ");
-            return routine_fail();
-        }
-        Decoded d;
-        d.type = 10;
-        d.id = -100'000;
-        d.v[0] = th * stad::length_factor(p.u);
-        geo = add_geometry(d, lpu);
-        if (geo == 0) return routine_fail();
-    } else if (usr) {
+        iw_at(melgeo, e) = static_cast<Word>(geo);
+    }
+    return true;
+}
+
+// Stad_MembProf: one MEMBER PROPERTY line, the specification FROM..TO for
+// the members IDS.
+bool Stad_MembProf(const stad::Line& l, int from, int to, const std::vector<std::int64_t>& ids,
+                   const stad::IdIndex& elements, IntArray melgeo, const PropertyState& p, int lpu) {
+    constexpr std::string_view kRoutine = "Stad_MembProf";
+    std::int64_t geo = 0;
+    if (l.starts(from, "UP") || l.starts(from, "TH")) {
         geo = Stad_UpTab_03(l, from, lpu);
-        if (geo == 0) return routine_fail();
+        if (geo == 0) return routine_failed(lpu, kRoutine);
     } else {
         Decoded d;
-        const char standard = p.standard.compare(0, 3, "BRI") == 0   ? 'B'
-                              : p.standard.compare(0, 3, "EUR") == 0 ? 'E'
-                              : p.standard.compare(0, 3, "AME") == 0 ? 'A'
-                                                                     : 'D';
-        int r = decode(standard, l, from, to, p.u, d, lpu);
-        if (r == 1 && to - from + 1 == 3 && l.starts(from, "TAB") && l.is_text(from + 2))
-            r = user_prof(l, from, d, lpu) ? 0 : -1;
-        if (r == 0) geo = add_geometry(d, lpu);
+        if (Stad_Gt_Prof(p.standard, l, from, to, p.u, d, lpu)) geo = add_geometry(d, lpu);
         if (geo == 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_Gt_Prof ***");
             stad::line(lpu, "");
             stad::line(lpu, "");
             stad::line(lpu, " Error from Stad_Gt_Prof");
@@ -573,21 +608,32 @@ bool property_line(int kind, const stad::Line& l, int from, int to, const std::v
             std::string texts = " ChGeoPar :";
             for (int i = from; i <= to; ++i) texts += l.text(i);
             stad::line(lpu, texts);
-            return routine_fail();
+            return routine_failed(lpu, kRoutine);
         }
     }
-    for (const std::int64_t id : ids) {
-        const std::int64_t e = elements.find(id);
-        if (e == 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "");
-            stad::line(lpu, "   Error during read of *MEMBER PROPERTY*  input: ");
-            detail_line(lpu, "   Nonexsisting  elem number: ", id);
-            return routine_fail();
-        }
-        iw_at(melgeo, e) = static_cast<Word>(geo);
+    return assign(geo, ids, elements, melgeo, lpu) || routine_failed(lpu, kRoutine);
+}
+
+// Stad_ElemProp: one ELEMENT PROPERTY line (a plate thickness).
+bool Stad_ElemProp(const stad::Line& l, int from, int to, const std::vector<std::int64_t>& ids,
+                   const stad::IdIndex& elements, IntArray melgeo, const PropertyState& p, int lpu) {
+    constexpr std::string_view kRoutine = "Stad_ElemProp";
+    if (!l.starts(from, "UP") && !l.starts(from, "TH")) {
+        routine_failed(lpu, kRoutine);
+        stad::line(lpu, "   Unknown Geo Table : " + p.standard);
+        return false;
     }
-    return true;
+    Decoded d;
+    if (!Stad_Gt_ElmThick(l, from, to, p.u, d, lpu)) return routine_failed(lpu, kRoutine);
+    const std::int64_t geo = add_geometry(d, lpu);
+    if (geo == 0) return routine_failed(lpu, kRoutine);
+    return assign(geo, ids, elements, melgeo, lpu) || routine_failed(lpu, kRoutine);
+}
+
+// Stad_Group1: the members of group G as external element ids.
+void Stad_Group1(int g, const stad::Groups& groups, ConstIntArray melex, std::vector<std::int64_t>& ids) {
+    ids.clear();
+    for (const Word e : groups.members[static_cast<std::size_t>(g - 1)]) ids.push_back(iw_at(melex, e));
 }
 
 }  // namespace
@@ -626,7 +672,7 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
                 if (groups.numbers.count(l.text(1)) != 0) {
                     group_line = true;
                 } else if ((kind == 1 ? l.starts(1, "MEM") : l.starts(1, "ELE")) && l.starts(2, "PRO")) {
-                    if (l.n < 3) p.standard = "DEFAULT";
+                    if (l.n < 3) p.standard = stad::text16("DEFAULT");
                     else if (l.is_text(3)) p.standard = l.text(3);
                     continue;
                 } else if (l.starts(1, "UNIT")) {
@@ -643,14 +689,16 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
                 if (l.starts(i, "TA") || l.starts(i, "PR") || l.starts(i, "UP") || l.starts(i, "TH")) kind_at = i;
             bool ok = kind_at > 0;
             if (ok && group_line) {
-                ids.clear();
-                for (const Word e : groups.members[static_cast<std::size_t>(groups.numbers.at(l.text(1)) - 1)])
-                    ids.push_back(iw_at(melex, e));
+                Stad_Group1(groups.numbers.at(l.text(1)), groups, melex, ids);
             } else if (ok) {
                 ok = stad::id_list(l, 1, kind_at - 1, ids, lpu, st);
             }
             ok = ok && !ids.empty();
-            if (!ok || !property_line(kind, l, kind_at, l.n, ids, elements, melgeo, p, lpu)) {
+            if (ok) {
+                ok = kind == 1 ? Stad_MembProf(l, kind_at, l.n, ids, elements, melgeo, p, lpu)
+                               : Stad_ElemProp(l, kind_at, l.n, ids, elements, melgeo, p, lpu);
+            }
+            if (!ok) {
                 st = -1;
                 break;
             }

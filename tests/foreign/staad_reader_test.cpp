@@ -371,7 +371,7 @@ TEST_F(StaadProperties, Refusals) {
     const Case cases[] = {
         {"MEMBER PROPERTY\n1 PRIS AX 0.01 IX 1 IY 1 IZ 1\n",
          {"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Parameter(s)   ", "",
-          "  *** ERROR IN Stad_Gt_Prof ***", "", "", " Error from Stad_Gt_Prof", " Standard :DEFAULT",
+          "  *** ERROR IN Stad_Gt_Prof ***", "", "", " Error from Stad_Gt_Prof", " Standard :DEFAULT         ",
           " nGeoPar  :     9",
           " ChGeoPar :PRIS            AX                              IX                              IY              "
           "                IZ                              ",
