@@ -173,7 +173,13 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
             if (nitems >= 5) a = V(5) * lf;
             if (nitems >= 6) b = V(6) * lf;
         }
-        const double a1 = (a >= 0 && a <= len) ? a : 0.0;
+        // A patch that starts beyond the member's end loads nothing of it:
+        // refused rather than spread over the whole member.
+        if (a > len) {
+            refused(lpu, R, B, "Load starts beyond the member's end", c.lcid, ierr);
+            return false;
+        }
+        const double a1 = a >= 0 ? a : 0.0;
         const double b1 = b < kSmall ? len : std::min(b, len);
         double scale = 1.0;
         if (projected) {

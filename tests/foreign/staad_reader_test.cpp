@@ -712,6 +712,8 @@ TEST_F(StaadLoads, MemberLoadRefusals) {
          {"   Nonexistent Member ID      :          9", "   For Load Case              :          3"}},
         {"1 LIN GY -1", {"   Too Few Parameters for Load:          3"}},
         {"1 CON GY -5 7", {"   Concentrated load beyond the member's ends", "   For Load Case              :          3"}},
+        {"1 UNI GY -5 7 8", {"   Load starts beyond the member's end", "   For Load Case              :          3"}},
+        {"1 TRA GY -5 -5 6.5 8", {"   Load starts beyond the member's end", "   For Load Case              :          3"}},
     };
     for (const Case& c : cases) {
         EXPECT_NE(loads("LOADING 3\nMEMBER LOAD\n" + c.line + "\n"), 0) << c.line;
