@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +142,8 @@ TEST(SectionTableTest, UsedRowsAndFamilyRanges) {
         if (rows != t.used) short_of.push_back(std::string(t.label) + " " + std::to_string(rows) + "/" +
                                                std::to_string(t.used));
     }
+    if (american_shapes().size() != 222)
+        short_of.push_back("American list " + std::to_string(american_shapes().size()) + "/222");
     for (const Family& f : families) {
         int rows = 0;
         for (const ProfileRow& r : profile_rows(f.table)) rows += r.row >= f.first && r.row <= f.last ? 1 : 0;
@@ -192,6 +195,34 @@ TEST(SectionTableTest, FamiliesStandInTheirRows) {
     }
 }
 
+// Rolled from the same rolls, the sections of one serial size keep the
+// distance between their flanges (depth less both flange thicknesses): a
+// figure mistyped in one of them breaks it.
+TEST(SectionTableTest, SectionsOfOneSerialSizeKeepTheirInnerDepth) {
+    std::map<std::string, const ProfileRow*> by_name;
+    for (const ProfileRow& r : profile_rows(ProfileTable::Metric)) by_name[r.name] = &r;
+    const auto inner = [](const ProfileRow* r) { return r->v[0] - 2.0 * r->v[3]; };
+    int compared = 0;
+    for (int size : {100, 120, 140, 160, 180, 200, 220, 240, 260, 280, 300, 320, 340, 360, 400, 450, 500, 550,
+                     600, 650, 700, 800}) {
+        const ProfileRow* first = by_name.at("HE" + std::to_string(size) + "A");
+        for (const char* series : {"AA", "B", "M"}) {
+            const ProfileRow* r = by_name.at("HE" + std::to_string(size) + series);
+            EXPECT_NEAR(inner(r), inner(first), 0.51) << r->name;
+            ++compared;
+        }
+    }
+    for (const auto& [name, row] : by_name) {
+        for (const char* variant : {"IPEA", "IPEO", "IPEV"}) {
+            if (!name.starts_with(variant)) continue;
+            const ProfileRow* ipe = by_name.at("IPE" + name.substr(4));
+            EXPECT_NEAR(inner(row), inner(ipe), 1e-9) << name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 66 + 18 + 13 + 5);
+}
+
 // ---- Every row the documentation quotes ----
 
 TEST(SectionTableTest, QuotedRows) {
@@ -208,17 +239,17 @@ TEST(SectionTableTest, QuotedRows) {
         {PRFEUR, "120x5SHS", 3, 300114, six(120.0, 5.0, 5.0, 5.0, 120.0, 0.0)},
         {PRFEUR, "L20X20X2.5", 5, 500701, {20.0 - 1.25, 1.25, 1.25, 1.25, 20.0, 2.5, 2.5, 0.0}},
         {PRFRHS, "RHS1000250", 3, 30001, six(1000.0, 12.0, 25.0, 25.0, 250.0, 0.0)},
-        {PRFRHS, "TS10X10X1/2", 3, 30036, six(254.0, 12.7, 12.7, 12.7, 254.0, 0.0)},
+        {PRFRHS, "TS10X10X1/2", 3, 30034, six(254.0, 12.7, 12.7, 12.7, 254.0, 0.0)},
         {PRFRHS, "PIPE10010", 1, 10201, six(80.0, 100.0, 10.0, 0.0, 0.0, 0.0)},
         {PRFRHS, "L-20010010", 5, 50801, {100.0 - 5.0, 5.0, 5.0, 5.0, 200.0, 10.0, 10.0, 0.0}},
-        {PRFUSA, "TUB20203", 3, 30001, six(2.0 * in, 0.1875 * in, 0.1875 * in, 0.1875 * in, 2.0 * in, 0.0)},
+        {PRFUSA, "TUB20203", 3, 30002, six(2.0 * in, 0.1875 * in, 0.1875 * in, 0.1875 * in, 2.0 * in, 0.0)},
         {PRFUSA, "PIPS5", 1, 10201, six(0.840 * in - 2.0 * (0.109 * in), 0.840 * in, 0.109 * in, 0, 0, 0)},
         {PRFUSA, "L20202", 5, 50801,
          {2.0 * in - 0.125 * in / 2.0, 0.125 * in / 2.0, 0.125 * in / 2.0, 0.125 * in / 2.0, 2.0 * in,
           0.125 * in, 0.125 * in, 0.0}},
         {PRFBRI, "TUB20202.0", 3, 30001, six(20.0, 2.0, 2.0, 2.0, 20.0, 0.0)},
-        {PRFBRI, "PIP213.2", 1, 10301, six(21.3 - 6.4, 21.3, 3.2, 0.0, 0.0, 0.0)},
-        {PRFBRI, "UB127X76X13", 2, 20501, six(127.0, 4.0, 76.0, 7.6, 76.0, 7.6)},
+        {PRFBRI, "PIP213.2", 1, 10304, six(21.3 - 6.4, 21.3, 3.2, 0.0, 0.0, 0.0)},
+        {PRFBRI, "UB127X76X13", 2, 20591, six(127.0, 4.0, 76.0, 7.6, 76.0, 7.6)},
     };
     for (const Case& c : cases) {
         const Found r = lookup(c.f, c.name, "MM");
@@ -236,7 +267,7 @@ TEST(SectionTableTest, TheSecondMetricTableFindsTheBeginningOfAName) {
     EXPECT_EQ(start.id, 30005);
     expect_values(start.values, exact.values, "300X");
     EXPECT_EQ(lookup(PRFRHS, "RHS10002", "MM").id, 30001);
-    EXPECT_EQ(lookup(PRFRHS, "TS10X10X1/2   ", "MM").id, 30036);  // trailing blanks do not count
+    EXPECT_EQ(lookup(PRFRHS, "TS10X10X1/2   ", "MM").id, 30034);  // trailing blanks do not count
     // Only this table searches a second time.
     EXPECT_EQ(lookup(PRFUSA, "TUB2020", "MM").type, 0);
     EXPECT_EQ(lookup(PRFBRI, "UB127X76", "MM").type, 0);
@@ -250,7 +281,7 @@ TEST(SectionTableTest, NamesAreComparedAsWrittenOverTheirWholeLength) {
     EXPECT_EQ(none.id, 0);
     expect_values(none.values, Values{}, "pips5");
     EXPECT_EQ(lookup(PRFUSA, "PIPS", "MM").type, 0);
-    EXPECT_EQ(lookup(PRFUSA, "PIPS50", "MM").type, 0);
+    EXPECT_EQ(lookup(PRFUSA, "PIPS5X", "MM").type, 0);
     EXPECT_EQ(lookup(PRFUSA, "PIPS5 ", "MM").id, 10201);
     EXPECT_EQ(lookup(PRFUSA, " PIPS5", "MM").type, 0);
     EXPECT_EQ(lookup(PRFBRI, "", "MM").type, 0);
@@ -287,6 +318,16 @@ TEST(SectionTableTest, UnitWords) {
     }
     EXPECT_DOUBLE_EQ(w_in.values[0], 14.02);
     EXPECT_DOUBLE_EQ(w_in.values[2], 14.52);
+    // The W36 rows of the inch table hold the figures of the American list.
+    for (const AmericanShape& s : american_shapes()) {
+        if (!std::string_view(s.name).starts_with("W")) continue;
+        const Found r = lookup(PRFUSA, s.name, "INCH");
+        ASSERT_EQ(r.type, 2) << s.name;
+        EXPECT_NEAR(r.values[0], s.depth, 1e-6 * s.depth) << s.name;
+        EXPECT_NEAR(r.values[1], s.web, 1e-6 * s.web) << s.name;
+        EXPECT_NEAR(r.values[2], s.flange_width, 1e-6 * s.flange_width) << s.name;
+        EXPECT_NEAR(r.values[3], s.flange, 1e-6 * s.flange) << s.name;
+    }
 }
 
 // ---- Hollow-section names ----
@@ -557,6 +598,11 @@ TEST_F(SacsProfileTest, AmericanListFirst) {
     EXPECT_EQ(row[2], static_cast<double>(0.885f));
     EXPECT_EQ(row[3], static_cast<double>(16.595f));
     EXPECT_EQ(row[4], static_cast<double>(1.57f));
+    SACPROF("MC6X15", row, "INCH", kPrint, ierr);  // the name stands twice: the first wins
+    EXPECT_EQ(row[2], static_cast<double>(0.34f));
+    int twice = 0;
+    for (const AmericanShape& s : list) twice += std::string_view(s.name) == "MC6X15" ? 1 : 0;
+    EXPECT_EQ(twice, 2);
     SACPROF("MC6X12 ", row, "INCH", kPrint, ierr);
     EXPECT_EQ(row[0], 2.0);
     EXPECT_EQ(row[1], static_cast<double>(6.0f));
