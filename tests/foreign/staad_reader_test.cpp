@@ -3,10 +3,12 @@
 // local axes, loads, combinations and the axis swap.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "foreign/section_profiles.h"
 #include "foreign/staad_work_space.h"
 #include "support/lines.h"
 
@@ -334,18 +336,28 @@ TEST_F(StaadProperties, SectionForms) {
     EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 2}));
 }
 
+// The id a table gives a row (its number depends on the row).
+template <class Lookup>
+std::string table_id(Lookup lookup, std::string_view name) {
+    int type = 0, id = 0;
+    std::array<double, 20> v{};
+    lookup(name, "METER", type, id, v);
+    EXPECT_EQ(type, 2) << name;
+    return std::to_string(id);
+}
+
 TEST_F(StaadProperties, TableSections) {
     // Table sections in metres whatever the unit; one geometry per table row.
     for (const std::string unit : {"UNIT INCHES KN\n", "UNIT MMS KN\n"}) {
         EXPECT_EQ(members(3, "MEMBER PROPERTY AMERICAN\n1 TO 2 TABLE ST W14X90\n3 TABLE ST W14X90\n", unit), 0);
         EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 1, 1}));
         EXPECT_EQ(count(prm::NGE), 1);
-        EXPECT_EQ(geometry(1, 6), "20400:2 0.356108 0.011176 0.368808 0.018034 0.368808 0.018034");
+        EXPECT_EQ(geometry(1, 6), table_id(PRFUSA, "W14X90") + ":2 0.356108 0.011176 0.368808 0.018034 0.368808 0.018034");
     }
     EXPECT_EQ(members(2, "MEMBER PROPERTY EUROPEAN\n1 TABLE ST IPE80\nMEMBER PROPERTY BRITISH\n2 TABLE ST UB127X76X13\n"),
               0);
-    EXPECT_EQ(geometry(1, 6), "200301:2 0.08 0.0038 0.046 0.0052 0.046 0.0052");
-    EXPECT_EQ(geometry(2, 6), "20501:2 0.127 0.004 0.076 0.0076 0.076 0.0076");
+    EXPECT_EQ(geometry(1, 6), table_id(PRFEUR, "IPE80") + ":2 0.08 0.0038 0.046 0.0052 0.046 0.0052");
+    EXPECT_EQ(geometry(2, 6), table_id(PRFBRI, "UB127X76X13") + ":2 0.127 0.004 0.076 0.0076 0.076 0.0076");
     // Decoded names: the same external number for two names stays unique.
     EXPECT_EQ(members(3, "MEMBER PROPERTY EUROPEAN\n1 TABLE ST 300X10SHS\n2 TABLE ST 300X10.4SHS\n"
                          "3 TABLE ST 300X10SHS\n"),
