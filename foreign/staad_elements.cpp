@@ -56,8 +56,9 @@ void elem_chain(int lpu, bool elem03) {
     stad::pass_line(lpu, "Stad_Elem");
 }
 
-// One row of elements (Stad_Elem02, 04, 05).
-bool generate(const Record& r, Elements& s) {
+// One row of elements of the record's form: members (Stad_Elem02),
+// triangles (Stad_Elem04) or quadrilaterals (Stad_Elem05).
+bool generate_row(const Record& r, Elements& s) {
     const int nn = r.form == 2 ? 2 : r.form;
     const int type = r.form == 2 ? 15 : (r.form == 3 ? 25 : 24);
     const std::string_view routine = r.form == 2 ? "Stad_Elem02" : (r.form == 3 ? "Stad_Elem04" : "Stad_Elem05");
@@ -102,12 +103,17 @@ bool generate(const Record& r, Elements& s) {
     return true;
 }
 
-// A record shifted (Stad_Elem03).
-bool shifted(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, std::int64_t rn, Elements& s) {
+bool Stad_Elem02(const Record& r, Elements& s) { return generate_row(r, s); }
+bool Stad_Elem04(const Record& r, Elements& s) { return generate_row(r, s); }
+bool Stad_Elem05(const Record& r, Elements& s) { return generate_row(r, s); }
+
+// A record shifted by the group and repeat shifts, then generated.
+bool Stad_Elem03(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, std::int64_t rn, Elements& s) {
     r.e1 += ge + re;
     r.e2 += ge + re;
     for (std::int64_t& n : r.nodes) n += gn + rn;
-    if (!generate(r, s)) {
+    const bool ok = r.form == 2 ? Stad_Elem02(r, s) : r.form == 3 ? Stad_Elem04(r, s) : Stad_Elem05(r, s);
+    if (!ok) {
         elem_chain(s.lpu, true);
         return false;
     }
@@ -129,7 +135,7 @@ bool Stad_Elem01(const std::vector<Record>& recs, Elements& s) {
             const Record& r = recs[c];
             if (r.form > 0) {
                 prev = &r;
-                if (!shifted(r, ge, gn, 0, 0, s)) return false;
+                if (!Stad_Elem03(r, ge, gn, 0, 0, s)) return false;
                 continue;
             }
             if (prev == nullptr) {
@@ -137,7 +143,7 @@ bool Stad_Elem01(const std::vector<Record>& recs, Elements& s) {
                 return false;
             }
             for (std::int64_t j = 1; j <= r.n; ++j)
-                if (!shifted(*prev, ge, gn, j * r.mi, j * r.ji, s)) return false;
+                if (!Stad_Elem03(*prev, ge, gn, j * r.mi, j * r.ji, s)) return false;
         }
         return true;
     };
