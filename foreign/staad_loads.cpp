@@ -111,7 +111,7 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
     const std::string w = l.is_text(k + 1) ? l.text(k + 1) : std::string();
     int d = 0;
     bool projected = false;
-    if (w.size() >= 2 && (w[0] == 'G' || (w[0] == 'P' && type != "CON")) && w[2] == ' ') {
+    if (w.size() >= 3 && (w[0] == 'G' || (w[0] == 'P' && type != "CON")) && w[2] == ' ') {
         d = w[1] == 'X' ? 1 : w[1] == 'Y' ? 2 : w[1] == 'Z' ? 3 : 0;
         projected = w[0] == 'P';
     }
