@@ -9,6 +9,7 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "foreign/sacs_reader.h"
+#include "foreign/staad_reader.h"
 
 namespace korvane {
 namespace {
@@ -73,7 +74,7 @@ constexpr CopyRow kCopies[] = {
     {arr::MELGEO.name, {'E', 'P', 'E'}},
     {arr::MNPC.name, {'E', 'P', 'E'}},
     {arr::MELECC.name, {'E', 'P', 'E'}},
-    {arr::MELFIX.name, {'-', 'P', '-'}},
+    {arr::MELFIX.name, {'-', 'P', 'P'}},
     {arr::MELFLD.name, {'-', 'P', '-'}},
     {arr::MELTRANS.name, {'-', 'P', '-'}},
     {arr::MPMNPC.name, {'E', 'P', 'E'}},
@@ -248,7 +249,7 @@ int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView r
 
 int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
     static constexpr ReaderFrame kStaad{ForeignFormat::Staad, "STDINP",
-                                        "S T A A D     C O N V E R T I O N ", prm::LRUSTD, nullptr};
+                                        "S T A A D     C O N V E R T I O N ", prm::LRUSTD, staad_passes};
     return run_foreign_frame(kStaad, iwx, rwx, nwx, iw, rw, mode);
 }
 

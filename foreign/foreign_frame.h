@@ -66,9 +66,8 @@ bool reader_question(std::string_view text, bool default_yes, int lti, int lto);
 // The question of the three readers whether to decode loads (default yes).
 bool ask_decode_loads(int lti, int lto);
 
-// The SACS and STAAD readers on the frame (SACS: sacs_reader.h). The STAAD
-// passes are not built yet: read mode writes "   STDINP is not available in
-// this version of Korvane" on the print file and the terminal and fails.
+// The SACS and STAAD readers on the frame (their passes: sacs_reader.h and
+// staad_reader.h).
 int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
 int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
 

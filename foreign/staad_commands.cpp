@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -179,21 +181,178 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
                 int& ierr) {
     if (nitem < 1 || texts.empty() || !same_start(texts[0], "UNIT", 4))
         return fail_set(lpu, "Stad_Units", ierr);
-    const auto choose = [](std::string_view item, std::string& word,
-                           std::span<const std::array<std::string_view, 2>> table) {
-        for (const auto& [start, value] : table) {
-            if (same_start(item, start, 2)) {
-                word = padded(value, kStadUnitWidth);
-                return;
-            }
-        }
-    };
+    // The words count by what they name, in any order; a length or force
+    // word that the conversion factors do not know is refused, so that no
+    // file in feet or kips is read as metres and kilonewtons.
     static constexpr std::array<std::array<std::string_view, 2>, 4> kLength = {
         {{"ME", "METER"}, {"MM", "MM"}, {"CM", "CM"}, {"IN", "INCHE"}}};
     static constexpr std::array<std::array<std::string_view, 2>, 4> kForce = {
         {{"NE", "NEWTON"}, {"KN", "KN"}, {"MN", "MN"}, {"KG", "KG"}}};
-    if (nitem >= 2 && texts.size() >= 2 && !units.empty()) choose(texts[1], units[0], kLength);
-    if (nitem >= 3 && texts.size() >= 3 && units.size() >= 2) choose(texts[2], units[1], kForce);
+    static constexpr std::string_view kUnknown[] = {"FEE", "FT", "FOO", "KM", "DME", "KIP", "POU", "LB",
+                                                    "MTO", "DNS"};
+    // Without unit words (the format test) nothing is taken or refused.
+    if (units.empty()) return;
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(nitem, static_cast<std::int64_t>(texts.size())));
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::string& item = texts[k];
+        bool taken = false;
+        for (const auto& [start, value] : kLength) {
+            if (same_start(item, start, 2) && !units.empty()) {
+                units[0] = padded(value, kStadUnitWidth);
+                taken = true;
+                break;
+            }
+        }
+        if (taken) continue;
+        for (const auto& [start, value] : kForce) {
+            if (same_start(item, start, 2) && units.size() >= 2) {
+                units[1] = padded(value, kStadUnitWidth);
+                taken = true;
+                break;
+            }
+        }
+        if (taken) continue;
+        for (std::string_view start : kUnknown) {
+            if (same_start(item, start, static_cast<int>(start.size()))) {
+                fail(lpu, "Stad_Units", ierr);
+                text_line(lpu, "   Unit not read: " + std::string(trimmed(item)));
+                ierr = -1;
+                return;
+            }
+        }
+    }
+}
+
+void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
+                 int& npack, std::vector<int>& pstart, std::string& first_word, int lu, int lpu, int& ierr) {
+    npack = 0;
+    pstart.assign(2, 1);
+    int st = 0;
+    STAD_RDMIX(nitem, kinds, values, texts, first_word, lu, lpu, st);
+    if (st != 0) {
+        text_line(lpu, "");
+        text_line(lpu, "  *** ERROR IN STAD_RDPACK");
+        text_line(lpu, "");
+        --ierr;
+        return;
+    }
+    if (nitem <= 0) return;
+    const auto room = static_cast<int>(std::min({kinds.size(), values.size(), texts.size()}));
+    auto n = static_cast<std::size_t>(nitem);
+    if (texts[n - 1][0] != ';') {
+        if (nitem >= room) {
+            rdmix_error(lpu, ierr, room);
+            return;
+        }
+        texts[n] = padded(";", kStadTextWidth);
+        kinds[n] = 3;
+        values[n] = 0.0;
+        ++n;
+        nitem = static_cast<int>(n);
+    }
+    pstart.assign(1, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kinds[i] == 3 && texts[i][0] == ';') {
+            ++npack;
+            pstart.push_back(static_cast<int>(i) + 2);
+        }
+    }
+    if (npack == 0) {
+        npack = 1;
+        pstart.push_back(nitem + 1);
+    }
+}
+
+void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double> values,
+                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
+    ids.clear();
+    const auto bad = [&](int i) {
+        text_line(lpu, "");
+        text_line(lpu, "  *** ERROR IN Stad_ID_List ***");
+        text_line(lpu, "");
+        detail_line(lpu, "   Illegal parameter number     : ", i);
+        ierr = -1;
+    };
+    const auto id_of = [](double v, std::int64_t& id) {
+        if (!(std::fabs(v) < 2.0e9)) return false;
+        id = static_cast<std::int64_t>(std::llround(v));
+        return true;
+    };
+    for (int i = 1; i <= nitem; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        std::int64_t id = 0;
+        if ((kinds[k] != 1 && kinds[k] != 2) || !id_of(values[k], id)) return bad(i);
+        ids.push_back(id);
+        if (i + 1 <= nitem && kinds[k + 1] == 3) {
+            if (texts[k + 1][0] != 'T') return bad(i + 1);
+            if (i + 2 > nitem || (kinds[k + 2] != 1 && kinds[k + 2] != 2)) return bad(i + 2);
+            std::int64_t b = 0;
+            // A range longer than any model is refused, not walked.
+            if (!id_of(values[k + 2], b) || b - id > 10'000'000) return bad(i + 2);
+            for (std::int64_t v = id + 1; v <= b; ++v) ids.push_back(v);
+            i += 2;
+        }
+    }
+}
+
+void STAD_SPCCHK(std::int64_t free_words, std::int64_t reserved, std::int64_t& nrec, std::int64_t& nwords) {
+    const std::int64_t a = (free_words - reserved) / 2;
+    const std::int64_t b = a < 20'000 ? 2 : (a <= 1'000'000 ? 10 : 100);
+    nrec = a / (b + 1);
+    nwords = b * nrec;
+}
+
+void STAD_FUNIT(std::span<const std::string> units, double& length, double& force, double& third) {
+    length = 1.0;
+    force = 1.0;
+    third = 1.0;
+    if (!units.empty()) {
+        const std::string& w = units[0];
+        if (same_start(w, "MM", 2)) length = 0.001;
+        else if (same_start(w, "CM", 2)) length = 0.01;
+        else if (same_start(w, "IN", 2)) length = 0.0254;
+    }
+    if (units.size() >= 2) {
+        const std::string& w = units[1];
+        if (same_start(w, "KN", 2)) force = 1000.0;
+        else if (same_start(w, "MN", 2)) force = 1'000'000.0;
+        else if (same_start(w, "KG", 2)) force = 9.81;
+    }
+}
+
+std::string STAD_I2CH(std::int64_t n) { return std::to_string(n).substr(0, 12); }
+
+namespace {
+
+template <class Get, class Put>
+void swap_columns(std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j, Get get, Put put) {
+    const std::int64_t a = std::abs(i);
+    const std::int64_t b = std::abs(j);
+    const int si = i < 0 ? -1 : 1;
+    const int sj = j < 0 ? -1 : 1;
+    for (std::int64_t s = 0; s < nset; ++s) {
+        for (std::int64_t c = 0; c < n; ++c) {
+            const std::int64_t row = (s * n + c) * m;
+            for (std::int64_t off = 0; off <= (m >= 6 ? 3 : 0); off += 3) {
+                const auto va = get(row + a + off);
+                const auto vb = get(row + b + off);
+                put(row + a + off, si * vb);
+                put(row + b + off, sj * va);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void SWAPIC(IntArray x, std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j) {
+    swap_columns(m, n, nset, i, j, [&](std::int64_t k) { return iw_at(x, k); },
+                 [&](std::int64_t k, Word v) { iw_at(x, k) = v; });
+}
+
+void SWAPRC(RealView x, std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j) {
+    swap_columns(m, n, nset, i, j, [&](std::int64_t k) { return x[k]; },
+                 [&](std::int64_t k, double v) { x.set(k, v); });
 }
 
 int STAD_CMDCHK(std::string_view word1, std::string_view word2, int len1, int len2, int lu) {
@@ -202,11 +361,10 @@ int STAD_CMDCHK(std::string_view word1, std::string_view word2, int len1, int le
     STAD_OPEN(lu, 0, ierr);
     if (ierr != 0) return 0;
     FIIREW();
-    std::array<std::string, 5> units = {padded("METER", kStadUnitWidth), padded("KN", kStadUnitWidth),
-                                        padded("KG", kStadUnitWidth), padded("S", kStadUnitWidth),
-                                        padded("", kStadUnitWidth)};
+    // The test keeps no unit words: a unit the reader refuses later does not
+    // hide the format.
     int found = len1;
-    STAD_FNDCMD(word1, found, word2, len2, units, "Forward", lu, 0, ierr);
+    STAD_FNDCMD(word1, found, word2, len2, {}, "Forward", lu, 0, ierr);
     FIIREW();
     return ierr == 0 && found != 0 ? -1 : 0;
 }

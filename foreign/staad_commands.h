@@ -16,6 +16,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "datastore/work_array.h"
 
 namespace korvane {
 
@@ -49,9 +52,13 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
                 std::span<std::string> texts, std::string& first_word, int lu, int lpu, int& ierr);
 
-// Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: item 2
-// chooses the length word, item 3 the force word; other words leave them as
-// they are. Item 1 not beginning with "UNIT": the error lines and IERR = -1.
+// Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: a length
+// word sets word 1, a force word word 2; other words leave them as they
+// are. Item 1 not beginning with "UNIT": the error lines and IERR = -1.
+// The words count by what they name, in any order; a length or force word
+// that STAD_FUNIT does not convert (FEET, KIP, ...) is refused ("   Unit not
+// read: " and the word) with IERR = -1. Without unit words (an empty UNITS)
+// nothing is taken or refused.
 void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
                 int& ierr);
 
@@ -59,5 +66,38 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
 // of WORD1 (LEN1 characters compared) and WORD2 (LEN2 compared), and the
 // search raised no error; else 0. Leaves the file rewound.
 int STAD_CMDCHK(std::string_view word1, std::string_view word2, int len1, int len2, int lu);
+
+}  // namespace korvane
+
+namespace korvane {
+
+// STAD_RDMIX followed by the split of the line into packages at its ";"
+// items: NPACK packages, package k covering items PSTART[k-1] .. PSTART[k]-2
+// (1-based) and closed by the ";" item PSTART[k]-1. A line not ending with a
+// ";" gets one appended. NITEM <= 0 on return: no packages.
+void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
+                 int& npack, std::vector<int>& pstart, std::string& first_word, int lu, int lpu, int& ierr);
+
+// Decodes items 1..NITEM into ids: numbers, each number followed by a word
+// starting with "T" (TO) and a bound giving the ids up to that bound. Any
+// other item: the error lines with the item's index and IERR := -1.
+void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double> values,
+                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, int lpu, int& ierr);
+
+// The free work space split for command records: RESERVED words kept, the
+// rest halved (reals) and divided into a pointer list and records.
+void STAD_SPCCHK(std::int64_t free_words, std::int64_t reserved, std::int64_t& nrec, std::int64_t& nwords);
+
+// Conversion factors of the unit words to metres and newtons.
+void STAD_FUNIT(std::span<const std::string> units, double& length, double& force, double& third);
+
+// N as text, left-justified (at most 12 characters).
+std::string STAD_I2CH(std::int64_t n);
+
+// The axis swap of NSET sets of N columns of M components: components |I|
+// and |J| exchanged, the moved values scaled by the signs of I and J (also
+// components |I|+3 and |J|+3 when M >= 6).
+void SWAPIC(IntArray a, std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j);
+void SWAPRC(RealView a, std::int64_t m, std::int64_t n, std::int64_t nset, int i, int j);
 
 }  // namespace korvane

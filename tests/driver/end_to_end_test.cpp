@@ -162,31 +162,17 @@ TEST_F(EndToEnd, MissingSuperelementFileFails) {
         kFailedBanner));
 }
 
-TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
-    struct Case {
-        std::string file;
-        std::string reader;
-    };
-    const Case cases[] = {
-        {"sim_Structure1.std", "STDINP"},
-        {"bentley_Tutorial2_RC_Frame.std", "STDINP"},
-        {"e2e/sacs_staad.fem", "STDINP"},  // SACS and STAAD: read as STAAD input
-    };
+// A file with SACS and STAAD commands is read as STAAD input: its member
+// has no property, so the STAAD reader fails.
+TEST_F(EndToEnd, SacsAndStaadInputIsReadAsStaad) {
     copy("e2e/control_plain.fem", "ctl.fem");
-    for (const Case& c : cases) {
-        copy(c.file, "model.fem");
-        // No additional file is asked for: the third answer is the result prefix.
-        const Result r = run("1", "ctl\nmodel\nrun1\n");
-        EXPECT_EQ(r.code, 1) << c.file;
-        const std::string message = "\n   " + c.reader + " is not available in this version of Korvane\n";
-        EXPECT_EQ(file("run1.out"),
-                  message + "\n\n\n      ------   F A T A L    E R R O R   I N   \"FILEOP  \"  ------\n" +
-                      kFailedBanner)
-            << c.file;
-        EXPECT_FALSE(contains(r.out, "Additional")) << c.file;
-        EXPECT_TRUE(contains(r.out, message)) << c.file;
-        EXPECT_EQ(r.err, "") << c.file;
-    }
+    copy("e2e/sacs_staad.fem", "model.fem");
+    const Result r = run("1", "ctl\nmodel\nrun1\n");
+    EXPECT_EQ(r.code, 1);
+    const std::string out = file("run1.out");
+    EXPECT_TRUE(contains(out, "No Geo defined for Elem:       1\n"));
+    EXPECT_TRUE(contains(out, "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======\n"));
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(EndToEnd, AbaqusAndSacsInputMixedStops) {

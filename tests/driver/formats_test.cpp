@@ -45,9 +45,9 @@ TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(unit_take(kLpu), "");
     }
-    EXPECT_EQ(read_foreign(staad_input(), {}, {}, 0, {}, {}, 2), -1);
-    EXPECT_EQ(unit_take(kPrintFile), "\n   STDINP is not available in this version of Korvane\n");
-    EXPECT_EQ(unit_take(kTerminalOut), "\n   STDINP is not available in this version of Korvane\n");
+    EXPECT_EQ(read_foreign(sacs_input(), {}, {}, 0, {}, {}, 2), -1);
+    EXPECT_EQ(unit_take(kPrintFile), "\n   SACINP is not available in this version of Korvane\n");
+    EXPECT_EQ(unit_take(kTerminalOut), "\n   SACINP is not available in this version of Korvane\n");
     for (const int unit : {kLpu, kPrintFile, kTerminalOut}) unit_close(unit);
 }
 

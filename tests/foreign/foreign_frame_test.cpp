@@ -116,14 +116,6 @@ TEST_F(ForeignFrame, AFailingPassEndsWithTheBanner) {
                                          "   Included files are not read", "", "", "", kBanner}));
 }
 
-TEST_F(ForeignFrame, ReadersNotBuiltYetSaySo) {
-    unit_capture(kTerminalOut);
-    EXPECT_EQ(STDINP({}, {}, 0, {}, {}, 2), -1);
-    const Lines expected{"", "   STDINP is not available in this version of Korvane"};
-    EXPECT_EQ(take_lines(kPrint), expected);
-    EXPECT_EQ(take_lines(kTerminalOut), expected);
-}
-
 TEST(ReaderQuestion, AnswersAndDefaults) {
     struct Case {
         std::string answer;  // empty: the end of input

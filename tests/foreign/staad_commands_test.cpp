@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -125,15 +127,16 @@ TEST(StaadCommandTest, UnitWords) {
         const char* length;
         const char* force;
     };
+    // The words count by what they name, in any order.
     const Case cases[] = {
         {{"UNIT", "MMS", "KNS"}, "MM      ", "KN      "},
-        {{"UNIT", "KN", "METER"}, "FEET    ", "KIP     "},  // force first: nothing changes
+        {{"UNIT", "KN", "METER"}, "METER   ", "KN      "},
         {{"UNIT", "METER", "KN"}, "METER   ", "KN      "},
-        {{"UNIT", "INCHES", "KIP"}, "INCHE   ", "KIP     "},
+        {{"UNIT", "INCHES", "NEWTON"}, "INCHE   ", "NEWTON  "},
         {{"UNIT", "CM", "MNS"}, "CM      ", "MN      "},
-        {{"UNIT", "FEET", "NEWTON"}, "FEET    ", "NEWTON  "},
         {{"UNIT", "MMS", "KG"}, "MM      ", "KG      "},
         {{"UNITS", "METER"}, "METER   ", "KIP     "},
+        {{"UNIT", "NEWTON"}, "FEET    ", "NEWTON  "},
         {{"UNIT"}, "FEET    ", "KIP     "},
     };
     for (const Case& c : cases) {
@@ -155,6 +158,17 @@ TEST(StaadCommandTest, UnitWords) {
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(units[0], "FEET    ");
     EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_Units ***\n");
+
+    // A length or force word the factors do not convert is refused.
+    for (const char* word : {"FEET", "KIP", "POUND", "MTON", "FT"}) {
+        std::vector<std::string> t = {"UNIT            ", std::string(word) + std::string(16 - std::string(word).size(), ' ')};
+        std::array<std::string, 2> u = {"METER   ", "KN      "};
+        int e = 0;
+        Stad_Units(2, t, u, kPrint, e);
+        EXPECT_EQ(e, -1) << word;
+        EXPECT_EQ(u[0], "METER   ");
+        EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_Units ***\n   Unit not read: " + std::string(word) + "\n");
+    }
     unit_close_all();
 }
 
@@ -223,6 +237,125 @@ TEST(StaadCommandTest, LogicalLinesIntoItemLists) {
     EXPECT_EQ(read_items(0, ierr).nitem, -1);  // end of the data
     EXPECT_EQ(ierr, 0);
     unit_close_all();
+}
+
+TEST(StaadCommandTest, PackagesOfALine) {
+    TempDir dir;
+    open_structure_text(dir, "1 0. 0. 0.; 2 5. 0. 0.\n3 1 1 1;\nSUPPORTS\n");
+    unit_capture(kPrint);
+    int ierr = 0;
+    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    std::vector<int> kinds(20);
+    std::vector<double> values(20);
+    std::vector<std::string> texts(20);
+    std::vector<int> starts;
+    std::string first;
+    int nitem = kStadAllItems, npack = 0;
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, kStructureUnit, kPrint, ierr);
+    EXPECT_EQ(nitem, 10);  // the second ";" added
+    EXPECT_EQ(npack, 2);
+    EXPECT_EQ(starts, (std::vector<int>{1, 6, 11}));
+    EXPECT_EQ(texts[9], ";               ");
+    nitem = kStadAllItems;
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, kStructureUnit, kPrint, ierr);
+    EXPECT_EQ(nitem, 5);  // a line ending with ";" keeps it
+    EXPECT_EQ(starts, (std::vector<int>{1, 6}));
+    nitem = 0;  // a data line: the command line returns no packages
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, kStructureUnit, kPrint, ierr);
+    EXPECT_EQ(nitem, 0);
+    EXPECT_EQ(npack, 0);
+    EXPECT_EQ(first, "SUPPORTS        ");
+    EXPECT_EQ(ierr, 0);
+    unit_close_all();
+}
+
+TEST(StaadCommandTest, IdLists) {
+    struct Case {
+        std::vector<std::string> items;  // numbers or words
+        std::vector<std::int64_t> ids;
+        int bad;  // the item index of the error line, 0 for none
+    };
+    const Case cases[] = {
+        {{"3", "TO", "7", "9"}, {3, 4, 5, 6, 7, 9}, 0},
+        {{"7", "TO", "3"}, {7}, 0},
+        {{"5", "T", "6"}, {5, 6}, 0},  // any word starting with T is TO
+        {{"1", "TO", "10", "BY", "2"}, {}, 4},
+        {{"1", "AND", "2"}, {}, 2},
+        {{"MEMB", "1"}, {}, 1},
+        {{"1", "TO"}, {}, 3},
+        {{"1", "TO", "20000000"}, {}, 3},  // longer than any model
+    };
+    unit_capture(kPrint);
+    for (const Case& c : cases) {
+        std::vector<int> kinds;
+        std::vector<double> values;
+        std::vector<std::string> texts;
+        for (const std::string& t : c.items) {
+            const bool number = std::isdigit(static_cast<unsigned char>(t[0])) != 0;
+            kinds.push_back(number ? 1 : 3);
+            values.push_back(number ? std::stod(t) : 0.0);
+            texts.push_back(number ? std::string(16, ' ') : t + std::string(16 - t.size(), ' '));
+        }
+        std::vector<std::int64_t> ids;
+        int ierr = 0;
+        Stad_ID_List(static_cast<int>(c.items.size()), kinds, values, texts, ids, kPrint, ierr);
+        if (c.bad == 0) {
+            EXPECT_EQ(ierr, 0) << c.items[0];
+            EXPECT_EQ(ids, c.ids);
+            EXPECT_EQ(unit_take(kPrint), "");
+        } else {
+            EXPECT_EQ(ierr, -1);
+            EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_ID_List ***\n\n   Illegal parameter number     : " +
+                                             std::string(9, ' ') + std::to_string(c.bad) + "\n");
+        }
+    }
+    unit_close_all();
+}
+
+TEST(StaadCommandTest, FactorsSplitAndIntegerText) {
+    const std::array<std::array<std::string, 2>, 6> words = {{{"METER   ", "NEWTON  "},
+                                                             {"MM      ", "KN      "},
+                                                             {"CM      ", "MN      "},
+                                                             {"INCHE   ", "KG      "},
+                                                             {"        ", "        "},
+                                                             {"FEET    ", "KIP     "}}};
+    const double length[] = {1.0, 0.001, 0.01, 0.0254, 1.0, 1.0};
+    const double force[] = {1.0, 1000.0, 1'000'000.0, 9.81, 1.0, 1.0};
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        double lf = 0, ff = 0, third = 0;
+        STAD_FUNIT(words[k], lf, ff, third);
+        EXPECT_EQ(lf, length[k]) << words[k][0];
+        EXPECT_EQ(ff, force[k]) << words[k][1];
+        EXPECT_EQ(third, 1.0);
+    }
+    struct Split {
+        std::int64_t free, reserved, nrec, nwords;
+    };
+    for (const Split& s : {Split{30'000, 0, 5'000, 10'000}, Split{40'000, 0, 1'818, 18'180}, Split{1'000'000, 700'000, 13'636, 136'360},
+                           Split{5'000'000, 700'000, 21'287, 2'128'700}}) {
+        std::int64_t nrec = 0, nwords = 0;
+        STAD_SPCCHK(s.free, s.reserved, nrec, nwords);
+        EXPECT_EQ(nrec, s.nrec) << s.free;
+        EXPECT_EQ(nwords, s.nwords) << s.free;
+    }
+    EXPECT_EQ(STAD_I2CH(101), "101");
+    EXPECT_EQ(STAD_I2CH(-7), "-7");
+}
+
+TEST(StaadCommandTest, AxisSwap) {
+    std::vector<double> coord = {1, 2, 3, 4, 5, 6};
+    SWAPRC(RealView(std::span<double>(coord)), 3, 2, 1, -2, 3);
+    EXPECT_EQ(coord, (std::vector<double>{1, -3, 2, 4, -6, 5}));
+    std::vector<double> load = {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6};
+    SWAPRC(RealView(std::span<double>(load)), 6, 1, 2, -2, 3);
+    EXPECT_EQ(load, (std::vector<double>{1, -3, 2, 4, -6, 5, 1, -3, 2, 4, -6, 5}));
+    std::vector<Word> codes = {1, 0, 1, 0, 1, 0};
+    SWAPIC(codes, 6, 1, 1, 2, 3);
+    EXPECT_EQ(codes, (std::vector<Word>{1, 1, 0, 0, 0, 1}));
+    std::vector<double> none = {1, 2, 3};
+    SWAPRC(RealView(std::span<double>(none)), 3, 0, 1, -2, 3);
+    SWAPRC(RealView(std::span<double>(none)), 3, 1, 0, -2, 3);
+    EXPECT_EQ(none, (std::vector<double>{1, 2, 3}));
 }
 
 }  // namespace

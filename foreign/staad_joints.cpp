@@ -1,0 +1,390 @@
+// The joint pass: JOINT COORDINATES with the generation forms (a row of
+// joints, REPEAT, REPEAT ALL) and the SUPPORTS blocks.
+#include <algorithm>
+#include <cstdint>
+#include <array>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "foreign/staad_commands.h"
+#include "records/free_format.h"
+#include "foreign/staad_passes.h"
+#include "foreign/staad_support.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::int64_t kMaxJoints = 50'000;
+
+// A command record of the joint data: a joint row (9 values), REPEAT (-1, n,
+// triples) or REPEAT ALL (-1, -1, n, triples).
+using Record = std::vector<double>;
+
+struct JointState {
+    JointList joints;
+    std::unordered_set<std::int64_t> seen;
+    int lpu = 0;
+};
+
+void chain_lines(int lpu, bool node03) {
+    if (node03) {
+        stad::line(lpu, "");
+        stad::line(lpu, "  *** ERROR IN Stad_Node03 ***");
+    }
+    stad::line(lpu, "");
+    stad::line(lpu, "  *** ERROR IN Stad_Node01 ***");
+    stad::pass_line(lpu, "STAD_NODE");
+}
+
+// One row of joints (Stad_Node02).
+bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t id2,
+                 const std::array<double, 3>& p2, std::int64_t inc, JointState& s) {
+    const auto add = [&](std::int64_t id, const std::array<double, 3>& p) {
+        const bool twice = s.seen.count(id) != 0;
+        if (id < INT32_MIN || id > INT32_MAX) {
+            stad::line(s.lpu, "  *** ERROR IN Stad_Node02 ***");
+            stad::line(s.lpu, "");
+            stad::line(s.lpu, "");
+            stad::line(s.lpu, "   Error during read of JOINT input: ");
+            stad::line(s.lpu, "   Node number out of range: " + std::to_string(id));
+            return false;
+        }
+        if (twice || static_cast<std::int64_t>(s.joints.ids.size()) >= kMaxJoints) {
+            stad::line(s.lpu, "  *** ERROR IN Stad_Node02 ***");
+            stad::line(s.lpu, "");
+            stad::line(s.lpu, "");
+            stad::line(s.lpu, "   Error during read of JOINT input: ");
+            if (twice) detail_line(s.lpu, "   Doubly defined node number: ", id);
+            else detail_line(s.lpu, "   Nodes Exceeds Maximum of  : ", kMaxJoints);
+            return false;
+        }
+        s.seen.insert(id);
+        s.joints.ids.push_back(id);
+        s.joints.xyz.insert(s.joints.xyz.end(), p.begin(), p.end());
+        return true;
+    };
+    if (!add(id1, p1)) return false;
+    const std::int64_t m = (id2 - id1) / inc;
+    std::int64_t id = id1;
+    for (std::int64_t j = 1; j <= m; ++j) {
+        id += inc;
+        std::array<double, 3> p{};
+        for (std::size_t k = 0; k < 3; ++k)
+            p[k] = p1[k] + static_cast<double>(j) * (p2[k] - p1[k]) / static_cast<double>(m);
+        if (!add(id, p)) return false;
+    }
+    return true;
+}
+
+// One joint record shifted (Stad_Node03).
+bool Stad_Node03(const Record& r, const std::array<double, 3>& goff, const std::array<double, 3>& roff,
+                 std::int64_t gshift, std::int64_t rshift, JointState& s) {
+    std::array<double, 3> p1{}, p2{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        p1[k] = r[1 + k] + goff[k] + roff[k];
+        p2[k] = r[5 + k] + goff[k] + roff[k];
+    }
+    const auto id1 = static_cast<std::int64_t>(r[0]) + gshift + rshift;
+    const auto id2 = static_cast<std::int64_t>(r[4]) + gshift + rshift;
+    return Stad_Node02(id1, p1, id2, p2, static_cast<std::int64_t>(r[8]), s);
+}
+
+// Expands the records of one group (Stad_Node01).
+bool Stad_Node01(const std::vector<Record>& recs, JointState& s) {
+    const auto run = [&](std::size_t upto, const std::array<double, 3>& goff, std::int64_t gshift) {
+        std::size_t last_row = recs.size();  // the joint record a REPEAT repeats
+        std::int64_t row_start = 0;
+        for (std::size_t c = 0; c < upto; ++c) {
+            const Record& r = recs[c];
+            if (r[0] >= 0.0) {
+                last_row = c;
+                row_start = static_cast<std::int64_t>(s.joints.ids.size());
+                if (!Stad_Node03(r, goff, {0, 0, 0}, gshift, 0, s)) return chain_lines(s.lpu, true), false;
+                continue;
+            }
+            if (r[1] < 0.0) continue;  // REPEAT ALL: handled by the caller
+            if (last_row == recs.size()) {
+                chain_lines(s.lpu, false);
+                return false;
+            }
+            const auto n = static_cast<std::int64_t>(r[1]);
+            for (std::int64_t k = 0; k < n; ++k) {
+                const std::array<double, 3> roff{r[2 + 3 * k], r[3 + 3 * k], r[4 + 3 * k]};
+                const std::int64_t rshift = static_cast<std::int64_t>(s.joints.ids.size()) - row_start;
+                if (!Stad_Node03(recs[last_row], goff, roff, gshift, rshift, s))
+                    return chain_lines(s.lpu, true), false;
+            }
+        }
+        return true;
+    };
+    const std::size_t nrec = recs.size();
+    for (std::size_t c = 0; c + 1 < nrec; ++c) {
+        if (recs[c][0] < 0.0 && recs[c][1] < 0.0) {  // REPEAT ALL not last
+            chain_lines(s.lpu, false);
+            return false;
+        }
+    }
+    const bool all = nrec > 0 && recs.back()[0] < 0.0 && recs.back()[1] < 0.0;
+    const std::int64_t before = static_cast<std::int64_t>(s.joints.ids.size());
+    if (!run(nrec, {0, 0, 0}, 0)) return false;
+    if (!all) return true;
+    const std::int64_t first_round = static_cast<std::int64_t>(s.joints.ids.size()) - before;
+    const Record& ra = recs.back();
+    const auto n = static_cast<std::int64_t>(ra[2]);
+    for (std::int64_t r = 1; r <= n; ++r) {
+        const auto k = static_cast<std::size_t>(3 + 3 * (r - 1));
+        if (!run(nrec - 1, {ra[k], ra[k + 1], ra[k + 2]}, r * first_round)) return false;
+    }
+    return true;
+}
+
+void too_few(int lpu, const std::string& word, int count, std::string_view what) {
+    stad::line(lpu, "");
+    stad::line(lpu, "");
+    stad::line(lpu, "   Error during read of *" + stad::text16(word) + "*  input: ");
+    detail_line(lpu, std::string(what), count);
+    stad::pass_line(lpu, "STAD_NODE");
+}
+
+// Offsets of a REPEAT package: k times the first triple, the given values
+// over their start.
+bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool all, Record& rec, int lpu,
+                   int nline, int& ierr) {
+    std::int64_t n = 0;
+    const int count_item = from + (all ? 2 : 1);
+    if (!stad::nint_id(l.value(count_item), n) || n < 1 || n > kMaxJoints) {
+        stad::line(lpu, "");
+        stad::line(lpu, "");
+        stad::line(lpu, "   Error during read of *" + stad::text16(l.text(from)) + "*  input: ");
+        detail_line(lpu, "   Repeat count below 1 on Line: ", nline);
+        stad::pass_line(lpu, "STAD_NODE");
+        --ierr;
+        return false;
+    }
+    rec.clear();
+    rec.push_back(-1.0);
+    if (all) rec.push_back(-1.0);
+    rec.push_back(static_cast<double>(n));
+    const std::size_t base = rec.size();
+    for (std::int64_t k = 1; k <= n; ++k)
+        for (int c = 0; c < 3; ++c) rec.push_back(static_cast<double>(k) * l.value(first_value + c));
+    for (int i = first_value; i <= from + q - 1; ++i) {
+        const std::size_t at = base + static_cast<std::size_t>(i - first_value);
+        if (at < rec.size()) rec[at] = l.value(i);
+    }
+    return true;
+}
+
+// The SUPPORTS data of one package (Stad_Support).
+bool Stad_Support(IntArray nboun, const std::vector<std::int64_t>& ids, const stad::IdIndex& joints,
+                  const stad::Line& l, int from, int to, int lto, int lpu, int& ierr) {
+    std::array<int, 6> code{};
+    if (l.starts(from, "PIN")) code = {1, 1, 1, 0, 0, 0};
+    if (l.starts(from, "FIX") || l.starts(from, "ENF")) {
+        code = {1, 1, 1, 1, 1, 1};
+        if (to - from + 1 > 2 && l.starts(from + 1, "BUT")) {
+            static constexpr std::string_view kDof[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+            bool spring = false;
+            for (int i = from + 2; i <= to; ++i) {
+                if (!l.is_text(i)) continue;
+                for (std::size_t d = 0; d < 6; ++d)
+                    if (l.starts(i, kDof[d])) code[d] = 0;
+                if (l.starts(i, "K")) spring = true;
+            }
+            if (spring) stad::warn(lto > 0 ? lto : kTerminalOut, lpu, "**SpringSuppNot Implemented!");
+        }
+    }
+    for (const std::int64_t id : ids) {
+        const std::int64_t k = joints.find(id);
+        if (k == 0) {
+            stad::line(lpu, "");
+            stad::line(lpu, "  *** ERROR IN Stad_Support ***");
+            stad::line(lpu, "");
+            stad::line(lpu, "");
+            stad::line(lpu, "   Error during read of *Support*  input: ");
+            detail_line(lpu, "   Nonexistent Joint ID       : ", id);
+            --ierr;
+            return false;
+        }
+        for (std::size_t d = 0; d < 6; ++d) iw_at(nboun, 6 * (k - 1) + 1 + static_cast<std::int64_t>(d)) = code[d];
+    }
+    return true;
+}
+
+// The support stage: every SUPPORTS block of the file, its command line's
+// own data included, each line split at ";".
+void read_supports(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
+    const IntArray mnpex = m.array(arr::MNPEX, nnp);
+    if (st != 0) {
+        stad::pass_line(lpu, "STAD_NODE");
+        --ierr;
+        return;
+    }
+    const stad::IdIndex joints(mnpex, nnp);
+    stad::Units u = stad::units("METER", "KN");
+    STAD_OPEN(lu, lpu, st);
+    int nlines = 0;
+    if (st == 0 && stad::find("SUPPORT", 7, "", 0, u, lu, lpu, st)) {
+        FIIBCK();
+        stad::Line l;
+        std::vector<std::int64_t> ids;
+        bool in_block = false;
+        for (;;) {
+            if (!stad::read_packs(l, lu, lpu, st)) break;
+            if (l.n < 0) break;
+            if (l.n == 0) continue;
+            int first_item = 1;
+            if (l.is_text(1)) {
+                in_block = l.starts(1, "SUPPORT");
+                if (!in_block || l.n <= 2) continue;  // a command line, or SUPPORTS alone
+                first_item = 2;
+            }
+            if (!in_block) continue;
+            ++nlines;
+            for (int p = 1; p <= l.npack; ++p) {
+                const int from = std::max(l.pstart[static_cast<std::size_t>(p - 1)], first_item);
+                const int to = l.pstart[static_cast<std::size_t>(p)] - 2;
+                if (to < from) continue;
+                int kind = 0;
+                for (int i = from; i <= to && kind == 0; ++i)
+                    if (l.starts(i, "PIN") || l.starts(i, "FIX") || l.starts(i, "ENF")) kind = i;
+                if (kind == 0 || !stad::id_list(l, from, kind - 1, ids, lpu, st) || ids.empty()) {
+                    --st;
+                    break;
+                }
+                if (!Stad_Support(nboun, ids, joints, l, kind, to, lto, lpu, st)) break;
+            }
+            if (st != 0) break;
+        }
+    }
+    if (st != 0) {
+        stad::pass_line(lpu, "STAD_NODE");
+        ierr += st;
+        return;
+    }
+    if (lto > 0) {
+        stad::line(lto, "");
+        stad::line(lto, "   " + fmt::int_field(nlines, 5) + " lines with boundary data read ");
+        stad::line(lto, "");
+    }
+}
+
+}  // namespace
+
+void STAD_NODE(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    JointState s;
+    s.lpu = lpu;
+    stad::Units u = stad::units("METER", "KN");
+    int st = 0;
+    int nlines = 0;
+    STAD_OPEN(lu, lpu, st);
+    const bool found = st == 0 && stad::find("JOINT", 5, "COORDINATES", 3, u, lu, lpu, st);
+    if (st != 0) {
+        stad::pass_line(lpu, "STAD_NODE");
+        ierr += st;
+        return;
+    }
+    const double lf = stad::length_factor(u);
+    if (found) {
+        stad::Line l;
+        std::vector<Record> recs;
+        bool end = false;
+        while (!end) {
+            if (!stad::read_packs(l, lu, lpu, st)) break;
+            if (l.n < 0) break;
+            if (l.n == 0) continue;
+            bool repeat = false, all = false;
+            if (l.is_text(1)) {
+                if (!l.starts(1, "REP")) {
+                    end = true;
+                    break;
+                }
+                repeat = true;
+                all = l.is_text(2) && l.text(2)[0] == 'A';
+            }
+            ++nlines;
+            for (int p = 1; p <= l.npack && st == 0; ++p) {
+                const int from = l.pstart[static_cast<std::size_t>(p - 1)];
+                const int q = l.pstart[static_cast<std::size_t>(p)] - 1 - from;
+                const int need = !repeat ? 4 : (all ? 6 : 5);
+                if (q < need) {
+                    too_few(lpu, repeat ? l.text(1) : std::string(), nlines, "   Too Few Parameters Given on Line: ");
+                    --st;
+                    break;
+                }
+                Record r;
+                if (!repeat) {
+                    r.assign(9, 0.0);
+                    std::int64_t id1 = 0, id2 = 0, inc = 1;
+                    bool ok = stad::nint_id(l.value(from), id1);
+                    id2 = id1;
+                    if (q >= 5) ok = ok && stad::nint_id(l.value(from + 4), id2);
+                    if (q >= 9) ok = ok && stad::nint_id(l.value(from + 8), inc);
+                    if (!ok || inc == 0) {
+                        too_few(lpu, std::string(), nlines, ok ? "   Joint Increment of 0 on Line: "
+                                                               : "   Illegal Joint Number on Line: ");
+                        --st;
+                        break;
+                    }
+                    r[0] = static_cast<double>(id1);
+                    for (int c = 0; c < 3; ++c) {
+                        r[static_cast<std::size_t>(1 + c)] = l.value(from + 1 + c);
+                        r[static_cast<std::size_t>(5 + c)] = q >= 6 + c ? l.value(from + 5 + c) : l.value(from + 1 + c);
+                    }
+                    r[4] = static_cast<double>(id2);
+                    r[8] = static_cast<double>(inc);
+                } else if (!repeat_record(l, from, q, from + (all ? 3 : 2), all, r, lpu, nlines, st)) {
+                    break;
+                }
+                recs.push_back(std::move(r));
+                if (all) {
+                    if (!Stad_Node01(recs, s)) --st;
+                    recs.clear();
+                    break;  // the rest of a REPEAT ALL line is not read
+                }
+            }
+            if (st != 0) break;
+        }
+        if (st == 0 && !recs.empty() && !Stad_Node01(recs, s)) --st;
+        if (st != 0) {
+            ierr += st;
+            return;
+        }
+    }
+    const auto nnp = static_cast<std::int64_t>(s.joints.ids.size());
+    if (lto > 0) {
+        stad::line(lto, "");
+        stad::line(lto, "   " + fmt::int_field(nlines, 5) + " *JOINT COORDINATES* lines read.");
+        stad::line(lto, "        " + std::string(" Totally") + fmt::int_field(nnp, 5) + " Nodes Generated.");
+        stad::line(lto, "");
+    }
+    const IntArray mnpex = stad::book(iwx, arr::MNPEX, nnp, "STRU", lpu, st);
+    stad::book(iwx, arr::NBOUN, 6 * nnp, "STRU", lpu, st);
+    const RealView tcoord = stad::book(iwx, arr::TCOORD, 3 * nnp, "STRU", lpu, st);
+    const Model m(iwx, lpu, st);
+    m.put(prm::NNP, nnp);
+    if (st != 0) {
+        stad::pass_line(lpu, "STAD_NODE");
+        ierr += st;
+        return;
+    }
+    for (std::int64_t k = 1; k <= nnp; ++k) {
+        iw_at(mnpex, k) = static_cast<Word>(s.joints.ids[static_cast<std::size_t>(k - 1)]);
+        for (std::int64_t c = 1; c <= 3; ++c)
+            tcoord.set(3 * (k - 1) + c, lf * s.joints.xyz[static_cast<std::size_t>(3 * (k - 1) + c - 1)]);
+    }
+    read_supports(iwx, lu, lto, lpu, ierr);
+}
+
+}  // namespace korvane

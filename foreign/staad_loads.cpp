@@ -1,0 +1,666 @@
+// The load passes of the STAAD reader: the load cases with their member,
+// element, joint, floor, self-weight and repeat loads, and the listing of
+// the load combinations on the print file.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/id_order.h"
+#include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "foreign/staad_commands.h"
+#include "foreign/staad_passes.h"
+#include "foreign/staad_support.h"
+#include "records/free_format.h"
+#include "workers/load_moving.h"
+
+namespace korvane {
+namespace {
+
+constexpr double kGravity = static_cast<double>(9.81f);
+constexpr double kSmall = static_cast<double>(0.001f);
+constexpr int kTitle = 72;
+
+std::string shown(std::string_view s) {
+    std::string t(s);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+// The load arrays of the private model and what the line routines need.
+struct LoadModel {
+    std::int64_t nnp = 0, nel = 0, ncase = 0;
+    IntArray mexloa, icloty, mlotyp, melex, mnpex, mnpc, mpmnpc, meltyp;
+    RealView conloa, disloa, surloa, volmlo, tcoord;
+    stad::IdIndex elements, joints;
+};
+
+struct CaseState {
+    std::int64_t ilc = 0;   // case index
+    std::int64_t lcid = 0;  // case number
+    std::set<std::string> warned;  // kinds not implemented, warned once per case
+};
+
+void routine_head(int lpu, std::string_view routine, std::string_view block) {
+    stad::line(lpu, "");
+    stad::line(lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+    stad::line(lpu, "");
+    stad::line(lpu, "");
+    stad::line(lpu, "   Error during read of *" + std::string(block) + "*  input: ");
+}
+
+void too_few(int lpu, std::string_view routine, std::string_view block, std::int64_t lcid, int& ierr) {
+    routine_head(lpu, routine, block);
+    detail_line(lpu, "   Too Few Parameters for Load: ", lcid);
+    --ierr;
+}
+
+void not_there(int lpu, std::string_view routine, std::string_view block, std::string_view what, std::int64_t id,
+               std::int64_t lcid, int& ierr) {
+    routine_head(lpu, routine, block);
+    detail_line(lpu, what, id);
+    detail_line(lpu, "   For Load Case              : ", lcid);
+    --ierr;
+}
+
+void refused(int lpu, std::string_view routine, std::string_view block, std::string_view why, std::int64_t lcid,
+             int& ierr) {
+    routine_head(lpu, routine, block);
+    stad::line(lpu, "   " + std::string(why));
+    detail_line(lpu, "   For Load Case              : ", lcid);
+    --ierr;
+}
+
+void not_implemented(CaseState& c, std::string_view kind, int lto, int lpu) {
+    if (!c.warned.insert(std::string(kind)).second) return;
+    stad::warn(lto, lpu, " *** Warning:  " + std::string(kind) + " in case " + std::to_string(c.lcid) +
+                             " Load NOT implemented");
+}
+
+// Stad_MembLoad: the load part (items K..N) of a MEMBER LOAD line on the
+// members IDS.
+bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& ids, const stad::Line& l, int k,
+                   const stad::Units& u, int lto, int lpu, int& ierr) {
+    constexpr std::string_view R = "Stad_MembLoad", B = "MEMBER LOAD";
+    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    const int nitems = l.n - k + 1;
+    const auto V = [&](int i) { return l.value(k + i - 1); };
+    const std::string type = l.text(k).substr(0, 3);
+    std::vector<std::int64_t> elems;
+    for (const std::int64_t id : ids) {
+        const std::int64_t e = m.elements.find(id);
+        if (e == 0) {
+            not_there(lpu, R, B, "   Nonexistent Member ID      : ", id, c.lcid, ierr);
+            return false;
+        }
+        elems.push_back(e);
+    }
+    if (type == "UMO" || type == "CMO") {
+        not_implemented(c, type == "UMO" ? "UMOM" : "CMOM", lto, lpu);
+        return true;
+    }
+    // The direction: G + letter global, P + letter global and projected.
+    const std::string w = l.is_text(k + 1) ? l.text(k + 1) : std::string();
+    int d = 0;
+    bool projected = false;
+    if (w.size() >= 3 && (w[0] == 'G' || (w[0] == 'P' && type != "CON")) && w[2] == ' ') {
+        d = w[1] == 'X' ? 1 : w[1] == 'Y' ? 2 : w[1] == 'Z' ? 3 : 0;
+        projected = w[0] == 'P';
+    }
+    if (d == 0) {
+        refused(lpu, R, B,
+                w.empty() ? "No load direction given" : "Load direction not read: " + shown(w) +
+                                                            " (global GX, GY, GZ or projected PX, PY, PZ)",
+                c.lcid, ierr);
+        return false;
+    }
+    const int need = (type == "LIN" || type == "TRA") ? 4 : 3;
+    if (nitems < need) {
+        too_few(lpu, R, B, c.lcid, ierr);
+        return false;
+    }
+    for (const std::int64_t e : elems) {
+        const std::int64_t p = iw_at(m.mpmnpc, e);
+        const std::int64_t n1 = iw_at(m.mnpc, p), n2 = iw_at(m.mnpc, p + 1);
+        const RealView x1 = m.tcoord.from(3 * (n1 - 1) + 1), x2 = m.tcoord.from(3 * (n2 - 1) + 1);
+        const double len = DIST3D(x1, x2);
+        if (len < 1e-6) {
+            bool overflow = false;
+            stad::warn(lto > 0 ? lto : kTerminalOut, lpu,
+                       "*** Too small length:" + fmt::exp_field(len, 11, 3, 0, 'E', &overflow) + " for element:" +
+                           fmt::int_field(iw_at(m.melex, e), 8));
+            continue;
+        }
+        const std::int64_t row = 6 * m.nel * (c.ilc - 1) + 6 * (e - 1);
+        if (type == "CON") {
+            const double force = V(3) * ff;
+            const double x = nitems >= 4 ? V(4) * lf : len / 2;
+            if (!(x >= 0 && x <= len)) {
+                refused(lpu, R, B, "Concentrated load beyond the member's ends", c.lcid, ierr);
+                return false;
+            }
+            const auto add = [&](std::int64_t n, double v) {
+                const std::int64_t at = 6 * m.nnp * (c.ilc - 1) + 6 * (n - 1) + d;
+                m.conloa.set(at, m.conloa[at] + v);
+            };
+            add(n1, (1 - x / len) * force);
+            add(n2, x / len * force);
+            continue;
+        }
+        double w1 = 0, w2 = 0, a = 0, b = -1;
+        if (type == "UNI") {
+            w1 = w2 = V(3) * ff / lf;
+            if (nitems >= 4) a = V(4) * lf;
+            if (nitems >= 5) b = V(5) * lf;
+        } else if (type == "LIN") {
+            if (nitems >= 5 && std::fabs(V(5)) >= kSmall && std::fabs(V(3)) + std::fabs(V(4)) < kSmall) {
+                w1 = w2 = V(5) / 2 * ff / lf;
+            } else {
+                w1 = V(3) * ff / lf;
+                w2 = V(4) * ff / lf;
+            }
+        } else {  // TRA
+            w1 = V(3) * ff / lf;
+            w2 = V(4) * ff / lf;
+            if (nitems >= 5) a = V(5) * lf;
+            if (nitems >= 6) b = V(6) * lf;
+        }
+        // A patch that starts beyond the member's end loads nothing of it:
+        // refused rather than spread over the whole member.
+        if (a > len) {
+            refused(lpu, R, B, "Load starts beyond the member's end", c.lcid, ierr);
+            return false;
+        }
+        const double a1 = a >= 0 ? a : 0.0;
+        const double b1 = b < kSmall ? len : std::min(b, len);
+        double scale = 1.0;
+        if (projected) {
+            const double along = (x2[d] - x1[d]) / len;
+            scale = std::sqrt(std::max(0.0, 1.0 - along * along));
+        }
+        std::array<double, 2> xpos{a1, b1};
+        std::array<double, 6> val{};
+        val[static_cast<std::size_t>(d - 1)] = w1 * scale;
+        val[static_cast<std::size_t>(d + 2)] = w2 * scale;
+        std::array<double, 12> fint{};
+        std::array<double, 6> eqv{};
+        int st = 0;
+        LDCONV(len, 2, RealView(std::span<double>(xpos)), RealView(std::span<double>(val)), 1,
+               RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, st);
+        if (st != 0) {
+            stad::line(lpu, "");
+            stad::line(lpu, "  *** ERROR IN Stad_MembLoad ***");
+            ierr = -1;
+            return false;
+        }
+        for (std::int64_t q = 1; q <= 6; ++q) m.disloa.set(row + q, m.disloa[row + q] + eqv[static_cast<std::size_t>(q - 1)]);
+    }
+    return true;
+}
+
+// Stad_ElemLoad: plate pressures.
+bool Stad_ElemLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& ids, const stad::Line& l, int k,
+                   const stad::Units& u, int lto, int lpu, int& ierr) {
+    constexpr std::string_view R = "Stad_ElemLoad", B = "MEMBER LOAD";
+    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    std::vector<std::int64_t> elems;
+    for (const std::int64_t id : ids) {
+        const std::int64_t e = m.elements.find(id);
+        if (e == 0) {
+            not_there(lpu, R, B, "   Nonexistent Member ID      : ", id, c.lcid, ierr);
+            return false;
+        }
+        elems.push_back(e);
+    }
+    if (!l.starts(k, "PR")) {
+        not_implemented(c, "ELEMENT LOAD " + shown(l.text(k)), lto, lpu);
+        return true;
+    }
+    // PR p (normal), PR Z p (normal), PR GX|GY|GZ p (global).
+    int kind = 1, d = 0;
+    int at = k + 1;
+    if (l.is_text(k + 1)) {
+        const std::string& w = l.text(k + 1);
+        if (w[0] == 'G' && w[2] == ' ' && (w[1] == 'X' || w[1] == 'Y' || w[1] == 'Z')) {
+            kind = 0;
+            d = w[1] - 'X' + 1;
+        } else if (w[0] != 'Z' || w[1] != ' ') {
+            refused(lpu, R, B, "Pressure direction not read: " + shown(w) + " (Z or GX, GY, GZ)", c.lcid, ierr);
+            return false;
+        }
+        at = k + 2;
+    }
+    if (!l.is_number(at)) {
+        too_few(lpu, R, B, c.lcid, ierr);
+        return false;
+    }
+    const double p = ff * l.value(at) / (lf * lf);
+    for (const std::int64_t e : elems) {
+        const std::int64_t row = 6 * m.nel * (c.ilc - 1) + 6 * (e - 1);
+        if (kind == 0) {
+            m.surloa.set(row + d, m.surloa[row + d] + p);
+        } else {
+            for (std::int64_t q = 1; q <= 4; ++q) m.surloa.set(row + q, m.surloa[row + q] + p);
+        }
+        iw_at(m.mlotyp, m.nel * (c.ilc - 1) + e) = kind;
+    }
+    return true;
+}
+
+// Stad_NodeLoad: joint forces and moments.
+bool Stad_NodeLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& ids, const stad::Line& l, int k,
+                   const stad::Units& u, int lpu, int& ierr) {
+    constexpr std::string_view R = "Stad_NodeLoad", B = "JOINT LOAD";
+    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    if (l.n - k + 1 < 2) {
+        too_few(lpu, R, B, c.lcid, ierr);
+        return false;
+    }
+    std::vector<std::int64_t> nodes;
+    for (const std::int64_t id : ids) {
+        const std::int64_t n = m.joints.find(id);
+        if (n == 0) {
+            not_there(lpu, R, B, "   Nonexistent Joint ID       : ", id, c.lcid, ierr);
+            return false;
+        }
+        nodes.push_back(n);
+    }
+    static constexpr std::string_view kWords[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+    for (int i = k; i + 1 <= l.n; i += 2) {
+        int comp = 0;
+        for (int q = 0; q < 6; ++q)
+            if (l.starts(i, kWords[q])) comp = q + 1;
+        if (comp == 0) break;
+        const double v = ff * l.value(i + 1) * (comp > 3 ? lf : 1.0);
+        for (const std::int64_t n : nodes) {
+            const std::int64_t at = 6 * m.nnp * (c.ilc - 1) + 6 * (n - 1) + comp;
+            m.conloa.set(at, m.conloa[at] + v);
+        }
+    }
+    return true;
+}
+
+// Stad_FloorLoad: a pressure over a box spread onto its joints; APPLIED the
+// total force (N).
+bool Stad_FloorLoad(LoadModel& m, CaseState& c, const std::array<double, 6>& box, double press, int dir,
+                    double& applied, const stad::Units& u, int lto, int lpu, int& ierr) {
+    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    std::array<double, 6> range{};
+    for (std::size_t q = 0; q < 6; ++q) range[q] = box[q] * lf;
+    const double p = ff * press / (lf * lf);
+    int st = 0;
+    applied = 0.0;
+    FLRHIT(RealView(std::span<double>(range)), p, dir, m.nnp, m.tcoord,
+           m.conloa.from(6 * m.nnp * (c.ilc - 1) + 1), 2, applied, lpu, st);
+    if (st != 0) {
+        stad::line(lpu, "");
+        stad::line(lpu, "  *** ERROR IN Stad_FloorLoad ***");
+        ierr = -1;
+        return false;
+    }
+    if (applied == 0.0) {
+        std::string b;
+        for (const double v : box) {
+            b += ' ';
+            b += fmt::fixed_field(v, 10, 3);
+        }
+        stad::warn(lto, lpu, " *** Warning: floor load of case " + std::to_string(c.lcid) +
+                                 " on a box without joints, no load:" + b);
+    }
+    return true;
+}
+
+// The title of a LOADING line: items 3.. in one blank-separated text.
+std::string case_title(const stad::Line& l) {
+    std::string title(kTitle, ' ');
+    std::size_t col = 0;
+    for (int i = 3; i <= l.n; ++i) {
+        std::string t;
+        if (l.is_text(i)) {
+            t = shown(l.text(i));
+        } else {
+            const double v = std::round(l.value(i));
+            if (std::fabs(v) < 1'000'000) t = std::to_string(static_cast<std::int64_t>(v));
+        }
+        if (!t.empty() && col + 1 + t.size() < kTitle) {
+            title.replace(col, t.size(), t);
+            col += t.size() + 1;
+        }
+    }
+    return title;
+}
+
+enum class Mode { None, Member, Element, Joint, Repeat, Floor };
+
+}  // namespace
+
+void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    int st = 0;
+    const auto failed = [&] {
+        stad::pass_line(lpu, "Stad_Load");
+        ierr += st == 0 ? -1 : st;
+    };
+    stad::Units u = stad::units("METER", "KN");
+    const Model model(iwx, lpu, st);
+    LoadModel m;
+    m.nnp = model.count(prm::NNP);
+    m.nel = model.count(prm::NEL);
+    if (st != 0) return failed();
+
+    // Count the cases.
+    std::int64_t count = 0;
+    stad::Line l;
+    if (lflag != 0) {
+        STAD_OPEN(lu, lpu, st);
+        stad::Units cu = u;
+        if (st == 0 && stad::find("LOADING", 3, "", 0, cu, lu, lpu, st)) {
+            FIIBCK();
+            for (;;) {
+                if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+                if (l.n >= 2 && l.starts(1, "LOA") && l.is_int(2)) ++count;
+            }
+        }
+        if (st != 0) return failed();
+    }
+    const std::int64_t per_case = 25 * m.nel + 12 * m.nnp + 87;
+    const std::int64_t room = (ARSPAC(iwx) - 3 * (m.nel + m.nnp) - 100'000) / per_case;
+    if (count > room) {
+        stad::line(lpu, "");
+        stad::line(lpu, "   Too little room for the load cases: " + std::to_string(count) + " cases, room for " +
+                            std::to_string(std::max<std::int64_t>(room, 0)));
+        return failed();
+    }
+    const std::int64_t nc = count;
+    m.ncase = nc;
+    model.put(prm::NLDCS, nc);
+    m.mexloa = stad::book(iwx, arr::MEXLOA, nc, "STRU", lpu, st);
+    m.icloty = stad::book(iwx, arr::ICLOTY, 80 * nc, "STRU", lpu, st);
+    m.mlotyp = stad::book(iwx, arr::MLOTYP, m.nel * nc, "STRU", lpu, st);
+    m.conloa = stad::book(iwx, arr::CONLOA, 6 * m.nnp * nc, "STRU", lpu, st);
+    m.disloa = stad::book(iwx, arr::DISLOA, 6 * m.nel * nc, "STRU", lpu, st);
+    m.surloa = stad::book(iwx, arr::SURLOA, 6 * m.nel * nc, "STRU", lpu, st);
+    m.volmlo = stad::book(iwx, arr::VOLMLO, 3 * nc, "STRU", lpu, st);
+    if (st != 0) return failed();
+    if (lflag == 0) return;
+    m.melex = model.array(arr::MELEX, m.nel);
+    m.mnpex = model.array(arr::MNPEX, m.nnp);
+    m.mnpc = model.array(arr::MNPC);
+    m.mpmnpc = model.array(arr::MPMNPC, m.nel + 1);
+    m.tcoord = model.array(arr::TCOORD, 3 * m.nnp);
+    if (st != 0) return failed();
+    m.elements = stad::IdIndex(m.melex, m.nel);
+    m.joints = stad::IdIndex(m.mnpex, m.nnp);
+
+    std::vector<std::string> titles;
+    std::vector<double> floor_sum(static_cast<std::size_t>(nc), 0.0);
+    std::unordered_set<std::int64_t> numbers;
+    bool title_flag = false;
+    CaseState c;
+    Mode mode = Mode::None;
+    std::vector<std::int64_t> ids;
+    STAD_OPEN(lu, lpu, st);
+    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, u, lu, lpu, st);
+    if (st != 0) return failed();
+    if (found) FIIBCK();
+    while (found) {
+        if (!stad::read_all(l, lu, lpu, st)) return failed();
+        if (l.n < 0) break;
+        if (l.n == 0) continue;
+        bool data = !l.is_text(1);
+        if (!data && !(mode == Mode::Floor && l.text(1).compare(1, 4, "RANG") == 0)) {
+            mode = Mode::None;
+            const std::string w1 = l.text(1);
+            const bool w2load = l.starts(2, "LOA");
+            if (l.starts(1, "LOA")) {
+                if (!l.is_int(2)) continue;
+                ++c.ilc;
+                c.lcid = std::llround(l.value(2));
+                c.warned.clear();
+                if (!numbers.insert(c.lcid).second) {
+                    stad::line(lpu, "");
+                    stad::line(lpu, "   Load case number given twice: " + std::to_string(c.lcid));
+                    return failed();
+                }
+                iw_at(m.mexloa, c.ilc) = static_cast<Word>(c.lcid);
+                titles.push_back(case_title(l));
+                if (l.n >= 3) title_flag = true;
+                if (lto > 0) {
+                    std::string t = shown(titles.back());
+                    if (t.empty()) t = " ";
+                    stad::line(lto, "Now Decoding Case:" + fmt::int_field(c.lcid, 5) + "   " + t);
+                }
+                continue;
+            }
+            if (w2load && (l.starts(1, "MEM") || l.starts(1, "ELE") || l.starts(1, "JOI") || l.starts(1, "REP") ||
+                           l.starts(1, "FLO"))) {
+                mode = l.starts(1, "MEM")   ? Mode::Member
+                       : l.starts(1, "ELE") ? Mode::Element
+                       : l.starts(1, "JOI") ? Mode::Joint
+                       : l.starts(1, "REP") ? Mode::Repeat
+                                            : Mode::Floor;
+                if (mode == Mode::Floor && lto > 0) {
+                    stad::line(lto, "");
+                    stad::line(lto, "");
+                    stad::line(lto, "");
+                    stad::line(lto, "New Floor Load ");
+                }
+                continue;
+            }
+            if (l.starts(1, "UNIT")) {
+                Stad_Units(l.n, l.texts, u, lpu, st);
+                if (st != 0) return failed();
+                continue;
+            }
+            if (l.starts(1, "SELF")) {
+                if (c.ilc == 0) {
+                    stad::line(lpu, "");
+                    stad::line(lpu, "   Load data before the first load case");
+                    return failed();
+                }
+                if (!l.is_text(2) || (l.text(2)[0] != 'X' && l.text(2)[0] != 'Y' && l.text(2)[0] != 'Z')) {
+                    stad::line(lpu, "");
+                    stad::line(lpu, "   SELFWEIGHT without a direction X, Y or Z in case " + std::to_string(c.lcid));
+                    return failed();
+                }
+                const std::int64_t at = 3 * (c.ilc - 1) + (l.text(2)[0] - 'X' + 1);
+                m.volmlo.set(at, m.volmlo[at] + l.value(3) * kGravity);
+                continue;
+            }
+            std::string w = shown(w1);
+            if (w.size() < 10) w.resize(10, ' ');
+            stad::warn(lto, lpu, " *** Warning:  " + w + " Load NOT implemented");
+            continue;
+        }
+        if (mode == Mode::None) continue;
+        if (c.ilc == 0) {
+            stad::line(lpu, "");
+            stad::line(lpu, "   Load data before the first load case");
+            return failed();
+        }
+        const auto load_word = [&](std::initializer_list<std::string_view> words) {
+            for (int i = 1; i <= l.n; ++i)
+                for (std::string_view w : words)
+                    if (l.starts(i, w)) return i;
+            return 0;
+        };
+        const auto id_part = [&](int k) {
+            if (k == 0 || !stad::id_list(l, 1, k - 1, ids, lpu, st) || ids.empty()) {
+                if (st == 0) st = -1;
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        switch (mode) {
+            case Mode::Member: {
+                const int k = load_word({"UNI", "UMO", "CON", "CMO", "LIN", "TRA"});
+                ok = id_part(k) && Stad_MembLoad(m, c, ids, l, k, u, lto, lpu, st);
+                break;
+            }
+            case Mode::Element: {
+                const int k = load_word({"PR", "TR"});
+                ok = id_part(k) && Stad_ElemLoad(m, c, ids, l, k, u, lto, lpu, st);
+                break;
+            }
+            case Mode::Joint: {
+                const int k = load_word({"FX", "FY", "FZ", "MX", "MY", "MZ"});
+                ok = id_part(k) && Stad_NodeLoad(m, c, ids, l, k, u, lpu, st);
+                break;
+            }
+            case Mode::Floor: {
+                std::array<double, 6> box{};
+                double press = 0;
+                bool has = false;
+                int dir = 0;
+                for (int i = 1; i <= l.n; ++i) {
+                    if (!l.is_text(i)) continue;
+                    const std::string& t = l.text(i);
+                    if (t.compare(0, 4, "FLOA") == 0) {
+                        press = l.value(i + 1);
+                        has = l.is_number(i + 1);
+                    } else if (t.compare(1, 3, "RAN") == 0 && (t[0] == 'X' || t[0] == 'Y' || t[0] == 'Z')) {
+                        const auto a = static_cast<std::size_t>(t[0] - 'X');
+                        box[a] = l.value(i + 1);
+                        box[a + 3] = l.value(i + 2);
+                    } else if ((t[0] == 'G' || t[0] == 'P') && t[2] == ' ' && t[1] >= 'X' && t[1] <= 'Z') {
+                        dir = t[1] - 'X' + 1;
+                    }
+                }
+                if (!has || dir == 0) {
+                    stad::line(lpu, "");
+                    stad::line(lpu, has ? "   Floor load without a direction (GX, GY, GZ)" : "   Floor load without FLOAD");
+                    return failed();
+                }
+                double applied = 0;
+                ok = Stad_FloorLoad(m, c, box, press, dir, applied, u, lto, lpu, st);
+                floor_sum[static_cast<std::size_t>(c.ilc - 1)] += applied;
+                if (ok) {
+                    bool overflow = false;
+                    stad::line(kTerminalOut, "");
+                    stad::line(kTerminalOut, " Floor Load :" + fmt::fixed_field(press, 12, 3));
+                    stad::line(kTerminalOut, "");
+                    stad::line(kTerminalOut, " Applied    :" + fmt::exp_field(applied, 12, 3, 0, 'E', &overflow));
+                }
+                break;
+            }
+            case Mode::Repeat: {
+                for (int i = 1; i + 1 <= l.n; i += 2) {
+                    const std::int64_t r = std::llround(l.value(i));
+                    const double f = l.value(i + 1);
+                    std::int64_t j = 0;
+                    for (std::int64_t q = 1; q < c.ilc && j == 0; ++q)
+                        if (iw_at(m.mexloa, q) == r) j = q;
+                    if (j == 0) {
+                        stad::warn(lto, lpu, " *** Warning for Repeat load case " + fmt::int_field(c.lcid, 6));
+                        stad::warn(lto, lpu, "     Reference loadcase " + fmt::int_field(r, 6) + " is missing or unknown");
+                        continue;
+                    }
+                    const auto add = [&](RealView a, std::int64_t w) {
+                        for (std::int64_t q = 1; q <= w; ++q)
+                            a.set(w * (c.ilc - 1) + q, a[w * (c.ilc - 1) + q] + f * a[w * (j - 1) + q]);
+                    };
+                    add(m.conloa, 6 * m.nnp);
+                    add(m.disloa, 6 * m.nel);
+                    add(m.surloa, 6 * m.nel);
+                    add(m.volmlo, 3);
+                    for (std::int64_t e = 1; e <= m.nel; ++e) {
+                        const std::int64_t src = 6 * m.nel * (j - 1) + 6 * (e - 1);
+                        bool loaded = false;
+                        for (std::int64_t q = 1; q <= 6; ++q) loaded = loaded || m.surloa[src + q] != 0.0;
+                        if (loaded) iw_at(m.mlotyp, m.nel * (c.ilc - 1) + e) = iw_at(m.mlotyp, m.nel * (j - 1) + e);
+                    }
+                }
+                break;
+            }
+            case Mode::None: break;
+        }
+        if (!ok) return failed();
+    }
+
+    // The end step.
+    const std::string count_line = "     " + fmt::int_field(nc, 5) + " Load_Case(s) Decoded    ";
+    for (const int unit : {lto, lpu}) {
+        if (unit <= 0 || (unit == lpu && lpu == lto)) continue;
+        stad::line(unit, "");
+        stad::line(unit, count_line);
+        stad::line(unit, "");
+    }
+    if (lpu > 0 && lpu == lto) {
+        stad::line(lpu, "");
+        stad::line(lpu, count_line);
+        stad::line(lpu, "");
+    }
+    const IdRankIndex rank(m.mexloa, nc);
+    if (title_flag) {
+        for (std::int64_t k = 1; k <= nc; ++k) {
+            const std::int64_t i = rank.item(k);
+            if (i == 0) continue;
+            std::string t = shown(titles[static_cast<std::size_t>(i - 1)]);
+            if (t.empty()) t = " ";
+            stad::warn(lto, lpu, "Case:" + fmt::int_field(iw_at(m.mexloa, i), 5) + "   " + t);
+            const std::string row = titles[static_cast<std::size_t>(i - 1)] + std::string(8, ' ');
+            for (std::int64_t q = 1; q <= 80; ++q)
+                iw_at(m.icloty, 80 * (i - 1) + q) = static_cast<unsigned char>(row[static_cast<std::size_t>(q - 1)]);
+        }
+        for (int q = 0; q < 3; ++q) stad::line(lto, "");
+    }
+    stad::line(lpu, "");
+    stad::line(lpu, "");
+    stad::line(lpu, " Floor Load Summary ");
+    for (std::int64_t k = 1; k <= nc; ++k) {
+        const std::int64_t i = rank.item(k);
+        if (i == 0) continue;
+        bool overflow = false;
+        stad::line(lpu, "Case:" + fmt::int_field(iw_at(m.mexloa, i), 5) + "   " +
+                            fmt::exp_field(floor_sum[static_cast<std::size_t>(i - 1)], 12, 3, 1, 'E', &overflow));
+    }
+}
+
+void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, int lu, int /*lto*/, int lpu, int& ierr) {
+    if (lu < 1) return;
+    int st = 0;
+    stad::Units u = stad::units("METER", "KN");
+    STAD_OPEN(lu, lpu, st);
+    stad::Line l;
+    std::string card(80, ' ');
+    std::int64_t number = 0;
+    bool found = st == 0 && stad::find("LOAD", 3, "COMB", 3, u, lu, lpu, st);
+    if (found) FIIBCK();
+    while (found && st == 0) {
+        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+        if (l.n == 0) continue;
+        if (l.starts(1, "LOA") && l.starts(2, "COM")) {
+            card = FIIRAW(1, 80, 80);
+            number = l.is_number(3) ? std::llround(l.value(3)) : 0;
+            continue;
+        }
+        if (l.is_text(1)) {
+            found = stad::find("LOAD", 3, "COMB", 3, u, lu, lpu, st);
+            if (found) FIIBCK();
+            continue;
+        }
+        std::string c = card;
+        c.replace(0, 4, "'   ");
+        stad::line(lpu, "");
+        stad::line(lpu, c);
+        stad::line(lpu, " CombLoad" + fmt::int_field(number, 8));
+        for (int k = 1; 2 * k <= l.n; ++k)
+            stad::line(lpu, "     " + fmt::int_field(std::llround(l.value(2 * k - 1)), 12) +
+                                fmt::fixed_field(l.value(2 * k), 12, 3));
+    }
+    if (st != 0) {
+        stad::pass_line(lpu, "Stad_LComb");
+        ierr += st;
+    }
+}
+
+}  // namespace korvane

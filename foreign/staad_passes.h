@@ -1,0 +1,35 @@
+// The passes of the STAAD reader, in the order the frame runs them: joints
+// and supports, user tables, members, elements, groups and properties,
+// releases, materials, local axes, loads and load combinations. Each pass
+// gets the private work space (IWX, RWX), the file unit LU, the terminal
+// output unit LTO (the unit of its count lines), the print unit LPU and the
+// status; the load passes also the load flag (true -1).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+void STAD_NODE(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
+void STAD_UPTABLE(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
+void Stad_Elem(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
+void STAD_HING(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
+void STAD_MAT(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
+void STAD_LOCO(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
+void Stad_Load(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void Stad_LComb(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+
+// The joint rows of one joint record: ID1 at P1 to ID2 at P2 in steps of
+// INC, appended to IDS and XYZ (three values per joint). A joint id that
+// exists already (SEEN), or more joints than CAPACITY: the error lines and
+// IERR decremented.
+struct JointList {
+    std::vector<std::int64_t> ids;
+    std::vector<double> xyz;
+};
+
+}  // namespace korvane

@@ -1,0 +1,132 @@
+#include "foreign/staad_reader.h"
+
+#include <string>
+
+#include "datastore/model_access.h"
+#include "datastore/units.h"
+#include "foreign/staad_commands.h"
+#include "foreign/staad_passes.h"
+#include "foreign/staad_support.h"
+
+namespace korvane {
+namespace {
+
+// The frame's arrays after the element pass: no eccentricities and no
+// transformations, node masses 0, one local-system slot per element.
+void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    const std::int64_t necc = m.count(prm::NECC);
+    const std::int64_t nlc = m.count(prm::NLC);
+    const std::int64_t ntrans = m.count(prm::NTRANS);
+    m.put(prm::NLC, nlc);
+    m.put(prm::NTRANS, ntrans);
+    stad::book(iwx, arr::MELECC, nwmnpc, "STRU", lpu, st);
+    stad::book(iwx, arr::MELLOC, nel, "STRU", lpu, st);
+    stad::book(iwx, arr::ZLOC, 3 * nlc, "STRU", lpu, st);
+    stad::book(iwx, arr::RNTRAN, 9 * ntrans, "STRU", lpu, st);
+    stad::book(iwx, arr::ECC, 9 * necc, "STRU", lpu, st);
+    stad::book(iwx, arr::TNMASS, 6 * nnp, "STRU", lpu, st);
+    stad::book(iwx, arr::MEXECC, necc, "STRU", lpu, st);
+    stad::book(iwx, arr::MEXLOC, nlc, "STRU", lpu, st);
+    stad::book(iwx, arr::MELFLD, nel, "STRU", lpu, st);
+    ierr += st;
+}
+
+// Step 12: Y and Z exchanged in every vector of the private model.
+void swap_axes(IntArray iwx, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t necc = m.count(prm::NECC);
+    const std::int64_t nlc = m.count(prm::NLC);
+    const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
+    const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
+    const RealView ecc = m.array(arr::ECC, 3 * necc);
+    const RealView zloc = m.array(arr::ZLOC, 3 * nlc);
+    const RealView conloa = m.array(arr::CONLOA, 6 * nnp * nldcs);
+    const RealView disloa = m.array(arr::DISLOA, 6 * nel * nldcs);
+    const RealView surloa = m.array(arr::SURLOA, 6 * nel * nldcs);
+    const RealView volmlo = m.array(arr::VOLMLO, 3 * nldcs);
+    const IntArray mlotyp = m.array(arr::MLOTYP, nel * nldcs);
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+    SWAPIC(nboun, 6, nnp, 1, 2, 3);
+    SWAPRC(tcoord, 3, nnp, 1, -2, 3);
+    SWAPRC(ecc, 3, necc, 1, -2, 3);
+    SWAPRC(zloc, 3, nlc, 1, -2, 3);
+    SWAPRC(conloa, 6, nnp, nldcs, -2, 3);
+    SWAPRC(disloa, 6, nel, nldcs, -2, 3);
+    // A normal pressure (kind 1) holds no vector: its row is left alone.
+    for (std::int64_t k = 1; k <= nel * nldcs; ++k)
+        if (iw_at(mlotyp, k) != 1) SWAPRC(surloa.from(6 * (k - 1) + 1), 6, 1, 1, -2, 3);
+    SWAPRC(volmlo, 3, nldcs, 1, -2, 3);
+}
+
+// SET Z UP in the file: the model is already Z-up.
+bool z_up(int lu, int lpu, int& ierr) {
+    stad::Units u = stad::units("METER", "KN");
+    int st = 0;
+    STAD_OPEN(lu, lpu, st);
+    stad::Line l;
+    bool found = st == 0 && stad::find("SET", 3, "Z", 1, u, lu, lpu, st);
+    ierr += st;
+    return found;
+}
+
+}  // namespace
+
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+    const int lu = c.lru;
+    const int lto = c.lto;
+    const int lpu = c.lpu;
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) STAD_NODE(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    {
+        const Model m(iwx, lpu, ierr);
+        m.put(prm::MXGEPR, stad::kGeoValues);
+        if (ierr != 0) return;
+    }
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) STAD_UPTABLE(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) Stad_Elem(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    book_frame_arrays(iwx, lpu, ierr);
+    if (ierr != 0) return;
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) STAD_HING(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) STAD_MAT(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) STAD_LOCO(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    const int lflag = ask_decode_loads(c.lti, lto) ? -1 : 0;
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) Stad_Load(iwx, rwx, lflag, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    STAD_OPEN(lu, lpu, ierr);
+    if (ierr == 0) Stad_LComb(iwx, rwx, lflag, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    const bool swap = reader_question("Do you want to Swap Y-and Z axes  ?  ", true, c.lti, lto);
+    const bool already = z_up(lu, lpu, ierr);
+    if (ierr != 0) return;
+    if (already) {
+        stad::warn(lto, lpu, " SET Z UP in the file: the Y and Z axes are not swapped");
+        return;
+    }
+    if (swap) swap_axes(iwx, lpu, ierr);
+}
+
+}  // namespace korvane

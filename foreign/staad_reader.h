@@ -1,0 +1,14 @@
+// The STAAD reader on the foreign-reader frame: its passes in order, the
+// frame's own steps between them, the questions, and the axis swap.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+#include "foreign/foreign_frame.h"
+
+namespace korvane {
+
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,162 @@
+#include "foreign/staad_support.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datastore/named_arrays.h"
+#include "datastore/units.h"
+#include "foreign/staad_commands.h"
+
+namespace korvane {
+namespace stad {
+
+bool read_all(Line& l, int lu, int lpu, int& ierr) {
+    l.n = kStadAllItems;
+    int st = 0;
+    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, lu, lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return false;
+    }
+    return true;
+}
+
+bool read_packs(Line& l, int lu, int lpu, int& ierr) {
+    l.n = kStadAllItems;
+    int st = 0;
+    STAD_RDPACK(l.n, l.kinds, l.values, l.texts, l.npack, l.pstart, l.first, lu, lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return false;
+    }
+    return true;
+}
+
+bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
+    ids.clear();
+    if (to < from) return true;
+    const auto off = static_cast<std::size_t>(from - 1);
+    const auto len = static_cast<std::size_t>(to - from + 1);
+    int st = 0;
+    Stad_ID_List(to - from + 1, std::span<const int>(l.kinds).subspan(off, len),
+                 std::span<const double>(l.values).subspan(off, len),
+                 std::span<const std::string>(l.texts).subspan(off, len), ids, lpu, st);
+    if (st != 0) {
+        ierr = -1;
+        return false;
+    }
+    return true;
+}
+
+Units units(std::string_view length, std::string_view force) {
+    Units u;
+    const std::string_view words[] = {length, force, "KG", "S", ""};
+    for (std::size_t k = 0; k < u.size(); ++k) {
+        u[k] = std::string(words[k]);
+        u[k].resize(8, ' ');
+    }
+    return u;
+}
+
+double length_factor(const Units& u) {
+    double lf = 1.0, ff = 1.0, third = 1.0;
+    STAD_FUNIT(u, lf, ff, third);
+    return lf;
+}
+
+double force_factor(const Units& u) {
+    double lf = 1.0, ff = 1.0, third = 1.0;
+    STAD_FUNIT(u, lf, ff, third);
+    return ff;
+}
+
+bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, int lu, int lpu,
+          int& ierr) {
+    int len = len1;
+    int st = 0;
+    STAD_FNDCMD(cmd1, len, cmd2, len2, u, "Forward", lu, lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return false;
+    }
+    return len != 0;
+}
+
+IntArray book(IntArray iwx, IntArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr) {
+    std::int64_t pos = 0;
+    int st = 0;
+    ARBOOK(iwx, a.name, pos, std::max<std::int64_t>(len, 0), cls, "IN", lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return {};
+    }
+    if (len <= 0) return {};
+    IntArray v = iwx.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
+    std::fill(v.begin(), v.end(), Word{0});
+    return v;
+}
+
+RealView book(IntArray iwx, RealArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr) {
+    std::int64_t pos = 0;
+    int st = 0;
+    ARBOOK(iwx, a.name, pos, std::max<std::int64_t>(len, 0), cls, a.type, lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return {};
+    }
+    if (len <= 0) return {};
+    const RealView v(iwx, pos, len);
+    for (std::int64_t k = 1; k <= len; ++k) v.set(k, 0.0);
+    return v;
+}
+
+IdIndex::IdIndex(ConstIntArray ids, std::int64_t n) {
+    index_.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t k = 1; k <= n; ++k) index_.emplace(iw_at(ids, k), k);
+}
+
+void pass_line(int lpu, std::string_view routine) {
+    line(lpu, "");
+    line(lpu, "  *** ERROR IN " + std::string(routine));
+    line(lpu, "");
+}
+
+void line(int unit, std::string_view text) {
+    if (unit > 0) unit_write_line(unit, text);
+}
+
+void warn(int lto, int lpu, std::string_view text) {
+    line(lto, text);
+    if (lpu != lto) line(lpu, text);
+}
+
+Groups& groups() {
+    static Groups g;
+    return g;
+}
+
+std::string text16(std::string_view s) {
+    std::string t(s.substr(0, std::min<std::size_t>(s.size(), 16)));
+    t.resize(16, ' ');
+    return t;
+}
+
+bool nint_id(double v, std::int64_t& id) {
+    if (!(std::fabs(v) < 2.0e9)) return false;
+    id = static_cast<std::int64_t>(std::llround(v));
+    return true;
+}
+
+}  // namespace stad
+}  // namespace korvane
+
+namespace korvane {
+namespace stad {
+
+GeometryTable& geometries() {
+    static GeometryTable g;
+    return g;
+}
+
+}  // namespace stad
+}  // namespace korvane

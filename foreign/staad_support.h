@@ -1,0 +1,135 @@
+// What the passes of the STAAD reader share: the item lists of one logical
+// line, the unit words of a pass, the booking of arrays of the private work
+// space, and the look-up of joints and elements by external id.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "datastore/model_access.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+namespace stad {
+
+// The room of the item lists of one logical line.
+inline constexpr int kItems = 10'000;
+
+// One logical line: NITEM items (1-based accessors), the word the line
+// starts with in data-line mode, and its packages.
+struct Line {
+    std::vector<int> kinds = std::vector<int>(kItems + 1, 0);
+    std::vector<double> values = std::vector<double>(kItems + 1, 0.0);
+    std::vector<std::string> texts = std::vector<std::string>(kItems + 1, std::string(16, ' '));
+    std::vector<int> pstart;
+    std::string first;
+    int n = 0;
+    int npack = 0;
+
+    bool is_text(int i) const { return i >= 1 && i <= n && kinds[static_cast<std::size_t>(i - 1)] == 3; }
+    bool is_number(int i) const {
+        return i >= 1 && i <= n && (kinds[static_cast<std::size_t>(i - 1)] == 1 || kinds[static_cast<std::size_t>(i - 1)] == 2);
+    }
+    bool is_int(int i) const { return i >= 1 && i <= n && kinds[static_cast<std::size_t>(i - 1)] == 1; }
+    const std::string& text(int i) const { return texts[static_cast<std::size_t>(i - 1)]; }
+    double value(int i) const { return i >= 1 && i <= n ? values[static_cast<std::size_t>(i - 1)] : 0.0; }
+    // Item I is a text whose first characters are PREFIX.
+    bool starts(int i, std::string_view prefix) const {
+        return is_text(i) && text(i).compare(0, prefix.size(), prefix) == 0;
+    }
+};
+
+// Reads the next logical line with every item (NITEM -1 at the end of the
+// data); false after a read failure (IERR stepped).
+bool read_all(Line& l, int lu, int lpu, int& ierr);
+// The same, split into packages.
+bool read_packs(Line& l, int lu, int lpu, int& ierr);
+// Items FROM..TO of the line as an id list; false after an error of the list
+// (its lines written, IERR -1).
+bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, int lpu, int& ierr);
+
+// The unit words of a pass.
+using Units = std::array<std::string, 5>;
+Units units(std::string_view length, std::string_view force);
+// Length and force factors of the unit words.
+double length_factor(const Units& u);
+double force_factor(const Units& u);
+
+// The forward command search on a pass's unit words: false when not found
+// (or after a failure, IERR stepped).
+bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, int lu, int lpu,
+          int& ierr);
+
+// Books an array of the private work space (class CLS) and clears it.
+IntArray book(IntArray iwx, IntArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr);
+RealView book(IntArray iwx, RealArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr);
+
+// Positions 1..n of the ids of a list, for look-ups in loops.
+class IdIndex {
+public:
+    IdIndex() = default;
+    IdIndex(ConstIntArray ids, std::int64_t n);
+    std::int64_t find(std::int64_t id) const {
+        const auto it = index_.find(id);
+        return it == index_.end() ? 0 : it->second;
+    }
+    bool add(std::int64_t id, std::int64_t pos) { return index_.emplace(id, pos).second; }
+
+private:
+    std::unordered_map<std::int64_t, std::int64_t> index_;
+};
+
+// The lines "  *** ERROR IN <routine>" between empty lines.
+void pass_line(int lpu, std::string_view routine);
+// A line on UNIT when above 0.
+void line(int unit, std::string_view text);
+// A warning line on the terminal and the print file.
+void warn(int lto, int lpu, std::string_view text);
+
+// Group names of the element pass (16 characters) with their numbers and
+// members (internal element numbers), for the property, material and
+// release passes.
+struct Groups {
+    std::unordered_map<std::string, int> numbers;
+    std::vector<std::vector<Word>> members;  // by group number - 1
+};
+Groups& groups();
+
+// Texts of 16 characters.
+std::string text16(std::string_view s);
+
+// The nearest integer of a value that must fit an id: false when it does not.
+bool nint_id(double v, std::int64_t& id);
+
+}  // namespace stad
+}  // namespace korvane
+
+namespace korvane {
+namespace stad {
+
+// The geometries of the reader: the user-table sections first (with their
+// table number and name), then those of the property lines. Values in
+// metres, 20 per geometry.
+inline constexpr int kGeoValues = 20;
+inline constexpr std::int64_t kMaxGeometries = 10'000;
+struct Geometry {
+    std::int64_t ext = 0;
+    int type = 0;
+    std::array<double, kGeoValues> v{};
+    std::int64_t table = 0;  // user table number (0: none)
+    std::string name;        // user-table section name (12 characters) or the shared name
+};
+struct GeometryTable {
+    std::vector<Geometry> rows;
+    std::int64_t user = 0;  // nUsrGeo
+    std::unordered_map<std::string, std::int64_t> shared;  // table-section key -> geometry
+    std::unordered_map<std::int64_t, std::int64_t> by_ext;
+};
+GeometryTable& geometries();
+
+}  // namespace stad
+}  // namespace korvane

@@ -1,0 +1,862 @@
+// The passes of the STAAD reader on small files: joints and supports, user
+// tables, members, plates and groups, properties, releases, materials,
+// local axes, loads, combinations and the axis swap.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foreign/section_profiles.h"
+#include "foreign/staad_work_space.h"
+#include "support/lines.h"
+
+namespace korvane {
+namespace {
+
+using testing::expect_near;
+using testing::Lines;
+
+// A frame around the lines of a test: joints, members and properties
+// enough for the passes after the joint pass.
+std::string model(const std::string& joints, const std::string& members, const std::string& rest = "",
+                  const std::string& props = "1 PRIS YD 0.3\n") {
+    return "STAAD SPACE\nUNIT METER KN\nJOINT COORDINATES\n" + joints + "MEMBER INCIDENCES\n" + members +
+           "MEMBER PROPERTY\n" + props + rest + "FINISH\n";
+}
+
+class StaadReader : public testing::StaadWorkSpace {
+protected:
+    // The joints read: id and coordinates per joint.
+    std::vector<std::string> joints() {
+        const std::vector<Word> ids = ints(arr::MNPEX);
+        const std::vector<double> xyz = reals(arr::TCOORD);
+        std::vector<std::string> out;
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            char b[80];
+            std::snprintf(b, sizeof b, "%d:%g,%g,%g", ids[k], xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+            out.emplace_back(b);
+        }
+        return out;
+    }
+    // The elements read: id, type code and external joint ids.
+    std::vector<std::string> elements() {
+        const std::vector<Word> ids = ints(arr::MELEX), types = ints(arr::MELTYP), ptr = ints(arr::MPMNPC),
+                                nodes = ints(arr::MNPC), joints = ints(arr::MNPEX);
+        std::vector<std::string> out;
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            std::string e = std::to_string(ids[k]) + ":" + std::to_string(types[k]) + ":";
+            for (Word p = ptr[k]; p < ptr[k + 1]; ++p) {
+                if (p > ptr[k]) e += ",";
+                e += std::to_string(joints[static_cast<std::size_t>(nodes[static_cast<std::size_t>(p - 1)] - 1)]);
+            }
+            out.push_back(e);
+        }
+        return out;
+    }
+    // The print file's lines from the first one holding TEXT on.
+    Lines print_from(const std::string& text) {
+        const Lines all = print();
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (all[k].find(text) != std::string::npos) return Lines(all.begin() + static_cast<std::ptrdiff_t>(k), all.end());
+        return all;
+    }
+};
+
+// ---- Joints ----
+
+TEST_F(StaadReader, JointGeneration) {
+    struct Case {
+        std::string lines;
+        std::vector<std::string> joints;
+    };
+    const Case cases[] = {
+        {"1 0 0 0 11 100 0 0\n",
+         {"1:0,0,0", "2:10,0,0", "3:20,0,0", "4:30,0,0", "5:40,0,0", "6:50,0,0", "7:60,0,0", "8:70,0,0", "9:80,0,0",
+          "10:90,0,0", "11:100,0,0"}},
+        {"1 0 0 0 10 9 0 0 4\n", {"1:0,0,0", "5:4.5,0,0", "9:9,0,0"}},
+        {"1 0 0 0 5 4 0 0\nREPEAT 2 0 3 0\n",
+         {"1:0,0,0", "2:1,0,0", "3:2,0,0", "4:3,0,0", "5:4,0,0", "6:0,3,0", "7:1,3,0", "8:2,3,0", "9:3,3,0",
+          "10:4,3,0", "11:0,6,0", "12:1,6,0", "13:2,6,0", "14:3,6,0", "15:4,6,0"}},
+        // each given triple is the total offset of its repetition
+        {"1 0 0 0\nREPEAT 2 1 0 0 2 0 0\n", {"1:0,0,0", "2:1,0,0", "3:2,0,0"}},
+        {"1 0 0 0; 2 1 0 0\n3 1 1 0; 4 0 1 0\nREPEAT ALL 3 0 0 5\n",
+         {"1:0,0,0", "2:1,0,0", "3:1,1,0", "4:0,1,0", "5:0,0,5", "6:1,0,5", "7:1,1,5", "8:0,1,5", "9:0,0,10",
+          "10:1,0,10", "11:1,1,10", "12:0,1,10", "13:0,0,15", "14:1,0,15", "15:1,1,15", "16:0,1,15"}},
+    };
+    for (const Case& c : cases) {
+        const std::string second = c.joints[1].substr(0, c.joints[1].find(':'));
+        EXPECT_EQ(read(model(c.lines, "1 1 " + second + "\n")), 0) << c.lines;
+        EXPECT_EQ(joints(), c.joints) << c.lines;
+        EXPECT_EQ(count(prm::NNP), static_cast<std::int64_t>(c.joints.size()));
+    }
+    // The length unit of the search scales the coordinates.
+    EXPECT_EQ(read("UNIT MMS KN\nJOINT COORD\n1 0 0 0; 2 1000 2000 0\nMEMBER INCI\n1 1 2\nMEMBER PROP\n1 PRIS YD 300\n"
+                   "FINISH\n"),
+              0);
+    EXPECT_EQ(joints(), (std::vector<std::string>{"1:0,0,0", "2:1,2,0"}));
+    EXPECT_EQ(read("UNIT CM KN\nJOINT COORD\n1 0 0 0; 2 100 0 0\nUNIT METER\n3 5 5 5\nMEMBER INCI\n1 1 2\n"
+                   "MEMBER PROP\n1 PRIS YD 0.3\nFINISH\n"),
+              0);  // a UNIT line ends the joint data
+    EXPECT_EQ(joints(), (std::vector<std::string>{"1:0,0,0", "2:1,0,0"}));
+    const Lines count_lines = terminal();
+    EXPECT_NE(std::find(count_lines.begin(), count_lines.end(), "       1 *JOINT COORDINATES* lines read."),
+              count_lines.end());
+    EXPECT_NE(std::find(count_lines.begin(), count_lines.end(), "         Totally    2 Nodes Generated."),
+              count_lines.end());
+}
+
+TEST_F(StaadReader, JointRefusals) {
+    struct Case {
+        std::string lines;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"1 0 0 0; 2 1 0 0; 1 5 5 5\n",
+         {"  *** ERROR IN Stad_Node02 ***", "", "", "   Error during read of JOINT input: ",
+          "   Doubly defined node number:          1", "", "  *** ERROR IN Stad_Node03 ***", "",
+          "  *** ERROR IN Stad_Node01 ***", "", "  *** ERROR IN STAD_NODE", ""}},
+        {"1 0 0\n",
+         {"", "", "   Error during read of *                *  input: ",
+          "   Too Few Parameters Given on Line:          1", "", "  *** ERROR IN STAD_NODE", ""}},
+        {"1 0 0 0 10 9 0 0 0\n",
+         {"", "", "   Error during read of *                *  input: ",
+          "   Joint Increment of 0 on Line:          1", "", "  *** ERROR IN STAD_NODE", ""}},
+        {"1 0 0 0\nREPEAT 0 1 0 0\n",
+         {"", "", "   Error during read of *REPEAT          *  input: ", "   Repeat count below 1 on Line:          2",
+          "", "  *** ERROR IN STAD_NODE", ""}},
+        {"REPEAT 2 1 0 0\n1 0 0 0\n", {"", "  *** ERROR IN Stad_Node01 ***", "", "  *** ERROR IN STAD_NODE", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(read(model(c.lines, "1 1 2\n")), 0) << c.lines;
+        EXPECT_EQ(print(), c.expected) << c.lines;
+    }
+}
+
+TEST_F(StaadReader, Supports) {
+    const std::string joints = "1 0 0 0 8 7 0 0\n";
+    EXPECT_EQ(read(model(joints, "1 1 2\n",
+                         "SUPPORTS\n1 TO 4 FIXED BUT MX MY MZ\n5 PINNED\n6 FIXED BUT KFX 100.\n7 FIXED; 8 PINNED\n")),
+              0);
+    EXPECT_EQ(ints(arr::NBOUN), (std::vector<Word>{1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0,
+                                                   0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                   1, 0, 0, 0}));
+    EXPECT_EQ(print_from("Spring").front(), "**SpringSuppNot Implemented!");
+    // A SUPPORTS line carrying data, and a second block.
+    EXPECT_EQ(read(model(joints, "1 1 2\n", "SUPPORTS 1 FIXED\n2 PINNED\nCONSTANTS\nSUPPORT\n3 ENFORCED\n")), 0);
+    EXPECT_EQ(ints(arr::NBOUN), (std::vector<Word>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0}));
+    const Lines count_lines = terminal();
+    EXPECT_NE(std::find(count_lines.begin(), count_lines.end(), "       3 lines with boundary data read "),
+              count_lines.end());
+
+    struct Case {
+        std::string lines;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"SUPPORTS\n9 FIXED\n",
+         {"", "  *** ERROR IN Stad_Support ***", "", "", "   Error during read of *Support*  input: ",
+          "   Nonexistent Joint ID       :          9", "", "  *** ERROR IN STAD_NODE", ""}},
+        {"SUPPORTS\n1 2 FREE\n", {"", "  *** ERROR IN STAD_NODE", ""}},
+        {"SUPPORTS\n1 TO FIXED\n",
+         {"", "  *** ERROR IN Stad_ID_List ***", "", "   Illegal parameter number     :          3", "",
+          "  *** ERROR IN STAD_NODE", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(read(model(joints, "1 1 2\n", c.lines)), 0) << c.lines;
+        EXPECT_EQ(print(), c.expected) << c.lines;
+    }
+}
+
+// ---- Members, plates and groups ----
+
+TEST_F(StaadReader, IncidenceGeneration) {
+    const std::string grid = "1 0 0 0 20 19 0 0\n";
+    struct Case {
+        std::string members;
+        std::string plates;
+        std::vector<std::string> elements;
+    };
+    const Case cases[] = {
+        {"1 1 2 10 1 1\n", "",
+         {"1:15:1,2", "2:15:2,3", "3:15:3,4", "4:15:4,5", "5:15:5,6", "6:15:6,7", "7:15:7,8", "8:15:8,9",
+          "9:15:9,10", "10:15:10,11"}},
+        {"1 1 2\nREPEAT 3 1 1\n", "", {"1:15:1,2", "2:15:2,3", "3:15:3,4", "4:15:4,5"}},
+        {"1 1 2; 2 2 3\nREPEAT ALL 2 10 5\n", "",
+         {"1:15:1,2", "2:15:2,3", "11:15:6,7", "12:15:7,8", "21:15:11,12", "22:15:12,13"}},
+        {"1 1 2 5 2 3\n", "", {"1:15:1,2", "3:15:4,5", "5:15:7,8"}},
+        {"1 1 2\n", "101 1 2 3 4 TO 105\n201 1 2 3\n",
+         {"1:15:1,2", "101:24:1,2,3,4", "102:24:2,3,4,5", "103:24:3,4,5,6", "104:24:4,5,6,7", "105:24:5,6,7,8",
+          "201:25:1,2,3"}},
+        {"1 1 2\n", "301 1 2 3 TO 303 1 2\n", {"1:15:1,2", "301:25:1,2,3", "302:25:3,4,5", "303:25:5,6,7"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "JOINT COORDINATES\n" + grid + "MEMBER INCIDENCES\n" + c.members;
+        if (!c.plates.empty()) text += "ELEMENT INCIDENCES SHELL\n" + c.plates;
+        std::string members, plates;
+        for (const std::string& e : c.elements)
+            (e.find(":15:") != std::string::npos ? members : plates) += e.substr(0, e.find(':')) + " ";
+        text += "MEMBER PROPERTY\n" + members + "PRIS YD 0.3\n";
+        if (!plates.empty()) text += "ELEMENT PROPERTY\n" + plates + "THICKNESS 0.01\n";
+        text += "FINISH\n";
+        EXPECT_EQ(read(text), 0) << c.members << c.plates;
+        EXPECT_EQ(elements(), c.elements) << c.members << c.plates;
+        EXPECT_EQ(count(prm::NEL), static_cast<std::int64_t>(c.elements.size()));
+    }
+    EXPECT_EQ(count(prm::NBEAM), 1);
+    EXPECT_EQ(count(prm::NWMNPC), 2 + 9);
+}
+
+TEST_F(StaadReader, IncidenceRefusals) {
+    const Lines chain{"", "  *** ERROR IN Stad_Elem03 ***", "", "  *** ERROR IN Stad_Elem01 ***", "",
+                      "  *** ERROR IN Stad_Elem", ""};
+    const auto with_chain = [&](Lines head) {
+        head.insert(head.end(), chain.begin(), chain.end());
+        return head;
+    };
+    struct Case {
+        std::string members;
+        std::string plates;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"1 1 2; 1 2 3\n", "",
+         with_chain({"", "  *** ERROR IN Stad_Elem02 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Doubly defined elem number:          1"})},
+        {"1 1 9\n", "",
+         with_chain({"", "  *** ERROR IN Stad_Elem02 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Nonexistng nodes for elem number:          1",
+                     "   Nodes 1  2 :          1         9"})},
+        {"1 1 2\n", "5 1 2 3 4 5\n", {"", "  *** ERROR IN Stad_ElmPack01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"1 1\n", "", {"", "  *** ERROR IN Stad_ElmPack01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"1 1 2\nREPEAT 0 1 1\n", "",
+         {"", "  *** ERROR IN Stad_ElmPack01 ***", "", "   Repeat count below 1", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"REPEAT 2 1 1\n1 1 2\n", "", {"", "  *** ERROR IN Stad_Elem01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"", "", {"", "  *** No Element data found ***", ""}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "JOINT COORDINATES\n1 0 0 0 5 4 0 0\nMEMBER INCIDENCES\n" + c.members;
+        if (!c.plates.empty()) text += "ELEMENT INCIDENCES\n" + c.plates;
+        text += "FINISH\n";
+        EXPECT_NE(read(text), 0) << c.members << c.plates;
+        EXPECT_EQ(print(), c.expected) << c.members << c.plates;
+    }
+}
+
+TEST_F(StaadReader, Groups) {
+    const std::string base = "JOINT COORDINATES\n1 0 0 0 12 11 0 0\nMEMBER INCIDENCES\n1 1 2 11\n";
+    EXPECT_EQ(read(base +
+                   "START GROUP DEFINITION\nJOINT\n_J 1 2 3\nFLOOR\n_F 1 TO 11\nMEMBER\n_TOP 1 TO 10\n_ONE 11\n"
+                   "GEOMETRY\n_G 1\nEND GROUP DEFINITION\nMEMBER PROPERTY\n_TOP PRIS YD 0.3\n_ONE PRIS YD 0.2\n"
+                   "FINISH\n"),
+              0);
+    EXPECT_EQ(count(prm::NELGRP), 2);
+    EXPECT_EQ(count(prm::NwMEGR), 11);
+    EXPECT_EQ(ints(arr::MPMEGR), (std::vector<Word>{1, 11, 12}));
+    EXPECT_EQ(ints(arr::MEGR), (std::vector<Word>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const std::vector<Word> names = ints(arr::ICGRUP);
+    EXPECT_EQ(names.size(), 80u);
+    EXPECT_EQ(std::string(names.begin(), names.begin() + 5), std::string("_TOP") + '\0');
+    EXPECT_EQ(ints(arr::ICEGR), names);
+    EXPECT_EQ(ints(arr::MMGRUP), (std::vector<Word>{1, 0, 0, 2, 0, 0}));
+    EXPECT_EQ(ints(arr::MPMGRP), (std::vector<Word>{1, 4, 7}));
+    // The group lines give the members their sections.
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+    const Lines warn{"       3 lines of joint, floor, geometry or solid groups passed over"};
+    EXPECT_EQ(print_from("passed over").front(), warn.front());
+
+    struct Case {
+        std::string groups;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"_A 1\n_A 2\n", {"", "  *** ERROR IN STAD_GROUP", "", "  *** Doubly defined GroupID :  _A              "}},
+        {"_A 99\n", {"", "  *** ERROR IN STAD_GROUP", "", "  *** Illegal Member/Elem ID :        99"}},
+        {"_A MEMB\n", {"", "  *** ERROR IN Stad_ID_List ***", "", "   Illegal parameter number     :          1", "",
+                       "  *** ERROR IN STAD_GROUP", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(read(base + "START GROUP DEFINITION\nMEMBER\n" + c.groups + "END GROUP DEFINITION\nFINISH\n"), 0);
+        EXPECT_EQ(print(), c.expected) << c.groups;
+    }
+}
+
+// ---- Properties ----
+
+class StaadProperties : public StaadReader {
+protected:
+    // Reads members 1..N between joints in a row with the property lines
+    // given; the status.
+    int members(int n, const std::string& props, const std::string& head = "UNIT METER KN\n") {
+        return read(head + "JOINT COORDINATES\n1 0 0 0 " + std::to_string(n + 1) + " " + std::to_string(n) +
+                    " 0 0\nMEMBER INCIDENCES\n1 1 2 " + std::to_string(n) + "\n" + props + "FINISH\n");
+    }
+    // Geometry K: external number, type and its first W values.
+    std::string geometry(std::int64_t k, std::int64_t w) {
+        std::string out = std::to_string(ints(arr::MEXGEO)[static_cast<std::size_t>(k - 1)]) + ":" +
+                          std::to_string(ints(arr::MGETYP)[static_cast<std::size_t>(k - 1)]);
+        for (const double v : row(arr::TCRGEO, k, 20)) {
+            if (w-- <= 0) break;
+            char b[32];
+            std::snprintf(b, sizeof b, " %.6g", v);
+            out += b;
+        }
+        return out;
+    }
+};
+
+TEST_F(StaadProperties, SectionForms) {
+    struct Case {
+        std::string head;
+        std::string line;
+        std::string geometry;  // of member 1, 8 values
+    };
+    const Case cases[] = {
+        {"UNIT METER KN\n", "1 PRIS YD 0.3 ZD 0.2", "93001:3 0.3 0.09 0.135 0.135 0.2 0 0 0"},
+        {"UNIT MMS KN\n", "1 PRIS YD 300", "91001:1 0.003 0.3 0.1485 0 0 0 0 0"},
+        {"UNIT METER KN\n", "1 TABLE ST PIPE OD 0.5 ID 0.46", "91001:1 0.46 0.5 0.02 0 0 0 0 0"},
+        {"UNIT METER KN\n", "1 TABLE ST TUBE TH 0.01 WT 0.2 DT 0.3", "93001:3 0.3 0.01 0.01 0.01 0.2 0 0 0"},
+        {"UNIT METER KN\n", "1 TABLE ST TUBE TH 0.01 DT 0.3", "93001:3 0.3 0.01 0.01 0.01 0.3 0 0 0"},
+        {"UNIT METER KN\n", "1 TAPERED 0.3 0.015 0.6 0.6 0.015", "92001:2 0.3 0.015 0.6 0.015 0.6 0.015 0 0"},
+        {"UNIT METER KN\n", "1 TAPERED 0.3 0.015 0.6 0.6 0.015 0.3 0.012", "92001:2 0.3 0.015 0.6 0.015 0.3 0.012 0 0"},
+        {"UNIT CM KN\n", "1 PRIS AX 100 IX 2 IY 3 IZ 4 AY 50 AZ 60 YD 20 ZD 10",
+         "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(members(1, "MEMBER PROPERTY\n" + c.line + "\n", c.head), 0) << c.line;
+        EXPECT_EQ(geometry(1, 8), c.geometry) << c.line;
+        print();
+    }
+    // A second line with the same explicit section makes another geometry.
+    EXPECT_EQ(members(2, "MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0.2\n2 PRIS YD 0.3 ZD 0.2\n"), 0);
+    EXPECT_EQ(ints(arr::MEXGEO), (std::vector<Word>{93001, 93002}));
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 2}));
+}
+
+// The id a table gives a row (its number depends on the row).
+template <class Lookup>
+std::string table_id(Lookup lookup, std::string_view name) {
+    int type = 0, id = 0;
+    std::array<double, 20> v{};
+    lookup(name, "METER", type, id, v);
+    EXPECT_EQ(type, 2) << name;
+    return std::to_string(id);
+}
+
+TEST_F(StaadProperties, TableSections) {
+    // Table sections in metres whatever the unit; one geometry per table row.
+    for (const std::string unit : {"UNIT INCHES KN\n", "UNIT MMS KN\n"}) {
+        EXPECT_EQ(members(3, "MEMBER PROPERTY AMERICAN\n1 TO 2 TABLE ST W14X90\n3 TABLE ST W14X90\n", unit), 0);
+        EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 1, 1}));
+        EXPECT_EQ(count(prm::NGE), 1);
+        EXPECT_EQ(geometry(1, 6), table_id(PRFUSA, "W14X90") + ":2 0.356108 0.011176 0.368808 0.018034 0.368808 0.018034");
+    }
+    EXPECT_EQ(members(2, "MEMBER PROPERTY EUROPEAN\n1 TABLE ST IPE80\nMEMBER PROPERTY BRITISH\n2 TABLE ST UB127X76X13\n"),
+              0);
+    EXPECT_EQ(geometry(1, 6), table_id(PRFEUR, "IPE80") + ":2 0.08 0.0038 0.046 0.0052 0.046 0.0052");
+    EXPECT_EQ(geometry(2, 6), table_id(PRFBRI, "UB127X76X13") + ":2 0.127 0.004 0.076 0.0076 0.076 0.0076");
+    // Decoded names: the same external number for two names stays unique.
+    EXPECT_EQ(members(3, "MEMBER PROPERTY EUROPEAN\n1 TABLE ST 300X10SHS\n2 TABLE ST 300X10.4SHS\n"
+                         "3 TABLE ST 300X10SHS\n"),
+              0);
+    EXPECT_EQ(ints(arr::MEXGEO), (std::vector<Word>{300010, 300011}));
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 2, 1}));
+}
+
+TEST_F(StaadProperties, PlateThicknessAndGroups) {
+    EXPECT_EQ(read("UNIT MMS KN\nJOINT COORDINATES\n1 0 0 0; 2 1000 0 0; 3 1000 1000 0; 4 0 1000 0\n"
+                   "MEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n101 1 2 3 4\nMEMBER PROPERTY\n1 PRIS YD 300\n"
+                   "ELEMENT PROPERTY\n101 THICKNESS 12\nFINISH\n"),
+              0);
+    EXPECT_EQ(geometry(2, 2), "100002:10 0.012 0");
+}
+
+TEST_F(StaadProperties, Refusals) {
+    struct Case {
+        std::string props;
+        Lines expected;
+    };
+    const Lines membprof_chain{"", "  *** ERROR IN Stad_Gt_Prof ***", "", "", " Error from Stad_Gt_Prof"};
+    const Case cases[] = {
+        {"MEMBER PROPERTY\n1 PRIS AX 0.01 IX 1 IY 1 IZ 1\n",
+         {"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Parameter(s)   ", "",
+          "  *** ERROR IN Stad_Gt_Prof ***", "", "", " Error from Stad_Gt_Prof", " Standard :DEFAULT         ",
+          " nGeoPar  :     9",
+          " ChGeoPar :PRIS            AX                              IX                              IY              "
+          "                IZ                              ",
+          "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0\n", {}},
+        {"MEMBER PROPERTY\n1 PRIS ZD 0.3\n", {}},
+        {"MEMBER PROPERTY\n1 TAPERED 0.3 0.015 0.6\n", {}},
+        {"MEMBER PROPERTY\n1 TABLE ST TUBE TH 0.01\n", {}},
+        {"MEMBER PROPERTY\n1 TABLE ST PIPE OD 0.5\n", {}},
+        {"MEMBER PROPERTY EUROPEAN\n1 TABLE XX IPE80\n",
+         {"", "  *** ERROR IN Stad_Euro_Prof ***", "   Illegal Profile Material     : XX              "}},
+        {"MEMBER PROPERTY\n1 TABLE ST IPE80\n",
+         {"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Definition   : ", "", "",
+          " Searching for unknown section in ", "user defined profile table (if any).", "",
+          "  *** ERROR IN Stad_User_Prof ***", "   Unknown Profile :  IPE80"}},
+        {"MEMBER PROPERTY\n1 SOMETHING 5\n", {}},
+        {"MEMBER PROPERTY\n7 PRIS YD 0.3\n",
+         {"", "", "   Error during read of *MEMBER PROPERTY*  input: ", "   Nonexsisting  elem number:          7",
+          "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}},
+        {"MEMBER PROPERTY\n2 PRIS YD 0.3\n", {"No Geo defined for Elem:       1", "", "  *** ERROR IN Stad_Elem", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(members(2, c.props + (c.props.find("\n2 ") == std::string::npos ? "2 PRIS YD 0.3\n" : "")), 0)
+            << c.props;
+        const Lines got = print();
+        if (c.expected.empty()) {
+            EXPECT_NE(std::find(got.begin(), got.end(), "  *** ERROR IN Stad_Elem"), got.end()) << c.props;
+            continue;
+        }
+        ASSERT_GE(got.size(), c.expected.size()) << c.props;
+        EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(c.expected.size())), c.expected)
+            << c.props;
+    }
+    // The decoders' refusal line for a value the form uses and lacks.
+    for (const std::string line : {"1 PRIS YD 0.3 ZD 0", "1 PRIS ZD 0.3", "1 TAPERED 0.3 0.015 0.6",
+                                   "1 TABLE ST TUBE TH 0.01", "1 TABLE ST PIPE OD 0.5"}) {
+        EXPECT_NE(members(1, "MEMBER PROPERTY\n" + line + "\n"), 0);
+        const Lines got = print();
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(Lines(got.begin(), got.begin() + 3),
+                  (Lines{"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Parameter(s)   "}))
+            << line;
+    }
+    EXPECT_NE(read("UNIT MMS KN\nJOINT COORDINATES\n1 0 0 0; 2 1000 0 0; 3 1000 1000 0\nMEMBER INCIDENCES\n1 1 2\n"
+                   "ELEMENT INCIDENCES\n101 1 2 3\nMEMBER PROPERTY\n1 PRIS YD 300\nELEMENT PROPERTY\n101 THICKNESS\n"
+                   "FINISH\n"),
+              0);
+    EXPECT_EQ(print_from("Stad_Gt_ElmThick"),
+              (Lines{"  *** ERROR IN Stad_Gt_ElmThick ***", "   Illegal Profile Parameter(s)   ", "",
+                     "  *** ERROR IN Stad_ElemProp ***", "", "  *** ERROR IN Stad_Elem", ""}));
+}
+
+TEST_F(StaadProperties, UserTables) {
+    EXPECT_EQ(members(4,
+                      "UNIT MMS KN\nSTART USER TABLE\nTABLE 1\nWIDE FLANGE\nW260\n10800 260 7.5 250 12.5\n101\n"
+                      "10800 300 7.5 250 12.5\nTABLE 2\nPIPE\nP1\n200 180\nEND\nMEMBER PROPERTY\n1 UPTABLE 1 W260\n"
+                      "2 UPTABLE 1 101\n3 UPTABLE 2 P1\n4 PRIS YD 300\n"),
+              0);
+    EXPECT_EQ(count(prm::NGE), 4);
+    EXPECT_EQ(geometry(1, 6), "1:2 0.26 0.0075 0.25 0.0125 0.25 0.0125");
+    EXPECT_EQ(geometry(2, 6), "2:2 0.3 0.0075 0.25 0.0125 0.25 0.0125");
+    EXPECT_EQ(geometry(3, 6), "3:1 0.18 0.2 0.01 0 0 0");
+    EXPECT_EQ(geometry(4, 3), "91004:1 0.003 0.3 0.1485");
+    EXPECT_EQ(ints(arr::MELGEO), (std::vector<Word>{1, 2, 3, 4}));
+
+    // A table of its own file, its name as written.
+    dir_.write("Tab1.txt", "* the user's table\nUNIT MMS\nWIDE FLANGE\nW300\n10800 300 7.5 250 12.5\n");
+    EXPECT_EQ(members(1, "START USER TABLE\nTABLE 1 " + dir_.file("Tab1.txt") +
+                             "\nEND\nMEMBER PROPERTY\n1 UPTABLE 1 W300\n"),
+              0);
+    EXPECT_EQ(geometry(1, 2), "1:2 0.3 0.0075");
+
+    EXPECT_NE(members(1, "START USER TABLE\nTABLE 1\nWIDE FLANGE\nW14X90\n1 14 0.4 14.5 0.7\nEND\n"
+                         "MEMBER PROPERTY\n1 UPTABLE 2 W14X90\n"),
+              0);
+    EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN Stad_UpTab_03 ***", "", "   Unknown Section Name         : W14X90      ",
+                              "", " Dump of all read-in profiles (UpTab) :", "", " User profile no:  1 : W14X90      ",
+                              "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}));
+    struct Case {
+        std::string table;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"TABLE 1\nPIPE\nP1\n0.18 0.2\n", {"", "  *** ERROR IN Stad_UpTab_02 ***", "", "  *** ERROR IN STAD_UPTABLE", ""}},
+        {"TABLE 1\nWIDE FLANGE\nW1\n1 2 3\n",
+         {"", "  *** ERROR IN Stad_UpTab_02 ***", "   Too few values for the section kind WIDE: 3", "",
+          "  *** ERROR IN STAD_UPTABLE", ""}},
+        {"TABLE 1\nHOLLOW\nW1\n1 2 3\n",
+         {"", "  *** ERROR IN Stad_UpTab_02 ***", "   Unknown section kind: HOLLOW", "", "  *** ERROR IN STAD_UPTABLE",
+          ""}},
+        {"TABLE ONE\n", {"", "  *** ERROR IN STAD_UPTABLE", ""}},
+        {"TABLE 1 NOFILE.TXT\n",
+         {"", "  *** ERROR IN Stad_Uptab_01 ***", "   Table file not opened: NOFILE.TXT", "",
+          "  *** ERROR IN STAD_UPTABLE", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(members(1, "START USER TABLE\n" + c.table + "END\nMEMBER PROPERTY\n1 PRIS YD 0.3\n"), 0) << c.table;
+        EXPECT_EQ(print(), c.expected) << c.table;
+    }
+}
+
+// ---- Releases ----
+
+TEST_F(StaadReader, Releases) {
+    const std::string joints = "1 0 0 0 9 8 0 0\n";
+    const std::string members = "1 1 2 8\n";
+    const std::string props = "1 TO 8 PRIS YD 0.3\n";
+    EXPECT_EQ(read(model(joints, members,
+                         "MEMBER RELEASE\n1 TO 5 START MX MY MZ\n7 BOTH FY MZ\n8 END KFX 100.\nMEMBER RELEASE\n"
+                         "6 END FX\n",
+                         props)),
+              0);
+    EXPECT_EQ(ints(arr::MELFIX),
+              (std::vector<Word>{111000, 111111, 111000, 111111, 111000, 111111, 111000, 111111, 111000, 111111,
+                                 111111, 11111, 101110, 101110, 111111, 111111}));
+    // A problem drops every release; the conversion goes on.
+    struct Case {
+        std::string lines;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"1 START MZ\n99 START MZ\n",
+         {"", "", "   Error during read of *MEMBER          *  input: ", "   Nonexsisting  elem number:         99"}},
+        {"1 MZ\n", {"", "  *** ERROR IN STAD_HING", ""}},
+        {"1 TO START MZ\n", {"", "  *** ERROR IN Stad_ID_List ***", "", "   Illegal parameter number     :          3"}},
+    };
+    const Lines skipping{"", "", "  ** Skipping MEMBER RELEASE due to problems **",
+                         "  ** Continues without hinges                **"};
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(model(joints, members, "MEMBER RELEASE\n" + c.lines, props)), 0) << c.lines;
+        EXPECT_EQ(ints(arr::MELFIX), std::vector<Word>(16, 111111)) << c.lines;
+        const Lines got = print();
+        Lines expected = c.expected;
+        if (expected.back().empty()) expected.pop_back();  // the routine line's closing empty line is shared
+        ASSERT_GE(got.size(), expected.size() + skipping.size()) << c.lines;
+        EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected) << c.lines;
+        const auto at = std::find(got.begin(), got.end(), skipping[2]);
+        ASSERT_NE(at, got.end()) << c.lines;
+        EXPECT_EQ(*(at + 1), skipping[3]);
+    }
+    // A release on a plate is refused the same way.
+    EXPECT_EQ(read("JOINT COORDINATES\n1 0 0 0; 2 1 0 0; 3 1 1 0\nMEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n"
+                   "101 1 2 3\nMEMBER PROPERTY\n1 PRIS YD 0.3\nELEMENT PROPERTY\n101 TH 0.01\nMEMBER RELEASE\n"
+                   "101 START MZ\nFINISH\n"),
+              0);
+    EXPECT_EQ(ints(arr::MELFIX), std::vector<Word>(5, 111111));
+    const Lines got = print_from("Release on");
+    EXPECT_EQ(Lines(got.begin(), got.begin() + 5), (Lines{"   Release on a plate element :        101", "", "",
+                                                         "  ** Skipping MEMBER RELEASE due to problems **",
+                                                         "  ** Continues without hinges                **"}));
+}
+
+// ---- Materials ----
+
+TEST_F(StaadReader, Materials) {
+    const std::string joints = "1 0 0 0 9 8 0 0\n";
+    const std::string members = "1 1 2 8\n";
+    const std::string props = "1 TO 8 PRIS YD 0.3\n";
+    const std::string define =
+        "DEFINE MATERIAL START\nISOTROPIC STEEL\nE 2.05E8\nPOISSON 0.3\nDENSITY 76.8195\nALPHA 1.2E-5\nDAMP 0.03\n"
+        "ISOTROPIC CONCRETE\nE 2.17E7\nEND DEFINE MATERIAL\n";
+    EXPECT_EQ(read(model(joints, members, define + "CONSTANTS\nMATERIAL STEEL ALL\nMATERIAL CONCRETE MEMB 5 TO 7\n",
+                         props)),
+              0);
+    EXPECT_EQ(count(prm::NMA), 2);
+    EXPECT_EQ(count(prm::MXMAPR), 58);
+    EXPECT_EQ(ints(arr::MEXMAT), (std::vector<Word>{1, 5}));
+    EXPECT_EQ(ints(arr::MATYP), (std::vector<Word>{1, 1}));
+    EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 2, 2, 2, 1}));
+    expect_near(row(arr::TMAPA, 1, 58), [] {
+        std::vector<double> v(58, 0.0);
+        v[0] = 2.05e11, v[1] = 0.3, v[2] = 355e6, v[3] = 76.8195 * 1000 / 9.81, v[4] = 1.2e-5;
+        return v;
+    }(), "steel");
+    const std::vector<double> concrete = row(arr::TMAPA, 2, 58);
+    expect_near({concrete.begin(), concrete.begin() + 5}, {2.17e10, 0.3, 355e6, 76.8195 * 1000 / 9.81, 1.2e-5},
+                "concrete inherits from steel");
+    const Lines report = print_from(" Material     :");
+    EXPECT_EQ(Lines(report.begin(), report.begin() + 6),
+              (Lines{" Material     :STEEL             1", " EMod         :   2.050E+11", " Poiss        :   3.000E-01",
+                     " Yield        :   3.550E+08", " Density      :   7.831E+03", " ThermX       :   1.200E-05"}));
+
+    // Words in place of values; two materials of equal values merge.
+    EXPECT_EQ(read(model(joints, members,
+                         "DEFINE MATERIAL\nISOTROPIC A\nE CONCRETE\nPOISSON STEEL\nDENSITY STEEL\nALPHA STEEL\n"
+                         "ISOTROPIC B\nPOISSON CONCRETE\nDENSITY CONCRETE\nISOTROPIC C\nPOISSON STEEL\nDENSITY STEEL\n"
+                         "END\nCONSTANTS\nMATERIAL A MEMB 1 TO 4\nMATERIAL B MEMB 5\nMATERIAL C MEMB 6 TO 8\n",
+                         props)),
+              0);
+    EXPECT_EQ(count(prm::NMA), 2);
+    EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 2, 1, 1, 1}));
+    const std::vector<double> a = row(arr::TMAPA, 1, 58), b = row(arr::TMAPA, 2, 58);
+    EXPECT_EQ(std::vector<double>(a.begin(), a.begin() + 5),
+              (std::vector<double>{2.1e11, static_cast<double>(0.3f), 355e6, 7850.0, static_cast<double>(1.4e-5f)}));
+    EXPECT_EQ(std::vector<double>(b.begin(), b.begin() + 5),
+              (std::vector<double>{2.1e11, static_cast<double>(0.29f), 355e6, 1.0, static_cast<double>(1.4e-5f)}));
+
+    // No CONSTANTS: one material of zeros with the yield of its density.
+    EXPECT_EQ(read(model(joints, members, define, props)), 0);
+    EXPECT_EQ(count(prm::NMA), 1);
+    EXPECT_EQ(row(arr::TMAPA, 1, 5), (std::vector<double>{0, 0, 200e6, 0, 0}));
+    EXPECT_EQ(print_from("without material").front(), " *** Warning: 8 element(s) without material");
+
+    struct Case {
+        std::string lines;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"CONSTANTS\nMATERIAL STEEL MEMB\n", {"", "  *** ERROR IN STAD_MAT", "", "", "  *** ERROR IN STAD_MAT", ""}},
+        {"CONSTANTS\nMATERIAL STEEL MEMB 99\n",
+         {"", "  *** ERROR IN STAD_MAT", "", "", "  *** Illegal Member/Elem ID :        99", "",
+          "  *** ERROR IN STAD_MAT", ""}},
+        {"CONSTANTS\nMATERIAL IRON ALL\n",
+         {"", "  *** ERROR IN STAD_MAT", "", "   No material defined of the name: IRON", "", "  *** ERROR IN STAD_MAT",
+          ""}},
+        {"CONSTANTS\nE 2.1E8 ALL\n",
+         {"", "  *** ERROR IN STAD_MAT", "",
+          "   Not read: E under CONSTANTS (define materials under DEFINE MATERIAL)", "", "  *** ERROR IN STAD_MAT",
+          ""}},
+        {"CONSTANTS\nDENSITY 78 ALL\n",
+         {"", "  *** ERROR IN STAD_MAT", "",
+          "   Not read: DENSITY under CONSTANTS (define materials under DEFINE MATERIAL)", "",
+          "  *** ERROR IN STAD_MAT", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(read(model(joints, members, define + c.lines, props)), 0) << c.lines;
+        EXPECT_EQ(print_from("ERROR IN"), Lines(c.expected.begin() + 1, c.expected.end())) << c.lines;
+    }
+    EXPECT_NE(read(model(joints, members, "DEFINE MATERIAL\nISOTROPIC A\nISOTROPIC A\nEND\n", props)), 0);
+    EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN STAD_MAT", "", "", "  *** Doubly defined Material ID :  A               "}));
+}
+
+// ---- Local axes ----
+
+TEST_F(StaadReader, LocalAxes) {
+    // Members 1-10 upwards at x = 0..9, 11 downwards, 12 horizontal.
+    const std::string joints = "1 0 0 0 10 9 0 0\n11 0 3 0 20 9 3 0\n";
+    const std::string members = "1 1 11 10 1 1\n11 20 10\n12 11 12\n";
+    const std::string props = "1 TO 12 PRIS YD 0.3\n";
+    EXPECT_EQ(read(model(joints, members, "", props)), 0);
+    EXPECT_EQ(count(prm::NLC), 1);
+    EXPECT_EQ(ints(arr::MEXLOC), (std::vector<Word>{1}));
+    EXPECT_EQ(reals(arr::ZLOC), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(ints(arr::MELLOC), (std::vector<Word>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+
+    EXPECT_EQ(read(model(joints, members, "CONSTANTS\nBETA 90 MEMB 1 TO 10\nBETA 45 MEMB 5\nBETA 90 MEMB 11\n"
+                                          "BETA 0 MEMB 3\nBETA 30 MEMB 12\nBETA 90 ALL\n",
+                         props)),
+              0);
+    EXPECT_EQ(count(prm::NLC), 4);
+    EXPECT_EQ(ints(arr::MEXLOC), (std::vector<Word>{1, 2, 12, 13}));
+    EXPECT_EQ(ints(arr::MELLOC), (std::vector<Word>{2, 2, 1, 2, 3, 2, 2, 2, 2, 2, 4, 0}));
+    const double c90 = std::cos(90 * 3.14159 / 180), s90 = std::sin(90 * 3.14159 / 180);
+    const double c45 = std::cos(45 * 3.14159 / 180), s45 = std::sin(45 * 3.14159 / 180);
+    expect_near(reals(arr::ZLOC), {1, 0, 0, c90, 0, -s90, c45, 0, -s45, c90, 0, s90}, "local z vectors");
+    EXPECT_EQ(print_from("BETA without").front(),
+              " *** Warning: BETA without effect on 1 element(s) that are not vertical, first: 12");
+
+    EXPECT_NE(read(model(joints, members, "CONSTANTS\nBETA 90 5\n", props)), 0);
+    EXPECT_EQ(print_from("ERROR IN"), (Lines{"  *** ERROR IN STAD_LOCO", "", "", "  *** ERROR IN STAD_LOCO", ""}));
+    EXPECT_NE(read(model(joints, members, "CONSTANTS\nBETA 90 MEMB 77\n", props)), 0);
+    EXPECT_EQ(print_from("ERROR IN"), (Lines{"  *** ERROR IN STAD_LOCO", "", "", "  *** Illegal Member/Elem ID :        77",
+                                             "", "  *** ERROR IN STAD_LOCO", ""}));
+}
+
+// ---- Loads ----
+
+class StaadLoads : public StaadReader {
+protected:
+    // Member 1 of 6 m along x (joints 1, 2), member 2 from (0,0,0) to (3,4,0)
+    // (joints 1, 3), plate 7 on joints 2, 4, 5, 6; the load lines LINES.
+    int loads(const std::string& lines, const std::string& answers = "y\nn\n") {
+        return read("UNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 6 0 0; 3 3 4 0; 4 6 0 1; 5 7 0 1; 6 7 0 0\n"
+                    "MEMBER INCIDENCES\n1 1 2; 2 1 3\nELEMENT INCIDENCES\n7 2 4 5 6\nMEMBER PROPERTY\n1 2 PRIS YD 0.3\n"
+                    "ELEMENT PROPERTY\n7 TH 0.01\n" +
+                        lines + "FINISH\n",
+                    answers);
+    }
+    std::vector<double> dis(std::int64_t e, std::int64_t c = 1) { return row(arr::DISLOA, 3 * (c - 1) + e, 6); }
+    std::vector<double> con(std::int64_t n, std::int64_t c = 1) { return row(arr::CONLOA, 6 * (c - 1) + n, 6); }
+};
+
+TEST_F(StaadLoads, MemberLoads) {
+    struct Case {
+        std::string line;
+        std::vector<double> member1;  // DISLOA of member 1
+        std::vector<double> joint1;   // CONLOA of joint 1
+        std::vector<double> joint2;
+    };
+    const std::vector<double> zero(6, 0.0);
+    const double third = -10000.0 / 3;
+    const Case cases[] = {
+        {"1 UNI GY -10", {0, -10000, 0, 0, -10000, 0}, zero, zero},
+        {"1 UNI GY -10 2 4", {0, third, 0, 0, third, 0}, zero, zero},
+        {"1 UNI GX 2 0 6", {2000, 0, 0, 2000, 0, 0}, zero, zero},
+        {"1 LIN GY -10 -20", {0, -10000, 0, 0, -20000, 0}, zero, zero},
+        {"1 LIN GY 0 0 -10", {0, -5000, 0, 0, -5000, 0}, zero, zero},
+        {"1 TRA GZ -10 -10 0 6", {0, 0, -10000, 0, 0, -10000}, zero, zero},
+        {"1 CON GY -5 2", zero, {0, -5000.0 * 2 / 3, 0, 0, 0, 0}, {0, -5000.0 / 3, 0, 0, 0, 0}},
+        {"1 CON GY -5", zero, {0, -2500, 0, 0, 0, 0}, {0, -2500, 0, 0, 0, 0}},
+        {"1 CON GY -5 0", zero, {0, -5000, 0, 0, 0, 0}, zero},
+        {"1 UMOM GZ 5", zero, zero, zero},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(loads("LOADING 1\nMEMBER LOAD\n" + c.line + "\n"), 0) << c.line;
+        expect_near(dis(1), c.member1, c.line, 1e-7);  // the load conversion works in single precision
+        expect_near(con(1), c.joint1, c.line);
+        expect_near(con(2), c.joint2, c.line);
+    }
+    // PY: the load over the length projected on the plane normal to y.
+    EXPECT_EQ(loads("LOADING 1\nMEMBER LOAD\n2 UNI PY -10\n2 UNI GY -1\n"), 0);
+    expect_near(dis(2), {0, -7000, 0, 0, -7000, 0}, "projected");
+    // Moments are not decoded: one warning per case and kind.
+    EXPECT_EQ(loads("LOADING 1\nMEMBER LOAD\n1 UMOM GZ 5\n1 UMOM GZ 5\n1 CMOM GZ 5 2\nLOADING 2\nMEMBER LOAD\n"
+                    "1 UMOM GZ 5\n"),
+              0);
+    const Lines t = terminal();
+    EXPECT_EQ(std::count(t.begin(), t.end(), " *** Warning:  UMOM in case 1 Load NOT implemented"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), " *** Warning:  CMOM in case 1 Load NOT implemented"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), " *** Warning:  UMOM in case 2 Load NOT implemented"), 1);
+}
+
+TEST_F(StaadLoads, MemberLoadRefusals) {
+    const Lines head{"", "  *** ERROR IN Stad_MembLoad ***", "", "", "   Error during read of *MEMBER LOAD*  input: "};
+    const Lines tail{"", "  *** ERROR IN Stad_Load", ""};
+    struct Case {
+        std::string line;
+        Lines detail;
+    };
+    const Case cases[] = {
+        {"1 UNI Y -10",
+         {"   Load direction not read: Y (global GX, GY, GZ or projected PX, PY, PZ)",
+          "   For Load Case              :          3"}},
+        {"1 UNI -10", {"   No load direction given", "   For Load Case              :          3"}},
+        {"1 CON PY -10", {"   Load direction not read: PY (global GX, GY, GZ or projected PX, PY, PZ)",
+                          "   For Load Case              :          3"}},
+        {"9 UNI GY -1",
+         {"   Nonexistent Member ID      :          9", "   For Load Case              :          3"}},
+        {"1 LIN GY -1", {"   Too Few Parameters for Load:          3"}},
+        {"1 CON GY -5 7", {"   Concentrated load beyond the member's ends", "   For Load Case              :          3"}},
+        {"1 UNI GY -5 7 8", {"   Load starts beyond the member's end", "   For Load Case              :          3"}},
+        {"1 TRA GY -5 -5 6.5 8", {"   Load starts beyond the member's end", "   For Load Case              :          3"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(loads("LOADING 3\nMEMBER LOAD\n" + c.line + "\n"), 0) << c.line;
+        Lines expected = head;
+        expected.insert(expected.end(), c.detail.begin(), c.detail.end());
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        EXPECT_EQ(print_from("ERROR IN Stad_MembLoad"), Lines(expected.begin() + 1, expected.end())) << c.line;
+    }
+    EXPECT_NE(loads("LOADING 3\nMEMBER LOAD\n1 2 3\n"), 0);
+    EXPECT_EQ(print_from("ERROR IN"), (Lines{"  *** ERROR IN Stad_Load", ""}));
+}
+
+TEST_F(StaadLoads, PlateJointAndFloorLoads) {
+    EXPECT_EQ(loads("LOADING 1\nELEMENT LOAD\n7 PR GY -2\nLOADING 2\nELEMENT LOAD\n7 PR -2\nLOADING 3\nELEMENT LOAD\n"
+                    "7 PR Z -2\n7 TR GY 5\n"),
+              0);
+    const std::vector<double> s = reals(arr::SURLOA);
+    // Plate 7 is element 3 of 3.
+    expect_near({s.begin() + 12, s.begin() + 18}, {0, -2000, 0, 0, 0, 0}, "global pressure");
+    expect_near({s.begin() + 30, s.begin() + 36}, {-2000, -2000, -2000, -2000, 0, 0}, "normal pressure");
+    expect_near({s.begin() + 48, s.begin() + 54}, {-2000, -2000, -2000, -2000, 0, 0}, "normal pressure Z");
+    EXPECT_EQ(ints(arr::MLOTYP), (std::vector<Word>{0, 0, 0, 0, 0, 1, 0, 0, 1}));
+    EXPECT_EQ(print_from("TR").front(), " *** Warning:  ELEMENT LOAD TR in case 3 Load NOT implemented");
+    EXPECT_NE(loads("LOADING 1\nELEMENT LOAD\n7 PR X -2\n"), 0);
+    EXPECT_EQ(print_from("Pressure direction").front(), "   Pressure direction not read: X (Z or GX, GY, GZ)");
+
+    EXPECT_EQ(loads("UNIT MMS KN\nLOADING 1\nJOINT LOAD\n3 4 FY -10 MZ 2\n"), 0);
+    expect_near(con(3), {0, -10000, 0, 0, 0, 2}, "joint 3");
+    expect_near(con(4), {0, -10000, 0, 0, 0, 2}, "joint 4");
+    EXPECT_NE(loads("LOADING 1\nJOINT LOAD\n9 FX 1\n"), 0);
+    EXPECT_EQ(print_from("ERROR IN Stad_NodeLoad"),
+              (Lines{"  *** ERROR IN Stad_NodeLoad ***", "", "", "   Error during read of *JOINT LOAD*  input: ",
+                     "   Nonexistent Joint ID       :          9", "   For Load Case              :          1", "",
+                     "  *** ERROR IN Stad_Load", ""}));
+
+    // Nine joints at y = 3 on a 5 m grid.
+    EXPECT_EQ(read("UNIT METER KN\nJOINT COORDINATES\n1 0 3 0 3 10 3 0\nREPEAT 2 0 0 5\n10 0 0 0\nMEMBER INCIDENCES\n"
+                   "1 1 10\nMEMBER PROPERTY\n1 PRIS YD 0.3\nLOADING 4\nFLOOR LOAD\n"
+                   "YRANGE 2.9 3.1 FLOAD -5 XRANGE 0 10 ZRANGE 0 10 GY\nYRANGE 7 8 FLOAD -5 XRANGE 0 10 ZRANGE 0 10 GY\n"
+                   "FINISH\n"),
+              0);
+    const std::vector<double> c = reals(arr::CONLOA);
+    for (int n = 0; n < 9; ++n) EXPECT_NEAR(c[static_cast<std::size_t>(6 * n + 1)], -500000.0 / 9, 1e-6) << n;
+    EXPECT_EQ(c[55], 0.0);
+    const Lines p = print();
+    EXPECT_NE(std::find(p.begin(), p.end(),
+                        " *** Warning: floor load of case 4 on a box without joints, no load:      0.000      7.000"
+                        "      0.000     10.000      8.000     10.000"),
+              p.end());
+    const auto summary = std::find(p.begin(), p.end(), " Floor Load Summary ");
+    ASSERT_NE(summary, p.end());
+    EXPECT_EQ(*(summary + 1), "Case:    4     -5.000E+05");
+}
+
+TEST_F(StaadLoads, CasesTitlesSelfWeightAndRepeats) {
+    EXPECT_EQ(loads("LOADING 1 DEAD LOAD\nSELFWEIGHT Y -1\nMEMBER LOAD\n1 UNI GY -1\nLOADING 2 WIND 45 DEG\n"
+                    "JOINT LOAD\n2 FX 1\nLOAD 3\nMEMBER LOAD\n1 UNI GY -1\nREPEAT LOAD\n1 1.5 2 0.5\n1 1.0\n"
+                    "LOAD COMB 10 ALL\n1 1.0 2 1.0\nPERFORM ANALYSIS\n"),
+              0);
+    EXPECT_EQ(count(prm::NLDCS), 3);
+    EXPECT_EQ(ints(arr::MEXLOA), (std::vector<Word>{1, 2, 3}));
+    const std::vector<double> v = reals(arr::VOLMLO);
+    EXPECT_EQ(v, (std::vector<double>{0, -9.8100004196167, 0, 0, 0, 0, 0, -2.5 * 9.8100004196167, 0}));
+    expect_near(dis(1, 3), {0, -3500, 0, 0, -3500, 0}, "own load, 1.5 + 1.0 times case 1");
+    expect_near(con(2, 3), {0.5 * 1000, 0, 0, 0, 0, 0}, "0.5 times case 2");
+    const std::vector<Word> titles = ints(arr::ICLOTY);
+    EXPECT_EQ(std::string(titles.begin(), titles.begin() + 10), "DEAD LOAD ");
+    EXPECT_EQ(std::string(titles.begin() + 80, titles.begin() + 92), "WIND 45 DEG ");
+    EXPECT_EQ(titles[160], ' ');
+    EXPECT_EQ(print_from("Load_Case(s)"),
+              (Lines{"         3 Load_Case(s) Decoded    ", "", "Case:    1   DEAD LOAD", "Case:    2   WIND 45 DEG",
+                     "Case:    3    ", "", "", " Floor Load Summary ", "Case:    1      0.000E+00",
+                     "Case:    2      0.000E+00", "Case:    3      0.000E+00", "",
+                     "'    COMB 10 ALL" + std::string(64, ' '), " CombLoad      10", "                1       1.000",
+                     "                2       1.000"}));
+    const Lines t = terminal();
+    EXPECT_NE(std::find(t.begin(), t.end(), " *** Warning:  PERFORM    Load NOT implemented"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "Now Decoding Case:    2   WIND 45 DEG"), t.end());
+
+    // Without loads the arrays are there, empty.
+    EXPECT_EQ(loads("LOADING 1\nSELFWEIGHT Y -1\n", "n\nn\n"), 0);
+    EXPECT_EQ(count(prm::NLDCS), 0);
+    EXPECT_TRUE(reals(arr::VOLMLO).empty());
+
+    struct Case {
+        std::string lines;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"LOADING 1\nLOADING 1\n", "   Load case number given twice: 1"},
+        {"LOADING 1\nSELFWEIGHT -1\n", "   SELFWEIGHT without a direction X, Y or Z in case 1"},
+        {"LOAD LIST 1\nMEMBER LOAD\n1 UNI GY -1\n", "   Load data before the first load case"},
+        {"LOADING 1\nFLOOR LOAD\nYRANGE 0 1 XRANGE 0 1 ZRANGE 0 1 GY\n", "   Floor load without FLOAD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(loads(c.lines), 0) << c.lines;
+        EXPECT_EQ(print_from(c.detail), (Lines{c.detail, "", "  *** ERROR IN Stad_Load", ""})) << c.lines;
+    }
+}
+
+TEST_F(StaadLoads, ManyCasesAndTooLittleRoom) {
+    std::string lines;
+    for (int k = 1; k <= 1001; ++k) lines += "LOADING " + std::to_string(k) + "\nSELFWEIGHT Y -1\n";
+    EXPECT_EQ(loads(lines), 0);
+    EXPECT_EQ(count(prm::NLDCS), 1001);  // no limit of 1000 cases
+    EXPECT_EQ(reals(arr::VOLMLO)[3 * 1000 + 1], -9.8100004196167);
+    for (int k = 1002; k <= 30'000; ++k) lines += "LOADING " + std::to_string(k) + "\n";
+    EXPECT_NE(loads(lines), 0);
+    const Lines p = print_from("Too little room");
+    EXPECT_EQ(p.front().substr(0, 58), "   Too little room for the load cases: 30000 cases, room f");
+}
+
+TEST_F(StaadLoads, AxisSwap) {
+    EXPECT_EQ(loads("LOADING 1\nSELFWEIGHT Y -1\nJOINT LOAD\n3 FY 1 MY 2\nELEMENT LOAD\n7 PR -2\n"
+                    "SUPPORTS\n1 FIXED BUT FZ MZ\n",
+                    "y\ny\n"),
+              0);
+    expect_near(row(arr::TCOORD, 3, 3), {3, 0, 4}, "coordinates (x, -z, y)");
+    expect_near(row(arr::TCOORD, 4, 3), {6, -1, 0}, "coordinates");
+    expect_near(con(3), {0, 0, 1000, 0, 0, 2000}, "joint load");
+    expect_near(reals(arr::VOLMLO), {0, 0, -9.8100004196167}, "gravity");
+    expect_near(row(arr::SURLOA, 3, 6), {-2000, -2000, -2000, -2000, 0, 0}, "a normal pressure is left alone");
+    EXPECT_EQ(row(arr::NBOUN, 1, 6), (std::vector<Word>{1, 0, 1, 1, 0, 1}));
+    // SET Z UP: no swap, whatever the answer.
+    EXPECT_EQ(read("SET Z UP\nUNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 0 0 3\nMEMBER INCIDENCES\n1 1 2\n"
+                   "MEMBER PROPERTY\n1 PRIS YD 0.3\nFINISH\n",
+                   "y\ny\n"),
+              0);
+    expect_near(row(arr::TCOORD, 2, 3), {0, 0, 3}, "kept");
+    EXPECT_EQ(print_from("SET Z UP").front(), " SET Z UP in the file: the Y and Z axes are not swapped");
+}
+
+}  // namespace
+}  // namespace korvane
