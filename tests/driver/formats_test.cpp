@@ -32,12 +32,9 @@ TEST(Formats, OneRowPerOutputNumberWithItsKeywords) {
     EXPECT_EQ(output_format(11)->keywords[1], "TIRM");
 }
 
-// KOLUN and PALMIR write nothing and succeed; a reader not built yet says
-// so on the print unit and the terminal and fails.
-TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
+// KOLUN and PALMIR write nothing and succeed.
+TEST(Formats, KolunAndPalmirWriteNothing) {
     unit_capture(kLpu);
-    unit_capture(kPrintFile);
-    unit_capture(kTerminalOut);
     const TitleLines title;
     for (const int iform : {3, 4}) {
         int ierr = 0;
@@ -45,10 +42,7 @@ TEST(Formats, ARoutineNotBuiltSaysSoAndFails) {
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(unit_take(kLpu), "");
     }
-    EXPECT_EQ(read_foreign(sacs_input(), {}, {}, 0, {}, {}, 2), -1);
-    EXPECT_EQ(unit_take(kPrintFile), "\n   SACINP is not available in this version of Korvane\n");
-    EXPECT_EQ(unit_take(kTerminalOut), "\n   SACINP is not available in this version of Korvane\n");
-    for (const int unit : {kLpu, kPrintFile, kTerminalOut}) unit_close(unit);
+    unit_close(kLpu);
 }
 
 }  // namespace

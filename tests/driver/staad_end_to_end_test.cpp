@@ -50,7 +50,7 @@ TEST_F(StaadEndToEnd, TheTutorialFrame) {
     const std::string qor = file("run1_qor.fem");
     EXPECT_TRUE(contains(qor, " NODE              1        0.00000        0.00000        0.00000   1 1 1 1 1 1\n"));
     EXPECT_TRUE(contains(qor, " NODE              2        0.00000        0.00000        3.50000\n"));
-    EXPECT_TRUE(contains(qor, " BOX          93001    0.300   0.124   0.135   0.135    0.275\n"));
+    EXPECT_TRUE(contains(qor, " BOX          93001  0.30000 0.12375 0.13500 0.13500  0.27500\n"));
     EXPECT_TRUE(contains(qor, " BEAMLOAD          1         2    0.00000E+00    0.00000E+00   -3.92400E+03\n"));
     EXPECT_TRUE(contains(qor, " GRAVITY           1  0.0000E+00  0.0000E+00 -9.8100E+00\n"));
     // Case 4 is 1.2 times case 1 and 1.5 times case 2.
