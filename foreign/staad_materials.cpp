@@ -137,8 +137,12 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
                 stad::line(lpu, "");
                 stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
                 detail_line(lpu, "   Release on a plate element : ", iw_at(melex, e));
-                --st;
-                break;
+                // Refused, unlike the pass's other problems: dropping every
+                // release of the model for it would write a model without
+                // its hinges.
+                stad::pass_line(lpu, "STAD_HING");
+                --ierr;
+                return;
             }
             const std::int64_t p = iw_at(mpmnpc, e);
             if (which & 1) iw_at(melfix, p) = code;

@@ -524,16 +524,17 @@ TEST_F(StaadReader, Releases) {
         ASSERT_NE(at, got.end()) << c.lines;
         EXPECT_EQ(*(at + 1), skipping[3]);
     }
-    // A release on a plate is refused the same way.
-    EXPECT_EQ(read("JOINT COORDINATES\n1 0 0 0; 2 1 0 0; 3 1 1 0\nMEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n"
+    // A release on a plate is refused: the read fails (dropping every
+    // release for it would write the model without its hinges).
+    EXPECT_NE(read("JOINT COORDINATES\n1 0 0 0; 2 1 0 0; 3 1 1 0\nMEMBER INCIDENCES\n1 1 2\nELEMENT INCIDENCES\n"
                    "101 1 2 3\nMEMBER PROPERTY\n1 PRIS YD 0.3\nELEMENT PROPERTY\n101 TH 0.01\nMEMBER RELEASE\n"
                    "101 START MZ\nFINISH\n"),
               0);
-    EXPECT_EQ(ints(arr::MELFIX), std::vector<Word>(5, 111111));
     const Lines got = print_from("Release on");
-    EXPECT_EQ(Lines(got.begin(), got.begin() + 5), (Lines{"   Release on a plate element :        101", "", "",
-                                                         "  ** Skipping MEMBER RELEASE due to problems **",
-                                                         "  ** Continues without hinges                **"}));
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(Lines(got.begin(), got.begin() + 3),
+              (Lines{"   Release on a plate element :        101", "", "  *** ERROR IN STAD_HING"}));
+    EXPECT_EQ(std::find(got.begin(), got.end(), "  ** Skipping MEMBER RELEASE due to problems **"), got.end());
 }
 
 // ---- Materials ----
