@@ -23,6 +23,7 @@
 #include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
 #include "commands/member_imperfection_records.h"
+#include "commands/mesh_settings.h"
 #include "commands/model_change_command.h"
 #include "commands/model_edit_steps.h"
 #include "commands/model_limit.h"
@@ -50,6 +51,7 @@
 #include "properties/lost_loads.h"
 #include "properties/node_print.h"
 #include "properties/vortex_table.h"
+#include "workers/quad_refinement.h"
 #include "records/identifier_table.h"
 
 namespace korvane {
@@ -488,6 +490,14 @@ void hinges_removed(StepContext& c, int& st) {
     std::fill_n(melfix.begin(), std::max<std::int64_t>(nwmnpc, 0), Word{111111});
 }
 
+// Step 52: the four-node shells refined by their mesh settings; the element
+// lists follow the new model.
+void quad_shells_refined(StepContext& c, int& st) {
+    MeshQ4_00(c.iw, c.rw, c.lpu, st);
+    if (st != 0) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
+}
+
 // ---- The table ----
 
 // clang-format off
@@ -510,8 +520,7 @@ constexpr Step kSteps[] = {
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
     {15, when(above_0(prm::NPILE), kNoMerge), piles_step, "PROPIL"},
     {15, when(above_0(prm::NPILE), kNoMerge), sacs_pile_soil_step, "SACPSI"},
-    {16, kAlways, not_built, "PRMESH", {"MESHLSEC", "MESHARBO", "MESHPIPE", "MESHBOX", "MESHIPRO",
-                                        "MESHQUAD", "MESHBAR", "MESHCOMP"}},
+    {16, kAlways, mesh_settings_step, "PRMESH"},
     {17, kAlways, prescribed_motions_step, "PROPDI"},
     {18, when(keyword("CHJOINT"), all_keywords("INT_ELNO", "INT_NPNO")), chord_joints, "PRO_INTJNT"},
     {19, when(keyword("INT_ELNO")),
@@ -563,7 +572,7 @@ constexpr Step kSteps[] = {
     {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
     {50, when(keyword("ELMTRANS")), element_transformation_step, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), weld_lines_step, "Pro_WeldLine"},
-    {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
+    {52, when(is_1(prm::iMeshQ4)), quad_shells_refined, "MeshQ4_00"},
     {53, when(above_0(prm::nEcc2Elm)), eccentric_elements_step, "Pro_Ecc2Elm"},
     {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
     {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
