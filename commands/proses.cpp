@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/blades.h"
 #include "commands/connect_command.h"
 #include "commands/eccentric_elements.h"
 #include "commands/element_checks.h"
@@ -512,7 +513,7 @@ constexpr Step kSteps[] = {
     {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
     {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), tapered_segments_step, "BCLABL"},
     {8,  when(is_1(prm::iBCLabel)), boundary_labels_step, "BCLABW"},
-    {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
+    {9,  when(above_0(prm::NBLADE, "nBlade")), blades_step, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},
     {11, when(keyword("CHECKELM")), element_topology_checked, "CHKELM"},
     {12, when(keyword("MERGELEM")), elements_merged, "Merge_Elm"},

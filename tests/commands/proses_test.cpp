@@ -36,7 +36,6 @@ struct GateCase {
 
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
-        {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
     };
     for (const GateCase& c : cases) {
         CommandModel m;
@@ -265,7 +264,6 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"Pro_BladProp", "nBlade > 0"},
         {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
