@@ -53,6 +53,7 @@
 #include "properties/node_print.h"
 #include "properties/vortex_table.h"
 #include "workers/quad_refinement.h"
+#include "workers/wood_springs.h"
 #include "records/identifier_table.h"
 
 namespace korvane {
@@ -499,6 +500,14 @@ void quad_shells_refined(StepContext& c, int& st) {
     rebuild_element_lists(c.iw, c.lpu, st);
 }
 
+// Step 58: the wood beams cut into elastic halves joined by springs; the
+// element lists follow the new model.
+void wood_springs_made(StepContext& c, int& st) {
+    Wood00(c.iw, c.rw, c.lpu, st);
+    if (st != 0) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
+}
+
 // ---- The table ----
 
 // clang-format off
@@ -579,7 +588,7 @@ constexpr Step kSteps[] = {
     {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
     {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
     {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
-    {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},
+    {58, when(above_0(prm::iWoodSW)), wood_springs_made, "Wood00"},
     {59, kAlways, find_near_step, "Pro_FindNear"},
     {60, when(keyword("PILEGEN")), not_built, "Pro_PileGen"},
     {61, kAlways, old_model_ids_step, "MAPOLD"},

@@ -266,7 +266,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
         {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
-        {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
+        {"Pro_PileGen", "PILEGEN"},
     };
     std::size_t gated = 0;
     for (const Step& row : command_steps()) {
