@@ -45,6 +45,15 @@ TEST_F(WoodRun, WoodBeamsBecomeElasticHalvesWithSprings) {
     EXPECT_EQ(file("stderr.txt"), "");
 }
 
+// The same with plastic springs (iWodSpri 2): materials 10003 elastic,
+// 10004 set 1 and 10005 set 2, each with linear stiffness 1.0E+10 and the
+// degrees of freedom 1, 5 and 6 at d = P / K, P, 10 d, 1.02 P and 100 d (set
+// 2 soft in bending: d = 2.311 for dof 5 and 6).
+TEST_F(WoodRun, PlasticSpringOption) {
+    ASSERT_EQ(run("ctl_wood_option2.fem", "frame.fem"), 0) << file("run.out");
+    EXPECT_TRUE(matches_golden(file("run_qor.fem"), kWood / "expected" / "frame_wood_option2_qor.fem"));
+}
+
 TEST_F(WoodRun, RefusalsStopTheRunWithoutAStructureFile) {
     struct Case {
         const char* control;
