@@ -218,6 +218,13 @@ void mesh_settings_step(StepContext& c, int& st) {
     const IntArray melgeo = m.booked(arr::MELGEO) ? m.array(arr::MELGEO) : IntArray();
     const IntArray mgetyp = m.booked(arr::MGETYP) ? m.array(arr::MGETYP) : IntArray();
     if (!m.ok()) return;
+    const std::int64_t need = 5 * std::max<std::int64_t>(nel, 0);
+    if (static_cast<std::int64_t>(meshpr.size()) < need || static_cast<std::int64_t>(melex.size()) < nel ||
+        static_cast<std::int64_t>(meltyp.size()) < nel) {
+        fail_set(c.lpu, kRoutine, st);
+        detail_line(c.lpu, "   Mesh settings shorter than the elements: ", static_cast<std::int64_t>(meshpr.size()));
+        return;
+    }
     PRMESH(c.recs, c.mfirst, c.mlast, meshpr, nel, melex, meltyp, melgeo, 8, 3, 1, 1, mgetyp, c.lpu, st);
 }
 
