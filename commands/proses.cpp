@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/blades.h"
 #include "commands/connect_command.h"
 #include "commands/eccentric_elements.h"
 #include "commands/element_checks.h"
@@ -23,6 +24,7 @@
 #include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
 #include "commands/member_imperfection_records.h"
+#include "commands/mesh_settings.h"
 #include "commands/model_change_command.h"
 #include "commands/model_edit_steps.h"
 #include "commands/model_limit.h"
@@ -50,6 +52,8 @@
 #include "properties/lost_loads.h"
 #include "properties/node_print.h"
 #include "properties/vortex_table.h"
+#include "workers/quad_refinement.h"
+#include "workers/wood_springs.h"
 #include "records/identifier_table.h"
 
 namespace korvane {
@@ -488,6 +492,22 @@ void hinges_removed(StepContext& c, int& st) {
     std::fill_n(melfix.begin(), std::max<std::int64_t>(nwmnpc, 0), Word{111111});
 }
 
+// Step 52: the four-node shells refined by their mesh settings; the element
+// lists follow the new model.
+void quad_shells_refined(StepContext& c, int& st) {
+    MeshQ4_00(c.iw, c.rw, c.lpu, st);
+    if (st != 0) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
+}
+
+// Step 58: the wood beams cut into elastic halves joined by springs; the
+// element lists follow the new model.
+void wood_springs_made(StepContext& c, int& st) {
+    Wood00(c.iw, c.rw, c.lpu, st);
+    if (st != 0) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
+}
+
 // ---- The table ----
 
 // clang-format off
@@ -502,7 +522,7 @@ constexpr Step kSteps[] = {
     {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
     {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), tapered_segments_step, "BCLABL"},
     {8,  when(is_1(prm::iBCLabel)), boundary_labels_step, "BCLABW"},
-    {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
+    {9,  when(above_0(prm::NBLADE, "nBlade")), blades_step, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},
     {11, when(keyword("CHECKELM")), element_topology_checked, "CHKELM"},
     {12, when(keyword("MERGELEM")), elements_merged, "Merge_Elm"},
@@ -510,8 +530,7 @@ constexpr Step kSteps[] = {
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
     {15, when(above_0(prm::NPILE), kNoMerge), piles_step, "PROPIL"},
     {15, when(above_0(prm::NPILE), kNoMerge), sacs_pile_soil_step, "SACPSI"},
-    {16, kAlways, not_built, "PRMESH", {"MESHLSEC", "MESHARBO", "MESHPIPE", "MESHBOX", "MESHIPRO",
-                                        "MESHQUAD", "MESHBAR", "MESHCOMP"}},
+    {16, kAlways, mesh_settings_step, "PRMESH"},
     {17, kAlways, prescribed_motions_step, "PROPDI"},
     {18, when(keyword("CHJOINT"), all_keywords("INT_ELNO", "INT_NPNO")), chord_joints, "PRO_INTJNT"},
     {19, when(keyword("INT_ELNO")),
@@ -563,13 +582,13 @@ constexpr Step kSteps[] = {
     {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
     {50, when(keyword("ELMTRANS")), element_transformation_step, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), weld_lines_step, "Pro_WeldLine"},
-    {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
+    {52, when(is_1(prm::iMeshQ4)), quad_shells_refined, "MeshQ4_00"},
     {53, when(above_0(prm::nEcc2Elm)), eccentric_elements_step, "Pro_Ecc2Elm"},
     {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
     {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
     {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
     {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
-    {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},
+    {58, when(above_0(prm::iWoodSW)), wood_springs_made, "Wood00"},
     {59, kAlways, find_near_step, "Pro_FindNear"},
     {60, when(keyword("PILEGEN")), not_built, "Pro_PileGen"},
     {61, kAlways, old_model_ids_step, "MAPOLD"},

@@ -116,7 +116,8 @@ namespace korvane {
     X(NPOLY)                                                                                    \
     X(MXVXPR)                                                                                   \
     X(NCROPA)                                                                                   \
-    X(TOLMRG)
+    X(TOLMRG)                                                                                   \
+    X(INPHUB)
 
 namespace detail {
 

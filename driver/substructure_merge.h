@@ -44,10 +44,6 @@ void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray m
 void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
                RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr);
 
-// Merges the coincident nodes of the model (tolerance ITMERG millionths, or
-// a hundredth of the smallest section dimension). IERR := -1 on failure.
-void Mrg_MergNP(IntArray iw, RealView rw, int lpu, int& ierr);
-
 // Per sub-model: MODE 1 adds its counts to the parent's and gives it its
 // offsets; MODE 2 prepares the parent's arrays; MODE 3 appends its arrays,
 // numbers shifted, and adds its loads. IERR := -1 on failure.

@@ -153,10 +153,17 @@ std::int64_t append_node(const GrowthArrays& a, ModelCounts& n, const std::array
 
 std::int64_t append_element(const GrowthArrays& a, ModelCounts& n, const NewElement& e, std::int64_t idadd,
                             int lpu) {
+    const std::array<Word, 2> nodes{e.n1, e.n2};
+    return append_element(a, n, e, nodes, 111111, idadd, lpu);
+}
+
+std::int64_t append_element(const GrowthArrays& a, ModelCounts& n, const NewElement& e,
+                            std::span<const Word> nodes, Word fix, std::int64_t idadd, int lpu) {
     const std::int64_t k = n.nel + 1;
     if (!room("MPMNPC", ssize_of(a.mpmnpc), k + 1, lpu)) return 0;
     const std::int64_t first = iw_at(a.mpmnpc, k);
-    const std::int64_t next = first + 2;
+    const auto count = static_cast<std::int64_t>(nodes.size());
+    const std::int64_t next = first + count;
     Word id = 0;
     if (!room("MELEX", ssize_of(a.melex), k, lpu) || !room("MELTYP", ssize_of(a.meltyp), k, lpu) ||
         !room("MELMAT", ssize_of(a.melmat), k, lpu) || !room("MELGEO", ssize_of(a.melgeo), k, lpu) ||
@@ -176,12 +183,11 @@ std::int64_t append_element(const GrowthArrays& a, ModelCounts& n, const NewElem
     iw_at(a.melgeo, k) = e.geo;
     if (!a.melloc.empty()) iw_at(a.melloc, k) = e.loc;
     if (!a.meltrans.empty()) iw_at(a.meltrans, k) = e.trans;
-    iw_at(a.mnpc, first) = e.n1;
-    iw_at(a.mnpc, first + 1) = e.n2;
-    iw_at(a.melecc, first) = 0;
-    iw_at(a.melecc, first + 1) = 0;
-    iw_at(a.melfix, first) = 111111;
-    iw_at(a.melfix, first + 1) = 111111;
+    for (std::int64_t j = 0; j < count; ++j) {
+        iw_at(a.mnpc, first + j) = nodes[static_cast<std::size_t>(j)];
+        iw_at(a.melecc, first + j) = 0;
+        iw_at(a.melfix, first + j) = fix;
+    }
     iw_at(a.mpmnpc, k + 1) = static_cast<Word>(next);
     clear_int_rows(a.element_ints, k);
     clear_real_rows(a.element_reals, k);

@@ -77,6 +77,10 @@ struct NewElement {
 };
 // The new element: its number (the new NEL), or 0.
 std::int64_t append_element(const GrowthArrays& a, ModelCounts& n, const NewElement& e, std::int64_t idadd, int lpu);
+// The same for an element of the nodes NODES (N1 and N2 of E unused), each
+// with the end fixation FIX and no eccentricity.
+std::int64_t append_element(const GrowthArrays& a, ModelCounts& n, const NewElement& e,
+                            std::span<const Word> nodes, Word fix, std::int64_t idadd, int lpu);
 
 // A new geometry of TYPE whose row is WORDS (the rest of the row cleared),
 // also as its surface geometry: its number (the new NGE), or 0.

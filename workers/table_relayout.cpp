@@ -100,4 +100,11 @@ void relayout_loads(const Model& m, std::int64_t nnpold, std::int64_t nelold, st
     relayout_one(m, arr::MLOTYP, "STRU", 1, nelold, nel, nldcs);
 }
 
+void relayout_temperatures(const Model& m, std::int64_t nelold, std::int64_t nel) {
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t width = m.count(prm::MXTPEL);
+    if (!m.ok() || nldcs <= 0 || width <= 0) return;
+    relayout_one(m, arr::TEMPLO, "SCRA", width, nelold, nel, nldcs);
+}
+
 }  // namespace korvane

@@ -29,4 +29,8 @@ void ITBRSZ(ConstIntArray old, IntArray now, std::int64_t nrowold, std::int64_t 
 // failure of the array manager: its lines, the status of M decremented.
 void relayout_loads(const Model& m, std::int64_t nnpold, std::int64_t nelold, std::int64_t nnp, std::int64_t nel);
 
+// The element temperatures TEMPLO (MXTPEL per element) re-laid the same way
+// from NELOLD to NEL elements per load case.
+void relayout_temperatures(const Model& m, std::int64_t nelold, std::int64_t nel);
+
 }  // namespace korvane

@@ -36,8 +36,6 @@ struct GateCase {
 
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
-        {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
-        {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
     };
     for (const GateCase& c : cases) {
         CommandModel m;
@@ -266,11 +264,9 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"Pro_BladProp", "nBlade > 0"},
-        {"MeshQ4_00", "iMeshQ4 = 1"},
         {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
-        {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
+        {"Pro_PileGen", "PILEGEN"},
     };
     std::size_t gated = 0;
     for (const Step& row : command_steps()) {
