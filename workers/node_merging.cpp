@@ -17,7 +17,7 @@ constexpr std::string_view kDashes = " ---------------------------------------";
 
 }  // namespace
 
-void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t first_merged) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -57,6 +57,9 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int s = 0;
     MKSKIP(m.array(arr::TCOORD), 1, nnp, tol, iskip, lpu, s);
     if (s != 0 || !m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
+    // A target is always the lowest of its coincident nodes (never skipped
+    // itself), so keeping the nodes below FIRST_MERGED leaves the map whole.
+    for (std::int64_t j = 1; j < std::min(first_merged, nnp + 1); ++j) iw_at(iskip, j) = 0;
     const std::int64_t k = NZEROS(iskip, nnp);
     if (k == nnp) {
         unit_write_line(kTerminalOut, kDashes);

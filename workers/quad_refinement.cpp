@@ -231,7 +231,9 @@ void MeshQ4_00(IntArray iw, RealView rw, int lpu, int& ierr) {
                lpu, st);
         if (!m.ok() || st != 0) return failed();
     }
-    Mrg_MergNP(iw, rw, lpu, st);
+    // Only the new nodes merge: coincident nodes of the model before the
+    // refinement (both ends of a zero-length spring) stay apart.
+    Mrg_MergNP(iw, rw, lpu, st, before.nnp + 1);
     if (st != 0) return failed();
     // Ids of the new items that collide with ids of the model get new ones.
     const std::int64_t nnp = m.count(prm::NNP);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -38,7 +39,7 @@ struct Shells : MainArray {
         zero_ints("NBOUN", 6 * room_np);
         zero_reals("TCOORD", 3 * room_np);
         zero_reals("TNMASS", 6 * room_np);
-        zero_reals("CONLOA", 6 * 6 * nldcs);
+        zero_reals("CONLOA", 6 * 7 * nldcs);  // room for a seventh node
         for (const char* n : {"MELEX", "MELTYP", "MELMAT", "MELGEO", "MPARNT"}) zero_ints(n, room_el);
         zero_ints("MPMNPC", room_el + 1);
         for (const char* n : {"MNPC", "MELECC", "MELFIX"}) zero_ints(n, 4 * room_el);
@@ -151,6 +152,20 @@ TEST(QuadRefinement, TwoShellsBecomeTwelveSharingTheirSideNodes) {
         EXPECT_EQ(m.reals("SURLOA")[6 * (12 + e - 1) + 1], on ? 5.0 : 0.0) << e;
         EXPECT_EQ(m.ints("MLOTYP")[static_cast<std::size_t>(e - 1)], 0) << e;
     }
+}
+
+// Coincident nodes the model held before (here node 17 on node 12, as the
+// two ends of a zero-length spring) stay apart: only the new nodes merge.
+TEST(QuadRefinement, CoincidentNodesOfTheModelStayApart) {
+    Shells m(12, 40);
+    m.put({{"NNP", 7}});
+    m.ints("MNPEX")[6] = 17;
+    m.reals("TCOORD").set(3 * 6 + 1, 1.0);
+    ASSERT_EQ(m.run(), 0) << unit_take(kPrint);
+    EXPECT_EQ(m.get("NNP"), 21);
+    const std::vector<Word> ids(m.ints("MNPEX").begin(), m.ints("MNPEX").begin() + 21);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 12), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 17), 1);
 }
 
 TEST(QuadRefinement, NoShellWithDivisionsChangesNothing) {
