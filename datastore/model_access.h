@@ -98,7 +98,9 @@ namespace korvane {
     X(iSDmpCof)                                                                                 \
     X(nMaInv)                                                                                   \
     X(iSRateSW)                                                                                 \
-    X(iSkpPsLo)
+    X(iSkpPsLo)                                                                                 \
+    X(IUNIT)                                                                                    \
+    X(ISOIL)
 
 namespace detail {
 
