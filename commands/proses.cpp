@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "commands/connect_command.h"
+#include "commands/eccentric_elements.h"
 #include "commands/element_checks.h"
 #include "commands/element_lists.h"
 #include "commands/element_merging.h"
 #include "commands/element_prints.h"
+#include "commands/element_type_steps.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
+#include "commands/hinge_elements.h"
 #include "commands/id_offsets.h"
 #include "commands/joint_classification.h"
 #include "commands/joint_lists.h"
@@ -34,6 +37,7 @@
 #include "commands/shrink_extract.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
+#include "commands/weld_lines.h"
 #include "commands/zevaver_journal.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
@@ -496,7 +500,7 @@ constexpr Step kSteps[] = {
     {6,  kAlways, boundary_codes_step, "Pro_ChgBou"},
     {6,  kAlways, property_changes_step, "Pro_ChgProp"},
     {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
-    {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), not_built, "BCLABL"},
+    {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), tapered_segments_step, "BCLABL"},
     {8,  when(is_1(prm::iBCLabel)), boundary_labels_step, "BCLABW"},
     {9,  when(above_0(prm::NBLADE, "nBlade")), not_built, "Pro_BladProp"},
     {10, kAlways, model_limited, "LIMSTR"},
@@ -557,11 +561,11 @@ constexpr Step kSteps[] = {
     {48, when(keyword("WRIJOINT")), [](StepContext& c, int&) { SESJNT(c.iw, c.nsel, c.lpu, c.caller_status); },
          "SESJNT"},
     {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
-    {50, when(keyword("ELMTRANS")), not_built, "Pro_ElmTrans"},
-    {51, when(keyword("WELDLINE")), not_built, "Pro_WeldLine"},
+    {50, when(keyword("ELMTRANS")), element_transformation_step, "Pro_ElmTrans"},
+    {51, when(keyword("WELDLINE")), weld_lines_step, "Pro_WeldLine"},
     {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
-    {53, when(above_0(prm::nEcc2Elm)), not_built, "Pro_Ecc2Elm"},
-    {54, when(above_0(prm::nHin2Elm)), not_built, "Pro_Hin2Elm"},
+    {53, when(above_0(prm::nEcc2Elm)), eccentric_elements_step, "Pro_Ecc2Elm"},
+    {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
     {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
     {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
     {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
@@ -578,7 +582,7 @@ constexpr Step kSteps[] = {
     {68, when(is_1(prm::iRemHing)), hinges_removed, "MELFIX"},
     {69, when(is_1(prm::iDelNons)), non_structural_step, "Pro_NonStru"},
     {70, when(above_0(prm::NELConn)), connections_step, "Pro_ChgModel_2"},
-    {71, when(above_0(prm::iCrazyRg)), not_built, "CRZRIG"},
+    {71, when(above_0(prm::iCrazyRg)), spring_limits_step, "CRZRIG"},
 };
 // clang-format on
 

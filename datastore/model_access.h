@@ -100,6 +100,18 @@ namespace korvane {
     X(iSRateSW)                                                                                 \
     X(iSkpPsLo)                                                                                 \
     X(IUNIT)                                                                                    \
+    X(ISTRUCAD)                                                                                 \
+    X(IOPID)                                                                                    \
+    X(MXNP)                                                                                     \
+    X(NSECT)                                                                                    \
+    X(iMatFlag)                                                                                 \
+    X(MXMAT)                                                                                    \
+    X(MXGEO)                                                                                    \
+    X(NMEMB)                                                                                    \
+    X(nLoadCN)                                                                                  \
+    X(IdAddH2E)                                                                                 \
+    X(HingStif)                                                                                 \
+    X(RlsStiff)                                                                                 \
     X(ISOIL)
 
 namespace detail {

@@ -8,6 +8,7 @@
 #include "datastore/parameter_store.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "foreign/sacs_reader.h"
 
 namespace korvane {
 namespace {
@@ -74,6 +75,7 @@ constexpr CopyRow kCopies[] = {
     {arr::MELECC.name, {'E', 'P', 'E'}},
     {arr::MELFIX.name, {'-', 'P', '-'}},
     {arr::MELFLD.name, {'-', 'P', '-'}},
+    {arr::MELTRANS.name, {'-', 'P', '-'}},
     {arr::MPMNPC.name, {'E', 'P', 'E'}},
     {arr::MEGR.name, {'P', 'P', 'E'}},
     {arr::MPMEGR.name, {'P', 'P', 'E'}},
@@ -151,6 +153,8 @@ int read_mode(const ReaderFrame& f, IntArray ws, RealView wsr, std::int64_t nw, 
     c.lti = static_cast<int>(main.count(prm::LTI));
     c.lto = static_cast<int>(main.count(prm::LTO));
     c.lru = static_cast<int>(main.count(f.unit));
+    c.mxgepr = main.count(prm::MXGEPR);
+    c.mxmapr = main.count(prm::MXMAPR);
     c.result_prefix.clear();
     if (main.booked(arr::ICRPRE)) {
         const IntArray icrpre = main.array(arr::ICRPRE);
@@ -195,6 +199,11 @@ int copy_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
     const FrameContext& c = reader_state(f.format).context;
     const auto column = static_cast<std::size_t>(f.format);
     int st = 0;
+    {
+        // A pile-soil file (ISOIL >= 1) read no structure: the model is empty.
+        const Model priv(ws, c.lpu, st);
+        if (priv.count(prm::ISOIL) >= 1) return st == 0 ? 0 : -1;
+    }
     for (const CopyRow& r : kCopies) {
         const char o = r.option[column];
         if (o == '-') continue;
@@ -238,7 +247,7 @@ bool ask_decode_loads(int lti, int lto) {
 
 int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
     static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
-                                       prm::LRUSAC, nullptr};
+                                       prm::LRUSAC, sacs_passes};
     return run_foreign_frame(kSacs, iwx, rwx, nwx, iw, rw, mode);
 }
 

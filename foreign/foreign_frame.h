@@ -36,6 +36,7 @@ struct FrameContext {
     int lto = 0;  // terminal output
     int lpu = 0;  // print unit
     int lru = 0;  // the unit on which the foreign file is open
+    std::int64_t mxgepr = 0, mxmapr = 0;  // row widths of geometries and materials
     std::string result_prefix;
 };
 
@@ -65,9 +66,9 @@ bool reader_question(std::string_view text, bool default_yes, int lti, int lto);
 // The question of the three readers whether to decode loads (default yes).
 bool ask_decode_loads(int lti, int lto);
 
-// The SACS and STAAD readers on the frame; their passes are not built yet:
-// read mode writes "   SACINP is not available in this version of Korvane"
-// (STDINP) on the print file and the terminal and fails.
+// The SACS and STAAD readers on the frame (SACS: sacs_reader.h). The STAAD
+// passes are not built yet: read mode writes "   STDINP is not available in
+// this version of Korvane" on the print file and the terminal and fails.
 int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
 int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
 

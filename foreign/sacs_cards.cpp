@@ -1,12 +1,17 @@
 #include "foreign/sacs_cards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "datastore/fortran_format.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 
 namespace korvane {
+using fmt::int_field;
+using fmt::fixed_field;
+using fmt::exp_field;
 namespace {
 
 constexpr std::size_t kCardColumns = 80;
@@ -21,11 +26,23 @@ bool card_matches(std::string_view card, std::string_view key) {
     return true;
 }
 
+std::string_view key_of(std::string_view key) {
+    return key.substr(0, std::min<std::size_t>(static_cast<std::size_t>(LENCHR(key)), kCardColumns));
+}
+
+double nint(double x) { return std::round(x); }
+
+std::string left(std::string_view digits, std::size_t width) {
+    std::string t(trimmed(digits));
+    if (t.size() < width) t.resize(width, ' ');
+    return t;
+}
+
 }  // namespace
 
 int SACFNDCRD(std::string_view key, int lu) {
     if (lu < 1) return 0;
-    const std::string_view k = key.substr(0, std::min<std::size_t>(static_cast<std::size_t>(LENCHR(key)), kCardColumns));
+    const std::string_view k = key_of(key);
     std::string card;
     while (unit_read_line(lu, card) == 0) {
         if (!card.empty() && card.front() == '*') continue;
@@ -43,6 +60,138 @@ int SACFNDKEY(std::string_view key, int lu) {
     const int found = SACFNDCRD(key, lu);
     unit_rewind(lu);
     return found == 1 ? -1 : 0;
+}
+
+void SAC_OPEN(int lu, int lto, int& ierr) {
+    if (lu < 1) return;
+    if (!unit_is_open(lu)) {
+        if (lto > 0) {
+            unit_write_line(lto, "");
+            unit_write_line(lto, "  *** ERROR IN SAC_OPEN ***");
+        }
+        --ierr;
+        return;
+    }
+    unit_rewind(lu);
+}
+
+std::int64_t SACCRDCNT(std::string_view key, int lu) {
+    if (lu < 1) return 0;
+    unit_rewind(lu);
+    const std::string_view k = key_of(key);
+    std::int64_t n = 0;
+    std::string card;
+    while (unit_read_line(lu, card) == 0) {
+        if (!card.empty() && card.front() == '*') continue;
+        if (card_matches(card, k)) ++n;
+    }
+    unit_rewind(lu);
+    return n;
+}
+
+int read_sacs_card(int lu, std::string& card) {
+    if (unit_read_line(lu, card) != 0) return 1;
+    while (!card.empty() && (card.back() == ' ' || card.back() == '\r' || card.back() == '\t')) card.pop_back();
+    if (card.size() < kCardColumns) card.resize(kCardColumns, ' ');
+    return 0;
+}
+
+std::string_view card_columns(std::string_view card, int first, int last) {
+    const auto a = static_cast<std::size_t>(first - 1);
+    if (a >= card.size()) return {};
+    return card.substr(a, std::min(static_cast<std::size_t>(last - first + 1), card.size() - a));
+}
+
+bool is_blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+void ZROPAD(std::string& str, char ch, int& npad) {
+    npad = 0;
+    if (is_blank(str)) return;
+    for (char& c : str) {
+        if (c != '0') break;
+        c = ch;
+        ++npad;
+    }
+}
+
+void SACUNIT(double d1, double d2, std::string_view unit, std::int32_t& icode, std::string& text) {
+    double f = 0.0;
+    if (unit.starts_with("MM"))
+        f = static_cast<double>(0.001f);
+    else if (unit.substr(0, 4) == "FEET")
+        f = static_cast<double>(0.3048f);
+    else if (unit.substr(0, 4) == "INCH")
+        f = static_cast<double>(0.0254f);
+    else if (unit.substr(0, 5) == "METER")
+        f = 1.0;
+    const double v = 1000.0 * nint(1000.0 * f * d1) + nint(1000.0 * f * d2);
+    icode = std::abs(v) < 2.0e9 ? static_cast<std::int32_t>(v) : 0;
+    text = left(int_field(icode, 7), 7);
+}
+
+void SACR2CH(double x, double y, std::int32_t& icode, std::string& text) {
+    const double v = 1000.0 * nint(static_cast<double>(0.001f) * x) + nint(y);
+    icode = std::abs(v) < 2.0e9 ? static_cast<std::int32_t>(v) : 0;
+    text = left(int_field(icode, 8), 8);
+}
+
+void SACI2CH(std::int32_t& iout, std::string& text, std::int32_t iin) {
+    iout = iin;
+    text = left(int_field(iin, 8), 8);
+}
+
+std::string SacsNameStore::key(std::string_view name) {
+    std::string k(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+    UPCASE(k);
+    k.resize(8, ' ');
+    return k;
+}
+
+std::int32_t SacsNameStore::find(std::string_view name) const {
+    const auto it = map_.find(key(name));
+    return it == map_.end() ? 0 : it->second;
+}
+
+bool SacsNameStore::put(std::string_view name, std::int32_t value) {
+    const std::string k = key(name);
+    const auto it = map_.find(k);
+    if (it != map_.end()) {
+        it->second = value;
+        return true;
+    }
+    if (held_ >= capacity_) return false;
+    map_.emplace(k, value);
+    ++held_;
+    return true;
+}
+
+std::int32_t SACIDNUM(std::string& name, SacsNameStore& store, bool& full) {
+    if (is_blank(name)) return 0;
+    bool numeric = false;
+    std::int64_t v = 0;
+    const bool digits = std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
+    if (digits) {
+        int npad = 0;
+        ZROPAD(name, '_', npad);
+        if (npad == 0) {
+            numeric = true;
+            for (char c : name)
+                if (c != ' ') v = std::min<std::int64_t>(v * 10 + (c - '0'), 2'000'000'000);
+        }
+    }
+    std::string_view sname = std::string_view(name).substr(0, std::min<std::size_t>(name.size(), 8));
+    if (is_blank(sname)) return 0;
+    // The store name: the field as written, blanks included, padded to 8.
+    const std::int32_t found = store.find(sname);
+    if (found > 0) return numeric ? static_cast<std::int32_t>(v) : found;
+    const std::int64_t value = store.held() + 9997;
+    if (!store.put(sname, static_cast<std::int32_t>(value))) {
+        full = true;
+        return 0;
+    }
+    return numeric ? static_cast<std::int32_t>(v) : static_cast<std::int32_t>(value);
 }
 
 }  // namespace korvane

@@ -1,10 +1,21 @@
-// Card searches of SACS input: fixed-column cards of up to 80 characters,
+// Card access of SACS input: fixed-column cards of up to 80 characters,
 // each beginning with its keyword; a card with "*" in column 1 is a comment.
 // A card matches a key when its first L characters equal the key's, L being
 // the key's length without trailing blanks (L = 0: every card matches).
+//
+// A card as the passes see it is its line without the line end and trailing
+// blanks, padded with blanks to 80 columns (a wider card is kept whole).
+// Every pass reads the file from its top (SAC_OPEN) and decodes only its own
+// cards. Joint names become node ids through the joint-name store
+// (SACIDNUM): a name that is an unsigned number without leading zeros keeps
+// its value, every other name counts from 10001 in the order names enter the
+// store.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace korvane {
 
@@ -17,5 +28,65 @@ int SACFNDCRD(std::string_view key, int lu);
 // Yes (-1) when a card of the file on LU matches KEY, else 0. Searches from
 // the top of the file and leaves it rewound.
 int SACFNDKEY(std::string_view key, int lu);
+
+// Prepares a pass: rewinds LU. Nothing when LU < 1; a unit that is not open
+// writes "  *** ERROR IN SAC_OPEN ***" (after an empty line) on LTO and
+// decrements IERR.
+void SAC_OPEN(int lu, int lto, int& ierr);
+
+// The number of cards of the whole file on LU that match KEY (comment cards
+// aside); LU is rewound before and after.
+std::int64_t SACCRDCNT(std::string_view key, int lu);
+
+// Reads the next card of LU (line end and trailing blanks dropped, padded to
+// 80 columns). 0, or non-zero at the end of the file.
+int read_sacs_card(int lu, std::string& card);
+
+// Columns FIRST..LAST (1-based) of a card of at least LAST columns.
+std::string_view card_columns(std::string_view card, int first, int last);
+// Whether the text holds only blanks.
+bool is_blank(std::string_view text);
+
+// Leading zero digits of STR replaced by CH, counted in NPAD (0 for a blank
+// text).
+void ZROPAD(std::string& str, char ch, int& npad);
+
+// Unit code of two lengths in the unit UNIT ("MM", "FEET", "INCH", "METER"):
+// ICODE = 1000·NINT(1000·F·D1) + NINT(1000·F·D2) with F the unit's length in
+// metres (0 for another unit); TEXT the code left-aligned in 7 columns.
+void SACUNIT(double d1, double d2, std::string_view unit, std::int32_t& icode, std::string& text);
+// ICODE = 1000·NINT(0.001·X) + NINT(Y); TEXT left-aligned in 8 columns.
+void SACR2CH(double x, double y, std::int32_t& icode, std::string& text);
+// IOUT = IIN; TEXT left-aligned in 8 columns.
+void SACI2CH(std::int32_t& iout, std::string& text, std::int32_t iin);
+
+// A name store of 8-character names, upper-cased, with a capacity of names
+// (the four names every store holds counted): a new name gets the number of
+// names held before it plus 9997 (10001 for the first).
+class SacsNameStore {
+public:
+    explicit SacsNameStore(std::int64_t capacity = 50'004) : capacity_(capacity) {}
+    // The value of NAME, 0 when absent.
+    std::int32_t find(std::string_view name) const;
+    // Adds NAME with VALUE; false when the store is full.
+    bool put(std::string_view name, std::int32_t value);
+    std::int64_t held() const noexcept { return held_; }
+    void clear() {
+        map_.clear();
+        held_ = 4;
+    }
+
+private:
+    static std::string key(std::string_view name);
+    std::unordered_map<std::string, std::int32_t> map_;
+    std::int64_t held_ = 4;
+    std::int64_t capacity_;
+};
+
+// Node id of the joint name NAME (the caller's field, changed in place:
+// leading zeros of an all-digit name become "_") through STORE. 0 for a
+// blank name. A full store: FULL is set and 0 returned (an id is never
+// shared).
+std::int32_t SACIDNUM(std::string& name, SacsNameStore& store, bool& full);
 
 }  // namespace korvane

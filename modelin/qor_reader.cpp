@@ -11,6 +11,7 @@
 #include "datastore/status.h"
 #include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
+#include "modelin/hinge_reading.h"
 #include "modelin/curved_members.h"
 #include "modelin/fixations.h"
 #include "modelin/imperfections.h"
@@ -217,11 +218,19 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         if (st != 0) return false;
     }
 
-    // 16. Hinges to elements: no input of this version sets the switch.
+    // 16. Hinges to elements (no control file of this version sets the
+    // switch); the reader goes on with the grown counts.
     if (ihin2elm == 1) {
-        not_available("MOD_0114", lpu, false);
-        st = -1;
-        return false;
+        HingeGrowth grown;
+        MOD_0114(iw, rw, recs, mfirst, mlast, 0, grown, lpu, st);
+        if (st != 0) return false;
+        nnp = grown.nnp;
+        nel = grown.nel;
+        nma = grown.nma;
+        m.put(prm::NNP, nnp);
+        m.put(prm::NEL, nel);
+        m.put(prm::NMA, nma);
+        if (!m.ok()) return false;
     }
 
     // 17. Imperfections.

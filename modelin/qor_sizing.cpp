@@ -239,7 +239,9 @@ void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/
             beams.push_back(Beam{r.i64(1), r.i64(2), r.i64(3)});
         } else if ((r.id() == chjoint || r.id() == shell) && r.n() >= 1) {
             return joint(r.i64(1));
-        } else if (r.id() == fatigue) {
+        } else if (r.id() == fatigue && r.n() > 2 && r.i64(2) == 1) {
+            // The joint nodes of a FATIGUE record whose second value is 1,
+            // as the conversion itself excludes them.
             for (std::int64_t k = 3; k <= r.n(); ++k)
                 if (!joint(r.i64(k))) return false;
         }

@@ -49,7 +49,7 @@ int block_of(Word type) {
     switch (type) {
         case 15: case 491: return kBeam;
         case -15: return kZeroBeam;
-        case 18: case 48: return kSpring;
+        case 18: case 48: case 181: case 484: case 486: return kSpring;
         case 9: return kMembrane;
         case 24: return kQuad;
         case 28: return kQuad8;
@@ -60,7 +60,7 @@ int block_of(Word type) {
         case 101: return kBuoy1;
         case 104: return kBuoy4;
         case 120: return kVessel;
-        case 49: case 495: case 498: return kZeroSpring;
+        case 49: case 494: case 495: case 496: case 498: return kZeroSpring;
         case 150: return kEquip4;
         case 151: return kEquip1;
         case 152: return kEquip2;

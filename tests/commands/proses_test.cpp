@@ -36,8 +36,6 @@ struct GateCase {
 
 TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
     const GateCase cases[] = {
-        // The fixed order, not the order of the file: ELMTRANS runs first.
-        {{"WELDLINE", "ELMTRANS"}, {}, "ELMTRANS", "Pro_ElmTrans"},
         {{}, {{"nBlade", 1}}, "nBlade > 0", "Pro_BladProp"},
         {{}, {{"iMeshQ4", 1}}, "iMeshQ4 = 1", "MeshQ4_00"},
     };
@@ -268,14 +266,10 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"BCLABL", "iConRefn > 0"},
         {"Pro_BladProp", "nBlade > 0"},
-        {"Pro_ElmTrans", "ELMTRANS"},       {"Pro_WeldLine", "WELDLINE"},
-        {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_Ecc2Elm", "nEcc2Elm > 0"},
-        {"Pro_Hin2Elm", "nHin2Elm > 0"},    {"Pro_MkMoor", "nMooring > 0"},
+        {"MeshQ4_00", "iMeshQ4 = 1"},       {"Pro_MkMoor", "nMooring > 0"},
         {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
-        {"CRZRIG", "iCrazyRg > 0"},
     };
     std::size_t gated = 0;
     for (const Step& row : command_steps()) {

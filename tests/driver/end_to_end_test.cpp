@@ -170,7 +170,6 @@ TEST_F(EndToEnd, ForeignInputIsRecognisedAndLeftToItsReader) {
     const Case cases[] = {
         {"sim_Structure1.std", "STDINP"},
         {"bentley_Tutorial2_RC_Frame.std", "STDINP"},
-        {"e2e/sacs_deck.fem", "SACINP"},
         {"e2e/sacs_staad.fem", "STDINP"},  // SACS and STAAD: read as STAAD input
     };
     copy("e2e/control_plain.fem", "ctl.fem");

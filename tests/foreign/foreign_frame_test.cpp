@@ -118,9 +118,8 @@ TEST_F(ForeignFrame, AFailingPassEndsWithTheBanner) {
 
 TEST_F(ForeignFrame, ReadersNotBuiltYetSaySo) {
     unit_capture(kTerminalOut);
-    for (const auto reader : {SACINP, STDINP}) EXPECT_EQ(reader({}, {}, 0, {}, {}, 2), -1);
-    const Lines expected{"", "   SACINP is not available in this version of Korvane", "",
-                         "   STDINP is not available in this version of Korvane"};
+    EXPECT_EQ(STDINP({}, {}, 0, {}, {}, 2), -1);
+    const Lines expected{"", "   STDINP is not available in this version of Korvane"};
     EXPECT_EQ(take_lines(kPrint), expected);
     EXPECT_EQ(take_lines(kTerminalOut), expected);
 }

@@ -168,17 +168,5 @@ TEST_F(QorReaderTest, AFailingStepStopsTheReader) {
     EXPECT_EQ(reals(q, "TNMASS", 55, 1), (std::vector<double>{0}));
 }
 
-TEST_F(QorReaderTest, HingeConversionIsRefused) {
-    unit_capture(kTerminalOut);
-    // The hinge conversion switch.
-    QorModel q(kModel);
-    q.model.put("iHin2Elm", 1);
-    EXPECT_EQ(q.read(), -1);
-    EXPECT_EQ(take_lines(kPrint),
-              (Lines{"", "   MOD_0114 is not available in this version of Korvane",
-                     "*** ERROR IN QORSTR ***"}));
-    unit_close(kTerminalOut);
-}
-
 }  // namespace
 }  // namespace korvane

@@ -1,0 +1,155 @@
+#include "commands/eccentric_elements.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "commands/proses.h"
+#include "datastore/fortran_format.h"
+#include "datastore/id_order.h"
+#include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "modelin/id_lists.h"
+#include "records/identifier_table.h"
+#include "records/stored_record.h"
+#include "workers/eccentric_ends.h"
+#include "workers/model_growth.h"
+#include "workers/node_element_index.h"
+#include "workers/table_relayout.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kRoutine = "Pro_Ecc2Elm  ";  // the routine line has three blanks before ***
+constexpr std::string_view kRecord = "ECC2ELM";
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+}  // namespace
+
+void Pro_Ecc2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel, ConstIntArray melex,
+                 std::int64_t nnp, ConstIntArray mnpex, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                 std::int64_t iaddex, EccRecords& r, int lpu, int& ierr) {
+    nel = std::min(std::max<std::int64_t>(nel, 0), ssize_of(melex));
+    nnp = std::min(std::max<std::int64_t>(nnp, 0), ssize_of(mnpex));
+    r.flags.assign(static_cast<std::size_t>(nel), 0);
+    r.tol = 0.0;
+    r.idadd = iaddex;
+    std::optional<NodeElementIndex> at_nodes;
+    std::optional<IdPositionIndex> node_ids;
+    std::vector<Word> list, nodes, found;
+
+    walk_records(RecordId("ECC2ELM"), mfirst, mlast, recs, [&](const StoredRecord& rec) {
+        const std::int64_t n = rec.n();
+        switch (rec.i64(1)) {
+            case 1: {
+                const std::int64_t sw = rec.i64(2), kind = rec.i64(3);
+                const std::int64_t nids = std::max<std::int64_t>(n - 3, 0);
+                if (kind == 4) {
+                    std::fill(r.flags.begin(), r.flags.end(), 1);
+                    return true;
+                }
+                if (kind != 1 && kind != -1) {
+                    fail_set(lpu, kRoutine, ierr);
+                    return false;
+                }
+                if (sw == 0) return true;
+                const Word flag = sw > 0 ? 1 : 0;
+                int st = 0;
+                if (kind == 1) {
+                    list.assign(static_cast<std::size_t>(std::max(nids, nel)), 0);
+                    std::int64_t nout = 0;
+                    Pro_Elm2ElmNo(rec.from(4), nids, kRecord, melex, nel, nout, IntArray(list), lpu, st);
+                    if (st != 0) {
+                        fail_set(lpu, kRoutine, ierr);
+                        return false;
+                    }
+                    for (std::int64_t k = 0; k < nout; ++k) r.flags[static_cast<std::size_t>(list[k] - 1)] = flag;
+                    return true;
+                }
+                if (nids == 0) return true;
+                if (!node_ids) node_ids.emplace(mnpex, nnp);
+                std::int64_t nout = 0;
+                Pro_Nod2NodNo(rec.from(4), nids, kRecord, mnpex, nnp, nout, nodes, lpu, st, &*node_ids);
+                if (st != 0) {
+                    fail_set(lpu, kRoutine, ierr);
+                    return false;
+                }
+                if (!at_nodes) at_nodes.emplace(mnpc, mpmnpc, nel, nnp);
+                for (const Word node : nodes) {
+                    std::int64_t nfound = 0;
+                    NODELS(node, *at_nodes, nfound, found);
+                    for (const Word e : found) r.flags[static_cast<std::size_t>(e - 1)] = flag;
+                }
+                return true;
+            }
+            case 3: r.tol = rec.v(2); return true;
+            case 4: r.idadd = rec.i64(2); return true;
+            default:
+                fail_set(lpu, kRoutine, ierr);
+                return false;
+        }
+    });
+    if (ierr != 0 || lpu <= 0) return;
+    text_line(lpu, " -----   Processing Ecc2Elm    -----");
+    fmt::LineBuilder().text("      Tolerance  : ").f(r.tol, 10, 5).write(lpu);
+    detail_line(lpu, "      Id Add     : ", r.idadd);
+    text_line(lpu, "");
+    text_line(lpu, "");
+}
+
+// Step 53, ECC2ELM: the records, then every chosen beam present at the
+// start converted (MOD_0100); the counts written back, colliding ids
+// renumbered, the loads re-laid and the element lists rebuilt.
+void eccentric_elements_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    ModelCounts n;
+    n.nnp = m.count(prm::NNP);
+    n.nel = m.count(prm::NEL);
+    n.nge = m.count(prm::NGE);
+    n.nma = m.count(prm::NMA);
+    const std::int64_t iaddex = m.count(prm::IADDEX);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    if (!m.ok()) return;
+    EccRecords r;
+    Pro_Ecc2Elm(c.recs, c.mfirst, c.mlast, n.nel, melex, n.nnp, mnpex, mnpc, mpmnpc, iaddex, r, c.lpu, st);
+    if (st != 0) return;
+
+    // MOD_0100.
+    const auto failed = [&] {
+        fail_message(c.lpu, "MOD_0100", st);
+        fail_set(c.lpu, kRoutine, st);
+    };
+    const ModelCounts before = n;
+    {
+        const GrowthArrays a = growth_arrays(m);
+        if (!m.ok()) return failed();
+        int s = 0;
+        for (std::int64_t e = 1; e <= before.nel; ++e) {
+            if (r.flags[static_cast<std::size_t>(e - 1)] == 0 || iw_at(a.meltyp, e) != 15) continue;
+            ECCELM(e, r.idadd, r.tol, n, a, c.lpu, s);
+            if (s != 0) return failed();
+        }
+        m.put(prm::NEL, n.nel);
+        m.put(prm::NNP, n.nnp);
+        m.put(prm::NGE, n.nge);
+        m.put(prm::NMA, n.nma);
+        m.put(prm::NWMNPC, iw_at(a.mpmnpc, n.nel + 1) - 1);
+        if (!m.ok()) return failed();
+        // Ids of new items that collide with ids of the model get new ones.
+        NUMOCC(a.mnpex, n.nnp, -1, c.lpu, s);
+        if (s == 0) NUMOCC(a.melex, n.nel, -1, c.lpu, s);
+        if (s == 0) NUMOCC(a.mexmat, n.nma, -1, c.lpu, s);
+        if (s == 0) NUMOCC(a.mexgeo, n.nge, -1, c.lpu, s);
+        if (s != 0) return failed();
+    }
+    relayout_loads(m, before.nnp, before.nel, n.nnp, n.nel);
+    if (!m.ok()) return failed();
+    rebuild_element_lists(c.iw, c.lpu, st);
+}
+
+}  // namespace korvane

@@ -1,0 +1,278 @@
+#include "commands/element_type_steps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "records/identifier_table.h"
+#include "records/stored_record.h"
+#include "workers/element_types.h"
+#include "workers/spring_limits.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kRoutine = "Pro_ElmTrans";
+constexpr std::string_view kRecord = "ELMTRANS";
+constexpr std::int64_t kMainBeamBase = 1000000;
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// The failure of a record with a detail line of its own.
+void record_failure(std::string_view text, std::int64_t value, int lpu, int& ierr) {
+    quote_failure(kRoutine, kRecord, text, value, lpu, ierr);
+}
+// The same with a detail line that carries no value.
+void record_failure(std::string_view text, int lpu, int& ierr) {
+    fail_set(lpu, kRoutine, ierr);
+    quote_head(lpu, kRecord);
+    text_line(lpu, text);
+}
+
+// An index of the first N ids of LIST, made at its first use.
+class LazyIndex {
+public:
+    LazyIndex(ConstIntArray list, std::int64_t n) : list_(list), n_(n) {}
+    // The position of ID (1..N), 0 when it is not there.
+    std::int64_t find(std::int64_t id) {
+        if (id < 1 || id > std::numeric_limits<Word>::max()) return 0;
+        if (!index_) index_.emplace(list_, n_);
+        return index_->find(static_cast<Word>(id));
+    }
+
+private:
+    ConstIntArray list_;
+    std::int64_t n_;
+    std::optional<IdPositionIndex> index_;
+};
+
+std::int64_t clamp_count(std::int64_t n, std::int64_t len) { return std::min(std::max<std::int64_t>(n, 0), len); }
+
+}  // namespace
+
+void Pro_ElmTrans(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const ElmTransModel& m, int lpu,
+                  int& ierr) {
+    const std::int64_t nel = clamp_count(m.nel, std::min({ssize_of(m.melex), ssize_of(m.meltrans),
+                                                           ssize_of(m.meltyp), ssize_of(m.melmat),
+                                                           ssize_of(m.melgeo)}));
+    const std::int64_t nnp = clamp_count(m.nnp, ssize_of(m.mnpex));
+    const std::int64_t nma = clamp_count(m.nma, std::min(ssize_of(m.mexmat), ssize_of(m.matyp)));
+    const std::int64_t nge = clamp_count(m.nge, ssize_of(m.mexgeo));
+    LazyIndex elements(m.melex, nel), nodes(m.mnpex, nnp), materials(m.mexmat, nma), geometries(m.mexgeo, nge);
+    // The single-precision 0.05, widened.
+    double tol = static_cast<double>(0.05f);
+    std::vector<char> marked;
+
+    walk_records(RecordId("ELMTRANS"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        const std::int64_t n = r.n();
+        const std::int64_t mode = r.i64(1);
+        const std::int64_t v2 = r.i64(2);
+        const std::int64_t sel = r.i64(3);
+        if (mode == 2) {
+            tol = r.v(2);
+            return true;
+        }
+        if ((mode == 0 || mode == 1 || mode == 3) && (n < 3 || (mode == 3 && n < 4))) {
+            record_failure("   Too few parameters specified          : ", n - 1, lpu, ierr);
+            return false;
+        }
+        if (mode == 3) {
+            if (sel != 5) {
+                record_failure("   MainBeam-type works with ZeroSpri-type only. ", lpu, ierr);
+                return false;
+            }
+            const std::int64_t beam = elements.find(v2);
+            if (beam == 0) {
+                record_failure("   Illegal external element number       : ", v2, lpu, ierr);
+                return false;
+            }
+            const std::int64_t spring_id = r.i64(4);
+            const std::int64_t spring = elements.find(spring_id);
+            if (spring == 0) {
+                record_failure("   Illegal external element number       : ", spring_id, lpu, ierr);
+                return false;
+            }
+            std::int64_t ncom = 0;
+            std::vector<Word> common;
+            int st = 0;
+            ELCOMN(beam, spring, m.mnpc, m.mpmnpc, ncom, common, lpu, st);
+            if (st != 0) {
+                fail_set(lpu, kRoutine, ierr);
+                return false;
+            }
+            if (ncom == 0) {
+                record_failure("   MainBeam and ZeroSpri have no common nodes. ", lpu, ierr);
+                return false;
+            }
+            if (ncom > 1) {
+                record_failure("   MainBeam and ZeroSpri have more than 1 common node", lpu, ierr);
+                return false;
+            }
+            iw_at(m.meltrans, spring) = static_cast<Word>(-(kMainBeamBase + beam));
+            return true;
+        }
+        Word code = 0;
+        if (mode == 0) {
+            if (v2 >= 3 && v2 != 999) {
+                record_failure("   Local node number exceeds 2           : ", v2, lpu, ierr);
+                return false;
+            }
+            code = static_cast<Word>(-v2);
+        } else if (mode == 1) {
+            const std::int64_t k = nodes.find(v2);
+            if (k == 0) {
+                record_failure("   Nonexistent Node ID                   : ", v2, lpu, ierr);
+                return false;
+            }
+            code = static_cast<Word>(k);
+        }
+        if (sel == 4) {
+            for (std::int64_t e = 1; e <= nel; ++e) iw_at(m.meltrans, e) = code;
+            return true;
+        }
+        if (sel < 1 || sel > 3) {
+            record_failure("   Illegal Input Format Type             : ", sel, lpu, ierr);
+            return false;
+        }
+        if (n < 2) {
+            record_failure("   Too few parameters specified          : ", n - 1, lpu, ierr);
+            return false;
+        }
+        const std::int64_t room = sel == 1 ? nel : sel == 2 ? nma : nge;
+        if (n - 3 > room) {
+            record_failure("   Too many elements specified           : ", n - 3, lpu, ierr);
+            return false;
+        }
+        if (sel == 1) {
+            for (std::int64_t k = 4; k <= n; ++k) {
+                const std::int64_t id = r.i64(k);
+                const std::int64_t e = elements.find(id);
+                if (e == 0) {
+                    record_failure("   Illegal external element number       : ", id, lpu, ierr);
+                    return false;
+                }
+                iw_at(m.meltrans, e) = code;
+            }
+            return true;
+        }
+        // Materials or geometries: the listed ones marked, then one pass.
+        LazyIndex& index = sel == 2 ? materials : geometries;
+        marked.assign(static_cast<std::size_t>(room) + 1, 0);
+        for (std::int64_t k = 4; k <= n; ++k) {
+            const std::int64_t id = r.i64(k);
+            if (id < 1) {
+                record_failure(sel == 2 ? "   Illegal external Material ID          : "
+                                        : "   Illegal external Geometry ID          : ",
+                               id, lpu, ierr);
+                return false;
+            }
+            const std::int64_t p = index.find(id);
+            if (p == 0) {
+                record_failure(sel == 2 ? "   Nonexsisting external Material ID     : "
+                                        : "   Nonexsisting external Geometry ID     : ",
+                               id, lpu, ierr);
+                return false;
+            }
+            marked[static_cast<std::size_t>(p)] = 1;
+        }
+        const ConstIntArray of = sel == 2 ? m.melmat : m.melgeo;
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            const Word p = iw_at(of, e);
+            if (p >= 1 && p <= room && marked[static_cast<std::size_t>(p)] != 0) iw_at(m.meltrans, e) = code;
+        }
+        return true;
+    });
+    if (ierr != 0) return;
+
+    // Short beams with a transformation become zero-length springs.
+    const std::int64_t nnode = m.tcoord.size() / 3;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (iw_at(m.meltyp, e) != 15 || iw_at(m.meltrans, e) == 0) continue;
+        const Word mat = iw_at(m.melmat, e);
+        const Word kind = mat >= 1 && mat <= nma ? iw_at(m.matyp, mat) : 0;
+        if (kind == 15 || kind == 18 || kind == 26) continue;
+        if (e + 1 > ssize_of(m.mpmnpc)) continue;
+        const std::int64_t p = iw_at(m.mpmnpc, e);
+        if (p < 1 || iw_at(m.mpmnpc, e + 1) - p < 2 || p + 1 > ssize_of(m.mnpc)) continue;
+        const Word a = iw_at(m.mnpc, p), b = iw_at(m.mnpc, p + 1);
+        if (a < 1 || b < 1 || a > nnode || b > nnode) continue;
+        double d2 = 0.0;
+        for (int k = 1; k <= 3; ++k) {
+            const double d = m.tcoord[3 * (b - 1) + k] - m.tcoord[3 * (a - 1) + k];
+            d2 += d * d;
+        }
+        if (std::sqrt(d2) < tol) iw_at(m.meltyp, e) = 49;
+    }
+}
+
+// Step 50, ELMTRANS: the element transformations, then the element types by
+// the types of their materials.
+void element_transformation_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    ElmTransModel x;
+    x.nel = m.count(prm::NEL);
+    x.nnp = m.count(prm::NNP);
+    x.nge = m.count(prm::NGE);
+    x.nma = m.count(prm::NMA);
+    x.melex = m.array(arr::MELEX);
+    x.mnpex = m.array(arr::MNPEX);
+    x.mexgeo = m.array(arr::MEXGEO);
+    x.mexmat = m.array(arr::MEXMAT);
+    x.matyp = m.array(arr::MATYP);
+    x.melgeo = m.array(arr::MELGEO);
+    x.melmat = m.array(arr::MELMAT);
+    x.mnpc = m.array(arr::MNPC);
+    x.mpmnpc = m.array(arr::MPMNPC);
+    x.meltrans = m.array(arr::MELTRANS);
+    x.meltyp = m.array(arr::MELTYP);
+    x.tcoord = m.array(arr::TCOORD);
+    const IntArray melmod = m.booked(arr::MELMOD) ? m.array(arr::MELMOD) : IntArray();
+    if (!m.ok()) return;
+    Pro_ElmTrans(c.recs, c.mfirst, c.mlast, x, c.lpu, st);
+    if (st != 0) return;
+    ELTYPC(x.meltyp, x.melmat, x.matyp, x.nma, melmod, x.nel);
+}
+
+// Step 7, iConRefn > 0 after a refinement: every segment of a refined
+// tapered pipe gets its own stepped pipe section (CONSPL, the routine of
+// BCLABL's row); the new geometry count goes back to MSTRU.
+void tapered_segments_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t iaddex = m.count(prm::IADDEX);
+    TaperArrays a;
+    a.mparnt = m.array(arr::MPARNT);
+    a.melgeo = m.array(arr::MELGEO);
+    a.mgetyp = m.array(arr::MGETYP);
+    a.mexgeo = m.array(arr::MEXGEO);
+    a.msutyp = m.booked(arr::MSUTYP) ? m.array(arr::MSUTYP) : IntArray();
+    a.tcrgeo = m.array(arr::TCRGEO);
+    a.tsugeo = m.booked(arr::TSUGEO) ? m.array(arr::TSUGEO) : RealView();
+    a.mxgepr = m.count(prm::MXGEPR);
+    if (!m.ok()) return;
+    CONSPL(nel, nge, a, iaddex, c.lpu, st);
+    if (st != 0) return;
+    m.put(prm::NGE, nge);
+}
+
+// Step 71: the bearing stiffnesses kept between the limits of the switches.
+void spring_limits_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nma = m.count(prm::NMA);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const double crazyrig = m.real_param(prm::CrazyRig);
+    const double crazysft = m.real_param(prm::CrazySft);
+    const IntArray matyp = m.array(arr::MATYP);
+    const RealView tmapa = m.array(arr::TMAPA);
+    if (!m.ok()) return;
+    CRZRIG(nma, crazyrig, crazysft, mxmapr, matyp, tmapa, c.lpu, st);
+}
+
+}  // namespace korvane

@@ -1,0 +1,42 @@
+// The command steps of the element types and the spring limits:
+//   7   iConRefn > 0    CONSPL (the stepped sections of refined tapered pipes)
+//   50  ELMTRANS        Pro_ElmTrans, then ELTYPC
+//   71  iCrazyRg > 0    CRZRIG
+// and the ELMTRANS handler itself, which fills the element transformations
+// (MELTRANS) from the records and turns short beams that carry one into
+// zero-length springs.
+#pragma once
+
+#include <cstdint>
+
+#include "commands/step_table.h"
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+void tapered_segments_step(StepContext& c, int& st);
+void element_transformation_step(StepContext& c, int& st);
+void spring_limits_step(StepContext& c, int& st);
+
+// What Pro_ElmTrans reads and writes (counts and arrays of the model).
+struct ElmTransModel {
+    std::int64_t nel = 0, nnp = 0, nge = 0, nma = 0;
+    ConstIntArray melex, mnpex, mexgeo, mexmat, matyp, melgeo, melmat, mnpc, mpmnpc;
+    IntArray meltrans, meltyp;
+    RealView tcoord;
+};
+
+// The ELMTRANS records in file order: MELTRANS of the chosen elements
+// becomes -L (mode 0, local node L), k (mode 1, internal number of a global
+// node), -(1000000 + b) (mode 3, on a zero-length spring, b the main beam)
+// or 0 (any other mode); mode 2 sets the short-beam tolerance (0.05 in
+// single precision to begin with). Then every beam (type 15) with a
+// transformation, not on a friction, bearing or plastic-spring material,
+// whose first two nodes are closer than the tolerance becomes a zero-length
+// spring (type 49). A bad record: "*** ERROR IN Pro_ElmTrans ***", the
+// quoted head of ELMTRANS and the detail line; IERR = -1 and no short-beam
+// pass (what earlier records did stays).
+void Pro_ElmTrans(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const ElmTransModel& m, int lpu,
+                  int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,855 @@
+#include "foreign/sacs_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/geometry.h"
+#include "datastore/model_access.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "foreign/sacs_cards.h"
+#include "foreign/sacs_support.h"
+#include "foreign/section_profiles.h"
+
+namespace korvane {
+using fmt::int_field;
+using fmt::fixed_field;
+using fmt::exp_field;
+
+using sacs::CardFields;
+using sacs::out;
+using sacs::reader_data;
+using sacs::routine_line;
+
+namespace {
+
+std::string text(std::string_view s, std::size_t n) {
+    std::string t(s.substr(0, std::min(s.size(), n)));
+    t.resize(n, ' ');
+    return t;
+}
+
+// The unit factor of section dimensions and offsets.
+double length_factor(int iunit, int strucad) {
+    if (iunit == 1) return 1.0 / 12.0;
+    if (iunit == 2 && strucad == 1) return 0.001;
+    return 0.01;
+}
+
+}  // namespace
+
+// ---- Joints ----
+
+void SAC_NODE(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    constexpr std::string_view kRoutine = "SAC_NODE";
+    sacs::ReaderData& d = reader_data();
+    d = sacs::ReaderData{};
+    int iunit = 1;
+    int strucad = 0;
+    std::string card;
+
+    unit_rewind(lu);
+    if (SACFNDCRD("OPTION", lu) == 1 && read_sacs_card(lu, card) == 0) {
+        const std::string_view u = card_columns(card, 14, 15);
+        if (u == "EN")
+            iunit = 1;
+        else if (u == "MN")
+            iunit = 2;
+        else if (u == "ME")
+            iunit = 3;
+        else if (card_columns(card, 14, 20) == "STRUCAD") {
+            iunit = 2;
+            strucad = 1;
+        }
+    }
+    if (strucad == 0) {
+        unit_rewind(lu);
+        if (SACFNDCRD("UNITI", lu) == 1 && read_sacs_card(lu, card) == 0 && card[6] == 'S') {
+            iunit = 2;
+            strucad = 1;
+        }
+    }
+    unit_rewind(lu);
+    if (SACFNDCRD("JOINT", lu) != 1) {
+        routine_line(lpu, kRoutine);
+        --ierr;
+        return;
+    }
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, " SACS JointID     NodeID      IntNo     Modified-JntID");
+    }
+    std::vector<std::int32_t> ids;
+    std::vector<std::int32_t> codes;
+    std::vector<double> xyz;
+    while (read_sacs_card(lu, card) == 0) {
+        if (card[0] == '*') continue;
+        if (card_columns(card, 1, 5) != "JOINT") {
+            sacs::warn_cards_after(lu, "JOINT", "", lto, lpu);
+            break;
+        }
+        if (is_blank(card_columns(card, 6, 72))) continue;
+        const std::string as_read(card_columns(card, 7, 10));
+        std::string name = as_read;
+        bool full = false;
+        const std::int32_t id = SACIDNUM(name, d.joints, full);
+        if (full) {
+            out(lpu, "");
+            out(lpu, "");
+            out(lpu, "   Joint-name store full at joint : " + as_read);
+            routine_line(lpu, kRoutine);
+            --ierr;
+            return;
+        }
+        if (id != 0 && d.node_of_id.contains(id)) {
+            const std::string_view fix = card_columns(card, 55, 60);
+            if (fix == "ELASTI" || fix == "PERSET") continue;
+            out(lpu, "");
+            out(lpu, "");
+            out(lpu, "   Error during read of JOINT  input ");
+            out(lpu, "   Joint  doubly defined : " + int_field(id, 6));
+            out(lpu, "   Raw Character Item       : " + name);
+            --ierr;
+            return;
+        }
+        CardFields f(card);
+        double v[6];
+        const int starts[6] = {12, 19, 26, 33, 40, 47};
+        for (int k = 0; k < 6; ++k) v[k] = f.real(starts[k], starts[k] + 6);
+        std::int32_t code[6] = {0, 0, 0, 0, 0, 0};
+        const std::string_view fix = card_columns(card, 55, 60);
+        if (is_blank(fix)) {
+        } else if (fix.substr(0, 6) == "FIXED ") {
+            std::fill(code, code + 6, 1);
+        } else if (fix.find('1') != std::string_view::npos) {
+            for (int k = 0; k < 6; ++k) code[k] = f.digit(55 + k);
+        }
+        if (f.bad()) {
+            f.report(lpu, "JOINT ");
+            routine_line(lpu, kRoutine);
+            --ierr;
+            return;
+        }
+        if (id == 0) continue;
+        const double div = iunit == 1 ? 12.0 : 100.0;
+        const auto count = static_cast<std::int64_t>(ids.size()) + 1;
+        if (lpu > 0)
+            unit_write_line(lpu, "     " + as_read + "     " + int_field(id, 10) + int_field(count, 10) +
+                                     "          " + name);
+        if (count > sacs::kMaxNodes) {
+            routine_line(lpu, kRoutine);
+            --ierr;
+            return;
+        }
+        ids.push_back(id);
+        d.node_of_id.emplace(id, count);
+        for (int k = 0; k < 3; ++k) xyz.push_back(v[k] + v[k + 3] / div);
+        codes.insert(codes.end(), code, code + 6);
+    }
+    const auto nnp = static_cast<std::int64_t>(ids.size());
+    if (lto > 0) {
+        unit_write_line(lto, "");
+        unit_write_line(lto, "   " + int_field(nnp, 5) + " lines with JOINT data read ");
+        unit_write_line(lto, "");
+    }
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const IntArray mnpex = m.book(arr::MNPEX, nnp, "STRU");
+    const IntArray nboun = m.book(arr::NBOUN, 6 * nnp, "STRU");
+    const RealView tcoord = m.book(arr::TCOORD, 3 * nnp, "STRU");
+    if (st == 0) {
+        std::copy(ids.begin(), ids.end(), mnpex.begin());
+        std::copy(codes.begin(), codes.end(), nboun.begin());
+        for (std::size_t k = 0; k < xyz.size(); ++k) tcoord.set(static_cast<std::int64_t>(k) + 1, xyz[k]);
+    }
+    m.put(prm::NNP, nnp);
+    m.put(prm::MXNP, sacs::kMaxNodes);
+    m.put(prm::IUNIT, iunit);
+    m.put(prm::ISTRUCAD, strucad);
+    m.put(prm::IOPID, 1);
+    if (st != 0) {
+        routine_line(lpu, kRoutine);
+        --ierr;
+        return;
+    }
+    d.iunit = iunit;
+    d.strucad = strucad;
+}
+
+// ---- Sections ----
+
+void SAC_SECT(IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    constexpr std::string_view kRoutine = "SAC_SECT";
+    sacs::ReaderData& d = reader_data();
+    const double f = length_factor(d.iunit, d.strucad);
+    d.sections.clear();
+    d.section_names = SacsNameStore(3'000);
+    unit_rewind(lu);
+    if (SACFNDCRD("SECT", lu) != 1) return;
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "     SectID     Type   GeTyp      <- Input Line ");
+    }
+    std::string card;
+    while (read_sacs_card(lu, card) == 0) {
+        if (card[0] == '*') continue;
+        if (card_columns(card, 1, 4) != "SECT") {
+            sacs::warn_cards_after(lu, "SECT", "", lto, lpu);
+            break;
+        }
+        const std::string name(card_columns(card, 6, 12));
+        const std::string kind(card_columns(card, 16, 18));
+        if (is_blank(name) || is_blank(kind)) continue;
+        if (d.section_names.find(name) != 0) {
+            routine_line(lpu, kRoutine);
+            out(lpu, "");
+            out(lpu, "");
+            out(lpu, "   Section Doubly Defined : " + name);
+            --ierr;
+            return;
+        }
+        if (!d.section_names.put(name, static_cast<std::int32_t>(d.sections.size() + 1))) {
+            out(lpu, "");
+            out(lpu, "   Section-name store full at section : " + name);
+            routine_line(lpu, kRoutine);
+            --ierr;
+            return;
+        }
+        CardFields c(card);
+        const double c50 = c.real(50, 55), c56 = c.real(56, 60), c61 = c.real(61, 66), c67 = c.real(67, 71),
+                     c72 = c.real(72, 76), c77 = c.real(77, 80);
+        sacs::SectionRow row{};
+        int type = 0;
+        const std::string k3 = kind.substr(0, 3);
+        auto set = [&row](std::initializer_list<double> vals) {
+            int k = 1;
+            for (double v : vals) row[static_cast<std::size_t>(k++)] = v;
+        };
+        constexpr double k04 = static_cast<double>(0.4f);
+        bool tube = false;
+        if (k3 == "TUB" || k3 == "DTB" || k3 == "CON") {
+            type = 1;
+            tube = true;
+            set({c50 - 2 * c56, c50, c56, 0, 0, k3 == "CON" ? c61 : 0.0});
+        } else if (kind.substr(0, 2) == "WF" || k3 == "PLG" || k3 == "PGB" || k3 == "PGD") {
+            type = 2;
+            set({c61, c67, c50, c56, c50, c56});
+        } else if (k3 == "PGU") {
+            type = 2;
+            set({c61, c67, c50, c56, c72, c77});
+        } else if (k3 == "TEE") {
+            type = 2;
+            set({c50, c61, c56, c67, c56 / 5, c67});
+        } else if (k3 == "CHL") {
+            type = 2;
+            set({c50, c61, c56, c67, c56, c67});
+        } else if (k3 == "ANG") {
+            type = 5;
+            set({c56 - c61 / 2, c61 / 2, c61 / 2, c61 / 2, c50, c61, c61});
+        } else if (k3 == "BOX") {
+            type = 3;
+            set({c50, c67, c56, c56, c61});
+        } else if (k3 == "RTB") {
+            type = 3;
+            set({c50, c56, c56, c56, c61});
+        } else if (k3 == "PRI") {
+            const double w = is_blank(card_columns(card, 61, 66)) ? c50 : c61;
+            const double ax = c.real(19, 24), ix = c.real(25, 32), iy = c.real(33, 40), iz = c.real(41, 48);
+            double sy = c67, sz = c72;
+            if (sy < 1e-12) sy = ax;
+            if (sz < 1e-12) sz = ax;
+            if (ax + ix + iy + iz >= 1e-12) {
+                if (std::abs(c50) < 1e-30 || std::abs(w) < 1e-30) {
+                    routine_line(lpu, kRoutine);
+                    out(lpu, "");
+                    out(lpu, "");
+                    out(lpu, "   Error during read of SECTION " + name + " : ");
+                    out(lpu, "   PRI section with properties needs its depth (columns 50-55)");
+                    --ierr;
+                    return;
+                }
+                type = 4;
+                set({ax * f * f, ix * f * f * f * f, iy * f * f * f * f, iz * f * f * f * f, 0,
+                     ix / (c50 / 2) * f * f * f, iy / (c50 / 2) * f * f * f, iz / (w / 2) * f * f * f, sy * f * f,
+                     sz * f * f});
+            } else {
+                type = 3;
+                set({c50, k04 * w, k04 * c50, k04 * c50, w});
+            }
+        }
+        if (c.bad()) {
+            c.report(lpu, "SECT ");
+            routine_line(lpu, kRoutine);
+            --ierr;
+            return;
+        }
+        if (tube && !(c50 > 1e-30 && c56 > 1e-30 && c50 - 2 * c56 > 0)) {
+            routine_line(lpu, kRoutine);
+            out(lpu, "");
+            out(lpu, "");
+            out(lpu, "   Error during read of SECTION " + name + " : ");
+            out(lpu, "   Illegal geometry parameter(s) for   Geometry Type  : " + kind);
+            --ierr;
+            return;
+        }
+        if (type != 4)
+            for (std::size_t k = 1; k < row.size(); ++k) row[k] *= f;
+        row[0] = type;
+        d.sections.push_back(row);
+        if (k3 == "CHL") {
+            unit_write_line(kTerminalOut, "");
+            unit_write_line(kTerminalOut, "  Height   : " + fixed_field(c50, 12, 5));
+            unit_write_line(kTerminalOut, "  Width    : " + fixed_field(c56, 12, 5));
+            unit_write_line(kTerminalOut, "  Tw       : " + fixed_field(c61, 12, 5));
+            unit_write_line(kTerminalOut, "  Tf       : " + fixed_field(c67, 12, 5));
+        }
+        if (lpu > 0)
+            unit_write_line(lpu, "     " + name + "     " + text(kind, 3) + int_field(type, 6) + "        " +
+                                     card.substr(0, 80));
+    }
+    const auto n = static_cast<std::int64_t>(d.sections.size());
+    if (lto > 0) {
+        unit_write_line(lto, "");
+        unit_write_line(lto, "   " + int_field(n, 5) + " lines with SECT data read ");
+        unit_write_line(lto, "");
+    }
+}
+
+// ---- Groups ----
+
+namespace {
+
+// Geometries and materials of the group pass, with their external ids.
+struct Properties {
+    std::vector<sacs::SectionRow> geo;  // row value 1 the type, 2.. the values
+    std::vector<std::int32_t> mexgeo;
+    std::vector<std::array<double, 5>> mat;
+    std::vector<std::int32_t> mexmat;
+    std::unordered_set<std::int32_t> geo_ids, mat_ids;
+    std::unordered_map<std::string, std::vector<std::int32_t>> geo_by_name, mat_by_name;
+
+    std::int32_t add_geo(const sacs::SectionRow& row, std::int32_t id) {
+        geo.push_back(row);
+        mexgeo.push_back(id);
+        geo_ids.insert(id);
+        return static_cast<std::int32_t>(geo.size());
+    }
+    std::int32_t add_mat(const std::array<double, 5>& m, std::int32_t id) {
+        mat.push_back(m);
+        mexmat.push_back(id);
+        mat_ids.insert(id);
+        return static_cast<std::int32_t>(mat.size());
+    }
+};
+
+bool same(double a, double b) { return REQTOL(a, b, 1e-6) != 0 || a == b; }
+
+template <std::size_t N>
+bool same_values(const std::array<double, N>& a, const std::array<double, N>& b, std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+        if (!same(a[k], b[k])) return false;
+    return true;
+}
+
+// The segment fractions of one group: blank ones 0; all given must add up
+// to 1 within 1 %.
+bool SAC_GRUP4(std::int64_t nseg, double* len, int lpu) {
+    if (nseg == 1) {
+        len[0] = 0;
+        return true;
+    }
+    bool missing = false;
+    double sum = 0;
+    for (std::int64_t k = 0; k < nseg; ++k) {
+        if (len[k] < -100000.0 || len[k] <= 1e-6) {
+            len[k] = 0;
+            missing = true;
+        }
+        sum += len[k];
+    }
+    if (missing) return true;
+    if (sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f)) return true;
+    out(lpu, "");
+    out(lpu, "");
+    out(lpu, " * ERROR   IN ROUTINE SAC_GRUP4 *");
+    out(lpu, "");
+    out(lpu, "");
+    out(lpu, "   Illegal Segment specification ");
+    out(lpu, "   Number of segments : " + int_field(nseg, 12));
+    out(lpu, "   Sum of Fractions   : " + fixed_field(sum, 12, 3));
+    return false;
+}
+
+// The taper geometry from GA towards GB (internal numbers, 1-based) as the
+// candidate row N; false when no taper is needed.
+bool SAC_GRUP3(const sacs::SectionRow& a, const sacs::SectionRow& b, sacs::SectionRow& n) {
+    n = a;
+    // Row value k + 1 is geometry value k.
+    auto v = [](const sacs::SectionRow& r, int k) { return r[static_cast<std::size_t>(k)]; };
+    switch (static_cast<int>(a[0])) {
+        case 1:
+            if (same(v(a, 2), v(b, 2))) return false;
+            n[6] = v(b, 2);
+            return true;
+        case 2:
+            if (same(v(a, 1), v(b, 1)) && same(v(a, 3), v(b, 3))) return false;
+            n[12] = v(b, 1);
+            n[13] = v(b, 3);
+            n[14] = v(b, 5);
+            return true;
+        case 3:
+            if (same(v(a, 1), v(b, 1)) && same(v(a, 5), v(b, 5))) return false;
+            n[10] = v(b, 1);
+            n[11] = v(b, 5);
+            return true;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    constexpr std::string_view kRoutine = "SAC_GRUP";
+    sacs::ReaderData& d = reader_data();
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const int imatflag = static_cast<int>(m.count(prm::iMatFlag));
+    if (st != 0) {
+        routine_line(lpu, kRoutine);
+        --ierr;
+        return;
+    }
+    const bool english = d.iunit == 1;
+    const double f = length_factor(d.iunit, d.strucad);
+    const std::string_view unit_word = english ? "FEET " : "METER";
+    const double e_def = english ? 29.0 : 20.0;
+    const double g_def = english ? static_cast<double>(11.6f) : 8.0;
+    const double fy_def = english ? 36.0 : static_cast<double>(24.8f);
+    const double rho_def = english ? 490.0 : static_cast<double>(7.85f);
+    const double mfac = english ? static_cast<double>(6.9f) : 10.0;
+
+    d.group_of_name.clear();
+    d.group_names.clear();
+    d.mpgrup.assign(1, 1);
+    d.seg_geo.clear();
+    d.seg_mat.clear();
+    d.seg_len.clear();
+    d.group_flooded.clear();
+    Properties p;
+    std::string last_card, last_group;
+
+    auto fail = [&](void) {
+        --ierr;
+    };
+    auto warn = [&](const std::string& line) {
+        out(lto, line);
+        out(lpu, line);
+    };
+    // The material of a card: shared under its number when the values
+    // agree, else a new one.
+    auto material = [&](double e, double nu, double fy, double rho) -> std::int32_t {
+        std::array<double, 5> v{1000.0 * e, nu, fy, rho, 0.0};
+        if (d.iunit == 1) {
+            v[0] *= 144000.0;
+            v[2] *= 144000.0;
+        } else if (d.iunit == 2) {
+            v[0] *= 1e7;
+            v[2] *= 1e7;
+            v[3] *= 1000.0;
+        }
+        std::int32_t code = 0;
+        std::string name;
+        if (imatflag == 0) {
+            SACR2CH(1000.0 * e * mfac, fy * mfac, code, name);
+        } else {
+            code = static_cast<std::int32_t>(p.mat.size() + 1);
+            SACI2CH(code, name, code);
+        }
+        auto& list = p.mat_by_name[name];
+        for (const std::int32_t k : list)
+            if (same_values(p.mat[static_cast<std::size_t>(k - 1)], v, 0, 4)) return k;
+        if (static_cast<std::int64_t>(p.mat.size()) >= sacs::kMaxMaterials) return -1;
+        std::int32_t id = code;
+        if (!list.empty() || p.mat_ids.contains(id)) {
+            while (p.mat_ids.contains(id)) ++id;
+            warn("   Material " + std::string(trimmed(name)) + " differs from the one of that number: numbered " +
+                 std::to_string(id));
+        }
+        const std::int32_t k = p.add_mat(v, id);
+        list.push_back(k);
+        return k;
+    };
+    auto new_group = [&](const std::string& name) {
+        if (static_cast<std::int64_t>(d.group_names.size()) >= sacs::kMaxGroups) return false;
+        d.group_names.push_back(name);
+        d.group_of_name[sacs::group_key(name)] = static_cast<std::int32_t>(d.group_names.size());
+        d.group_flooded.push_back(0);
+        d.mpgrup.push_back(d.mpgrup.back());
+        return true;
+    };
+    auto add_segment = [&](std::int32_t geo, std::int32_t mat, double len) {
+        d.seg_geo.push_back(geo);
+        d.seg_mat.push_back(mat);
+        d.seg_len.push_back(len);
+        ++d.mpgrup.back();
+    };
+    auto too_many = [&](std::string_view what) {
+        out(lpu, "");
+        out(lpu, "   More than 10000 " + std::string(what));
+        routine_line(lpu, kRoutine);
+        fail();
+    };
+
+    unit_rewind(lu);
+    if (SACFNDCRD("GRUP", lu) != 1) {
+        routine_line(lpu, kRoutine);
+        fail();
+        return;
+    }
+    if (lpu > 0) {
+        unit_write_line(lpu, "");
+        unit_write_line(lpu, "     GrupID     SectID         GeoID         No.");
+    }
+    std::string card;
+    std::string prev_name;
+    bool have_prev = false;
+    while (read_sacs_card(lu, card) == 0) {
+        if (card[0] == '*') continue;
+        if (card_columns(card, 1, 4) != "GRUP") {
+            sacs::warn_cards_after(lu, "GRUP", "", lto, lpu);
+            break;
+        }
+        const std::string gname(card_columns(card, 6, 8));
+        if (is_blank(gname)) continue;
+        last_card = card;
+        last_group = gname;
+        CardFields c(card);
+        const std::string sect(card_columns(card, 10, 16));
+        sacs::SectionRow row{};
+        std::string geo_name;
+        std::int32_t tube_code = 0;
+        const double dd = c.real(18, 23), tt = c.real(24, 29);
+        double e = c.real(31, 35), g = c.real(36, 40), fy = c.real(41, 45);
+        const double rho_in = c.real(71, 76);
+        const bool seg_given = !is_blank(card_columns(card, 77, 80));
+        const double seg = seg_given ? c.real(77, 80) : -1'000'000.0;
+        if (c.bad()) {
+            c.report(lpu, "GRUP ");
+            routine_line(lpu, kRoutine);
+            fail();
+            return;
+        }
+        bool tube = false;
+        if (is_blank(sect)) {
+            if (!(dd > 1e-30 && tt > 1e-30 && dd - 2 * tt > 0)) {
+                routine_line(lpu, kRoutine);
+                out(lpu, "");
+                out(lpu, "");
+                out(lpu, "   Error during read of GRUP " + gname + " : ");
+                out(lpu, "   Illegal geometry parameter(s).   Do and T       : " + fixed_field(dd, 12, 3) +
+                             fixed_field(tt, 12, 3));
+                fail();
+                return;
+            }
+            tube = true;
+            row[0] = 1;
+            row[1] = (dd - 2 * tt) * f;
+            row[2] = dd * f;
+            row[3] = tt * f;
+            SACUNIT(dd * f, tt * f, unit_word, tube_code, geo_name);
+        } else if (const std::int32_t s = d.section_names.find(sect); s > 0) {
+            row = d.sections[static_cast<std::size_t>(s - 1)];
+            geo_name = sect;
+        } else {
+            std::array<double, 21> prof{};
+            int pst = 0;
+            SACPROF(sect, prof, unit_word, lpu, pst);
+            if (pst != 0) {
+                routine_line(lpu, kRoutine);
+                fail();
+                return;
+            }
+            std::copy(prof.begin(), prof.begin() + 20, row.begin());
+            geo_name = sect;
+        }
+        // The geometry: shared under its name when its values agree.
+        std::int32_t geo = 0;
+        {
+            auto& list = p.geo_by_name[sacs::group_key(geo_name) + (tube ? "#T" : "")];
+            for (const std::int32_t k : list)
+                if (!tube || same_values(p.geo[static_cast<std::size_t>(k - 1)], row, 0, 20)) {
+                    geo = k;
+                    break;
+                }
+            if (geo == 0) {
+                if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
+                    too_many("geometries");
+                    return;
+                }
+                std::int32_t id = tube ? tube_code : static_cast<std::int32_t>(p.geo.size() + 1);
+                if (tube && (!list.empty() || p.geo_ids.contains(id))) {
+                    while (p.geo_ids.contains(id)) ++id;
+                    warn("   Tube " + std::string(trimmed(geo_name)) +
+                         " differs from the tube of that number: numbered " + std::to_string(id));
+                }
+                geo = p.add_geo(row, id);
+                list.push_back(geo);
+            }
+        }
+        if (lpu > 0)
+            unit_write_line(lpu, "     " + gname + "        " + text(geo_name, 7) +
+                                     int_field(p.mexgeo[static_cast<std::size_t>(geo - 1)], 12) +
+                                     int_field(static_cast<std::int64_t>(d.group_names.size()), 12));
+        // Material.
+        if (std::abs(e) < 1e-30) e = e_def;
+        if (std::abs(g) < 1e-30) g = g_def;
+        if (std::abs(fy) < 1e-30) fy = fy_def;
+        const double rho = is_blank(card_columns(card, 71, 76)) ? rho_def : rho_in;
+        double nu = std::round(100.0 * (e / (2.0 * g) - 1.0)) / 100.0;
+        if (nu <= 0.0 || nu >= 1.0) nu = 0.3;
+        const std::int32_t mat = material(e, nu, fy, rho);
+        if (mat < 0) {
+            too_many("materials");
+            return;
+        }
+        if (!(have_prev && gname == prev_name)) {
+            if (!new_group(gname)) {
+                too_many("groups");
+                return;
+            }
+        }
+        add_segment(geo, mat, seg);
+        d.group_flooded.back() = card[69] == 'F' ? 1 : 0;
+        prev_name = gname;
+        have_prev = true;
+    }
+    const auto ngrup_members = static_cast<std::int64_t>(d.group_names.size());
+
+    // Segment checks and tapers (SAC_GRUP2).
+    for (std::int64_t g = 1; g <= ngrup_members; ++g) {
+        const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
+        const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(g)] - first;
+        if (!SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], lpu)) {
+            out(lpu, "");
+            out(lpu, "");
+            out(lpu, " * ERROR   IN ROUTINE SAC_GRUP2 *");
+            out(lpu, "");
+            out(lpu, "  *** Error during procesing GRUP number:" + int_field(g, 6));
+            routine_line(lpu, kRoutine);
+            out(lpu, "");
+            out(lpu, "");
+            out(lpu, "   Error during processing GRUP data");
+            out(lpu, "   Group ID    " + last_group);
+            out(lpu, "   Input Line: " + last_card.substr(0, 80));
+            fail();
+            return;
+        }
+    }
+    for (std::int64_t g = 1; g <= ngrup_members; ++g) {
+        const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
+        const std::int32_t last = d.mpgrup[static_cast<std::size_t>(g)] - 1;
+        for (std::int32_t k = first; k < last; ++k) {
+            const std::int32_t a = d.seg_geo[static_cast<std::size_t>(k - 1)];
+            const std::int32_t b = d.seg_geo[static_cast<std::size_t>(k)];
+            const sacs::SectionRow& ra = p.geo[static_cast<std::size_t>(a - 1)];
+            const sacs::SectionRow& rb = p.geo[static_cast<std::size_t>(b - 1)];
+            if (a == b || ra[0] != rb[0]) continue;
+            sacs::SectionRow n{};
+            if (!SAC_GRUP3(ra, rb, n)) continue;
+            if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
+                too_many("geometries");
+                return;
+            }
+            std::int64_t id = std::int64_t{b} + 10000 * std::int64_t{a};
+            while (p.geo_ids.contains(static_cast<std::int32_t>(id))) ++id;
+            d.seg_geo[static_cast<std::size_t>(k - 1)] = p.add_geo(n, static_cast<std::int32_t>(id));
+        }
+    }
+    const auto nge_members = static_cast<std::int64_t>(p.geo.size());
+    const auto nma_members = static_cast<std::int64_t>(p.mat.size());
+    if (lto > 0) {
+        unit_write_line(lto, "");
+        unit_write_line(lto, "   " + int_field(ngrup_members, 5) + " Member GRUP data read    ");
+        unit_write_line(lto, "   " + int_field(nge_members, 5) + " Different Cross sect created ");
+        unit_write_line(lto, "   " + int_field(nma_members, 5) + " Different Materials  created ");
+    }
+
+    // Plate groups.
+    unit_rewind(lu);
+    if (SACFNDCRD("PGRU", lu) == 1) {
+        while (read_sacs_card(lu, card) == 0) {
+            if (card[0] == '*') continue;
+            if (card_columns(card, 1, 4) != "PGRU") {
+                sacs::warn_cards_after(lu, "PGRU", "", lto, lpu);
+                break;
+            }
+            const std::string gname(card_columns(card, 7, 9));
+            if (is_blank(gname)) continue;
+            CardFields c(card);
+            const double t = c.real(11, 16);
+            double e = c.real(18, 23);
+            const bool nu_given = !is_blank(card_columns(card, 24, 29));
+            double nu = c.real(24, 29);
+            double fy = c.real(30, 35);
+            const double rho_in = c.real(73, 80);
+            if (c.bad()) {
+                c.report(lpu, "PGRUP ");
+                routine_line(lpu, kRoutine);
+                fail();
+                return;
+            }
+            if (!(t > 1e-30)) {
+                routine_line(lpu, kRoutine);
+                out(lpu, "");
+                out(lpu, "");
+                out(lpu, "   Error during read of PGRUP" + gname + " : ");
+                out(lpu, "   Illegal Thickness.           .   T              : " + fixed_field(t, 12, 3));
+                fail();
+                return;
+            }
+            if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
+                too_many("geometries");
+                return;
+            }
+            sacs::SectionRow row{};
+            row[0] = 10;
+            row[1] = t * f;
+            const double nid = static_cast<double>(p.geo.size() + 1) + std::round(1e9 * t * f);
+            if (nid > 2.0e9) {
+                out(lpu, "");
+                out(lpu, "   Plate thickness too large for its geometry id : " + fixed_field(t, 12, 3));
+                routine_line(lpu, kRoutine);
+                fail();
+                return;
+            }
+            const std::int32_t geo = p.add_geo(row, static_cast<std::int32_t>(nid));
+            if (std::abs(e) < 1e-30) e = e_def;
+            if (std::abs(fy) < 1e-30) fy = fy_def;
+            if (!nu_given) nu = 0.3;
+            const double rho = is_blank(card_columns(card, 73, 80)) ? rho_def : rho_in;
+            const std::int32_t mat = material(e, nu, fy, rho);
+            if (mat < 0) {
+                too_many("materials");
+                return;
+            }
+            std::string pname(trimmed(gname));
+            pname += "_P";
+            if (!new_group(pname)) {
+                too_many("groups");
+                return;
+            }
+            add_segment(geo, mat, 0.0);
+        }
+    }
+    const auto ngrup = static_cast<std::int64_t>(d.group_names.size());
+    const auto nge = static_cast<std::int64_t>(p.geo.size());
+    const auto nma = static_cast<std::int64_t>(p.mat.size());
+    if (lto > 0) {
+        unit_write_line(lto, "");
+        unit_write_line(lto, "   " + int_field(ngrup - ngrup_members, 5) + " Plate GRUP data read    ");
+        unit_write_line(lto, "   " + int_field(nge - nge_members, 5) + " Different Plates Thickness   ");
+        unit_write_line(lto, "   " + int_field(nma - nma_members, 5) + " Extra     Materials  created ");
+        unit_write_line(lto, "");
+        unit_write_line(lto, "   " + int_field(ngrup, 5) + " Total GRUP data read    ");
+        unit_write_line(lto, "   " + int_field(nge, 5) + " Total Geometries created     ");
+        unit_write_line(lto, "   " + int_field(nma, 5) + " Total Materials  created     ");
+        unit_write_line(lto, "");
+        unit_write_line(lto, "");
+    }
+
+    const IntArray mexgeo = m.book(arr::MEXGEO, nge, "STRU");
+    const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
+    const RealView tcrgeo = m.book(arr::TCRGEO, mxgepr * nge, "STRU");
+    const IntArray mexmat = m.book(arr::MEXMAT, nma, "STRU");
+    const IntArray matyp = m.book(arr::MATYP, nma, "STRU");
+    const RealView tmapa = m.book(arr::TMAPA, mxmapr * nma, "STRU");
+    if (st == 0) {
+        for (std::int64_t k = 0; k < nge; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            mexgeo[i] = p.mexgeo[i];
+            mgetyp[i] = static_cast<Word>(std::lround(p.geo[i][0]));
+            for (std::int64_t v = 1; v <= mxgepr; ++v)
+                tcrgeo.set(k * mxgepr + v, v <= 19 ? p.geo[i][static_cast<std::size_t>(v)] : 0.0);
+        }
+        for (std::int64_t k = 0; k < nma; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            mexmat[i] = p.mexmat[i];
+            matyp[i] = 1;
+            for (std::int64_t v = 1; v <= mxmapr; ++v)
+                tmapa.set(k * mxmapr + v, v <= 5 ? p.mat[i][static_cast<std::size_t>(v - 1)] : 0.0);
+        }
+    }
+    m.put(prm::NGRUP, ngrup);
+    m.put(prm::NGE, nge);
+    m.put(prm::NMA, nma);
+    m.put(prm::MXMAT, sacs::kMaxMaterials);
+    m.put(prm::MXGEO, sacs::kMaxGeometries);
+    if (st != 0) {
+        routine_line(lpu, kRoutine);
+        --ierr;
+    }
+}
+
+// ---- Joint weights ----
+
+void SAC_MASS(IntArray iw, RealView /*rw*/, int lu, int /*lti*/, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    sacs::ReaderData& d = reader_data();
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const RealView tnmass = m.array(arr::TNMASS);
+    if (st != 0) {
+        routine_line(lpu, "SAC_MASS");
+        --ierr;
+        return;
+    }
+    unit_rewind(lu);
+    if (SACFNDCRD("JTWGT", lu) != 1) return;
+    std::string card;
+    std::int64_t n = 0;
+    while (read_sacs_card(lu, card) == 0) {
+        if (card[0] == '*') continue;
+        if (card_columns(card, 1, 6) != "JTWGT ") {
+            sacs::warn_cards_after(lu, "JTWGT ", "", lto, lpu);
+            break;
+        }
+        if (is_blank(card_columns(card, 7, 10))) continue;
+        std::string name(card_columns(card, 7, 10));
+        bool full = false;
+        const std::int32_t id = SACIDNUM(name, d.joints, full);
+        const auto it = d.node_of_id.find(id);
+        if (id <= 0 || it == d.node_of_id.end()) {
+            out(lpu, "");
+            out(lpu, "");
+            out(lpu, "   Illegal joint Number : " + int_field(id, 5));
+            --ierr;
+            return;
+        }
+        CardFields c(card);
+        const double v[3] = {c.real(11, 20), c.real(21, 30), c.real(31, 40)};
+        if (c.bad()) {
+            c.report(lpu, "JTWGT ");
+            routine_line(lpu, "SAC_MASS");
+            --ierr;
+            return;
+        }
+        for (int k = 0; k < 3; ++k) tnmass.set(6 * (it->second - 1) + k + 1, 1000.0 * v[k]);
+        ++n;
+    }
+    if (lto > 0) {
+        unit_write_line(lto, "");
+        unit_write_line(lto, "   " + int_field(n, 5) + " lines with JTWGT  data read    ");
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,99 @@
+#include "foreign/sacs_reader.h"
+
+#include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
+#include "foreign/sacs_cards.h"
+#include "foreign/sacs_loads.h"
+#include "foreign/sacs_members.h"
+#include "foreign/sacs_model.h"
+#include "foreign/sacs_support.h"
+#include "soil/sacs_soil.h"
+
+namespace korvane {
+namespace {
+
+// After the members: no transformations, node masses 0.
+void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    m.put(prm::NTRANS, 0);
+    m.book(arr::RNTRAN, 0, "STRU");
+    m.book(arr::TNMASS, 6 * nnp, "STRU");
+    m.clear(arr::TNMASS);
+    if (st != 0) --ierr;
+}
+
+}  // namespace
+
+void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+    const int lu = c.lru;
+    const int lto = c.lto;
+    const int lpu = c.lpu;
+    sacs::listing_prefix() = c.result_prefix;
+    {
+        int st = 0;
+        const Model main_like(iwx, lpu, st);
+        main_like.put(prm::IDPROG, 10);
+        main_like.put(prm::MXGEPR, c.mxgepr);
+        main_like.put(prm::MXMAPR, c.mxmapr);
+        if (st != 0) {
+            --ierr;
+            return;
+        }
+    }
+    // A pile-soil file: its soil cards are read into the soil files, and
+    // no structure is read (the model handed over is empty).
+    if (lpu >= 1) {
+        SAC_OPEN(lu, lto, ierr);
+        if (ierr == 0) SAC_SOIL(iwx, lu, lto, lpu, ierr);
+        if (ierr != 0) return;
+        int st = 0;
+        const Model m(iwx, lpu, st);
+        const std::int64_t isoil = m.count(prm::ISOIL);
+        if (st != 0) {
+            --ierr;
+            return;
+        }
+        if (isoil >= 1) return;
+    }
+    SAC_OPEN(lu, lto, ierr);
+    if (ierr == 0) SAC_NODE(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    SAC_OPEN(lu, lto, ierr);
+    if (ierr == 0) SAC_SECT(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    if (reader_question("Use one material per Grup         ?  ", false, c.lti, lto)) {
+        int st = 0;
+        const Model m(iwx, lpu, st);
+        m.put(prm::iMatFlag, 1);
+        ierr += st;
+        if (ierr != 0) return;
+    }
+    SAC_OPEN(lu, lto, ierr);
+    if (ierr == 0) SAC_GRUP(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    SAC_OPEN(lu, lto, ierr);
+    if (ierr == 0) SAC_ELEM(iwx, rwx, lu, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return;
+    book_frame_arrays(iwx, lpu, ierr);
+    if (ierr != 0) return;
+    SAC_OPEN(lu, lto, ierr);
+    if (ierr == 0) SAC_MASS(iwx, rwx, lu, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return;
+    const bool loads = ask_decode_loads(c.lti, lto);
+    SAC_OPEN(lu, lto, ierr);
+    if (ierr == 0) SAC_LOAD(iwx, rwx, loads ? -1 : 0, lu, lto, lpu, ierr);
+    if (ierr != 0) return;
+    if (reader_question("Switch IDs to internal nos (1,2,3.) ? ", false, c.lti, lto)) {
+        int st = 0;
+        ARCHKX(iwx, rwx, lpu, st);
+        if (st != 0) {
+            --ierr;
+            return;
+        }
+    }
+    reader_question("Special wide format for geo print   ? ", false, c.lti, lto);
+}
+
+}  // namespace korvane

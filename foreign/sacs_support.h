@@ -1,0 +1,111 @@
+// What the passes of the SACS reader share: the tables that one pass leaves
+// for the next (joint names, sections, groups and their segments, members),
+// the decoding of the numeric fields of a card, and the lines they write.
+//
+// Failures write their detail lines and the pass's routine line ("  *** ERROR
+// IN <pass>" between empty lines) on the print unit and decrement the status.
+// A numeric field that holds no number is an input error naming the card
+// and its columns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "foreign/sacs_cards.h"
+
+namespace korvane {
+namespace sacs {
+
+// Joint capacity, element capacity and eccentricity capacity of the reader.
+inline constexpr std::int64_t kMaxNodes = 50'000;
+inline constexpr std::int64_t kMaxElements = 50'000;
+inline constexpr std::int64_t kMaxEccentricities = 10'000;
+// Geometries, materials and groups of the group pass.
+inline constexpr std::int64_t kMaxGeometries = 10'000;
+inline constexpr std::int64_t kMaxMaterials = 10'000;
+inline constexpr std::int64_t kMaxGroups = 10'000;
+inline constexpr std::int64_t kMaxSections = 2'996;
+
+// A section row: value 1 the geometry type code, values 2..20 its values.
+using SectionRow = std::array<double, 20>;
+
+// The tables of one SACS read, from pass to pass.
+struct ReaderData {
+    // Unit system: 1 English, 2 metric (StruCAD style when strucad), 3 metric.
+    int iunit = 1;
+    int strucad = 0;
+    // Joint names (the node ids of joints), and the node id of each node.
+    SacsNameStore joints{50'004};
+    std::unordered_map<std::int64_t, std::int64_t> node_of_id;  // node id -> first node number
+    // Sections by name: their rows.
+    SacsNameStore section_names{3'000};
+    std::vector<SectionRow> sections;
+    // Groups: the number under each name (the last group of a name), the
+    // names by number, the segments of each group (1-based pointer list).
+    std::unordered_map<std::string, std::int32_t> group_of_name;
+    std::vector<std::string> group_names;  // [g-1]
+    std::vector<std::int32_t> mpgrup{1};
+    std::vector<std::int32_t> seg_geo, seg_mat;
+    std::vector<double> seg_len;
+    std::vector<int> group_flooded;
+    // Members: key, length and eccentric end coordinates; the member and the
+    // group of each element.
+    std::vector<std::int64_t> member_key;
+    std::vector<std::array<std::int64_t, 2>> member_joints;  // node ids of ends A and B
+    std::vector<double> member_length;
+    std::vector<std::array<double, 6>> member_ends;
+    std::vector<std::int32_t> parent;     // per element, 0 for plates and hinges
+    std::vector<std::int32_t> el_group;   // per element
+    // The elements of each member, ascending (built once after the member pass).
+    std::vector<std::int32_t> member_first;  // pointer list, 1-based into member_elems
+    std::vector<std::int32_t> member_elems;
+};
+
+// The tables of the read in progress (reset by the joint pass).
+ReaderData& reader_data();
+
+// The result prefix of the run: the combination list of the weight pass is
+// "<prefix>_sacs_comb.txt".
+std::string& listing_prefix();
+
+// Upper-cased group name of up to 8 characters, trailing blanks dropped.
+std::string group_key(std::string_view name);
+
+// The numeric fields of one card, read free-format; a blank field is 0. The
+// first field that holds no number is kept for the report.
+class CardFields {
+public:
+    explicit CardFields(const std::string& card) : card_(card) {}
+    double real(int first, int last);
+    // A one-digit field (blank 0).
+    int digit(int column);
+    bool bad() const noexcept { return bad_first_ > 0; }
+    // Two empty lines, "   Error during read of <WHAT> input ", the columns
+    // and the card on LPU.
+    void report(int lpu, std::string_view what) const;
+
+private:
+    const std::string& card_;
+    int bad_first_ = 0, bad_last_ = 0;
+};
+
+// After the block of a pass's cards ended: the cards of KEY further down
+// the file (those beginning with EXCEPT aside) are not read; their number is
+// reported on LTO and LPU ("   Warning: n KEY card(s) after the first block
+// not read"). Reads LU to its end.
+void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu);
+
+// An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
+void routine_line(int lpu, std::string_view routine);
+// TEXT on UNIT when it is above 0.
+void out(int unit, std::string_view text);
+// A step not built yet: "   <routine> is not available in this version of
+// Korvane" on the print file and the terminal; IERR decremented.
+void not_available(std::string_view routine, int& ierr);
+
+}  // namespace sacs
+}  // namespace korvane

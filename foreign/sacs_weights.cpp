@@ -1,0 +1,494 @@
+#include "foreign/sacs_weights.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "foreign/sacs_cards.h"
+#include "foreign/sacs_loads.h"
+#include "foreign/sacs_support.h"
+#include "records/expression.h"
+#include "workers/member_loads.h"
+
+namespace korvane {
+using fmt::fixed_field;
+using fmt::int_field;
+
+using sacs::CardFields;
+using sacs::out;
+using sacs::reader_data;
+using sacs::routine_line;
+
+namespace {
+
+// The unit of the combination list.
+constexpr int kCombUnit = 33;
+
+struct PairHash {
+    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept {
+        return std::hash<std::int64_t>()(p.first * 1'000'003 + p.second);
+    }
+};
+
+void head(int lpu) {
+    out(lpu, "");
+    out(lpu, "");
+    out(lpu, "   Error during read of *WGHT*   input: ");
+}
+
+bool digits_or_blanks(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
+}
+
+std::int64_t digits_value(std::string_view s) {
+    std::int64_t v = 0;
+    for (char c : s)
+        if (c != ' ') v = v * 10 + (c - '0');
+    return v;
+}
+
+// The cards of the whole file (72 columns), read once.
+std::vector<std::string> all_cards(int lu) {
+    std::vector<std::string> cards;
+    unit_rewind(lu);
+    for (std::string card; read_sacs_card(lu, card) == 0;) cards.push_back(card.size() > 72 ? card.substr(0, 72) : card);
+    unit_rewind(lu);
+    return cards;
+}
+
+// A number of a free-format text; false when it is none.
+bool number_of(std::string_view text, double& v) {
+    const std::string t(trimmed(text));
+    return !t.empty() && decimal_value(t, v);
+}
+
+}  // namespace
+
+void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    constexpr std::string_view kRoutine = "SAC_WGHT";
+    sacs::ReaderData& d = reader_data();
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t ncase = lflag != 0 ? SACCRDCNT("WGHTCN", lu) : 0;
+    const double grav = d.iunit == 1 ? 1.0 : static_cast<double>(9.81f);
+    const IntArray mexloa = m.book(arr::MEXLOA, ncase, "STRU");
+    const IntArray icloty = m.book(arr::ICLOTY, 80 * ncase, "STRU");
+    const RealView conloa = m.book(arr::CONLOA, 6 * nnp * ncase, "STRU");
+    const RealView disloa = m.book(arr::DISLOA, 6 * nel * ncase, "STRU");
+    m.book(arr::SURLOA, 6 * nel * ncase, "STRU");
+    const RealView volmlo = m.book(arr::VOLMLO, 3 * ncase, "STRU");
+    for (const ArrayName a : {ArrayName(arr::MEXLOA), ArrayName(arr::ICLOTY), ArrayName(arr::CONLOA),
+                              ArrayName(arr::DISLOA), ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
+        m.clear(a);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray melloc = m.array(arr::MELLOC);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView ecc = m.array(arr::ECC);
+    const RealView zloc = m.array(arr::ZLOC);
+    if (st != 0) {
+        routine_line(lpu, kRoutine);
+        --ierr;
+        return;
+    }
+    auto failure = [&]() {
+        routine_line(lpu, kRoutine);
+        --ierr;
+    };
+    std::int64_t ilc = 0, nlb = 0;
+    std::vector<std::string> titles(static_cast<std::size_t>(ncase), std::string(72, ' '));
+    if (lflag != 0) {
+        const std::vector<std::string> cards = all_cards(lu);
+        std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash> member_of;
+        for (std::size_t k = 0; k < d.member_joints.size(); ++k)
+            member_of.emplace(std::make_pair(d.member_joints[k][0], d.member_joints[k][1]), static_cast<std::int64_t>(k + 1));
+        std::unordered_set<std::int64_t> numbers;
+        std::size_t i = 0;
+        const std::size_t n = cards.size();
+        while (true) {
+            while (i < n && (cards[i][0] == '*' || card_columns(cards[i], 1, 6) != "WGHTCN")) ++i;
+            if (i >= n) break;
+            ++ilc;
+            const std::string& wc = cards[i++];
+            std::array<bool, 6> said{};
+            const std::string_view nm = card_columns(wc, 7, 10);
+            std::int64_t number = 0;
+            if (digits_or_blanks(nm)) {
+                number = digits_value(nm);
+            } else {
+                number = ilc;
+                while (numbers.contains(number)) number += 100;
+            }
+            if (number < 1) {
+                head(lpu);
+                out(lpu, "   Illegal WGHTcase Number   :" + int_field(number, 10));
+                --ierr;
+                return;
+            }
+            if (numbers.contains(number)) {
+                head(lpu);
+                out(lpu, "   WGHTcase Number given twice:" + int_field(number, 10));
+                --ierr;
+                return;
+            }
+            numbers.insert(number);
+            mexloa[static_cast<std::size_t>(ilc - 1)] = static_cast<Word>(number);
+            bool dropped = false, to_weights = false;
+            while (i < n) {
+                const std::string& c = cards[i++];
+                if (c[0] == '*') continue;
+                if (card_columns(c, 1, 6) == "WGHTLB") {
+                    ++nlb;
+                    titles[static_cast<std::size_t>(ilc - 1)] = std::string(card_columns(c, 11, 72));
+                    titles[static_cast<std::size_t>(ilc - 1)].resize(72, ' ');
+                    continue;
+                }
+                if (card_columns(c, 1, 6) == "WGHTCN") {
+                    --i;
+                    dropped = true;
+                    break;
+                }
+                const std::string_view k4 = card_columns(c, 1, 4);
+                if (k4 == "CURR" || k4 == "WIND" || k4 == "WAVE" || k4 == "WGHT" || k4 == "DEAD") {
+                    --i;
+                    to_weights = true;
+                    break;
+                }
+            }
+            if (dropped) {
+                numbers.erase(number);
+                mexloa[static_cast<std::size_t>(ilc - 1)] = 0;
+                titles[static_cast<std::size_t>(ilc - 1)] = std::string(72, ' ');
+                --ilc;
+                continue;
+            }
+            if (!to_weights) break;
+            auto not_decoded = [&](std::size_t kind) {
+                static constexpr const char* kText[6] = {" ==> Wave Load NOT decoded for LoadCase: ",
+                                                         " ==> Current   NOT decoded for LoadCase: ",
+                                                         " ==> Temp      NOT decoded for LoadCase: ",
+                                                         " ==> Wind Load NOT decoded for LoadCase: ",
+                                                         " ==> CONC Wght NOT decoded for LoadCase: ",
+                                                         " ==> MOMT Wght NOT decoded for LoadCase: "};
+                if (said[kind]) return;
+                said[kind] = true;
+                out(lto, kText[kind] + int_field(number, 6));
+            };
+            while (i < n) {
+                const std::string& c = cards[i++];
+                if (c[0] == '*') continue;
+                const std::string_view k4 = card_columns(c, 1, 4);
+                if (card_columns(c, 1, 6) == "WGHTCN") {
+                    --i;
+                    break;
+                }
+                if (k4 == "WAVE") { not_decoded(0); continue; }
+                if (k4 == "CURR") { not_decoded(1); continue; }
+                if (k4 == "TEMP") { not_decoded(2); continue; }
+                if (k4 == "WIND") { not_decoded(3); continue; }
+                if (k4 == "DEAD") {
+                    std::string dir(card_columns(c, 11, 12));
+                    if (is_blank(dir)) {
+                        if (i >= n) break;
+                        dir = std::string(card_columns(cards[i++], 11, 12));
+                    }
+                    if (is_blank(dir)) break;
+                    double sign = 1.0;
+                    char ax = dir[0];
+                    if (dir[0] == '-' || dir[0] == '+') {
+                        sign = dir[0] == '-' ? -1.0 : 1.0;
+                        ax = dir[1];
+                    }
+                    const int axis = ax == 'X' ? 1 : ax == 'Y' ? 2 : ax == 'Z' ? 3 : 0;
+                    if (axis > 0)
+                        for (int k = 1; k <= 3; ++k) volmlo.set(3 * (ilc - 1) + k, k == axis ? sign * grav : 0.0);
+                    continue;
+                }
+                if (k4 != "WGHT") break;
+                const std::string axes(card_columns(c, 61, 64));
+                const std::string kind(card_columns(c, 66, 69));
+                CardFields fld(c);
+                if (kind == "JOIN") {
+                    std::string name(card_columns(c, 8, 11));
+                    bool full = false;
+                    const std::int64_t id = SACIDNUM(name, d.joints, full);
+                    if (id < 1) {
+                        head(lpu);
+                        out(lpu, "   Illegal Node Number      : " + int_field(id, 10));
+                        out(lpu, "   Specified under WGHTcase : " + int_field(number, 10));
+                        --ierr;
+                        return;
+                    }
+                    const auto it = d.node_of_id.find(id);
+                    if (it == d.node_of_id.end() || it->second > nnp) {
+                        head(lpu);
+                        out(lpu, "   Nonexsisting  node number: " + int_field(id, 10));
+                        out(lpu, "   Specified under WGHTcase : " + int_field(number, 10));
+                        --ierr;
+                        return;
+                    }
+                    const double w = fld.real(31, 37);
+                    if (fld.bad()) {
+                        fld.report(lpu, "*WGHT*");
+                        failure();
+                        return;
+                    }
+                    const std::int64_t row = 6 * nnp * (ilc - 1) + 6 * (it->second - 1) + 3;
+                    conloa.set(row, conloa[row] - 1000.0 * w);
+                    continue;
+                }
+                if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") continue;
+                std::string na(card_columns(c, 8, 11)), nb(card_columns(c, 12, 15));
+                bool full = false;
+                const std::int64_t ida = SACIDNUM(na, d.joints, full);
+                const std::int64_t idb = SACIDNUM(nb, d.joints, full);
+                auto it = member_of.find({ida, idb});
+                if (it == member_of.end()) it = member_of.find({idb, ida});
+                if (it == member_of.end()) {
+                    out(lto, " Cannot Decode load for Member: " + std::string(card_columns(c, 8, 11)) +
+                                 std::string(card_columns(c, 12, 15)) + " LoadCase" + int_field(number, 8));
+                    continue;
+                }
+                const std::int64_t mb = it->second;
+                const auto pa = d.node_of_id.find(ida), pb = d.node_of_id.find(idb);
+                if (pa == d.node_of_id.end() || pb == d.node_of_id.end()) {
+                    head(lpu);
+                    out(lpu, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
+                    out(lpu, "   Specified under WGHTcase  : " + int_field(number, 10));
+                    --ierr;
+                    return;
+                }
+                double len = 0;
+                for (int k = 1; k <= 3; ++k) {
+                    const double dx = tcoord[3 * (pb->second - 1) + k] - tcoord[3 * (pa->second - 1) + k];
+                    len += dx * dx;
+                }
+                len = std::sqrt(len);
+                if (len < 1e-6) {
+                    out(lto, "*** Too small length:" + fmt::exp_field(len, 11, 3, 0, 'E', nullptr) + " for element:" +
+                                 int_field(10000 * ida + idb, 8));
+                    continue;
+                }
+                if (kind == "CONC") {
+                    not_decoded(4);
+                    continue;
+                }
+                if (kind == "MOMT") {
+                    not_decoded(5);
+                    continue;
+                }
+                const double w1 = fld.real(24, 30), w2 = fld.real(38, 44);
+                if (fld.bad()) {
+                    fld.report(lpu, "*WGHT*");
+                    failure();
+                    return;
+                }
+                std::array<double, 6> fv{0, 0, -w1, 0, 0, -w2};
+                const std::int32_t e0 = d.member_first[static_cast<std::size_t>(mb)];
+                const std::int32_t e1 = d.member_first[static_cast<std::size_t>(mb + 1)];
+                if (axes == "MEMB") {
+                    if (e0 == e1) {
+                        failure();
+                        return;
+                    }
+                    int tst = 0;
+                    SAC_LoaTran1(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, mnpc, mpmnpc, tcoord, melecc,
+                                 ecc, melloc, zloc, lpu, tst);
+                    if (tst != 0) {
+                        failure();
+                        return;
+                    }
+                }
+                if (e0 < e1) {
+                    for (double& x : fv) x *= 1000.0;
+                    std::array<double, 6> pts{};
+                    const auto& ends = d.member_ends[static_cast<std::size_t>(mb - 1)];
+                    std::copy(ends.begin(), ends.end(), pts.begin());
+                    const ConstIntArray list(d.member_elems.data() + e0 - 1, static_cast<std::size_t>(e1 - e0));
+                    int lst = 0;
+                    LOA_0114(RealView(std::span<double>(pts)), RealView(std::span<double>(fv)),
+                             static_cast<std::int64_t>(e1 - e0), list, mnpc, mpmnpc, tcoord,
+                             disloa.from(6 * nel * (ilc - 1) + 1), melecc, 9, ecc, 1, lpu, lst);
+                    if (lst != 0) {
+                        failure();
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    out(lto, "");
+    out(lto, "     " + int_field(ilc, 5) + " WGHT_Case(s) Decoded    ");
+    out(lto, "");
+    if (nlb > 0) {
+        std::vector<std::string> rows;
+        for (std::int64_t c = 1; c <= ilc; ++c) {
+            const std::string& t = titles[static_cast<std::size_t>(c - 1)];
+            out(lto, "Case:" + int_field(mexloa[static_cast<std::size_t>(c - 1)], 5) + "   " + t);
+            std::string r = t;
+            r.resize(80, ' ');
+            rows.push_back(r);
+        }
+        int cst = 0;
+        if (ilc > 0) CH2INT(rows, icloty, 80, ilc, lpu, cst);
+        for (int k = 0; k < 3; ++k) out(lto, "");
+        if (cst != 0) {
+            failure();
+            return;
+        }
+    }
+    m.put(prm::NLDCS, ilc);
+    if (st != 0) {
+        failure();
+        return;
+    }
+    bool go = true;
+    if (lto > 0) {
+        unit_write_text(lto, " Do you want to process LoadCN     ?  ");
+        std::string answer;
+        if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
+        go = !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+    }
+    if (go) {
+        int wst = 0;
+        Sac_WghtCase(iwx, rwx, lflag, lu, lto, lpu, wst);
+        if (wst != 0) failure();
+    }
+}
+
+void Sac_WghtCase(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1 || lflag == 0) return;
+    constexpr std::string_view kRoutine = "Sac_WghtCase";
+    const std::vector<std::string> cards = all_cards(lu);
+    // The LOADCN cases: names and the weight cases each lists.
+    std::vector<std::string> names;
+    std::vector<std::vector<std::int64_t>> lists;
+    std::unordered_map<std::string, std::int64_t> case_of;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::string& c = cards[i];
+        if (c[0] == '*' || card_columns(c, 1, 6) != "LOADCN") continue;
+        std::string name(card_columns(c, 7, 10));
+        name.resize(8, ' ');
+        names.push_back(name);
+        case_of.emplace(name, static_cast<std::int64_t>(names.size()));
+        lists.emplace_back();
+        std::size_t j = i + 1;
+        while (j < cards.size() && cards[j][0] == '*') ++j;
+        if (j < cards.size() && card_columns(cards[j], 1, 6) == "WGHTIN") {
+            std::string_view rest = card_columns(cards[j], 7, 72);
+            std::size_t p = 0;
+            while (p < rest.size()) {
+                while (p < rest.size() && rest[p] == ' ') ++p;
+                std::size_t q = p;
+                while (q < rest.size() && rest[q] != ' ') ++q;
+                if (q > p) {
+                    double v = 0;
+                    if (number_of(rest.substr(p, q - p), v) && std::round(v) >= 1 && std::round(v) < 2e9)
+                        lists.back().push_back(static_cast<std::int64_t>(std::round(v)));
+                }
+                p = q;
+            }
+        }
+    }
+    {
+        int st = 0;
+        const Model m(iwx, lpu, st);
+        m.put(prm::nLoadCN, static_cast<std::int64_t>(names.size()));
+        if (st != 0) {
+            routine_line(lpu, kRoutine);
+            --ierr;
+            return;
+        }
+    }
+    const std::string path = sacs::listing_prefix() + "_sacs_comb.txt";
+    if (unit_open_text(kCombUnit, path, OpenStatus::Unknown) != 0) {
+        out(lpu, "");
+        out(lpu, "   The combination list cannot be opened: " + path);
+        routine_line(lpu, kRoutine);
+        --ierr;
+        return;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string line = "#" + int_field(static_cast<std::int64_t>(i + 1), 5) +
+                           int_field(lists[i].empty() ? 0 : lists[i].front(), 5) + " LoadCase: " + names[i];
+        for (const std::int64_t w : lists[i]) line += int_field(w, 4);
+        unit_write_line(kCombUnit, line);
+    }
+    if (lto < 1) {
+        unit_close(kCombUnit);
+        return;
+    }
+    unit_write_text(lto, " Give LDCOMB to process            :  ");
+    std::string answer;
+    if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
+    double req = 0;
+    std::int64_t wanted = number_of(answer, req) ? static_cast<std::int64_t>(std::round(req)) : 0;
+    std::deque<std::int64_t> queue;
+    bool queue_phase = false;
+    bool first = true;
+    while (true) {
+        for (const std::string& c : cards) {
+            if (c[0] == '*' || card_columns(c, 1, 6) != "LDCOMB") continue;
+            const char c7 = c[6];
+            std::int64_t number = 0;
+            if (c7 == ' ' || (c7 >= '0' && c7 <= '9')) {
+                const std::string_view f = card_columns(c, 7, 10);
+                number = digits_or_blanks(f) ? digits_value(f) : 0;
+            }
+            if (number != wanted) continue;
+            if (first) {
+                first = false;
+                for (const int u : {kTerminalOut, kCombUnit}) {
+                    unit_write_line(u, "");
+                    unit_write_line(u, " QOR                   ");
+                    unit_write_line(u, "");
+                    unit_write_line(u, " CombLoad         1    ");
+                }
+            }
+            for (int k = 0; k < 6; ++k) {
+                const int at = 13 + 10 * k;
+                const std::string_view field = card_columns(c, at, at + 7);
+                if (field.size() < 8 || is_blank(field)) break;
+                double factor = 0;
+                if (!is_blank(field.substr(0, 5)) && !number_of(field.substr(0, 5), factor)) factor = 0;
+                std::string name(field.substr(5, 3));
+                name.resize(8, ' ');
+                const auto it = case_of.find(name);
+                if (it != case_of.end()) {
+                    const auto& wl = lists[static_cast<std::size_t>(it->second - 1)];
+                    const std::vector<std::int64_t> ws = wl.empty() ? std::vector<std::int64_t>{1} : wl;
+                    for (const std::int64_t w : ws) {
+                        const std::string line = std::string(16, ' ') + int_field(w, 8) + fixed_field(factor / 100.0, 10, 3);
+                        unit_write_line(kTerminalOut, line);
+                        unit_write_line(kCombUnit, line);
+                    }
+                } else if (!queue_phase) {
+                    double v = 0;
+                    if (number_of(field.substr(5, 3), v)) queue.push_back(static_cast<std::int64_t>(std::round(v)));
+                }
+            }
+            break;
+        }
+        queue_phase = true;
+        if (queue.empty()) break;
+        wanted = queue.front();
+        queue.pop_front();
+    }
+    unit_close(kCombUnit);
+}
+
+}  // namespace korvane

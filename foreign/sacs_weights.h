@@ -1,0 +1,16 @@
+// Weight cases of SACS input written in the StruCAD style: WGHTCN cases with
+// their WGHTLB titles and WGHT weights on joints and members become the load
+// cases of the model (SAC_WGHT); the LOADCN cases list their weight cases on
+// WGHTIN cards and LDCOMB cards combine them: Sac_WghtCase lists the cases
+// and writes one chosen combination as a "CombLoad" record to the terminal
+// and to the combination list "<result prefix>_sacs_comb.txt".
+#pragma once
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void Sac_WghtCase(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,100 @@
+// Cross-sections by standard profile name: the built-in profile tables
+// (metric, second metric, inch, British), the decoding of hollow-section
+// names, the user's profile table "user_prof.txt", the dummy pipe, and the
+// SACS profile lookup that tries them in turn. Both foreign readers call
+// them.
+//
+// A table row is a name of at most 16 characters and four values V1..V4 in
+// the table's length unit; the row number decides the geometry type (1 pipe,
+// 2 I-profile or channel, 3 box, 5 L-section) by the row ranges of the
+// table. The tables themselves are the data files of section_data/.
+//
+// Every lookup gives TYPE (0: not found, VALUES all zero), ID and 20 VALUES
+// (the geometry values from the first on), filled by type from V1..V4:
+//   pipe       V1-2V2, V1, V2, 0, 0, 0
+//   I-profile  V1, V2, V3, V4, V3, V4
+//   box        V1, V2, V4, V4, V3
+//   L-section  V3-V2/2, V2/2, V2/2, V2/2, V1, V2, V2, 0
+// in millimetres (the inch table's values times 25.4) times the factor of
+// the unit word UNIT: 1 when it begins "MM", 1/304.8 for "FEET", 1/25.4 for
+// "INCH", 0.001 for any other word ("METER").
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace korvane {
+
+// Profile names are compared as written, without folding case, over their
+// length without trailing blanks; the first row of that name wins.
+void PRFEUR(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values);
+// The second metric table; a name it does not hold is searched once more as
+// the beginning of a row name (300X finds the first row 300X...).
+void PRFRHS(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values);
+void PRFUSA(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values);
+void PRFBRI(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values);
+
+// Decodes a hollow-section name in millimetres: CHS, SHS or RHS before the
+// dimensions (CHS219.1X8) or after them (219.1X8CHS), in any case. CHS D X T
+// gives a pipe, ID 1000*NINT(D)+NINT(T); SHS B X T a square box, ID
+// 1000*NINT(B)+NINT(T); RHS H X B X T a box, ID 100000*NINT(H)+100*NINT(B)+
+// NINT(T). Anything else, dimensions that are no positive numbers, a wall of
+// half the width or more, or an ID beyond the integer range: TYPE 0.
+void PRFDEC(std::string_view name, int& type, int& id, std::span<double, 20> values);
+
+// The user's table "user_prof.txt" in the working directory, read once per
+// run and kept in memory. Lines beginning with a blank, "#", "*", "%" or "!"
+// (and empty lines) are comments; every other line is a data line: the name
+// in columns 1-16, from column 17 on the type code and V1..V4 in millimetres,
+// separated by blanks or commas. The first data line whose upper-cased name
+// equals the upper-cased NAME (cut to 16 characters) wins: " Section : NAME
+// Found! " on the terminal, ID 100000*type + the data line's number. A type
+// code other than 1, 2, 3, 5 gives that code with zero VALUES. No file (or
+// one that cannot be read): not found. A data line met before the match
+// that does not hold a type code and four numbers is an error of the table:
+// its lines to LPU, IERR decremented, TYPE 0.
+void PRFUSR(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values,
+            int lpu, int& ierr);
+
+// The dummy pipe: TYPE 1, ID 10999, outside diameter 100 and wall 10 mm.
+void DUMPIP(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values);
+
+// The SACS profile lookup: ROW(1) the type code, ROW(2..21) the values. A
+// blank name gives type 0. Otherwise the built-in list of 222 American shape
+// names (a type 2 row in the unit of UNIT: 25.4 for "MM", 1/12 for "FEET", 1
+// for "INCH", 0.0254 for "METER", else 0), then PRFEUR, PRFRHS, PRFUSA and
+// PRFUSR, and last the dummy pipe with the line "#Dummy Pipe used for
+// section:" and the name (7 characters) to LPU. A failure of the user table
+// decrements IERR and leaves the row cleared.
+void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view unit, int lpu, int& ierr);
+
+// Forgets the user table read so far (the next PRFUSR reads the file again):
+// the start of a run.
+void user_profiles_reset();
+
+// ---- The tables as data (for their tests) ----
+
+struct ProfileRow {
+    int row;
+    const char* name;
+    double v[4];
+};
+
+struct AmericanShape {
+    const char* name;
+    float depth, web, flange_width, flange;
+};
+
+enum class ProfileTable { Metric, SecondMetric, Inch, British };
+
+// The rows a table holds, in row order.
+std::span<const ProfileRow> profile_rows(ProfileTable table);
+// The number of rows of the table (1000 or 800).
+int profile_table_size(ProfileTable table);
+// The geometry type of a row number of the table (0 outside its ranges).
+int profile_row_type(ProfileTable table, int row);
+// The SACS list of American shapes, in search order.
+std::span<const AmericanShape> american_shapes();
+
+}  // namespace korvane

@@ -1,0 +1,242 @@
+// The real program on SACS input: a hand-written deck in the card columns
+// (with a copy in CRLF line ends and trailing blanks), bad decks that must
+// be refused with their lines, and a generated deck of 50,000 joints. The
+// structure and print files are compared with files checked by hand
+// (tests/data/sacs/expected).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "support/golden.h"
+#include "support/lines.h"
+#include "support/program_run.h"
+
+namespace korvane {
+namespace {
+
+using testing::contains;
+using testing::data_path;
+using testing::matches_golden;
+
+constexpr const char* kBanner = "  ======    S A C S   C O N V E R T I O N     F A I L E D    ======";
+// Material, wishbones, hinges, hinge defaults, loads, ids, wide format.
+constexpr const char* kAnswers = "n\ny\ny\n\ny\nn\nn\n";
+
+class SacsEndToEnd : public testing::ProgramRun {
+protected:
+    testing::ProgramResult convert_text(const std::string& deck, const std::string& answers = kAnswers) {
+        copy("e2e/control_qor.fem", "ctl.fem");
+        dir_.write("jacket.fem", deck);
+        return run_program("", "ctl\njacket\nrun1\n" + answers);
+    }
+    testing::ProgramResult convert(const std::string& from, const std::string& answers = kAnswers) {
+        copy("e2e/control_qor.fem", "ctl.fem");
+        copy(from, "jacket.fem");
+        return run_program("", "ctl\njacket\nrun1\n" + answers);
+    }
+    void expect_golden(const std::string& name, const std::string& expected) {
+        ASSERT_TRUE(exists(name)) << name;
+        EXPECT_TRUE(matches_golden(file(name), data_path("sacs/expected/" + expected))) << name;
+    }
+};
+
+TEST_F(SacsEndToEnd, JacketDeckBecomesTheStructureFile) {
+    const testing::ProgramResult r = convert("sacs/jacket.fem");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "jacket_qor.fem");
+    expect_golden("run1.out", "jacket.out");
+    EXPECT_TRUE(contains(r.out, " ==> Wave Load NOT decoded for LoadCase:      1"));
+    EXPECT_TRUE(contains(r.out, " ==> MOMT Load NOT decoded for LoadCase:      2"));
+}
+
+// Weight cases with a LOADCN listing and a combination that names another.
+TEST_F(SacsEndToEnd, WeightCasesAndACombination) {
+    // ... loads, process the LOADCN cases, combination 7, ids, wide format.
+    const testing::ProgramResult r = convert("sacs/weights.fem", "n\ny\ny\n\ny\ny\n7\nn\nn\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "weights_qor.fem");
+    expect_golden("run1_sacs_comb.txt", "weights_comb.txt");
+    EXPECT_TRUE(contains(r.out, " ==> CONC Wght NOT decoded for LoadCase:      1"));
+    // Answered no: the weight cases stay, no combination list.
+    const testing::ProgramResult n = convert("sacs/weights.fem", "n\ny\ny\n\ny\nn\nn\nn\n");
+    ASSERT_EQ(n.code, 0) << n.out;
+    expect_golden("run1_qor.fem", "weights_qor.fem");
+}
+
+// No OPTION card: feet and inches, the English steel defaults, gravity 1.
+TEST_F(SacsEndToEnd, EnglishDeck) {
+    const testing::ProgramResult r = convert("sacs/english.fem");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "english_qor.fem");
+}
+
+// A wishbone turned into a spring by the angle of its arm to its master
+// (135 degrees: 111100 becomes 011101) and a brace released at both ends
+// given two hinge springs; answered no, the wishbone is listed unprocessed
+// and the releases stay.
+TEST_F(SacsEndToEnd, WishbonesAndHinges) {
+    const testing::ProgramResult r = convert("sacs/wishbone.fem");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "wishbone_qor.fem");
+    EXPECT_TRUE(contains(file("run1.out"), "       10002           Processed. Master elem:     20004\n"));
+    EXPECT_TRUE(contains(file("run1.out"), "       30004           Hinge Elements are inserted in both ends\n"));
+    EXPECT_TRUE(contains(r.out, "\n        2 number of hing-elem generated  \n"));
+
+    const testing::ProgramResult n = convert("sacs/wishbone.fem", "n\nn\nn\ny\nn\nn\n");
+    ASSERT_EQ(n.code, 0) << n.out;
+    EXPECT_TRUE(contains(file("run1.out"), "          W i s h B o n e  E l m e n t s            \n"
+                                           "  --------------------------------------------------\n\n"
+                                           "      ElemID                                        \n"
+                                           "       10002           unprocessed\n"));
+    EXPECT_FALSE(contains(file("run1.out"), "Z e r o   L e n g t h"));
+}
+
+// Absolute segment lengths (the blank segment is the main one), two tubes
+// whose rounded numbers agree but whose sizes differ, a nameless triangle
+// plate, zero steel fields taking the defaults, the "ME" units, offsets in
+// member axes, a member given twice; current, temperature and wind cards
+// reported (the wind card does not end its case).
+TEST_F(SacsEndToEnd, SegmentsTubesAndTriangles) {
+    const testing::ProgramResult r = convert("sacs/segments.fem");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "segments_qor.fem");
+    EXPECT_TRUE(contains(file("run1.out"), "   Tube 1000025 differs from the tube of that number: numbered 1000026\n"));
+    EXPECT_TRUE(contains(r.out, "   Member doubly defined :    2   3\n"));
+    EXPECT_TRUE(contains(r.out, " ==> Wind Load NOT decoded for LoadCase:      5\n"));
+}
+
+TEST_F(SacsEndToEnd, CrlfLinesAndTrailingBlanksReadTheSame) {
+    const testing::ProgramResult r = convert("sacs/jacket_crlf.fem");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1_qor.fem", "jacket_qor.fem");
+}
+
+// One card of the deck replaced (or added): the run fails with the lines.
+TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
+    const std::string joints =
+        "JOINT   11      0.     0.     0.\n"
+        "JOINT   12      0.     0.    10.\n";
+    const std::string group = "GRUP T01           100.   2.5\n";
+    const std::string member = "MEMBER   11  12 T01\n";
+    struct Case {
+        std::string deck;
+        std::string line;
+    };
+    const Case cases[] = {
+        {group + member, "  *** ERROR IN SAC_NODE"},
+        {joints + "JOINT   11      1.     0.     0.\n" + group + member, "   Joint  doubly defined :     11"},
+        {"JOINT   11      x.     0.     0.\n" + group + member, "   Not a number in columns 12-18 :      x."},
+        {joints + "SECT S1        TUB                                 10.   1.\n" + member,
+         "  *** ERROR IN SAC_GRUP"},
+        {joints + "GRUP T01           100.  50.0\n" + member, "   Error during read of GRUP T01 : "},
+        {joints + "GRUP T01           100.   2.5                                                0.5\n"
+                  "GRUP T01           100.   2.5                                                0.6\n" + member,
+         "   Illegal Segment specification "},
+        {joints + "SECT S1        TUB                                 10.   5.\n" + group + member,
+         "   Illegal geometry parameter(s) for   Geometry Type  : TUB"},
+        {joints + "SECT S1        TUB                                 10.   1.\n"
+                  "SECT S1        TUB                                 10.   1.\n" + group + member,
+         "   Section Doubly Defined : S1     "},
+        {joints + group, "  *** ERROR IN SAC_ELEM"},
+        {joints + group + "MEMBER   11  99 T01\n", "   Illegal joint Number :    99"},
+        {joints + group + "MEMBER   11  12 T02\n", "   Grup  Undefined      : T02"},
+        {joints + group + member + "PGRUP P01    0.0\nPLATE P1     11  12  11    P01\n",
+         "   Illegal Thickness.           .   T              :        0.000"},
+        {joints + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11    P02\n",
+         "   Grup  Undefined      : P02"},
+        {joints + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11    P01\nPLATE P1     11  12  11    P01\n",
+         "   PLATE doubly defined : P1  "},
+        {joints + group + member + "PGRUP P01    1.0\nPLATE P1     11  12  11\n",
+         "   Plate properties on the PLATE card are not read: give a plate group : P1  "},
+        {joints + group + member + "JTWGT   77       1.5\n", "   Illegal joint Number :    77"},
+        {joints + group + member + "LOADCN   0\nLOAD     12                      -5.0                       GLOB JOIN\n",
+         "   Illegal Loadcase Number   :         0"},
+        {joints + group + member + "LOADCN   1\nLOAD     12                      -5.0                       GLOB JOIN\n"
+                                   "LOADCN   1\nLOAD     12                      -5.0                       GLOB JOIN\n",
+         "   Loadcase Number given twice:         1"},
+        {joints + group + member + "LOADCN   1\nLOAD     77                      -5.0                       GLOB JOIN\n",
+         "   Nonexsisting  node number:         77"},
+        {joints + group + member + "LOADCN   1\nLOAD W   11  12      0.    2.0                              GLOB UNIF\n",
+         "   Illegal Degree of Freedom :          0"},
+        {joints + group + member + "LOADCN   1\nLOAD Z   11  12     20.    2.0                              GLOB UNIF\n",
+         "   Load starts beyond the member end :       20.000"},
+    };
+    for (const Case& c : cases) {
+        const testing::ProgramResult r = convert_text(c.deck);
+        EXPECT_EQ(r.code, 1) << c.deck;
+        const std::string out = exists("run1.out") ? file("run1.out") : "";
+        EXPECT_TRUE(contains(out, c.line)) << c.deck << "\n----\n" << out;
+        EXPECT_TRUE(contains(out, kBanner)) << c.deck;
+        EXPECT_FALSE(exists("run1_qor.fem")) << c.deck;
+    }
+}
+
+// A pile-soil file: its soil cards become the soil files the user names,
+// and the model handed over is empty.
+TEST_F(SacsEndToEnd, APileSoilFileGivesTheSoilFilesAndAnEmptyModel) {
+    // One soil of three lateral layers with the tops 0, 5 and 12 and blank
+    // bottoms, the P-Y curve (0, 0), (10, 0.01), (20, 0.05) in each.
+    const std::string py = "SOIL         P-Y   0.00  0.00 10.00  0.01 20.00  0.05\n";
+    const std::string head = "SOIL LATERAL HEAD  3                    SL01\n";
+    const auto loc = [](const char* top) { return std::string("SOIL         SLOC     3") + top + "\n"; };
+    const std::string deck = "GRUP T01           100.   2.5\nPSIOPT   MN\nSOIL\n" + head + loc("  0.00") + py +
+                             loc("  5.00") + py + loc(" 12.00") + py + "LDOPT       NF+Z\n";
+    const testing::ProgramResult r = convert_text(deck, "raw.txt\ncurves.fem\n\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "Give output file for Raw SOIL Data:  Give output file for Pelix Data   :  "));
+    const std::string curves = file("curves.fem");
+    // The bottoms 5, 12 and 22; the curve mirrored, times 1e5 and 0.01.
+    EXPECT_TRUE(contains(curves, " ELPLCURV      1001\n"
+                                 "                            -2.00000E+06   -5.00000E-04\n"
+                                 "                            -1.00000E+06   -1.00000E-04\n"
+                                 "                             0.00000E+00    0.00000E+00\n"
+                                 "                             1.00000E+06    1.00000E-04\n"
+                                 "                             2.00000E+06    5.00000E-04\n"))
+        << curves;
+    EXPECT_TRUE(contains(curves, "                            0.00       -5.00      1001         0         0\n"
+                                 "                           -5.00      -12.00      1002         0         0\n"
+                                 "                          -12.00      -22.00      1003         0         0\n"));
+    EXPECT_TRUE(contains(file("raw.txt"), "  Z Values Total:\n\n    0.00    5.00   12.00   22.00\n"));
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_FALSE(contains(qor, " NODE "));
+    EXPECT_FALSE(contains(qor, " BEAM "));
+}
+
+TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {
+    std::string deck = "GRUP T01           100.   2.5\n";
+    char line[96];
+    // Joints named by their number in columns 7-10 cannot exceed 9999;
+    // alphanumeric names (four characters) number the rest.
+    auto name = [](int k) {
+        static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::string n(4, 'A');
+        for (int p = 3; p >= 1; --p) {
+            n[static_cast<std::size_t>(p)] = digits[k % 36];
+            k /= 36;
+        }
+        n[0] = digits[k];
+        return n;
+    };
+    for (int k = 1; k <= 50'000; ++k) {
+        std::snprintf(line, sizeof line, "JOINT %s %7.1f%7.1f%7.1f\n", name(k).c_str(), 0.5 * (k % 200),
+                      0.5 * (k / 200), 0.0);
+        deck += line;
+    }
+    for (int k = 1; k < 50'000; ++k) {
+        std::snprintf(line, sizeof line, "MEMBER %s%s T01\n", name(k).c_str(), name(k + 1).c_str());
+        deck += line;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const testing::ProgramResult r = convert_text(deck);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_EQ(r.code, 0) << r.out.substr(0, 4000);
+    EXPECT_TRUE(contains(r.out, "   50000 lines with JOINT data read "));
+    EXPECT_TRUE(contains(r.out, "    49999 lines with MEMBER data read    "));
+    EXPECT_LT(s, 30.0);
+    std::printf("50,000 joints and 49,999 members read and written in %.2f s\n", s);
+}
+
+}  // namespace
+}  // namespace korvane

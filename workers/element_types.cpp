@@ -1,0 +1,87 @@
+#include "workers/element_types.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "datastore/kernels.h"
+
+namespace korvane {
+namespace {
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+// The new type and sub-code of an element of type T on a material of type
+// K; NEWTYPE 0 keeps the type, NEWMOD -1 keeps the sub-code.
+struct Change {
+    Word newtype = 0;
+    Word newmod = -1;
+};
+
+Change change_of(Word t, Word k) {
+    switch (t) {
+        case 15:
+            switch (k) {
+                case 3: return {491, -1};
+                case 15: return {494, 4};
+                case 18: return {495, 5};
+                case 23: return {496, 7};
+                case 26: return {498, 9};
+                default: return {};
+            }
+        case 49: return k == 23 ? Change{496, 7} : Change{};
+        case 18:
+            switch (k) {
+                case 3: return {48, -1};
+                case 8: case 9: return {181, -1};
+                case 15: return {484, 4};
+                case 28: return {486, 10};
+                default: return {};
+            }
+        case 120: return k == 20 ? Change{0, 6} : Change{};
+        case 112: return k == 17 ? Change{0, 102} : Change{};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+void ELTYPC(IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp, std::int64_t nma, IntArray melmod,
+            std::int64_t nel) {
+    nel = std::max<std::int64_t>(nel, 0);
+    nma = std::min(std::max<std::int64_t>(nma, 0), ssize_of(matyp));
+    require_elements("ELTYPC", nel, ssize_of(meltyp));
+    require_elements("ELTYPC", nel, ssize_of(melmat));
+    const bool with_mod = ssize_of(melmod) >= nel;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const Word m = iw_at(melmat, e);
+        if (m < 1 || m > nma) continue;
+        const Change c = change_of(iw_at(meltyp, e), iw_at(matyp, m));
+        if (c.newtype != 0) iw_at(meltyp, e) = c.newtype;
+        if (c.newmod >= 0 && with_mod) iw_at(melmod, e) = c.newmod;
+    }
+}
+
+void ELCOMN(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t& ncom,
+            std::vector<Word>& icom, int /*lpu*/, int& ierr) {
+    ncom = 0;
+    icom.clear();
+    if (iel1 == iel2) {
+        ierr = -1;
+        return;
+    }
+    const auto nodes = [&](std::int64_t e) {
+        require_elements("ELCOMN", e + 1, ssize_of(mpmnpc));
+        const std::int64_t first = iw_at(mpmnpc, e), next = iw_at(mpmnpc, e + 1);
+        require_elements("ELCOMN", next - 1, ssize_of(mnpc));
+        return mnpc.subspan(static_cast<std::size_t>(std::max<std::int64_t>(first - 1, 0)),
+                            static_cast<std::size_t>(std::max<std::int64_t>(next - first, 0)));
+    };
+    const ConstIntArray a = nodes(iel1), b = nodes(iel2);
+    const std::unordered_set<Word> in_b(b.begin(), b.end());
+    std::unordered_set<Word> taken;
+    for (const Word n : a)
+        if (in_b.count(n) != 0 && taken.insert(n).second) icom.push_back(n);
+    ncom = static_cast<std::int64_t>(icom.size());
+}
+
+}  // namespace korvane

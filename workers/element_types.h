@@ -1,0 +1,29 @@
+// Element types by the type of an element's material, and the nodes two
+// elements share: the workers of the element-transformation command.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The type of every element 1..NEL with a material (MELMAT between 1 and
+// NMA) by its type and the type of its material (MATYP):
+//   15 on 3 -> 491;   15 on 15 -> 494, MELMOD 4;   15 on 18 -> 495, MELMOD 5;
+//   15 or 49 on 23 -> 496, MELMOD 7;   15 on 26 -> 498, MELMOD 9;
+//   18 on 3 -> 48;   18 on 8 or 9 -> 181;   18 on 15 -> 484, MELMOD 4;
+//   18 on 28 -> 486, MELMOD 10;   120 on 20: MELMOD 6;   112 on 17: MELMOD 102;
+// every other pair stays as it is. MELMOD may be empty (then only the types
+// change). Never fails.
+void ELTYPC(IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp, std::int64_t nma, IntArray melmod,
+            std::int64_t nel);
+
+// ICOM := the distinct nodes that elements IEL1 and IEL2 (internal numbers)
+// share, in the order of IEL1's node list; NCOM their number. IEL1 equal to
+// IEL2: IERR = -1, no line.
+void ELCOMN(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t& ncom,
+            std::vector<Word>& icom, int lpu, int& ierr);
+
+}  // namespace korvane
