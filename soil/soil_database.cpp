@@ -43,20 +43,21 @@ public:
         bytes_.clear();
         std::int32_t head = 0;
         if (!word(head)) return failure(name, "the file ends before it", ierr);
-        if (head < 0 || head % 4 != 0) return failure(name, "its length marker is not a record length", ierr);
-        bytes_.resize(static_cast<std::size_t>(head));
-        for (std::int64_t k = 0; k < head / 4; ++k) {
+        // The count is checked before anything is read by it.
+        const std::int64_t count = decode(head);
+        if (count != bytes) {
+            std::string why = "it holds " + std::to_string(count) + " bytes, not " + std::to_string(bytes);
+            return failure(name, why, ierr);
+        }
+        bytes_.resize(static_cast<std::size_t>(count));
+        for (std::int64_t k = 0; k < count / 4; ++k) {
             std::int32_t w = 0;
             if (!word(w)) return failure(name, "the file ends inside it", ierr);
             std::memcpy(bytes_.data() + 4 * k, &w, 4);
         }
         std::int32_t tail = 0;
         if (!word(tail)) return failure(name, "the file ends inside it", ierr);
-        if (decode(tail) != decode(head)) return failure(name, "its two length markers differ", ierr);
-        if (decode(head) != bytes) {
-            std::string why = "it holds " + std::to_string(decode(head)) + " bytes, not " + std::to_string(bytes);
-            return failure(name, why, ierr);
-        }
+        if (decode(tail) != count) return failure(name, "its two length markers differ", ierr);
         pos_ = 0;
         return true;
     }
@@ -612,8 +613,9 @@ int SOILCV() {
 
     // The leading diameters that are not zero, at most four; the others are
     // not converted.
+    // The database holds curves for its NDIAM diameters only.
     std::int64_t ndia = 0;
-    while (ndia < 4 && ndia < DB::kDiameters && db.diam[ndia] > 1e-10) ++ndia;
+    while (ndia < std::min<std::int64_t>(4, db.ndiam) && db.diam[ndia] > 1e-10) ++ndia;
     for (std::int64_t d = ndia + 1; d <= db.ndiam; ++d)
         if (db.diam[d - 1] != 0.0)
             fmt::LineBuilder().text("  .. Diameter not converted    ").f(db.diam[d - 1], 9, 3).write(kTerminalOut);

@@ -116,6 +116,13 @@ TEST_F(SoilConversion, DiametersLeftUnconvertedAreNamed) {
     EXPECT_TRUE(has(out, " SOILCHAR    2500 "));
     EXPECT_TRUE(has(out, " SOILCHAR    1000 "));
     EXPECT_FALSE(has(out, " SOILCHAR    3000 "));
+    // A diameter of the general record beyond NDIAM has no curves in the
+    // database: it is not converted.
+    spec.ndiam = 2;
+    spec.diam = {2.5, 1.0, 3.0};
+    ASSERT_EQ(convert(spec).code, 0);
+    EXPECT_TRUE(has(file("soil.tdb.fem"), " SOILCHAR    1000 "));
+    EXPECT_FALSE(has(file("soil.tdb.fem"), " SOILCHAR    3000 "));
 }
 
 TEST_F(SoilConversion, NoDatabaseNameEndsTheRunWithNothingWritten) {
@@ -161,6 +168,8 @@ TEST_F(SoilConversion, Refusals) {
          {"***Error: TAMLOR record A (soil values) of layer 1 cannot be read: its two length markers differ"}},
         {"the old layout read as new", spec_with([](TamlorSpec& s) { s.old_layout = true; }), std_answers,
          {"***Error: TAMLOR record 2 (the counts) cannot be read: it holds 8 bytes, not 12"}},
+        {"a title record claiming 2 GB", testing::framed(recs[0], 0x7ffffff0) + db.substr(88), std_answers,
+         {"***Error: TAMLOR record 1 (the title) cannot be read: it holds 2147483632 bytes, not 80"}},
         {"an early end", cut, std_answers,
          {"***Error: TAMLOR record E (general data) cannot be read: the file ends inside it"}},
         {"no such database", db, "N\nnone.tdb\n", {"***Error: Cannot open the TAMLOR database: none.tdb"}},
