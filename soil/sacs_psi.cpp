@@ -335,6 +335,7 @@ void SACPSI(IntArray iw, std::vector<std::string>& cards, int lpu, int& ierr) {
         no_room("MPILE", static_cast<std::int64_t>(s.mpile.size()), lpu, ierr);
         return fail_set(lpu, kRoutine, ierr);
     }
+    m.nma = mats;  // every material found lies within TMAPA
     for (std::int64_t p = 1; p <= s.npile; ++p) {
         if (bad(s.pile(p, 2), nodes) || bad(s.pile(p, 3), nodes) || bad(s.pile(p, 5), mats) ||
             bad(s.pile(p, 6), geos) || s.mxpilg < 4 || s.pile(p, 7) < 0 ||
