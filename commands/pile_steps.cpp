@@ -2,14 +2,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/element_lists.h"
+#include "commands/generated_files.h"
 #include "commands/proses.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "soil/pile_generation.h"
+#include "soil/sacs_psi.h"
 
 namespace korvane {
 void piles_step(StepContext& c, int& st) {
@@ -38,7 +41,12 @@ void sacs_pile_soil_step(StepContext& c, int& st) {
     if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
     end_run_at_stop_word(answer);
     if (answer.empty() || answer[0] != 'y') return;
-    not_built(c, st);
+    std::vector<std::string> cards;
+    SACPSI(c.iw, cards, c.lpu, st);
+    if (st != 0) return;
+    const std::string prefix = result_prefix(m);
+    if (!m.ok()) return;
+    write_generated_file(prefix + "_psi.inp", kPsiUnit, cards, "SACPSI", c.lpu, st);
 }
 
 }  // namespace korvane

@@ -117,7 +117,8 @@ namespace korvane {
     X(MXVXPR)                                                                                   \
     X(NCROPA)                                                                                   \
     X(TOLMRG)                                                                                   \
-    X(INPHUB)
+    X(INPHUB)                                                                                   \
+    X(ISOIL)
 
 namespace detail {
 

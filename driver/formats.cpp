@@ -114,9 +114,4 @@ void write_output(const OutputFormat& f, IntArray iw, RealView rw, const TitleLi
     --ierr;
 }
 
-int SOILCV() {
-    not_available("SOILCV", kPrintFile);
-    return -1;
-}
-
 }  // namespace korvane

@@ -77,10 +77,4 @@ const OutputFormat* output_format(int iform);
 void write_output(const OutputFormat& f, IntArray iw, RealView rw, const TitleLines& title, int lpu,
                   int& ierr);
 
-// ---- The soil database ----
-
-// The conversion of a TAMLOR soil database (keyword TAML2PLX), the whole
-// run when it is asked for: 0 on success. Not built yet.
-int SOILCV();
-
 }  // namespace korvane

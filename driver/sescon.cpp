@@ -26,6 +26,7 @@
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
 #include "records/identifier_table.h"
+#include "soil/soil_database.h"
 
 namespace korvane {
 namespace {

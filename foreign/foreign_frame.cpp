@@ -200,6 +200,11 @@ int copy_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
     const FrameContext& c = reader_state(f.format).context;
     const auto column = static_cast<std::size_t>(f.format);
     int st = 0;
+    {
+        // A pile-soil file (ISOIL >= 1) read no structure: the model is empty.
+        const Model priv(ws, c.lpu, st);
+        if (priv.count(prm::ISOIL) >= 1) return st == 0 ? 0 : -1;
+    }
     for (const CopyRow& r : kCopies) {
         const char o = r.option[column];
         if (o == '-') continue;

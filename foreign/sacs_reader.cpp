@@ -7,6 +7,7 @@
 #include "foreign/sacs_members.h"
 #include "foreign/sacs_model.h"
 #include "foreign/sacs_support.h"
+#include "soil/sacs_soil.h"
 
 namespace korvane {
 namespace {
@@ -41,10 +42,20 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
             return;
         }
     }
-    // Pile-soil files are read by the soil step, which is not built yet.
-    if (lpu >= 1 && SACFNDKEY("SOIL", lu) != 0) {
-        sacs::not_available("SAC_SOIL", ierr);
-        return;
+    // A pile-soil file: its soil cards are read into the soil files, and
+    // no structure is read (the model handed over is empty).
+    if (lpu >= 1) {
+        SAC_OPEN(lu, lto, ierr);
+        if (ierr == 0) SAC_SOIL(iwx, lu, lto, lpu, ierr);
+        if (ierr != 0) return;
+        int st = 0;
+        const Model m(iwx, lpu, st);
+        const std::int64_t isoil = m.count(prm::ISOIL);
+        if (st != 0) {
+            --ierr;
+            return;
+        }
+        if (isoil >= 1) return;
     }
     SAC_OPEN(lu, lto, ierr);
     if (ierr == 0) SAC_NODE(iwx, rwx, lu, lto, lpu, ierr);

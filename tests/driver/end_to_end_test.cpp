@@ -314,14 +314,16 @@ TEST_F(EndToEnd, StoreTooSmallForTheStructureFile) {
 
 TEST_F(EndToEnd, SoilConversionNeverOpensThePrintFile) {
     copy("e2e/control_soil.fem", "ctl.fem");
+    // No database name (the end of the answers): the conversion ends with
+    // nothing written.
     const Result r = run("1", "ctl\n");
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0);
     EXPECT_FALSE(contains(r.out, "Structure file"));
-    // The lines for the print file (the banner, the message, the failure)
-    // go to standard error.
+    EXPECT_TRUE(contains(r.out, "Give TAMLOR data file         : "));
+    // The lines for the print file (the banner, the end) go to standard
+    // error.
     EXPECT_TRUE(r.err.starts_with(std::string(54, ' ') + "\n" + std::string(49, ' ') + "\n"));
-    EXPECT_TRUE(r.err.ends_with(std::string(54, ' ') + "\n" +
-                                "\n   SOILCV is not available in this version of Korvane\n" + kFailedBanner));
+    EXPECT_TRUE(r.err.ends_with(std::string(54, ' ') + "\n" + kCompletedBanner));
 }
 
 TEST_F(EndToEnd, UnknownWordInTheControlFile) {

@@ -125,16 +125,47 @@ TEST_F(PilesRun, TheSacsPileSoilQuestion) {
     testing::ProgramResult r = run_program("1", "ctl\nmodel\n\nrun1\nY\n");
     EXPECT_EQ(r.code, 0) << file("run1.out");
     EXPECT_NE(r.out.find(" SACS PSI output                   ?  "), std::string::npos);
-    EXPECT_FALSE(has("run1.out", "SACPSI"));
+    EXPECT_FALSE(has("run1.out", "run1_psi.inp"));
+    EXPECT_FALSE(exists("run1_psi.inp"));
     EXPECT_TRUE(has("run1.out", "   Elements of type 48 (no SACS member)                         :         4\n"));
     EXPECT_TRUE(exists("SACS.inp"));
-    r = run_program("1", "ctl\nmodel\n\nrun1\ny\n");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(has("run1.out", "\n   NPILE > 0: SACPSI is not available in this version of Korvane\n\n\n"
-                                " * ERROR   IN ROUTINE PROSES *\n"));
     // The question is asked with SACS output only.
     ASSERT_EQ(run("example_ctl.fem"), 0);
     EXPECT_EQ(file("stdout.txt").find("SACS PSI"), std::string::npos);
+}
+
+TEST_F(PilesRun, TheSacsPileSoilFileOfTheExample) {
+    // The example with SACS output and the internal node numbers: the
+    // options card, one group P01 of D 100.00 cm, t 2.50 cm, fy 35.5
+    // kN/cm2 and 25 m; the pile at joint 1 along (0, 0, 100) in the
+    // generated profile column 2 of curve materials; its three layers with
+    // the P-Y curves point-symmetric (forces x 1e-5 in kN/cm, displacements
+    // in cm, the ends of equal forces at twice their neighbour's
+    // displacement: 1.50 at 40.0), the T-Z curves likewise and the Q-Z
+    // curve of the tip layer from its origin on.
+    copy(kDir + "model.fem", "model.fem");
+    dir_.write("ctl.fem", "SACS\nINT_NPNO\n" + kSoil + kPile);
+    const testing::ProgramResult r = run_program("1", "ctl\nmodel\n\nrun1\ny\n");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    EXPECT_TRUE(golden("run1_psi.inp", "example_psi.inp"));
+}
+
+TEST_F(PilesRun, ASacsPileSoilFileThatCannotBeWrittenWholeIsNotWritten) {
+    // A profile of the model's curve 50, whose force of 3e8 N/m is 3000.00
+    // kN/cm: too wide for its field. The run fails naming the profile and
+    // the layer, and no pile-soil file is left.
+    copy(kDir + "model.fem", "model.fem");
+    dir_.write("model.fem", file("model.fem") + " ELPLCURV 50\n   -3e8 -0.1\n   0 0\n   3e8 0.1\n");
+    dir_.write("ctl.fem", "SACS\nGEN_PILE\nPILEGEO 1 1 1.0 0.025\n"
+                          "SOILCHAR 1 1 0.0 1.0 1.0 1.0  0 -40 50 50 0\n" + kPile);
+    const testing::ProgramResult r = run_program("1", "ctl\nmodel\n\nrun1\ny\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(has("run1.out", "   Value too large for its field in card SOIL P-Y\n"
+                                "   Soil profile column          :          1\n"
+                                "   Layer                        :          1\n\n"
+                                "  *** ERROR IN SACPSI ***\n\n\n"
+                                " * ERROR   IN ROUTINE PROSES *\n"));
+    EXPECT_FALSE(exists("run1_psi.inp"));
 }
 
 TEST_F(PilesRun, AFootingSoilMakesCurvesAndNoSpringMaterial) {

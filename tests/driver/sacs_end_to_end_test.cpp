@@ -173,11 +173,35 @@ TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
     }
 }
 
-// Pile-soil files are read by a step not built yet: the run ends with its line.
-TEST_F(SacsEndToEnd, ASoilFileEndsWithThePendingLine) {
-    const testing::ProgramResult r = convert_text("LDOPT       NF+Z\nSOIL    TZAXIAL HEAD\nGRUP T01           100.   2.5\n");
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(contains(r.out, "   SAC_SOIL is not available in this version of Korvane")) << r.out;
+// A pile-soil file: its soil cards become the soil files the user names,
+// and the model handed over is empty.
+TEST_F(SacsEndToEnd, APileSoilFileGivesTheSoilFilesAndAnEmptyModel) {
+    // One soil of three lateral layers with the tops 0, 5 and 12 and blank
+    // bottoms, the P-Y curve (0, 0), (10, 0.01), (20, 0.05) in each.
+    const std::string py = "SOIL         P-Y   0.00  0.00 10.00  0.01 20.00  0.05\n";
+    const std::string head = "SOIL LATERAL HEAD  3                    SL01\n";
+    const auto loc = [](const char* top) { return std::string("SOIL         SLOC     3") + top + "\n"; };
+    const std::string deck = "GRUP T01           100.   2.5\nPSIOPT   MN\nSOIL\n" + head + loc("  0.00") + py +
+                             loc("  5.00") + py + loc(" 12.00") + py + "LDOPT       NF+Z\n";
+    const testing::ProgramResult r = convert_text(deck, "raw.txt\ncurves.fem\n\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, "Give output file for Raw SOIL Data:  Give output file for Pelix Data   :  "));
+    const std::string curves = file("curves.fem");
+    // The bottoms 5, 12 and 22; the curve mirrored, times 1e5 and 0.01.
+    EXPECT_TRUE(contains(curves, " ELPLCURV      1001\n"
+                                 "                            -2.00000E+06   -5.00000E-04\n"
+                                 "                            -1.00000E+06   -1.00000E-04\n"
+                                 "                             0.00000E+00    0.00000E+00\n"
+                                 "                             1.00000E+06    1.00000E-04\n"
+                                 "                             2.00000E+06    5.00000E-04\n"))
+        << curves;
+    EXPECT_TRUE(contains(curves, "                            0.00       -5.00      1001         0         0\n"
+                                 "                           -5.00      -12.00      1002         0         0\n"
+                                 "                          -12.00      -22.00      1003         0         0\n"));
+    EXPECT_TRUE(contains(file("raw.txt"), "  Z Values Total:\n\n    0.00    5.00   12.00   22.00\n"));
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_FALSE(contains(qor, " NODE "));
+    EXPECT_FALSE(contains(qor, " BEAM "));
 }
 
 TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {

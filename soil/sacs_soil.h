@@ -1,0 +1,65 @@
+// The soil part of a SACS pile-soil input read from a SACS file: the
+// options card and, per soil, its lateral (P-Y), axial (T-Z) and
+// end-bearing (Q-Z) curves layer by layer, turned into files for the user:
+// a raw listing of the cards as read (one file for the run, on a unit of
+// its own, open until the reading ends), per soil a soil-curve file of
+// interval curves (ELPLCURV, interpolated between the layers, scaled to N
+// and m) with its SOILCHAR record, and on request a file of the curves
+// layer by layer with a depth sketch and a table of the curve ids. IUNIT and
+// ISOIL go into the MSTRU of the work space; nothing else of the model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datastore/work_array.h"
+
+namespace korvane {
+
+// The units of the soil files.
+inline constexpr int kSoilLayerUnit = 18;
+inline constexpr int kSoilRawUnit = 41;
+inline constexpr int kSoilCurveUnit = 42;
+
+// What the reading found: the unit system (1 English, 2 m/N, 3 m/kg) and
+// the number of soil start cards (0 without soil cards).
+struct SacsSoilResult {
+    int iunit = 1;
+    std::int64_t isoil = 0;
+    bool soil_cards = false;
+};
+
+// Reads the soil cards of the SACS file on CARD_UNIT (the terminal on LTO,
+// answers from unit 5, failures on the print unit LU). IERR is decremented
+// and READ_FAILED set after the error lines when a card cannot be taken (or
+// no file could be opened before the answers ended). A depth sketch that
+// does not fit its line is left out with a line on LU: no failure.
+void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr, bool& read_failed);
+
+// The routine of the SACS reader: the reading above, then IUNIT and ISOIL
+// put into the MSTRU of IWX when the file had soil cards and the reading
+// did not fail.
+void SAC_SOIL(IntArray iwx, int card_unit, int lto, int lu, int& ierr);
+
+// Closes the layer list of one family: N (top, bottom) pairs.
+void SOICRVFIX(std::vector<double>& layers, std::int64_t n);
+
+// Keeps, in order, the pairs whose component K (1 or 2) is at least 1e-30.
+void CURZRO(std::vector<double>& c, std::int64_t k);
+
+// The curve at depth Z between C1 at Z1 and C2 at Z2 (pairs (displacement,
+// force)); OUT receives pairs (force, displacement).
+void CURINT(const std::vector<double>& c1, double z1, const std::vector<double>& c2, double z2, std::vector<double>& out,
+            double z);
+
+// Completes a curve of pairs (force, displacement) for output; CODE "P-Y",
+// "T-Z" or "Q-Z".
+void CURCHK(std::vector<double>& c, std::string_view code);
+
+// The three-line sketch of N depths Z with their ids; IERR = -1 and nothing
+// written when it does not fit.
+void SOILTX(std::string_view text, const std::vector<double>& z, const std::vector<std::int64_t>& ids, double scale,
+            std::int64_t maxlen, int unit, int& ierr);
+
+}  // namespace korvane

@@ -1,0 +1,260 @@
+// The soil cards of a SACS pile-soil input read back: the files of a small
+// soil of three lateral layers, a soil whose cards end the file, the
+// failures of a card, and the curve routines one case at a time.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datastore/units.h"
+#include "soil/sacs_soil.h"
+#include "support/data.h"
+#include "support/lines.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::kPrint;
+using testing::Lines;
+using testing::TempDir;
+
+constexpr int kCards = 8;
+
+// A card with TEXT from column COL on (pieces in order).
+std::string card(std::initializer_list<std::pair<int, std::string>> pieces) {
+    std::string c;
+    for (const auto& [col, text] : pieces) {
+        if (c.size() < static_cast<std::size_t>(col - 1)) c.resize(static_cast<std::size_t>(col - 1), ' ');
+        c.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    }
+    return c;
+}
+
+const std::string kPy = card({{1, "SOIL         P-Y "}, {18, "  0.00  0.00 10.00  0.01 20.00  0.05"}});
+std::string location(const std::string& top) { return card({{1, "SOIL         SLOC"}, {22, " 3"}, {24, top}}); }
+
+// Three lateral layers with tops 0, 5 and 12, bottoms blank, the same P-Y
+// curve in each.
+const std::string kSoil = "SOIL\n" + card({{1, "SOIL LATERAL HEAD  3"}, {40, " SL01"}}) + "\n" + location("  0.00") +
+                          "\n" + kPy + "\n" + location("  5.00") + "\n" + kPy + "\n" + location(" 12.00") + "\n" + kPy +
+                          "\n";
+
+class SacsSoil : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unit_capture(kPrint);
+        unit_capture(kTerminalOut);
+    }
+    void TearDown() override {
+        unit_set_terminal_input(nullptr);
+        if (answers_ != nullptr) std::fclose(answers_);
+        unit_close(kCards);
+        unit_close(kPrint);
+        unit_close(kTerminalOut);
+    }
+    // Reads the SACS file TEXT with ANSWERS typed.
+    SacsSoilResult read(const std::string& text, const std::string& answers, int& ierr, bool& failed) {
+        dir_.write("model.inp", text);
+        EXPECT_EQ(unit_open_text(kCards, dir_.file("model.inp"), OpenStatus::Old), 0);
+        answers_ = std::tmpfile();
+        std::fputs(answers.c_str(), answers_);
+        std::rewind(answers_);
+        unit_set_terminal_input(answers_);
+        SacsSoilResult r;
+        read_sacs_soil(kCards, kTerminalOut, kPrint, r, ierr, failed);
+        return r;
+    }
+    std::string path(const std::string& name) const { return dir_.file(name); }
+    std::string file(const std::string& name) const { return TempDir::read(dir_.file(name)); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir_.file(name)); }
+
+    TempDir dir_;
+    std::FILE* answers_ = nullptr;
+};
+
+Lines lines_of(const std::string& text) { return testing::split_lines(text); }
+
+// The lines of TEXT from the one equal to FIRST on, COUNT of them.
+Lines block_of(const Lines& all, const std::string& first, std::size_t count) {
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (all[k] == first) return Lines(all.begin() + static_cast<std::ptrdiff_t>(k),
+                                          all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), k + count)));
+    return {};
+}
+Lines block(const std::string& text, const std::string& first, std::size_t count) {
+    return block_of(lines_of(text), first, count);
+}
+
+const Lines kCurve1001 = {" ELPLCURV      1001",
+                          "                            -2.00000E+06   -5.00000E-04",
+                          "                            -1.00000E+06   -1.00000E-04",
+                          "                             0.00000E+00    0.00000E+00",
+                          "                             1.00000E+06    1.00000E-04",
+                          "                             2.00000E+06    5.00000E-04"};
+
+TEST_F(SacsSoil, ThreeLateralLayersWithBlankBottoms) {
+    int ierr = 0;
+    bool failed = false;
+    const SacsSoilResult r = read("GRUP A\nPSIOPT   MN\n" + kSoil + "GRUP X\n",
+                                  path("raw.txt") + "\n" + path("curves.fem") + "\n\n", ierr, failed);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(r.iunit, 2);
+    EXPECT_EQ(r.isoil, 1);
+    // The bottoms 5, 12 and 22; the P-Y curve (0, 0), (10, 0.01), (20,
+    // 0.05) without its origin, mirrored, times 1e5 and 0.01 ("MN"), in
+    // each interval (the last below the last top: that layer's curve).
+    const std::string curves = file("curves.fem");
+    EXPECT_EQ(block(curves, " ELPLCURV      1001", 6), kCurve1001);
+    EXPECT_EQ(block(curves, "#    0.00    5.00   12.00   22.00", 1).size(), 1u);
+    EXPECT_EQ(block(curves, "                            0.00       -5.00      1001         0         0", 3),
+              (Lines{"                            0.00       -5.00      1001         0         0",
+                     "                           -5.00      -12.00      1002         0         0",
+                     "                          -12.00      -22.00      1003         0         0"}));
+    EXPECT_EQ(block(file("raw.txt"), "  Z Values Total:", 3), (Lines{"  Z Values Total:", "", "    0.00    5.00   12.00   22.00"}));
+    const std::string term = unit_take(kTerminalOut);
+    EXPECT_TRUE(testing::contains(term, " Number Properties for Soil SL01     :   1\n Data are specified in m/Newton units.\n"));
+    EXPECT_FALSE(exists("layers.txt"));
+}
+
+TEST_F(SacsSoil, ASoilThatEndsTheFileAndTheLayerFile) {
+    int ierr = 0;
+    bool failed = false;
+    const SacsSoilResult r = read("PSIOPT   ME\n" + kSoil,
+                                  path("raw.txt") + "\n" + path("curves.fem") + "\n" + path("layers.txt") + "\n", ierr,
+                                  failed);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(r.iunit, 3);
+    // "ME": P-Y forces times 981, displacements times 0.01.
+    const std::string layers = file("layers.txt");
+    EXPECT_EQ(block(layers, " ELPLCURV      1002", 2),
+              (Lines{" ELPLCURV      1002", "                            -1.96200E+04   -5.00000E-04"}));
+    EXPECT_EQ(block(layers, "' Curve ID             :        1003", 4),
+              (Lines{"' Curve ID             :        1003", "' Z_coord top  of layer:      12.000",
+                     "' Z_coord bott of layer:      22.000", "' Thickness            :      10.000"}));
+    // zlast 22: the scale 100 / 22, ticks at 0, 10, 20.
+    EXPECT_EQ(block(layers, "'P-Y layers( 3)", 3),
+              (Lines{"'P-Y layers( 3)",
+                     "'|---------------------|-------------------------------|--------------------------------------------|",
+                     "' 1001                  1002                            1003                                            0"}));
+    EXPECT_EQ(block(layers, "'              1002       -5.00      -12.00   !        7.00", 1).size(), 1u);
+    EXPECT_TRUE(layers.ends_with("'\n' --------------- e o f -------------------\n"));
+}
+
+TEST_F(SacsSoil, ThePileSoilFileOfThePileExampleReadBack) {
+    // The file the pile step writes for the example of the piles in soil:
+    // its P-Y curve of layer 1, read with the "MN" factors (forces x 1e5,
+    // displacements x 0.01), is the curve the pile step made, with the end
+    // displacements Repair_P_d doubled (0.2 to 0.4 m).
+    int ierr = 0;
+    bool failed = false;
+    const SacsSoilResult r =
+        read(TempDir::read(testing::data_path("e2e/piles/expected/example_psi.inp")),
+             path("raw.txt") + "\n" + path("curves.fem") + "\n" + path("layers.txt") + "\n", ierr, failed);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(r.iunit, 2);
+    EXPECT_EQ(r.isoil, 1);
+    EXPECT_EQ(block(file("layers.txt"), " ELPLCURV      1001", 10),
+              (Lines{" ELPLCURV      1001",
+                     "                            -1.50000E+05   -4.00000E-01",
+                     "                            -1.50000E+05   -2.00000E-01",
+                     "                            -1.08000E+05   -7.50000E-02",
+                     "                            -7.50000E+04   -2.50000E-02",
+                     "                             0.00000E+00    0.00000E+00",
+                     "                             7.50000E+04    2.50000E-02",
+                     "                             1.08000E+05    7.50000E-02",
+                     "                             1.50000E+05    2.00000E-01",
+                     "                             1.50000E+05    4.00000E-01"}));
+    EXPECT_TRUE(testing::contains(unit_take(kTerminalOut), " Number Properties for Soil SL02     :   4\n"));
+}
+
+TEST_F(SacsSoil, NoSoilCardsNoQuestion) {
+    int ierr = 0;
+    bool failed = false;
+    const SacsSoilResult r = read("PSIOPT   MN\nGRUP A\n", "", ierr, failed);
+    EXPECT_FALSE(r.soil_cards);
+    EXPECT_EQ(r.isoil, 0);
+    EXPECT_EQ(unit_take(kTerminalOut), "");
+}
+
+TEST_F(SacsSoil, CardFailures) {
+    struct Case {
+        std::string cards;
+        Lines terminal;  // on the terminal, from the error line on
+    };
+    const std::string head = card({{1, "SOIL LATERAL HEAD  1"}, {40, " SL01"}});
+    const Case cases[] = {
+        // A second location card for a head card of one layer.
+        {"SOIL\n" + head + "\n" + location("  0.00") + "\n" + kPy + "\n" + location("  5.00") + "\n",
+         {"Error during read of following line:", location("  5.00"), "nLay =      1", "iLay =      2"}},
+        // A sixth point for a layer of 5: the card after two points (the
+        // third force blank) continues with point 3.
+        {"SOIL\n" + head + "\n" + card({{1, "SOIL         SLOC"}, {22, " 5"}, {24, "  0.00"}}) + "\n" +
+             card({{1, "SOIL         P-Y "}, {18, "  0.00  0.00 10.00  0.01"}}) + "\n" + kPy + "\n" + kPy + "\n",
+         {"Error during read of following line:", kPy, "nPoint =      5", "iPoint =      6"}},
+    };
+    for (const Case& c : cases) {
+        int ierr = 0;
+        bool failed = false;
+        read(c.cards + "GRUP X\n", path("raw.txt") + "\n", ierr, failed);
+        EXPECT_EQ(ierr, -1);
+        EXPECT_TRUE(failed);
+        std::string expected;
+        for (const std::string& l : c.terminal) expected += l + "\n";
+        const std::string term = unit_take(kTerminalOut);
+        EXPECT_TRUE(testing::contains(term, expected)) << term;
+        EXPECT_EQ(lines_of(unit_take(kPrint)), (Lines{"", "  *** ERROR IN SAC_SOIL", ""}));
+        unit_set_terminal_input(nullptr);
+        std::fclose(answers_);
+        answers_ = nullptr;
+        unit_close(kCards);
+    }
+}
+
+TEST(SacsSoilCurves, LayerFixCompletionAndInterpolation) {
+    // Blank bottoms close on the next top; the last gets top + 10.
+    std::vector<double> layers = {0, 0, 5, 0, 12, 0};
+    SOICRVFIX(layers, 3);
+    EXPECT_EQ(layers, (std::vector<double>{0, 5, 5, 12, 12, 22}));
+    // A Q-Z curve gets its two tension points.
+    std::vector<double> qz = {5, 0.001, 8, 0.004};
+    CURCHK(qz, "Q-Z");
+    ASSERT_EQ(qz.size(), 8u);
+    EXPECT_DOUBLE_EQ(qz[0], -8e-6);
+    EXPECT_DOUBLE_EQ(qz[1], -4.0);
+    EXPECT_DOUBLE_EQ(qz[2], -8e-6);
+    EXPECT_DOUBLE_EQ(qz[3], -4e-9);
+    // Halfway between a curve and its double.
+    std::vector<double> out;
+    CURINT({0.01, 10, 0.05, 20}, 0.0, {0.01, 20, 0.05, 40}, 10.0, out, 5.0);
+    EXPECT_EQ(out, (std::vector<double>{15, 0.01, 30, 0.05}));
+    // Equal depths: the first curve, as (force, displacement).
+    CURINT({0.01, 10}, 5.0, {0.01, 20}, 5.0, out, 5.0);
+    EXPECT_EQ(out, (std::vector<double>{10, 0.01}));
+}
+
+TEST(SacsSoilCurves, DepthSketch) {
+    unit_capture(kPrint);
+    int ierr = 0;
+    // zlast 40: scale 2.5, ticks at columns 1, 25, 50, 75 and 100.
+    SOILTX(" Depths [m]", {0, 10, 20, 30, 40}, {0, -10, -20, -30, -40}, 2.5, 100, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    const Lines l = testing::split_lines(unit_take(kPrint));
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[1], "'Depths [m]( 4)");
+    std::string upper = "'" + std::string(100, '-');
+    for (const int c : {1, 25, 50, 75, 100}) upper[static_cast<std::size_t>(c)] = '|';
+    EXPECT_EQ(l[2], upper);
+    // zlast 300: longer than 256 columns, left out.
+    SOILTX(" Depths [m]", {0, 300}, {0, -300}, 1.0, 300, kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(unit_take(kPrint), "");
+    unit_close(kPrint);
+}
+
+}  // namespace
+}  // namespace korvane
