@@ -12,6 +12,7 @@
 #include "commands/element_merging.h"
 #include "commands/element_prints.h"
 #include "commands/element_type_steps.h"
+#include "commands/generation_records.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
 #include "commands/hinge_elements.h"
@@ -566,7 +567,7 @@ constexpr Step kSteps[] = {
     {52, when(is_1(prm::iMeshQ4)), not_built, "MeshQ4_00"},
     {53, when(above_0(prm::nEcc2Elm)), eccentric_elements_step, "Pro_Ecc2Elm"},
     {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
-    {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
+    {55, when(keyword("MOORING")), moorings_step, "Pro_MkMoor"},
     {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
     {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
     {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},

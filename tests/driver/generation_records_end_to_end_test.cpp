@@ -1,0 +1,118 @@
+// MOORING, MKINPILE, MKSKID and PILEGEN through the real program on the small
+// model of e2e/generated/ (a leg of six nodes along z, a mooring top node,
+// a barge and a skid beam of lengths 10 and 6, a pile head with a guide node
+// 10 above it). Each command writes its generated file and leaves the model
+// alone; expected files checked by hand. Every refusal ends the run with
+// exit code 1, the handler's lines and no generated file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/golden.h"
+#include "support/program_run.h"
+
+namespace korvane {
+namespace {
+
+using testing::data_path;
+using testing::matches_golden;
+
+constexpr const char* kWritten[] = {"run1_qor.fem", "run1_mooring.fem", "run1_inPile.fem", "run1_piledata.fem",
+                                    "skid.fem"};
+
+class GeneratedRun : public testing::ProgramRun {
+protected:
+    // Runs the control file CTL of e2e/generated/ with result prefix run1
+    // (EXTRA typed after the four file answers); the exit code.
+    int run(const std::string& ctl, const std::string& extra = "") {
+        copy("e2e/generated/" + ctl, "ctl.fem");
+        return run_on(extra);
+    }
+    // The same with the control text TEXT after a heading.
+    int run_text(const std::string& text, const std::string& extra = "") {
+        dir_.write("ctl.fem", "HEAD    generated\n        second\n        third\n" + text + "\n");
+        return run_on(extra);
+    }
+    ::testing::AssertionResult golden(const std::string& written, const std::string& expected) const {
+        return matches_golden(file(written), data_path("e2e/generated/expected/" + expected));
+    }
+    bool printed(const std::string& lines) const { return file("run1.out").find(lines) != std::string::npos; }
+    bool shown(const std::string& lines) const { return file("stdout.txt").find(lines) != std::string::npos; }
+
+private:
+    int run_on(const std::string& extra) {
+        for (const char* f : kWritten) std::remove(dir_.file(f).c_str());
+        copy("e2e/generated/model.fem", "model.fem");
+        return run_program("1", "ctl\nmodel\n\nrun1\n" + extra).code;
+    }
+};
+
+struct Refusal {
+    std::string records;  // the control records
+    std::vector<std::string> lines;  // the handler's lines, up to the PROSES line
+};
+
+
+// ---- MOORING ----
+
+TEST_F(GeneratedRun, ASaggingMooringLine) {
+    ASSERT_EQ(run("mooring_ctl.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden("run1_mooring.fem", "mooring.fem"));
+}
+
+TEST_F(GeneratedRun, AStraightMooringLineHasNoAnchorSpring) {
+    // L / V = 0.005: straight, all six fixations free, no tension or
+    // activation; the sea bed given at -120 lifts the lower nodes' curves.
+    ASSERT_EQ(run_text("MOORING 7 1 5001 0.5 100.0 0.0 3\nMOORING 7 2 11 1 1.0E5 1000 -120.0"), 0)
+        << file("run1.out");
+    EXPECT_TRUE(golden("run1_mooring.fem", "mooring_straight.fem"));
+}
+
+TEST_F(GeneratedRun, MooringKindsAndOrder) {
+    // A kind-2 record before its kind-1 record and a kind-3 record: the
+    // same file as the example.
+    ASSERT_EQ(run_text("MOORING 1 3 1 2 3\nMOORING 1 2 12 3 1.2E6 600000\nMOORING 1 1 5001 800.0 150.0 45.0 20"), 0)
+        << file("run1.out");
+    EXPECT_TRUE(golden("run1_mooring.fem", "mooring.fem"));
+}
+
+TEST_F(GeneratedRun, MooringRecordsWithoutALineAreReportedNotSilent) {
+    ASSERT_EQ(run_text("MOORING 1 2 12 3 1.2E6 600000"), 0) << file("run1.out");
+    EXPECT_TRUE(printed("  *** WARNING: MOORING records ignored")) << file("run1.out");
+    EXPECT_FALSE(exists("run1_mooring.fem"));
+}
+
+TEST_F(GeneratedRun, Refusals) {
+    const auto quoted = [](const char* id) { return std::string("   Error during read of \"") + id + "\" input "; };
+    const std::string moor = "*** ERROR IN Pro_MkMoor    ***";
+    const std::string mq = quoted("MOORING ");
+    const std::string line1 = "MOORING 1 1 5001 800.0 150.0 45.0 20\n";
+    std::string many;
+    for (int k = 1; k <= 101; ++k) many += "MOORING " + std::to_string(k) + " 1 5001 800.0 150.0 45.0 20\n";
+    const Refusal cases[] = {
+        {line1 + line1, {moor, "", "", mq, "   Double Defined ID                     :          1"}},
+        {"MOORING 1 1 5009 800.0 150.0 45.0 20", {moor, "", "", mq, "   Nonexisting  Node    number           :       5009"}},
+        {line1 + "MOORING 2 2 12 3 1.2E6 600000", {moor, "", "", mq, "   Nonexisting Mooring ID                :          2"}},
+        {line1 + "MOORING 1 2 13 3 1.2E6 600000", {moor, "", "", mq, "   Nonexisting  Material ID              :         13"}},
+        {line1 + "MOORING 1 2 12 9 1.2E6 600000", {moor, "", "", mq, "   Nonexisting  Geometry ID              :          9"}},
+        {"MOORING 1 1 5001 800.0 150.0 45.0 0", {moor, "", "", mq, "   Illegal number of elements            :          0"}},
+        {many, {moor, "", "", mq, "   Too many definitions (max 100)        :        101"}},
+        // The generated ids: node 5001 of the model, element 201.
+        {line1 + "MOORING 1 2 12 3 1.2E6 4979",
+         {"  *** ERROR IN Pro_MkMoor ***", "", "", mq, "   Generated Node ID used by the model   :       5001"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(run_text(c.records), 1);
+        std::string expected = "\n";
+        for (const std::string& line : c.lines) expected += line + "\n";
+        expected += "\n\n * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_TRUE(printed(expected)) << file("run1.out");
+        for (const char* f : kWritten) EXPECT_FALSE(exists(f)) << f;
+    }
+}
+
+}  // namespace
+}  // namespace korvane
