@@ -8,17 +8,22 @@
 
 #include "commands/generated_files.h"
 #include "commands/generated_id_check.h"
+#include "commands/proses.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/fortran_format.h"
 #include "datastore/status.h"
+#include "datastore/units.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/mooring_lines.h"
+#include "workers/node_element_index.h"
 
 namespace korvane {
 namespace {
 
 constexpr RecordId kMooring("MOORING");
+constexpr RecordId kInPile("MKINPILE");
 constexpr std::size_t kMaxLines = 100;
 
 constexpr std::string_view kDouble = "   Double Defined ID                     : ";
@@ -27,6 +32,10 @@ constexpr std::string_view kNoLine = "   Nonexisting Mooring ID                :
 constexpr std::string_view kNoMat = "   Nonexisting  Material ID              : ";
 constexpr std::string_view kNoGeo = "   Nonexisting  Geometry ID              : ";
 constexpr std::string_view kTooMany = "   Too many definitions (max 100)        : ";
+constexpr std::string_view kBadKey = "   Illegal Key                           : ";
+constexpr std::string_view kTooFew = "   Too few parameters specified          : ";
+constexpr std::string_view kBadSet = "   Illegal      Node Set   ID            : ";
+constexpr std::string_view kNoSet = "   Nonexisting  Node Set                 : ";
 constexpr std::string_view kBadMesh = "   Illegal number of elements            : ";
 
 std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
@@ -132,6 +141,114 @@ void moorings_step(StepContext& c, int& st) {
     const std::string name = result_prefix(m) + std::string(kMooringSuffix);
     if (!m.ok()) return;
     write_generated_file(name, lpufem, out.lines, "Pro_MkMoor   ", c.lpu, st);
+}
+
+void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nma, ConstIntArray mexmat,
+                  std::int64_t nge, ConstIntArray mexgeo, std::int64_t nnset, const InnerPileModel& m,
+                  GeneratedData& out, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "Pro_MkInPile   ";
+    const IdPositionIndex materials(mexmat, std::min(nma, ssize_of(mexmat)));
+    const IdPositionIndex geometries(mexgeo, std::min(nge, ssize_of(mexgeo)));
+    const IdPositionIndex sets(m.mexnset, std::min(nnset, ssize_of(m.mexnset)));
+    const auto no = [&](std::string_view caption, std::int64_t value) {
+        refuse(kRoutine, kInPile.name(), caption, value, lpu, ierr);
+        return false;
+    };
+    const auto too_many = [&](const std::vector<InnerPile>& piles) {
+        return piles.size() == kMaxLines ? no(kTooMany, static_cast<std::int64_t>(kMaxLines) + 1) : true;
+    };
+    const auto defined = [](const std::vector<InnerPile>& piles, std::int64_t id) {
+        return std::any_of(piles.begin(), piles.end(), [&](const InnerPile& p) { return p.id == id; });
+    };
+    const auto set_at = [&](std::int64_t id) { return find(sets, id); };
+    // Key 1, with the keys and counts of all records.
+    std::vector<InnerPile> first;
+    walk_records(kInPile, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        const std::int64_t key = r.i64(1);
+        if (key != 1 && key != 2) return no(kBadKey, key);
+        if (r.n() < 8) return no(kTooFew, r.n() - 1);
+        if (key != 1) return true;
+        fmt::LineBuilder().text(" NW : ").i(r.n(), 10).write(kTerminalOut);
+        const std::int64_t id = r.i64(2);
+        if (defined(first, id)) return no(kDouble, id);
+        if (!too_many(first)) return false;
+        if (find(materials, r.i64(4)) == 0) return no(kNoMat, r.i64(4));
+        if (find(geometries, r.i64(5)) == 0) return no(kNoGeo, r.i64(5));
+        if (r.i64(3) < 1) return no(kBadSet, r.i64(3));
+        const std::int64_t s = set_at(r.i64(3));
+        if (s == 0) return no(kNoSet, r.i64(3));
+        first.push_back({id, {s, r.i64(4), r.i64(5), r.i64(6), r.i64(7), r.i64(8)}});
+        return true;
+    });
+    if (ierr != 0) return;
+    if (!first.empty()) {
+        MOD_0177(first, m, out, lpu, ierr);
+        if (ierr != 0) return fail_message(lpu, kRoutine, ierr);
+    }
+    // Key 2.
+    std::vector<InnerPile> second;
+    walk_records(kInPile, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.i64(1) != 2) return true;
+        const std::int64_t id = r.i64(2);
+        if (defined(second, id)) return no(kDouble, id);
+        if (!too_many(second)) return false;
+        const std::int64_t s1 = set_at(r.i64(3));
+        if (s1 == 0) return no(kNoSet, r.i64(3));
+        const std::int64_t s2 = set_at(r.i64(4));
+        if (s2 == 0) return no(kNoSet, r.i64(4));
+        if (find(materials, r.i64(8)) == 0) return no(kNoMat, r.i64(8));
+        second.push_back({id, {s1, s2, r.i64(8), r.i64(5), r.i64(6), r.i64(7)}});
+        return true;
+    });
+    if (ierr != 0 || second.empty()) return;
+    for (const InnerPile& p : second) {
+        fmt::LineBuilder().text(" Inner pile:").i(p.id, 10).write(kTerminalOut);
+        fmt::LineBuilder().text(" Node Set1 :").i(iw_at(m.mexnset, p.row[0]), 10).write(kTerminalOut);
+        fmt::LineBuilder().text(" Node Set2 :").i(iw_at(m.mexnset, p.row[1]), 10).write(kTerminalOut);
+        fmt::LineBuilder().text(" iAddEx    :").i(p.row[4], 10).write(kTerminalOut);
+    }
+    MOD_0178(second, m, out, lpu, ierr);
+    if (ierr != 0) return fail_message(lpu, kRoutine, ierr);
+}
+
+void inner_piles_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
+    const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
+    const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
+    const std::int64_t nnset = std::max<std::int64_t>(m.count(prm::nNSet), 0);
+    const auto lpufem = static_cast<int>(m.count(prm::LPUFEM));
+    InnerPileModel im;
+    im.mnpex = m.array(arr::MNPEX);
+    im.tcoord = m.array(arr::TCOORD);
+    im.mnpc = m.array(arr::MNPC);
+    im.mpmnpc = m.array(arr::MPMNPC);
+    const IntArray mexmat = m.array(arr::MEXMAT);
+    const IntArray mexgeo = m.array(arr::MEXGEO);
+    if (nnset > 0) {
+        im.mexnset = m.array(arr::MEXNSET);
+        im.mpmnset = m.array(arr::MPMNSET);
+        im.mnset = m.array(arr::MNSET);
+    }
+    if (!m.ok()) return;
+    if (nel + 1 > ssize_of(im.mpmnpc) || nnp > ssize_of(im.mnpex) || 3 * nnp > im.tcoord.size() ||
+        nnset > ssize_of(im.mexnset) || (nnset > 0 && nnset + 1 > ssize_of(im.mpmnset))) {
+        fail_message(c.lpu, "Pro_MkInPile   ", st);
+        return;
+    }
+    im.nel = nel;
+    const NodeElementIndex at(im.mnpc, im.mpmnpc, nel, nnp);
+    im.at = &at;
+    GeneratedData out;
+    Pro_MkInPile(c.recs, c.mfirst, c.mlast, nma, mexmat, nge, mexgeo, nnset, im, out, c.lpu, st);
+    if (st != 0) return;
+    if (!generated_ids_fit(out, m, "Pro_MkInPile", kInPile.name(), c.lpu, st)) return;
+    const std::string name = result_prefix(m) + std::string(kInnerPileSuffix);
+    if (!m.ok()) return;
+    write_generated_file(name, lpufem, out.lines, "Pro_MkInPile   ", c.lpu, st);
+    if (st != 0) return;
+    rebuild_element_lists(c.iw, c.lpu, st);
 }
 
 }  // namespace korvane

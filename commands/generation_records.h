@@ -12,6 +12,7 @@
 #include "commands/step_table.h"
 #include "datastore/work_array.h"
 #include "workers/generated_records.h"
+#include "workers/inner_piles.h"
 
 namespace korvane {
 
@@ -33,5 +34,20 @@ void Pro_MkMoor(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
 // lines (another format than the structure file, or no kind-1 record) gets
 // a warning line for its MOORING records and no file.
 void moorings_step(StepContext& c, int& st);
+
+// The MKINPILE records: v1 the key, v2 the pile id. Key 1 (8 values): v3
+// node set, v4 material, v5 geometry, v6 sorting axis, v7 id base, v8 nodes
+// left out. Key 2 (8 values): v3 pile node set, v4 leg node set, v5 axis,
+// v6 id base, v7 pairs joined, v8 material. At most 100 piles of each key,
+// ids once per key. The key-1 piles are generated (MOD_0177) before the
+// key-2 records are read; the key-2 piles (MOD_0178) join their last pairs
+// in MNPC. Input errors: "*** ERROR IN Pro_MkInPile    ***", the quoted
+// heading and the detail line; IERR = -1.
+void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nma, ConstIntArray mexmat,
+                  std::int64_t nge, ConstIntArray mexgeo, std::int64_t nnset, const InnerPileModel& m,
+                  GeneratedData& out, int lpu, int& ierr);
+
+// Step 56: the inner-pile file; the element lists rebuilt after joins.
+void inner_piles_step(StepContext& c, int& st);
 
 }  // namespace korvane

@@ -568,7 +568,7 @@ constexpr Step kSteps[] = {
     {53, when(above_0(prm::nEcc2Elm)), eccentric_elements_step, "Pro_Ecc2Elm"},
     {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
     {55, when(keyword("MOORING")), moorings_step, "Pro_MkMoor"},
-    {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
+    {56, when(keyword("MKINPILE")), inner_piles_step, "Pro_MkInPile"},
     {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
     {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},
     {59, kAlways, find_near_step, "Pro_FindNear"},

@@ -84,11 +84,37 @@ TEST_F(GeneratedRun, MooringRecordsWithoutALineAreReportedNotSilent) {
     EXPECT_FALSE(exists("run1_mooring.fem"));
 }
 
+// ---- MKINPILE ----
+
+TEST_F(GeneratedRun, AnInnerPileInTheLeg) {
+    // Sorted from the highest z down, NS = 2: four pile nodes on the upper
+    // four leg nodes, five pile beams (the last two on leg nodes 5 and 6),
+    // four connections; the model is not changed.
+    ASSERT_EQ(run("inpile_ctl.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden("run1_inPile.fem", "inpile.fem"));
+    EXPECT_TRUE(shown("\n MelNp \n       1       2       0.000\n")) << file("stdout.txt");
+}
+
+TEST_F(GeneratedRun, InnerPilesOfBothKeysAndTheJoin) {
+    // Key 1 sorted upwards with no node left out; key 2: the pile set's
+    // three nodes pair with leg nodes 2, 3 and 4, the last pair is joined in
+    // the model (beam 112 ends at leg node 4) and the others get springs.
+    ASSERT_EQ(run("inpile2_ctl.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden("run1_inPile.fem", "inpile2.fem"));
+    EXPECT_NE(file("run1_qor.fem").find(" BEAM           112       12        4       12        3\n"), std::string::npos)
+        << file("run1_qor.fem");
+    EXPECT_TRUE(shown(" Nodes to join \n      13       4\n")) << file("stdout.txt");
+}
+
 TEST_F(GeneratedRun, Refusals) {
     const auto quoted = [](const char* id) { return std::string("   Error during read of \"") + id + "\" input "; };
     const std::string moor = "*** ERROR IN Pro_MkMoor    ***";
     const std::string mq = quoted("MOORING ");
     const std::string line1 = "MOORING 1 1 5001 800.0 150.0 45.0 20\n";
+    const std::string pile = "*** ERROR IN Pro_MkInPile    ***";
+    const std::string pq = quoted("MKINPILE");
+    const std::string set = "NODESET 1 10 7 1 2 3 4 5 6\n";
+    const std::string pile1 = "MKINPILE 1 1 10 12 3 3 700000 2\n";
     std::string many;
     for (int k = 1; k <= 101; ++k) many += "MOORING " + std::to_string(k) + " 1 5001 800.0 150.0 45.0 20\n";
     const Refusal cases[] = {
@@ -100,6 +126,28 @@ TEST_F(GeneratedRun, Refusals) {
         {"MOORING 1 1 5001 800.0 150.0 45.0 0", {moor, "", "", mq, "   Illegal number of elements            :          0"}},
         {many, {moor, "", "", mq, "   Too many definitions (max 100)        :        101"}},
         // The generated ids: node 5001 of the model, element 201.
+        // MKINPILE.
+        {set + "MKINPILE 3 1 10 12 3 3 700000 2", {pile, "", "", pq, "   Illegal Key                           :          3"}},
+        {set + "MKINPILE 1 1 10 12 3 3 700000", {pile, "", "", pq, "   Too few parameters specified          :          6"}},
+        {set + "MKINPILE 2 1 10 10 3 700000 1", {pile, "", "", pq, "   Too few parameters specified          :          6"}},
+        {set + pile1 + pile1, {pile, "", "", pq, "   Double Defined ID                     :          1"}},
+        {set + "MKINPILE 1 1 10 13 3 3 700000 2", {pile, "", "", pq, "   Nonexisting  Material ID              :         13"}},
+        {set + "MKINPILE 1 1 10 12 4 3 700000 2", {pile, "", "", pq, "   Nonexisting  Geometry ID              :          4"}},
+        {set + "MKINPILE 1 1 0 12 3 3 700000 2", {pile, "", "", pq, "   Illegal      Node Set   ID            :          0"}},
+        {set + "MKINPILE 1 1 11 12 3 3 700000 2", {pile, "", "", pq, "   Nonexisting  Node Set                 :         11"}},
+        {set + "MKINPILE 2 1 10 11 3 800000 1 12", {pile, "", "", pq, "   Nonexisting  Node Set                 :         11"}},
+        {set + "MKINPILE 2 1 10 10 3 800000 1 13", {pile, "", "", pq, "   Nonexisting  Material ID              :         13"}},
+        // The generators: no sorting axis, every node left out, more pairs
+        // joined than found.
+        {set + "MKINPILE 1 1 10 12 3 0 700000 2", {"*** ERROR IN MOD_0177 ***", "*** ERROR IN Pro_MkInPile    ***"}},
+        {set + "MKINPILE 1 1 10 12 3 3 700000 6",
+         {"   Nodes left out not below the set's nodes:          6", "*** ERROR IN MOD_0177 ***",
+          "*** ERROR IN Pro_MkInPile    ***"}},
+        {set + "MKINPILE 2 1 10 10 3 800000 7 12",
+         {"   Nodes to join outside the pairs found :          7", "*** ERROR IN MOD_0178 ***",
+          "*** ERROR IN Pro_MkInPile    ***"}},
+        {set + "MKINPILE 1 1 10 12 3 3 10 2",
+         {"  *** ERROR IN Pro_MkInPile ***", "", "", pq, "   Generated Node ID used by the model   :         12"}},
         {line1 + "MOORING 1 2 12 3 1.2E6 4979",
          {"  *** ERROR IN Pro_MkMoor ***", "", "", mq, "   Generated Node ID used by the model   :       5001"}},
     };
