@@ -36,6 +36,7 @@
 #include "commands/pile_steps.h"
 #include "commands/property_shrink.h"
 #include "commands/shrink_extract.h"
+#include "commands/skid_command.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
 #include "commands/weld_lines.h"
@@ -569,7 +570,7 @@ constexpr Step kSteps[] = {
     {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
     {55, when(keyword("MOORING")), moorings_step, "Pro_MkMoor"},
     {56, when(keyword("MKINPILE")), inner_piles_step, "Pro_MkInPile"},
-    {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
+    {57, when(keyword("MKSKID")), skids_step, "Pro_MkSkid"},
     {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},
     {59, kAlways, find_near_step, "Pro_FindNear"},
     {60, when(keyword("PILEGEN")), not_built, "Pro_PileGen"},

@@ -268,7 +268,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
         {"Pro_BladProp", "nBlade > 0"},
         {"MeshQ4_00", "iMeshQ4 = 1"},
-        {"Pro_MkSkid", "MKSKID"},
+
         {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
     };
     std::size_t gated = 0;

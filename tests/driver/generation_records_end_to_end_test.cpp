@@ -106,6 +106,63 @@ TEST_F(GeneratedRun, InnerPilesOfBothKeysAndTheJoin) {
     EXPECT_TRUE(shown(" Nodes to join \n      13       4\n")) << file("stdout.txt");
 }
 
+// ---- MKSKID ----
+
+TEST_F(GeneratedRun, SkidFrictionAndContact) {
+    // Kind 1 on beams of length 10 and 6 with h = 2: 6 + 4 nodes, 5 + 3
+    // beams, 24 friction elements, after the model's materials and
+    // geometries. Kind 2 finds the two end nodes of each line. The second
+    // kind-3 record starts its ids 2 higher (the two skid nodes handled by
+    // the first) and passes those nodes over.
+    ASSERT_EQ(run("skid_ctl.fem", "skid.fem\n"), 0) << file("run1.out");
+    EXPECT_TRUE(golden("skid.fem", "skid.fem"));
+    EXPECT_TRUE(shown(" File for generated FE-data       :  ")) << file("stdout.txt");
+    EXPECT_TRUE(printed(" SearhBox 3D for node      7001     0.000\n      -1.000      11.000\n       9.000      11.000\n"
+                        "      -1.000       1.000\n Found node:      7001     0.000    10.000     0.000\n"))
+        << file("run1.out");
+}
+
+TEST_F(GeneratedRun, AFirstSkidRecordOfKind2WritesNoModelProperties) {
+    ASSERT_EQ(run_text("MKSKID 2 20000 7001 7002 7003 7004 1.0E8 0.1 0.5\nMKSKID 1 10000 301 302 2.0 1.0E8 0.1",
+                       "skid.fem\n"),
+              0)
+        << file("run1.out");
+    EXPECT_EQ(file("skid.fem").find("ELASTIC"), std::string::npos);
+    EXPECT_EQ(file("skid.fem").find(" MATERIAL        11"), std::string::npos);
+    EXPECT_NE(file("skid.fem").find(" MATERIAL     13001"), std::string::npos);
+}
+
+TEST_F(GeneratedRun, SkidRefusals) {
+    const std::string skid = "*** ERROR IN Pro_MkSkid   ***";
+    const std::string sq = "   Error during read of \"MKSKID  \" input ";
+    const std::string ok1 = "MKSKID 1 10000 301 302 2.0 1.0E8 0.1\n";
+    const Refusal cases[] = {
+        {"MKSKID 1 10000 301 302 2.0 1.0E8", {skid, "", "", sq, "   Too few parameters specified          :          6"}},
+        {"MKSKID 2 10000 7001 7002 7003 7004 1.0E8 0.1",
+         {skid, "", "", sq, "   Too few parameters specified          :          8"}},
+        {"MKSKID 1 10000 301 999 2.0 1.0E8 0.1", {skid, "", "", sq, "   Nonexisting  element number           :        999"}},
+        {"MKSKID 2 10000 7001 7002 7003 7009 1.0E8 0.1 0.5",
+         {skid, "", "", sq, "   Nonexisting  node    number           :       7009"}},
+        {ok1 + ok1, {skid, "", "", sq, "   Doubly Defined ID                     :      10000"}},
+        {"MKSKID 1 9999 301 302 2.0 1.0E8 0.1", {skid, "", "", sq, "   Too small ID. (min = 10,000)          :       9999"}},
+        {"MKSKID 4 10000 301 302 2.0 1.0E8 0.1", {skid}},
+        {"MKSKID 3 30000 1.0E6 0.5 14 -1.0 11.0 9.0 11.0 1 302", {skid}},
+        {"MKSKID 1 10000 301 302 30.0 1.0E8 0.1", {"   Element count of a main beam below 1  :          0", skid}},
+        // A later record refused: what the first wrote is dropped too.
+        {"MKSKID 1 10000 301 302 2.0 1.0E8 0.1\nMKSKID 2 1 7001 7002 7003 7004 1.0E8 0.1 0.5",
+         {skid, "", "", sq, "   Too small ID. (min = 10,000)          :          1"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(run_text(c.records, "skid.fem\n"), 1);
+        std::string expected = "\n";
+        for (const std::string& line : c.lines) expected += line + "\n";
+        expected += "\n\n * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_TRUE(printed(expected)) << file("run1.out");
+        EXPECT_FALSE(exists("skid.fem"));
+    }
+}
+
 TEST_F(GeneratedRun, Refusals) {
     const auto quoted = [](const char* id) { return std::string("   Error during read of \"") + id + "\" input "; };
     const std::string moor = "*** ERROR IN Pro_MkMoor    ***";
