@@ -18,6 +18,7 @@
 #include "records/stored_record.h"
 #include "workers/mooring_lines.h"
 #include "workers/node_element_index.h"
+#include "workers/pile_generator.h"
 
 namespace korvane {
 namespace {
@@ -249,6 +250,25 @@ void inner_piles_step(StepContext& c, int& st) {
     write_generated_file(name, lpufem, out.lines, "Pro_MkInPile   ", c.lpu, st);
     if (st != 0) return;
     rebuild_element_lists(c.iw, c.lpu, st);
+}
+
+void pile_data_step(StepContext& c, int& st) {
+    constexpr int kPileUnit = 40;
+    const Model m = c.model(st);
+    const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    if (!m.ok()) return;
+    GeneratedData out;
+    Pro_PileGen(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, out, c.lpu, st);
+    if (st != 0) return;
+    out.line("'");
+    out.line("'");
+    out.line("'----------------  e o f ------------------");
+    if (!generated_ids_fit(out, m, "Pro_PileGen", "PILEGEN", c.lpu, st)) return;
+    const std::string name = result_prefix(m) + std::string(kPileDataSuffix);
+    if (!m.ok()) return;
+    write_generated_file(name, kPileUnit, out.lines, "Pro_PileGen", c.lpu, st);
 }
 
 }  // namespace korvane

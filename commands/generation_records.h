@@ -18,6 +18,7 @@ namespace korvane {
 
 inline constexpr std::string_view kMooringSuffix = "_mooring.fem";
 inline constexpr std::string_view kInnerPileSuffix = "_inPile.fem";
+inline constexpr std::string_view kPileDataSuffix = "_piledata.fem";
 
 // The MOORING records: kind 1 defines a line (v1 id, v3 top node, v4
 // horizontal length, v5 vertical distance, v6 direction in degrees, v7
@@ -49,5 +50,8 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
 
 // Step 56: the inner-pile file; the element lists rebuilt after joins.
 void inner_piles_step(StepContext& c, int& st);
+
+// Step 60: the pile file of the PILEGEN records (unit 40).
+void pile_data_step(StepContext& c, int& st);
 
 }  // namespace korvane

@@ -573,7 +573,7 @@ constexpr Step kSteps[] = {
     {57, when(keyword("MKSKID")), skids_step, "Pro_MkSkid"},
     {58, when(above_0(prm::iWoodSW)), not_built, "Wood00"},
     {59, kAlways, find_near_step, "Pro_FindNear"},
-    {60, when(keyword("PILEGEN")), not_built, "Pro_PileGen"},
+    {60, when(keyword("PILEGEN")), pile_data_step, "Pro_PileGen"},
     {61, kAlways, old_model_ids_step, "MAPOLD"},
     {62, kAlways, id_offsets, "mrg_AddID"},
     {63, when(above_0(prm::nMembImp)), member_imperfections_step, "Pro_MembImp"},

@@ -268,8 +268,7 @@ TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
         {"Pro_BladProp", "nBlade > 0"},
         {"MeshQ4_00", "iMeshQ4 = 1"},
-
-        {"Wood00", "iWoodSW > 0"},          {"Pro_PileGen", "PILEGEN"},
+        {"Wood00", "iWoodSW > 0"},
     };
     std::size_t gated = 0;
     for (const Step& row : command_steps()) {

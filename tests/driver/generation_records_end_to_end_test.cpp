@@ -163,6 +163,52 @@ TEST_F(GeneratedRun, SkidRefusals) {
     }
 }
 
+// ---- PILEGEN ----
+
+TEST_F(GeneratedRun, GeneratedPiles) {
+    // A vertical pile with its guide 10 above the head and segments of 20
+    // and 30: tip 7000 50 below the head, levels 80 and 50 above the
+    // mudline at -100. A one-segment pile along x: tip 1002 (1001 is the
+    // head), no PILE_D-T block.
+    ASSERT_EQ(run("pilegen_ctl.fem"), 0) << file("run1.out");
+    EXPECT_TRUE(golden("run1_piledata.fem", "piledata.fem"));
+}
+
+TEST_F(GeneratedRun, ATipIdTakenByAnEarlierTipMovesOn) {
+    const std::string rec = "PILEGEN 7 1001 1101 5 1 -100.0 1 1000 20.0 2.0 0.05\n";
+    // 7000 is the first pile's tip, 7001-7004 are nodes of the model.
+    ASSERT_EQ(run_text(rec + rec), 0) << file("run1.out");
+    EXPECT_NE(file("run1_piledata.fem").find(" NODE        7005      50.000       0.000     -20.000\n"),
+              std::string::npos)
+        << file("run1_piledata.fem");
+}
+
+TEST_F(GeneratedRun, PileRefusals) {
+    const std::string gen = "  *** ERROR IN Pro_PileGen ***";
+    const std::string pq = "   Error during read of \"PILEGEN \" input ";
+    const Refusal cases[] = {
+        {"PILEGEN 7 1001 1101 5 1 -100.0 2 1000 20.0 2.0", {gen, "", "", pq, "   Too few parameters specified          :          9"}},
+        {"PILEGEN 7 1001 1101 5 1 -100.0 2 1000 20.0 2.0 0.05",
+         {gen, "", "", pq, "   Too few parameters specified          :         10"}},
+        {"PILEGEN 7 9999 1101 5 1 -100.0 1 1000 20.0 2.0 0.05", {gen, "", "", pq, "   Nonexistent Node ID                   :       9999"}},
+        {"PILEGEN 7 1001 9998 5 1 -100.0 1 1000 20.0 2.0 0.05", {gen, "", "", pq, "   Nonexistent Node ID                   :       9998"}},
+        {"PILEGEN 7 1001 1001 5 1 -100.0 1 1000 20.0 2.0 0.05",
+         {gen, "", "", pq, "   Too short dist between head and guide :       0.0000",
+          "   Occurs for pile                       :          7"}},
+        {"PILEGEN 7 1001 1101 5 1 -100.0 0 1000 20.0 2.0 0.05", {gen}},
+        {"PILEGEN 7 1001 1101 5 1 -100.0 101 1000 20.0 2.0 0.05", {gen, "", "", pq, "   Too many segments (max 100)           :        101"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.records);
+        EXPECT_EQ(run_text(c.records), 1);
+        std::string expected = "\n";
+        for (const std::string& line : c.lines) expected += line + "\n";
+        expected += "\n\n * ERROR   IN ROUTINE PROSES *\n";
+        EXPECT_TRUE(printed(expected)) << file("run1.out");
+        EXPECT_FALSE(exists("run1_piledata.fem"));
+    }
+}
+
 TEST_F(GeneratedRun, Refusals) {
     const auto quoted = [](const char* id) { return std::string("   Error during read of \"") + id + "\" input "; };
     const std::string moor = "*** ERROR IN Pro_MkMoor    ***";
