@@ -15,6 +15,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/identifier_table.h"
+#include "records/record_values.h"
 #include "records/stored_record.h"
 #include "workers/mooring_lines.h"
 #include "workers/node_element_index.h"
@@ -55,6 +56,18 @@ void refuse(std::string_view routine, std::string_view ident, std::string_view c
     ierr = -1;
 }
 
+// A record value stored as an integer that lies outside the 32-bit range:
+// the routine line, the quoted heading and the value; IERR = -1.
+void too_large(std::string_view routine, std::string_view ident, double value, int lpu, int& ierr) {
+    fail_message(lpu, routine, ierr);
+    quote_head(lpu, ident);
+    fmt::LineBuilder()
+        .text("   Value outside the integer range       : ")
+        .i(record_int64(value), 20)
+        .write(lpu);
+    ierr = -1;
+}
+
 }  // namespace
 
 void Pro_MkMoor(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp, ConstIntArray mnpex,
@@ -70,9 +83,15 @@ void Pro_MkMoor(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         refuse(kRoutine, kMooring.name(), caption, value, lpu, ierr);
         return false;
     };
+    const auto fit = [&](const StoredRecord& r, std::int64_t k) {
+        if (r.i32(k)) return true;
+        too_large(kRoutine, kMooring.name(), r.v(k), lpu, ierr);
+        return false;
+    };
     // Kind 1: the lines.
     walk_records(kMooring, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.i64(2) != 1) return true;
+        if (!fit(r, 1)) return false;
         const std::int64_t id = r.i64(1);
         if (std::find(ids.begin(), ids.end(), id) != ids.end()) return no(kDouble, id);
         if (ids.size() == kMaxLines) return no(kTooMany, static_cast<std::int64_t>(kMaxLines) + 1);
@@ -95,6 +114,7 @@ void Pro_MkMoor(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
     // Kind 2: their properties.
     walk_records(kMooring, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.i64(2) != 2) return true;
+        if (!fit(r, 1) || !fit(r, 6)) return false;
         const std::int64_t id = r.i64(1);
         const auto at = std::find(ids.begin(), ids.end(), id);
         if (at == ids.end()) return no(kNoLine, id);
@@ -162,6 +182,11 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
         return std::any_of(piles.begin(), piles.end(), [&](const InnerPile& p) { return p.id == id; });
     };
     const auto set_at = [&](std::int64_t id) { return find(sets, id); };
+    const auto fit = [&](const StoredRecord& r, std::int64_t k) {
+        if (r.i32(k)) return true;
+        too_large(kRoutine, kInPile.name(), r.v(k), lpu, ierr);
+        return false;
+    };
     // Key 1, with the keys and counts of all records.
     std::vector<InnerPile> first;
     walk_records(kInPile, mfirst, mlast, recs, [&](const StoredRecord& r) {
@@ -170,6 +195,7 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
         if (r.n() < 8) return no(kTooFew, r.n() - 1);
         if (key != 1) return true;
         fmt::LineBuilder().text(" NW : ").i(r.n(), 10).write(kTerminalOut);
+        if (!fit(r, 2) || !fit(r, 7) || !fit(r, 8)) return false;
         const std::int64_t id = r.i64(2);
         if (defined(first, id)) return no(kDouble, id);
         if (!too_many(first)) return false;
@@ -190,6 +216,7 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
     std::vector<InnerPile> second;
     walk_records(kInPile, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.i64(1) != 2) return true;
+        if (!fit(r, 2) || !fit(r, 6) || !fit(r, 7)) return false;
         const std::int64_t id = r.i64(2);
         if (defined(second, id)) return no(kDouble, id);
         if (!too_many(second)) return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/generated_id_check.h"
+#include "commands/input_errors.h"
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
@@ -162,6 +163,10 @@ void skids_step(StepContext& c, int& st) {
             for (std::int64_t k = 1; k <= nout; ++k) list.push_back(iw_at(scr, k));
         }
         const std::int64_t a = r.i64(2);
+        if (!r.i32(2)) {
+            value_too_large(kRoutine, kSkid.name(), 8, r.v(2), c.lpu, st);
+            return failed();
+        }
         if (std::find(offsets.begin(), offsets.end(), a) != offsets.end()) return no(kDouble, a);
         if (a < 10000) return no(kSmall, a);
         if (offsets.size() == kMaxRecords) return routine_only();

@@ -55,6 +55,13 @@ void Pro_PileGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
             fail_set(lpu, kRoutine, ierr);
             return false;
         }
+        for (std::int64_t k : {1, 8})
+            if (!r.i32(k)) {
+                fail_set(lpu, kRoutine, ierr);
+                quote_head(lpu, kPileGen.name());
+                fmt::LineBuilder().text("   Value outside the integer range       : ").i(r.i64(k), 20).write(lpu);
+                return false;
+            }
         const std::int64_t p = r.i64(1), head = r.i64(2), guide = r.i64(3);
         std::vector<double> s(static_cast<std::size_t>(m)), dia(s.size()), thick(s.size()), z(s.size());
         double sum = 0.0;

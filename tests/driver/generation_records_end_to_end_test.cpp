@@ -106,6 +106,15 @@ TEST_F(GeneratedRun, InnerPilesOfBothKeysAndTheJoin) {
     EXPECT_TRUE(shown(" Nodes to join \n      13       4\n")) << file("stdout.txt");
 }
 
+TEST_F(GeneratedRun, SetNodesWithoutElementsOrAtAKeptNodeArePassedOver) {
+    // Node 14 belongs to no element; node 11 lies on leg node 2: the pile is
+    // the one of the example.
+    ASSERT_EQ(run_text("NODESET 1 10 7 1 2 11 14 3 4 5 6\nMKINPILE 1 1 10 12 3 3 700000 2"), 0) << file("run1.out");
+    EXPECT_TRUE(golden("run1_inPile.fem", "inpile.fem"));
+    EXPECT_TRUE(shown(" Skipping Node with no elm :         14\n")) << file("stdout.txt");
+    EXPECT_TRUE(shown(" Skipping Node with Zero Dist:        11\n")) << file("stdout.txt");
+}
+
 // ---- MKSKID ----
 
 TEST_F(GeneratedRun, SkidFrictionAndContact) {
@@ -196,6 +205,8 @@ TEST_F(GeneratedRun, PileRefusals) {
          {gen, "", "", pq, "   Too short dist between head and guide :       0.0000",
           "   Occurs for pile                       :          7"}},
         {"PILEGEN 7 1001 1101 5 1 -100.0 0 1000 20.0 2.0 0.05", {gen}},
+        {"PILEGEN 7 1001 1101 5 1 -100.0 1 1.0E10 20.0 2.0 0.05",
+         {gen, "", "", pq, "   Value outside the integer range       :          10000000000"}},
         {"PILEGEN 7 1001 1101 5 1 -100.0 101 1000 20.0 2.0 0.05", {gen, "", "", pq, "   Too many segments (max 100)           :        101"}},
     };
     for (const Refusal& c : cases) {
@@ -227,6 +238,8 @@ TEST_F(GeneratedRun, Refusals) {
         {line1 + "MOORING 1 2 13 3 1.2E6 600000", {moor, "", "", mq, "   Nonexisting  Material ID              :         13"}},
         {line1 + "MOORING 1 2 12 9 1.2E6 600000", {moor, "", "", mq, "   Nonexisting  Geometry ID              :          9"}},
         {"MOORING 1 1 5001 800.0 150.0 45.0 0", {moor, "", "", mq, "   Illegal number of elements            :          0"}},
+        {"MOORING 3.0E9 1 5001 800.0 150.0 45.0 20",
+         {moor, "", "", mq, "   Value outside the integer range       :           3000000000"}},
         {many, {moor, "", "", mq, "   Too many definitions (max 100)        :        101"}},
         // The generated ids: node 5001 of the model, element 201.
         // MKINPILE.
