@@ -55,8 +55,13 @@ private:
     double x(std::int64_t node, int k) const { return tcoord_[3 * (node - 1) + 1 + k]; }
     std::array<std::int64_t, 3> cell(std::int64_t node) const {
         std::array<std::int64_t, 3> c{};
-        for (int k = 0; k < 3; ++k) c[static_cast<std::size_t>(k)] =
-            static_cast<std::int64_t>(std::floor(x(node, k) / kZeroDist));
+        // Far-off or undefined coordinates share the outermost cells (the
+        // distance test still decides).
+        constexpr double kFar = 1.0E18;
+        for (int k = 0; k < 3; ++k) {
+            const double f = std::floor(x(node, k) / kZeroDist);
+            c[static_cast<std::size_t>(k)] = std::isnan(f) ? 0 : static_cast<std::int64_t>(std::clamp(f, -kFar, kFar));
+        }
         return c;
     }
     static std::uint64_t key(const std::array<std::int64_t, 3>& c) {
