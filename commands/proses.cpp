@@ -13,6 +13,7 @@
 #include "commands/element_merging.h"
 #include "commands/element_prints.h"
 #include "commands/element_type_steps.h"
+#include "commands/generation_records.h"
 #include "commands/groupdef_print.h"
 #include "commands/groups.h"
 #include "commands/hinge_elements.h"
@@ -37,6 +38,7 @@
 #include "commands/pile_steps.h"
 #include "commands/property_shrink.h"
 #include "commands/shrink_extract.h"
+#include "commands/skid_command.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
 #include "commands/weld_lines.h"
@@ -585,12 +587,12 @@ constexpr Step kSteps[] = {
     {52, when(is_1(prm::iMeshQ4)), quad_shells_refined, "MeshQ4_00"},
     {53, when(above_0(prm::nEcc2Elm)), eccentric_elements_step, "Pro_Ecc2Elm"},
     {54, when(above_0(prm::nHin2Elm)), hinge_elements_step, "Pro_Hin2Elm"},
-    {55, when(above_0(prm::nMooring)), not_built, "Pro_MkMoor"},
-    {56, when(keyword("MKINPILE")), not_built, "Pro_MkInPile"},
-    {57, when(keyword("MKSKID")), not_built, "Pro_MkSkid"},
+    {55, when(keyword("MOORING")), moorings_step, "Pro_MkMoor"},
+    {56, when(keyword("MKINPILE")), inner_piles_step, "Pro_MkInPile"},
+    {57, when(keyword("MKSKID")), skids_step, "Pro_MkSkid"},
     {58, when(above_0(prm::iWoodSW)), wood_springs_made, "Wood00"},
     {59, kAlways, find_near_step, "Pro_FindNear"},
-    {60, when(keyword("PILEGEN")), not_built, "Pro_PileGen"},
+    {60, when(keyword("PILEGEN")), pile_data_step, "Pro_PileGen"},
     {61, kAlways, old_model_ids_step, "MAPOLD"},
     {62, kAlways, id_offsets, "mrg_AddID"},
     {63, when(above_0(prm::nMembImp)), member_imperfections_step, "Pro_MembImp"},

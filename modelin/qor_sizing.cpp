@@ -471,7 +471,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
                    (r.id() == box && r.n() >= 11 && r.v(11) > 1.0E-10) ||
                    (r.id() == ihprofil && r.n() >= 13 && r.v(13) > 1.0E-10)) {
             ++ncones;
-        } else if (r.id() == mooring && r.i64(1) == 1) {
+        } else if (r.id() == mooring && r.i64(2) == 1) {
             ++nmooring;
         }
         return true;

@@ -264,9 +264,6 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
 // gated row names its gate as the user knows it.
 TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
     const std::pair<std::string_view, std::string_view> expected[] = {
-        {"Pro_MkMoor", "nMooring > 0"},
-        {"Pro_MkInPile", "MKINPILE"},       {"Pro_MkSkid", "MKSKID"},
-        {"Pro_PileGen", "PILEGEN"},
     };
     std::size_t gated = 0;
     for (const Step& row : command_steps()) {

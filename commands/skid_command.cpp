@@ -1,0 +1,260 @@
+#include "commands/skid_command.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "commands/generated_id_check.h"
+#include "commands/input_errors.h"
+#include "datastore/file_open.h"
+#include "datastore/fortran_format.h"
+#include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "modelin/id_lists.h"
+#include "modelout/qor_geometries.h"
+#include "modelout/qor_materials.h"
+#include "records/identifier_table.h"
+#include "records/stored_record.h"
+#include "workers/skid_elements.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kRoutine = "Pro_MkSkid  ";
+constexpr RecordId kSkid("MKSKID");
+constexpr std::size_t kMaxRecords = 1000;
+
+constexpr std::string_view kTooFew = "   Too few parameters specified          : ";
+constexpr std::string_view kNoElem = "   Nonexisting  element number           : ";
+constexpr std::string_view kNoNode = "   Nonexisting  node    number           : ";
+constexpr std::string_view kDouble = "   Doubly Defined ID                     : ";
+constexpr std::string_view kSmall = "   Too small ID. (min = 10,000)          : ";
+
+std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
+std::int64_t find(const IdPositionIndex& index, std::int64_t id) {
+    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
+    return index.find(static_cast<Word>(id));
+}
+
+Point3 point(RealView tcoord, std::int64_t node) {
+    return {tcoord[3 * (node - 1) + 1], tcoord[3 * (node - 1) + 2], tcoord[3 * (node - 1) + 3]};
+}
+
+void write_lines(GeneratedData& out) {
+    for (const std::string& l : out.lines) unit_write_line(kSkidUnit, l);
+    out.lines.clear();
+}
+
+}  // namespace
+
+void skids_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
+    const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
+    const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t igeoform = m.count(prm::iGeoForm);
+    IdListTables t;
+    t.nel = nel;
+    t.nge = nge;
+    t.nma = nma;
+    t.ngrp = m.count(prm::NELGRP);
+    const IntArray scr = m.book_scratch(arr::MSCRA, std::max<std::int64_t>({nel, 2 * nma, 2 * nge, 1}));
+    t.melex = m.array(arr::MELEX);
+    t.mexmat = m.array(arr::MEXMAT);
+    t.melmat = m.array(arr::MELMAT);
+    t.mexgeo = m.array(arr::MEXGEO);
+    t.melgeo = m.array(arr::MELGEO);
+    t.mpmegr = m.array(arr::MPMEGR);
+    t.megr = m.array(arr::MEGR);
+    t.mpmgrp = m.array(arr::MPMGRP);
+    t.mmgrup = m.array(arr::MMGRUP);
+    const IntArray matyp = m.array(arr::MATYP), mgetyp = m.array(arr::MGETYP);
+    const RealView tmapa = m.array(arr::TMAPA), tcrgeo = m.array(arr::TCRGEO);
+    SkidModel sm;
+    sm.nnp = nnp;
+    sm.mnpex = m.array(arr::MNPEX);
+    sm.mnpc = m.array(arr::MNPC);
+    sm.mpmnpc = m.array(arr::MPMNPC);
+    sm.tcoord = m.array(arr::TCOORD);
+    if (!m.ok()) return;
+    if (nel > ssize_of(t.melex) || nel + 1 > ssize_of(sm.mpmnpc) || nnp > ssize_of(sm.mnpex) ||
+        3 * nnp > sm.tcoord.size() || nel > ssize_of(t.melmat) || nel > ssize_of(t.melgeo)) {
+        fail_message(c.lpu, kRoutine, st);
+        return;
+    }
+    const IdPositionIndex nodes(sm.mnpex, nnp);
+    const IdPositionIndex elements(t.melex, nel);
+
+    GeneratedData out;
+    std::vector<std::int64_t> offsets, handled;
+    StampMarks marks(nnp);
+    bool opened = false;
+    const auto failed = [&]() {
+        if (opened) unit_discard(kSkidUnit);
+        return false;
+    };
+    const auto no = [&](std::string_view caption, std::int64_t value) {
+        fail_message(c.lpu, kRoutine, st);
+        quote_head(c.lpu, kSkid.name());
+        detail_line(c.lpu, caption, value);
+        st = -1;
+        return failed();
+    };
+    const auto routine_only = [&]() {
+        fail_message(c.lpu, kRoutine, st);
+        return failed();
+    };
+    const auto comment = [&](std::string_view text) {
+        std::string s = "'";
+        s.append(text);
+        out.line("'");
+        out.line(s);
+    };
+    walk_records(kSkid, c.mfirst, c.mlast, c.recs, [&](const StoredRecord& r) {
+        const std::int64_t kind = r.i64(1), n = r.n();
+        if (kind < 1 || kind > 3) return routine_only();
+        const std::int64_t least = kind == 1 ? 7 : kind == 2 ? 9 : 11;
+        if (n < least) return no(kTooFew, n);
+        SkidBeams beams;
+        std::array<Point3, 4> ends{};
+        std::vector<std::int64_t> list;
+        if (kind == 1) {
+            std::array<std::int64_t, 2> e{};
+            for (int k = 0; k < 2; ++k) {
+                e[static_cast<std::size_t>(k)] = find(elements, r.i64(3 + k));
+                if (e[static_cast<std::size_t>(k)] == 0) return no(kNoElem, r.i64(3 + k));
+                const std::int64_t el = e[static_cast<std::size_t>(k)];
+                const Word p = iw_at(sm.mpmnpc, el);
+                if (iw_at(sm.mpmnpc, el + 1) - p < 2) return routine_only();
+                ends[static_cast<std::size_t>(2 * k)] = point(sm.tcoord, iw_at(sm.mnpc, p));
+                ends[static_cast<std::size_t>(2 * k + 1)] = point(sm.tcoord, iw_at(sm.mnpc, p + 1));
+            }
+            beams.b1 = ends[0], beams.b2 = ends[1], beams.s1 = ends[2], beams.s2 = ends[3];
+            const auto mat = [&](std::int64_t el) {
+                const Word k = iw_at(t.melmat, el);
+                return k >= 1 && k <= ssize_of(t.mexmat) ? std::int64_t{iw_at(t.mexmat, k)} : std::int64_t{0};
+            };
+            const auto geo = [&](std::int64_t el) {
+                const Word k = iw_at(t.melgeo, el);
+                return k >= 1 && k <= ssize_of(t.mexgeo) ? std::int64_t{iw_at(t.mexgeo, k)} : std::int64_t{0};
+            };
+            beams.barge_mat = mat(e[0]), beams.skid_mat = mat(e[1]);
+            beams.barge_geo = geo(e[0]), beams.skid_geo = geo(e[1]);
+        } else if (kind == 2) {
+            for (int k = 0; k < 4; ++k) {
+                const std::int64_t p = find(nodes, r.i64(3 + k));
+                if (p == 0) return no(kNoNode, r.i64(3 + k));
+                ends[static_cast<std::size_t>(k)] = point(sm.tcoord, p);
+            }
+        } else {
+            std::int64_t nout = 0;
+            int lst = 0;
+            Pro_IDs2Elm(c.recs, static_cast<int>(r.i64(10)), r.pos() + 1 + 11, n - 10, kSkid.name(), t, scr, nout,
+                        c.lpu, lst);
+            if (lst != 0) return routine_only();
+            for (std::int64_t k = 1; k <= nout; ++k) list.push_back(iw_at(scr, k));
+        }
+        const std::int64_t a = r.i64(2);
+        if (!r.i32(2)) {
+            value_too_large(kRoutine, kSkid.name(), 8, r.v(2), c.lpu, st);
+            return failed();
+        }
+        if (std::find(offsets.begin(), offsets.end(), a) != offsets.end()) return no(kDouble, a);
+        if (a < 10000) return no(kSmall, a);
+        if (offsets.size() == kMaxRecords) return routine_only();
+        offsets.push_back(a);
+        if (!opened) {
+            unit_write_text(kTerminalOut, " File for generated FE-data       :  ");
+            std::string answer;
+            if (unit_read_line(kTerminalIn, answer) != 0) {
+                answer.clear();
+                unit_write_line(kTerminalOut, "");
+            }
+            const std::string_view name = trimmed(answer);
+            end_run_at_stop_word(name);
+            int ost = 0;
+            if (name.empty() || name.size() > 256) ost = -1;
+            else OPNSTA(name, kSkidUnit, 0, ost);
+            if (ost != 0) {
+                text_line(c.lpu, "   File: " + std::string(name));
+                return routine_only();
+            }
+            opened = true;
+            if (kind == 1) {
+                int wst = 0;
+                const IntArray ids = scr.first(static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)));
+                const IntArray ranks =
+                    scr.subspan(static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)),
+                                static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)));
+                KWRMAT(nma, mxmapr, t.mexmat, matyp, tmapa, ids.first(static_cast<std::size_t>(nma)),
+                       ranks.first(static_cast<std::size_t>(nma)), kSkidUnit, wst);
+                if (wst == 0 && nge > 0) {
+                    iw_at(ids, 1) = static_cast<Word>(igeoform);
+                    KWRGEO(nge, mxgepr, t.mexgeo, mgetyp, tcrgeo, ids.first(static_cast<std::size_t>(nge)),
+                           ranks.first(static_cast<std::size_t>(nge)), kSkidUnit, wst);
+                }
+                if (wst != 0) return routine_only();
+            }
+        }
+        const auto banner_i = [&](std::string_view label, std::int64_t v) {
+            comment(GenLine().text(label).i(v, 12).str());
+        };
+        const auto banner_f = [&](std::string_view label, double v) {
+            comment(GenLine().text(label).f(v, 12, 3).str());
+        };
+        const auto banner_e = [&](std::string_view label, double v) {
+            comment(GenLine().text(label).p(1).e(v, 12, 3).str());
+        };
+        int gst = 0;
+        if (kind == 1) {
+            comment("  ==================================================");
+            banner_i("   Barge Main Beam           :", r.i64(3));
+            banner_i("   Skid  Main Beam           :", r.i64(4));
+            banner_i("   Id Add                    :", a);
+            banner_f("   Preferred Element Length  :", r.v(5));
+            banner_e("   Fric Stiffness            :", r.v(6));
+            banner_f("   Fric Coefficient          :", r.v(7));
+            comment("  --------------------------------------------------");
+            SKIDFR(beams, a, r.v(5), r.v(6), r.v(7), out, c.lpu, gst);
+        } else if (kind == 2) {
+            comment("  ==================================================");
+            banner_i("   Barge Begin Node          :", r.i64(3));
+            banner_i("   Barge End   Node          :", r.i64(4));
+            banner_i("   Skid  Begin Node          :", r.i64(5));
+            banner_i("   Skid  End   Node          :", r.i64(6));
+            banner_i("   Id Add                    :", a);
+            banner_e("   Fric Stiffness            :", r.v(7));
+            banner_f("   Fric Coefficient          :", r.v(8));
+            banner_f("   Tolerance Line - Node     :", r.v(9));
+            comment("  --------------------------------------------------");
+            SKIDFR2(a, sm.mnpex, nnp, ends[0], ends[1], ends[2], ends[3], sm.tcoord, r.v(7), r.v(8), r.v(9), out,
+                    c.lpu, gst);
+        } else {
+            const std::array<double, 4> box{r.v(6), r.v(7), r.v(8), r.v(9)};
+            SKIDCT(a, sm, box, r.i64(5), r.v(3), r.v(4), list, handled, marks, out, c.lpu, gst);
+        }
+        if (gst != 0) return routine_only();
+        write_lines(out);
+        return true;
+    });
+    if (st != 0) return;
+    if (opened) {
+        if (!generated_ids_fit(out, m, "Pro_MkSkid", kSkid.name(), c.lpu, st)) {
+            unit_discard(kSkidUnit);
+            return;
+        }
+        unit_write_line(kSkidUnit, "'  ----------------- e o f ---------------------");
+        unit_close(kSkidUnit);
+    }
+    m.release(arr::MSCRA);
+}
+
+}  // namespace korvane
