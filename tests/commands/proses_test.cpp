@@ -34,19 +34,6 @@ struct GateCase {
     std::string handler;
 };
 
-TEST(Proses, AStepWhoseHandlerIsNotThereFailsNamingItsGateOrRecord) {
-    const GateCase cases[] = {
-    };
-    for (const GateCase& c : cases) {
-        CommandModel m;
-        m.model({1, 2}, {{1, 2}});
-        for (const std::string& r : c.records) m.record(r, {1.0});
-        for (const auto& [name, v] : c.params) m.put(name, v);
-        EXPECT_EQ(m.run(), -1) << c.what;
-        EXPECT_EQ(take_lines(kPrint), not_available(c.what, c.handler)) << c.what;
-    }
-}
-
 TEST(Proses, RunsThroughWithoutCommandsOrWithAnalysisKeywordsOnly) {
     for (const bool analysis : {false, true}) {
         CommandModel m;
@@ -260,21 +247,9 @@ TEST(Proses, ARebuildOverANodeOutsideTheModelFails) {
     EXPECT_EQ(ierr, -1);
 }
 
-// The messages of the steps not built yet are made from their gates: each
-// gated row names its gate as the user knows it.
-TEST(StepTable, APendingRowNamesItsGateAsTheMessagesAlwaysHave) {
-    const std::pair<std::string_view, std::string_view> expected[] = {
-    };
-    std::size_t gated = 0;
-    for (const Step& row : command_steps()) {
-        if (row.handler != not_built || row.gate.always()) continue;
-        ++gated;
-        const auto it = std::find_if(std::begin(expected), std::end(expected),
-                                     [&](const auto& e) { return e.first == row.routine; });
-        ASSERT_NE(it, std::end(expected)) << row.routine;
-        EXPECT_EQ(gate_text(row.gate), it->second) << row.routine;
-    }
-    EXPECT_EQ(gated, std::size(expected));
+// Every step of the command processor has its handler.
+TEST(StepTable, NoStepIsPending) {
+    for (const Step& row : command_steps()) EXPECT_NE(row.handler, not_built) << row.routine;
 }
 
 TEST(StepTable, RowsInStepOrderWithKnownKeywords) {
