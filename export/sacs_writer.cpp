@@ -333,6 +333,19 @@ void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses)
     }
     for (const Word t : order) losses.add("Elements of type " + std::to_string(t) + " (no SACS member)", others[t]);
     losses.add("Local axes of beams", axes);
+    // Sections the SECT cards carry only in part: a WF card has one flange,
+    // a BOX card one top-and-bottom wall; general beams stay structure-file
+    // records, which a SACS reader does not take as sections.
+    std::int64_t unequal_flanges = 0, unequal_walls = 0, general = 0;
+    for (std::int64_t g = 1; g <= v.nge; ++g) {
+        const Word t = iw_at(v.mgetyp, g);
+        if (t == 2 && (v.geo(g, 5) != v.geo(g, 3) || v.geo(g, 6) != v.geo(g, 4))) ++unequal_flanges;
+        if (t == 3 && v.geo(g, 4) != v.geo(g, 3)) ++unequal_walls;
+        if (t == 4) ++general;
+    }
+    losses.add("I-profiles with unlike flanges (top flange written)", unequal_flanges);
+    losses.add("Boxes with unlike top and bottom walls (bottom written)", unequal_walls);
+    losses.add("General beam sections (no SECT card)", general);
     const auto nonzero = [](RealView a, std::int64_t r) {
         for (int k = 1; k <= 6; ++k)
             if (std::abs(a[6 * (r - 1) + k]) > kSingle1em20) return true;

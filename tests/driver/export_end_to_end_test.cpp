@@ -154,8 +154,44 @@ TEST_F(ExportEndToEnd, SacsFrame) {
                               "   Elements of type 18 (no SACS member)                         :         1\n"
                               "   Elements of type 24 (no SACS member)                         :         1\n"
                               "   Elements of type 25 (no SACS member)                         :         2\n"
-                              "   Local axes of beams                                          :         2\n"))
+                              "   Local axes of beams                                          :         2\n"
+                              "   I-profiles with unlike flanges (top flange written)          :         1\n"
+                              "   Boxes with unlike top and bottom walls (bottom written)      :         1\n"
+                              "   General beam sections (no SECT card)                         :         1\n"))
         << out;
+}
+
+// The SACS file read back by our SACS reader: the same joints with their
+// fixities, the members between them (ids made from their joints), their
+// offsets, the pipe and the box as written, the materials, the joint and
+// member loads. The general beam has no SECT card: the reader gives its
+// member the dummy pipe and says so.
+TEST_F(ExportEndToEnd, SacsRoundTrip) {
+    ASSERT_EQ(write("SACS", "frame.fem").code, 0);
+    ASSERT_EQ(shell("cp SACS.inp back.fem"), 0);
+    dir_.write("ctlq.fem", "QOR\n");
+    // Answers: material per group, wishbones, hinges, hinge defaults, loads,
+    // ids, wide format.
+    const testing::ProgramResult r = run_program("", "ctlq\nback\nrun2\nn\ny\ny\n\ny\nn\nn\n");
+    ASSERT_EQ(r.code, 0) << file("run2.out");
+    const std::string qor = file("run2_qor.fem");
+    const std::vector<std::string> expected = {
+        " NODE              1        0.00000        0.00000      -20.00000   1 1 1 1 1 1\n",
+        " NODE              7        5.00000        0.00000      -20.00000   1 1 1 0 0 0\n",
+        " NODE             10        2.50000        2.50000       10.00000\n",
+        " BEAM         10002        1        2   210355        1\n",
+        " BEAM         70008        7        8   210355        1       0       1       0\n",
+        " BEAM         80004        8        4   200248        3\n",
+        " ECCENT            1          0.000          0.200          0.000\n",
+        " PIPE             1       1.200       0.040\n",
+        " BOX              3    0.400   0.012   0.020   0.020    0.300\n",
+        " MISOIEP     210355   2.100E+11   3.000E-01   3.550E+08   7.850E+03   0.000E+00\n",
+        " NODELOAD          2        10    0.00000E+00    0.00000E+00   -5.00000E+03\n",
+        " NODELOAD          3         5    2.50500E+02    0.00000E+00   -1.00000E+03\n",
+        " BEAMLOAD          1     80004    0.00000E+00    0.00000E+00   -5.00000E+00\n",
+    };
+    for (const std::string& line : expected) EXPECT_TRUE(contains(qor, line)) << line << qor;
+    EXPECT_TRUE(contains(file("run2.out"), "#Dummy Pipe used for section:0000015"));
 }
 
 // A joint id of five digits at internal index 3 becomes joint 4 (3 is
