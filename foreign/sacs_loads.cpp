@@ -71,6 +71,30 @@ void head(int lpu) {
 
 }  // namespace
 
+bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6> fv, const MemberLoadTarget& t,
+                        int lpu) {
+    const sacs::ReaderData& d = reader_data();
+    const std::int32_t e0 = d.member_first[static_cast<std::size_t>(mb)];
+    const std::int32_t e1 = d.member_first[static_cast<std::size_t>(mb + 1)];
+    if (member_axes) {
+        if (e0 == e1) return false;
+        int tst = 0;
+        SAC_LoaTran1(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, t.mnpc, t.mpmnpc, t.tcoord, t.melecc,
+                     t.ecc, t.melloc, t.zloc, lpu, tst);
+        if (tst != 0) return false;
+    }
+    if (e0 >= e1) return true;
+    for (double& x : fv) x *= 1000.0;
+    std::array<double, 6> pts{};
+    const auto& ends = d.member_ends[static_cast<std::size_t>(mb - 1)];
+    std::copy(ends.begin(), ends.end(), pts.begin());
+    const ConstIntArray list(d.member_elems.data() + e0 - 1, static_cast<std::size_t>(e1 - e0));
+    int lst = 0;
+    LOA_0114(RealView(std::span<double>(pts)), RealView(std::span<double>(fv)), static_cast<std::int64_t>(e1 - e0),
+             list, t.mnpc, t.mpmnpc, t.tcoord, t.case_disloa, t.melecc, 9, t.ecc, 1, lpu, lst);
+    return lst == 0;
+}
+
 void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_LOAD";
@@ -366,35 +390,12 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                     not_decoded(4);
                     continue;
                 }
-                const std::int32_t e0 = d.member_first[static_cast<std::size_t>(mb)];
-                const std::int32_t e1 = d.member_first[static_cast<std::size_t>(mb + 1)];
-                if (axes == "MEMB") {
-                    if (e0 == e1) {
-                        failure();
-                        return;
-                    }
-                    int tst = 0;
-                    SAC_LoaTran1(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, mnpc, mpmnpc, tcoord, melecc,
-                                 ecc, melloc, zloc, lpu, tst);
-                    if (tst != 0) {
-                        failure();
-                        return;
-                    }
-                }
-                if (e0 < e1) {
-                    for (double& x : fv) x *= 1000.0;
-                    std::array<double, 6> pts{};
-                    const auto& ends = d.member_ends[static_cast<std::size_t>(mb - 1)];
-                    std::copy(ends.begin(), ends.end(), pts.begin());
-                    const ConstIntArray list(d.member_elems.data() + e0 - 1, static_cast<std::size_t>(e1 - e0));
-                    int lst = 0;
-                    LOA_0114(RealView(std::span<double>(pts)), RealView(std::span<double>(fv)),
-                             static_cast<std::int64_t>(e1 - e0), list, mnpc, mpmnpc, tcoord,
-                             disloa.from(6 * nel * (ilc - 1) + 1), melecc, 9, ecc, 1, lpu, lst);
-                    if (lst != 0) {
-                        failure();
-                        return;
-                    }
+                if (!spread_member_load(mb, axes == "MEMB", fv,
+                                        {mnpc, mpmnpc, melecc, melloc, tcoord, ecc, zloc,
+                                         disloa.from(6 * nel * (ilc - 1) + 1)},
+                                        lpu)) {
+                    failure();
+                    return;
                 }
             }
         }

@@ -4,6 +4,7 @@
 // scaled by 1000.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -19,5 +20,20 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
 void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, ConstIntArray mnpc, ConstIntArray mpmnpc,
                   RealView tcoord, ConstIntArray melecc, RealView ecc, ConstIntArray melloc, RealView zloc, int lpu,
                   int& ierr);
+
+// The model arrays a member load is spread over, and the line loads of its
+// case (DISLOA from the case's first element on).
+struct MemberLoadTarget {
+    ConstIntArray mnpc, mpmnpc, melecc, melloc;
+    RealView tcoord, ecc, zloc, case_disloa;
+};
+
+// Spreads the linear load FV (kN/m at the member's ends A and B; member
+// axes when MEMBER_AXES) of member MB over the member's elements: turned
+// into global axes through its first element, to N/m, then LOA_0114 over
+// the elements between its ends. False (a failure) for a member without
+// elements given in member axes, or a failing rotation or spread.
+bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6> fv, const MemberLoadTarget& t,
+                        int lpu);
 
 }  // namespace korvane

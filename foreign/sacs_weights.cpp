@@ -18,7 +18,6 @@
 #include "foreign/sacs_loads.h"
 #include "foreign/sacs_support.h"
 #include "records/expression.h"
-#include "workers/member_loads.h"
 
 namespace korvane {
 using fmt::fixed_field;
@@ -280,35 +279,12 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                     return;
                 }
                 std::array<double, 6> fv{0, 0, -w1, 0, 0, -w2};
-                const std::int32_t e0 = d.member_first[static_cast<std::size_t>(mb)];
-                const std::int32_t e1 = d.member_first[static_cast<std::size_t>(mb + 1)];
-                if (axes == "MEMB") {
-                    if (e0 == e1) {
-                        failure();
-                        return;
-                    }
-                    int tst = 0;
-                    SAC_LoaTran1(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, mnpc, mpmnpc, tcoord, melecc,
-                                 ecc, melloc, zloc, lpu, tst);
-                    if (tst != 0) {
-                        failure();
-                        return;
-                    }
-                }
-                if (e0 < e1) {
-                    for (double& x : fv) x *= 1000.0;
-                    std::array<double, 6> pts{};
-                    const auto& ends = d.member_ends[static_cast<std::size_t>(mb - 1)];
-                    std::copy(ends.begin(), ends.end(), pts.begin());
-                    const ConstIntArray list(d.member_elems.data() + e0 - 1, static_cast<std::size_t>(e1 - e0));
-                    int lst = 0;
-                    LOA_0114(RealView(std::span<double>(pts)), RealView(std::span<double>(fv)),
-                             static_cast<std::int64_t>(e1 - e0), list, mnpc, mpmnpc, tcoord,
-                             disloa.from(6 * nel * (ilc - 1) + 1), melecc, 9, ecc, 1, lpu, lst);
-                    if (lst != 0) {
-                        failure();
-                        return;
-                    }
+                if (!spread_member_load(mb, axes == "MEMB", fv,
+                                        {mnpc, mpmnpc, melecc, melloc, tcoord, ecc, zloc,
+                                         disloa.from(6 * nel * (ilc - 1) + 1)},
+                                        lpu)) {
+                    failure();
+                    return;
                 }
             }
         }
