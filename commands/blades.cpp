@@ -243,10 +243,7 @@ void MOD_3010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         m.put(prm::NWMNPC, iw_at(a.mpmnpc, n.nel + 1) - 1);
         if (!m.ok()) return failed();
         // Ids of new items that collide with ids of the model get new ones.
-        NUMOCC(a.mnpex, n.nnp, -1, lpu, st);
-        if (st == 0) NUMOCC(a.melex, n.nel, -1, lpu, st);
-        if (st == 0) NUMOCC(a.mexmat, n.nma, -1, lpu, st);
-        if (st == 0) NUMOCC(a.mexgeo, n.nge, -1, lpu, st);
+        renumber_repeated_ids(a, n, lpu, st);
         if (st == 0) NUMOCC(b.mexloc, nlc, -1, lpu, st);
         if (st != 0) return failed();
     }

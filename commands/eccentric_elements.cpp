@@ -141,10 +141,7 @@ void eccentric_elements_step(StepContext& c, int& st) {
         m.put(prm::NWMNPC, iw_at(a.mpmnpc, n.nel + 1) - 1);
         if (!m.ok()) return failed();
         // Ids of new items that collide with ids of the model get new ones.
-        NUMOCC(a.mnpex, n.nnp, -1, c.lpu, s);
-        if (s == 0) NUMOCC(a.melex, n.nel, -1, c.lpu, s);
-        if (s == 0) NUMOCC(a.mexmat, n.nma, -1, c.lpu, s);
-        if (s == 0) NUMOCC(a.mexgeo, n.nge, -1, c.lpu, s);
+        renumber_repeated_ids(a, n, c.lpu, s);
         if (s != 0) return failed();
     }
     relayout_loads(m, before.nnp, before.nel, n.nnp, n.nel);

@@ -92,10 +92,7 @@ void MOD_0114(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst,
         detail_line(lpu, "   Springs made other than predicted     : ", n.nel - nel);
         return failed();
     }
-    NUMOCC(a.mnpex, n.nnp, -1, lpu, s);
-    if (s == 0) NUMOCC(a.melex, n.nel, -1, lpu, s);
-    if (s == 0) NUMOCC(a.mexmat, n.nma, -1, lpu, s);
-    if (s == 0) NUMOCC(a.mexgeo, n.nge, -1, lpu, s);
+    renumber_repeated_ids(a, n, lpu, s);
     if (s != 0) return failed();
 
     // The references back, as the reader holds them.

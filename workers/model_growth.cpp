@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "datastore/id_order.h"
 #include "datastore/status.h"
 #include "properties/section_properties.h"
 
@@ -227,6 +228,15 @@ std::int64_t append_material(const GrowthArrays& a, ModelCounts& n, Word type, s
     set_row(a.tmapa, w, k, words);
     n.nma = k;
     return k;
+}
+
+void renumber_repeated_ids(const GrowthArrays& a, const ModelCounts& n, int lpu, int& ierr) {
+    int s = 0;
+    NUMOCC(a.mnpex, n.nnp, -1, lpu, s);
+    if (s == 0) NUMOCC(a.melex, n.nel, -1, lpu, s);
+    if (s == 0) NUMOCC(a.mexmat, n.nma, -1, lpu, s);
+    if (s == 0) NUMOCC(a.mexgeo, n.nge, -1, lpu, s);
+    if (s != 0) --ierr;
 }
 
 }  // namespace korvane

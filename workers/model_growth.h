@@ -62,6 +62,11 @@ struct GrowthArrays {
 // only when booked); a failed look-up is counted in M's status.
 GrowthArrays growth_arrays(const Model& m);
 
+// After a generator appended to the model: node, element, material and
+// geometry ids that repeat get new ones (NUMOCC over the counts N). IERR
+// decremented on failure.
+void renumber_repeated_ids(const GrowthArrays& a, const ModelCounts& n, int lpu, int& ierr);
+
 // A new node at X: its number (the new NNP), or 0.
 std::int64_t append_node(const GrowthArrays& a, ModelCounts& n, const std::array<double, 3>& x,
                          std::int64_t idadd, int lpu);

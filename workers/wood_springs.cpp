@@ -380,10 +380,7 @@ void Wood00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         report(" NNP  on input : ", before.nnp);
         report(" New size      : ", n.nnp);
         report(" NnpSize       : ", ssize_of(a.mnpex));
-        NUMOCC(a.mnpex, n.nnp, -1, lpu, st);
-        if (st == 0) NUMOCC(a.melex, n.nel, -1, lpu, st);
-        if (st == 0) NUMOCC(a.mexmat, n.nma, -1, lpu, st);
-        if (st == 0) NUMOCC(a.mexgeo, n.nge, -1, lpu, st);
+        renumber_repeated_ids(a, n, lpu, st);
         if (st != 0) return failed();
     }
     relayout_loads(m, before.nnp, before.nel, n.nnp, n.nel);
