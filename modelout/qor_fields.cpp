@@ -10,6 +10,12 @@
 #include "datastore/units.h"
 
 namespace korvane::qor {
+namespace {
+
+// Batched records go out in writes of about this many bytes.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
+
+}  // namespace
 
 void Rec::more_room(std::size_t n) { text_.resize(std::max(2 * text_.size(), len_ + n)); }
 
@@ -91,13 +97,27 @@ std::int64_t Rec::ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
 
 void Rec::write(int unit) {
     *grow(1) = '\n';
-    unit_write_text(unit, std::string_view(text_.data(), len_));
+    if (unit == batch_unit_) {
+        kept_ = len_;
+        if (kept_ >= kBatchBytes) flush();
+        return;
+    }
+    unit_write_text(unit, std::string_view(text_.data() + kept_, len_ - kept_));
     --len_;
 }
 
-void Rec::clear() {
+void Rec::flush() {
+    if (kept_ > 0 && batch_unit_ != 0) unit_write_text(batch_unit_, std::string_view(text_.data(), kept_));
+    // Whatever followed the kept records is a record never written (its
+    // fault stays for the caller to report).
+    kept_ = 0;
     len_ = 0;
     line_start_ = 0;
+}
+
+void Rec::clear() {
+    len_ = kept_;
+    line_start_ = kept_;
     fault_ = Fault::None;
 }
 
@@ -107,6 +127,7 @@ bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
         r.write(unit);
         return true;
     }
+    r.flush();
     std::string line;
     switch (r.fault()) {
         case Fault::Wide: line = "   Number too wide for its field in record: "; break;
