@@ -227,35 +227,38 @@ std::string field_text(int w, Put&& put) {
 std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
     std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    // The digits, from the last one back, two at a time (fields are short:
-    // plain loops).
-    char digits[24];
-    char* const dend = digits + sizeof digits;
-    char* d = dend;
-    while (mag >= 100) {
-        const auto pair = static_cast<std::size_t>(mag % 100);
-        mag /= 100;
-        d -= 2;
-        d[0] = kDigitPairs[2 * pair];
-        d[1] = kDigitPairs[2 * pair + 1];
-    }
-    if (mag >= 10) {
-        d -= 2;
-        d[0] = kDigitPairs[2 * mag];
-        d[1] = kDigitPairs[2 * mag + 1];
-    } else {
-        *--d = static_cast<char>('0' + mag);
-    }
-    const auto n = static_cast<std::size_t>(dend - d);
+    std::size_t n = 1;  // digits of mag (kPow10 ends at 10^17)
+    while (n < 18 && mag >= kPow10[n]) ++n;
+    if (n == 18 && mag >= 1000000000000000000u) n = mag >= 10000000000000000000u ? 20 : 19;
     const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
     const std::size_t wn = width(w);
     if (len > wn) return stars_to(out, w);
-    char* p = out;
-    for (std::size_t k = len; k < wn; ++k) *p++ = ' ';
+    // Blanks over the field (eight at a time, the last eight ending at the
+    // field's end), then the sign and zeros, and the digits two at a time
+    // from the end of the field back.
+    if (wn >= 8) {
+        for (std::size_t k = 0; k + 8 <= wn; k += 8) std::memcpy(out + k, "        ", 8);
+        std::memcpy(out + wn - 8, "        ", 8);
+    } else {
+        for (std::size_t k = 0; k < wn; ++k) out[k] = ' ';
+    }
+    char* p = out + (wn - len);
     if (neg) *p++ = '-';
     for (std::size_t k = 0; k < zeros; ++k) *p++ = '0';
-    while (d < dend) *p++ = *d++;
+    char* d = out + wn;
+    while (mag >= 100) {
+        const auto pair = static_cast<std::size_t>(mag % 100);
+        mag /= 100;
+        d -= 2;
+        std::memcpy(d, kDigitPairs + 2 * pair, 2);
+    }
+    if (mag >= 10) {
+        d -= 2;
+        std::memcpy(d, kDigitPairs + 2 * mag, 2);
+    } else {
+        *--d = static_cast<char>('0' + mag);
+    }
     return wn;
 }
 
