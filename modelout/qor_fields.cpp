@@ -19,13 +19,6 @@ constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
 
 void Rec::more_room(std::size_t n) { text_.resize(std::max(2 * text_.size(), len_ + n)); }
 
-void Rec::check(const char* p, std::size_t n, int w) {
-    if (n == 0) return;
-    if (p[0] == '*') set(Fault::Wide);
-    // A value that fills its field must have a blank before it.
-    if (w > 0 && p[0] != ' ' && (p == text_.data() + line_start_ || p[-1] != ' ')) set(Fault::Wide);
-}
-
 Rec& Rec::text(std::string_view s) {
     std::memcpy(grow(s.size()), s.data(), s.size());
     return *this;
@@ -33,12 +26,6 @@ Rec& Rec::text(std::string_view s) {
 
 Rec& Rec::x(int n) {
     if (n > 0) std::memset(grow(static_cast<std::size_t>(n)), ' ', static_cast<std::size_t>(n));
-    return *this;
-}
-
-Rec& Rec::i(std::int64_t v, int w) {
-    char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
-    check(p, fmt::put_int(p, v, w), w);
     return *this;
 }
 

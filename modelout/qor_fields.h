@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/fortran_format.h"
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
 #include "datastore/status.h"
@@ -47,7 +48,11 @@ public:
     Rec& text(std::string_view s);
     Rec& x(int n);
     // Iw; a real to be rounded to the nearest integer (halves away from 0).
-    Rec& i(std::int64_t v, int w);
+    Rec& i(std::int64_t v, int w) {
+        char* const p = grow(static_cast<std::size_t>(w > 0 ? w : 0));
+        check(p, fmt::put_int(p, v, w), w);
+        return *this;
+    }
     Rec& nint(double v, int w);
     // Fw.d.
     Rec& f(double v, int w, int d);
@@ -85,7 +90,12 @@ private:
     }
     void more_room(std::size_t n);
     // Checks the field of width w just laid out at p (n characters).
-    void check(const char* p, std::size_t n, int w);
+    void check(const char* p, std::size_t n, int w) {
+        if (n == 0) return;
+        if (p[0] == '*') set(Fault::Wide);
+        // A value that fills its field must have a blank before it.
+        if (w > 0 && p[0] != ' ' && (p == text_.data() + line_start_ || p[-1] != ' ')) set(Fault::Wide);
+    }
     void set(Fault f) {
         if (fault_ == Fault::None) fault_ = f;
     }
