@@ -201,17 +201,35 @@ bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
     return false;
 }
 
+// The count of decimal digits of v (kPow10 ends at 10^17).
+std::size_t digit_count(std::uint64_t v) {
+    std::size_t n = 1;
+    while (n < 18 && v >= kPow10[n]) ++n;
+    if (n == 18 && v >= 1000000000000000000u) n = v >= 10000000000000000000u ? 20 : 19;
+    return n;
+}
+
+// Writes the last digits of v, two at a time, backwards from end.
+void digits_back(char* end, std::uint64_t v) {
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100);
+        v /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * v, 2);
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+}
+
 // Writes the decimal digits of v at p; returns the end.
 char* write_digits(char* p, std::uint64_t v) {
-    char tmp[24];
-    char* t = tmp + sizeof tmp;
-    do {
-        *--t = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    const auto n = static_cast<std::size_t>(tmp + sizeof tmp - t);
-    std::memcpy(p, t, n);
-    return p + n;
+    char* const end = p + digit_count(v);
+    digits_back(end, v);
+    return end;
 }
 
 // The text of a field that put_* lays out.
@@ -227,35 +245,24 @@ std::string field_text(int w, Put&& put) {
 std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
     std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    // The digits, from the last one back, two at a time (fields are short:
-    // plain loops).
-    char digits[24];
-    char* const dend = digits + sizeof digits;
-    char* d = dend;
-    while (mag >= 100) {
-        const auto pair = static_cast<std::size_t>(mag % 100);
-        mag /= 100;
-        d -= 2;
-        d[0] = kDigitPairs[2 * pair];
-        d[1] = kDigitPairs[2 * pair + 1];
-    }
-    if (mag >= 10) {
-        d -= 2;
-        d[0] = kDigitPairs[2 * mag];
-        d[1] = kDigitPairs[2 * mag + 1];
-    } else {
-        *--d = static_cast<char>('0' + mag);
-    }
-    const auto n = static_cast<std::size_t>(dend - d);
+    const std::size_t n = digit_count(mag);
     const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
     const std::size_t wn = width(w);
     if (len > wn) return stars_to(out, w);
-    char* p = out;
-    for (std::size_t k = len; k < wn; ++k) *p++ = ' ';
+    // Blanks over the field (eight at a time, the last eight ending at the
+    // field's end), then the sign and zeros, and the digits two at a time
+    // from the end of the field back.
+    if (wn >= 8) {
+        for (std::size_t k = 0; k + 8 <= wn; k += 8) std::memcpy(out + k, "        ", 8);
+        std::memcpy(out + wn - 8, "        ", 8);
+    } else {
+        for (std::size_t k = 0; k < wn; ++k) out[k] = ' ';
+    }
+    char* p = out + (wn - len);
     if (neg) *p++ = '-';
     for (std::size_t k = 0; k < zeros; ++k) *p++ = '0';
-    while (d < dend) *p++ = *d++;
+    digits_back(out + wn, mag);
     return wn;
 }
 
@@ -274,11 +281,15 @@ std::size_t put_fixed(char* out, double v, int w, int d) {
         end = write_digits(digits, q / scale);
         if (d > 0) {
             *end++ = '.';
+            // All d places of the fraction, leading zeros included.
             std::uint64_t f = q % scale;
-            for (int k = d - 1; k >= 0; --k) {
-                end[k] = static_cast<char>('0' + f % 10);
-                f /= 10;
+            int k = d;
+            for (; k >= 2; k -= 2) {
+                const auto pair = static_cast<std::size_t>(f % 100);
+                f /= 100;
+                std::memcpy(end + k - 2, kDigitPairs + 2 * pair, 2);
             }
+            if (k == 1) end[0] = static_cast<char>('0' + f % 10);
             end += d;
         }
     } else {

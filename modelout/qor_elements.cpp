@@ -431,9 +431,11 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
     // 3. The blocks.
     IdPositionIndex by_id(melex, nel);
     qor::Rec r;
+    r.batch(lunit);
     for (int b = 0; b < kBlocks; ++b) {
         const std::vector<std::int64_t>& items = members[static_cast<std::size_t>(b)];
         if (items.empty()) continue;
+        r.flush();
         write_heading(b, lunit);
         const std::string_view kw = trimmed(kText[static_cast<std::size_t>(b)].keyword);
         if (b == kQuad8 && is82q4 != 0) {
@@ -458,9 +460,10 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
             continue;
         }
         if (!qor::ordered_walk(items, melex, by_id, ids, ranks, qor::RankMode::List, lunit,
-                               "KWRELM", ierr, write))
+                               "KWRELM", ierr, &r, write))
             return;
     }
+    r.flush();
 }
 
 void MOD_0206(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,

@@ -10,15 +10,14 @@
 #include "datastore/units.h"
 
 namespace korvane::qor {
+namespace {
+
+// Batched records go out in writes of about this many bytes.
+constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
+
+}  // namespace
 
 void Rec::more_room(std::size_t n) { text_.resize(std::max(2 * text_.size(), len_ + n)); }
-
-void Rec::check(const char* p, std::size_t n, int w) {
-    if (n == 0) return;
-    if (p[0] == '*') set(Fault::Wide);
-    // A value that fills its field must have a blank before it.
-    if (w > 0 && p[0] != ' ' && (p == text_.data() + line_start_ || p[-1] != ' ')) set(Fault::Wide);
-}
 
 Rec& Rec::text(std::string_view s) {
     std::memcpy(grow(s.size()), s.data(), s.size());
@@ -27,12 +26,6 @@ Rec& Rec::text(std::string_view s) {
 
 Rec& Rec::x(int n) {
     if (n > 0) std::memset(grow(static_cast<std::size_t>(n)), ' ', static_cast<std::size_t>(n));
-    return *this;
-}
-
-Rec& Rec::i(std::int64_t v, int w) {
-    char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
-    check(p, fmt::put_int(p, v, w), w);
     return *this;
 }
 
@@ -91,13 +84,27 @@ std::int64_t Rec::ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
 
 void Rec::write(int unit) {
     *grow(1) = '\n';
-    unit_write_text(unit, std::string_view(text_.data(), len_));
+    if (unit == batch_unit_) {
+        kept_ = len_;
+        if (kept_ >= kBatchBytes) flush();
+        return;
+    }
+    unit_write_text(unit, std::string_view(text_.data() + kept_, len_ - kept_));
     --len_;
 }
 
-void Rec::clear() {
+void Rec::flush() {
+    if (kept_ > 0 && batch_unit_ != 0) unit_write_text(batch_unit_, std::string_view(text_.data(), kept_));
+    // Whatever followed the kept records is a record never written (its
+    // fault stays for the caller to report).
+    kept_ = 0;
     len_ = 0;
     line_start_ = 0;
+}
+
+void Rec::clear() {
+    len_ = kept_;
+    line_start_ = kept_;
     fault_ = Fault::None;
 }
 
@@ -107,6 +114,7 @@ bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
         r.write(unit);
         return true;
     }
+    r.flush();
     std::string line;
     switch (r.fault()) {
         case Fault::Wide: line = "   Number too wide for its field in record: "; break;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/fortran_format.h"
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
 #include "datastore/status.h"
@@ -47,7 +48,11 @@ public:
     Rec& text(std::string_view s);
     Rec& x(int n);
     // Iw; a real to be rounded to the nearest integer (halves away from 0).
-    Rec& i(std::int64_t v, int w);
+    Rec& i(std::int64_t v, int w) {
+        char* const p = grow(static_cast<std::size_t>(w > 0 ? w : 0));
+        check(p, fmt::put_int(p, v, w), w);
+        return *this;
+    }
     Rec& nint(double v, int w);
     // Fw.d.
     Rec& f(double v, int w, int d);
@@ -63,9 +68,17 @@ public:
     void bad_reference() { set(Fault::Reference); }
 
     Fault fault() const { return fault_; }
-    // Writes the lines of the record to unit, whatever their faults.
+    // Writes the lines of the record to unit, whatever their faults. While
+    // the record batches for that unit, the lines are kept behind the
+    // records before them and go out in one write when enough are kept.
     void write(int unit);
     void clear();
+
+    // Batching: the records written to unit are kept and written many at a
+    // time. Whoever else writes to the unit calls flush() first (put() does
+    // before its failure lines), and the block ends with flush().
+    void batch(int unit) { batch_unit_ = unit; }
+    void flush();
 
 private:
     // Room for n more characters of the current line: where they go.
@@ -77,7 +90,12 @@ private:
     }
     void more_room(std::size_t n);
     // Checks the field of width w just laid out at p (n characters).
-    void check(const char* p, std::size_t n, int w);
+    void check(const char* p, std::size_t n, int w) {
+        if (n == 0) return;
+        if (p[0] == '*') set(Fault::Wide);
+        // A value that fills its field must have a blank before it.
+        if (w > 0 && p[0] != ' ' && (p == text_.data() + line_start_ || p[-1] != ' ')) set(Fault::Wide);
+    }
     void set(Fault f) {
         if (fault_ == Fault::None) fault_ = f;
     }
@@ -86,6 +104,8 @@ private:
     std::string text_;
     std::size_t len_ = 0;
     std::size_t line_start_ = 0;  // where the current line starts
+    std::size_t kept_ = 0;        // text_[0..kept_): records kept by batching
+    int batch_unit_ = 0;          // the unit batched for (0: none)
     Fault fault_ = Fault::None;
 };
 
@@ -120,11 +140,12 @@ enum class RankMode : std::uint8_t { List, ListSkipEmpty, OneAtATime };
 // external-id list (by_id: its first occurrence) and write(item) is called.
 // A failing rank request, a missing rank (unless skipped) or an id not
 // found writes the failure line of routine: ierr = -1 and false. write
-// returns false after its own failure lines.
+// returns false after its own failure lines. Records that `kept` holds
+// back (batching, or nullptr) are written before a failure line.
 template <class Write>
 bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
                   const IdPositionIndex& by_id, IntArray ids, IntArray ranks, RankMode mode,
-                  int lunit, std::string_view routine, int& ierr, Write&& write) {
+                  int lunit, std::string_view routine, int& ierr, Rec* kept, Write&& write) {
     const auto m = static_cast<std::int64_t>(items.size());
     if (m == 0) return true;
     for (std::int64_t j = 1; j <= m; ++j)
@@ -144,11 +165,13 @@ bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
         const std::int64_t p = one ? one->item(rank) : iw_at(ranks, rank);
         if (p < 1 || p > m) {
             if (mode == RankMode::ListSkipEmpty) continue;
+            if (kept != nullptr) kept->flush();
             fail_set(lunit, routine, ierr);
             return false;
         }
         const std::int64_t item = by_id.find(iw_at(ids, p));
         if (item == 0) {
+            if (kept != nullptr) kept->flush();
             fail_set(lunit, routine, ierr);
             return false;
         }

@@ -264,7 +264,7 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
             return qor::put(r, lunit, kw, id, "KWRGEO", ierr);
         };
         if (!qor::ordered_walk(members[b], mexgeo, by_id, ids, ranks, kBlocks[b].mode, lunit,
-                               "KWRGEO", ierr, write))
+                               "KWRGEO", ierr, nullptr, write))
             return;
     }
 }

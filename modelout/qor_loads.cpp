@@ -63,10 +63,12 @@ bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, Const
     if (!rank_all(nnp, mnpex, ranks, lunit, "KWRNLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Node ID        L O A D   I N T E N S I T Y ");
     qor::Rec r;
+    r.batch(lunit);
     return for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
         for (std::int64_t rank = 1; rank <= nnp; ++rank) {
             const std::int64_t node = iw_at(ranks, rank);
             if (node < 1 || node > nnp) {
+                r.flush();
                 fail_set(lunit, "KWRNLO", ierr);
                 return false;
             }
@@ -82,6 +84,7 @@ bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, Const
             }
             if (!qor::put(r, lunit, "NODELOAD", id, "KWRNLO", ierr)) return false;
         }
+        r.flush();
         return true;
     });
 }
@@ -115,10 +118,12 @@ bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, Const
     if (!rank_all(n, melex, ranks, lunit, "KWRBLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ");
     qor::Rec r;
+    r.batch(lunit);
     return for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
         for (std::int64_t rank = 1; rank <= n; ++rank) {
             const std::int64_t e = iw_at(ranks, rank);
             if (e < 1 || e > n) {
+                r.flush();
                 fail_set(lunit, "KWRBLO", ierr);
                 return false;
             }
@@ -138,6 +143,7 @@ bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, Const
             }
             if (!qor::put(r, lunit, "BEAMLOAD", id, "KWRBLO", ierr)) return false;
         }
+        r.flush();
         return true;
     });
 }

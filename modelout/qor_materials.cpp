@@ -198,7 +198,7 @@ void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIn
         };
         const qor::RankMode mode = type == 18 ? qor::RankMode::List : qor::RankMode::OneAtATime;
         if (!qor::ordered_walk(members[b], mexmat, by_id, ids, ranks, mode, lunit, "KWRMAT", ierr,
-                               write))
+                               nullptr, write))
             return;
     }
 }

@@ -51,10 +51,14 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
     qor::heading(lunit,
                  "'            Node ID            X              Y              Z    Boundary code");
     qor::Rec r;
+    r.batch(lunit);
     std::int64_t prescribed = 0, code3 = 0, retained = 0;
     for (std::int64_t rank = 1; rank <= nnp; ++rank) {
         const std::int64_t node = iw_at(order, rank);
-        if (node < 1 || node > nnp) return fail_set(lunit, "KWRNOD", ierr);
+        if (node < 1 || node > nnp) {
+            r.flush();
+            return fail_set(lunit, "KWRNOD", ierr);
+        }
         int codes[6];
         int sum = 0;
         bool seen[6] = {};
@@ -79,6 +83,7 @@ void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArra
         }
         if (!qor::put(r, lunit, "NODE", id, "KWRNOD", ierr)) return;
     }
+    r.flush();
     if (losses != nullptr) {
         losses->add(loss::kCode2, prescribed);
         losses->add(loss::kCode3, code3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +213,44 @@ TEST(FieldWriter, DigitsMatchTheLibraryConversions) {
                 if ((got != want || got_over != want_over) && ++failures <= 10)
                     ADD_FAILURE() << "E" << s.w << "." << s.d << " scale " << scale << " of " << std::hexfloat
                                   << v << ": " << got << " against " << want;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// Iw.m as the plain digit conversion gives it: the digits of |v|, at least
+// m of them, the sign, right-aligned; asterisks when they do not fit.
+std::string ref_int(std::int64_t v, int w, int m) {
+    const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::string digits = std::to_string(mag);
+    if (m > 0 && digits.size() < static_cast<std::size_t>(m))
+        digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
+    if (v < 0) digits.insert(0, 1, '-');
+    const auto wn = static_cast<std::size_t>(std::max(w, 0));
+    if (digits.size() > wn) return std::string(wn, '*');
+    return std::string(wn - digits.size(), ' ') + digits;
+}
+
+TEST(FieldWriter, IntegerFieldsMatchThePlainConversion) {
+    // Every digit count, both signs, the ends of the 64-bit range, over
+    // widths from 0 to 24 and minimum digit counts from 0 to 22.
+    std::mt19937_64 gen(20261214);
+    std::vector<std::int64_t> values = {0, 1, -1, 9, 10, 99, 100, -100, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    std::uint64_t p = 1;
+    for (int k = 0; k < 19; ++k, p *= 10)
+        for (const std::uint64_t x : {p - 1, p, p + 1, 2 * p, 9 * p + (p - 1)})
+            for (const bool minus : {false, true}) values.push_back(static_cast<std::int64_t>(minus ? 0 - x : x));
+    for (int k = 0; k < 3000; ++k) values.push_back(static_cast<std::int64_t>(gen() >> (gen() % 64)));
+    int failures = 0;
+    for (const std::int64_t v : values) {
+        for (int w = 0; w <= 24; ++w) {
+            for (const int m : {0, 1, 2, 5, 9, 19, 22}) {
+                const std::string got = int_field(v, w, m);
+                const std::string want = ref_int(v, w, m);
+                if (got != want && ++failures <= 10)
+                    ADD_FAILURE() << "I" << w << "." << m << " of " << v << ": '" << got << "' against '" << want
+                                  << "'";
             }
         }
     }

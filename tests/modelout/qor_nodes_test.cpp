@@ -116,6 +116,40 @@ TEST_F(QorNodes, NumbersThatDoNotFitFailNamingTheRecord) {
     out();
 }
 
+// Records go out many at a time: every record in order across the writes,
+// and a faulty record stops the block after all the records before it.
+TEST_F(QorNodes, ManyRecordsInOrderAndAFaultAfterTheRecordsBeforeIt) {
+    constexpr int n = 3000;  // about 200 kB of records
+    std::vector<Word> ids(n), bc(6 * n, 0), order(n);
+    Reals xyz(3 * n);
+    for (int k = 1; k <= n; ++k) {
+        ids[static_cast<std::size_t>(k - 1)] = n + 1 - k;  // stored in descending order
+        xyz.v[static_cast<std::size_t>(3 * (k - 1))] = n + 1 - k;
+    }
+    const auto node_line = [](int id) {
+        const std::string i = std::to_string(id);
+        const std::string x = std::to_string(id) + ".00000";
+        return " NODE     " + blanks(10 - static_cast<int>(i.size())) + i +
+               blanks(15 - static_cast<int>(x.size())) + x + "        0.00000        0.00000";
+    };
+    const auto expected = [&](int last) {
+        std::string t = text({"'", kNodeHeading});
+        for (int id = 1; id <= last; ++id) t += node_line(id) + "\n";
+        return t;
+    };
+    int ierr = 0;
+    KWRNOD(n, ids, xyz, bc, order, kOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(out(), expected(n));
+
+    bc[static_cast<std::size_t>(6 * (n - 2500) + 1)] = 10;  // the node of id 2500: a code too wide
+    KWRNOD(n, ids, xyz, bc, order, kOut, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(out(), expected(2499) +
+                         text({"   Number too wide for its field in record: NODE  Id:        2500", "",
+                               "  *** ERROR IN KWRNOD ***"}));
+}
+
 TEST_F(QorNodes, NegativeOrRepeatedIdsFailTheRanking) {
     Reals xyz(6);
     std::vector<Word> bc(12, 0), order(2);
