@@ -132,16 +132,6 @@ void banner(int lpu, std::string_view text) {
     unit_write_line(lpu, "  ======    " + std::string(text) + "    F A I L E D    ======");
 }
 
-// The lines of a reader whose passes are not built yet, on the print file
-// and the terminal.
-void not_available(std::string_view routine) {
-    const std::string line = "   " + std::string(routine) + " is not available in this version of Korvane";
-    for (const int u : {kPrintFile, kTerminalOut}) {
-        unit_write_line(u, "");
-        unit_write_line(u, line);
-    }
-}
-
 int read_mode(const ReaderFrame& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw) {
     int st = 0;
     ReaderState& state = reader_state(f.format);
@@ -217,10 +207,6 @@ int copy_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
 
 int run_foreign_frame(const ReaderFrame& f, IntArray ws, RealView wsr, std::int64_t nw, IntArray iw,
                       RealView /*rw*/, int mode) {
-    if (f.passes == nullptr) {
-        not_available(f.routine);
-        return -1;
-    }
     int result = -1;
     switch (mode) {
         case 2: result = read_mode(f, ws, wsr, nw, iw); break;

@@ -49,7 +49,7 @@ struct ReaderFrame {
     std::string_view routine;  // "ABQINP"
     std::string_view banner;   // "A B A Q U S    C O N V E R T I O N " and the like
     Param unit;                // the main parameter of the file's unit (LRUABA)
-    ReadPasses passes;         // nullptr: not built yet (the run ends with its message)
+    ReadPasses passes;         // the format's passes, never null
 };
 
 // One call of a reader: MODE 2, 4 or 5. WS/WSR is the private work space

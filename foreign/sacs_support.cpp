@@ -110,14 +110,5 @@ void out(int unit, std::string_view text) {
     if (unit > 0) unit_write_line(unit, text);
 }
 
-void not_available(std::string_view routine, int& ierr) {
-    const std::string line = "   " + std::string(routine) + " is not available in this version of Korvane";
-    for (const int u : {kPrintFile, kTerminalOut}) {
-        unit_write_line(u, "");
-        unit_write_line(u, line);
-    }
-    --ierr;
-}
-
 }  // namespace sacs
 }  // namespace korvane

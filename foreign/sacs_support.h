@@ -115,9 +115,6 @@ CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& 
 void routine_line(int lpu, std::string_view routine);
 // TEXT on UNIT when it is above 0.
 void out(int unit, std::string_view text);
-// A step not built yet: "   <routine> is not available in this version of
-// Korvane" on the print file and the terminal; IERR decremented.
-void not_available(std::string_view routine, int& ierr);
 
 }  // namespace sacs
 }  // namespace korvane
