@@ -71,6 +71,24 @@ void head(int lpu) {
 
 }  // namespace
 
+CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase) {
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    CaseLoadArrays a;
+    a.mexloa = m.book(arr::MEXLOA, ncase, "STRU");
+    a.icloty = m.book(arr::ICLOTY, 80 * ncase, "STRU");
+    a.conloa = m.book(arr::CONLOA, 6 * nnp * ncase, "STRU");
+    a.disloa = m.book(arr::DISLOA, 6 * nel * ncase, "STRU");
+    m.book(arr::SURLOA, 6 * nel * ncase, "STRU");
+    a.volmlo = m.book(arr::VOLMLO, 3 * ncase, "STRU");
+    for (const ArrayName n : {ArrayName(arr::MEXLOA), ArrayName(arr::ICLOTY), ArrayName(arr::CONLOA),
+                              ArrayName(arr::DISLOA), ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
+        m.clear(n);
+    a.elements = {m.array(arr::MNPC),   m.array(arr::MPMNPC), m.array(arr::MELECC), m.array(arr::MELLOC),
+                  m.array(arr::TCOORD), m.array(arr::ECC),    m.array(arr::ZLOC),   {}};
+    return a;
+}
+
 bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6> fv, const MemberLoadTarget& t,
                         int lpu) {
     const sacs::ReaderData& d = reader_data();
@@ -118,22 +136,9 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t ncase = lflag != 0 ? SACCRDCNT("LOADCN", lu) : 0;
     const double grav = d.iunit == 1 ? 1.0 : static_cast<double>(9.81f);
-    const IntArray mexloa = m.book(arr::MEXLOA, ncase, "STRU");
-    const IntArray icloty = m.book(arr::ICLOTY, 80 * ncase, "STRU");
-    const RealView conloa = m.book(arr::CONLOA, 6 * nnp * ncase, "STRU");
-    const RealView disloa = m.book(arr::DISLOA, 6 * nel * ncase, "STRU");
-    m.book(arr::SURLOA, 6 * nel * ncase, "STRU");
-    const RealView volmlo = m.book(arr::VOLMLO, 3 * ncase, "STRU");
-    for (const ArrayName a : {ArrayName(arr::MEXLOA), ArrayName(arr::ICLOTY), ArrayName(arr::CONLOA),
-                              ArrayName(arr::DISLOA), ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
-        m.clear(a);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray melloc = m.array(arr::MELLOC);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView ecc = m.array(arr::ECC);
-    const RealView zloc = m.array(arr::ZLOC);
+    const CaseLoadArrays loads = book_case_loads(m, ncase);
+    const IntArray mexloa = loads.mexloa, icloty = loads.icloty;
+    const RealView conloa = loads.conloa, disloa = loads.disloa, volmlo = loads.volmlo;
     if (st != 0) {
         routine_line(lpu, kRoutine);
         --ierr;
@@ -391,9 +396,7 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                     continue;
                 }
                 if (!spread_member_load(mb, axes == "MEMB", fv,
-                                        {mnpc, mpmnpc, melecc, melloc, tcoord, ecc, zloc,
-                                         disloa.from(6 * nel * (ilc - 1) + 1)},
-                                        lpu)) {
+                                        loads.elements.for_case(disloa.from(6 * nel * (ilc - 1) + 1)), lpu)) {
                     failure();
                     return;
                 }

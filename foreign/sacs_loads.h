@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -26,6 +27,12 @@ void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, ConstIntArray mnpc, 
 struct MemberLoadTarget {
     ConstIntArray mnpc, mpmnpc, melecc, melloc;
     RealView tcoord, ecc, zloc, case_disloa;
+    // The same element arrays with the line loads of another case.
+    MemberLoadTarget for_case(RealView disloa) const {
+        MemberLoadTarget t = *this;
+        t.case_disloa = disloa;
+        return t;
+    }
 };
 
 // Spreads the linear load FV (kN/m at the member's ends A and B; member
@@ -35,5 +42,16 @@ struct MemberLoadTarget {
 // elements given in member axes, or a failing rotation or spread.
 bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6> fv, const MemberLoadTarget& t,
                         int lpu);
+
+// The load arrays of NCASE cases of the load and weight passes, booked in
+// the reader's model M and cleared, and the element arrays a member load is
+// spread over (ELEMENTS.case_disloa left empty: each case takes its part of
+// DISLOA). A failing booking or look-up is counted in M's status.
+struct CaseLoadArrays {
+    IntArray mexloa, icloty;
+    RealView conloa, disloa, volmlo;
+    MemberLoadTarget elements;
+};
+CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase);
 
 }  // namespace korvane

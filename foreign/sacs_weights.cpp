@@ -85,22 +85,10 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t ncase = lflag != 0 ? SACCRDCNT("WGHTCN", lu) : 0;
     const double grav = d.iunit == 1 ? 1.0 : static_cast<double>(9.81f);
-    const IntArray mexloa = m.book(arr::MEXLOA, ncase, "STRU");
-    const IntArray icloty = m.book(arr::ICLOTY, 80 * ncase, "STRU");
-    const RealView conloa = m.book(arr::CONLOA, 6 * nnp * ncase, "STRU");
-    const RealView disloa = m.book(arr::DISLOA, 6 * nel * ncase, "STRU");
-    m.book(arr::SURLOA, 6 * nel * ncase, "STRU");
-    const RealView volmlo = m.book(arr::VOLMLO, 3 * ncase, "STRU");
-    for (const ArrayName a : {ArrayName(arr::MEXLOA), ArrayName(arr::ICLOTY), ArrayName(arr::CONLOA),
-                              ArrayName(arr::DISLOA), ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
-        m.clear(a);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray melloc = m.array(arr::MELLOC);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView ecc = m.array(arr::ECC);
-    const RealView zloc = m.array(arr::ZLOC);
+    const CaseLoadArrays loads = book_case_loads(m, ncase);
+    const IntArray mexloa = loads.mexloa, icloty = loads.icloty;
+    const RealView conloa = loads.conloa, disloa = loads.disloa, volmlo = loads.volmlo;
+    const RealView tcoord = loads.elements.tcoord;
     if (st != 0) {
         routine_line(lpu, kRoutine);
         --ierr;
@@ -280,9 +268,7 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                 }
                 std::array<double, 6> fv{0, 0, -w1, 0, 0, -w2};
                 if (!spread_member_load(mb, axes == "MEMB", fv,
-                                        {mnpc, mpmnpc, melecc, melloc, tcoord, ecc, zloc,
-                                         disloa.from(6 * nel * (ilc - 1) + 1)},
-                                        lpu)) {
+                                        loads.elements.for_case(disloa.from(6 * nel * (ilc - 1) + 1)), lpu)) {
                     failure();
                     return;
                 }
