@@ -317,6 +317,30 @@ void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, 
     }
 }
 
+void take_limit_arrays(const Model& m, LimitArrays& a, bool loads) {
+    a.melgeo = m.array(arr::MELGEO);
+    a.mnpc = m.array(arr::MNPC);
+    a.mpmnpc = m.array(arr::MPMNPC);
+    a.mnpex = m.array(arr::MNPEX);
+    a.melnp = m.array(arr::MELNP);
+    a.mnelnp = m.array(arr::MNELNP);
+    a.melex = m.array(arr::MELEX);
+    a.meltyp = m.array(arr::MELTYP);
+    a.melmat = m.array(arr::MELMAT);
+    a.melloc = m.array(arr::MELLOC);
+    a.melecc = m.array(arr::MELECC);
+    a.nboun = m.array(arr::NBOUN);
+    a.mgetyp = m.array(arr::MGETYP);
+    a.melfix = m.booked(arr::MELFIX) ? m.array(arr::MELFIX) : IntArray{};
+    a.tcoord = m.array(arr::TCOORD);
+    a.ecc = m.array(arr::ECC);
+    a.tcrgeo = m.array(arr::TCRGEO);
+    if (!loads) return;
+    a.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView{};
+    a.conloa = m.booked(arr::CONLOA) ? m.array(arr::CONLOA) : RealView{};
+    a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
+}
+
 void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskpel, LimitArrays& a,
             SkipMaps* maps, int lpu, int& ierr) {
     const auto failed = [&] { fail(lpu, "LIMMOD", ierr); };
@@ -422,26 +446,7 @@ void LIMSTR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         const IntArray msn2kn = m.array(arr::MSN2KN);
         const IntArray mscra = m.array(arr::MSCRA);
         const RealView tscra = m.array(arr::TSCRA);
-        a.melgeo = m.array(arr::MELGEO);
-        a.mnpc = m.array(arr::MNPC);
-        a.mpmnpc = m.array(arr::MPMNPC);
-        a.mnpex = m.array(arr::MNPEX);
-        a.melnp = m.array(arr::MELNP);
-        a.mnelnp = m.array(arr::MNELNP);
-        a.melex = m.array(arr::MELEX);
-        a.meltyp = m.array(arr::MELTYP);
-        a.melmat = m.array(arr::MELMAT);
-        a.melloc = m.array(arr::MELLOC);
-        a.melecc = m.array(arr::MELECC);
-        a.nboun = m.array(arr::NBOUN);
-        a.mgetyp = m.array(arr::MGETYP);
-        a.melfix = m.booked(arr::MELFIX) ? m.array(arr::MELFIX) : IntArray{};
-        a.tcoord = m.array(arr::TCOORD);
-        a.ecc = m.array(arr::ECC);
-        a.tcrgeo = m.array(arr::TCRGEO);
-        a.tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView{};
-        a.conloa = m.booked(arr::CONLOA) ? m.array(arr::CONLOA) : RealView{};
-        a.disloa = m.booked(arr::DISLOA) ? m.array(arr::DISLOA) : RealView{};
+        take_limit_arrays(m, a, true);
         const RealView surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
         const IntArray mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
         if (!m.ok()) return failed();

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "commands/element_removal.h"
+#include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -49,6 +50,12 @@ struct LimitArrays {
     std::int64_t nldcs = 0, node_rows = 0, element_rows = 0;
     std::vector<Word> node_row, element_row;
 };
+
+// Takes the views of A's model arrays from M (MELFIX only when booked);
+// with LOADS the point masses and the nodal and line loads too, each only
+// when booked. The counts and row maps are the caller's. Call it after the
+// last booking before the work: a booking may move the arrays.
+void take_limit_arrays(const Model& m, LimitArrays& a, bool loads);
 
 // One step of kind VOLUME(1) on the NEL elements and NNP nodes of A, with
 // MSKPEL (NEL words) as the skip flags; NEL and NNP return the new counts
