@@ -27,7 +27,6 @@ constexpr std::string_view kPass = "Tolvek_ELEM";
 constexpr std::string_view kGroupPass = "A_ELMGRP";
 constexpr std::int64_t kMaxElements = 200'000;
 constexpr std::int64_t kMaxGroups = 10'000;
-constexpr std::int64_t kMaxGenerated = 10'000'000;
 constexpr std::int64_t kSecondHalf = 1'000'000;  // label offset of the second half of a split beam
 constexpr int kBeam = 15;
 constexpr int kQuad = 24;
@@ -110,85 +109,6 @@ void add_element(std::vector<Word>& set, std::int64_t label, const SetScanContex
     }
     set.push_back(static_cast<Word>(e));
     if (iw_at(c.melspl, e) != 0) set.push_back(static_cast<Word>(e + 1));
-}
-
-// Reads the data lines of an "*ELSET" block into SET. False after a refusal
-// or a read failure (ST stepped).
-bool read_elset_lines(std::vector<Word>& set, bool generated, const ElementSets& sets,
-                      const SetScanContext& c, bool warn, bool& at_end, int& st) {
-    std::vector<MixedItem> items;
-    std::string text;
-    for (;;) {
-        int nitem = 0;
-        Tolvek_RDMIX(nitem, items, text, c.lru, c.lto, st);
-        if (st != 0) return false;
-        if (nitem < 0) {
-            at_end = true;
-            return true;
-        }
-        if (nitem == 0) {
-            if (text[0] == '*') {
-                aba_step_back();
-                return true;
-            }
-            continue;
-        }
-        const std::int64_t line = aba_line_number();
-        if (generated) {
-            std::array<double, 3> v{0.0, 0.0, 1.0};
-            std::size_t k = 0;
-            for (const MixedItem& it : items)
-                if (it.type != 3 && k < v.size()) v[k++] = it.value;
-            std::int64_t first = 0, last = 0, inc = 0;
-            if (!nint_word(v[0], first) || !nint_word(v[1], last) || !nint_word(v[2], inc)) {
-                aba::refuse(c.lru, line, "A label out of range", c.lto, c.lpu, st);
-                return false;
-            }
-            if (inc == 0) {
-                aba::refuse(c.lru, line, "A generated set with increment 0", c.lto, c.lpu, st);
-                return false;
-            }
-            const std::int64_t count = (last + inc - first) / inc;
-            if (count > kMaxGenerated) {
-                aba::refuse(c.lru, line, "A generated set of more than 10000000 labels in one line", c.lto,
-                            c.lpu, st);
-                return false;
-            }
-            if (sets.used + static_cast<std::int64_t>(set.size()) + 2 * count > sets.room) {
-                aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
-                return false;
-            }
-            for (std::int64_t j = 0; j < count; ++j) add_element(set, first + j * inc, c, warn);
-            continue;
-        }
-        for (const MixedItem& it : items) {
-            if (it.type == 3) {
-                const std::string name = aba::set_name(it.text);
-                const std::int32_t other = sets.index.find(name);
-                if (other <= 0) {
-                    aba::refuse(c.lru, line, "No element set of the name " + name, c.lto, c.lpu, st);
-                    return false;
-                }
-                const std::vector<Word>& from = sets.members[static_cast<std::size_t>(other - 1)];
-                if (sets.used + static_cast<std::int64_t>(set.size() + from.size()) > sets.room) {
-                    aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
-                    return false;
-                }
-                set.insert(set.end(), from.begin(), from.end());
-                continue;
-            }
-            std::int64_t label = 0;
-            if (!nint_word(it.value, label)) {
-                aba::refuse(c.lru, line, "A label out of range", c.lto, c.lpu, st);
-                return false;
-            }
-            add_element(set, label, c, warn);
-        }
-        if (sets.used + static_cast<std::int64_t>(set.size()) > sets.room) {
-            aba::refuse(c.lru, line, kNoRoom, c.lto, c.lpu, st);
-            return false;
-        }
-    }
 }
 
 // The elements of an "*ELEMENT" block of a type the reader takes: the first
@@ -291,7 +211,12 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
                                         : (generated ? " ... Generated elements" : " ... Element List"));
         }
         std::vector<Word> members;
-        if (!read_elset_lines(members, generated, sets, c, talk, at_end, st)) return false;
+        // A label of a split beam brings both its halves.
+        const aba::SetLineRules rules{"element", kNoRoom, sets.members, sets.index, sets.used, sets.room, 2};
+        if (!aba::read_set_lines(
+                members, generated, rules, [&](std::int64_t label) { add_element(members, label, c, talk); }, at_end,
+                c.lru, c.lto, c.lpu, st))
+            return false;
         if (section > 0)
             for (const Word e : members) iw_at(c.iset, e) = section;
         if (sets.index.find(name) == 0) {

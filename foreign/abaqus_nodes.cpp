@@ -22,7 +22,6 @@ constexpr std::int64_t kMaxNodes = 200'000;
 constexpr std::int64_t kMaxNodeSets = 10'000;
 // A generated set line holds at most this many labels (a longer range is
 // refused rather than walked label by label).
-constexpr std::int64_t kMaxGenerated = 10'000'000;
 
 double value_at(const std::vector<double>& v, std::size_t k) { return k < v.size() ? v[k] : 0.0; }
 
@@ -67,85 +66,6 @@ void add_label(std::vector<Word>& set, std::int64_t label, const aba::LabelIndex
         return;
     }
     set.push_back(static_cast<Word>(node));
-}
-
-// Reads the data lines of an "*NSET" block into SET. Returns false after a
-// refusal or a read failure (ST stepped); AT_END is set at the end of the
-// data.
-bool read_nset_lines(std::vector<Word>& set, bool generated, NodeSets& sets,
-                     const aba::LabelIndex& nodes, bool& at_end, int lru, int lto, int lpu,
-                     int& st) {
-    std::vector<MixedItem> items;
-    std::string text;
-    for (;;) {
-        int nitem = 0;
-        Tolvek_RDMIX(nitem, items, text, lru, lto, st);
-        if (st != 0) return false;
-        if (nitem < 0) {
-            at_end = true;
-            return true;
-        }
-        if (nitem == 0) {
-            if (text[0] == '*') {
-                aba_step_back();
-                return true;
-            }
-            continue;
-        }
-        const std::int64_t line = aba_line_number();
-        if (generated) {
-            std::array<double, 3> v{0.0, 0.0, 1.0};
-            std::size_t k = 0;
-            for (const MixedItem& it : items)
-                if (it.type != 3 && k < v.size()) v[k++] = it.value;
-            std::int64_t first = 0, last = 0, inc = 0;
-            if (!nint_word(v[0], first) || !nint_word(v[1], last) || !nint_word(v[2], inc)) {
-                aba::refuse(lru, line, "A label out of range", lto, lpu, st);
-                return false;
-            }
-            if (inc == 0) {
-                aba::refuse(lru, line, "A generated set with increment 0", lto, lpu, st);
-                return false;
-            }
-            const std::int64_t count = (last + inc - first) / inc;
-            if (count > kMaxGenerated) {
-                aba::refuse(lru, line, "A generated set of more than 10000000 labels in one line", lto, lpu, st);
-                return false;
-            }
-            if (sets.used + static_cast<std::int64_t>(set.size()) + count > sets.room) {
-                aba::refuse(lru, line, kNoRoom, lto, lpu, st);
-                return false;
-            }
-            for (std::int64_t j = 0; j < count; ++j) add_label(set, first + j * inc, nodes, lto, lpu);
-            continue;
-        }
-        for (const MixedItem& it : items) {
-            if (it.type == 3) {
-                const std::int32_t other = sets.names.find(aba::set_name(it.text));
-                if (other <= 0) {
-                    aba::refuse(lru, line, "No node set of the name " + aba::set_name(it.text), lto, lpu, st);
-                    return false;
-                }
-                const std::vector<Word>& from = sets.members[static_cast<std::size_t>(other - 1)];
-                if (sets.used + static_cast<std::int64_t>(set.size() + from.size()) > sets.room) {
-                    aba::refuse(lru, line, kNoRoom, lto, lpu, st);
-                    return false;
-                }
-                set.insert(set.end(), from.begin(), from.end());
-                continue;
-            }
-            std::int64_t label = 0;
-            if (!nint_word(it.value, label)) {
-                aba::refuse(lru, line, "A label out of range", lto, lpu, st);
-                return false;
-            }
-            add_label(set, label, nodes, lto, lpu);
-        }
-        if (sets.used + static_cast<std::int64_t>(set.size()) > sets.room) {
-            aba::refuse(lru, line, kNoRoom, lto, lpu, st);
-            return false;
-        }
-    }
 }
 
 // Reads the node lines of a "*NODE" block (already read by the node pass)
@@ -478,7 +398,11 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& i
         const bool generated = parameter("GENE", lru, lto, st) == "RATE";
         aba::progress(lto, generated ? " ... Generated Nodes" : " ... Node List");
         std::vector<Word> members;
-        if (!read_nset_lines(members, generated, sets, nodes, at_end, lru, lto, lpu, st)) break;
+        const aba::SetLineRules rules{"node", kNoRoom, sets.members, sets.names, sets.used, sets.room, 1};
+        if (!aba::read_set_lines(
+                members, generated, rules, [&](std::int64_t label) { add_label(members, label, nodes, lto, lpu); },
+                at_end, lru, lto, lpu, st))
+            break;
         sets.used += static_cast<std::int64_t>(members.size());
         sets.members[static_cast<std::size_t>(k - 1)] = std::move(members);
     }

@@ -1,6 +1,7 @@
 #include "foreign/abaqus_support.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -177,6 +178,84 @@ LabelIndex::LabelIndex(ConstIntArray labels, std::int64_t n) {
 std::int64_t LabelIndex::find(std::int64_t label) const {
     const auto it = index_.find(label);
     return it == index_.end() ? 0 : it->second;
+}
+
+bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& r,
+                    const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu,
+                    int& st) {
+    constexpr std::int64_t kMaxGenerated = 10'000'000;
+    std::vector<MixedItem> items;
+    std::string text;
+    for (;;) {
+        int nitem = 0;
+        Tolvek_RDMIX(nitem, items, text, lru, lto, st);
+        if (st != 0) return false;
+        if (nitem < 0) {
+            at_end = true;
+            return true;
+        }
+        if (nitem == 0) {
+            if (text[0] == '*') {
+                aba_step_back();
+                return true;
+            }
+            continue;
+        }
+        const std::int64_t line = aba_line_number();
+        if (generated) {
+            std::array<double, 3> v{0.0, 0.0, 1.0};
+            std::size_t k = 0;
+            for (const MixedItem& it : items)
+                if (it.type != 3 && k < v.size()) v[k++] = it.value;
+            std::int64_t first = 0, last = 0, inc = 0;
+            if (!nint_word(v[0], first) || !nint_word(v[1], last) || !nint_word(v[2], inc)) {
+                refuse(lru, line, "A label out of range", lto, lpu, st);
+                return false;
+            }
+            if (inc == 0) {
+                refuse(lru, line, "A generated set with increment 0", lto, lpu, st);
+                return false;
+            }
+            const std::int64_t count = (last + inc - first) / inc;
+            if (count > kMaxGenerated) {
+                refuse(lru, line, "A generated set of more than 10000000 labels in one line", lto, lpu, st);
+                return false;
+            }
+            if (r.used + static_cast<std::int64_t>(set.size()) + r.per_label * count > r.room) {
+                refuse(lru, line, r.no_room, lto, lpu, st);
+                return false;
+            }
+            for (std::int64_t j = 0; j < count; ++j) add(first + j * inc);
+            continue;
+        }
+        for (const MixedItem& it : items) {
+            if (it.type == 3) {
+                const std::string name = set_name(it.text);
+                const std::int32_t other = r.index.find(name);
+                if (other <= 0) {
+                    refuse(lru, line, "No " + std::string(r.kind) + " set of the name " + name, lto, lpu, st);
+                    return false;
+                }
+                const std::vector<Word>& from = r.members[static_cast<std::size_t>(other - 1)];
+                if (r.used + static_cast<std::int64_t>(set.size() + from.size()) > r.room) {
+                    refuse(lru, line, r.no_room, lto, lpu, st);
+                    return false;
+                }
+                set.insert(set.end(), from.begin(), from.end());
+                continue;
+            }
+            std::int64_t label = 0;
+            if (!nint_word(it.value, label)) {
+                refuse(lru, line, "A label out of range", lto, lpu, st);
+                return false;
+            }
+            add(label);
+        }
+        if (r.used + static_cast<std::int64_t>(set.size()) > r.room) {
+            refuse(lru, line, r.no_room, lto, lpu, st);
+            return false;
+        }
+    }
 }
 
 }  // namespace aba

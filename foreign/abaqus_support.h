@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -155,6 +156,27 @@ public:
 private:
     std::unordered_map<std::int64_t, std::int64_t> index_;
 };
+
+// ---- Set data lines ----
+
+// What a "*NSET" or "*ELSET" block's data lines may name: the sets of its
+// kind ("node" or "element") by name, the members all sets hold already
+// (USED) and may hold (ROOM), the most members one label may add
+// (PER_LABEL), and the refusal when they would not fit (NO_ROOM).
+struct SetLineRules {
+    std::string_view kind, no_room;
+    const std::vector<std::vector<Word>>& members;  // by set number - 1
+    const NameIndex& index;                         // name -> set number
+    std::int64_t used = 0, room = 0, per_label = 1;
+};
+
+// Reads the data lines of a set block into SET: each label (one per item,
+// or FIRST, LAST, INCREMENT on a GENERATED line) goes to ADD, each set name
+// brings that set's members. False after a refusal or a read failure (ST
+// stepped); AT_END at the end of the file.
+bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& r,
+                    const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu,
+                    int& st);
 
 }  // namespace aba
 }  // namespace korvane
