@@ -25,9 +25,7 @@
 namespace korvane {
 namespace {
 
-using Spec = stad::Line;  // a specification: items FROM..TO of a line
-
-// The no-value mark of a keyword that the specification lacks.
+// The no-value mark of a keyword that a property line lacks.
 constexpr double kNoValue = static_cast<double>(-9.99e30f);
 bool missing(double v) { return v < -9.99e10; }
 
@@ -56,8 +54,8 @@ void decoder_error(int lpu, std::string_view decoder, std::string_view what, std
     stad::line(lpu, std::string(what) + std::string(detail));
 }
 
-// The specification forms common to the four decoders: one specification
-// (items FROM..TO) into a section, STANDARD 'B', 'E', 'A' or 'D' (default).
+// The property forms common to the four decoders: one property (items
+// FROM..TO of a line) into a section, STANDARD 'B', 'E', 'A' or 'D' (default).
 // Returns 0 on success, 1 when a table name was not found (the user table
 // may hold it), -1 on any other failure.
 int decode_form(char standard, const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
@@ -587,8 +585,8 @@ bool assign(std::int64_t geo, const std::vector<std::int64_t>& ids, const stad::
     return true;
 }
 
-// Stad_MembProf: one MEMBER PROPERTY line, the specification FROM..TO for
-// the members IDS.
+// Stad_MembProf: one MEMBER PROPERTY line, the property in items FROM..TO,
+// for the members IDS.
 bool Stad_MembProf(const stad::Line& l, int from, int to, const std::vector<std::int64_t>& ids,
                    const stad::IdIndex& elements, IntArray melgeo, const PropertyState& p, int lpu) {
     constexpr std::string_view kRoutine = "Stad_MembProf";
