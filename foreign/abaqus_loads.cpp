@@ -115,19 +115,10 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, i
         const std::int64_t base = 6 * nnp * (c - 1);
         for (;;) {
             int nitem = 0;
-            Tolvek_RDMIX(nitem, items, text, lru, lto, st);
-            if (st != 0) return failed();
-            if (nitem < 0) {
-                at_end = true;
-                break;
-            }
-            if (nitem == 0) {
-                if (text[0] == '*') {
-                    aba_step_back();
-                    break;
-                }
-                continue;
-            }
+            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+            if (next == BlockLine::Failed) return failed();
+            if (next == BlockLine::FileEnd) at_end = true;
+            if (next != BlockLine::Data) break;
             const std::int64_t line = aba_line_number();
             if (nitem < 3) {
                 unknown_load(keyword, lto, lpu);
@@ -217,19 +208,10 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, i
         const std::int64_t base = 6 * nel * (c - 1);
         for (;;) {
             int nitem = 0;
-            Tolvek_RDMIX(nitem, items, text, lru, lto, st);
-            if (st != 0) return failed();
-            if (nitem < 0) {
-                at_end = true;
-                break;
-            }
-            if (nitem == 0) {
-                if (text[0] == '*') {
-                    aba_step_back();
-                    break;
-                }
-                continue;
-            }
+            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+            if (next == BlockLine::Failed) return failed();
+            if (next == BlockLine::FileEnd) at_end = true;
+            if (next != BlockLine::Data) break;
             const std::int64_t line = aba_line_number();
             // Gravity on the whole model: a set name (or an empty first field,
             // as modellers write it), GRAV..., g and the direction.

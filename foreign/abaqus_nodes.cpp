@@ -148,19 +148,13 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
         ++blocks;
         for (;;) {
             int nitem = 0;
-            Tolvek_RDMIX(nitem, items, text, lru, lto, st);
-            if (st != 0) return;
-            if (nitem < 0) {
+            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+            if (next == BlockLine::Failed) return;
+            if (next == BlockLine::FileEnd) {
                 --st;  // the data end inside the block
                 return;
             }
-            if (nitem == 0) {
-                if (text[0] == '*') {
-                    aba_step_back();
-                    break;
-                }
-                continue;
-            }
+            if (next == BlockLine::BlockEnd) break;
             if (nitem < 2) {
                 --st;
                 return;

@@ -392,6 +392,24 @@ void aba_step_back() {
 
 std::int64_t aba_line_number() { return scan_state().line; }
 
+BlockLine next_block_line(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
+                          int& ierr) {
+    for (;;) {
+        int st = 0;
+        Tolvek_RDMIX(nitem, items, text, lru, lto, st);
+        if (st != 0) {
+            ierr += st;
+            return BlockLine::Failed;
+        }
+        if (nitem < 0) return BlockLine::FileEnd;
+        if (nitem > 0) return BlockLine::Data;
+        if (text[0] == '*') {
+            aba_step_back();
+            return BlockLine::BlockEnd;
+        }
+    }
+}
+
 std::string aba_source_line(int lru, std::int64_t n) {
     std::string line;
     if (lru < 1 || n < 1) return line;

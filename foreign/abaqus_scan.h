@@ -106,6 +106,18 @@ void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, 
 // last again.
 void aba_step_back();
 
+// How the next line of a keyword block's data ends up.
+enum class BlockLine {
+    Data,      // a data line: NITEM > 0 items in ITEMS
+    BlockEnd,  // a keyword line: stepped back, so that it is read next
+    FileEnd,   // the end of the data
+    Failed,    // a read error (IERR stepped)
+};
+// Reads the next data line of a block with Tolvek_RDMIX, passing over lines
+// without items.
+BlockLine next_block_line(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
+                          int& ierr);
+
 // The line number in the file of the line read last (0 before the first).
 std::int64_t aba_line_number();
 

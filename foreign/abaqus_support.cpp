@@ -188,19 +188,10 @@ bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& 
     std::string text;
     for (;;) {
         int nitem = 0;
-        Tolvek_RDMIX(nitem, items, text, lru, lto, st);
-        if (st != 0) return false;
-        if (nitem < 0) {
-            at_end = true;
-            return true;
-        }
-        if (nitem == 0) {
-            if (text[0] == '*') {
-                aba_step_back();
-                return true;
-            }
-            continue;
-        }
+        const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+        if (next == BlockLine::Failed) return false;
+        if (next == BlockLine::FileEnd) at_end = true;
+        if (next != BlockLine::Data) return true;
         const std::int64_t line = aba_line_number();
         if (generated) {
             std::array<double, 3> v{0.0, 0.0, 1.0};
