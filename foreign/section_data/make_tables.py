@@ -728,11 +728,34 @@ BRI_CH = [
     ("150X90X24", 150.0, 6.5, 90.0, 12.0), ("150X75X18", 150.0, 5.5, 75.0, 10.0),
     ("125X65X15", 125.0, 5.5, 65.0, 9.5), ("100X50X10", 100.0, 5.0, 50.0, 8.5),
 ]
+# The later beam and column sizes (BS 4-1:2005 and BS EN 10365 as the SCI
+# "Blue Book" tables give them), after the channels so that the rows above keep
+# their numbers. Source: the UK UB and UC tables of the steelsnakes data set,
+# repository waynemaranga/steelsnakes, src/steelsnakes/UK/data/UB.json and
+# UC.json (h, tw, b, tf). Checked by the family rules: depth less both flanges
+# 928 mm for every 1016x305, 863 for 914x305, 573 for 610x178, 380.8 for
+# 406x178 and 406x140, 181.2 for 203x203, as the older rows of those sizes.
+# UB1016X305X350 is the later designation of UB1016X305X349 (depth 1008.0 in
+# the later tables).
+BRI_LATER = [
+    ("UB1016X305X584", 1056.0, 36.0, 314.0, 64.0), ("UB1016X305X494", 1036.0, 31.0, 309.0, 54.0),
+    ("UB1016X305X415", 1020.0, 26.0, 304.0, 46.0), ("UB1016X305X350", 1008.0, 21.1, 302.0, 40.0),
+    ("UB914X305X576", 993.0, 36.1, 322.0, 65.0), ("UB914X305X521", 981.0, 33.0, 319.0, 58.9),
+    ("UB914X305X474", 971.0, 30.0, 316.0, 54.1), ("UB914X305X425", 961.0, 26.9, 313.0, 49.0),
+    ("UB914X305X381", 951.0, 24.4, 310.0, 43.9), ("UB914X305X345", 943.0, 22.1, 308.0, 39.9),
+    ("UB914X305X313", 932.0, 21.1, 309.0, 34.5), ("UB914X305X271", 923.0, 18.4, 307.0, 30.0),
+    ("UB914X305X238", 915.0, 16.5, 305.0, 25.9),
+    ("UB610X178X100", 607.4, 11.3, 179.2, 17.2), ("UB610X178X92", 603.0, 10.9, 178.8, 15.0),
+    ("UB610X178X82", 598.6, 10.0, 177.9, 12.8),
+    ("UB406X178X85", 417.2, 10.9, 181.9, 18.2), ("UB406X140X53", 406.6, 7.9, 143.3, 12.9),
+    ("UC203X203X127", 241.4, 18.1, 213.9, 30.1), ("UC203X203X113", 235.0, 16.3, 212.1, 26.9),
+    ("UC203X203X100", 228.6, 14.5, 210.3, 23.7),
+]
 BRI_ISHAPES = [("UB" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UB] + \
               [("UC" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UC] + \
               [("UP" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UP] + \
               [("JO" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_JO] + \
-              [("CH" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_CH]
+              [("CH" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_CH] + BRI_LATER
 
 
 def british():
@@ -760,8 +783,10 @@ def british():
                 ["Sources: hollow sections (TUB) and pipes (PIP): EN 10210-2 and EN 10219-2 sizes; UB, UC,",
                  "bearing piles (UP) and joists (JO): BS 4-1:1993 (the UB 533x312, 533x165, 533x210x138,",
                  "457x191x106-161 and UC 152x152x44/51: BS 4-1:2005); channels (CH): the parallel flange",
-                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1. Not held: the UBM family and",
-                 "further UC sizes (no published table to hand)."],
+                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1; rows 671-691, the later UB and UC",
+                 "sizes of BS 4-1:2005 and BS EN 10365 (SCI tables, as the UK UB.json and UC.json of the",
+                 "repository waynemaranga/steelsnakes give them). No row is named UBM: no published table",
+                 "to hand defines that family."],
                 rows, 800, "boxes 1-300, pipes 301-500, I-profiles 501-700, angles 701-800")
     return tubes, pipes, BRI_ISHAPES, angles
 

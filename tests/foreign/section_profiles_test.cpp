@@ -221,6 +221,27 @@ TEST(SectionTableTest, SectionsOfOneSerialSizeKeepTheirInnerDepth) {
     EXPECT_EQ(compared, 66 + 18 + 13 + 5);
 }
 
+// The same for the British beams, columns and bearing piles: a serial size
+// (the first two figures of the name) is one pair of rolls, whichever table
+// edition a row comes from.
+TEST(SectionTableTest, BritishSerialSizesKeepTheirInnerDepth) {
+    std::map<std::string, std::vector<const ProfileRow*>> by_size;
+    for (const ProfileRow& r : profile_rows(ProfileTable::British)) {
+        const std::string_view n = r.name;
+        if (!n.starts_with("UB") && !n.starts_with("UC") && !n.starts_with("UP")) continue;
+        by_size[std::string(n.substr(2, n.rfind('X') - 2))].push_back(&r);
+    }
+    const auto inner = [](const ProfileRow* r) { return r->v[0] - 2.0 * r->v[3]; };
+    int compared = 0;
+    for (const auto& [size, rows] : by_size) {
+        for (const ProfileRow* r : rows) {
+            EXPECT_NEAR(inner(r), inner(rows.front()), 0.7) << r->name << " against " << rows.front()->name;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
 // ---- Every row the documentation quotes ----
 
 TEST(SectionTableTest, QuotedRows) {
