@@ -403,9 +403,9 @@ def inch():
     place(rows, 801, 931, angles)
     write_table("inch.inc", "The inch profile table, values in inches.",
                 ["Sources: tubing and angles: AISC shapes database v15 (nominal walls of the HSS); W, M, S,",
-                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables, some",
-                 "recalled and checked by the family rules, see make_tables.py; M12.5,",
-                 "M12, HP18, HP16 and HP12X102/89: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables",
+                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables,",
+                 "compared with published figures, see make_tables.py; M12.5,",
+                 "M12, HP18, HP16 and HP12X89: shapes database v15/v16); pipes: ASME B36.10M as the AISC pipe tables",
                  "give them. Not held: B shapes and the other older or later M, S, C and MC shapes",
                  "(no published table to hand)."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
@@ -466,10 +466,17 @@ INCH_W_MORE = [
 ]
 # W shapes of the LRFD tables (2nd and 3rd editions) after the ASD 9th edition:
 # the heavy W24, W40X655 and further W40, and the lighter later rollings.
-# These dimensions are recalled, checked by the family rules (depth less both
-# flanges 22.56 for the heavy W24, 36.54 for W40, 33.97 for the 12-inch W36,
-# 31.38 for W33, 28.31 for W30, 25.43 for W27, 19.76 for W21) and against the
-# rounded values of the AISC 13th edition table for W40X324, 362, 327 and 294.
+# First written from memory, now compared with published figures: every row
+# but W40X655 agrees to the last decimal with the W table (d, bf, tf, tw in
+# the LRFD decimals) of a public SketchUp steel-tools beam library (Ruby
+# module EA_Extensions623::EASteelTools::BeamLibrary), except W27X129, whose
+# web that library gives as 0.616 where the rounded AISC tables give 0.61
+# (kept 0.610); W40X655 agrees with the rounded AISC figures (d 43.6, bf 16.9,
+# tf 3.54, tw 1.97) and with the family rules (depth less both flanges 36.54
+# as W40X593 to W40X372; flange width less web 14.90 as W40X593). The family
+# rules hold for all: depth less both flanges 22.56 for the heavy W24, 36.54
+# for W40, 33.97 for the 12-inch W36, 31.38 for W33, 28.31 for W30, 25.43 for
+# W27, 19.76 for W21.
 INCH_W_LRFD = [
     ("W24X370", 27.99, 1.520, 13.660, 2.720), ("W24X335", 27.52, 1.380, 13.520, 2.480),
     ("W24X306", 27.13, 1.260, 13.405, 2.280), ("W24X279", 26.73, 1.160, 13.305, 2.090),
@@ -513,17 +520,18 @@ INCH_OTHER = [
     # HP: HP18 of the AISC shapes database v15; the others ASD 9th edition.
     ("HP18X204", 18.3, 1.13, 18.1, 1.13), ("HP18X181", 18.0, 1.00, 18.0, 1.00),
     ("HP18X157", 17.7, 0.870, 17.9, 0.870), ("HP18X135", 17.5, 0.750, 17.8, 0.750),
-    # HP16 and HP12X102/89: shapes database v15 as recalled, checked by the pile
-    # rules (web = flange thickness; depth less both flanges 14.25 and 10.91,
-    # flange width less web 15.15 and 11.6, within the three figures given).
+    # HP16 and HP12X89: the AISC shapes database (v16) as the US HP.json of the
+    # repository waynemaranga/steelsnakes (src/steelsnakes/US/data/HP.json)
+    # gives it, d, tw, bf, tf. That table has no HP12X102, which an earlier
+    # list held from memory: it is left out.
     ("HP16X183", 16.5, 1.13, 16.3, 1.13), ("HP16X162", 16.3, 1.00, 16.1, 1.00),
     ("HP16X141", 16.0, 0.875, 16.0, 0.875), ("HP16X121", 15.8, 0.750, 15.9, 0.750),
-    ("HP16X101", 15.6, 0.625, 15.8, 0.625), ("HP16X88", 15.3, 0.540, 15.7, 0.540),
+    ("HP16X101", 15.5, 0.625, 15.8, 0.625), ("HP16X88", 15.3, 0.540, 15.7, 0.540),
     ("HP14X117", 14.21, 0.805, 14.885, 0.805), ("HP14X102", 14.01, 0.705, 14.785, 0.705),
     ("HP14X89", 13.83, 0.615, 14.695, 0.615), ("HP14X73", 13.61, 0.505, 14.585, 0.505),
     ("HP13X100", 13.15, 0.765, 13.205, 0.765), ("HP13X87", 12.95, 0.665, 13.105, 0.665),
     ("HP13X73", 12.75, 0.565, 13.005, 0.565), ("HP13X60", 12.54, 0.460, 12.900, 0.460),
-    ("HP12X102", 12.6, 0.820, 12.4, 0.820), ("HP12X89", 12.4, 0.720, 12.3, 0.720),
+    ("HP12X89", 12.4, 0.720, 12.3, 0.720),
     ("HP12X84", 12.28, 0.685, 12.295, 0.685), ("HP12X74", 12.13, 0.605, 12.215, 0.610),
     ("HP12X63", 11.94, 0.515, 12.125, 0.515), ("HP12X53", 11.78, 0.435, 12.045, 0.435),
     ("HP10X57", 9.99, 0.565, 10.225, 0.565), ("HP10X42", 9.70, 0.415, 10.075, 0.420),
