@@ -405,9 +405,11 @@ def inch():
                 ["Sources: tubing and angles: AISC shapes database v15 (nominal walls of the HSS); W, M, S,",
                  "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables,",
                  "compared with published figures, see make_tables.py; M12.5,",
-                 "M12, HP18, HP16 and HP12X89: shapes database v15/v16); pipes: ASME B36.10M as the AISC pipe tables",
-                 "give them. Not held: B shapes and the other older or later M, S, C and MC shapes",
-                 "(no published table to hand)."],
+                 "M12, HP18, HP16 and HP12X89: shapes database v15/v16; the later M, C and MC shapes:",
+                 "shapes database v16 as src/steelsnakes/US/data/M.json, C.json and MC.json of the repository",
+                 "waynemaranga/steelsnakes give it); pipes: ASME B36.10M as the AISC pipe tables give them.",
+                 "Not held: B shapes and the withdrawn M, S, C and MC shapes of the historic tables (no",
+                 "published table to hand)."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
 
