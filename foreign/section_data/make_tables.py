@@ -403,11 +403,13 @@ def inch():
     place(rows, 801, 931, angles)
     write_table("inch.inc", "The inch profile table, values in inches.",
                 ["Sources: tubing and angles: AISC shapes database v15 (nominal walls of the HSS); W, M, S,",
-                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables, some",
-                 "recalled and checked by the family rules, see make_tables.py; M12.5,",
-                 "M12, HP18, HP16 and HP12X102/89: shapes database v15); pipes: ASME B36.10M as the AISC pipe tables",
-                 "give them. Not held: B shapes and the other older or later M, S, C and MC shapes",
-                 "(no published table to hand)."],
+                 "HP, C and MC shapes: AISC shape tables, ASD 9th edition dimensions (W40 and the heavy W: LRFD tables,",
+                 "compared with published figures, see make_tables.py; M12.5,",
+                 "M12, HP18, HP16 and HP12X89: shapes database v15/v16; the later M, C and MC shapes:",
+                 "shapes database v16 as src/steelsnakes/US/data/M.json, C.json and MC.json of the repository",
+                 "waynemaranga/steelsnakes give it); pipes: ASME B36.10M as the AISC pipe tables give them.",
+                 "Not held: B shapes and the withdrawn M, S, C and MC shapes of the historic tables (no",
+                 "published table to hand)."],
                 rows, 1000, "boxes 1-200, pipes 201-300, I-profiles 301-800, angles 801-1000")
     return tubes, pipes, ishapes, others, angles
 
@@ -466,10 +468,17 @@ INCH_W_MORE = [
 ]
 # W shapes of the LRFD tables (2nd and 3rd editions) after the ASD 9th edition:
 # the heavy W24, W40X655 and further W40, and the lighter later rollings.
-# These dimensions are recalled, checked by the family rules (depth less both
-# flanges 22.56 for the heavy W24, 36.54 for W40, 33.97 for the 12-inch W36,
-# 31.38 for W33, 28.31 for W30, 25.43 for W27, 19.76 for W21) and against the
-# rounded values of the AISC 13th edition table for W40X324, 362, 327 and 294.
+# First written from memory, now compared with published figures: every row
+# but W40X655 agrees to the last decimal with the W table (d, bf, tf, tw in
+# the LRFD decimals) of a public SketchUp steel-tools beam library (Ruby
+# module EA_Extensions623::EASteelTools::BeamLibrary), except W27X129, whose
+# web that library gives as 0.616 where the rounded AISC tables give 0.61
+# (kept 0.610); W40X655 agrees with the rounded AISC figures (d 43.6, bf 16.9,
+# tf 3.54, tw 1.97) and with the family rules (depth less both flanges 36.54
+# as W40X593 to W40X372; flange width less web 14.90 as W40X593). The family
+# rules hold for all: depth less both flanges 22.56 for the heavy W24, 36.54
+# for W40, 33.97 for the 12-inch W36, 31.38 for W33, 28.31 for W30, 25.43 for
+# W27, 19.76 for W21.
 INCH_W_LRFD = [
     ("W24X370", 27.99, 1.520, 13.660, 2.720), ("W24X335", 27.52, 1.380, 13.520, 2.480),
     ("W24X306", 27.13, 1.260, 13.405, 2.280), ("W24X279", 26.73, 1.160, 13.305, 2.090),
@@ -484,15 +493,28 @@ INCH_W_LRFD = [
     ("W27X129", 27.63, 0.610, 10.010, 1.100), ("W21X55", 20.80, 0.375, 8.220, 0.522),
     ("W21X48", 20.62, 0.350, 8.140, 0.430),
 ]
-# M, S, HP, B, C and MC shapes, AISC shapes database.
+# M, S, HP, B, C and MC shapes, AISC shapes database. The M, C and MC shapes of
+# the current database that the ASD 9th edition does not give (M12X10, M10X8,
+# M10X7.5, M8X6.2, M6X3.7, M4X6, M4X4.08, M3X2.9, C4X6.25, C4X4.5, C3X3.5,
+# MC12X14.3, MC6X7, MC6X6.5, MC4X13.8, MC3X7.1): AISC shapes database v16 as the
+# US M.json, C.json and MC.json of the repository waynemaranga/steelsnakes give
+# it (d, tw, bf, tf, three figures). Each agrees with its family rules: the
+# channels of one depth keep their flange width less web (1.40 for C4, 1.24 for
+# C3, 1.70 for MC6X7 and MC6X6.5).
 INCH_OTHER = [
     # M: M12.5 and M12 of the AISC shapes database v15; the others ASD 9th edition.
     ("M14X18", 14.00, 0.215, 4.000, 0.270), ("M12.5X12.4", 12.5, 0.155, 3.75, 0.228),
     ("M12.5X11.6", 12.5, 0.155, 3.50, 0.211), ("M12X11.8", 12.0, 0.177, 3.07, 0.225),
-    ("M12X10.8", 12.0, 0.160, 3.07, 0.210), ("M10X9", 10.00, 0.157, 2.690, 0.206),
-    ("M8X6.5", 8.00, 0.135, 2.281, 0.189), ("M6X20", 6.00, 0.250, 5.938, 0.379),
-    ("M6X4.4", 6.00, 0.114, 1.844, 0.171), ("M5X18.9", 5.00, 0.316, 5.003, 0.416),
+    ("M12X10.8", 12.0, 0.160, 3.07, 0.210), ("M12X10", 12.0, 0.149, 3.25, 0.180),
+    ("M10X9", 10.00, 0.157, 2.690, 0.206),
+    ("M10X8", 9.95, 0.141, 2.69, 0.182), ("M10X7.5", 9.99, 0.130, 2.69, 0.173),
+    ("M8X6.5", 8.00, 0.135, 2.281, 0.189), ("M8X6.2", 8.00, 0.129, 2.28, 0.177),
+    ("M6X20", 6.00, 0.250, 5.938, 0.379),
+    ("M6X4.4", 6.00, 0.114, 1.844, 0.171), ("M6X3.7", 5.92, 0.098, 2.00, 0.129),
+    ("M5X18.9", 5.00, 0.316, 5.003, 0.416),
     ("M4X13", 4.00, 0.254, 3.940, 0.371),
+    ("M4X6", 3.80, 0.130, 3.80, 0.160), ("M4X4.08", 4.00, 0.115, 2.25, 0.170),
+    ("M3X2.9", 3.00, 0.090, 2.25, 0.130),
     # S: ASD 9th edition (flange thickness at the mid-flange).
     ("S24X121", 24.50, 0.800, 8.050, 1.090), ("S24X106", 24.50, 0.620, 7.870, 1.090),
     ("S24X100", 24.00, 0.745, 7.245, 0.870), ("S24X90", 24.00, 0.625, 7.125, 0.870),
@@ -513,17 +535,18 @@ INCH_OTHER = [
     # HP: HP18 of the AISC shapes database v15; the others ASD 9th edition.
     ("HP18X204", 18.3, 1.13, 18.1, 1.13), ("HP18X181", 18.0, 1.00, 18.0, 1.00),
     ("HP18X157", 17.7, 0.870, 17.9, 0.870), ("HP18X135", 17.5, 0.750, 17.8, 0.750),
-    # HP16 and HP12X102/89: shapes database v15 as recalled, checked by the pile
-    # rules (web = flange thickness; depth less both flanges 14.25 and 10.91,
-    # flange width less web 15.15 and 11.6, within the three figures given).
+    # HP16 and HP12X89: the AISC shapes database (v16) as the US HP.json of the
+    # repository waynemaranga/steelsnakes (src/steelsnakes/US/data/HP.json)
+    # gives it, d, tw, bf, tf. That table has no HP12X102, which an earlier
+    # list held from memory: it is left out.
     ("HP16X183", 16.5, 1.13, 16.3, 1.13), ("HP16X162", 16.3, 1.00, 16.1, 1.00),
     ("HP16X141", 16.0, 0.875, 16.0, 0.875), ("HP16X121", 15.8, 0.750, 15.9, 0.750),
-    ("HP16X101", 15.6, 0.625, 15.8, 0.625), ("HP16X88", 15.3, 0.540, 15.7, 0.540),
+    ("HP16X101", 15.5, 0.625, 15.8, 0.625), ("HP16X88", 15.3, 0.540, 15.7, 0.540),
     ("HP14X117", 14.21, 0.805, 14.885, 0.805), ("HP14X102", 14.01, 0.705, 14.785, 0.705),
     ("HP14X89", 13.83, 0.615, 14.695, 0.615), ("HP14X73", 13.61, 0.505, 14.585, 0.505),
     ("HP13X100", 13.15, 0.765, 13.205, 0.765), ("HP13X87", 12.95, 0.665, 13.105, 0.665),
     ("HP13X73", 12.75, 0.565, 13.005, 0.565), ("HP13X60", 12.54, 0.460, 12.900, 0.460),
-    ("HP12X102", 12.6, 0.820, 12.4, 0.820), ("HP12X89", 12.4, 0.720, 12.3, 0.720),
+    ("HP12X89", 12.4, 0.720, 12.3, 0.720),
     ("HP12X84", 12.28, 0.685, 12.295, 0.685), ("HP12X74", 12.13, 0.605, 12.215, 0.610),
     ("HP12X63", 11.94, 0.515, 12.125, 0.515), ("HP12X53", 11.78, 0.435, 12.045, 0.435),
     ("HP10X57", 9.99, 0.565, 10.225, 0.565), ("HP10X42", 9.70, 0.415, 10.075, 0.420),
@@ -541,16 +564,18 @@ INCH_OTHER = [
     ("C7X9.8", 7.00, 0.210, 2.090, 0.366), ("C6X13", 6.00, 0.437, 2.157, 0.343),
     ("C6X10.5", 6.00, 0.314, 2.034, 0.343), ("C6X8.2", 6.00, 0.200, 1.920, 0.343),
     ("C5X9", 5.00, 0.325, 1.885, 0.320), ("C5X6.7", 5.00, 0.190, 1.750, 0.320),
-    ("C4X7.25", 4.00, 0.321, 1.721, 0.296), ("C4X5.4", 4.00, 0.184, 1.584, 0.296),
+    ("C4X7.25", 4.00, 0.321, 1.721, 0.296), ("C4X6.25", 4.00, 0.247, 1.65, 0.296),
+    ("C4X5.4", 4.00, 0.184, 1.584, 0.296), ("C4X4.5", 4.00, 0.125, 1.52, 0.296),
     ("C3X6", 3.00, 0.356, 1.596, 0.273), ("C3X5", 3.00, 0.258, 1.498, 0.273),
-    ("C3X4.1", 3.00, 0.170, 1.410, 0.273),
+    ("C3X4.1", 3.00, 0.170, 1.410, 0.273), ("C3X3.5", 3.00, 0.132, 1.37, 0.273),
     ("MC18X58", 18.00, 0.700, 4.200, 0.625), ("MC18X51.9", 18.00, 0.600, 4.100, 0.625),
     ("MC18X45.8", 18.00, 0.500, 4.000, 0.625), ("MC18X42.7", 18.00, 0.450, 3.950, 0.625),
     ("MC13X50", 13.00, 0.787, 4.412, 0.610), ("MC13X40", 13.00, 0.560, 4.185, 0.610),
     ("MC13X35", 13.00, 0.447, 4.072, 0.610), ("MC13X31.8", 13.00, 0.375, 4.000, 0.610),
     ("MC12X50", 12.00, 0.835, 4.135, 0.700), ("MC12X45", 12.00, 0.710, 4.010, 0.700),
     ("MC12X40", 12.00, 0.590, 3.890, 0.700), ("MC12X35", 12.00, 0.465, 3.765, 0.700),
-    ("MC12X31", 12.00, 0.370, 3.670, 0.700), ("MC12X10.6", 12.00, 0.190, 1.500, 0.309),
+    ("MC12X31", 12.00, 0.370, 3.670, 0.700), ("MC12X14.3", 12.00, 0.250, 2.12, 0.313),
+    ("MC12X10.6", 12.00, 0.190, 1.500, 0.309),
     ("MC10X41.1", 10.00, 0.796, 4.321, 0.575), ("MC10X33.6", 10.00, 0.575, 4.100, 0.575),
     ("MC10X28.5", 10.00, 0.425, 3.950, 0.575), ("MC10X25", 10.00, 0.380, 3.405, 0.575),
     ("MC10X22", 10.00, 0.290, 3.315, 0.575), ("MC10X8.4", 10.00, 0.170, 1.500, 0.280),
@@ -562,6 +587,8 @@ INCH_OTHER = [
     ("MC6X18", 6.00, 0.379, 3.504, 0.475), ("MC6X15.3", 6.00, 0.340, 3.500, 0.385),
     ("MC6X16.3", 6.00, 0.375, 3.000, 0.475), ("MC6X15.1", 6.00, 0.316, 2.941, 0.475),
     ("MC6X12", 6.00, 0.310, 2.497, 0.375),
+    ("MC6X7", 6.00, 0.179, 1.88, 0.291), ("MC6X6.5", 6.00, 0.155, 1.85, 0.291),
+    ("MC4X13.8", 4.00, 0.500, 2.50, 0.500), ("MC3X7.1", 3.00, 0.312, 1.94, 0.351),
 ]
 
 
@@ -728,11 +755,34 @@ BRI_CH = [
     ("150X90X24", 150.0, 6.5, 90.0, 12.0), ("150X75X18", 150.0, 5.5, 75.0, 10.0),
     ("125X65X15", 125.0, 5.5, 65.0, 9.5), ("100X50X10", 100.0, 5.0, 50.0, 8.5),
 ]
+# The later beam and column sizes (BS 4-1:2005 and BS EN 10365 as the SCI
+# "Blue Book" tables give them), after the channels so that the rows above keep
+# their numbers. Source: the UK UB and UC tables of the steelsnakes data set,
+# repository waynemaranga/steelsnakes, src/steelsnakes/UK/data/UB.json and
+# UC.json (h, tw, b, tf). Checked by the family rules: depth less both flanges
+# 928 mm for every 1016x305, 863 for 914x305, 573 for 610x178, 380.8 for
+# 406x178 and 406x140, 181.2 for 203x203, as the older rows of those sizes.
+# UB1016X305X350 is the later designation of UB1016X305X349 (depth 1008.0 in
+# the later tables).
+BRI_LATER = [
+    ("UB1016X305X584", 1056.0, 36.0, 314.0, 64.0), ("UB1016X305X494", 1036.0, 31.0, 309.0, 54.0),
+    ("UB1016X305X415", 1020.0, 26.0, 304.0, 46.0), ("UB1016X305X350", 1008.0, 21.1, 302.0, 40.0),
+    ("UB914X305X576", 993.0, 36.1, 322.0, 65.0), ("UB914X305X521", 981.0, 33.0, 319.0, 58.9),
+    ("UB914X305X474", 971.0, 30.0, 316.0, 54.1), ("UB914X305X425", 961.0, 26.9, 313.0, 49.0),
+    ("UB914X305X381", 951.0, 24.4, 310.0, 43.9), ("UB914X305X345", 943.0, 22.1, 308.0, 39.9),
+    ("UB914X305X313", 932.0, 21.1, 309.0, 34.5), ("UB914X305X271", 923.0, 18.4, 307.0, 30.0),
+    ("UB914X305X238", 915.0, 16.5, 305.0, 25.9),
+    ("UB610X178X100", 607.4, 11.3, 179.2, 17.2), ("UB610X178X92", 603.0, 10.9, 178.8, 15.0),
+    ("UB610X178X82", 598.6, 10.0, 177.9, 12.8),
+    ("UB406X178X85", 417.2, 10.9, 181.9, 18.2), ("UB406X140X53", 406.6, 7.9, 143.3, 12.9),
+    ("UC203X203X127", 241.4, 18.1, 213.9, 30.1), ("UC203X203X113", 235.0, 16.3, 212.1, 26.9),
+    ("UC203X203X100", 228.6, 14.5, 210.3, 23.7),
+]
 BRI_ISHAPES = [("UB" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UB] + \
               [("UC" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UC] + \
               [("UP" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_UP] + \
               [("JO" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_JO] + \
-              [("CH" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_CH]
+              [("CH" + n, d, tw, b, tf) for n, d, tw, b, tf in BRI_CH] + BRI_LATER
 
 
 def british():
@@ -760,8 +810,10 @@ def british():
                 ["Sources: hollow sections (TUB) and pipes (PIP): EN 10210-2 and EN 10219-2 sizes; UB, UC,",
                  "bearing piles (UP) and joists (JO): BS 4-1:1993 (the UB 533x312, 533x165, 533x210x138,",
                  "457x191x106-161 and UC 152x152x44/51: BS 4-1:2005); channels (CH): the parallel flange",
-                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1. Not held: the UBM family and",
-                 "further UC sizes (no published table to hand)."],
+                 "channels of BS 4-1:2005; angles (UA): BS EN 10056-1; rows 671-691, the later UB and UC",
+                 "sizes of BS 4-1:2005 and BS EN 10365 (SCI tables, as the UK UB.json and UC.json of the",
+                 "repository waynemaranga/steelsnakes give them). No row is named UBM: no published table",
+                 "to hand defines that family."],
                 rows, 800, "boxes 1-300, pipes 301-500, I-profiles 501-700, angles 701-800")
     return tubes, pipes, BRI_ISHAPES, angles
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "datastore/units.h"
@@ -219,6 +220,49 @@ TEST(SectionTableTest, SectionsOfOneSerialSizeKeepTheirInnerDepth) {
         }
     }
     EXPECT_EQ(compared, 66 + 18 + 13 + 5);
+}
+
+// The same for the British beams, columns and bearing piles: a serial size
+// (the first two figures of the name) is one pair of rolls, whichever table
+// edition a row comes from.
+TEST(SectionTableTest, BritishSerialSizesKeepTheirInnerDepth) {
+    std::map<std::string, std::vector<const ProfileRow*>> by_size;
+    for (const ProfileRow& r : profile_rows(ProfileTable::British)) {
+        const std::string_view n = r.name;
+        if (!n.starts_with("UB") && !n.starts_with("UC") && !n.starts_with("UP")) continue;
+        by_size[std::string(n.substr(2, n.rfind('X') - 2))].push_back(&r);
+    }
+    const auto inner = [](const ProfileRow* r) { return r->v[0] - 2.0 * r->v[3]; };
+    int compared = 0;
+    for (const auto& [size, rows] : by_size) {
+        for (const ProfileRow* r : rows) {
+            EXPECT_NEAR(inner(r), inner(rows.front()), 0.7) << r->name << " against " << rows.front()->name;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
+// American standard beams (S) and channels (C) of one depth and flange
+// thickness come from one set of rolls spread apart: their flange width less
+// web thickness is one figure (to the rounding of three-figure values).
+TEST(SectionTableTest, InchBeamsAndChannelsOfOneRollKeepTheirFlangeOutstand) {
+    std::map<std::tuple<std::string, double, double>, std::vector<const ProfileRow*>> by_roll;
+    for (const ProfileRow& r : profile_rows(ProfileTable::Inch)) {
+        const std::string_view n = r.name;
+        const std::string family(n.substr(0, n.find_first_of("0123456789")));
+        if (family != "S" && family != "C") continue;
+        by_roll[{family, r.v[0], r.v[3]}].push_back(&r);
+    }
+    const auto outstand = [](const ProfileRow* r) { return r->v[2] - r->v[1]; };
+    int compared = 0;
+    for (const auto& [roll, rows] : by_roll) {
+        for (const ProfileRow* r : rows) {
+            EXPECT_NEAR(outstand(r), outstand(rows.front()), 0.01) << r->name << " against " << rows.front()->name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 31 + 32);
 }
 
 // ---- Every row the documentation quotes ----
