@@ -336,7 +336,9 @@ int main(int argc, char** argv) {
     }
     const double generate = seconds_since(t0);
     const double sesam_mb = static_cast<double>(model.text.size()) / 1e6;
-    model.text = std::string();
+    // Give the text's memory back: a child starts with the pages of this
+    // process, and its peak memory (from wait4) would count them.
+    std::string().swap(model.text);
     std::ofstream(dir / "ctl_qor.fem") << "' Conversion benchmark: structure file out\nQOR\n";
     std::ofstream(dir / "ctl_sesam.fem") << "' Conversion benchmark: SESAM file out\nSESAM\n";
 

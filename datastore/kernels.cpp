@@ -61,6 +61,11 @@ std::int64_t strided_need(std::string_view routine, std::int64_t n, std::int64_t
 void IFILL(IntArray ia, std::int64_t m, std::int64_t n, Word ival) {
     const std::int64_t k = count_product("IFILL", m, n);
     require_elements("IFILL", k, static_cast<std::int64_t>(ia.size()));
+    // Zeros go only where a word is not zero already (fresh::zero).
+    if (ival == 0 && k > 0) {
+        fresh::zero(ia.first(static_cast<std::size_t>(k)));
+        return;
+    }
     std::fill_n(ia.begin(), k, ival);
 }
 

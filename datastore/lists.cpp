@@ -1,6 +1,7 @@
 #include "datastore/lists.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -37,12 +38,12 @@ IdPositionIndex::IdPositionIndex(ConstIntArray list, std::int64_t n) {
         hi = std::max<std::int64_t>(hi, iw_at(list, i));
     }
     // Ids in a range not much wider than the list: a direct table.
-    if (hi - lo < 4 * n + 1024) {
+    if (hi - lo < 4 * n + 1024 && n <= INT32_MAX) {
         dense_ = true;
         lo_ = lo;
         first_.assign(static_cast<std::size_t>(hi - lo + 1), 0);
         for (std::int64_t i = n; i >= 1; --i)
-            first_[static_cast<std::size_t>(iw_at(list, i) - lo)] = i;
+            first_[static_cast<std::size_t>(iw_at(list, i) - lo)] = static_cast<std::int32_t>(i);
         return;
     }
     sorted_.reserve(static_cast<std::size_t>(n));

@@ -28,9 +28,10 @@ public:
     std::int64_t find(Word ival) const;
 
 private:
-    // Dense form: first_[id - lo_] for ids lo_ .. lo_ + size - 1.
+    // Dense form: first_[id - lo_] for ids lo_ .. lo_ + size - 1 (lists
+    // of at most INT32_MAX entries; longer ones take the sparse form).
     std::int64_t lo_ = 0;
-    std::vector<std::int64_t> first_;
+    std::vector<std::int32_t> first_;
     // Sparse form: (id, first position), sorted by id.
     std::vector<std::pair<Word, std::int64_t>> sorted_;
     bool dense_ = false;

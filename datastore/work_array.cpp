@@ -1,6 +1,7 @@
 #include "datastore/work_array.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -94,7 +95,25 @@ void clear(IntArray words, const Word* written_end) noexcept {
         const std::int64_t dirty = written_end - words.data();
         n = static_cast<std::size_t>(std::clamp<std::int64_t>(dirty, 0, static_cast<std::int64_t>(n)));
     }
-    std::fill_n(words.data(), n, 0);
+    zero(words.first(n));
+}
+
+void zero(IntArray words) noexcept {
+    constexpr std::size_t kPage = 4096;
+    constexpr std::size_t kPageWords = kPage / sizeof(Word);
+    Word* p = words.data();
+    std::size_t n = words.size();
+    // Words up to the next page boundary first, then a page at a time.
+    std::size_t len = kPageWords - reinterpret_cast<std::uintptr_t>(p) % kPage / sizeof(Word);
+    while (n > 0) {
+        len = std::min(len, n);
+        Word any = 0;
+        for (std::size_t k = 0; k < len; ++k) any |= p[k];
+        if (any != 0) std::fill_n(p, len, 0);
+        p += len;
+        n -= len;
+        len = kPageWords;
+    }
 }
 
 void clear(IntArray words) noexcept {

@@ -65,6 +65,10 @@ const Word* written_end(const Word* p) noexcept;
 void clear(IntArray words, const Word* written_end) noexcept;
 // The same with the block's mark as it is now.
 void clear(IntArray words) noexcept;
+// Sets the words to 0, writing only the page-sized stretches (aligned to
+// pages) that hold a word other than 0: a stretch already zero is only
+// read, so memory never written stays free of pages of its own.
+void zero(IntArray words) noexcept;
 // The number of words of the block holding p that may have been written,
 // counted from the block's start; -1 when p lies in no such block.
 std::int64_t written_extent(const Word* p) noexcept;

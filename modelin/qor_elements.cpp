@@ -123,7 +123,10 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
             return false;
         }
         iw_at(e.mnpc, start + k) = static_cast<Word>(internal);
-        iw_at(e.melecc, start + k) = 0;
+        // No eccentricity: a word already 0 (the array is booked cleared)
+        // is left alone, so its page is not written for nothing.
+        Word& no_ecc = iw_at(e.melecc, start + k);
+        if (no_ecc != 0) no_ecc = 0;
     }
     // The values after the nodes.
     const std::int64_t after = first_node + nodes;

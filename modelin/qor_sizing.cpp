@@ -15,6 +15,7 @@
 #include "datastore/units.h"
 #include "modelin/sizing.h"
 #include "modelin/sizing_support.h"
+#include "modelin/qor_records.h"
 #include "modelin/switches.h"
 #include "records/record_store.h"
 
@@ -156,8 +157,9 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     }
     std::fill_n(list.begin(), nnp, 0);
     constexpr int id = RecordId("NODE").id();
-    std::unordered_set<Word> seen;
-    seen.reserve(static_cast<std::size_t>(nnp));
+    // The ids met so far (a plain table for compact ids: one allocation,
+    // given back whole when the count is done).
+    RunningIds seen(nnp);
     std::int64_t p = 0;
     for (std::int64_t k = 1; k <= nnp; ++k) {
         NXTREC(id, mfirst, mlast, recs, p);
@@ -169,7 +171,7 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (!node || *node < 1)
             return node_failure(lpu, "   Illegal external node number: " + record_value_text(r.v(1)),
                                 std::nullopt, ierr);
-        if (!seen.insert(*node).second) {
+        if (seen.find(*node) != 0) {
             if (idoub == 0)
                 return node_failure(lpu, "   Doubly defined node                : ", *node, ierr);
             if (lpu >= 1) {
@@ -179,6 +181,7 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             iw_at(list, k) = static_cast<Word>(-k);
             continue;
         }
+        seen.add(*node, k);
         iw_at(list, k) = *node;
     }
 }

@@ -406,12 +406,22 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
             a.mextra, nel, false};
 
     // 1. Count the elements of every block; warn about unknown types.
-    std::array<std::vector<std::int64_t>, kBlocks> members;
+    // (Internal numbers as 4-byte words, each list booked at its size: a
+    // million elements take 4 MB, not twice that.)
+    std::array<std::vector<Word>, kBlocks> members;
+    {
+        std::array<std::size_t, kBlocks> sizes{};
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            const int b = block_of(iw_at(meltyp, e));
+            if (b >= 0) ++sizes[static_cast<std::size_t>(b)];
+        }
+        for (std::size_t b = 0; b < sizes.size(); ++b) members[b].reserve(sizes[b]);
+    }
     std::int64_t known = 0;
     std::int64_t unwritten = 0;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const int b = block_of(iw_at(meltyp, e));
-        if (b >= 0) members[static_cast<std::size_t>(b)].push_back(e);
+        if (b >= 0) members[static_cast<std::size_t>(b)].push_back(static_cast<Word>(e));
         if (b >= -1) ++known;
         if (b < 0 && iw_at(meltyp, e) != 9999) ++unwritten;
     }
@@ -429,11 +439,21 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
     m.wide = needs_wide(m);
 
     // 3. The blocks.
-    IdPositionIndex by_id(melex, nel);
+    // The index of the element ids, made at the first look-up: after the
+    // first block's ranking has given its own work space back.
+    struct LazyIndex {
+        ConstIntArray list;
+        std::int64_t n;
+        mutable std::optional<IdPositionIndex> index;
+        std::int64_t find(Word id) const {
+            if (!index) index.emplace(list, n);
+            return index->find(id);
+        }
+    } by_id{melex, nel, std::nullopt};
     qor::Rec r;
     r.batch(lunit);
     for (int b = 0; b < kBlocks; ++b) {
-        const std::vector<std::int64_t>& items = members[static_cast<std::size_t>(b)];
+        const std::vector<Word>& items = members[static_cast<std::size_t>(b)];
         if (items.empty()) continue;
         r.flush();
         write_heading(b, lunit);

@@ -141,10 +141,12 @@ enum class RankMode : std::uint8_t { List, ListSkipEmpty, OneAtATime };
 // A failing rank request, a missing rank (unless skipped) or an id not
 // found writes the failure line of routine: ierr = -1 and false. write
 // returns false after its own failure lines. Records that `kept` holds
-// back (batching, or nullptr) are written before a failure line.
-template <class Write>
-bool ordered_walk(std::span<const std::int64_t> items, ConstIntArray ex,
-                  const IdPositionIndex& by_id, IntArray ids, IntArray ranks, RankMode mode,
+// back (batching, or nullptr) are written before a failure line. Items are
+// 8- or 4-byte integers; by_id is an IdPositionIndex or anything with its
+// find(), first asked after the ranking.
+template <class Item, class Finder, class Write>
+bool ordered_walk(const std::vector<Item>& items, ConstIntArray ex,
+                  const Finder& by_id, IntArray ids, IntArray ranks, RankMode mode,
                   int lunit, std::string_view routine, int& ierr, Rec* kept, Write&& write) {
     const auto m = static_cast<std::int64_t>(items.size());
     if (m == 0) return true;

@@ -1,5 +1,7 @@
 #include "datastore/work_array.h"
 
+#include "datastore/kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +74,38 @@ TEST(WorkArray, FreshWordsAreNotClearedAgain) {
     EXPECT_EQ(fresh::written_extent(own.data()), -1);
     fresh::clear(own);
     EXPECT_EQ(std::count(own.begin(), own.end(), 0), 10);
+}
+
+// Zeroing skips the page-sized stretches that are zero already, so every
+// word must end at 0 whatever stretch, start or single non-zero word.
+TEST(WorkArray, ZeroingClearsEveryWordWhateverTheStretch) {
+    WorkArray wa(5000);
+    const IntArray iw = wa.words();
+    const std::size_t starts[] = {0, 1, 1023, 1024, 1500};
+    const std::size_t lengths[] = {0, 1, 7, 1023, 1024, 1025, 3000};
+    for (const std::size_t from : starts) {
+        for (const std::size_t len : lengths) {
+            for (const std::size_t hot : {std::size_t{0}, len / 2, len == 0 ? 0 : len - 1}) {
+                std::fill(iw.begin(), iw.end(), 0);
+                if (len > 0) iw[from + hot] = 7;  // one word set inside
+                iw[from + len] = 9;  // the word after the stretch
+                if (from > 0) iw[from - 1] = 9;  // and the one before it
+                fresh::zero(iw.subspan(from, len));
+                for (std::size_t k = from; k < from + len; ++k) ASSERT_EQ(iw[k], 0) << from << " " << len;
+                EXPECT_EQ(iw[from + len], 9);
+                if (from > 0) {
+                    EXPECT_EQ(iw[from - 1], 9);
+                }
+            }
+        }
+    }
+    // All words set: every one cleared, by IFILL with 0 as well.
+    std::fill(iw.begin(), iw.end(), -1);
+    fresh::zero(iw.subspan(3, 2000));
+    IFILL(iw.subspan(2003), 2, 1000, 0);
+    EXPECT_EQ(std::count(iw.begin() + 3, iw.begin() + 4003, 0), 4000);
+    EXPECT_EQ(iw[2], -1);
+    EXPECT_EQ(iw[4003], -1);
 }
 
 }  // namespace
