@@ -46,7 +46,8 @@ std::array<bool, N> scan_first_items(int lun, const std::array<std::string_view,
         // at as FIIWRD and FIITXT take it) that is no name or a name found
         // already changes nothing. Any other line is read and looked at.
         const bool letter_names = std::all_of(names.begin(), names.end(), [](std::string_view s) {
-            return !s.empty() && upper_letter(s[0]);
+            return !s.empty() && s.size() < 16 && upper_letter(s[0]) &&
+                   std::all_of(s.begin(), s.end(), [](char c) { return upper_letter(c) || (c >= '0' && c <= '9'); });
         });
         auto take = [&](std::string_view raw) {
             const char* t = raw.data();
@@ -59,12 +60,16 @@ std::array<bool, N> scan_first_items(int lun, const std::array<std::string_view,
             const char* const word = t;
             while (t != stop && (upper_letter(fold(*t)) || (*t >= '0' && *t <= '9'))) ++t;
             if (t - word > 32 || (t != stop && *t != ' ' && *t != '\t')) return false;
-            std::array<char, 16> text;
-            text.fill(' ');
-            for (std::size_t k = 0; k < text.size() && word + k < t; ++k) text[k] = fold(word[k]);
-            const std::string_view seen(text.data(), text.size());
-            for (std::size_t k = 0; k < N; ++k)
-                if (seen == keys[k] && !found[k]) return false;
+            // The word's first 16 characters, folded and blank padded, equal
+            // a name's key exactly when the word is that name folded: a name
+            // is shorter than 16 and holds no blank, the word neither.
+            const auto length = static_cast<std::size_t>(t - word);
+            for (std::size_t k = 0; k < N; ++k) {
+                if (found[k] || names[k].size() != length) continue;
+                std::size_t i = 0;
+                while (i < length && fold(word[i]) == names[k][i]) ++i;
+                if (i == length) return false;
+            }
             return true;
         };
         for (;;) {

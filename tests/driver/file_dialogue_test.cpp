@@ -191,6 +191,8 @@ TEST(FormatTests, NativeFormats) {
         {"NODE,1\nBEAM, 1\n", false, true},
         {"1 NODE\n-BEAM 1\n.GNODE\nNODE1 2\nBEAM\n", false, false},
         {"GNODEABCDEFGHIJKLMNOP 1\nGELMNT1X 1\nGELMNT1!\n", true, false},
+        {"GNODE1 1\nGELMNT 1\nGNOD 1\nNOD 1\nBEA 1\nQUADSHELL 1\n", false, false},
+        {"GnOdE 1\n", true, false},
         {"", false, false},
     };
     for (const Case& c : cases) {
