@@ -28,11 +28,14 @@ using fmt::fixed_field;
 using fmt::exp_field;
 
 using sacs::CardFields;
+using sacs::case_cards;
 using sacs::CaseHeader;
+using sacs::MemberFinder;
 using sacs::read_case_header;
 using sacs::out;
 using sacs::reader_data;
 using sacs::routine_line;
+using sacs::take_case_number;
 
 void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, ConstIntArray mnpc, ConstIntArray mpmnpc,
                   RealView tcoord, ConstIntArray melecc, RealView ecc, ConstIntArray melloc, RealView zloc, int lpu,
@@ -57,16 +60,12 @@ void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, ConstIntArray mnpc, 
 
 namespace {
 
-struct PairHash {
-    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept {
-        return std::hash<std::int64_t>()(p.first * 1'000'003 + p.second);
-    }
-};
+constexpr std::string_view kHead = "   Error during read of *LOAD*   input: ";
 
 void head(int lpu) {
     out(lpu, "");
     out(lpu, "");
-    out(lpu, "   Error during read of *LOAD*   input: ");
+    out(lpu, kHead);
 }
 
 }  // namespace
@@ -149,13 +148,8 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     std::vector<std::string> titles(static_cast<std::size_t>(ncase), std::string(72, ' '));
     if (lflag != 0) {
         // The cards of the file, read once; a step back is a step of the index.
-        std::vector<std::string> cards;
-        unit_rewind(lu);
-        for (std::string card; read_sacs_card(lu, card) == 0;) cards.push_back(card.size() > 72 ? card.substr(0, 72) : card);
-        unit_rewind(lu);
-        std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash> member_of;
-        for (std::size_t k = 0; k < d.member_joints.size(); ++k)
-            member_of.emplace(std::make_pair(d.member_joints[k][0], d.member_joints[k][1]), static_cast<std::int64_t>(k + 1));
+        const std::vector<std::string> cards = case_cards(lu);
+        const MemberFinder members(d.member_joints);
         std::unordered_set<std::int64_t> numbers;
         std::size_t i = 0;
         const std::size_t n = cards.size();
@@ -169,28 +163,11 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
             ++ilc;
             const std::string& lc = cards[i++];
             std::array<bool, 5> said{};  // wave, current, temperature, wind, moment
-            const std::string_view nm = card_columns(lc, 7, 10);
-            std::int64_t number = 0;
-            if (std::all_of(nm.begin(), nm.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); })) {
-                for (char c : nm)
-                    if (c != ' ') number = number * 10 + (c - '0');
-            } else {
-                number = ilc;
-                while (numbers.contains(number)) number += 100;
-            }
-            if (number < 1) {
-                head(lpu);
-                out(lpu, "   Illegal Loadcase Number   :" + int_field(number, 10));
+            const std::int64_t number = take_case_number(lc, ilc, numbers, "Loadcase", kHead, lpu);
+            if (number == 0) {
                 --ierr;
                 return;
             }
-            if (numbers.contains(number)) {
-                head(lpu);
-                out(lpu, "   Loadcase Number given twice:" + int_field(number, 10));
-                --ierr;
-                return;
-            }
-            numbers.insert(number);
             mexloa[static_cast<std::size_t>(ilc - 1)] = static_cast<Word>(number);
             if (lpu > 0) {
                 unit_write_line(lpu, "");
@@ -304,14 +281,12 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                 bool full = false;
                 const std::int64_t ida = SACIDNUM(na, d.joints, full);
                 const std::int64_t idb = SACIDNUM(nb, d.joints, full);
-                auto it = member_of.find({ida, idb});
-                if (it == member_of.end()) it = member_of.find({idb, ida});
-                if (it == member_of.end()) {
+                const std::int64_t mb = members.find(ida, idb);
+                if (mb == 0) {
                     out(lto, " Cannot Decode load for Member: " + std::string(card_columns(c, 8, 11)) +
                                  std::string(card_columns(c, 12, 15)) + " LoadCase" + int_field(number, 8));
                     continue;
                 }
-                const std::int64_t mb = it->second;
                 if (!d.node_of_id.contains(ida) || !d.node_of_id.contains(idb)) {
                     head(lpu);
                     out(lpu, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));

@@ -1,5 +1,8 @@
 #include "foreign/sacs_support.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "datastore/fortran_format.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -97,6 +100,64 @@ CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& 
         }
     }
     return CaseHeader::End;
+}
+
+std::vector<std::string> case_cards(int lu) {
+    std::vector<std::string> cards;
+    unit_rewind(lu);
+    for (std::string card; read_sacs_card(lu, card) == 0;) cards.push_back(card.size() > 72 ? card.substr(0, 72) : card);
+    unit_rewind(lu);
+    return cards;
+}
+
+bool digits_or_blanks(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
+}
+
+std::int64_t digits_value(std::string_view s) {
+    std::int64_t v = 0;
+    for (char c : s)
+        if (c != ' ') v = v * 10 + (c - '0');
+    return v;
+}
+
+std::int64_t take_case_number(const std::string& card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
+                              std::string_view kind, std::string_view head, int lpu) {
+    const std::string_view nm = card_columns(card, 7, 10);
+    std::int64_t number = 0;
+    if (digits_or_blanks(nm)) {
+        number = digits_value(nm);
+    } else {
+        number = ilc;
+        while (taken.contains(number)) number += 100;
+    }
+    const bool illegal = number < 1;
+    if (illegal || taken.contains(number)) {
+        out(lpu, "");
+        out(lpu, "");
+        out(lpu, head);
+        const std::string what = illegal ? "   Illegal " + std::string(kind) + " Number   :"
+                                         : "   " + std::string(kind) + " Number given twice:";
+        out(lpu, what + fmt::int_field(number, 10));
+        return 0;
+    }
+    taken.insert(number);
+    return number;
+}
+
+std::size_t MemberFinder::PairHash::operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept {
+    return std::hash<std::int64_t>()(p.first * 1'000'003 + p.second);
+}
+
+MemberFinder::MemberFinder(const std::vector<std::array<std::int64_t, 2>>& ends) {
+    for (std::size_t k = 0; k < ends.size(); ++k)
+        member_of_.emplace(std::make_pair(ends[k][0], ends[k][1]), static_cast<std::int64_t>(k + 1));
+}
+
+std::int64_t MemberFinder::find(std::int64_t a, std::int64_t b) const {
+    auto it = member_of_.find({a, b});
+    if (it == member_of_.end()) it = member_of_.find({b, a});
+    return it == member_of_.end() ? 0 : it->second;
 }
 
 void routine_line(int lpu, std::string_view routine) {

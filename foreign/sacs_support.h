@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foreign/sacs_cards.h"
@@ -110,6 +112,38 @@ enum class CaseHeader {
 // counted in NLB. I is left at the card that ended the header.
 CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& i, std::string_view label,
                             std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb);
+
+// The cards of the file on LU from its start, each cut to 72 columns, read
+// once for a pass that steps back and forth in them; LU is left rewound.
+std::vector<std::string> case_cards(int lu);
+
+// True when S holds only digits and blanks; the value of its digits.
+bool digits_or_blanks(std::string_view s);
+std::int64_t digits_value(std::string_view s);
+
+// The number of the case whose card is CARD (columns 7-10): its digits, or,
+// when they hold anything else, the first of ILC, ILC + 100, ... not in
+// TAKEN. A number below 1 or in TAKEN already is an error: two empty lines,
+// HEAD and "   Illegal <KIND> Number   :" or "   <KIND> Number given
+// twice:" with the number on LPU, and 0 is returned. Otherwise the number
+// joins TAKEN.
+std::int64_t take_case_number(const std::string& card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
+                              std::string_view kind, std::string_view head, int lpu);
+
+// The members by the node ids of their ends: find(A, B) gives the first
+// member (from 1, in card order) from A to B, else the first from B to A,
+// else 0.
+class MemberFinder {
+public:
+    explicit MemberFinder(const std::vector<std::array<std::int64_t, 2>>& ends);
+    std::int64_t find(std::int64_t a, std::int64_t b) const;
+
+private:
+    struct PairHash {
+        std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept;
+    };
+    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash> member_of_;
+};
 
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
 void routine_line(int lpu, std::string_view routine);

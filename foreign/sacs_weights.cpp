@@ -24,47 +24,28 @@ using fmt::fixed_field;
 using fmt::int_field;
 
 using sacs::CardFields;
+using sacs::case_cards;
 using sacs::CaseHeader;
+using sacs::digits_or_blanks;
+using sacs::digits_value;
+using sacs::MemberFinder;
 using sacs::read_case_header;
 using sacs::out;
 using sacs::reader_data;
 using sacs::routine_line;
+using sacs::take_case_number;
 
 namespace {
 
 // The unit of the combination list.
 constexpr int kCombUnit = 33;
 
-struct PairHash {
-    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept {
-        return std::hash<std::int64_t>()(p.first * 1'000'003 + p.second);
-    }
-};
+constexpr std::string_view kHead = "   Error during read of *WGHT*   input: ";
 
 void head(int lpu) {
     out(lpu, "");
     out(lpu, "");
-    out(lpu, "   Error during read of *WGHT*   input: ");
-}
-
-bool digits_or_blanks(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
-}
-
-std::int64_t digits_value(std::string_view s) {
-    std::int64_t v = 0;
-    for (char c : s)
-        if (c != ' ') v = v * 10 + (c - '0');
-    return v;
-}
-
-// The cards of the whole file (72 columns), read once.
-std::vector<std::string> all_cards(int lu) {
-    std::vector<std::string> cards;
-    unit_rewind(lu);
-    for (std::string card; read_sacs_card(lu, card) == 0;) cards.push_back(card.size() > 72 ? card.substr(0, 72) : card);
-    unit_rewind(lu);
-    return cards;
+    out(lpu, kHead);
 }
 
 // A number of a free-format text; false when it is none.
@@ -101,10 +82,8 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     std::int64_t ilc = 0, nlb = 0;
     std::vector<std::string> titles(static_cast<std::size_t>(ncase), std::string(72, ' '));
     if (lflag != 0) {
-        const std::vector<std::string> cards = all_cards(lu);
-        std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash> member_of;
-        for (std::size_t k = 0; k < d.member_joints.size(); ++k)
-            member_of.emplace(std::make_pair(d.member_joints[k][0], d.member_joints[k][1]), static_cast<std::int64_t>(k + 1));
+        const std::vector<std::string> cards = case_cards(lu);
+        const MemberFinder members(d.member_joints);
         std::unordered_set<std::int64_t> numbers;
         std::size_t i = 0;
         const std::size_t n = cards.size();
@@ -114,27 +93,11 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
             ++ilc;
             const std::string& wc = cards[i++];
             std::array<bool, 6> said{};
-            const std::string_view nm = card_columns(wc, 7, 10);
-            std::int64_t number = 0;
-            if (digits_or_blanks(nm)) {
-                number = digits_value(nm);
-            } else {
-                number = ilc;
-                while (numbers.contains(number)) number += 100;
-            }
-            if (number < 1) {
-                head(lpu);
-                out(lpu, "   Illegal WGHTcase Number   :" + int_field(number, 10));
+            const std::int64_t number = take_case_number(wc, ilc, numbers, "WGHTcase", kHead, lpu);
+            if (number == 0) {
                 --ierr;
                 return;
             }
-            if (numbers.contains(number)) {
-                head(lpu);
-                out(lpu, "   WGHTcase Number given twice:" + int_field(number, 10));
-                --ierr;
-                return;
-            }
-            numbers.insert(number);
             mexloa[static_cast<std::size_t>(ilc - 1)] = static_cast<Word>(number);
             const CaseHeader header = read_case_header(cards, i, "WGHTLB", "WGHTCN", "WGHT",
                                                        titles[static_cast<std::size_t>(ilc - 1)], nlb);
@@ -225,14 +188,12 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                 bool full = false;
                 const std::int64_t ida = SACIDNUM(na, d.joints, full);
                 const std::int64_t idb = SACIDNUM(nb, d.joints, full);
-                auto it = member_of.find({ida, idb});
-                if (it == member_of.end()) it = member_of.find({idb, ida});
-                if (it == member_of.end()) {
+                const std::int64_t mb = members.find(ida, idb);
+                if (mb == 0) {
                     out(lto, " Cannot Decode load for Member: " + std::string(card_columns(c, 8, 11)) +
                                  std::string(card_columns(c, 12, 15)) + " LoadCase" + int_field(number, 8));
                     continue;
                 }
-                const std::int64_t mb = it->second;
                 const auto pa = d.node_of_id.find(ida), pb = d.node_of_id.find(idb);
                 if (pa == d.node_of_id.end() || pb == d.node_of_id.end()) {
                     head(lpu);
@@ -317,7 +278,7 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
 void Sac_WghtCase(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1 || lflag == 0) return;
     constexpr std::string_view kRoutine = "Sac_WghtCase";
-    const std::vector<std::string> cards = all_cards(lu);
+    const std::vector<std::string> cards = case_cards(lu);
     // The LOADCN cases: names and the weight cases each lists.
     std::vector<std::string> names;
     std::vector<std::vector<std::int64_t>> lists;
@@ -367,8 +328,12 @@ void Sac_WghtCase(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, in
         return;
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string line = "#" + int_field(static_cast<std::int64_t>(i + 1), 5) +
-                           int_field(lists[i].empty() ? 0 : lists[i].front(), 5) + " LoadCase: " + names[i];
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "#" + string here.
+        std::string line(1, '#');
+        line += int_field(static_cast<std::int64_t>(i + 1), 5);
+        line += int_field(lists[i].empty() ? 0 : lists[i].front(), 5);
+        line += " LoadCase: ";
+        line += names[i];
         for (const std::int64_t w : lists[i]) line += int_field(w, 4);
         unit_write_line(kCombUnit, line);
     }

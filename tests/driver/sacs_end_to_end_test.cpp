@@ -65,6 +65,27 @@ TEST_F(SacsEndToEnd, WeightCasesAndACombination) {
     expect_golden("run1_qor.fem", "weights_qor.fem");
 }
 
+// A weight case numbered 0, or with the number of another, is refused.
+TEST_F(SacsEndToEnd, WeightCaseNumbersMustBeNewAndPositive) {
+    const std::string deck = testing::read_data("sacs/weights.fem");
+    struct Case {
+        std::string from, to, line;
+    };
+    const Case cases[] = {
+        {"WGHTCN   1\n", "WGHTCN   0\n", "   Illegal WGHTcase Number   :         0"},
+        {"WGHTCNW2\n", "WGHTCN   1\n", "   WGHTcase Number given twice:         1"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = deck;
+        bad.replace(bad.find(c.from), c.from.size(), c.to);
+        const testing::ProgramResult r = convert_text(bad, "n\ny\ny\n\ny\nn\nn\nn\n");
+        EXPECT_EQ(r.code, 1) << c.to;
+        const std::string out = exists("run1.out") ? file("run1.out") : "";
+        EXPECT_TRUE(contains(out, "   Error during read of *WGHT*   input: \n" + c.line + "\n")) << out;
+        EXPECT_FALSE(exists("run1_qor.fem")) << c.to;
+    }
+}
+
 // No OPTION card: feet and inches, the English steel defaults, gravity 1.
 TEST_F(SacsEndToEnd, EnglishDeck) {
     const testing::ProgramResult r = convert("sacs/english.fem");
