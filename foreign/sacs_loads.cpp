@@ -28,6 +28,7 @@ using fmt::fixed_field;
 using fmt::exp_field;
 
 using sacs::CardFields;
+using sacs::card_member;
 using sacs::case_cards;
 using sacs::CaseHeader;
 using sacs::MemberFinder;
@@ -277,16 +278,9 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                     continue;
                 }
                 if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") continue;
-                std::string na(card_columns(c, 8, 11)), nb(card_columns(c, 12, 15));
-                bool full = false;
-                const std::int64_t ida = SACIDNUM(na, d.joints, full);
-                const std::int64_t idb = SACIDNUM(nb, d.joints, full);
-                const std::int64_t mb = members.find(ida, idb);
-                if (mb == 0) {
-                    out(lto, " Cannot Decode load for Member: " + std::string(card_columns(c, 8, 11)) +
-                                 std::string(card_columns(c, 12, 15)) + " LoadCase" + int_field(number, 8));
-                    continue;
-                }
+                std::int64_t ida = 0, idb = 0;
+                const std::int64_t mb = card_member(c, d.joints, members, number, lto, ida, idb);
+                if (mb == 0) continue;
                 if (!d.node_of_id.contains(ida) || !d.node_of_id.contains(idb)) {
                     head(lpu);
                     out(lpu, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));

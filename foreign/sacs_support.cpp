@@ -160,6 +160,19 @@ std::int64_t MemberFinder::find(std::int64_t a, std::int64_t b) const {
     return it == member_of_.end() ? 0 : it->second;
 }
 
+std::int64_t card_member(const std::string& card, SacsNameStore& joints, const MemberFinder& members,
+                         std::int64_t number, int lto, std::int64_t& ida, std::int64_t& idb) {
+    std::string na(card_columns(card, 8, 11)), nb(card_columns(card, 12, 15));
+    bool full = false;
+    ida = SACIDNUM(na, joints, full);
+    idb = SACIDNUM(nb, joints, full);
+    const std::int64_t mb = members.find(ida, idb);
+    if (mb == 0)
+        out(lto, " Cannot Decode load for Member: " + std::string(card_columns(card, 8, 11)) +
+                     std::string(card_columns(card, 12, 15)) + " LoadCase" + fmt::int_field(number, 8));
+    return mb;
+}
+
 void routine_line(int lpu, std::string_view routine) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");

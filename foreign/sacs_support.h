@@ -145,6 +145,13 @@ private:
     std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash> member_of_;
 };
 
+// The member a member load or weight CARD of case NUMBER is on: the joint
+// names of columns 8-11 and 12-15 give IDA and IDB (SACIDNUM), MEMBERS the
+// member joining them; 0, after " Cannot Decode load for Member: " with the
+// names and the case on LTO, when none does.
+std::int64_t card_member(const std::string& card, SacsNameStore& joints, const MemberFinder& members,
+                         std::int64_t number, int lto, std::int64_t& ida, std::int64_t& idb);
+
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
 void routine_line(int lpu, std::string_view routine);
 // TEXT on UNIT when it is above 0.

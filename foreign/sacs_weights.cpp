@@ -24,6 +24,7 @@ using fmt::fixed_field;
 using fmt::int_field;
 
 using sacs::CardFields;
+using sacs::card_member;
 using sacs::case_cards;
 using sacs::CaseHeader;
 using sacs::digits_or_blanks;
@@ -184,16 +185,9 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                     continue;
                 }
                 if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") continue;
-                std::string na(card_columns(c, 8, 11)), nb(card_columns(c, 12, 15));
-                bool full = false;
-                const std::int64_t ida = SACIDNUM(na, d.joints, full);
-                const std::int64_t idb = SACIDNUM(nb, d.joints, full);
-                const std::int64_t mb = members.find(ida, idb);
-                if (mb == 0) {
-                    out(lto, " Cannot Decode load for Member: " + std::string(card_columns(c, 8, 11)) +
-                                 std::string(card_columns(c, 12, 15)) + " LoadCase" + int_field(number, 8));
-                    continue;
-                }
+                std::int64_t ida = 0, idb = 0;
+                const std::int64_t mb = card_member(c, d.joints, members, number, lto, ida, idb);
+                if (mb == 0) continue;
                 const auto pa = d.node_of_id.find(ida), pb = d.node_of_id.find(idb);
                 if (pa == d.node_of_id.end() || pb == d.node_of_id.end()) {
                     head(lpu);

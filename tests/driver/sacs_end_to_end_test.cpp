@@ -86,6 +86,29 @@ TEST_F(SacsEndToEnd, WeightCaseNumbersMustBeNewAndPositive) {
     }
 }
 
+// A member load or weight between joints no member joins is left out with a
+// line on the terminal; the run goes on.
+TEST_F(SacsEndToEnd, MemberLoadsOffAnyMemberAreReportedAndSkipped) {
+    const std::string deck =
+        "JOINT   11      0.     0.     0.\n"
+        "JOINT   12      0.     0.    10.\n"
+        "JOINT   13     10.     0.    10.\n"
+        "GRUP T01           100.   2.5\n"
+        "MEMBER   11  12 T01\n"
+        "LOADCN   1\n"
+        "LOAD Z   11  13      0.    2.0                              GLOB UNIF\n";
+    const testing::ProgramResult r = convert_text(deck);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, " Cannot Decode load for Member:   11  13 LoadCase       1\n")) << r.out;
+
+    std::string weights = testing::read_data("sacs/weights.fem");
+    const std::string unif = "WGHT      2   3 ";
+    weights.replace(weights.find(unif), unif.size(), "WGHT      1   3 ");
+    const testing::ProgramResult w = convert_text(weights, "n\ny\ny\n\ny\nn\nn\nn\n");
+    ASSERT_EQ(w.code, 0) << w.out;
+    EXPECT_TRUE(contains(w.out, " Cannot Decode load for Member:    1   3 LoadCase       1\n")) << w.out;
+}
+
 // No OPTION card: feet and inches, the English steel defaults, gravity 1.
 TEST_F(SacsEndToEnd, EnglishDeck) {
     const testing::ProgramResult r = convert("sacs/english.fem");
