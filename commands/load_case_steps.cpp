@@ -257,22 +257,7 @@ void make_loads_step(StepContext& c, int& st) {
     ml.melloc = m.array(arr::MELLOC);
     ml.tcoord = m.array(arr::TCOORD);
     if (m.booked(arr::ZLOC)) ml.zloc = m.array(arr::ZLOC);
-    IdListTables& t = ml.ids;
-    t.nel = std::max<std::int64_t>(ml.nel, 0);
-    t.nge = m.count(prm::NGE);
-    t.nma = m.count(prm::NMA);
-    t.ngrp = m.count(prm::NELGRP);
-    t.melex = ml.melex;
-    t.mexmat = m.array(arr::MEXMAT);
-    t.melmat = m.array(arr::MELMAT);
-    t.mexgeo = m.array(arr::MEXGEO);
-    t.melgeo = m.array(arr::MELGEO);
-    if (t.ngrp > 0) {
-        t.mpmegr = m.array(arr::MPMEGR);
-        t.megr = m.array(arr::MEGR);
-        t.mpmgrp = m.array(arr::MPMGRP);
-        t.mmgrup = m.array(arr::MMGRUP);
-    }
+    ml.ids = id_list_tables(m, std::max<std::int64_t>(ml.nel, 0));
     if (!m.ok()) return;
     std::vector<std::string> lines;
     Pro_MakeLoad(c.recs, c.mfirst, c.mlast, ml, lines, c.lpu, st);

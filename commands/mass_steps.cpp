@@ -220,22 +220,8 @@ void fire_protection_step(StepContext& c, int& st) {
         m.book_scratch(arr::TSCRA, std::max<std::int64_t>(2 * nel, 1));
         const IntArray mscra = m.array(arr::MSCRA);
         HpaModel h;
-        h.ids.nel = nel;
-        h.ids.nge = at_least_0(m.count(prm::NGE));
-        h.ids.nma = at_least_0(m.count(prm::NMA));
-        h.ids.ngrp = at_least_0(m.count(prm::NELGRP));
         h.mxgepr = m.count(prm::MXGEPR);
-        h.ids.melex = m.array(arr::MELEX);
-        h.ids.mexmat = m.array(arr::MEXMAT);
-        h.ids.melmat = m.array(arr::MELMAT);
-        h.ids.mexgeo = m.array(arr::MEXGEO);
-        h.ids.melgeo = m.array(arr::MELGEO);
-        if (h.ids.ngrp > 0) {
-            h.ids.mpmegr = m.array(arr::MPMEGR);
-            h.ids.megr = m.array(arr::MEGR);
-            h.ids.mpmgrp = m.array(arr::MPMGRP);
-            h.ids.mmgrup = m.array(arr::MMGRUP);
-        }
+        h.ids = id_list_tables(m, nel);
         h.meltyp = m.array(arr::MELTYP);
         h.mgetyp = m.array(arr::MGETYP);
         h.tcrgeo = m.array(arr::TCRGEO);

@@ -108,24 +108,10 @@ void member_imperfections_step(StepContext& c, int& st) {
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     MemberRecordModel r;
-    r.ids.nel = nel;
-    r.ids.nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
-    r.ids.nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
-    r.ids.ngrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     r.nimpg = std::max<std::int64_t>(m.count(prm::NIMPG), 0);
     r.nmembimp = std::max<std::int64_t>(m.count(prm::nMembImp), 0);
     const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp + nel, 1));
-    r.ids.melex = m.array(arr::MELEX);
-    r.ids.mexmat = m.array(arr::MEXMAT);
-    r.ids.melmat = m.array(arr::MELMAT);
-    r.ids.mexgeo = m.array(arr::MEXGEO);
-    r.ids.melgeo = m.array(arr::MELGEO);
-    if (r.ids.ngrp > 0) {
-        r.ids.mpmegr = m.array(arr::MPMEGR);
-        r.ids.megr = m.array(arr::MEGR);
-        r.ids.mpmgrp = m.array(arr::MPMGRP);
-        r.ids.mmgrup = m.array(arr::MMGRUP);
-    }
+    r.ids = id_list_tables(m, nel);
     r.meximp = m.array(arr::MEXIMP);
     r.mgetyp = m.array(arr::MGETYP);
     r.melimp = m.array(arr::MELIMP);

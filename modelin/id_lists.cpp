@@ -7,6 +7,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/record_values.h"
@@ -214,6 +215,26 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
     if (status != 0) {
         fail_set(lpu, kRoutine, ierr);
     }
+}
+
+IdListTables id_list_tables(const Model& m, std::int64_t nel) {
+    IdListTables t;
+    t.nel = nel;
+    t.nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
+    t.nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
+    t.ngrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
+    t.melex = m.array(arr::MELEX);
+    t.mexmat = m.array(arr::MEXMAT);
+    t.melmat = m.array(arr::MELMAT);
+    t.mexgeo = m.array(arr::MEXGEO);
+    t.melgeo = m.array(arr::MELGEO);
+    if (t.ngrp > 0) {
+        t.mpmegr = m.array(arr::MPMEGR);
+        t.megr = m.array(arr::MEGR);
+        t.mpmgrp = m.array(arr::MPMGRP);
+        t.mmgrup = m.array(arr::MMGRUP);
+    }
+    return t;
 }
 
 }  // namespace korvane

@@ -54,6 +54,13 @@ struct IdListTables {
     ConstIntArray mpmegr, megr, mpmgrp, mmgrup;
 };
 
+class Model;
+// The tables of the model M for NEL elements: the counts NGE, NMA and
+// NELGRP (at least 0), the id arrays, and the group arrays when there are
+// groups (with none, no list names a group). Take them right before their
+// use: a failed look-up steps M's status as every look-up of a Model does.
+IdListTables id_list_tables(const Model& m, std::int64_t nel);
+
 // The ids RECS(IPOS .. IPOS+NIDS-1) of kind ITYPE into element numbers: 1
 // element ids, 2 material ids, 3 geometry ids, 4 every element (the ids are
 // not looked at), 5 group ids, looked up in the tables T. Another kind, or
