@@ -75,14 +75,7 @@ void property_changes_step(StepContext& c, int& st) {
     if (!any_records(c, {"CHG_MAT", "CHG_GEO"}, st)) return;
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
-    GroupLists groups;
-    groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
-    if (groups.nelgrp > 0) {
-        groups.mpmegr = m.array(arr::MPMEGR);
-        groups.megr = m.array(arr::MEGR);
-        groups.mpmgrp = m.array(arr::MPMGRP);
-        groups.mmgrup = m.array(arr::MMGRUP);
-    }
+    const GroupLists groups = group_lists(m);
     const IntArray melex = m.array(arr::MELEX), melgeo = m.array(arr::MELGEO), melmat = m.array(arr::MELMAT);
     const IntArray mexgeo = m.array(arr::MEXGEO), mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;

@@ -332,14 +332,7 @@ void non_structural_step(StepContext& c, int& st) {
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
-    GroupLists groups;
-    groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
-    if (groups.nelgrp > 0) {
-        groups.mpmegr = m.array(arr::MPMEGR);
-        groups.megr = m.array(arr::MEGR);
-        groups.mpmgrp = m.array(arr::MPMGRP);
-        groups.mmgrup = m.array(arr::MMGRUP);
-    }
+    const GroupLists groups = group_lists(m);
     const IntArray melex = m.array(arr::MELEX), melpas = m.array(arr::MELPAS), melgeo = m.array(arr::MELGEO);
     const IntArray mexgeo = m.array(arr::MEXGEO), melmat = m.array(arr::MELMAT), mexmat = m.array(arr::MEXMAT);
     if (!m.ok()) return;

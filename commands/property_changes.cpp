@@ -10,6 +10,7 @@
 
 #include "commands/input_errors.h"
 #include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
 #include "datastore/lists.h"
 #include "datastore/units.h"
 #include "properties/general_beam_row.h"
@@ -337,6 +338,18 @@ void Pro_ChgElem(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
         }
         return true;
     });
+}
+
+GroupLists group_lists(const Model& m) {
+    GroupLists groups;
+    groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
+    if (groups.nelgrp > 0) {
+        groups.mpmegr = m.array(arr::MPMEGR);
+        groups.megr = m.array(arr::MEGR);
+        groups.mpmgrp = m.array(arr::MPMGRP);
+        groups.mmgrup = m.array(arr::MMGRUP);
+    }
+    return groups;
 }
 
 }  // namespace korvane

@@ -26,6 +26,10 @@ struct GroupLists {
     std::int64_t nelgrp = 0;
     ConstIntArray mpmegr, megr, mpmgrp, mmgrup;
 };
+class Model;
+// The groups of the model M (NELGRP at least 0; the arrays when there are
+// groups).
+GroupLists group_lists(const Model& m);
 
 // CHG_MAT records (all of them first), then CHG_GEO records: v1 the
 // external material (geometry) id, v2 the selection type, v3.. the list:
