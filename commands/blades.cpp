@@ -235,12 +235,8 @@ void MOD_3010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             return failed();
         MOD_3011(n, nlc, a, b, lpu, st);
         if (st != 0) return failed();
-        m.put(prm::NEL, n.nel);
-        m.put(prm::NNP, n.nnp);
-        m.put(prm::NGE, n.nge);
-        m.put(prm::NMA, n.nma);
+        put_counts(m, a, n);
         m.put(prm::NLC, nlc);
-        m.put(prm::NWMNPC, iw_at(a.mpmnpc, n.nel + 1) - 1);
         if (!m.ok()) return failed();
         // Ids of new items that collide with ids of the model get new ones.
         renumber_repeated_ids(a, n, lpu, st);

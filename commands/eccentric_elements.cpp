@@ -134,11 +134,7 @@ void eccentric_elements_step(StepContext& c, int& st) {
             ECCELM(e, r.idadd, r.tol, n, a, c.lpu, s);
             if (s != 0) return failed();
         }
-        m.put(prm::NEL, n.nel);
-        m.put(prm::NNP, n.nnp);
-        m.put(prm::NGE, n.nge);
-        m.put(prm::NMA, n.nma);
-        m.put(prm::NWMNPC, iw_at(a.mpmnpc, n.nel + 1) - 1);
+        put_counts(m, a, n);
         if (!m.ok()) return failed();
         // Ids of new items that collide with ids of the model get new ones.
         renumber_repeated_ids(a, n, c.lpu, s);

@@ -212,11 +212,7 @@ void hinge_elements_step(StepContext& c, int& st) {
             if (s != 0) return failed();
         }
         if (loads.open) unit_close(loads.unit);
-        m.put(prm::NEL, n.nel);
-        m.put(prm::NNP, n.nnp);
-        m.put(prm::NGE, n.nge);
-        m.put(prm::NMA, n.nma);
-        m.put(prm::NWMNPC, iw_at(a.mpmnpc, n.nel + 1) - 1);
+        put_counts(m, a, n);
         if (!m.ok()) return failed();
         // Ids of new items that collide with ids of the model get new ones.
         renumber_repeated_ids(a, n, c.lpu, s);

@@ -78,6 +78,14 @@ std::optional<double> section_area(ConstIntArray mgetyp, RealView tcrgeo, std::i
     return prop[0];
 }
 
+void put_counts(const Model& m, const GrowthArrays& a, const ModelCounts& n) {
+    m.put(prm::NEL, n.nel);
+    m.put(prm::NNP, n.nnp);
+    m.put(prm::NGE, n.nge);
+    m.put(prm::NMA, n.nma);
+    m.put(prm::NWMNPC, iw_at(a.mpmnpc, n.nel + 1) - 1);
+}
+
 GrowthArrays growth_arrays(const Model& m) {
     GrowthArrays a;
     const auto optional_int = [&](IntArrayName n) { return m.booked(n) ? m.array(n) : IntArray(); };

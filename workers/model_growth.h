@@ -62,6 +62,11 @@ struct GrowthArrays {
 // only when booked); a failed look-up is counted in M's status.
 GrowthArrays growth_arrays(const Model& m);
 
+// After a generator appended to the model: its counts N into the parameters
+// NEL, NNP, NGE and NMA, and the length of the node lists (NWMNPC) from
+// MPMNPC. A value that does not fit is counted in M's status.
+void put_counts(const Model& m, const GrowthArrays& a, const ModelCounts& n);
+
 // After a generator appended to the model: node, element, material and
 // geometry ids that repeat get new ones (NUMOCC over the counts N). IERR
 // decremented on failure.
