@@ -69,6 +69,11 @@ void clear(IntArray words) noexcept;
 // pages) that hold a word other than 0: a stretch already zero is only
 // read, so memory never written stays free of pages of its own.
 void zero(IntArray words) noexcept;
+// Stores VALUE in WORD, except a 0 over a word already 0: into an array
+// booked cleared, a 0 then leaves the word's page as it was.
+inline void put(Word& word, Word value) noexcept {
+    if (value != 0 || word != 0) word = value;
+}
 // The number of words of the block holding p that may have been written,
 // counted from the block's start; -1 when p lies in no such block.
 std::int64_t written_extent(const Word* p) noexcept;

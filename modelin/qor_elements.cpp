@@ -6,6 +6,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "datastore/work_array.h"
 #include "modelin/qor_records.h"
 
 namespace korvane {
@@ -123,10 +124,8 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
             return false;
         }
         iw_at(e.mnpc, start + k) = static_cast<Word>(internal);
-        // No eccentricity: a word already 0 (the array is booked cleared)
-        // is left alone, so its page is not written for nothing.
-        Word& no_ecc = iw_at(e.melecc, start + k);
-        if (no_ecc != 0) no_ecc = 0;
+        // No eccentricity (the array is booked cleared).
+        fresh::put(iw_at(e.melecc, start + k), 0);
     }
     // The values after the nodes.
     const std::int64_t after = first_node + nodes;

@@ -7,6 +7,7 @@
 #include "datastore/message_output.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "datastore/work_array.h"
 #include "modelin/material_records.h"
 #include "modelin/qor_records.h"
 
@@ -302,12 +303,7 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         for (int k = 1; k <= 3; ++k) tcoord.set(3 * (row - 1) + k, r.v(1 + k));
         for (int d = 1; d <= 6; ++d) {
             const std::optional<Word> code = r.i32(4 + d);
-            if (code) {
-                // A free degree of freedom over a word already 0 (the array
-                // is booked cleared) leaves its page unwritten.
-                Word& word = iw_at(nboun, 6 * (row - 1) + d);
-                if (*code != 0 || word != 0) word = *code;
-            }
+            if (code) fresh::put(iw_at(nboun, 6 * (row - 1) + d), *code);
             if (!code || (*code != 0 && *code != 1)) {
                 node_failure(lpu, ierr);
                 detail_line(lpu, "   Illegal Boundary Condition for node: ", *id);

@@ -10,6 +10,7 @@
 #include "datastore/kernels.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "datastore/work_array.h"
 #include "modelin/sesam_finders.h"
 #include "records/stored_record.h"
 
@@ -347,13 +348,8 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             trans = 0;
         }
         if (fix < 0) at += entries;
-        for (std::int64_t j = 0; j < count; ++j) {
-            // No eccentricity (0) over a word already 0 leaves its page
-            // unwritten.
-            const Word value = ecc >= 0 ? reference(r, 11) : reference(r, at + entry(j));
-            Word& word = iw_at(melecc, first + j);
-            if (value != 0 || word != 0) word = value;
-        }
+        for (std::int64_t j = 0; j < count; ++j)
+            fresh::put(iw_at(melecc, first + j), ecc >= 0 ? reference(r, 11) : reference(r, at + entry(j)));
         if (ecc < 0) at += entries;
         iw_at(melmat, elno) = static_cast<Word>(matno);
         if (trans > 0) {
