@@ -31,6 +31,7 @@ using sacs::CardFields;
 using sacs::card_member;
 using sacs::case_cards;
 using sacs::CaseHeader;
+using sacs::dead_gravity;
 using sacs::MemberFinder;
 using sacs::read_case_header;
 using sacs::out;
@@ -212,22 +213,7 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                 if (k4 == "TEMP") { not_decoded(2); continue; }
                 if (k4 == "WIND") { not_decoded(3); continue; }
                 if (k4 == "DEAD") {
-                    std::string dir(card_columns(c, 11, 12));
-                    if (is_blank(dir)) {
-                        if (i >= n) break;
-                        dir = std::string(card_columns(cards[i++], 11, 12));
-                    }
-                    if (is_blank(dir)) break;
-                    UPCASE(dir);
-                    double sign = 1.0;
-                    char ax = dir[0];
-                    if (dir[0] == '-' || dir[0] == '+') {
-                        sign = dir[0] == '-' ? -1.0 : 1.0;
-                        ax = dir[1];
-                    }
-                    const int axis = ax == 'X' ? 1 : ax == 'Y' ? 2 : ax == 'Z' ? 3 : 0;
-                    if (axis > 0)
-                        for (int k = 1; k <= 3; ++k) volmlo.set(3 * (ilc - 1) + k, k == axis ? sign * grav : 0.0);
+                    if (!dead_gravity(c, cards, i, true, grav, volmlo, ilc)) break;
                     continue;
                 }
                 if (k4 != "LOAD") {

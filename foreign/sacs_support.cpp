@@ -173,6 +173,27 @@ std::int64_t card_member(const std::string& card, SacsNameStore& joints, const M
     return mb;
 }
 
+bool dead_gravity(const std::string& c, const std::vector<std::string>& cards, std::size_t& i, bool upcase,
+                  double grav, RealView volmlo, std::int64_t ilc) {
+    std::string dir(card_columns(c, 11, 12));
+    if (is_blank(dir)) {
+        if (i >= cards.size()) return false;
+        dir = std::string(card_columns(cards[i++], 11, 12));
+    }
+    if (is_blank(dir)) return false;
+    if (upcase) UPCASE(dir);
+    double sign = 1.0;
+    char ax = dir[0];
+    if (dir[0] == '-' || dir[0] == '+') {
+        sign = dir[0] == '-' ? -1.0 : 1.0;
+        ax = dir[1];
+    }
+    const int axis = ax == 'X' ? 1 : ax == 'Y' ? 2 : ax == 'Z' ? 3 : 0;
+    if (axis > 0)
+        for (int k = 1; k <= 3; ++k) volmlo.set(3 * (ilc - 1) + k, k == axis ? sign * grav : 0.0);
+    return true;
+}
+
 void routine_line(int lpu, std::string_view routine) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "datastore/work_array.h"
 #include "foreign/sacs_cards.h"
 
 namespace korvane {
@@ -151,6 +152,15 @@ private:
 // names and the case on LTO, when none does.
 std::int64_t card_member(const std::string& card, SacsNameStore& joints, const MemberFinder& members,
                          std::int64_t number, int lto, std::int64_t& ida, std::int64_t& idb);
+
+// A DEAD card C of case ILC, CARDS[I] the card after it: the direction is
+// in columns 11-12, or, when they are blank, in those of the next card
+// (which is then taken). False when it is blank there too or no card is
+// left: the case ends. A sign and X, Y or Z (lower case too when UPCASE)
+// make the gravity vector of the case (VOLMLO, 3 a case) sign x GRAV
+// along that axis; no axis leaves it as it was.
+bool dead_gravity(const std::string& c, const std::vector<std::string>& cards, std::size_t& i, bool upcase,
+                  double grav, RealView volmlo, std::int64_t ilc);
 
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
 void routine_line(int lpu, std::string_view routine);
