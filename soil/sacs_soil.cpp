@@ -51,6 +51,22 @@ bool field_int(const std::string& field, std::int64_t& v) {
     v = static_cast<std::int64_t>(x);
     return true;
 }
+// A real field that may be blank: a number goes into V, a blank leaves it;
+// false when the field holds anything else.
+bool optional_real(const std::string& field, double& v) { return blank(field) || field_real(field, v); }
+// A count field: a count of 0 or more goes into N; a blank leaves N and
+// says " Missing data " on the terminal; false when the field holds
+// anything else.
+bool count_field(const std::string& field, std::int64_t& n) {
+    if (blank(field)) {
+        unit_write_line(kTerminalOut, " Missing data ");
+        return true;
+    }
+    std::int64_t v = 0;
+    if (!field_int(field, v) || v < 0) return false;
+    n = v;
+    return true;
+}
 
 struct Layer {
     double top = 0.0, bottom = 0.0;
@@ -159,18 +175,10 @@ struct Reader {
         if (static_cast<std::int64_t>(heads.size()) >= kMostHeads)
             return card_failure(card, "More than 10 head cards in a soil: ", kMostHeads + 1, "", 0);
         ilay = 0;
-        const std::string n = cols(card, 18, 20);
-        if (blank(n)) {
-            unit_write_line(kTerminalOut, " Missing data ");
-        } else {
-            std::int64_t v = 0;
-            if (!field_int(n, v) || v < 0) return card_failure(card, "", 0, "", 0);
-            head_count = v;
-        }
+        if (!count_field(cols(card, 18, 20), head_count)) return card_failure(card, "", 0, "", 0);
         if (head_count > kMostLayers) return card_failure(card, "nLay = ", head_count, "Max  = ", kMostLayers);
         const std::string word = cols(card, 6, 12);
         soil_id = cols(card, 41, 44) + "    ";
-        double v = 0.0;
         Head h;
         if (word == "LATERAL" || word == "TZAXIAL" || word == "BEARING") {
             h.family = word == "LATERAL" ? 1 : word == "TZAXIAL" ? 2 : 3;
@@ -179,19 +187,11 @@ struct Reader {
             fam[static_cast<std::size_t>(h.family)].layers.assign(static_cast<std::size_t>(head_count), Layer{});
             double& f = h.family == 1 ? yfac : zfac;
             f = 1.0;
-            const std::string d = cols(card, 34, 40);
-            if (!blank(d)) {
-                if (!field_real(d, v)) return card_failure(card, "", 0, "", 0);
-                f = v;
-            }
+            if (!optional_real(cols(card, 34, 40), f)) return card_failure(card, "", 0, "", 0);
             if (h.family == 1) {
                 mode = cols(card, 24, 27) == "YEXP" ? 2 : 1;
                 dref = 1.0;
-                const std::string dr = cols(card, 28, 33);
-                if (!blank(dr)) {
-                    if (!field_real(dr, v)) return card_failure(card, "", 0, "", 0);
-                    dref = v;
-                }
+                if (!optional_real(cols(card, 28, 33), dref)) return card_failure(card, "", 0, "", 0);
             }
         }
         family = h.family;
@@ -211,19 +211,11 @@ struct Reader {
         if (family == 0) return true;
         pfac = tfac = 1.0;
         ipoint = 0;
-        const std::string n = cols(card, 22, 23);
-        if (blank(n)) {
-            unit_write_line(kTerminalOut, " Missing data ");
-        } else {
-            std::int64_t v = 0;
-            if (!field_int(n, v) || v < 0) return card_failure(card, "", 0, "", 0);
-            npoint_last = v;
-        }
+        if (!count_field(cols(card, 22, 23), npoint_last)) return card_failure(card, "", 0, "", 0);
         if (npoint_last > kMostPoints) return card_failure(card, "nPoint = ", npoint_last, "Max    = ", kMostPoints);
-        double top = 0.0, bottom = 0.0, v = 0.0;
-        const std::string t = cols(card, 24, 29), b = cols(card, 30, 35);
-        if (!blank(t) && !field_real(t, top)) return card_failure(card, "", 0, "", 0);
-        if (!blank(b) && !field_real(b, bottom)) return card_failure(card, "", 0, "", 0);
+        double top = 0.0, bottom = 0.0;
+        if (!optional_real(cols(card, 24, 29), top) || !optional_real(cols(card, 30, 35), bottom))
+            return card_failure(card, "", 0, "", 0);
         ++ilay;
         Family& f = fam[static_cast<std::size_t>(family)];
         if (ilay > f.nlay) return card_failure(card, "nLay = ", f.nlay, "iLay = ", ilay);
@@ -232,23 +224,10 @@ struct Reader {
         l.bottom = bottom;
         l.npoint = npoint_last;
         l.points.clear();
-        if (family == 1) {
-            const std::string p = cols(card, 37, 40), y = cols(card, 41, 44);
-            if (!blank(p)) {
-                if (!field_real(p, v)) return card_failure(card, "", 0, "", 0);
-                pfac = v;
-            }
-            if (!blank(y)) {
-                if (!field_real(y, v)) return card_failure(card, "", 0, "", 0);
-                yshift = v;
-            }
-        } else {
-            const std::string p = cols(card, 39, 44);
-            if (!blank(p)) {
-                if (!field_real(p, v)) return card_failure(card, "", 0, "", 0);
-                tfac = v;
-            }
-        }
+        const bool read = family == 1
+                              ? optional_real(cols(card, 37, 40), pfac) && optional_real(cols(card, 41, 44), yshift)
+                              : optional_real(cols(card, 39, 44), tfac);
+        if (!read) return card_failure(card, "", 0, "", 0);
         raw("");
         fmt::LineBuilder().text(" Raw Data for Layer no. ").i(ilay, 4).text(":").write(kSoilRawUnit);
         fmt::LineBuilder().text(" nPoint: ").i(npoint_last, 10).write(kSoilRawUnit);
