@@ -196,6 +196,11 @@ TEST_F(SacsSoil, CardFailures) {
         {"SOIL\n" + head + "\n" + card({{1, "SOIL         SLOC"}, {22, " 5"}, {24, "  0.00"}}) + "\n" +
              card({{1, "SOIL         P-Y "}, {18, "  0.00  0.00 10.00  0.01"}}) + "\n" + kPy + "\n" + kPy + "\n",
          {"Error during read of following line:", kPy, "nPoint =      5", "iPoint =      6"}},
+        // A layer count or a level that is no number.
+        {"SOIL\n" + card({{1, "SOIL LATERAL HEAD  x"}, {40, " SL01"}}) + "\n",
+         {"Error during read of following line:", card({{1, "SOIL LATERAL HEAD  x"}, {40, " SL01"}})}},
+        {"SOIL\n" + head + "\n" + location("  x.00") + "\n",
+         {"Error during read of following line:", location("  x.00")}},
     };
     for (const Case& c : cases) {
         int ierr = 0;
