@@ -316,10 +316,7 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     const auto failed = [&] { fail_old_spaced(lpu, kRoutine, ierr); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
-    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
-        xport::report("   Reference outside the model: " + bad);
-        return failed();
-    }
+    if (!xport::references_inside(v)) return failed();
 
     // The property table, the elements grouped by property.
     const std::int64_t nel = v.nel;

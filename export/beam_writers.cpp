@@ -591,10 +591,7 @@ void write_program(Program p, IntArray iw, RealView rw, const std::array<std::st
     const Model model(iw, lpu, st);
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
-    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
-        xport::report("   Reference outside the model: " + bad);
-        return failed();
-    }
+    if (!xport::references_inside(v)) return failed();
     Tables t;
     const std::vector<std::int64_t> rows = material_rows(v, t.nmat);
     for (std::int64_t e = 1; e <= v.nel; ++e)

@@ -184,7 +184,8 @@ bool read_model(const Model& m, ModelView& v) {
     return m.ok();
 }
 
-std::string bad_reference(const ModelView& v) {
+// The first reference that leads outside the model; empty when none does.
+static std::string bad_reference(const ModelView& v) {
     const auto size = [](auto a) { return static_cast<std::int64_t>(a.size()); };
     const auto real_rows = [](RealView a, std::int64_t width) { return width > 0 ? a.size() / width : 0; };
     if (size(v.mnpex) < v.nnp || size(v.nboun) < 6 * v.nnp || v.tcoord.size() < 3 * v.nnp)
@@ -229,6 +230,13 @@ std::string bad_reference(const ModelView& v) {
         }
     }
     return {};
+}
+
+bool references_inside(const ModelView& v) {
+    const std::string bad = bad_reference(v);
+    if (bad.empty()) return true;
+    report("   Reference outside the model: " + bad);
+    return false;
 }
 
 namespace {

@@ -98,11 +98,12 @@ struct ModelView {
 // booked). False after a failed look-up (the manager's lines are written).
 bool read_model(const Model& m, ModelView& v);
 
-// The first reference of the model that leads outside it (a node, geometry,
-// material or local axis index of an element out of range, an element node
-// list outside MNPC); empty when every one is inside. The writers check
-// before they write.
-std::string bad_reference(const ModelView& v);
+// True when every reference of the model leads inside it (the node,
+// geometry, material and local axis indexes of the elements in range, the
+// element node lists inside MNPC); else false after the line
+// "   Reference outside the model: " with the first one (report()). The
+// writers check before they write.
+bool references_inside(const ModelView& v);
 
 // Counts of what a file leaves out, added to LOSSES: the elements of the
 // types not in KEPT, per type ("Elements of type 24 (no <format> element)");

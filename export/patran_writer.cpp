@@ -227,10 +227,7 @@ void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     const auto failed = [&] { fail_old_spaced(lpu, "PATRAN", ierr); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
-    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
-        xport::report("   Reference outside the model: " + bad);
-        return failed();
-    }
+    if (!xport::references_inside(v)) return failed();
     OPNSTA("patran.inp", v.lunout, 0, st);
     if (st != 0) {
         unit_write_line(lpu, "   Cannot open the file : patran.inp");

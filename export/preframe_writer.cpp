@@ -597,10 +597,7 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     const int lux = static_cast<int>(model.count(prm::LPUPLX));
     const IntArray icrpre = model.array(arr::ICRPRE);
     if (!model.ok()) return failed();
-    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
-        xport::report("   Reference outside the model: " + bad);
-        return failed();
-    }
+    if (!xport::references_inside(v)) return failed();
     std::string prefix(256, ' ');
     INT2CH(prefix, icrpre, std::min<std::int64_t>(256, static_cast<std::int64_t>(icrpre.size())), lpu, st);
     if (st != 0) return failed();

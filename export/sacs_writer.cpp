@@ -382,10 +382,7 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
     const auto failed = [&] { fail_old_spaced(lpu, kRoutine, ierr); };
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
-    if (const std::string bad = xport::bad_reference(v); !bad.empty()) {
-        xport::report("   Reference outside the model: " + bad);
-        return failed();
-    }
+    if (!xport::references_inside(v)) return failed();
     // Joint names have four columns: a larger model cannot be written, and
     // the renumbering would search through every id in use.
     if (v.nnp > 9999) {
