@@ -29,23 +29,13 @@ void Pri_Mass8(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::in
     // 1. The settings.
     std::int64_t nhit = 2;
     double upper = 1e8, maxdiff = 0.2;
-    bool ok = true, other = false;
-    walk_records(RecordId(kRecord), mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n() < 1) {
-            read_failure(kRoutine, kRecord, "   Too few parameters given      : ", r.n(), lpu, ierr);
-            ok = false;
-            return false;
-        }
-        if (r.i64(1) != 8) {
-            other = true;
-            return false;
-        }
+    const auto settings = [&](const StoredRecord& r) {
         if (r.has(2)) nhit = r.i64(2);
         if (r.has(3)) upper = r.v(3);
         if (r.has(4)) maxdiff = r.v(4);
         return true;
-    });
-    if (!ok || other) return;
+    };
+    if (!walk_option_records(RecordId(kRecord), 8, kRoutine, mfirst, mlast, recs, lpu, ierr, settings)) return;
 
     // 2. and 3. The beams that take their end masses.
     std::fill(mscra.begin(), mscra.begin() + nel, 0);

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
+#include "datastore/status.h"
 #include "datastore/work_array.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
@@ -78,6 +80,27 @@ void walk_records(int id, ConstIntArray mfirst, ConstIntArray mlast, RealView re
 template <class Fn>
 void walk_records(RecordId id, ConstIntArray mfirst, ConstIntArray mlast, RealView recs, Fn&& fn) {
     walk_records(id.id(), mfirst, mlast, recs, static_cast<Fn&&>(fn));
+}
+
+// The records of identifier ID that choose OPTION by their value 1, each
+// given to FN in store order while FN returns true, until the first record
+// of another option. A record without values is an input error of ROUTINE
+// ("   Too few parameters given      : ", IERR := -1). False after that
+// error or at a record of another option (the caller then does nothing),
+// true otherwise, whatever FN returned.
+template <class Fn>
+bool walk_option_records(RecordId id, std::int64_t option, std::string_view routine, ConstIntArray mfirst,
+                         ConstIntArray mlast, RealView recs, int lpu, int& ierr, Fn&& fn) {
+    bool ok = true;
+    walk_records(id, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 1) read_failure(routine, id.name(), "   Too few parameters given      : ", r.n(), lpu, ierr);
+        if (r.n() < 1 || r.i64(1) != option) {
+            ok = false;
+            return false;
+        }
+        return fn(r);
+    });
+    return ok;
 }
 
 // The number of stored records of identifier ID.

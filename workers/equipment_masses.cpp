@@ -148,17 +148,8 @@ void Pri_Mass9(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const E
     std::int64_t idadd = 77000000;
     std::vector<std::int64_t> excluded;
     const IdPositionIndex ids(m.mnpex, m.nnp);
-    bool ok = true, other = false;
-    walk_records(RecordId(kRecord), mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n() < 1) {
-            read_failure(kRoutine, kRecord, "   Too few parameters given      : ", r.n(), lpu, ierr);
-            ok = false;
-            return false;
-        }
-        if (r.i64(1) != 9) {
-            other = true;
-            return false;
-        }
+    bool ok = true;
+    const auto settings = [&](const StoredRecord& r) {
         if (r.has(2)) minimum = r.v(2);
         if (r.has(3)) idadd = r.i64(3);
         if (r.has(4)) milk = r.v(4);
@@ -177,8 +168,8 @@ void Pri_Mass9(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const E
             }
         }
         return true;
-    });
-    if (!ok || other) return;
+    };
+    if (!walk_option_records(RecordId(kRecord), 9, kRoutine, mfirst, mlast, recs, lpu, ierr, settings) || !ok) return;
     if (idadd + 3 > kLargestId || idadd < -kLargestId) {
         read_failure(kRoutine, kRecord, "   Illegal Id-Add                : ", idadd, lpu, ierr);
         return;
