@@ -71,6 +71,22 @@ void not_there(int lpu, std::string_view routine, std::string_view block, std::s
     --ierr;
 }
 
+// The element numbers of the member ids IDS into ELEMS; false after the
+// lines of ROUTINE (block BLOCK) naming the first id of no member.
+bool element_numbers(const LoadModel& m, const CaseState& c, const std::vector<std::int64_t>& ids,
+                     std::string_view routine, std::string_view block, std::vector<std::int64_t>& elems, int lpu,
+                     int& ierr) {
+    for (const std::int64_t id : ids) {
+        const std::int64_t e = m.elements.find(id);
+        if (e == 0) {
+            not_there(lpu, routine, block, "   Nonexistent Member ID      : ", id, c.lcid, ierr);
+            return false;
+        }
+        elems.push_back(e);
+    }
+    return true;
+}
+
 void refused(int lpu, std::string_view routine, std::string_view block, std::string_view why, std::int64_t lcid,
              int& ierr) {
     routine_head(lpu, routine, block);
@@ -95,14 +111,7 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
     const auto V = [&](int i) { return l.value(k + i - 1); };
     const std::string type = l.text(k).substr(0, 3);
     std::vector<std::int64_t> elems;
-    for (const std::int64_t id : ids) {
-        const std::int64_t e = m.elements.find(id);
-        if (e == 0) {
-            not_there(lpu, R, B, "   Nonexistent Member ID      : ", id, c.lcid, ierr);
-            return false;
-        }
-        elems.push_back(e);
-    }
+    if (!element_numbers(m, c, ids, R, B, elems, lpu, ierr)) return false;
     if (type == "UMO" || type == "CMO") {
         not_implemented(c, type == "UMO" ? "UMOM" : "CMOM", lto, lpu);
         return true;
@@ -212,14 +221,7 @@ bool Stad_ElemLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
     constexpr std::string_view R = "Stad_ElemLoad", B = "MEMBER LOAD";
     const double lf = stad::length_factor(u), ff = stad::force_factor(u);
     std::vector<std::int64_t> elems;
-    for (const std::int64_t id : ids) {
-        const std::int64_t e = m.elements.find(id);
-        if (e == 0) {
-            not_there(lpu, R, B, "   Nonexistent Member ID      : ", id, c.lcid, ierr);
-            return false;
-        }
-        elems.push_back(e);
-    }
+    if (!element_numbers(m, c, ids, R, B, elems, lpu, ierr)) return false;
     if (!l.starts(k, "PR")) {
         not_implemented(c, "ELEMENT LOAD " + shown(l.text(k)), lto, lpu);
         return true;
