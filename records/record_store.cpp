@@ -384,6 +384,22 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         }
     };
 
+    // A record of identifier ID opens at NEXT: the identifier and a value
+    // count of 0, its place in the first and last lists, the count of its
+    // kind.
+    auto open_record = [&](int id) {
+        recs.set(next, id);
+        recs.set(next + 1, 0.0);
+        mlast[slot(id)] = static_cast<Word>(next);
+        if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
+        ++mnumb[slot(id)];
+        count_pos = next + 1;
+        count = 0.0;
+        next += 2;
+        cur_id = id;
+        drop = false;
+    };
+
     // The direct path: a line of nothing but an identifier that is stored
     // (not HEAD, no text record) followed by plain numbers, or plain numbers
     // that go on the record being stored, is taken from the unit's view of
@@ -451,16 +467,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
                 }
             }
             value_index = 0;
-            recs.set(next, id);
-            recs.set(next + 1, 0.0);
-            mlast[slot(id)] = static_cast<Word>(next);
-            if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
-            ++mnumb[slot(id)];
-            count_pos = next + 1;
-            count = 0.0;
-            next += 2;
-            cur_id = id;
-            drop = false;
+            open_record(id);
             cur_text = text;
         } else {
             // A line that begins with a number leaves no text item.
@@ -534,16 +541,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             identify(cur_text, id, istat, text_record);
             if (id > 0) {
                 if (!room(next + 1)) return full();
-                recs.set(next, id);
-                recs.set(next + 1, 0.0);
-                mlast[slot(id)] = static_cast<Word>(next);
-                if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
-                ++mnumb[slot(id)];
-                count_pos = next + 1;
-                count = 0.0;
-                next += 2;
-                cur_id = id;
-                drop = false;
+                open_record(id);
             } else if (istat == 0) {
                 drop = true;
                 cur_id = 0;
