@@ -92,6 +92,12 @@ void text_line(int lpu, std::string_view text) {
     if (lpu > 0) unit_write_line(lpu, text);
 }
 
+void spaced_line(int lpu, std::string_view text) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, "");
+    unit_write_line(lpu, std::string("  ") + std::string(text));
+}
+
 void message_line(int lpu, std::string_view routine) {
     std::string text = "*** ERROR IN ";
     text += routine;

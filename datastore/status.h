@@ -67,6 +67,8 @@ void quote_head(int lpu, std::string_view name);
 void detail_line(int lpu, std::string_view text, std::int64_t value);
 // The line TEXT as it stands.
 void text_line(int lpu, std::string_view text);
+// An empty line and TEXT after two blanks.
+void spaced_line(int lpu, std::string_view text);
 // "*** ERROR IN <routine> ***" as one stored message of the message output
 // (MSC_0118): the line of fail_message, for a routine that names a lower
 // routine's failure before its own.

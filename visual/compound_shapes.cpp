@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,6 @@ namespace {
 
 constexpr double kTwoPiShort = 6.28318;
 
-void spaced_line(int lpu, std::string_view text) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, std::string("  ") + std::string(text));
-}
-
 void box_failure(const ShapeCall& call, int& ierr) {
     spaced_line(call.lpu, "*** ERROR IN B O X  ***");
     --ierr;
@@ -32,17 +25,7 @@ void box_failure(const ShapeCall& call, int& ierr) {
 
 bool has_room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std::int64_t polys,
               std::string_view routine, int& ierr) {
-    const std::int64_t at = dm.mpnpcx[static_cast<std::size_t>(dm.npoly - 1)];
-    const std::int64_t last = dm.node - 1 + nodes;
-    if (last <= static_cast<std::int64_t>(dm.mastel.size()) && 3 * last <= dm.expcoo.size() &&
-        2 * last <= dm.yzloc.size() && last <= dm.eta.size() && dm.mxvxpr * last <= dm.vrtxpr.size() &&
-        dm.npoly + polys <= static_cast<std::int64_t>(dm.mpnpcx.size()) &&
-        at - 1 + 4 * polys <= static_cast<std::int64_t>(dm.mnpcex.size()) && last <= std::numeric_limits<Word>::max())
-        return true;
-    text_line(call.lpu, "   Display mesh room exceeded by element" + fmt::int_field(call.label, 10));
-    spaced_line(call.lpu, "*** ERROR IN " + std::string(routine) + " ***");
-    ierr = -1;
-    return false;
+    return mesh_room(dm, call, nodes, polys, 4 * polys, "*** ERROR IN " + std::string(routine) + " ***", ierr);
 }
 
 // Rings of N nodes about CENTRE in the plane of the axes A (local x, y, z

@@ -20,17 +20,31 @@
 #include "visual/quad_mesher.h"
 
 namespace korvane {
+
+bool mesh_room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std::int64_t polys,
+               std::int64_t entries, std::string_view error, int& ierr) {
+    const std::int64_t at = dm.npoly >= 1 && dm.npoly <= static_cast<std::int64_t>(dm.mpnpcx.size())
+                                ? dm.mpnpcx[static_cast<std::size_t>(dm.npoly - 1)]
+                                : -1;
+    const std::int64_t last = dm.node - 1 + nodes;
+    const bool fits = at >= 1 && dm.node >= 1 && last <= static_cast<std::int64_t>(dm.mastel.size()) &&
+                      last <= dm.eta.size() && 3 * last <= dm.expcoo.size() && 2 * last <= dm.yzloc.size() &&
+                      dm.mxvxpr * last <= dm.vrtxpr.size() &&
+                      dm.npoly + polys <= static_cast<std::int64_t>(dm.mpnpcx.size()) &&
+                      at - 1 + entries <= static_cast<std::int64_t>(dm.mnpcex.size()) &&
+                      last <= std::numeric_limits<Word>::max();
+    if (fits) return true;
+    text_line(call.lpu, "   Display mesh room exceeded by element" + fmt::int_field(call.label, 10));
+    spaced_line(call.lpu, error);
+    ierr = -1;
+    return false;
+}
+
 namespace {
 
 constexpr double kTwoPiShort = 6.28318;  // the angle constant of the rings
 
 double single(float v) { return static_cast<double>(v); }
-
-void spaced_line(int lpu, std::string_view text) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, std::string("  ") + std::string(text));
-}
 
 // The 256-character message of a generator's fixed-table limit: the two
 // lines joined by a line feed (or the first alone), blank-filled, through
@@ -45,26 +59,9 @@ void limit_message(int lpu, std::string_view first, std::string_view second) {
     MSC_0118(lpu, -1, text, "Store");
 }
 
-// Whether the display mesh has room for NODES, POLYS and ENTRIES more;
-// otherwise the room line naming the element, the generator's line and
-// IERR = -1.
 bool room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std::int64_t polys,
           std::int64_t entries, std::string_view routine, int& ierr) {
-    const std::int64_t at = dm.npoly >= 1 && dm.npoly <= static_cast<std::int64_t>(dm.mpnpcx.size())
-                                ? dm.mpnpcx[static_cast<std::size_t>(dm.npoly - 1)]
-                                : -1;
-    const bool fits = at >= 1 && dm.node >= 1 && dm.node - 1 + nodes <= static_cast<std::int64_t>(dm.mastel.size()) &&
-                      dm.node - 1 + nodes <= dm.eta.size() && 3 * (dm.node - 1 + nodes) <= dm.expcoo.size() &&
-                      2 * (dm.node - 1 + nodes) <= dm.yzloc.size() &&
-                      dm.mxvxpr * (dm.node - 1 + nodes) <= dm.vrtxpr.size() &&
-                      dm.npoly + polys <= static_cast<std::int64_t>(dm.mpnpcx.size()) &&
-                      at - 1 + entries <= static_cast<std::int64_t>(dm.mnpcex.size()) &&
-                      dm.node - 1 + nodes <= std::numeric_limits<Word>::max();
-    if (fits) return true;
-    text_line(call.lpu, "   Display mesh room exceeded by element" + fmt::int_field(call.label, 10));
-    spaced_line(call.lpu, "*** ERROR IN " + std::string(routine) + " ***");
-    ierr = -1;
-    return false;
+    return mesh_room(dm, call, nodes, polys, entries, "*** ERROR IN " + std::string(routine) + " ***", ierr);
 }
 
 // A new display node (room checked by the caller).

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "datastore/work_array.h"
 
@@ -54,6 +55,14 @@ struct ShapeCall {
     // CRO(k), 0 beyond the row.
     double c(std::int64_t k) const { return k >= 1 && k <= cro.size() ? cro[k] : 0.0; }
 };
+
+// Whether the display mesh has room for NODES more nodes and POLYS more
+// polygons of ENTRIES node entries in all. If not: the line "   Display
+// mesh room exceeded by element" with the element's label, the generator's
+// line ERROR (an empty line before it, two blanks in front), IERR = -1 and
+// false.
+bool mesh_room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std::int64_t polys,
+               std::int64_t entries, std::string_view error, int& ierr);
 
 // Display codes this program adds to those of the display-section table: a
 // beam whose geometry has no section rule, drawn as a straight line, and

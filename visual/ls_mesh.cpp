@@ -1,7 +1,6 @@
 #include "visual/ls_mesh.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "datastore/file_open.h"
@@ -234,20 +233,8 @@ void LSMesh1(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::int64
         ierr = -1;
         return;
     }
-    const std::int64_t at = dm.mpnpcx[static_cast<std::size_t>(dm.npoly - 1)];
-    const std::int64_t last = dm.node - 1 + nr * n, polys = (nr - 1) * n;
-    if (!(last <= static_cast<std::int64_t>(dm.mastel.size()) && 3 * last <= dm.expcoo.size() &&
-          2 * last <= dm.yzloc.size() && last <= dm.eta.size() && dm.mxvxpr * last <= dm.vrtxpr.size() &&
-          dm.npoly + polys <= static_cast<std::int64_t>(dm.mpnpcx.size()) &&
-          at - 1 + 4 * polys <= static_cast<std::int64_t>(dm.mnpcex.size()))) {
-        text_line(call.lpu, "   Display mesh room exceeded by element" + fmt::int_field(call.label, 10));
-        if (call.lpu > 0) {
-            unit_write_line(call.lpu, "");
-            unit_write_line(call.lpu, "  *** ERROR IN  LSMesh1***");
-        }
-        ierr = -1;
-        return;
-    }
+    const std::int64_t polys = (nr - 1) * n;
+    if (!mesh_room(dm, call, nr * n, polys, 4 * polys, "*** ERROR IN  LSMesh1***", ierr)) return;
     const double r1 = call.c(2), r2 = call.c(3);
     const std::int64_t first = dm.node;
     for (std::int64_t j = 1; j <= nr; ++j) {

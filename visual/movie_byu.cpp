@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::int64_t kMovieFieldLimit = 10000000;  // I8 fields run together from here
 
-void error_line(int lpu, std::string_view text) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, std::string("  ") + std::string(text));
-}
-
 void append_int(std::string& line, std::int64_t v) { line += fmt::int_field(v, 8); }
 
 void append_real(std::string& line, double v) {
@@ -87,8 +81,8 @@ void MOVBYU(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const int unit = static_cast<int>(m.count(prm::LUNMOV));
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
     auto fails = [&](bool parts = false) {
-        error_line(lpu, "*** ERROR IN MOVBYU ***");
-        if (parts) error_line(lpu, "*** TOO MANY PARTS  ***");
+        spaced_line(lpu, "*** ERROR IN MOVBYU ***");
+        if (parts) spaced_line(lpu, "*** TOO MANY PARTS  ***");
         ierr = -1;
         if (unit > 0) unit_close(unit);
     };

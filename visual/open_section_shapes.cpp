@@ -1,7 +1,6 @@
 #include "visual/open_section_shapes.h"
 
 #include <array>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,24 +58,8 @@ bool divisions(const ShapeCall& call, std::array<Word, kMaxOutline>& counts, int
     return ierr == 0;
 }
 
-void spaced_line(int lpu, std::string_view text) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, std::string("  ") + std::string(text));
-}
-
 bool has_room(const DisplayMesh& dm, const ShapeCall& call, const ShapeSize& s, int& ierr) {
-    const std::int64_t at = dm.mpnpcx[static_cast<std::size_t>(dm.npoly - 1)];
-    const std::int64_t last = dm.node - 1 + s.nodes;
-    if (last <= static_cast<std::int64_t>(dm.mastel.size()) && 3 * last <= dm.expcoo.size() &&
-        2 * last <= dm.yzloc.size() && last <= dm.eta.size() && dm.mxvxpr * last <= dm.vrtxpr.size() &&
-        dm.npoly + s.polygons <= static_cast<std::int64_t>(dm.mpnpcx.size()) &&
-        at - 1 + s.entries <= static_cast<std::int64_t>(dm.mnpcex.size()) && last <= std::numeric_limits<Word>::max())
-        return true;
-    text_line(call.lpu, "   Display mesh room exceeded by element" + fmt::int_field(call.label, 10));
-    spaced_line(call.lpu, "*** ERROR IN ARBOPN  ***");
-    ierr = -1;
-    return false;
+    return mesh_room(dm, call, s.nodes, s.polygons, s.entries, "*** ERROR IN ARBOPN  ***", ierr);
 }
 
 std::int64_t place(DisplayMesh& dm, const ShapeCall& call, double f, double eta, double y, double z) {

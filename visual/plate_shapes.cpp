@@ -1,7 +1,6 @@
 #include "visual/plate_shapes.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,12 +23,6 @@ struct Strip {
     int p, q;
     std::int64_t n1;
 };
-
-void spaced_line(int lpu, std::string_view text) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, std::string("  ") + std::string(text));
-}
 
 void too_refined(int lpu, std::string_view routine) {
     spaced_line(lpu, "*** ERROR IN " + std::string(routine) + " ***");
@@ -54,17 +47,7 @@ ShapeSize strips_size(std::int64_t nr, std::int64_t points, const std::vector<st
 
 // Room for the shape (the room line and IERR = -1 otherwise).
 bool has_room(const DisplayMesh& dm, const ShapeCall& call, const ShapeSize& s, std::string_view routine, int& ierr) {
-    const std::int64_t at = dm.mpnpcx[static_cast<std::size_t>(dm.npoly - 1)];
-    const std::int64_t last = dm.node - 1 + s.nodes;
-    if (last <= static_cast<std::int64_t>(dm.mastel.size()) && 3 * last <= dm.expcoo.size() &&
-        2 * last <= dm.yzloc.size() && last <= dm.eta.size() && dm.mxvxpr * last <= dm.vrtxpr.size() &&
-        dm.npoly + s.polygons <= static_cast<std::int64_t>(dm.mpnpcx.size()) &&
-        at - 1 + s.entries <= static_cast<std::int64_t>(dm.mnpcex.size()) && last <= std::numeric_limits<Word>::max())
-        return true;
-    text_line(call.lpu, "   Display mesh room exceeded by element" + fmt::int_field(call.label, 10));
-    spaced_line(call.lpu, "*** ERROR IN " + std::string(routine) + " ***");
-    ierr = -1;
-    return false;
+    return mesh_room(dm, call, s.nodes, s.polygons, s.entries, "*** ERROR IN " + std::string(routine) + " ***", ierr);
 }
 
 // The stations of a plate section: POINTS(j) gives the section points at

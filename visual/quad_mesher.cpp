@@ -26,12 +26,6 @@ LocalGrid& grid() {
 }
 
 // The empty line and the indented text, as every line of these routines.
-void spaced_line(int lpu, std::string_view text) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, std::string("  ") + std::string(text));
-}
-
 void too_short(int lpu, std::string_view routine, int& ierr) {
     spaced_line(lpu, std::string("*** ERROR IN ") + std::string(routine) + " ***");
     text_line(lpu, "   Arrays too short for the mesh");

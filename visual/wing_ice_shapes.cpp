@@ -1,7 +1,6 @@
 #include "visual/wing_ice_shapes.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "datastore/fortran_format.h"
@@ -35,20 +34,7 @@ void message(int lpu, std::string_view first) {
 }
 
 bool has_room(const DisplayMesh& dm, const ShapeCall& call, const ShapeSize& s, std::string_view routine, int& ierr) {
-    const std::int64_t at = dm.mpnpcx[static_cast<std::size_t>(dm.npoly - 1)];
-    const std::int64_t last = dm.node - 1 + s.nodes;
-    if (last <= static_cast<std::int64_t>(dm.mastel.size()) && 3 * last <= dm.expcoo.size() &&
-        2 * last <= dm.yzloc.size() && last <= dm.eta.size() && dm.mxvxpr * last <= dm.vrtxpr.size() &&
-        dm.npoly + s.polygons <= static_cast<std::int64_t>(dm.mpnpcx.size()) &&
-        at - 1 + s.entries <= static_cast<std::int64_t>(dm.mnpcex.size()) && last <= std::numeric_limits<Word>::max())
-        return true;
-    text_line(call.lpu, "   Display mesh room exceeded by element" + fmt::int_field(call.label, 10));
-    if (call.lpu > 0) {
-        unit_write_line(call.lpu, "");
-        unit_write_line(call.lpu, "  *** ERROR IN " + std::string(routine) + " ***");
-    }
-    ierr = -1;
-    return false;
+    return mesh_room(dm, call, s.nodes, s.polygons, s.entries, "*** ERROR IN " + std::string(routine) + " ***", ierr);
 }
 
 std::int64_t add_node(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 3>& p, double eta, double y,

@@ -335,5 +335,33 @@ TEST_F(DisplayShapes, LimitsAndRoomFailWithTheirLines) {
                                          "", "  *** ERROR IN  CONE  ***", "", "  *** ERROR IN MOVEX1 ***"}));
 }
 
+// Each generator that runs out of display-mesh room names the element and
+// then itself.
+TEST_F(DisplayShapes, GeneratorsOutOfRoomNameTheElementAndThemselves) {
+    struct Case {
+        double code;
+        const char* line;
+    };
+    const Case cases[] = {
+        {2, "  *** ERROR IN -IPROF-  ***"},
+        {3, "  *** ERROR IN B O X  ***"},
+        {6, "  *** ERROR IN LSECT  ***"},
+        {12, "  *** ERROR IN Pontoon ***"},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> cro = row({{1, c.code}, {2, 0.4}, {3, 0.02}, {4, 0.2}, {5, 0.03}, {6, 0.2}, {7, 0.03}});
+        std::vector<Word> mesh = {0, 0, 0, 0, 0};
+        ShapeCall call = element(cro, mesh);
+        Mesh tiny(2, 1, 2);
+        int ierr = 0;
+        MOVEX1(tiny.dm, call, ierr);
+        EXPECT_EQ(ierr, -1) << c.code;
+        EXPECT_EQ(tiny.dm.node, 1) << c.code;
+        EXPECT_EQ(take_lines(kPrint), (Lines{"   Display mesh room exceeded by element       101", "", c.line, "",
+                                             "  *** ERROR IN MOVEX1 ***"}))
+            << c.code;
+    }
+}
+
 }  // namespace
 }  // namespace korvane
