@@ -42,16 +42,10 @@ void annulus(DisplayMesh& dm, const ShapeCall& call, std::span<const double> a, 
             const double u = r * std::cos(ang), w = r * std::sin(ang);
             // Local offset: (0, u, w) for a disc in the y-z plane, (u, w, axial) in the x-y plane.
             const double lx = in_plane_xy ? u : 0.0, ly = in_plane_xy ? w : u, lz = in_plane_xy ? axial : w;
-            const std::int64_t k = dm.node++;
-            for (int c = 0; c < 3; ++c)
-                dm.expcoo.set(3 * (k - 1) + c + 1, centre[static_cast<std::size_t>(c)] +
-                                                        a[static_cast<std::size_t>(3 * c)] * lx +
-                                                        a[static_cast<std::size_t>(3 * c + 1)] * ly +
-                                                        a[static_cast<std::size_t>(3 * c + 2)] * lz);
-            dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
-            dm.eta.set(k, eta(r));
-            dm.yzloc.set(2 * k - 1, u);
-            dm.yzloc.set(2 * k, w);
+            std::array<double, 3> p{};
+            for (std::size_t c = 0; c < 3; ++c)
+                p[c] = centre[c] + a[3 * c] * lx + a[3 * c + 1] * ly + a[3 * c + 2] * lz;
+            add_display_node(dm, call, p, eta(r), u, w);
         }
     }
     for (std::int64_t i = 1; i < nr; ++i) {

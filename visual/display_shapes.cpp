@@ -40,6 +40,26 @@ bool mesh_room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes,
     return false;
 }
 
+std::array<double, 3> member_point(const ShapeCall& call, double f, double y, double z) {
+    std::array<double, 3> p{};
+    for (int g = 0; g < 3; ++g)
+        p[static_cast<std::size_t>(g)] = call.x(1, g + 1) + f * (call.x(2, g + 1) - call.x(1, g + 1)) +
+                                         call.t[static_cast<std::size_t>(3 * g + 1)] * y +
+                                         call.t[static_cast<std::size_t>(3 * g + 2)] * z;
+    return p;
+}
+
+std::int64_t add_display_node(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 3>& point, double eta,
+                              double y, double z) {
+    const std::int64_t k = dm.node++;
+    for (int g = 0; g < 3; ++g) dm.expcoo.set(3 * (k - 1) + g + 1, point[static_cast<std::size_t>(g)]);
+    dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
+    dm.eta.set(k, eta);
+    dm.yzloc.set(2 * k - 1, y);
+    dm.yzloc.set(2 * k, z);
+    return k;
+}
+
 namespace {
 
 constexpr double kTwoPiShort = 6.28318;  // the angle constant of the rings
@@ -67,15 +87,7 @@ bool room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std:
 // A new display node (room checked by the caller).
 std::int64_t add_node(DisplayMesh& dm, const ShapeCall& call, double x, double y, double z, double eta,
                       double ly, double lz) {
-    const std::int64_t k = dm.node++;
-    dm.expcoo.set(3 * k - 2, x);
-    dm.expcoo.set(3 * k - 1, y);
-    dm.expcoo.set(3 * k, z);
-    dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
-    dm.eta.set(k, eta);
-    dm.yzloc.set(2 * k - 1, ly);
-    dm.yzloc.set(2 * k, lz);
-    return k;
+    return add_display_node(dm, call, {x, y, z}, eta, ly, lz);
 }
 
 void set_vertex(DisplayMesh& dm, std::int64_t k, double v) { dm.vrtxpr.set(dm.mxvxpr * (k - 1) + 1, v); }

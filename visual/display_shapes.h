@@ -64,6 +64,15 @@ struct ShapeCall {
 bool mesh_room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std::int64_t polys,
                std::int64_t entries, std::string_view error, int& ierr);
 
+// The point at F along the member of CALL (0 at end 1, 1 at end 2),
+// offset by Y and Z along the section's local axes.
+std::array<double, 3> member_point(const ShapeCall& call, double f, double y, double z);
+
+// A new display node of the element of CALL at POINT, with ETA and the
+// local YZ (room checked by the caller); its number.
+std::int64_t add_display_node(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 3>& point, double eta,
+                              double y, double z);
+
 // Display codes this program adds to those of the display-section table: a
 // beam whose geometry has no section rule, drawn as a straight line, and
 // the eight-node solid.

@@ -243,15 +243,7 @@ void LSMesh1(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::int64
         for (std::int64_t i = 1; i <= n; ++i) {
             const double a = layout.angles[static_cast<std::size_t>(i - 1)];
             const double y = r * std::cos(a), z = r * std::sin(a);
-            const std::int64_t k = dm.node++;
-            for (int g = 0; g < 3; ++g)
-                dm.expcoo.set(3 * (k - 1) + g + 1, call.x(1, g + 1) + eta * (call.x(2, g + 1) - call.x(1, g + 1)) +
-                                                       call.t[static_cast<std::size_t>(3 * g + 1)] * y +
-                                                       call.t[static_cast<std::size_t>(3 * g + 2)] * z);
-            dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
-            dm.eta.set(k, eta);
-            dm.yzloc.set(2 * k - 1, y);
-            dm.yzloc.set(2 * k, z);
+            const std::int64_t k = add_display_node(dm, call, member_point(call, eta, y, z), eta, y, z);
             const bool flagged = layout.ring_flags[static_cast<std::size_t>(j - 1)] != 0 &&
                                  layout.node_flags[static_cast<std::size_t>(i - 1)] != 0;
             dm.vrtxpr.set(dm.mxvxpr * (k - 1) + 1, flagged ? -1.0 : 0.0);

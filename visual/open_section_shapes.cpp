@@ -63,16 +63,7 @@ bool has_room(const DisplayMesh& dm, const ShapeCall& call, const ShapeSize& s, 
 }
 
 std::int64_t place(DisplayMesh& dm, const ShapeCall& call, double f, double eta, double y, double z) {
-    const std::int64_t k = dm.node++;
-    for (int g = 0; g < 3; ++g)
-        dm.expcoo.set(3 * (k - 1) + g + 1, call.x(1, g + 1) + f * (call.x(2, g + 1) - call.x(1, g + 1)) +
-                                               call.t[static_cast<std::size_t>(3 * g + 1)] * y +
-                                               call.t[static_cast<std::size_t>(3 * g + 2)] * z);
-    dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
-    dm.eta.set(k, eta);
-    dm.yzloc.set(2 * k - 1, y);
-    dm.yzloc.set(2 * k, z);
-    return k;
+    return add_display_node(dm, call, member_point(call, f, y, z), eta, y, z);
 }
 
 void quad(DisplayMesh& dm, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {

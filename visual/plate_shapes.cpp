@@ -60,21 +60,10 @@ int stations(DisplayMesh& dm, const ShapeCall& call, std::int64_t nr, std::size_
     const std::int64_t node0 = dm.node;
     for (std::int64_t j = 1; j <= nr; ++j) {
         const double f = static_cast<double>(j - 1) / static_cast<double>(nr - 1);
-        const std::array<double, 3> c{call.x(1, 1) + f * (call.x(2, 1) - call.x(1, 1)),
-                                      call.x(1, 2) + f * (call.x(2, 2) - call.x(1, 2)),
-                                      call.x(1, 3) + f * (call.x(2, 3) - call.x(1, 3))};
         const std::vector<Point> pts = points_at(j);
         for (const Point& p : pts) {
-            const std::int64_t k = dm.node++;
-            for (int g = 0; g < 3; ++g)
-                dm.expcoo.set(3 * (k - 1) + g + 1, c[static_cast<std::size_t>(g)] +
-                                                       call.t[static_cast<std::size_t>(3 * g + 1)] * p.y +
-                                                       call.t[static_cast<std::size_t>(3 * g + 2)] * p.z);
-            dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
-            dm.eta.set(k, f);
             const auto yz = rotate(p.y, p.z);
-            dm.yzloc.set(2 * k - 1, yz[0]);
-            dm.yzloc.set(2 * k, yz[1]);
+            const std::int64_t k = add_display_node(dm, call, member_point(call, f, p.y, p.z), f, yz[0], yz[1]);
             dm.vrtxpr.set(dm.mxvxpr * (k - 1) + 1, p.vertex);
         }
     }
@@ -167,15 +156,7 @@ void BOX_IP(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
         const Point pts[4] = {{a, -h, 0}, {b, h, 0}, {-b, h, 0}, {-a, -h, 0}};
         for (int q = 1; q <= 4; ++q) {
             const Point& p = pts[q - 1];
-            const std::int64_t k = dm.node++;
-            for (int g = 0; g < 3; ++g)
-                dm.expcoo.set(3 * (k - 1) + g + 1, call.x(1, g + 1) + f * (call.x(2, g + 1) - call.x(1, g + 1)) +
-                                                       call.t[static_cast<std::size_t>(3 * g + 1)] * p.y +
-                                                       call.t[static_cast<std::size_t>(3 * g + 2)] * p.z);
-            dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
-            dm.eta.set(k, eta);
-            dm.yzloc.set(2 * k - 1, p.y);
-            dm.yzloc.set(2 * k, p.z);
+            const std::int64_t k = add_display_node(dm, call, member_point(call, f, p.y, p.z), eta, p.y, p.z);
             double id = 0.0;
             std::int64_t two = 2, qa = q, jb = j;
             IDPACK(id, two, qa, jb, 1);

@@ -39,12 +39,7 @@ bool has_room(const DisplayMesh& dm, const ShapeCall& call, const ShapeSize& s, 
 
 std::int64_t add_node(DisplayMesh& dm, const ShapeCall& call, const std::array<double, 3>& p, double eta, double y,
                       double z, double vertex) {
-    const std::int64_t k = dm.node++;
-    for (int c = 0; c < 3; ++c) dm.expcoo.set(3 * (k - 1) + c + 1, p[static_cast<std::size_t>(c)]);
-    dm.mastel[static_cast<std::size_t>(k - 1)] = static_cast<Word>(call.iel);
-    dm.eta.set(k, eta);
-    dm.yzloc.set(2 * k - 1, y);
-    dm.yzloc.set(2 * k, z);
+    const std::int64_t k = add_display_node(dm, call, p, eta, y, z);
     dm.vrtxpr.set(dm.mxvxpr * (k - 1) + 1, vertex);
     return k;
 }
