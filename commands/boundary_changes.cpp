@@ -23,8 +23,6 @@ constexpr RecordId kChgBoun("CHG_BOUN");
 constexpr double kDefaultTolerance = 1.0e-6;
 constexpr double kDefaultIdStart = 1'000'000.0;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 void error(std::string_view caption, std::int64_t value, int lpu, int& ierr) {
     input_error_old(kRoutine, kChgBoun.name(), caption, value, lpu, ierr);
 }

@@ -29,8 +29,6 @@ constexpr std::string_view kNoElem = "   Nonexistent Elem ID                   :
 constexpr std::string_view kBadType = "   Illegal Type                          : ";
 constexpr std::string_view kBadCode = "   Illegal Fixation Code                 : ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The position before the first of IDS(1..N+1) that is 0: the count in use;
 // N when none is.
 std::int64_t used(ConstIntArray ids, std::int64_t n) {

@@ -24,8 +24,6 @@ namespace {
 constexpr std::string_view kRoutine = "Pro_Ecc2Elm  ";  // the routine line has three blanks before ***
 constexpr std::string_view kRecord = "ECC2ELM";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 }  // namespace
 
 void Pro_Ecc2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel, ConstIntArray melex,

@@ -12,11 +12,10 @@
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "properties/section_rows.h"
 
 namespace korvane {
 namespace {
-
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 
 // The node pairs tested, in order, for 2 (a beam), 3 and 4 nodes.
 struct Pair {
@@ -26,18 +25,6 @@ constexpr Pair kBeam[] = {{1, 2}};
 constexpr Pair kTriangle[] = {{1, 2}, {1, 3}, {2, 3}};
 constexpr Pair kQuad[] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
-// The section label of a geometry type.
-std::string_view section_label(std::int64_t type) {
-    switch (type) {
-        case 1: return "Pipe";
-        case 2: return "I/H ";
-        case 3: return "Box ";
-        case 4: return "Gen ";
-        case 5: return "L   ";
-        case 10: return "Plat";
-        default: return "????";
-    }
-}
 
 }  // namespace
 
@@ -132,7 +119,7 @@ void MT1_WELM(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstI
     fmt::LineBuilder line;
     line.i(iw_at(melex, iel), 8);
     for (std::int64_t w = 1; w <= 6; ++w) line.f(x[w], 8, 2);
-    line.text("  ").text(section_label(gtype)).f(d0, 7, 3).f(density, 10, 3).write(lpu);
+    line.text("  ").text(section::type_label(gtype)).f(d0, 7, 3).f(density, 10, 3).write(lpu);
 }
 
 void MT1_ELEM(std::int64_t nel, std::int64_t nnp, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp,

@@ -16,6 +16,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/region_selection.h"
+#include "properties/section_rows.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 
@@ -27,15 +28,7 @@ constexpr std::int64_t kDofCode = 156;
 
 // The four-character name of a section type; "Plat" only for option 6.
 std::string_view section_name(std::int64_t type, bool plates) {
-    switch (type) {
-        case 1: return "Pipe";
-        case 2: return "I/H ";
-        case 3: return "Box ";
-        case 4: return "Gen ";
-        case 5: return "L   ";
-        case 10: return plates ? "Plat" : "????";
-        default: return "????";
-    }
+    return type == 10 && !plates ? "????" : section::type_label(type);
 }
 
 // The nodes of element E: its first position in MNPC and its count (0 when

@@ -8,12 +8,6 @@
 #include "modelin/element_lists.h"
 
 namespace korvane {
-namespace {
-
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
-}  // namespace
-
 void SKPCHG(std::int64_t& nel, std::int64_t& nnp, std::int64_t mxelnp, ConstIntArray mskpel, IntArray melgeo,
             IntArray mnpc, IntArray mpmnpc, IntArray mnpex, IntArray melnp, IntArray mnelnp, IntArray melex,
             IntArray meltyp, IntArray melmat, IntArray melloc, IntArray melecc, IntArray nboun, RealView tcoord,

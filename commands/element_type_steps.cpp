@@ -22,8 +22,6 @@ constexpr std::string_view kRoutine = "Pro_ElmTrans";
 constexpr std::string_view kRecord = "ELMTRANS";
 constexpr std::int64_t kMainBeamBase = 1000000;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The failure of a record with a detail line of its own.
 void record_failure(std::string_view text, std::int64_t value, int lpu, int& ierr) {
     quote_failure(kRoutine, kRecord, text, value, lpu, ierr);

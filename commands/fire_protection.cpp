@@ -17,24 +17,12 @@
 #include "modelout/qor_geometries.h"
 #include "properties/label_files.h"
 #include "properties/section_factors.h"
+#include "properties/section_rows.h"
 #include "records/stored_record.h"
 
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
-std::string_view type_name(int type) {
-    switch (type) {
-        case 1: return "Pipe";
-        case 2: return "I/H ";
-        case 3: return "Box ";
-        case 4: return "Gen ";
-        case 5: return "L   ";
-        case 10: return "Plat";
-        default: return "????";
-    }
-}
 
 // The table's thickness at Hp/A H.
 double thickness(double h, RealView tab, std::int64_t npair) {
@@ -105,7 +93,7 @@ std::vector<std::int64_t> used_lines(const FireProtectionModel& m, const Geometr
         if (!(s.len[k] > 1e-10 && s.surf[k] > 1e-10)) continue;
         used.push_back(g);
         const auto f81 = [](double v) { return fmt::fixed_field(v, 8, 1); };
-        text_line(lpu, fmt::int_field(iw_at(m.mexgeo, g), 8) + "      " + std::string(type_name(iw_at(m.mgetyp, g))) +
+        text_line(lpu, fmt::int_field(iw_at(m.mexgeo, g), 8) + "      " + std::string(section::type_label(iw_at(m.mgetyp, g))) +
                            f81(f.hpa[k]) + fmt::fixed_field(f.thick[k], 9, 3) + f81(s.len[k]) + f81(s.surf[k]) +
                            f81(s.vol[k]) + f81(percent(s.surf[k], s.surf_all)) + f81(percent(s.vol[k], s.vol_all)));
     }
@@ -133,7 +121,7 @@ void PRIPFP(const FireProtectionModel& m, std::int64_t npair, RealView tab, int 
         const int type = iw_at(m.mgetyp, g);
         f.hpa[k] = PA_RAT(geometry_row(m, g), type, lpu);
         f.thick[k] = thickness(f.hpa[k], tab, npair);
-        text_line(lpu, fmt::int_field(iw_at(m.mexgeo, g), 8) + "      " + std::string(type_name(type)) +
+        text_line(lpu, fmt::int_field(iw_at(m.mexgeo, g), 8) + "      " + std::string(section::type_label(type)) +
                            fmt::fixed_field(f.hpa[k], 12, 3) + fmt::fixed_field(f.thick[k], 12, 3));
     }
     Sums s;

@@ -40,8 +40,6 @@ constexpr std::string_view kBadSet = "   Illegal      Node Set   ID            :
 constexpr std::string_view kNoSet = "   Nonexisting  Node Set                 : ";
 constexpr std::string_view kBadMesh = "   Illegal number of elements            : ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 std::int64_t find(const IdPositionIndex& index, std::int64_t id) {
     if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
     return index.find(static_cast<Word>(id));

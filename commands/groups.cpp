@@ -30,8 +30,6 @@ constexpr double kOnLine = 1.0e-6;
 constexpr std::string_view kTooFew = "   Too few parameters specified          : ";
 constexpr std::string_view kExpected = "   Expected number of param              : ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 bool fits_word(std::int64_t v) {
     return v >= std::numeric_limits<Word>::min() && v <= std::numeric_limits<Word>::max();
 }

@@ -28,8 +28,6 @@ constexpr std::int64_t kSlotB = 22, kSlotA = 10;
 constexpr std::int64_t kMaxPairs = 10000;
 constexpr int kLoadsUnit = 55;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The routine line, the quoted head and the detail lines.
 void record_failure(int lpu, int& ierr, std::initializer_list<std::pair<std::string_view, std::int64_t>> details) {
     fail_set(lpu, kRoutine, ierr);

@@ -3,12 +3,6 @@
 #include "datastore/status.h"
 
 namespace korvane {
-namespace {
-
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
-}  // namespace
-
 int ONEGRP(ConstIntArray list, std::int64_t n, ConstIntArray map1, ConstIntArray map2, Word val) {
     if (n > ssize_of(list)) return 0;
     for (std::int64_t k = 1; k <= n; ++k) {

@@ -21,8 +21,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The load arrays of the model (an array that is not booked stays empty: a
 // model without load cases, or without surface-load kinds).
 LoadCaseArrays load_case_arrays(const Model& m, std::int64_t nnp, std::int64_t nel) {

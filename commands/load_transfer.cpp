@@ -14,8 +14,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 constexpr std::int64_t kMaxNodes = 20;
 
 void ldcon1_fails(int lpu, int& ierr) {

@@ -21,8 +21,6 @@ constexpr Word kIProfile = 2;
 constexpr std::int64_t kLtb = -2;
 constexpr std::int64_t kGroupIds = 5;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 int list_kind(std::int64_t kind) {
     return kind >= INT32_MIN && kind <= INT32_MAX ? static_cast<int>(kind) : 0;
 }

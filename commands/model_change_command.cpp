@@ -42,8 +42,6 @@ constexpr std::string_view kBadEnds = "   Illegal End definition(s)             
 constexpr std::string_view kBadType = "   Illegal Type                          : ";
 constexpr std::string_view kBadCode = "   Illegal Fixation Code                 : ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The ids of one kind, indexed the first time one is looked up.
 class Ids {
 public:

@@ -16,8 +16,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 std::int64_t kept_count(ConstIntArray keep, std::int64_t n0) {
     std::int64_t n = 0;
     for (std::int64_t i = 1; i <= n0; ++i)

@@ -24,8 +24,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 constexpr std::string_view kLimstr = "LIMSTR";
 
 // ---- Joining two beams ----

@@ -33,8 +33,6 @@ constexpr Word kBeam = 15;
 constexpr std::int64_t kEccWidth = 9;
 constexpr std::int64_t kMaxNodes = 10;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // What the records of one run share: the headers written, the files opened,
 // the searches made on first use.
 struct Search {

@@ -16,8 +16,6 @@ constexpr std::string_view kRoutine = "QorLoa_nSet";
 constexpr std::string_view kIdent = "NODELOAD";
 constexpr std::int64_t kSetMarker = -4321;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 void error(std::string_view caption, std::int64_t value, int lpu, int& ierr) {
     input_error_old(kRoutine, kIdent, caption, value, lpu, ierr);
 }

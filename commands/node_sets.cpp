@@ -35,8 +35,6 @@ constexpr std::string_view kNoElem = "   Nonexisiting  Elem ID        : ";
 constexpr std::string_view kNoNode = "   Nonexisiting  Node ID number : ";
 constexpr std::string_view kBadNode = "   Illegal Node  ID number : ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // One NODESET record of the store.
 struct Record {
     RealView recs;

@@ -26,8 +26,6 @@ constexpr RecordId kNonStru("NONSTRU");
 constexpr RecordId kStructEl("STRUCTEL");
 constexpr Word kRemoved = 9999;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // ---- The records ----
 
 class Marker {

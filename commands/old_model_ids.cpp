@@ -66,8 +66,6 @@ bool open_old_model() {
 
 void count_line(std::string_view text, std::int64_t n) { unit_write_line(kTerminalOut, std::string(text) + fmt::int_field(n, 5)); }
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 }  // namespace
 
 void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {

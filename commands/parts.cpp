@@ -22,8 +22,6 @@ constexpr std::int64_t kInfoWords = 10;
 constexpr std::int64_t kNameWords = 40;
 constexpr std::string_view kTooFew = "   Too few parameters specified          : ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 IntArray name_row(IntArray icpartid, std::int64_t k) {
     return icpartid.subspan(static_cast<std::size_t>((k - 1) * kNameWords), kNameWords);
 }

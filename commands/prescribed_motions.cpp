@@ -27,8 +27,6 @@ constexpr std::array<RecordId, 6> kKeywords = {RecordId("NODEDISP"), RecordId("N
 
 constexpr std::int64_t kMostSoilNodes = 9999;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // A record of a case: its keyword and its position in the store.
 struct CaseRecord {
     int keyword;

@@ -25,8 +25,6 @@ constexpr Word kGeneralBeam = 4;
 constexpr Word kPipe = 1;
 constexpr std::int64_t kGeneralBeamWords = 12;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The position of ID in an id index; 0 for an id beyond 32 bits or of none.
 std::int64_t position(const IdPositionIndex& index, std::int64_t id) {
     if (id < INT32_MIN || id > INT32_MAX) return 0;

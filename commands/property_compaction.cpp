@@ -15,8 +15,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The number of named items among 1..r for every r (PREFIX[r]).
 std::vector<std::int64_t> prefix_counts(ConstIntArray skip, std::int64_t m) {
     std::vector<std::int64_t> prefix(static_cast<std::size_t>(m + 1), 0);

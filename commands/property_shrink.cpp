@@ -22,8 +22,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 constexpr double kTolerance = 1.0e-6;
 
 // A value as RELEQ sees it: magnitudes below 1e-99 are 0 (and -0 is 0).

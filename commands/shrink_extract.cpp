@@ -21,8 +21,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // Value K (1-based) of a row of N values that may hold fewer: 0 beyond.
 double value(RealView row, std::int64_t k, std::int64_t n) { return k <= n && k <= row.size() ? row[k] : 0.0; }
 

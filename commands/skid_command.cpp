@@ -34,8 +34,6 @@ constexpr std::string_view kNoNode = "   Nonexisting  node    number           :
 constexpr std::string_view kDouble = "   Doubly Defined ID                     : ";
 constexpr std::string_view kSmall = "   Too small ID. (min = 10,000)          : ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 std::int64_t find(const IdPositionIndex& index, std::int64_t id) {
     if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
     return index.find(static_cast<Word>(id));

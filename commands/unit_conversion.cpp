@@ -22,8 +22,6 @@ constexpr double kNearOneHigh = static_cast<double>(1.01f);
 constexpr std::int64_t kCurveStart = 9;   // the first pair of a curve material
 constexpr std::int64_t kSpringWords = 36;  // the 6 x 6 matrix of a spring material
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 void scale(RealView v, std::int64_t first, std::int64_t last, double factor) {
     for (std::int64_t k = first; k <= last; ++k) v.set(k, v[k] * factor);
 }

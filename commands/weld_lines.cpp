@@ -23,8 +23,6 @@ constexpr Word kQuad = 24;
 constexpr Word kTri = 25;
 constexpr std::int64_t kMaxNodes = 20;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 bool is_shell(Word t) { return t == kQuad || t == kTri; }
 
 // For every node, the shells (types 24 and 25) that hold it, in element

@@ -14,7 +14,6 @@
 
 namespace korvane {
 namespace {
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
 // A count beyond its array is a fault of the caller: require_elements
 // throws (the run then ends with exit code 1) instead of reading past it.
 void need(std::string_view routine, std::int64_t count, std::int64_t have) {

@@ -15,6 +15,9 @@ using Word = std::int32_t;
 using IntArray = std::span<Word>;
 using ConstIntArray = std::span<const Word>;
 
+// The number of words of A, signed.
+inline std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
+
 // Marks a work array whose words are written only inside the arrays that the
 // memory system books there (and in its book-keeping): see fresh below.
 struct BookedWritesOnly {};

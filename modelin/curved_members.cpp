@@ -21,8 +21,6 @@ constexpr Word kBeam = 15;
 constexpr double kStraight = 0.998;
 constexpr double kShortest = 0.001;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The node of two-node element E other than NODE; 0 when E has not two
 // nodes or both are NODE.
 std::int64_t other_node(std::int64_t e, std::int64_t node, ConstIntArray mnpc,

@@ -13,8 +13,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 void need(std::string_view routine, std::int64_t count, std::int64_t have) {
     require_elements(routine, std::max<std::int64_t>(count, 0), have);
 }

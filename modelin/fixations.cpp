@@ -8,12 +8,6 @@
 #include "modelin/qor_records.h"
 
 namespace korvane {
-namespace {
-
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
-}  // namespace
-
 void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t,
             std::int64_t nel, ConstIntArray melex, ConstIntArray mpmnpc, ConstIntArray meltyp,
             IntArray melfix, int lpu, int& ierr) {

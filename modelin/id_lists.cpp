@@ -15,8 +15,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // A count beyond its array is a fault of the caller: the run stops instead
 // of reading past it.
 void need(std::string_view routine, std::int64_t count, std::int64_t have) {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kRoutine = "QORIMP";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 }  // namespace
 
 void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nimpg,

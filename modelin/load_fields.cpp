@@ -25,8 +25,6 @@ namespace {
 constexpr std::string_view kName = "LOAFIELD";
 constexpr std::int64_t kBeamPoints = 20;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 bool is_shell(Word t) { return t == 9 || t == 24 || t == 25; }
 constexpr Word kBeam = 15;
 

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view kPromat = "PROMAT";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The material table of PROMAT: the slots in use and an index of their ids.
 class MaterialTable {
 public:

@@ -9,8 +9,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The texts of one kind of numbered record.
 struct Texts {
     std::string_view illegal;

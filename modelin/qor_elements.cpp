@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view kQorelm = "QORELM";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // How a record gives its local axes.
 enum class Axes : std::uint8_t { None, Beam, Spring, AsGiven };
 

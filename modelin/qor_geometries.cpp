@@ -20,8 +20,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // One detail line: a text and, unless it stands alone, a number in 10
 // characters.
 struct Detail {

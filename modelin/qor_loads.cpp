@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::string_view kQorloa = "QORLOA";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 bool is_shell(Word type) { return type == 24 || type == 25; }
 
 // The elements of each property (material or geometry) among the shells,

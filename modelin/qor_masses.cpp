@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kQormas = "QORMAS";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 void too_few(std::string_view name, int lpu, int& ierr) {
     fail_set(lpu, kQormas, ierr);
     star_head(lpu, name);

@@ -14,8 +14,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // ---- nodes ----
 
 constexpr std::string_view kQornod = "QORNOD";

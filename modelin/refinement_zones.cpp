@@ -30,8 +30,6 @@ constexpr Word kConnected = 111111;
 constexpr double kShortest = static_cast<double>(1.0e-5f);
 constexpr double kVertical = static_cast<double>(1.0e-10f);
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 void write(int lpu, std::string_view line) {
     if (lpu > 0) unit_write_line(lpu, line);
 }

@@ -25,8 +25,6 @@ constexpr int kBeam = 15;
 constexpr std::int64_t kMaxPoints = 100;
 constexpr double kQuarterPi = 3.14159 / 4.0;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 bool arrays_hold(const AddedMassArrays& a) {
     return a.nel >= 0 && a.mxadpr >= 3 && a.mxhydp >= 6 && a.mxgepr >= 1 && a.adma.size() >= a.mxadpr * a.nel &&
            a.twlhyd.size() >= a.mxhydp * a.nel && ssize_of(a.melgeo) >= a.nel && ssize_of(a.melex) >= a.nel &&

@@ -16,8 +16,6 @@ namespace {
 constexpr const char* kRoutine = "Pro_PrintMas ";
 constexpr const char* kRecord = "PRINTMAS";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 }  // namespace
 
 void Pri_Mass8(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp, RealView tcoord,

@@ -29,8 +29,6 @@ constexpr double kTolerance = static_cast<double>(0.01f);
 constexpr int kMaxSteps = 150;
 constexpr std::int64_t kW = 10;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 double row_get(RealView rows, std::int64_t nw, std::int64_t e, int k) { return rows[nw * (e - 1) + k]; }
 void row_set(RealView rows, std::int64_t nw, std::int64_t e, int k, double v) { rows.set(nw * (e - 1) + k, v); }
 

@@ -20,8 +20,6 @@ namespace {
 constexpr const char* kRoutine = "Pri_Mass6_0 ";
 constexpr const char* kRecord = "PRINTMAS";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // PART as a percentage of WHOLE; 0 of a zero whole.
 double percent(double part, double whole) { return whole != 0.0 ? 100.0 * part / whole : 0.0; }
 

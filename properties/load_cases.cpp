@@ -18,8 +18,6 @@ namespace {
 
 constexpr double kLoaded = 1e-9;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The first internal case of every external number (LOCINT's first match).
 class CaseIndex {
 public:

@@ -16,8 +16,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The single-precision factors of the trapezoidal load.
 constexpr double kA = static_cast<double>(0.35f);
 constexpr double kB = static_cast<double>(0.15f);

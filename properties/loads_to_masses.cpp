@@ -18,8 +18,6 @@ constexpr const char* kRoutine = "Lo2Mass";
 constexpr const char* kRecord = "LOA2MASS";
 constexpr RecordId kRecordId("LOA2MASS");
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // Whether the arrays hold what the counts say.
 bool arrays_hold(const LoadMassArrays& a) {
     const std::int64_t nodes = 6 * a.nnp, elems = 6 * a.nel;

@@ -21,8 +21,6 @@ constexpr double kKiloNewtonPerKg = 0.00981;
 
 bool shell_type(Word t) { return t == 9 || t == 24 || t == 25; }
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The rule of the report lines.
 const std::string kDashes = " --------------------------------------------";
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "datastore/work_array.h"
 
@@ -42,6 +43,20 @@ inline std::int64_t nint_or(double v, std::int64_t sentinel) {
                    std::numeric_limits<std::int32_t>::max(), n)
                ? n
                : sentinel;
+}
+
+// The four-character label of a section type in the listings: "Pipe",
+// "I/H ", "Box ", "Gen ", "L   ", "Plat" (type 10), "????" for others.
+constexpr std::string_view type_label(std::int64_t type) {
+    switch (type) {
+        case 1: return "Pipe";
+        case 2: return "I/H ";
+        case 3: return "Box ";
+        case 4: return "Gen ";
+        case 5: return "L   ";
+        case 10: return "Plat";
+        default: return "????";
+    }
 }
 
 }  // namespace korvane::section

@@ -11,8 +11,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // Whether ARRAY holds N elements; the no-room line when it does not.
 bool holds(ConstIntArray a, std::int64_t n, std::string_view name, int lpu, int& ierr) {
     if (n <= ssize_of(a)) return true;

@@ -23,8 +23,6 @@ constexpr double kMinRoot = 0.0010000000474974513;    // 0.001 in single precisi
 constexpr double kRootFraction = 0.75;
 constexpr double kRootSteps = 0.5;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 double distance(std::span<const double, 3> p, std::span<const double, 3> q) {
     const double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -43,8 +43,6 @@ constexpr std::string_view kHProps = "'" " --------------  Generated Properties 
 constexpr std::string_view kRule = "' --------------------------------------------------";
 constexpr std::string_view kBlank = "'                                                   ";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 Point point(RealView tcoord, std::int64_t n) {
     const std::int64_t b = 3 * (n - 1);
     return {tcoord[b + 1], tcoord[b + 2], tcoord[b + 3]};

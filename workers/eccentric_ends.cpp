@@ -16,8 +16,6 @@ constexpr Word kBeam = 15;
 constexpr Word kGeneralBeam = 4;
 constexpr Word kElasticPlastic = 1;  // the stiff beams' material type
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // "   No section properties for element     : " and the element's id.
 void no_section(int lpu, const GrowthArrays& a, std::int64_t iel) {
     detail_line(lpu, "   No section properties for element     : ", iw_at(a.melex, iel));

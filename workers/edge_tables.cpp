@@ -14,8 +14,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The number of edges of an element of N nodes.
 std::int64_t edges_of(std::int64_t n) { return n == 3 || n == 4 ? n : 0; }
 

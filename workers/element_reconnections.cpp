@@ -19,8 +19,6 @@ constexpr double kFar = 1.0e10;  // CHMNEAR's start: farther pairs are never tak
 
 using Point = std::array<double, 3>;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The number of nodes of element E; -1 when E lies outside the pointer list
 // or its node list outside MNPC.
 std::int64_t nodes_of(std::int64_t e, ConstIntArray mnpc, ConstIntArray mpmnpc) {

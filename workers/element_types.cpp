@@ -8,8 +8,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The new type and sub-code of an element of type T on a material of type
 // K; NEWTYPE 0 keeps the type, NEWMOD -1 keeps the sub-code.
 struct Change {

@@ -19,8 +19,6 @@ constexpr const char* kRecord = "PRINTMAS";
 // The largest id the records' fields of nine columns hold.
 constexpr std::int64_t kLargestId = 999999999;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 void put(int iu, const std::string& line) { unit_write_line(iu, line); }
 
 // A record that continues on lines of 30 blanks and PER ids of ten columns.

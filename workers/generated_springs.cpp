@@ -15,8 +15,6 @@ constexpr std::string_view kElemHeading =
 constexpr std::string_view kNodeHeading =
     "'            Node ID            X              Y              Z    Boundary code";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The external id at index K of IDS; 0 for an index outside it.
 std::int64_t ext(ConstIntArray ids, std::int64_t k) { return k >= 1 && k <= ssize_of(ids) ? iw_at(ids, k) : 0; }
 

@@ -27,8 +27,6 @@ constexpr std::int64_t kSlot = 22;      // hinge data per degree of freedom
 constexpr std::int64_t kLoadSlot = 10;  // hinge-load data per degree of freedom
 constexpr std::int64_t kMaxJointIds = 10000;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 std::int64_t rounded(double v) { return record_int64(v); }
 
 // The six digits of an end code, most significant first.

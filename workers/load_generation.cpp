@@ -13,8 +13,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The nodes of element E (1-based positions in MNPC), or an empty range.
 struct NodeRange {
     std::int64_t first = 0;

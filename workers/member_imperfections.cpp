@@ -24,8 +24,6 @@ constexpr std::array<double, 5> kLtbDefault{-90.0, 0.002, 0.001, 0.001, 0.001};
 constexpr int kLtbShape = 0;
 constexpr Word kLtb = -2;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // A failure message: its lines through the message output, IERR := -1.
 void message(int lpu, std::initializer_list<std::string_view> lines, int& ierr) {
     for (const std::string_view l : lines) MSC_0118(lpu, -1, l, "S");

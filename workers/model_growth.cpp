@@ -12,8 +12,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // "   No room in array NAME" (to 41 characters), ": " and the length.
 void no_room_line(int lpu, std::string_view name, std::int64_t length) {
     std::string caption = "   No room in array " + std::string(name);

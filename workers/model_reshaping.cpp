@@ -18,8 +18,6 @@ namespace {
 
 constexpr double kSame = 1.0e-9;  // components of equal local-axis vectors
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // Words of the eccentricity row that hold component A (1 x, 2 y, 3 z) of its
 // offset: the vector form (words 4-9 zero) holds it in word A; the matrix
 // form in two words, one of them negated.

@@ -6,8 +6,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The positions first..last of element E's nodes in MNPC, kept within MNPC;
 // an empty range (first > last) outside the pointer list.
 void node_range(std::int64_t e, ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t& first,

@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kRoutine = "MOD_0127";
 constexpr std::string_view kRule = "' --------------------------------------------------";
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // A comment line "'" + TEXT followed by a number field.
 GenLine comment(std::string_view text) {
     GenLine l;

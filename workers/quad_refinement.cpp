@@ -29,8 +29,6 @@ constexpr std::string_view kMeshQ4 = "MeshQ4_00";
 // The local mesh of one element holds at most this many points.
 constexpr std::int64_t kLocalPoints = 9000;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The divisions N of two opposite edges A and B: equal, or one of them 1;
 // 0 for any other pair.
 std::int64_t paired(std::int64_t a, std::int64_t b) {

@@ -19,8 +19,6 @@ namespace {
 constexpr Word kBearing = 18;
 constexpr Word kPipe = 1;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // "   No room in array NAME" (to 41 characters), ": " and the length.
 void no_room_line(int lpu, std::string_view name, std::int64_t length) {
     std::string caption = "   No room in array " + std::string(name);

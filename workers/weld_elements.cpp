@@ -11,8 +11,6 @@
 namespace korvane {
 namespace {
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 // The node list of element E as a window of MNPC.
 template <class Span>
 Span node_list(std::int64_t e, Span mnpc, ConstIntArray mpmnpc, std::string_view routine) {

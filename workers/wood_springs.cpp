@@ -23,8 +23,6 @@ using Point = std::array<double, 3>;
 constexpr double kSqrt3 = 1.7320508075688772;
 constexpr double kStiff = 1.0e10;
 
-std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
-
 Point node_at(const GrowthArrays& a, std::int64_t k) {
     return {a.tcoord[3 * (k - 1) + 1], a.tcoord[3 * (k - 1) + 2], a.tcoord[3 * (k - 1) + 3]};
 }
