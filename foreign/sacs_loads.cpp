@@ -28,6 +28,7 @@ using fmt::fixed_field;
 using fmt::exp_field;
 
 using sacs::CardFields;
+using sacs::card_joint_node;
 using sacs::card_member;
 using sacs::case_cards;
 using sacs::CaseHeader;
@@ -232,22 +233,8 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                 }
                 CardFields fld(c);
                 if (kind == "JOIN") {
-                    std::string name(card_columns(c, 8, 11));
-                    bool full = false;
-                    const std::int64_t id = SACIDNUM(name, d.joints, full);
-                    if (id < 1) {
-                        head(lpu);
-                        out(lpu, "   Illegal Node Number      : " + int_field(id, 10));
-                        out(lpu, "   Specified under Loadcase : " + int_field(number, 10));
-                        --ierr;
-                        return;
-                    }
-                    const auto it = d.node_of_id.find(id);
-                    if (it == d.node_of_id.end() || it->second > nnp) {
-                        head(lpu);
-                        out(lpu, "   Nonexsisting  node number: " + int_field(id, 10));
-                        out(lpu, "   Raw Character Item       : " + std::string(card_columns(c, 8, 11)));
-                        out(lpu, "   Specified under Loadcase : " + int_field(number, 10));
+                    const std::int64_t node = card_joint_node(c, d, nnp, "Loadcase", number, kHead, true, lpu);
+                    if (node == 0) {
                         --ierr;
                         return;
                     }
@@ -259,7 +246,7 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                         failure();
                         return;
                     }
-                    const std::int64_t row = cbase + 6 * (it->second - 1);
+                    const std::int64_t row = cbase + 6 * (node - 1);
                     for (int k = 0; k < 6; ++k) conloa.set(row + k + 1, conloa[row + k + 1] + 1000.0 * v[k]);
                     continue;
                 }

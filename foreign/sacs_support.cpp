@@ -160,6 +160,22 @@ std::int64_t MemberFinder::find(std::int64_t a, std::int64_t b) const {
     return it == member_of_.end() ? 0 : it->second;
 }
 
+std::int64_t card_joint_node(const std::string& card, ReaderData& d, std::int64_t nnp, std::string_view kind,
+                             std::int64_t number, std::string_view head, bool raw_item, int lpu) {
+    std::string name(card_columns(card, 8, 11));
+    bool full = false;
+    const std::int64_t id = SACIDNUM(name, d.joints, full);
+    const auto it = id < 1 ? d.node_of_id.end() : d.node_of_id.find(id);
+    if (it != d.node_of_id.end() && it->second <= nnp) return it->second;
+    out(lpu, "");
+    out(lpu, "");
+    out(lpu, head);
+    out(lpu, (id < 1 ? "   Illegal Node Number      : " : "   Nonexsisting  node number: ") + fmt::int_field(id, 10));
+    if (id >= 1 && raw_item) out(lpu, "   Raw Character Item       : " + std::string(card_columns(card, 8, 11)));
+    out(lpu, "   Specified under " + std::string(kind) + " : " + fmt::int_field(number, 10));
+    return 0;
+}
+
 std::int64_t card_member(const std::string& card, SacsNameStore& joints, const MemberFinder& members,
                          std::int64_t number, int lto, std::int64_t& ida, std::int64_t& idb) {
     std::string na(card_columns(card, 8, 11)), nb(card_columns(card, 12, 15));

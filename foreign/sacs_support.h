@@ -146,6 +146,15 @@ private:
     std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash> member_of_;
 };
 
+// The node (of the first NNP) of the joint named in columns 8-11 of a joint
+// load or weight CARD of case NUMBER. 0 when the name is no joint or its
+// node lies beyond: two empty lines, HEAD, "   Illegal Node Number      : "
+// or "   Nonexsisting  node number: " with the joint id, the name as
+// written ("   Raw Character Item       : ", where RAW_ITEM says so) and
+// "   Specified under <KIND> : " with the case number on LPU.
+std::int64_t card_joint_node(const std::string& card, ReaderData& d, std::int64_t nnp, std::string_view kind,
+                             std::int64_t number, std::string_view head, bool raw_item, int lpu);
+
 // The member a member load or weight CARD of case NUMBER is on: the joint
 // names of columns 8-11 and 12-15 give IDA and IDB (SACIDNUM), MEMBERS the
 // member joining them; 0, after " Cannot Decode load for Member: " with the

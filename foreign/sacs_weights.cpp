@@ -24,6 +24,7 @@ using fmt::fixed_field;
 using fmt::int_field;
 
 using sacs::CardFields;
+using sacs::card_joint_node;
 using sacs::card_member;
 using sacs::case_cards;
 using sacs::CaseHeader;
@@ -144,21 +145,8 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                 const std::string kind(card_columns(c, 66, 69));
                 CardFields fld(c);
                 if (kind == "JOIN") {
-                    std::string name(card_columns(c, 8, 11));
-                    bool full = false;
-                    const std::int64_t id = SACIDNUM(name, d.joints, full);
-                    if (id < 1) {
-                        head(lpu);
-                        out(lpu, "   Illegal Node Number      : " + int_field(id, 10));
-                        out(lpu, "   Specified under WGHTcase : " + int_field(number, 10));
-                        --ierr;
-                        return;
-                    }
-                    const auto it = d.node_of_id.find(id);
-                    if (it == d.node_of_id.end() || it->second > nnp) {
-                        head(lpu);
-                        out(lpu, "   Nonexsisting  node number: " + int_field(id, 10));
-                        out(lpu, "   Specified under WGHTcase : " + int_field(number, 10));
+                    const std::int64_t node = card_joint_node(c, d, nnp, "WGHTcase", number, kHead, false, lpu);
+                    if (node == 0) {
                         --ierr;
                         return;
                     }
@@ -168,7 +156,7 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                         failure();
                         return;
                     }
-                    const std::int64_t row = 6 * nnp * (ilc - 1) + 6 * (it->second - 1) + 3;
+                    const std::int64_t row = 6 * nnp * (ilc - 1) + 6 * (node - 1) + 3;
                     conloa.set(row, conloa[row] - 1000.0 * w);
                     continue;
                 }

@@ -65,8 +65,9 @@ TEST_F(SacsEndToEnd, WeightCasesAndACombination) {
     expect_golden("run1_qor.fem", "weights_qor.fem");
 }
 
-// A weight case numbered 0, or with the number of another, is refused.
-TEST_F(SacsEndToEnd, WeightCaseNumbersMustBeNewAndPositive) {
+// A weight case numbered 0 or with the number of another, and a joint
+// weight on no joint, are refused.
+TEST_F(SacsEndToEnd, BadWeightCardsAreRefusedWithTheirLines) {
     const std::string deck = testing::read_data("sacs/weights.fem");
     struct Case {
         std::string from, to, line;
@@ -74,6 +75,7 @@ TEST_F(SacsEndToEnd, WeightCaseNumbersMustBeNewAndPositive) {
     const Case cases[] = {
         {"WGHTCN   1\n", "WGHTCN   0\n", "   Illegal WGHTcase Number   :         0"},
         {"WGHTCNW2\n", "WGHTCN   1\n", "   WGHTcase Number given twice:         1"},
+        {"WGHT      3 ", "WGHT     77 ", "   Nonexsisting  node number:         77\n   Specified under WGHTcase :          1"},
     };
     for (const Case& c : cases) {
         std::string bad = deck;
