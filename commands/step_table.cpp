@@ -100,16 +100,6 @@ bool gate_holds(const Gate& g, const StepContext& c, int& st) {
     return true;
 }
 
-void end_run_at_stop_word(std::string_view answer) {
-    const std::string_view word = trimmed(answer);
-    if (!is_stop_word(word)) return;
-    std::string echo = " ";
-    echo += word;
-    unit_write_line(kTerminalOut, echo);
-    unit_flush_all();
-    throw RunStop{0};
-}
-
 void not_built(StepContext& c, int& st) {
     const Step& row = *c.row;
     if (!row.gate.always()) {

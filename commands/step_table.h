@@ -142,10 +142,6 @@ struct Step {
 // The handler of a row whose routine is not built yet (see above).
 void not_built(StepContext& c, int& st);
 
-// An answer to a step's terminal question that is a stop word as a whole
-// ends the run at once with exit code 0, its echo on the terminal.
-void end_run_at_stop_word(std::string_view answer);
-
 // Whether the gate holds; ST decremented when a count cannot be read.
 bool gate_holds(const Gate& g, const StepContext& c, int& st);
 

@@ -4,6 +4,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/message_output.h"
+#include "datastore/text_utils.h"
 #include "datastore/units.h"
 
 namespace korvane {
@@ -103,6 +104,16 @@ void message_line(int lpu, std::string_view routine) {
     text += routine;
     text += " ***";
     MSC_0118(lpu, -1, text, "Store");
+}
+
+void end_run_at_stop_word(std::string_view answer) {
+    const std::string_view word = trimmed(answer);
+    if (!is_stop_word(word)) return;
+    std::string echo = " ";
+    echo += word;
+    unit_write_line(kTerminalOut, echo);
+    unit_flush_all();
+    throw RunStop{0};
 }
 
 }  // namespace korvane

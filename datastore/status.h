@@ -81,4 +81,9 @@ struct RunStop {
     int exit_code = 1;
 };
 
+// An answer to a terminal question that is a stop word as a whole (blanks
+// around it aside) ends the run at once with exit code 0, its echo (a blank
+// and the word) on the terminal.
+void end_run_at_stop_word(std::string_view answer);
+
 }  // namespace korvane

@@ -135,11 +135,7 @@ struct Reader {
             std::string answer;
             const int rc = unit_read_line(kTerminalIn, answer);
             const std::string name(trimmed(answer));
-            if (is_stop_word(name)) {
-                unit_write_line(kTerminalOut, " " + name);
-                unit_flush_all();
-                throw RunStop{0};
-            }
+            end_run_at_stop_word(name);
             int st = 0;
             if (!name.empty()) OPNSTA(name, unit, 0, st);
             if (!name.empty() && st == 0) return true;
@@ -606,11 +602,7 @@ struct Reader {
             std::string answer;
             const int rc = unit_read_line(kTerminalIn, answer);
             const std::string name(trimmed(answer));
-            if (is_stop_word(name)) {
-                unit_write_line(kTerminalOut, " " + name);
-                unit_flush_all();
-                throw RunStop{0};
-            }
+            end_run_at_stop_word(name);
             if (name.empty()) return false;
             int st = 0;
             OPNSTA(name, kSoilLayerUnit, 0, st);

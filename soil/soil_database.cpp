@@ -127,15 +127,8 @@ std::string ask(std::string_view prompt) {
     unit_write_text(kTerminalOut, prompt);
     std::string answer;
     if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
-    const std::string_view word = trimmed(answer);
-    if (is_stop_word(word)) {
-        std::string echo_line = " ";
-        echo_line += word;
-        unit_write_line(kTerminalOut, echo_line);
-        unit_flush_all();
-        throw RunStop{0};
-    }
-    return std::string(word);
+    end_run_at_stop_word(answer);
+    return std::string(trimmed(answer));
 }
 
 // The first character of the answer upper-cased, DEFAULT when blank.
