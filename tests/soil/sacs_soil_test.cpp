@@ -144,6 +144,30 @@ TEST_F(SacsSoil, ASoilThatEndsTheFileAndTheLayerFile) {
     EXPECT_TRUE(layers.ends_with("'\n' --------------- e o f -------------------\n"));
 }
 
+// A stop word answered at either file question ends the run with code 0
+// and its echo; no file is written.
+TEST_F(SacsSoil, AStopWordAtAFileQuestionEndsTheRun) {
+    const std::string at_first = " stop \n", at_third = path("raw.txt") + "\n" + path("curves.fem") + "\nQUIT\n";
+    for (const std::string& answers : {at_first, at_third}) {
+        int ierr = 0;
+        bool failed = false;
+        try {
+            read("PSIOPT   ME\n" + kSoil, answers, ierr, failed);
+            ADD_FAILURE() << answers;
+        } catch (const RunStop& s) {
+            EXPECT_EQ(s.exit_code, 0) << answers;
+        }
+        const std::string term = unit_take(kTerminalOut);
+        EXPECT_TRUE(term.ends_with(answers.starts_with(" stop") ? " stop\n" : " QUIT\n")) << term;
+        EXPECT_FALSE(exists("layers.txt"));
+        unit_set_terminal_input(nullptr);
+        std::fclose(answers_);
+        answers_ = nullptr;
+        unit_close_all();
+        SetUp();
+    }
+}
+
 TEST_F(SacsSoil, ThePileSoilFileOfThePileExampleReadBack) {
     // The file the pile step writes for the example of the piles in soil:
     // its P-Y curve of layer 1, read with the "MN" factors (forces x 1e5,
