@@ -524,22 +524,35 @@ using Pending = std::vector<std::pair<int, std::int64_t>>;
 // may overlap), as memmove does, in pieces that each fill one page of the
 // target, in ascending order; a piece whose words and whose target's words
 // are all zero is left alone, so that zero arrays moved onto memory never
-// written leave its pages untouched.
+// written leave its pages untouched. Words on pages the system never gave
+// memory to are zero without being read (reading them would bring in a
+// page each); the pages are asked for once, before the first piece moves.
 void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) {
     constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
     static constexpr Word kZeros[kPageWords] = {};
-    const auto zero = [](const Word* p, std::int64_t len) {
-        return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
-    };
     Word* const dst = iw.data() + (to - 1);
     const Word* const src = iw.data() + (from - 1);
+    // Asking costs a call to the system: worth it for a long move only.
+    constexpr std::int64_t kAskFrom = 64 * kPageWords;
+    const fresh::UntouchedPages src_pages(n >= kAskFrom ? src : nullptr, n >= kAskFrom ? n : 0);
+    const fresh::UntouchedPages dst_pages(n >= kAskFrom ? dst : nullptr, n >= kAskFrom ? n : 0);
+    const auto zero = [](const fresh::UntouchedPages& pages, const Word* p, std::int64_t len) {
+        return pages.untouched(p, len) ||
+               std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
+    };
     // Words up to the target's next page boundary first.
     const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word));
     std::int64_t len = kPageWords - into_page;
     for (std::int64_t k = 0; k < n; k += len, len = kPageWords) {
         len = std::min(len, n - k);
-        if (zero(src + k, len) && zero(dst + k, len)) continue;
-        std::memmove(dst + k, src + k, static_cast<std::size_t>(len) * sizeof(Word));
+        const auto bytes = static_cast<std::size_t>(len) * sizeof(Word);
+        if (src_pages.untouched(src + k, len)) {
+            // Zeros to move: only a target holding data needs them.
+            if (!zero(dst_pages, dst + k, len)) std::memset(dst + k, 0, bytes);
+            continue;
+        }
+        if (zero(src_pages, src + k, len) && zero(dst_pages, dst + k, len)) continue;
+        std::memmove(dst + k, src + k, bytes);
     }
 }
 

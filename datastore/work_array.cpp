@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -123,6 +124,54 @@ void clear(IntArray words) noexcept {
 std::int64_t written_extent(const Word* p) noexcept {
     const Block* b = block_of(p);
     return b == nullptr ? -1 : b->high - b->begin;
+}
+
+// The system's page table of the process, as the file the system keeps
+// of it: one 8-byte entry per page of 4096 bytes, bit 63 set when memory is
+// behind the page, bit 62 when its data were moved out to swap space (an
+// entry of neither kind has never had data). Only where pages are known to
+// be 4096 bytes and the entries to mean this.
+#if defined(__linux__) && defined(__x86_64__)
+constexpr bool kPageTableKnown = true;
+#else
+constexpr bool kPageTableKnown = false;
+#endif
+constexpr std::uintptr_t kSystemPage = 4096;
+
+UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) {
+    if (!kPageTableKnown || n <= 0) return;
+    // Only inside a block: its memory is the system's fresh, private memory.
+    const Block* b = block_of(first);
+    if (b == nullptr || b->end - first < n) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(first);
+    first_page_ = from / kSystemPage;
+    const std::uintptr_t last_page = (from + static_cast<std::uintptr_t>(n) * sizeof(Word) - 1) / kSystemPage;
+    const std::size_t count = last_page - first_page_ + 1;
+
+    std::FILE* f = std::fopen("/proc/self/pagemap", "rb");
+    if (f == nullptr) return;
+    std::vector<std::uint64_t> entries(count);
+    const bool read = std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
+                      std::fseek(f, static_cast<long>(first_page_ * sizeof(std::uint64_t)), SEEK_SET) == 0 &&
+                      std::fread(entries.data(), sizeof(std::uint64_t), count, f) == count;
+    std::fclose(f);
+    if (!read) return;
+    constexpr std::uint64_t kHasData = (std::uint64_t{1} << 63) | (std::uint64_t{1} << 62);
+    std::vector<bool> present(count);
+    for (std::size_t k = 0; k < count; ++k) present[k] = (entries[k] & kHasData) != 0;
+    present_ = std::move(present);
+}
+
+bool UntouchedPages::untouched(const Word* p, std::int64_t len) const noexcept {
+    if (present_.empty() || len <= 0) return false;
+    const auto from = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t page0 = from / kSystemPage;
+    const std::uintptr_t page1 = (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage;
+    if (page0 < first_page_ || page1 - first_page_ >= present_.size()) return false;
+    for (std::uintptr_t k = page0; k <= page1; ++k) {
+        if (present_[k - first_page_]) return false;
+    }
+    return true;
 }
 
 }  // namespace fresh

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 namespace korvane {
 
@@ -80,6 +81,26 @@ inline void put(Word& word, Word value) noexcept {
 // The number of words of the block holding p that may have been written,
 // counted from the block's start; -1 when p lies in no such block.
 std::int64_t written_extent(const Word* p) noexcept;
+
+// Which pages of a stretch of such a block the system never gave memory to:
+// a page of a block that no word was ever read from or written to has no
+// memory behind it and reads as zero, so whether it is zero needs no
+// reading (which would bring a page in). Asked of the system once for the
+// whole stretch; where it cannot tell (another system, no access, a
+// stretch outside a block), every page counts as touched and is read.
+class UntouchedPages {
+public:
+    UntouchedPages(const Word* first, std::int64_t n);
+    // True when every word of [p, p + len), inside the stretch, lies on
+    // pages never touched when the system was asked.
+    bool untouched(const Word* p, std::int64_t len) const noexcept;
+    // Whether the system told anything.
+    bool known() const noexcept { return !present_.empty(); }
+
+private:
+    std::uintptr_t first_page_ = 0;
+    std::vector<bool> present_;  // per page from first_page_: memory behind it
+};
 }  // namespace fresh
 
 // Integer word k (1-based).

@@ -621,6 +621,48 @@ TEST(DmsBatch, DataStayUntilTheBatchSettles) {
     unit_close(kPrint);
 }
 
+TEST(DmsFresh, CompactionMovesWordsOnPagesNeverTouchedAsZeros) {
+    // Long arrays, mostly on pages never touched, move down over data and
+    // over memory never touched, by less than a page and by many pages.
+    constexpr std::int64_t kPage = 1024;
+    for (const std::int64_t below : {std::int64_t{100}, 300 * kPage + 5}) {
+        constexpr std::int64_t kWords = 12000 * kPage;  // fresh memory (see the work-array test)
+        WorkArray wa(kWords, BookedWritesOnly{});
+        IntArray iw = wa.words();
+        int ierr = 0;
+        DMSOPN(iw, kWords, -40, 0, 0, ierr);
+        ASSERT_TRUE(DMSANN(iw, 1, 0, 0));
+        ASSERT_TRUE(DMSDFN(iw, "A", 0, below, 1, 0));
+        ASSERT_TRUE(DMSDFN(iw, "B", 0, 700 * kPage, 1, 0));
+        ASSERT_TRUE(DMSDFN(iw, "C", 0, 500 * kPage, 2, 0));
+        ASSERT_TRUE(DMSDFN(iw, "D", 0, 3 * kPage, 1, 0));
+        const std::int64_t a = DMSPNT(iw, "A", 0);
+        const std::int64_t b = DMSPNT(iw, "B", 0);
+        ASSERT_GT(DMSPNT(iw, "C", 0), 0);
+        const std::int64_t c = DMSINQ(iw, "C", 3);
+        const std::int64_t d = DMSPNT(iw, "D", 0);
+        std::fill_n(iw.begin() + (a - 1), below, 5);  // the target holds data
+        // B: a word here and there, whole pages between never touched.
+        const std::int64_t set_b[] = {0, 1, kPage - 1, 50 * kPage + 3, 50 * kPage + 4, 699 * kPage + 1023};
+        for (const std::int64_t k : set_b) iw_at(iw, b + k) = static_cast<Word>(k + 1);
+        // C: only its last page written; D: all of it.
+        for (std::int64_t k = 1000 * kPage - 700; k < 1000 * kPage; ++k) iw_at(iw, c + k) = 8;
+        for (std::int64_t k = 0; k < 3 * kPage; ++k) iw_at(iw, d + k) = static_cast<Word>(-k);
+        ASSERT_TRUE(DMSREL(iw, "A", 0));
+        const std::int64_t b2 = DMSINQ(iw, "B", 3);
+        const std::int64_t c2 = DMSINQ(iw, "C", 3);
+        const std::int64_t d2 = DMSINQ(iw, "D", 3);
+        ASSERT_EQ(b2, a);
+        std::vector<Word> want(700 * kPage, 0);
+        for (const std::int64_t k : set_b) want[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), iw.begin() + (b2 - 1))) << below;
+        for (std::int64_t k = 0; k < 1000 * kPage; ++k)
+            ASSERT_EQ(iw_at(iw, c2 + k), k >= 1000 * kPage - 700 ? 8 : 0) << below << " " << k;
+        for (std::int64_t k = 0; k < 3 * kPage; ++k) ASSERT_EQ(iw_at(iw, d2 + k), -k) << below << " " << k;
+        EXPECT_EQ(DMSERR(iw), 0);
+    }
+}
+
 TEST(DmsFresh, TheMarkFollowsTheBookKeepingAndEveryAllocation) {
     // A run's work array: the mark of words that may have been written
     // covers the book-keeping, the name table and all storage ever given,

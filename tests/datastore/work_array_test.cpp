@@ -108,5 +108,38 @@ TEST(WorkArray, ZeroingClearsEveryWordWhateverTheStretch) {
     EXPECT_EQ(iw[4003], -1);
 }
 
+// Pages never touched are known as such where the system tells; a word
+// written or read brings its page in. Where the system cannot tell, every
+// page counts as touched.
+TEST(WorkArray, UntouchedPagesAreThoseNeverWrittenOrRead) {
+    constexpr std::int64_t kPage = 1024;  // words of a 4096-byte page
+    // 48 MB: more than the C library takes from memory it used before.
+    WorkArray wa(12000 * kPage, BookedWritesOnly{});
+    const IntArray iw = wa.words();
+    // The first whole page of the block, as the system's pages fall.
+    const auto into = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) % 4096 / sizeof(Word));
+    Word* const p0 = iw.data() + (into == 0 ? 0 : kPage - into);
+    p0[5 * kPage + 17] = 3;                       // page 5 written
+    volatile Word seen = p0[9 * kPage];           // page 9 read
+    (void)seen;
+    const fresh::UntouchedPages pages(p0, 20 * kPage);
+    if (!pages.known()) GTEST_SKIP() << "the system does not tell which pages were touched";
+    if (!pages.untouched(p0 + 19 * kPage, kPage)) GTEST_SKIP() << "the block was not fresh memory";
+    EXPECT_TRUE(pages.untouched(p0, 5 * kPage));
+    EXPECT_FALSE(pages.untouched(p0, 5 * kPage + 1));
+    EXPECT_FALSE(pages.untouched(p0 + 5 * kPage + 1000, 1));
+    EXPECT_TRUE(pages.untouched(p0 + 6 * kPage, 3 * kPage));
+    EXPECT_FALSE(pages.untouched(p0 + 9 * kPage + 1023, 1));
+    EXPECT_TRUE(pages.untouched(p0 + 10 * kPage, 10 * kPage));
+    // Outside the stretch asked about, nothing is known.
+    EXPECT_FALSE(pages.untouched(p0 + 20 * kPage, 1));
+    EXPECT_FALSE(pages.untouched(p0 - 1, 1));
+    // Nor for memory outside a registered block, or a stretch past its end.
+    WorkArray plain(400 * kPage);
+    EXPECT_FALSE(fresh::UntouchedPages(plain.words().data(), 10 * kPage).known());
+    EXPECT_FALSE(fresh::UntouchedPages(iw.data() + 1, ssize_of(iw)).known());
+    EXPECT_FALSE(fresh::UntouchedPages(iw.data(), 0).known());
+}
+
 }  // namespace
 }  // namespace korvane
