@@ -104,12 +104,17 @@ void zero(IntArray words) noexcept {
     constexpr std::size_t kPageWords = kPage / sizeof(Word);
     Word* p = words.data();
     std::size_t n = words.size();
+    // Pages never touched are zero unread; asking is worth it for a long stretch.
+    const bool ask = n >= 64 * kPageWords;
+    const UntouchedPages untouched(ask ? p : nullptr, ask ? ssize_of(words) : 0);
     // Words up to the next page boundary first, then a page at a time.
     std::size_t len = kPageWords - reinterpret_cast<std::uintptr_t>(p) % kPage / sizeof(Word);
     while (n > 0) {
         len = std::min(len, n);
         Word any = 0;
-        for (std::size_t k = 0; k < len; ++k) any |= p[k];
+        if (!untouched.untouched(p, static_cast<std::int64_t>(len))) {
+            for (std::size_t k = 0; k < len; ++k) any |= p[k];
+        }
         if (any != 0) std::fill_n(p, len, 0);
         p += len;
         n -= len;
@@ -138,28 +143,39 @@ constexpr bool kPageTableKnown = false;
 #endif
 constexpr std::uintptr_t kSystemPage = 4096;
 
-UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) {
+UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
     if (!kPageTableKnown || n <= 0) return;
     // Only inside a block: its memory is the system's fresh, private memory.
     const Block* b = block_of(first);
     if (b == nullptr || b->end - first < n) return;
     const auto from = reinterpret_cast<std::uintptr_t>(first);
-    first_page_ = from / kSystemPage;
+    const std::uintptr_t first_page = from / kSystemPage;
     const std::uintptr_t last_page = (from + static_cast<std::uintptr_t>(n) * sizeof(Word) - 1) / kSystemPage;
-    const std::size_t count = last_page - first_page_ + 1;
+    const std::size_t count = last_page - first_page + 1;
 
     std::FILE* f = std::fopen("/proc/self/pagemap", "rb");
     if (f == nullptr) return;
-    std::vector<std::uint64_t> entries(count);
-    const bool read = std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
-                      std::fseek(f, static_cast<long>(first_page_ * sizeof(std::uint64_t)), SEEK_SET) == 0 &&
-                      std::fread(entries.data(), sizeof(std::uint64_t), count, f) == count;
+    bool read = std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
+                std::fseek(f, static_cast<long>(first_page * sizeof(std::uint64_t)), SEEK_SET) == 0;
+    std::vector<bool> present;
+    try {
+        present.resize(count);
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    constexpr std::uint64_t kHasData = (std::uint64_t{1} << 63) | (std::uint64_t{1} << 62);
+    constexpr std::size_t kChunk = 2048;  // entries read at a time (16 KB)
+    std::uint64_t entries[kChunk];
+    for (std::size_t done = 0; read && done < count;) {
+        const std::size_t m = std::min(kChunk, count - done);
+        read = std::fread(entries, sizeof(std::uint64_t), m, f) == m;
+        for (std::size_t k = 0; read && k < m; ++k) present[done + k] = (entries[k] & kHasData) != 0;
+        done += m;
+    }
     std::fclose(f);
     if (!read) return;
-    constexpr std::uint64_t kHasData = (std::uint64_t{1} << 63) | (std::uint64_t{1} << 62);
-    std::vector<bool> present(count);
-    for (std::size_t k = 0; k < count; ++k) present[k] = (entries[k] & kHasData) != 0;
-    present_ = std::move(present);
+    first_page_ = first_page;
+    present_.swap(present);
 }
 
 bool UntouchedPages::untouched(const Word* p, std::int64_t len) const noexcept {

@@ -90,7 +90,7 @@ std::int64_t written_extent(const Word* p) noexcept;
 // stretch outside a block), every page counts as touched and is read.
 class UntouchedPages {
 public:
-    UntouchedPages(const Word* first, std::int64_t n);
+    UntouchedPages(const Word* first, std::int64_t n) noexcept;
     // True when every word of [p, p + len), inside the stretch, lies on
     // pages never touched when the system was asked.
     bool untouched(const Word* p, std::int64_t len) const noexcept;
