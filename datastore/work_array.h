@@ -151,6 +151,9 @@ public:
         r.n_ = n;
         return r;
     }
+    // Where element i lies, as words: for asking which pages were never
+    // touched (fresh::UntouchedPages), never for reading through.
+    const Word* place(std::int64_t i) const { return reinterpret_cast<const Word*>(base_ + 8 * (i - 1)); }
     // The view from element i on (1-based), as a Fortran routine is handed A(i).
     RealView from(std::int64_t i) const {
         RealView r;
@@ -162,6 +165,19 @@ public:
 private:
     unsigned char* base_ = nullptr;
     std::int64_t n_ = 0;
+};
+
+// The pages of the reals of v that were never touched (see fresh::UntouchedPages).
+class UntouchedReals {
+public:
+    explicit UntouchedReals(RealView v) noexcept : v_(v), pages_(v.place(1), 2 * v.size()) {}
+    // True when reals [i, i + n) of v (1-based) are on pages never touched:
+    // they are zeros, known without reading them.
+    bool untouched(std::int64_t i, std::int64_t n) const noexcept { return pages_.untouched(v_.place(i), 2 * n); }
+
+private:
+    RealView v_;
+    fresh::UntouchedPages pages_;
 };
 
 }  // namespace korvane
