@@ -190,5 +190,14 @@ bool UntouchedPages::untouched(const Word* p, std::int64_t len) const noexcept {
     return true;
 }
 
+void UntouchedPages::touch(const Word* p, std::int64_t len) noexcept {
+    if (present_.empty() || len <= 0) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t page0 = from / kSystemPage;
+    const std::uintptr_t page1 = (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage;
+    for (std::uintptr_t k = std::max(page0, first_page_); k <= page1 && k - first_page_ < present_.size(); ++k)
+        present_[k - first_page_] = true;
+}
+
 }  // namespace fresh
 }  // namespace korvane

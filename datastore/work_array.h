@@ -96,6 +96,8 @@ public:
     bool untouched(const Word* p, std::int64_t len) const noexcept;
     // Whether the system told anything.
     bool known() const noexcept { return !present_.empty(); }
+    // Records that [p, p + len) was written since the system was asked.
+    void touch(const Word* p, std::int64_t len) noexcept;
 
 private:
     std::uintptr_t first_page_ = 0;
@@ -174,10 +176,36 @@ public:
     // True when reals [i, i + n) of v (1-based) are on pages never touched:
     // they are zeros, known without reading them.
     bool untouched(std::int64_t i, std::int64_t n) const noexcept { return pages_.untouched(v_.place(i), 2 * n); }
+    // Records that reals [i, i + n) were written since.
+    void touch(std::int64_t i, std::int64_t n) noexcept { pages_.touch(v_.place(i), 2 * n); }
 
 private:
     RealView v_;
     fresh::UntouchedPages pages_;
+};
+
+// An array of reals, all zeros at first, filled by additions: a real on a
+// page never touched is 0, so the first addition there stores its value
+// without reading the word (the read would bring in the system's shared
+// page of zeros and the store then a page of its own: two page faults for
+// one). Every write into the array while this lives goes through add().
+class SummedReals {
+public:
+    SummedReals(RealView v) noexcept : v_(v), fresh_(v) {}
+    // Real i += x.
+    void add(std::int64_t i, double x) noexcept {
+        if (fresh_.untouched(i, 1)) {
+            v_.set(i, 0.0 + x);  // as 0.0 + x: the sum a read of the zero gives
+            fresh_.touch(i, 1);
+        } else {
+            v_.set(i, v_[i] + x);
+        }
+    }
+    RealView view() const noexcept { return v_; }
+
+private:
+    RealView v_;
+    UntouchedReals fresh_;
 };
 
 }  // namespace korvane

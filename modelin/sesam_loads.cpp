@@ -29,7 +29,7 @@ struct Loads {
     std::int64_t nldcs;
     IntArray mexloa;
     int islot;
-    RealView conloa, disloa, surloa, volmlo, templo;
+    SummedReals conloa, disloa, surloa, volmlo, templo;
     std::int64_t nnpt, nelt, nnp, nel, mxtpel;
     IntArray mlotyp;
     ConstIntArray melex, mnpc, mpmnpc, meltyp, melecc;
@@ -81,7 +81,7 @@ struct Loads {
         read_failure(kRoutine, name, "   Nonexisiting  Element ID number : ", el, lpu, ierr);
         return false;
     }
-    void add(RealView a, std::int64_t w, double v) { a.set(w, a[w] + v); }
+    static void add(SummedReals& a, std::int64_t w, double v) { a.add(w, v); }
     std::int64_t node_row(std::int64_t s, std::int64_t node) const {
         return ((s - 1) * nnpt + node - 1) * 6;
     }

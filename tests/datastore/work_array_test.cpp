@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace korvane {
@@ -139,6 +142,40 @@ TEST(WorkArray, UntouchedPagesAreThoseNeverWrittenOrRead) {
     EXPECT_FALSE(fresh::UntouchedPages(plain.words().data(), 10 * kPage).known());
     EXPECT_FALSE(fresh::UntouchedPages(iw.data() + 1, ssize_of(iw)).known());
     EXPECT_FALSE(fresh::UntouchedPages(iw.data(), 0).known());
+}
+
+// Additions into zeros give the same reals whether a word's page was never
+// touched (stored without reading) or was (read and added).
+TEST(WorkArray, SummedRealsAddAsIntoZeros) {
+    constexpr std::int64_t kWords = 12000 * 1024;  // fresh memory (see above)
+    WorkArray wa(kWords, BookedWritesOnly{});
+    const IntArray iw = wa.words();
+    const RealView all(iw);
+    all.set(5000, 0.0);  // a page brought in by a write of zero
+    const std::int64_t reals[] = {1, 2, 5000, 5001, 700000, 700001, 1000000};
+    const double adds[] = {1.5, -0.0, 0.1, 0.2, -3.0, 1e-300, 2.5};
+    std::vector<double> want(std::size(reals), 0.0);
+    {
+        SummedReals sum(all.first(kWords / 2));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < std::size(reals); ++k) {
+                const double x = adds[(k + static_cast<std::size_t>(pass)) % std::size(adds)];
+                sum.add(reals[k], x);
+                want[k] += x;
+            }
+        }
+        sum.add(3, -0.0);  // 0.0 + -0.0 is +0.0
+    }
+    for (std::size_t k = 0; k < std::size(reals); ++k) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(all[reals[k]]), std::bit_cast<std::uint64_t>(want[k])) << reals[k];
+    }
+    EXPECT_FALSE(std::signbit(all[3]));
+    // Over memory that is no block, the same by reading.
+    std::vector<double> own(4, 0.0);
+    SummedReals mine{RealView(std::span<double>(own))};
+    mine.add(2, 4.0);
+    mine.add(2, -1.0);
+    EXPECT_EQ(own[1], 3.0);
 }
 
 }  // namespace
