@@ -1,6 +1,7 @@
 #include "datastore/fortran_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -201,12 +202,61 @@ bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
     return false;
 }
 
-// The count of decimal digits of v (kPow10 ends at 10^17).
+// 10^k for k = 0..19 (10^19 is the largest power of ten in 64 bits).
+constexpr std::uint64_t kPow10To19[] = {1,
+                                        10,
+                                        100,
+                                        1000,
+                                        10000,
+                                        100000,
+                                        1000000,
+                                        10000000,
+                                        100000000,
+                                        1000000000,
+                                        10000000000,
+                                        100000000000,
+                                        1000000000000,
+                                        10000000000000,
+                                        100000000000000,
+                                        1000000000000000,
+                                        10000000000000000,
+                                        100000000000000000,
+                                        1000000000000000000,
+                                        10000000000000000000u};
+
+// The count of decimal digits of v (1 for 0): the bit length times log10(2)
+// gives the count or one less, and one comparison decides. (v | 1 has the
+// same count as v: a power of ten from 10 up is even.)
 std::size_t digit_count(std::uint64_t v) {
-    std::size_t n = 1;
-    while (n < 18 && v >= kPow10[n]) ++n;
-    if (n == 18 && v >= 1000000000000000000u) n = v >= 10000000000000000000u ? 20 : 19;
-    return n;
+    const std::uint64_t u = v | 1;
+    const int bits = 64 - std::countl_zero(u);
+    const int t = (bits * 1233) >> 12;
+    return static_cast<std::size_t>(t) + (u >= kPow10To19[static_cast<std::size_t>(t)] ? 1 : 0);
+}
+
+// Blanks over out[0..wn): eight at a time, the last eight ending at the end.
+void blank(char* out, std::size_t wn) {
+    if (wn >= 8) {
+        for (std::size_t k = 0; k + 8 <= wn; k += 8) std::memcpy(out + k, "        ", 8);
+        std::memcpy(out + wn - 8, "        ", 8);
+    } else {
+        for (std::size_t k = 0; k < wn; ++k) out[k] = ' ';
+    }
+}
+
+// Writes the last n digits of v (n >= 0), leading zeros included, two at a
+// time backwards from end; returns where they start and leaves v / 10^n.
+char* last_digits_back(char* end, std::uint64_t& v, int n) {
+    for (; n >= 2; n -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * static_cast<std::size_t>(v % 100), 2);
+        v /= 100;
+    }
+    if (n == 1) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return end;
 }
 
 // Writes the last digits of v, two at a time, backwards from end.
@@ -223,13 +273,6 @@ void digits_back(char* end, std::uint64_t v) {
     } else {
         *--end = static_cast<char>('0' + v);
     }
-}
-
-// Writes the decimal digits of v at p; returns the end.
-char* write_digits(char* p, std::uint64_t v) {
-    char* const end = p + digit_count(v);
-    digits_back(end, v);
-    return end;
 }
 
 // The text of a field that put_* lays out.
@@ -250,15 +293,9 @@ std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
     const std::size_t wn = width(w);
     if (len > wn) return stars_to(out, w);
-    // Blanks over the field (eight at a time, the last eight ending at the
-    // field's end), then the sign and zeros, and the digits two at a time
-    // from the end of the field back.
-    if (wn >= 8) {
-        for (std::size_t k = 0; k + 8 <= wn; k += 8) std::memcpy(out + k, "        ", 8);
-        std::memcpy(out + wn - 8, "        ", 8);
-    } else {
-        for (std::size_t k = 0; k < wn; ++k) out[k] = ' ';
-    }
+    // Blanks over the field, then the sign and zeros, and the digits two at
+    // a time from the end of the field back.
+    blank(out, wn);
     char* p = out + (wn - len);
     if (neg) *p++ = '-';
     for (std::size_t k = 0; k < zeros; ++k) *p++ = '0';
@@ -270,31 +307,36 @@ std::size_t put_fixed(char* out, double v, int w, int d) {
     if (!std::isfinite(v) || d < 0 || d > 60) return stars_to(out, w);
     const double a = std::fabs(v);
     if (a >= 1e60) return stars_to(out, w);
+    if (std::uint64_t q = 0; scaled_exactly(a, d, q)) {
+        // The digits of the exactly rounded a * 10^d, the point d from the
+        // end, laid out from the end of the field back: the text the
+        // conversion below gives, "[-]int.frac" with at least one integer
+        // digit ("12." when d is 0), a minus sign only when a digit is not
+        // zero, the integer "0" dropped when that makes the number fit.
+        const bool int_zero = q < kPow10[static_cast<std::size_t>(d)];
+        const auto fraction = static_cast<std::size_t>(d);
+        const bool minus = v < 0 && q != 0;
+        const std::size_t wn = width(w);
+        std::size_t n = (minus ? 1 : 0) + (int_zero ? 1 : digit_count(q) - fraction) + 1 + fraction;
+        const bool lead_zero = !(int_zero && n > wn);
+        if (!lead_zero) --n;
+        if (n > wn) return stars_to(out, w);
+        blank(out, wn);
+        char* p = last_digits_back(out + wn, q, d);
+        *--p = '.';
+        if (!int_zero) {
+            digits_back(p, q);
+        } else if (lead_zero) {
+            *--p = '0';
+        }
+        if (minus) out[wn - n] = '-';
+        return wn;
+    }
     // buf[0] holds a minus sign when there is one; the digits follow.
     char buf[160];
     char* const digits = buf + 1;
-    char* end = nullptr;
-    if (std::uint64_t q = 0; scaled_exactly(a, d, q)) {
-        // The digits of the exactly rounded a * 10^d, the point d from the
-        // end, as the conversion below writes them.
-        const std::uint64_t scale = kPow10[static_cast<std::size_t>(d)];
-        end = write_digits(digits, q / scale);
-        if (d > 0) {
-            *end++ = '.';
-            // All d places of the fraction, leading zeros included.
-            std::uint64_t f = q % scale;
-            int k = d;
-            for (; k >= 2; k -= 2) {
-                const auto pair = static_cast<std::size_t>(f % 100);
-                f /= 100;
-                std::memcpy(end + k - 2, kDigitPairs + 2 * pair, 2);
-            }
-            if (k == 1) end[0] = static_cast<char>('0' + f % 10);
-            end += d;
-        }
-    } else {
-        end = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d).ptr;
-    }
+    // Anything else: the library's conversion.
+    char* end = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d).ptr;
     if (d == 0) *end++ = '.';
     bool zero = true;
     for (const char* c = digits; c < end && zero; ++c) zero = *c == '0' || *c == '.';
@@ -320,50 +362,70 @@ std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, b
     }
     double a = std::fabs(v);
     if (a < 1.0e-99) a = 0.0;
+    const int prec = scale >= 1 ? d : d - 1;
+    std::uint64_t q = 0;
+    int k = 0;
+    if (a == 0.0 || significant_digits(a, prec + 1, q, k)) {
+        // The prec + 1 significant digits q, laid out from the end of the
+        // field back as the conversion below gives them: "[-]d.ddd" (1P) or
+        // "[-]0.dddd" (the exponent one decade up), zero as "0.000" with
+        // exponent +00, the letter, the exponent's sign and two digits; a
+        // leading "0" is dropped when that makes the number fit.
+        const bool first_digit = scale >= 1 && a != 0.0;
+        const int expo = a == 0.0 ? 0 : k + (scale >= 1 ? 0 : 1);
+        if (expo > 99 || expo < -99) {
+            if (overflow != nullptr) *overflow = true;
+            return stars_to(out, w);
+        }
+        const std::size_t wn = width(w);
+        const bool minus = v < 0 && a != 0.0;
+        std::size_t n = (minus ? 1 : 0) + 2 + static_cast<std::size_t>(d) + 4;
+        const bool lead_zero = !first_digit && n <= wn;
+        if (!first_digit && !lead_zero) --n;
+        if (n > wn) return stars_to(out, w);
+        blank(out, wn);
+        char* p = out + wn - 4;
+        p[0] = letter;
+        p[1] = expo < 0 ? '-' : '+';
+        std::memcpy(p + 2, kDigitPairs + 2 * static_cast<std::size_t>(expo < 0 ? -expo : expo), 2);
+        p = last_digits_back(p, q, d);
+        *--p = '.';
+        if (first_digit) {
+            *--p = static_cast<char>('0' + q);
+        } else if (lead_zero) {
+            *--p = '0';
+        }
+        if (minus) out[wn - n] = '-';
+        return wn;
+    }
+    // Anything else (more digits than 64 bits hold, magnitudes whose
+    // scaling is not exact in 128 bits): the library's conversion.
     // s: [-]mantissa, the letter, the sign and two digits of the exponent.
     char s[64];
     char* p = s;
-    if (v < 0 && a != 0.0) *p++ = '-';
+    if (v < 0) *p++ = '-';
     int expo = 0;
-    if (a == 0.0) {
+    // d.ddd: one digit before the point and d after it (1P); 0.ddd: d
+    // significant digits, the exponent one decade up.
+    char sci[64];
+    const char* mark = sci;
+    const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
+    while (*mark != 'e') ++mark;
+    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), r.ptr, expo);
+    if (scale >= 1) {
+        const auto n = static_cast<std::size_t>(mark - sci);
+        std::memcpy(p, sci, n);
+        p += n;
+    } else {
         *p++ = '0';
         *p++ = '.';
-        std::memset(p, '0', static_cast<std::size_t>(d));
-        p += d;
-    } else {
-        // d.ddd: one digit before the point and d after it (1P); 0.ddd: d
-        // significant digits, the exponent one decade up.
-        char sci[64];
-        const int prec = scale >= 1 ? d : d - 1;
-        const char* e = sci;
-        std::uint64_t q = 0;
-        if (int k = 0; significant_digits(a, prec + 1, q, k)) {
-            // "d.ddd": the digits of q with a point after the first.
-            char* t = write_digits(sci + 1, q);
-            sci[0] = sci[1];
-            sci[1] = '.';
-            e = prec == 0 ? sci + 1 : t;
-            expo = k;
-        } else {
-            const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
-            while (*e != 'e') ++e;
-            std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, expo);
-        }
-        if (scale >= 1) {
-            const auto n = static_cast<std::size_t>(e - sci);
-            std::memcpy(p, sci, n);
+        *p++ = sci[0];
+        if (mark - sci > 2) {
+            const auto n = static_cast<std::size_t>(mark - sci - 2);
+            std::memcpy(p, sci + 2, n);
             p += n;
-        } else {
-            *p++ = '0';
-            *p++ = '.';
-            *p++ = sci[0];
-            if (e - sci > 2) {
-                const auto n = static_cast<std::size_t>(e - sci - 2);
-                std::memcpy(p, sci + 2, n);
-                p += n;
-            }
-            expo += 1;
         }
+        expo += 1;
     }
     if (expo > 99 || expo < -99) {
         if (overflow != nullptr) *overflow = true;

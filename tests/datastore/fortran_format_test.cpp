@@ -193,8 +193,13 @@ TEST(FieldWriter, DigitsMatchTheLibraryConversions) {
         int w;
         int d;
     };
-    const Shape fixed_shapes[] = {{8, 0}, {10, 2}, {12, 4}, {14, 6}, {20, 8}, {25, 12}, {30, 17}};
-    const Shape exp_shapes[] = {{10, 1}, {12, 4}, {16, 8}, {18, 10}, {25, 15}, {26, 16}, {28, 18}};
+    // (Odd digit counts and narrow fields too: the digits come in pairs,
+    // and a narrow field drops the leading zero or gives asterisks.)
+    const Shape fixed_shapes[] = {{8, 0},  {10, 2}, {12, 4}, {14, 6},  {20, 8}, {25, 12}, {30, 17},
+                                  {15, 5}, {15, 4}, {15, 3}, {10, 1},  {6, 3},  {5, 0},   {2, 1},
+                                  {9, 7},  {19, 15}, {1, 0}, {0, 2}};
+    const Shape exp_shapes[] = {{10, 1}, {12, 4}, {16, 8}, {18, 10}, {25, 15}, {26, 16}, {28, 18},
+                                {15, 5}, {12, 3}, {11, 5}, {10, 5}, {9, 2},  {27, 17}, {5, 1}, {0, 3}};
     int failures = 0;
     for (const double v : values) {
         for (const Shape& s : fixed_shapes) {
