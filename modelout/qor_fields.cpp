@@ -73,15 +73,6 @@ Rec& Rec::next() {
     return *this;
 }
 
-std::int64_t Rec::ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
-    if (k <= 0) return 0;
-    if (k > n || k > static_cast<std::int64_t>(ids.size())) {
-        set(Fault::Reference);
-        return 0;
-    }
-    return iw_at(ids, k);
-}
-
 void Rec::write(int unit) {
     *grow(1) = '\n';
     if (unit == batch_unit_) {
@@ -136,14 +127,6 @@ bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
 void heading(int unit, std::string_view caption) {
     unit_write_line(unit, "'");
     unit_write_line(unit, caption);
-}
-
-std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size) {
-    if (i < 1 || i + 1 > static_cast<std::int64_t>(ptr.size())) return std::nullopt;
-    const std::int64_t first = iw_at(ptr, i);
-    const std::int64_t last = static_cast<std::int64_t>(iw_at(ptr, i + 1)) - 1;
-    if (first < 1 || last < first - 1 || last > size) return std::nullopt;
-    return Span1{first, last};
 }
 
 }  // namespace korvane::qor

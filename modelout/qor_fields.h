@@ -63,7 +63,14 @@ public:
 
     // The external id of reference k into ids(1..n): 0 for k <= 0; a k
     // beyond n marks the record as faulty (and gives 0).
-    std::int64_t ref(ConstIntArray ids, std::int64_t n, std::int64_t k);
+    std::int64_t ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
+        if (k <= 0) return 0;
+        if (k > n || k > static_cast<std::int64_t>(ids.size())) {
+            set(Fault::Reference);
+            return 0;
+        }
+        return iw_at(ids, k);
+    }
     // Marks the record as faulty (a reference that leads nowhere).
     void bad_reference() { set(Fault::Reference); }
 
@@ -126,7 +133,13 @@ struct Span1 {
     std::int64_t last = 0;
     std::int64_t count() const { return last - first + 1; }
 };
-std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size);
+inline std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size) {
+    if (i < 1 || i + 1 > static_cast<std::int64_t>(ptr.size())) return std::nullopt;
+    const std::int64_t first = iw_at(ptr, i);
+    const std::int64_t last = static_cast<std::int64_t>(iw_at(ptr, i + 1)) - 1;
+    if (first < 1 || last < first - 1 || last > size) return std::nullopt;
+    return Span1{first, last};
+}
 
 // How a block finds the item of each rank (all in ascending order of id):
 // a rank list in which an empty slot fails the writer, a rank list in which
