@@ -10,19 +10,7 @@
 #include "datastore/units.h"
 
 namespace korvane::qor {
-namespace {
-
-// Batched records go out in writes of about this many bytes.
-constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
-
-}  // namespace
-
 void Rec::more_room(std::size_t n) { text_.resize(std::max(2 * text_.size(), len_ + n)); }
-
-Rec& Rec::text(std::string_view s) {
-    std::memcpy(grow(s.size()), s.data(), s.size());
-    return *this;
-}
 
 Rec& Rec::x(int n) {
     if (n > 0) std::memset(grow(static_cast<std::size_t>(n)), ' ', static_cast<std::size_t>(n));
@@ -39,16 +27,6 @@ Rec& Rec::nint(double v, int w) {
         return x(w);
     }
     return i(std::llround(v), w);
-}
-
-Rec& Rec::f(double v, int w, int d) {
-    if (!std::isfinite(v)) {
-        set(Fault::NotFinite);
-        return x(w);
-    }
-    char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
-    check(p, fmt::put_fixed(p, v, w, d), w);
-    return *this;
 }
 
 Rec& Rec::e(double v, int w, int d) {
@@ -73,13 +51,7 @@ Rec& Rec::next() {
     return *this;
 }
 
-void Rec::write(int unit) {
-    *grow(1) = '\n';
-    if (unit == batch_unit_) {
-        kept_ = len_;
-        if (kept_ >= kBatchBytes) flush();
-        return;
-    }
+void Rec::write_now(int unit) {
     unit_write_text(unit, std::string_view(text_.data() + kept_, len_ - kept_));
     --len_;
 }
@@ -93,18 +65,8 @@ void Rec::flush() {
     line_start_ = 0;
 }
 
-void Rec::clear() {
-    len_ = kept_;
-    line_start_ = kept_;
-    fault_ = Fault::None;
-}
-
-bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
-         std::string_view routine, int& ierr) {
-    if (r.fault() == Fault::None) {
-        r.write(unit);
-        return true;
-    }
+bool put_faulty(Rec& r, int unit, std::string_view keyword, std::int64_t id,
+                std::string_view routine, int& ierr) {
     r.flush();
     std::string line;
     switch (r.fault()) {
