@@ -1,6 +1,7 @@
 #include "datastore/fortran_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -66,6 +67,14 @@ U128 multiply(std::uint64_t a, std::uint64_t b) {
     return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & 0xffffffffU)};
 }
 
+// a * b for a below 2^53 and b below 2^32: two products.
+U128 multiply_narrow(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t upper = (a >> 32) * b;         // below 2^53
+    const std::uint64_t lower = (a & 0xffffffffU) * b;  // below 2^64
+    const std::uint64_t lo = lower + (upper << 32);
+    return {(upper >> 32) + (lo < lower ? 1 : 0), lo};
+}
+
 bool less(const U128& x, const U128& y) { return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo; }
 
 // q := a * 10^d rounded to the nearest integer, ties to even, from the
@@ -87,9 +96,18 @@ bool scaled_exactly(double a, int d, std::uint64_t& q) {
         return true;
     }
     const int k = -e;
-    const U128 n = multiply(m, p);  // below 2^110
+    // Below 2^110.
+    const U128 n = p < (std::uint64_t{1} << 32) ? multiply_narrow(m, p) : multiply(m, p);
     if (k > 110) {  // below one half
         q = 0;
+        return true;
+    }
+    if (k < 64) {
+        // The usual case: the rounding bits all in the lower half.
+        q = (n.lo >> k) | (n.hi << (64 - k));
+        const std::uint64_t r = n.lo & ((std::uint64_t{1} << k) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (k - 1);
+        q += static_cast<std::uint64_t>((r > half) | ((r == half) & ((q & 1) != 0)));
         return true;
     }
     U128 r;
@@ -122,10 +140,15 @@ bool shifted_rounded(const U128& n, int k, std::uint64_t& q) {
         r = {k == 64 ? 0 : n.hi & ((std::uint64_t{1} << (k - 64)) - 1), n.lo};
         half = k - 1 >= 64 ? U128{std::uint64_t{1} << (k - 65), 0} : U128{0, std::uint64_t{1} << 63};
     } else {
+        // The usual case: the rounding bits all in the lower half.
         if ((n.hi >> k) != 0) return false;
         q = (n.lo >> k) | (n.hi << (64 - k));
-        r = {0, n.lo & ((std::uint64_t{1} << k) - 1)};
-        half = {0, std::uint64_t{1} << (k - 1)};
+        const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
+        const std::uint64_t mid = std::uint64_t{1} << (k - 1);
+        const bool up = (rest > mid) | ((rest == mid) & ((q & 1) != 0));
+        if (up && q == ~std::uint64_t{0}) return false;
+        q += up ? 1 : 0;
+        return true;
     }
     if (less(half, r) || (!less(r, half) && (q & 1) != 0)) {
         if (q == ~std::uint64_t{0}) return false;
@@ -148,7 +171,8 @@ std::uint64_t divided_rounded(std::uint64_t n, std::uint64_t div) {
 bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
     if (s >= 0) {
         if (s > 17) return false;
-        const U128 n = multiply(m, kPow10[static_cast<std::size_t>(s)]);
+        const std::uint64_t p = kPow10[static_cast<std::size_t>(s)];
+        const U128 n = s <= 9 ? multiply_narrow(m, p) : multiply(m, p);
         if (e >= 0) {
             if (e >= 64 || n.hi != 0 || (e > 0 && (n.lo >> (64 - e)) != 0)) return false;
             q = n.lo << e;
@@ -168,6 +192,24 @@ bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
     return true;
 }
 
+// 10^k for k = kDecadeLow.. as near doubles (not all exact): where the
+// decade of a number is guessed.
+constexpr int kDecadeLow = -100;
+constexpr std::array<double, 202> make_decades() {
+    std::array<double, 202> t{};
+    double up = 1.0;
+    double down = 1.0;
+    t[100] = 1.0;
+    for (std::size_t j = 1; j <= 101; ++j) {
+        up *= 10.0;
+        down /= 10.0;
+        if (100 + j < t.size()) t[100 + j] = up;
+        if (j <= 100) t[100 - j] = down;
+    }
+    return t;
+}
+constexpr std::array<double, 202> kDecades = make_decades();
+
 // The n significant digits of the double a >= 1e-99 (so a normal number),
 // rounded from its exact value to the nearest, ties to even, as the
 // scientific conversion rounds them: a ~ q * 10^(k - n + 1) with
@@ -181,8 +223,13 @@ bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
     if (biased == 0 || biased == 2047) return false;
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int e = biased - 1075;
-    // 2^E <= a < 2^(E+1): floor(E log10 2) is k or k - 1.
+    // 2^E <= a < 2^(E+1): floor(E log10 2) is k or k - 1; a comparison
+    // with the decade above (a near value is enough: the tries below make
+    // the digits exact) saves a second try.
     k = ((biased - 1023) * 78913) >> 18;
+    if (k >= kDecadeLow - 1 && k < kDecadeLow + static_cast<int>(kDecades.size()) - 1 &&
+        a >= kDecades[static_cast<std::size_t>(k + 1 - kDecadeLow)])
+        ++k;
     const std::uint64_t lo = kPow10[static_cast<std::size_t>(n - 1)];
     const std::uint64_t hi = kPow10[static_cast<std::size_t>(n)];
     for (int tries = 0; tries < 3; ++tries) {
@@ -259,8 +306,9 @@ char* last_digits_back(char* end, std::uint64_t& v, int n) {
     return end;
 }
 
-// Writes the last digits of v, two at a time, backwards from end.
-void digits_back(char* end, std::uint64_t v) {
+// Writes the digits of v, two at a time, backwards from end; returns where
+// they start.
+char* digits_back(char* end, std::uint64_t v) {
     while (v >= 100) {
         const auto pair = static_cast<std::size_t>(v % 100);
         v /= 100;
@@ -273,6 +321,7 @@ void digits_back(char* end, std::uint64_t v) {
     } else {
         *--end = static_cast<char>('0' + v);
     }
+    return end;
 }
 
 // The text of a field that put_* lays out.
@@ -313,23 +362,31 @@ std::size_t put_fixed(char* out, double v, int w, int d) {
         // conversion below gives, "[-]int.frac" with at least one integer
         // digit ("12." when d is 0), a minus sign only when a digit is not
         // zero, the integer "0" dropped when that makes the number fit.
-        const bool int_zero = q < kPow10[static_cast<std::size_t>(d)];
-        const auto fraction = static_cast<std::size_t>(d);
         const bool minus = v < 0 && q != 0;
         const std::size_t wn = width(w);
-        std::size_t n = (minus ? 1 : 0) + (int_zero ? 1 : digit_count(q) - fraction) + 1 + fraction;
-        const bool lead_zero = !(int_zero && n > wn);
-        if (!lead_zero) --n;
-        if (n > wn) return stars_to(out, w);
+        const auto fraction = static_cast<std::size_t>(d);
+        // The sign, one integer digit, the point and the fraction at least.
+        const std::size_t least = (minus ? 1 : 0) + 2 + fraction;
+        if (q < kPow10[fraction]) {
+            // "0.ddd", or ".ddd" when that fits and "0.ddd" does not.
+            const bool lead_zero = least <= wn;
+            if (least - (lead_zero ? 0 : 1) > wn) return stars_to(out, w);
+            blank(out, wn);
+            char* p = last_digits_back(out + wn, q, d);
+            *--p = '.';
+            if (lead_zero) *--p = '0';
+            if (minus) p[-1] = '-';
+            return wn;
+        }
+        // q has at most wn - 1 - sign digits (the point takes one place).
+        if (least > wn) return stars_to(out, w);
+        const std::size_t room = wn - 1 - (minus ? 1 : 0);
+        if (room < 20 && q >= kPow10To19[room]) return stars_to(out, w);
         blank(out, wn);
         char* p = last_digits_back(out + wn, q, d);
         *--p = '.';
-        if (!int_zero) {
-            digits_back(p, q);
-        } else if (lead_zero) {
-            *--p = '0';
-        }
-        if (minus) out[wn - n] = '-';
+        p = digits_back(p, q);
+        if (minus) p[-1] = '-';
         return wn;
     }
     // buf[0] holds a minus sign when there is one; the digits follow.

@@ -177,6 +177,14 @@ TEST(FieldWriter, DigitsMatchTheLibraryConversions) {
     std::mt19937_64 gen(20261214);
     std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 9.5, 99.5, 0.05, 0.15, 1e-99, 1e99,
                                   9.99999999e99, 1e17, 9e17, 1e18, 4503599627370497.0, 5e-324};
+    // Powers of ten and their neighbours: where the decade of an E field
+    // and the integer digits of an F field change.
+    for (int k = -100; k <= 100; ++k) {
+        const double p = std::pow(10.0, k);
+        for (const double y : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * (1 - 4e-16),
+                               p * (1 - 1e-9), p * (1 + 1e-9)})
+            values.push_back((k & 1) != 0 ? -y : y);
+    }
     for (int k = 0; k < 40000; ++k) {
         std::uint64_t bits = gen();
         double x = 0.0;
