@@ -337,6 +337,17 @@ std::string field_text(int w, Put&& put) {
 std::size_t put_int(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
     std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (m <= 1) {
+        // No zeros to add: the digits fit when mag is below 10^room (and
+        // one digit is always written).
+        const std::size_t wn = width(w);
+        const std::size_t room = wn - (neg && wn > 0 ? 1 : 0);
+        if (room == 0 || (room < 20 && mag >= kPow10To19[room])) return stars_to(out, w);
+        blank(out, wn);
+        char* const p = digits_back(out + wn, mag);
+        if (neg) p[-1] = '-';
+        return wn;
+    }
     const std::size_t n = digit_count(mag);
     const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
