@@ -198,6 +198,7 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
         const std::int64_t node = iw_at(node_ranks, rank);
         if (node < 1 || node > nnp) return fail_set(lunit, "KWRMAS", ierr);
         const std::int64_t b = 6 * (node - 1);
+        if (all_zero(tnmass, b + 1, 6)) continue;  // a sum of 0: no mass
         double sum = 0.0;
         for (int j = 1; j <= 6; ++j) sum += tnmass[b + j];
         if (!(sum > 1.0e-10)) continue;
