@@ -281,6 +281,20 @@ std::size_t digit_count(std::uint64_t v) {
     return static_cast<std::size_t>(t) + (u >= kPow10To19[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
+// significant_digits for a whole number a > 0 below 2^53 of at most n
+// digits (ids, counts and codes as reals): its digits and zeros after them,
+// exact without rounding. False for any other a.
+bool whole_digits(double a, int n, std::uint64_t& q, int& k) {
+    if (!(a < 9007199254740992.0) || n < 1 || n > 17) return false;
+    const auto u = static_cast<std::uint64_t>(a);
+    if (u == 0 || static_cast<double>(u) != a) return false;
+    const auto digits = static_cast<int>(digit_count(u));
+    if (digits > n) return false;
+    k = digits - 1;
+    q = u * kPow10[static_cast<std::size_t>(n - digits)];
+    return true;
+}
+
 // Blanks over out[0..wn): eight at a time, the last eight ending at the end.
 void blank(char* out, std::size_t wn) {
     if (wn >= 8) {
@@ -433,7 +447,7 @@ std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, b
     const int prec = scale >= 1 ? d : d - 1;
     std::uint64_t q = 0;
     int k = 0;
-    if (a == 0.0 || significant_digits(a, prec + 1, q, k)) {
+    if (a == 0.0 || whole_digits(a, prec + 1, q, k) || significant_digits(a, prec + 1, q, k)) {
         // The prec + 1 significant digits q, laid out from the end of the
         // field back as the conversion below gives them: "[-]d.ddd" (1P) or
         // "[-]0.dddd" (the exponent one decade up), zero as "0.000" with

@@ -185,6 +185,14 @@ TEST(FieldWriter, DigitsMatchTheLibraryConversions) {
                                p * (1 - 1e-9), p * (1 + 1e-9)})
             values.push_back((k & 1) != 0 ? -y : y);
     }
+    // Whole numbers of every digit count (ids and counts written as reals)
+    // and the ends of the doubles' exact integers.
+    for (std::uint64_t p = 1, k = 0; k < 18; ++k, p *= 10) {
+        for (const std::uint64_t x : {p - 1, p, p + 1, 7 * p + 3, gen() % (10 * p)})
+            values.push_back((k & 1) != 0 ? -static_cast<double>(x) : static_cast<double>(x));
+    }
+    for (const double x : {9007199254740991.0, 9007199254740992.0, 9007199254740994.0, 4503599627370495.5})
+        values.push_back(x);
     for (int k = 0; k < 40000; ++k) {
         std::uint64_t bits = gen();
         double x = 0.0;
