@@ -27,6 +27,7 @@ std::string padded8(std::string_view s) {
 bool exact_in_e16_8(std::int64_t v) {
     if (v == INT64_MIN) return false;
     std::int64_t a = v < 0 ? -v : v;
+    if (a < 100'000'000) return true;  // eight digits or fewer
     while (a != 0 && a % 10 == 0) a /= 10;
     return a < 100'000'000;
 }
