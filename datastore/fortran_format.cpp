@@ -13,10 +13,10 @@
 namespace korvane::fmt {
 namespace {
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using detail::blank;
+using detail::digits_back;
+using detail::kDigitPairs;
+using detail::kPow10To19;
 
 std::size_t width(int w) { return static_cast<std::size_t>(w > 0 ? w : 0); }
 
@@ -249,28 +249,6 @@ bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
     return false;
 }
 
-// 10^k for k = 0..19 (10^19 is the largest power of ten in 64 bits).
-constexpr std::uint64_t kPow10To19[] = {1,
-                                        10,
-                                        100,
-                                        1000,
-                                        10000,
-                                        100000,
-                                        1000000,
-                                        10000000,
-                                        100000000,
-                                        1000000000,
-                                        10000000000,
-                                        100000000000,
-                                        1000000000000,
-                                        10000000000000,
-                                        100000000000000,
-                                        1000000000000000,
-                                        10000000000000000,
-                                        100000000000000000,
-                                        1000000000000000000,
-                                        10000000000000000000u};
-
 // The count of decimal digits of v (1 for 0): the bit length times log10(2)
 // gives the count or one less, and one comparison decides. (v | 1 has the
 // same count as v: a power of ten from 10 up is even.)
@@ -295,16 +273,6 @@ bool whole_digits(double a, int n, std::uint64_t& q, int& k) {
     return true;
 }
 
-// Blanks over out[0..wn): eight at a time, the last eight ending at the end.
-void blank(char* out, std::size_t wn) {
-    if (wn >= 8) {
-        for (std::size_t k = 0; k + 8 <= wn; k += 8) std::memcpy(out + k, "        ", 8);
-        std::memcpy(out + wn - 8, "        ", 8);
-    } else {
-        for (std::size_t k = 0; k < wn; ++k) out[k] = ' ';
-    }
-}
-
 // Writes the last n digits of v (n >= 0), leading zeros included, two at a
 // time backwards from end; returns where they start and leaves v / 10^n.
 char* last_digits_back(char* end, std::uint64_t& v, int n) {
@@ -320,24 +288,6 @@ char* last_digits_back(char* end, std::uint64_t& v, int n) {
     return end;
 }
 
-// Writes the digits of v, two at a time, backwards from end; returns where
-// they start.
-char* digits_back(char* end, std::uint64_t v) {
-    while (v >= 100) {
-        const auto pair = static_cast<std::size_t>(v % 100);
-        v /= 100;
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * pair, 2);
-    }
-    if (v >= 10) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * v, 2);
-    } else {
-        *--end = static_cast<char>('0' + v);
-    }
-    return end;
-}
-
 // The text of a field that put_* lays out.
 template <class Put>
 std::string field_text(int w, Put&& put) {
@@ -348,20 +298,9 @@ std::string field_text(int w, Put&& put) {
 
 }  // namespace
 
-std::size_t put_int(char* out, std::int64_t v, int w, int m) {
+std::size_t detail::put_int_zeros(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
-    std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (m <= 1) {
-        // No zeros to add: the digits fit when mag is below 10^room (and
-        // one digit is always written).
-        const std::size_t wn = width(w);
-        const std::size_t room = wn - (neg && wn > 0 ? 1 : 0);
-        if (room == 0 || (room < 20 && mag >= kPow10To19[room])) return stars_to(out, w);
-        blank(out, wn);
-        char* const p = digits_back(out + wn, mag);
-        if (neg) p[-1] = '-';
-        return wn;
-    }
+    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     const std::size_t n = digit_count(mag);
     const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
