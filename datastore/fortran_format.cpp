@@ -1,6 +1,8 @@
 #include "datastore/fortran_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -11,10 +13,10 @@
 namespace korvane::fmt {
 namespace {
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+using detail::blank;
+using detail::digits_back;
+using detail::kDigitPairs;
+using detail::kPow10To19;
 
 std::size_t width(int w) { return static_cast<std::size_t>(w > 0 ? w : 0); }
 
@@ -65,6 +67,14 @@ U128 multiply(std::uint64_t a, std::uint64_t b) {
     return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & 0xffffffffU)};
 }
 
+// a * b for a below 2^53 and b below 2^32: two products.
+U128 multiply_narrow(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t upper = (a >> 32) * b;         // below 2^53
+    const std::uint64_t lower = (a & 0xffffffffU) * b;  // below 2^64
+    const std::uint64_t lo = lower + (upper << 32);
+    return {(upper >> 32) + (lo < lower ? 1 : 0), lo};
+}
+
 bool less(const U128& x, const U128& y) { return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo; }
 
 // q := a * 10^d rounded to the nearest integer, ties to even, from the
@@ -86,9 +96,18 @@ bool scaled_exactly(double a, int d, std::uint64_t& q) {
         return true;
     }
     const int k = -e;
-    const U128 n = multiply(m, p);  // below 2^110
+    // Below 2^110.
+    const U128 n = p < (std::uint64_t{1} << 32) ? multiply_narrow(m, p) : multiply(m, p);
     if (k > 110) {  // below one half
         q = 0;
+        return true;
+    }
+    if (k < 64) {
+        // The usual case: the rounding bits all in the lower half.
+        q = (n.lo >> k) | (n.hi << (64 - k));
+        const std::uint64_t r = n.lo & ((std::uint64_t{1} << k) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (k - 1);
+        q += static_cast<std::uint64_t>((r > half) | ((r == half) & ((q & 1) != 0)));
         return true;
     }
     U128 r;
@@ -121,10 +140,15 @@ bool shifted_rounded(const U128& n, int k, std::uint64_t& q) {
         r = {k == 64 ? 0 : n.hi & ((std::uint64_t{1} << (k - 64)) - 1), n.lo};
         half = k - 1 >= 64 ? U128{std::uint64_t{1} << (k - 65), 0} : U128{0, std::uint64_t{1} << 63};
     } else {
+        // The usual case: the rounding bits all in the lower half.
         if ((n.hi >> k) != 0) return false;
         q = (n.lo >> k) | (n.hi << (64 - k));
-        r = {0, n.lo & ((std::uint64_t{1} << k) - 1)};
-        half = {0, std::uint64_t{1} << (k - 1)};
+        const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
+        const std::uint64_t mid = std::uint64_t{1} << (k - 1);
+        const bool up = (rest > mid) | ((rest == mid) & ((q & 1) != 0));
+        if (up && q == ~std::uint64_t{0}) return false;
+        q += up ? 1 : 0;
+        return true;
     }
     if (less(half, r) || (!less(r, half) && (q & 1) != 0)) {
         if (q == ~std::uint64_t{0}) return false;
@@ -147,7 +171,8 @@ std::uint64_t divided_rounded(std::uint64_t n, std::uint64_t div) {
 bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
     if (s >= 0) {
         if (s > 17) return false;
-        const U128 n = multiply(m, kPow10[static_cast<std::size_t>(s)]);
+        const std::uint64_t p = kPow10[static_cast<std::size_t>(s)];
+        const U128 n = s <= 9 ? multiply_narrow(m, p) : multiply(m, p);
         if (e >= 0) {
             if (e >= 64 || n.hi != 0 || (e > 0 && (n.lo >> (64 - e)) != 0)) return false;
             q = n.lo << e;
@@ -167,6 +192,24 @@ bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
     return true;
 }
 
+// 10^k for k = kDecadeLow.. as near doubles (not all exact): where the
+// decade of a number is guessed.
+constexpr int kDecadeLow = -100;
+constexpr std::array<double, 202> make_decades() {
+    std::array<double, 202> t{};
+    double up = 1.0;
+    double down = 1.0;
+    t[100] = 1.0;
+    for (std::size_t j = 1; j <= 101; ++j) {
+        up *= 10.0;
+        down /= 10.0;
+        if (100 + j < t.size()) t[100 + j] = up;
+        if (j <= 100) t[100 - j] = down;
+    }
+    return t;
+}
+constexpr std::array<double, 202> kDecades = make_decades();
+
 // The n significant digits of the double a >= 1e-99 (so a normal number),
 // rounded from its exact value to the nearest, ties to even, as the
 // scientific conversion rounds them: a ~ q * 10^(k - n + 1) with
@@ -180,8 +223,13 @@ bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
     if (biased == 0 || biased == 2047) return false;
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int e = biased - 1075;
-    // 2^E <= a < 2^(E+1): floor(E log10 2) is k or k - 1.
+    // 2^E <= a < 2^(E+1): floor(E log10 2) is k or k - 1; a comparison
+    // with the decade above (a near value is enough: the tries below make
+    // the digits exact) saves a second try.
     k = ((biased - 1023) * 78913) >> 18;
+    if (k >= kDecadeLow - 1 && k < kDecadeLow + static_cast<int>(kDecades.size()) - 1 &&
+        a >= kDecades[static_cast<std::size_t>(k + 1 - kDecadeLow)])
+        ++k;
     const std::uint64_t lo = kPow10[static_cast<std::size_t>(n - 1)];
     const std::uint64_t hi = kPow10[static_cast<std::size_t>(n)];
     for (int tries = 0; tries < 3; ++tries) {
@@ -201,34 +249,42 @@ bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
     return false;
 }
 
-// The count of decimal digits of v (kPow10 ends at 10^17).
+// The count of decimal digits of v (1 for 0): the bit length times log10(2)
+// gives the count or one less, and one comparison decides. (v | 1 has the
+// same count as v: a power of ten from 10 up is even.)
 std::size_t digit_count(std::uint64_t v) {
-    std::size_t n = 1;
-    while (n < 18 && v >= kPow10[n]) ++n;
-    if (n == 18 && v >= 1000000000000000000u) n = v >= 10000000000000000000u ? 20 : 19;
-    return n;
+    const std::uint64_t u = v | 1;
+    const int bits = 64 - std::countl_zero(u);
+    const int t = (bits * 1233) >> 12;
+    return static_cast<std::size_t>(t) + (u >= kPow10To19[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
-// Writes the last digits of v, two at a time, backwards from end.
-void digits_back(char* end, std::uint64_t v) {
-    while (v >= 100) {
-        const auto pair = static_cast<std::size_t>(v % 100);
+// significant_digits for a whole number a > 0 below 2^53 of at most n
+// digits (ids, counts and codes as reals): its digits and zeros after them,
+// exact without rounding. False for any other a.
+bool whole_digits(double a, int n, std::uint64_t& q, int& k) {
+    if (!(a < 9007199254740992.0) || n < 1 || n > 17) return false;
+    const auto u = static_cast<std::uint64_t>(a);
+    if (u == 0 || static_cast<double>(u) != a) return false;
+    const auto digits = static_cast<int>(digit_count(u));
+    if (digits > n) return false;
+    k = digits - 1;
+    q = u * kPow10[static_cast<std::size_t>(n - digits)];
+    return true;
+}
+
+// Writes the last n digits of v (n >= 0), leading zeros included, two at a
+// time backwards from end; returns where they start and leaves v / 10^n.
+char* last_digits_back(char* end, std::uint64_t& v, int n) {
+    for (; n >= 2; n -= 2) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * static_cast<std::size_t>(v % 100), 2);
         v /= 100;
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * pair, 2);
     }
-    if (v >= 10) {
-        end -= 2;
-        std::memcpy(end, kDigitPairs + 2 * v, 2);
-    } else {
-        *--end = static_cast<char>('0' + v);
+    if (n == 1) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
     }
-}
-
-// Writes the decimal digits of v at p; returns the end.
-char* write_digits(char* p, std::uint64_t v) {
-    char* const end = p + digit_count(v);
-    digits_back(end, v);
     return end;
 }
 
@@ -242,23 +298,17 @@ std::string field_text(int w, Put&& put) {
 
 }  // namespace
 
-std::size_t put_int(char* out, std::int64_t v, int w, int m) {
+std::size_t detail::put_int_zeros(char* out, std::int64_t v, int w, int m) {
     const bool neg = v < 0;
-    std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     const std::size_t n = digit_count(mag);
     const std::size_t zeros = m > 0 && n < static_cast<std::size_t>(m) ? static_cast<std::size_t>(m) - n : 0;
     const std::size_t len = (neg ? 1 : 0) + zeros + n;
     const std::size_t wn = width(w);
     if (len > wn) return stars_to(out, w);
-    // Blanks over the field (eight at a time, the last eight ending at the
-    // field's end), then the sign and zeros, and the digits two at a time
-    // from the end of the field back.
-    if (wn >= 8) {
-        for (std::size_t k = 0; k + 8 <= wn; k += 8) std::memcpy(out + k, "        ", 8);
-        std::memcpy(out + wn - 8, "        ", 8);
-    } else {
-        for (std::size_t k = 0; k < wn; ++k) out[k] = ' ';
-    }
+    // Blanks over the field, then the sign and zeros, and the digits two at
+    // a time from the end of the field back.
+    blank(out, wn);
     char* p = out + (wn - len);
     if (neg) *p++ = '-';
     for (std::size_t k = 0; k < zeros; ++k) *p++ = '0';
@@ -270,31 +320,44 @@ std::size_t put_fixed(char* out, double v, int w, int d) {
     if (!std::isfinite(v) || d < 0 || d > 60) return stars_to(out, w);
     const double a = std::fabs(v);
     if (a >= 1e60) return stars_to(out, w);
+    if (std::uint64_t q = 0; scaled_exactly(a, d, q)) {
+        // The digits of the exactly rounded a * 10^d, the point d from the
+        // end, laid out from the end of the field back: the text the
+        // conversion below gives, "[-]int.frac" with at least one integer
+        // digit ("12." when d is 0), a minus sign only when a digit is not
+        // zero, the integer "0" dropped when that makes the number fit.
+        const bool minus = v < 0 && q != 0;
+        const std::size_t wn = width(w);
+        const auto fraction = static_cast<std::size_t>(d);
+        // The sign, one integer digit, the point and the fraction at least.
+        const std::size_t least = (minus ? 1 : 0) + 2 + fraction;
+        if (q < kPow10[fraction]) {
+            // "0.ddd", or ".ddd" when that fits and "0.ddd" does not.
+            const bool lead_zero = least <= wn;
+            if (least - (lead_zero ? 0 : 1) > wn) return stars_to(out, w);
+            blank(out, wn);
+            char* p = last_digits_back(out + wn, q, d);
+            *--p = '.';
+            if (lead_zero) *--p = '0';
+            if (minus) p[-1] = '-';
+            return wn;
+        }
+        // q has at most wn - 1 - sign digits (the point takes one place).
+        if (least > wn) return stars_to(out, w);
+        const std::size_t room = wn - 1 - (minus ? 1 : 0);
+        if (room < 20 && q >= kPow10To19[room]) return stars_to(out, w);
+        blank(out, wn);
+        char* p = last_digits_back(out + wn, q, d);
+        *--p = '.';
+        p = digits_back(p, q);
+        if (minus) p[-1] = '-';
+        return wn;
+    }
     // buf[0] holds a minus sign when there is one; the digits follow.
     char buf[160];
     char* const digits = buf + 1;
-    char* end = nullptr;
-    if (std::uint64_t q = 0; scaled_exactly(a, d, q)) {
-        // The digits of the exactly rounded a * 10^d, the point d from the
-        // end, as the conversion below writes them.
-        const std::uint64_t scale = kPow10[static_cast<std::size_t>(d)];
-        end = write_digits(digits, q / scale);
-        if (d > 0) {
-            *end++ = '.';
-            // All d places of the fraction, leading zeros included.
-            std::uint64_t f = q % scale;
-            int k = d;
-            for (; k >= 2; k -= 2) {
-                const auto pair = static_cast<std::size_t>(f % 100);
-                f /= 100;
-                std::memcpy(end + k - 2, kDigitPairs + 2 * pair, 2);
-            }
-            if (k == 1) end[0] = static_cast<char>('0' + f % 10);
-            end += d;
-        }
-    } else {
-        end = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d).ptr;
-    }
+    // Anything else: the library's conversion.
+    char* end = std::to_chars(digits, buf + sizeof buf - 1, a, std::chars_format::fixed, d).ptr;
     if (d == 0) *end++ = '.';
     bool zero = true;
     for (const char* c = digits; c < end && zero; ++c) zero = *c == '0' || *c == '.';
@@ -320,50 +383,70 @@ std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, b
     }
     double a = std::fabs(v);
     if (a < 1.0e-99) a = 0.0;
+    const int prec = scale >= 1 ? d : d - 1;
+    std::uint64_t q = 0;
+    int k = 0;
+    if (a == 0.0 || whole_digits(a, prec + 1, q, k) || significant_digits(a, prec + 1, q, k)) {
+        // The prec + 1 significant digits q, laid out from the end of the
+        // field back as the conversion below gives them: "[-]d.ddd" (1P) or
+        // "[-]0.dddd" (the exponent one decade up), zero as "0.000" with
+        // exponent +00, the letter, the exponent's sign and two digits; a
+        // leading "0" is dropped when that makes the number fit.
+        const bool first_digit = scale >= 1 && a != 0.0;
+        const int expo = a == 0.0 ? 0 : k + (scale >= 1 ? 0 : 1);
+        if (expo > 99 || expo < -99) {
+            if (overflow != nullptr) *overflow = true;
+            return stars_to(out, w);
+        }
+        const std::size_t wn = width(w);
+        const bool minus = v < 0 && a != 0.0;
+        std::size_t n = (minus ? 1 : 0) + 2 + static_cast<std::size_t>(d) + 4;
+        const bool lead_zero = !first_digit && n <= wn;
+        if (!first_digit && !lead_zero) --n;
+        if (n > wn) return stars_to(out, w);
+        blank(out, wn);
+        char* p = out + wn - 4;
+        p[0] = letter;
+        p[1] = expo < 0 ? '-' : '+';
+        std::memcpy(p + 2, kDigitPairs + 2 * static_cast<std::size_t>(expo < 0 ? -expo : expo), 2);
+        p = last_digits_back(p, q, d);
+        *--p = '.';
+        if (first_digit) {
+            *--p = static_cast<char>('0' + q);
+        } else if (lead_zero) {
+            *--p = '0';
+        }
+        if (minus) out[wn - n] = '-';
+        return wn;
+    }
+    // Anything else (more digits than 64 bits hold, magnitudes whose
+    // scaling is not exact in 128 bits): the library's conversion.
     // s: [-]mantissa, the letter, the sign and two digits of the exponent.
     char s[64];
     char* p = s;
-    if (v < 0 && a != 0.0) *p++ = '-';
+    if (v < 0) *p++ = '-';
     int expo = 0;
-    if (a == 0.0) {
+    // d.ddd: one digit before the point and d after it (1P); 0.ddd: d
+    // significant digits, the exponent one decade up.
+    char sci[64];
+    const char* mark = sci;
+    const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
+    while (*mark != 'e') ++mark;
+    std::from_chars(mark + 1 + (mark[1] == '+' ? 1 : 0), r.ptr, expo);
+    if (scale >= 1) {
+        const auto n = static_cast<std::size_t>(mark - sci);
+        std::memcpy(p, sci, n);
+        p += n;
+    } else {
         *p++ = '0';
         *p++ = '.';
-        std::memset(p, '0', static_cast<std::size_t>(d));
-        p += d;
-    } else {
-        // d.ddd: one digit before the point and d after it (1P); 0.ddd: d
-        // significant digits, the exponent one decade up.
-        char sci[64];
-        const int prec = scale >= 1 ? d : d - 1;
-        const char* e = sci;
-        std::uint64_t q = 0;
-        if (int k = 0; significant_digits(a, prec + 1, q, k)) {
-            // "d.ddd": the digits of q with a point after the first.
-            char* t = write_digits(sci + 1, q);
-            sci[0] = sci[1];
-            sci[1] = '.';
-            e = prec == 0 ? sci + 1 : t;
-            expo = k;
-        } else {
-            const auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, prec);
-            while (*e != 'e') ++e;
-            std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, expo);
-        }
-        if (scale >= 1) {
-            const auto n = static_cast<std::size_t>(e - sci);
-            std::memcpy(p, sci, n);
+        *p++ = sci[0];
+        if (mark - sci > 2) {
+            const auto n = static_cast<std::size_t>(mark - sci - 2);
+            std::memcpy(p, sci + 2, n);
             p += n;
-        } else {
-            *p++ = '0';
-            *p++ = '.';
-            *p++ = sci[0];
-            if (e - sci > 2) {
-                const auto n = static_cast<std::size_t>(e - sci - 2);
-                std::memcpy(p, sci + 2, n);
-                p += n;
-            }
-            expo += 1;
         }
+        expo += 1;
     }
     if (expo > 99 || expo < -99) {
         if (overflow != nullptr) *overflow = true;

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,12 +72,94 @@ constexpr Field Slash() { return {Kind::Slash, 0, 0, 1, {}}; }
 // out[0..w) (w characters of room; a width of 0 or less writes nothing; A
 // with w <= 0 writes the text at its own width) and returns the count of
 // characters written. No allocation.
-std::size_t put_int(char* out, std::int64_t v, int w, int m = 0);
+std::size_t put_int(char* out, std::int64_t v, int w, int m = 0);  // inline below
 std::size_t put_fixed(char* out, double v, int w, int d);
 // scale is the P factor in force (0 or 1); letter 'E' or 'D'. Sets *overflow
 // when the exponent would need three digits (and writes asterisks).
 std::size_t put_exp(char* out, double v, int w, int d, int scale, char letter, bool* overflow);
 std::size_t put_text(char* out, std::string_view s, int w);
+
+namespace detail {
+
+// The pairs of decimal digits "00" to "99".
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// 10^k for k = 0..19 (10^19 is the largest power of ten in 64 bits).
+inline constexpr std::uint64_t kPow10To19[] = {1,
+                                               10,
+                                               100,
+                                               1000,
+                                               10000,
+                                               100000,
+                                               1000000,
+                                               10000000,
+                                               100000000,
+                                               1000000000,
+                                               10000000000,
+                                               100000000000,
+                                               1000000000000,
+                                               10000000000000,
+                                               100000000000000,
+                                               1000000000000000,
+                                               10000000000000000,
+                                               100000000000000000,
+                                               1000000000000000000,
+                                               10000000000000000000u};
+
+// Blanks over out[0..wn): eight at a time, the last eight ending at the end.
+inline void blank(char* out, std::size_t wn) {
+    if (wn >= 8) {
+        for (std::size_t k = 0; k + 8 <= wn; k += 8) std::memcpy(out + k, "        ", 8);
+        std::memcpy(out + wn - 8, "        ", 8);
+    } else {
+        for (std::size_t k = 0; k < wn; ++k) out[k] = ' ';
+    }
+}
+
+// Writes the digits of v, two at a time, backwards from end; returns where
+// they start.
+inline char* digits_back(char* end, std::uint64_t v) {
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100);
+        v /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + 2 * v, 2);
+    } else {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
+// Iw.m with zeros to add (m > 1).
+std::size_t put_int_zeros(char* out, std::int64_t v, int w, int m);
+
+}  // namespace detail
+
+// Iw and Iw.1 inline (the field of nearly every integer written): the
+// digits fit when the magnitude is below 10^room (one digit is always
+// written).
+inline std::size_t put_int(char* out, std::int64_t v, int w, int m) {
+    if (m > 1) return detail::put_int_zeros(out, v, w, m);
+    const bool neg = v < 0;
+    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::size_t wn = w > 0 ? static_cast<std::size_t>(w) : 0;
+    const std::size_t room = wn - (neg && wn > 0 ? 1 : 0);
+    if (room == 0 || (room < 20 && mag >= detail::kPow10To19[room])) {
+        std::memset(out, '*', wn);
+        return wn;
+    }
+    detail::blank(out, wn);
+    char* const p = detail::digits_back(out + wn, mag);
+    if (neg) p[-1] = '-';
+    return wn;
+}
 
 // The same fields as strings of their own: the text of one field of width w.
 std::string int_field(std::int64_t v, int w, int m = 0);

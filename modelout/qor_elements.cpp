@@ -112,24 +112,26 @@ struct ElementTables {
     std::optional<qor::Span1> nodes_of(std::int64_t e) const {
         return qor::members(mpmnpc, e, std::min(ssize(mnpc), ssize(melecc)));
     }
-    // External id of the node at position k of element e.
-    std::int64_t node(qor::Rec& r, std::int64_t e, std::int64_t k) const {
-        const auto s = nodes_of(e);
+    // External id of the node at position k of the element whose nodes
+    // are s (nodes_of), or of element e.
+    std::int64_t node(qor::Rec& r, const std::optional<qor::Span1>& s, std::int64_t k) const {
         if (!s || k > s->count()) {
             r.bad_reference();
             return 0;
         }
         return r.ref(mnpex, ssize(mnpex), iw_at(mnpc, s->first + k - 1));
     }
-    // External id of the eccentricity at position k of element e (0: none).
-    std::int64_t ecc(qor::Rec& r, std::int64_t e, std::int64_t k) const {
-        const auto s = nodes_of(e);
+    std::int64_t node(qor::Rec& r, std::int64_t e, std::int64_t k) const { return node(r, nodes_of(e), k); }
+    // External id of the eccentricity at position k of the element whose
+    // nodes are s (0: none).
+    std::int64_t ecc(qor::Rec& r, const std::optional<qor::Span1>& s, std::int64_t k) const {
         if (!s || k > s->count()) {
             r.bad_reference();
             return 0;
         }
         return r.ref(mexecc, ssize(mexecc), iw_at(melecc, s->first + k - 1));
     }
+    std::int64_t ecc(qor::Rec& r, std::int64_t e, std::int64_t k) const { return ecc(r, nodes_of(e), k); }
     std::int64_t mat(qor::Rec& r, std::int64_t e) const {
         return r.ref(mexmat, ssize(mexmat), iw_at(melmat, e));
     }
@@ -167,7 +169,8 @@ bool needs_wide(const ElementTables& m) {
 // geometry, [local system], [eccentricities 1 and 2].
 void beam_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e) {
     const std::int64_t id = iw_at(m.melex, e);
-    const std::int64_t n1 = m.node(r, e, 1), n2 = m.node(r, e, 2);
+    const auto s = m.nodes_of(e);
+    const std::int64_t n1 = m.node(r, s, 1), n2 = m.node(r, s, 2);
     const std::int64_t mat = m.mat(r, e), geo = m.geo(r, e);
     // A zero-length spring has no local system, but a beam whose axes are
     // given by a node (type 49, minus the node's id) keeps that reference.
@@ -178,7 +181,7 @@ void beam_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e)
     } else if (iw_at(m.meltyp, e) == 49 && k < 0) {
         loc = k;
     }
-    const std::int64_t e1 = m.ecc(r, e, 1), e2 = m.ecc(r, e, 2);
+    const std::int64_t e1 = m.ecc(r, s, 1), e2 = m.ecc(r, s, 2);
     int nval = 8;
     if (e1 == 0 && e2 == 0) {
         if (loc == 0) nval = 5;
@@ -216,9 +219,10 @@ void shell_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e
     std::array<std::int64_t, 4> nodes{}, eccs{};
     bool any_ecc = false;
     const std::size_t n = positions.size();
+    const auto s = m.nodes_of(e);
     for (std::size_t j = 0; j < n; ++j) {
-        nodes[j] = m.node(r, e, positions[j]);
-        eccs[j] = m.ecc(r, e, positions[j]);
+        nodes[j] = m.node(r, s, positions[j]);
+        eccs[j] = m.ecc(r, s, positions[j]);
         any_ecc = any_ecc || eccs[j] != 0;
     }
     const std::int64_t mat = m.mat(r, e), geo = m.geo(r, e);

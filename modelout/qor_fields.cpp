@@ -10,19 +10,7 @@
 #include "datastore/units.h"
 
 namespace korvane::qor {
-namespace {
-
-// Batched records go out in writes of about this many bytes.
-constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
-
-}  // namespace
-
 void Rec::more_room(std::size_t n) { text_.resize(std::max(2 * text_.size(), len_ + n)); }
-
-Rec& Rec::text(std::string_view s) {
-    std::memcpy(grow(s.size()), s.data(), s.size());
-    return *this;
-}
 
 Rec& Rec::x(int n) {
     if (n > 0) std::memset(grow(static_cast<std::size_t>(n)), ' ', static_cast<std::size_t>(n));
@@ -39,16 +27,6 @@ Rec& Rec::nint(double v, int w) {
         return x(w);
     }
     return i(std::llround(v), w);
-}
-
-Rec& Rec::f(double v, int w, int d) {
-    if (!std::isfinite(v)) {
-        set(Fault::NotFinite);
-        return x(w);
-    }
-    char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
-    check(p, fmt::put_fixed(p, v, w, d), w);
-    return *this;
 }
 
 Rec& Rec::e(double v, int w, int d) {
@@ -73,22 +51,7 @@ Rec& Rec::next() {
     return *this;
 }
 
-std::int64_t Rec::ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
-    if (k <= 0) return 0;
-    if (k > n || k > static_cast<std::int64_t>(ids.size())) {
-        set(Fault::Reference);
-        return 0;
-    }
-    return iw_at(ids, k);
-}
-
-void Rec::write(int unit) {
-    *grow(1) = '\n';
-    if (unit == batch_unit_) {
-        kept_ = len_;
-        if (kept_ >= kBatchBytes) flush();
-        return;
-    }
+void Rec::write_now(int unit) {
     unit_write_text(unit, std::string_view(text_.data() + kept_, len_ - kept_));
     --len_;
 }
@@ -102,18 +65,8 @@ void Rec::flush() {
     line_start_ = 0;
 }
 
-void Rec::clear() {
-    len_ = kept_;
-    line_start_ = kept_;
-    fault_ = Fault::None;
-}
-
-bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
-         std::string_view routine, int& ierr) {
-    if (r.fault() == Fault::None) {
-        r.write(unit);
-        return true;
-    }
+bool put_faulty(Rec& r, int unit, std::string_view keyword, std::int64_t id,
+                std::string_view routine, int& ierr) {
     r.flush();
     std::string line;
     switch (r.fault()) {
@@ -136,14 +89,6 @@ bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
 void heading(int unit, std::string_view caption) {
     unit_write_line(unit, "'");
     unit_write_line(unit, caption);
-}
-
-std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size) {
-    if (i < 1 || i + 1 > static_cast<std::int64_t>(ptr.size())) return std::nullopt;
-    const std::int64_t first = iw_at(ptr, i);
-    const std::int64_t last = static_cast<std::int64_t>(iw_at(ptr, i + 1)) - 1;
-    if (first < 1 || last < first - 1 || last > size) return std::nullopt;
-    return Span1{first, last};
 }
 
 }  // namespace korvane::qor

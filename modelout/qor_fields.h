@@ -11,7 +11,9 @@
 // not written: the writer reports it, naming the record, and fails.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,7 +47,10 @@ public:
     Rec() : text_(256, ' ') {}
 
     // Literal text and blanks.
-    Rec& text(std::string_view s);
+    Rec& text(std::string_view s) {
+        std::memcpy(grow(s.size()), s.data(), s.size());
+        return *this;
+    }
     Rec& x(int n);
     // Iw; a real to be rounded to the nearest integer (halves away from 0).
     Rec& i(std::int64_t v, int w) {
@@ -55,7 +60,15 @@ public:
     }
     Rec& nint(double v, int w);
     // Fw.d.
-    Rec& f(double v, int w, int d);
+    Rec& f(double v, int w, int d) {
+        if (!std::isfinite(v)) {
+            set(Fault::NotFinite);
+            return x(w);
+        }
+        char* const p = grow(static_cast<std::size_t>(w > 0 ? w : 0));
+        check(p, fmt::put_fixed(p, v, w, d), w);
+        return *this;
+    }
     // 1P Ew.d: one digit before the point.
     Rec& e(double v, int w, int d);
     // Starts a new line of the record.
@@ -63,7 +76,14 @@ public:
 
     // The external id of reference k into ids(1..n): 0 for k <= 0; a k
     // beyond n marks the record as faulty (and gives 0).
-    std::int64_t ref(ConstIntArray ids, std::int64_t n, std::int64_t k);
+    std::int64_t ref(ConstIntArray ids, std::int64_t n, std::int64_t k) {
+        if (k <= 0) return 0;
+        if (k > n || k > static_cast<std::int64_t>(ids.size())) {
+            set(Fault::Reference);
+            return 0;
+        }
+        return iw_at(ids, k);
+    }
     // Marks the record as faulty (a reference that leads nowhere).
     void bad_reference() { set(Fault::Reference); }
 
@@ -71,8 +91,17 @@ public:
     // Writes the lines of the record to unit, whatever their faults. While
     // the record batches for that unit, the lines are kept behind the
     // records before them and go out in one write when enough are kept.
-    void write(int unit);
-    void clear();
+    void write(int unit) {
+        *grow(1) = '\n';
+        if (unit != batch_unit_) return write_now(unit);
+        kept_ = len_;
+        if (kept_ >= kBatchBytes) flush();
+    }
+    void clear() {
+        len_ = kept_;
+        line_start_ = kept_;
+        fault_ = Fault::None;
+    }
 
     // Batching: the records written to unit are kept and written many at a
     // time. Whoever else writes to the unit calls flush() first (put() does
@@ -81,6 +110,10 @@ public:
     void flush();
 
 private:
+    // Batched records go out in writes of about this many bytes.
+    static constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
+    // Writes the record at once (no batching for unit).
+    void write_now(int unit);
     // Room for n more characters of the current line: where they go.
     char* grow(std::size_t n) {
         if (len_ + n > text_.size()) more_room(n);
@@ -109,11 +142,18 @@ private:
     Fault fault_ = Fault::None;
 };
 
-// Writes the lines of the record to unit. A faulty record is not written:
-// the line naming the fault, the record's keyword and the item's id goes to
-// the unit, then the failure line of routine; ierr := -1 and false.
-bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
-         std::string_view routine, int& ierr);
+// put writes the lines of the record to unit. A faulty record is not
+// written (put_faulty): the line naming the fault, the record's keyword and
+// the item's id goes to the unit, then the failure line of routine;
+// ierr := -1 and false.
+bool put_faulty(Rec& r, int unit, std::string_view keyword, std::int64_t id,
+                std::string_view routine, int& ierr);
+inline bool put(Rec& r, int unit, std::string_view keyword, std::int64_t id,
+                std::string_view routine, int& ierr) {
+    if (r.fault() != Fault::None) return put_faulty(r, unit, keyword, id, routine, ierr);
+    r.write(unit);
+    return true;
+}
 
 // The heading of a block: a line holding only "'" and the caption line.
 void heading(int unit, std::string_view caption);
@@ -126,7 +166,13 @@ struct Span1 {
     std::int64_t last = 0;
     std::int64_t count() const { return last - first + 1; }
 };
-std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size);
+inline std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int64_t size) {
+    if (i < 1 || i + 1 > static_cast<std::int64_t>(ptr.size())) return std::nullopt;
+    const std::int64_t first = iw_at(ptr, i);
+    const std::int64_t last = static_cast<std::int64_t>(iw_at(ptr, i + 1)) - 1;
+    if (first < 1 || last < first - 1 || last > size) return std::nullopt;
+    return Span1{first, last};
+}
 
 // How a block finds the item of each rank (all in ascending order of id):
 // a rank list in which an empty slot fails the writer, a rank list in which

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,15 @@ bool for_each_case(std::int64_t nldcs, ConstIntArray mexloa, const IdRankIndex& 
     return true;
 }
 
+// Whether v[from..from+n) are all zeros (of either sign): their sum of
+// magnitudes is then 0, so a block that compares that sum with a positive
+// limit skips them without adding them up.
+bool all_zero(RealView v, std::int64_t from, int n) {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < n; ++k) bits |= std::bit_cast<std::uint64_t>(v[from + k]);
+    return (bits << 1) == 0;
+}
+
 double abs_sum(RealView v, std::int64_t from, int n) {
     double s = 0.0;
     for (int k = 0; k < n; ++k) s += std::fabs(v[from + k]);
@@ -73,7 +83,7 @@ bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, Const
                 return false;
             }
             const std::int64_t b = 6 * ((c - 1) * nnp + node - 1);
-            if (!(abs_sum(conloa, b + 1, 6) >= qor::kSingle1em20)) continue;
+            if (all_zero(conloa, b + 1, 6) || !(abs_sum(conloa, b + 1, 6) >= qor::kSingle1em20)) continue;
             const std::int64_t id = iw_at(mnpex, node);
             r.clear();
             r.text(" NODELOAD ").i(lc, 10).i(id, 10);
@@ -129,7 +139,7 @@ bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, Const
             }
             if (iw_at(meltyp, e) != 15) continue;
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
-            if (!(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20)) continue;
+            if (all_zero(disloa, b + 1, 6) || !(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20)) continue;
             bool uniform = true;
             for (int j = 1; j <= 3; ++j)
                 uniform = uniform && RELEQ(disloa[b + j], disloa[b + j + 3], qor::kSingle1em3) == 1;
@@ -188,6 +198,7 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
         const std::int64_t node = iw_at(node_ranks, rank);
         if (node < 1 || node > nnp) return fail_set(lunit, "KWRMAS", ierr);
         const std::int64_t b = 6 * (node - 1);
+        if (all_zero(tnmass, b + 1, 6)) continue;  // a sum of 0: no mass
         double sum = 0.0;
         for (int j = 1; j <= 6; ++j) sum += tnmass[b + j];
         if (!(sum > 1.0e-10)) continue;
@@ -340,7 +351,7 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
                 return false;
             }
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
-            if (!(abs_sum(surloa, b + 1, 4) >= qor::kSingle1em20)) continue;
+            if (all_zero(surloa, b + 1, 4) || !(abs_sum(surloa, b + 1, 4) >= qor::kSingle1em20)) continue;
             const Word kind = iw_at(mlotyp, (c - 1) * nel + e);
             if (kind < 0 || kind > 2) continue;
             const std::array<double, 4> v = {surloa[b + 1], surloa[b + 2], surloa[b + 3],

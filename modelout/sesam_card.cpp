@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "datastore/fortran_format.h"
 #include "datastore/units.h"
@@ -9,7 +10,9 @@
 namespace korvane::sesam {
 namespace {
 
-constexpr int kValuesPerLine = 4;
+constexpr std::size_t kValuesPerLine = 4;
+constexpr std::size_t kIdentWidth = 8;
+constexpr int kValueWidth = 16;  // E16.8
 constexpr std::string_view kBlankIdent = "        ";
 
 // An 8-character text, padded or cut.
@@ -24,6 +27,7 @@ std::string padded8(std::string_view s) {
 bool exact_in_e16_8(std::int64_t v) {
     if (v == INT64_MIN) return false;
     std::int64_t a = v < 0 ? -v : v;
+    if (a < 100'000'000) return true;  // eight digits or fewer
     while (a != 0 && a % 10 == 0) a /= 10;
     return a < 100'000'000;
 }
@@ -84,30 +88,31 @@ bool Card::write(int lunit, int lpu) {
     if (pad_) {
         while (values_.size() % kValuesPerLine != 0) values_.push_back(0.0);
     }
-    // The lines side by side in one buffer: nothing reaches the file before
-    // every value is known to fit.
-    text_.clear();
-    ends_.clear();
-    for (std::size_t k = 0; k < values_.size(); ++k) {
+    // The lines laid out in one buffer, each ended by a line end: nothing
+    // reaches the file before every value is known to fit. Then one write.
+    const std::size_t n = values_.size();
+    const std::size_t lines = n == 0 ? 1 : (n + kValuesPerLine - 1) / kValuesPerLine;
+    text_.resize(lines * (kIdentWidth + 1) + n * static_cast<std::size_t>(kValueWidth));
+    char* p = text_.data();
+    for (std::size_t k = 0; k < n; ++k) {
         if (k % kValuesPerLine == 0) {
-            if (k > 0) ends_.push_back(text_.size());
-            text_.append(k == 0 ? ident() : kBlankIdent);
+            if (k > 0) *p++ = '\n';
+            std::memcpy(p, k == 0 ? ident_ : kBlankIdent.data(), kIdentWidth);
+            p += kIdentWidth;
         }
         bool overflow = false;
-        text_ += fmt::exp_field(values_[k], 16, 8, 0, 'E', &overflow);
+        p += fmt::put_exp(p, values_[k], kValueWidth, 8, 0, 'E', &overflow);
         if (overflow) {
             report_exponent(ident(), static_cast<std::int64_t>(k + 1), values_[0], lpu);
             return false;
         }
     }
-    if (values_.empty()) text_.append(ident());
-    ends_.push_back(text_.size());
-    const std::string_view all(text_);
-    std::size_t from = 0;
-    for (std::size_t end : ends_) {
-        unit_write_line(lunit, all.substr(from, end - from));
-        from = end;
+    if (n == 0) {
+        std::memcpy(p, ident_, kIdentWidth);
+        p += kIdentWidth;
     }
+    *p++ = '\n';
+    unit_write_text(lunit, std::string_view(text_.data(), static_cast<std::size_t>(p - text_.data())));
     return true;
 }
 

@@ -51,8 +51,7 @@ private:
     std::vector<double> values_;
     bool bad_id_ = false;
     std::int64_t bad_id_value_ = 0;
-    std::string text_;               // the lines laid out, reused between cards
-    std::vector<std::size_t> ends_;  // where each line ends in text_
+    std::string text_;  // the lines laid out, reused between cards
 };
 
 // The detail lines of a card that cannot be written, naming the card (also

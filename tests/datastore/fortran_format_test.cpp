@@ -177,6 +177,22 @@ TEST(FieldWriter, DigitsMatchTheLibraryConversions) {
     std::mt19937_64 gen(20261214);
     std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 9.5, 99.5, 0.05, 0.15, 1e-99, 1e99,
                                   9.99999999e99, 1e17, 9e17, 1e18, 4503599627370497.0, 5e-324};
+    // Powers of ten and their neighbours: where the decade of an E field
+    // and the integer digits of an F field change.
+    for (int k = -100; k <= 100; ++k) {
+        const double p = std::pow(10.0, k);
+        for (const double y : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * (1 - 4e-16),
+                               p * (1 - 1e-9), p * (1 + 1e-9)})
+            values.push_back((k & 1) != 0 ? -y : y);
+    }
+    // Whole numbers of every digit count (ids and counts written as reals)
+    // and the ends of the doubles' exact integers.
+    for (std::uint64_t p = 1, k = 0; k < 18; ++k, p *= 10) {
+        for (const std::uint64_t x : {p - 1, p, p + 1, 7 * p + 3, gen() % (10 * p)})
+            values.push_back((k & 1) != 0 ? -static_cast<double>(x) : static_cast<double>(x));
+    }
+    for (const double x : {9007199254740991.0, 9007199254740992.0, 9007199254740994.0, 4503599627370495.5})
+        values.push_back(x);
     for (int k = 0; k < 40000; ++k) {
         std::uint64_t bits = gen();
         double x = 0.0;
@@ -193,8 +209,13 @@ TEST(FieldWriter, DigitsMatchTheLibraryConversions) {
         int w;
         int d;
     };
-    const Shape fixed_shapes[] = {{8, 0}, {10, 2}, {12, 4}, {14, 6}, {20, 8}, {25, 12}, {30, 17}};
-    const Shape exp_shapes[] = {{10, 1}, {12, 4}, {16, 8}, {18, 10}, {25, 15}, {26, 16}, {28, 18}};
+    // (Odd digit counts and narrow fields too: the digits come in pairs,
+    // and a narrow field drops the leading zero or gives asterisks.)
+    const Shape fixed_shapes[] = {{8, 0},  {10, 2}, {12, 4}, {14, 6},  {20, 8}, {25, 12}, {30, 17},
+                                  {15, 5}, {15, 4}, {15, 3}, {10, 1},  {6, 3},  {5, 0},   {2, 1},
+                                  {9, 7},  {19, 15}, {1, 0}, {0, 2}};
+    const Shape exp_shapes[] = {{10, 1}, {12, 4}, {16, 8}, {18, 10}, {25, 15}, {26, 16}, {28, 18},
+                                {15, 5}, {12, 3}, {11, 5}, {10, 5}, {9, 2},  {27, 17}, {5, 1}, {0, 3}};
     int failures = 0;
     for (const double v : values) {
         for (const Shape& s : fixed_shapes) {
