@@ -574,6 +574,51 @@ const char* digit_run(const char* t, const char* mark, std::uint64_t& v) {
     return t;
 }
 
+// The field d.ddddddddE+dd at b, ended by a blank, SEP or STOP, with an
+// exponent that needs no library conversion: v := its magnitude, converted as
+// scan_plain_number converts it, and true. False (v unchanged) for anything
+// else, which may still be a plain number. The characters up to b[14] must
+// be readable (b + 14 <= stop).
+bool e16_field(const char* b, const char* stop, char sep, double& v) {
+    if (b[11] != '+' && b[11] != '-') return false;
+    if (b + 14 != stop && b[14] != ' ' && b[14] != sep) return false;
+    std::uint64_t fraction = 0;  // the digits b[2..9]
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t head = 0;  // b[0..7]: a digit, the point, six digits
+        std::uint64_t tail = 0;  // b[7..14]: three digits, E, the sign, two digits, the end
+        std::memcpy(&head, b, 8);
+        std::memcpy(&tail, b + 7, 8);
+        if ((head & 0xFF00) != 0x2E00 || (tail & 0xFF000000) != 0x45000000) return false;
+        // The bytes that are no digits replaced by '0', then all eight
+        // tested at once.
+        head = (head & 0xFFFFFFFFFFFF00FFULL) | 0x3000;
+        tail = (tail & 0x00FFFF0000FFFFFFULL) | 0x3000003030000000ULL;
+        const auto digits8 = [](std::uint64_t w) {
+            return (((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
+        };
+        if (!digits8(head) || !digits8(tail)) return false;
+        std::uint64_t w = 0;
+        std::memcpy(&w, b + 2, 8);
+        w -= 0x3030303030303030ULL;
+        w = (w * 10) + (w >> 8);
+        w = (((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+             (((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
+        fraction = static_cast<std::uint32_t>(w);
+    } else {
+        if (b[1] != '.' || b[10] != 'E' || !is_digit(b[12]) || !is_digit(b[13])) return false;
+        if (!eight_digits(b + 2, fraction)) return false;
+    }
+    if (!is_digit(b[0])) return false;
+    int scale = (b[12] - '0') * 10 + (b[13] - '0');
+    scale = (b[11] == '-' ? -scale : scale) - 8;
+    if (scale < -22 || scale > 22) return false;
+    // Nine digits and a power of ten, both exact doubles: one operation
+    // rounds the exact value once.
+    const double d = static_cast<double>(static_cast<std::uint64_t>(b[0] - '0') * 100000000 + fraction);
+    v = scale >= 0 ? d * kExactPowersOfTen[scale] : d / kExactPowersOfTen[-scale];
+    return true;
+}
+
 }  // namespace
 
 bool scan_plain_number(const char* t, const char* stop, char sep, PlainNumber& out) {
@@ -710,6 +755,62 @@ void take_plain_number(const PlainNumber& n) {
     } else {
         st.last_real = n.value;
     }
+}
+
+int scan_plain_numbers(const char* t, const char* stop, char sep, double* values, int most, PlainTail& tail) {
+    if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return -1;
+    int n = 0;
+    while (t != stop) {
+        if (n == most) return -1;
+        while (*t == ' ') ++t;
+        // d.ddddddddE+dd with an exponent that needs no library conversion,
+        // ended by a blank, the separator or the data's end: the layout of
+        // SESAM cards, taken here as scan_plain_number takes it. Anything
+        // else goes through scan_plain_number itself.
+        const char* const b = t + (*t == '+' || *t == '-');
+        double v = 0.0;
+        if (stop - b >= 14 && e16_field(b, stop, sep, v)) {
+            if (*t == '-') v = -v;
+            values[n++] = v;
+            tail.last_digit = b[0] - '0';
+            tail.has_real = true;
+            tail.last_real = v;
+            // FIIEND: blanks, one separator, blanks.
+            t = b + 14;
+            if (*t == ' ' && t != stop) {
+                while (*t == ' ') ++t;
+                if (*t == sep && t != stop) ++t;
+            } else if (t != stop) {
+                ++t;  // the separator
+            }
+            while (*t == ' ') ++t;
+            continue;
+        }
+        PlainNumber num;
+        if (!scan_plain_number(t, stop, sep, num)) return -1;
+        values[n++] = num.value;
+        if (num.last_digit >= 0) tail.last_digit = num.last_digit;
+        if (num.is_int) {
+            tail.has_int = true;
+            tail.magnitude = num.magnitude;
+            tail.last_int = static_cast<std::int32_t>(num.value);
+        } else {
+            tail.has_real = true;
+            tail.last_real = num.value;
+        }
+        t = num.end;
+    }
+    return n;
+}
+
+void take_plain_tail(const PlainTail& tail) {
+    FreeFormatState& st = fii();
+    if (tail.last_digit >= 0) st.last_digit = tail.last_digit;
+    if (tail.has_int) {
+        st.accumulator = tail.magnitude;
+        st.last_int = tail.last_int;
+    }
+    if (tail.has_real) st.last_real = tail.last_real;
 }
 
 bool plain_number(double& value) {

@@ -408,7 +408,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     // store without room for the whole line) is left to the loop. The
     // values are read before anything is stored.
     constexpr int kDirectValues = 64;
-    std::array<PlainNumber, kDirectValues> numbers;
+    std::array<double, kDirectValues> numbers;
     const char separator = st.separator;
     auto take = [&](std::string_view raw) {
         if (free_text) return false;
@@ -437,14 +437,9 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         } else if (cur_id == 0) {
             return false;
         }
-        int n = 0;
-        while (t != stop) {
-            if (n == kDirectValues) return false;
-            PlainNumber& num = numbers[static_cast<std::size_t>(n)];
-            if (!scan_plain_number(t, stop, separator, num)) return false;
-            t = num.end;
-            ++n;
-        }
+        PlainTail tail;
+        const int n = scan_plain_numbers(t, stop, separator, numbers.data(), kDirectValues, tail);
+        if (n < 0) return false;
         // Room for every word the line writes, as the loop checks it word
         // by word.
         if (has_text ? !room(next + 1 + n) : !room(next + n - 1)) return false;
@@ -474,11 +469,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             reader.extent_start = 0;
             reader.extent_end = 0;
         }
-        for (int k = 0; k < n; ++k) {
-            const PlainNumber& num = numbers[static_cast<std::size_t>(k)];
-            take_plain_number(num);
-            recs.set(next++, num.value);
-        }
+        take_plain_tail(tail);
+        for (int k = 0; k < n; ++k) recs.set(next++, numbers[static_cast<std::size_t>(k)]);
         value_index += n;
         count += n;
         recs.set(count_pos, count);
