@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -244,6 +245,24 @@ Text8 text8(std::string_view s) {
     return t;
 }
 
+// text8 of the LEN characters at p, when the 8 characters from p on can be
+// read: one load, the characters behind the text made blanks.
+Text8 text8_at(const char* p, std::size_t len) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return text8({p, len});
+    } else {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        if (len < 8) {
+            const std::uint64_t keep = (std::uint64_t{1} << (8 * len)) - 1;
+            w = (w & keep) | (0x2020202020202020ULL & ~keep);
+        }
+        Text8 t;
+        std::memcpy(t.data(), &w, 8);
+        return t;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -316,8 +335,17 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
             int& ierr, bool sesam_fields) {
     // The next line of the file, its numbers as the file's form writes them.
+    // The reader's word, last letter and the word's last digit as the
+    // direct path set them for a word of at most 8 characters, valid until
+    // the loop reads a line itself: a run of records of one identifier sets
+    // them once.
+    bool word_current = false;
+    Text8 word_text = kBlank8;
+    std::size_t word_len = 0;
+    int word_digit = -1;
     const auto next_line = [&] {
         FIIRL2();
+        word_current = false;
         if (sesam_fields) restore_exponent_letters();
     };
     const std::int64_t cap = recs.size();
@@ -425,7 +453,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             ++t;
             while (t != stop && ((*t >= 'A' && *t <= 'Z') || digit(*t))) ++t;
             if (t - word > 32 || (t != stop && *t != ' ')) return false;
-            text = text8({word, static_cast<std::size_t>(t - word)});
+            const auto len = static_cast<std::size_t>(t - word);
+            text = stop - word >= 8 ? text8_at(word, len) : text8({word, len});
             while (t != stop && *t == ' ') ++t;
             if (t != stop && *t == separator) return false;
             if (text == kHeadText) return false;
@@ -448,19 +477,26 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         if (has_text) {
             // The reader as FIIWRD leaves it.
             const auto len = static_cast<std::size_t>(std::find(word, stop, ' ') - word);
-            reader.word.assign(word, len);
-            for (std::size_t k = len; k-- > 0;) {
-                if (!digit(word[k])) {
-                    reader.current_char = word[k];
-                    break;
+            if (!word_current || len != word_len || text != word_text) {
+                reader.word.assign(word, len);
+                for (std::size_t k = len; k-- > 0;) {
+                    if (!digit(word[k])) {
+                        reader.current_char = word[k];
+                        break;
+                    }
                 }
-            }
-            for (std::size_t k = len; k-- > 0;) {
-                if (digit(word[k])) {
-                    reader.last_digit = word[k] - '0';
-                    break;
+                word_digit = -1;
+                for (std::size_t k = len; k-- > 0;) {
+                    if (digit(word[k])) {
+                        word_digit = word[k] - '0';
+                        break;
+                    }
                 }
+                word_current = len <= 8;
+                word_len = len;
+                word_text = text;
             }
+            if (word_digit >= 0) reader.last_digit = word_digit;
             value_index = 0;
             open_record(id);
             cur_text = text;
@@ -470,7 +506,9 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             reader.extent_end = 0;
         }
         take_plain_tail(tail);
-        for (int k = 0; k < n; ++k) recs.set(next++, numbers[static_cast<std::size_t>(k)]);
+        std::int64_t at = next;
+        for (int k = 0; k < n; ++k) recs.set(at++, numbers[static_cast<std::size_t>(k)]);
+        next = at;
         value_index += n;
         count += n;
         recs.set(count_pos, count);
@@ -486,6 +524,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     // way.
     const auto next_taken_line = [&] {
         FIIRL2_TAKING(take);
+        word_current = false;
         if (sesam_fields) restore_exponent_letters();
     };
 
