@@ -157,10 +157,47 @@ void working_copy(const char* r, char* out, std::size_t from, std::size_t to) {
     for (; i < to; ++i) out[i] = static_cast<char>(working_char<Fold>(static_cast<unsigned char>(r[i])));
 }
 
+// Offers TAKE the whole lines that the unit holds in its block, as
+// read_line would read them one by one, until it leaves one: true when a
+// line was left (it is the unit's next line, offered already), false when
+// the block has no whole line left.
+bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context) {
+    for (;;) {
+        const std::string_view block = unit_view_block(st.lunrd);
+        const char* p = block.data();
+        const char* const end = p + block.size();
+        std::int64_t lines = 0;
+        bool left = false;
+        while (p != end) {
+            const char* const nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (nl == nullptr) break;
+            std::string_view raw(p, static_cast<std::size_t>(nl - p));
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            if ((raw.empty() || raw[0] != st.comment1) && !take(context, raw)) {
+                left = true;
+                break;
+            }
+            ++lines;
+            p = nl + 1;
+        }
+        if (lines > 0) {
+            st.line_count += lines;
+            unit_take_viewed(st.lunrd, static_cast<std::size_t>(p - block.data()), lines);
+        }
+        if (left) return true;
+        if (lines == 0) return false;
+    }
+}
+
 void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
     FreeFormatState& st = fii();
     st.status = 0;
     if (st.lunech >= 0) take = nullptr;
+    // Lines of the unit's block in one go; the line left, or the next one
+    // when the block has none, is read below (a line offered already is not
+    // offered again).
+    const bool by_block = take != nullptr && v == Variant::Plain && st.lunrd > 0;
+    bool offered = by_block && take_lines_of_block(st, take, context);
     for (;;) {
         ++st.line_count;
         // Plain lines are looked at where the unit holds them; the other
@@ -191,7 +228,10 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
             FIIECH(echo, static_cast<int>(echo.size()), st.lunech);
         }
         if (!raw.empty() && raw[0] == st.comment1) continue;
-        if (take != nullptr && take(context, raw)) continue;
+        if (take != nullptr && !offered && take(context, raw)) {
+            if (by_block) offered = take_lines_of_block(st, take, context);
+            continue;
+        }
         if (v == Variant::Widen || v == Variant::Spread) {
             if (v == Variant::Widen) widen(st.next_raw, st.separator);
             if (v == Variant::Spread) spread(st.next_raw);
