@@ -799,32 +799,72 @@ void take_plain_number(const PlainNumber& n) {
 
 int scan_plain_numbers(const char* t, const char* stop, char sep, double* values, int most, PlainTail& tail) {
     if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return -1;
+    // FIIEND behind an item that ends at e: blanks, one separator, blanks.
+    const auto item_end = [stop, sep](const char* e) {
+        if (*e == ' ' && e != stop) {
+            while (*e == ' ') ++e;
+            if (*e == sep && e != stop) ++e;
+        } else if (e != stop) {
+            ++e;  // the separator
+        }
+        while (*e == ' ') ++e;
+        return e;
+    };
     int n = 0;
     while (t != stop) {
         if (n == most) return -1;
         while (*t == ' ') ++t;
-        // d.ddddddddE+dd with an exponent that needs no library conversion,
-        // ended by a blank, the separator or the data's end: the layout of
-        // SESAM cards, taken here as scan_plain_number takes it. Anything
-        // else goes through scan_plain_number itself.
+        // The common forms are taken here as scan_plain_number takes them;
+        // anything else goes through scan_plain_number itself.
         const char* const b = t + (*t == '+' || *t == '-');
         double v = 0.0;
         if (stop - b >= 14 && e16_field(b, stop, sep, v)) {
+            // d.ddddddddE+dd, the layout of SESAM cards.
             if (*t == '-') v = -v;
             values[n++] = v;
             tail.last_digit = b[0] - '0';
             tail.has_real = true;
             tail.last_real = v;
-            // FIIEND: blanks, one separator, blanks.
-            t = b + 14;
-            if (*t == ' ' && t != stop) {
-                while (*t == ' ') ++t;
-                if (*t == sep && t != stop) ++t;
-            } else if (t != stop) {
-                ++t;  // the separator
-            }
-            while (*t == ' ') ++t;
+            t = item_end(b + 14);
             continue;
+        }
+        // Up to nine digits, or up to nine and a point and up to nine more,
+        // ended by a blank, the separator or the data's end.
+        const char* q = b;
+        std::uint64_t digits = 0;
+        for (; is_digit(*q) && q - b < 9; ++q) digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+        const char* const int_end = q;
+        int frac_digits = -1;  // no point
+        if (*q == '.') {
+            const char* const frac = ++q;
+            for (; is_digit(*q) && q - frac < 9; ++q) digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+            frac_digits = static_cast<int>(q - frac);
+        }
+        if ((q == stop || *q == ' ' || *q == sep) && (int_end != b || frac_digits > 0)) {
+            if (frac_digits < 0) {
+                // An integer that fits a word: FIIINT's.
+                const auto magnitude = static_cast<std::int64_t>(digits);
+                const auto value = static_cast<std::int32_t>(*t == '-' ? -magnitude : magnitude);
+                values[n++] = static_cast<double>(value);
+                tail.last_digit = int_end[-1] - '0';
+                tail.has_int = true;
+                tail.magnitude = magnitude;
+                tail.last_int = value;
+                t = item_end(q);
+                continue;
+            }
+            if (digits <= (std::uint64_t{1} << 53)) {
+                // Digits and a power of ten, both exact doubles.
+                v = static_cast<double>(digits);
+                v = frac_digits == 0 ? v * kExactPowersOfTen[0] : v / kExactPowersOfTen[frac_digits];
+                if (*t == '-') v = -v;
+                values[n++] = v;
+                if (int_end != b) tail.last_digit = int_end[-1] - '0';
+                tail.has_real = true;
+                tail.last_real = v;
+                t = item_end(q);
+                continue;
+            }
         }
         PlainNumber num;
         if (!scan_plain_number(t, stop, sep, num)) return -1;

@@ -530,6 +530,58 @@ TEST(FreeFormat, LinesOfPlainNumbersReadAsTheGrammarReadsThem) {
         ASSERT_EQ(static_cast<std::size_t>(n), reference.size());
         for (int k = 0; k < n; ++k) EXPECT_EQ(bits(values[k]), bits(reference[static_cast<std::size_t>(k)])) << k;
     }
+    // Random lines of integers and decimals of every length around the
+    // forms taken at once, with signs, separators and E16.8 fields.
+    std::mt19937_64 rng(20261215);
+    auto digits = [&](int count) {
+        std::string d;
+        for (int k = 0; k < count; ++k) d += static_cast<char>('0' + rng() % 10);
+        return d;
+    };
+    int left = 0;
+    for (int line_no = 0; line_no < 20000; ++line_no) {
+        std::string line;
+        const int items = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < items; ++k) {
+            line += std::string(1 + rng() % 3, ' ');
+            if (rng() % 8 == 0) line += ", ";
+            line += "+- "[rng() % 3];
+            switch (rng() % 4) {
+                case 0: line += digits(1 + static_cast<int>(rng() % 12)); break;
+                case 1: line += digits(static_cast<int>(rng() % 11)) + "." + digits(static_cast<int>(rng() % 11)); break;
+                case 2: line += digits(1) + "." + digits(8) + "E" + "+-"[rng() % 2] + digits(2); break;
+                default: line += digits(1 + static_cast<int>(rng() % 3)) + "." + digits(1 + static_cast<int>(rng() % 6)); break;
+            }
+        }
+        SCOPED_TRACE(line);
+        prepare(line, 1, ',');
+        std::vector<double> reference;
+        double v = 0.0;
+        bool all = true;
+        while (!FIIEOL()) {
+            if (!reference_number(v)) {
+                all = false;
+                break;
+            }
+            reference.push_back(v);
+        }
+        const Scratch by_items = scratch();
+        prepare(line, 1, ',');
+        const FreeFormatState& st = fii();
+        PlainTail tail;
+        const int n = scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
+                                         values, 8, tail);
+        if (n < 0) {
+            ++left;  // an item that is no plain number, or one of another form
+            continue;
+        }
+        ASSERT_TRUE(all);
+        take_plain_tail(tail);
+        ASSERT_EQ(scratch(), by_items);
+        ASSERT_EQ(static_cast<std::size_t>(n), reference.size());
+        for (int k = 0; k < n; ++k) ASSERT_EQ(bits(values[k]), bits(reference[static_cast<std::size_t>(k)])) << k;
+    }
+    EXPECT_LT(left, 5000);
     // More items than the caller takes.
     prepare("1 2 3", 1, ',');
     PlainTail tail;
