@@ -198,6 +198,7 @@ public:
     }
     // BYTES of the view, LINES whole lines, taken as read_view takes them.
     void take_viewed(std::size_t bytes, std::int64_t lines) {
+        bytes = std::min(bytes, buf_len_ - std::min(buf_pos_, buf_len_));  // never past the block
         buf_pos_ += bytes;
         pos_ += static_cast<std::int64_t>(bytes);
         line_no_ += lines;

@@ -97,7 +97,9 @@ void FIIRL2();  // plain; reads the in-memory source for a negative unit
 // valid during the call). TAKE returns true when it has handled the line:
 // the line is counted and reading goes on with the next; false leaves the
 // line to the reader as FIIRL2 takes it. Lines are never echoed this way:
-// with an echo unit set this is FIIRL2.
+// with an echo unit set this is FIIRL2. Lines of a file are offered where
+// the unit holds them, many of them without a read of the unit in between:
+// TAKE must not read the unit itself.
 using LineTaker = bool (*)(void* context, std::string_view raw);
 void FIIRL2_TAKING(LineTaker take, void* context);
 template <class Take>

@@ -334,7 +334,6 @@ void restore_exponent_letters() {
 void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
             std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
             int& ierr, bool sesam_fields) {
-    // The next line of the file, its numbers as the file's form writes them.
     // The reader's word, last letter and the word's last digit as the
     // direct path set them for a word of at most 8 characters, valid until
     // the loop reads a line itself: a run of records of one identifier sets
@@ -343,6 +342,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     Text8 word_text = kBlank8;
     std::size_t word_len = 0;
     int word_digit = -1;
+    // The next line of the file, its numbers as the file's form writes them.
     const auto next_line = [&] {
         FIIRL2();
         word_current = false;
