@@ -188,6 +188,22 @@ public:
         return 0;
     }
 
+    // The unread part of the block from the next line on, for a reader that
+    // takes several lines at once (unit_view_block); empty when the next
+    // line is the file's first (its byte-order mark) or needs a read.
+    std::string_view view_block() const {
+        if (kind != Kind::Text || file_ == nullptr || at_end_ || writing_ || pos_ == 0 || buf_pos_ >= buf_len_)
+            return {};
+        return {buf_.data() + buf_pos_, buf_len_ - buf_pos_};
+    }
+    // BYTES of the view, LINES whole lines, taken as read_view takes them.
+    void take_viewed(std::size_t bytes, std::int64_t lines) {
+        bytes = std::min(bytes, buf_len_ - std::min(buf_pos_, buf_len_));  // never past the block
+        buf_pos_ += bytes;
+        pos_ += static_cast<std::int64_t>(bytes);
+        line_no_ += lines;
+    }
+
     int read_line(std::string& line) {
         std::string_view view;
         const int rc = read_view(view);
@@ -820,6 +836,15 @@ int unit_read_view(int unit, std::string_view& line) {
     const int rc = u->read_view(line);
     check(unit, u);
     return rc;
+}
+
+std::string_view unit_view_block(int unit) {
+    const Unit* u = find(unit);
+    return u == nullptr ? std::string_view() : u->view_block();
+}
+
+void unit_take_viewed(int unit, std::size_t bytes, std::int64_t lines) {
+    if (Unit* u = find(unit)) u->take_viewed(bytes, lines);
 }
 
 void unit_rewind(int unit) {

@@ -143,6 +143,16 @@ int unit_read_line(int unit, std::string& line);
 // NUL), so a scan can stop on it without a bound. The terminal's lines are
 // viewed in a copy of their own.
 int unit_read_view(int unit, std::string_view& line);
+// For a reader that takes many lines at once: the unread text of a text
+// unit's block from its next line on, without a read. Every line in it that
+// ends with a line feed is one of the unit's next lines, as unit_read_view
+// gives it once a carriage return before the line feed is dropped; the
+// caller says with unit_take_viewed how many bytes (whole lines with their
+// line feeds) and lines it took, and reads on as usual. Empty when the next
+// line needs a read, is the file's first, or the unit is writing, at its
+// end or no text file. Valid as a view of unit_read_view.
+std::string_view unit_view_block(int unit);
+void unit_take_viewed(int unit, std::size_t bytes, std::int64_t lines);
 // Back to the first line. The terminal cannot rewind: nothing happens.
 void unit_rewind(int unit);
 // One line back: the next read returns the line read last. After the end of

@@ -157,10 +157,47 @@ void working_copy(const char* r, char* out, std::size_t from, std::size_t to) {
     for (; i < to; ++i) out[i] = static_cast<char>(working_char<Fold>(static_cast<unsigned char>(r[i])));
 }
 
+// Offers TAKE the whole lines that the unit holds in its block, as
+// read_line would read them one by one, until it leaves one: true when a
+// line was left (it is the unit's next line, offered already), false when
+// the block has no whole line left.
+bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context) {
+    for (;;) {
+        const std::string_view block = unit_view_block(st.lunrd);
+        const char* p = block.data();
+        const char* const end = p + block.size();
+        std::int64_t lines = 0;
+        bool left = false;
+        while (p != end) {
+            const char* const nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (nl == nullptr) break;
+            std::string_view raw(p, static_cast<std::size_t>(nl - p));
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            if ((raw.empty() || raw[0] != st.comment1) && !take(context, raw)) {
+                left = true;
+                break;
+            }
+            ++lines;
+            p = nl + 1;
+        }
+        if (lines > 0) {
+            st.line_count += lines;
+            unit_take_viewed(st.lunrd, static_cast<std::size_t>(p - block.data()), lines);
+        }
+        if (left) return true;
+        if (lines == 0) return false;
+    }
+}
+
 void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
     FreeFormatState& st = fii();
     st.status = 0;
     if (st.lunech >= 0) take = nullptr;
+    // Lines of the unit's block in one go; the line left, or the next one
+    // when the block has none, is read below (a line offered already is not
+    // offered again).
+    const bool by_block = take != nullptr && v == Variant::Plain && st.lunrd > 0;
+    bool offered = by_block && take_lines_of_block(st, take, context);
     for (;;) {
         ++st.line_count;
         // Plain lines are looked at where the unit holds them; the other
@@ -191,7 +228,10 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
             FIIECH(echo, static_cast<int>(echo.size()), st.lunech);
         }
         if (!raw.empty() && raw[0] == st.comment1) continue;
-        if (take != nullptr && take(context, raw)) continue;
+        if (take != nullptr && !offered && take(context, raw)) {
+            if (by_block) offered = take_lines_of_block(st, take, context);
+            continue;
+        }
         if (v == Variant::Widen || v == Variant::Spread) {
             if (v == Variant::Widen) widen(st.next_raw, st.separator);
             if (v == Variant::Spread) spread(st.next_raw);
@@ -574,6 +614,51 @@ const char* digit_run(const char* t, const char* mark, std::uint64_t& v) {
     return t;
 }
 
+// The field d.ddddddddE+dd at b, ended by a blank, SEP or STOP, with an
+// exponent that needs no library conversion: v := its magnitude, converted as
+// scan_plain_number converts it, and true. False (v unchanged) for anything
+// else, which may still be a plain number. The characters up to b[14] must
+// be readable (b + 14 <= stop).
+bool e16_field(const char* b, const char* stop, char sep, double& v) {
+    if (b[11] != '+' && b[11] != '-') return false;
+    if (b + 14 != stop && b[14] != ' ' && b[14] != sep) return false;
+    std::uint64_t fraction = 0;  // the digits b[2..9]
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t head = 0;  // b[0..7]: a digit, the point, six digits
+        std::uint64_t tail = 0;  // b[7..14]: three digits, E, the sign, two digits, the end
+        std::memcpy(&head, b, 8);
+        std::memcpy(&tail, b + 7, 8);
+        if ((head & 0xFF00) != 0x2E00 || (tail & 0xFF000000) != 0x45000000) return false;
+        // The bytes that are no digits replaced by '0', then all eight
+        // tested at once.
+        head = (head & 0xFFFFFFFFFFFF00FFULL) | 0x3000;
+        tail = (tail & 0x00FFFF0000FFFFFFULL) | 0x3000003030000000ULL;
+        const auto digits8 = [](std::uint64_t w) {
+            return (((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
+        };
+        if (!digits8(head) || !digits8(tail)) return false;
+        std::uint64_t w = 0;
+        std::memcpy(&w, b + 2, 8);
+        w -= 0x3030303030303030ULL;
+        w = (w * 10) + (w >> 8);
+        w = (((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+             (((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
+        fraction = static_cast<std::uint32_t>(w);
+    } else {
+        if (b[1] != '.' || b[10] != 'E' || !is_digit(b[12]) || !is_digit(b[13])) return false;
+        if (!eight_digits(b + 2, fraction)) return false;
+    }
+    if (!is_digit(b[0])) return false;
+    int scale = (b[12] - '0') * 10 + (b[13] - '0');
+    scale = (b[11] == '-' ? -scale : scale) - 8;
+    if (scale < -22 || scale > 22) return false;
+    // Nine digits and a power of ten, both exact doubles: one operation
+    // rounds the exact value once.
+    const double d = static_cast<double>(static_cast<std::uint64_t>(b[0] - '0') * 100000000 + fraction);
+    v = scale >= 0 ? d * kExactPowersOfTen[scale] : d / kExactPowersOfTen[-scale];
+    return true;
+}
+
 }  // namespace
 
 bool scan_plain_number(const char* t, const char* stop, char sep, PlainNumber& out) {
@@ -710,6 +795,102 @@ void take_plain_number(const PlainNumber& n) {
     } else {
         st.last_real = n.value;
     }
+}
+
+int scan_plain_numbers(const char* t, const char* stop, char sep, double* values, int most, PlainTail& tail) {
+    if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return -1;
+    // FIIEND behind an item that ends at e: blanks, one separator, blanks.
+    const auto item_end = [stop, sep](const char* e) {
+        if (*e == ' ' && e != stop) {
+            while (*e == ' ') ++e;
+            if (*e == sep && e != stop) ++e;
+        } else if (e != stop) {
+            ++e;  // the separator
+        }
+        while (*e == ' ') ++e;
+        return e;
+    };
+    int n = 0;
+    while (t != stop) {
+        if (n == most) return -1;
+        while (*t == ' ') ++t;
+        // The common forms are taken here as scan_plain_number takes them;
+        // anything else goes through scan_plain_number itself.
+        const char* const b = t + (*t == '+' || *t == '-');
+        double v = 0.0;
+        if (stop - b >= 14 && e16_field(b, stop, sep, v)) {
+            // d.ddddddddE+dd, the layout of SESAM cards.
+            if (*t == '-') v = -v;
+            values[n++] = v;
+            tail.last_digit = b[0] - '0';
+            tail.has_real = true;
+            tail.last_real = v;
+            t = item_end(b + 14);
+            continue;
+        }
+        // Up to nine digits, or up to nine and a point and up to nine more,
+        // ended by a blank, the separator or the data's end.
+        const char* q = b;
+        std::uint64_t digits = 0;
+        for (; is_digit(*q) && q - b < 9; ++q) digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+        const char* const int_end = q;
+        int frac_digits = -1;  // no point
+        if (*q == '.') {
+            const char* const frac = ++q;
+            for (; is_digit(*q) && q - frac < 9; ++q) digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+            frac_digits = static_cast<int>(q - frac);
+        }
+        if ((q == stop || *q == ' ' || *q == sep) && (int_end != b || frac_digits > 0)) {
+            if (frac_digits < 0) {
+                // An integer that fits a word: FIIINT's.
+                const auto magnitude = static_cast<std::int64_t>(digits);
+                const auto value = static_cast<std::int32_t>(*t == '-' ? -magnitude : magnitude);
+                values[n++] = static_cast<double>(value);
+                tail.last_digit = int_end[-1] - '0';
+                tail.has_int = true;
+                tail.magnitude = magnitude;
+                tail.last_int = value;
+                t = item_end(q);
+                continue;
+            }
+            if (digits <= (std::uint64_t{1} << 53)) {
+                // Digits and a power of ten, both exact doubles.
+                v = static_cast<double>(digits);
+                v = frac_digits == 0 ? v * kExactPowersOfTen[0] : v / kExactPowersOfTen[frac_digits];
+                if (*t == '-') v = -v;
+                values[n++] = v;
+                if (int_end != b) tail.last_digit = int_end[-1] - '0';
+                tail.has_real = true;
+                tail.last_real = v;
+                t = item_end(q);
+                continue;
+            }
+        }
+        PlainNumber num;
+        if (!scan_plain_number(t, stop, sep, num)) return -1;
+        values[n++] = num.value;
+        if (num.last_digit >= 0) tail.last_digit = num.last_digit;
+        if (num.is_int) {
+            tail.has_int = true;
+            tail.magnitude = num.magnitude;
+            tail.last_int = static_cast<std::int32_t>(num.value);
+        } else {
+            tail.has_real = true;
+            tail.last_real = num.value;
+        }
+        t = num.end;
+    }
+    return n;
+}
+
+void take_plain_tail(const PlainTail& tail) {
+    FreeFormatState& st = fii();
+    if (tail.last_digit >= 0) st.last_digit = tail.last_digit;
+    if (tail.has_int) {
+        st.accumulator = tail.magnitude;
+        st.last_int = tail.last_int;
+    }
+    if (tail.has_real) st.last_real = tail.last_real;
 }
 
 bool plain_number(double& value) {

@@ -97,7 +97,9 @@ void FIIRL2();  // plain; reads the in-memory source for a negative unit
 // valid during the call). TAKE returns true when it has handled the line:
 // the line is counted and reading goes on with the next; false leaves the
 // line to the reader as FIIRL2 takes it. Lines are never echoed this way:
-// with an echo unit set this is FIIRL2.
+// with an echo unit set this is FIIRL2. Lines of a file are offered where
+// the unit holds them, many of them without a read of the unit in between:
+// TAKE must not read the unit itself.
 using LineTaker = bool (*)(void* context, std::string_view raw);
 void FIIRL2_TAKING(LineTaker take, void* context);
 template <class Take>
@@ -146,6 +148,22 @@ struct PlainNumber {
 bool scan_plain_number(const char* t, const char* stop, char separator, PlainNumber& out);
 // The reader's scratch as plain_number leaves it after the number N.
 void take_plain_number(const PlainNumber& n);
+// Every item from T to STOP as scan_plain_number takes them one after
+// another, their values into VALUES: their count, or -1 when an item is no
+// plain number or there are more than MOST. TAIL: what the items leave in the
+// reader's scratch when taken in turn (take_plain_number of each), to be
+// given to the reader at once by take_plain_tail.
+struct PlainTail {
+    int last_digit = -1;  // of the last item with an integer part, -1 without one
+    bool has_int = false;  // an item taken as FIIINT takes it: the last one's
+    std::int64_t magnitude = 0;
+    std::int32_t last_int = 0;
+    bool has_real = false;  // an item taken as a real: the last one's value
+    double last_real = 0.0;
+};
+int scan_plain_numbers(const char* t, const char* stop, char separator, double* values, int most,
+                       PlainTail& tail);
+void take_plain_tail(const PlainTail& tail);
 bool FIINXT();
 bool FIINX2();
 std::string FIIRST(int width);

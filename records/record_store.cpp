@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -244,6 +245,24 @@ Text8 text8(std::string_view s) {
     return t;
 }
 
+// text8 of the LEN characters at p, when the 8 characters from p on can be
+// read: one load, the characters behind the text made blanks.
+Text8 text8_at(const char* p, std::size_t len) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return text8({p, len});
+    } else {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        if (len < 8) {
+            const std::uint64_t keep = (std::uint64_t{1} << (8 * len)) - 1;
+            w = (w & keep) | (0x2020202020202020ULL & ~keep);
+        }
+        Text8 t;
+        std::memcpy(t.data(), &w, 8);
+        return t;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -315,9 +334,18 @@ void restore_exponent_letters() {
 void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
             std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
             int& ierr, bool sesam_fields) {
+    // The reader's word, last letter and the word's last digit as the
+    // direct path set them for a word of at most 8 characters, valid until
+    // the loop reads a line itself: a run of records of one identifier sets
+    // them once.
+    bool word_current = false;
+    Text8 word_text = kBlank8;
+    std::size_t word_len = 0;
+    int word_digit = -1;
     // The next line of the file, its numbers as the file's form writes them.
     const auto next_line = [&] {
         FIIRL2();
+        word_current = false;
         if (sesam_fields) restore_exponent_letters();
     };
     const std::int64_t cap = recs.size();
@@ -408,7 +436,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     // store without room for the whole line) is left to the loop. The
     // values are read before anything is stored.
     constexpr int kDirectValues = 64;
-    std::array<PlainNumber, kDirectValues> numbers;
+    std::array<double, kDirectValues> numbers;
     const char separator = st.separator;
     auto take = [&](std::string_view raw) {
         if (free_text) return false;
@@ -425,7 +453,8 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             ++t;
             while (t != stop && ((*t >= 'A' && *t <= 'Z') || digit(*t))) ++t;
             if (t - word > 32 || (t != stop && *t != ' ')) return false;
-            text = text8({word, static_cast<std::size_t>(t - word)});
+            const auto len = static_cast<std::size_t>(t - word);
+            text = stop - word >= 8 ? text8_at(word, len) : text8({word, len});
             while (t != stop && *t == ' ') ++t;
             if (t != stop && *t == separator) return false;
             if (text == kHeadText) return false;
@@ -437,14 +466,9 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         } else if (cur_id == 0) {
             return false;
         }
-        int n = 0;
-        while (t != stop) {
-            if (n == kDirectValues) return false;
-            PlainNumber& num = numbers[static_cast<std::size_t>(n)];
-            if (!scan_plain_number(t, stop, separator, num)) return false;
-            t = num.end;
-            ++n;
-        }
+        PlainTail tail;
+        const int n = scan_plain_numbers(t, stop, separator, numbers.data(), kDirectValues, tail);
+        if (n < 0) return false;
         // Room for every word the line writes, as the loop checks it word
         // by word.
         if (has_text ? !room(next + 1 + n) : !room(next + n - 1)) return false;
@@ -453,19 +477,26 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
         if (has_text) {
             // The reader as FIIWRD leaves it.
             const auto len = static_cast<std::size_t>(std::find(word, stop, ' ') - word);
-            reader.word.assign(word, len);
-            for (std::size_t k = len; k-- > 0;) {
-                if (!digit(word[k])) {
-                    reader.current_char = word[k];
-                    break;
+            if (!word_current || len != word_len || text != word_text) {
+                reader.word.assign(word, len);
+                for (std::size_t k = len; k-- > 0;) {
+                    if (!digit(word[k])) {
+                        reader.current_char = word[k];
+                        break;
+                    }
                 }
-            }
-            for (std::size_t k = len; k-- > 0;) {
-                if (digit(word[k])) {
-                    reader.last_digit = word[k] - '0';
-                    break;
+                word_digit = -1;
+                for (std::size_t k = len; k-- > 0;) {
+                    if (digit(word[k])) {
+                        word_digit = word[k] - '0';
+                        break;
+                    }
                 }
+                word_current = len <= 8;
+                word_len = len;
+                word_text = text;
             }
+            if (word_digit >= 0) reader.last_digit = word_digit;
             value_index = 0;
             open_record(id);
             cur_text = text;
@@ -474,11 +505,10 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
             reader.extent_start = 0;
             reader.extent_end = 0;
         }
-        for (int k = 0; k < n; ++k) {
-            const PlainNumber& num = numbers[static_cast<std::size_t>(k)];
-            take_plain_number(num);
-            recs.set(next++, num.value);
-        }
+        take_plain_tail(tail);
+        std::int64_t at = next;
+        for (int k = 0; k < n; ++k) recs.set(at++, numbers[static_cast<std::size_t>(k)]);
+        next = at;
         value_index += n;
         count += n;
         recs.set(count_pos, count);
@@ -494,6 +524,7 @@ void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray ml
     // way.
     const auto next_taken_line = [&] {
         FIIRL2_TAKING(take);
+        word_current = false;
         if (sesam_fields) restore_exponent_letters();
     };
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "datastore/status.h"
@@ -451,6 +453,187 @@ TEST(FreeFormat, PlainNumbersAreCorrectlyRounded) {
     EXPECT_EQ(direct, 30000);
 }
 
+
+// The scratch that reading numbers leaves, from the marks prepare sets.
+struct Scratch {
+    std::int32_t last_int = 0;
+    std::uint64_t last_real_bits = 0;
+    std::int64_t accumulator = 0;
+    int last_digit = 0;
+    bool operator==(const Scratch&) const = default;
+};
+
+Scratch scratch() {
+    const FreeFormatState& st = fii();
+    return {st.last_int, bits(st.last_real), st.accumulator, st.last_digit};
+}
+
+void PrintTo(const Scratch& s, std::ostream* os) {
+    *os << "int " << s.last_int << " real bits " << std::hex << s.last_real_bits << std::dec << " acc "
+        << s.accumulator << " digit " << s.last_digit;
+}
+
+TEST(FreeFormat, LinesOfPlainNumbersReadAsTheGrammarReadsThem) {
+    // A whole line converted at once (the record reader's direct path)
+    // against the same line read item by item by the full grammar: the
+    // same values bit for bit and the same scratch; or, for a line with
+    // anything else, no conversion at all.
+    const struct {
+        const char* line;
+        int count;  // -1: not converted at once
+    } cases[] = {
+        {"  1.00000000E+00  2.50000000E-01 -6.00000000E+01  1.23456000E+05", 4},
+        {"1.00000000E+00,-2.00000000E+00 , 3.00000000E+00", 3},
+        {"  0.00000000E+00 -0.00000000E+00 +1.00000000E+00  9.99999999E+30", 4},
+        {"  1.00000000E-14  1.00000000E-15  1.23400000E-22  1.00000000E-30  1.00000000E+31", 5},
+        {"  1.00000000E+99  1.00000000E-99  1.00000000E+100 1.00000000E+0001", 4},
+        {"  1.00000000E+00  12 -7  0.5 3.", 5},
+        {"  1.0000000E+00  1.000000000E+00  10.0000000E+00", 3},
+        {"  7 1.00000000E+00", 2},
+        {"  1.00000000E+00 2147483648 -2147483648 12345678901234567890", 4},
+        {"  1.00000000E+00-1.00000000E+00", -1},
+        {"  1.00000000E+00X", -1},
+        {"  1.00000000E+00*2", -1},
+        {"  1.00000000D+00", -1},
+        {"  1.00000000E+0", 1},
+        {"  1.0000000XE+00", -1},
+        {"  1,00000000E+00", 2},
+        {"  1.00000000E+00 ,, 2.", -1},
+    };
+    double values[8];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        prepare(c.line, 1, ',');
+        std::vector<double> reference;
+        double v = 0.0;
+        bool all = true;
+        while (!FIIEOL()) {
+            if (!reference_number(v)) {
+                all = false;
+                break;
+            }
+            reference.push_back(v);
+        }
+        const Scratch by_items = scratch();
+        prepare(c.line, 1, ',');
+        const Scratch before = scratch();
+        const FreeFormatState& st = fii();
+        PlainTail tail;
+        const int n = scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
+                                         values, 8, tail);
+        EXPECT_EQ(n, c.count);
+        EXPECT_EQ(scratch(), before);  // the scan itself changes nothing
+        if (n < 0) continue;
+        ASSERT_TRUE(all);
+        take_plain_tail(tail);
+        EXPECT_EQ(scratch(), by_items);
+        ASSERT_EQ(static_cast<std::size_t>(n), reference.size());
+        for (int k = 0; k < n; ++k) EXPECT_EQ(bits(values[k]), bits(reference[static_cast<std::size_t>(k)])) << k;
+    }
+    // Random lines of integers and decimals of every length around the
+    // forms taken at once, with signs, separators and E16.8 fields.
+    std::mt19937_64 rng(20261215);
+    auto digits = [&](int count) {
+        std::string d;
+        for (int k = 0; k < count; ++k) d += static_cast<char>('0' + rng() % 10);
+        return d;
+    };
+    int left = 0;
+    for (int line_no = 0; line_no < 20000; ++line_no) {
+        std::string line;
+        const int items = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < items; ++k) {
+            line += std::string(1 + rng() % 3, ' ');
+            if (rng() % 8 == 0) line += ", ";
+            line += "+- "[rng() % 3];
+            switch (rng() % 4) {
+                case 0: line += digits(1 + static_cast<int>(rng() % 12)); break;
+                case 1: line += digits(static_cast<int>(rng() % 11)) + "." + digits(static_cast<int>(rng() % 11)); break;
+                case 2: line += digits(1) + "." + digits(8) + "E" + "+-"[rng() % 2] + digits(2); break;
+                default: line += digits(1 + static_cast<int>(rng() % 3)) + "." + digits(1 + static_cast<int>(rng() % 6)); break;
+            }
+        }
+        SCOPED_TRACE(line);
+        prepare(line, 1, ',');
+        std::vector<double> reference;
+        double v = 0.0;
+        bool all = true;
+        while (!FIIEOL()) {
+            if (!reference_number(v)) {
+                all = false;
+                break;
+            }
+            reference.push_back(v);
+        }
+        const Scratch by_items = scratch();
+        prepare(line, 1, ',');
+        const FreeFormatState& st = fii();
+        PlainTail tail;
+        const int n = scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
+                                         values, 8, tail);
+        if (n < 0) {
+            ++left;  // an item that is no plain number, or one of another form
+            continue;
+        }
+        ASSERT_TRUE(all);
+        take_plain_tail(tail);
+        ASSERT_EQ(scratch(), by_items);
+        ASSERT_EQ(static_cast<std::size_t>(n), reference.size());
+        for (int k = 0; k < n; ++k) ASSERT_EQ(bits(values[k]), bits(reference[static_cast<std::size_t>(k)])) << k;
+    }
+    EXPECT_LT(left, 5000);
+    // More items than the caller takes.
+    prepare("1 2 3", 1, ',');
+    PlainTail tail;
+    const FreeFormatState& st = fii();
+    EXPECT_EQ(scan_plain_numbers(st.line.data(), st.line.data() + st.last, ',', values, 2, tail), -1);
+}
+
+TEST(FreeFormat, FieldsOfSesamCardsAreCorrectlyRounded) {
+    // d.ddddddddE+dd fields of every count of trailing zeros and exponents
+    // inside and around the range converted by one operation, against the
+    // library's conversion of the same text; then the cases nearest to a
+    // halfway point between two doubles.
+    std::mt19937_64 rng(20261215);
+    char text[40];
+    auto check = [&](const char* field) {
+        const std::size_t len = std::strlen(field);
+        double expect = 0.0;
+        const char* const body = field + (field[0] == '+');  // the library takes no plus sign
+        const auto r = std::from_chars(body, field + len, expect);
+        ASSERT_EQ(r.ec, std::errc{}) << field;
+        double got = 0.0;
+        PlainTail tail;
+        ASSERT_EQ(scan_plain_numbers(field, field + len, ',', &got, 1, tail), 1) << field;
+        ASSERT_EQ(bits(got), bits(expect)) << field;
+    };
+    for (int k = 0; k < 3'000'000; ++k) {
+        std::uint64_t digits = rng() % 1'000'000'000;
+        const int zeros = static_cast<int>(rng() % 10);
+        for (int z = 0; z < zeros; ++z) digits = digits / 10 * 10;
+        const int exponent = static_cast<int>(rng() % 61) - 28;
+        const char sign = "+- "[rng() % 3];
+        std::snprintf(text, sizeof text, "%c%d.%08dE%c%02d", sign, static_cast<int>(digits / 100'000'000),
+                      static_cast<int>(digits % 100'000'000), exponent < 0 ? '-' : '+', std::abs(exponent));
+        check(sign == ' ' ? text + 1 : text);
+    }
+    // Doubles written with nine digits and their neighbours: the digits
+    // nearest to the halfway points of the scale range.
+    for (int k = 0; k < 200'000; ++k) {
+        const int exponent = static_cast<int>(rng() % 45) - 14;
+        double v = (1.0 + static_cast<double>(rng() % 1'000'000) / 1e6) * std::pow(10.0, exponent);
+        for (int step = 0; step < 3; ++step) {
+            std::snprintf(text, sizeof text, "%.8E", v);
+            check(text);
+            v = std::nextafter(v, 1e300);
+        }
+    }
+    for (const char* hard : {"9.99999999E+30", "1.00000000E-22", "9.99999999E-15", "1.00000001E+22",
+                             "9.00719925E+15", "9.00719925E+07", "4.50359963E+15", "1.79769313E+30",
+                             "2.22507386E-14", "5.00000001E-01", "1.23456789E+22", "9.87654321E-22"}) {
+        check(hard);
+    }
+}
 
 TEST(FreeFormat, WordsLeaveTheLastLetterAndDigit) {
     const struct {

@@ -291,6 +291,9 @@ TEST_F(RecordStore, DirectLinesAgreeWithTheReader) {
         {"text records and the line after them", "TDSETNAM 4 1 104 0\nNODE 1 2 3\nNODE 2\n"},
         {"blank, comment and number-first lines with nothing to continue",
          "\n   \n' note\n1 2 3\nNODE 1\n\n  2\n"},
+        {"a run of one identifier with a line left to the reader inside it", "NODE 0\nGNODE 1 2\nGNODE 3 X\nGNODE 4 5\n"},
+        {"a run of one identifier whose word's digit is the last", "NODE 0\nGELREF1 7\nGELREF1 .5\nGELREF1 -.25\n"},
+        {"long words in a run", "ABCDEFGHIJ 1\nABCDEFGHIJ .5\nABCDEFGHIK .5\n"},
         {"a line longer than a direct read takes", many},
         {"a store filled by a direct line", "NODE 1 0 0 0\nBEAM 1 1 2\n", 12},
         {"a store filled by a continuation", "NODE 1 0 0 0\n 1 2 3 4\n", 10},
@@ -418,6 +421,80 @@ TEST_F(RecordStore, LinesAcrossBlocksReadWhole) {
     ASSERT_EQ(unit_read_view(kLun, view), 0);
     EXPECT_EQ(view, long_line);
     EXPECT_EQ(long_line.size(), text.find('\r'));
+}
+
+// A file of several blocks whose lines are taken a block at a time: lines
+// with a carriage return, comment lines, lines left to the reader among
+// them, a line across a block's end and one longer than a block. The store,
+// the counts and the reader as a file whose every line goes through the
+// reader (each with a comment behind it) leaves them.
+TEST_F(RecordStore, LinesTakenABlockAtATimeAgreeWithTheReader) {
+    std::vector<std::pair<std::string, const char*>> lines;  // text, line end
+    lines.push_back({"NODE 0 0", "\n"});
+    for (int k = 0; k < 120000; ++k) {
+        const std::string n = std::to_string(k);
+        switch (k % 7) {
+            case 0: lines.push_back({"GNODE " + n + " 1.00000000E+00 -2.50000000E-01", "\r\n"}); break;
+            case 1: lines.push_back({"' a comment " + n, "\n"}); break;
+            case 2: lines.push_back({"   " + n + ".5 7", k % 3 == 0 ? "\r\n" : "\n"}); break;
+            case 3: lines.push_back({"BEAM " + n + " 2*3 4", "\n"}); break;  // left to the reader
+            case 4: lines.push_back({"", "\n"}); break;
+            case 5: lines.push_back({"GELREF1 " + n + " X", "\n"}); break;  // a word: the reader
+            default: lines.push_back({"NODE " + n + " 1 2 3", "\n"}); break;
+        }
+        if (k == 60000) {
+            std::string long_line = "NODE 9";
+            for (int j = 0; j < 300000; ++j) long_line += " 4";  // longer than a block
+            lines.push_back({long_line, "\r\n"});
+        }
+    }
+    lines.push_back({"NODE 1 2", ""});  // no line end
+    std::string direct;
+    std::string commented;
+    for (const auto& [text, end] : lines) {
+        direct += text + end;
+        commented += text + " !" + end;
+    }
+    ASSERT_GT(direct.size(), std::size_t{2} << 20);
+    struct Outcome {
+        int ierr;
+        std::vector<double> recs;
+        std::vector<Word> mnumb, mfirst, mlast;
+        std::int64_t next;
+        int nlines;
+        int lines_read;
+        std::string word;
+        int last_digit;
+        double last_real;
+        std::string lto;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto run = [&](const std::string& text) {
+        resize(2'000'000);
+        nlines_ = 0;
+        Outcome o;
+        o.ierr = read(text);
+        o.recs = recs_;
+        o.mnumb = mnumb_;
+        o.mfirst = mfirst_;
+        o.mlast = mlast_;
+        o.next = next_;
+        o.nlines = nlines_;
+        o.lines_read = FIIQRY(9);
+        o.word = fii().word;
+        o.last_digit = fii().last_digit;
+        o.last_real = fii().last_real;
+        o.lto = unit_take(kLto);
+        unit_take(kLpu);
+        unit_take(kTerminalOut);
+        return o;
+    };
+    const Outcome by_block = run(direct);
+    const Outcome by_reader = run(commented);
+    EXPECT_EQ(by_block.lines_read, static_cast<int>(lines.size()) + 1);  // and the read that met the end
+    EXPECT_EQ(by_block.nlines, by_reader.nlines);
+    EXPECT_EQ(by_block.next, by_reader.next);
+    EXPECT_TRUE(by_block == by_reader);
 }
 
 TEST_F(RecordStore, NoUnitWritesOnlyTheEndMark) {
