@@ -74,6 +74,7 @@ bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, Const
     qor::heading(lunit, "'            Load Case  Node ID        L O A D   I N T E N S I T Y ");
     qor::Rec r;
     r.batch(lunit);
+    const UntouchedReals never_written(conloa);  // rows there are zeros: no reading needed
     return for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
         for (std::int64_t rank = 1; rank <= nnp; ++rank) {
             const std::int64_t node = iw_at(ranks, rank);
@@ -83,7 +84,9 @@ bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, Const
                 return false;
             }
             const std::int64_t b = 6 * ((c - 1) * nnp + node - 1);
-            if (all_zero(conloa, b + 1, 6) || !(abs_sum(conloa, b + 1, 6) >= qor::kSingle1em20)) continue;
+            if (never_written.untouched(b + 1, 6) || all_zero(conloa, b + 1, 6) ||
+                !(abs_sum(conloa, b + 1, 6) >= qor::kSingle1em20))
+                continue;
             const std::int64_t id = iw_at(mnpex, node);
             r.clear();
             r.text(" NODELOAD ").i(lc, 10).i(id, 10);
@@ -129,6 +132,7 @@ bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, Const
     qor::heading(lunit, "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ");
     qor::Rec r;
     r.batch(lunit);
+    const UntouchedReals never_written(disloa);  // rows there are zeros: no reading needed
     return for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
         for (std::int64_t rank = 1; rank <= n; ++rank) {
             const std::int64_t e = iw_at(ranks, rank);
@@ -139,7 +143,9 @@ bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, Const
             }
             if (iw_at(meltyp, e) != 15) continue;
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
-            if (all_zero(disloa, b + 1, 6) || !(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20)) continue;
+            if (never_written.untouched(b + 1, 6) || all_zero(disloa, b + 1, 6) ||
+                !(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20))
+                continue;
             bool uniform = true;
             for (int j = 1; j <= 3; ++j)
                 uniform = uniform && RELEQ(disloa[b + j], disloa[b + j + 3], qor::kSingle1em3) == 1;
@@ -192,13 +198,14 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
     qor::Rec r;
 
     // Node masses.
+    const UntouchedReals never_written(tnmass);  // rows there are zeros: no reading needed
     if (!rank_all(nnp, mnpex, node_ranks, lunit, "KWRMAS", ierr)) return;
     bool first = true;
     for (std::int64_t rank = 1; rank <= nnp; ++rank) {
         const std::int64_t node = iw_at(node_ranks, rank);
         if (node < 1 || node > nnp) return fail_set(lunit, "KWRMAS", ierr);
         const std::int64_t b = 6 * (node - 1);
-        if (all_zero(tnmass, b + 1, 6)) continue;  // a sum of 0: no mass
+        if (never_written.untouched(b + 1, 6) || all_zero(tnmass, b + 1, 6)) continue;  // a sum of 0: no mass
         double sum = 0.0;
         for (int j = 1; j <= 6; ++j) sum += tnmass[b + j];
         if (!(sum > 1.0e-10)) continue;
@@ -343,6 +350,7 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
         }
         return qor::put(r, lunit, kw, id, "KWRLOA", ierr);
     };
+    const UntouchedReals never_written(surloa);  // rows there are zeros: no reading needed
     const bool ok = for_each_case(nldcs, mexloa, cases, lunit, [&](std::int64_t c, std::int64_t lc) {
         for (std::int64_t rank = 1; rank <= n; ++rank) {
             const std::int64_t e = iw_at(ranks, rank);
@@ -351,7 +359,9 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
                 return false;
             }
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
-            if (all_zero(surloa, b + 1, 4) || !(abs_sum(surloa, b + 1, 4) >= qor::kSingle1em20)) continue;
+            if (never_written.untouched(b + 1, 4) || all_zero(surloa, b + 1, 4) ||
+                !(abs_sum(surloa, b + 1, 4) >= qor::kSingle1em20))
+                continue;
             const Word kind = iw_at(mlotyp, (c - 1) * nel + e);
             if (kind < 0 || kind > 2) continue;
             const std::array<double, 4> v = {surloa[b + 1], surloa[b + 2], surloa[b + 3],
