@@ -535,10 +535,15 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) 
     // Asking costs a call to the system: worth it for a long move only.
     constexpr std::int64_t kAskFrom = 64 * kPageWords;
     const fresh::UntouchedPages src_pages(n >= kAskFrom ? src : nullptr, n >= kAskFrom ? n : 0);
-    const fresh::UntouchedPages dst_pages(n >= kAskFrom ? dst : nullptr, n >= kAskFrom ? n : 0);
-    const auto zero = [](const fresh::UntouchedPages& pages, const Word* p, std::int64_t len) {
-        return pages.untouched(p, len) ||
-               std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
+    // The target's pages are asked for when a piece of zeros first needs
+    // them: pages written since then only count as touched, and are read.
+    std::optional<fresh::UntouchedPages> dst_pages;
+    const auto zero = [](const Word* p, std::int64_t len) {
+        return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
+    };
+    const auto target_zero = [&](const Word* p, std::int64_t len) {
+        if (!dst_pages) dst_pages.emplace(n >= kAskFrom ? dst : nullptr, n >= kAskFrom ? n : 0);
+        return dst_pages->untouched(p, len) || zero(p, len);
     };
     // Words up to the target's next page boundary first.
     const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word));
@@ -548,10 +553,10 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) 
         const auto bytes = static_cast<std::size_t>(len) * sizeof(Word);
         if (src_pages.untouched(src + k, len)) {
             // Zeros to move: only a target holding data needs them.
-            if (!zero(dst_pages, dst + k, len)) std::memset(dst + k, 0, bytes);
+            if (!target_zero(dst + k, len)) std::memset(dst + k, 0, bytes);
             continue;
         }
-        if (zero(src_pages, src + k, len) && zero(dst_pages, dst + k, len)) continue;
+        if (zero(src + k, len) && target_zero(dst + k, len)) continue;
         std::memmove(dst + k, src + k, bytes);
     }
 }

@@ -141,8 +141,6 @@ constexpr bool kPageTableKnown = true;
 #else
 constexpr bool kPageTableKnown = false;
 #endif
-constexpr std::uintptr_t kSystemPage = 4096;
-
 UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
     if (!kPageTableKnown || n <= 0) return;
     // Only inside a block: its memory is the system's fresh, private memory.
@@ -157,7 +155,7 @@ UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
     if (f == nullptr) return;
     bool read = std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
                 std::fseek(f, static_cast<long>(first_page * sizeof(std::uint64_t)), SEEK_SET) == 0;
-    std::vector<bool> present;
+    std::vector<std::uint8_t> present;
     try {
         present.resize(count);
     } catch (const std::bad_alloc&) {
@@ -169,7 +167,7 @@ UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
     for (std::size_t done = 0; read && done < count;) {
         const std::size_t m = std::min(kChunk, count - done);
         read = std::fread(entries, sizeof(std::uint64_t), m, f) == m;
-        for (std::size_t k = 0; read && k < m; ++k) present[done + k] = (entries[k] & kHasData) != 0;
+        for (std::size_t k = 0; read && k < m; ++k) present[done + k] = (entries[k] & kHasData) != 0 ? 1 : 0;
         done += m;
     }
     std::fclose(f);
@@ -178,25 +176,13 @@ UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
     present_.swap(present);
 }
 
-bool UntouchedPages::untouched(const Word* p, std::int64_t len) const noexcept {
-    if (present_.empty() || len <= 0) return false;
-    const auto from = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t page0 = from / kSystemPage;
-    const std::uintptr_t page1 = (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage;
-    if (page0 < first_page_ || page1 - first_page_ >= present_.size()) return false;
-    for (std::uintptr_t k = page0; k <= page1; ++k) {
-        if (present_[k - first_page_]) return false;
-    }
-    return true;
-}
-
 void UntouchedPages::touch(const Word* p, std::int64_t len) noexcept {
     if (present_.empty() || len <= 0) return;
     const auto from = reinterpret_cast<std::uintptr_t>(p);
     const std::uintptr_t page0 = from / kSystemPage;
     const std::uintptr_t page1 = (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage;
     for (std::uintptr_t k = std::max(page0, first_page_); k <= page1 && k - first_page_ < present_.size(); ++k)
-        present_[k - first_page_] = true;
+        present_[k - first_page_] = 1;
 }
 
 }  // namespace fresh

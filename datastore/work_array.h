@@ -93,15 +93,27 @@ public:
     UntouchedPages(const Word* first, std::int64_t n) noexcept;
     // True when every word of [p, p + len), inside the stretch, lies on
     // pages never touched when the system was asked.
-    bool untouched(const Word* p, std::int64_t len) const noexcept;
+    bool untouched(const Word* p, std::int64_t len) const noexcept {
+        if (present_.empty() || len <= 0) return false;
+        const auto from = reinterpret_cast<std::uintptr_t>(p);
+        // Below the first page the differences wrap to large numbers.
+        const std::uintptr_t page0 = from / kSystemPage - first_page_;
+        const std::uintptr_t page1 = (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage - first_page_;
+        if (page0 > page1 || page1 >= present_.size()) return false;
+        for (std::uintptr_t k = page0; k <= page1; ++k) {
+            if (present_[k] != 0) return false;
+        }
+        return true;
+    }
     // Whether the system told anything.
     bool known() const noexcept { return !present_.empty(); }
     // Records that [p, p + len) was written since the system was asked.
     void touch(const Word* p, std::int64_t len) noexcept;
 
 private:
+    static constexpr std::uintptr_t kSystemPage = 4096;
     std::uintptr_t first_page_ = 0;
-    std::vector<bool> present_;  // per page from first_page_: memory behind it
+    std::vector<std::uint8_t> present_;  // per page from first_page_: 1 when memory is behind it
 };
 }  // namespace fresh
 
