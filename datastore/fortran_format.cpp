@@ -35,25 +35,6 @@ std::size_t right_align_to(char* out, const char* s, std::size_t n, int w) {
     return wn;
 }
 
-constexpr std::uint64_t kPow10[] = {1,
-                                    10,
-                                    100,
-                                    1000,
-                                    10000,
-                                    100000,
-                                    1000000,
-                                    10000000,
-                                    100000000,
-                                    1000000000,
-                                    10000000000,
-                                    100000000000,
-                                    1000000000000,
-                                    10000000000000,
-                                    100000000000000,
-                                    1000000000000000,
-                                    10000000000000000,
-                                    100000000000000000};
-
 // Unsigned 128-bit values as two halves, for exact scaling.
 struct U128 {
     std::uint64_t hi = 0;
@@ -82,7 +63,7 @@ bool less(const U128& x, const U128& y) { return x.hi != y.hi ? x.hi < y.hi : x.
 // when d <= 17 and q stays below 10^18; false otherwise.
 bool scaled_exactly(double a, int d, std::uint64_t& q) {
     if (d < 0 || d > 17) return false;
-    const std::uint64_t p = kPow10[static_cast<std::size_t>(d)];
+    const std::uint64_t p = kPow10To19[static_cast<std::size_t>(d)];
     if (!(a >= 0.0 && a * static_cast<double>(p) < 9.0e17)) return false;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
@@ -171,7 +152,7 @@ std::uint64_t divided_rounded(std::uint64_t n, std::uint64_t div) {
 bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
     if (s >= 0) {
         if (s > 17) return false;
-        const std::uint64_t p = kPow10[static_cast<std::size_t>(s)];
+        const std::uint64_t p = kPow10To19[static_cast<std::size_t>(s)];
         const U128 n = s <= 9 ? multiply_narrow(m, p) : multiply(m, p);
         if (e >= 0) {
             if (e >= 64 || n.hi != 0 || (e > 0 && (n.lo >> (64 - e)) != 0)) return false;
@@ -181,7 +162,7 @@ bool scaled_by_pow10(std::uint64_t m, int e, int s, std::uint64_t& q) {
         return -e <= 127 && shifted_rounded(n, -e, q);
     }
     if (-s > 17) return false;
-    const std::uint64_t p = kPow10[static_cast<std::size_t>(-s)];
+    const std::uint64_t p = kPow10To19[static_cast<std::size_t>(-s)];
     if (e >= 0) {
         if (e >= 11) return false;  // m * 2^e beyond 64 bits
         q = divided_rounded(m << e, p);
@@ -230,8 +211,8 @@ bool significant_digits(double a, int n, std::uint64_t& q, int& k) {
     if (k >= kDecadeLow - 1 && k < kDecadeLow + static_cast<int>(kDecades.size()) - 1 &&
         a >= kDecades[static_cast<std::size_t>(k + 1 - kDecadeLow)])
         ++k;
-    const std::uint64_t lo = kPow10[static_cast<std::size_t>(n - 1)];
-    const std::uint64_t hi = kPow10[static_cast<std::size_t>(n)];
+    const std::uint64_t lo = kPow10To19[static_cast<std::size_t>(n - 1)];
+    const std::uint64_t hi = kPow10To19[static_cast<std::size_t>(n)];
     for (int tries = 0; tries < 3; ++tries) {
         if (!scaled_by_pow10(m, e, n - 1 - k, q)) return false;
         if (q < lo) {
@@ -269,7 +250,7 @@ bool whole_digits(double a, int n, std::uint64_t& q, int& k) {
     const auto digits = static_cast<int>(digit_count(u));
     if (digits > n) return false;
     k = digits - 1;
-    q = u * kPow10[static_cast<std::size_t>(n - digits)];
+    q = u * kPow10To19[static_cast<std::size_t>(n - digits)];
     return true;
 }
 
@@ -331,7 +312,7 @@ std::size_t put_fixed(char* out, double v, int w, int d) {
         const auto fraction = static_cast<std::size_t>(d);
         // The sign, one integer digit, the point and the fraction at least.
         const std::size_t least = (minus ? 1 : 0) + 2 + fraction;
-        if (q < kPow10[fraction]) {
+        if (q < kPow10To19[fraction]) {
             // "0.ddd", or ".ddd" when that fits and "0.ddd" does not.
             const bool lead_zero = least <= wn;
             if (least - (lead_zero ? 0 : 1) > wn) return stars_to(out, w);

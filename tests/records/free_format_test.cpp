@@ -473,6 +473,41 @@ void PrintTo(const Scratch& s, std::ostream* os) {
         << s.accumulator << " digit " << s.last_digit;
 }
 
+// A line read item by item by the full grammar, then converted at once:
+// the values, the scratch after the items and the count converted at once
+// (-1 when the line is not).
+struct BothWays {
+    std::vector<double> reference;
+    bool all = true;  // every item a number to the grammar
+    Scratch by_items, before, after;
+    int n = -1;
+    std::vector<double> values;
+};
+
+BothWays read_both_ways(const std::string& line, int capacity = 8) {
+    BothWays w;
+    prepare(line, 1, ',');
+    double v = 0.0;
+    while (!FIIEOL()) {
+        if (!reference_number(v)) {
+            w.all = false;
+            break;
+        }
+        w.reference.push_back(v);
+    }
+    w.by_items = scratch();
+    prepare(line, 1, ',');
+    w.before = scratch();
+    const FreeFormatState& st = fii();
+    PlainTail tail;
+    w.values.assign(static_cast<std::size_t>(capacity), 0.0);
+    w.n = scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
+                             w.values.data(), capacity, tail);
+    w.after = scratch();
+    if (w.n >= 0) take_plain_tail(tail);
+    return w;
+}
+
 TEST(FreeFormat, LinesOfPlainNumbersReadAsTheGrammarReadsThem) {
     // A whole line converted at once (the record reader's direct path)
     // against the same line read item by item by the full grammar: the
@@ -500,35 +535,17 @@ TEST(FreeFormat, LinesOfPlainNumbersReadAsTheGrammarReadsThem) {
         {"  1,00000000E+00", 2},
         {"  1.00000000E+00 ,, 2.", -1},
     };
-    double values[8];
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        prepare(c.line, 1, ',');
-        std::vector<double> reference;
-        double v = 0.0;
-        bool all = true;
-        while (!FIIEOL()) {
-            if (!reference_number(v)) {
-                all = false;
-                break;
-            }
-            reference.push_back(v);
-        }
-        const Scratch by_items = scratch();
-        prepare(c.line, 1, ',');
-        const Scratch before = scratch();
-        const FreeFormatState& st = fii();
-        PlainTail tail;
-        const int n = scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
-                                         values, 8, tail);
-        EXPECT_EQ(n, c.count);
-        EXPECT_EQ(scratch(), before);  // the scan itself changes nothing
-        if (n < 0) continue;
-        ASSERT_TRUE(all);
-        take_plain_tail(tail);
-        EXPECT_EQ(scratch(), by_items);
-        ASSERT_EQ(static_cast<std::size_t>(n), reference.size());
-        for (int k = 0; k < n; ++k) EXPECT_EQ(bits(values[k]), bits(reference[static_cast<std::size_t>(k)])) << k;
+        const BothWays w = read_both_ways(c.line);
+        EXPECT_EQ(w.n, c.count);
+        EXPECT_EQ(w.after, w.before);  // the scan itself changes nothing
+        if (w.n < 0) continue;
+        ASSERT_TRUE(w.all);
+        EXPECT_EQ(scratch(), w.by_items);
+        ASSERT_EQ(static_cast<std::size_t>(w.n), w.reference.size());
+        for (int k = 0; k < w.n; ++k)
+            EXPECT_EQ(bits(w.values[static_cast<std::size_t>(k)]), bits(w.reference[static_cast<std::size_t>(k)])) << k;
     }
     // Random lines of integers and decimals of every length around the
     // forms taken at once, with signs, separators and E16.8 fields.
@@ -554,39 +571,20 @@ TEST(FreeFormat, LinesOfPlainNumbersReadAsTheGrammarReadsThem) {
             }
         }
         SCOPED_TRACE(line);
-        prepare(line, 1, ',');
-        std::vector<double> reference;
-        double v = 0.0;
-        bool all = true;
-        while (!FIIEOL()) {
-            if (!reference_number(v)) {
-                all = false;
-                break;
-            }
-            reference.push_back(v);
-        }
-        const Scratch by_items = scratch();
-        prepare(line, 1, ',');
-        const FreeFormatState& st = fii();
-        PlainTail tail;
-        const int n = scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
-                                         values, 8, tail);
-        if (n < 0) {
+        const BothWays w = read_both_ways(line);
+        if (w.n < 0) {
             ++left;  // an item that is no plain number, or one of another form
             continue;
         }
-        ASSERT_TRUE(all);
-        take_plain_tail(tail);
-        ASSERT_EQ(scratch(), by_items);
-        ASSERT_EQ(static_cast<std::size_t>(n), reference.size());
-        for (int k = 0; k < n; ++k) ASSERT_EQ(bits(values[k]), bits(reference[static_cast<std::size_t>(k)])) << k;
+        ASSERT_TRUE(w.all);
+        ASSERT_EQ(scratch(), w.by_items);
+        ASSERT_EQ(static_cast<std::size_t>(w.n), w.reference.size());
+        for (int k = 0; k < w.n; ++k)
+            ASSERT_EQ(bits(w.values[static_cast<std::size_t>(k)]), bits(w.reference[static_cast<std::size_t>(k)])) << k;
     }
     EXPECT_LT(left, 5000);
     // More items than the caller takes.
-    prepare("1 2 3", 1, ',');
-    PlainTail tail;
-    const FreeFormatState& st = fii();
-    EXPECT_EQ(scan_plain_numbers(st.line.data(), st.line.data() + st.last, ',', values, 2, tail), -1);
+    EXPECT_EQ(read_both_ways("1 2 3", 2).n, -1);
 }
 
 TEST(FreeFormat, FieldsOfSesamCardsAreCorrectlyRounded) {
