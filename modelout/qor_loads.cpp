@@ -238,10 +238,13 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
     const auto added = [&](std::int64_t e, int k) {
         return k <= mxadpr ? adma[(e - 1) * mxadpr + k] : 0.0;
     };
+    const UntouchedReals adma_never_written(adma);  // rows there are zeros: no reading needed
     first = true;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(elem_ranks, rank);
         if (e < 1 || e > nel) return fail_set(lunit, "KWRMAS", ierr);
+        if (mxadpr >= 1 && adma_never_written.untouched((e - 1) * mxadpr + 1, std::min<std::int64_t>(mxadpr, 3)))
+            continue;  // a sum of 0
         if (!(added(e, 1) + added(e, 2) + added(e, 3) > 1.0e-10)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
@@ -254,10 +257,11 @@ void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArr
         first = false;
         if (!qor::put(r, lunit, "AddmBeam", id, "KWRMAS", ierr)) return;
     }
+    const UntouchedReals extra_never_written(x_elmass);
     first = true;
     for (std::int64_t rank = 1; rank <= nel; ++rank) {
         const std::int64_t e = iw_at(elem_ranks, rank);
-        if (!(x_elmass[e] > 1.0e-10)) continue;
+        if (extra_never_written.untouched(e, 1) || !(x_elmass[e] > 1.0e-10)) continue;
         const std::int64_t id = iw_at(melex, e);
         r.clear();
         r.text(" X_ElMass ").e(x_elmass[e], 15, 5).text("       Elem  ").i(id, 10);
