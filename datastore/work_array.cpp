@@ -141,8 +141,32 @@ constexpr bool kPageTableKnown = true;
 #else
 constexpr bool kPageTableKnown = false;
 #endif
+constexpr std::uint64_t kHasData = (std::uint64_t{1} << 63) | (std::uint64_t{1} << 62);
+
+// Whether the page table tells what it should: a page just written must show
+// as present. A system that hides the bits (or fakes the file) would make
+// every page look untouched; it is then not asked at all. Checked once.
+namespace {
+bool page_table_trusted() noexcept {
+    static const bool trusted = [] {
+        static volatile std::uint64_t probe = 0;
+        probe = 1;  // its page now has memory behind it
+        const auto page = reinterpret_cast<std::uintptr_t>(&probe) / 4096;
+        std::FILE* f = std::fopen("/proc/self/pagemap", "rb");
+        if (f == nullptr) return false;
+        std::uint64_t entry = 0;
+        const bool read = std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
+                          std::fseek(f, static_cast<long>(page * sizeof(std::uint64_t)), SEEK_SET) == 0 &&
+                          std::fread(&entry, sizeof entry, 1, f) == 1;
+        std::fclose(f);
+        return read && (entry & (std::uint64_t{1} << 63)) != 0;
+    }();
+    return trusted;
+}
+}  // namespace
+
 UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
-    if (!kPageTableKnown || n <= 0) return;
+    if (!kPageTableKnown || n <= 0 || !page_table_trusted()) return;
     // Only inside a block: its memory is the system's fresh, private memory.
     const Block* b = block_of(first);
     if (b == nullptr || b->end - first < n) return;
@@ -161,7 +185,6 @@ UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
     } catch (const std::bad_alloc&) {
         read = false;
     }
-    constexpr std::uint64_t kHasData = (std::uint64_t{1} << 63) | (std::uint64_t{1} << 62);
     constexpr std::size_t kChunk = 2048;  // entries read at a time (16 KB)
     std::uint64_t entries[kChunk];
     for (std::size_t done = 0; read && done < count;) {
