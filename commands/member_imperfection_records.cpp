@@ -93,7 +93,7 @@ void Pro_MembImp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const
                 return false;
             }
             const std::int64_t id = r.i64(k);
-            if (!groups) groups.emplace(m.ids.mpmgrp, m.ids.mmgrup, m.ids.ngrp);
+            if (!groups) groups.emplace(m.ids.groups.mpmgrp, m.ids.groups.mmgrup, m.ids.groups.nelgrp);
             const std::int64_t g = groups->find(id);
             iw_at(m.membimp, ++used) = static_cast<Word>(g);
         }
@@ -121,13 +121,13 @@ void member_imperfections_step(StepContext& c, int& st) {
     MemberImperfectionModel a;
     a.nel = nel;
     a.nnp = nnp;
-    a.nelgrp = r.ids.ngrp;
+    a.nelgrp = r.ids.groups.nelgrp;
     a.nimpg = r.nimpg;
     a.nmembimp = r.nmembimp;
-    a.mpmegr = r.ids.mpmegr;
-    a.megr = r.ids.megr;
-    a.mpmgrp = r.ids.mpmgrp;
-    a.mmgrup = r.ids.mmgrup;
+    a.mpmegr = r.ids.groups.mpmegr;
+    a.megr = r.ids.groups.megr;
+    a.mpmgrp = r.ids.groups.mpmgrp;
+    a.mmgrup = r.ids.groups.mmgrup;
     a.melimp = r.melimp;
     a.membimp = r.membimp;
     a.mnpc = m.array(arr::MNPC);

@@ -338,16 +338,4 @@ void Pro_ChgElem(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
     });
 }
 
-GroupLists group_lists(const Model& m) {
-    GroupLists groups;
-    groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
-    if (groups.nelgrp > 0) {
-        groups.mpmegr = m.array(arr::MPMEGR);
-        groups.megr = m.array(arr::MEGR);
-        groups.mpmgrp = m.array(arr::MPMGRP);
-        groups.mmgrup = m.array(arr::MMGRUP);
-    }
-    return groups;
-}
-
 }  // namespace korvane

@@ -16,20 +16,9 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "modelin/id_lists.h"
 
 namespace korvane {
-
-// The groups as the id lists see them: NELGRP groups, members (internal
-// element numbers) in MPMEGR/MEGR, defining values in MPMGRP/MMGRUP (the
-// first is the group id).
-struct GroupLists {
-    std::int64_t nelgrp = 0;
-    ConstIntArray mpmegr, megr, mpmgrp, mmgrup;
-};
-class Model;
-// The groups of the model M (NELGRP at least 0; the arrays when there are
-// groups).
-GroupLists group_lists(const Model& m);
 
 // CHG_MAT records (all of them first), then CHG_GEO records: v1 the
 // external material (geometry) id, v2 the selection type, v3.. the list:

@@ -206,7 +206,7 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
                           status);
             break;
         default:
-            Pro_Grup2ElmNo(ids, nids, name, t.mmgrup, t.mpmgrp, t.mpmegr, t.megr, t.ngrp,
+            Pro_Grup2ElmNo(ids, nids, name, t.groups.mmgrup, t.groups.mpmgrp, t.groups.mpmegr, t.groups.megr, t.groups.nelgrp,
                            ssize_of(list), nout, list, lpu, status);
             break;
     }
@@ -220,19 +220,25 @@ IdListTables id_list_tables(const Model& m, std::int64_t nel) {
     t.nel = nel;
     t.nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
     t.nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
-    t.ngrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
     t.melex = m.array(arr::MELEX);
     t.mexmat = m.array(arr::MEXMAT);
     t.melmat = m.array(arr::MELMAT);
     t.mexgeo = m.array(arr::MEXGEO);
     t.melgeo = m.array(arr::MELGEO);
-    if (t.ngrp > 0) {
-        t.mpmegr = m.array(arr::MPMEGR);
-        t.megr = m.array(arr::MEGR);
-        t.mpmgrp = m.array(arr::MPMGRP);
-        t.mmgrup = m.array(arr::MMGRUP);
-    }
+    t.groups = group_lists(m);
     return t;
+}
+
+GroupLists group_lists(const Model& m) {
+    GroupLists groups;
+    groups.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
+    if (groups.nelgrp > 0) {
+        groups.mpmegr = m.array(arr::MPMEGR);
+        groups.megr = m.array(arr::MEGR);
+        groups.mpmgrp = m.array(arr::MPMGRP);
+        groups.mmgrup = m.array(arr::MMGRUP);
+    }
+    return groups;
 }
 
 }  // namespace korvane

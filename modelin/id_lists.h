@@ -48,13 +48,24 @@ void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
 // members), MEGR (the members), MPMGRP (pointers of the group definitions)
 // and MMGRUP (the definitions, whose word MMGRUP(MPMGRP(k)) is the id of
 // group k).
-struct IdListTables {
-    std::int64_t nel = 0, nge = 0, nma = 0, ngrp = 0;
-    ConstIntArray melex, mexmat, melmat, mexgeo, melgeo;
+// The groups as the id lists see them: NELGRP groups, members (internal
+// element numbers) in MPMEGR/MEGR, defining values in MPMGRP/MMGRUP (the
+// first is the group id).
+struct GroupLists {
+    std::int64_t nelgrp = 0;
     ConstIntArray mpmegr, megr, mpmgrp, mmgrup;
 };
 
+struct IdListTables {
+    std::int64_t nel = 0, nge = 0, nma = 0;
+    ConstIntArray melex, mexmat, melmat, mexgeo, melgeo;
+    GroupLists groups;
+};
+
 class Model;
+// The groups of the model M (NELGRP at least 0; the arrays when there are
+// groups).
+GroupLists group_lists(const Model& m);
 // The tables of the model M for NEL elements: the counts NGE, NMA and
 // NELGRP (at least 0), the id arrays, and the group arrays when there are
 // groups (with none, no list names a group). Take them right before their

@@ -68,16 +68,12 @@ struct Frame {
         h.ids.nel = 4;
         h.ids.nge = 4;
         h.ids.nma = 1;
-        h.ids.ngrp = 1;
         h.ids.melex = melex;
         h.ids.mexmat = mexmat;
         h.ids.melmat = melmat;
         h.ids.mexgeo = mexgeo;
         h.ids.melgeo = melgeo;
-        h.ids.mpmegr = mpmegr;
-        h.ids.megr = megr;
-        h.ids.mpmgrp = mpmgrp;
-        h.ids.mmgrup = mmgrup;
+        h.ids.groups = {1, mpmegr, megr, mpmgrp, mmgrup};
         h.mxgepr = 20;
         h.meltyp = meltyp;
         h.mgetyp = mgetyp;

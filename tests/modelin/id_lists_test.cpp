@@ -121,11 +121,7 @@ TEST_F(IdListsTest, GroupListsThroughTheGroupArrays) {
     std::int64_t nout = 0;
     int ierr = 0;
     IdListTables t = m.tables();
-    t.ngrp = 2;
-    t.mpmegr = mpmegr;
-    t.megr = megr;
-    t.mpmgrp = mpmgrp;
-    t.mmgrup = mmgrup;
+    t.groups = {2, mpmegr, megr, mpmgrp, mmgrup};
     Pro_IDs2Elm(RealView(recs), 5, 1, 2, "MEMBER  ", t, list, nout, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + nout), (std::vector<Word>{4, 1, 2}));
