@@ -532,9 +532,7 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) 
     static constexpr Word kZeros[kPageWords] = {};
     Word* const dst = iw.data() + (to - 1);
     const Word* const src = iw.data() + (from - 1);
-    // Asking costs a call to the system: worth it for a long move only.
-    constexpr std::int64_t kAskFrom = 64 * kPageWords;
-    const fresh::UntouchedPages src_pages(n >= kAskFrom ? src : nullptr, n >= kAskFrom ? n : 0);
+    const fresh::UntouchedPages src_pages(src, n);
     // The target's pages are asked for when a piece of zeros first needs
     // them: pages written since then only count as touched, and are read.
     std::optional<fresh::UntouchedPages> dst_pages;
@@ -542,7 +540,7 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) 
         return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
     };
     const auto target_zero = [&](const Word* p, std::int64_t len) {
-        if (!dst_pages) dst_pages.emplace(n >= kAskFrom ? dst : nullptr, n >= kAskFrom ? n : 0);
+        if (!dst_pages) dst_pages.emplace(dst, n);
         return dst_pages->untouched(p, len) || zero(p, len);
     };
     // Words up to the target's next page boundary first.

@@ -104,9 +104,8 @@ void zero(IntArray words) noexcept {
     constexpr std::size_t kPageWords = kPage / sizeof(Word);
     Word* p = words.data();
     std::size_t n = words.size();
-    // Pages never touched are zero unread; asking is worth it for a long stretch.
-    const bool ask = n >= 64 * kPageWords;
-    const UntouchedPages untouched(ask ? p : nullptr, ask ? ssize_of(words) : 0);
+    // Pages never touched are zero unread.
+    const UntouchedPages untouched(p, ssize_of(words));
     // Words up to the next page boundary first, then a page at a time.
     std::size_t len = kPageWords - reinterpret_cast<std::uintptr_t>(p) % kPage / sizeof(Word);
     while (n > 0) {
@@ -143,21 +142,31 @@ constexpr bool kPageTableKnown = false;
 #endif
 constexpr std::uint64_t kHasData = (std::uint64_t{1} << 63) | (std::uint64_t{1} << 62);
 
+namespace {
+// The page table opened at the entry of page PAGE, unbuffered (its entries
+// are read straight into the caller's memory); nullptr when it cannot be.
+std::FILE* page_table_at(std::uintptr_t page) noexcept {
+    std::FILE* f = std::fopen("/proc/self/pagemap", "rb");
+    if (f == nullptr) return nullptr;
+    if (std::setvbuf(f, nullptr, _IONBF, 0) != 0 ||
+        std::fseek(f, static_cast<long>(page * sizeof(std::uint64_t)), SEEK_SET) != 0) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 // Whether the page table tells what it should: a page just written must show
 // as present. A system that hides the bits (or fakes the file) would make
 // every page look untouched; it is then not asked at all. Checked once.
-namespace {
 bool page_table_trusted() noexcept {
     static const bool trusted = [] {
         static volatile std::uint64_t probe = 0;
         probe = 1;  // its page now has memory behind it
-        const auto page = reinterpret_cast<std::uintptr_t>(&probe) / 4096;
-        std::FILE* f = std::fopen("/proc/self/pagemap", "rb");
+        std::FILE* f = page_table_at(reinterpret_cast<std::uintptr_t>(&probe) / 4096);
         if (f == nullptr) return false;
         std::uint64_t entry = 0;
-        const bool read = std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
-                          std::fseek(f, static_cast<long>(page * sizeof(std::uint64_t)), SEEK_SET) == 0 &&
-                          std::fread(&entry, sizeof entry, 1, f) == 1;
+        const bool read = std::fread(&entry, sizeof entry, 1, f) == 1;
         std::fclose(f);
         return read && (entry & (std::uint64_t{1} << 63)) != 0;
     }();
@@ -166,20 +175,17 @@ bool page_table_trusted() noexcept {
 }  // namespace
 
 UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
-    if (!kPageTableKnown || n <= 0 || !page_table_trusted()) return;
+    if (!kPageTableKnown || n < kAskFrom || !page_table_trusted()) return;
     // Only inside a block: its memory is the system's fresh, private memory.
     const Block* b = block_of(first);
     if (b == nullptr || b->end - first < n) return;
-    const auto from = reinterpret_cast<std::uintptr_t>(first);
-    const std::uintptr_t first_page = from / kSystemPage;
-    const std::uintptr_t last_page = (from + static_cast<std::uintptr_t>(n) * sizeof(Word) - 1) / kSystemPage;
-    const std::size_t count = last_page - first_page + 1;
+    first_page_ = reinterpret_cast<std::uintptr_t>(first) / kSystemPage;
+    const std::size_t count = pages_of(first, n).last + 1;
 
-    std::FILE* f = std::fopen("/proc/self/pagemap", "rb");
+    std::FILE* f = page_table_at(first_page_);
     if (f == nullptr) return;
-    bool read = std::setvbuf(f, nullptr, _IONBF, 0) == 0 &&
-                std::fseek(f, static_cast<long>(first_page * sizeof(std::uint64_t)), SEEK_SET) == 0;
     std::vector<std::uint8_t> present;
+    bool read = true;
     try {
         present.resize(count);
     } catch (const std::bad_alloc&) {
@@ -194,18 +200,15 @@ UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
         done += m;
     }
     std::fclose(f);
-    if (!read) return;
-    first_page_ = first_page;
-    present_.swap(present);
+    if (read) present_.swap(present);
 }
 
 void UntouchedPages::touch(const Word* p, std::int64_t len) noexcept {
     if (present_.empty() || len <= 0) return;
-    const auto from = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t page0 = from / kSystemPage;
-    const std::uintptr_t page1 = (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage;
-    for (std::uintptr_t k = std::max(page0, first_page_); k <= page1 && k - first_page_ < present_.size(); ++k)
-        present_[k - first_page_] = 1;
+    const Pages k = pages_of(p, len);
+    // Pages below the first wrap to large numbers: start at the first then.
+    for (std::uintptr_t i = k.first > k.last ? 0 : k.first; i <= k.last && i < present_.size(); ++i)
+        present_[i] = 1;
 }
 
 }  // namespace fresh

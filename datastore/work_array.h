@@ -86,22 +86,22 @@ std::int64_t written_extent(const Word* p) noexcept;
 // a page of a block that no word was ever read from or written to has no
 // memory behind it and reads as zero, so whether it is zero needs no
 // reading (which would bring a page in). Asked of the system once for the
-// whole stretch; where it cannot tell (another system, no access, a
-// stretch outside a block), every page counts as touched and is read.
+// whole stretch, and only for a stretch of kAskFrom words or more (asking
+// costs a call to the system); where it cannot tell (another system, no
+// access, a short stretch, one outside a block), every page counts as
+// touched and is read.
 class UntouchedPages {
 public:
+    static constexpr std::int64_t kAskFrom = 64 * 1024;  // words: 64 pages
     UntouchedPages(const Word* first, std::int64_t n) noexcept;
     // True when every word of [p, p + len), inside the stretch, lies on
     // pages never touched when the system was asked.
     bool untouched(const Word* p, std::int64_t len) const noexcept {
         if (present_.empty() || len <= 0) return false;
-        const auto from = reinterpret_cast<std::uintptr_t>(p);
-        // Below the first page the differences wrap to large numbers.
-        const std::uintptr_t page0 = from / kSystemPage - first_page_;
-        const std::uintptr_t page1 = (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage - first_page_;
-        if (page0 > page1 || page1 >= present_.size()) return false;
-        for (std::uintptr_t k = page0; k <= page1; ++k) {
-            if (present_[k] != 0) return false;
+        const Pages k = pages_of(p, len);
+        if (k.first > k.last || k.last >= present_.size()) return false;
+        for (std::uintptr_t i = k.first; i <= k.last; ++i) {
+            if (present_[i] != 0) return false;
         }
         return true;
     }
@@ -112,6 +112,16 @@ public:
 
 private:
     static constexpr std::uintptr_t kSystemPage = 4096;
+    // The pages holding [p, p + len), counted from first_page_ (below it
+    // the differences wrap to large numbers).
+    struct Pages {
+        std::uintptr_t first, last;
+    };
+    Pages pages_of(const Word* p, std::int64_t len) const noexcept {
+        const auto from = reinterpret_cast<std::uintptr_t>(p);
+        return {from / kSystemPage - first_page_,
+                (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage - first_page_};
+    }
     std::uintptr_t first_page_ = 0;
     std::vector<std::uint8_t> present_;  // per page from first_page_: 1 when memory is behind it
 };

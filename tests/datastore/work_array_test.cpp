@@ -125,21 +125,23 @@ TEST(WorkArray, UntouchedPagesAreThoseNeverWrittenOrRead) {
     p0[5 * kPage + 17] = 3;                       // page 5 written
     volatile Word seen = p0[9 * kPage];           // page 9 read
     (void)seen;
-    const fresh::UntouchedPages pages(p0, 20 * kPage);
+    const fresh::UntouchedPages pages(p0, 64 * kPage);
     if (!pages.known()) GTEST_SKIP() << "the system does not tell which pages were touched";
-    if (!pages.untouched(p0 + 19 * kPage, kPage)) GTEST_SKIP() << "the block was not fresh memory";
+    if (!pages.untouched(p0 + 63 * kPage, kPage)) GTEST_SKIP() << "the block was not fresh memory";
     EXPECT_TRUE(pages.untouched(p0, 5 * kPage));
     EXPECT_FALSE(pages.untouched(p0, 5 * kPage + 1));
     EXPECT_FALSE(pages.untouched(p0 + 5 * kPage + 1000, 1));
     EXPECT_TRUE(pages.untouched(p0 + 6 * kPage, 3 * kPage));
     EXPECT_FALSE(pages.untouched(p0 + 9 * kPage + 1023, 1));
-    EXPECT_TRUE(pages.untouched(p0 + 10 * kPage, 10 * kPage));
+    EXPECT_TRUE(pages.untouched(p0 + 10 * kPage, 54 * kPage));
     // Outside the stretch asked about, nothing is known.
-    EXPECT_FALSE(pages.untouched(p0 + 20 * kPage, 1));
+    EXPECT_FALSE(pages.untouched(p0 + 64 * kPage, 1));
     EXPECT_FALSE(pages.untouched(p0 - 1, 1));
     // Nor for memory outside a registered block, or a stretch past its end.
     WorkArray plain(400 * kPage);
-    EXPECT_FALSE(fresh::UntouchedPages(plain.words().data(), 10 * kPage).known());
+    EXPECT_FALSE(fresh::UntouchedPages(plain.words().data(), 100 * kPage).known());
+    // A stretch too short to be worth a call to the system is not asked about.
+    EXPECT_FALSE(fresh::UntouchedPages(p0, fresh::UntouchedPages::kAskFrom - 1).known());
     EXPECT_FALSE(fresh::UntouchedPages(iw.data() + 1, ssize_of(iw)).known());
     EXPECT_FALSE(fresh::UntouchedPages(iw.data(), 0).known());
 }
