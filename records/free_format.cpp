@@ -576,19 +576,28 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // True when the eight characters from p on are digits; v := their value.
+// True when each of the eight bytes of w (little-endian) is a digit.
+bool all_digits8(std::uint64_t w) {
+    return (((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
+}
+
+// The value of the eight digits in the bytes of w (little-endian, first
+// digit lowest): each byte's digit, then pairs, fours and eights combined
+// by multiplication.
+std::uint64_t digits8_value(std::uint64_t w) {
+    w -= 0x3030303030303030ULL;
+    w = (w * 10) + (w >> 8);
+    w = (((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+         (((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
+    return static_cast<std::uint32_t>(w);
+}
+
 bool eight_digits(const char* p, std::uint64_t& v) {
     if constexpr (std::endian::native == std::endian::little) {
-        // Each byte's digit, then pairs, fours and eights combined by
-        // multiplication.
         std::uint64_t w = 0;
         std::memcpy(&w, p, 8);
-        if ((((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL) != 0)
-            return false;
-        w -= 0x3030303030303030ULL;
-        w = (w * 10) + (w >> 8);
-        w = (((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
-             (((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
-        v = static_cast<std::uint32_t>(w);
+        if (!all_digits8(w)) return false;
+        v = digits8_value(w);
         return true;
     } else {
         v = 0;
@@ -614,6 +623,25 @@ const char* digit_run(const char* t, const char* mark, std::uint64_t& v) {
     return t;
 }
 
+// Whether SEP can stand inside a number: the line is then left to the
+// grammar.
+bool separator_inside_numbers(char sep) {
+    return is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E';
+}
+
+// Behind an item that ends at e, as FIIEND takes it: blanks, one separator,
+// blanks.
+const char* item_end(const char* e, const char* stop, char sep) {
+    if (*e == ' ' && e != stop) {
+        while (*e == ' ') ++e;
+        if (*e == sep && e != stop) ++e;
+    } else if (e != stop) {
+        ++e;  // the separator
+    }
+    while (*e == ' ') ++e;
+    return e;
+}
+
 // The field d.ddddddddE+dd at b, ended by a blank, SEP or STOP, with an
 // exponent that needs no library conversion: v := its magnitude, converted as
 // scan_plain_number converts it, and true. False (v unchanged) for anything
@@ -633,17 +661,10 @@ bool e16_field(const char* b, const char* stop, char sep, double& v) {
         // tested at once.
         head = (head & 0xFFFFFFFFFFFF00FFULL) | 0x3000;
         tail = (tail & 0x00FFFF0000FFFFFFULL) | 0x3000003030000000ULL;
-        const auto digits8 = [](std::uint64_t w) {
-            return (((w + 0x4646464646464646ULL) | (w - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
-        };
-        if (!digits8(head) || !digits8(tail)) return false;
+        if (!all_digits8(head) || !all_digits8(tail)) return false;
         std::uint64_t w = 0;
         std::memcpy(&w, b + 2, 8);
-        w -= 0x3030303030303030ULL;
-        w = (w * 10) + (w >> 8);
-        w = (((w & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
-             (((w >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
-        fraction = static_cast<std::uint32_t>(w);
+        fraction = digits8_value(w);
     } else {
         if (b[1] != '.' || b[10] != 'E' || !is_digit(b[12]) || !is_digit(b[13])) return false;
         if (!eight_digits(b + 2, fraction)) return false;
@@ -662,8 +683,7 @@ bool e16_field(const char* b, const char* stop, char sep, double& v) {
 }  // namespace
 
 bool scan_plain_number(const char* t, const char* stop, char sep, PlainNumber& out) {
-    // A separator that can stand inside a number is left to the grammar.
-    if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return false;
+    if (separator_inside_numbers(sep)) return false;
     // The character at stop is no digit, point, sign, exponent letter or
     // blank, so the scans below stop there by themselves.
     while (*t == ' ') ++t;
@@ -763,16 +783,7 @@ bool scan_plain_number(const char* t, const char* stop, char sep, PlainNumber& o
         if (negative) v = -v;
     }
 
-    // FIIEND: blanks, one separator, blanks.
-    if (*t == ' ' && t != stop) {
-        while (*t == ' ') ++t;
-        if (*t == sep && t != stop) ++t;
-    } else if (t != stop) {
-        ++t;  // the separator
-    }
-    while (*t == ' ') ++t;
-
-    out.end = t;
+    out.end = item_end(t, stop, sep);
     out.last_digit = int_digits > 0 ? int_end[-1] - '0' : -1;
     out.is_int = fits_int;
     if (fits_int) {
@@ -785,31 +796,27 @@ bool scan_plain_number(const char* t, const char* stop, char sep, PlainNumber& o
     return true;
 }
 
-void take_plain_number(const PlainNumber& n) {
-    // The scratch as FIIINT (and FIIREA after a failed FIIINT) leaves it.
-    FreeFormatState& st = fii();
-    if (n.last_digit >= 0) st.last_digit = n.last_digit;
+void PlainTail::add(const PlainNumber& n) {
+    if (n.last_digit >= 0) last_digit = n.last_digit;
     if (n.is_int) {
-        st.accumulator = n.magnitude;
-        st.last_int = static_cast<std::int32_t>(n.value);
+        has_int = true;
+        magnitude = n.magnitude;
+        last_int = static_cast<std::int32_t>(n.value);
     } else {
-        st.last_real = n.value;
+        has_real = true;
+        last_real = n.value;
     }
 }
 
+void take_plain_number(const PlainNumber& n) {
+    // The scratch as FIIINT (and FIIREA after a failed FIIINT) leaves it.
+    PlainTail one;
+    one.add(n);
+    take_plain_tail(one);
+}
+
 int scan_plain_numbers(const char* t, const char* stop, char sep, double* values, int most, PlainTail& tail) {
-    if (is_digit(sep) || sep == '+' || sep == '-' || sep == '.' || sep == 'E') return -1;
-    // FIIEND behind an item that ends at e: blanks, one separator, blanks.
-    const auto item_end = [stop, sep](const char* e) {
-        if (*e == ' ' && e != stop) {
-            while (*e == ' ') ++e;
-            if (*e == sep && e != stop) ++e;
-        } else if (e != stop) {
-            ++e;  // the separator
-        }
-        while (*e == ' ') ++e;
-        return e;
-    };
+    if (separator_inside_numbers(sep)) return -1;
     int n = 0;
     while (t != stop) {
         if (n == most) return -1;
@@ -825,7 +832,7 @@ int scan_plain_numbers(const char* t, const char* stop, char sep, double* values
             tail.last_digit = b[0] - '0';
             tail.has_real = true;
             tail.last_real = v;
-            t = item_end(b + 14);
+            t = item_end(b + 14, stop, sep);
             continue;
         }
         // Up to nine digits, or up to nine and a point and up to nine more,
@@ -850,7 +857,7 @@ int scan_plain_numbers(const char* t, const char* stop, char sep, double* values
                 tail.has_int = true;
                 tail.magnitude = magnitude;
                 tail.last_int = value;
-                t = item_end(q);
+                t = item_end(q, stop, sep);
                 continue;
             }
             if (digits <= (std::uint64_t{1} << 53)) {
@@ -862,22 +869,14 @@ int scan_plain_numbers(const char* t, const char* stop, char sep, double* values
                 if (int_end != b) tail.last_digit = int_end[-1] - '0';
                 tail.has_real = true;
                 tail.last_real = v;
-                t = item_end(q);
+                t = item_end(q, stop, sep);
                 continue;
             }
         }
         PlainNumber num;
         if (!scan_plain_number(t, stop, sep, num)) return -1;
         values[n++] = num.value;
-        if (num.last_digit >= 0) tail.last_digit = num.last_digit;
-        if (num.is_int) {
-            tail.has_int = true;
-            tail.magnitude = num.magnitude;
-            tail.last_int = static_cast<std::int32_t>(num.value);
-        } else {
-            tail.has_real = true;
-            tail.last_real = num.value;
-        }
+        tail.add(num);
         t = num.end;
     }
     return n;

@@ -160,6 +160,8 @@ struct PlainTail {
     std::int32_t last_int = 0;
     bool has_real = false;  // an item taken as a real: the last one's value
     double last_real = 0.0;
+    // The item N taken after the others.
+    void add(const PlainNumber& n);
 };
 int scan_plain_numbers(const char* t, const char* stop, char separator, double* values, int most,
                        PlainTail& tail);
