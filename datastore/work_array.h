@@ -223,7 +223,6 @@ public:
             v_.set(i, v_[i] + x);
         }
     }
-    RealView view() const noexcept { return v_; }
 
 private:
     RealView v_;

@@ -81,7 +81,6 @@ struct Loads {
         read_failure(kRoutine, name, "   Nonexisiting  Element ID number : ", el, lpu, ierr);
         return false;
     }
-    static void add(SummedReals& a, std::int64_t w, double v) { a.add(w, v); }
     std::int64_t node_row(std::int64_t s, std::int64_t node) const {
         return ((s - 1) * nnpt + node - 1) * 6;
     }
@@ -125,7 +124,7 @@ bool Loads::bnload() {
         if (s == 0) return false;
         const std::int64_t node = r.i64(5);
         if (!node_ok("BNLOAD", node)) return false;
-        for (int d = 1; d <= 6; ++d) add(conloa, node_row(s, node) + d, r.v(6 + d));
+        for (int d = 1; d <= 6; ++d) conloa.add(node_row(s, node) + d, r.v(6 + d));
         return true;
     });
 }
@@ -201,7 +200,7 @@ bool Loads::beload1() {
             q = eqv;
         }
         for (int d = 1; d <= 6; ++d)
-            add(disloa, element_row(s, el) + d, q[static_cast<std::size_t>(d - 1)]);
+            disloa.add(element_row(s, el) + d, q[static_cast<std::size_t>(d - 1)]);
         return true;
     });
 }
@@ -214,7 +213,7 @@ bool Loads::bgrav() {
         }
         const std::int64_t s = slot("BGRAV", r.i64(1));
         if (s == 0) return false;
-        for (int c = 1; c <= 3; ++c) add(volmlo, 3 * (s - 1) + c, r.v(4 + c));
+        for (int c = 1; c <= 3; ++c) volmlo.add(3 * (s - 1) + c, r.v(4 + c));
         return true;
     });
 }
@@ -274,7 +273,7 @@ bool Loads::beuslo() {
         if (mean) pr[3] = (pr[0] + pr[1] + pr[2]) / 3.0;
         iw_at(mlotyp, (s - 1) * nelt + el) = iw_at(meltyp, el) == 9 ? 1 : 2;
         for (int i = 0; i < 4; ++i)
-            add(surloa, element_row(s, el) + i + 1, pr[static_cast<std::size_t>(i)]);
+            surloa.add(element_row(s, el) + i + 1, pr[static_cast<std::size_t>(i)]);
         return true;
     });
 }
@@ -295,7 +294,7 @@ bool Loads::bnwalo() {
             read_failure(kRoutine, "BNWALO", kTooFew, r.n(), lpu, ierr);
             return false;
         }
-        for (std::int64_t k = 1; k <= d; ++k) add(conloa, node_row(s, node) + k, r.v(4 + k));
+        for (std::int64_t k = 1; k <= d; ++k) conloa.add(node_row(s, node) + k, r.v(4 + k));
         return true;
     });
 }
@@ -322,7 +321,7 @@ bool Loads::bewalo1() {
             return false;
         }
         for (int d = 1; d <= 6; ++d)
-            add(disloa, element_row(s, el) + d, eqv[static_cast<std::size_t>(d - 1)]);
+            disloa.add(element_row(s, el) + d, eqv[static_cast<std::size_t>(d - 1)]);
         return true;
     });
 }
@@ -346,7 +345,7 @@ bool Loads::beiste() {
             }
             temp = (r.v(8) + r.v(9)) / 2;
         }
-        if (mxtpel >= 1) add(templo, ((s - 1) * nelt + el - 1) * mxtpel + 1, temp);
+        if (mxtpel >= 1) templo.add(((s - 1) * nelt + el - 1) * mxtpel + 1, temp);
         return true;
     });
 }
