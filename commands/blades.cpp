@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/proses.h"
 #include "datastore/fortran_format.h"
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
@@ -19,6 +18,7 @@
 #include "datastore/units.h"
 #include "records/stored_record.h"
 #include "workers/blade_generator.h"
+#include "workers/element_lists.h"
 #include "workers/model_growth.h"
 #include "workers/table_relayout.h"
 

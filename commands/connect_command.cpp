@@ -8,11 +8,11 @@
 #include "commands/generated_files.h"
 #include "commands/generated_id_check.h"
 #include "commands/input_errors.h"
-#include "commands/proses.h"
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "records/stored_record.h"
+#include "workers/element_lists.h"
 #include "workers/node_element_index.h"
 
 namespace korvane {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "commands/proses.h"
 #include "datastore/fortran_format.h"
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
@@ -14,6 +13,7 @@
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/eccentric_ends.h"
+#include "workers/element_lists.h"
 #include "workers/model_growth.h"
 #include "workers/node_element_index.h"
 #include "workers/table_relayout.h"

@@ -5,7 +5,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/status.h"
-#include "modelin/element_lists.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 void SKPCHG(std::int64_t& nel, std::int64_t& nnp, std::int64_t mxelnp, ConstIntArray mskpel, IntArray melgeo,

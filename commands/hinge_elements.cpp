@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "commands/generated_files.h"
-#include "commands/proses.h"
 #include "datastore/fortran_format.h"
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
@@ -15,6 +14,7 @@
 #include "modelin/id_lists.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
+#include "workers/element_lists.h"
 #include "workers/hinge_springs.h"
 #include "workers/model_growth.h"
 #include "workers/table_relayout.h"

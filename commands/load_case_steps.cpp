@@ -7,7 +7,6 @@
 
 #include "commands/generated_files.h"
 #include "commands/load_generation_command.h"
-#include "commands/proses.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "properties/load_cases.h"
@@ -15,6 +14,7 @@
 #include "properties/shell_removal.h"
 #include "records/record_values.h"
 #include "records/stored_record.h"
+#include "workers/element_lists.h"
 #include "workers/load_combinations.h"
 #include "workers/load_moving.h"
 

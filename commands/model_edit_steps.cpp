@@ -9,10 +9,10 @@
 #include "commands/generated_files.h"
 #include "commands/prescribed_motions.h"
 #include "commands/property_changes.h"
-#include "commands/proses.h"
 #include "commands/structure_transform.h"
 #include "commands/unit_conversion.h"
 #include "datastore/model_access.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 namespace {

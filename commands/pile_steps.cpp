@@ -4,15 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/element_lists.h"
 #include "commands/generated_files.h"
-#include "commands/proses.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "soil/pile_generation.h"
 #include "soil/sacs_psi.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 void piles_step(StepContext& c, int& st) {

@@ -1,61 +1,17 @@
 // Merging of duplicate rows of the property tables (SHRIPROP v1: 2
 // materials, 3 geometries, 4 eccentricities, 5 local axes, 10 all four):
 // rows equal within a relative tolerance become one row, the first of them,
-// and every reference is renumbered. ShriPrp01 is the general table
-// shrinker (the STAAD reader merges its materials and local axes with it
-// too); MKSKP3 marks the duplicates, ShriPrp02 renumbers the references.
-// Before the eccentricities are merged, Repair_Ecc moves every node at
-// which all elements carry the same eccentricity onto the offset point and
-// takes those eccentricities off the element ends.
-//
-// Rows of different type codes never merge: an elastic material and a
-// spring material with equal numbers stay two (the eccentricities and
-// local axes have no types, the STAAD reader's types are all 1).
-//
-// Mark list MARK(1..N): 0 keeps the row; k > 0 marks it as a duplicate of
-// the earlier row k, the first earlier row it equals (a row marked itself
-// may be that row: chains end at an unmarked row through ShriPrp02).
-// Equality of two rows: every value equal by RELEQ (geometry.h), the
-// earlier row's value first; a row holding a value that is no number, or
-// an infinite one, equals no row.
+// and every reference is renumbered (the row shrinkers of
+// workers/row_shrink.h). Before the eccentricities are merged, Repair_Ecc
+// moves every node at which all elements carry the same eccentricity onto
+// the offset point and takes those eccentricities off the element ends.
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "datastore/work_array.h"
 
 namespace korvane {
-
-// MARK(1..N) for the N rows of MXPR reals of T (row i at MXPR·(i-1) + 1),
-// rows of different ITYP entries never equal (ITYP empty: all rows of one
-// type). A row whose KEEP entry is not 0 is never marked (it may still mark
-// later rows; KEEP empty: none kept). The result is that of comparing every
-// pair in order; the search sorts and hashes instead. TOL <= 0 (or no
-// number): "*** ERROR IN MKSKP3 ***" after an empty line, IERR = -1, MARK
-// untouched.
-void MKSKP3(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray mark, int lpu, int& ierr,
-            ConstIntArray ityp = {}, std::span<const char> keep = {});
-
-// MAP(1..N) := the new row numbers (the unmarked rows 1, 2, ... in order,
-// a marked row the number of the row its chain ends at), then every
-// reference of IREF(1..NREF) of 1..N becomes MAP(reference) and one below
-// 1 becomes 0 (one above N is left as it stands). Nothing when NREF is 0.
-// Writes no message and sets no status.
-void ShriPrp02(IntArray iref, std::int64_t nref, std::int64_t n, ConstIntArray mark, IntArray map, int lpu,
-               int& ierr);
-
-// Shrinks the table T of N rows of MXPR reals: MKSKP3 (types ITYP), and
-// unless LPU > 0 and no row is marked, ShriPrp02 on the NREF references
-// IREF, the external ids IEXT, then the types ITYP, then T compacted to the
-// unmarked rows in order (the freed rows cleared); N returns the rows kept.
-// MARK and MAP hold at least N integers; on return MARK holds the marks and
-// MAP the new number of every old row. A failed marking: its lines, two
-// empty lines and " * ERROR   IN ROUTINE ShriPrp01 *", IERR decremented,
-// nothing changed. KEEP as for MKSKP3.
-void ShriPrp01(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
-               IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
-               std::span<const char> keep = {});
 
 // Every node of NNP with at least two elements (MNELNP, MELNP of MXELNP
 // slots) at which every element end carries an eccentricity (MELECC, rows

@@ -9,7 +9,6 @@
 #include "commands/connect_command.h"
 #include "commands/eccentric_elements.h"
 #include "commands/element_checks.h"
-#include "commands/element_lists.h"
 #include "commands/element_merging.h"
 #include "commands/element_prints.h"
 #include "commands/element_type_steps.h"
@@ -48,15 +47,15 @@
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "modelin/element_lists.h"
 #include "modelin/refinement_zones.h"
 #include "properties/joint_selection.h"
 #include "properties/lost_loads.h"
 #include "properties/node_print.h"
 #include "properties/vortex_table.h"
+#include "records/identifier_table.h"
+#include "workers/element_lists.h"
 #include "workers/quad_refinement.h"
 #include "workers/wood_springs.h"
-#include "records/identifier_table.h"
 
 namespace korvane {
 namespace {
@@ -610,47 +609,6 @@ constexpr Step kSteps[] = {
 }  // namespace
 
 std::span<const Step> command_steps() { return kSteps; }
-
-void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
-    int st = 0;
-    const Model m(iw, lpu, st);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t mxelnp = m.count(prm::MXELNP);
-    IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    if (!m.ok() || static_cast<std::int64_t>(mnelnp.size()) < nnp ||
-        static_cast<std::int64_t>(mpmnpc.size()) < nel + 1) {
-        --ierr;
-        return;
-    }
-    const std::int64_t most = GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, -lpu);
-    if (most > mxelnp) {
-        // More room per node: the rows MELNP was booked with, each wider.
-        const std::int64_t rows = mxelnp > 0 ? std::max(m.length(arr::MELNP) / mxelnp, nnp) : nnp;
-        if (most > INT32_MAX || rows > INT64_MAX / most) {
-            --ierr;
-            return;
-        }
-        m.release(arr::MELNP);
-        m.book(arr::MELNP, rows * most, "STRU");
-        m.put(prm::MXELNP, most);
-    }
-    const std::int64_t slots = std::max(most, mxelnp);
-    mnelnp = m.array(arr::MNELNP);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc2 = m.array(arr::MNPC);
-    const IntArray mpmnpc2 = m.array(arr::MPMNPC);
-    if (!m.ok()) {
-        --ierr;
-        return;
-    }
-    MKELNP(mnpc2, mpmnpc2, nel, nnp, slots, mnelnp, melnp, melex, mnpex, -lpu, st);
-    if (st != 0) --ierr;
-}
 
 void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr) {

@@ -16,10 +16,4 @@ namespace korvane {
 void PROSES(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray mstru, int lpu, int& ierr);
 
-// Rebuilds the elements-per-node lists MNELNP/MELNP after a step that
-// changed the element node lists. A node with more elements than MXELNP
-// slots gets room: MELNP is booked again with the larger count and MXELNP
-// put into MSTRU. IERR decremented on failure.
-void rebuild_element_lists(IntArray iw, int lpu, int& ierr);
-
 }  // namespace korvane

@@ -14,8 +14,8 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "export/export_support.h"
-#include "export/node_renumbering.h"
 #include "modelout/written_losses.h"
+#include "workers/node_renumbering.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/element_lists.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
@@ -18,7 +17,7 @@
 #include "foreign/abaqus_scan.h"
 #include "foreign/abaqus_support.h"
 #include "foreign/foreign_frame.h"
-#include "modelin/element_lists.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "commands/element_lists.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
@@ -20,13 +19,13 @@
 #include "foreign/foreign_frame.h"
 #include "foreign/sacs_cards.h"
 #include "foreign/sacs_support.h"
-#include "modelin/element_lists.h"
-#include "workers/model_reshaping.h"
-#include "workers/quad_corners.h"
+#include "records/expression.h"
+#include "workers/element_lists.h"
 #include "workers/hinge_springs.h"
 #include "workers/model_growth.h"
+#include "workers/model_reshaping.h"
+#include "workers/quad_corners.h"
 #include "workers/spring_limits.h"
-#include "records/expression.h"
 
 namespace korvane {
 using fmt::int_field;

@@ -8,7 +8,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "commands/element_lists.h"
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
@@ -16,8 +15,8 @@
 #include "foreign/staad_commands.h"
 #include "foreign/staad_passes.h"
 #include "foreign/staad_support.h"
-#include "modelin/element_lists.h"
 #include "records/free_format.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 

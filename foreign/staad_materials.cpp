@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "commands/property_shrink.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
@@ -18,6 +17,7 @@
 #include "foreign/staad_support.h"
 #include "records/free_format.h"
 #include "workers/model_reshaping.h"
+#include "workers/row_shrink.h"
 
 namespace korvane {
 namespace {

@@ -9,11 +9,10 @@
 #include "datastore/message_output.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
-#include "modelin/element_lists.h"
-#include "modelin/element_refs.h"
-#include "modelin/hinge_reading.h"
 #include "modelin/curved_members.h"
+#include "modelin/element_refs.h"
 #include "modelin/fixations.h"
+#include "modelin/hinge_reading.h"
 #include "modelin/imperfections.h"
 #include "modelin/material_records.h"
 #include "modelin/model_views.h"
@@ -26,6 +25,7 @@
 #include "modelin/qor_records.h"
 #include "modelin/refinement_zones.h"
 #include "modelin/section_checks.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 namespace {

@@ -9,7 +9,6 @@
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
-#include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
 #include "modelin/fixations.h"
 #include "modelin/imperfections.h"
@@ -23,6 +22,7 @@
 #include "modelin/sesam_nodes_elements.h"
 #include "modelin/superelements.h"
 #include "records/stored_record.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 namespace {

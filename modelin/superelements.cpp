@@ -14,8 +14,6 @@
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "export/node_renumbering.h"
-#include "modelin/element_lists.h"
 #include "modelin/element_refs.h"
 #include "modelin/id_lists.h"
 #include "modelin/model_views.h"
@@ -23,6 +21,8 @@
 #include "modelin/superelement_stiffness.h"
 #include "records/record_store.h"
 #include "records/stored_record.h"
+#include "workers/element_lists.h"
+#include "workers/node_renumbering.h"
 
 namespace korvane {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "commands/proses.h"
 #include "datastore/named_arrays.h"
-#include "modelin/element_lists.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "support/main_array.h"
+#include "workers/element_lists.h"
 
 namespace korvane::testing {
 

@@ -14,7 +14,7 @@
 
 #include "commands/command_fixture.h"
 #include "commands/model_limit.h"
-#include "modelin/element_lists.h"
+#include "workers/element_lists.h"
 
 namespace korvane::testing {
 

@@ -13,6 +13,7 @@
 #include "commands/property_shrink.h"
 #include "datastore/geometry.h"
 #include "support/lines.h"
+#include "workers/row_shrink.h"
 
 namespace korvane {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "modelin/element_lists.h"
 #include "support/lines.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/node_renumbering.h"
+#include "workers/node_renumbering.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/element_lists.h"
 #include "datastore/units.h"
 #include "support/lines.h"
+#include "workers/element_lists.h"
 
 namespace korvane {
 namespace {

@@ -1,6 +1,6 @@
 // Node renumbering: the profile of a small connectivity counted by hand,
 // the acceptance rule, the moves of the node rows and the error messages.
-#include "export/node_renumbering.h"
+#include "workers/node_renumbering.h"
 
 #include <gtest/gtest.h>
 
