@@ -1,0 +1,88 @@
+// The codes the model stores for the kinds of its elements (MELTYP),
+// geometries (MGETYP) and materials (MATYP), and the end-fixation codes of
+// element ends (MELFIX). Every test of a stored type against a code names
+// the code from here, so a reader finds every place that handles beams, or
+// bearings, with one grep.
+//
+// A code is a plain integer constant, usable in a switch and comparable with
+// a Word or a wider integer alike.
+#pragma once
+
+namespace korvane {
+
+// Element types (MELTYP).
+namespace elt {
+inline constexpr int kMembrane = 9;          // membrane (four nodes)
+inline constexpr int kNodeMass = 11;         // one-node mass (SESAM input)
+inline constexpr int kBeam = 15;             // two-node beam
+inline constexpr int kZeroLengthBeam = -15;  // a beam whose ends coincide (the structure-file writer comments it out)
+inline constexpr int kSpringToGround = 18;   // one-node spring to ground
+inline constexpr int kOneNodeElement = 19;   // one-node element (SESAM input)
+inline constexpr int kSolid = 21;
+inline constexpr int kQuadShell = 24;        // four-node shell
+inline constexpr int kTriShell = 25;         // three-node shell
+inline constexpr int kTri6Shell = 26;        // six-node triangular shell
+inline constexpr int kQuad8Shell = 28;       // eight-node quadrilateral shell
+inline constexpr int kGroundSpring48 = 48;   // spring to ground (SESAM input, pile springs)
+inline constexpr int kTwoNodeSpring = 49;    // two-node spring, a beam whose local axes are given by a node
+inline constexpr int kSuperelement = 70;
+inline constexpr int kBuoyancy1 = 101;       // one-node buoyancy element
+inline constexpr int kBuoyancy4 = 104;       // four-node buoyancy element
+inline constexpr int kVessel = 120;
+inline constexpr int kLoadBeam = 132;        // a beam on a load-element material
+inline constexpr int kLoadTriShell = 133;    // a three-node shell on a load-element material
+inline constexpr int kLoadQuadShell = 134;   // a four-node shell on a load-element material
+inline constexpr int kEquipment4 = 150;      // equipment on four nodes
+inline constexpr int kEquipment1 = 151;      // equipment on one node
+inline constexpr int kEquipment2 = 152;      // equipment on two nodes
+inline constexpr int kGroundSpring181 = 181; // spring to ground (SESAM input)
+inline constexpr int kReferenceBeam = 491;   // a beam on a reference material
+inline constexpr int kFrictionBeam = 494;    // a beam on a friction material
+inline constexpr int kZeroLengthSpring = 495;  // zero-length spring (generated, or a beam on a bearing material)
+inline constexpr int kZeroLengthSpring498 = 498;
+inline constexpr int kRemoved = 9999;        // a removed element: passed over by every step and writer
+}  // namespace elt
+
+// Geometry types (MGETYP).
+namespace geo {
+inline constexpr int kPipe = 1;
+inline constexpr int kIProfile = 2;          // I or H profile
+inline constexpr int kBox = 3;
+inline constexpr int kGeneralBeam = 4;       // general beam section (section values only)
+inline constexpr int kLSection = 5;
+inline constexpr int kWing = 6;              // wing profile
+inline constexpr int kArbitraryOpen = 9;     // arbitrary open section
+inline constexpr int kPlate = 10;            // plate thickness
+inline constexpr int kBuoyancy = 11;
+inline constexpr int kLs = 12;               // LS geometry
+inline constexpr int kBar = 13;              // solid bar
+inline constexpr int kComposite = 14;
+inline constexpr int kVessel = 16;
+inline constexpr int kHorizontalTank = 19;
+inline constexpr int kVerticalTank = 20;
+}  // namespace geo
+
+// Material types (MATYP).
+namespace mat {
+inline constexpr int kElasticPlastic = 1;    // isotropic elastic-plastic
+inline constexpr int kCurve = 2;             // elastic-plastic curve or hyperelastic
+inline constexpr int kReference = 3;
+inline constexpr int kSpring = 5;            // spring stiffness
+inline constexpr int kElastic = 10;
+inline constexpr int kCompS = 12;
+inline constexpr int kFriction = 15;
+inline constexpr int kBearing = 18;
+inline constexpr int kRao = 20;
+inline constexpr int kLoadElement = 21;
+inline constexpr int kEquipment = 24;
+inline constexpr int kPlasticSpring = 26;
+inline constexpr int kWood = 29;
+}  // namespace mat
+
+// End-fixation codes (MELFIX): six digits, one per degree of freedom of the
+// element end, 1 connected and 0 released.
+namespace fix {
+inline constexpr int kConnected = 111111;    // every degree of freedom connected
+}  // namespace fix
+
+}  // namespace korvane
