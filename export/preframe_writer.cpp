@@ -11,6 +11,7 @@
 #include "datastore/file_open.h"
 #include "datastore/id_order.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -143,9 +144,10 @@ bool PFWELM(const ModelView& v, int lu, int lpu) {
     std::vector<std::int64_t> beams;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         const Word t = iw_at(v.meltyp, e);
-        for (const Word k : {15, 21, 70, 9999, 18, 48, 25, 9, 24})
+        for (const Word k : {elt::kBeam, elt::kSolid, elt::kSuperelement, elt::kRemoved, elt::kSpringToGround,
+                             elt::kGroundSpring48, elt::kTriShell, elt::kMembrane, elt::kQuadShell})
             if (t == k) ++known;
-        if (t == 15) beams.push_back(e);
+        if (t == elt::kBeam) beams.push_back(e);
     }
     if (known != v.nel) lines(lu, {"", "%  WARNING from PFWELM: Elements missing !", ""});
     if (!beams.empty()) {
@@ -524,7 +526,7 @@ bool PFWLOA(const Model& model, const ModelView& v, int lu, int lux, int lpu) {
         if (any) lines(lu, {"   END ", "   END ", " END   "});
         any = false;
         for (const std::int64_t e : elems) {
-            if (iw_at(v.meltyp, e) != 15 || v.disloa.size() == 0) continue;
+            if (iw_at(v.meltyp, e) != elt::kBeam || v.disloa.size() == 0) continue;
             const auto q = [&](int k) { return v.disloa[6 * v.nel * (c - 1) + 6 * (e - 1) + k]; };
             double sum = 0.0;
             for (int k = 1; k <= 6; ++k) sum += std::abs(q(k));
@@ -632,7 +634,7 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     WrittenLosses losses;
     std::int64_t others = 0;
     for (std::int64_t e = 1; e <= v.nel; ++e)
-        if (iw_at(v.meltyp, e) != 15) ++others;
+        if (iw_at(v.meltyp, e) != elt::kBeam) ++others;
     losses.add("Elements other than beams (in the connection lists only)", others);
     losses.write(lpu, "PREFRA", "Model data the PREFRAME journal leaves out:");
 }
