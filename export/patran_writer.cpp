@@ -154,26 +154,26 @@ bool WPAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lu
         const Word gt = g > 0 ? iw_at(v.mgetyp, g) : 0;
         std::vector<double> vals;
         int shp = 0;
-        if (gt >= 1 && gt <= 3) {
+        if (gt >= geo::kPipe && gt <= geo::kBox) {
             std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(v.mxgepr, 20)), 0.0);
             for (std::int64_t j = 1; j <= v.mxgepr; ++j) row[static_cast<std::size_t>(j - 1)] = v.geo(g, j);
             std::array<double, 60> cro{};
             const RealView r{std::span<double>(row)};
             const RealView p{std::span<double>(cro)};
             int st = 0;
-            if (gt == 1) TUBCRO(r, p, lpu, st);
-            if (gt == 2) ICROSS(r, p, lpu, st);
-            if (gt == 3) BOXCRO(r, p, lpu, st);
+            if (gt == geo::kPipe) TUBCRO(r, p, lpu, st);
+            if (gt == geo::kIProfile) ICROSS(r, p, lpu, st);
+            if (gt == geo::kBox) BOXCRO(r, p, lpu, st);
             if (st != 0) {
                 fail_old_spaced(lpu, "WPAPRP", st);
                 return false;
             }
             shp = 2;
             vals = {cro[0], cro[2], 0.0, cro[3], cro[1]};
-        } else if (gt == 4) {
+        } else if (gt == geo::kGeneralBeam) {
             shp = 2;
             vals = {v.geo(g, 1), v.geo(g, 3), 0.0, v.geo(g, 4), v.geo(g, 2)};
-        } else if (gt == 10) {
+        } else if (gt == geo::kPlate) {
             shp = 4;
             vals = {0.0, v.geo(g, 1)};
         }

@@ -103,7 +103,7 @@ bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
     std::int64_t known = 0;
     for (std::int64_t g = 1; g <= v.nge; ++g) {
         const Word t = iw_at(v.mgetyp, g);
-        if ((t >= 1 && t <= 5) || t == 10) ++known;
+        if ((t >= geo::kPipe && t <= geo::kLSection) || t == geo::kPlate) ++known;
     }
     if (known != v.nge) unit_write_line(lpu, "WARNING from SACS_Wsec: Geometries missing !");
     const auto sect = [&](std::int64_t g, std::string_view kind) {
@@ -340,9 +340,9 @@ void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses)
     std::int64_t unequal_flanges = 0, unequal_walls = 0, general = 0;
     for (std::int64_t g = 1; g <= v.nge; ++g) {
         const Word t = iw_at(v.mgetyp, g);
-        if (t == 2 && (v.geo(g, 5) != v.geo(g, 3) || v.geo(g, 6) != v.geo(g, 4))) ++unequal_flanges;
-        if (t == 3 && v.geo(g, 4) != v.geo(g, 3)) ++unequal_walls;
-        if (t == 4) ++general;
+        if (t == geo::kIProfile && (v.geo(g, 5) != v.geo(g, 3) || v.geo(g, 6) != v.geo(g, 4))) ++unequal_flanges;
+        if (t == geo::kBox && v.geo(g, 4) != v.geo(g, 3)) ++unequal_walls;
+        if (t == geo::kGeneralBeam) ++general;
     }
     losses.add("I-profiles with unlike flanges (top flange written)", unequal_flanges);
     losses.add("Boxes with unlike top and bottom walls (bottom written)", unequal_walls);

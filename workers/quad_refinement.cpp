@@ -115,7 +115,7 @@ void MOD_0171(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray 
     iw_at(a.melex, iel) = static_cast<Word>(id);
     iw_at(mparnt, iel) = static_cast<Word>(iel);
     NewElement e;
-    e.type = 24;
+    e.type = elt::kQuadShell;
     e.mat = iw_at(a.melmat, iel);
     e.geo = iw_at(a.melgeo, iel);
     e.loc = a.melloc.empty() ? 0 : iw_at(a.melloc, iel);

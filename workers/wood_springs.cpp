@@ -57,7 +57,7 @@ void mod_0411(std::int64_t mat, std::int64_t geo, const GrowthArrays& a, ModelCo
     if (std::find(processed.begin(), processed.end(), static_cast<Word>(mat)) == processed.end()) {
         std::array<double, 5> words{};
         for (int w = 1; w <= 5; ++w) words[static_cast<std::size_t>(w - 1)] = material_word(a, mat, w);
-        f = append_material(a, n, 10, words, kWoodIdOffset, lpu);
+        f = append_material(a, n, mat::kElastic, words, kWoodIdOffset, lpu);
         if (f == 0) return failed();
         processed.push_back(static_cast<Word>(mat));
     } else {
@@ -180,7 +180,7 @@ void MOD_0420(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& 
     iw_at(a.melfix, s.first + 1) = fix::kConnected;
     iw_at(a.melmat, e) = o;
     NewElement half;
-    half.type = 15;
+    half.type = elt::kBeam;
     half.n1 = nc;
     half.n2 = nd;
     half.mat = o;
@@ -198,7 +198,7 @@ void MOD_0420(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& 
     halves.emplace_back(static_cast<Word>(e), static_cast<Word>(h));
     const auto spring = [&](Word p, Word q, Word material, Word trans) {
         NewElement sp;
-        sp.type = 495;
+        sp.type = elt::kZeroLengthSpring;
         sp.n1 = p;
         sp.n2 = q;
         sp.mat = material;
@@ -250,7 +250,7 @@ void WODCRV(const GrowthArrays& a, ModelCounts& n, const std::array<double, 6>& 
     const std::int64_t ref = n.nma + 1;
     std::array<double, 6> members{};
     for (int j = 0; j < 6; ++j) members[static_cast<std::size_t>(j)] = static_cast<double>(ref + j + 1);
-    if (append_material(a, n, 3, members, kWoodIdOffset, lpu) == 0) {
+    if (append_material(a, n, mat::kReference, members, kWoodIdOffset, lpu) == 0) {
         ierr = -1;
         return;
     }
@@ -272,7 +272,7 @@ void WODCRV(const GrowthArrays& a, ModelCounts& n, const std::array<double, 6>& 
             w[8 + 2 * i] = points[i][0];
             w[9 + 2 * i] = points[i][1];
         }
-        if (append_material(a, n, 2, w, kWoodIdOffset, lpu) == 0) {
+        if (append_material(a, n, mat::kCurve, w, kWoodIdOffset, lpu) == 0) {
             ierr = -1;
             return;
         }
@@ -291,7 +291,7 @@ void WODPLS(const GrowthArrays& a, ModelCounts& n, const std::array<double, 6>& 
         const std::array<double, 6> six{static_cast<double>(j + 1), d, p[j], 10.0 * d, 1.02 * p[j], 100.0 * d};
         std::copy(six.begin(), six.end(), w.begin() + 2 + 6 * static_cast<std::ptrdiff_t>(i));
     }
-    if (append_material(a, n, 26, w, kWoodIdOffset, lpu) == 0) ierr = -1;
+    if (append_material(a, n, mat::kPlasticSpring, w, kWoodIdOffset, lpu) == 0) ierr = -1;
 }
 
 NodeBeams::NodeBeams(const GrowthArrays& a, std::int64_t nel, std::int64_t rooms)
