@@ -41,6 +41,12 @@ inline constexpr int kFrictionBeam = 494;    // a beam on a friction material
 inline constexpr int kZeroLengthSpring = 495;  // zero-length spring (generated, or a beam on a bearing material)
 inline constexpr int kZeroLengthSpring498 = 498;
 inline constexpr int kRemoved = 9999;        // a removed element: passed over by every step and writer
+inline constexpr int kIce = 301;             // ice element (drawn with the ice shape)
+inline constexpr int kDisplayBeam492 = 492;  // read as a beam by the display
+inline constexpr int kVessel112 = 112;       // vessel of the general form (drawn as a vessel)
+inline constexpr int kGroundSpring484 = 484; // spring to ground on a friction material
+inline constexpr int kGroundSpring486 = 486; // spring to ground on a material of type 28
+inline constexpr int kZeroLengthSpring496 = 496;  // zero-length spring on a material of type 23
 }  // namespace elt
 
 // Geometry types (MGETYP).
@@ -60,6 +66,9 @@ inline constexpr int kComposite = 14;
 inline constexpr int kVessel = 16;
 inline constexpr int kHorizontalTank = 19;
 inline constexpr int kVerticalTank = 20;
+inline constexpr int kUnsymmetricI7 = 7;     // unsymmetric I section (written as a SESAM GUSYI)
+inline constexpr int kUnsymmetricI8 = 8;     // unsymmetric I section (written as a SESAM GUSYI)
+inline constexpr int kGeometry17 = 17;       // counted as known by the structure-file writer, not written
 }  // namespace geo
 
 // Material types (MATYP).
@@ -77,6 +86,12 @@ inline constexpr int kLoadElement = 21;
 inline constexpr int kEquipment = 24;
 inline constexpr int kPlasticSpring = 26;
 inline constexpr int kWood = 29;
+inline constexpr int kGroundSpring8 = 8;     // spring-to-ground material (makes a spring type 181)
+inline constexpr int kGroundSpring9 = 9;     // spring-to-ground material (makes a spring type 181)
+inline constexpr int kVessel17 = 17;         // the material of a general vessel (type 112)
+inline constexpr int kZeroLength23 = 23;     // zero-length spring material (makes type 496)
+inline constexpr int kGroundSpring28 = 28;   // spring-to-ground material (makes a spring type 486)
+inline constexpr int kDamper = 25;           // damper stiffness (the material of a damper to ground, type 19)
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the

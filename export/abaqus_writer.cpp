@@ -9,6 +9,7 @@
 
 #include "datastore/file_open.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "export/export_support.h"
@@ -37,10 +38,10 @@ struct AbaqusType {
 const AbaqusType* abaqus_type(Word type) {
     static constexpr AbaqusType kBeam{"B31", 2}, kQuad{"S4R", 4}, kTri{"S3", 3}, kQuad8{"S8R", 8};
     switch (type) {
-        case 15: return &kBeam;
-        case 24: return &kQuad;
-        case 25: return &kTri;
-        case 28: return &kQuad8;
+        case elt::kBeam: return &kBeam;
+        case elt::kQuadShell: return &kQuad;
+        case elt::kTriShell: return &kTri;
+        case elt::kQuad8Shell: return &kQuad8;
         default: return nullptr;
     }
 }
@@ -154,11 +155,12 @@ std::string unwritable_set(const ModelView& v, std::int64_t nprop, ConstIntArray
         const std::string elem = "element " + std::to_string(iw_at(v.melex, iw_at(list, iw_at(ptr, p))));
         if (g == 0) return "   No geometry for the ABAQUS section of " + elem;
         const Word gt = iw_at(v.mgetyp, g);
-        if (type == 15 && (gt < 1 || gt > 4))
+        if (type == elt::kBeam && (gt < geo::kPipe || gt > geo::kGeneralBeam))
             return "   Beam section of a kind ABAQUS input does not take, " + elem + ", geometry " +
                    std::to_string(iw_at(v.mexgeo, g)) + " of type " + std::to_string(gt);
         if (m == 0) return "   No material for the ABAQUS section of " + elem;
-        if (type == 15 && gt == 4 && iw_at(v.matyp, m) != 1 && iw_at(v.matyp, m) != 10)
+        if (type == elt::kBeam && gt == geo::kGeneralBeam && iw_at(v.matyp, m) != mat::kElasticPlastic &&
+            iw_at(v.matyp, m) != mat::kElastic)
             return "   General beam section without an elastic material, " + elem + ", material " +
                    std::to_string(iw_at(v.mexmat, m));
     }
@@ -181,7 +183,7 @@ bool ABAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lu
         const Word m = iw_at(prptab, 4 * (p - 1) + 3);
         const Word loc = iw_at(prptab, 4 * (p - 1) + 4);
         lines(lunout, {"**", rule, "**"});
-        if (type != 15) {
+        if (type != elt::kBeam) {
             unit_write_line(lunout, "*SHELL SECTION, MATERIAL=" + material_name(v, m) + ", ELSET=" + elset(p));
             if (!value_line(lunout, {v.geo(g, 1)}, "*SHELL SECTION")) return false;
             continue;
@@ -192,16 +194,16 @@ bool ABAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lu
         const std::string tail = ",ELSET=" + elset(p) + ", TEMPERATURE=GRADIENT, POISSON=0.3";
         bool ok = true;
         switch (iw_at(v.mgetyp, g)) {
-            case 1:
+            case geo::kPipe:
                 lines(lunout, {"**   Ro    Thick   ", head + "SECTION=PIPE" + tail});
                 ok = value_line(lunout, {geo(2) * 0.5, geo(3)}, "*BEAM SECTION");
                 break;
-            case 2:
+            case geo::kIProfile:
                 lines(lunout, {"**  I_profile  ", head + "SECTION=I" + tail});
                 ok = value_line(lunout, {geo(1) * 0.5, geo(1), geo(5), geo(3), geo(6), geo(4), geo(2)},
                                 "*BEAM SECTION");
                 break;
-            case 3:
+            case geo::kBox:
                 lines(lunout, {"**  Box        ", head + "SECTION=BOX" + tail});
                 ok = value_line(lunout, {geo(5), geo(1), geo(2), geo(4), geo(2), geo(3)}, "*BEAM SECTION");
                 break;
@@ -231,7 +233,7 @@ bool ABAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lu
         lines(lunout, {"**", rule, "**"});
         unit_write_line(lunout, "*MATERIAL, NAME=" + material_name(v, m));
         const Word type = iw_at(v.matyp, m);
-        if (type != 1 && type != 10) continue;
+        if (type != mat::kElasticPlastic && type != mat::kElastic) continue;
         const auto mat = [&](int k) { return v.mat(m, k); };
         unit_write_line(lunout, "*ELASTIC");
         if (!value_line(lunout, {mat(1), mat(2)}, "*ELASTIC")) return false;
@@ -239,7 +241,7 @@ bool ABAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lu
         if (!value_line(lunout, {mat(4)}, "*DENSITY")) return false;
         unit_write_line(lunout, "*EXPANSION,TYPE=ISO");
         if (!value_line(lunout, {mat(5)}, "*EXPANSION")) return false;
-        if (type != 1) continue;
+        if (type != mat::kElasticPlastic) continue;
         const double fy = mat(3);
         unit_write_line(lunout, "*PLASTIC");
         if (!value_line(lunout, {fy, 0.0}, "*PLASTIC") ||
@@ -331,7 +333,7 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     // The local-axis column: a beam without one takes the default direction.
     for (std::int64_t e = 1; e <= nel; ++e) {
         Word loc = iw_at(v.melloc, e);
-        if (loc == 0 && iw_at(v.meltyp, e) == 15 && vertical(v, e)) loc = kVerticalAxis;
+        if (loc == 0 && iw_at(v.meltyp, e) == elt::kBeam && vertical(v, e)) loc = kVerticalAxis;
         iw_at(list, e) = loc;
     }
     std::int64_t nprop = 0;

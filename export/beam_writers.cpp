@@ -11,6 +11,7 @@
 
 #include "datastore/file_open.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "export/export_support.h"
@@ -90,7 +91,7 @@ std::vector<std::int64_t> material_rows(const ModelView& v, std::int64_t& nmat) 
     std::vector<std::int64_t> row(static_cast<std::size_t>(v.nma + 1), 0);
     nmat = 0;
     for (std::int64_t m = 1; m <= v.nma; ++m)
-        if (iw_at(v.matyp, m) == 1 || iw_at(v.matyp, m) == 10) row[static_cast<std::size_t>(m)] = ++nmat;
+        if (iw_at(v.matyp, m) == mat::kElasticPlastic || iw_at(v.matyp, m) == mat::kElastic) row[static_cast<std::size_t>(m)] = ++nmat;
     return row;
 }
 
@@ -99,7 +100,7 @@ std::array<double, 11> section_row(const ModelView& v, std::int64_t g) {
     std::array<double, 11> r{};
     const auto geo = [&](int k) { return v.geo(g, k); };
     switch (iw_at(v.mgetyp, g)) {
-        case 1: {
+        case geo::kPipe: {
             double d = geo(1), big = geo(2), t = geo(3);
             if (t > 0.0) {
                 if (std::abs(d) < 1.0e-20) d = big - 2.0 * t;
@@ -111,7 +112,7 @@ std::array<double, 11> section_row(const ModelView& v, std::int64_t g) {
             r = {1, t, a, static_cast<double>(0.7853975f) * d * d, j, j / 2, j / 2, a, a, 0, 0};
             break;
         }
-        case 2: {
+        case geo::kIProfile: {
             const double h = geo(1), tw = geo(2), bt = geo(3), tt = geo(4);
             double bb = geo(5), tb = geo(6);
             const double hw = h - tt - tb;
@@ -126,7 +127,7 @@ std::array<double, 11> section_row(const ModelView& v, std::int64_t g) {
             r = {3, 0, a, 0, it, iy, iz, a, a, 0, 0};
             break;
         }
-        case 3: {
+        case geo::kBox: {
             const double hh = geo(1), tw = geo(2), tf = (geo(3) + geo(4)) / 2.0, w = geo(5);
             const double a = w * hh - (w - 2 * tw) * (hh - 2 * tf);
             const double it = 2.0 * std::pow((w - tw) * (hh - tf), 2) / ((w - tw) / tf + (hh - tf) / tw);
@@ -135,7 +136,7 @@ std::array<double, 11> section_row(const ModelView& v, std::int64_t g) {
             r = {3, 0, a, 0, it, iy, iz, a, a, 0, 0};
             break;
         }
-        case 4: r = {3, 0, geo(1), 0, geo(2), geo(3), geo(4), geo(1), geo(1), 0, 0}; break;
+        case geo::kGeneralBeam: r = {3, 0, geo(1), 0, geo(2), geo(3), geo(4), geo(1), geo(1), 0, 0}; break;
         default: break;
     }
     return r;
@@ -174,7 +175,7 @@ bool refused(const ModelView& v, Program p, const std::vector<std::int64_t>& row
         const Word type = iw_at(v.meltyp, e);
         const Word m = iw_at(v.melmat, e);
         const std::string elem = std::to_string(iw_at(v.melex, e));
-        if (type == 15) {
+        if (type == elt::kBeam) {
             if (v.nodes(e) != 2) {
                 xport::report("   Beam without two nodes: element " + elem);
                 return true;
@@ -194,8 +195,8 @@ bool refused(const ModelView& v, Program p, const std::vector<std::int64_t>& row
                     return true;
                 }
             }
-        } else if (p != Program::Derap && (type == 18 || type == 19)) {
-            const Word want = type == 18 ? 5 : 25;
+        } else if (p != Program::Derap && (type == elt::kSpringToGround || type == elt::kOneNodeElement)) {
+            const Word want = type == elt::kSpringToGround ? mat::kSpring : mat::kDamper;
             if (m == 0 || iw_at(v.matyp, m) != want || v.nodes(e) < 1 || v.mxmapr < 36) {
                 unit_write_line(lpu, "");
                 unit_write_line(lpu, "");
@@ -217,7 +218,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
     iw_at(t.mpnpc3, 1) = 1;
     t.eccentric = 0;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
-        if (iw_at(v.meltyp, e) != 15) continue;
+        if (iw_at(v.meltyp, e) != elt::kBeam) continue;
         ++j;
         double sq = 0.0;
         for (int end = 0; end < 2; ++end) {
@@ -273,10 +274,11 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
     }
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         const Word type = iw_at(v.meltyp, e);
-        if (type != 18 && type != 19) continue;
+        if (type != elt::kSpringToGround && type != elt::kOneNodeElement) continue;
         const Word m = iw_at(v.melmat, e);
-        if (m == 0 || iw_at(v.matyp, m) != (type == 18 ? 5 : 25) || v.mxmapr < 36) continue;
-        const RealView to = type == 18 ? t.adstif : t.addamp;
+        if (m == 0 || iw_at(v.matyp, m) != (type == elt::kSpringToGround ? mat::kSpring : mat::kDamper) || v.mxmapr < 36)
+            continue;
+        const RealView to = type == elt::kSpringToGround ? t.adstif : t.addamp;
         const std::int64_t n = v.node(e, 1);
         for (int k = 1; k <= 6; ++k) to.set(6 * (n - 1) + k, to[6 * (n - 1) + k] + v.mat(m, 7 * k - 6));
     }
@@ -595,7 +597,7 @@ void write_program(Program p, IntArray iw, RealView rw, const std::array<std::st
     Tables t;
     const std::vector<std::int64_t> rows = material_rows(v, t.nmat);
     for (std::int64_t e = 1; e <= v.nel; ++e)
-        if (iw_at(v.meltyp, e) == 15) ++t.nb;
+        if (iw_at(v.meltyp, e) == elt::kBeam) ++t.nb;
     if (refused(v, p, rows, lpu)) return failed();
     const std::int64_t icheck = model.count(prm::ICHECK), iprint = model.count(prm::IPRINT);
     t.nnpmas = std::max<std::int64_t>(model.count(prm::NNPMAS), 0);

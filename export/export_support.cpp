@@ -8,6 +8,7 @@
 
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 
 namespace korvane::xport {
@@ -223,9 +224,9 @@ static std::string bad_reference(const ModelView& v) {
         // MELLOC of a spring to ground names its transformation; a beam of
         // type 49 may hold minus a node's id (its axes given by the node).
         const Word type = iw_at(v.meltyp, e), loc = iw_at(v.melloc, e);
-        if (type == 18 || type == 48) {
+        if (type == elt::kSpringToGround || type == elt::kGroundSpring48) {
             if (loc < 0 || loc > v.ntrans) return "transformation" + id;
-        } else if (loc > v.nlc || (loc < 0 && type != 49)) {
+        } else if (loc > v.nlc || (loc < 0 && type != elt::kTwoNodeSpring)) {
             return "local axis" + id;
         }
     }

@@ -13,6 +13,7 @@
 #include "datastore/file_open.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "export/export_support.h"
@@ -73,12 +74,12 @@ bool WPANOD(const ModelView& v, int lu) {
 
 int shape(Word type) {
     switch (type) {
-        case 15: return 2;
-        case 25:
-        case 26: return 3;
-        case 9:
-        case 24:
-        case 28: return 4;
+        case elt::kBeam: return 2;
+        case elt::kTriShell:
+        case elt::kTri6Shell: return 3;
+        case elt::kMembrane:
+        case elt::kQuadShell:
+        case elt::kQuad8Shell: return 4;
         default: return 0;
     }
 }
@@ -91,7 +92,7 @@ bool WPAELM(const ModelView& v, ConstIntArray melprp, int lu, int lpu) {
         const std::int64_t nn = v.nodes(e);
         std::int64_t n1 = 0;
         std::array<double, 3> q{0.0, 0.0, 0.0};
-        if (type == 15 && nn >= 2) {
+        if (type == elt::kBeam && nn >= 2) {
             int st = 0;
             if (v.melecc.empty()) {
                 for (int j = 0; j < 2; ++j)
@@ -122,7 +123,7 @@ bool WPAELM(const ModelView& v, ConstIntArray melprp, int lu, int lpu) {
         for (std::int64_t k = 1; k <= nn; k += 10) {
             Line l;
             for (std::int64_t j = k; j <= std::min(nn, k + 9); ++j)
-                l.i(v.node(e, type == 28 && nn == 8 ? kEight[static_cast<std::size_t>(j - 1)] : j), 8, "node");
+                l.i(v.node(e, type == elt::kQuad8Shell && nn == 8 ? kEight[static_cast<std::size_t>(j - 1)] : j), 8, "node");
             if (!xport::put(l, lu, "PATRAN element")) return false;
         }
         if (n1 == 6 && !reals(lu, ends, "PATRAN element")) return false;
@@ -134,14 +135,14 @@ bool WPAMAT(const ModelView& v, int lu) {
     for (std::int64_t m = 1; m <= v.nma; ++m) {
         const Word type = iw_at(v.matyp, m);
         std::array<double, 96> vals{};
-        if (type == 1 || type == 10) {
+        if (type == mat::kElasticPlastic || type == mat::kElastic) {
             vals[1] = v.mat(m, 3);
             vals[5] = v.mat(m, 4);
             vals[6] = v.mat(m, 5);
             vals[26] = v.mat(m, 1);
             vals[29] = v.mat(m, 2);
         }
-        if (!header(lu, 3, {m, type == 10 ? 1 : type, 20}) || !reals(lu, vals, "PATRAN material")) return false;
+        if (!header(lu, 3, {m, type == mat::kElastic ? 1 : type, 20}) || !reals(lu, vals, "PATRAN material")) return false;
     }
     return true;
 }
@@ -153,26 +154,26 @@ bool WPAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, int lu
         const Word gt = g > 0 ? iw_at(v.mgetyp, g) : 0;
         std::vector<double> vals;
         int shp = 0;
-        if (gt >= 1 && gt <= 3) {
+        if (gt >= geo::kPipe && gt <= geo::kBox) {
             std::vector<double> row(static_cast<std::size_t>(std::max<std::int64_t>(v.mxgepr, 20)), 0.0);
             for (std::int64_t j = 1; j <= v.mxgepr; ++j) row[static_cast<std::size_t>(j - 1)] = v.geo(g, j);
             std::array<double, 60> cro{};
             const RealView r{std::span<double>(row)};
             const RealView p{std::span<double>(cro)};
             int st = 0;
-            if (gt == 1) TUBCRO(r, p, lpu, st);
-            if (gt == 2) ICROSS(r, p, lpu, st);
-            if (gt == 3) BOXCRO(r, p, lpu, st);
+            if (gt == geo::kPipe) TUBCRO(r, p, lpu, st);
+            if (gt == geo::kIProfile) ICROSS(r, p, lpu, st);
+            if (gt == geo::kBox) BOXCRO(r, p, lpu, st);
             if (st != 0) {
                 fail_old_spaced(lpu, "WPAPRP", st);
                 return false;
             }
             shp = 2;
             vals = {cro[0], cro[2], 0.0, cro[3], cro[1]};
-        } else if (gt == 4) {
+        } else if (gt == geo::kGeneralBeam) {
             shp = 2;
             vals = {v.geo(g, 1), v.geo(g, 3), 0.0, v.geo(g, 4), v.geo(g, 2)};
-        } else if (gt == 10) {
+        } else if (gt == geo::kPlate) {
             shp = 4;
             vals = {0.0, v.geo(g, 1)};
         }

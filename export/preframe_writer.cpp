@@ -11,6 +11,7 @@
 #include "datastore/file_open.h"
 #include "datastore/id_order.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -143,9 +144,10 @@ bool PFWELM(const ModelView& v, int lu, int lpu) {
     std::vector<std::int64_t> beams;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         const Word t = iw_at(v.meltyp, e);
-        for (const Word k : {15, 21, 70, 9999, 18, 48, 25, 9, 24})
+        for (const Word k : {elt::kBeam, elt::kSolid, elt::kSuperelement, elt::kRemoved, elt::kSpringToGround,
+                             elt::kGroundSpring48, elt::kTriShell, elt::kMembrane, elt::kQuadShell})
             if (t == k) ++known;
-        if (t == 15) beams.push_back(e);
+        if (t == elt::kBeam) beams.push_back(e);
     }
     if (known != v.nel) lines(lu, {"", "%  WARNING from PFWELM: Elements missing !", ""});
     if (!beams.empty()) {
@@ -264,7 +266,7 @@ bool PFWGEO(const ModelView& v, int lu, int lpu) {
     std::int64_t known = 0;
     for (std::int64_t g = 1; g <= v.nge; ++g) {
         const Word t = iw_at(v.mgetyp, g);
-        if ((t >= 1 && t <= 5) || t == 10) ++known;
+        if ((t >= geo::kPipe && t <= geo::kLSection) || t == geo::kPlate) ++known;
     }
     if (known != v.nge) unit_write_line(lu, " WARNING from PFWGEO: Geometries missing ! ");
     const auto shear = [&](std::int64_t g, int k) { return v.geo(g, k) < 1.0e-6 ? 1.0 : v.geo(g, k); };
@@ -278,7 +280,7 @@ bool PFWGEO(const ModelView& v, int lu, int lpu) {
         return true;
     };
     const bool ok =
-        kind(1, {"%", "%  Geom ID    Type         Do          Thick   Shear_y  Shear_z "},
+        kind(geo::kPipe, {"%", "%  Geom ID    Type         Do          Thick   Shear_y  Shear_z "},
              [&](std::int64_t g) {
                  const int d = v.geo(g, 2) < 0.001 || v.geo(g, 3) < 0.001 ? 5 : 3;
                  Line l;
@@ -286,7 +288,7 @@ bool PFWGEO(const ModelView& v, int lu, int lpu) {
                  l.f(v.geo(g, 3), 12, d, "thickness").f(shear(g, 4), 9, 2, "shear factor").f(shear(g, 5), 9, 2, "shear factor");
                  return xport::put(l, lu, "PIPE");
              }) &&
-        kind(2, {"%", "%  Geom ID    Type      Hz      W-top   T-top   T-web     W-bot  T-bot  Shy Shz"},
+        kind(geo::kIProfile, {"%", "%  Geom ID    Type      Hz      W-top   T-top   T-web     W-bot  T-bot  Shy Shz"},
              [&](std::int64_t g) {
                  Line l;
                  l.i(iw_at(v.mexgeo, g), 8, "geometry id").text("    I-BEAM ").f(v.geo(g, 1), 9, 3, "height");
@@ -295,7 +297,7 @@ bool PFWGEO(const ModelView& v, int lu, int lpu) {
                  l.f(shear(g, 7), 4, 1, "shear factor").f(shear(g, 8), 4, 1, "shear factor");
                  return xport::put(l, lu, "I-BEAM");
              }) &&
-        kind(3, {"%", "%  Geom ID    Type        Hz       Width   T-top   T-web  T-bot  Shy Shz"},
+        kind(geo::kBox, {"%", "%  Geom ID    Type        Hz       Width   T-top   T-web  T-bot  Shy Shz"},
              [&](std::int64_t g) {
                  Line l;
                  l.i(iw_at(v.mexgeo, g), 8, "geometry id").text("  BOX-TYPE ").f(v.geo(g, 1), 10, 3, "height");
@@ -303,7 +305,7 @@ bool PFWGEO(const ModelView& v, int lu, int lpu) {
                  l.f(v.geo(g, 3), 8, 3, "thickness").f(shear(g, 6), 4, 1, "shear factor").f(shear(g, 7), 4, 1, "shear factor");
                  return xport::put(l, lu, "BOX-TYPE");
              }) &&
-        kind(4,
+        kind(geo::kGeneralBeam,
              {"%  Geom ID    Type       Area   Ix      Iy      Iz",
               "%                        Iyz    WxMin   WyMin   WzMin",
               "%                        Shy    Shz     ShCeny  ShCenZ", "%                        Sy     Sz"},
@@ -320,13 +322,13 @@ bool PFWGEO(const ModelView& v, int lu, int lpu) {
                  }
                  return true;
              }) &&
-        kind(10, {"'", "'            Geom ID     Thick"},
+        kind(geo::kPlate, {"'", "'            Geom ID     Thick"},
              [&](std::int64_t g) {
                  Line l;
                  l.text(" PLTHICK  ").i(iw_at(v.mexgeo, g), 9, "geometry id").f(v.geo(g, 1), 10, 3, "thickness");
                  return xport::put(l, lu, "PLTHICK");
              }) &&
-        kind(5, {"'", "'            Geom ID     H     T-sid   Width   T-bot   Isymm"}, [&](std::int64_t g) {
+        kind(geo::kLSection, {"'", "'            Geom ID     H     T-sid   Width   T-bot   Isymm"}, [&](std::int64_t g) {
             Line l;
             l.text(" LSECTION ").i(iw_at(v.mexgeo, g), 9, "geometry id").f(v.geo(g, 5), 9, 2, "height");
             l.f(v.geo(g, 7), 8, 3, "thickness").f(v.geo(g, 1) + v.geo(g, 2), 8, 3, "width").f(v.geo(g, 6), 8, 3, "thickness");
@@ -342,7 +344,9 @@ bool PFWMAT(const ModelView& v, int lu, int lux, int lpu) {
     std::int64_t known = 0;
     for (std::int64_t m = 1; m <= v.nma; ++m) {
         const Word t = iw_at(v.matyp, m);
-        if (t == 1 || t == 2 || t == 3 || t == 5 || t == 10) ++known;
+        if (t == mat::kElasticPlastic || t == mat::kCurve || t == mat::kReference || t == mat::kSpring ||
+            t == mat::kElastic)
+            ++known;
     }
     if (known < v.nma) unit_write_line(lu, " WARNING from PFWMAT: Materials missing ! ");
     std::vector<std::int64_t> order;
@@ -352,7 +356,7 @@ bool PFWMAT(const ModelView& v, int lu, int lux, int lpu) {
             if (iw_at(v.matyp, m) == type) of.push_back(m);
         return by_id_of(of, v.mexmat, order);
     };
-    if (!of_type(10)) return failed_in(lpu, "PFWMAT");
+    if (!of_type(mat::kElastic)) return failed_in(lpu, "PFWMAT");
     if (!order.empty()) {
         block(lu, "% -----      D e f i n e    M a t e r i a l s      -----", 56);
         unit_write_line(lu, padded(" PROPERTY  MATERIAL", 56));
@@ -377,14 +381,14 @@ bool PFWMAT(const ModelView& v, int lu, int lux, int lpu) {
     const auto id = [&](Line& l, std::string_view kw, std::int64_t m) {
         l.text(kw).i(iw_at(v.mexmat, m), 9, "material id");
     };
-    return kind(1, "'            Mat  ID     E-mod       Poiss     Yield      Density     Thermal ",
+    return kind(mat::kElasticPlastic, "'            Mat  ID     E-mod       Poiss     Yield      Density     Thermal ",
                 [&](std::int64_t m) {
                     Line l;
                     id(l, " MISOIEP  ", m);
                     for (int k = 1; k <= 5; ++k) l.e(v.mat(m, k), 12, 3, "material value", 1);
                     return xport::put(l, lux, "MISOIEP");
                 }) &&
-           kind(5, "'            Mat  ID          S P R I N G    C H A R.",
+           kind(mat::kSpring, "'            Mat  ID          S P R I N G    C H A R.",
                 [&](std::int64_t m) {
                     double off = 0.0;
                     for (const int k : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 17}) off += std::abs(v.mat(m, k));
@@ -407,7 +411,7 @@ bool PFWMAT(const ModelView& v, int lu, int lux, int lpu) {
                     }
                     return true;
                 }) &&
-           kind(2, "'            Mat  ID               P           Delta ",
+           kind(mat::kCurve, "'            Mat  ID               P           Delta ",
                 [&](std::int64_t m) {
                     Line a;
                     id(a, static_cast<int>(v.mat(m, 1)) == 4 ? " ELPLCURV " : " HYPELAST ", m);
@@ -421,7 +425,7 @@ bool PFWMAT(const ModelView& v, int lu, int lux, int lpu) {
                     }
                     return true;
                 }) &&
-           kind(3, "'            Mat  ID          S P R I N G    R E F S.", [&](std::int64_t m) {
+           kind(mat::kReference, "'            Mat  ID          S P R I N G    R E F S.", [&](std::int64_t m) {
                Line l;
                id(l, " MREF     ", m);
                for (int k = 1; k <= 6; ++k) {
@@ -524,7 +528,7 @@ bool PFWLOA(const Model& model, const ModelView& v, int lu, int lux, int lpu) {
         if (any) lines(lu, {"   END ", "   END ", " END   "});
         any = false;
         for (const std::int64_t e : elems) {
-            if (iw_at(v.meltyp, e) != 15 || v.disloa.size() == 0) continue;
+            if (iw_at(v.meltyp, e) != elt::kBeam || v.disloa.size() == 0) continue;
             const auto q = [&](int k) { return v.disloa[6 * v.nel * (c - 1) + 6 * (e - 1) + k]; };
             double sum = 0.0;
             for (int k = 1; k <= 6; ++k) sum += std::abs(q(k));
@@ -632,7 +636,7 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     WrittenLosses losses;
     std::int64_t others = 0;
     for (std::int64_t e = 1; e <= v.nel; ++e)
-        if (iw_at(v.meltyp, e) != 15) ++others;
+        if (iw_at(v.meltyp, e) != elt::kBeam) ++others;
     losses.add("Elements other than beams (in the connection lists only)", others);
     losses.write(lpu, "PREFRA", "Model data the PREFRAME journal leaves out:");
 }

@@ -11,6 +11,7 @@
 #include "datastore/file_open.h"
 #include "datastore/id_order.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "export/export_support.h"
@@ -102,7 +103,7 @@ bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
     std::int64_t known = 0;
     for (std::int64_t g = 1; g <= v.nge; ++g) {
         const Word t = iw_at(v.mgetyp, g);
-        if ((t >= 1 && t <= 5) || t == 10) ++known;
+        if ((t >= geo::kPipe && t <= geo::kLSection) || t == geo::kPlate) ++known;
     }
     if (known != v.nge) unit_write_line(lpu, "WARNING from SACS_Wsec: Geometries missing !");
     const auto sect = [&](std::int64_t g, std::string_view kind) {
@@ -179,7 +180,7 @@ bool SACS_Wsec(const ModelView& v, IntArray ids, int lunout, int lpu) {
 bool SACS_wGRUP(const ModelView& v, std::int64_t ngroup, ConstIntArray grptab, ConstIntArray melprp, int lunout) {
     unit_write_line(lunout, "GRUP");
     for (std::int64_t g = 1; g <= ngroup; ++g) {
-        if (iw_at(grptab, 4 * (g - 1) + 1) != 15) continue;
+        if (iw_at(grptab, 4 * (g - 1) + 1) != elt::kBeam) continue;
         const Word geo = iw_at(grptab, 4 * (g - 1) + 2);
         const Word m = iw_at(grptab, 4 * (g - 1) + 3);
         if (geo == 0) {
@@ -190,10 +191,10 @@ bool SACS_wGRUP(const ModelView& v, std::int64_t ngroup, ConstIntArray grptab, C
         }
         double e = 0.0, gm = 0.0, fy = 0.0, rho = 0.0;
         const Word type = m > 0 ? iw_at(v.matyp, m) : 0;
-        if (type == 1 || type == 10) {
+        if (type == mat::kElasticPlastic || type == mat::kElastic) {
             e = v.mat(m, 1) * 1.0e-10;
             gm = e / (2.0 * (1.0 + v.mat(m, 2)));
-            fy = type == 1 ? v.mat(m, 3) * 1.0e-7 : 0.0;
+            fy = type == mat::kElasticPlastic ? v.mat(m, 3) * 1.0e-7 : 0.0;
             rho = v.mat(m, 4) * 0.001;
             if (rho > 9999.0) rho = 0.0;
         }
@@ -219,7 +220,7 @@ bool SACS_wGRUP(const ModelView& v, std::int64_t ngroup, ConstIntArray grptab, C
 bool SACS_wMEM(const ModelView& v, ConstIntArray melprp, int lunout, int lpu) {
     unit_write_line(lunout, "MEMBER");
     for (std::int64_t e = 1; e <= v.nel; ++e) {
-        if (iw_at(v.meltyp, e) != 15) continue;
+        if (iw_at(v.meltyp, e) != elt::kBeam) continue;
         const std::int64_t a = iw_at(v.mnpex, v.node(e, 1)), b = iw_at(v.mnpex, v.node(e, 2));
         const Word ea = v.melecc.empty() ? 0 : iw_at(v.melecc, v.first(e));
         const Word eb = v.melecc.empty() ? 0 : iw_at(v.melecc, v.first(e) + 1);
@@ -296,7 +297,7 @@ bool SACS_WLOA(const ModelView& v, int lunout, int lpu) {
         if (v.disloa.size() == 0) continue;
         const std::int64_t ebase = 6 * v.nel * (c - 1);
         for (std::int64_t e = 1; e <= v.nel; ++e) {
-            if (iw_at(v.meltyp, e) != 15) continue;
+            if (iw_at(v.meltyp, e) != elt::kBeam) continue;
             const auto q = [&](int j) { return v.disloa[ebase + 6 * (e - 1) + j]; };
             double s[3];
             for (int d = 0; d < 3; ++d) s[d] = std::abs(q(d + 1)) + std::abs(q(d + 4));
@@ -325,7 +326,7 @@ void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses)
     std::int64_t axes = 0;
     for (std::int64_t e = 1; e <= v.nel; ++e) {
         const Word t = iw_at(v.meltyp, e);
-        if (t == 15) {
+        if (t == elt::kBeam) {
             if (iw_at(v.melloc, e) > 0) ++axes;
         } else if (others[t]++ == 0) {
             order.push_back(t);
@@ -339,9 +340,9 @@ void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses)
     std::int64_t unequal_flanges = 0, unequal_walls = 0, general = 0;
     for (std::int64_t g = 1; g <= v.nge; ++g) {
         const Word t = iw_at(v.mgetyp, g);
-        if (t == 2 && (v.geo(g, 5) != v.geo(g, 3) || v.geo(g, 6) != v.geo(g, 4))) ++unequal_flanges;
-        if (t == 3 && v.geo(g, 4) != v.geo(g, 3)) ++unequal_walls;
-        if (t == 4) ++general;
+        if (t == geo::kIProfile && (v.geo(g, 5) != v.geo(g, 3) || v.geo(g, 6) != v.geo(g, 4))) ++unequal_flanges;
+        if (t == geo::kBox && v.geo(g, 4) != v.geo(g, 3)) ++unequal_walls;
+        if (t == geo::kGeneralBeam) ++general;
     }
     losses.add("I-profiles with unlike flanges (top flange written)", unequal_flanges);
     losses.add("Boxes with unlike top and bottom walls (bottom written)", unequal_walls);
@@ -355,7 +356,7 @@ void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses)
         std::int64_t n = 0;
         for (std::int64_t c = 1; c <= v.nldcs; ++c)
             for (std::int64_t e = 1; e <= v.nel; ++e)
-                if (iw_at(v.meltyp, e) != 15 && nonzero(v.disloa, v.nel * (c - 1) + e)) ++n;
+                if (iw_at(v.meltyp, e) != elt::kBeam && nonzero(v.disloa, v.nel * (c - 1) + e)) ++n;
         losses.add("Line loads of elements other than beams", n);
     }
     if (v.nldcs > 0 && model.booked(arr::SURLOA)) {
@@ -390,7 +391,7 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
         return failed();
     }
     for (std::int64_t e = 1; e <= v.nel; ++e) {
-        if (iw_at(v.meltyp, e) == 15 && v.nodes(e) != 2) {
+        if (iw_at(v.meltyp, e) == elt::kBeam && v.nodes(e) != 2) {
             xport::report("   Beam without two nodes: element " + std::to_string(iw_at(v.melex, e)));
             return failed();
         }

@@ -6,6 +6,7 @@
 
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "modelout/qor_fields.h"
@@ -30,9 +31,9 @@ void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, Con
     bool first = true;
     qor::Rec r;
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(meltyp, e) != 15) continue;
+        if (iw_at(meltyp, e) != elt::kBeam) continue;
         const std::int64_t g = iw_at(melgeo, e);
-        if (g < 1 || g > nge || iw_at(mgetyp, g) != 6) continue;
+        if (g < 1 || g > nge || iw_at(mgetyp, g) != geo::kWing) continue;
         if (first)
             qor::heading(lunit, "'            Elem ID iBlade Radius   R_Elem   XiMean   Twist   "
                                 "PA_to_AC  StruOffZ");
@@ -109,7 +110,7 @@ void KWRFIX(std::int64_t nel, ConstIntArray melfix, ConstIntArray /*mnpc*/, Cons
         }
         if (s->count() != 2) continue;
         Word c1 = iw_at(melfix, s->first), c2 = iw_at(melfix, s->first + 1);
-        if (c1 == 111111 && c2 == 111111) continue;
+        if (c1 == fix::kConnected && c2 == fix::kConnected) continue;
         int nd = 6;
         IDIGIT(d1, c1, 2, nd);
         IDIGIT(d2, c2, 2, nd);

@@ -13,6 +13,7 @@
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -44,27 +45,29 @@ enum Block : int {
 };
 
 // The block of an element type; -1 for types counted as known but not
-// written (removed elements, 133, 134), -2 for unknown types.
+// written (removed elements, load shells 133 and 134), -2 for unknown types.
 int block_of(Word type) {
     switch (type) {
-        case 15: case 491: return kBeam;
-        case -15: return kZeroBeam;
-        case 18: case 48: case 181: case 484: case 486: return kSpring;
-        case 9: return kMembrane;
-        case 24: return kQuad;
-        case 28: return kQuad8;
-        case 25: return kTri;
-        case 26: return kTri6;
-        case 21: return kSolid;
-        case 70: return kSuper;
-        case 101: return kBuoy1;
-        case 104: return kBuoy4;
-        case 120: return kVessel;
-        case 49: case 494: case 495: case 496: case 498: return kZeroSpring;
-        case 150: return kEquip4;
-        case 151: return kEquip1;
-        case 152: return kEquip2;
-        case 9999: case 133: case 134: return -1;
+        case elt::kBeam: case elt::kReferenceBeam: return kBeam;
+        case elt::kZeroLengthBeam: return kZeroBeam;
+        case elt::kSpringToGround: case elt::kGroundSpring48: case elt::kGroundSpring181:
+        case elt::kGroundSpring484: case elt::kGroundSpring486: return kSpring;
+        case elt::kMembrane: return kMembrane;
+        case elt::kQuadShell: return kQuad;
+        case elt::kQuad8Shell: return kQuad8;
+        case elt::kTriShell: return kTri;
+        case elt::kTri6Shell: return kTri6;
+        case elt::kSolid: return kSolid;
+        case elt::kSuperelement: return kSuper;
+        case elt::kBuoyancy1: return kBuoy1;
+        case elt::kBuoyancy4: return kBuoy4;
+        case elt::kVessel: return kVessel;
+        case elt::kTwoNodeSpring: case elt::kFrictionBeam: case elt::kZeroLengthSpring:
+        case elt::kZeroLengthSpring496: case elt::kZeroLengthSpring498: return kZeroSpring;
+        case elt::kEquipment4: return kEquip4;
+        case elt::kEquipment1: return kEquip1;
+        case elt::kEquipment2: return kEquip2;
+        case elt::kRemoved: case elt::kLoadTriShell: case elt::kLoadQuadShell: return -1;
         default: return -2;
     }
 }
@@ -153,7 +156,7 @@ bool needs_wide(const ElementTables& m) {
         if (big(m.mexmat, iw_at(m.melmat, e), 1000000)) return true;
         if (big(m.mexgeo, iw_at(m.melgeo, e), 1000000)) return true;
         const Word type = iw_at(m.meltyp, e);
-        const ConstIntArray loc = (type == 18 || type == 48) ? m.mextra : m.mexloc;
+        const ConstIntArray loc = (type == elt::kSpringToGround || type == elt::kGroundSpring48) ? m.mextra : m.mexloc;
         if (big(loc, iw_at(m.melloc, e), 1000000)) return true;
         const auto s = m.nodes_of(e);
         if (!s) continue;
@@ -178,7 +181,7 @@ void beam_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e)
     const Word k = iw_at(m.melloc, e);
     if (block != kZeroSpring) {
         loc = k > 0 ? r.ref(m.mexloc, ssize(m.mexloc), k) : k;
-    } else if (iw_at(m.meltyp, e) == 49 && k < 0) {
+    } else if (iw_at(m.meltyp, e) == elt::kTwoNodeSpring && k < 0) {
         loc = k;
     }
     const std::int64_t e1 = m.ecc(r, s, 1), e2 = m.ecc(r, s, 2);
@@ -363,7 +366,7 @@ bool write_split(const ElementTables& m, std::int64_t nnp, RealView tcoord, std:
     qor::Rec r;
     std::int64_t k = 0;
     for (std::int64_t e = 1; e <= m.nel; ++e) {
-        if (iw_at(m.meltyp, e) != 28) continue;
+        if (iw_at(m.meltyp, e) != elt::kQuad8Shell) continue;
         ++k;
         int st = 0;
         MOD_0206(e, nnp + k, m.mnpc, m.mpmnpc, tcoord, nodes, starts, RealView(xnew), lunit, st);
@@ -427,7 +430,7 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
         const int b = block_of(iw_at(meltyp, e));
         if (b >= 0) members[static_cast<std::size_t>(b)].push_back(static_cast<Word>(e));
         if (b >= -1) ++known;
-        if (b < 0 && iw_at(meltyp, e) != 9999) ++unwritten;
+        if (b < 0 && iw_at(meltyp, e) != elt::kRemoved) ++unwritten;
     }
     if (losses != nullptr) losses->add(loss::kElementsNoRecord, unwritten);
     if (known != nel) {

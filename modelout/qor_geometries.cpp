@@ -10,6 +10,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 #include "modelout/qor_fields.h"
 
@@ -138,24 +139,24 @@ struct GeoBlock {
     qor::RankMode mode;
 };
 constexpr std::array<GeoBlock, 10> kBlocks = {{
-    {{1, 1},
+    {{geo::kPipe, geo::kPipe},
      "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
      qor::RankMode::ListSkipEmpty},
-    {{2, 2},
+    {{geo::kIProfile, geo::kIProfile},
      "'            Geom ID     H     T-web    W-top   T-top    W-bot   T-bot Sh_y Sh_z ",
      qor::RankMode::OneAtATime},
-    {{3, 3}, "'            Geom ID     H     T-sid   T-bot   T-top   Width   Sh_y Sh_z ",
+    {{geo::kBox, geo::kBox}, "'            Geom ID     H     T-sid   T-bot   T-top   Width   Sh_y Sh_z ",
      qor::RankMode::OneAtATime},
-    {{4, 4}, "'            Geom ID     ", qor::RankMode::List},
-    {{10, 10}, "'            Geom ID     Thick", qor::RankMode::ListSkipEmpty},
-    {{5, 5}, "'            Geom ID     H     T-sid   Width   T-bot   Isymm",
+    {{geo::kGeneralBeam, geo::kGeneralBeam}, "'            Geom ID     ", qor::RankMode::List},
+    {{geo::kPlate, geo::kPlate}, "'            Geom ID     Thick", qor::RankMode::ListSkipEmpty},
+    {{geo::kLSection, geo::kLSection}, "'            Geom ID     H     T-sid   Width   T-bot   Isymm",
      qor::RankMode::OneAtATime},
-    {{11, 11}, "'            Geom ID     Type      Diam or Depth  Model ",
+    {{geo::kBuoyancy, geo::kBuoyancy}, "'            Geom ID     Type      Diam or Depth  Model ",
      qor::RankMode::OneAtATime},
-    {{6, 6}, "", qor::RankMode::OneAtATime},
-    {{16, 16}, "'            Geom ID    Type     Number   Length  Width   Height ",
+    {{geo::kWing, geo::kWing}, "", qor::RankMode::OneAtATime},
+    {{geo::kVessel, geo::kVessel}, "'            Geom ID    Type     Number   Length  Width   Height ",
      qor::RankMode::OneAtATime},
-    {{19, 20}, "'            Geom ID     Type      ShapeNo  ", qor::RankMode::OneAtATime},
+    {{geo::kHorizontalTank, geo::kVerticalTank}, "'            Geom ID     Type      ShapeNo  ", qor::RankMode::OneAtATime},
 }};
 
 }  // namespace
@@ -176,7 +177,7 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
     std::int64_t known = 0;
     for (std::int64_t g = 1; g <= nge; ++g) {
         const Word type = iw_at(mgetyp, g);
-        if (type == 17) ++known;
+        if (type == geo::kGeometry17) ++known;
         for (std::size_t b = 0; b < kBlocks.size(); ++b) {
             if (type == kBlocks[b].types[0] || type == kBlocks[b].types[1]) {
                 members[b].push_back(g);
@@ -202,16 +203,16 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
             r.clear();
             std::string_view kw;
             switch (kBlocks[b].types[0]) {
-                case 1: kw = "PIPE"; pipe(r, w, g, id, form); break;
-                case 2: kw = "IHPROFIL"; ihprofil(r, w, g, id, form); break;
-                case 3: kw = "BOX"; box(r, w, g, id, form); break;
-                case 4: kw = "GENBEAM"; genbeam(r, w, g, id); break;
-                case 10:
+                case geo::kPipe: kw = "PIPE"; pipe(r, w, g, id, form); break;
+                case geo::kIProfile: kw = "IHPROFIL"; ihprofil(r, w, g, id, form); break;
+                case geo::kBox: kw = "BOX"; box(r, w, g, id, form); break;
+                case geo::kGeneralBeam: kw = "GENBEAM"; genbeam(r, w, g, id); break;
+                case geo::kPlate:
                     kw = "PLTHICK";
                     r.text(" PLTHICK  ").i(id, 9).f(w(g, 1), 10, form == 5 || finer_keeps({{w(g, 1), 10}}, 3, 5) ? 5 : 3);
                     break;
-                case 5: kw = "LSECTION"; lsection(r, w, g, id); break;
-                case 11: {
+                case geo::kLSection: kw = "LSECTION"; lsection(r, w, g, id); break;
+                case geo::kBuoyancy: {
                     kw = "BUOYGEO";
                     const double k = std::round(w(g, 1));
                     if (k != 1.0 && k != 4.0) return true;
@@ -220,7 +221,7 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
                     r.f(w(g, 2), 10, 3).nint(w(g, 3), 10);
                     break;
                 }
-                case 6: {
+                case geo::kWing: {
                     kw = "WINGPROF";
                     const double kind = std::round(w(g, 2));
                     if (kind != 1.0 && kind != 2.0) {
@@ -246,7 +247,7 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
                         if (k != k0 + 4) r.e(w(g, k), 10, 3);
                     break;
                 }
-                case 16:
+                case geo::kVessel:
                     kw = "GEOMETRY";
                     r.text(" GEOMETRY ").i(id, 9).text("    Vessel").nint(w(g, 1), 8).x(3);
                     for (int k = 2; k <= 4; ++k) r.f(w(g, k), 8, 3);
@@ -255,7 +256,7 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
                     kw = "GEOMETRY";
                     const Word type = iw_at(mgetyp, g);
                     r.text(" GEOMETRY ").i(id, 9);
-                    r.text(type == 19 ? "    TankHoriz" : "    TankVert ").nint(w(g, 1), 8);
+                    r.text(type == geo::kHorizontalTank ? "    TankHoriz" : "    TankVert ").nint(w(g, 1), 8);
                     if (w(g, 2) + w(g, 3) + w(g, 4) > 1.0e-6)
                         for (int k = 2; k <= 4; ++k) r.f(w(g, k), 10, 1);
                     break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/parameter_store.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -18,7 +19,7 @@ constexpr Word kBlank = 32;
 
 // Elements that no group or part list names: removed elements and one-node
 // masses.
-bool listed_type(Word type) { return type != 9999 && type != 11; }
+bool listed_type(Word type) { return type != elt::kRemoved && type != elt::kNodeMass; }
 
 // Adds the ids to the record, `per_line` to a line, each line beginning
 // with `indent` blanks.

@@ -11,6 +11,7 @@
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 #include "modelout/qor_fields.h"
 
@@ -111,7 +112,7 @@ std::vector<std::int64_t> split_ordinals(std::int64_t nel, ConstIntArray meltyp,
     order.assign(static_cast<std::size_t>(nel) + 1, 0);
     std::int64_t k = 0;
     for (std::int64_t e = 1; e <= nel; ++e)
-        if (iw_at(meltyp, e) == 28) order[static_cast<std::size_t>(e)] = ++k;
+        if (iw_at(meltyp, e) == elt::kQuad8Shell) order[static_cast<std::size_t>(e)] = ++k;
     if (k == 0) order.clear();
     return order;
 }
@@ -141,7 +142,7 @@ bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, Const
                 fail_set(lunit, "KWRBLO", ierr);
                 return false;
             }
-            if (iw_at(meltyp, e) != 15) continue;
+            if (iw_at(meltyp, e) != elt::kBeam) continue;
             const std::int64_t b = 6 * ((c - 1) * nel + e - 1);
             if (never_written.untouched(b + 1, 6) || all_zero(disloa, b + 1, 6) ||
                 !(abs_sum(disloa, b + 1, 6) >= qor::kSingle1em20))

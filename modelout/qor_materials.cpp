@@ -8,6 +8,7 @@
 
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 #include "modelout/qor_fields.h"
 
@@ -30,18 +31,18 @@ struct MatBlock {
     std::string_view caption;  // plastic springs: written per record
 };
 constexpr std::array<MatBlock, 12> kBlocks = {{
-    {10, "'            Mat  ID  MaTyp    E-mod       Poiss     Dummy      Density   ThermX  "},
-    {1, "'            Mat  ID     E-mod       Poiss     Yield      Density     ThermX  "},
-    {5, "'            Mat  ID          S P R I N G    C H A R."},
-    {2, "'            Mat  ID               P           Delta "},
-    {3, "'            Mat  ID          S P R I N G    R E F S."},
-    {12, "'            Mat  ID  MaTyp    { Data ............ }"},
-    {18, "'            Mat  ID  MaTyp  Opt     S11/S44    S22/S55    S33/S66"},
-    {21, "'            Mat  ID  MaTyp                     "},
-    {24, "'            Mat  ID  MaTyp       Mass "},
-    {15, "'            Mat  ID  MaTyp Type     Fric    Stif      FricDof  ForcDof"},
-    {20, "'            Mat  ID  MaTyp      nRAO_Per  nRAO_Dir   RAOTyp"},
-    {26, "'            Mat  ID  MaTyp      nNLDof   StfLin "},
+    {mat::kElastic, "'            Mat  ID  MaTyp    E-mod       Poiss     Dummy      Density   ThermX  "},
+    {mat::kElasticPlastic, "'            Mat  ID     E-mod       Poiss     Yield      Density     ThermX  "},
+    {mat::kSpring, "'            Mat  ID          S P R I N G    C H A R."},
+    {mat::kCurve, "'            Mat  ID               P           Delta "},
+    {mat::kReference, "'            Mat  ID          S P R I N G    R E F S."},
+    {mat::kCompS, "'            Mat  ID  MaTyp    { Data ............ }"},
+    {mat::kBearing, "'            Mat  ID  MaTyp  Opt     S11/S44    S22/S55    S33/S66"},
+    {mat::kLoadElement, "'            Mat  ID  MaTyp                     "},
+    {mat::kEquipment, "'            Mat  ID  MaTyp       Mass "},
+    {mat::kFriction, "'            Mat  ID  MaTyp Type     Fric    Stif      FricDof  ForcDof"},
+    {mat::kRao, "'            Mat  ID  MaTyp      nRAO_Per  nRAO_Dir   RAOTyp"},
+    {mat::kPlasticSpring, "'            Mat  ID  MaTyp      nNLDof   StfLin "},
 }};
 
 struct Writer {
@@ -53,15 +54,15 @@ struct Writer {
     // record is not written.
     std::string_view record(qor::Rec& r, Word type, std::int64_t m, std::int64_t id) const {
         switch (type) {
-            case 10:
+            case mat::kElastic:
                 r.text(" MATERIAL ").i(id, 9).text("  Elastic");
                 for (int k = 1; k <= 5; ++k) r.e(w(m, k), 11, 3);
                 return "MATERIAL";
-            case 1:
+            case mat::kElasticPlastic:
                 r.text(" MISOIEP  ").i(id, 9);
                 for (int k = 1; k <= 5; ++k) r.e(w(m, k), 12, 3);
                 return "MISOIEP";
-            case 5: {
+            case mat::kSpring: {
                 double coupling = 0.0;
                 for (int k : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 17})
                     coupling += std::fabs(w(m, k));
@@ -79,7 +80,7 @@ struct Writer {
                 for (int k : {22, 29, 36}) r.e(w(m, k), 15, 5);
                 return "SPRIDIAG";
             }
-            case 2: {
+            case mat::kCurve: {
                 const bool elpl = std::isfinite(w(m, 1)) && std::trunc(w(m, 1)) == 4.0;
                 const std::string_view kw = elpl ? "ELPLCURV" : "HYPELAST";
                 r.text(elpl ? " ELPLCURV " : " HYPELAST ").i(id, 9);
@@ -89,7 +90,7 @@ struct Writer {
                     r.next().x(25).e(w(m, 9 + 2 * (i - 1)), 15, 5).e(w(m, 10 + 2 * (i - 1)), 15, 5);
                 return kw;
             }
-            case 3:
+            case mat::kReference:
                 r.text(" MREF     ").i(id, 9);
                 for (int k = 1; k <= 6; ++k) {
                     const double v = w(m, k);
@@ -101,24 +102,24 @@ struct Writer {
                     r.i(ref > 0 ? r.ref(mexmat, nma, ref) : ref, 9);
                 }
                 return "MREF";
-            case 12:
+            case mat::kCompS:
                 r.text(" MATERIAL ").i(id, 9).text("  CompS  ");
                 for (int k = 1; k <= 7; ++k) r.e(w(m, k), 11, 3);
                 return "MATERIAL";
-            case 18:
+            case mat::kBearing:
                 if (std::round(w(m, 1)) != 1.0) return {};
                 r.text(" MATERIAL ").i(id, 9).text("  Bearing").text(" Lin  ");
                 for (int k = 2; k <= 4; ++k) r.e(w(m, k), 11, 3);
                 r.next().x(34);
                 for (int k = 5; k <= 7; ++k) r.e(w(m, k), 11, 3);
                 return "MATERIAL";
-            case 21:
+            case mat::kLoadElement:
                 r.text(" MATERIAL ").i(id, 9).text("  LoadElem ");
                 return "MATERIAL";
-            case 24:
+            case mat::kEquipment:
                 r.text(" MATERIAL ").i(id, 9).text("  Equipment").e(w(m, 1), 12, 3);
                 return "MATERIAL";
-            case 15: {
+            case mat::kFriction: {
                 const double kind = std::round(w(m, 1));
                 const std::string_view text = kind == 1.0   ? " Tens "
                                               : kind == 2.0 ? " Comp "
@@ -128,7 +129,7 @@ struct Writer {
                 r.f(w(m, 2), 8, 3).e(w(m, 3), 11, 3).nint(w(m, 4), 8).nint(w(m, 5), 8);
                 return "MATERIAL";
             }
-            case 20:
+            case mat::kRao:
                 r.text(" MATERIAL ").i(id, 9).text("   RAO  ");
                 for (int k = 1; k <= 3; ++k) r.nint(w(m, k), 10);
                 return "MATERIAL";
@@ -165,7 +166,7 @@ void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIn
     std::int64_t known = 0;
     for (std::int64_t m = 1; m <= nma; ++m) {
         const Word type = iw_at(matyp, m);
-        if (type == 29) ++known;
+        if (type == mat::kWood) ++known;
         for (std::size_t b = 0; b < kBlocks.size(); ++b) {
             if (type == kBlocks[b].type) {
                 members[b].push_back(m);
@@ -187,16 +188,16 @@ void KWRMAT(std::int64_t nma, std::int64_t mxmapr, ConstIntArray mexmat, ConstIn
     for (std::size_t b = 0; b < kBlocks.size(); ++b) {
         if (members[b].empty()) continue;
         const Word type = kBlocks[b].type;
-        if (type != 26) qor::heading(lunit, kBlocks[b].caption);
+        if (type != mat::kPlasticSpring) qor::heading(lunit, kBlocks[b].caption);
         const auto write = [&](std::int64_t m) {
             const std::int64_t id = iw_at(mexmat, m);
             r.clear();
             const std::string_view kw = writer.record(r, type, m, id);
             if (kw.empty()) return true;
-            if (type == 26 && r.fault() == qor::Fault::None) qor::heading(lunit, kBlocks[b].caption);
+            if (type == mat::kPlasticSpring && r.fault() == qor::Fault::None) qor::heading(lunit, kBlocks[b].caption);
             return qor::put(r, lunit, kw, id, "KWRMAT", ierr);
         };
-        const qor::RankMode mode = type == 18 ? qor::RankMode::List : qor::RankMode::OneAtATime;
+        const qor::RankMode mode = type == mat::kBearing ? qor::RankMode::List : qor::RankMode::OneAtATime;
         if (!qor::ordered_walk(members[b], mexmat, by_id, ids, ranks, mode, lunit, "KWRMAT", ierr,
                                nullptr, write))
             return;

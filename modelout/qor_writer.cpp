@@ -11,6 +11,7 @@
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -169,17 +170,276 @@ void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltrans.size()));
     std::array<double, 6> x{};
     for (std::int64_t e = 1; e <= c.nel; ++e) {
-        if (iw_at(meltyp, e) != 15) continue;
+        if (iw_at(meltyp, e) != elt::kBeam) continue;
         if (!meltrans.empty() && iw_at(meltrans, e) != 0) continue;
         const std::int64_t mat = iw_at(melmat, e);
-        if (mat >= 1 && mat <= c.nma && iw_at(matyp, mat) == 18) continue;
+        if (mat >= 1 && mat <= c.nma && iw_at(matyp, mat) == mat::kBearing) continue;
         int est = 0;
         COOELM(e, RealView(x), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, est);
         if (est != 0) return fail(lpu, "KWRELCHK", ierr);
         const double dx = x[3] - x[0], dy = x[4] - x[1], dz = x[5] - x[2];
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0e-20) iw_at(meltyp, e) = -15;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0e-20) iw_at(meltyp, e) = elt::kZeroLengthBeam;
     }
 }
+
+namespace {
+
+// One run of the structure-file writer: the model, its counts, the unit
+// and options, and the losses announced at the end. Each block writer
+// takes its arrays, runs its record writer and returns false on failure.
+class QorRun {
+public:
+    QorRun(const Model& m, const Counts& c, int lunit, int lpu) : m_(m), c_(c), lunit_(lunit), lpu_(lpu) {}
+
+    std::int64_t is82q4 = 0, iaddex = 0, igeoform = 0;
+    WrittenLosses losses;  // what the file leaves out or writes in another form
+
+    bool nodes();
+    bool zero_length_beams();
+    bool elements();
+    bool geometries();
+    bool blades();
+    bool transformations();
+    bool eccentricities();
+    bool materials();
+    bool masses();
+    bool element_transformations();
+    bool hinges_and_flooding();
+    bool loads();
+    bool groups(std::int64_t nelgrp);
+    bool node_sets(std::int64_t nnset);
+    bool parts(std::int64_t nusrpart);
+
+    // The losses on the print unit when the writer is done.
+    void done() { losses.write(lpu_, "QORWRI", "Model data the structure file leaves out or changes:"); }
+
+private:
+    // Runs one record writer with the scratch list MSCRA of LEN words
+    // around it. The writers' arrays are taken before: booking the scratch
+    // at the end of the work array moves none of them.
+    template <class Writer>
+    bool with_scratch(std::int64_t len, Writer&& writer) {
+        const IntArray scratch = m_.book_scratch(arr::MSCRA, len);
+        if (!m_.ok()) return false;
+        int wst = 0;
+        writer(scratch, wst);
+        m_.release(arr::MSCRA);
+        return wst == 0 && m_.ok();
+    }
+    static IntArray part(IntArray a, std::int64_t from, std::int64_t n) {
+        return a.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
+    }
+
+    const Model& m_;
+    const Counts& c_;
+    int lunit_;
+    int lpu_;
+};
+
+bool QorRun::nodes() {
+    const IntArray mnpex = m_.array(arr::MNPEX);
+    const RealView tcoord = m_.array(arr::TCOORD);
+    const IntArray nboun = m_.array(arr::NBOUN);
+    if (!m_.ok()) return false;
+    return with_scratch(c_.nnp, [&](IntArray scr, int& wst) {
+        KWRNOD(c_.nnp, mnpex, tcoord, nboun, scr, lunit_, wst, &losses);
+    });
+}
+
+bool QorRun::zero_length_beams() {
+    const IntArray meltyp = m_.array(arr::MELTYP);
+    if (!m_.ok()) return false;
+    const std::int64_t n = std::min<std::int64_t>(c_.nel, static_cast<std::int64_t>(meltyp.size()));
+    losses.add(loss::kZeroLengthBeams, std::count(meltyp.begin(), meltyp.begin() + n, elt::kZeroLengthBeam));
+    return true;
+}
+
+bool QorRun::elements() {
+    ElementArrays a;
+    a.nel = c_.nel;
+    a.nnp = c_.nnp;
+    a.meltyp = m_.array(arr::MELTYP);
+    a.melmat = m_.array(arr::MELMAT);
+    a.melgeo = m_.array(arr::MELGEO);
+    a.melecc = m_.array(arr::MELECC);
+    a.melloc = m_.array(arr::MELLOC);
+    a.mnpc = m_.array(arr::MNPC);
+    a.mpmnpc = m_.array(arr::MPMNPC);
+    a.melex = m_.array(arr::MELEX);
+    a.mexgeo = m_.array(arr::MEXGEO, c_.nge);
+    a.mexmat = m_.array(arr::MEXMAT, c_.nma);
+    a.mexecc = m_.array(arr::MEXECC, c_.necc);
+    a.mexloc = m_.array(arr::MEXLOC, c_.nlc);
+    a.mextra = m_.array(arr::MEXTRA, c_.ntrans);
+    a.mnpex = m_.array(arr::MNPEX, c_.nnp);
+    a.tcoord = m_.array(arr::TCOORD, 3 * c_.nnp);
+    if (!m_.ok()) return false;
+    return with_scratch(2 * c_.nel, [&](IntArray scr, int& wst) {
+        KWRELM(a, part(scr, 0, c_.nel), part(scr, c_.nel, c_.nel), is82q4, iaddex, lunit_, wst, &losses);
+    });
+}
+
+// The first scratch word carries the number format.
+bool QorRun::geometries() {
+    const IntArray mexgeo = m_.array(arr::MEXGEO);
+    const IntArray mgetyp = m_.array(arr::MGETYP);
+    const RealView tcrgeo = m_.array(arr::TCRGEO);
+    if (!m_.ok()) return false;
+    return with_scratch(2 * c_.nge, [&](IntArray scr, int& wst) {
+        if (c_.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
+        KWRGEO(c_.nge, c_.mxgepr, mexgeo, mgetyp, tcrgeo, part(scr, 0, c_.nge), part(scr, c_.nge, c_.nge), lunit_,
+               wst, &losses);
+    });
+}
+
+bool QorRun::blades() {
+    const IntArray melex = m_.array(arr::MELEX);
+    const IntArray meltyp = m_.array(arr::MELTYP);
+    const IntArray melgeo = m_.array(arr::MELGEO);
+    const IntArray mgetyp = m_.array(arr::MGETYP);
+    const RealView tcrgeo = m_.array(arr::TCRGEO);
+    if (!m_.ok()) return false;
+    int wst = 0;
+    kwrbladelm(c_.nel, melex, meltyp, melgeo, c_.nge, c_.mxgepr, mgetyp, tcrgeo, lunit_, wst);
+    return wst == 0;
+}
+
+// Unit vectors and node transformations.
+bool QorRun::transformations() {
+    const IntArray mexloc = m_.array(arr::MEXLOC);
+    const RealView zloc = m_.array(arr::ZLOC);
+    const IntArray mextra = m_.array(arr::MEXTRA);
+    const RealView rntran = m_.array(arr::RNTRAN);
+    if (!m_.ok()) return false;
+    return with_scratch(c_.nlc, [&](IntArray scr, int& wst) {
+        KWRTRA(c_.nlc, mexloc, zloc, c_.ntrans, mextra, rntran, scr, lunit_, wst);
+    });
+}
+
+bool QorRun::eccentricities() {
+    const IntArray mexecc = m_.array(arr::MEXECC);
+    const RealView ecc = m_.array(arr::ECC);
+    if (!m_.ok()) return false;
+    return with_scratch(c_.necc, [&](IntArray scr, int& wst) { KWRECC(c_.necc, mexecc, ecc, 9, scr, lunit_, wst); });
+}
+
+bool QorRun::materials() {
+    const IntArray mexmat = m_.array(arr::MEXMAT);
+    const IntArray matyp = m_.array(arr::MATYP);
+    const RealView tmapa = m_.array(arr::TMAPA);
+    if (!m_.ok()) return false;
+    return with_scratch(2 * c_.nma, [&](IntArray scr, int& wst) {
+        KWRMAT(c_.nma, c_.mxmapr, mexmat, matyp, tmapa, part(scr, 0, c_.nma), part(scr, c_.nma, c_.nma), lunit_, wst,
+               &losses);
+    });
+}
+
+bool QorRun::masses() {
+    const RealView tnmass = m_.array(arr::TNMASS);
+    const RealView adma = m_.array(arr::ADMA);
+    const RealView x_elmass = m_.array(arr::X_ELMASS);
+    const IntArray mnpex = m_.array(arr::MNPEX);
+    const IntArray melex = m_.array(arr::MELEX);
+    const IntArray nboun = m_.array(arr::NBOUN);
+    if (!m_.ok()) return false;
+    return with_scratch(c_.nnp + c_.nel, [&](IntArray scr, int& wst) {
+        KWRMAS(c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, scr, x_elmass, lunit_, wst, nboun, &losses);
+    });
+}
+
+bool QorRun::element_transformations() {
+    const IntArray melex = m_.array(arr::MELEX);
+    const IntArray meltyp = m_.array(arr::MELTYP);
+    const IntArray meltrans = m_.array(arr::MELTRANS);
+    const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    if (!m_.ok()) return false;
+    int wst = 0;
+    KWR_ElmTr(c_.nel, melex, meltyp, meltrans, mnpex, lunit_, wst);
+    return wst == 0;
+}
+
+// Hinges, then flooded members.
+bool QorRun::hinges_and_flooding() {
+    const IntArray melfix = m_.array(arr::MELFIX);
+    const IntArray melfld = m_.array(arr::MELFLD);
+    const IntArray mnpc = m_.array(arr::MNPC);
+    const IntArray mpmnpc = m_.array(arr::MPMNPC);
+    const IntArray melex = m_.array(arr::MELEX);
+    if (!m_.ok()) return false;
+    int wst = 0;
+    KWRFIX(c_.nel, melfix, mnpc, mpmnpc, melex, lunit_, wst, &losses);
+    if (wst != 0) return false;
+    return with_scratch(2 * c_.nel, [&](IntArray scr, int& fst) {
+        KWRFLD(c_.nel, melfld, melex, part(scr, 0, c_.nel), part(scr, c_.nel, c_.nel), lunit_, fst);
+    });
+}
+
+// A model without surface-load kinds takes kind 1 (pressure at the nodes)
+// everywhere.
+bool QorRun::loads() {
+    const IntArray mexloa = m_.array(arr::MEXLOA);
+    const RealView conloa = m_.array(arr::CONLOA);
+    const RealView disloa = m_.array(arr::DISLOA);
+    const RealView surloa = m_.array(arr::SURLOA);
+    const RealView volmlo = m_.array(arr::VOLMLO);
+    const IntArray mnpex = m_.array(arr::MNPEX);
+    const IntArray melex = m_.array(arr::MELEX);
+    const IntArray meltyp = m_.array(arr::MELTYP);
+    const bool has_mlotyp = m_.booked(arr::MLOTYP);
+    const IntArray mlotyp = has_mlotyp ? m_.array(arr::MLOTYP) : IntArray{};
+    if (!m_.ok()) return false;
+    const std::int64_t nrank = std::max(c_.nel, c_.nnp);
+    const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c_.nel, c_.nldcs);
+    return with_scratch(nrank + nkind, [&](IntArray scr, int& wst) {
+        IntArray kinds = mlotyp;
+        if (!has_mlotyp) {
+            kinds = part(scr, nrank, nkind);
+            std::fill(kinds.begin(), kinds.end(), 1);
+        }
+        KWRLOA(c_.nnp, c_.nel, c_.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa, volmlo, kinds,
+               part(scr, 0, nrank), lunit_, wst, QuadSplit{is82q4, iaddex});
+    });
+}
+
+bool QorRun::groups(std::int64_t nelgrp) {
+    const IntArray mpmgrp = m_.array(arr::MPMGRP);
+    const IntArray mmgrup = m_.array(arr::MMGRUP);
+    const IntArray mpmegr = m_.array(arr::MPMEGR);
+    const IntArray megr = m_.array(arr::MEGR);
+    const IntArray icegr = m_.array(arr::ICEGR);
+    const IntArray meltyp = m_.array(arr::MELTYP);
+    const IntArray melex = m_.array(arr::MELEX);
+    if (!m_.ok()) return false;
+    return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
+        KWrGrup(nelgrp, mpmgrp, mmgrup, mpmegr, megr, icegr, c_.mxicegpr, meltyp, c_.nel, melex, scr, lunit_, wst);
+    });
+}
+
+bool QorRun::node_sets(std::int64_t nnset) {
+    const IntArray mpmnset = m_.array(arr::MPMNSET);
+    const IntArray mnset = m_.array(arr::MNSET);
+    const IntArray icnset = m_.array(arr::ICNSET);
+    const IntArray mexnset = m_.array(arr::MEXNSET);
+    const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    if (!m_.ok()) return false;
+    int wst = 0;
+    KWrNSet(nnset, mnpex, mpmnset, mnset, icnset, mexnset, lunit_, wst);
+    return wst == 0;
+}
+
+bool QorRun::parts(std::int64_t nusrpart) {
+    const IntArray melpart = m_.array(arr::MELPART);
+    const IntArray icpartid = m_.array(arr::ICPARTID);
+    const IntArray mpartinf = m_.array(arr::MPARTINF);
+    const IntArray meltyp = m_.array(arr::MELTYP);
+    const IntArray melex = m_.array(arr::MELEX);
+    if (!m_.ok()) return false;
+    return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
+        KWrPart(nusrpart, melpart, icpartid, mpartinf, meltyp, c_.nel, melex, scr, lunit_, wst);
+    });
+}
+
+}  // namespace
 
 void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr) {
     int st = 0;
@@ -206,6 +466,10 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     const std::int64_t nusrpart = m.count(prm::nUsrPart);
     const std::int64_t iversion = m.count(prm::iKorvVer);
     const Counts c = read_counts(m);
+    QorRun run(m, c, lunit, lpu);
+    run.iaddex = iaddex;
+    run.is82q4 = is82q4;
+    run.igeoform = igeoform;
     if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
 
     // 3. The file, unless the caller has opened the unit.
@@ -231,191 +495,26 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         SHRECC(ecc, 9, c.necc, melecc, c.nwmnpc, lpu, st);
     }
 
-    // Runs one record writer with the scratch list MSCRA of len words
-    // around it. The writers' arrays are taken before: booking the scratch
-    // at the end of the work array moves none of them.
-    const auto with_scratch = [&](std::int64_t len, auto&& writer) {
-        const IntArray scratch = m.book_scratch(arr::MSCRA, len);
-        if (!m.ok()) return false;
-        int wst = 0;
-        writer(scratch, wst);
-        m.release(arr::MSCRA);
-        return wst == 0 && m.ok();
-    };
-    const auto part = [](IntArray a, std::int64_t from, std::int64_t n) {
-        return a.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(n));
-    };
-    // What the file leaves out or writes in another form, announced on the
-    // print unit when the writer is done.
-    WrittenLosses losses;
-    const auto done = [&] { losses.write(lpu, "QORWRI", "Model data the structure file leaves out or changes:"); };
-
-    // 6. Nodes.
-    {
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const RealView tcoord = m.array(arr::TCOORD);
-        const IntArray nboun = m.array(arr::NBOUN);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(c.nnp, [&](IntArray scr, int& wst) {
-                KWRNOD(c.nnp, mnpex, tcoord, nboun, scr, lunit, wst, &losses);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 7. Zero-length beams.
+    // 6. Nodes; 7. zero-length beams; 8. elements; 9. geometries; 10. blade
+    // elements; 11. unit vectors and node transformations; 12.
+    // eccentricities; 13. materials.
+    if (!run.nodes()) return fail_old_spaced(lpu, "QORWRI", ierr);
     KWRELCHK(iw, rw, lpu, st);
-    if (st != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
-    {
-        const IntArray meltyp = m.array(arr::MELTYP);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        const std::int64_t n = std::min<std::int64_t>(c.nel, static_cast<std::int64_t>(meltyp.size()));
-        losses.add(loss::kZeroLengthBeams, std::count(meltyp.begin(), meltyp.begin() + n, -15));
-    }
-
-    // 8. Elements.
-    {
-        ElementArrays a;
-        a.nel = c.nel;
-        a.nnp = c.nnp;
-        a.meltyp = m.array(arr::MELTYP);
-        a.melmat = m.array(arr::MELMAT);
-        a.melgeo = m.array(arr::MELGEO);
-        a.melecc = m.array(arr::MELECC);
-        a.melloc = m.array(arr::MELLOC);
-        a.mnpc = m.array(arr::MNPC);
-        a.mpmnpc = m.array(arr::MPMNPC);
-        a.melex = m.array(arr::MELEX);
-        a.mexgeo = m.array(arr::MEXGEO, c.nge);
-        a.mexmat = m.array(arr::MEXMAT, c.nma);
-        a.mexecc = m.array(arr::MEXECC, c.necc);
-        a.mexloc = m.array(arr::MEXLOC, c.nlc);
-        a.mextra = m.array(arr::MEXTRA, c.ntrans);
-        a.mnpex = m.array(arr::MNPEX, c.nnp);
-        a.tcoord = m.array(arr::TCOORD, 3 * c.nnp);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(2 * c.nel, [&](IntArray scr, int& wst) {
-                KWRELM(a, part(scr, 0, c.nel), part(scr, c.nel, c.nel), is82q4, iaddex, lunit, wst,
-                       &losses);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 9. Geometries; the first scratch word carries the number format.
-    {
-        const IntArray mexgeo = m.array(arr::MEXGEO);
-        const IntArray mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(2 * c.nge, [&](IntArray scr, int& wst) {
-                if (c.nge > 0) iw_at(scr, 1) = static_cast<Word>(igeoform);
-                KWRGEO(c.nge, c.mxgepr, mexgeo, mgetyp, tcrgeo, part(scr, 0, c.nge),
-                       part(scr, c.nge, c.nge), lunit, wst, &losses);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 10. Blade elements.
-    if (nblade > 0) {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray melgeo = m.array(arr::MELGEO);
-        const IntArray mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        int wst = 0;
-        kwrbladelm(c.nel, melex, meltyp, melgeo, c.nge, c.mxgepr, mgetyp, tcrgeo, lunit, wst);
-        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 11. Unit vectors and node transformations.
-    {
-        const IntArray mexloc = m.array(arr::MEXLOC);
-        const RealView zloc = m.array(arr::ZLOC);
-        const IntArray mextra = m.array(arr::MEXTRA);
-        const RealView rntran = m.array(arr::RNTRAN);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(c.nlc, [&](IntArray scr, int& wst) {
-                KWRTRA(c.nlc, mexloc, zloc, c.ntrans, mextra, rntran, scr, lunit, wst);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 12. Eccentricities.
-    {
-        const IntArray mexecc = m.array(arr::MEXECC);
-        const RealView ecc = m.array(arr::ECC);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(c.necc, [&](IntArray scr, int& wst) {
-                KWRECC(c.necc, mexecc, ecc, 9, scr, lunit, wst);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 13. Materials.
-    {
-        const IntArray mexmat = m.array(arr::MEXMAT);
-        const IntArray matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(2 * c.nma, [&](IntArray scr, int& wst) {
-                KWRMAT(c.nma, c.mxmapr, mexmat, matyp, tmapa, part(scr, 0, c.nma),
-                       part(scr, c.nma, c.nma), lunit, wst, &losses);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
+    if (st != 0 || !run.zero_length_beams() || !run.elements() || !run.geometries() ||
+        (nblade > 0 && !run.blades()) || !run.transformations() || !run.eccentricities() || !run.materials())
+        return fail_old_spaced(lpu, "QORWRI", ierr);
 
     // 14. A model for the program of code 11 ends here.
-    if (idprog == 11) return done();
+    if (idprog == 11) return run.done();
 
-    // 15. Masses.
-    {
-        const RealView tnmass = m.array(arr::TNMASS);
-        const RealView adma = m.array(arr::ADMA);
-        const RealView x_elmass = m.array(arr::X_ELMASS);
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray nboun = m.array(arr::NBOUN);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(c.nnp + c.nel, [&](IntArray scr, int& wst) {
-                KWRMAS(c.nnp, c.nel, mnpex, melex, tnmass, adma, c.mxadpr, scr, x_elmass, lunit,
-                       wst, nboun, &losses);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 16. Element transformations.
-    if (m.booked(arr::MELTRANS)) {
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray meltrans = m.array(arr::MELTRANS);
-        const IntArray mnpex = m.array(arr::MNPEX, c.nnp);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        int wst = 0;
-        KWR_ElmTr(c.nel, melex, meltyp, meltrans, mnpex, lunit, wst);
-        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    if (idprog == 10) {
-        // 17. Hinges.
-        const IntArray melfix = m.array(arr::MELFIX);
-        const IntArray melfld = m.array(arr::MELFLD);
-        const IntArray mnpc = m.array(arr::MNPC);
-        const IntArray mpmnpc = m.array(arr::MPMNPC);
-        const IntArray melex = m.array(arr::MELEX);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        int wst = 0;
-        KWRFIX(c.nel, melfix, mnpc, mpmnpc, melex, lunit, wst, &losses);
-        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
-        // 18. Flooded members.
-        if (!with_scratch(2 * c.nel, [&](IntArray scr, int& fst) {
-                KWRFLD(c.nel, melfld, melex, part(scr, 0, c.nel), part(scr, c.nel, c.nel), lunit,
-                       fst);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
+    // 15. Masses; 16. element transformations; 17. hinges and 18. flooded
+    // members for the program of code 10.
+    if (!run.masses() || (m.booked(arr::MELTRANS) && !run.element_transformations()) ||
+        (idprog == 10 && !run.hinges_and_flooding()))
+        return fail_old_spaced(lpu, "QORWRI", ierr);
 
     // 19. Model only.
-    if (iskiploa == 1) return done();
+    if (iskiploa == 1) return run.done();
 
     // 20. Loads to a file of their own.
     if (ilofil >= 1) {
@@ -425,79 +524,11 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
             return fail_old_spaced(lpu, "QORWRI", ierr);
     }
 
-    // 21. Loads; a model without surface-load kinds takes kind 1 (pressure
-    // at the nodes) everywhere.
-    {
-        const IntArray mexloa = m.array(arr::MEXLOA);
-        const RealView conloa = m.array(arr::CONLOA);
-        const RealView disloa = m.array(arr::DISLOA);
-        const RealView surloa = m.array(arr::SURLOA);
-        const RealView volmlo = m.array(arr::VOLMLO);
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const bool has_mlotyp = m.booked(arr::MLOTYP);
-        const IntArray mlotyp = has_mlotyp ? m.array(arr::MLOTYP) : IntArray{};
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        const std::int64_t nrank = std::max(c.nel, c.nnp);
-        const std::int64_t nkind = has_mlotyp ? 0 : count_product("QORWRI", c.nel, c.nldcs);
-        if (!with_scratch(nrank + nkind, [&](IntArray scr, int& wst) {
-                IntArray kinds = mlotyp;
-                if (!has_mlotyp) {
-                    kinds = part(scr, nrank, nkind);
-                    std::fill(kinds.begin(), kinds.end(), 1);
-                }
-                KWRLOA(c.nnp, c.nel, c.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa,
-                       volmlo, kinds, part(scr, 0, nrank), lunit, wst, QuadSplit{is82q4, iaddex});
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 22. Groups.
-    if (nelgrp >= 1) {
-        const IntArray mpmgrp = m.array(arr::MPMGRP);
-        const IntArray mmgrup = m.array(arr::MMGRUP);
-        const IntArray mpmegr = m.array(arr::MPMEGR);
-        const IntArray megr = m.array(arr::MEGR);
-        const IntArray icegr = m.array(arr::ICEGR);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray melex = m.array(arr::MELEX);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(c.nel, [&](IntArray scr, int& wst) {
-                KWrGrup(nelgrp, mpmgrp, mmgrup, mpmegr, megr, icegr, c.mxicegpr, meltyp, c.nel,
-                        melex, scr, lunit, wst);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 23. Node sets.
-    if (nnset >= 1) {
-        const IntArray mpmnset = m.array(arr::MPMNSET);
-        const IntArray mnset = m.array(arr::MNSET);
-        const IntArray icnset = m.array(arr::ICNSET);
-        const IntArray mexnset = m.array(arr::MEXNSET);
-        const IntArray mnpex = m.array(arr::MNPEX, c.nnp);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        int wst = 0;
-        KWrNSet(nnset, mnpex, mpmnset, mnset, icnset, mexnset, lunit, wst);
-        if (wst != 0) return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-
-    // 24. Parts.
-    if (nusrpart >= 1 && iversion >= 503) {
-        const IntArray melpart = m.array(arr::MELPART);
-        const IntArray icpartid = m.array(arr::ICPARTID);
-        const IntArray mpartinf = m.array(arr::MPARTINF);
-        const IntArray meltyp = m.array(arr::MELTYP);
-        const IntArray melex = m.array(arr::MELEX);
-        if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
-        if (!with_scratch(c.nel, [&](IntArray scr, int& wst) {
-                KWrPart(nusrpart, melpart, icpartid, mpartinf, meltyp, c.nel, melex, scr, lunit,
-                        wst);
-            }))
-            return fail_old_spaced(lpu, "QORWRI", ierr);
-    }
-    done();
+    // 21. Loads; 22. groups; 23. node sets; 24. parts.
+    if (!run.loads() || (nelgrp >= 1 && !run.groups(nelgrp)) || (nnset >= 1 && !run.node_sets(nnset)) ||
+        (nusrpart >= 1 && iversion >= 503 && !run.parts(nusrpart)))
+        return fail_old_spaced(lpu, "QORWRI", ierr);
+    run.done();
 }
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelout/sesam_card.h"
 #include "modelout/sesam_elements.h"
@@ -96,7 +97,7 @@ void SWGELM(std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstInt
         if (number == 0) continue;
         const sesam::NodeRange r = sesam::element_nodes("SWGELM", mpmnpc, e, ssize(mnpc));
         const Word type = iw_at(meltyp, e);
-        const bool superelement = type == 70;
+        const bool superelement = type == elt::kSuperelement;
         card.start("GELMNT1", !superelement);
         card.id(iw_at(melex, e));
         card.id(number);

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "modelout/sesam_elements.h"
 #include "modelout/sesam_sections.h"
 
 namespace korvane::sesam {
 namespace {
 
-constexpr std::int32_t kConnected = 111111;
 constexpr std::string_view kName = "SESAM contents";
 
 // The words of a geometry row that its card carries to the reader, by the
@@ -18,12 +18,12 @@ constexpr std::string_view kName = "SESAM contents";
 // for the types whose card the reader does not take or that have none.
 std::int64_t carried_words(std::int32_t type) {
     switch (type) {
-        case 1: return 5;   // GPIPE
-        case 2: return 9;   // GIORH
-        case 3: return 7;   // GBOX
-        case 4: return 10;  // GBEAMG
-        case 5: return 20;  // GLSEC: built again from its dimensions
-        case 10: return 1;  // GELTH
+        case geo::kPipe: return 5;          // GPIPE
+        case geo::kIProfile: return 9;      // GIORH
+        case geo::kBox: return 7;           // GBOX
+        case geo::kGeneralBeam: return 10;  // GBEAMG
+        case geo::kLSection: return 20;     // GLSEC: built again from its dimensions
+        case geo::kPlate: return 1;         // GELTH
         default: return 0;
     }
 }
@@ -48,25 +48,28 @@ Numbering Numbering::of(const std::vector<bool>& keep) {
 
 std::int64_t Contents::fixation(std::int32_t c) const {
     const std::int32_t code = connected_code(c);
-    if (code == kConnected) return 0;
+    if (code == fix::kConnected) return 0;
     const auto it = fixation_of.find(code);
     return it == fixation_of.end() ? 0 : it->second;
 }
 
 std::int64_t sesam_type_nodes(std::int32_t type, std::int64_t nodes) {
     switch (type) {
-        case 15: case 49: case 491: return 2;
-        case 11: case 18: case 48: case 181: case 19: return 1;
-        case 9: case 24: return 4;
-        case 25: return 3;
-        case 26: return 6;
-        case 28: return 8;
-        case 70: return nodes > 0 ? nodes : 0;
+        case elt::kBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam: return 2;
+        case elt::kNodeMass: case elt::kSpringToGround: case elt::kGroundSpring48: case elt::kGroundSpring181:
+        case elt::kOneNodeElement: return 1;
+        case elt::kMembrane: case elt::kQuadShell: return 4;
+        case elt::kTriShell: return 3;
+        case elt::kTri6Shell: return 6;
+        case elt::kQuad8Shell: return 8;
+        case elt::kSuperelement: return nodes > 0 ? nodes : 0;
         default: return 0;
     }
 }
 
-bool has_material_card(std::int32_t type) { return type == 1 || type == 10 || type == 5 || type == 2; }
+bool has_material_card(std::int32_t type) {
+    return type == mat::kElasticPlastic || type == mat::kElastic || type == mat::kSpring || type == mat::kCurve;
+}
 
 std::int32_t connected_code(std::int32_t c) {
     if (c <= 0) return c;
@@ -128,7 +131,7 @@ Contents sesam_contents(const SesamModel& m, WrittenLosses* losses) {
     const std::int64_t members = std::min(ssize(m.mnpc), m.melfix.empty() ? ssize(m.mnpc) : ssize(m.melfix));
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int32_t type = iw_at(m.meltyp, e);
-        if (type == 9999) continue;  // removed
+        if (type == elt::kRemoved) continue;
         const NodeRange r = element_nodes(kName, m.mpmnpc, e, ssize(m.mnpc));
         const std::int64_t nodes = sesam_type_nodes(type, r.count);
         const std::int64_t mat = iw_at(m.melmat, e);
@@ -184,7 +187,7 @@ Contents sesam_contents(const SesamModel& m, WrittenLosses* losses) {
                 const std::int32_t code = iw_at(m.melfix, r.first + k);
                 const std::int32_t connected = connected_code(code);
                 if (connected != code) through = true;
-                if (connected == kConnected || c.fixation_of.contains(connected)) continue;
+                if (connected == fix::kConnected || c.fixation_of.contains(connected)) continue;
                 c.fixations.push_back(connected);
                 c.fixation_of.emplace(connected, static_cast<std::int64_t>(c.fixations.size()));
             }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "datastore/model_codes.h"
 #include "datastore/work_array.h"
 
 namespace korvane::sesam {
@@ -42,7 +43,8 @@ inline NodeRange element_nodes(std::string_view routine, ConstIntArray mpmnpc, s
 // The one-node element types whose local-axis reference is a node
 // transformation (BNTRCOS) rather than a unit vector (GUNIVEC).
 constexpr bool refers_to_node_transformation(std::int32_t type) {
-    return type == 11 || type == 18 || type == 48 || type == 181;
+    return type == elt::kNodeMass || type == elt::kSpringToGround || type == elt::kGroundSpring48 ||
+           type == elt::kGroundSpring181;
 }
 
 }  // namespace korvane::sesam

@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelout/sesam_card.h"
@@ -46,14 +47,14 @@ void require_items(std::string_view routine, std::int64_t n, ConstIntArray ids, 
 
 std::string_view section_card(Word type) {
     switch (type) {
-        case 1: return "GPIPE";
-        case 2: return "GIORH";
-        case 3: return "GBOX";
-        case 4: return "GBEAMG";
-        case 5: return "GLSEC";
-        case 7:
-        case 8: return "GUSYI";
-        case 10: return "GELTH";
+        case geo::kPipe: return "GPIPE";
+        case geo::kIProfile: return "GIORH";
+        case geo::kBox: return "GBOX";
+        case geo::kGeneralBeam: return "GBEAMG";
+        case geo::kLSection: return "GLSEC";
+        case geo::kUnsymmetricI7:
+        case geo::kUnsymmetricI8: return "GUSYI";
+        case geo::kPlate: return "GELTH";
         default: return {};
     }
 }
@@ -90,18 +91,18 @@ void SWGSEC(ConstIntArray mexgeo, RealView tcrgeo, std::int64_t nge, std::int64_
         card.start(ident);
         card.id(id);
         switch (type) {
-            case 1:
-            case 2:
-            case 3:
+            case geo::kPipe:
+            case geo::kIProfile:
+            case geo::kBox:
                 for (int k = 1; k <= 9; ++k) card.value(w(k));
                 card.zeros(2);
                 break;
-            case 4:
+            case geo::kGeneralBeam:
                 card.zeros(1);
                 for (int k = 1; k <= 10; ++k) card.value(w(k));
                 card.zeros(4);
                 break;
-            case 5:
+            case geo::kLSection:
                 card.value(w(5));
                 card.value(w(7));
                 card.value(w(1) + w(2));
@@ -110,7 +111,7 @@ void SWGSEC(ConstIntArray mexgeo, RealView tcrgeo, std::int64_t nge, std::int64_
                 card.value(0.5 * (w(1) + w(2)) > w(11) ? 1.0 : 0.0);
                 card.zeros(4);
                 break;
-            case 10:
+            case geo::kPlate:
                 card.value(w(1));
                 card.zeros(2);
                 break;
@@ -135,7 +136,7 @@ void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
     Card card;
     for (std::int64_t m = 1; m <= nma; ++m) {
         const Word type = iw_at(matyp, m);
-        if (type != 1 && type != 10) continue;
+        if (type != mat::kElasticPlastic && type != mat::kElastic) continue;
         const Row w(tmapa, mxmapr, m);
         card.start("MISOSEL");
         card.id(iw_at(mexmat, m));
@@ -144,7 +145,7 @@ void SWMSEL(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
         card.value(w(4));  // density
         card.zeros(1);
         card.value(w(5));  // thermal expansion
-        if (type == 1) {
+        if (type == mat::kElasticPlastic) {
             card.value(1.0);
             card.value(w(3));  // yield stress
         } else {
@@ -162,7 +163,7 @@ void SWMSPR(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
     Card card;
     std::int64_t unsymmetric = 0;
     for (std::int64_t m = 1; m <= nma; ++m) {
-        if (iw_at(matyp, m) != 5) continue;
+        if (iw_at(matyp, m) != mat::kSpring) continue;
         const Row w(tmapa, mxmapr, m);
         bool symmetric = true;
         for (int col = 1; col <= 6; ++col)
@@ -190,7 +191,7 @@ void SWMISO(ConstIntArray mexmat, RealView tmapa, std::int64_t nma, std::int64_t
     require_rows("SWMISO", nma, mxmapr, tmapa);
     std::vector<std::string> lines;
     for (std::int64_t m = 1; m <= nma; ++m) {
-        if (iw_at(matyp, m) != 2) continue;
+        if (iw_at(matyp, m) != mat::kCurve) continue;
         const Row w(tmapa, mxmapr, m);
         const Word id = iw_at(mexmat, m);
         if (!sesam::exact_in_e16_8(id)) {

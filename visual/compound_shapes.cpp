@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/slot_pair.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -19,8 +20,7 @@ namespace {
 constexpr double kTwoPiShort = 6.28318;
 
 void box_failure(const ShapeCall& call, int& ierr) {
-    spaced_line(call.lpu, "*** ERROR IN B O X  ***");
-    --ierr;
+    fail(call.lpu, "B O X ", ierr);
 }
 
 bool has_room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std::int64_t polys,
@@ -87,7 +87,7 @@ bool component_rows(const ShapeCall& call, std::vector<std::vector<double>>& row
         const std::int64_t p = std::lround(v(1 + k)), q = std::lround(v(2 + k));
         if (p < 1 || q < p + 2 || q - p - 2 > 99) return false;
         const std::int64_t type = std::lround(v(p + 1));
-        if (type == 14) return false;
+        if (type == geo::kComposite) return false;
         std::vector<double> geo(99, 0.0);
         for (std::int64_t j = 1; j <= q - p - 2; ++j) geo[static_cast<std::size_t>(j - 1)] = v(p + 1 + j);
         std::vector<double> row(105, 0.0);

@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -21,13 +22,15 @@ namespace {
 
 // The element type as the frame reads it.
 std::int64_t frame_type(std::int64_t t) {
-    if (t == 492) return 15;
+    if (t == elt::kDisplayBeam492) return elt::kBeam;
     if (t > 1000) return t - 1000;
     return t;
 }
 
 bool two_node(std::int64_t t) {
-    return t == 15 || t == 112 || t == 120 || t == 150 || t == 152 || t == 491 || t == 496 || t == 498;
+    return t == elt::kBeam || t == elt::kVessel112 || t == elt::kVessel || t == elt::kEquipment4 ||
+           t == elt::kEquipment2 || t == elt::kReferenceBeam || t == elt::kZeroLengthSpring496 ||
+           t == elt::kZeroLengthSpring498;
 }
 
 bool drawn(std::int64_t t) {
@@ -95,10 +98,10 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
     double area = 0.0;
     bool general = false;
     std::vector<double> prop(64, 0.0);
-    if (gt == 4) {
+    if (gt == geo::kGeneralBeam) {
         const std::int64_t k = std::lround(v(mxgepr));
         if (k == 1) {
-            gt = 1;
+            gt = geo::kPipe;
         } else {
             general = true;
             area = v(1);
@@ -116,7 +119,7 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
             }
         }
     }
-    if (gt == 1 && !general) {
+    if (gt == geo::kPipe && !general) {
         c.set(1, 1);
         c.set(2, v(2) * 0.5);
         c.set(3, v(6) > 1.0E-6 ? v(6) * 0.5 : v(2) * 0.5);
@@ -129,30 +132,30 @@ bool beam_section_row(std::int64_t gt, std::span<const double> values, RealView 
         c.set(2, r);
         c.set(3, r);
         c.set(4, r / 10.0);
-    } else if (gt == 2) {
+    } else if (gt == geo::kIProfile) {
         auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 1.0E-6 ? v(alt) : v(k); };
         const double vals[9] = {v(5), v(3), v(1), w(14, 5), w(13, 3), w(12, 1), v(2), v(4), v(6)};
         c.set(1, 2);
         for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
-    } else if (gt == 3) {
+    } else if (gt == geo::kBox) {
         auto w = [&](std::int64_t k, std::int64_t alt) { return v(k) < 0.001 ? v(alt) : v(k); };
         const double vals[9] = {v(5), v(5), v(1), w(11, 5), w(11, 5), w(10, 1), v(2), v(4), v(3)};
         c.set(1, 3);
         for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
-    } else if (gt == 5) {
+    } else if (gt == geo::kLSection) {
         const double vals[9] = {v(1) + v(2), v(5), v(1) + v(2), v(5), v(7), v(9), v(10), v(13), v(11)};
         c.set(1, 6);
         for (int k = 0; k < 9; ++k) c.set(2 + k, vals[k]);
-    } else if (gt == 9) {
+    } else if (gt == geo::kArbitraryOpen) {
         c.set(1, 4);
         copy_from(5, mxgepr);
-    } else if (gt == 6) {
+    } else if (gt == geo::kWing) {
         c.set(1, 9);
         copy_from(2, mxgepr);
-    } else if (gt == 13) {
+    } else if (gt == geo::kBar) {
         c.set(1, 13);
         copy_from(5, 3);
-    } else if (gt == 14) {
+    } else if (gt == geo::kComposite) {
         c.set(1, 14);
         copy_from(5, mxgepr);
     } else {
@@ -184,8 +187,8 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
             for (std::int64_t k = 1; k <= count; ++k) c.set(at + k - 1, v(k));
         };
         switch (t) {
-        case 491: case 496: case 498: c.set(1, 10); break;
-        case 9: case 24: case 134:
+        case elt::kReferenceBeam: case elt::kZeroLengthSpring496: case elt::kZeroLengthSpring498: c.set(1, 10); break;
+        case elt::kMembrane: case elt::kQuadShell: case elt::kLoadQuadShell:
             if (v(2) > 1.0) {
                 c.set(1, 21);
                 copy_from(5, g.mxgepr);
@@ -193,24 +196,24 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
                 c.set(1, 20);
             }
             break;
-        case 25: case 133: c.set(1, 25); break;
-        case 28: c.set(1, 28); break;
-        case 101:
+        case elt::kTriShell: case elt::kLoadTriShell: c.set(1, 25); break;
+        case elt::kQuad8Shell: c.set(1, 28); break;
+        case elt::kBuoyancy1:
             if (std::lround(v(1)) == 1) c.set(1, 11);
             c.set(2, v(2) * 0.5);
             break;
-        case 104:
+        case elt::kBuoyancy4:
             if (std::lround(v(1)) == 4) c.set(1, 12);
             c.set(2, v(2));
             break;
-        case 301: c.set(1, 15); copy_from(2, 10); break;
-        case 112: case 120: c.set(1, 16); copy_from(2, std::min(g.mxgepr, ncropa)); break;
-        case 150: case 151: case 152:
+        case elt::kIce: c.set(1, 15); copy_from(2, 10); break;
+        case elt::kVessel112: case elt::kVessel: c.set(1, 16); copy_from(2, std::min(g.mxgepr, ncropa)); break;
+        case elt::kEquipment4: case elt::kEquipment1: case elt::kEquipment2:
             c.set(1, static_cast<double>(t));
             copy_from(2, std::min(g.mxgepr, ncropa));
             break;
-        case 21: c.set(1, kCodeSolid); break;  // solids drawn as eight-node solids
-        case 15: {
+        case elt::kSolid: c.set(1, kCodeSolid); break;  // solids drawn as eight-node solids
+        case elt::kBeam: {
             std::vector<double> vals(static_cast<std::size_t>(g.mxgepr), 0.0);
             for (std::int64_t k = 1; k <= g.mxgepr; ++k) vals[static_cast<std::size_t>(k - 1)] = v(k);
             if (!beam_section_row(g.type(ig), vals, c.r, ncropa, lpu, ierr)) return;
@@ -307,7 +310,7 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
                 if ((code == 181 || code == 480) && call.c(2) <= 0.0) ++discs;
                 MOVEX1(dm, call, st);
                 if (st != 0) return failed();
-                if (lines && (type == 15 || type == 491)) {
+                if (lines && (type == elt::kBeam || type == elt::kReferenceBeam)) {
                     ShapeCall line = call;
                     std::array<Word, 5> one{1, 0, 0, 0, 0};
                     line.mesh = IntArray(one);

@@ -384,8 +384,7 @@ void membrane(DisplayMesh& dm, ShapeCall& call, const int corners[4], std::strin
     call.mesh[0] = static_cast<Word>(m1);
     call.mesh[1] = static_cast<Word>(m2);
     if (st != 0) {
-        spaced_line(call.lpu, "*** ERROR IN " + std::string(routine) + " ***");
-        --ierr;
+        fail(call.lpu, routine, ierr);
     }
 }
 
@@ -570,8 +569,7 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     default: break;  // no shape: nothing is drawn
     }
     if (st != 0) {
-        spaced_line(call.lpu, "*** ERROR IN MOVEX1 ***");
-        ierr = -1;
+        fail_set(call.lpu, "MOVEX1", ierr);
     }
 }
 

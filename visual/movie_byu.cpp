@@ -81,9 +81,8 @@ void MOVBYU(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const int unit = static_cast<int>(m.count(prm::LUNMOV));
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
     auto fails = [&](bool parts = false) {
-        spaced_line(lpu, "*** ERROR IN MOVBYU ***");
+        fail_set(lpu, "MOVBYU", ierr);
         if (parts) spaced_line(lpu, "*** TOO MANY PARTS  ***");
-        ierr = -1;
         if (unit > 0) unit_close(unit);
     };
     if (!m.ok() || unit <= 0) return fails();

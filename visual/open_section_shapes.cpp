@@ -107,8 +107,7 @@ void ARBOPN(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     const std::int64_t nr = call.mesh[0] + 1;
     if (nr < 2 || !fetch(call, o) || !divisions(call, counts, st)) {
         text_line(call.lpu, "   No outline of an arbitrary section for element" + fmt::int_field(call.label, 10));
-        spaced_line(call.lpu, "*** ERROR IN ARBOPN  ***");
-        --ierr;
+        fail(call.lpu, "ARBOPN ", ierr);
         return;
     }
     const std::array<std::int64_t, 5> m{call.mesh[0], call.mesh[1], call.mesh[2], call.mesh[3], call.mesh[4]};
@@ -135,8 +134,7 @@ void ARBOPN(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
             Q4MSH1(poly++, dm.npoly, dm.node, counts[static_cast<std::size_t>(s - 1)], 1, dm.mnpcex, dm.mpnpcx,
                    dm.expcoo, dm.mastel, dm.eta, dm.yzloc, dm.vrtxpr, dm.mxvxpr, call.lpu, st);
             if (st != 0) {
-                spaced_line(call.lpu, "*** ERROR IN ARBOPN  ***");
-                --ierr;
+                fail(call.lpu, "ARBOPN ", ierr);
                 return;
             }
         }
@@ -147,8 +145,7 @@ void ARBOPN2(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     const std::int64_t nr = call.mesh[0] + 1;
     if (nr < 2 || !fetch(call, o)) {
         text_line(call.lpu, "   No outline of an arbitrary section for element" + fmt::int_field(call.label, 10));
-        spaced_line(call.lpu, "*** ERROR IN ARBOPN  ***");
-        --ierr;
+        fail(call.lpu, "ARBOPN ", ierr);
         return;
     }
     const std::array<std::int64_t, 5> m{call.mesh[0], call.mesh[1], call.mesh[2], call.mesh[3], -99};

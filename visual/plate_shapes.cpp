@@ -130,8 +130,7 @@ void BOX(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     const std::vector<Strip> strips = {{1, 2, m[1]}, {6, 7, m[2]}, {3, 4, m[1]}, {8, 5, m[3]}};
     const bool refine = m[1] != 1 || m[2] != 1 || m[3] != 1;
     if (stations(dm, call, nr, 8, points, unrotated, strips, refine) != 0) {
-        spaced_line(call.lpu, "*** ERROR IN B O X  ***");
-        --ierr;
+        fail(call.lpu, "B O X ", ierr);
     }
 }
 

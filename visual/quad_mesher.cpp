@@ -27,9 +27,8 @@ LocalGrid& grid() {
 
 // The empty line and the indented text, as every line of these routines.
 void too_short(int lpu, std::string_view routine, int& ierr) {
-    spaced_line(lpu, std::string("*** ERROR IN ") + std::string(routine) + " ***");
+    fail_set(lpu, routine, ierr);
     text_line(lpu, "   Arrays too short for the mesh");
-    ierr = -1;
 }
 
 // Room for a 1-based index I (of elements of WIDTH each) in an array of SIZE.
@@ -42,17 +41,15 @@ void Q4MESH(RealView corners, RealView points, IntArray nodelist, IntArray point
     if (nc < 2 || nr < 2) {
         // A grid needs two points on each side: the interpolation divides by
         // NC - 1 and NR - 1.
-        spaced_line(lpu, "*** ERROR IN Q4MESH ***");
+        fail_set(lpu, "Q4MESH", ierr);
         spaced_line(lpu, " Grid needs at least two points per side");
-        ierr = -1;
         return;
     }
     if (nc * nr > maxpoints || nc * nr * 3 > points.size() ||
         (nc - 1) * (nr - 1) * 4 > static_cast<std::int64_t>(nodelist.size()) ||
         (nc - 1) * (nr - 1) + 1 > static_cast<std::int64_t>(pointers.size())) {
-        spaced_line(lpu, "*** ERROR IN Q4MESH ***");
+        fail_set(lpu, "Q4MESH", ierr);
         spaced_line(lpu, " Number of local nodes exceeds  limit : " + fmt::int_field(maxpoints, 10));
-        ierr = -1;
         return;
     }
     auto c = [&](int corner, int k) { return corners[3 * (corner - 1) + k]; };
@@ -131,8 +128,7 @@ void Q4MSH1(std::int64_t iel, std::int64_t& ne, std::int64_t& nn, std::int64_t n
         Q4MESH(RealView(std::span<double>(cattr)), attributes, nodelist, pointers, nc, nr,
                kQuadMeshMaxPoints, lpu, st);
     if (st != 0) {
-        spaced_line(lpu, "*** ERROR IN Q4MSH1 ***");
-        ierr = -1;
+        fail_set(lpu, "Q4MSH1", ierr);
         return;
     }
 
@@ -199,9 +195,8 @@ void MEMBRN(std::int64_t& nn, std::int64_t& ne, IntArray mnpc, RealView corners,
         !fits(d + 3, 2, uv.size()) || !fits(d + 3, 1, static_cast<std::int64_t>(tag.size())) ||
         !fits(ne + 1, 1, mp) || !fits(start + 3, 1, static_cast<std::int64_t>(mnpc.size())) ||
         d + 3 > std::numeric_limits<Word>::max()) {
-        spaced_line(lpu, "*** ERROR IN MEMBRN ***");
+        fail(lpu, "MEMBRN", ierr);
         text_line(lpu, "   Arrays too short for the mesh");
-        --ierr;
         return;
     }
     for (std::int64_t k = 0; k < 4; ++k) {
@@ -223,8 +218,7 @@ void MEMBRN(std::int64_t& nn, std::int64_t& ne, IntArray mnpc, RealView corners,
     int st = 0;
     Q4MSH1(iel, ne, nn, n1, n2, mnpc, mpmnpc, x, tag, value, uv, table, ld, lpu, st);
     if (st != 0) {
-        spaced_line(lpu, "*** ERROR IN MEMBRN ***");
-        --ierr;
+        fail(lpu, "MEMBRN", ierr);
         return;
     }
     for (std::int64_t n = d + 4; n < nn; ++n) value.set(n, 0.0);

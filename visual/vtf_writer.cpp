@@ -6,6 +6,7 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -143,7 +144,9 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
     const RealView tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return;
     head_and_nodes(unit, nnp, tcoord, mnpex);
-    auto counted = [](std::int64_t t) { return t == 15 || t == 18 || t == 24 || t == 25; };
+    auto counted = [](std::int64_t t) {
+        return t == elt::kBeam || t == elt::kSpringToGround || t == elt::kQuadShell || t == elt::kTriShell;
+    };
     std::int64_t block = 0;
     const std::int64_t parts = one_part ? (nel > 0 ? 1 : 0) : nel;
     for (std::int64_t p = 1; p <= parts; ++p) {
@@ -159,8 +162,9 @@ void element_mode(const Model& m, int unit, bool one_part, std::string_view desc
         std::int64_t previous = 0;
         for (std::int64_t e = from; e <= to; ++e) {
             const std::int64_t t = meltyp[static_cast<std::size_t>(e - 1)];
-            if (t != 15 && t != 24 && t != 25) continue;
-            if (t != previous) unit_write_line(unit, t == 15 ? "%BEAMS    " : t == 24 ? "%QUADS    " : "%TRISHELL ");
+            if (t != elt::kBeam && t != elt::kQuadShell && t != elt::kTriShell) continue;
+            if (t != previous)
+                unit_write_line(unit, t == elt::kBeam ? "%BEAMS    " : t == elt::kQuadShell ? "%QUADS    " : "%TRISHELL ");
             previous = t;
             TenColumns out(unit);
             out.add(melex[static_cast<std::size_t>(e - 1)]);

@@ -10,6 +10,7 @@
 #include "datastore/curve_tables.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 
 namespace korvane {
@@ -174,7 +175,7 @@ void MOD_3012(ModelCounts& n, std::int64_t& /*nlc*/, const GrowthArrays& a, std:
             next = static_cast<Word>(k);
         }
         NewElement e;
-        e.type = 15;
+        e.type = elt::kBeam;
         e.n1 = previous;
         e.n2 = next;
         if (append_element(a, n, e, idadd, lpu) == 0) return failed();
@@ -211,7 +212,7 @@ void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView p
     const auto mid = [&](std::int64_t p) { return col.at(p, rm); };
     const double area = mid(kBladeArea);
     const std::array<double, 5> material{mid(kBladeEMod), 0.3, mid(kBladeYield), mid(kBladeMass) / area, 1e-6};
-    if (append_material(a, n, 1, material, idadd, lpu) == 0) {
+    if (append_material(a, n, mat::kElasticPlastic, material, idadd, lpu) == 0) {
         ierr = -1;
         return;
     }
@@ -241,7 +242,7 @@ void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView p
                                           mid(kBladeWpz),
                                           mid(kBladeShearY),
                                           mid(kBladeShearZ)};
-    if (append_geometry(a, n, 6, geometry, idadd, lpu) == 0) ierr = -1;
+    if (append_geometry(a, n, geo::kWing, geometry, idadd, lpu) == 0) ierr = -1;
 }
 
 void MOD_3011(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const BladeArrays& b, int lpu, int& ierr) {
@@ -273,7 +274,7 @@ void MOD_3011(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const Bl
             const NodeSpan s = element_nodes(a, e);
             if (s.count != 2) return failed();
             const Word na = iw_at(a.mnpc, s.first), nb = iw_at(a.mnpc, s.first + 1);
-            iw_at(a.meltyp, e) = 15;
+            iw_at(a.meltyp, e) = elt::kBeam;
             iw_at(a.melecc, s.first) = 0;
             iw_at(a.melecc, s.first + 1) = 0;
             const Point xa = node_at(a, na);

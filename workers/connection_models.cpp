@@ -9,6 +9,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/record_values.h"
@@ -173,7 +174,7 @@ BearingMaterials::BearingMaterials(const ConnectModel& m, std::int64_t nma) : tm
     if (mxmapr_ < 7) return;
     nma = std::min({std::max<std::int64_t>(nma, 0), ssize_of(m.matyp), std::int64_t{m.tmapa.size() / mxmapr_}});
     for (std::int64_t k = 1; k <= nma; ++k)
-        if (iw_at(m.matyp, k) == 18) by_first_.emplace(tmapa_[(k - 1) * mxmapr_ + 2], k);
+        if (iw_at(m.matyp, k) == mat::kBearing) by_first_.emplace(tmapa_[(k - 1) * mxmapr_ + 2], k);
 }
 
 std::int64_t BearingMaterials::find(const std::array<double, 7>& row) const {
@@ -198,7 +199,7 @@ void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t i
             std::int64_t icode, std::int64_t idadd, double fact, double soft, ConnectModel& m,
             BearingMaterials& bearings, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "CONHUB";
-    if (iel < 1 || iel > ssize_of(m.meltyp) || iw_at(m.meltyp, iel) != 15) return;
+    if (iel < 1 || iel > ssize_of(m.meltyp) || iw_at(m.meltyp, iel) != elt::kBeam) return;
     // 2.-4. The stiffnesses.
     std::array<double, 7> row{};
     row[0] = 1.0;
@@ -243,11 +244,11 @@ void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t i
     iw_at(m.mnpc, first) = static_cast<Word>(n1);
     iw_at(m.mnpc, first + 1) = static_cast<Word>(n2);
     iw_at(m.mpmnpc, e + 1) = static_cast<Word>(first + 2);
-    iw_at(m.meltyp, e) = 495;
+    iw_at(m.meltyp, e) = elt::kZeroLengthSpring;
     iw_at(m.melecc, first) = 0;
     iw_at(m.melecc, first + 1) = 0;
-    iw_at(m.melfix, first) = 111111;
-    iw_at(m.melfix, first + 1) = 111111;
+    iw_at(m.melfix, first) = fix::kConnected;
+    iw_at(m.melfix, first + 1) = fix::kConnected;
     iw_at(m.melgeo, e) = static_cast<Word>(igeo);
     iw_at(m.melloc, e) = 0;
     iw_at(m.meltrans, e) = static_cast<Word>(-(1000000 + iel));
@@ -260,7 +261,7 @@ void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t i
     n.model_nma = mat;
     n.nma += 1;
     iw_at(m.mexmat, mat) = static_cast<Word>(mid);
-    iw_at(m.matyp, mat) = 18;
+    iw_at(m.matyp, mat) = mat::kBearing;
     const std::int64_t b = (mat - 1) * m.mxmapr;
     for (std::int64_t w = 1; w <= m.mxmapr; ++w) m.tmapa.set(b + w, w <= 7 ? row[static_cast<std::size_t>(w - 1)] : 0.0);
     bearings.add(mat, row);
@@ -305,146 +306,206 @@ void CONSPK(std::int64_t n, const Point* xyz1, const Point* xyz2, std::int64_t& 
     }
 }
 
-void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out, int lpu,
-              int& ierr) {
-    constexpr std::string_view kRoutine = "MOD_0182";
-    // 1. Spokes.
-    const std::int64_t ns = c.nmis >= 1 ? c.nmis : 8;
-    if (ns > kMaxSpokes || (c.iopt == 3 && ns < 6)) return fail_message(lpu, kRoutine, ierr);
-    // 2. Each node on exactly one beam.
-    const auto beam_at = [&](std::int64_t node) -> std::int64_t {
-        if (node < 1 || node > m.at->nnp()) return 0;
-        std::int64_t found = 0, count = 0;
-        for (Word e : m.at->at(node))
-            if (e <= ssize_of(m.meltyp) && iw_at(m.meltyp, e) == 15) {
-                found = e;
-                ++count;
-            }
-        return count == 1 ? found : 0;
-    };
-    const std::int64_t e1 = beam_at(c.n1), e2 = beam_at(c.n2);
-    if (e1 == 0 || e2 == 0) return fail_message(lpu, kRoutine, ierr);
-    // 3. The gap.
-    const Point p1 = point(m.tcoord, c.n1), p2 = point(m.tcoord, c.n2);
-    Point pa = p1, pb = p2;
-    const double g = DIST3D(RealView(std::span<double>(pa)), RealView(std::span<double>(pb)));
-    const double gs = 0.99 * g, xp = 0.67 * g;
-    // 4. Two pipes of one diameter.
-    const auto pipe_diameter = [&](std::int64_t e, double& d) {
-        const std::int64_t geo = iw_at(m.melgeo, e);
-        if (geo < 1 || geo > m.nge || geo > ssize_of(m.mgetyp) || iw_at(m.mgetyp, geo) != 1 || m.mxgepr < 2 ||
-            geo * m.mxgepr > m.tcrgeo.size())
-            return false;
-        d = m.tcrgeo[(geo - 1) * m.mxgepr + 2];
-        return true;
-    };
-    double d = 0.0, d2 = 0.0;
-    if (!pipe_diameter(e1, d) || !pipe_diameter(e2, d2) || REQTOL(d, d2, 0.001) == 0)
-        return fail_message(lpu, kRoutine, ierr);
-    // 5. The axes: element 1 towards the gap, element 2 from it.
-    const auto far_end = [&](std::int64_t e, std::int64_t node) {
-        const std::int64_t b = iw_at(m.mpmnpc, e);
-        return iw_at(m.mnpc, b + 1) == node ? iw_at(m.mnpc, b) : iw_at(m.mnpc, b + 1);
-    };
-    const std::int64_t far1 = far_end(e1, c.n1), far2 = far_end(e2, c.n2);
-    if (far1 < 1 || far1 > m.nnp || far2 < 1 || far2 > m.nnp) return fail_message(lpu, kRoutine, ierr);
-    Axes t1{}, t2{};
-    int st = 0;
-    MSC_0106(point(m.tcoord, far1), p1, t1, lpu, st);
-    if (st == 0) MSC_0106(p2, point(m.tcoord, far2), t2, lpu, st);
-    if (st != 0) return fail_message(lpu, kRoutine, ierr);
-    unit_write_line(kTerminalOut, "");
-    print_axes(t1, " Trans matrix, Fixed  elem:");
-    print_axes(t2, " Trans matrix, Pulled elem:");
+namespace {
 
-    // The ids at entry and the fixed ones.
-    const std::int64_t ida = c.idadd;
-    const ConnectCounters at_entry = n;
-    const std::int64_t x1 = iw_at(m.mnpex, c.n1), x2 = iw_at(m.mnpex, c.n2);
-    const std::int64_t g1 = ida + n.nge + 1, g2 = ida + n.nge + 2;
-    n.nge += 2;
+// What the checks of one connection model find: the spokes, the two beams,
+// the gap, the diameter and the axes of the two elements.
+struct ConnectionLayout {
+    std::int64_t ns = 0;          // the number of spokes
+    std::int64_t e1 = 0, e2 = 0;  // the fixed and the pulled beam
+    std::int64_t far2 = 0;        // the far end of the pulled beam
+    Point p1{}, p2{};             // the fixed and the pulled node
+    double g = 0.0, gs = 0.0, xp = 0.0;  // the gap, the spring gap, the local x of the pins
+    double d = 0.0;               // the pipe diameter
+    Axes t1{}, t2{};              // the axes of the fixed and the pulled element
+};
+
+// The ids every block of one connection model refers to.
+struct ConnectionIds {
+    std::int64_t ida = 0;         // IDADD
+    ConnectCounters at_entry;     // the counters at entry
+    std::int64_t x1 = 0, x2 = 0;  // the external ids of the two nodes
+    std::int64_t g1 = 0, g2 = 0;  // the centre and the spoke geometry
     std::array<std::int64_t, 10> mm{};  // M1..M9 at 1..9
-    for (int k = 1; k <= 9; ++k) mm[static_cast<std::size_t>(k)] = ida + n.nma + k;
-    n.nma += 9;
+};
 
-    GeneratedData data;
-    Writer w(data, lpu, ierr);
-    const auto comment_line = [&](std::string_view text) {
-        std::string l(1, '\'');
-        l.append(text);
-        w.line(l);
-    };
-    const auto number_line = [&](std::string_view caption, const GenLine& l, std::string_view keyword) {
-        GenLine full;
-        full.text("'").text(caption).append(l);
-        w.put_plain(full, keyword, c.icon);
-    };
+// The spokes of one connection model: the two rings, the contact materials
+// and gaps, and the contact springs.
+struct Spokes {
+    std::array<std::int64_t, kMaxSpokes> ring1{}, ring2{};
+    std::array<Point, kMaxSpokes> xyz1{}, xyz2{};
+    std::array<double, kMaxSpokes> gap{};
+    std::array<std::int64_t, kMaxSpokes> mr{}, mc{};
+    std::array<std::int64_t, kMaxSpokes> contact{};
+};
 
+// The half-pipe of a kind-3 connection: its nodes, shells, fixing and
+// sliding beams.
+struct HalfPipe {
+    std::array<std::int64_t, 6> idh{};
+    std::array<Point, 6> xyzh{};
+    std::array<std::array<std::int64_t, 5>, 2> iquad{};  // element, 4 nodes
+    std::array<std::array<std::int64_t, 3>, 3> ifix{};   // element, 2 nodes
+    std::array<std::array<std::int64_t, 3>, 3> isld{};   // element, 2 nodes
+};
+
+// The one beam (type 15) at NODE, or 0 when there is none or more than one.
+std::int64_t beam_at(const ConnectModel& m, std::int64_t node) {
+    if (node < 1 || node > m.at->nnp()) return 0;
+    std::int64_t found = 0, count = 0;
+    for (Word e : m.at->at(node))
+        if (e <= ssize_of(m.meltyp) && iw_at(m.meltyp, e) == elt::kBeam) {
+            found = e;
+            ++count;
+        }
+    return count == 1 ? found : 0;
+}
+
+// The diameter of element E's geometry into D when it is a pipe.
+bool pipe_diameter(const ConnectModel& m, std::int64_t e, double& d) {
+    const std::int64_t geo = iw_at(m.melgeo, e);
+    if (geo < 1 || geo > m.nge || geo > ssize_of(m.mgetyp) || iw_at(m.mgetyp, geo) != geo::kPipe ||
+        m.mxgepr < 2 || geo * m.mxgepr > m.tcrgeo.size())
+        return false;
+    d = m.tcrgeo[(geo - 1) * m.mxgepr + 2];
+    return true;
+}
+
+// The other node of the two-node element E.
+std::int64_t far_end(const ConnectModel& m, std::int64_t e, std::int64_t node) {
+    const std::int64_t b = iw_at(m.mpmnpc, e);
+    return iw_at(m.mnpc, b + 1) == node ? iw_at(m.mnpc, b) : iw_at(m.mnpc, b + 1);
+}
+
+// The checks of a connection model, in their order, filling L; false when
+// one fails (the lines of a failing axis routine are written).
+bool check_connection(const ConnectionModel& c, const ConnectModel& m, ConnectionLayout& L, int lpu) {
+    // 1. Spokes.
+    L.ns = c.nmis >= 1 ? c.nmis : 8;
+    if (L.ns > kMaxSpokes || (c.iopt == 3 && L.ns < 6)) return false;
+    // 2. Each node on exactly one beam.
+    L.e1 = beam_at(m, c.n1);
+    L.e2 = beam_at(m, c.n2);
+    if (L.e1 == 0 || L.e2 == 0) return false;
+    // 3. The gap.
+    L.p1 = point(m.tcoord, c.n1);
+    L.p2 = point(m.tcoord, c.n2);
+    Point pa = L.p1, pb = L.p2;
+    L.g = DIST3D(RealView(std::span<double>(pa)), RealView(std::span<double>(pb)));
+    L.gs = 0.99 * L.g;
+    L.xp = 0.67 * L.g;
+    // 4. Two pipes of one diameter.
+    double d2 = 0.0;
+    if (!pipe_diameter(m, L.e1, L.d) || !pipe_diameter(m, L.e2, d2) || REQTOL(L.d, d2, 0.001) == 0) return false;
+    // 5. The axes: element 1 towards the gap, element 2 from it.
+    const std::int64_t far1 = far_end(m, L.e1, c.n1);
+    L.far2 = far_end(m, L.e2, c.n2);
+    if (far1 < 1 || far1 > m.nnp || L.far2 < 1 || L.far2 > m.nnp) return false;
+    int st = 0;
+    MSC_0106(point(m.tcoord, far1), L.p1, L.t1, lpu, st);
+    if (st == 0) MSC_0106(L.p2, point(m.tcoord, L.far2), L.t2, lpu, st);
+    return st == 0;
+}
+
+void comment_line(Writer& w, std::string_view text) {
+    std::string l(1, '\'');
+    l.append(text);
+    w.line(l);
+}
+
+// A commented line of the connection data: CAPTION and the values of L.
+void number_line(Writer& w, std::int64_t icon, std::string_view caption, const GenLine& l) {
+    GenLine full;
+    full.text("'").text(caption).append(l);
+    w.put_plain(full, "Connection", icon);
+}
+
+// A record of TEXT and one id, after an empty line when EMPTY_FIRST.
+void ref_line(Writer& w, bool empty_first, std::string_view text, std::int64_t id, std::string_view keyword,
+              std::string_view comment) {
+    if (empty_first) w.line("");
+    GenLine l;
+    l.text(text).i(id, 9);
+    w.put(l, keyword, id, comment);
+}
+
+// Blocks 1 and 2: the connection data and the sections.
+void write_connection_data(Writer& w, const ConnectionModel& c, const ConnectModel& m, const ConnectionLayout& L,
+                           const ConnectionIds& id) {
+    const std::int64_t icon = c.icon;
+    const ConnectCounters& at = id.at_entry;
     // 1. The connection data.
     w.line("'");
-    comment_line(" ==================================================");
-    comment_line("           C o n n e c t i o n   D a t a           ");
+    comment_line(w, " ==================================================");
+    comment_line(w, "           C o n n e c t i o n   D a t a           ");
     w.line(kBlank);
-    number_line("  Connection no        :", GenLine().i(c.icon, 10), "Connection");
-    number_line("  Node-1 and Elem-1    :", GenLine().i(x1, 10).i(iw_at(m.melex, e1), 10), "Connection");
-    number_line("  Node-2 and Elem-2    :", GenLine().i(x2, 10).i(iw_at(m.melex, e2), 10), "Connection");
-    number_line("  Gap between elements :", GenLine().f(g, 12, 3), "Connection");
-    number_line("  Gap in Spring        :", GenLine().f(gs, 12, 3), "Connection");
-    number_line("  Pipe Diameter        :", GenLine().f(d, 12, 3), "Connection");
-    number_line("  Spring  Stiff        :", GenLine().p(1).e(c.k, 12, 3), "Connection");
-    number_line("  Pull    Stiff        :", GenLine().p(1).e(c.kp, 12, 3), "Connection");
-    number_line("  Contact Stiff        :", GenLine().p(1).e(c.kc, 12, 3), "Connection");
-    number_line("  IdAdd                :", GenLine().i(ida, 10), "Connection");
-    number_line("  First generated Elem :", GenLine().i(ida + at_entry.nel + 1, 10), "Connection");
-    number_line("          \"       Node :", GenLine().i(ida + at_entry.nnp + 1, 10), "Connection");
-    number_line("          \"       Mat  :", GenLine().i(ida + at_entry.nma + 1, 10), "Connection");
-    number_line("          \"       Geo  :", GenLine().i(ida + at_entry.nge + 1, 10), "Connection");
+    number_line(w, icon, "  Connection no        :", GenLine().i(icon, 10));
+    number_line(w, icon, "  Node-1 and Elem-1    :", GenLine().i(id.x1, 10).i(iw_at(m.melex, L.e1), 10));
+    number_line(w, icon, "  Node-2 and Elem-2    :", GenLine().i(id.x2, 10).i(iw_at(m.melex, L.e2), 10));
+    number_line(w, icon, "  Gap between elements :", GenLine().f(L.g, 12, 3));
+    number_line(w, icon, "  Gap in Spring        :", GenLine().f(L.gs, 12, 3));
+    number_line(w, icon, "  Pipe Diameter        :", GenLine().f(L.d, 12, 3));
+    number_line(w, icon, "  Spring  Stiff        :", GenLine().p(1).e(c.k, 12, 3));
+    number_line(w, icon, "  Pull    Stiff        :", GenLine().p(1).e(c.kp, 12, 3));
+    number_line(w, icon, "  Contact Stiff        :", GenLine().p(1).e(c.kc, 12, 3));
+    number_line(w, icon, "  IdAdd                :", GenLine().i(id.ida, 10));
+    number_line(w, icon, "  First generated Elem :", GenLine().i(id.ida + at.nel + 1, 10));
+    number_line(w, icon, "          \"       Node :", GenLine().i(id.ida + at.nnp + 1, 10));
+    number_line(w, icon, "          \"       Mat  :", GenLine().i(id.ida + at.nma + 1, 10));
+    number_line(w, icon, "          \"       Geo  :", GenLine().i(id.ida + at.nge + 1, 10));
     w.line(kBlank);
-    number_line("  Pull-element nodes   :", GenLine().i(x2, 10).i(iw_at(m.mnpex, far2), 10), "Connection");
+    number_line(w, icon, "  Pull-element nodes   :", GenLine().i(id.x2, 10).i(iw_at(m.mnpex, L.far2), 10));
     w.line(kBlank);
 
     // 2. The sections.
     w.line("'");
     w.line(kRule);
     if (c.nmis >= 1) {
-        comment_line("           M i s A l i g n m e n t (sections)      ");
+        comment_line(w, "           M i s A l i g n m e n t (sections)      ");
         w.line(kBlank);
-        number_line("  Number of spokes     :", GenLine().i(ns, 10), "Connection");
+        number_line(w, icon, "  Number of spokes     :", GenLine().i(L.ns, 10));
         w.line(kBlank);
-        comment_line("      Offsets from perfect sections:        ");
-        comment_line("      Angle   Fixed Pipe  Pulled Pipe              ");
-        comment_line("      [deg]      [mm]        [mm]             ");
-        for (std::int64_t i = 0; i < ns; ++i) {
+        comment_line(w, "      Offsets from perfect sections:        ");
+        comment_line(w, "      Angle   Fixed Pipe  Pulled Pipe              ");
+        comment_line(w, "      [deg]      [mm]        [mm]             ");
+        for (std::int64_t i = 0; i < L.ns; ++i) {
             const auto& row = c.tmis[static_cast<std::size_t>(i)];
             GenLine l;
             l.text("'").i(record_int64(row[0]), 10).f(row[1], 12, 3).f(row[2], 12, 3);
-            w.put_plain(l, "Misalignment", c.icon);
+            w.put_plain(l, "Misalignment", icon);
         }
     } else {
-        comment_line("           P e r f e c t   S e c t i o n s         ");
+        comment_line(w, "           P e r f e c t   S e c t i o n s         ");
         w.line(kBlank);
-        number_line("  Number of spokes     :", GenLine().i(ns, 10), "Connection");
+        number_line(w, icon, "  Number of spokes     :", GenLine().i(L.ns, 10));
         w.line(kBlank);
         w.line(kRule);
     }
+}
 
+// Blocks 3 to 11: the main model nodes, the properties, and the offset,
+// centre-spring and pull elements.
+void write_centre(Writer& w, const ConnectionModel& c, ConnectCounters& n, const ConnectionLayout& L,
+                  const ConnectionIds& id) {
+    const auto& mm = id.mm;
+    const double d = L.d;
     // 3. The main model nodes, defined again.
     w.line("'");
-    comment_line(" --------------  Main model nodes      ------------");
+    comment_line(w, " --------------  Main model nodes      ------------");
     w.line("'");
     w.line(" Switches  Node  Doubly  ON ");
     w.heading(kHNode);
-    w.node(x1, p1, " Fixed node ", false);
-    w.node(x2, p2, " Pulled node", false);
+    w.node(id.x1, L.p1, " Fixed node ", false);
+    w.node(id.x2, L.p2, " Pulled node", false);
 
     // 4. The properties.
     w.heading(kHProps);
     w.heading(kHGeo);
-    w.pipe(" PIPE     ", g1, 0.5 * d, d / 20.0, "Centre ");
-    w.pipe(" PIPE     ", g2, 0.25 * d, d / 40.0, "Spokes ");
-    w.pipe(" SURFPIPE ", g2, d / 40.0, d / 400.0, "   \"   ");
-    w.define(IdKind::Geometry, g1);
-    w.define(IdKind::Geometry, g2);
+    w.pipe(" PIPE     ", id.g1, 0.5 * d, d / 20.0, "Centre ");
+    w.pipe(" PIPE     ", id.g2, 0.25 * d, d / 40.0, "Spokes ");
+    w.pipe(" SURFPIPE ", id.g2, d / 40.0, d / 400.0, "   \"   ");
+    w.define(IdKind::Geometry, id.g1);
+    w.define(IdKind::Geometry, id.g2);
     // 5. The reference materials.
     w.heading(kHMref);
     w.mref(mm[1], {mm[2], mm[3], mm[3], mm[4], mm[4], mm[4]}, "Centre");
@@ -455,7 +516,7 @@ void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& 
     w.linear_curve(mm[2], c.k, " Axial ");
     w.linear_curve(mm[3], slide ? c.k / 1.0e6 : 10.0 * c.k, " Shear ");
     w.linear_curve(mm[4], slide ? c.k / 1.0e8 : c.k / 10.0, " Bend  ");
-    w.contact_curve(mm[6], c.kc, gs, " Contact ");
+    w.contact_curve(mm[6], c.kc, L.gs, " Contact ");
     // 7. The spokes and the offset element.
     w.heading(kHElastic);
     w.elastic(mm[7], "Spok");
@@ -470,202 +531,262 @@ void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& 
         w.define(IdKind::Material, mm[9]);
     }
     // 9. The offset node.
-    const std::int64_t n0 = ida + ++n.nnp;
-    Point off = p2;
-    for (int a = 0; a < 3; ++a) off[static_cast<std::size_t>(a)] += g * t2[static_cast<std::size_t>(3 * a)];
+    const std::int64_t n0 = id.ida + ++n.nnp;
+    Point off = L.p2;
+    for (int a = 0; a < 3; ++a) off[static_cast<std::size_t>(a)] += L.g * L.t2[static_cast<std::size_t>(3 * a)];
     w.heading(kHNode);
     w.node(n0, off, " Offset ");
     // 10. The offset, spring and pull elements.
-    const std::int64_t el1 = ida + ++n.nel, el2 = ida + ++n.nel, el3 = ida + ++n.nel;
+    const std::int64_t el1 = id.ida + ++n.nel, el2 = id.ida + ++n.nel, el3 = id.ida + ++n.nel;
     w.heading(kHElem);
-    w.beam(el1, x2, n0, mm[8], g1, " Offset");
-    w.beam(el2, x1, x2, mm[1], g1, " Spring");
-    w.beam(el3, x1, n0, mm[9], g2, " Pull Force ");
+    w.beam(el1, id.x2, n0, mm[8], id.g1, " Offset");
+    w.beam(el2, id.x1, id.x2, mm[1], id.g1, " Spring");
+    w.beam(el3, id.x1, n0, mm[9], id.g2, " Pull Force ");
     // 11. Their kinds.
-    const auto ref_line = [&](bool empty_first, std::string_view text, std::int64_t id, std::string_view keyword,
-                              std::string_view comment) {
-        if (empty_first) w.line("");
-        GenLine l;
-        l.text(text).i(id, 9);
-        w.put(l, keyword, id, comment);
-    };
-    ref_line(true, " BeamType   Riser       Element  ", el1, "BeamType", " OffSet Element");
-    ref_line(false, " BeamType   Riser       Mat      ", mm[7], "BeamType", " Spokes        ");
-    ref_line(true, " BeamType   LenControl  Element  ", el3, "BeamType", " Pull   Element");
+    ref_line(w, true, " BeamType   Riser       Element  ", el1, "BeamType", " OffSet Element");
+    ref_line(w, false, " BeamType   Riser       Mat      ", mm[7], "BeamType", " Spokes        ");
+    ref_line(w, true, " BeamType   LenControl  Element  ", el3, "BeamType", " Pull   Element");
     w.heading(kHTrans);
-    ref_line(false, " ElmTrans   Loc   1     Material", mm[1], "ElmTrans", " Centre Spring ");
+    ref_line(w, false, " ElmTrans   Loc   1     Material", mm[1], "ElmTrans", " Centre Spring ");
+}
 
-    // 12. The spoke rings.
-    const double rad = d / 2.0;
-    std::array<std::int64_t, kMaxSpokes> ring1{}, ring2{};
-    std::array<Point, kMaxSpokes> xyz1{}, xyz2{};
-    MOD_0183(ns, p1, t1, n.nnp, ring1.data(), xyz1.data(), ida, rad, c.tmis, 1, lpu, st);
-    if (st == 0) MOD_0183(ns, p2, t2, n.nnp, ring2.data(), xyz2.data(), ida, rad, c.tmis, 2, lpu, st);
-    if (st != 0) return fail_message(lpu, kRoutine, ierr);
-    // 13. The contact materials.
-    std::array<double, kMaxSpokes> gap{};
-    std::array<std::int64_t, kMaxSpokes> mr{}, mc{};
+// Blocks 12 and 13: the spoke rings and the contact materials (written for
+// misaligned sections). False when a routine fails.
+bool make_spokes(Writer& w, const ConnectionModel& c, ConnectCounters& n, const ConnectionLayout& L,
+                 const ConnectionIds& id, Spokes& s, int lpu) {
+    const double rad = L.d / 2.0;
+    int st = 0;
+    MOD_0183(L.ns, L.p1, L.t1, n.nnp, s.ring1.data(), s.xyz1.data(), id.ida, rad, c.tmis, 1, lpu, st);
+    if (st == 0) MOD_0183(L.ns, L.p2, L.t2, n.nnp, s.ring2.data(), s.xyz2.data(), id.ida, rad, c.tmis, 2, lpu, st);
+    if (st != 0) return false;
+    const auto k = [](std::int64_t i) { return static_cast<std::size_t>(i); };
     if (c.nmis >= 1) {
-        CONSPK(ns, xyz1.data(), xyz2.data(), n.nma, ida, gap.data(), mr.data(), mc.data(), lpu, st);
-        if (st != 0) return fail_message(lpu, kRoutine, ierr);
+        CONSPK(L.ns, s.xyz1.data(), s.xyz2.data(), n.nma, id.ida, s.gap.data(), s.mr.data(), s.mc.data(), lpu, st);
+        if (st != 0) return false;
         w.heading(kHMref);
-        for (std::int64_t i = 0; i < ns; ++i) w.mref(mr[static_cast<std::size_t>(i)], {mc[static_cast<std::size_t>(i)], 0, 0, 0, 0, 0}, "Contact ");
+        for (std::int64_t i = 0; i < L.ns; ++i) w.mref(s.mr[k(i)], {s.mc[k(i)], 0, 0, 0, 0, 0}, "Contact ");
         w.heading(kHCurve);
-        for (std::int64_t i = 0; i < ns; ++i)
-            w.contact_curve(mc[static_cast<std::size_t>(i)], c.kc, gap[static_cast<std::size_t>(i)], " Contact ");
+        for (std::int64_t i = 0; i < L.ns; ++i) w.contact_curve(s.mc[k(i)], c.kc, s.gap[k(i)], " Contact ");
     } else {
-        for (std::int64_t i = 0; i < ns; ++i) {
-            gap[static_cast<std::size_t>(i)] = g;
-            mr[static_cast<std::size_t>(i)] = mm[5];
-            mc[static_cast<std::size_t>(i)] = mm[6];
+        for (std::int64_t i = 0; i < L.ns; ++i) {
+            s.gap[k(i)] = L.g;
+            s.mr[k(i)] = id.mm[5];
+            s.mc[k(i)] = id.mm[6];
         }
     }
+    return true;
+}
+
+// Blocks 14 to 16: the ring nodes, the spokes, the contact springs and the
+// tolerance of the zero-length springs.
+void write_spokes(Writer& w, const ConnectionModel& c, ConnectCounters& n, const ConnectionLayout& L,
+                  const ConnectionIds& id, Spokes& s) {
+    const auto k = [](std::int64_t i) { return static_cast<std::size_t>(i); };
+    const std::int64_t ida = id.ida;
     // 14. The ring nodes.
     w.heading(kHNode);
-    for (std::int64_t i = 0; i < ns; ++i) w.node(ring1[static_cast<std::size_t>(i)], xyz1[static_cast<std::size_t>(i)], "");
-    for (std::int64_t i = 0; i < ns; ++i) w.node(ring2[static_cast<std::size_t>(i)], xyz2[static_cast<std::size_t>(i)], "");
+    for (std::int64_t i = 0; i < L.ns; ++i) w.node(s.ring1[k(i)], s.xyz1[k(i)], "");
+    for (std::int64_t i = 0; i < L.ns; ++i) w.node(s.ring2[k(i)], s.xyz2[k(i)], "");
     // 15. The spokes and the contact springs.
     w.heading(kHElem);
-    for (std::int64_t i = 0; i < ns; ++i) w.beam(ida + ++n.nel, x1, ring1[static_cast<std::size_t>(i)], mm[7], g2, "Hub-Fix");
-    for (std::int64_t i = 0; i < ns; ++i) w.beam(ida + ++n.nel, x2, ring2[static_cast<std::size_t>(i)], mm[7], g2, "Hub-Pull");
-    std::array<std::int64_t, kMaxSpokes> contact{};
-    for (std::int64_t i = 0; i < ns; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        contact[k] = ida + ++n.nel;
-        w.beam(contact[k], ring1[k], ring2[k], mr[k], g2, "");
+    for (std::int64_t i = 0; i < L.ns; ++i) w.beam(ida + ++n.nel, id.x1, s.ring1[k(i)], id.mm[7], id.g2, "Hub-Fix");
+    for (std::int64_t i = 0; i < L.ns; ++i) w.beam(ida + ++n.nel, id.x2, s.ring2[k(i)], id.mm[7], id.g2, "Hub-Pull");
+    for (std::int64_t i = 0; i < L.ns; ++i) {
+        s.contact[k(i)] = ida + ++n.nel;
+        w.beam(s.contact[k(i)], s.ring1[k(i)], s.ring2[k(i)], s.mr[k(i)], id.g2, "");
     }
     // 16. The tolerance of the zero-length springs.
     double most = 0.0;
-    for (std::int64_t i = 0; i < ns; ++i) most = std::max(most, gap[static_cast<std::size_t>(i)] / 0.99);
+    for (std::int64_t i = 0; i < L.ns; ++i) most = std::max(most, s.gap[k(i)] / 0.99);
     w.line("'");
     w.line(kRule);
-    comment_line("           U s i n g   Z L  S p r i n g s          ");
-    comment_line("                     w i t h                       ");
-    comment_line("           C o o r d S y s t o \"Spoke Pins\"        ");
+    comment_line(w, "           U s i n g   Z L  S p r i n g s          ");
+    comment_line(w, "                     w i t h                       ");
+    comment_line(w, "           C o o r d S y s t o \"Spoke Pins\"        ");
     w.line(kRule);
     w.line(kBlank);
-    {
-        GenLine l;
-        l.text(" ElmTrans   Tolerance").p(1).e(1.1 * most, 12, 3);
-        w.put(l, "ElmTrans", c.icon, " Defines ZL_spri");
-    }
+    GenLine l;
+    l.text(" ElmTrans   Tolerance").p(1).e(1.1 * most, 12, 3);
+    w.put(l, "ElmTrans", c.icon, " Defines ZL_spri");
+}
+
+// Blocks 17 and 18: the pin material, the pins and the axes of the contact
+// springs. False when the pin ring fails.
+bool write_pins(Writer& w, ConnectCounters& n, const ConnectionLayout& L, const ConnectionIds& id,
+                const Spokes& s, int lpu) {
+    const auto k = [](std::int64_t i) { return static_cast<std::size_t>(i); };
     // 17. The pin material.
-    const std::int64_t mq = ida + ++n.nma;
+    const std::int64_t mq = id.ida + ++n.nma;
     w.heading(kHElastic);
     w.elastic(mq, " Pin");
     // 18. The pins.
     std::array<std::int64_t, kMaxSpokes> pin{}, qe{};
     std::array<Point, kMaxSpokes> xyzp{};
     std::array<std::array<std::int64_t, 2>, kMaxSpokes> pairs{};
-    MOD_0185(ns, p1, t1, n.nnp, n.nel, ring1.data(), pin.data(), xyzp.data(), qe.data(), pairs.data(), ida, rad, xp,
-             lpu, st);
-    if (st != 0) return fail_message(lpu, kRoutine, ierr);
+    int st = 0;
+    MOD_0185(L.ns, L.p1, L.t1, n.nnp, n.nel, s.ring1.data(), pin.data(), xyzp.data(), qe.data(), pairs.data(), id.ida,
+             L.d / 2.0, L.xp, lpu, st);
+    if (st != 0) return false;
     w.heading(kHNode);
-    for (std::int64_t i = 0; i < ns; ++i) w.node(pin[static_cast<std::size_t>(i)], xyzp[static_cast<std::size_t>(i)], "Pin");
+    for (std::int64_t i = 0; i < L.ns; ++i) w.node(pin[k(i)], xyzp[k(i)], "Pin");
     w.heading(kHElem);
-    for (std::int64_t i = 0; i < ns; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        w.beam(qe[k], pairs[k][0], pairs[k][1], mq, g2, "Pin");
-    }
-    ref_line(false, " BeamType   Riser       Mat      ", mq, "BeamType", " Pin       ");
+    for (std::int64_t i = 0; i < L.ns; ++i) w.beam(qe[k(i)], pairs[k(i)][0], pairs[k(i)][1], mq, id.g2, "Pin");
+    ref_line(w, false, " BeamType   Riser       Mat      ", mq, "BeamType", " Pin       ");
     w.heading(kHMain);
-    for (std::int64_t i = 0; i < ns; ++i) {
-        const auto k = static_cast<std::size_t>(i);
+    for (std::int64_t i = 0; i < L.ns; ++i) {
         GenLine l;
-        l.text(" ElmTrans   MainBeam ").i(qe[k], 9).text("  ZeroSpri ").i(contact[k], 9);
-        w.put(l, "ElmTrans", qe[k], " Cont Spr");
+        l.text(" ElmTrans   MainBeam ").i(qe[k(i)], 9).text("  ZeroSpri ").i(s.contact[k(i)], 9);
+        w.put(l, "ElmTrans", qe[k(i)], " Cont Spr");
     }
+    return true;
+}
 
-    // 19. The half-pipe of kind 3: spokes 4, 5 and 6.
-    if (slide) {
-        const double rh = 1.1 * d / 2.0;
-        std::array<std::int64_t, 6> h{};
-        std::array<Point, 6> xh{};
-        for (int s = 0; s < 3; ++s) {
-            const std::int64_t i = 4 + s;
-            const double a = angle_of(i, ns);
-            const auto& row = c.tmis[static_cast<std::size_t>(i - 1)];
-            xh[static_cast<std::size_t>(s)] = global(t1, p1, {row[1] / 1000.0 - 0.2, rh * std::sin(a), rh * std::cos(a)});
-        }
-        for (int s = 0; s < 3; ++s) {
-            const std::int64_t i = 4 + s;
-            const double a = angle_of(i, ns);
-            const auto& row = c.tmis[static_cast<std::size_t>(i - 1)];
-            xh[static_cast<std::size_t>(3 + s)] = global(t2, p2, {row[2] / 1000.0, rh * std::sin(a), rh * std::cos(a)});
-        }
-        for (auto& id : h) id = ida + ++n.nnp;
-        std::array<std::int64_t, 8> he{};
-        for (auto& id : he) id = ida + ++n.nel;
-        const std::int64_t mh = ida + ++n.nma, ms = ida + ++n.nma, mk = ida + ++n.nma;
-        const std::int64_t g3 = ida + ++n.nge, g4 = ida + ++n.nge;
-        w.line("'");
-        w.line(kRule);
-        comment_line("           H a l f   P i p e   M o d e l           ");
-        w.line(kRule);
-        w.line(kBlank);
-        w.heading(kHNode);
-        for (int s = 0; s < 6; ++s) w.node(h[static_cast<std::size_t>(s)], xh[static_cast<std::size_t>(s)], "");
-        w.heading(kHPlastic);
-        {
-            GenLine l;
-            l.text(" MATERIAL ").i(mh, 9).text("  Plastic").p(1).e(2.1e11, 10, 2).p(0).f(0.3, 4, 1).p(1).e(1.0e9, 9, 1)
-                .p(0).i(0, 3).i(0, 3);
-            w.put(l, "MATERIAL", mh, "HalfPipe");
-            w.define(IdKind::Material, mh);
-        }
-        w.heading(kHThick);
-        {
-            GenLine l;
-            l.text(" PLTHICK  ").i(g3, 9).f(0.1, 10, 3);
-            w.put_plain(l, "PLTHICK", g3);
-            w.define(IdKind::Geometry, g3);
-        }
-        w.heading(kHQuad);
-        const std::int64_t quads[2][4] = {{h[0], h[3], h[4], h[1]}, {h[1], h[4], h[5], h[2]}};
-        for (int q = 0; q < 2; ++q) {
-            GenLine l;
-            l.text(" QUADSHEL ").i(he[static_cast<std::size_t>(q)], 9);
-            for (std::int64_t v : quads[q]) l.i(v, 9);
-            l.i(mh, 9).i(g3, 9);
-            w.put_plain(l, "QUADSHEL", he[static_cast<std::size_t>(q)]);
-            w.define(IdKind::Element, he[static_cast<std::size_t>(q)]);
-        }
-        w.heading(kHPart);
-        {
-            GenLine data_line, name_line, elem_line;
-            data_line.text(" PartData ").i(mh, 9).text("       0    0     0     0     1     1");
-            name_line.text(" Name    Part").i(mh, 9).text("     HalfPipe  ");
-            elem_line.text(" PartElem ").i(mh, 9).text("      Mat   ").i(mh, 9);
-            w.put_plain(data_line, "PartData", mh);
-            w.put_plain(name_line, "Name", mh);
-            w.put_plain(elem_line, "PartElem", mh);
-        }
-        w.heading(kHGeo);
-        w.pipe(" PIPE     ", g4, d / 10.0, d / 50.0, "ShlFix ");
-        w.pipe(" SURFPIPE ", g4, d / 100.0, d / 500.0, "  \"    ");
-        w.define(IdKind::Geometry, g4);
-        w.heading(kHElem);
-        constexpr std::string_view kFix[3] = {" ShlFix1", " ShlFix2", " ShlFix3"};
-        for (int s = 0; s < 3; ++s)
-            w.beam(he[static_cast<std::size_t>(2 + s)], h[static_cast<std::size_t>(s)],
-                   ring1[static_cast<std::size_t>(3 + s)], mh, g4, kFix[s]);
-        w.heading(kHMref);
-        w.mref(ms, {mk, 0, 0, 0, 0, 0}, " Slide ");
-        w.heading(kHElem);
-        constexpr std::string_view kSlide[3] = {" Slide_1", " Slide_2", " Slide_3"};
-        for (int s = 0; s < 3; ++s)
-            w.beam(he[static_cast<std::size_t>(5 + s)], ring2[static_cast<std::size_t>(3 + s)],
-                   h[static_cast<std::size_t>(3 + s)], ms, g4, kSlide[s]);
-        w.heading(kHCurve);
-        {
-            GenLine l;
-            l.text(" HypElast ").i(mk, 9).text("   -1E11 -1.002  0 -0.002 0 1").x(3).text("! ").text(" Sliding Contact ");
-            w.put_plain(l, "HypElast", mk);
-            w.define(IdKind::Material, mk);
-        }
-        w.heading(kHTrans);
-        ref_line(false, " ElmTrans   Loc   1     Material", ms, "ElmTrans", " Sliding Contact ");
+// The half-pipe nodes and elements on spokes 4, 5 and 6 of N: three nodes
+// 0.2 back into the fixed pipe around X1, three around X2, radius R; the
+// two shells between them, the beams fixing the first three to the ring-1
+// nodes IR1 and the beams sliding the ring-2 nodes IR2 to the last three.
+void MOD_0186(std::int64_t& nnpu, std::int64_t& nelu, std::int64_t n, std::int64_t idadd, const Point& x1,
+              const Point& x2, double r, const Axes& t1, const Axes& t2,
+              const std::array<std::array<double, 3>, 24>& tmis, const std::int64_t* ir1, const std::int64_t* ir2,
+              HalfPipe& h, int lpu, int& ierr) {
+    if (n < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0186", ierr);
+    for (int s = 0; s < 3; ++s) {
+        const std::int64_t i = 4 + s;
+        const double a = angle_of(i, n);
+        const auto& row = tmis[static_cast<std::size_t>(i - 1)];
+        h.xyzh[static_cast<std::size_t>(s)] = global(t1, x1, {row[1] / 1000.0 - 0.2, r * std::sin(a), r * std::cos(a)});
     }
+    for (int s = 0; s < 3; ++s) {
+        const std::int64_t i = 4 + s;
+        const double a = angle_of(i, n);
+        const auto& row = tmis[static_cast<std::size_t>(i - 1)];
+        h.xyzh[static_cast<std::size_t>(3 + s)] = global(t2, x2, {row[2] / 1000.0, r * std::sin(a), r * std::cos(a)});
+    }
+    for (auto& id : h.idh) id = idadd + ++nnpu;
+    const auto& d = h.idh;
+    h.iquad[0] = {idadd + ++nelu, d[0], d[3], d[4], d[1]};
+    h.iquad[1] = {idadd + ++nelu, d[1], d[4], d[5], d[2]};
+    for (int s = 0; s < 3; ++s)
+        h.ifix[static_cast<std::size_t>(s)] = {idadd + ++nelu, d[static_cast<std::size_t>(s)], ir1[3 + s]};
+    for (int s = 0; s < 3; ++s)
+        h.isld[static_cast<std::size_t>(s)] = {idadd + ++nelu, ir2[3 + s], d[static_cast<std::size_t>(3 + s)]};
+}
+
+// Block 19: the half-pipe of kind 3. False when MOD_0186 fails.
+bool write_half_pipe(Writer& w, const ConnectionModel& c, ConnectCounters& n, const ConnectionLayout& L,
+                     const ConnectionIds& id, const Spokes& s, int lpu) {
+    const double d = L.d;
+    const std::int64_t ida = id.ida;
+    HalfPipe h;
+    int st = 0;
+    MOD_0186(n.nnp, n.nel, L.ns, ida, L.p1, L.p2, 1.1 * d / 2.0, L.t1, L.t2, c.tmis, s.ring1.data(), s.ring2.data(), h,
+             lpu, st);
+    if (st != 0) return false;
+    const std::int64_t mh = ida + ++n.nma, ms = ida + ++n.nma, mk = ida + ++n.nma;
+    const std::int64_t g3 = ida + ++n.nge, g4 = ida + ++n.nge;
+    w.line("'");
+    w.line(kRule);
+    comment_line(w, "           H a l f   P i p e   M o d e l           ");
+    w.line(kRule);
+    w.line(kBlank);
+    w.heading(kHNode);
+    for (int k = 0; k < 6; ++k) w.node(h.idh[static_cast<std::size_t>(k)], h.xyzh[static_cast<std::size_t>(k)], "");
+    w.heading(kHPlastic);
+    {
+        GenLine l;
+        l.text(" MATERIAL ").i(mh, 9).text("  Plastic").p(1).e(2.1e11, 10, 2).p(0).f(0.3, 4, 1).p(1).e(1.0e9, 9, 1)
+            .p(0).i(0, 3).i(0, 3);
+        w.put(l, "MATERIAL", mh, "HalfPipe");
+        w.define(IdKind::Material, mh);
+    }
+    w.heading(kHThick);
+    {
+        GenLine l;
+        l.text(" PLTHICK  ").i(g3, 9).f(0.1, 10, 3);
+        w.put_plain(l, "PLTHICK", g3);
+        w.define(IdKind::Geometry, g3);
+    }
+    w.heading(kHQuad);
+    for (const auto& q : h.iquad) {
+        GenLine l;
+        l.text(" QUADSHEL ");
+        for (std::int64_t v : q) l.i(v, 9);
+        l.i(mh, 9).i(g3, 9);
+        w.put_plain(l, "QUADSHEL", q[0]);
+        w.define(IdKind::Element, q[0]);
+    }
+    w.heading(kHPart);
+    {
+        GenLine data_line, name_line, elem_line;
+        data_line.text(" PartData ").i(mh, 9).text("       0    0     0     0     1     1");
+        name_line.text(" Name    Part").i(mh, 9).text("     HalfPipe  ");
+        elem_line.text(" PartElem ").i(mh, 9).text("      Mat   ").i(mh, 9);
+        w.put_plain(data_line, "PartData", mh);
+        w.put_plain(name_line, "Name", mh);
+        w.put_plain(elem_line, "PartElem", mh);
+    }
+    w.heading(kHGeo);
+    w.pipe(" PIPE     ", g4, d / 10.0, d / 50.0, "ShlFix ");
+    w.pipe(" SURFPIPE ", g4, d / 100.0, d / 500.0, "  \"    ");
+    w.define(IdKind::Geometry, g4);
+    w.heading(kHElem);
+    constexpr std::string_view kFix[3] = {" ShlFix1", " ShlFix2", " ShlFix3"};
+    for (int k = 0; k < 3; ++k) {
+        const auto& f = h.ifix[static_cast<std::size_t>(k)];
+        w.beam(f[0], f[1], f[2], mh, g4, kFix[k]);
+    }
+    w.heading(kHMref);
+    w.mref(ms, {mk, 0, 0, 0, 0, 0}, " Slide ");
+    w.heading(kHElem);
+    constexpr std::string_view kSlide[3] = {" Slide_1", " Slide_2", " Slide_3"};
+    for (int k = 0; k < 3; ++k) {
+        const auto& l = h.isld[static_cast<std::size_t>(k)];
+        w.beam(l[0], l[1], l[2], ms, g4, kSlide[k]);
+    }
+    w.heading(kHCurve);
+    {
+        GenLine l;
+        l.text(" HypElast ").i(mk, 9).text("   -1E11 -1.002  0 -0.002 0 1").x(3).text("! ").text(" Sliding Contact ");
+        w.put_plain(l, "HypElast", mk);
+        w.define(IdKind::Material, mk);
+    }
+    w.heading(kHTrans);
+    ref_line(w, false, " ElmTrans   Loc   1     Material", ms, "ElmTrans", " Sliding Contact ");
+    return true;
+}
+
+}  // namespace
+
+void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out, int lpu,
+              int& ierr) {
+    constexpr std::string_view kRoutine = "MOD_0182";
+    ConnectionLayout L;
+    if (!check_connection(c, m, L, lpu)) return fail_message(lpu, kRoutine, ierr);
+    unit_write_line(kTerminalOut, "");
+    print_axes(L.t1, " Trans matrix, Fixed  elem:");
+    print_axes(L.t2, " Trans matrix, Pulled elem:");
+
+    // The ids at entry and the fixed ones.
+    ConnectionIds id;
+    id.ida = c.idadd;
+    id.at_entry = n;
+    id.x1 = iw_at(m.mnpex, c.n1);
+    id.x2 = iw_at(m.mnpex, c.n2);
+    id.g1 = id.ida + n.nge + 1;
+    id.g2 = id.ida + n.nge + 2;
+    n.nge += 2;
+    for (int k = 1; k <= 9; ++k) id.mm[static_cast<std::size_t>(k)] = id.ida + n.nma + k;
+    n.nma += 9;
+
+    GeneratedData data;
+    Writer w(data, lpu, ierr);
+    write_connection_data(w, c, m, L, id);
+    write_centre(w, c, n, L, id);
+    Spokes s;
+    if (!make_spokes(w, c, n, L, id, s, lpu)) return fail_message(lpu, kRoutine, ierr);
+    write_spokes(w, c, n, L, id, s);
+    if (!write_pins(w, n, L, id, s, lpu)) return fail_message(lpu, kRoutine, ierr);
+    if (c.iopt == 3 && !write_half_pipe(w, c, n, L, id, s, lpu)) return fail_message(lpu, kRoutine, ierr);
 
     // 20. The end.
     w.line("'");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "properties/general_beam_row.h"
 #include "properties/load_conversion.h"
@@ -11,10 +12,6 @@
 
 namespace korvane {
 namespace {
-
-constexpr Word kBeam = 15;
-constexpr Word kGeneralBeam = 4;
-constexpr Word kElasticPlastic = 1;  // the stiff beams' material type
 
 // "   No section properties for element     : " and the element's id.
 void no_section(int lpu, const GrowthArrays& a, std::int64_t iel) {
@@ -44,7 +41,7 @@ void Pro_Nod2NodNo(RealView vals, std::int64_t n, std::string_view idname, Const
 
 bool stiff_beam_section(RealView geo, Word type, std::vector<double>& words, int lpu) {
     words.clear();
-    if (type == kGeneralBeam) {
+    if (type == geo::kGeneralBeam) {
         for (std::int64_t k = 1; k <= geo.size(); ++k) words.push_back(geo[k]);
         return true;
     }
@@ -63,7 +60,7 @@ void ECCELM(std::int64_t iel, std::int64_t idadd, double tol, ModelCounts& n, co
         message_line(lpu, "ECCELM");
         ierr = -1;
     };
-    if (iel < 1 || iel > ssize_of(a.meltyp) || iw_at(a.meltyp, iel) != kBeam) return;
+    if (iel < 1 || iel > ssize_of(a.meltyp) || iw_at(a.meltyp, iel) != elt::kBeam) return;
     const NodeSpan s = element_nodes(a, iel);
     if (s.count < 2) return;
     const std::int64_t p1 = s.first, p2 = s.first + 1;
@@ -103,9 +100,9 @@ void ECCELM(std::int64_t iel, std::int64_t idadd, double tol, ModelCounts& n, co
     }
     const RealView mat = a.tmapa.from((m - 1) * wm + 1);
     const std::array<double, 6> material = {mat[1] * 1000.0, mat[2], mat[3] * 10000.0, 0.0, 0.0, 0.0};
-    const std::int64_t newgeo = append_geometry(a, n, kGeneralBeam, section, idadd, lpu);
+    const std::int64_t newgeo = append_geometry(a, n, geo::kGeneralBeam, section, idadd, lpu);
     if (newgeo == 0) return failed();
-    const std::int64_t newmat = append_material(a, n, kElasticPlastic, material, idadd, lpu);
+    const std::int64_t newmat = append_material(a, n, mat::kElasticPlastic, material, idadd, lpu);
     if (newmat == 0) return failed();
 
     const Word loc = a.melloc.empty() ? 0 : iw_at(a.melloc, iel);

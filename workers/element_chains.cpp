@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "datastore/message_output.h"
+#include "datastore/status.h"
 
 namespace korvane {
 namespace {
@@ -14,7 +14,7 @@ struct Walk {
     Collect collect;
     ConstIntArray first_rule;   // compared first at a three-way joint
     ConstIntArray second_rule;  // then this one
-    std::string_view error;
+    std::string_view routine;  // named in the failure line
 };
 
 Word property(ConstIntArray p, Word e) {
@@ -36,9 +36,7 @@ void walk(const Walk& w, std::int64_t iel, int iend, std::int64_t istop, std::sp
           std::vector<Word>& list, int lpu, int& ierr) {
     list.clear();
     if (iend < 1 || iend > 2 || iel < 1 || iel > nel || element_node_count(iel, mpmnpc) < 2) {
-        MSC_0118(lpu, -1, w.error, "Store");
-        ierr = -1;
-        return;
+        return fail_message(lpu, w.routine, ierr);
     }
     // The first two nodes of element E; false when they lie outside MNPC.
     const auto ends = [&](Word e, Word& n1, Word& n2) {
@@ -50,9 +48,7 @@ void walk(const Walk& w, std::int64_t iel, int iend, std::int64_t istop, std::sp
     };
     Word n1 = 0, n2 = 0;
     if (!ends(static_cast<Word>(iel), n1, n2)) {
-        MSC_0118(lpu, -1, w.error, "Store");
-        ierr = -1;
-        return;
+        return fail_message(lpu, w.routine, ierr);
     }
     Word cur = iend == 1 ? n1 : n2;
     auto cur_elem = static_cast<Word>(iel);
@@ -115,7 +111,7 @@ void MOD_0146(std::int64_t iel, int iend, std::int64_t istop, std::span<const Wo
               std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melmat,
               ConstIntArray melgeo, const NodeElementIndex& index, std::vector<Word>& list,
               int lpu, int& ierr) {
-    const Walk w{Collect::Nodes, melgeo, melmat, "*** ERROR IN MOD_0146 ***"};
+    const Walk w{Collect::Nodes, melgeo, melmat, "MOD_0146"};
     walk(w, iel, iend, istop, via, nel, mnpc, mpmnpc, index, list, lpu, ierr);
 }
 
@@ -123,7 +119,7 @@ void MOD_0141(std::int64_t iel, int iend, std::int64_t istop, std::span<const Wo
               std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melgeo,
               ConstIntArray melmat, const NodeElementIndex& index, std::vector<Word>& list,
               int lpu, int& ierr) {
-    const Walk w{Collect::Elements, melmat, melgeo, "*** ERROR IN MOD_0141 ***"};
+    const Walk w{Collect::Elements, melmat, melgeo, "MOD_0141"};
     walk(w, iel, iend, istop, via, nel, mnpc, mpmnpc, index, list, lpu, ierr);
 }
 

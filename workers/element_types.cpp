@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 
 namespace korvane {
 namespace {
@@ -17,26 +18,26 @@ struct Change {
 
 Change change_of(Word t, Word k) {
     switch (t) {
-        case 15:
+        case elt::kBeam:
             switch (k) {
-                case 3: return {491, -1};
-                case 15: return {494, 4};
-                case 18: return {495, 5};
-                case 23: return {496, 7};
-                case 26: return {498, 9};
+                case mat::kReference: return {elt::kReferenceBeam, -1};
+                case mat::kFriction: return {elt::kFrictionBeam, 4};
+                case mat::kBearing: return {elt::kZeroLengthSpring, 5};
+                case mat::kZeroLength23: return {elt::kZeroLengthSpring496, 7};
+                case mat::kPlasticSpring: return {elt::kZeroLengthSpring498, 9};
                 default: return {};
             }
-        case 49: return k == 23 ? Change{496, 7} : Change{};
-        case 18:
+        case elt::kTwoNodeSpring: return k == mat::kZeroLength23 ? Change{elt::kZeroLengthSpring496, 7} : Change{};
+        case elt::kSpringToGround:
             switch (k) {
-                case 3: return {48, -1};
-                case 8: case 9: return {181, -1};
-                case 15: return {484, 4};
-                case 28: return {486, 10};
+                case mat::kReference: return {elt::kGroundSpring48, -1};
+                case mat::kGroundSpring8: case mat::kGroundSpring9: return {elt::kGroundSpring181, -1};
+                case mat::kFriction: return {elt::kGroundSpring484, 4};
+                case mat::kGroundSpring28: return {elt::kGroundSpring486, 10};
                 default: return {};
             }
-        case 120: return k == 20 ? Change{0, 6} : Change{};
-        case 112: return k == 17 ? Change{0, 102} : Change{};
+        case elt::kVessel: return k == mat::kRao ? Change{0, 6} : Change{};
+        case elt::kVessel112: return k == mat::kVessel17 ? Change{0, 102} : Change{};
         default: return {};
     }
 }

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "datastore/geometry.h"
-#include "datastore/message_output.h"
+#include "datastore/status.h"
 #include "workers/node_selection.h"
 
 namespace korvane {
@@ -27,11 +27,6 @@ bool gather(std::int64_t e, std::array<double, 3 * kMaxNodes>& xel, std::int64_t
     return st == 0;
 }
 
-void failed(std::string_view line, int lpu, int& ierr) {
-    MSC_0118(lpu, -1, line, "Store");
-    ierr = -1;
-}
-
 }  // namespace
 
 void MOD_0038(RealView boxes, std::int64_t nbox, std::int64_t nel, RealView tcoord, RealView ecc,
@@ -43,7 +38,7 @@ void MOD_0038(RealView boxes, std::int64_t nbox, std::int64_t nel, RealView tcoo
     for (std::int64_t e = 1; e <= nel; ++e) {
         std::int64_t n = 0;
         if (!gather(e, xel, n, mnpc, mpmnpc, melecc, tcoord, ecc, lpu))
-            return failed("*** ERROR IN MOD_0038         ***", lpu, ierr);
+            return fail_message(lpu, "MOD_0038        ", ierr);
         if (n == 0) continue;
         std::array<double, 3> centre{};
         for (std::int64_t j = 0; j < n; ++j)
@@ -65,7 +60,7 @@ void MOD_0047(std::int64_t nline, RealView lines, double tol, std::int64_t nel, 
         if (element_node_count(e, mpmnpc) != 2) continue;
         std::int64_t n = 0;
         if (!gather(e, xel, n, mnpc, mpmnpc, melecc, tcoord, ecc, lpu))
-            return failed("*** ERROR IN MOD_0047         ***", lpu, ierr);
+            return fail_message(lpu, "MOD_0047        ", ierr);
         std::array<double, 3> mid{};
         for (std::size_t k = 0; k < 3; ++k) mid[k] = 0.5 * (xel[k] + xel[3 + k]);
         const RealView x(std::span<double>(mid.data(), 3));

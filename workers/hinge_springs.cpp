@@ -8,6 +8,7 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -18,11 +19,6 @@
 namespace korvane {
 namespace {
 
-constexpr Word kBeam = 15;
-constexpr Word kBearing = 18;
-constexpr Word kCurve = 2;
-constexpr Word kReference = 3;
-constexpr Word kConnected = 111111;
 constexpr std::int64_t kSlot = 22;      // hinge data per degree of freedom
 constexpr std::int64_t kLoadSlot = 10;  // hinge-load data per degree of freedom
 constexpr std::int64_t kMaxJointIds = 10000;
@@ -57,7 +53,7 @@ BearingIndex::BearingIndex(const GrowthArrays& a, std::int64_t nma) {
     if (a.mxmapr < 7) return;
     nma = std::min({nma, ssize_of(a.matyp), a.tmapa.size() / a.mxmapr});
     for (std::int64_t m = 1; m <= nma; ++m)
-        if (iw_at(a.matyp, m) == kBearing) add(m, a.tmapa[(m - 1) * a.mxmapr + 2]);
+        if (iw_at(a.matyp, m) == mat::kBearing) add(m, a.tmapa[(m - 1) * a.mxmapr + 2]);
 }
 
 std::int64_t BearingIndex::find(const GrowthArrays& a, const std::array<double, 7>& w) const {
@@ -153,11 +149,11 @@ std::int64_t H2ENEW(const std::array<Word, 6>& digits, double k, std::span<const
         else
             words[j] = static_cast<double>(rlsmat);
     }
-    if (append_material(a, n, kReference, words, idadd, lpu) == 0) return 0;
+    if (append_material(a, n, mat::kReference, words, idadd, lpu) == 0) return 0;
     const std::array<double, 12> curve = {2.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 2.0, -k, -1.0, k, 1.0};
-    if (append_material(a, n, kCurve, curve, idadd, lpu) == 0) return 0;
+    if (append_material(a, n, mat::kCurve, curve, idadd, lpu) == 0) return 0;
     for (const std::vector<double>& row : own)
-        if (!row.empty() && append_material(a, n, kCurve, row, idadd, lpu) == 0) return 0;
+        if (!row.empty() && append_material(a, n, mat::kCurve, row, idadd, lpu) == 0) return 0;
     return ref;
 }
 
@@ -268,9 +264,9 @@ void H2E_EXCL(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int
         const std::int64_t p = iw_at(mpmnpc, e);
         if (p < 1 || iw_at(mpmnpc, e + 1) - p < 2 || p + 1 > ssize_of(melfix) || p + 1 > ssize_of(mnpc)) continue;
         const std::int64_t c1 = iw_at(melfix, p), c2 = iw_at(melfix, p + 1);
-        if (c1 + c2 == 2 * kConnected) continue;
-        if (c1 < kConnected && joint(p)) iw_at(flags, 2 * e - 1) = 1;
-        if (c2 < kConnected && joint(p + 1)) iw_at(flags, 2 * e) = 1;
+        if (c1 + c2 == 2 * fix::kConnected) continue;
+        if (c1 < fix::kConnected && joint(p)) iw_at(flags, 2 * e - 1) = 1;
+        if (c2 < fix::kConnected && joint(p + 1)) iw_at(flags, 2 * e) = 1;
     }
 }
 
@@ -283,13 +279,13 @@ void MOD_0111(std::int64_t iel, const HingeSettings& settings, const HingeBeam& 
         message_line(lpu, "MOD_0111");
         ierr = -1;
     };
-    if (iel < 1 || iel > ssize_of(a.meltyp) || iw_at(a.meltyp, iel) != kBeam) return;
+    if (iel < 1 || iel > ssize_of(a.meltyp) || iw_at(a.meltyp, iel) != elt::kBeam) return;
     const NodeSpan s = element_nodes(a, iel);
     if (s.count < 2) return;
     const std::int64_t pos[2] = {s.first, s.first + 1};
     const Word c1 = iw_at(a.melfix, pos[0]), c2 = iw_at(a.melfix, pos[1]);
-    if (static_cast<std::int64_t>(c1) + c2 == 2 * kConnected) return;
-    const bool hinged[2] = {c1 < kConnected && !beam.keep1, c2 < kConnected && !beam.keep2};
+    if (static_cast<std::int64_t>(c1) + c2 == 2 * fix::kConnected) return;
+    const bool hinged[2] = {c1 < fix::kConnected && !beam.keep1, c2 < fix::kConnected && !beam.keep2};
     if (!hinged[0] && !hinged[1]) return;
     // The end points with their eccentricities.
     std::array<double, 27> x{};
@@ -325,7 +321,7 @@ void MOD_0111(std::int64_t iel, const HingeSettings& settings, const HingeBeam& 
     if (settings.rlsstiff > 1.0e-12 && beam.kind == 20) {
         const std::array<double, 12> curve = {2.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 2.0,
                                               -settings.rlsstiff, -1.0, settings.rlsstiff, 1.0};
-        rlsmat = append_material(a, n, kCurve, curve, settings.idadd, lpu);
+        rlsmat = append_material(a, n, mat::kCurve, curve, settings.idadd, lpu);
         if (rlsmat == 0) return failed();
     }
     const std::array<Word, 6> dig[2] = {digits_of(c1), digits_of(c2)};
@@ -337,8 +333,8 @@ void MOD_0111(std::int64_t iel, const HingeSettings& settings, const HingeBeam& 
             stiff[6 * static_cast<std::size_t>(end) + j] = v;
         }
     H2EHLP(stiff, dig[0], dig[1], pairs, beam.hinge_data);
-    if (!beam.keep1) iw_at(a.melfix, pos[0]) = kConnected;
-    if (!beam.keep2) iw_at(a.melfix, pos[1]) = kConnected;
+    if (!beam.keep1) iw_at(a.melfix, pos[0]) = fix::kConnected;
+    if (!beam.keep2) iw_at(a.melfix, pos[1]) = fix::kConnected;
 
     for (int end = 0; end < 2; ++end) {
         if (!hinged[end]) continue;
@@ -355,7 +351,7 @@ void MOD_0111(std::int64_t iel, const HingeSettings& settings, const HingeBeam& 
             for (std::size_t j = 0; j < 6; ++j) w[j + 1] = stiff[6 * static_cast<std::size_t>(end) + j];
             mat = bearings.find(a, w);
             if (mat == 0) {
-                mat = append_material(a, n, kBearing, w, settings.idadd, lpu);
+                mat = append_material(a, n, mat::kBearing, w, settings.idadd, lpu);
                 if (mat == 0) return failed();
                 bearings.add(mat, w[1]);
             }

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "datastore/model_codes.h"
 #include "datastore/work_array.h"
 #include "workers/model_growth.h"
 
@@ -39,7 +40,7 @@ struct HingeSettings {
     std::int64_t idadd = 0;   // id offset of everything made
     double hingstif = 0.0;    // the hinge stiffness; used when above 1e-6
     double rlsstiff = 0.0;    // the release stiffness; used when above 1e-12
-    Word spring_type = 495;   // the type of the spring elements
+    Word spring_type = elt::kZeroLengthSpring;  // the type of the spring elements
 };
 
 // The bearing materials (type 18) of the model by their first stiffness

@@ -12,6 +12,7 @@
 #include "datastore/geometry.h"
 #include "datastore/lists.h"
 #include "datastore/message_output.h"
+#include "datastore/status.h"
 #include "workers/imperfections.h"
 
 namespace korvane {
@@ -98,7 +99,7 @@ void MSC_0046(std::span<const Word> members, const MemberImperfectionModel& m, c
                 ++count;
                 at_end[k] = e;
             }
-        if (count != 1) return message(lpu, {"*** ERROR IN MSC_0046         ***"}, ierr);
+        if (count != 1) return fail_message(lpu, "MSC_0046        ", ierr);
     }
     enda = ends[0];
     endb = ends[1];
@@ -109,7 +110,7 @@ void MSC_0046(std::span<const Word> members, const MemberImperfectionModel& m, c
 void MSC_0048(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
               IntArray mark, const std::array<double, 5>& values, int shape, int lpu, int& ierr) {
     if (members.empty()) return;
-    const auto failed = [&] { message(lpu, {"*** ERROR IN MSC_0048         ***"}, ierr); };
+    const auto failed = [&] { fail_message(lpu, "MSC_0048        ", ierr); };
     std::int64_t a = 0, b = 0, ea = 0, eb = 0;
     std::vector<Word> nodes;
     int st = 0;
@@ -150,7 +151,7 @@ void MembImp00(const MemberImperfectionModel& m, IntArray mark, int lpu, int& ie
         int shape = 0;
         if (i >= 1) {
             if (i > m.nimpg || 5 * static_cast<std::int64_t>(i) > m.timper.size() || i > ssize_of(m.mimpty))
-                return message(lpu, {"*** ERROR IN MembImp00         ***"}, ierr);
+                return fail_message(lpu, "MembImp00        ", ierr);
             for (std::int64_t v = 1; v <= 5; ++v) values[static_cast<std::size_t>(v - 1)] = m.timper[5 * (i - 1) + v];
             shape = iw_at(m.mimpty, i);
         } else if (i == kLtb) {
@@ -168,7 +169,7 @@ void MembImp00(const MemberImperfectionModel& m, IntArray mark, int lpu, int& ie
     }
     int st = 0;
     MembImp01(m, lpu, st);
-    if (st != 0) message(lpu, {"*** ERROR IN MembImp00         ***"}, ierr);
+    if (st != 0) fail_message(lpu, "MembImp00        ", ierr);
 }
 
 void MembImp01(const MemberImperfectionModel& m, int /*lpu*/, int& ierr) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datastore/id_order.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "properties/section_properties.h"
 
@@ -66,7 +67,7 @@ std::optional<double> section_area(ConstIntArray mgetyp, RealView tcrgeo, std::i
     if (g < 1 || g > ssize_of(mgetyp) || mxgepr < 1 || tcrgeo.size() < g * mxgepr) return std::nullopt;
     const RealView row = tcrgeo.from((g - 1) * mxgepr + 1).first(mxgepr);
     const Word type = iw_at(mgetyp, g);
-    if (type == 4) return row[1];
+    if (type == geo::kGeneralBeam) return row[1];
     // The section routines leave the vector as it is for a type they do not give.
     std::array<double, 60> prop;
     prop.fill(std::numeric_limits<double>::quiet_NaN());
@@ -161,7 +162,7 @@ std::int64_t append_node(const GrowthArrays& a, ModelCounts& n, const std::array
 std::int64_t append_element(const GrowthArrays& a, ModelCounts& n, const NewElement& e, std::int64_t idadd,
                             int lpu) {
     const std::array<Word, 2> nodes{e.n1, e.n2};
-    return append_element(a, n, e, nodes, 111111, idadd, lpu);
+    return append_element(a, n, e, nodes, fix::kConnected, idadd, lpu);
 }
 
 std::int64_t append_element(const GrowthArrays& a, ModelCounts& n, const NewElement& e,

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -80,7 +81,7 @@ std::int64_t append_node(const GrowthArrays& a, ModelCounts& n, const std::array
 // geometry, local axes and element transformation (internal numbers); its
 // end fixations are 111111 and it has no eccentricities.
 struct NewElement {
-    Word type = 15;
+    Word type = elt::kBeam;
     Word n1 = 0, n2 = 0;
     Word mat = 0, geo = 0, loc = 0;
     Word trans = 0;

@@ -10,6 +10,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -108,7 +109,7 @@ void CHMMIR(int iaxis, double c, RealView tcoord, IntArray mnpc, ConstIntArray m
         if (n < 3) continue;
         auto first = mnpc.begin() + (iw_at(mpmnpc, e) - 1);
         // An eight-node quadrilateral keeps its first corner first.
-        const bool quad8 = n == 8 && e <= ssize_of(meltyp) && iw_at(meltyp, e) == 28;
+        const bool quad8 = n == 8 && e <= ssize_of(meltyp) && iw_at(meltyp, e) == elt::kQuad8Shell;
         std::reverse(first + (quad8 ? 1 : 0), first + n);
     }
     necc = std::min(std::max<std::int64_t>(necc, 0), ecc.size() / 9);

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "datastore/geometry.h"
-#include "datastore/message_output.h"
+#include "datastore/model_codes.h"
+#include "datastore/status.h"
 
 namespace korvane {
 namespace {
@@ -23,9 +24,7 @@ void MOD_0041(int iaxis, double value, double tol, std::int64_t nnp, RealView tc
               std::vector<Word>& list, int lpu, int& ierr) {
     list.clear();
     if (iaxis < 1 || iaxis > 3) {
-        MSC_0118(lpu, -1, "*** ERROR IN MOD_0041         ***", "Store");
-        ierr = -1;
-        return;
+        return fail_message(lpu, "MOD_0041        ", ierr);
     }
     const double lo = value - std::fabs(tol), hi = value + std::fabs(tol);
     const std::int64_t n = nodes_in(tcoord, nnp);
@@ -68,15 +67,13 @@ void MOD_0045(int iaxis, double value, double tol, const NodeElementIndex& index
               int lpu, int& ierr) {
     list.clear();
     if (iaxis < 1 || iaxis > 3) {
-        MSC_0118(lpu, -1, "*** ERROR IN MOD_0045         ***", "Store");
-        ierr = -1;
-        return;
+        return fail_message(lpu, "MOD_0045        ", ierr);
     }
     const double lo = value - std::fabs(tol), hi = value + std::fabs(tol);
     const auto shell = [&](Word e) {
         if (e < 1 || e > static_cast<std::int64_t>(meltyp.size())) return false;
         const Word t = iw_at(meltyp, e);
-        return t == 9 || t == 24 || t == 25;
+        return t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell;
     };
     const std::int64_t n = nodes_in(tcoord, nnp);
     for (std::int64_t i = 1; i <= n; ++i) {

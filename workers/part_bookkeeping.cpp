@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "datastore/message_output.h"
 #include "datastore/model_access.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 
 namespace korvane {
@@ -13,26 +13,21 @@ namespace {
 constexpr std::int64_t kInfoWords = 10;
 constexpr std::int64_t kNameWords = 40;
 
-void failed(std::string_view line, int lpu, int& ierr) {
-    MSC_0118(lpu, -1, line, "Store");
-    ierr = -1;
-}
-
 }  // namespace
 
 void PART_001(std::int64_t ipart, std::string_view name, const std::array<Word, 7>& d,
               IntArray icpartid, IntArray mpartinf, int lpu, int& ierr) {
-    constexpr std::string_view kError = "*** ERROR IN PART_001 ***";
+    constexpr std::string_view kRoutine = "PART_001";
     if (ipart < 1 || ipart * kInfoWords > static_cast<std::int64_t>(mpartinf.size()) ||
         ipart * kNameWords > static_cast<std::int64_t>(icpartid.size()))
-        return failed(kError, lpu, ierr);
+        return fail_message(lpu, kRoutine, ierr);
     std::string text(name.substr(0, static_cast<std::size_t>(LENCHR(name))));
     text.resize(static_cast<std::size_t>(kNameWords), ' ');
     int st = 0;
     CH2INT(std::span<const std::string>(&text, 1),
            icpartid.subspan(static_cast<std::size_t>((ipart - 1) * kNameWords), kNameWords), kNameWords,
            1, -1, st);
-    if (st != 0) return failed(kError, lpu, ierr);
+    if (st != 0) return fail_message(lpu, kRoutine, ierr);
     const Word row[kInfoWords] = {d[0], d[1], d[4], d[5], d[6], d[2], d[3], 0, 0, 0};
     for (std::int64_t k = 0; k < kInfoWords; ++k)
         iw_at(mpartinf, (ipart - 1) * kInfoWords + k + 1) = row[k];
@@ -41,7 +36,7 @@ void PART_001(std::int64_t ipart, std::string_view name, const std::array<Word, 
 void Part_010(IntArray iw, std::string_view name, const std::array<Word, 7>& d,
               ConstIntArray keyarr, std::int64_t n, std::span<const Word> keys, int lpu,
               int& ierr) {
-    constexpr std::string_view kError = "*** ERROR IN Part_010 ***";
+    constexpr std::string_view kRoutine = "Part_010";
     int st = 0;
     const Model m(iw, -1, st);
     const std::int64_t ipart = m.count(prm::iPart);
@@ -55,12 +50,12 @@ void Part_010(IntArray iw, std::string_view name, const std::array<Word, 7>& d,
         n > static_cast<std::int64_t>(melpart.size()) ||
         row * kInfoWords > static_cast<std::int64_t>(mpartinf.size()) ||
         row * kNameWords > static_cast<std::int64_t>(icpartid.size()))
-        return failed(kError, lpu, ierr);
+        return fail_message(lpu, kRoutine, ierr);
     PART_001(row, name, d, icpartid, mpartinf, lpu, st);
-    if (st != 0) return failed(kError, lpu, ierr);
+    if (st != 0) return fail_message(lpu, kRoutine, ierr);
     m.put(prm::iPart, ipart + 1);
     m.put(prm::nPart, row);
-    if (st != 0) return failed(kError, lpu, ierr);
+    if (st != 0) return fail_message(lpu, kRoutine, ierr);
     const std::unordered_set<Word> wanted(keys.begin(), keys.end());
     for (std::int64_t i = 1; i <= n; ++i)
         if (wanted.count(iw_at(keyarr, i)) > 0) iw_at(melpart, i) = static_cast<Word>(row);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 
 namespace korvane {
@@ -40,7 +41,7 @@ void MOD_0127(std::span<const std::int64_t> geos, const PontoonSettings& s, cons
     std::int64_t next_node = m.nnp + s.idadd, next_elem = m.nel + s.idadd;
     const std::int64_t nel = std::min({m.nel, ssize_of(m.meltyp), ssize_of(m.melgeo), ssize_of(m.melex)});
     for (const std::int64_t g : geos) {
-        if (g < 1 || g > ssize_of(m.mgetyp) || g > ssize_of(m.mexgeo) || iw_at(m.mgetyp, g) != 3 ||
+        if (g < 1 || g > ssize_of(m.mgetyp) || g > ssize_of(m.mexgeo) || iw_at(m.mgetyp, g) != geo::kBox ||
             m.mxgepr < 5 || g * m.mxgepr > m.tcrgeo.size())
             return fail_message(lpu, kRoutine, ierr);
         const std::int64_t gid = iw_at(m.mexgeo, g);
@@ -101,7 +102,7 @@ void MOD_0127(std::span<const std::int64_t> geos, const PontoonSettings& s, cons
 
         // 2.8 The pontoon of every beam of the geometry.
         for (std::int64_t e = 1; e <= nel; ++e) {
-            if (iw_at(m.meltyp, e) != 15 || iw_at(m.melgeo, e) != g) continue;
+            if (iw_at(m.meltyp, e) != elt::kBeam || iw_at(m.melgeo, e) != g) continue;
             std::array<double, 6> x{};
             int st = 0;
             COOELM(e, RealView(std::span<double>(x)), m.mnpc, m.mpmnpc, m.melecc, m.tcoord, m.ecc, 9, 2, lpu, st);

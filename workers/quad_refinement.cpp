@@ -10,6 +10,7 @@
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "visual/quad_mesher.h"
@@ -41,7 +42,7 @@ std::int64_t paired(std::int64_t a, std::int64_t b) {
 // element is refined when it is a four-node shell and they multiply to
 // more than 1.
 bool selected(ConstIntArray meltyp, ConstIntArray meshpr, std::int64_t e, std::int64_t& m1, std::int64_t& m2) {
-    if (iw_at(meltyp, e) != 24 || 5 * e > ssize_of(meshpr)) return false;
+    if (iw_at(meltyp, e) != elt::kQuadShell || 5 * e > ssize_of(meshpr)) return false;
     m1 = iw_at(meshpr, 5 * (e - 1) + 1);
     m2 = iw_at(meshpr, 5 * (e - 1) + 2);
     return m1 >= 1 && m2 >= 1 && m1 * m2 > 1;
@@ -114,7 +115,7 @@ void MOD_0171(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray 
     iw_at(a.melex, iel) = static_cast<Word>(id);
     iw_at(mparnt, iel) = static_cast<Word>(iel);
     NewElement e;
-    e.type = 24;
+    e.type = elt::kQuadShell;
     e.mat = iw_at(a.melmat, iel);
     e.geo = iw_at(a.melgeo, iel);
     e.loc = a.melloc.empty() ? 0 : iw_at(a.melloc, iel);
@@ -133,7 +134,7 @@ void MOD_0170(ModelCounts& n, const GrowthArrays& a, IntArray mparnt, ConstIntAr
     ModelCounts work = n;
     const std::int64_t nel = n.nel;
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(a.meltyp, e) != 24 || 4 * e > ssize_of(mscra)) continue;
+        if (iw_at(a.meltyp, e) != elt::kQuadShell || 4 * e > ssize_of(mscra)) continue;
         const std::span<const Word> div = mscra.subspan(static_cast<std::size_t>(4 * (e - 1)), 4);
         std::int64_t product = 1;
         for (const Word d : div) product *= d;
@@ -153,7 +154,7 @@ void MSHLOA(std::int64_t nel, std::int64_t nldcs, ConstIntArray meltyp, ConstInt
     const bool values = surloa.size() >= 6 * nel * nldcs;
     for (std::int64_t e = 1; e <= n; ++e) {
         const std::int64_t p = iw_at(mparnt, e);
-        if (iw_at(meltyp, e) != 24 || p < 1 || p > nel || p == e) continue;
+        if (iw_at(meltyp, e) != elt::kQuadShell || p < 1 || p > nel || p == e) continue;
         for (std::int64_t c = 0; c < nldcs; ++c) {
             if (kinds) iw_at(mlotyp, c * nel + e) = iw_at(mlotyp, c * nel + p);
             if (!values) continue;

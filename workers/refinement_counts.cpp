@@ -6,16 +6,10 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 
 namespace korvane {
-namespace {
-
-constexpr Word kBeam = 15;
-constexpr Word kPipe = 1;
-
-}  // namespace
-
 void MOD_0142(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
               ConstIntArray meltyp, ConstIntArray melgeo, ConstIntArray mgetyp, RealView tcrgeo,
               std::int64_t mxgepr, RealView tcoord, int lpu, int& ierr) {
@@ -26,7 +20,7 @@ void MOD_0142(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc
     require_elements("MOD_0142", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
     for (std::int64_t e = 1; e <= nel; ++e) {
         const double target = tlen[e];
-        if (iw_at(meltyp, e) != kBeam || !(std::fabs(target) >= 1.0e-6)) continue;
+        if (iw_at(meltyp, e) != elt::kBeam || !(std::fabs(target) >= 1.0e-6)) continue;
         const std::int64_t first = iw_at(mpmnpc, e);
         require_index("MOD_0142", first + 1, static_cast<std::int64_t>(mnpc.size()));
         const std::int64_t n1 = iw_at(mnpc, first), n2 = iw_at(mnpc, first + 1);
@@ -43,7 +37,7 @@ void MOD_0142(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc
         if (target < 0.0) {
             unit = -target;
             const std::int64_t g = e <= static_cast<std::int64_t>(melgeo.size()) ? iw_at(melgeo, e) : 0;
-            if (g >= 1 && g <= static_cast<std::int64_t>(mgetyp.size()) && iw_at(mgetyp, g) == kPipe) {
+            if (g >= 1 && g <= static_cast<std::int64_t>(mgetyp.size()) && iw_at(mgetyp, g) == geo::kPipe) {
                 require_index("MOD_0142", (g - 1) * mxgepr + 2, tcrgeo.size());
                 unit *= tcrgeo[(g - 1) * mxgepr + 2];
             }

@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -15,9 +16,6 @@
 
 namespace korvane {
 namespace {
-
-constexpr Word kBearing = 18;
-constexpr Word kPipe = 1;
 
 // "   No room in array NAME" (to 41 characters), ": " and the length.
 void no_room_line(int lpu, std::string_view name, std::int64_t length) {
@@ -41,7 +39,7 @@ void CRZRIG(std::int64_t nma, double crazyrig, double crazysft, std::int64_t mxm
     nma = std::min({std::max<std::int64_t>(nma, 0), ssize_of(matyp), tmapa.size() / mxmapr});
     const std::int64_t last = std::min<std::int64_t>(7, mxmapr);
     for (std::int64_t m = 1; m <= nma; ++m) {
-        if (iw_at(matyp, m) != kBearing) continue;
+        if (iw_at(matyp, m) != mat::kBearing) continue;
         const std::int64_t base = (m - 1) * mxmapr;
         for (std::int64_t k = 2; k <= last; ++k) {
             const double v = tmapa[base + k];
@@ -59,7 +57,7 @@ void SACWSB(std::int64_t iel, std::int64_t idadd, double kgiven, std::int64_t& n
         message_line(lpu, "SACWSB");
         ierr = -1;
     };
-    if (iel < 1 || iel > ssize_of(a.meltyp) || iw_at(a.meltyp, iel) != 15) return;
+    if (iel < 1 || iel > ssize_of(a.meltyp) || iw_at(a.meltyp, iel) != elt::kBeam) return;
     if (iel + 1 > ssize_of(a.mpmnpc)) return failed();
     const std::int64_t p = iw_at(a.mpmnpc, iel);
     if (p < 1 || iw_at(a.mpmnpc, iel + 1) - p < 2 || p + 1 > ssize_of(a.mnpc) || p + 1 > ssize_of(a.melfix) ||
@@ -107,16 +105,16 @@ void SACWSB(std::int64_t iel, std::int64_t idadd, double kgiven, std::int64_t& n
         return failed();
     }
     iw_at(a.mexmat, j) = static_cast<Word>(idadd + j);
-    iw_at(a.matyp, j) = kBearing;
+    iw_at(a.matyp, j) = mat::kBearing;
     for (std::int64_t w = 1; w <= a.mxmapr; ++w)
         a.tmapa.set((j - 1) * a.mxmapr + w, w <= 7 ? row[static_cast<std::size_t>(w - 1)] : 0.0);
     nma = j;
-    iw_at(a.meltyp, iel) = iwish != 0 ? 495 : 15;
+    iw_at(a.meltyp, iel) = iwish != 0 ? elt::kZeroLengthSpring : elt::kBeam;
     iw_at(a.melmat, iel) = static_cast<Word>(j);
     iw_at(a.melecc, p) = 0;
     iw_at(a.melecc, p + 1) = 0;
-    iw_at(a.melfix, p) = 111111;
-    iw_at(a.melfix, p + 1) = 111111;
+    iw_at(a.melfix, p) = fix::kConnected;
+    iw_at(a.melfix, p + 1) = fix::kConnected;
     if (iel <= ssize_of(a.markarr)) iw_at(a.markarr, iel) = -imark;
 }
 
@@ -161,7 +159,7 @@ void CONSPL(std::int64_t nel, std::int64_t& nge, const TaperArrays& a, std::int6
         segments.insert(segments.end(), children.begin() + start[static_cast<std::size_t>(p)],
                         children.begin() + start[static_cast<std::size_t>(p) + 1]);
         const std::int64_t pg = iw_at(a.melgeo, p);
-        if (pg < 1 || pg > ssize_of(a.mgetyp) || iw_at(a.mgetyp, pg) != kPipe || w < 6 || a.tcrgeo.size() < pg * w)
+        if (pg < 1 || pg > ssize_of(a.mgetyp) || iw_at(a.mgetyp, pg) != geo::kPipe || w < 6 || a.tcrgeo.size() < pg * w)
             continue;
         const std::int64_t base = (pg - 1) * w;
         const double d1 = a.tcrgeo[base + 2], t = a.tcrgeo[base + 3], d2 = a.tcrgeo[base + 6];
@@ -182,9 +180,9 @@ void CONSPL(std::int64_t nel, std::int64_t& nge, const TaperArrays& a, std::int6
             const double dk = d1 + static_cast<double>(k - 1) * s;
             const double row[6] = {dk - 2.0 * t, dk, t, sfy, sfz, dk + s};
             iw_at(a.mexgeo, g) = static_cast<Word>(iaddex + g);
-            iw_at(a.mgetyp, g) = kPipe;
+            iw_at(a.mgetyp, g) = geo::kPipe;
             for (std::int64_t q = 1; q <= w; ++q) a.tcrgeo.set((g - 1) * w + q, q <= 6 ? row[q - 1] : 0.0);
-            if (g <= ssize_of(a.msutyp)) iw_at(a.msutyp, g) = kPipe;
+            if (g <= ssize_of(a.msutyp)) iw_at(a.msutyp, g) = geo::kPipe;
             if (a.tsugeo.size() >= g * w)
                 for (std::int64_t q = 1; q <= w; ++q) a.tsugeo.set((g - 1) * w + q, q <= 6 ? row[q - 1] : 0.0);
             iw_at(a.melgeo, segments[static_cast<std::size_t>(k - 1)]) = static_cast<Word>(g);

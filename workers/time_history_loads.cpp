@@ -52,6 +52,63 @@ void store_line(int lpu, std::string_view text, int& ierr) {
 constexpr const char* kDofNames[] = {" ! X-Force", " ! Y-Force", " ! Z-Force",
                                      " ! X-Mom  ", " ! Y-Mom  ", " ! Z-Mom  "};
 
+// The axes of the two-node element IEL into TB; false when it has not
+// exactly two nodes of the model or the axes fail.
+bool element_axes(std::int64_t iel, std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                  RealView tcoord, ConstIntArray melloc, RealView zloc, double (&tb)[12], int lpu) {
+    if (iel > nel || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return false;
+    const std::int64_t first = iw_at(mpmnpc, iel);
+    if (iw_at(mpmnpc, iel + 1) - first != 2 || first < 1 || first + 1 > static_cast<std::int64_t>(mnpc.size()))
+        return false;
+    double xend[6];
+    for (int k = 0; k < 2; ++k) {
+        const std::int64_t n = iw_at(mnpc, first + k);
+        if (n < 1 || n > nnp) return false;
+        for (int a = 1; a <= 3; ++a) xend[3 * k + a - 1] = tcoord[3 * (n - 1) + a];
+    }
+    int st = 0;
+    BTRAN1(iel, melloc, zloc, RealView(std::span<double>(xend)), RealView(std::span<double>(tb)), lpu, st);
+    return st == 0;
+}
+
+// The table of a time series: NLIN rows of NCOL values, the time first.
+struct TimeTable {
+    const std::vector<double>& tab;
+    std::int64_t ncol, nlin;
+    double at(std::int64_t r, std::int64_t c) const { return tab[static_cast<std::size_t>((r - 1) * ncol + (c - 1))]; }
+};
+
+// The time history ID of degree of freedom K: constant increments DTFST,
+// or the points (time from T0, value). False when a line cannot be kept.
+bool write_history(const TimeTable& t, std::int64_t k, std::int64_t id, bool constant, double dtfst, double t0,
+                   std::vector<std::string>& lines, int lpu) {
+    const std::int64_t nlin = t.nlin;
+    lines.emplace_back("'");
+    if (constant) {
+        lines.emplace_back("'            Hist ID   Type        TimeInc  ");
+        LoadRecordLine h;
+        h.text(" TimeHist ").i(id, 9).text("  ConstInc ").f(dtfst, 12, 5);
+        if (!put_load_line(h, lines, "TimeHist", id, lpu)) return false;
+        for (std::int64_t r0 = 1; r0 <= nlin; r0 += 5) {
+            LoadRecordLine v;
+            v.x(10);
+            for (std::int64_t r = r0; r <= std::min(nlin, r0 + 4); ++r) v.e(t.at(r, k + 1), 12, 4);
+            if (!put_load_line(v, lines, "TimeHist", id, lpu)) return false;
+        }
+    } else {
+        lines.emplace_back("'            Hist ID   Type       Time    Val ");
+        LoadRecordLine h;
+        h.text(" TimeHist ").i(id, 9).text("  Points   ");
+        if (!put_load_line(h, lines, "TimeHist", id, lpu)) return false;
+        for (std::int64_t r = 1; r <= nlin; ++r) {
+            LoadRecordLine v;
+            v.x(22).f(t.at(r, 1) - t0, 15, 4).e(t.at(r, k + 1), 12, 4);
+            if (!put_load_line(v, lines, "TimeHist", id, lpu)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void INP(int iu, std::int64_t& nlin, std::int64_t& ncol, std::vector<double>& first, int lpu, int& ierr) {
@@ -133,21 +190,7 @@ void LOA_0153(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntA
 
     // The element's axes, before anything changes.
     double tb[12] = {};
-    if (iel >= 1) {
-        if (iel > nel || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return failed();
-        const std::int64_t first = iw_at(mpmnpc, iel);
-        if (iw_at(mpmnpc, iel + 1) - first != 2 || first < 1 || first + 1 > static_cast<std::int64_t>(mnpc.size()))
-            return failed();
-        double xend[6];
-        for (int k = 0; k < 2; ++k) {
-            const std::int64_t n = iw_at(mnpc, first + k);
-            if (n < 1 || n > nnp) return failed();
-            for (int a = 1; a <= 3; ++a) xend[3 * k + a - 1] = tcoord[3 * (n - 1) + a];
-        }
-        int st = 0;
-        BTRAN1(iel, melloc, zloc, RealView(std::span<double>(xend)), RealView(std::span<double>(tb)), lpu, st);
-        if (st != 0) return failed();
-    }
+    if (iel >= 1 && !element_axes(iel, nnp, nel, mnpc, mpmnpc, tcoord, melloc, zloc, tb, lpu)) return failed();
 
     // 2. Sign factors.
     for (std::int64_t r = 1; r <= nlin; ++r)
@@ -233,32 +276,9 @@ void LOA_0153(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntA
     }
 
     // 7. One time history per degree of freedom.
-    for (std::int64_t k = 1; k <= ndof; ++k) {
-        const std::int64_t id = lc + k - 1;
-        lines.emplace_back("'");
-        if (constant) {
-            lines.emplace_back("'            Hist ID   Type        TimeInc  ");
-            LoadRecordLine h;
-            h.text(" TimeHist ").i(id, 9).text("  ConstInc ").f(dtfst, 12, 5);
-            if (!put_load_line(h, lines, "TimeHist", id, lpu)) return failed();
-            for (std::int64_t r0 = 1; r0 <= nlin; r0 += 5) {
-                LoadRecordLine v;
-                v.x(10);
-                for (std::int64_t r = r0; r <= std::min(nlin, r0 + 4); ++r) v.e(at(r, k + 1), 12, 4);
-                if (!put_load_line(v, lines, "TimeHist", id, lpu)) return failed();
-            }
-        } else {
-            lines.emplace_back("'            Hist ID   Type       Time    Val ");
-            LoadRecordLine h;
-            h.text(" TimeHist ").i(id, 9).text("  Points   ");
-            if (!put_load_line(h, lines, "TimeHist", id, lpu)) return failed();
-            for (std::int64_t r = 1; r <= nlin; ++r) {
-                LoadRecordLine v;
-                v.x(22).f(at(r, 1) - t0, 15, 4).e(at(r, k + 1), 12, 4);
-                if (!put_load_line(v, lines, "TimeHist", id, lpu)) return failed();
-            }
-        }
-    }
+    const TimeTable table{tab, ncol, nlin};
+    for (std::int64_t k = 1; k <= ndof; ++k)
+        if (!write_history(table, k, lc + k - 1, constant, dtfst, t0, lines, lpu)) return failed();
     // 8. The end.
     lines.emplace_back("'");
     lines.emplace_back("'     -----------  e o f  ------------      ");

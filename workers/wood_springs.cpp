@@ -10,6 +10,7 @@
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/section_properties.h"
@@ -56,7 +57,7 @@ void mod_0411(std::int64_t mat, std::int64_t geo, const GrowthArrays& a, ModelCo
     if (std::find(processed.begin(), processed.end(), static_cast<Word>(mat)) == processed.end()) {
         std::array<double, 5> words{};
         for (int w = 1; w <= 5; ++w) words[static_cast<std::size_t>(w - 1)] = material_word(a, mat, w);
-        f = append_material(a, n, 10, words, kWoodIdOffset, lpu);
+        f = append_material(a, n, mat::kElastic, words, kWoodIdOffset, lpu);
         if (f == 0) return failed();
         processed.push_back(static_cast<Word>(mat));
     } else {
@@ -64,7 +65,7 @@ void mod_0411(std::int64_t mat, std::int64_t geo, const GrowthArrays& a, ModelCo
     }
     const double strength = material_word(a, mat, 3);
     const Word type = geo >= 1 && geo <= ssize_of(a.mgetyp) ? iw_at(a.mgetyp, geo) : 0;
-    if (type != 1 && type != 2 && type != 3) {
+    if (type != geo::kPipe && type != geo::kIProfile && type != geo::kBox) {
         detail_line(lpu, "   Wood beam geometry not pipe, I/H or box: ",
                     geo >= 1 && geo <= ssize_of(a.mexgeo) ? iw_at(a.mexgeo, geo) : geo);
         return failed();
@@ -74,8 +75,8 @@ void mod_0411(std::int64_t mat, std::int64_t geo, const GrowthArrays& a, ModelCo
     int st = 0;
     GEO2CR(row, RealView(std::span<double>(prop)), type, lpu, st);
     if (st != 0) return failed();
-    const double h1 = type == 1 ? row[2] : row[1];
-    const double h2 = type == 1 ? row[2] : row[5];
+    const double h1 = type == geo::kPipe ? row[2] : row[1];
+    const double h2 = type == geo::kPipe ? row[2] : row[5];
     const std::array<double, 6> p{strength * prop[0],          strength / kSqrt3 * prop[6],
                                   strength / kSqrt3 * prop[7], strength / kSqrt3 * prop[8],
                                   strength * prop[2] / (0.5 * h1), strength * prop[3] / (0.5 * h2)};
@@ -126,7 +127,7 @@ std::array<int, 2> MOD_0421(std::int64_t iel, Word n1, Word n2, const GrowthArra
             const Word b = list[0] != iel ? list[0] : list[1];
             const double angle = MSC_0119(iel, ends[k], a, beams);
             const Word t = material_type(a, iw_at(a.melmat, b));
-            codes[k] = t == 3 || t == 26 ? 0 : angle > 170.0 ? 3 : 2;
+            codes[k] = t == mat::kReference || t == mat::kPlasticSpring ? 0 : angle > 170.0 ? 3 : 2;
         } else {
             codes[k] = 2;
         }
@@ -150,7 +151,7 @@ void MOD_0420(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& 
         return;
     }
     const Word mat = iw_at(a.melmat, e);
-    if (material_type(a, mat) != 29) return failed();
+    if (material_type(a, mat) != mat::kWood) return failed();
     const std::array<int, 2> codes = MOD_0421(e, n1, n2, a, beams);
     const Word o = static_cast<Word>(std::llround(material_word(a, mat, 11)));
     const Word pair = iw_at(melprp, e);
@@ -176,10 +177,10 @@ void MOD_0420(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& 
     move_end(a, beams, e, 1, nb);
     const Word ecc2 = iw_at(a.melecc, s.first + 1), fix2 = iw_at(a.melfix, s.first + 1);
     iw_at(a.melecc, s.first + 1) = 0;
-    iw_at(a.melfix, s.first + 1) = 111111;
+    iw_at(a.melfix, s.first + 1) = fix::kConnected;
     iw_at(a.melmat, e) = o;
     NewElement half;
-    half.type = 15;
+    half.type = elt::kBeam;
     half.n1 = nc;
     half.n2 = nd;
     half.mat = o;
@@ -197,7 +198,7 @@ void MOD_0420(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& 
     halves.emplace_back(static_cast<Word>(e), static_cast<Word>(h));
     const auto spring = [&](Word p, Word q, Word material, Word trans) {
         NewElement sp;
-        sp.type = 495;
+        sp.type = elt::kZeroLengthSpring;
         sp.n1 = p;
         sp.n2 = q;
         sp.mat = material;
@@ -236,7 +237,7 @@ void EXPLOP(const std::vector<std::array<Word, 2>>& pairs, const GrowthArrays& a
     bool any_failed = false;
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         const Word g = pairs[p][0], m = pairs[p][1];
-        if (material_type(a, m) != 29) continue;
+        if (material_type(a, m) != mat::kWood) continue;
         int st = 0;
         mod_0411(m, g, a, n, processed, iwodspri, springs[p], lpu, st);
         any_failed = any_failed || st != 0;
@@ -249,7 +250,7 @@ void WODCRV(const GrowthArrays& a, ModelCounts& n, const std::array<double, 6>& 
     const std::int64_t ref = n.nma + 1;
     std::array<double, 6> members{};
     for (int j = 0; j < 6; ++j) members[static_cast<std::size_t>(j)] = static_cast<double>(ref + j + 1);
-    if (append_material(a, n, 3, members, kWoodIdOffset, lpu) == 0) {
+    if (append_material(a, n, mat::kReference, members, kWoodIdOffset, lpu) == 0) {
         ierr = -1;
         return;
     }
@@ -271,7 +272,7 @@ void WODCRV(const GrowthArrays& a, ModelCounts& n, const std::array<double, 6>& 
             w[8 + 2 * i] = points[i][0];
             w[9 + 2 * i] = points[i][1];
         }
-        if (append_material(a, n, 2, w, kWoodIdOffset, lpu) == 0) {
+        if (append_material(a, n, mat::kCurve, w, kWoodIdOffset, lpu) == 0) {
             ierr = -1;
             return;
         }
@@ -290,13 +291,13 @@ void WODPLS(const GrowthArrays& a, ModelCounts& n, const std::array<double, 6>& 
         const std::array<double, 6> six{static_cast<double>(j + 1), d, p[j], 10.0 * d, 1.02 * p[j], 100.0 * d};
         std::copy(six.begin(), six.end(), w.begin() + 2 + 6 * static_cast<std::ptrdiff_t>(i));
     }
-    if (append_material(a, n, 26, w, kWoodIdOffset, lpu) == 0) ierr = -1;
+    if (append_material(a, n, mat::kPlasticSpring, w, kWoodIdOffset, lpu) == 0) ierr = -1;
 }
 
 NodeBeams::NodeBeams(const GrowthArrays& a, std::int64_t nel, std::int64_t rooms)
     : lists_(static_cast<std::size_t>(std::max<std::int64_t>(rooms, 0) + 1)) {
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(a.meltyp, e) != 15) continue;
+        if (iw_at(a.meltyp, e) != elt::kBeam) continue;
         const NodeSpan s = element_nodes(a, e);
         for (std::int64_t j = 0; j < s.count; ++j) {
             const Word node = iw_at(a.mnpc, s.first + j);
@@ -360,7 +361,7 @@ void Wood00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         unit_write_line(kTerminalOut, "");
         NodeBeams beams(a, before.nel, ssize_of(a.mnpex));
         for (std::int64_t e = 1; e <= before.nel; ++e) {
-            if (iw_at(a.meltyp, e) != 15 || material_type(a, iw_at(a.melmat, e)) != 29) continue;
+            if (iw_at(a.meltyp, e) != elt::kBeam || material_type(a, iw_at(a.melmat, e)) != 29) continue;
             MOD_0420(e, a, n, beams, springs, melprp, melmod, halves, lpu, st);
             if (st != 0) return failed();
         }
