@@ -16,38 +16,6 @@
 namespace korvane {
 namespace aba {
 
-IntArray book(IntArray iw, IntArrayName a, std::int64_t len, std::string_view cls, int lpu,
-              int& ierr) {
-    std::int64_t pos = 0;
-    int st = 0;
-    len = std::max<std::int64_t>(len, 0);
-    ARBOOK(iw, a.name, pos, len, cls, "IN", lpu, st);
-    if (st != 0) {
-        ierr += st;
-        return {};
-    }
-    if (len == 0) return {};
-    return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-}
-
-RealView book(IntArray iw, RealArrayName a, std::int64_t len, std::string_view cls, int lpu,
-              int& ierr) {
-    std::int64_t pos = 0;
-    int st = 0;
-    len = std::max<std::int64_t>(len, 0);
-    ARBOOK(iw, a.name, pos, len, cls, "RE", lpu, st);
-    if (st != 0) {
-        ierr += st;
-        return {};
-    }
-    if (len == 0) return {};
-    return RealView(iw, pos, len);
-}
-
-void release(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr) {
-    ARFREE(iw, name, opt, lpu, ierr);
-}
-
 void error_line(int lpu, std::string_view routine) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");

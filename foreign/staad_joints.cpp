@@ -369,10 +369,11 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         stad::line(lto, "        " + std::string(" Totally") + fmt::int_field(nnp, 5) + " Nodes Generated.");
         stad::line(lto, "");
     }
-    const IntArray mnpex = stad::book(iwx, arr::MNPEX, nnp, "STRU", lpu, st);
-    stad::book(iwx, arr::NBOUN, 6 * nnp, "STRU", lpu, st);
-    const RealView tcoord = stad::book(iwx, arr::TCOORD, 3 * nnp, "STRU", lpu, st);
     const Model m(iwx, lpu, st);
+    const IntArray mnpex = m.book(arr::MNPEX, nnp, "STRU");
+    m.book(arr::NBOUN, 6 * nnp, "STRU");
+    m.clear(arr::NBOUN);  // the private work space does not clear what it books
+    const RealView tcoord = m.book(arr::TCOORD, 3 * nnp, "STRU");
     m.put(prm::NNP, nnp);
     if (st != 0) {
         stad::pass_line(lpu, "STAD_NODE");

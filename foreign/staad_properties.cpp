@@ -718,9 +718,9 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
     const auto nge = static_cast<std::int64_t>(g.rows.size());
     m.put(prm::NGE, nge);
     m.put(prm::MXGEPR, stad::kGeoValues);
-    const IntArray mexgeo = stad::book(iwx, arr::MEXGEO, nge, "STRU", lpu, st);
-    const IntArray mgetyp = stad::book(iwx, arr::MGETYP, nge, "STRU", lpu, st);
-    const RealView tcrgeo = stad::book(iwx, arr::TCRGEO, stad::kGeoValues * nge, "STRU", lpu, st);
+    const IntArray mexgeo = m.book(arr::MEXGEO, nge, "STRU");
+    const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
+    const RealView tcrgeo = m.book(arr::TCRGEO, stad::kGeoValues * nge, "STRU");
     if (st != 0) {
         stad::pass_line(lpu, "Stad_Elem");
         ierr += st;
