@@ -15,6 +15,7 @@
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/parameter_store.h"
+#include "datastore/status.h"
 #include "foreign/abaqus_scan.h"
 #include "foreign/abaqus_support.h"
 #include "foreign/foreign_frame.h"
@@ -621,11 +622,8 @@ void A_ELEST(IntArray iwx, RealView /*rwx*/, int lru, IntArray iset, int lto, in
 
 void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     int st = 0;
-    auto failed = [&] {
-        aba::line(lpu, "");
-        aba::line(lpu, "  *** ERROR IN      A_RMNODE ***");
-        ierr = -1;
-    };
+    // The routine's name is written right-aligned in its line.
+    auto failed = [&] { fail_set(lpu, "     A_RMNODE", ierr); };
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);

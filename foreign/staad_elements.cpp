@@ -10,6 +10,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "foreign/staad_commands.h"
@@ -59,7 +60,7 @@ void elem_chain(int lpu, bool elem03) {
 // triangles (Stad_Elem04) or quadrilaterals (Stad_Elem05).
 bool generate_row(const Record& r, Elements& s) {
     const int nn = r.form == 2 ? 2 : r.form;
-    const int type = r.form == 2 ? 15 : (r.form == 3 ? 25 : 24);
+    const int type = r.form == 2 ? elt::kBeam : (r.form == 3 ? elt::kTriShell : elt::kQuadShell);
     const std::string_view routine = r.form == 2 ? "Stad_Elem02" : (r.form == 3 ? "Stad_Elem04" : "Stad_Elem05");
     const auto head = [&] {
         stad::line(s.lpu, "");

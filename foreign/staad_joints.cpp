@@ -203,13 +203,11 @@ bool Stad_Support(IntArray nboun, const std::vector<std::int64_t>& ids, const st
     for (const std::int64_t id : ids) {
         const std::int64_t k = joints.find(id);
         if (k == 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_Support ***");
+            fail(lpu, "Stad_Support", ierr);
             stad::line(lpu, "");
             stad::line(lpu, "");
             stad::line(lpu, "   Error during read of *Support*  input: ");
             detail_line(lpu, "   Nonexistent Joint ID       : ", id);
-            --ierr;
             return false;
         }
         for (std::size_t d = 0; d < 6; ++d) iw_at(nboun, 6 * (k - 1) + 1 + static_cast<std::int64_t>(d)) = code[d];

@@ -49,26 +49,25 @@ struct CaseState {
     std::set<std::string> warned;  // kinds not implemented, warned once per case
 };
 
-void routine_head(int lpu, std::string_view routine, std::string_view block) {
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+// The failure of a line routine: its routine line (IERR decremented) and
+// the head of the block it reads.
+void routine_head(int lpu, std::string_view routine, std::string_view block, int& ierr) {
+    fail(lpu, routine, ierr);
     stad::line(lpu, "");
     stad::line(lpu, "");
     stad::line(lpu, "   Error during read of *" + std::string(block) + "*  input: ");
 }
 
 void too_few(int lpu, std::string_view routine, std::string_view block, std::int64_t lcid, int& ierr) {
-    routine_head(lpu, routine, block);
+    routine_head(lpu, routine, block, ierr);
     detail_line(lpu, "   Too Few Parameters for Load: ", lcid);
-    --ierr;
 }
 
 void not_there(int lpu, std::string_view routine, std::string_view block, std::string_view what, std::int64_t id,
                std::int64_t lcid, int& ierr) {
-    routine_head(lpu, routine, block);
+    routine_head(lpu, routine, block, ierr);
     detail_line(lpu, what, id);
     detail_line(lpu, "   For Load Case              : ", lcid);
-    --ierr;
 }
 
 // The element numbers of the member ids IDS into ELEMS; false after the
@@ -89,10 +88,9 @@ bool element_numbers(const LoadModel& m, const CaseState& c, const std::vector<s
 
 void refused(int lpu, std::string_view routine, std::string_view block, std::string_view why, std::int64_t lcid,
              int& ierr) {
-    routine_head(lpu, routine, block);
+    routine_head(lpu, routine, block, ierr);
     stad::line(lpu, "   " + std::string(why));
     detail_line(lpu, "   For Load Case              : ", lcid);
-    --ierr;
 }
 
 void not_implemented(CaseState& c, std::string_view kind, int lto, int lpu) {
@@ -205,9 +203,7 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
         LDCONV(len, 2, RealView(std::span<double>(xpos)), RealView(std::span<double>(val)), 1,
                RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, st);
         if (st != 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_MembLoad ***");
-            ierr = -1;
+            fail_set(lpu, "Stad_MembLoad", ierr);
             return false;
         }
         for (std::int64_t q = 1; q <= 6; ++q) m.disloa.set(row + q, m.disloa[row + q] + eqv[static_cast<std::size_t>(q - 1)]);
@@ -303,9 +299,7 @@ bool Stad_FloorLoad(LoadModel& m, CaseState& c, const std::array<double, 6>& box
     FLRHIT(RealView(std::span<double>(range)), p, dir, m.nnp, m.tcoord,
            m.conloa.from(6 * m.nnp * (c.ilc - 1) + 1), 2, applied, lpu, st);
     if (st != 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_FloorLoad ***");
-        ierr = -1;
+        fail_set(lpu, "Stad_FloorLoad", ierr);
         return false;
     }
     if (applied == 0.0) {

@@ -391,10 +391,7 @@ std::int64_t STAD_MK_LCOO(std::vector<double>& zloc, RealView tcoord, std::int64
     NODTRA(x1, x2, RealView(std::span<double>(p3)), RealView(std::span<double>(t)), 0, lpu, st);
     if (st == 0) ROTVEC(RealView(std::span<double>(t)), beta, RealView(std::span<double>(v)), lpu, st);
     if (st != 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "");
-        stad::line(lpu, " * ERROR   IN ROUTINE STAD_MK_LCOO *");
-        --ierr;
+        fail_old_spaced(lpu, "STAD_MK_LCOO", ierr);
         return 1;
     }
     zloc.insert(zloc.end(), v.begin(), v.end());
