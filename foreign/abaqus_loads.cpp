@@ -80,7 +80,7 @@ bool load_nodes(LoadPass& p, int nitem, std::int64_t line, std::vector<std::int6
     targets.clear();
     by_set = false;
     label = 0;
-    if (nitem == 3 && p.items[0].type == 3) {
+    if (nitem == 3 && p.items[0].is_text()) {
         const std::string set = aba::set_name(p.items[0].text);
         const std::int32_t k = p.node_sets.find(set);
         if (k <= 0 || k > p.nnset) {
@@ -160,10 +160,10 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
 // when the line is no gravity line.
 bool gravity_line(LoadPass& p, int nitem) {
     const std::vector<MixedItem>& items = p.items;
-    const bool named = nitem >= 6 && items[0].type == 3 && items[1].type == 3 && items[2].type != 3 &&
+    const bool named = nitem >= 6 && items[0].is_text() && items[1].is_text() && !items[2].is_text() &&
                        items[1].text.starts_with("GRAV");
     const bool unnamed =
-        nitem == 5 && items[0].type == 3 && items[1].type != 3 && items[0].text.starts_with("GRAV");
+        nitem == 5 && items[0].is_text() && !items[1].is_text() && items[0].text.starts_with("GRAV");
     if (!named && !unnamed) return false;
     const std::size_t g_at = named ? 2 : 1;
     const double g = items[g_at].value;
@@ -177,7 +177,7 @@ bool gravity_line(LoadPass& p, int nitem) {
 // the element of the label it gives. False after a failure (ST stepped).
 bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int& st) {
     on.clear();
-    if (p.items[0].type == 3) {
+    if (p.items[0].is_text()) {
         if (!p.groups_read) {
             p.neset = p.m.count(prm::NESET);
             p.groups = aba::NameIndex(p.m.array(aba::ICESET));
@@ -218,7 +218,7 @@ bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int
     std::vector<Loaded> on;
     if (!load_elements(p, line, on, st)) return false;
     std::int64_t k = 0;
-    if (p.items[1].type == 3) {
+    if (p.items[1].is_text()) {
         const std::string& dir = p.items[1].text;
         k = dir.starts_with("PX") ? 1 : dir.starts_with("PY") ? 2 : dir.starts_with("PZ") ? 3 : 0;
     } else if (!nint_word(p.items[1].value, k)) {

@@ -164,7 +164,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
             // The nodes: the members of a set, or one label (looked up below).
             targets.clear();
             std::int64_t first_label = 0;
-            const bool by_label = items[0].type != 3;
+            const bool by_label = !items[0].is_text();
             if (!by_label) {
                 const std::string set = aba::set_name(items[0].text);
                 const std::int32_t k = sets.find(set);
@@ -178,7 +178,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
             }
             // The degrees of freedom.
             std::array<int, 6> fixed{};
-            if (items[1].type == 3) {
+            if (items[1].is_text()) {
                 const auto it = std::find_if(std::begin(kNamedBoundaries), std::end(kNamedBoundaries),
                                              [&](const NamedBoundary& b) { return b.name == items[1].text; });
                 if (it == std::end(kNamedBoundaries))
@@ -197,7 +197,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
                     return;
                 }
                 last = d;
-                if (nitem >= 3 && items[2].type != 3 && !nint_word(items[2].value, last))
+                if (nitem >= 3 && !items[2].is_text() && !nint_word(items[2].value, last))
                     return aba::refuse(lru, line, "A degree of freedom out of range", lto, lpu, st);
                 if (d > 6 || last > 6)
                     return aba::refuse(lru, line, "A degree of freedom above 6", lto, lpu, st);
@@ -205,7 +205,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
                     return aba::refuse(lru, line, "The last degree of freedom comes before the first",
                                        lto, lpu, st);
                 for (std::int64_t k = d; k <= last; ++k) fixed[static_cast<std::size_t>(k - 1)] = 1;
-                if (nitem >= 4 && items[3].type != 3 && items[3].value != 0.0)
+                if (nitem >= 4 && !items[3].is_text() && items[3].value != 0.0)
                     aba::warn(lto, lpu,
                               " Boundary value not 0 in line " + std::to_string(line) +
                                   ": the degree(s) are fixed");

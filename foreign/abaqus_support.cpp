@@ -165,7 +165,7 @@ bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& 
             std::array<double, 3> v{0.0, 0.0, 1.0};
             std::size_t k = 0;
             for (const MixedItem& it : items)
-                if (it.type != 3 && k < v.size()) v[k++] = it.value;
+                if (!it.is_text() && k < v.size()) v[k++] = it.value;
             std::int64_t first = 0, last = 0, inc = 0;
             if (!nint_word(v[0], first) || !nint_word(v[1], last) || !nint_word(v[2], inc)) {
                 refuse(lru, line, "A label out of range", lto, lpu, st);
@@ -188,7 +188,7 @@ bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& 
             continue;
         }
         for (const MixedItem& it : items) {
-            if (it.type == 3) {
+            if (it.is_text()) {
                 const std::string name = set_name(it.text);
                 const std::int32_t other = r.index.find(name);
                 if (other <= 0) {
