@@ -11,9 +11,11 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/parameter_store.h"
+#include "datastore/status.h"
 #include "foreign/abaqus_scan.h"
 #include "foreign/abaqus_support.h"
 #include "foreign/foreign_frame.h"
@@ -27,9 +29,6 @@ constexpr std::string_view kGroupPass = "A_ELMGRP";
 constexpr std::int64_t kMaxElements = 200'000;
 constexpr std::int64_t kMaxGroups = 10'000;
 constexpr std::int64_t kSecondHalf = 1'000'000;  // label offset of the second half of a split beam
-constexpr int kBeam = 15;
-constexpr int kQuad = 24;
-constexpr int kTri = 25;
 constexpr std::int64_t kGroupNameWords = 40;  // MXICEGPR
 
 // ---- Element types ----
@@ -43,11 +42,12 @@ struct ElementKind {
 
 // In the order of the tests; STRI6 before STRI, which it would match too.
 constexpr ElementKind kKinds[] = {
-    {"PIPE31", kBeam, 2, 2}, {"PIPE21", kBeam, 2, 2}, {"B31", kBeam, 2, 2},  {"B33", kBeam, 2, 2},
-    {"B34", kBeam, 2, 2},    {"B21", kBeam, 2, 2},    {"B23", kBeam, 2, 2},  {"B22", kBeam, 2, 2},
-    {"PIPE32", kBeam, 3, 2}, {"PIPE22", kBeam, 3, 2}, {"B32", kBeam, 3, 2},  {"S4", kQuad, 4, 4},
-    {"R3D4", kQuad, 4, 4},   {"S3", kTri, 3, 3},      {"STRI6", kTri, 6, 3}, {"STRI", kTri, 3, 3},
-    {"S8", kQuad, 8, 4},
+    {"PIPE31", elt::kBeam, 2, 2}, {"PIPE21", elt::kBeam, 2, 2}, {"B31", elt::kBeam, 2, 2},
+    {"B33", elt::kBeam, 2, 2}, {"B34", elt::kBeam, 2, 2}, {"B21", elt::kBeam, 2, 2},
+    {"B23", elt::kBeam, 2, 2}, {"B22", elt::kBeam, 2, 2}, {"PIPE32", elt::kBeam, 3, 2},
+    {"PIPE22", elt::kBeam, 3, 2}, {"B32", elt::kBeam, 3, 2}, {"S4", elt::kQuadShell, 4, 4},
+    {"R3D4", elt::kQuadShell, 4, 4}, {"S3", elt::kTriShell, 3, 3}, {"STRI6", elt::kTriShell, 6, 3},
+    {"STRI", elt::kTriShell, 3, 3}, {"S8", elt::kQuadShell, 8, 4},
 };
 
 const ElementKind* kind_of(std::string_view type) {
@@ -243,6 +243,294 @@ struct ElementScratch {
     IntArray labels, ptr, nodes, sets, types, mids;
 };
 
+// ---- Element pass ----
+
+// The state of the element pass: the elements read so far (in the scratch
+// array and beside it), the look-ups it needs and the counts of its summary.
+struct ElementPass {
+    ElementPass(IntArray scratch, const aba::LabelIndex& node_index, const aba::NameIndex& section_index)
+        : s(scratch), nodes(node_index), sections(section_index) {}
+    ElementScratch s;
+    const aba::LabelIndex& nodes;     // node label -> internal node
+    const aba::NameIndex& sections;   // section set name -> set number
+    bool split = false;               // three-node beams become two beams
+    std::vector<Word> split_first;    // 1 at the first half of a split beam
+    aba::LabelIndex labels;           // element label -> internal element
+    std::int64_t nel = 0, beams = 0, tris = 0, quads = 0;
+    std::int32_t block_set = 0;       // the set of the current "*ELEMENT" block
+    std::vector<double> vals;
+    std::string text;
+    int lru = 0, lto = 0, lpu = 0;
+
+    // One element: its label, type, set, nodes and middle node.
+    void store(std::int64_t label, int code, std::initializer_list<std::int64_t> ns, std::int64_t mid) {
+        ++nel;
+        iw_at(s.labels, nel) = static_cast<Word>(label);
+        iw_at(s.types, nel) = code;
+        iw_at(s.sets, nel) = block_set;
+        iw_at(s.mids, nel) = static_cast<Word>(mid);
+        std::int64_t p = iw_at(s.ptr, nel);
+        for (const std::int64_t n : ns) iw_at(s.nodes, p++) = static_cast<Word>(n);
+        iw_at(s.ptr, nel + 1) = static_cast<Word>(p);
+        split_first.push_back(0);
+    }
+};
+
+// The nodes of the data line of element LABEL: the internal nodes of its
+// first ON_LINE node labels in EN. False after a failure with its own lines
+// (IERR decremented); a refusal steps ST.
+bool element_nodes(ElementPass& p, std::string_view keyword, std::int64_t label, int on_line,
+                   std::array<std::int64_t, 8>& en, std::int64_t line, int& st, int& ierr) {
+    for (int k = 0; k < on_line; ++k) {
+        std::int64_t node_label = 0;
+        if (!nint_word(p.vals[static_cast<std::size_t>(k + 1)], node_label)) {
+            aba::refuse(p.lru, line, "A node label out of range", p.lto, p.lpu, st);
+            return true;
+        }
+        const std::int64_t node = p.nodes.find(node_label);
+        if (node == 0) {
+            aba::error_line(p.lpu, kPass);
+            aba::read_head(p.lpu, keyword);
+            aba::line(p.lpu, "   Illegal element node number");
+            aba::value_line(p.lpu, "   Element number              : ", label);
+            aba::value_line(p.lpu, "   Node number                 : ", node_label);
+            --ierr;
+            return false;
+        }
+        en[static_cast<std::size_t>(k)] = node;
+    }
+    return true;
+}
+
+// One data line of an "*ELEMENT" block of KIND (NVAL values in p.vals, ON_LINE
+// nodes expected): one element, or two halves of a split three-node beam.
+// False after a failure with its own lines (IERR decremented); a refusal
+// steps ST.
+bool element_line(ElementPass& p, const ElementKind& kind, std::string_view keyword, std::string_view type,
+                  int nval, int on_line, int& st, int& ierr) {
+    const std::int64_t line = aba_line_number();
+    if (nval != 1 + on_line) {
+        aba::error_line(p.lpu, kPass);
+        aba::read_head(p.lpu, keyword);
+        aba::line(p.lpu, "   Illegal number of element nodes");
+        aba::line(p.lpu, "   Element Type                : " + std::string(type));
+        aba::value_line(p.lpu, "   Number of nodes             : ", nval - 1);
+        aba::value_line(p.lpu, "   Expected number of nodes    : ", on_line);
+        --ierr;
+        return false;
+    }
+    std::int64_t label = 0;
+    if (!nint_word(p.vals[0], label)) {
+        aba::refuse(p.lru, line, "An element label out of range", p.lto, p.lpu, st);
+        return true;
+    }
+    if (label < 1) {
+        aba::error_line(p.lpu, kPass);
+        aba::read_head(p.lpu, keyword);
+        aba::value_line(p.lpu, "   Illegal element number      : ", label);
+        --ierr;
+        return false;
+    }
+    std::array<std::int64_t, 8> en{};
+    if (!element_nodes(p, keyword, label, on_line, en, line, st, ierr)) return false;
+    if (st != 0) return true;
+    const bool three = kind.code == elt::kBeam && on_line == 3;
+    const bool halves = three && p.split;
+    if (p.nel + (halves ? 2 : 1) > kMaxElements) {
+        aba::read_head(p.lpu, keyword);
+        aba::line(p.lpu, "   Number of elems exceeds limit.       ");
+        aba::value_line(p.lpu, "   Limit                          :", kMaxElements);
+        --ierr;
+        return false;
+    }
+    if (!p.labels.add(label, p.nel + 1)) {
+        aba::refuse(p.lru, line, "Element " + std::to_string(label) + " is defined twice", p.lto, p.lpu, st);
+        return true;
+    }
+    if (halves && (label + kSecondHalf > std::numeric_limits<Word>::max() ||
+                   !p.labels.add(label + kSecondHalf, p.nel + 2))) {
+        aba::refuse(p.lru, line,
+                    "The label " + std::to_string(label + kSecondHalf) +
+                        " of the second half of the split beam is taken",
+                    p.lto, p.lpu, st);
+        return true;
+    }
+    if (halves) {
+        p.store(label, kind.code, {en[0], en[1]}, 0);
+        p.split_first.back() = 1;
+        p.store(label + kSecondHalf, kind.code, {en[1], en[2]}, 0);
+    } else if (three) {
+        std::int64_t mid = 0;
+        nint_word(p.vals[2], mid);
+        p.store(label, kind.code, {en[0], en[2]}, mid);
+    } else if (kind.code == elt::kBeam) {
+        p.store(label, kind.code, {en[0], en[1]}, 0);
+    } else if (kind.nodes_kept == 3) {
+        p.store(label, kind.code, {en[0], en[1], en[2]}, 0);
+    } else {
+        p.store(label, kind.code, {en[0], en[1], en[2], en[3]}, 0);
+    }
+    const int made = halves ? 2 : 1;
+    if (kind.code == elt::kBeam) p.beams += made;
+    if (kind.code == elt::kTriShell) ++p.tris;
+    if (kind.code == elt::kQuadShell) ++p.quads;
+    return true;
+}
+
+// The "*ELEMENT" block whose keyword line was found last: its TYPE= and
+// ELSET= and its data lines. MORE tells whether another "*ELEMENT" line was
+// found after it. False after a failure with its own lines (IERR
+// decremented); a refusal or a failing scan steps ST.
+bool element_block(ElementPass& p, bool& more, int& st, int& ierr) {
+    const std::string keyword = keyword_line().items.front();
+    const std::int64_t at = keyword_line().line;
+    bool has_type = false;
+    const std::string type = parameter("TYPE=", has_type, p.lru, p.lto, st);
+    if (type.empty()) {
+        aba::refuse(p.lru, at, "An *ELEMENT line without TYPE= is not read", p.lto, p.lpu, st);
+        return true;
+    }
+    const ElementKind* kind = kind_of(type);
+    if (kind == nullptr) {
+        aba::warn(p.lto, p.lpu, " Unknown Element Type:" + type);
+        more = next_keyword("*ELEMENT", p.lru, p.lto, st);
+        return true;
+    }
+    bool has_elset = false;
+    const std::string elset = aba::set_name(parameter("ELSET=", has_elset, p.lru, p.lto, st));
+    if (!elset.empty()) {
+        aba::progress(p.lto, "  Decoding ELSET : " + elset);
+        p.block_set = std::max(p.sections.find(elset), 0);
+    } else {
+        aba::progress(p.lto, " No ELSET Name found under *ELEMENT ");
+    }
+    const bool b22 = kind->prefix == "B22";
+    int on_line = kind->nodes_on_line;
+    for (;;) {
+        int nval = 0;
+        Tolvek_RDLINE(nval, p.vals, p.text, p.lru, p.lto, st);
+        if (st != 0) return true;
+        if (nval < 0) {
+            more = false;
+            return true;
+        }
+        if (nval == 0) {
+            if (p.text[0] == '*') {
+                aba_step_back();
+                more = next_keyword("*ELEMENT", p.lru, p.lto, st);
+                return true;
+            }
+            continue;
+        }
+        if (b22 && on_line == 2 && nval != 3) on_line = 3;
+        if (!element_line(p, *kind, keyword, type, nval, on_line, st, ierr)) return false;
+        if (st != 0) return true;
+    }
+}
+
+// The element arrays of the NEL elements read (MELEX, MELTYP, MELGEO,
+// MELMAT, MPMNPC, MNPC, MELMID, MELSPL), filled but for MELGEO and MELMAT;
+// NEL put. False after a failure (ST stepped).
+bool book_element_arrays(const Model& m, const ElementPass& p, int& st) {
+    const std::int64_t nel = p.nel;
+    const std::int64_t nwmnpc = iw_at(p.s.ptr, nel + 1) - 1;
+    const IntArray melex = m.book(arr::MELEX, nel, "STRU");
+    const IntArray meltyp = m.book(arr::MELTYP, nel + 1, "STRU");
+    m.book(arr::MELGEO, nel, "STRU");
+    m.book(arr::MELMAT, nel, "STRU");
+    const IntArray mpmnpc = m.book(arr::MPMNPC, nel + 1, "STRU");
+    const IntArray mnpc = m.book(arr::MNPC, nwmnpc, "STRU");
+    const IntArray melmid = m.book(aba::MELMID, nel, "STRU");
+    const IntArray melspl = m.book(aba::MELSPL, nel, "STRU");
+    m.put(prm::NEL, nel);
+    if (st != 0) return false;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        iw_at(melex, e) = iw_at(p.s.labels, e);
+        iw_at(meltyp, e) = iw_at(p.s.types, e);
+        iw_at(mpmnpc, e) = iw_at(p.s.ptr, e);
+        iw_at(melmid, e) = iw_at(p.s.mids, e);
+        iw_at(melspl, e) = p.split_first[static_cast<std::size_t>(e - 1)];
+    }
+    iw_at(meltyp, nel + 1) = 0;
+    iw_at(mpmnpc, nel + 1) = iw_at(p.s.ptr, nel + 1);
+    for (std::int64_t k = 1; k <= nwmnpc; ++k) iw_at(mnpc, k) = iw_at(p.s.nodes, k);
+    return true;
+}
+
+// Every element's geometry and material from its section set SETS; the
+// number of beams on general sections in GENERAL. False when an element has
+// no section (listed on LTO and LPU) or after a failed look-up (ST stepped).
+bool assign_sections(const Model& m, ConstIntArray sets, std::int64_t nel, std::int64_t& general, int lto,
+                     int lpu, int& st) {
+    const IntArray melex = m.array(arr::MELEX, nel);
+    const IntArray meltyp = m.array(arr::MELTYP, nel);
+    const IntArray melgeo = m.array(arr::MELGEO, nel);
+    const IntArray melmat = m.array(arr::MELMAT, nel);
+    if (st != 0) return false;
+    bool missing = false;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        if (iw_at(sets, e) >= 1) continue;
+        aba::warn(lto, lpu, " ELSET missing for elem:" + label_text(iw_at(melex, e)));
+        missing = true;
+    }
+    if (missing) return false;
+    const std::int64_t nge = m.count(prm::NGE);
+    const IntArray msetma = m.array(aba::MSETMA, nge);
+    const IntArray mgetyp = m.array(arr::MGETYP, nge);
+    if (st != 0) return false;
+    general = 0;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t set = iw_at(sets, e);
+        iw_at(melgeo, e) = static_cast<Word>(set);
+        iw_at(melmat, e) = iw_at(msetma, set);
+        if (iw_at(meltyp, e) == elt::kBeam && iw_at(mgetyp, set) == geo::kGeneralBeam) ++general;
+    }
+    return true;
+}
+
+// The local axes of the GENERAL beams on general sections (MELLOC, ZLOC and
+// MEXLOC for NLC axes, at least one): the local z of each from its ends and
+// the direction vector of its section. False after a failure (ST stepped).
+bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::int64_t nwmnpc,
+                     std::int64_t general, std::int64_t nlc, int lpu, int& st) {
+    const IntArray melloc = m.book(arr::MELLOC, nel, "STRU");
+    const RealView zloc = m.book(arr::ZLOC, 3 * nlc, "STRU");
+    const IntArray mexloc = m.book(arr::MEXLOC, nlc, "STRU");
+    if (st != 0) return false;
+    std::fill(melloc.begin(), melloc.end(), Word{0});
+    for (std::int64_t k = 1; k <= 3 * nlc; ++k) zloc.set(k, 0.0);
+    std::fill(mexloc.begin(), mexloc.end(), Word{1});
+    if (general == 0) return true;
+    const std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const IntArray mgetyp = m.array(arr::MGETYP, nge);
+    const RealView tcrgeo = m.array(arr::TCRGEO, nge * mxgepr);
+    const IntArray meltyp = m.array(arr::MELTYP, nel);
+    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray mnpc = m.array(arr::MNPC, nwmnpc);
+    const RealView tcoord = m.array(arr::TCOORD);
+    if (st != 0) return false;
+    const std::vector<Word> no_ecc(static_cast<std::size_t>(nwmnpc), 0);
+    std::int64_t k = 0;
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const std::int64_t set = iw_at(sets, e);
+        if (iw_at(meltyp, e) != elt::kBeam || iw_at(mgetyp, set) != geo::kGeneralBeam) continue;
+        std::array<double, 6> x{};
+        COOELM(e, RealView(std::span<double>(x)), mnpc, mpmnpc, no_ecc, tcoord, {}, 9, 2, lpu, st);
+        if (st != 0) return false;
+        const std::int64_t row = (set - 1) * mxgepr;
+        std::array<double, 3> p3 = {x[0] + tcrgeo[row + 13], x[1] + tcrgeo[row + 14], x[2] + tcrgeo[row + 15]};
+        std::array<double, 3> v{};
+        Mk_Zloc(RealView(std::span<double>(x.data(), 3)), RealView(std::span<double>(x.data() + 3, 3)),
+                RealView(std::span<double>(p3)), RealView(std::span<double>(v)));
+        ++k;
+        for (std::int64_t j = 1; j <= 3; ++j) zloc.set(3 * (k - 1) + j, v[static_cast<std::size_t>(j - 1)]);
+        iw_at(melloc, e) = static_cast<Word>(k);
+        iw_at(mexloc, k) = static_cast<Word>(k);
+    }
+    return true;
+}
+
 }  // namespace
 
 void Tolvek_ELEM(IntArray iwx, RealView rwx, int lru, int lti, int lto, int lpu, int& ierr) {
@@ -259,159 +547,22 @@ void Tolvek_ELEM(IntArray iwx, RealView rwx, int lru, int lti, int lto, int lpu,
     const aba::LabelIndex nodes(m.array(arr::MNPEX, nnp), nnp);
     const aba::NameIndex sections(m.array(aba::ICHSET));
     if (st != 0) return failed();
-    const IntArray scratch = aba::book(iwx, arr::MSCRA, ElementScratch::kWords, "SCRA", lpu, st);
+    HeldArray held(m, arr::MSCRA);
+    const IntArray scratch = m.book(arr::MSCRA, ElementScratch::kWords, "SCRA");
     if (st != 0) return failed();
-    ElementScratch s(scratch);
-    std::vector<Word> split_first;  // 1 at the first half of a split beam
-    aba::LabelIndex labels;
+    ElementPass p(scratch, nodes, sections);
+    p.split = split;
+    p.lru = lru;
+    p.lto = lto;
+    p.lpu = lpu;
 
-    std::int64_t nel = 0, beams = 0, tris = 0, quads = 0;
-    iw_at(s.ptr, 1) = 1;
-    std::vector<double> vals;
-    std::string text;
-    std::int32_t block_set = 0;
+    iw_at(p.s.ptr, 1) = 1;
     ABA_OPEN(lru, lto, st);
     bool more = st == 0 && next_keyword("*ELEMENT", lru, lto, st);
-    while (more && st == 0) {
-        const std::string keyword = keyword_line().items.front();
-        const std::int64_t at = keyword_line().line;
-        bool has_type = false;
-        const std::string type = parameter("TYPE=", has_type, lru, lto, st);
-        if (type.empty()) {
-            aba::refuse(lru, at, "An *ELEMENT line without TYPE= is not read", lto, lpu, st);
-            break;
-        }
-        const ElementKind* kind = kind_of(type);
-        if (kind == nullptr) {
-            aba::warn(lto, lpu, " Unknown Element Type:" + type);
-            more = next_keyword("*ELEMENT", lru, lto, st);
-            continue;
-        }
-        bool has_elset = false;
-        const std::string elset = aba::set_name(parameter("ELSET=", has_elset, lru, lto, st));
-        if (!elset.empty()) {
-            aba::progress(lto, "  Decoding ELSET : " + elset);
-            block_set = std::max(sections.find(elset), 0);
-        } else {
-            aba::progress(lto, " No ELSET Name found under *ELEMENT ");
-        }
-        const bool b22 = kind->prefix == "B22";
-        int on_line = kind->nodes_on_line;
-        for (;;) {
-            int nval = 0;
-            Tolvek_RDLINE(nval, vals, text, lru, lto, st);
-            if (st != 0) break;
-            if (nval < 0) {
-                more = false;
-                break;
-            }
-            if (nval == 0) {
-                if (text[0] == '*') {
-                    aba_step_back();
-                    more = next_keyword("*ELEMENT", lru, lto, st);
-                    break;
-                }
-                continue;
-            }
-            const std::int64_t line = aba_line_number();
-            if (b22 && on_line == 2 && nval != 3) on_line = 3;
-            if (nval != 1 + on_line) {
-                aba::error_line(lpu, kPass);
-                aba::read_head(lpu, keyword);
-                aba::line(lpu, "   Illegal number of element nodes");
-                aba::line(lpu, "   Element Type                : " + type);
-                aba::value_line(lpu, "   Number of nodes             : ", nval - 1);
-                aba::value_line(lpu, "   Expected number of nodes    : ", on_line);
-                --ierr;
-                return;
-            }
-            std::int64_t label = 0;
-            if (!nint_word(vals[0], label)) {
-                aba::refuse(lru, line, "An element label out of range", lto, lpu, st);
-                break;
-            }
-            if (label < 1) {
-                aba::error_line(lpu, kPass);
-                aba::read_head(lpu, keyword);
-                aba::value_line(lpu, "   Illegal element number      : ", label);
-                --ierr;
-                return;
-            }
-            std::array<std::int64_t, 8> en{};
-            for (int k = 0; k < on_line; ++k) {
-                std::int64_t node_label = 0;
-                if (!nint_word(vals[static_cast<std::size_t>(k + 1)], node_label)) {
-                    aba::refuse(lru, line, "A node label out of range", lto, lpu, st);
-                    break;
-                }
-                const std::int64_t node = nodes.find(node_label);
-                if (node == 0) {
-                    aba::error_line(lpu, kPass);
-                    aba::read_head(lpu, keyword);
-                    aba::line(lpu, "   Illegal element node number");
-                    aba::value_line(lpu, "   Element number              : ", label);
-                    aba::value_line(lpu, "   Node number                 : ", node_label);
-                    --ierr;
-                    return;
-                }
-                en[static_cast<std::size_t>(k)] = node;
-            }
-            if (st != 0) break;
-            const bool three = kind->code == kBeam && on_line == 3;
-            const bool halves = three && split;
-            if (nel + (halves ? 2 : 1) > kMaxElements) {
-                aba::read_head(lpu, keyword);
-                aba::line(lpu, "   Number of elems exceeds limit.       ");
-                aba::value_line(lpu, "   Limit                          :", kMaxElements);
-                --ierr;
-                return;
-            }
-            if (!labels.add(label, nel + 1)) {
-                aba::refuse(lru, line, "Element " + std::to_string(label) + " is defined twice", lto, lpu, st);
-                break;
-            }
-            if (halves && (label + kSecondHalf > std::numeric_limits<Word>::max() ||
-                           !labels.add(label + kSecondHalf, nel + 2))) {
-                aba::refuse(lru, line,
-                            "The label " + std::to_string(label + kSecondHalf) +
-                                " of the second half of the split beam is taken",
-                            lto, lpu, st);
-                break;
-            }
-            // One element: its label, type, set, nodes and middle node.
-            auto add = [&](std::int64_t lab, std::initializer_list<std::int64_t> ns, std::int64_t mid) {
-                ++nel;
-                iw_at(s.labels, nel) = static_cast<Word>(lab);
-                iw_at(s.types, nel) = kind->code;
-                iw_at(s.sets, nel) = block_set;
-                iw_at(s.mids, nel) = static_cast<Word>(mid);
-                std::int64_t p = iw_at(s.ptr, nel);
-                for (const std::int64_t n : ns) iw_at(s.nodes, p++) = static_cast<Word>(n);
-                iw_at(s.ptr, nel + 1) = static_cast<Word>(p);
-                split_first.push_back(0);
-            };
-            if (halves) {
-                add(label, {en[0], en[1]}, 0);
-                split_first.back() = 1;
-                add(label + kSecondHalf, {en[1], en[2]}, 0);
-            } else if (three) {
-                std::int64_t mid = 0;
-                nint_word(vals[2], mid);
-                add(label, {en[0], en[2]}, mid);
-            } else if (kind->code == kBeam) {
-                add(label, {en[0], en[1]}, 0);
-            } else if (kind->nodes_kept == 3) {
-                add(label, {en[0], en[1], en[2]}, 0);
-            } else {
-                add(label, {en[0], en[1], en[2], en[3]}, 0);
-            }
-            const int made = halves ? 2 : 1;
-            if (kind->code == kBeam) beams += made;
-            if (kind->code == kTri) ++tris;
-            if (kind->code == kQuad) ++quads;
-        }
-    }
+    while (more && st == 0)
+        if (!element_block(p, more, st, ierr)) return;
     if (st != 0) return failed();
+    const std::int64_t nel = p.nel;
     if (nel == 0) {
         aba::line(lpu, "");
         aba::line(lpu, "  *** No Element data found ***");
@@ -420,100 +571,31 @@ void Tolvek_ELEM(IntArray iwx, RealView rwx, int lru, int lti, int lto, int lpu,
         return;
     }
     aba::progress(lto, "");
-    aba::progress(lto, "   " + fmt::int_field(beams, 8) + " Beam Elements  ");
-    aba::progress(lto, "   " + fmt::int_field(tris, 8) + " Tri  Shell(s)  ");
-    aba::progress(lto, "   " + fmt::int_field(quads, 8) + " Quad Shell(s)  ");
+    aba::progress(lto, "   " + fmt::int_field(p.beams, 8) + " Beam Elements  ");
+    aba::progress(lto, "   " + fmt::int_field(p.tris, 8) + " Tri  Shell(s)  ");
+    aba::progress(lto, "   " + fmt::int_field(p.quads, 8) + " Quad Shell(s)  ");
     aba::progress(lto, "   " + fmt::int_field(nel, 8) + " Total number of elements");
     aba::progress(lto, "");
 
-    // The element arrays.
-    const std::int64_t nwmnpc = iw_at(s.ptr, nel + 1) - 1;
-    const IntArray melex = aba::book(iwx, arr::MELEX, nel, "STRU", lpu, st);
-    const IntArray meltyp = aba::book(iwx, arr::MELTYP, nel + 1, "STRU", lpu, st);
-    const IntArray melgeo = aba::book(iwx, arr::MELGEO, nel, "STRU", lpu, st);
-    const IntArray melmat = aba::book(iwx, arr::MELMAT, nel, "STRU", lpu, st);
-    const IntArray mpmnpc = aba::book(iwx, arr::MPMNPC, nel + 1, "STRU", lpu, st);
-    const IntArray mnpc = aba::book(iwx, arr::MNPC, nwmnpc, "STRU", lpu, st);
-    const IntArray melmid = aba::book(iwx, aba::MELMID, nel, "STRU", lpu, st);
-    const IntArray melspl = aba::book(iwx, aba::MELSPL, nel, "STRU", lpu, st);
-    m.put(prm::NEL, nel);
-    if (st != 0) return failed();
-    for (std::int64_t e = 1; e <= nel; ++e) {
-        iw_at(melex, e) = iw_at(s.labels, e);
-        iw_at(meltyp, e) = iw_at(s.types, e);
-        iw_at(mpmnpc, e) = iw_at(s.ptr, e);
-        iw_at(melmid, e) = iw_at(s.mids, e);
-        iw_at(melspl, e) = split_first[static_cast<std::size_t>(e - 1)];
-    }
-    iw_at(meltyp, nel + 1) = 0;
-    iw_at(mpmnpc, nel + 1) = iw_at(s.ptr, nel + 1);
-    for (std::int64_t k = 1; k <= nwmnpc; ++k) iw_at(mnpc, k) = iw_at(s.nodes, k);
+    const std::int64_t nwmnpc = iw_at(p.s.ptr, nel + 1) - 1;
+    if (!book_element_arrays(m, p, st)) return failed();
 
     // The sections of the "*ELSET" blocks.
     ABA_OPEN(lru, lto, st);
-    if (st == 0) A_ELEST(iwx, rwx, lru, s.sets, lto, lpu, st);
-    if (st != 0) return failed();
-
-    // Every element has its section.
-    bool missing = false;
-    for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(s.sets, e) >= 1) continue;
-        aba::warn(lto, lpu, " ELSET missing for elem:" + label_text(iw_at(melex, e)));
-        missing = true;
-    }
-    if (missing) return failed();
-    const std::int64_t nge = m.count(prm::NGE);
-    const IntArray msetma = m.array(aba::MSETMA, nge);
-    const IntArray mgetyp = m.array(arr::MGETYP, nge);
-    const RealView tcrgeo = m.array(arr::TCRGEO, nge * m.count(prm::MXGEPR));
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    if (st == 0) A_ELEST(iwx, rwx, lru, p.s.sets, lto, lpu, st);
     if (st != 0) return failed();
     std::int64_t general = 0;
-    for (std::int64_t e = 1; e <= nel; ++e) {
-        const std::int64_t set = iw_at(s.sets, e);
-        iw_at(melgeo, e) = static_cast<Word>(set);
-        iw_at(melmat, e) = iw_at(msetma, set);
-        if (iw_at(meltyp, e) == kBeam && iw_at(mgetyp, set) == 4) ++general;
-    }
+    if (!assign_sections(m, p.s.sets, nel, general, lto, lpu, st)) return failed();
 
     // Local axes of the beams of general sections.
     const std::int64_t nlc = std::max<std::int64_t>(general, 1);
-    const IntArray melloc = aba::book(iwx, arr::MELLOC, nel, "STRU", lpu, st);
-    const RealView zloc = aba::book(iwx, arr::ZLOC, 3 * nlc, "STRU", lpu, st);
-    const IntArray mexloc = aba::book(iwx, arr::MEXLOC, nlc, "STRU", lpu, st);
-    if (st != 0) return failed();
-    std::fill(melloc.begin(), melloc.end(), Word{0});
-    for (std::int64_t k = 1; k <= 3 * nlc; ++k) zloc.set(k, 0.0);
-    std::fill(mexloc.begin(), mexloc.end(), Word{1});
-    if (general > 0) {
-        const RealView tcoord = m.array(arr::TCOORD);
-        if (st != 0) return failed();
-        const std::vector<Word> no_ecc(static_cast<std::size_t>(nwmnpc), 0);
-        std::int64_t k = 0;
-        for (std::int64_t e = 1; e <= nel; ++e) {
-            const std::int64_t set = iw_at(s.sets, e);
-            if (iw_at(meltyp, e) != kBeam || iw_at(mgetyp, set) != 4) continue;
-            std::array<double, 6> x{};
-            COOELM(e, RealView(std::span<double>(x)), mnpc, mpmnpc, no_ecc, tcoord, {}, 9, 2, lpu, st);
-            if (st != 0) return failed();
-            const std::int64_t row = (set - 1) * mxgepr;
-            std::array<double, 3> p3 = {x[0] + tcrgeo[row + 13], x[1] + tcrgeo[row + 14],
-                                        x[2] + tcrgeo[row + 15]};
-            std::array<double, 3> v{};
-            Mk_Zloc(RealView(std::span<double>(x.data(), 3)), RealView(std::span<double>(x.data() + 3, 3)),
-                    RealView(std::span<double>(p3)), RealView(std::span<double>(v)));
-            ++k;
-            for (std::int64_t j = 1; j <= 3; ++j) zloc.set(3 * (k - 1) + j, v[static_cast<std::size_t>(j - 1)]);
-            iw_at(melloc, e) = static_cast<Word>(k);
-            iw_at(mexloc, k) = static_cast<Word>(k);
-        }
-    }
+    if (!make_local_axes(m, p.s.sets, nel, nwmnpc, general, nlc, lpu, st)) return failed();
 
-    aba::release(iwx, arr::MSCRA.name, "NOCLEAN", lpu, st);
+    held.release();
     m.put(prm::NEL, nel);
-    m.put(prm::NBEAM, beams);
-    m.put(prm::NSHL3, tris);
-    m.put(prm::NSHL4, quads);
+    m.put(prm::NBEAM, p.beams);
+    m.put(prm::NSHL3, p.tris);
+    m.put(prm::NSHL4, p.quads);
     m.put(prm::NWMNPC, nwmnpc);
     m.put(prm::NLC, nlc);
     if (st != 0) return failed();
@@ -540,16 +622,14 @@ void A_ELEST(IntArray iwx, RealView /*rwx*/, int lru, IntArray iset, int lto, in
 
 void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     int st = 0;
-    auto failed = [&] {
-        aba::line(lpu, "");
-        aba::line(lpu, "  *** ERROR IN      A_RMNODE ***");
-        ierr = -1;
-    };
+    // The routine's name is written right-aligned in its line.
+    auto failed = [&] { fail_set(lpu, "     A_RMNODE", ierr); };
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnset = m.count(prm::nNSet);
     if (st != 0) return failed();
+    HeldArray held(m, arr::MSCRA, Release::Clean);
     const IntArray scratch = m.book_scratch(arr::MSCRA, 3 * nnp);
     if (st != 0) return failed();
     const IntArray count = scratch.subspan(0, static_cast<std::size_t>(nnp));
@@ -623,13 +703,13 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     // The elements of every node.
     const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnew, count, 0);
     m.put(prm::MXELNP, mxelnp);
-    const IntArray mnelnp = aba::book(iwx, arr::MNELNP, nnew, "STRU", lpu, st);
-    const IntArray melnp = aba::book(iwx, arr::MELNP, nnew * mxelnp, "STRU", lpu, st);
+    const IntArray mnelnp = m.book(arr::MNELNP, nnew, "STRU");
+    const IntArray melnp = m.book(arr::MELNP, nnew * mxelnp, "STRU");
     if (st != 0) return failed();
     MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC, nel + 1), nel, nnew, mxelnp, mnelnp, melnp,
            m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnew), lpu, st);
     if (st != 0) return failed();
-    aba::release(iwx, arr::MSCRA.name, "CLEAN", lpu, st);
+    held.release();
     if (st != 0) return failed();
 }
 
@@ -642,7 +722,7 @@ void A_ELMGRP(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ie
     };
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray store = aba::book(iwx, aba::ICESET, aba::kNameStoreWords, "SCRA", lpu, st);
+    const IntArray store = m.book(aba::ICESET, aba::kNameStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
     if (st != 0) return failed();
 
@@ -674,11 +754,11 @@ void A_ELMGRP(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ie
         PTSTRU_32(store, name, static_cast<std::int32_t>(g), lpu, st);
         if (st != 0) return failed();
     }
-    const IntArray icegr = aba::book(iwx, arr::ICEGR, kGroupNameWords * ngroups, "STRU", lpu, st);
-    const IntArray mpmgrp = aba::book(iwx, arr::MPMGRP, ngroups + 1, "STRU", lpu, st);
-    const IntArray mmgrup = aba::book(iwx, arr::MMGRUP, ngroups, "STRU", lpu, st);
-    const IntArray mpmegr = aba::book(iwx, arr::MPMEGR, ngroups + 1, "STRU", lpu, st);
-    const IntArray megr = aba::book(iwx, arr::MEGR, nwords, "STRU", lpu, st);
+    const IntArray icegr = m.book(arr::ICEGR, kGroupNameWords * ngroups, "STRU");
+    const IntArray mpmgrp = m.book(arr::MPMGRP, ngroups + 1, "STRU");
+    const IntArray mmgrup = m.book(arr::MMGRUP, ngroups, "STRU");
+    const IntArray mpmegr = m.book(arr::MPMEGR, ngroups + 1, "STRU");
+    const IntArray megr = m.book(arr::MEGR, nwords, "STRU");
     if (st != 0) return failed();
     std::int64_t p = 1;
     for (std::int64_t g = 1; g <= ngroups; ++g) {

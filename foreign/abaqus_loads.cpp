@@ -31,6 +31,279 @@ void totals(int lto, std::int64_t entries, std::int64_t blocks, std::string_view
     aba::progress(lto, "");
 }
 
+// ---- The state of the pass ----
+
+// An element with a line load: its internal number (0: none), its label,
+// and whether the line gave the label itself.
+struct Loaded {
+    std::int64_t element;
+    std::int64_t label;
+    bool by_label;
+};
+
+// What the load blocks fill and refer to, and the line being read.
+struct LoadPass {
+    explicit LoadPass(const Model& model) : m(model) {}
+    const Model& m;
+    int lru = 0, lto = 0, lpu = 0;
+    std::int64_t n = 0;  // load cases counted
+    std::int64_t c = 0;  // load cases started
+    std::int64_t nnp = 0, nel = 0, nnset = 0;
+    IntArray mexloa;
+    RealView conloa, disloa, volmlo;
+    IntArray mnpex, melex, mnpc, mpmnpc, melspl, mpmnset, mnset;
+    aba::NameIndex node_sets;
+    aba::LabelIndex nodes, elements;
+    std::unordered_map<std::int64_t, std::int64_t> middles;  // skipped middle-node label -> beam
+    // The element groups, looked up at the first load on a set.
+    bool groups_read = false;
+    std::int64_t neset = 0;
+    aba::NameIndex groups;
+    IntArray mpmegr, megr;
+    // The data line read last and the entries of the block kind.
+    std::vector<MixedItem> items;
+    std::string text;
+    std::int64_t entries = 0;
+};
+
+// The handler of one data line (NITEM items in p.items) of a load block
+// whose keyword line was KEYWORD: false after a failure with its detail
+// lines (ST stepped by a refusal).
+using LoadLine = bool (*)(LoadPass& p, std::string_view keyword, int nitem, int& st);
+
+// ---- Concentrated loads ----
+
+// The nodes a "*CLOAD" line names in TARGETS: the labels of the members of a
+// node set, or the one label it gives (LABEL). False after a refusal.
+bool load_nodes(LoadPass& p, int nitem, std::int64_t line, std::vector<std::int64_t>& targets, bool& by_set,
+                std::int64_t& label, int& st) {
+    targets.clear();
+    by_set = false;
+    label = 0;
+    if (nitem == 3 && p.items[0].is_text()) {
+        const std::string set = aba::set_name(p.items[0].text);
+        const std::int32_t k = p.node_sets.find(set);
+        if (k <= 0 || k > p.nnset) {
+            aba::refuse(p.lru, line, "No node set of the name " + set, p.lto, p.lpu, st);
+            return false;
+        }
+        for (std::int64_t j = iw_at(p.mpmnset, k); j < iw_at(p.mpmnset, k + 1); ++j)
+            targets.push_back(iw_at(p.mnpex, iw_at(p.mnset, j)));
+        by_set = true;
+        return true;
+    }
+    if (!nint_word(p.items[0].value, label)) {
+        aba::refuse(p.lru, line, "A node label out of range", p.lto, p.lpu, st);
+        return false;
+    }
+    targets.push_back(label);
+    return true;
+}
+
+// A "*CLOAD" line: a node label or node-set name, a degree of freedom and a
+// magnitude, set in CONLOA of the current case.
+bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, int& st) {
+    const std::int64_t line = aba_line_number();
+    if (nitem < 3) {
+        unknown_load(keyword, p.lto, p.lpu);
+        return true;
+    }
+    std::vector<std::int64_t> targets;
+    bool by_set = false;
+    std::int64_t label = 0;
+    if (!load_nodes(p, nitem, line, targets, by_set, label, st)) return false;
+    std::int64_t d = 0;
+    if (!nint_word(p.items[1].value, d)) {
+        aba::refuse(p.lru, line, "A degree of freedom out of range", p.lto, p.lpu, st);
+        return false;
+    }
+    if (d < 1) {
+        aba::read_head(p.lpu, keyword);
+        aba::value_line(p.lpu, "   Illegal Degree of Freedom :", d);
+        aba::value_line(p.lpu, "   Specified for node        :", by_set && !targets.empty() ? targets[0] : label);
+        return false;
+    }
+    if (d > 6) {
+        aba::refuse(p.lru, line, "A degree of freedom above 6", p.lto, p.lpu, st);
+        return false;
+    }
+    const double f = p.items[2].value;
+    const std::int64_t base = 6 * p.nnp * (p.c - 1);
+    for (const std::int64_t t : targets) {
+        if (t < 1) {
+            aba::read_head(p.lpu, keyword);
+            aba::value_line(p.lpu, "   Illegal node number      : ", t);
+            return false;
+        }
+        const std::int64_t node = p.nodes.find(t);
+        if (node > 0) {
+            p.conloa.set(base + 6 * (node - 1) + d, f);
+        } else if (const auto mid = p.middles.find(t); mid != p.middles.end()) {
+            const std::int64_t e = mid->second;
+            for (std::int64_t j = iw_at(p.mpmnpc, e); j < iw_at(p.mpmnpc, e + 1); ++j)
+                p.conloa.set(base + 6 * (iw_at(p.mnpc, j) - 1) + d, f / 2.0);
+            aba::warn(p.lto, p.lpu, "Load in" + fmt::int_field(t, 8) + " moved to beam ends");
+        } else {
+            aba::read_head(p.lpu, keyword);
+            aba::value_line(p.lpu, "   Nonexsisting  node number: ", t);
+            return false;
+        }
+        ++p.entries;
+    }
+    return true;
+}
+
+// ---- Distributed loads ----
+
+// Gravity on the whole model: a set name (or an empty first field, as
+// modellers write it), GRAV..., g and the direction, into VOLMLO. False
+// when the line is no gravity line.
+bool gravity_line(LoadPass& p, int nitem) {
+    const std::vector<MixedItem>& items = p.items;
+    const bool named = nitem >= 6 && items[0].is_text() && items[1].is_text() && !items[2].is_text() &&
+                       items[1].text.starts_with("GRAV");
+    const bool unnamed =
+        nitem == 5 && items[0].is_text() && !items[1].is_text() && items[0].text.starts_with("GRAV");
+    if (!named && !unnamed) return false;
+    const std::size_t g_at = named ? 2 : 1;
+    const double g = items[g_at].value;
+    for (std::size_t k = 1; k <= 3; ++k)
+        p.volmlo.set(3 * (p.c - 1) + static_cast<std::int64_t>(k), g * items[g_at + k].value);
+    ++p.entries;
+    return true;
+}
+
+// The elements a line load names in ON: the members of an element set, or
+// the element of the label it gives. False after a failure (ST stepped).
+bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int& st) {
+    on.clear();
+    if (p.items[0].is_text()) {
+        if (!p.groups_read) {
+            p.neset = p.m.count(prm::NESET);
+            p.groups = aba::NameIndex(p.m.array(aba::ICESET));
+            p.mpmegr = p.m.array(arr::MPMEGR, p.neset + 1);
+            p.megr = p.m.array(arr::MEGR);
+            if (st != 0) return false;
+            p.groups_read = true;
+        }
+        const std::string set = aba::set_name(p.items[0].text);
+        const std::int32_t k = p.groups.find(set);
+        if (k <= 0 || k > p.neset) {
+            aba::refuse(p.lru, line, "No element set of the name " + set, p.lto, p.lpu, st);
+            return false;
+        }
+        for (std::int64_t j = iw_at(p.mpmegr, k); j < iw_at(p.mpmegr, k + 1); ++j)
+            on.push_back({iw_at(p.megr, j), iw_at(p.melex, iw_at(p.megr, j)), false});
+        return true;
+    }
+    std::int64_t label = 0;
+    if (!nint_word(p.items[0].value, label)) {
+        aba::refuse(p.lru, line, "An element label out of range", p.lto, p.lpu, st);
+        return false;
+    }
+    // Both halves of a split beam carry the load of its label.
+    on.push_back({p.elements.find(label), label, true});
+    return true;
+}
+
+// A "*DLOAD" line: gravity, or a uniform line load on an element or an
+// element set, set in DISLOA of the current case at both ends.
+bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int& st) {
+    const std::int64_t line = aba_line_number();
+    if (gravity_line(p, nitem)) return true;
+    if (nitem != 3) {
+        unknown_load(keyword, p.lto, p.lpu);
+        return true;
+    }
+    std::vector<Loaded> on;
+    if (!load_elements(p, line, on, st)) return false;
+    std::int64_t k = 0;
+    if (p.items[1].is_text()) {
+        const std::string& dir = p.items[1].text;
+        k = dir.starts_with("PX") ? 1 : dir.starts_with("PY") ? 2 : dir.starts_with("PZ") ? 3 : 0;
+    } else if (!nint_word(p.items[1].value, k)) {
+        k = 0;
+    }
+    const double f = p.items[2].value;
+    const std::int64_t base = 6 * p.nel * (p.c - 1);
+    auto load = [&](std::int64_t e) {
+        p.disloa.set(base + 6 * (e - 1) + k, f);
+        p.disloa.set(base + 6 * (e - 1) + k + 3, f);
+        ++p.entries;
+    };
+    for (const Loaded& l : on) {
+        const std::int64_t e = l.element;
+        if (e == 0) {
+            aba::read_head(p.lpu, keyword);
+            aba::value_line(p.lpu, "   Nonexsisting  elem number: ", l.label);
+            return false;
+        }
+        if (k < 1 || k > 3) {
+            aba::read_head(p.lpu, keyword);
+            aba::value_line(p.lpu, "   Illegal Degree of Freedom :", k);
+            aba::value_line(p.lpu, "   Specified for elem        :", l.label);
+            return false;
+        }
+        load(e);
+        if (l.by_label && iw_at(p.melspl, e) != 0) load(e + 1);
+    }
+    return true;
+}
+
+// ---- The blocks ----
+
+// Every block of KEYWORD ("*CLOAD" or "*DLOAD") from the current position
+// on: each starts the next load case, its data lines go to DATA_LINE; the
+// totals of the kind are written at the end. False after a failure (ST
+// stepped, or the cases outnumber those counted).
+bool read_load_blocks(LoadPass& p, std::string_view keyword, LoadLine data_line, int& st) {
+    p.entries = 0;
+    std::int64_t blocks = 0;
+    bool at_end = false;
+    while (!at_end) {
+        int found = 6;
+        ABAGETID(keyword, found, "Forward", p.lru, p.lto, st);
+        if (st != 0) return false;
+        if (found == 0) break;
+        const std::string block = keyword_line().items.front();
+        ++blocks;
+        ++p.c;
+        if (p.c > p.n) return false;
+        iw_at(p.mexloa, p.c) = static_cast<Word>(p.c);
+        for (;;) {
+            int nitem = 0;
+            const BlockLine next = next_block_line(nitem, p.items, p.text, p.lru, p.lto, st);
+            if (next == BlockLine::Failed) return false;
+            if (next == BlockLine::FileEnd) at_end = true;
+            if (next != BlockLine::Data) break;
+            if (!data_line(p, block, nitem, st)) return false;
+        }
+    }
+    totals(p.lto, p.entries, blocks, keyword);
+    return true;
+}
+
+// What the loads refer to: the nodes, elements, middle nodes and node sets.
+bool look_up_targets(LoadPass& p, int& st) {
+    const Model& m = p.m;
+    p.nnset = m.count(prm::nNSet);
+    p.mnpex = m.array(arr::MNPEX, p.nnp);
+    p.melex = m.array(arr::MELEX, p.nel);
+    p.mnpc = m.array(arr::MNPC);
+    p.mpmnpc = m.array(arr::MPMNPC, p.nel + 1);
+    const IntArray melmid = m.array(aba::MELMID, p.nel);
+    p.melspl = m.array(aba::MELSPL, p.nel);
+    p.mpmnset = m.array(arr::MPMNSET, p.nnset + 1);
+    p.mnset = m.array(arr::MNSET);
+    p.node_sets = aba::NameIndex(m.array(arr::ICNSET));
+    if (st != 0) return false;
+    p.nodes = aba::LabelIndex(p.mnpex, p.nnp);
+    p.elements = aba::LabelIndex(p.melex, p.nel);
+    for (std::int64_t e = 1; e <= p.nel; ++e)
+        if (iw_at(melmid, e) != 0) p.middles.emplace(iw_at(melmid, e), e);
+    return true;
+}
+
 }  // namespace
 
 void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, int lpu, int& ierr) {
@@ -47,252 +320,38 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, i
     if (st != 0) return failed();
 
     // The load arrays.
+    LoadPass p(m);
+    p.lru = lru;
+    p.lto = lto;
+    p.lpu = lpu;
     const bool loads = decode != 0;
-    std::int64_t n = 0;
     if (loads) {
-        n = ABAKWCNT("*CLOAD", lru, lto, st);
-        n += ABAKWCNT("*DLOAD", lru, lto, st);
+        p.n = ABAKWCNT("*CLOAD", lru, lto, st);
+        p.n += ABAKWCNT("*DLOAD", lru, lto, st);
     }
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t n = p.n;
+    p.nnp = m.count(prm::NNP);
+    p.nel = m.count(prm::NEL);
     if (st != 0) return failed();
-    const IntArray mexloa = aba::book(iwx, arr::MEXLOA, n, "STRU", lpu, st);
-    const RealView conloa = aba::book(iwx, arr::CONLOA, 6 * nnp * n, "STRU", lpu, st);
-    const RealView disloa = aba::book(iwx, arr::DISLOA, 6 * nel * n, "STRU", lpu, st);
-    const RealView surloa = aba::book(iwx, arr::SURLOA, 6 * nel * n, "STRU", lpu, st);
-    const RealView volmlo = aba::book(iwx, arr::VOLMLO, 3 * n, "STRU", lpu, st);
+    p.mexloa = m.book(arr::MEXLOA, n, "STRU");
+    p.conloa = m.book(arr::CONLOA, 6 * p.nnp * n, "STRU");
+    p.disloa = m.book(arr::DISLOA, 6 * p.nel * n, "STRU");
+    const RealView surloa = m.book(arr::SURLOA, 6 * p.nel * n, "STRU");
+    p.volmlo = m.book(arr::VOLMLO, 3 * n, "STRU");
     if (st != 0) return failed();
-    std::fill(mexloa.begin(), mexloa.end(), Word{0});
-    for (const RealView& a : {conloa, disloa, surloa, volmlo})
+    std::fill(p.mexloa.begin(), p.mexloa.end(), Word{0});
+    for (const RealView& a : {p.conloa, p.disloa, surloa, p.volmlo})
         for (std::int64_t k = 1; k <= a.size(); ++k) a.set(k, 0.0);
     if (!loads) return;
+    if (!look_up_targets(p, st)) return failed();
 
-    // What the loads refer to.
-    const std::int64_t nnset = m.count(prm::nNSet);
-    const IntArray mnpex = m.array(arr::MNPEX, nnp);
-    const IntArray melex = m.array(arr::MELEX, nel);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-    const IntArray melmid = m.array(aba::MELMID, nel);
-    const IntArray melspl = m.array(aba::MELSPL, nel);
-    const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
-    const IntArray mnset = m.array(arr::MNSET);
-    const aba::NameIndex node_sets(m.array(arr::ICNSET));
-    if (st != 0) return failed();
-    const aba::LabelIndex nodes(mnpex, nnp);
-    const aba::LabelIndex elements(melex, nel);
-    std::unordered_map<std::int64_t, std::int64_t> middles;  // skipped middle-node label -> beam
-    for (std::int64_t e = 1; e <= nel; ++e)
-        if (iw_at(melmid, e) != 0) middles.emplace(iw_at(melmid, e), e);
-
-    std::int64_t c = 0;
-    std::vector<MixedItem> items;
-    std::string text;
-    std::vector<std::int64_t> targets;
-    // An element with a line load: its internal number (0: none), its label,
-    // and whether the line gave the label itself.
-    struct Loaded {
-        std::int64_t element;
-        std::int64_t label;
-        bool by_label;
-    };
-    std::vector<Loaded> on;
-
-    // Concentrated loads.
-    std::int64_t entries = 0;
-    std::int64_t blocks = 0;
-    bool at_end = false;
-    while (!at_end) {
-        int found = 6;
-        ABAGETID("*CLOAD", found, "Forward", lru, lto, st);
-        if (st != 0) return failed();
-        if (found == 0) break;
-        const std::string keyword = keyword_line().items.front();
-        ++blocks;
-        ++c;
-        if (c > n) return failed();
-        iw_at(mexloa, c) = static_cast<Word>(c);
-        const std::int64_t base = 6 * nnp * (c - 1);
-        for (;;) {
-            int nitem = 0;
-            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
-            if (next == BlockLine::Failed) return failed();
-            if (next == BlockLine::FileEnd) at_end = true;
-            if (next != BlockLine::Data) break;
-            const std::int64_t line = aba_line_number();
-            if (nitem < 3) {
-                unknown_load(keyword, lto, lpu);
-                continue;
-            }
-            targets.clear();
-            bool by_set = false;
-            std::int64_t label = 0;
-            if (nitem == 3 && items[0].type == 3) {
-                const std::string set = aba::set_name(items[0].text);
-                const std::int32_t k = node_sets.find(set);
-                if (k <= 0 || k > nnset) {
-                    aba::refuse(lru, line, "No node set of the name " + set, lto, lpu, st);
-                    return failed();
-                }
-                for (std::int64_t j = iw_at(mpmnset, k); j < iw_at(mpmnset, k + 1); ++j)
-                    targets.push_back(iw_at(mnpex, iw_at(mnset, j)));
-                by_set = true;
-            } else if (!nint_word(items[0].value, label)) {
-                aba::refuse(lru, line, "A node label out of range", lto, lpu, st);
-                return failed();
-            } else {
-                targets.push_back(label);
-            }
-            std::int64_t d = 0;
-            if (!nint_word(items[1].value, d)) {
-                aba::refuse(lru, line, "A degree of freedom out of range", lto, lpu, st);
-                return failed();
-            }
-            if (d < 1) {
-                aba::read_head(lpu, keyword);
-                aba::value_line(lpu, "   Illegal Degree of Freedom :", d);
-                aba::value_line(lpu, "   Specified for node        :", by_set && !targets.empty() ? targets[0] : label);
-                return failed();
-            }
-            if (d > 6) {
-                aba::refuse(lru, line, "A degree of freedom above 6", lto, lpu, st);
-                return failed();
-            }
-            const double f = items[2].value;
-            for (const std::int64_t t : targets) {
-                if (t < 1) {
-                    aba::read_head(lpu, keyword);
-                    aba::value_line(lpu, "   Illegal node number      : ", t);
-                    return failed();
-                }
-                const std::int64_t node = nodes.find(t);
-                if (node > 0) {
-                    conloa.set(base + 6 * (node - 1) + d, f);
-                } else if (const auto mid = middles.find(t); mid != middles.end()) {
-                    const std::int64_t e = mid->second;
-                    for (std::int64_t j = iw_at(mpmnpc, e); j < iw_at(mpmnpc, e + 1); ++j)
-                        conloa.set(base + 6 * (iw_at(mnpc, j) - 1) + d, f / 2.0);
-                    aba::warn(lto, lpu, "Load in" + fmt::int_field(t, 8) + " moved to beam ends");
-                } else {
-                    aba::read_head(lpu, keyword);
-                    aba::value_line(lpu, "   Nonexsisting  node number: ", t);
-                    return failed();
-                }
-                ++entries;
-            }
-        }
-    }
-    totals(lto, entries, blocks, "*CLOAD");
-
-    // Distributed loads.
-    entries = 0;
-    blocks = 0;
+    // Concentrated loads, then distributed loads from the start of the file.
+    if (!read_load_blocks(p, "*CLOAD", concentrated_load_line, st)) return failed();
     ABA_OPEN(lru, lto, st);
     if (st != 0) return failed();
-    bool groups_read = false;
-    std::int64_t neset = 0;
-    aba::NameIndex groups;
-    IntArray mpmegr;
-    IntArray megr;
-    at_end = false;
-    while (!at_end) {
-        int found = 6;
-        ABAGETID("*DLOAD", found, "Forward", lru, lto, st);
-        if (st != 0) return failed();
-        if (found == 0) break;
-        const std::string keyword = keyword_line().items.front();
-        ++blocks;
-        ++c;
-        if (c > n) return failed();
-        iw_at(mexloa, c) = static_cast<Word>(c);
-        const std::int64_t base = 6 * nel * (c - 1);
-        for (;;) {
-            int nitem = 0;
-            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
-            if (next == BlockLine::Failed) return failed();
-            if (next == BlockLine::FileEnd) at_end = true;
-            if (next != BlockLine::Data) break;
-            const std::int64_t line = aba_line_number();
-            // Gravity on the whole model: a set name (or an empty first field,
-            // as modellers write it), GRAV..., g and the direction.
-            const bool named = nitem >= 6 && items[0].type == 3 && items[1].type == 3 &&
-                               items[2].type != 3 && items[1].text.starts_with("GRAV");
-            const bool unnamed = nitem == 5 && items[0].type == 3 && items[1].type != 3 &&
-                                 items[0].text.starts_with("GRAV");
-            if (named || unnamed) {
-                const std::size_t g_at = named ? 2 : 1;
-                const double g = items[g_at].value;
-                for (std::size_t k = 1; k <= 3; ++k) volmlo.set(3 * (c - 1) + static_cast<std::int64_t>(k), g * items[g_at + k].value);
-                ++entries;
-                continue;
-            }
-            if (nitem != 3) {
-                unknown_load(keyword, lto, lpu);
-                continue;
-            }
-            // A line load on elements.
-            on.clear();
-            if (items[0].type == 3) {
-                if (!groups_read) {
-                    neset = m.count(prm::NESET);
-                    groups = aba::NameIndex(m.array(aba::ICESET));
-                    mpmegr = m.array(arr::MPMEGR, neset + 1);
-                    megr = m.array(arr::MEGR);
-                    if (st != 0) return failed();
-                    groups_read = true;
-                }
-                const std::string set = aba::set_name(items[0].text);
-                const std::int32_t k = groups.find(set);
-                if (k <= 0 || k > neset) {
-                    aba::refuse(lru, line, "No element set of the name " + set, lto, lpu, st);
-                    return failed();
-                }
-                for (std::int64_t j = iw_at(mpmegr, k); j < iw_at(mpmegr, k + 1); ++j)
-                    on.push_back({iw_at(megr, j), iw_at(melex, iw_at(megr, j)), false});
-            } else {
-                std::int64_t label = 0;
-                if (!nint_word(items[0].value, label)) {
-                    aba::refuse(lru, line, "An element label out of range", lto, lpu, st);
-                    return failed();
-                }
-                // Both halves of a split beam carry the load of its label.
-                on.push_back({elements.find(label), label, true});
-            }
-            std::int64_t k = 0;
-            if (items[1].type == 3) {
-                const std::string& dir = items[1].text;
-                k = dir.starts_with("PX") ? 1 : dir.starts_with("PY") ? 2 : dir.starts_with("PZ") ? 3 : 0;
-            } else if (!nint_word(items[1].value, k)) {
-                k = 0;
-            }
-            const double f = items[2].value;
-            auto load = [&](std::int64_t e) {
-                disloa.set(base + 6 * (e - 1) + k, f);
-                disloa.set(base + 6 * (e - 1) + k + 3, f);
-                ++entries;
-            };
-            for (const Loaded& l : on) {
-                const std::int64_t e = l.element;
-                const std::int64_t label = l.label;
-                if (e == 0) {
-                    aba::read_head(lpu, keyword);
-                    aba::value_line(lpu, "   Nonexsisting  elem number: ", label);
-                    return failed();
-                }
-                if (k < 1 || k > 3) {
-                    aba::read_head(lpu, keyword);
-                    aba::value_line(lpu, "   Illegal Degree of Freedom :", k);
-                    aba::value_line(lpu, "   Specified for elem        :", label);
-                    return failed();
-                }
-                load(e);
-                if (l.by_label && iw_at(melspl, e) != 0) load(e + 1);
-            }
-        }
-    }
-    totals(lto, entries, blocks, "*DLOAD");
+    if (!read_load_blocks(p, "*DLOAD", distributed_load_line, st)) return failed();
 
-    if (c != n) return failed();
+    if (p.c != n) return failed();
     m.put(prm::NLDCS, n);
     if (st != 0) return failed();
 }

@@ -8,6 +8,7 @@
 #include "datastore/parameter_store.h"
 #include "foreign/abaqus_scan.h"
 #include "foreign/abaqus_support.h"
+#include "foreign/foreign_frame.h"
 
 namespace korvane {
 namespace {
@@ -38,10 +39,13 @@ void A_MAT(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ierr)
         aba::error_line(lpu, kPass);
         --ierr;
     };
-    const IntArray store = aba::book(iwx, aba::ICHMAT, aba::kNameStoreWords, "SCRA", lpu, st);
+    const Model m(iwx, lpu, st);
+    const IntArray store = m.book(aba::ICHMAT, aba::kNameStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
-    const IntArray codes = aba::book(iwx, arr::MSCRA, 2 * kMaxMaterials, "SCRA", lpu, st);
-    const RealView rows = aba::book(iwx, arr::TSCRA, kRow * kMaxMaterials, "SCRA", lpu, st);
+    HeldArray held_codes(m, arr::MSCRA);
+    const IntArray codes = m.book(arr::MSCRA, 2 * kMaxMaterials, "SCRA");
+    HeldArray held_rows(m, arr::TSCRA);
+    const RealView rows = m.book(arr::TSCRA, kRow * kMaxMaterials, "SCRA");
     if (st != 0) return failed();
 
     std::int64_t n = 0;
@@ -120,20 +124,19 @@ void A_MAT(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ierr)
         rows.set(b + 5, expansion);
     }
 
-    const Model m(iwx, lpu, st);
     m.put(prm::NMA, n);
     m.put(prm::MXMAPR, kRow);
-    const IntArray mexmat = aba::book(iwx, arr::MEXMAT, n, "STRU", lpu, st);
-    const IntArray matyp = aba::book(iwx, arr::MATYP, n, "STRU", lpu, st);
-    const RealView tmapa = aba::book(iwx, arr::TMAPA, n * kRow, "STRU", lpu, st);
+    const IntArray mexmat = m.book(arr::MEXMAT, n, "STRU");
+    const IntArray matyp = m.book(arr::MATYP, n, "STRU");
+    const RealView tmapa = m.book(arr::TMAPA, n * kRow, "STRU");
     if (st != 0) return failed();
     for (std::int64_t k = 1; k <= n; ++k) {
         iw_at(mexmat, k) = iw_at(codes, 2 * k - 1);
         iw_at(matyp, k) = iw_at(codes, 2 * k);
     }
     for (std::int64_t k = 1; k <= n * kRow; ++k) tmapa.set(k, rows[k]);
-    aba::release(iwx, arr::TSCRA.name, "NOCLEAN", lpu, st);
-    aba::release(iwx, arr::MSCRA.name, "NOCLEAN", lpu, st);
+    held_rows.release();
+    held_codes.release();
     if (st != 0) return failed();
     aba::progress(lto, fmt::int_field(n, 8) + " *MATERIAL data records decoded ");
 }

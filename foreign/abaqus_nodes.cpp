@@ -13,6 +13,7 @@
 #include "datastore/text_utils.h"
 #include "foreign/abaqus_scan.h"
 #include "foreign/abaqus_support.h"
+#include "foreign/foreign_frame.h"
 
 namespace korvane {
 namespace {
@@ -163,7 +164,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
             // The nodes: the members of a set, or one label (looked up below).
             targets.clear();
             std::int64_t first_label = 0;
-            const bool by_label = items[0].type != 3;
+            const bool by_label = !items[0].is_text();
             if (!by_label) {
                 const std::string set = aba::set_name(items[0].text);
                 const std::int32_t k = sets.find(set);
@@ -177,7 +178,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
             }
             // The degrees of freedom.
             std::array<int, 6> fixed{};
-            if (items[1].type == 3) {
+            if (items[1].is_text()) {
                 const auto it = std::find_if(std::begin(kNamedBoundaries), std::end(kNamedBoundaries),
                                              [&](const NamedBoundary& b) { return b.name == items[1].text; });
                 if (it == std::end(kNamedBoundaries))
@@ -196,7 +197,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
                     return;
                 }
                 last = d;
-                if (nitem >= 3 && items[2].type != 3 && !nint_word(items[2].value, last))
+                if (nitem >= 3 && !items[2].is_text() && !nint_word(items[2].value, last))
                     return aba::refuse(lru, line, "A degree of freedom out of range", lto, lpu, st);
                 if (d > 6 || last > 6)
                     return aba::refuse(lru, line, "A degree of freedom above 6", lto, lpu, st);
@@ -204,7 +205,7 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
                     return aba::refuse(lru, line, "The last degree of freedom comes before the first",
                                        lto, lpu, st);
                 for (std::int64_t k = d; k <= last; ++k) fixed[static_cast<std::size_t>(k - 1)] = 1;
-                if (nitem >= 4 && items[3].type != 3 && items[3].value != 0.0)
+                if (nitem >= 4 && !items[3].is_text() && items[3].value != 0.0)
                     aba::warn(lto, lpu,
                               " Boundary value not 0 in line " + std::to_string(line) +
                                   ": the degree(s) are fixed");
@@ -243,8 +244,11 @@ void Tolvek_NODE(IntArray iwx, RealView rwx, int lru, int lto, int lpu, int& ier
     };
 
     // The node lines into scratch.
-    const IntArray labels = aba::book(iwx, arr::MSCRA, kMaxNodes, "SCRA", lpu, st);
-    const RealView xyz = aba::book(iwx, arr::TSCRA, 3 * kMaxNodes, "SCRA", lpu, st);
+    const Model m(iwx, lpu, st);
+    HeldArray held_labels(m, arr::MSCRA);
+    const IntArray labels = m.book(arr::MSCRA, kMaxNodes, "SCRA");
+    HeldArray held_xyz(m, arr::TSCRA);
+    const RealView xyz = m.book(arr::TSCRA, 3 * kMaxNodes, "SCRA");
     if (st != 0) return failed();
     aba::LabelIndex seen;
     std::int64_t nnp = 0;
@@ -294,17 +298,16 @@ void Tolvek_NODE(IntArray iwx, RealView rwx, int lru, int lto, int lpu, int& ier
     aba::progress(lto, "");
 
     // The node arrays.
-    const IntArray mnpex = aba::book(iwx, arr::MNPEX, nnp, "STRU", lpu, st);
-    aba::book(iwx, arr::NBOUN, 6 * nnp, "STRU", lpu, st);
-    const RealView tcoord = aba::book(iwx, arr::TCOORD, 3 * nnp, "STRU", lpu, st);
+    const IntArray mnpex = m.book(arr::MNPEX, nnp, "STRU");
+    m.book(arr::NBOUN, 6 * nnp, "STRU");
+    const RealView tcoord = m.book(arr::TCOORD, 3 * nnp, "STRU");
     if (st != 0) return failed();
     for (std::int64_t k = 1; k <= nnp; ++k) {
         iw_at(mnpex, k) = iw_at(labels, k);
         for (std::int64_t j = 1; j <= 3; ++j) tcoord.set(3 * (k - 1) + j, xyz[3 * (k - 1) + j]);
     }
-    aba::release(iwx, arr::TSCRA.name, "NOCLEAN", lpu, st);
-    aba::release(iwx, arr::MSCRA.name, "NOCLEAN", lpu, st);
-    const Model m(iwx, lpu, st);
+    held_xyz.release();
+    held_labels.release();
     m.put(prm::NNP, nnp);
     if (st != 0) return failed();
 
@@ -328,7 +331,7 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& i
         --ierr;
         return;
     }
-    const IntArray store = aba::book(iwx, arr::ICNSET, aba::kNameStoreWords, "SCRA", lpu, st);
+    const IntArray store = m.book(arr::ICNSET, aba::kNameStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
     const IntArray mnpex = m.array(arr::MNPEX, nnp);
     if (st != 0) {
@@ -409,8 +412,8 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& i
     std::int64_t nwords = 0;
     for (const std::vector<Word>& s : sets.members) nwords += static_cast<std::int64_t>(s.size());
     const auto nnset = static_cast<std::int64_t>(sets.members.size());
-    const IntArray mpmnset = aba::book(iwx, arr::MPMNSET, nnset + 1, "SCRA", lpu, st);
-    const IntArray mnset = aba::book(iwx, arr::MNSET, nwords, "SCRA", lpu, st);
+    const IntArray mpmnset = m.book(arr::MPMNSET, nnset + 1, "SCRA");
+    const IntArray mnset = m.book(arr::MNSET, nwords, "SCRA");
     m.put(prm::nNSet, nnset);
     m.put(prm::NwMNSET, nwords);
     if (st != 0) {

@@ -29,11 +29,11 @@ void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
         --ierr;
         return;
     }
-    const IntArray melecc = aba::book(iwx, arr::MELECC, nwmnpc, "STRU", lpu, st);
-    aba::book(iwx, arr::RNTRAN, 0, "STRU", lpu, st);
-    aba::book(iwx, arr::ECC, 0, "STRU", lpu, st);
-    const RealView tnmass = aba::book(iwx, arr::TNMASS, 6 * nnp, "STRU", lpu, st);
-    aba::book(iwx, arr::MEXECC, 0, "STRU", lpu, st);
+    const IntArray melecc = m.book(arr::MELECC, nwmnpc, "STRU");
+    m.book(arr::RNTRAN, 0, "STRU");
+    m.book(arr::ECC, 0, "STRU");
+    const RealView tnmass = m.book(arr::TNMASS, 6 * nnp, "STRU");
+    m.book(arr::MEXECC, 0, "STRU");
     if (st != 0) {
         --ierr;
         return;

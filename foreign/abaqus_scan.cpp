@@ -6,6 +6,7 @@
 #include <string>
 
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "records/free_format.h"
@@ -442,7 +443,7 @@ void ABAGTSET(std::int64_t iset, ConstIntArray ptr, ConstIntArray memb, ConstInt
 bool ABAGEOID(std::int64_t n, std::int64_t ld, ConstIntArray itype, RealView tab, IntArray ids) {
     bool ok = true;
     for (std::int64_t i = 1; i <= n; ++i) {
-        if (iw_at(itype, i) != 1) continue;
+        if (iw_at(itype, i) != geo::kPipe) continue;
         const double a = tab[(i - 1) * ld + 2];
         const double b = tab[(i - 1) * ld + 3];
         const double scale = b >= 1.0 ? 1.0 : 1000.0;

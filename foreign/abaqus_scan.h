@@ -91,9 +91,11 @@ void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int 
 // One item of a mixed data line: type 1 integer, 2 real, 3 text; the value
 // (0.0 for a text) and the text (upper case, empty for a number).
 struct MixedItem {
+    static constexpr int kInteger = 1, kReal = 2, kText = 3;
     int type = 0;
     double value = 0.0;
     std::string text;
+    bool is_text() const { return type == kText; }
 };
 
 // Reads the next line as a data line of mixed items into ITEMS; NITEM their

@@ -9,6 +9,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/parameter_store.h"
 #include "foreign/abaqus_scan.h"
 #include "foreign/abaqus_support.h"
@@ -63,7 +64,7 @@ Conversion convert_beam(std::string_view kind, const std::vector<std::vector<dou
         const double outer = 2.0 * d(all, 1);
         const double t = d(all, 2);
         if (!(outer > 1.0e-30) || !(t > 1.0e-30) || !(outer - 2.0 * t > 0.0)) return Conversion::Illegal;
-        type = 1;
+        type = geo::kPipe;
         row[0] = outer - 2.0 * t;
         row[1] = outer;
         row[2] = t;
@@ -74,7 +75,7 @@ Conversion convert_beam(std::string_view kind, const std::vector<std::vector<dou
         const double h = d(all, 2), t3 = d(all, 7);
         auto width = [&](double b) { return b < t3 ? 1.1 * t3 : b; };
         auto flange = [&](double t) { return t < 1.0e-9 ? t3 / 10.0 : t; };
-        type = 2;
+        type = geo::kIProfile;
         row[0] = h;
         row[1] = t3;
         row[2] = width(d(all, 4));
@@ -84,7 +85,7 @@ Conversion convert_beam(std::string_view kind, const std::vector<std::vector<dou
         return Conversion::Done;
     }
     if (kind.starts_with("BOX")) {
-        type = 3;
+        type = geo::kBox;
         row[0] = d(all, 2);
         row[1] = (d(all, 3) + d(all, 5)) / 2.0;
         row[2] = d(all, 6);
@@ -98,7 +99,7 @@ Conversion convert_beam(std::string_view kind, const std::vector<std::vector<dou
         const std::vector<double>& first = lines.empty() ? none : lines[0];
         const std::vector<double>& second = lines.size() < 2 ? none : lines[1];
         auto v = [](const std::vector<double>& l, std::size_t k) { return d(l, k); };
-        type = 4;
+        type = geo::kGeneralBeam;
         const std::array<double, 15> r = {v(first, 1),  v(first, 5), v(first, 2), v(first, 4), 0.0,
                                           v(first, 5),  v(first, 2), v(first, 4), v(first, 6), v(first, 7),
                                           0.0,          0.0,         v(second, 1), v(second, 2), v(second, 3)};
@@ -108,7 +109,7 @@ Conversion convert_beam(std::string_view kind, const std::vector<std::vector<dou
     if (kind.starts_with("L")) {
         if (all.size() < 4) return Conversion::TooFew;
         const double a = d(all, 1), b = d(all, 2), t1 = d(all, 3), t2 = d(all, 4);
-        type = 5;
+        type = geo::kLSection;
         const std::array<double, 8> r = {b - t2 / 2.0, t2 / 2.0, t2 / 2.0, t2 / 2.0, a, t1, t2, 0.0};
         std::copy(r.begin(), r.end(), row.begin());
         return Conversion::Done;
@@ -129,38 +130,204 @@ bool beam_section_line() {
     return false;
 }
 
+// ---- The section pass ----
+
+// The state of the pass: the section-set store, the sections found so far
+// (codes: number, geometry type, material; rows: the section values) and
+// their counts, and the data lines of the section being read.
+struct SectionPass {
+    SectionPass(IntArray name_store, IntArray code_rows, RealView value_rows, const aba::NameIndex& material_index)
+        : store(name_store), codes(code_rows), rows(value_rows), materials(material_index) {}
+    IntArray store, codes;
+    RealView rows;
+    const aba::NameIndex& materials;
+    std::int64_t n = 0, beams = 0, shells = 0;
+    std::vector<std::vector<double>> lines;
+    int lru = 0, lto = 0, lpu = 0;
+};
+
+// The failure of the pass: its error line, the status decremented.
+void pass_failed(int lpu, int& ierr) {
+    aba::error_line(lpu, kPass);
+    --ierr;
+}
+
+// The material of the section (MATERIAL=) in MATERIAL (0 without one).
+// False after the pass has failed (its lines written, IERR decremented).
+bool section_material(SectionPass& p, std::string_view what, std::string_view keyword, std::int64_t& material,
+                      int& st, int& ierr) {
+    std::string value;
+    int nv = -1;
+    ABAGTPAR("MATERIAL=", value, nv, p.lru, p.lto, st);
+    if (st != 0) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    material = 0;
+    if (nv <= 0) {
+        aba::progress(p.lto, "   No Material Found under " + std::string(what));
+        return true;
+    }
+    const std::string name = trimmed_value(value, nv);
+    aba::progress(p.lto, "    Material Detected : " + name);
+    material = p.materials.find(name);
+    if (material > 0) return true;
+    pass_failed(p.lpu, ierr);
+    aba::read_head(p.lpu, keyword);
+    aba::line(p.lpu, "   Illegal material ID         : " + name);
+    return false;
+}
+
+// The geometry of the section of set SET from its data lines (p.lines):
+// a plate thickness, a converted beam section of KIND, or type 0 with a
+// warning. False after the pass has failed.
+bool section_geometry(SectionPass& p, bool shell, std::string_view kind, std::string_view set,
+                      std::string_view keyword, int& type, Row& row, int& ierr) {
+    type = 0;
+    row.fill(0.0);
+    if (p.lines.empty() || (!shell && kind.empty())) {
+        aba::warn(p.lto, p.lpu,
+                  " Section of ELSET " + std::string(set) +
+                      (p.lines.empty() ? " without section values" : " without SECTION= kind") +
+                      ": geometry of type 0");
+        return true;
+    }
+    if (shell) {
+        type = geo::kPlate;
+        row[0] = p.lines[0][0];
+        return true;
+    }
+    const Conversion c = convert_beam(kind, p.lines, type, row);
+    if (c == Conversion::TooFew || c == Conversion::Illegal) {
+        pass_failed(p.lpu, ierr);
+        aba::read_head(p.lpu, keyword);
+        aba::line(p.lpu, std::string(c == Conversion::TooFew ? "   Too Few geometry parameter(s) for"
+                                                             : "   Illegal geometry parameter(s) for") +
+                             "   geometry Typw  : " + std::string(kind));
+        return false;
+    }
+    if (c == Conversion::NotConverted)
+        aba::warn(p.lto, p.lpu,
+                  " Section " + std::string(kind) + " of ELSET " + std::string(set) +
+                      " not converted: geometry of type 0");
+    return true;
+}
+
+// The section of the keyword line found last ("*BEAM SECTION" or, SHELL,
+// "*SHELL SECTION"): its set name, material, kind and values, stored as
+// section n + 1. A section without ELSET= is passed over with a warning.
+// False after the pass has failed.
+bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) {
+    const std::string_view what = shell ? "*SHELL SECTION" : "*BEAM SECTION";
+    const std::string keyword = keyword_line().items.front();
+    std::string value;
+    int nv = -1;
+    ABAGTPAR("ELSET=", value, nv, p.lru, p.lto, st);
+    if (st != 0) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    if (nv <= 0) {
+        aba::warn(p.lto, p.lpu, " No ELSET Name found under " + std::string(what));
+        return true;
+    }
+    const std::string set = aba::set_name(trimmed_value(value, nv));
+    aba::progress(p.lto, "  Decoding ELSET : " + set);
+    const std::int64_t n = ++p.n;
+    if (n > kMaxSections) {
+        aba::line(p.lpu, "");
+        aba::line(p.lpu, "  *** Number of *BEAM SECTION exceeds max of:" + fmt::int_field(kMaxSections, 6));
+        aba::line(p.lpu, "");
+        --ierr;
+        return false;
+    }
+    if (GTSTRU_32(p.store, set, p.lpu, st) != 0) {
+        pass_failed(p.lpu, ierr);
+        aba::plain_head(p.lpu, keyword);
+        aba::line(p.lpu, "   Property Doubly Defined : " + set);
+        return false;
+    }
+    PTSTRU_32(p.store, set, static_cast<std::int32_t>(n), p.lpu, st);
+    if (st != 0) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    std::int64_t material = 0;
+    if (!section_material(p, what, keyword, material, st, ierr)) return false;
+
+    // The kind of a beam section.
+    std::string kind;
+    if (!shell) {
+        ABAGTPAR("SECTION=", value, nv, p.lru, p.lto, st);
+        if (st != 0) {
+            pass_failed(p.lpu, ierr);
+            return false;
+        }
+        if (nv > 0) {
+            kind = trimmed_value(value, nv).substr(0, 8);
+            aba::progress(p.lto, "    Cross Section     : " + kind);
+        } else {
+            aba::progress(p.lto, "   No Cross Section found ");
+        }
+    }
+
+    if (!section_values(p.lines, at_end, p.lru, p.lto, st)) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    int type = 0;
+    Row row{};
+    if (!section_geometry(p, shell, kind, set, keyword, type, row, ierr)) return false;
+    iw_at(p.codes, 3 * n - 2) = static_cast<Word>(n);
+    iw_at(p.codes, 3 * n - 1) = type;
+    iw_at(p.codes, 3 * n) = static_cast<Word>(material);
+    for (std::int64_t k = 1; k <= kRow; ++k) p.rows.set((n - 1) * kRow + k, row[static_cast<std::size_t>(k - 1)]);
+    ++(shell ? p.shells : p.beams);
+    return true;
+}
+
+// Gives the pipes ids made of their dimensions, each unique (a taken id
+// steps up to the next free one). False when an id does not fit a word.
+bool unique_pipe_ids(std::int64_t nge, IntArray mgetyp, RealView tcrgeo, IntArray mexgeo) {
+    if (!ABAGEOID(nge, kRow, mgetyp, tcrgeo, mexgeo)) return false;
+    std::unordered_set<std::int64_t> taken;
+    for (std::int64_t k = 1; k <= nge; ++k)
+        if (iw_at(mgetyp, k) != geo::kPipe) taken.insert(iw_at(mexgeo, k));
+    for (std::int64_t k = 1; k <= nge; ++k) {
+        if (iw_at(mgetyp, k) != geo::kPipe) continue;
+        std::int64_t id = iw_at(mexgeo, k);
+        while (taken.contains(id)) ++id;
+        if (id > std::numeric_limits<Word>::max()) return false;
+        taken.insert(id);
+        iw_at(mexgeo, k) = static_cast<Word>(id);
+    }
+    return true;
+}
+
 }  // namespace
 
 void A_PROP(IntArray iwx, RealView /*rwx*/, int lru, int lti, int lto, int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
-    auto failed = [&] {
-        aba::error_line(lpu, kPass);
-        --ierr;
-    };
-    // A failure with its detail lines after the error line.
-    auto failed_with = [&](auto&& details) {
-        aba::error_line(lpu, kPass);
-        details();
-        --ierr;
-    };
+    auto failed = [&] { pass_failed(lpu, ierr); };
 
     const Model m(iwx, lpu, st);
     const aba::NameIndex materials(m.array(aba::ICHMAT));
-    const IntArray store = aba::book(iwx, aba::ICHSET, aba::kSectionStoreWords, "SCRA", lpu, st);
+    const IntArray store = m.book(aba::ICHSET, aba::kSectionStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kSectionStoreWords, 1, 1, lpu, st);
-    const IntArray codes = aba::book(iwx, arr::MSCRA, 3 * kMaxSections, "SCRA", lpu, st);
-    const RealView rows = aba::book(iwx, arr::TSCRA, kRow * kMaxSections, "SCRA", lpu, st);
+    HeldArray held_codes(m, arr::MSCRA);
+    const IntArray codes = m.book(arr::MSCRA, 3 * kMaxSections, "SCRA");
+    HeldArray held_rows(m, arr::TSCRA);
+    const RealView rows = m.book(arr::TSCRA, kRow * kMaxSections, "SCRA");
     if (st != 0) return failed();
     std::fill(codes.begin(), codes.end(), Word{0});
     for (std::int64_t k = 1; k <= rows.size(); ++k) rows.set(k, 0.0);
 
-    std::int64_t n = 0;
-    std::int64_t beams = 0;
-    std::int64_t shells = 0;
-    std::vector<std::vector<double>> lines;
+    SectionPass p(store, codes, rows, materials);
+    p.lru = lru;
+    p.lto = lto;
+    p.lpu = lpu;
     for (const bool shell : {false, true}) {
-        const std::string_view what = shell ? "*SHELL SECTION" : "*BEAM SECTION";
         ABA_OPEN(lru, lto, st);
         if (st != 0) return failed();
         bool at_end = false;
@@ -170,109 +337,19 @@ void A_PROP(IntArray iwx, RealView /*rwx*/, int lru, int lti, int lto, int lpu, 
             if (st != 0) return failed();
             if (found == 0) break;
             if (!shell && !beam_section_line()) continue;
-            const std::string keyword = keyword_line().items.front();
-            std::string value;
-            int nv = -1;
-            ABAGTPAR("ELSET=", value, nv, lru, lto, st);
-            if (st != 0) return failed();
-            if (nv <= 0) {
-                aba::warn(lto, lpu, " No ELSET Name found under " + std::string(what));
-                continue;
-            }
-            const std::string set = aba::set_name(trimmed_value(value, nv));
-            aba::progress(lto, "  Decoding ELSET : " + set);
-            if (++n > kMaxSections) {
-                aba::line(lpu, "");
-                aba::line(lpu, "  *** Number of *BEAM SECTION exceeds max of:" + fmt::int_field(kMaxSections, 6));
-                aba::line(lpu, "");
-                --ierr;
-                return;
-            }
-            if (GTSTRU_32(store, set, lpu, st) != 0) {
-                return failed_with([&] {
-                    aba::plain_head(lpu, keyword);
-                    aba::line(lpu, "   Property Doubly Defined : " + set);
-                });
-            }
-            PTSTRU_32(store, set, static_cast<std::int32_t>(n), lpu, st);
-            if (st != 0) return failed();
-
-            // The material.
-            std::int64_t material = 0;
-            ABAGTPAR("MATERIAL=", value, nv, lru, lto, st);
-            if (st != 0) return failed();
-            if (nv <= 0) {
-                aba::progress(lto, "   No Material Found under " + std::string(what));
-            } else {
-                const std::string name = trimmed_value(value, nv);
-                aba::progress(lto, "    Material Detected : " + name);
-                material = materials.find(name);
-                if (material <= 0) {
-                    return failed_with([&] {
-                        aba::read_head(lpu, keyword);
-                        aba::line(lpu, "   Illegal material ID         : " + name);
-                    });
-                }
-            }
-
-            // The kind of a beam section.
-            std::string kind;
-            if (!shell) {
-                ABAGTPAR("SECTION=", value, nv, lru, lto, st);
-                if (st != 0) return failed();
-                if (nv > 0) {
-                    kind = trimmed_value(value, nv).substr(0, 8);
-                    aba::progress(lto, "    Cross Section     : " + kind);
-                } else {
-                    aba::progress(lto, "   No Cross Section found ");
-                }
-            }
-
-            // The values and the geometry.
-            if (!section_values(lines, at_end, lru, lto, st)) return failed();
-            int type = 0;
-            Row row{};
-            if (lines.empty() || (!shell && kind.empty())) {
-                aba::warn(lto, lpu,
-                          " Section of ELSET " + set +
-                              (lines.empty() ? " without section values" : " without SECTION= kind") +
-                              ": geometry of type 0");
-            } else if (shell) {
-                type = 10;
-                row[0] = lines[0][0];
-            } else {
-                const Conversion c = convert_beam(kind, lines, type, row);
-                if (c == Conversion::TooFew || c == Conversion::Illegal) {
-                    return failed_with([&] {
-                        aba::read_head(lpu, keyword);
-                        aba::line(lpu, std::string(c == Conversion::TooFew
-                                                       ? "   Too Few geometry parameter(s) for"
-                                                       : "   Illegal geometry parameter(s) for") +
-                                           "   geometry Typw  : " + kind);
-                    });
-                }
-                if (c == Conversion::NotConverted)
-                    aba::warn(lto, lpu,
-                              " Section " + kind + " of ELSET " + set + " not converted: geometry of type 0");
-            }
-            iw_at(codes, 3 * n - 2) = static_cast<Word>(n);
-            iw_at(codes, 3 * n - 1) = type;
-            iw_at(codes, 3 * n) = static_cast<Word>(material);
-            for (std::int64_t k = 1; k <= kRow; ++k)
-                rows.set((n - 1) * kRow + k, row[static_cast<std::size_t>(k - 1)]);
-            ++(shell ? shells : beams);
+            if (!read_section(p, shell, at_end, st, ierr)) return;
         }
     }
 
     // The geometry arrays.
-    const std::int64_t nge = n;
+    const std::int64_t nge = p.n;
     m.put(prm::NGE, nge);
     m.put(prm::MXGEPR, kRow);
-    m.put(prm::NSEt, n);
-    const IntArray mexgeo = aba::book(iwx, arr::MEXGEO, nge, "STRU", lpu, st);
-    const IntArray mgetyp = aba::book(iwx, arr::MGETYP, nge, "STRU", lpu, st);
-    const IntArray msetma = aba::book(iwx, aba::MSETMA, nge, "STRU", lpu, st);
-    const RealView tcrgeo = aba::book(iwx, arr::TCRGEO, nge * kRow, "STRU", lpu, st);
+    m.put(prm::NSEt, nge);
+    const IntArray mexgeo = m.book(arr::MEXGEO, nge, "STRU");
+    const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
+    const IntArray msetma = m.book(aba::MSETMA, nge, "STRU");
+    const RealView tcrgeo = m.book(arr::TCRGEO, nge * kRow, "STRU");
     if (st != 0) return failed();
     for (std::int64_t k = 1; k <= nge; ++k) {
         iw_at(mexgeo, k) = iw_at(codes, 3 * k - 2);
@@ -282,30 +359,18 @@ void A_PROP(IntArray iwx, RealView /*rwx*/, int lru, int lti, int lto, int lpu, 
     for (std::int64_t k = 1; k <= nge * kRow; ++k) tcrgeo.set(k, rows[k]);
 
     // Pipe ids from the dimensions, each unique.
-    if (reader_question("Change Geo ID for Pipes           ?  ", true, lti, lto)) {
-        if (!ABAGEOID(nge, kRow, mgetyp, tcrgeo, mexgeo)) {
-            return failed_with([&] { aba::line(lpu, "   A pipe id made of the pipe dimensions does not fit"); });
-        }
-        std::unordered_set<std::int64_t> taken;
-        for (std::int64_t k = 1; k <= nge; ++k)
-            if (iw_at(mgetyp, k) != 1) taken.insert(iw_at(mexgeo, k));
-        for (std::int64_t k = 1; k <= nge; ++k) {
-            if (iw_at(mgetyp, k) != 1) continue;
-            std::int64_t id = iw_at(mexgeo, k);
-            while (taken.contains(id)) ++id;
-            if (id > std::numeric_limits<Word>::max()) {
-                return failed_with([&] { aba::line(lpu, "   A pipe id made of the pipe dimensions does not fit"); });
-            }
-            taken.insert(id);
-            iw_at(mexgeo, k) = static_cast<Word>(id);
-        }
+    if (reader_question("Change Geo ID for Pipes           ?  ", true, lti, lto) &&
+        !unique_pipe_ids(nge, mgetyp, tcrgeo, mexgeo)) {
+        failed();
+        aba::line(lpu, "   A pipe id made of the pipe dimensions does not fit");
+        return;
     }
 
-    aba::release(iwx, arr::TSCRA.name, "NOCLEAN", lpu, st);
-    aba::release(iwx, arr::MSCRA.name, "NOCLEAN", lpu, st);
+    held_rows.release();
+    held_codes.release();
     if (st != 0) return failed();
-    aba::progress(lto, fmt::int_field(beams, 6) + " *BEAM  SECTION found");
-    aba::progress(lto, fmt::int_field(shells, 6) + " *SHELL SECTION found");
+    aba::progress(lto, fmt::int_field(p.beams, 6) + " *BEAM  SECTION found");
+    aba::progress(lto, fmt::int_field(p.shells, 6) + " *SHELL SECTION found");
 
     const IntArray sections = m.array(aba::ICHSET);
     if (st == 0) aba::list_names(sections, aba::kSectionListUnit, "_abq_elsets.txt", lpu, st);

@@ -16,38 +16,6 @@
 namespace korvane {
 namespace aba {
 
-IntArray book(IntArray iw, IntArrayName a, std::int64_t len, std::string_view cls, int lpu,
-              int& ierr) {
-    std::int64_t pos = 0;
-    int st = 0;
-    len = std::max<std::int64_t>(len, 0);
-    ARBOOK(iw, a.name, pos, len, cls, "IN", lpu, st);
-    if (st != 0) {
-        ierr += st;
-        return {};
-    }
-    if (len == 0) return {};
-    return iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-}
-
-RealView book(IntArray iw, RealArrayName a, std::int64_t len, std::string_view cls, int lpu,
-              int& ierr) {
-    std::int64_t pos = 0;
-    int st = 0;
-    len = std::max<std::int64_t>(len, 0);
-    ARBOOK(iw, a.name, pos, len, cls, "RE", lpu, st);
-    if (st != 0) {
-        ierr += st;
-        return {};
-    }
-    if (len == 0) return {};
-    return RealView(iw, pos, len);
-}
-
-void release(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr) {
-    ARFREE(iw, name, opt, lpu, ierr);
-}
-
 void error_line(int lpu, std::string_view routine) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");
@@ -197,7 +165,7 @@ bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& 
             std::array<double, 3> v{0.0, 0.0, 1.0};
             std::size_t k = 0;
             for (const MixedItem& it : items)
-                if (it.type != 3 && k < v.size()) v[k++] = it.value;
+                if (!it.is_text() && k < v.size()) v[k++] = it.value;
             std::int64_t first = 0, last = 0, inc = 0;
             if (!nint_word(v[0], first) || !nint_word(v[1], last) || !nint_word(v[2], inc)) {
                 refuse(lru, line, "A label out of range", lto, lpu, st);
@@ -220,7 +188,7 @@ bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& 
             continue;
         }
         for (const MixedItem& it : items) {
-            if (it.type == 3) {
+            if (it.is_text()) {
                 const std::string name = set_name(it.text);
                 const std::int32_t other = r.index.find(name);
                 if (other <= 0) {

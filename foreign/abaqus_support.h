@@ -1,5 +1,5 @@
 // What the passes of the ABAQUS reader share: the handles of the arrays of
-// its private work space, the booking of arrays there, the message lines
+// its private work space (booked through the Model), the message lines
 // they all write, the refusal of input the reader does not take, the look-up
 // of set names, and the few facts about the file that the passes learn
 // before they start (the one instance of an assembly, the prefix of the
@@ -61,16 +61,6 @@ inline constexpr IntArrayName MELSPL = own_int_array("MELSPL");
 // node-set and element-set names).
 inline constexpr std::int64_t kNameStoreWords = 90'010;
 inline constexpr std::int64_t kSectionStoreWords = 450'010;
-
-// Books an array of the work space IW (class CLS, type "IN" or "RE") and
-// gives its view (empty after a failure or for length 0). A failed booking
-// writes the memory system's lines to LPU and decrements IERR.
-IntArray book(IntArray iw, IntArrayName a, std::int64_t len, std::string_view cls, int lpu,
-              int& ierr);
-RealView book(IntArray iw, RealArrayName a, std::int64_t len, std::string_view cls, int lpu,
-              int& ierr);
-// Releases an array (OPT "CLEAN" or "NOCLEAN").
-void release(IntArray iw, std::string_view name, std::string_view opt, int lpu, int& ierr);
 
 // ---- Lines ----
 

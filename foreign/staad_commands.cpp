@@ -267,11 +267,9 @@ void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double>
                   std::span<const std::string> texts, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
     ids.clear();
     const auto bad = [&](int i) {
-        text_line(lpu, "");
-        text_line(lpu, "  *** ERROR IN Stad_ID_List ***");
+        fail_set(lpu, "Stad_ID_List", ierr);
         text_line(lpu, "");
         detail_line(lpu, "   Illegal parameter number     : ", i);
-        ierr = -1;
     };
     const auto id_of = [](double v, std::int64_t& id) {
         if (!(std::fabs(v) < 2.0e9)) return false;

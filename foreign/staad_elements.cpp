@@ -10,6 +10,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "foreign/staad_commands.h"
@@ -59,7 +60,7 @@ void elem_chain(int lpu, bool elem03) {
 // triangles (Stad_Elem04) or quadrilaterals (Stad_Elem05).
 bool generate_row(const Record& r, Elements& s) {
     const int nn = r.form == 2 ? 2 : r.form;
-    const int type = r.form == 2 ? 15 : (r.form == 3 ? 25 : 24);
+    const int type = r.form == 2 ? elt::kBeam : (r.form == 3 ? elt::kTriShell : elt::kQuadShell);
     const std::string_view routine = r.form == 2 ? "Stad_Elem02" : (r.form == 3 ? "Stad_Elem04" : "Stad_Elem05");
     const auto head = [&] {
         stad::line(s.lpu, "");
@@ -339,16 +340,20 @@ void STAD_GROUP(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
         stad::line(lto, "");
         stad::line(lto, "   " + fmt::int_field(ngr, 5) + " *MEMBER GROUPS* decoded.       ");
     }
-    const IntArray megr = stad::book(iwx, arr::MEGR, nwords, "STRU", lpu, st);
-    const IntArray mpmegr = stad::book(iwx, arr::MPMEGR, ngr + 1, "STRU", lpu, st);
-    const IntArray icgrup = stad::book(iwx, arr::ICGRUP, kGroupNameWords * ngr, "STRU", lpu, st);
-    const IntArray icegr = stad::book(iwx, arr::ICEGR, kGroupNameWords * ngr, "STRU", lpu, st);
-    const IntArray mpmgrp = stad::book(iwx, arr::MPMGRP, ngr + 1, "STRU", lpu, st);
-    const IntArray mmgrup = stad::book(iwx, arr::MMGRUP, 3 * ngr, "STRU", lpu, st);
+    const Model m(iwx, lpu, st);
+    const IntArray megr = m.book(arr::MEGR, nwords, "STRU");
+    const IntArray mpmegr = m.book(arr::MPMEGR, ngr + 1, "STRU");
+    const IntArray icgrup = m.book(arr::ICGRUP, kGroupNameWords * ngr, "STRU");
+    const IntArray icegr = m.book(arr::ICEGR, kGroupNameWords * ngr, "STRU");
+    const IntArray mpmgrp = m.book(arr::MPMGRP, ngr + 1, "STRU");
+    const IntArray mmgrup = m.book(arr::MMGRUP, 3 * ngr, "STRU");
     if (st != 0) {
         ierr += st;
         return;
     }
+    // The private work space does not clear what it books; the member
+    // groups fill one word of their three.
+    std::fill(mmgrup.begin(), mmgrup.end(), Word{0});
     std::int64_t p = 1;
     for (std::int64_t k = 1; k <= ngr; ++k) {
         const std::string name = name_text(names[static_cast<std::size_t>(k - 1)]);
@@ -365,7 +370,6 @@ void STAD_GROUP(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
     }
     iw_at(mpmegr, ngr + 1) = static_cast<Word>(p);
     iw_at(mpmgrp, ngr + 1) = static_cast<Word>(3 * ngr + 1);
-    const Model m(iwx, lpu, st);
     m.put(prm::NELGRP, ngr);
     m.put(prm::MXGRUP, ngr);
     m.put(prm::MXICEGPR, kGroupNameWords);
@@ -453,12 +457,16 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         stad::line(lto, "");
     }
     const auto nwmnpc = static_cast<std::int64_t>(s.nodes.size());
-    const IntArray melex = stad::book(iwx, arr::MELEX, nel, "STRU", lpu, st);
-    const IntArray meltyp = stad::book(iwx, arr::MELTYP, nel + 1, "STRU", lpu, st);
-    const IntArray mpmnpc = stad::book(iwx, arr::MPMNPC, nel + 1, "STRU", lpu, st);
-    const IntArray mnpc = stad::book(iwx, arr::MNPC, nwmnpc, "STRU", lpu, st);
-    stad::book(iwx, arr::MELGEO, nel, "STRU", lpu, st);
-    stad::book(iwx, arr::MELMAT, nel, "STRU", lpu, st);
+    const Model m(iwx, lpu, st);
+    const IntArray melex = m.book(arr::MELEX, nel, "STRU");
+    const IntArray meltyp = m.book(arr::MELTYP, nel + 1, "STRU");
+    const IntArray mpmnpc = m.book(arr::MPMNPC, nel + 1, "STRU");
+    const IntArray mnpc = m.book(arr::MNPC, nwmnpc, "STRU");
+    m.book(arr::MELGEO, nel, "STRU");
+    m.book(arr::MELMAT, nel, "STRU");
+    // The private work space does not clear what it books: the end mark of
+    // MELTYP and the geometries and materials, given by later passes.
+    for (const ArrayName a : {ArrayName(arr::MELTYP), ArrayName(arr::MELGEO), ArrayName(arr::MELMAT)}) m.clear(a);
     if (st != 0) {
         stad::pass_line(lpu, "Stad_Elem");
         ierr += st;
@@ -476,9 +484,10 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
     // The elements of every joint.
     std::vector<Word> count(static_cast<std::size_t>(nnp), 0);
     const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnp, count, -std::max(lpu, 1));
-    const IntArray mnelnp = stad::book(iwx, arr::MNELNP, nnp, "STRU", lpu, st);
-    const IntArray melnp = stad::book(iwx, arr::MELNP, nnp * mxelnp, "STRU", lpu, st);
-    const Model m(iwx, lpu, st);
+    const IntArray mnelnp = m.book(arr::MNELNP, nnp, "STRU");
+    const IntArray melnp = m.book(arr::MELNP, nnp * mxelnp, "STRU");
+    m.clear(arr::MNELNP);
+    m.clear(arr::MELNP);
     m.put(prm::NEL, nel);
     m.put(prm::NBEAM, nbeam);
     m.put(prm::NWMNPC, nwmnpc);

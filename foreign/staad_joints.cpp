@@ -203,13 +203,11 @@ bool Stad_Support(IntArray nboun, const std::vector<std::int64_t>& ids, const st
     for (const std::int64_t id : ids) {
         const std::int64_t k = joints.find(id);
         if (k == 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_Support ***");
+            fail(lpu, "Stad_Support", ierr);
             stad::line(lpu, "");
             stad::line(lpu, "");
             stad::line(lpu, "   Error during read of *Support*  input: ");
             detail_line(lpu, "   Nonexistent Joint ID       : ", id);
-            --ierr;
             return false;
         }
         for (std::size_t d = 0; d < 6; ++d) iw_at(nboun, 6 * (k - 1) + 1 + static_cast<std::int64_t>(d)) = code[d];
@@ -369,10 +367,11 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         stad::line(lto, "        " + std::string(" Totally") + fmt::int_field(nnp, 5) + " Nodes Generated.");
         stad::line(lto, "");
     }
-    const IntArray mnpex = stad::book(iwx, arr::MNPEX, nnp, "STRU", lpu, st);
-    stad::book(iwx, arr::NBOUN, 6 * nnp, "STRU", lpu, st);
-    const RealView tcoord = stad::book(iwx, arr::TCOORD, 3 * nnp, "STRU", lpu, st);
     const Model m(iwx, lpu, st);
+    const IntArray mnpex = m.book(arr::MNPEX, nnp, "STRU");
+    m.book(arr::NBOUN, 6 * nnp, "STRU");
+    m.clear(arr::NBOUN);  // the private work space does not clear what it books
+    const RealView tcoord = m.book(arr::TCOORD, 3 * nnp, "STRU");
     m.put(prm::NNP, nnp);
     if (st != 0) {
         stad::pass_line(lpu, "STAD_NODE");

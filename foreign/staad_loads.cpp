@@ -49,26 +49,25 @@ struct CaseState {
     std::set<std::string> warned;  // kinds not implemented, warned once per case
 };
 
-void routine_head(int lpu, std::string_view routine, std::string_view block) {
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+// The failure of a line routine: its routine line (IERR decremented) and
+// the head of the block it reads.
+void routine_head(int lpu, std::string_view routine, std::string_view block, int& ierr) {
+    fail(lpu, routine, ierr);
     stad::line(lpu, "");
     stad::line(lpu, "");
     stad::line(lpu, "   Error during read of *" + std::string(block) + "*  input: ");
 }
 
 void too_few(int lpu, std::string_view routine, std::string_view block, std::int64_t lcid, int& ierr) {
-    routine_head(lpu, routine, block);
+    routine_head(lpu, routine, block, ierr);
     detail_line(lpu, "   Too Few Parameters for Load: ", lcid);
-    --ierr;
 }
 
 void not_there(int lpu, std::string_view routine, std::string_view block, std::string_view what, std::int64_t id,
                std::int64_t lcid, int& ierr) {
-    routine_head(lpu, routine, block);
+    routine_head(lpu, routine, block, ierr);
     detail_line(lpu, what, id);
     detail_line(lpu, "   For Load Case              : ", lcid);
-    --ierr;
 }
 
 // The element numbers of the member ids IDS into ELEMS; false after the
@@ -89,10 +88,9 @@ bool element_numbers(const LoadModel& m, const CaseState& c, const std::vector<s
 
 void refused(int lpu, std::string_view routine, std::string_view block, std::string_view why, std::int64_t lcid,
              int& ierr) {
-    routine_head(lpu, routine, block);
+    routine_head(lpu, routine, block, ierr);
     stad::line(lpu, "   " + std::string(why));
     detail_line(lpu, "   For Load Case              : ", lcid);
-    --ierr;
 }
 
 void not_implemented(CaseState& c, std::string_view kind, int lto, int lpu) {
@@ -205,9 +203,7 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
         LDCONV(len, 2, RealView(std::span<double>(xpos)), RealView(std::span<double>(val)), 1,
                RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, st);
         if (st != 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_MembLoad ***");
-            ierr = -1;
+            fail_set(lpu, "Stad_MembLoad", ierr);
             return false;
         }
         for (std::int64_t q = 1; q <= 6; ++q) m.disloa.set(row + q, m.disloa[row + q] + eqv[static_cast<std::size_t>(q - 1)]);
@@ -303,9 +299,7 @@ bool Stad_FloorLoad(LoadModel& m, CaseState& c, const std::array<double, 6>& box
     FLRHIT(RealView(std::span<double>(range)), p, dir, m.nnp, m.tcoord,
            m.conloa.from(6 * m.nnp * (c.ilc - 1) + 1), 2, applied, lpu, st);
     if (st != 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_FloorLoad ***");
-        ierr = -1;
+        fail_set(lpu, "Stad_FloorLoad", ierr);
         return false;
     }
     if (applied == 0.0) {
@@ -342,253 +336,275 @@ std::string case_title(const stad::Line& l) {
 
 enum class Mode { None, Member, Element, Joint, Repeat, Floor };
 
-}  // namespace
-
-void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
-    int st = 0;
-    const auto failed = [&] {
-        stad::pass_line(lpu, "Stad_Load");
-        ierr += st == 0 ? -1 : st;
-    };
-    stad::Units u = stad::units("METER", "KN");
-    const Model model(iwx, lpu, st);
+// The state of the load pass: the load arrays, the case being read, the
+// block mode and unit words in force, and what the end step lists.
+struct LoadPass {
     LoadModel m;
-    m.nnp = model.count(prm::NNP);
-    m.nel = model.count(prm::NEL);
-    if (st != 0) return failed();
-
-    // Count the cases.
-    std::int64_t count = 0;
-    stad::Line l;
-    if (lflag != 0) {
-        STAD_OPEN(lu, lpu, st);
-        stad::Units cu = u;
-        if (st == 0 && stad::find("LOADING", 3, "", 0, cu, lu, lpu, st)) {
-            FIIBCK();
-            for (;;) {
-                if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
-                if (l.n >= 2 && l.starts(1, "LOA") && l.is_int(2)) ++count;
-            }
-        }
-        if (st != 0) return failed();
-    }
-    const std::int64_t per_case = 25 * m.nel + 12 * m.nnp + 87;
-    const std::int64_t room = (ARSPAC(iwx) - 3 * (m.nel + m.nnp) - 100'000) / per_case;
-    if (count > room) {
-        stad::line(lpu, "");
-        stad::line(lpu, "   Too little room for the load cases: " + std::to_string(count) + " cases, room for " +
-                            std::to_string(std::max<std::int64_t>(room, 0)));
-        return failed();
-    }
-    const std::int64_t nc = count;
-    m.ncase = nc;
-    model.put(prm::NLDCS, nc);
-    m.mexloa = stad::book(iwx, arr::MEXLOA, nc, "STRU", lpu, st);
-    m.icloty = stad::book(iwx, arr::ICLOTY, 80 * nc, "STRU", lpu, st);
-    m.mlotyp = stad::book(iwx, arr::MLOTYP, m.nel * nc, "STRU", lpu, st);
-    m.conloa = stad::book(iwx, arr::CONLOA, 6 * m.nnp * nc, "STRU", lpu, st);
-    m.disloa = stad::book(iwx, arr::DISLOA, 6 * m.nel * nc, "STRU", lpu, st);
-    m.surloa = stad::book(iwx, arr::SURLOA, 6 * m.nel * nc, "STRU", lpu, st);
-    m.volmlo = stad::book(iwx, arr::VOLMLO, 3 * nc, "STRU", lpu, st);
-    if (st != 0) return failed();
-    if (lflag == 0) return;
-    m.melex = model.array(arr::MELEX, m.nel);
-    m.mnpex = model.array(arr::MNPEX, m.nnp);
-    m.mnpc = model.array(arr::MNPC);
-    m.mpmnpc = model.array(arr::MPMNPC, m.nel + 1);
-    m.tcoord = model.array(arr::TCOORD, 3 * m.nnp);
-    if (st != 0) return failed();
-    m.elements = stad::IdIndex(m.melex, m.nel);
-    m.joints = stad::IdIndex(m.mnpex, m.nnp);
-
+    CaseState c;
+    stad::Units u = stad::units("METER", "KN");
+    Mode mode = Mode::None;
     std::vector<std::string> titles;
-    std::vector<double> floor_sum(static_cast<std::size_t>(nc), 0.0);
+    std::vector<double> floor_sum;
     std::unordered_set<std::int64_t> numbers;
     bool title_flag = false;
-    CaseState c;
-    Mode mode = Mode::None;
     std::vector<std::int64_t> ids;
+    int lto = 0, lpu = 0;
+};
+
+// The lines of a failure of the pass that names no case data.
+void pass_detail(int lpu, std::string_view text) {
+    stad::line(lpu, "");
+    stad::line(lpu, text);
+}
+
+// The number of LOADING lines of a case (LOA and an integer) from the first
+// LOADING line on; 0 without one. False after a failure (ST stepped).
+bool count_cases(const stad::Units& u, stad::Line& l, std::int64_t& count, int lu, int lpu, int& st) {
+    count = 0;
     STAD_OPEN(lu, lpu, st);
-    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, u, lu, lpu, st);
-    if (st != 0) return failed();
-    if (found) FIIBCK();
-    while (found) {
-        if (!stad::read_all(l, lu, lpu, st)) return failed();
-        if (l.n < 0) break;
-        if (l.n == 0) continue;
-        bool data = !l.is_text(1);
-        if (!data && !(mode == Mode::Floor && l.text(1).compare(1, 4, "RANG") == 0)) {
-            mode = Mode::None;
-            const std::string w1 = l.text(1);
-            const bool w2load = l.starts(2, "LOA");
-            if (l.starts(1, "LOA")) {
-                if (!l.is_int(2)) continue;
-                ++c.ilc;
-                c.lcid = std::llround(l.value(2));
-                c.warned.clear();
-                if (!numbers.insert(c.lcid).second) {
-                    stad::line(lpu, "");
-                    stad::line(lpu, "   Load case number given twice: " + std::to_string(c.lcid));
-                    return failed();
-                }
-                iw_at(m.mexloa, c.ilc) = static_cast<Word>(c.lcid);
-                titles.push_back(case_title(l));
-                if (l.n >= 3) title_flag = true;
-                if (lto > 0) {
-                    std::string t = shown(titles.back());
-                    if (t.empty()) t = " ";
-                    stad::line(lto, "Now Decoding Case:" + fmt::int_field(c.lcid, 5) + "   " + t);
-                }
-                continue;
-            }
-            if (w2load && (l.starts(1, "MEM") || l.starts(1, "ELE") || l.starts(1, "JOI") || l.starts(1, "REP") ||
-                           l.starts(1, "FLO"))) {
-                mode = l.starts(1, "MEM")   ? Mode::Member
-                       : l.starts(1, "ELE") ? Mode::Element
-                       : l.starts(1, "JOI") ? Mode::Joint
-                       : l.starts(1, "REP") ? Mode::Repeat
-                                            : Mode::Floor;
-                if (mode == Mode::Floor && lto > 0) {
-                    stad::line(lto, "");
-                    stad::line(lto, "");
-                    stad::line(lto, "");
-                    stad::line(lto, "New Floor Load ");
-                }
-                continue;
-            }
-            if (l.starts(1, "UNIT")) {
-                Stad_Units(l.n, l.texts, u, lpu, st);
-                if (st != 0) return failed();
-                continue;
-            }
-            if (l.starts(1, "SELF")) {
-                if (c.ilc == 0) {
-                    stad::line(lpu, "");
-                    stad::line(lpu, "   Load data before the first load case");
-                    return failed();
-                }
-                if (!l.is_text(2) || (l.text(2)[0] != 'X' && l.text(2)[0] != 'Y' && l.text(2)[0] != 'Z')) {
-                    stad::line(lpu, "");
-                    stad::line(lpu, "   SELFWEIGHT without a direction X, Y or Z in case " + std::to_string(c.lcid));
-                    return failed();
-                }
-                const std::int64_t at = 3 * (c.ilc - 1) + (l.text(2)[0] - 'X' + 1);
-                m.volmlo.set(at, m.volmlo[at] + l.value(3) * kGravity);
-                continue;
-            }
-            std::string w = shown(w1);
-            if (w.size() < 10) w.resize(10, ' ');
-            stad::warn(lto, lpu, " *** Warning:  " + w + " Load NOT implemented");
+    stad::Units cu = u;
+    if (st == 0 && stad::find("LOADING", 3, "", 0, cu, lu, lpu, st)) {
+        FIIBCK();
+        for (;;) {
+            if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+            if (l.n >= 2 && l.starts(1, "LOA") && l.is_int(2)) ++count;
+        }
+    }
+    return st == 0;
+}
+
+// The load arrays of NC cases, booked and cleared. False after a failure
+// (ST stepped).
+bool book_load_arrays(const Model& model, LoadModel& m, std::int64_t nc, int& st) {
+    m.ncase = nc;
+    model.put(prm::NLDCS, nc);
+    m.mexloa = model.book(arr::MEXLOA, nc, "STRU");
+    m.icloty = model.book(arr::ICLOTY, 80 * nc, "STRU");
+    m.mlotyp = model.book(arr::MLOTYP, m.nel * nc, "STRU");
+    m.conloa = model.book(arr::CONLOA, 6 * m.nnp * nc, "STRU");
+    m.disloa = model.book(arr::DISLOA, 6 * m.nel * nc, "STRU");
+    m.surloa = model.book(arr::SURLOA, 6 * m.nel * nc, "STRU");
+    m.volmlo = model.book(arr::VOLMLO, 3 * nc, "STRU");
+    if (st != 0) return false;
+    // The private work space does not clear what it books.
+    for (const IntArray a : {m.mexloa, m.icloty, m.mlotyp}) std::fill(a.begin(), a.end(), Word{0});
+    for (const RealView& a : {m.conloa, m.disloa, m.surloa, m.volmlo})
+        for (std::int64_t k = 1; k <= a.size(); ++k) a.set(k, 0.0);
+    return true;
+}
+
+// A LOADING line of a case: the next case, its number and title.
+bool start_case(LoadPass& p, const stad::Line& l) {
+    CaseState& c = p.c;
+    ++c.ilc;
+    c.lcid = std::llround(l.value(2));
+    c.warned.clear();
+    if (!p.numbers.insert(c.lcid).second) {
+        pass_detail(p.lpu, "   Load case number given twice: " + std::to_string(c.lcid));
+        return false;
+    }
+    iw_at(p.m.mexloa, c.ilc) = static_cast<Word>(c.lcid);
+    p.titles.push_back(case_title(l));
+    if (l.n >= 3) p.title_flag = true;
+    if (p.lto > 0) {
+        std::string t = shown(p.titles.back());
+        if (t.empty()) t.push_back(' ');
+        stad::line(p.lto, "Now Decoding Case:" + fmt::int_field(c.lcid, 5) + "   " + t);
+    }
+    return true;
+}
+
+// A SELFWEIGHT line: gravity times its factor on VOLMLO of the case.
+bool self_weight(LoadPass& p, const stad::Line& l) {
+    if (p.c.ilc == 0) {
+        pass_detail(p.lpu, "   Load data before the first load case");
+        return false;
+    }
+    if (!l.is_text(2) || (l.text(2)[0] != 'X' && l.text(2)[0] != 'Y' && l.text(2)[0] != 'Z')) {
+        pass_detail(p.lpu, "   SELFWEIGHT without a direction X, Y or Z in case " + std::to_string(p.c.lcid));
+        return false;
+    }
+    const std::int64_t at = 3 * (p.c.ilc - 1) + (l.text(2)[0] - 'X' + 1);
+    p.m.volmlo.set(at, p.m.volmlo[at] + l.value(3) * kGravity);
+    return true;
+}
+
+// A command line (its first item a text): a case, a block mode, a UNIT
+// line, SELFWEIGHT, or a warning for a command not decoded; every block
+// mode is switched off first. False after a failure (ST stepped when a
+// routine it calls failed).
+bool command_line(LoadPass& p, const stad::Line& l, int& st) {
+    p.mode = Mode::None;
+    if (l.starts(1, "LOA")) return !l.is_int(2) || start_case(p, l);
+    if (l.starts(2, "LOA") &&
+        (l.starts(1, "MEM") || l.starts(1, "ELE") || l.starts(1, "JOI") || l.starts(1, "REP") || l.starts(1, "FLO"))) {
+        p.mode = l.starts(1, "MEM")   ? Mode::Member
+                 : l.starts(1, "ELE") ? Mode::Element
+                 : l.starts(1, "JOI") ? Mode::Joint
+                 : l.starts(1, "REP") ? Mode::Repeat
+                                      : Mode::Floor;
+        if (p.mode == Mode::Floor && p.lto > 0) {
+            stad::line(p.lto, "");
+            stad::line(p.lto, "");
+            stad::line(p.lto, "");
+            stad::line(p.lto, "New Floor Load ");
+        }
+        return true;
+    }
+    if (l.starts(1, "UNIT")) {
+        Stad_Units(l.n, l.texts, p.u, p.lpu, st);
+        return st == 0;
+    }
+    if (l.starts(1, "SELF")) return self_weight(p, l);
+    std::string w = shown(l.text(1));
+    if (w.size() < 10) w.resize(10, ' ');
+    stad::warn(p.lto, p.lpu, " *** Warning:  " + w + " Load NOT implemented");
+    return true;
+}
+
+// A floor line: its box, pressure and direction to Stad_FloorLoad, the
+// force applied added to the case's sum and shown on the terminal.
+bool floor_line(LoadPass& p, const stad::Line& l, int& st) {
+    std::array<double, 6> box{};
+    double press = 0;
+    bool has = false;
+    int dir = 0;
+    for (int i = 1; i <= l.n; ++i) {
+        if (!l.is_text(i)) continue;
+        const std::string& t = l.text(i);
+        if (t.compare(0, 4, "FLOA") == 0) {
+            press = l.value(i + 1);
+            has = l.is_number(i + 1);
+        } else if (t.compare(1, 3, "RAN") == 0 && (t[0] == 'X' || t[0] == 'Y' || t[0] == 'Z')) {
+            const auto a = static_cast<std::size_t>(t[0] - 'X');
+            box[a] = l.value(i + 1);
+            box[a + 3] = l.value(i + 2);
+        } else if ((t[0] == 'G' || t[0] == 'P') && t[2] == ' ' && t[1] >= 'X' && t[1] <= 'Z') {
+            dir = t[1] - 'X' + 1;
+        }
+    }
+    if (!has || dir == 0) {
+        pass_detail(p.lpu, has ? "   Floor load without a direction (GX, GY, GZ)" : "   Floor load without FLOAD");
+        return false;
+    }
+    double applied = 0;
+    const bool ok = Stad_FloorLoad(p.m, p.c, box, press, dir, applied, p.u, p.lto, p.lpu, st);
+    p.floor_sum[static_cast<std::size_t>(p.c.ilc - 1)] += applied;
+    if (ok) {
+        bool overflow = false;
+        stad::line(kTerminalOut, "");
+        stad::line(kTerminalOut, " Floor Load :" + fmt::fixed_field(press, 12, 3));
+        stad::line(kTerminalOut, "");
+        stad::line(kTerminalOut, " Applied    :" + fmt::exp_field(applied, 12, 3, 0, 'E', &overflow));
+    }
+    return ok;
+}
+
+// A REPEAT LOAD line: pairs of a case number and a factor; each case found
+// among those before adds its loads, times the factor, to the case.
+void repeat_line(LoadPass& p, const stad::Line& l) {
+    LoadModel& m = p.m;
+    const CaseState& c = p.c;
+    for (int i = 1; i + 1 <= l.n; i += 2) {
+        const std::int64_t r = std::llround(l.value(i));
+        const double f = l.value(i + 1);
+        std::int64_t j = 0;
+        for (std::int64_t q = 1; q < c.ilc && j == 0; ++q)
+            if (iw_at(m.mexloa, q) == r) j = q;
+        if (j == 0) {
+            stad::warn(p.lto, p.lpu, " *** Warning for Repeat load case " + fmt::int_field(c.lcid, 6));
+            stad::warn(p.lto, p.lpu, "     Reference loadcase " + fmt::int_field(r, 6) + " is missing or unknown");
             continue;
         }
-        if (mode == Mode::None) continue;
-        if (c.ilc == 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "   Load data before the first load case");
-            return failed();
-        }
-        const auto load_word = [&](std::initializer_list<std::string_view> words) {
-            for (int i = 1; i <= l.n; ++i)
-                for (std::string_view w : words)
-                    if (l.starts(i, w)) return i;
-            return 0;
+        const auto add = [&](RealView a, std::int64_t w) {
+            for (std::int64_t q = 1; q <= w; ++q)
+                a.set(w * (c.ilc - 1) + q, a[w * (c.ilc - 1) + q] + f * a[w * (j - 1) + q]);
         };
-        const auto id_part = [&](int k) {
-            if (k == 0 || !stad::id_list(l, 1, k - 1, ids, lpu, st) || ids.empty()) {
-                if (st == 0) st = -1;
-                return false;
-            }
-            return true;
-        };
-        bool ok = true;
-        switch (mode) {
-            case Mode::Member: {
-                const int k = load_word({"UNI", "UMO", "CON", "CMO", "LIN", "TRA"});
-                ok = id_part(k) && Stad_MembLoad(m, c, ids, l, k, u, lto, lpu, st);
-                break;
-            }
-            case Mode::Element: {
-                const int k = load_word({"PR", "TR"});
-                ok = id_part(k) && Stad_ElemLoad(m, c, ids, l, k, u, lto, lpu, st);
-                break;
-            }
-            case Mode::Joint: {
-                const int k = load_word({"FX", "FY", "FZ", "MX", "MY", "MZ"});
-                ok = id_part(k) && Stad_NodeLoad(m, c, ids, l, k, u, lpu, st);
-                break;
-            }
-            case Mode::Floor: {
-                std::array<double, 6> box{};
-                double press = 0;
-                bool has = false;
-                int dir = 0;
-                for (int i = 1; i <= l.n; ++i) {
-                    if (!l.is_text(i)) continue;
-                    const std::string& t = l.text(i);
-                    if (t.compare(0, 4, "FLOA") == 0) {
-                        press = l.value(i + 1);
-                        has = l.is_number(i + 1);
-                    } else if (t.compare(1, 3, "RAN") == 0 && (t[0] == 'X' || t[0] == 'Y' || t[0] == 'Z')) {
-                        const auto a = static_cast<std::size_t>(t[0] - 'X');
-                        box[a] = l.value(i + 1);
-                        box[a + 3] = l.value(i + 2);
-                    } else if ((t[0] == 'G' || t[0] == 'P') && t[2] == ' ' && t[1] >= 'X' && t[1] <= 'Z') {
-                        dir = t[1] - 'X' + 1;
-                    }
-                }
-                if (!has || dir == 0) {
-                    stad::line(lpu, "");
-                    stad::line(lpu, has ? "   Floor load without a direction (GX, GY, GZ)" : "   Floor load without FLOAD");
-                    return failed();
-                }
-                double applied = 0;
-                ok = Stad_FloorLoad(m, c, box, press, dir, applied, u, lto, lpu, st);
-                floor_sum[static_cast<std::size_t>(c.ilc - 1)] += applied;
-                if (ok) {
-                    bool overflow = false;
-                    stad::line(kTerminalOut, "");
-                    stad::line(kTerminalOut, " Floor Load :" + fmt::fixed_field(press, 12, 3));
-                    stad::line(kTerminalOut, "");
-                    stad::line(kTerminalOut, " Applied    :" + fmt::exp_field(applied, 12, 3, 0, 'E', &overflow));
-                }
-                break;
-            }
-            case Mode::Repeat: {
-                for (int i = 1; i + 1 <= l.n; i += 2) {
-                    const std::int64_t r = std::llround(l.value(i));
-                    const double f = l.value(i + 1);
-                    std::int64_t j = 0;
-                    for (std::int64_t q = 1; q < c.ilc && j == 0; ++q)
-                        if (iw_at(m.mexloa, q) == r) j = q;
-                    if (j == 0) {
-                        stad::warn(lto, lpu, " *** Warning for Repeat load case " + fmt::int_field(c.lcid, 6));
-                        stad::warn(lto, lpu, "     Reference loadcase " + fmt::int_field(r, 6) + " is missing or unknown");
-                        continue;
-                    }
-                    const auto add = [&](RealView a, std::int64_t w) {
-                        for (std::int64_t q = 1; q <= w; ++q)
-                            a.set(w * (c.ilc - 1) + q, a[w * (c.ilc - 1) + q] + f * a[w * (j - 1) + q]);
-                    };
-                    add(m.conloa, 6 * m.nnp);
-                    add(m.disloa, 6 * m.nel);
-                    add(m.surloa, 6 * m.nel);
-                    add(m.volmlo, 3);
-                    for (std::int64_t e = 1; e <= m.nel; ++e) {
-                        const std::int64_t src = 6 * m.nel * (j - 1) + 6 * (e - 1);
-                        bool loaded = false;
-                        for (std::int64_t q = 1; q <= 6; ++q) loaded = loaded || m.surloa[src + q] != 0.0;
-                        if (loaded) iw_at(m.mlotyp, m.nel * (c.ilc - 1) + e) = iw_at(m.mlotyp, m.nel * (j - 1) + e);
-                    }
-                }
-                break;
-            }
-            case Mode::None: break;
+        add(m.conloa, 6 * m.nnp);
+        add(m.disloa, 6 * m.nel);
+        add(m.surloa, 6 * m.nel);
+        add(m.volmlo, 3);
+        for (std::int64_t e = 1; e <= m.nel; ++e) {
+            const std::int64_t src = 6 * m.nel * (j - 1) + 6 * (e - 1);
+            bool loaded = false;
+            for (std::int64_t q = 1; q <= 6; ++q) loaded = loaded || m.surloa[src + q] != 0.0;
+            if (loaded) iw_at(m.mlotyp, m.nel * (c.ilc - 1) + e) = iw_at(m.mlotyp, m.nel * (j - 1) + e);
         }
-        if (!ok) return failed();
     }
+}
 
-    // The end step.
+// The position of the first item of the line that starts with one of
+// WORDS (0: none).
+int load_word(const stad::Line& l, std::initializer_list<std::string_view> words) {
+    for (int i = 1; i <= l.n; ++i)
+        for (std::string_view w : words)
+            if (l.starts(i, w)) return i;
+    return 0;
+}
+
+// The ids of items 1..K-1 in p.ids; false (ST -1 when still 0) without a
+// load word (K 0), after an error of the list or for an empty list.
+bool id_part(LoadPass& p, const stad::Line& l, int k, int& st) {
+    if (k == 0 || !stad::id_list(l, 1, k - 1, p.ids, p.lpu, st) || p.ids.empty()) {
+        if (st == 0) st = -1;
+        return false;
+    }
+    return true;
+}
+
+// A data line of the block mode in force, to its line routine.
+bool data_line(LoadPass& p, const stad::Line& l, int& st) {
+    switch (p.mode) {
+        case Mode::Member: {
+            const int k = load_word(l, {"UNI", "UMO", "CON", "CMO", "LIN", "TRA"});
+            return id_part(p, l, k, st) && Stad_MembLoad(p.m, p.c, p.ids, l, k, p.u, p.lto, p.lpu, st);
+        }
+        case Mode::Element: {
+            const int k = load_word(l, {"PR", "TR"});
+            return id_part(p, l, k, st) && Stad_ElemLoad(p.m, p.c, p.ids, l, k, p.u, p.lto, p.lpu, st);
+        }
+        case Mode::Joint: {
+            const int k = load_word(l, {"FX", "FY", "FZ", "MX", "MY", "MZ"});
+            return id_part(p, l, k, st) && Stad_NodeLoad(p.m, p.c, p.ids, l, k, p.u, p.lpu, st);
+        }
+        case Mode::Floor: return floor_line(p, l, st);
+        case Mode::Repeat: repeat_line(p, l); return true;
+        case Mode::None: return true;
+    }
+    return true;
+}
+
+// The lines from the first LOADING line on, each to its handler. False
+// after a failure (ST stepped when a routine it calls failed).
+bool read_cases(LoadPass& p, stad::Line& l, int lu, int& st) {
+    STAD_OPEN(lu, p.lpu, st);
+    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, p.u, lu, p.lpu, st);
+    if (st != 0) return false;
+    if (!found) return true;
+    FIIBCK();
+    for (;;) {
+        if (!stad::read_all(l, lu, p.lpu, st)) return false;
+        if (l.n < 0) return true;
+        if (l.n == 0) continue;
+        const bool data = !l.is_text(1);
+        if (!data && !(p.mode == Mode::Floor && l.text(1).compare(1, 4, "RANG") == 0)) {
+            if (!command_line(p, l, st)) return false;
+            continue;
+        }
+        if (p.mode == Mode::None) continue;
+        if (p.c.ilc == 0) {
+            pass_detail(p.lpu, "   Load data before the first load case");
+            return false;
+        }
+        if (!data_line(p, l, st)) return false;
+    }
+}
+
+// The end step: the count of the cases, their titles (into ICLOTY) in the
+// order of their numbers, and the floor-load summary.
+void end_step(const LoadPass& p, std::int64_t nc) {
+    const int lto = p.lto, lpu = p.lpu;
+    const LoadModel& m = p.m;
     const std::string count_line = "     " + fmt::int_field(nc, 5) + " Load_Case(s) Decoded    ";
     for (const int unit : {lto, lpu}) {
         if (unit <= 0 || (unit == lpu && lpu == lto)) continue;
@@ -602,14 +618,14 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
         stad::line(lpu, "");
     }
     const IdRankIndex rank(m.mexloa, nc);
-    if (title_flag) {
+    if (p.title_flag) {
         for (std::int64_t k = 1; k <= nc; ++k) {
             const std::int64_t i = rank.item(k);
             if (i == 0) continue;
-            std::string t = shown(titles[static_cast<std::size_t>(i - 1)]);
-            if (t.empty()) t = " ";
+            std::string t = shown(p.titles[static_cast<std::size_t>(i - 1)]);
+            if (t.empty()) t.push_back(' ');
             stad::warn(lto, lpu, "Case:" + fmt::int_field(iw_at(m.mexloa, i), 5) + "   " + t);
-            const std::string row = titles[static_cast<std::size_t>(i - 1)] + std::string(8, ' ');
+            const std::string row = p.titles[static_cast<std::size_t>(i - 1)] + std::string(8, ' ');
             for (std::int64_t q = 1; q <= 80; ++q)
                 iw_at(m.icloty, 80 * (i - 1) + q) = static_cast<unsigned char>(row[static_cast<std::size_t>(q - 1)]);
         }
@@ -623,8 +639,53 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
         if (i == 0) continue;
         bool overflow = false;
         stad::line(lpu, "Case:" + fmt::int_field(iw_at(m.mexloa, i), 5) + "   " +
-                            fmt::exp_field(floor_sum[static_cast<std::size_t>(i - 1)], 12, 3, 1, 'E', &overflow));
+                            fmt::exp_field(p.floor_sum[static_cast<std::size_t>(i - 1)], 12, 3, 1, 'E', &overflow));
     }
+}
+
+}  // namespace
+
+void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    int st = 0;
+    const auto failed = [&] {
+        stad::pass_line(lpu, "Stad_Load");
+        ierr += st == 0 ? -1 : st;
+    };
+    LoadPass p;
+    p.lto = lto;
+    p.lpu = lpu;
+    LoadModel& m = p.m;
+    const Model model(iwx, lpu, st);
+    m.nnp = model.count(prm::NNP);
+    m.nel = model.count(prm::NEL);
+    if (st != 0) return failed();
+
+    std::int64_t count = 0;
+    stad::Line l;
+    if (lflag != 0 && !count_cases(p.u, l, count, lu, lpu, st)) return failed();
+    const std::int64_t per_case = 25 * m.nel + 12 * m.nnp + 87;
+    const std::int64_t room = (ARSPAC(iwx) - 3 * (m.nel + m.nnp) - 100'000) / per_case;
+    if (count > room) {
+        pass_detail(lpu, "   Too little room for the load cases: " + std::to_string(count) + " cases, room for " +
+                             std::to_string(std::max<std::int64_t>(room, 0)));
+        return failed();
+    }
+    const std::int64_t nc = count;
+    if (!book_load_arrays(model, m, nc, st)) return failed();
+    if (lflag == 0) return;
+    m.melex = model.array(arr::MELEX, m.nel);
+    m.mnpex = model.array(arr::MNPEX, m.nnp);
+    m.mnpc = model.array(arr::MNPC);
+    m.mpmnpc = model.array(arr::MPMNPC, m.nel + 1);
+    m.tcoord = model.array(arr::TCOORD, 3 * m.nnp);
+    if (st != 0) return failed();
+    m.elements = stad::IdIndex(m.melex, m.nel);
+    m.joints = stad::IdIndex(m.mnpex, m.nnp);
+
+    p.floor_sum.assign(static_cast<std::size_t>(nc), 0.0);
+    if (!read_cases(p, l, lu, st)) return failed();
+    end_step(p, nc);
 }
 
 void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, int lu, int /*lto*/, int lpu, int& ierr) {

@@ -9,6 +9,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/named_arrays.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -22,7 +23,6 @@
 namespace korvane {
 namespace {
 
-constexpr Word kConnected = 111111;
 constexpr std::int64_t kMaterialValues = 58;
 
 std::string shown(const std::string& s) {
@@ -71,7 +71,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nwmnpc = m.count(prm::NWMNPC);
-    const IntArray melfix = stad::book(iwx, arr::MELFIX, nwmnpc, "STRU", lpu, st);
+    const IntArray melfix = m.book(arr::MELFIX, nwmnpc, "STRU");
     const IntArray melex = m.array(arr::MELEX, nel);
     const IntArray meltyp = m.array(arr::MELTYP, nel);
     const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
@@ -80,7 +80,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         ierr += st;
         return;
     }
-    std::fill(melfix.begin(), melfix.end(), kConnected);
+    std::fill(melfix.begin(), melfix.end(), Word{fix::kConnected});
     const stad::IdIndex elements(melex, nel);
     stad::Units u = stad::units("METER", "KN");
     STAD_OPEN(lu, lpu, st);
@@ -132,7 +132,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         if (st != 0) break;
         const int which = l.starts(end_at, "STA") ? 1 : (l.starts(end_at, "END") ? 2 : 3);
         for (const Word e : list) {
-            if (iw_at(meltyp, e) != 15) {
+            if (iw_at(meltyp, e) != elt::kBeam) {
                 stad::line(lpu, "");
                 stad::line(lpu, "");
                 stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
@@ -155,11 +155,192 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         stad::line(lpu, "  ** Skipping MEMBER RELEASE due to problems **");
         stad::line(lpu, "  ** Continues without hinges                **");
         stad::warn(lto, -1, "  ** Skipping MEMBER RELEASE due to problems **");
-        std::fill(melfix.begin(), melfix.end(), kConnected);
+        std::fill(melfix.begin(), melfix.end(), Word{fix::kConnected});
     }
 }
 
 // ---- Materials ----
+
+namespace {
+
+// The state of the material pass: the named materials of DEFINE MATERIAL
+// (five values each: E, Poisson, yield, density, expansion) and, per
+// element, the values of the material it is given under CONSTANTS.
+struct MaterialPass {
+    std::unordered_map<std::string, int> numbers;  // name -> material number
+    std::vector<std::string> names;
+    std::vector<std::array<double, 5>> materials;
+    std::vector<double> rows;     // five values per element
+    std::vector<char> assigned;   // 1 at an element given a material
+};
+
+// The DEFINE MATERIAL block: the ISOTROPIC materials with their values (in
+// the unit words of the block). False after a name defined twice (its lines
+// written, IERR decremented); a failing read steps ST.
+bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) {
+    stad::Units u = stad::units("METER", "NEWTON");
+    u[2] = "KG      ";
+    u[3] = "        ";
+    STAD_OPEN(lu, lpu, st);
+    if (st != 0 || !stad::find("DEF", 3, "MAT", 3, u, lu, lpu, st)) return true;
+    FIIBCK();
+    stad::Line l;
+    std::array<double, 5> cur{};
+    std::size_t stored = 0;
+    const auto store = [&](std::size_t k) {
+        if (k > stored) {
+            p.materials.resize(k);
+            p.materials[k - 1] = {cur[0], cur[1], 355'000'000.0, cur[3], cur[4]};
+            stored = k;
+        }
+    };
+    for (;;) {
+        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) return true;
+        if (l.n == 0 || !l.is_text(1)) continue;
+        const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+        const bool word = l.is_text(2);
+        const double v = l.value(2);
+        if (l.starts(1, "DEF") && l.starts(2, "MAT")) {
+            cur = {};
+        } else if (l.starts(1, "ISO")) {
+            const std::string name = l.is_text(2) ? l.text(2) : stad::text16(STAD_I2CH(std::llround(v)));
+            if (p.numbers.count(name) != 0) {
+                stad::pass_line(lpu, "STAD_MAT");
+                stad::line(lpu, "");
+                stad::line(lpu, "  *** Doubly defined Material ID :  " + name);
+                --ierr;
+                return false;
+            }
+            p.names.push_back(name);
+            p.numbers.emplace(name, static_cast<int>(p.names.size()));
+            if (p.names.size() > 1) store(p.names.size() - 1);
+        } else if (l.starts(1, "END")) {
+            store(p.names.size());
+            return true;
+        } else if (l.starts(1, "UNIT")) {
+            Stad_Units(l.n, l.texts, u, lpu, st);
+            if (st != 0) return true;
+        } else if (l.text(1) == stad::text16("E")) {
+            cur[0] = word ? 210'000'000'000.0 : ff * v / (lf * lf);
+        } else if (l.starts(1, "POI")) {
+            cur[1] = word ? (l.starts(2, "STEEL") ? static_cast<double>(0.3f) : static_cast<double>(0.29f)) : v;
+        } else if (l.starts(1, "DEN")) {
+            cur[3] = word ? (l.starts(2, "STEEL") ? 7850.0 : 1.0) : (ff / 9.81) * v / (lf * lf * lf);
+        } else if (l.starts(1, "ALP")) {
+            cur[4] = word ? static_cast<double>(1.4e-5f) : v;
+        }
+    }
+}
+
+// The materials defined, with their values, on LPU.
+void list_materials(const MaterialPass& p, int lpu) {
+    if (lpu <= 0) return;
+    static constexpr std::string_view kLabels[] = {" EMod         :", " Poiss        :", " Yield        :",
+                                                   " Density      :", " ThermX       :"};
+    for (std::size_t k = 0; k < p.materials.size(); ++k) {
+        const auto& r = p.materials[k];
+        stad::line(lpu, "");
+        stad::line(lpu, " Material     :" + p.names[k] + fmt::int_field(static_cast<std::int64_t>(k) + 1, 3));
+        for (std::size_t c = 0; c < 5; ++c) {
+            bool overflow = false;
+            stad::line(lpu, std::string(kLabels[c]) + fmt::exp_field(r[c], 12, 3, 1, 'E', &overflow));
+        }
+    }
+}
+
+// The MATERIAL lines of the CONSTANTS blocks: each gives its material's
+// values to ALL elements, to a list of members and elements, or to a group.
+// Material values under CONSTANTS are refused. False after a failure (ST
+// stepped).
+bool read_constants(MaterialPass& p, const stad::IdIndex& elements, std::int64_t nel, int lu, int lpu, int& st) {
+    stad::Units cu = stad::units("METER", "NEWTON");
+    STAD_OPEN(lu, lpu, st);
+    if (st != 0 || !stad::find("CON", 3, "", 0, cu, lu, lpu, st)) return st == 0;
+    FIIBCK();
+    stad::Line l;
+    std::vector<Word> list;
+    bool in_constants = false;
+    static constexpr std::string_view kEnds[] = {"DEF", "SUP", "LOA", "MEM", "ELE", "JOI", "PER",
+                                                 "FIN", "PRI", "SEL", "STA", "END", "PDE"};
+    for (;;) {
+        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) return st == 0;
+        if (l.n == 0 || !l.is_text(1)) continue;
+        if (l.starts(1, "CON")) {
+            in_constants = true;
+            continue;
+        }
+        for (std::string_view w : kEnds)
+            if (l.starts(1, w)) in_constants = false;
+        if (in_constants &&
+            (l.text(1) == stad::text16("E") || l.starts(1, "POI") || l.starts(1, "DEN") || l.starts(1, "ALP"))) {
+            stad::pass_line(lpu, "STAD_MAT");
+            stad::line(lpu, "   Not read: " + shown(l.text(1)) +
+                                " under CONSTANTS (define materials under DEFINE MATERIAL)");
+            --st;
+            return false;
+        }
+        if (!l.starts(1, "MAT")) continue;
+        const auto it = p.numbers.find(l.is_text(2) ? l.text(2) : std::string());
+        if (it == p.numbers.end() || static_cast<std::size_t>(it->second) > p.materials.size()) {
+            stad::pass_line(lpu, "STAD_MAT");
+            stad::line(lpu, "   No material defined of the name: " + shown(l.n >= 2 ? l.text(2) : ""));
+            --st;
+            return false;
+        }
+        const auto& row = p.materials[static_cast<std::size_t>(it->second - 1)];
+        if (l.starts(3, "ALL")) {
+            for (std::int64_t e = 0; e < nel; ++e) {
+                std::copy(row.begin(), row.end(), p.rows.begin() + 5 * e);
+                p.assigned[static_cast<std::size_t>(e)] = 1;
+            }
+            continue;
+        }
+        if (!element_list(l, 4, l.n, elements, list, "STAD_MAT", lpu, st)) return false;
+        for (const Word e : list) {
+            std::copy(row.begin(), row.end(), p.rows.begin() + 5 * (e - 1));
+            p.assigned[static_cast<std::size_t>(e - 1)] = 1;
+        }
+    }
+}
+
+// Merges the elements' equal material rows (ShriPrp01) into the model's
+// materials: MELMAT, MEXMAT, MATYP and TMAPA (a yield of 0 taken from the
+// density: aluminium below 2800 kg/m3, else steel). False after a failure
+// (ST stepped).
+bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int& st) {
+    const auto n = static_cast<std::size_t>(nel);
+    std::vector<Word> melmat(n), ma(n, 1), mb(n), mark(n), map(n);
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        melmat[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
+        mb[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
+    }
+    std::int64_t nma = nel;
+    ShriPrp01(RealView(std::span<double>(p.rows)), 5, nma, 1e-6, nel, melmat, ma, mb, mark, map, 0, st);
+    if (st != 0) return false;
+    m.put(prm::MXMAPR, kMaterialValues);
+    m.put(prm::NMA, nma);
+    const IntArray mexmat = m.book(arr::MEXMAT, nma, "STRU");
+    const IntArray matyp = m.book(arr::MATYP, nma, "STRU");
+    const RealView tmapa = m.book(arr::TMAPA, kMaterialValues * nma, "STRU");
+    const IntArray elmat = m.array(arr::MELMAT, nel);
+    if (st != 0) return false;
+    // The private work space does not clear what it books.
+    for (std::int64_t k = 1; k <= tmapa.size(); ++k) tmapa.set(k, 0.0);
+    std::copy(melmat.begin(), melmat.end(), elmat.begin());
+    const std::vector<double>& rows = p.rows;
+    for (std::int64_t k = 1; k <= nma; ++k) {
+        const auto r = static_cast<std::size_t>(k - 1);
+        iw_at(mexmat, k) = mb[r];
+        iw_at(matyp, k) = ma[r];
+        for (std::int64_t c = 1; c <= 5; ++c)
+            tmapa.set(kMaterialValues * (k - 1) + c, rows[5 * r + static_cast<std::size_t>(c - 1)]);
+        if (rows[5 * r + 2] < 1e-6)
+            tmapa.set(kMaterialValues * (k - 1) + 3, rows[5 * r + 3] < 2800.0 ? 200'000'000.0 : 355'000'000.0);
+    }
+    return true;
+}
+
+}  // namespace
 
 void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
@@ -171,166 +352,23 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     if (st != 0) return failed();
-    std::vector<double> rows(static_cast<std::size_t>(5 * nel), 0.0);  // per element
-    std::vector<char> assigned(static_cast<std::size_t>(nel), 0);
-    std::unordered_map<std::string, int> numbers;
-    std::vector<std::string> names;
-    std::vector<std::array<double, 5>> materials;
+    MaterialPass p;
+    p.rows.assign(static_cast<std::size_t>(5 * nel), 0.0);
+    p.assigned.assign(static_cast<std::size_t>(nel), 0);
 
-    // DEFINE MATERIAL.
-    stad::Units u = stad::units("METER", "NEWTON");
-    u[2] = "KG      ";
-    u[3] = "        ";
-    STAD_OPEN(lu, lpu, st);
-    if (st == 0 && stad::find("DEF", 3, "MAT", 3, u, lu, lpu, st)) {
-        FIIBCK();
-        stad::Line l;
-        std::array<double, 5> cur{};
-        std::size_t stored = 0;
-        const auto store = [&](std::size_t k) {
-            if (k > stored) {
-                materials.resize(k);
-                materials[k - 1] = {cur[0], cur[1], 355'000'000.0, cur[3], cur[4]};
-                stored = k;
-            }
-        };
-        for (;;) {
-            if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
-            if (l.n == 0 || !l.is_text(1)) continue;
-            const double lf = stad::length_factor(u), ff = stad::force_factor(u);
-            const bool word = l.is_text(2);
-            const double v = l.value(2);
-            if (l.starts(1, "DEF") && l.starts(2, "MAT")) {
-                cur = {};
-            } else if (l.starts(1, "ISO")) {
-                const std::string name = l.is_text(2) ? l.text(2) : stad::text16(STAD_I2CH(std::llround(v)));
-                if (numbers.count(name) != 0) {
-                    stad::pass_line(lpu, "STAD_MAT");
-                    stad::line(lpu, "");
-                    stad::line(lpu, "  *** Doubly defined Material ID :  " + name);
-                    --ierr;
-                    return;
-                }
-                names.push_back(name);
-                numbers.emplace(name, static_cast<int>(names.size()));
-                if (names.size() > 1) store(names.size() - 1);
-            } else if (l.starts(1, "END")) {
-                store(names.size());
-                break;
-            } else if (l.starts(1, "UNIT")) {
-                Stad_Units(l.n, l.texts, u, lpu, st);
-                if (st != 0) break;
-            } else if (l.text(1) == stad::text16("E")) {
-                cur[0] = word ? 210'000'000'000.0 : ff * v / (lf * lf);
-            } else if (l.starts(1, "POI")) {
-                cur[1] = word ? (l.starts(2, "STEEL") ? static_cast<double>(0.3f) : static_cast<double>(0.29f)) : v;
-            } else if (l.starts(1, "DEN")) {
-                cur[3] = word ? (l.starts(2, "STEEL") ? 7850.0 : 1.0) : (ff / 9.81) * v / (lf * lf * lf);
-            } else if (l.starts(1, "ALP")) {
-                cur[4] = word ? static_cast<double>(1.4e-5f) : v;
-            }
-        }
-    }
+    if (!read_define_material(p, lu, lpu, st, ierr)) return;
     if (st != 0) return failed();
-    for (std::size_t k = 0; k < materials.size(); ++k) {
-        if (lpu <= 0) break;
-        const auto& r = materials[k];
-        stad::line(lpu, "");
-        stad::line(lpu, " Material     :" + names[k] + fmt::int_field(static_cast<std::int64_t>(k) + 1, 3));
-        static constexpr std::string_view kLabels[] = {" EMod         :", " Poiss        :", " Yield        :",
-                                                       " Density      :", " ThermX       :"};
-        for (std::size_t c = 0; c < 5; ++c) {
-            bool overflow = false;
-            stad::line(lpu, std::string(kLabels[c]) + fmt::exp_field(r[c], 12, 3, 1, 'E', &overflow));
-        }
-    }
-
-    // CONSTANTS.
+    list_materials(p, lpu);
     {
         const IntArray melex = m.array(arr::MELEX, nel);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
-        stad::Units cu = stad::units("METER", "NEWTON");
-        STAD_OPEN(lu, lpu, st);
-        if (st == 0 && stad::find("CON", 3, "", 0, cu, lu, lpu, st)) {
-            FIIBCK();
-            stad::Line l;
-            std::vector<Word> list;
-            bool in_constants = false;
-            for (;;) {
-                if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
-                if (l.n == 0 || !l.is_text(1)) continue;
-                if (l.starts(1, "CON")) {
-                    in_constants = true;
-                    continue;
-                }
-                static constexpr std::string_view kEnds[] = {"DEF", "SUP", "LOA", "MEM", "ELE", "JOI", "PER",
-                                                             "FIN", "PRI", "SEL", "STA", "END", "PDE"};
-                for (std::string_view w : kEnds)
-                    if (l.starts(1, w)) in_constants = false;
-                if (in_constants && (l.text(1) == stad::text16("E") || l.starts(1, "POI") || l.starts(1, "DEN") ||
-                                     l.starts(1, "ALP"))) {
-                    stad::pass_line(lpu, "STAD_MAT");
-                    stad::line(lpu, "   Not read: " + shown(l.text(1)) +
-                                        " under CONSTANTS (define materials under DEFINE MATERIAL)");
-                    --st;
-                    break;
-                }
-                if (!l.starts(1, "MAT")) continue;
-                const auto it = numbers.find(l.is_text(2) ? l.text(2) : std::string());
-                if (it == numbers.end() || static_cast<std::size_t>(it->second) > materials.size()) {
-                    stad::pass_line(lpu, "STAD_MAT");
-                    stad::line(lpu, "   No material defined of the name: " + shown(l.n >= 2 ? l.text(2) : ""));
-                    --st;
-                    break;
-                }
-                const auto& row = materials[static_cast<std::size_t>(it->second - 1)];
-                if (l.starts(3, "ALL")) {
-                    for (std::int64_t e = 0; e < nel; ++e) {
-                        std::copy(row.begin(), row.end(), rows.begin() + 5 * e);
-                        assigned[static_cast<std::size_t>(e)] = 1;
-                    }
-                    continue;
-                }
-                if (!element_list(l, 4, l.n, elements, list, "STAD_MAT", lpu, st)) break;
-                for (const Word e : list) {
-                    std::copy(row.begin(), row.end(), rows.begin() + 5 * (e - 1));
-                    assigned[static_cast<std::size_t>(e - 1)] = 1;
-                }
-            }
-        }
-        if (st != 0) return failed();
+        if (!read_constants(p, elements, nel, lu, lpu, st)) return failed();
     }
-    const auto without = std::count(assigned.begin(), assigned.end(), 0);
+    const auto without = std::count(p.assigned.begin(), p.assigned.end(), 0);
     if (without > 0)
         stad::warn(lto, lpu, " *** Warning: " + std::to_string(without) + " element(s) without material");
-
-    // Merge equal rows.
-    std::vector<Word> melmat(static_cast<std::size_t>(nel)), ma(static_cast<std::size_t>(nel), 1),
-        mb(static_cast<std::size_t>(nel)), mark(static_cast<std::size_t>(nel)), map(static_cast<std::size_t>(nel));
-    for (std::int64_t e = 1; e <= nel; ++e) {
-        melmat[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
-        mb[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
-    }
-    std::int64_t nma = nel;
-    ShriPrp01(RealView(std::span<double>(rows)), 5, nma, 1e-6, nel, melmat, ma, mb, mark, map, 0, st);
-    if (st != 0) return failed();
-    m.put(prm::MXMAPR, kMaterialValues);
-    m.put(prm::NMA, nma);
-    const IntArray mexmat = stad::book(iwx, arr::MEXMAT, nma, "STRU", lpu, st);
-    const IntArray matyp = stad::book(iwx, arr::MATYP, nma, "STRU", lpu, st);
-    const RealView tmapa = stad::book(iwx, arr::TMAPA, kMaterialValues * nma, "STRU", lpu, st);
-    const IntArray elmat = m.array(arr::MELMAT, nel);
-    if (st != 0) return failed();
-    std::copy(melmat.begin(), melmat.end(), elmat.begin());
-    for (std::int64_t k = 1; k <= nma; ++k) {
-        const auto r = static_cast<std::size_t>(k - 1);
-        iw_at(mexmat, k) = mb[r];
-        iw_at(matyp, k) = ma[r];
-        for (std::int64_t c = 1; c <= 5; ++c) tmapa.set(kMaterialValues * (k - 1) + c, rows[5 * r + static_cast<std::size_t>(c - 1)]);
-        if (rows[5 * r + 2] < 1e-6)
-            tmapa.set(kMaterialValues * (k - 1) + 3, rows[5 * r + 3] < 2800.0 ? 200'000'000.0 : 355'000'000.0);
-    }
+    if (!write_materials(m, p, nel, st)) return failed();
 }
 
 // ---- Local axes ----
@@ -353,10 +391,7 @@ std::int64_t STAD_MK_LCOO(std::vector<double>& zloc, RealView tcoord, std::int64
     NODTRA(x1, x2, RealView(std::span<double>(p3)), RealView(std::span<double>(t)), 0, lpu, st);
     if (st == 0) ROTVEC(RealView(std::span<double>(t)), beta, RealView(std::span<double>(v)), lpu, st);
     if (st != 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "");
-        stad::line(lpu, " * ERROR   IN ROUTINE STAD_MK_LCOO *");
-        --ierr;
+        fail_old_spaced(lpu, "STAD_MK_LCOO", ierr);
         return 1;
     }
     zloc.insert(zloc.end(), v.begin(), v.end());
@@ -392,7 +427,7 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
             n2 = iw_at(mnpc, p + 1);
         };
         for (std::int64_t e = 1; e <= nel; ++e) {
-            if (iw_at(meltyp, e) != 15) continue;
+            if (iw_at(meltyp, e) != elt::kBeam) continue;
             std::int64_t n1 = 0, n2 = 0;
             ends(e, n1, n2);
             melloc[static_cast<std::size_t>(e - 1)] =
@@ -443,8 +478,8 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
     if (st != 0) return failed();
     ARFREE(iwx, arr::ZLOC.name, "NOCLEAN", lpu, st);
     ARFREE(iwx, arr::MEXLOC.name, "NOCLEAN", lpu, st);
-    const RealView z = stad::book(iwx, arr::ZLOC, 3 * nlc, "STRU", lpu, st);
-    const IntArray mex = stad::book(iwx, arr::MEXLOC, nlc, "STRU", lpu, st);
+    const RealView z = m.book(arr::ZLOC, 3 * nlc, "STRU");
+    const IntArray mex = m.book(arr::MEXLOC, nlc, "STRU");
     const IntArray mel = m.array(arr::MELLOC, nel);
     m.put(prm::NLC, nlc);
     if (st != 0) return failed();

@@ -13,6 +13,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -76,7 +77,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         if (q < 6) return illegal();
         for (int i = 2; i <= std::min(q, 8); ++i)
             if (!l.is_number(from + i - 1)) return illegal();
-        d.type = 2;
+        d.type = geo::kIProfile;
         d.id = -92'000 * scale;
         const double bf = q >= 7 ? V(7) : V(5);
         const double bt = q >= 8 ? V(8) : V(6);
@@ -121,7 +122,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         if (missing(w) && !missing(dd) && dd > 0) w = dd;
         if (missing(dd) && !missing(w) && w > 0) dd = w;
         if (missing(t) || missing(w) || missing(dd)) return illegal();
-        d.type = 3;
+        d.type = geo::kBox;
         d.id = -93'000 * scale;
         d.v = {f * dd, f * t, f * t, f * t, f * w, 0, 0};
         return 0;
@@ -130,7 +131,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         const double o = PRFUNI("OD", l, from + 3, to);
         const double i = PRFUNI("ID", l, from + 3, to);
         if (missing(o) || missing(i)) return illegal();
-        d.type = 1;
+        d.type = geo::kPipe;
         d.id = -91'000 * scale;
         d.v = {f * i, f * o, f * (o - i) / 2};
         return 0;
@@ -147,7 +148,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
             if (!(y > 0)) y = std::sqrt(ax);
             if (!(z > 0)) z = std::sqrt(ax);
             const double wz = iz / (y / 2), wy = iy / (z / 2);
-            d.type = 4;
+            d.type = geo::kGeneralBeam;
             d.id = -94'000 * scale;
             d.v = {ax * f * f, ix * std::pow(f, 4), iz * std::pow(f, 4), iy * std::pow(f, 4), 0, ix * std::pow(f, 3),
                    wz * std::pow(f, 3), wy * std::pow(f, 3), az * f * f, ay * f * f, 0, 0};
@@ -155,13 +156,13 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         }
         if (!missing(yd) && yd > 0) {
             if (missing(zd)) {
-                d.type = 1;
+                d.type = geo::kPipe;
                 d.id = -91'000 * scale;
                 d.v = {f * 0.01 * yd, f * yd, f * 0.495 * yd};
                 return 0;
             }
             if (!(zd > 0)) return illegal();
-            d.type = 3;
+            d.type = geo::kBox;
             d.id = -93'000 * scale;
             d.v = {f * yd, f * 0.45 * zd, f * 0.45 * yd, f * 0.45 * yd, f * zd, 0, 0};
             return 0;
@@ -169,7 +170,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         if (standard == 'B') {
             const double stv = P("ST"), th = P("TH"), en = P("EN");
             if (!missing(stv) && stv > 0 && !missing(th) && th > 0) {
-                d.type = 1;
+                d.type = geo::kPipe;
                 d.id = -91'000;
                 d.v = {f * (stv - 2 * th), f * stv, f * th, 0, 0, (!missing(en) && en > 0) ? f * en : 0.0};
                 return 0;
@@ -347,35 +348,35 @@ bool Stad_UpTab_02(const UserTable& t, const stad::Units& u, const std::vector<d
             stad::line(lpu, "  *** ERROR IN Stad_UpTab_02 ***");
             return false;
         }
-        g.type = 1;
+        g.type = geo::kPipe;
         g.v = {C(2), C(1), th, C(3), C(4), 0};
     } else if (is("WIDE") || is("CHAN")) {
-        g.type = 2;
+        g.type = geo::kIProfile;
         g.v = {C(2), C(3), C(4), C(5), C(4), C(5)};
     } else if (is("ISEC")) {
-        g.type = 2;
+        g.type = geo::kIProfile;
         g.v = {C(1), C(2), C(4), C(5), C(4), C(5)};
     } else if (is("TEE")) {
-        g.type = 2;
+        g.type = geo::kIProfile;
         g.v = {C(2), C(5), C(3), C(4), 1.2 * C(5), C(4)};
     } else if (is("DOUBLE")) {
-        g.type = 2;
+        g.type = geo::kIProfile;
         g.v = {C(1), 2 * C(3), 2 * C(2), C(3), 1.2 * 2 * C(3), C(3)};
     } else if (is("TUBE")) {
-        g.type = 3;
+        g.type = geo::kBox;
         g.v = {C(2), C(4), C(4), C(4), C(3)};
     } else if (is("GEN")) {
-        g.type = 4;
+        g.type = geo::kGeneralBeam;
         const double f2 = f * f, f3 = f2 * f, f4 = f3 * f;
         g.v = {C(1) * f2, C(8) * f4, C(7) * f4, C(6) * f4, 0, C(8) * f3, C(14) * f3, C(13) * f3, C(10) * f2, C(9) * f2, 0, 0};
         scaled = false;
     } else if (is("PRI")) {
-        g.type = 4;
+        g.type = geo::kGeneralBeam;
         const double f2 = f * f, f3 = f2 * f, f4 = f3 * f;
         g.v = {C(1) * f2, C(4) * f4, C(3) * f4, C(2) * f4, 0, C(4) * f3, C(3) * f3, C(2) * f3, C(5) * f2, C(6) * f2, 0, 0};
         scaled = false;
     } else if (is("ANGLE")) {
-        g.type = 5;
+        g.type = geo::kLSection;
         g.v = {C(2) - C(3) / 2, C(3) / 2, C(3) / 2, C(3) / 2, C(1), C(3), C(3), 0};
     } else {
         stad::line(lpu, "");
@@ -556,7 +557,7 @@ bool Stad_Gt_ElmThick(const stad::Line& l, int from, int to, const stad::Units& 
         return false;
     }
     d = {};
-    d.type = 10;
+    d.type = geo::kPlate;
     d.id = -100'000;
     d.v[0] = th * stad::length_factor(u);
     return true;
@@ -718,9 +719,9 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
     const auto nge = static_cast<std::int64_t>(g.rows.size());
     m.put(prm::NGE, nge);
     m.put(prm::MXGEPR, stad::kGeoValues);
-    const IntArray mexgeo = stad::book(iwx, arr::MEXGEO, nge, "STRU", lpu, st);
-    const IntArray mgetyp = stad::book(iwx, arr::MGETYP, nge, "STRU", lpu, st);
-    const RealView tcrgeo = stad::book(iwx, arr::TCRGEO, stad::kGeoValues * nge, "STRU", lpu, st);
+    const IntArray mexgeo = m.book(arr::MEXGEO, nge, "STRU");
+    const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
+    const RealView tcrgeo = m.book(arr::TCRGEO, stad::kGeoValues * nge, "STRU");
     if (st != 0) {
         stad::pass_line(lpu, "Stad_Elem");
         ierr += st;

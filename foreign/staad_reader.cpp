@@ -24,15 +24,21 @@ void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
     const std::int64_t ntrans = m.count(prm::NTRANS);
     m.put(prm::NLC, nlc);
     m.put(prm::NTRANS, ntrans);
-    stad::book(iwx, arr::MELECC, nwmnpc, "STRU", lpu, st);
-    stad::book(iwx, arr::MELLOC, nel, "STRU", lpu, st);
-    stad::book(iwx, arr::ZLOC, 3 * nlc, "STRU", lpu, st);
-    stad::book(iwx, arr::RNTRAN, 9 * ntrans, "STRU", lpu, st);
-    stad::book(iwx, arr::ECC, 9 * necc, "STRU", lpu, st);
-    stad::book(iwx, arr::TNMASS, 6 * nnp, "STRU", lpu, st);
-    stad::book(iwx, arr::MEXECC, necc, "STRU", lpu, st);
-    stad::book(iwx, arr::MEXLOC, nlc, "STRU", lpu, st);
-    stad::book(iwx, arr::MELFLD, nel, "STRU", lpu, st);
+    // Every one of them starts cleared: the private work space does not clear
+    // what it books.
+    const auto book_cleared = [&](auto a, std::int64_t len) {
+        m.book(a, len, "STRU");
+        m.clear(a);
+    };
+    book_cleared(arr::MELECC, nwmnpc);
+    book_cleared(arr::MELLOC, nel);
+    book_cleared(arr::ZLOC, 3 * nlc);
+    book_cleared(arr::RNTRAN, 9 * ntrans);
+    book_cleared(arr::ECC, 9 * necc);
+    book_cleared(arr::TNMASS, 6 * nnp);
+    book_cleared(arr::MEXECC, necc);
+    book_cleared(arr::MEXLOC, nlc);
+    book_cleared(arr::MELFLD, nel);
     ierr += st;
 }
 

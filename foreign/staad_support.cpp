@@ -82,34 +82,6 @@ bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Unit
     return len != 0;
 }
 
-IntArray book(IntArray iwx, IntArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr) {
-    std::int64_t pos = 0;
-    int st = 0;
-    ARBOOK(iwx, a.name, pos, std::max<std::int64_t>(len, 0), cls, "IN", lpu, st);
-    if (st != 0) {
-        ierr += st;
-        return {};
-    }
-    if (len <= 0) return {};
-    IntArray v = iwx.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(len));
-    std::fill(v.begin(), v.end(), Word{0});
-    return v;
-}
-
-RealView book(IntArray iwx, RealArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr) {
-    std::int64_t pos = 0;
-    int st = 0;
-    ARBOOK(iwx, a.name, pos, std::max<std::int64_t>(len, 0), cls, a.type, lpu, st);
-    if (st != 0) {
-        ierr += st;
-        return {};
-    }
-    if (len <= 0) return {};
-    const RealView v(iwx, pos, len);
-    for (std::int64_t k = 1; k <= len; ++k) v.set(k, 0.0);
-    return v;
-}
-
 IdIndex::IdIndex(ConstIntArray ids, std::int64_t n) {
     index_.reserve(static_cast<std::size_t>(n));
     for (std::int64_t k = 1; k <= n; ++k) index_.emplace(iw_at(ids, k), k);

@@ -1,6 +1,8 @@
 // What the passes of the STAAD reader share: the item lists of one logical
-// line, the unit words of a pass, the booking of arrays of the private work
-// space, and the look-up of joints and elements by external id.
+// line, the unit words of a pass, and the look-up of joints and elements by
+// external id. The passes book their arrays through the Model; the private
+// work space does not clear what it books, so a pass clears what it does
+// not fill.
 #pragma once
 
 #include <array>
@@ -63,10 +65,6 @@ double force_factor(const Units& u);
 // (or after a failure, IERR stepped).
 bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, int lu, int lpu,
           int& ierr);
-
-// Books an array of the private work space (class CLS) and clears it.
-IntArray book(IntArray iwx, IntArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr);
-RealView book(IntArray iwx, RealArrayName a, std::int64_t len, std::string_view cls, int lpu, int& ierr);
 
 // Positions 1..n of the ids of a list, for look-ups in loops.
 class IdIndex {
