@@ -7,6 +7,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/load_conversion.h"
@@ -95,7 +96,7 @@ void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disl
     // 1.-2. The line loads of the removed beams to their end nodes.
     std::int64_t count = 0;
     for (std::int64_t i = 1; i <= nel0; ++i) {
-        const bool beam = iw_at(meltyp, i) == 15 && iw_at(elemkeep, i) == 0;
+        const bool beam = iw_at(meltyp, i) == elt::kBeam && iw_at(elemkeep, i) == 0;
         iw_at(work, i) = beam ? 1 : 0;
         if (beam) ++count;
     }

@@ -11,6 +11,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/stored_record.h"
 #include "visual/display_packing.h"
@@ -47,7 +48,9 @@ const MeshKeyword kKeywords[] = {
     {"MESHCOMP", 3, {1, 1, 1, kNone}, 14, false, true},
 };
 
-bool is_shell(Word type) { return type == 9 || type == 24 || type == 28; }
+bool is_shell(Word type) {
+    return type == elt::kMembrane || type == elt::kQuadShell || type == elt::kQuad8Shell;
+}
 
 struct Failure {
     std::string_view text;  // the detail line's text
