@@ -102,11 +102,7 @@ RealView geometry_row(const LimitArrays& a, std::int64_t g) {
 // The merge of LIMM01 and LIMM03.
 void merge_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, const MergeRule& rule, int lpu, int& ierr) {
     std::fill_n(mskpel.begin(), nel, Word{0});
-    const auto fails = [&] {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "  *** ERROR IN " + std::string(rule.routine) + " ***");
-        --ierr;
-    };
+    const auto fails = [&] { fail(lpu, rule.routine, ierr); };
     double xi[6], xq[6];
     for (std::int64_t i = 1; i <= nel; ++i) {
         if (iw_at(a.meltyp, i) != elt::kBeam || iw_at(mskpel, i) != 0 || node_count(a, i) != 2) continue;
@@ -283,9 +279,7 @@ void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, 
     const double k = volume.size() >= 1 ? std::round(volume[1]) : 0.0;
     const double m = volume.size() >= 2 ? std::round(volume[2]) : 0.0;
     if (std::fabs(k) != 102.0 || !(m >= 1.0) || m > static_cast<double>((volume.size() - 2) / 2)) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "  *** ERROR IN LIMM02 ***");
-        --ierr;
+        fail(lpu, "LIMM02", ierr);
         return;
     }
     const auto pairs = static_cast<std::int64_t>(m);
