@@ -43,7 +43,7 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
     for (std::int64_t k = 1; k <= nldcs; ++k)
         for (std::int64_t i = 1; i <= nel; ++i) {
             const Word flag = iw_at(flags, i);
-            if (flag != 9 && flag != 24 && flag != 25) continue;
+            if (flag != elt::kMembrane && flag != elt::kQuadShell && flag != elt::kTriShell) continue;
             const std::int64_t s = 6 * ((k - 1) * nel + (i - 1));
             if (std::fabs(surloa[s + 1]) + std::fabs(surloa[s + 2]) + std::fabs(surloa[s + 3]) +
                     std::fabs(surloa[s + 4]) <
@@ -106,7 +106,10 @@ void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disl
     // 3.-4. The surface loads of the removed shells and membranes.
     for (std::int64_t i = 1; i <= nel0; ++i) {
         const Word t = iw_at(meltyp, i);
-        iw_at(work, i) = (t == 9 || t == 24 || t == 25) && iw_at(elemkeep, i) == 0 ? 9 : 0;
+        iw_at(work, i) =
+            (t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell) && iw_at(elemkeep, i) == 0
+                ? elt::kMembrane
+                : 0;
     }
     LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, work, tcoord, ecc, nnp0, nel0, mlotyp, lpu, st);
     if (st != 0) return failed();

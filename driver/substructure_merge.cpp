@@ -194,7 +194,7 @@ void MRG_SHIFTLOC(std::int64_t nel, std::int64_t nlcacc, std::int64_t ntracc, In
         const std::int64_t v = iw_at(melloc, e);
         if (v <= 0) continue;
         const Word t = iw_at(meltyp, e);
-        const std::int64_t s = v + (t == 18 || t == 48 ? ntracc : nlcacc);
+        const std::int64_t s = v + (t == elt::kSpringToGround || t == elt::kGroundSpring48 ? ntracc : nlcacc);
         if (s > std::numeric_limits<Word>::max()) {
             fail(lpu, "MRG_SHIFTLOC", ierr);
             return;
