@@ -22,9 +22,9 @@ namespace {
 struct Pair {
     int a, b;
 };
-constexpr Pair kBeam[] = {{1, 2}};
-constexpr Pair kTriangle[] = {{1, 2}, {1, 3}, {2, 3}};
-constexpr Pair kQuad[] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+constexpr Pair kBeamPairs[] = {{1, 2}};
+constexpr Pair kTrianglePairs[] = {{1, 2}, {1, 3}, {2, 3}};
+constexpr Pair kQuadPairs[] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
 
 }  // namespace
@@ -59,11 +59,11 @@ void CHKELM(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         const std::int64_t n = iw_at(mpmnpc, i + 1) - iw_at(mpmnpc, i);
         std::span<const Pair> pairs;
         if (iw_at(meltyp, i) == elt::kBeam) {
-            if (n >= 2) pairs = kBeam;
+            if (n >= 2) pairs = kBeamPairs;
         } else if (n == 3) {
-            pairs = kTriangle;
+            pairs = kTrianglePairs;
         } else if (n == 4) {
-            pairs = kQuad;
+            pairs = kQuadPairs;
         }
         for (const Pair& p : pairs) {
             if (DIST3D(x.from(3 * (p.a - 1) + 1), x.from(3 * (p.b - 1) + 1)) >= 1.0e-6) continue;
