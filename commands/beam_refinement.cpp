@@ -7,6 +7,7 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 #include "records/stored_record.h"
 #include "workers/refinement_counts.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr std::string_view kRoutine = "Pro_MkMisc";
 constexpr RecordId kMkmisc("MKMISC");
-constexpr Word kBeam = 15;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void Pro_MkMisc(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const 
         }
         for (std::int64_t k = 1; k <= nout; ++k) {
             const Word e = iw_at(list, k);
-            if (e < 1 || e > nel || iw_at(meltyp, e) != kBeam) continue;
+            if (e < 1 || e > nel || iw_at(meltyp, e) != elt::kBeam) continue;
             iw_at(ndiv, e) = -1;
             target.set(e, aim);
         }

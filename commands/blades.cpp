@@ -14,6 +14,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/stored_record.h"
@@ -46,7 +47,7 @@ std::vector<std::int64_t> blade_numbers(ConstIntArray meltyp, std::int64_t nel) 
     std::vector<std::int64_t> b(static_cast<std::size_t>(std::max<std::int64_t>(nel, 0)), 0);
     std::int64_t count = 0;
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(meltyp, e) == 202) ++count;
+        if (iw_at(meltyp, e) == elt::kBlade) ++count;
         b[static_cast<std::size_t>(e - 1)] = count;
     }
     return b;
@@ -117,7 +118,7 @@ void Pro_BladProp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
             }
             // A blade property belongs to a blade element.
             const std::int64_t b = numbers[static_cast<std::size_t>(e - 1)];
-            if (b == 0 || iw_at(meltyp, e) != 202 || b > nblade) {
+            if (b == 0 || iw_at(meltyp, e) != elt::kBlade || b > nblade) {
                 fail_set(lpu, kBladProp, ierr);
                 return !(failed = true);
             }
@@ -192,7 +193,7 @@ void Pro_BladGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
         const std::int64_t e = find_id(elements, id);
         const std::int64_t b = e == 0 ? 0 : numbers[static_cast<std::size_t>(e - 1)];
         // Only a blade element is divided.
-        if (b == 0 || b > nblade || iw_at(meltyp, e) != 202) {
+        if (b == 0 || b > nblade || iw_at(meltyp, e) != elt::kBlade) {
             quote_failure(kBladGen, "BLADEGEN", kNoElement, id, lpu, ierr);
             return false;
         }

@@ -8,6 +8,7 @@
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/id_lists.h"
 #include "records/identifier_table.h"
@@ -128,7 +129,7 @@ void eccentric_elements_step(StepContext& c, int& st) {
         if (!m.ok()) return failed();
         int s = 0;
         for (std::int64_t e = 1; e <= before.nel; ++e) {
-            if (r.flags[static_cast<std::size_t>(e - 1)] == 0 || iw_at(a.meltyp, e) != 15) continue;
+            if (r.flags[static_cast<std::size_t>(e - 1)] == 0 || iw_at(a.meltyp, e) != elt::kBeam) continue;
             ECCELM(e, r.idadd, r.tol, n, a, c.lpu, s);
             if (s != 0) return failed();
         }

@@ -10,6 +10,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/section_rows.h"
@@ -21,9 +22,9 @@ namespace {
 struct Pair {
     int a, b;
 };
-constexpr Pair kBeam[] = {{1, 2}};
-constexpr Pair kTriangle[] = {{1, 2}, {1, 3}, {2, 3}};
-constexpr Pair kQuad[] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+constexpr Pair kBeamPairs[] = {{1, 2}};
+constexpr Pair kTrianglePairs[] = {{1, 2}, {1, 3}, {2, 3}};
+constexpr Pair kQuadPairs[] = {{1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
 
 
 }  // namespace
@@ -57,12 +58,12 @@ void CHKELM(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         }
         const std::int64_t n = iw_at(mpmnpc, i + 1) - iw_at(mpmnpc, i);
         std::span<const Pair> pairs;
-        if (iw_at(meltyp, i) == 15) {
-            if (n >= 2) pairs = kBeam;
+        if (iw_at(meltyp, i) == elt::kBeam) {
+            if (n >= 2) pairs = kBeamPairs;
         } else if (n == 3) {
-            pairs = kTriangle;
+            pairs = kTrianglePairs;
         } else if (n == 4) {
-            pairs = kQuad;
+            pairs = kQuadPairs;
         }
         for (const Pair& p : pairs) {
             if (DIST3D(x.from(3 * (p.a - 1) + 1), x.from(3 * (p.b - 1) + 1)) >= 1.0e-6) continue;
@@ -105,14 +106,14 @@ void MT1_WELM(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstI
     const bool has_geometry = g >= 1 && g <= ssize_of(mgetyp);
     const std::int64_t gtype = has_geometry ? iw_at(mgetyp, g) : 0;
     double d0 = 0.0;
-    if (gtype == 1 && mxgepr >= 2 && mxgepr * (g - 1) + 2 <= tcrgeo.size()) d0 = tcrgeo[mxgepr * (g - 1) + 2];
+    if (gtype == geo::kPipe && mxgepr >= 2 && mxgepr * (g - 1) + 2 <= tcrgeo.size()) d0 = tcrgeo[mxgepr * (g - 1) + 2];
     const std::int64_t k = iel <= ssize_of(melmat) ? iw_at(melmat, iel) : 0;
     double density = 0.0;
     if (k >= 1 && k <= ssize_of(matyp)) {
         // The density of an elastic-plastic (1) or elastic (10) material
         // stands in word 4 of its row (word 3 of an elastic one is its
         // yield stress, always 0).
-        const std::int64_t word = iw_at(matyp, k) == 1 || iw_at(matyp, k) == 10 ? 4 : 0;
+        const std::int64_t word = iw_at(matyp, k) == mat::kElasticPlastic || iw_at(matyp, k) == mat::kElastic ? 4 : 0;
         if (word > 0 && word <= mxmapr && mxmapr * (k - 1) + word <= tmapa.size())
             density = tmapa[mxmapr * (k - 1) + word];
     }

@@ -13,10 +13,12 @@
 #include "datastore/geometry.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/region_selection.h"
 #include "properties/section_rows.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 
@@ -28,7 +30,7 @@ constexpr std::int64_t kDofCode = 156;
 
 // The four-character name of a section type; "Plat" only for option 6.
 std::string_view section_name(std::int64_t type, bool plates) {
-    return type == 10 && !plates ? "????" : section::type_label(type);
+    return type == geo::kPlate && !plates ? "????" : section::type_label(type);
 }
 
 // The nodes of element E: its first position in MNPC and its count (0 when
@@ -227,10 +229,10 @@ void PriElm_07(ConstIntArray marks, IntArray work, const ElementTables& t, std::
         double dh = 0.0, tw = 0.0;
         std::vector<double> extra;
         switch (type) {
-            case 1: dh = w(2), tw = w(3); break;
-            case 2: dh = w(1), tw = w(3), extra = {w(2), w(4), w(6)}; break;
-            case 3: dh = w(1), tw = w(5), extra = {w(2), w(4), w(3)}; break;
-            case 5: dh = w(5), tw = w(1) + w(2), extra = {w(7), w(6)}; break;
+            case geo::kPipe: dh = w(2), tw = w(3); break;
+            case geo::kIProfile: dh = w(1), tw = w(3), extra = {w(2), w(4), w(6)}; break;
+            case geo::kBox: dh = w(1), tw = w(5), extra = {w(2), w(4), w(3)}; break;
+            case geo::kLSection: dh = w(5), tw = w(1) + w(2), extra = {w(7), w(6)}; break;
             default: break;
         }
         const std::int64_t mat = id_of(t.melmat, e);
@@ -361,7 +363,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     m.clear(arr::MSKPEL);
     int id = 0;
     int istat = 0;
-    GTIDEN("PRINTELM", id, 0, istat);
+    GTIDEN(RecordId("PRINTELM").name(), id, 0, istat);
     if (!m.ok() || istat != 0 || id <= 0) return failed();
     const auto read_tables = [&] {
         remove = m.array(arr::REMOVE);

@@ -11,6 +11,7 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -267,11 +268,11 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
         const RealView pairs{std::span<double>(p->pairs)};
         for (std::int64_t k = 1; k <= nsel; ++k) {
             const std::int64_t e = iw_at(mscra, k);
-            if (e < 1 || e > m.ids.nel || iw_at(m.meltyp, e) != 15) continue;
+            if (e < 1 || e > m.ids.nel || iw_at(m.meltyp, e) != elt::kBeam) continue;
             const std::int64_t g = iw_at(m.ids.melgeo, e);
             if (g < 1 || g > ssize_of(m.mgetyp) || g * m.mxgepr > m.tcrgeo.size()) continue;
             const int type = iw_at(m.mgetyp, g);
-            const bool accepted = p->kind == 1001 ? (type == 1 || type == 3) : (type == 2 || type == 5);
+            const bool accepted = p->kind == 1001 ? (type == geo::kPipe || type == geo::kBox) : (type == geo::kIProfile || type == geo::kLSection);
             if (!accepted) continue;
             const RealView row = m.tcrgeo.from((g - 1) * m.mxgepr + 1).first(m.mxgepr);
             const double h = option == 1 ? PA_RAT3S(row, type, 1, lpu) : PA_RAT(row, type, lpu);

@@ -6,6 +6,7 @@
 #include "commands/input_errors.h"
 #include "datastore/fortran_format.h"
 #include "datastore/units.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 
@@ -43,7 +44,7 @@ void Pro_MkGrup(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
                 ConstIntArray mexmat, int lpu, int& ierr) {
     int id = 0;
     int istat = 0;
-    GTIDEN("MKGROUP", id, 0, istat);
+    GTIDEN(RecordId("MKGROUP").name(), id, 0, istat);
     if (istat != 0 || id <= 0) return routine_failed(kRoutine, lpu, ierr);
     std::unordered_map<std::int64_t, std::vector<Word>> ids_of;  // index -> its ids
     for (std::int64_t p = 0;;) {

@@ -15,6 +15,7 @@
 #include "datastore/named_arrays.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 #include "workers/element_chains.h"
@@ -539,6 +540,194 @@ void copy_pointers(const std::vector<std::int64_t>& from, IntArray to) {
     for (std::size_t k = 0; k < from.size(); ++k) to[k] = static_cast<Word>(from[k]);
 }
 
+// ---- The steps of Pro_Grup ----
+
+// The model's counts and the arrays the GROUPDEF kinds select from. False
+// when one is missing or too short.
+bool take_model_view(const Model& m, ModelView& model) {
+    model.mnpex = m.array(arr::MNPEX);
+    model.melex = m.array(arr::MELEX);
+    model.mexmat = m.array(arr::MEXMAT);
+    model.melmat = m.array(arr::MELMAT);
+    model.mexgeo = m.array(arr::MEXGEO);
+    model.melgeo = m.array(arr::MELGEO);
+    model.mnpc = m.array(arr::MNPC);
+    model.mpmnpc = m.array(arr::MPMNPC);
+    model.melecc = m.array(arr::MELECC);
+    model.tcoord = m.array(arr::TCOORD);
+    model.ecc = m.booked(arr::ECC) ? m.array(arr::ECC) : RealView();
+    if (model.nnset >= 1) {
+        model.mexnset = m.array(arr::MEXNSET);
+        model.mpmnset = m.array(arr::MPMNSET);
+        model.mnset = m.array(arr::MNSET);
+    }
+    if (!m.ok()) return false;
+    return !(ssize_of(model.melex) < model.nel || ssize_of(model.melmat) < model.nel ||
+             ssize_of(model.melgeo) < model.nel || ssize_of(model.mpmnpc) < model.nel + 1 ||
+             ssize_of(model.mnpex) < model.nnp || model.tcoord.size() < 3 * model.nnp);
+}
+
+// 3. The GROUPDEF records in file order, one group each. False after a
+// failure, its lines written.
+bool read_groupdefs(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, ModelView& model,
+                    Groups& groups, int lpu, int& ierr) {
+    int gid = 0;
+    int istat = 0;
+    GTIDEN(RecordId("GROUPDEF").name(), gid, 0, istat);
+    if (istat != 0 || gid <= 0) {
+        routine_failed(kRoutine, lpu, ierr);
+        return false;
+    }
+    std::vector<Word> row;
+    for (std::int64_t p = 0;;) {
+        NXTREC(gid, mfirst, mlast, recs, p);
+        if (p <= 0) break;
+        const Record r{recs, p, record_count(recs, p)};
+        if (r.n < 3) {
+            input_error(kRoutine, "GROUPDEF", 8, kTooFew, r.n - 1, lpu, ierr);
+            return false;
+        }
+        const std::optional<Word> id = record_int32(r.v(1));
+        if (!id) {
+            value_too_large(kRoutine, "GROUPDEF", 8, r.v(1), lpu, ierr);
+            return false;
+        }
+        if (groups.by_id.count(*id) > 0) {
+            input_error(kRoutine, "GROUPDEF", 8, "   Doubly Defined Group ID               : ", *id, lpu, ierr);
+            return false;
+        }
+        row.clear();
+        for (std::int64_t i = 1; i <= r.n; ++i) {
+            const std::optional<Word> w = record_int32(r.v(i));
+            if (!w) {
+                value_too_large(kRoutine, "GROUPDEF", 8, r.v(i), lpu, ierr);
+                return false;
+            }
+            row.push_back(*w);
+        }
+        Groupdef def(r, model, groups, lpu, ierr);
+        if (!def.members(r.iv(2))) return false;
+        const std::string dflt = default_name(r.iv(2), row[0]);
+        groups.close(row, dflt, dflt);
+    }
+    return true;
+}
+
+// 5. The nodes of every group, then the GROUPNOD nodes of the groups made
+// here (the first GROUPNOD record of a group id); a warning for every
+// GROUPNOD record not used. False after a failure, its lines written.
+bool collect_group_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+                         ModelView& model, Groups& groups, int lpu, int& ierr) {
+    int nid = 0;
+    int istat = 0;
+    GTIDEN(RecordId("GROUPNOD").name(), nid, 0, istat);
+    if (istat != 0 || nid <= 0) {
+        routine_failed(kRoutine, lpu, ierr);
+        return false;
+    }
+    struct Groupnod {
+        std::int64_t p;   // store position
+        std::int64_t id;  // its group id
+        bool used;
+    };
+    std::vector<Groupnod> groupnod;  // in store order
+    std::unordered_map<std::int64_t, std::size_t> first_groupnod;  // group id -> its first record
+    for (std::int64_t p = 0;;) {
+        NXTREC(nid, mfirst, mlast, recs, p);
+        if (p <= 0) break;
+        const std::int64_t id = record_count(recs, p) >= 1 ? record_int64(recs[p + 2]) : 0;
+        first_groupnod.emplace(id, groupnod.size());
+        groupnod.push_back({p, id, false});
+    }
+    const std::int64_t g = groups.count();
+    StampMarks seen(model.nnp);
+    std::vector<Word> nodes;
+    for (std::int64_t i = 1; i <= g; ++i) {
+        Get_Group02(groups.elements_of(i), nodes, model.mnpc, model.mpmnpc, seen);
+        groups.nodes.insert(groups.nodes.end(), nodes.begin(), nodes.end());
+        const std::optional<Word> id = groups.id_of(i);
+        if (i > groups.g0 && id) {
+            const auto it = first_groupnod.find(*id);
+            if (it != first_groupnod.end()) {
+                Groupnod& rec = groupnod[it->second];
+                rec.used = true;
+                const Record r{recs, rec.p, record_count(recs, rec.p)};
+                if (r.n < 2) {
+                    input_error(kRoutine, "GROUPNOD", 8, kTooFew, r.n - 1, lpu, ierr);
+                    return false;
+                }
+                for (std::int64_t k = 2; k <= r.n; ++k) {
+                    const std::int64_t nodeid = r.iv(k);
+                    const std::int64_t node = model.node(nodeid);
+                    if (node == 0) {
+                        input_error_old(kRoutine, "GROUPNOD", "   Illegal external node    number       : ",
+                                        nodeid, lpu, ierr);
+                        return false;
+                    }
+                    groups.nodes.push_back(static_cast<Word>(node));
+                }
+            }
+        }
+        groups.node_ptr.push_back(static_cast<std::int64_t>(groups.nodes.size()) + 1);
+    }
+    for (const Groupnod& rec : groupnod) {
+        if (rec.used) continue;
+        unit_write_line(lpu, "");
+        fmt::LineBuilder().text("  Warning !  GROUPNOD record not used, Group ID   :").i(rec.id, 10).write(lpu);
+    }
+    return true;
+}
+
+// Writes the groups back into the model arrays: room first (booking again
+// moves arrays), then the lists and the names of the groups made here.
+// False when an array could not be booked or filled.
+bool write_groups(const Model& m, const Groups& groups, std::int64_t mxicegpr, int lpu) {
+    const std::int64_t g = groups.count();
+    const std::int64_t ndefs = static_cast<std::int64_t>(groups.defs.size());
+    make_room(m, arr::MPMEGR, g + 1, nullptr);
+    make_room(m, arr::MPMGRP, g + 1, nullptr);
+    make_room(m, arr::MPGNOD, g + 1, nullptr);
+    make_room(m, arr::MEGR, static_cast<std::int64_t>(groups.elems.size()), &prm::NwMEGR);
+    make_room(m, arr::MMGRUP, ndefs, &prm::NwMMGRUP);
+    make_room(m, arr::MMGNOD, static_cast<std::int64_t>(groups.nodes.size()), &prm::NwMMGNOD);
+    if (mxicegpr >= 1) {
+        make_room(m, arr::ICEGR, g * mxicegpr, nullptr);
+        make_room(m, arr::ICGRUP, g * mxicegpr, nullptr);
+    }
+    if (m.ok() && g > m.count(prm::MXGRUP)) m.put(prm::MXGRUP, g);
+    if (!m.ok()) return false;
+    const IntArray mpmegr = m.array(arr::MPMEGR);
+    const IntArray megr = m.array(arr::MEGR);
+    const IntArray mpmgrp = m.array(arr::MPMGRP);
+    const IntArray mmgrup = m.array(arr::MMGRUP);
+    const IntArray mpgnod = m.array(arr::MPGNOD);
+    const IntArray mmgnod = m.array(arr::MMGNOD);
+    if (!m.ok()) return false;
+    copy_pointers(groups.elem_ptr, mpmegr);
+    copy_pointers(groups.def_ptr, mpmgrp);
+    copy_pointers(groups.node_ptr, mpgnod);
+    std::copy(groups.elems.begin(), groups.elems.end(), megr.begin());
+    std::copy(groups.defs.begin(), groups.defs.end(), mmgrup.begin());
+    std::copy(groups.nodes.begin(), groups.nodes.end(), mmgnod.begin());
+    if (mxicegpr < 1) return true;
+    const IntArray icegr = m.array(arr::ICEGR);
+    const IntArray icgrup = m.array(arr::ICGRUP);
+    if (!m.ok()) return false;
+    const auto row_of = [&](IntArray a, std::int64_t i) {
+        return a.subspan(static_cast<std::size_t>((i - 1) * mxicegpr), static_cast<std::size_t>(mxicegpr));
+    };
+    int st = 0;
+    for (std::int64_t i = groups.g0 + 1; i <= g; ++i) {
+        const auto at = static_cast<std::size_t>(i - groups.g0 - 1);
+        CH2INT(std::span<const std::string>(&groups.names[at], 1), row_of(icegr, i), mxicegpr, 1, lpu, st);
+        if (!groups.default_names[at].empty())
+            CH2INT(std::span<const std::string>(&groups.default_names[at], 1), row_of(icgrup, i), mxicegpr, 1,
+                   lpu, st);
+        if (st != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Get_Group02(std::span<const Word> list, std::vector<Word>& out, ConstIntArray memb,
@@ -636,151 +825,15 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
 
     // 3. The GROUPDEF records. (No array is booked or freed from here to
     // the writing back: the views stay valid.)
-    model.mnpex = m.array(arr::MNPEX);
-    model.melex = m.array(arr::MELEX);
-    model.mexmat = m.array(arr::MEXMAT);
-    model.melmat = m.array(arr::MELMAT);
-    model.mexgeo = m.array(arr::MEXGEO);
-    model.melgeo = m.array(arr::MELGEO);
-    model.mnpc = m.array(arr::MNPC);
-    model.mpmnpc = m.array(arr::MPMNPC);
-    model.melecc = m.array(arr::MELECC);
-    model.tcoord = m.array(arr::TCOORD);
-    model.ecc = m.booked(arr::ECC) ? m.array(arr::ECC) : RealView();
-    if (model.nnset >= 1) {
-        model.mexnset = m.array(arr::MEXNSET);
-        model.mpmnset = m.array(arr::MPMNSET);
-        model.mnset = m.array(arr::MNSET);
-    }
-    if (!m.ok()) return failed();
-    if (ssize_of(model.melex) < model.nel || ssize_of(model.melmat) < model.nel ||
-        ssize_of(model.melgeo) < model.nel || ssize_of(model.mpmnpc) < model.nel + 1 ||
-        ssize_of(model.mnpex) < model.nnp || model.tcoord.size() < 3 * model.nnp)
-        return failed();
-
-    int gid = 0;
-    int istat = 0;
-    GTIDEN("GROUPDEF", gid, 0, istat);
-    if (istat != 0 || gid <= 0) return failed();
-    std::vector<Word> row;
-    for (std::int64_t p = 0;;) {
-        NXTREC(gid, mfirst, mlast, recs, p);
-        if (p <= 0) break;
-        const Record r{recs, p, record_count(recs, p)};
-        if (r.n < 3) return input_error(kRoutine, "GROUPDEF", 8, kTooFew, r.n - 1, lpu, ierr);
-        const std::optional<Word> id = record_int32(r.v(1));
-        if (!id) return value_too_large(kRoutine, "GROUPDEF", 8, r.v(1), lpu, ierr);
-        if (groups.by_id.count(*id) > 0)
-            return input_error(kRoutine, "GROUPDEF", 8, "   Doubly Defined Group ID               : ", *id, lpu,
-                               ierr);
-        row.clear();
-        for (std::int64_t i = 1; i <= r.n; ++i) {
-            const std::optional<Word> w = record_int32(r.v(i));
-            if (!w) return value_too_large(kRoutine, "GROUPDEF", 8, r.v(i), lpu, ierr);
-            row.push_back(*w);
-        }
-        Groupdef def(r, model, groups, lpu, ierr);
-        if (!def.members(r.iv(2))) return;
-        const std::string dflt = default_name(r.iv(2), row[0]);
-        groups.close(row, dflt, dflt);
-    }
+    if (!take_model_view(m, model)) return failed();
+    if (!read_groupdefs(recs, mfirst, mlast, model, groups, lpu, ierr)) return;
     const std::int64_t g = groups.count();
 
-    // 5. The nodes of every group, then the GROUPNOD nodes of the groups
-    // made here (the first GROUPNOD record of a group id).
-    int nid = 0;
-    GTIDEN("GROUPNOD", nid, 0, istat);
-    if (istat != 0 || nid <= 0) return failed();
-    struct Groupnod {
-        std::int64_t p;   // store position
-        std::int64_t id;  // its group id
-        bool used;
-    };
-    std::vector<Groupnod> groupnod;  // in store order
-    std::unordered_map<std::int64_t, std::size_t> first_groupnod;  // group id -> its first record
-    for (std::int64_t p = 0;;) {
-        NXTREC(nid, mfirst, mlast, recs, p);
-        if (p <= 0) break;
-        const std::int64_t id = record_count(recs, p) >= 1 ? record_int64(recs[p + 2]) : 0;
-        first_groupnod.emplace(id, groupnod.size());
-        groupnod.push_back({p, id, false});
-    }
-    StampMarks seen(model.nnp);
-    std::vector<Word> nodes;
-    for (std::int64_t i = 1; i <= g; ++i) {
-        Get_Group02(groups.elements_of(i), nodes, model.mnpc, model.mpmnpc, seen);
-        groups.nodes.insert(groups.nodes.end(), nodes.begin(), nodes.end());
-        const std::optional<Word> id = groups.id_of(i);
-        if (i > groups.g0 && id) {
-            const auto it = first_groupnod.find(*id);
-            if (it != first_groupnod.end()) {
-                Groupnod& rec = groupnod[it->second];
-                rec.used = true;
-                const Record r{recs, rec.p, record_count(recs, rec.p)};
-                if (r.n < 2) return input_error(kRoutine, "GROUPNOD", 8, kTooFew, r.n - 1, lpu, ierr);
-                for (std::int64_t k = 2; k <= r.n; ++k) {
-                    const std::int64_t nodeid = r.iv(k);
-                    const std::int64_t node = model.node(nodeid);
-                    if (node == 0)
-                        return input_error_old(kRoutine, "GROUPNOD", "   Illegal external node    number       : ",
-                                               nodeid, lpu, ierr);
-                    groups.nodes.push_back(static_cast<Word>(node));
-                }
-            }
-        }
-        groups.node_ptr.push_back(static_cast<std::int64_t>(groups.nodes.size()) + 1);
-    }
-    for (const Groupnod& rec : groupnod) {
-        if (rec.used) continue;
-        unit_write_line(lpu, "");
-        fmt::LineBuilder().text("  Warning !  GROUPNOD record not used, Group ID   :").i(rec.id, 10).write(lpu);
-    }
+    // 5. The nodes of every group.
+    if (!collect_group_nodes(recs, mfirst, mlast, model, groups, lpu, ierr)) return;
 
-    // Writing back: room first (booking again moves arrays), then the lists.
-    const std::int64_t ndefs = static_cast<std::int64_t>(groups.defs.size());
-    make_room(m, arr::MPMEGR, g + 1, nullptr);
-    make_room(m, arr::MPMGRP, g + 1, nullptr);
-    make_room(m, arr::MPGNOD, g + 1, nullptr);
-    make_room(m, arr::MEGR, static_cast<std::int64_t>(groups.elems.size()), &prm::NwMEGR);
-    make_room(m, arr::MMGRUP, ndefs, &prm::NwMMGRUP);
-    make_room(m, arr::MMGNOD, static_cast<std::int64_t>(groups.nodes.size()), &prm::NwMMGNOD);
-    if (mxicegpr >= 1) {
-        make_room(m, arr::ICEGR, g * mxicegpr, nullptr);
-        make_room(m, arr::ICGRUP, g * mxicegpr, nullptr);
-    }
-    if (m.ok() && g > m.count(prm::MXGRUP)) m.put(prm::MXGRUP, g);
-    if (!m.ok()) return failed();
-    {
-        const IntArray mpmegr = m.array(arr::MPMEGR);
-        const IntArray megr = m.array(arr::MEGR);
-        const IntArray mpmgrp = m.array(arr::MPMGRP);
-        const IntArray mmgrup = m.array(arr::MMGRUP);
-        const IntArray mpgnod = m.array(arr::MPGNOD);
-        const IntArray mmgnod = m.array(arr::MMGNOD);
-        if (!m.ok()) return failed();
-        copy_pointers(groups.elem_ptr, mpmegr);
-        copy_pointers(groups.def_ptr, mpmgrp);
-        copy_pointers(groups.node_ptr, mpgnod);
-        std::copy(groups.elems.begin(), groups.elems.end(), megr.begin());
-        std::copy(groups.defs.begin(), groups.defs.end(), mmgrup.begin());
-        std::copy(groups.nodes.begin(), groups.nodes.end(), mmgnod.begin());
-        if (mxicegpr >= 1) {
-            const IntArray icegr = m.array(arr::ICEGR);
-            const IntArray icgrup = m.array(arr::ICGRUP);
-            if (!m.ok()) return failed();
-            const auto row_of = [&](IntArray a, std::int64_t i) {
-                return a.subspan(static_cast<std::size_t>((i - 1) * mxicegpr), static_cast<std::size_t>(mxicegpr));
-            };
-            for (std::int64_t i = groups.g0 + 1; i <= g; ++i) {
-                const auto at = static_cast<std::size_t>(i - groups.g0 - 1);
-                CH2INT(std::span<const std::string>(&groups.names[at], 1), row_of(icegr, i), mxicegpr, 1, lpu, st);
-                if (!groups.default_names[at].empty())
-                    CH2INT(std::span<const std::string>(&groups.default_names[at], 1), row_of(icgrup, i), mxicegpr,
-                           1, lpu, st);
-                if (st != 0) return failed();
-            }
-        }
-    }
+    // Writing back.
+    if (!write_groups(m, groups, mxicegpr, lpu)) return failed();
     ngrup = g;
     nelgrp = g;
 

@@ -9,6 +9,7 @@
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
@@ -199,7 +200,7 @@ void hinge_elements_step(StepContext& c, int& st) {
         int s = 0;
         for (std::int64_t e = 1; e <= before.nel; ++e) {
             const Word flag = h.flags[static_cast<std::size_t>(e - 1)];
-            if (flag == 0 || iw_at(a.meltyp, e) != 15) continue;
+            if (flag == 0 || iw_at(a.meltyp, e) != elt::kBeam) continue;
             HingeBeam beam;
             beam.kind = flag;
             beam.hinge_data = std::span<const double>(h.table_b).subspan(

@@ -11,6 +11,7 @@
 #include "datastore/geometry.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -20,8 +21,6 @@
 namespace korvane {
 namespace {
 
-constexpr Word kBeam = 15;
-constexpr Word kPipe = 1;
 constexpr double kPiDegrees = 3.14159;  // pi of the degree conversions
 
 // A line of text followed by an internal number in six columns.
@@ -81,7 +80,7 @@ void GTCHEL(Word joint, const JointModel& jm, JointMembers& members, int lpu, in
     const ConstIntArray at = jm.elements_at(joint);
     const auto n = static_cast<std::int64_t>(at.size());
     const Word id = jm.node_id(joint);
-    if (ONEGRP(at, n, jm.melgeo, jm.mgetyp, kPipe) != 1)
+    if (ONEGRP(at, n, jm.melgeo, jm.mgetyp, geo::kPipe) != 1)
         return gtchel_failure(lpu, ierr, "   Non_Tube elements connected to ", id);
     if (n == 0) return fail_set(lpu, "GTCHEL", ierr);
     std::vector<double> dia;
@@ -279,7 +278,7 @@ void JntScf_Class(Word e, Word joint, const JointModel& jm, BraceClass& result, 
     };
     Word n1 = 0, n2 = 0;
     if (!jm.end_nodes(e, n1, n2) || (n1 != joint && n2 != joint)) return refused(" is not connected to Node");
-    if (iw_at(jm.meltyp, e) != kBeam) return refused(" is of Illegal Type. ");
+    if (iw_at(jm.meltyp, e) != elt::kBeam) return refused(" is of Illegal Type. ");
     const auto brace = jm.pipe(e);
     if (!brace) return refused(" is of Illegel Cross Section ");
 

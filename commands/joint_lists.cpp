@@ -8,6 +8,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "workers/joint_orientation.h"
 
@@ -50,7 +51,7 @@ void PRO_INTJNT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
     };
     int id = 0;
     int istat = 0;
-    GTIDEN("CHJOINT", id, 0, istat);
+    GTIDEN(RecordId("CHJOINT").name(), id, 0, istat);
     if (istat != 0 || id <= 0) return error();
     if (!unit_is_open(kJointListUnit)) {
         int oerr = 0;
@@ -111,7 +112,7 @@ void Pro_FatNp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::in
     };
     int id = 0;
     int istat = 0;
-    GTIDEN("FATIGUE", id, 0, istat);
+    GTIDEN(RecordId("FATIGUE").name(), id, 0, istat);
     if (istat != 0 || id <= 0) {
         ierr = 0;
         return fail(lpu, kName, ierr);

@@ -9,6 +9,7 @@
 #include "commands/step_table.h"
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -257,7 +258,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
         for (std::int64_t e = 1; e <= nel; ++e) {
             const Word code = icode[static_cast<std::size_t>(e - 1)];
             const Word type = iw_at(m.meltyp, e);
-            if (code == 0 || code == 3 || (type != 9 && type != 24 && type != 25)) continue;
+            if (code == 0 || code == 3 || (type != elt::kMembrane && type != elt::kQuadShell && type != elt::kTriShell)) continue;
             int hst = 0;
             const double p = HYDPRS(e, m.mnpc, m.mpmnpc, rho, code, zs, m.tcoord, lpu, hst);
             if (!(std::fabs(p) > 1e-10)) continue;

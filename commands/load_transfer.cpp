@@ -7,6 +7,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/load_conversion.h"
@@ -42,7 +43,7 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
     for (std::int64_t k = 1; k <= nldcs; ++k)
         for (std::int64_t i = 1; i <= nel; ++i) {
             const Word flag = iw_at(flags, i);
-            if (flag != 9 && flag != 24 && flag != 25) continue;
+            if (flag != elt::kMembrane && flag != elt::kQuadShell && flag != elt::kTriShell) continue;
             const std::int64_t s = 6 * ((k - 1) * nel + (i - 1));
             if (std::fabs(surloa[s + 1]) + std::fabs(surloa[s + 2]) + std::fabs(surloa[s + 3]) +
                     std::fabs(surloa[s + 4]) <
@@ -95,7 +96,7 @@ void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disl
     // 1.-2. The line loads of the removed beams to their end nodes.
     std::int64_t count = 0;
     for (std::int64_t i = 1; i <= nel0; ++i) {
-        const bool beam = iw_at(meltyp, i) == 15 && iw_at(elemkeep, i) == 0;
+        const bool beam = iw_at(meltyp, i) == elt::kBeam && iw_at(elemkeep, i) == 0;
         iw_at(work, i) = beam ? 1 : 0;
         if (beam) ++count;
     }
@@ -105,7 +106,10 @@ void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disl
     // 3.-4. The surface loads of the removed shells and membranes.
     for (std::int64_t i = 1; i <= nel0; ++i) {
         const Word t = iw_at(meltyp, i);
-        iw_at(work, i) = (t == 9 || t == 24 || t == 25) && iw_at(elemkeep, i) == 0 ? 9 : 0;
+        iw_at(work, i) =
+            (t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell) && iw_at(elemkeep, i) == 0
+                ? elt::kMembrane
+                : 0;
     }
     LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, work, tcoord, ecc, nnp0, nel0, mlotyp, lpu, st);
     if (st != 0) return failed();

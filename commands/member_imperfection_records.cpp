@@ -8,6 +8,7 @@
 #include "commands/group_id_index.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/stored_record.h"
 #include "workers/member_imperfections.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr std::string_view kRoutine = "Pro_MembImp";
 constexpr std::string_view kName = "MEMBER";
-constexpr Word kIProfile = 2;
 constexpr std::int64_t kLtb = -2;
 constexpr std::int64_t kGroupIds = 5;
 
@@ -30,7 +30,7 @@ bool all_i_profiles(const MemberRecordModel& m, IntArray list, std::int64_t nsel
     for (std::int64_t k = 1; k <= nsel; ++k) {
         const std::int64_t e = iw_at(list, k);
         const std::int64_t g = e >= 1 && e <= ssize_of(m.ids.melgeo) ? iw_at(m.ids.melgeo, e) : 0;
-        if (g < 1 || g > ssize_of(m.mgetyp) || iw_at(m.mgetyp, g) != kIProfile) return false;
+        if (g < 1 || g > ssize_of(m.mgetyp) || iw_at(m.mgetyp, g) != geo::kIProfile) return false;
     }
     return true;
 }

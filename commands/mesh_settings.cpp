@@ -11,6 +11,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/stored_record.h"
 #include "visual/display_packing.h"
@@ -47,7 +48,9 @@ const MeshKeyword kKeywords[] = {
     {"MESHCOMP", 3, {1, 1, 1, kNone}, 14, false, true},
 };
 
-bool is_shell(Word type) { return type == 9 || type == 24 || type == 28; }
+bool is_shell(Word type) {
+    return type == elt::kMembrane || type == elt::kQuadShell || type == elt::kQuad8Shell;
+}
 
 struct Failure {
     std::string_view text;  // the detail line's text
@@ -77,16 +80,16 @@ public:
             std::array<std::int64_t, 5> v{};
             if (is_shell(type(e))) {
                 v = {d3, d4, 0, 0, 0};
-            } else if (type(e) == 15) {
+            } else if (type(e) == elt::kBeam) {
                 switch (section(e)) {
-                case 1: v = {d2 - 1, d1, 0, 0, 0}; break;
-                case 2: v = {d2 - 1, 1, 2, 2, 0}; break;
-                case 3: v = {d2 - 1, 1, 1, 1, 0}; break;
-                case 4: v = {d2 - 1, d1, 0, 0, 0}; break;
-                case 5: v = {d2 - 1, 1, 1, 0, 0}; break;
-                case 9: v = {d2 - 1, 0, 0, 0, 0}; break;
-                case 13: v = {d2 - 1, 2, 2, 0, 0}; break;
-                case 14: v = {d2 - 1, 2, 2, 2, 0}; break;
+                case geo::kPipe: v = {d2 - 1, d1, 0, 0, 0}; break;
+                case geo::kIProfile: v = {d2 - 1, 1, 2, 2, 0}; break;
+                case geo::kBox: v = {d2 - 1, 1, 1, 1, 0}; break;
+                case geo::kGeneralBeam: v = {d2 - 1, d1, 0, 0, 0}; break;
+                case geo::kLSection: v = {d2 - 1, 1, 1, 0, 0}; break;
+                case geo::kArbitraryOpen: v = {d2 - 1, 0, 0, 0, 0}; break;
+                case geo::kBar: v = {d2 - 1, 2, 2, 0, 0}; break;
+                case geo::kComposite: v = {d2 - 1, 2, 2, 2, 0}; break;
                 default: break;
                 }
             }

@@ -14,6 +14,7 @@
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/stored_record.h"
@@ -235,7 +236,7 @@ private:
                 for (std::int64_t k = 3; k <= r_->n(); ++k) {
                     const std::int64_t g = geometry(k);
                     if (g == 0) return false;
-                    if (g > ssize_of(t_.mgetyp) || iw_at(t_.mgetyp, g) != 3) return refuse(kNotBox, iv(k));
+                    if (g > ssize_of(t_.mgetyp) || iw_at(t_.mgetyp, g) != geo::kBox) return refuse(kNotBox, iv(k));
                     boxes_.push_back(g);
                 }
                 return true;

@@ -15,6 +15,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/region_selection.h"
@@ -79,7 +80,7 @@ bool loses_nothing(const LimitArrays& a, std::int64_t n, std::int64_t i, std::in
     if (any_nonzero(a.tnmass, 6 * (row - 1) + 1, 6)) return false;
     for (std::int64_t k = 1; k <= a.nldcs; ++k)
         if (any_nonzero(a.conloa, 6 * ((k - 1) * a.node_rows + (row - 1)) + 1, 6)) return false;
-    if (!a.melfix.empty() && (iw_at(a.melfix, pi) != 111111 || iw_at(a.melfix, pq) != 111111)) return false;
+    if (!a.melfix.empty() && (iw_at(a.melfix, pi) != fix::kConnected || iw_at(a.melfix, pq) != fix::kConnected)) return false;
     const auto erow = [&](std::int64_t e) {
         return a.element_row.empty() ? e : static_cast<std::int64_t>(a.element_row[static_cast<std::size_t>(e - 1)]);
     };
@@ -101,14 +102,10 @@ RealView geometry_row(const LimitArrays& a, std::int64_t g) {
 // The merge of LIMM01 and LIMM03.
 void merge_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, const MergeRule& rule, int lpu, int& ierr) {
     std::fill_n(mskpel.begin(), nel, Word{0});
-    const auto fails = [&] {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "  *** ERROR IN " + std::string(rule.routine) + " ***");
-        --ierr;
-    };
+    const auto fails = [&] { fail(lpu, rule.routine, ierr); };
     double xi[6], xq[6];
     for (std::int64_t i = 1; i <= nel; ++i) {
-        if (iw_at(a.meltyp, i) != 15 || iw_at(mskpel, i) != 0 || node_count(a, i) != 2) continue;
+        if (iw_at(a.meltyp, i) != elt::kBeam || iw_at(mskpel, i) != 0 || node_count(a, i) != 2) continue;
         for (int end = 0; end < 2; ++end) {
             const std::int64_t pi = iw_at(a.mpmnpc, i) + end;
             const std::int64_t n = iw_at(a.mnpc, pi);
@@ -128,7 +125,7 @@ void merge_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, const MergeR
             if (q == i || q < 1 || q > nel) break;
             if (iw_at(mskpel, q) != 0) return fails();
             // 3. The same material and section (and a beam of two nodes).
-            if (iw_at(a.meltyp, q) != 15 || node_count(a, q) != 2) break;
+            if (iw_at(a.meltyp, q) != elt::kBeam || node_count(a, q) != 2) break;
             if (iw_at(a.melmat, q) != iw_at(a.melmat, i)) break;
             const std::int64_t gi = iw_at(a.melgeo, i), gq = iw_at(a.melgeo, q);
             if (gi < 1 || gq < 1 || a.mxgepr * gi > a.tcrgeo.size() || a.mxgepr * gq > a.tcrgeo.size()) break;
@@ -166,7 +163,7 @@ void merge_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, const MergeR
             const std::int64_t sf = (f - 1) * a.mxelnp;
             for (std::int64_t k = 1; k <= iw_at(a.mnelnp, f) && k <= a.mxelnp; ++k)
                 if (iw_at(a.melnp, sf + k) == q) iw_at(a.melnp, sf + k) = static_cast<Word>(i);
-            if (rule.by_size && iw_at(a.mgetyp, gi) == 1) {
+            if (rule.by_size && iw_at(a.mgetyp, gi) == geo::kPipe) {
                 const RealView ri = geometry_row(a, gi), rq = geometry_row(a, gq);
                 const bool larger = ri[2] / rq[2] > 1.0 || ri[3] / rq[3] > 1.0;
                 if (rule.keep_larger ? !larger : larger) iw_at(a.melgeo, i) = static_cast<Word>(gq);
@@ -282,17 +279,15 @@ void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, 
     const double k = volume.size() >= 1 ? std::round(volume[1]) : 0.0;
     const double m = volume.size() >= 2 ? std::round(volume[2]) : 0.0;
     if (std::fabs(k) != 102.0 || !(m >= 1.0) || m > static_cast<double>((volume.size() - 2) / 2)) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "  *** ERROR IN LIMM02 ***");
-        --ierr;
+        fail(lpu, "LIMM02", ierr);
         return;
     }
     const auto pairs = static_cast<std::int64_t>(m);
     std::fill_n(mskpel.begin(), nel, Word{0});
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(a.meltyp, e) != 15) continue;
+        if (iw_at(a.meltyp, e) != elt::kBeam) continue;
         const std::int64_t g = iw_at(a.melgeo, e);
-        if (g < 1 || g > ssize_of(a.mgetyp) || iw_at(a.mgetyp, g) != 1 || a.mxgepr < 3 ||
+        if (g < 1 || g > ssize_of(a.mgetyp) || iw_at(a.mgetyp, g) != geo::kPipe || a.mxgepr < 3 ||
             a.mxgepr * g > a.tcrgeo.size())
             continue;
         const RealView row = geometry_row(a, g);
@@ -393,172 +388,214 @@ void SHRBOU(ConstIntArray map, std::int64_t nnp, std::int64_t nnp0, ConstIntArra
     }
 }
 
+namespace {
+
+// One run of the LIMITMOD records: the counts and the arrays of the model
+// as it was (the snapshot in MSCRA and TSCRA), the scratch arrays and the
+// old-to-new maps the steps compose. Every step writes its own lines and
+// returns false after a failure; the caller only stops.
+struct ModelLimit {
+    ModelLimit(const Model& m_, RealView recs_, ConstIntArray mfirst_, ConstIntArray mlast_, int lpu_, int& ierr_,
+               int& st_)
+        : m(m_), recs(recs_), mfirst(mfirst_), mlast(mlast_), lpu(lpu_), ierr(ierr_), st(st_) {}
+
+    static constexpr RecordId kLimitmod{"LIMITMOD"};
+    const Model& m;
+    RealView recs;
+    ConstIntArray mfirst, mlast;
+    int lpu;
+    int& ierr;
+    int& st;
+    std::int64_t nel0 = 0, nnp0 = 0, nldcs = 0, keepload = 0, ishribou = 0;
+    std::int64_t nel = 0, nnp = 0;
+    LimitArrays a;
+    RealView volume, tscra, surloa;
+    IntArray mskpel, mskpnp, msn2kn, mlotyp;
+    IntArray mnpex0, mnelnp0, mpmnpc0, mnpc0, melecc0, meltyp0;  // the snapshot
+    SkipMaps maps;
+
+    bool failed() {
+        fail_old_spaced(lpu, kLimstr, ierr);
+        return false;
+    }
+    void release() const {
+        m.release(arr::TSCRA);
+        m.release(arr::MSCRA);
+        m.release(arr::MSN2KN);
+        m.release(arr::MSKPNP);
+        m.release(arr::MSKPEL);
+        m.release(arr::VOLUME);
+    }
+    bool take_snapshot();
+    bool step(const StoredRecord& r);
+    bool follow_removal_of_parts();
+};
+
+// 1.-2. The counts, the scratch arrays and the snapshot.
+bool ModelLimit::take_snapshot() {
+    nel0 = std::max<std::int64_t>(m.count(prm::NEL), 0);
+    nnp0 = std::max<std::int64_t>(m.count(prm::NNP), 0);
+    nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
+    keepload = m.count(prm::KeepLoad);
+    ishribou = m.count(prm::iShriBou);
+    a.mxelnp = m.count(prm::MXELNP);
+    a.mxgepr = m.count(prm::MXGEPR);
+    if (!m.ok()) return failed();
+    std::int64_t nvolume = std::max<std::int64_t>(nel0, 20) + 2;
+    walk_records(kLimitmod, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        nvolume = std::max(nvolume, r.n() + 1);
+        return true;
+    });
+    const IntArray mpmnpc_now = m.array(arr::MPMNPC);
+    if (!m.ok()) return failed();
+    require_elements(kLimstr, nel0 + 1, ssize_of(mpmnpc_now));
+    const std::int64_t nw0 = std::max<std::int64_t>(iw_at(mpmnpc_now, nel0 + 1) - 1, 0);
+    // MSCRA: MNPEX, MNELNP, MPMNPC, MNPC, MELECC and MELTYP as they were.
+    const std::int64_t o_mnpex = 0, o_mnelnp = nnp0, o_mpmnpc = 2 * nnp0, o_mnpc = o_mpmnpc + nel0 + 1,
+                       o_melecc = o_mnpc + nw0, o_meltyp = o_melecc + nw0, nscra = o_meltyp + nel0;
+    m.book_scratch(arr::VOLUME, nvolume);
+    m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(nel0, 1));
+    m.book_scratch(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
+    m.book_scratch(arr::MSN2KN, std::max<std::int64_t>(2 * nnp0, 1));
+    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nscra, 1));
+    m.book_scratch(arr::TSCRA, std::max<std::int64_t>(3 * nnp0, 1));
+    if (!m.ok()) return failed();
+    // The views: no array is booked or freed from here to the release.
+    volume = m.array(arr::VOLUME);
+    mskpel = m.array(arr::MSKPEL);
+    mskpnp = m.array(arr::MSKPNP);
+    msn2kn = m.array(arr::MSN2KN);
+    const IntArray mscra = m.array(arr::MSCRA);
+    tscra = m.array(arr::TSCRA);
+    take_limit_arrays(m, a, true);
+    surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
+    mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
+    if (!m.ok()) return failed();
+    if (!a.melfix.empty() && ssize_of(a.melfix) < nw0) a.melfix = {};
+    // Node lists that the steps can walk: pointers running upwards within
+    // the lists, nodes of the model.
+    if (!node_lists_sound(a, nel0, nnp0, nw0)) return failed();
+    a.nldcs = nldcs;
+    a.node_rows = nnp0;
+    a.element_rows = nel0;
+    const auto part = [&](std::int64_t at, std::int64_t n) {
+        return mscra.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+    };
+    mnpex0 = part(o_mnpex, nnp0);
+    mnelnp0 = part(o_mnelnp, nnp0);
+    mpmnpc0 = part(o_mpmnpc, nel0 + 1);
+    mnpc0 = part(o_mnpc, nw0);
+    melecc0 = part(o_melecc, nw0);
+    meltyp0 = part(o_meltyp, nel0);
+    std::copy_n(a.mnpex.begin(), nnp0, mnpex0.begin());
+    std::copy_n(a.mnelnp.begin(), nnp0, mnelnp0.begin());
+    std::copy_n(a.mpmnpc.begin(), nel0 + 1, mpmnpc0.begin());
+    std::copy_n(a.mnpc.begin(), nw0, mnpc0.begin());
+    std::copy_n(a.melecc.begin(), nw0, melecc0.begin());
+    std::copy_n(a.meltyp.begin(), nel0, meltyp0.begin());
+    for (std::int64_t w = 1; w <= 3 * nnp0; ++w) tscra.set(w, a.tcoord[w]);
+
+    maps.element.resize(static_cast<std::size_t>(nel0));
+    maps.node.resize(static_cast<std::size_t>(nnp0));
+    for (std::int64_t k = 0; k < nel0; ++k) maps.element[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+    for (std::int64_t k = 0; k < nnp0; ++k) maps.node[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+    nel = nel0;
+    nnp = nnp0;
+    return true;
+}
+
+// 3. One LIMITMOD record: its region record built in VOLUME, then the step
+// of its kind and the new counts stored.
+bool ModelLimit::step(const StoredRecord& r) {
+    const std::int64_t n = r.n();
+    const std::int64_t kind = r.i64(1);
+    const std::int64_t k = kind < 0 ? -kind : kind;
+    if (n < 1) {
+        limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
+        return false;
+    }
+    const std::int64_t least = least_count(k);
+    if (least == 0) return failed();
+    const std::int64_t pairs = k == 102 && n >= 2 ? std::max<std::int64_t>(r.i64(2), 0) : 0;
+    if (n < least || (k == 102 && pairs > (n - 2) / 2)) {
+        limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
+        return false;
+    }
+    // The region record of the step.
+    const std::int64_t clear_to = std::min<std::int64_t>(volume.size(), 16);
+    for (std::int64_t w = 1; w <= clear_to; ++w) volume.set(w, 0.0);
+    if (k == 3) {
+        volume.set(1, r.v(1));
+        volume.set(2, static_cast<double>(n - 1));
+        const IdPositionIndex ids(a.melex, nel);
+        for (std::int64_t j = 2; j <= n; ++j) {
+            const std::int64_t id = r.i64(j);
+            const std::int64_t e = id >= 1 && id <= 2147483647 ? ids.find(static_cast<Word>(id)) : 0;
+            if (e == 0) {
+                limstr_input_error("   Illegal Element number specified: ", &id, lpu, ierr);
+                return false;
+            }
+            volume.set(j + 1, static_cast<double>(e));
+        }
+    } else {
+        for (std::int64_t j = 1; j <= n; ++j) volume.set(j, r.v(j));
+    }
+    int lst = 0;
+    LIMMOD(nel, nnp, volume, mskpel, a, &maps, lpu, lst);
+    if (lst != 0) return failed();
+    m.put(prm::NNP, nnp);
+    m.put(prm::NEL, nel);
+    if (!m.ok()) return failed();
+    return true;
+}
+
+// 4. What hangs on the removed elements and nodes follows: boundary codes,
+// keep flags, the loads moved when asked, then the rest of the model.
+bool ModelLimit::follow_removal_of_parts() {
+    if (nel == 0) {
+        limstr_input_error("   No elements left after limitation of the model", nullptr, lpu, ierr);
+        return false;
+    }
+    const ConstIntArray node_map(maps.node.data(), maps.node.size());
+    const ConstIntArray elem_map(maps.element.data(), maps.element.size());
+    if (ishribou == 1) {
+        SHRBOU(node_map, nnp, nnp0, a.mnelnp, mnelnp0, a.nboun, lpu, st);
+        if (st != 0) return failed();
+    }
+    GTKEEP(node_map, nnp0, nnp, mskpnp, lpu, st);
+    if (st == 0) GTKEEP(elem_map, nel0, nel, mskpel, lpu, st);
+    if (st != 0) return failed();
+    if (keepload == 1) {
+        std::int64_t npair = 0;
+        std::vector<Word> work(static_cast<std::size_t>(std::max<std::int64_t>(nel0, 1)));
+        LdCon00(nldcs, a.conloa, surloa, a.disloa, mnpc0, mpmnpc0, melecc0, meltyp0, tscra, a.ecc, nnp0, nel0,
+                mskpnp, mskpel, IntArray(work), mlotyp, npair, msn2kn, lpu, st);
+        if (st != 0) return failed();
+        PRSKLD(npair, msn2kn, mnpex0, lpu);
+        PRSKLD(npair, msn2kn, mnpex0, 6);
+    }
+    follow_removal(m, recs, mfirst, mlast, maps, lpu, st);
+    if (st != 0) return failed();
+    return true;
+}
+
+}  // namespace
+
 void LIMSTR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, kLimstr, ierr); };
-    constexpr RecordId kLimitmod("LIMITMOD");
-    const std::int64_t nrecords = count_records(kLimitmod, mfirst, mlast, recs);
-    if (nrecords > 0) {
-        // 1.-2. The counts, the scratch arrays and the snapshot.
-        const std::int64_t nel0 = std::max<std::int64_t>(m.count(prm::NEL), 0);
-        const std::int64_t nnp0 = std::max<std::int64_t>(m.count(prm::NNP), 0);
-        const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
-        const std::int64_t keepload = m.count(prm::KeepLoad);
-        const std::int64_t ishribou = m.count(prm::iShriBou);
-        LimitArrays a;
-        a.mxelnp = m.count(prm::MXELNP);
-        a.mxgepr = m.count(prm::MXGEPR);
-        if (!m.ok()) return failed();
-        std::int64_t nvolume = std::max<std::int64_t>(nel0, 20) + 2;
-        walk_records(kLimitmod, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            nvolume = std::max(nvolume, r.n() + 1);
-            return true;
-        });
-        const IntArray mpmnpc_now = m.array(arr::MPMNPC);
-        if (!m.ok()) return failed();
-        require_elements(kLimstr, nel0 + 1, ssize_of(mpmnpc_now));
-        const std::int64_t nw0 = std::max<std::int64_t>(iw_at(mpmnpc_now, nel0 + 1) - 1, 0);
-        // MSCRA: MNPEX, MNELNP, MPMNPC, MNPC, MELECC and MELTYP as they were.
-        const std::int64_t o_mnpex = 0, o_mnelnp = nnp0, o_mpmnpc = 2 * nnp0, o_mnpc = o_mpmnpc + nel0 + 1,
-                           o_melecc = o_mnpc + nw0, o_meltyp = o_melecc + nw0, nscra = o_meltyp + nel0;
-        m.book_scratch(arr::VOLUME, nvolume);
-        m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(nel0, 1));
-        m.book_scratch(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
-        m.book_scratch(arr::MSN2KN, std::max<std::int64_t>(2 * nnp0, 1));
-        m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nscra, 1));
-        m.book_scratch(arr::TSCRA, std::max<std::int64_t>(3 * nnp0, 1));
-        if (!m.ok()) return failed();
-        const auto release = [&] {
-            m.release(arr::TSCRA);
-            m.release(arr::MSCRA);
-            m.release(arr::MSN2KN);
-            m.release(arr::MSKPNP);
-            m.release(arr::MSKPEL);
-            m.release(arr::VOLUME);
-        };
-        // The views: no array is booked or freed from here to the release.
-        const RealView volume = m.array(arr::VOLUME);
-        const IntArray mskpel = m.array(arr::MSKPEL);
-        const IntArray mskpnp = m.array(arr::MSKPNP);
-        const IntArray msn2kn = m.array(arr::MSN2KN);
-        const IntArray mscra = m.array(arr::MSCRA);
-        const RealView tscra = m.array(arr::TSCRA);
-        take_limit_arrays(m, a, true);
-        const RealView surloa = m.booked(arr::SURLOA) ? m.array(arr::SURLOA) : RealView{};
-        const IntArray mlotyp = m.booked(arr::MLOTYP) ? m.array(arr::MLOTYP) : IntArray{};
-        if (!m.ok()) return failed();
-        if (!a.melfix.empty() && ssize_of(a.melfix) < nw0) a.melfix = {};
-        // Node lists that the steps can walk: pointers running upwards within
-        // the lists, nodes of the model.
-        if (!node_lists_sound(a, nel0, nnp0, nw0)) return failed();
-        a.nldcs = nldcs;
-        a.node_rows = nnp0;
-        a.element_rows = nel0;
-        const auto part = [&](std::int64_t at, std::int64_t n) {
-            return mscra.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
-        };
-        const IntArray mnpex0 = part(o_mnpex, nnp0), mnelnp0 = part(o_mnelnp, nnp0),
-                       mpmnpc0 = part(o_mpmnpc, nel0 + 1), mnpc0 = part(o_mnpc, nw0), melecc0 = part(o_melecc, nw0),
-                       meltyp0 = part(o_meltyp, nel0);
-        std::copy_n(a.mnpex.begin(), nnp0, mnpex0.begin());
-        std::copy_n(a.mnelnp.begin(), nnp0, mnelnp0.begin());
-        std::copy_n(a.mpmnpc.begin(), nel0 + 1, mpmnpc0.begin());
-        std::copy_n(a.mnpc.begin(), nw0, mnpc0.begin());
-        std::copy_n(a.melecc.begin(), nw0, melecc0.begin());
-        std::copy_n(a.meltyp.begin(), nel0, meltyp0.begin());
-        for (std::int64_t w = 1; w <= 3 * nnp0; ++w) tscra.set(w, a.tcoord[w]);
-
-        SkipMaps maps;
-        maps.element.resize(static_cast<std::size_t>(nel0));
-        maps.node.resize(static_cast<std::size_t>(nnp0));
-        for (std::int64_t k = 0; k < nel0; ++k) maps.element[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
-        for (std::int64_t k = 0; k < nnp0; ++k) maps.node[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
-
-        // 3. The records in store order.
-        std::int64_t nel = nel0, nnp = nnp0;
+    if (count_records(ModelLimit::kLimitmod, mfirst, mlast, recs) > 0) {
+        ModelLimit limit(m, recs, mfirst, mlast, lpu, ierr, st);
+        if (!limit.take_snapshot()) return;
         bool stop = false;
-        walk_records(kLimitmod, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            const std::int64_t n = r.n();
-            const std::int64_t kind = r.i64(1);
-            const std::int64_t k = kind < 0 ? -kind : kind;
-            if (n < 1) {
-                limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
-                return !(stop = true);
-            }
-            const std::int64_t least = least_count(k);
-            if (least == 0) {
-                failed();
-                return !(stop = true);
-            }
-            const std::int64_t pairs = k == 102 && n >= 2 ? std::max<std::int64_t>(r.i64(2), 0) : 0;
-            if (n < least || (k == 102 && pairs > (n - 2) / 2)) {
-                limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
-                return !(stop = true);
-            }
-            // The region record of the step.
-            const std::int64_t clear_to = std::min<std::int64_t>(volume.size(), 16);
-            for (std::int64_t w = 1; w <= clear_to; ++w) volume.set(w, 0.0);
-            if (k == 3) {
-                volume.set(1, r.v(1));
-                volume.set(2, static_cast<double>(n - 1));
-                const IdPositionIndex ids(a.melex, nel);
-                for (std::int64_t j = 2; j <= n; ++j) {
-                    const std::int64_t id = r.i64(j);
-                    const std::int64_t e = id >= 1 && id <= 2147483647 ? ids.find(static_cast<Word>(id)) : 0;
-                    if (e == 0) {
-                        limstr_input_error("   Illegal Element number specified: ", &id, lpu, ierr);
-                        return !(stop = true);
-                    }
-                    volume.set(j + 1, static_cast<double>(e));
-                }
-            } else {
-                for (std::int64_t j = 1; j <= n; ++j) volume.set(j, r.v(j));
-            }
-            int lst = 0;
-            LIMMOD(nel, nnp, volume, mskpel, a, &maps, lpu, lst);
-            if (lst != 0) {
-                failed();
-                return !(stop = true);
-            }
-            m.put(prm::NNP, nnp);
-            m.put(prm::NEL, nel);
-            if (!m.ok()) {
-                failed();
-                return !(stop = true);
-            }
-            return true;
+        walk_records(ModelLimit::kLimitmod, mfirst, mlast, recs, [&](const StoredRecord& r) {
+            stop = !limit.step(r);
+            return !stop;
         });
         if (stop) return;
-
-        // 4. What hangs on the removed elements and nodes follows.
-        if (nel != nel0 || nnp != nnp0) {
-            if (nel == 0) {
-                limstr_input_error("   No elements left after limitation of the model", nullptr, lpu, ierr);
-                return;
-            }
-            const ConstIntArray node_map(maps.node.data(), maps.node.size());
-            const ConstIntArray elem_map(maps.element.data(), maps.element.size());
-            if (ishribou == 1) {
-                SHRBOU(node_map, nnp, nnp0, a.mnelnp, mnelnp0, a.nboun, lpu, st);
-                if (st != 0) return failed();
-            }
-            GTKEEP(node_map, nnp0, nnp, mskpnp, lpu, st);
-            if (st == 0) GTKEEP(elem_map, nel0, nel, mskpel, lpu, st);
-            if (st != 0) return failed();
-            if (keepload == 1) {
-                std::int64_t npair = 0;
-                std::vector<Word> work(static_cast<std::size_t>(std::max<std::int64_t>(nel0, 1)));
-                LdCon00(nldcs, a.conloa, surloa, a.disloa, mnpc0, mpmnpc0, melecc0, meltyp0, tscra, a.ecc, nnp0,
-                        nel0, mskpnp, mskpel, IntArray(work), mlotyp, npair, msn2kn, lpu, st);
-                if (st != 0) return failed();
-                PRSKLD(npair, msn2kn, mnpex0, lpu);
-                PRSKLD(npair, msn2kn, mnpex0, 6);
-            }
-            follow_removal(m, recs, mfirst, mlast, maps, lpu, st);
-            if (st != 0) return failed();
-        }
-        release();
+        if ((limit.nel != limit.nel0 || limit.nnp != limit.nnp0) && !limit.follow_removal_of_parts()) return;
+        limit.release();
         if (!m.ok()) return failed();
     }
 

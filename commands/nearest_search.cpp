@@ -15,6 +15,7 @@
 #include "datastore/geometry.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/nearest_points.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr std::string_view kRoutine = "Pro_FindNear  ";
 constexpr std::string_view kName = "FINDNEAR";
-constexpr Word kBeam = 15;
 constexpr std::int64_t kEccWidth = 9;
 constexpr std::int64_t kMaxNodes = 10;
 
@@ -89,7 +89,7 @@ bool beam_ends(Search& s, const StoredRecord& r, int& ierr) {
     }
     for (std::int64_t k = 1; k <= nout; ++k) {
         const std::int64_t e = iw_at(s.list, k);
-        if (iw_at(m.meltyp, e) != kBeam) continue;
+        if (iw_at(m.meltyp, e) != elt::kBeam) continue;
         const std::int64_t id = iw_at(m.melex, e);
         processing(id);
         std::array<double, 3 * kMaxNodes> x{};
@@ -122,7 +122,7 @@ bool nearest_beam(Search& s, const StoredRecord& r, int& ierr) {
     if (!s.beams) {
         int st = 0;
         s.beams.emplace(ElementEndsModel{m.nel, m.meltyp, m.mnpc, m.mpmnpc, m.melecc, m.tcoord, m.ecc, kEccWidth},
-                        kBeam, s.lpu, st);
+                        elt::kBeam, s.lpu, st);
         if (st != 0) {
             s.beams.reset();
             fail_set(s.lpu, kRoutine, ierr);
@@ -132,7 +132,7 @@ bool nearest_beam(Search& s, const StoredRecord& r, int& ierr) {
     std::int64_t nout = 0;
     MOD_0026(*s.beams, p, s.near_list, nout);
     // Without a beam the nearest element would be of another type.
-    if (nout == 0 || iw_at(m.meltyp, s.near_list.front()) != kBeam) {
+    if (nout == 0 || iw_at(m.meltyp, s.near_list.front()) != elt::kBeam) {
         quote_failure(kRoutine, kName, "   Beam elements in the model            : ", 0, s.lpu, ierr);
         return false;
     }

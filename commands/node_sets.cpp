@@ -100,6 +100,137 @@ std::array<double, 6> six(const Record& r, std::int64_t i) {
 
 RealView view(std::array<double, 6>& a) { return RealView(std::span<double>(a)); }
 
+// One decoding of the NODESET records: the model's nodes and elements, the
+// sets stored so far and the scratch lists the selections share.
+struct NodeSetDecoding {
+    std::int64_t nnp, nel;
+    RealView tcoord;
+    ConstIntArray mpmnset, mnset, mnpc, mpmnpc, meltyp, melmat, melgeo;
+    int lpu;
+    int& ierr;
+    Lookups& ids;
+    std::unordered_map<Word, std::int64_t> set_of{};  // set id -> its position, 1..k
+    std::vector<Word> via{};
+    std::optional<NodeElementIndex> incidence{};
+
+    const NodeElementIndex& index() {
+        if (!incidence) incidence.emplace(mnpc, mpmnpc, nel, nnp);
+        return *incidence;
+    }
+    bool select(const Record& r, std::vector<Word>& list);
+};
+
+// The nodes of set record R by its list type (value 3), into LIST. False
+// after an error, its lines written.
+bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
+    const auto too_few = [&](std::int64_t least) {
+        if (r.n >= least) return false;
+        error(kTooFew, r.n, lpu, ierr);
+        return true;
+    };
+    const auto fails = [&](std::string_view caption, std::int64_t value) {
+        error(caption, value, lpu, ierr);
+        return false;
+    };
+    list.clear();
+    const std::int64_t type = r.iv(3);
+    int st = 0;
+    switch (type) {
+        case 7:
+            for (std::int64_t i = 4; i <= r.n; ++i) {
+                const std::int64_t node = node_of(r, i, ids, lpu, ierr);
+                if (node == 0) return false;
+                list.push_back(static_cast<Word>(node));
+            }
+            break;
+        case 11:
+        case 12:
+        case 13:
+            if (too_few(4)) return false;
+            MOD_0041(static_cast<int>(type - 10), r.v(4), r.v_or(5, kDefaultTol), nnp, tcoord, list, lpu, st);
+            break;
+        case 21: {
+            if (too_few(9)) return false;
+            std::array<double, 6> line = six(r, 4);
+            SELNLN(view(line), r.v_or(10, kDefaultTol), nnp, tcoord, list);
+            break;
+        }
+        case 22: {
+            if (too_few(9)) return false;
+            std::array<double, 6> box = six(r, 4);
+            SELNBX(view(box), nnp, tcoord, list);
+            break;
+        }
+        case 24: {
+            if (too_few(5)) return false;
+            const std::int64_t axis = r.iv(4) - 10;
+            MOD_0045(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, r.v(5), r.v_or(6, kDefaultTol), index(),
+                     meltyp, nnp, tcoord, list, lpu, st);
+            break;
+        }
+        case 25: {
+            if (too_few(5)) return false;
+            const std::int64_t a = node_of(r, 4, ids, lpu, ierr);
+            if (a == 0) return false;
+            const std::int64_t b = node_of(r, 5, ids, lpu, ierr);
+            if (b == 0) return false;
+            std::array<double, 6> line{};
+            for (std::int64_t c = 1; c <= 3; ++c) {
+                line[static_cast<std::size_t>(c - 1)] = tcoord[3 * (a - 1) + c];
+                line[static_cast<std::size_t>(c + 2)] = tcoord[3 * (b - 1) + c];
+            }
+            SELNLN(view(line), r.v_or(6, kDefaultTol), nnp, tcoord, list);
+            // The two end nodes belong to the set: the first in front, the
+            // second at the end.
+            if (std::find(list.begin(), list.end(), static_cast<Word>(a)) == list.end())
+                list.insert(list.begin(), static_cast<Word>(a));
+            if (std::find(list.begin(), list.end(), static_cast<Word>(b)) == list.end())
+                list.push_back(static_cast<Word>(b));
+            break;
+        }
+        case 31:
+            if (too_few(4)) return false;
+            for (std::int64_t i = 4; i <= r.n; ++i) {
+                const std::int64_t sid = r.iv(i);
+                if (sid <= 0) return fails(kDoubly, sid);
+                const auto it =
+                    sid <= std::numeric_limits<Word>::max() ? set_of.find(static_cast<Word>(sid)) : set_of.end();
+                if (it == set_of.end()) return fails(kNoSet, sid);
+                const std::int64_t s = it->second;
+                for (std::int64_t q = iw_at(mpmnset, s); q < iw_at(mpmnset, s + 1); ++q)
+                    list.push_back(iw_at(mnset, q));
+            }
+            break;
+        case 41: {
+            if (too_few(6)) return false;
+            std::int64_t ends[2] = {0, 0};
+            for (int j = 0; j < 2; ++j) {
+                const std::int64_t eid = r.iv(j == 0 ? 4 : 6);
+                ends[j] = ids.element(eid);
+                if (ends[j] == 0) return fails(kNoElem, eid);
+            }
+            via.clear();
+            for (std::int64_t i = 7; i <= r.n; ++i) {
+                const std::int64_t eid = r.iv(i);
+                const std::int64_t e = ids.element(eid);
+                if (e == 0) return fails(kNoElem, eid);
+                via.push_back(static_cast<Word>(e));
+            }
+            const std::int64_t code = r.iv(5);
+            MOD_0146(ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via, nel, mnpc, mpmnpc,
+                     melmat, melgeo, index(), list, lpu, st);
+            break;
+        }
+        default:
+            return fails(kListType, type);
+    }
+    if (st != 0) {
+        routine_failed(kRoutine, lpu, ierr);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Pro_NodeSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
@@ -117,14 +248,10 @@ void Pro_NodeSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
     if (istat != 0 || id <= 0) return routine_failed(kRoutine, lpu, ierr);
 
     Lookups ids(mnpex, nnp, melex, nel);
-    std::optional<NodeElementIndex> incidence;
-    const auto index = [&]() -> const NodeElementIndex& {
-        if (!incidence) incidence.emplace(mnpc, mpmnpc, nel, nnp);
-        return *incidence;
-    };
-    std::unordered_map<Word, std::int64_t> set_of;  // set id -> its position, 1..k
+    NodeSetDecoding d{nnp, nel, tcoord, mpmnset, mnset, mnpc, mpmnpc, meltyp, melmat, melgeo, lpu, ierr, ids};
+    std::unordered_map<Word, std::int64_t>& set_of = d.set_of;
     StampMarks seen(nnp);
-    std::vector<Word> list, part, via;
+    std::vector<Word> list;
     std::int64_t k = 0;
 
     std::int64_t p = 0;
@@ -132,12 +259,7 @@ void Pro_NodeSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
         NXTREC(id, mfirst, mlast, recs, p);
         if (p <= 0) break;
         const Record r{recs, p, record_count(recs, p)};
-        const auto too_few = [&](std::int64_t least) {
-            if (r.n >= least) return false;
-            error(kTooFew, r.n, lpu, ierr);
-            return true;
-        };
-        if (too_few(3)) return;
+        if (r.n < 3) return error(kTooFew, r.n, lpu, ierr);
         const std::optional<Word> setid = record_int32(r.v(2));
         if (!setid) return value_too_large(kRoutine, kIdent, 8, r.v(2), lpu, ierr);
         if (set_of.count(*setid) > 0) return error(kDoubly, *setid, lpu, ierr);
@@ -150,102 +272,7 @@ void Pro_NodeSet(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
                 .write(lpu);
             break;
         }
-
-        list.clear();
-        const std::int64_t type = r.iv(3);
-        int st = 0;
-        switch (type) {
-            case 7:
-                for (std::int64_t i = 4; i <= r.n; ++i) {
-                    const std::int64_t node = node_of(r, i, ids, lpu, ierr);
-                    if (node == 0) return;
-                    list.push_back(static_cast<Word>(node));
-                }
-                break;
-            case 11:
-            case 12:
-            case 13:
-                if (too_few(4)) return;
-                MOD_0041(static_cast<int>(type - 10), r.v(4), r.v_or(5, kDefaultTol), nnp, tcoord, list,
-                         lpu, st);
-                break;
-            case 21: {
-                if (too_few(9)) return;
-                std::array<double, 6> line = six(r, 4);
-                SELNLN(view(line), r.v_or(10, kDefaultTol), nnp, tcoord, list);
-                break;
-            }
-            case 22: {
-                if (too_few(9)) return;
-                std::array<double, 6> box = six(r, 4);
-                SELNBX(view(box), nnp, tcoord, list);
-                break;
-            }
-            case 24: {
-                if (too_few(5)) return;
-                const std::int64_t axis = r.iv(4) - 10;
-                MOD_0045(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, r.v(5),
-                         r.v_or(6, kDefaultTol), index(), meltyp, nnp, tcoord, list, lpu, st);
-                break;
-            }
-            case 25: {
-                if (too_few(5)) return;
-                const std::int64_t a = node_of(r, 4, ids, lpu, ierr);
-                if (a == 0) return;
-                const std::int64_t b = node_of(r, 5, ids, lpu, ierr);
-                if (b == 0) return;
-                std::array<double, 6> line{};
-                for (std::int64_t c = 1; c <= 3; ++c) {
-                    line[static_cast<std::size_t>(c - 1)] = tcoord[3 * (a - 1) + c];
-                    line[static_cast<std::size_t>(c + 2)] = tcoord[3 * (b - 1) + c];
-                }
-                SELNLN(view(line), r.v_or(6, kDefaultTol), nnp, tcoord, list);
-                // The two end nodes belong to the set: the first in front, the
-                // second at the end.
-                if (std::find(list.begin(), list.end(), static_cast<Word>(a)) == list.end())
-                    list.insert(list.begin(), static_cast<Word>(a));
-                if (std::find(list.begin(), list.end(), static_cast<Word>(b)) == list.end())
-                    list.push_back(static_cast<Word>(b));
-                break;
-            }
-            case 31:
-                if (too_few(4)) return;
-                for (std::int64_t i = 4; i <= r.n; ++i) {
-                    const std::int64_t sid = r.iv(i);
-                    if (sid <= 0) return error(kDoubly, sid, lpu, ierr);
-                    const auto it = sid <= std::numeric_limits<Word>::max()
-                                        ? set_of.find(static_cast<Word>(sid))
-                                        : set_of.end();
-                    if (it == set_of.end()) return error(kNoSet, sid, lpu, ierr);
-                    const std::int64_t s = it->second;
-                    for (std::int64_t q = iw_at(mpmnset, s); q < iw_at(mpmnset, s + 1); ++q)
-                        list.push_back(iw_at(mnset, q));
-                }
-                break;
-            case 41: {
-                if (too_few(6)) return;
-                std::int64_t ends[2] = {0, 0};
-                for (int j = 0; j < 2; ++j) {
-                    const std::int64_t eid = r.iv(j == 0 ? 4 : 6);
-                    ends[j] = ids.element(eid);
-                    if (ends[j] == 0) return error(kNoElem, eid, lpu, ierr);
-                }
-                via.clear();
-                for (std::int64_t i = 7; i <= r.n; ++i) {
-                    const std::int64_t eid = r.iv(i);
-                    const std::int64_t e = ids.element(eid);
-                    if (e == 0) return error(kNoElem, eid, lpu, ierr);
-                    via.push_back(static_cast<Word>(e));
-                }
-                const std::int64_t code = r.iv(5);
-                MOD_0146(ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via, nel,
-                         mnpc, mpmnpc, melmat, melgeo, index(), list, lpu, st);
-                break;
-            }
-            default:
-                return error(kListType, type, lpu, ierr);
-        }
-        if (st != 0) return routine_failed(kRoutine, lpu, ierr);
+        if (!d.select(r, list)) return;
         NSUNIQ(list, seen);
 
         // Store set k + 1.

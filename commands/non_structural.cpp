@@ -11,6 +11,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/nearest_points.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::string_view kRoutine = "Pro_NonStru";
 constexpr RecordId kNonStru("NONSTRU");
 constexpr RecordId kStructEl("STRUCTEL");
-constexpr Word kRemoved = 9999;
 
 // ---- The records ----
 
@@ -244,7 +244,7 @@ void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     std::fill_n(mnkeep.begin(), nnp, 0);
     for (std::int64_t e = 1; e <= nel; ++e) {
         iw_at(elemkeep, e) = marked(e) ? 0 : 1;
-        if (marked(e) || iw_at(meltyp, e) == kRemoved) continue;
+        if (marked(e) || iw_at(meltyp, e) == elt::kRemoved) continue;
         for (std::int64_t p = iw_at(mpmnpc, e); p < iw_at(mpmnpc, e + 1); ++p) {
             const std::int64_t n = iw_at(mnpc, p);
             if (n >= 1 && n <= nnp) iw_at(mnkeep, n) = 1;
@@ -288,10 +288,10 @@ void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         if (!marked(e)) continue;
         const Word type = iw_at(meltyp, e);
         const std::int64_t nodes = iw_at(mpmnpc, e + 1) - iw_at(mpmnpc, e);
-        if (type == 15) {
+        if (type == elt::kBeam) {
             BeamMass(e, tnmass, tables, lpu, st);
             if (st == 0) BeamMass_4(e, tnmass, xelmass, tables, lpu, st);
-        } else if ((type == 9 || type == 24 || type == 25) && (nodes == 3 || nodes == 4)) {
+        } else if ((type == elt::kMembrane || type == elt::kQuadShell || type == elt::kTriShell) && (nodes == 3 || nodes == 4)) {
             dMas2Nmas_3(e, tnmass, tables, lpu, st);
         }
         if (st != 0) {
@@ -309,7 +309,7 @@ void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (!marked(e)) continue;
         xelmass.set(e, 0.0);
-        for (std::int64_t p = iw_at(mpmnpc, e); p < iw_at(mpmnpc, e + 1); ++p) iw_at(melfix, p) = 111111;
+        for (std::int64_t p = iw_at(mpmnpc, e); p < iw_at(mpmnpc, e + 1); ++p) iw_at(melfix, p) = fix::kConnected;
     }
 
     // 9. The load transfer report.
@@ -320,7 +320,7 @@ void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
     // 10. The marked elements removed.
     for (std::int64_t e = 1; e <= nel; ++e)
-        if (marked(e)) iw_at(meltyp, e) = kRemoved;
+        if (marked(e)) iw_at(meltyp, e) = elt::kRemoved;
     m.release(arr::MSCRA, Release::Clean);
     if (!m.ok()) return failed();
 }

@@ -11,6 +11,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/text_utils.h"
 #include "modelin/id_lists.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 
@@ -48,8 +49,8 @@ void Pro_Part(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int
               int lrufem, IntArray mscra, int lpu, int& ierr) {
     int pdata = 0, pelem = 0;
     int istat = 0;
-    GTIDEN("PARTDATA", pdata, 0, istat);
-    GTIDEN("PARTELEM", pelem, 0, istat);
+    GTIDEN(RecordId("PARTDATA").name(), pdata, 0, istat);
+    GTIDEN(RecordId("PARTELEM").name(), pelem, 0, istat);
     if (istat != 0 || pdata <= 0 || pelem <= 0) return routine_failed(kRoutine, lpu, ierr);
 
     // 1. The parts.

@@ -7,6 +7,7 @@
 
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
 #include "records/identifier_table.h"
@@ -174,7 +175,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         while (!work.empty()) {
             const std::int64_t k = work.back();
             work.pop_back();
-            if (iw_at(matyp, k) != 3) continue;
+            if (iw_at(matyp, k) != mat::kReference) continue;
             for (std::int64_t w = 1; w <= nref; ++w) {
                 const double v = std::round(tmapa[mxmapr * (k - 1) + w]);
                 if (v >= 1.0 && v <= static_cast<double>(nma)) name(static_cast<std::int64_t>(v));
@@ -185,7 +186,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
             // The words of the reference materials in the new numbering.
             const std::vector<std::int64_t> prefix = prefix_counts(skip, nma);
             for (std::int64_t k = 1; k <= nma; ++k) {
-                if (iw_at(matyp, k) != 3 || skip[static_cast<std::size_t>(k - 1)] != 0) continue;
+                if (iw_at(matyp, k) != mat::kReference || skip[static_cast<std::size_t>(k - 1)] != 0) continue;
                 for (std::int64_t w = 1; w <= nref; ++w) {
                     const std::int64_t at = mxmapr * (k - 1) + w;
                     const double v = std::round(tmapa[at]);
@@ -225,7 +226,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         std::vector<Word> refs;
         refs.reserve(static_cast<std::size_t>(nel));
         for (std::int64_t e = 1; e <= nel; ++e)
-            if ((iw_at(meltyp, e) == 18) == springs) refs.push_back(iw_at(melloc, e));
+            if ((iw_at(meltyp, e) == elt::kSpringToGround) == springs) refs.push_back(iw_at(melloc, e));
         std::int64_t count = 0;
         MKSKP2(IntArray(refs), static_cast<std::int64_t>(refs.size()), n, skip_of(n), count, lpu, st);
         if (refs.empty() || count == n) return true;
@@ -234,7 +235,7 @@ void shrink_property_tables(const Model& m, RealView recs, ConstIntArray mfirst,
         CNTZERO(IntArray(refs), static_cast<std::int64_t>(refs.size()), n, skip, count);
         std::size_t k = 0;
         for (std::int64_t e = 1; e <= nel; ++e)
-            if ((iw_at(meltyp, e) == 18) == springs) iw_at(melloc, e) = refs[k++];
+            if ((iw_at(meltyp, e) == elt::kSpringToGround) == springs) iw_at(melloc, e) = refs[k++];
         m.put(counted, count);
         return m.ok();
     };

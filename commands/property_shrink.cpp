@@ -14,6 +14,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -114,6 +115,178 @@ void Repair_Ecc(std::int64_t nnp, RealView tcoord, ConstIntArray mnpex, ConstInt
     unit_write_line(lpu, "");
 }
 
+namespace {
+
+// One run of ShriPrp00: the counts, the marks and the map shared by the
+// tables it shrinks. Each step returns false after a failure; the caller
+// writes the routine line.
+struct PropertyShrink {
+    PropertyShrink(const Model& m_, int lpu_, int& st_) : m(m_), lpu(lpu_), st(st_) {}
+
+    const Model& m;
+    int lpu;
+    int& st;
+    std::int64_t nel = 0, nge = 0, nma = 0, necc = 0, nlc = 0, mxgepr = 0, mxmapr = 0, nwmnpc = 0, mxelnp = 0,
+                 nnp = 0, npile = 0;
+    IntArray mark{}, map{};
+    std::vector<Word> zeros{};
+
+    void release() const {
+        m.release(arr::MSCRA);
+        m.release(arr::MSKPNP);
+    }
+    bool materials(RealView recs, ConstIntArray mfirst, ConstIntArray mlast);
+    bool geometries();
+    bool eccentricities();
+    bool axes();
+};
+
+// Materials: a material named by a soil layer keeps its row (the pile step
+// finds it by its id); the words of the reference materials (internal
+// material numbers) follow the map.
+bool PropertyShrink::materials(RealView recs, ConstIntArray mfirst, ConstIntArray mlast) {
+    banner("  Shrinking Materials  within tol :", kTolerance);
+    if (nma <= 0) return true;
+    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray matyp = m.array(arr::MATYP);
+    const IntArray mexmat = m.array(arr::MEXMAT);
+    if (!m.ok()) return false;
+    require_elements("ShriPrp00", nma, std::min(ssize_of(matyp), ssize_of(mexmat)));
+    std::vector<char> keep;
+    if (npile > 0) {
+        keep.assign(static_cast<std::size_t>(nma), 0);
+        const IdPositionIndex ids(mexmat, nma);
+        for (const Word id : soil_layer_materials(recs, mfirst, mlast)) {
+            const std::int64_t k = ids.find(id);
+            if (k >= 1) keep[static_cast<std::size_t>(k - 1)] = 1;
+        }
+    }
+    std::int64_t n = nma;
+    ShriPrp01(tmapa, mxmapr, n, kTolerance, nel, melmat, matyp, mexmat, mark, map, lpu, st, keep);
+    if (st != 0) {
+        release();
+        return false;
+    }
+    if (n < nma) {
+        const std::int64_t words = std::min<std::int64_t>(mxmapr, 6);
+        for (std::int64_t k = 1; k <= n; ++k) {
+            if (iw_at(matyp, k) != mat::kReference) continue;
+            for (std::int64_t w = 1; w <= words; ++w) {
+                const std::int64_t at = mxmapr * (k - 1) + w;
+                const double v = std::round(tmapa[at]);
+                if (v >= 1.0 && v <= static_cast<double>(nma))
+                    tmapa.set(at, static_cast<double>(iw_at(map, static_cast<std::int64_t>(v))));
+            }
+        }
+    }
+    m.put(prm::NMA, n);
+    return m.ok();
+}
+
+// Geometries, with their surface rows when the model has them: a geometry
+// merges only with one of the same surface.
+bool PropertyShrink::geometries() {
+    banner("  Shrinking Geometries within tol :", kTolerance);
+    if (nge <= 0) return true;
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray mgetyp = m.array(arr::MGETYP);
+    const IntArray mexgeo = m.array(arr::MEXGEO);
+    if (!m.ok()) return false;
+    const bool surfaces = m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO) && m.length(arr::MSUTYP) >= nge &&
+                          m.length(arr::TSUGEO) >= nge * mxgepr;
+    std::int64_t n = nge;
+    if (!surfaces) {
+        ShriPrp01(tcrgeo, mxgepr, n, kTolerance, nel, melgeo, mgetyp, mexgeo, mark, map, lpu, st);
+    } else {
+        const IntArray msutyp = m.array(arr::MSUTYP);
+        const RealView tsugeo = m.array(arr::TSUGEO);
+        if (!m.ok()) return false;
+        require_elements("ShriPrp00", nge, std::min(ssize_of(mgetyp), ssize_of(mexgeo)));
+        require_elements("ShriPrp00", nel, ssize_of(melgeo));
+        const std::pair<RealView, std::int64_t> tables[] = {{tcrgeo, mxgepr}, {tsugeo, mxgepr}};
+        const ConstIntArray keys[] = {mgetyp, msutyp};
+        mark_equal_rows(tables, keys, nge, kTolerance, mark);
+        if (any_marked(mark, nge)) {
+            ShriPrp02(melgeo, nel, nge, mark, map, lpu, st);
+            UPNOIN(mexgeo, 1, nge, mark, n, lpu, st);
+            UPNOIN(mgetyp, 1, nge, mark, n, lpu, st);
+            UPNOIN(msutyp, 1, nge, mark, n, lpu, st);
+            UPNORE(tcrgeo, mxgepr, nge, mark, n, lpu, st);
+            UPNORE(tsugeo, mxgepr, nge, mark, n, lpu, st);
+            if (st != 0) fail_old_spaced(lpu, "ShriPrp01", st);
+        }
+    }
+    if (st != 0) {
+        release();
+        return false;
+    }
+    m.put(prm::NGE, n);
+    return m.ok();
+}
+
+// Eccentricities: first the nodes that all their element ends offset
+// alike, then the rows.
+bool PropertyShrink::eccentricities() {
+    banner("  Checking For SurPlus Eccs ....        ", -1.0);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray melnp = m.array(arr::MELNP);
+    const IntArray mnelnp = m.array(arr::MNELNP);
+    const RealView ecc = m.array(arr::ECC);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray mexecc = m.array(arr::MEXECC);
+    if (!m.ok()) return false;
+    Repair_Ecc(nnp, tcoord, mnpex, mnpc, mpmnpc, melex, melnp, mnelnp, mxelnp, ecc, melecc, mexecc, 9, lpu, st);
+    banner("  Shrinking Eccentr.   within tol :", kTolerance);
+    if (necc <= 0) return true;
+    zeros.assign(static_cast<std::size_t>(necc), 0);
+    std::int64_t n = necc;
+    ShriPrp01(ecc, 9, n, kTolerance, nwmnpc, melecc, IntArray(zeros), mexecc, mark, map, lpu, st);
+    if (st != 0) {
+        release();
+        return false;
+    }
+    m.put(prm::NECC, n);
+    return m.ok();
+}
+
+// Local axes: the axis references of the elements; a spring to ground
+// names a transformation in the same word, which stays as it is.
+bool PropertyShrink::axes() {
+    banner("  Shrinking Local_Coor within tol :", kTolerance);
+    if (nlc <= 0) return true;
+    const RealView zloc = m.array(arr::ZLOC);
+    const IntArray melloc = m.array(arr::MELLOC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray mexloc = m.array(arr::MEXLOC);
+    if (!m.ok()) return false;
+    require_elements("ShriPrp00", nel, std::min(ssize_of(melloc), ssize_of(meltyp)));
+    std::vector<Word> refs;
+    refs.reserve(static_cast<std::size_t>(nel));
+    for (std::int64_t e = 1; e <= nel; ++e)
+        if (iw_at(meltyp, e) != elt::kSpringToGround) refs.push_back(iw_at(melloc, e));
+    zeros.assign(static_cast<std::size_t>(nlc), 0);
+    std::int64_t n = nlc;
+    ShriPrp01(zloc, 3, n, kTolerance, static_cast<std::int64_t>(refs.size()), IntArray(refs), IntArray(zeros),
+              mexloc, mark, map, lpu, st);
+    if (st != 0) {
+        release();
+        return false;
+    }
+    std::size_t k = 0;
+    for (std::int64_t e = 1; e <= nel; ++e)
+        if (iw_at(meltyp, e) != elt::kSpringToGround) iw_at(melloc, e) = refs[k++];
+    m.put(prm::NLC, n);
+    return m.ok();
+}
+
+}  // namespace
+
 void ShriPrp00(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
                int& ierr) {
     int st = 0;
@@ -125,177 +298,37 @@ void ShriPrp00(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst
                eccentricities = ishrpr == 4 || ishrpr == 10, axes = ishrpr == 5 || ishrpr == 10;
     if (!materials && !geometries && !eccentricities && !axes) return;
     const auto count = [&](Param p) { return std::max<std::int64_t>(m.count(p), 0); };
-    const std::int64_t nel = count(prm::NEL), nge = count(prm::NGE), nma = count(prm::NMA), necc = count(prm::NECC),
-                       nlc = count(prm::NLC), mxgepr = count(prm::MXGEPR), mxmapr = count(prm::MXMAPR),
-                       nwmnpc = count(prm::NWMNPC), mxelnp = count(prm::MXELNP), nnp = count(prm::NNP),
-                       npile = m.count(prm::NPILE);
+    PropertyShrink s(m, lpu, st);
+    s.nel = count(prm::NEL);
+    s.nge = count(prm::NGE);
+    s.nma = count(prm::NMA);
+    s.necc = count(prm::NECC);
+    s.nlc = count(prm::NLC);
+    s.mxgepr = count(prm::MXGEPR);
+    s.mxmapr = count(prm::MXMAPR);
+    s.nwmnpc = count(prm::NWMNPC);
+    s.mxelnp = count(prm::MXELNP);
+    s.nnp = count(prm::NNP);
+    s.npile = m.count(prm::NPILE);
     if (!m.ok()) return failed();
 
     // The marks and the map, each as long as all the tables together.
-    const std::int64_t length = std::max<std::int64_t>(nge + nma + necc + nlc + nwmnpc, 1);
+    const std::int64_t length = std::max<std::int64_t>(s.nge + s.nma + s.necc + s.nlc + s.nwmnpc, 1);
     if (m.booked(arr::MSCRA)) m.release(arr::MSCRA);
     if (m.booked(arr::MSKPNP)) m.release(arr::MSKPNP);
     m.book_scratch(arr::MSKPNP, length);
     m.book_scratch(arr::MSCRA, length);
     if (!m.ok()) return failed();
-    const auto release = [&] {
-        m.release(arr::MSCRA);
-        m.release(arr::MSKPNP);
-    };
-    const IntArray mark = m.array(arr::MSKPNP);
-    const IntArray map = m.array(arr::MSCRA);
+    s.mark = m.array(arr::MSKPNP);
+    s.map = m.array(arr::MSCRA);
     if (!m.ok()) return failed();
-    std::vector<Word> zeros;
 
-    // Materials: a material named by a soil layer keeps its row (the pile
-    // step finds it by its id); the words of the reference materials
-    // (internal material numbers) follow the map.
-    if (materials) {
-        banner("  Shrinking Materials  within tol :", kTolerance);
-        if (nma > 0) {
-            const RealView tmapa = m.array(arr::TMAPA);
-            const IntArray melmat = m.array(arr::MELMAT);
-            const IntArray matyp = m.array(arr::MATYP);
-            const IntArray mexmat = m.array(arr::MEXMAT);
-            if (!m.ok()) return failed();
-            require_elements("ShriPrp00", nma, std::min(ssize_of(matyp), ssize_of(mexmat)));
-            std::vector<char> keep;
-            if (npile > 0) {
-                keep.assign(static_cast<std::size_t>(nma), 0);
-                const IdPositionIndex ids(mexmat, nma);
-                for (const Word id : soil_layer_materials(recs, mfirst, mlast)) {
-                    const std::int64_t k = ids.find(id);
-                    if (k >= 1) keep[static_cast<std::size_t>(k - 1)] = 1;
-                }
-            }
-            std::int64_t n = nma;
-            ShriPrp01(tmapa, mxmapr, n, kTolerance, nel, melmat, matyp, mexmat, mark, map, lpu, st, keep);
-            if (st != 0) {
-                release();
-                return failed();
-            }
-            if (n < nma) {
-                const std::int64_t words = std::min<std::int64_t>(mxmapr, 6);
-                for (std::int64_t k = 1; k <= n; ++k) {
-                    if (iw_at(matyp, k) != 3) continue;
-                    for (std::int64_t w = 1; w <= words; ++w) {
-                        const std::int64_t at = mxmapr * (k - 1) + w;
-                        const double v = std::round(tmapa[at]);
-                        if (v >= 1.0 && v <= static_cast<double>(nma))
-                            tmapa.set(at, static_cast<double>(iw_at(map, static_cast<std::int64_t>(v))));
-                    }
-                }
-            }
-            m.put(prm::NMA, n);
-            if (!m.ok()) return failed();
-        }
-    }
+    if (materials && !s.materials(recs, mfirst, mlast)) return failed();
+    if (geometries && !s.geometries()) return failed();
+    if (eccentricities && !s.eccentricities()) return failed();
+    if (axes && !s.axes()) return failed();
 
-    // Geometries, with their surface rows when the model has them: a
-    // geometry merges only with one of the same surface.
-    if (geometries) {
-        banner("  Shrinking Geometries within tol :", kTolerance);
-        if (nge > 0) {
-            const RealView tcrgeo = m.array(arr::TCRGEO);
-            const IntArray melgeo = m.array(arr::MELGEO);
-            const IntArray mgetyp = m.array(arr::MGETYP);
-            const IntArray mexgeo = m.array(arr::MEXGEO);
-            if (!m.ok()) return failed();
-            const bool surfaces = m.booked(arr::MSUTYP) && m.booked(arr::TSUGEO) &&
-                                  m.length(arr::MSUTYP) >= nge && m.length(arr::TSUGEO) >= nge * mxgepr;
-            std::int64_t n = nge;
-            if (!surfaces) {
-                ShriPrp01(tcrgeo, mxgepr, n, kTolerance, nel, melgeo, mgetyp, mexgeo, mark, map, lpu, st);
-            } else {
-                const IntArray msutyp = m.array(arr::MSUTYP);
-                const RealView tsugeo = m.array(arr::TSUGEO);
-                if (!m.ok()) return failed();
-                require_elements("ShriPrp00", nge, std::min(ssize_of(mgetyp), ssize_of(mexgeo)));
-                require_elements("ShriPrp00", nel, ssize_of(melgeo));
-                const std::pair<RealView, std::int64_t> tables[] = {{tcrgeo, mxgepr}, {tsugeo, mxgepr}};
-                const ConstIntArray keys[] = {mgetyp, msutyp};
-                mark_equal_rows(tables, keys, nge, kTolerance, mark);
-                if (any_marked(mark, nge)) {
-                    ShriPrp02(melgeo, nel, nge, mark, map, lpu, st);
-                    UPNOIN(mexgeo, 1, nge, mark, n, lpu, st);
-                    UPNOIN(mgetyp, 1, nge, mark, n, lpu, st);
-                    UPNOIN(msutyp, 1, nge, mark, n, lpu, st);
-                    UPNORE(tcrgeo, mxgepr, nge, mark, n, lpu, st);
-                    UPNORE(tsugeo, mxgepr, nge, mark, n, lpu, st);
-                    if (st != 0) fail_old_spaced(lpu, "ShriPrp01", st);
-                }
-            }
-            if (st != 0) {
-                release();
-                return failed();
-            }
-            m.put(prm::NGE, n);
-            if (!m.ok()) return failed();
-        }
-    }
-
-    // Eccentricities: first the nodes that all their element ends offset
-    // alike, then the rows.
-    if (eccentricities) {
-        banner("  Checking For SurPlus Eccs ....        ", -1.0);
-        const RealView tcoord = m.array(arr::TCOORD);
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const IntArray mnpc = m.array(arr::MNPC);
-        const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
-        const IntArray melex = m.array(arr::MELEX);
-        const IntArray melnp = m.array(arr::MELNP);
-        const IntArray mnelnp = m.array(arr::MNELNP);
-        const RealView ecc = m.array(arr::ECC);
-        const IntArray melecc = m.array(arr::MELECC);
-        const IntArray mexecc = m.array(arr::MEXECC);
-        if (!m.ok()) return failed();
-        Repair_Ecc(nnp, tcoord, mnpex, mnpc, mpmnpc, melex, melnp, mnelnp, mxelnp, ecc, melecc, mexecc, 9, lpu, st);
-        banner("  Shrinking Eccentr.   within tol :", kTolerance);
-        if (necc > 0) {
-            zeros.assign(static_cast<std::size_t>(necc), 0);
-            std::int64_t n = necc;
-            ShriPrp01(ecc, 9, n, kTolerance, nwmnpc, melecc, IntArray(zeros), mexecc, mark, map, lpu, st);
-            if (st != 0) {
-                release();
-                return failed();
-            }
-            m.put(prm::NECC, n);
-            if (!m.ok()) return failed();
-        }
-    }
-
-    // Local axes: the axis references of the elements; a spring to ground
-    // names a transformation in the same word, which stays as it is.
-    if (axes) {
-        banner("  Shrinking Local_Coor within tol :", kTolerance);
-        if (nlc > 0) {
-            const RealView zloc = m.array(arr::ZLOC);
-            const IntArray melloc = m.array(arr::MELLOC);
-            const IntArray meltyp = m.array(arr::MELTYP);
-            const IntArray mexloc = m.array(arr::MEXLOC);
-            if (!m.ok()) return failed();
-            require_elements("ShriPrp00", nel, std::min(ssize_of(melloc), ssize_of(meltyp)));
-            std::vector<Word> refs;
-            refs.reserve(static_cast<std::size_t>(nel));
-            for (std::int64_t e = 1; e <= nel; ++e)
-                if (iw_at(meltyp, e) != 18) refs.push_back(iw_at(melloc, e));
-            zeros.assign(static_cast<std::size_t>(nlc), 0);
-            std::int64_t n = nlc;
-            ShriPrp01(zloc, 3, n, kTolerance, static_cast<std::int64_t>(refs.size()), IntArray(refs), IntArray(zeros),
-                      mexloc, mark, map, lpu, st);
-            if (st != 0) {
-                release();
-                return failed();
-            }
-            std::size_t k = 0;
-            for (std::int64_t e = 1; e <= nel; ++e)
-                if (iw_at(meltyp, e) != 18) iw_at(melloc, e) = refs[k++];
-            m.put(prm::NLC, n);
-            if (!m.ok()) return failed();
-        }
-    }
-
-    release();
+    s.release();
     if (!m.ok()) return failed();
 }
 

@@ -11,6 +11,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/region_selection.h"
@@ -30,16 +31,16 @@ double section_area(std::int64_t g, std::int64_t nge, std::int64_t mxgepr, Const
     const RealView row = tcrgeo.from(mxgepr * (g - 1) + 1).first(mxgepr);
     const auto v = [&](std::int64_t k) { return value(row, k, mxgepr); };
     switch (iw_at(mgetyp, g)) {
-        case 1: return 0.7853975 * (v(2) * v(2) - v(1) * v(1));
-        case 2: {
+        case geo::kPipe: return 0.7853975 * (v(2) * v(2) - v(1) * v(1));
+        case geo::kIProfile: {
             // Top flange, web between the flanges, bottom flange (as the
             // top one where its width or thickness is not given).
             const double w = v(5) > 0.0 ? v(5) : v(3);
             const double u = v(6) > 0.0 ? v(6) : v(4);
             return v(4) * v(3) + (v(1) - v(4) - u) * v(2) + w * u;
         }
-        case 3: return v(1) * v(5) - (v(1) - (v(3) + v(4))) * (v(5) - 2.0 * v(2));
-        case 4: return v(1);
+        case geo::kBox: return v(1) * v(5) - (v(1) - (v(3) + v(4))) * (v(5) - 2.0 * v(2));
+        case geo::kGeneralBeam: return v(1);
         default: {
             std::vector<double> geo(static_cast<std::size_t>(std::max<std::int64_t>(mxgepr, 20)), 0.0);
             for (std::int64_t k = 1; k <= mxgepr; ++k) geo[static_cast<std::size_t>(k - 1)] = row[k];
@@ -80,7 +81,7 @@ bool join_loses_nothing(const ShrinkArrays& s, std::int64_t nel, std::int64_t nn
     if (any_nonzero(a.tnmass, 6 * (n - 1) + 1, 6)) return false;
     for (std::int64_t c = 0; c < a.nldcs; ++c)
         if (any_nonzero(a.conloa, 6 * (c * nnp + n - 1) + 1, 6)) return false;
-    if (!a.melfix.empty() && (iw_at(a.melfix, pi) != 111111 || iw_at(a.melfix, pq) != 111111)) return false;
+    if (!a.melfix.empty() && (iw_at(a.melfix, pi) != fix::kConnected || iw_at(a.melfix, pq) != fix::kConnected)) return false;
     return rows_equal(a.disloa, 6, nel, a.nldcs, i, q) && rows_equal(s.x_elmass, 1, nel, 1, i, q) &&
            rows_equal(s.adma, s.mxadpr, nel, 1, i, q);
 }
@@ -118,7 +119,7 @@ void join_beams(std::int64_t nel, std::int64_t nnp, IntArray mskpel, ShrinkArray
         return std::sqrt(d2);
     };
     for (std::int64_t i = 1; i <= nel; ++i) {
-        if (iw_at(a.meltyp, i) != 15 || iw_at(mskpel, i) != 0) continue;
+        if (iw_at(a.meltyp, i) != elt::kBeam || iw_at(mskpel, i) != 0) continue;
         const std::int64_t p = iw_at(a.mpmnpc, i);
         if (iw_at(a.mpmnpc, i + 1) - p != 2) continue;
         // The two ends as they were when the pass came to element i.
@@ -142,7 +143,7 @@ void join_beams(std::int64_t nel, std::int64_t nnp, IntArray mskpel, ShrinkArray
             // c. The same material and section, and a beam too.
             if (iw_at(a.melmat, q) != iw_at(a.melmat, i) || iw_at(a.melgeo, q) != iw_at(a.melgeo, i)) break;
             const std::int64_t pq0 = iw_at(a.mpmnpc, q);
-            if (iw_at(a.meltyp, q) != 15 || iw_at(a.mpmnpc, q + 1) - pq0 != 2) break;
+            if (iw_at(a.meltyp, q) != elt::kBeam || iw_at(a.mpmnpc, q + 1) - pq0 != 2) break;
             // d. F, the far node of Q: N in line between E and F.
             const bool q_first = iw_at(a.mnpc, pq0) == n;
             const std::int64_t pqn = q_first ? pq0 : pq0 + 1, pqf = q_first ? pq0 + 1 : pq0;
@@ -207,7 +208,7 @@ void SKPVOL(std::int64_t nel, std::int64_t mxgepr, std::int64_t nge, ConstIntArr
     double v_skipped = 0.0, v_remaining = 0.0;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const bool skip = iw_at(mskpel, e) == 1;
-        const bool beam = iw_at(meltyp, e) == 15;
+        const bool beam = iw_at(meltyp, e) == elt::kBeam;
         if (skip && beam) ++skipped;
         if (!skip) ++remaining;
         if (!beam) continue;
@@ -247,9 +248,9 @@ void SKPMAK(std::int64_t mode, RealView remove, std::int64_t& nel, std::int64_t&
         if (st != 0) return flagged_fails(lpu, ierr);
     } else {
         for (std::int64_t e = 1; e <= nel; ++e) {
-            if (iw_at(a.meltyp, e) != 15) continue;
+            if (iw_at(a.meltyp, e) != elt::kBeam) continue;
             const std::int64_t g = iw_at(a.melgeo, e);
-            if (g < 1 || g > nge || g > ssize_of(a.mgetyp) || iw_at(a.mgetyp, g) != 1 || a.mxgepr < 3 ||
+            if (g < 1 || g > nge || g > ssize_of(a.mgetyp) || iw_at(a.mgetyp, g) != geo::kPipe || a.mxgepr < 3 ||
                 a.mxgepr * g > a.tcrgeo.size())
                 continue;
             const double d0 = a.tcrgeo[a.mxgepr * (g - 1) + 2], t0 = a.tcrgeo[a.mxgepr * (g - 1) + 3];

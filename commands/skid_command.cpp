@@ -48,28 +48,222 @@ void write_lines(GeneratedData& out) {
     out.lines.clear();
 }
 
+// One run of the MKSKID command: the model's tables, the file of generated
+// data (opened at the first record) and what the records have used so far.
+struct SkidRun {
+    SkidRun(StepContext& c_, int& st_) : c(c_), st(st_) {}
+
+    StepContext& c;
+    int& st;
+    std::int64_t nnp = 0, nma = 0, nge = 0;
+    std::int64_t mxmapr = 0, mxgepr = 0, igeoform = 0;
+    IntArray scr;
+    IdListTables t;
+    IntArray matyp, mgetyp;
+    RealView tmapa, tcrgeo;
+    SkidModel sm;
+    const IdPositionIndex* nodes = nullptr;
+    const IdPositionIndex* elements = nullptr;
+    GeneratedData out;
+    std::vector<std::int64_t> offsets, handled;
+    StampMarks marks{0};
+    bool opened = false;
+
+    bool failed() {
+        if (opened) unit_discard(kSkidUnit);
+        return false;
+    }
+    bool no(std::string_view caption, std::int64_t value) {
+        fail_message(c.lpu, kRoutine, st);
+        quote_head(c.lpu, kSkid.name());
+        detail_line(c.lpu, caption, value);
+        st = -1;
+        return failed();
+    }
+    bool routine_only() {
+        fail_message(c.lpu, kRoutine, st);
+        return failed();
+    }
+    void comment(std::string_view text) {
+        std::string s = "'";
+        s.append(text);
+        out.line("'");
+        out.line(s);
+    }
+    void banner_i(std::string_view label, std::int64_t v) { comment(GenLine().text(label).i(v, 12).str()); }
+    void banner_f(std::string_view label, double v) { comment(GenLine().text(label).f(v, 12, 3).str()); }
+    void banner_e(std::string_view label, double v) { comment(GenLine().text(label).p(1).e(v, 12, 3).str()); }
+
+    bool record(const StoredRecord& r);
+    bool main_beams(const StoredRecord& r, SkidBeams& beams);
+    bool open_file(std::int64_t kind);
+    bool generate(const StoredRecord& r, std::int64_t kind, std::int64_t a, const SkidBeams& beams,
+                  const std::array<Point3, 4>& ends, const std::vector<std::int64_t>& list);
+};
+
+// Kind 1: the barge and the skid main beam, their end points, materials and
+// geometries.
+bool SkidRun::main_beams(const StoredRecord& r, SkidBeams& beams) {
+    std::array<Point3, 4> ends{};
+    std::array<std::int64_t, 2> e{};
+    for (int k = 0; k < 2; ++k) {
+        e[static_cast<std::size_t>(k)] = find(*elements, r.i64(3 + k));
+        if (e[static_cast<std::size_t>(k)] == 0) return no(kNoElem, r.i64(3 + k));
+        const std::int64_t el = e[static_cast<std::size_t>(k)];
+        const Word p = iw_at(sm.mpmnpc, el);
+        if (iw_at(sm.mpmnpc, el + 1) - p < 2) return routine_only();
+        ends[static_cast<std::size_t>(2 * k)] = point(sm.tcoord, iw_at(sm.mnpc, p));
+        ends[static_cast<std::size_t>(2 * k + 1)] = point(sm.tcoord, iw_at(sm.mnpc, p + 1));
+    }
+    beams.b1 = ends[0], beams.b2 = ends[1], beams.s1 = ends[2], beams.s2 = ends[3];
+    const auto mat = [&](std::int64_t el) {
+        const Word k = iw_at(t.melmat, el);
+        return k >= 1 && k <= ssize_of(t.mexmat) ? std::int64_t{iw_at(t.mexmat, k)} : std::int64_t{0};
+    };
+    const auto geo = [&](std::int64_t el) {
+        const Word k = iw_at(t.melgeo, el);
+        return k >= 1 && k <= ssize_of(t.mexgeo) ? std::int64_t{iw_at(t.mexgeo, k)} : std::int64_t{0};
+    };
+    beams.barge_mat = mat(e[0]), beams.skid_mat = mat(e[1]);
+    beams.barge_geo = geo(e[0]), beams.skid_geo = geo(e[1]);
+    return true;
+}
+
+// The file of generated data, named at the terminal; when the first record
+// is of kind 1 the model's materials and geometries go first.
+bool SkidRun::open_file(std::int64_t kind) {
+    unit_write_text(kTerminalOut, " File for generated FE-data       :  ");
+    std::string answer;
+    if (unit_read_line(kTerminalIn, answer) != 0) {
+        answer.clear();
+        unit_write_line(kTerminalOut, "");
+    }
+    const std::string_view name = trimmed(answer);
+    end_run_at_stop_word(name);
+    int ost = 0;
+    if (name.empty() || name.size() > 256) ost = -1;
+    else OPNSTA(name, kSkidUnit, 0, ost);
+    if (ost != 0) {
+        text_line(c.lpu, "   File: " + std::string(name));
+        return routine_only();
+    }
+    opened = true;
+    if (kind != 1) return true;
+    int wst = 0;
+    const IntArray ids = scr.first(static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)));
+    const IntArray ranks = scr.subspan(static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)),
+                                       static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)));
+    KWRMAT(nma, mxmapr, t.mexmat, matyp, tmapa, ids.first(static_cast<std::size_t>(nma)),
+           ranks.first(static_cast<std::size_t>(nma)), kSkidUnit, wst);
+    if (wst == 0 && nge > 0) {
+        iw_at(ids, 1) = static_cast<Word>(igeoform);
+        KWRGEO(nge, mxgepr, t.mexgeo, mgetyp, tcrgeo, ids.first(static_cast<std::size_t>(nge)),
+               ranks.first(static_cast<std::size_t>(nge)), kSkidUnit, wst);
+    }
+    if (wst != 0) return routine_only();
+    return true;
+}
+
+// The framed banner of one record and the data its generator writes.
+bool SkidRun::generate(const StoredRecord& r, std::int64_t kind, std::int64_t a, const SkidBeams& beams,
+                       const std::array<Point3, 4>& ends, const std::vector<std::int64_t>& list) {
+    int gst = 0;
+    if (kind == 1) {
+        comment("  ==================================================");
+        banner_i("   Barge Main Beam           :", r.i64(3));
+        banner_i("   Skid  Main Beam           :", r.i64(4));
+        banner_i("   Id Add                    :", a);
+        banner_f("   Preferred Element Length  :", r.v(5));
+        banner_e("   Fric Stiffness            :", r.v(6));
+        banner_f("   Fric Coefficient          :", r.v(7));
+        comment("  --------------------------------------------------");
+        SKIDFR(beams, a, r.v(5), r.v(6), r.v(7), out, c.lpu, gst);
+    } else if (kind == 2) {
+        comment("  ==================================================");
+        banner_i("   Barge Begin Node          :", r.i64(3));
+        banner_i("   Barge End   Node          :", r.i64(4));
+        banner_i("   Skid  Begin Node          :", r.i64(5));
+        banner_i("   Skid  End   Node          :", r.i64(6));
+        banner_i("   Id Add                    :", a);
+        banner_e("   Fric Stiffness            :", r.v(7));
+        banner_f("   Fric Coefficient          :", r.v(8));
+        banner_f("   Tolerance Line - Node     :", r.v(9));
+        comment("  --------------------------------------------------");
+        SKIDFR2(a, sm.mnpex, nnp, ends[0], ends[1], ends[2], ends[3], sm.tcoord, r.v(7), r.v(8), r.v(9), out,
+                c.lpu, gst);
+    } else {
+        const std::array<double, 4> box{r.v(6), r.v(7), r.v(8), r.v(9)};
+        SKIDCT(a, sm, box, r.i64(5), r.v(3), r.v(4), list, handled, marks, out, c.lpu, gst);
+    }
+    if (gst != 0) return routine_only();
+    write_lines(out);
+    return true;
+}
+
+// One MKSKID record: its data checked, the file opened at the first one,
+// then its banner and generated data. False stops the walk.
+bool SkidRun::record(const StoredRecord& r) {
+    const std::int64_t kind = r.i64(1), n = r.n();
+    if (kind < 1 || kind > 3) return routine_only();
+    const std::int64_t least = kind == 1 ? 7 : kind == 2 ? 9 : 11;
+    if (n < least) return no(kTooFew, n);
+    SkidBeams beams;
+    std::array<Point3, 4> ends{};
+    std::vector<std::int64_t> list;
+    if (kind == 1) {
+        if (!main_beams(r, beams)) return false;
+    } else if (kind == 2) {
+        for (int k = 0; k < 4; ++k) {
+            const std::int64_t p = find(*nodes, r.i64(3 + k));
+            if (p == 0) return no(kNoNode, r.i64(3 + k));
+            ends[static_cast<std::size_t>(k)] = point(sm.tcoord, p);
+        }
+    } else {
+        std::int64_t nout = 0;
+        int lst = 0;
+        Pro_IDs2Elm(c.recs, static_cast<int>(r.i64(10)), r.pos() + 1 + 11, n - 10, kSkid.name(), t, scr, nout,
+                    c.lpu, lst);
+        if (lst != 0) return routine_only();
+        for (std::int64_t k = 1; k <= nout; ++k) list.push_back(iw_at(scr, k));
+    }
+    const std::int64_t a = r.i64(2);
+    if (!r.i32(2)) {
+        value_too_large(kRoutine, kSkid.name(), 8, r.v(2), c.lpu, st);
+        return failed();
+    }
+    if (std::find(offsets.begin(), offsets.end(), a) != offsets.end()) return no(kDouble, a);
+    if (a < 10000) return no(kSmall, a);
+    if (offsets.size() == kMaxRecords) return routine_only();
+    offsets.push_back(a);
+    if (!opened && !open_file(kind)) return false;
+    return generate(r, kind, a, beams, ends, list);
+}
+
 }  // namespace
 
 void skids_step(StepContext& c, int& st) {
     const Model m = c.model(st);
+    SkidRun run(c, st);
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
-    const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
-    const std::int64_t nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
-    const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
-    const std::int64_t igeoform = m.count(prm::iGeoForm);
-    const IntArray scr = m.book_scratch(arr::MSCRA, std::max<std::int64_t>({nel, 2 * nma, 2 * nge, 1}));
-    const IdListTables t = id_list_tables(m, nel);
-    const IntArray matyp = m.array(arr::MATYP), mgetyp = m.array(arr::MGETYP);
-    const RealView tmapa = m.array(arr::TMAPA), tcrgeo = m.array(arr::TCRGEO);
-    SkidModel sm;
+    run.nnp = nnp;
+    run.nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
+    run.nge = std::max<std::int64_t>(m.count(prm::NGE), 0);
+    run.mxmapr = m.count(prm::MXMAPR);
+    run.mxgepr = m.count(prm::MXGEPR);
+    run.igeoform = m.count(prm::iGeoForm);
+    run.scr = m.book_scratch(arr::MSCRA, std::max<std::int64_t>({nel, 2 * run.nma, 2 * run.nge, 1}));
+    run.t = id_list_tables(m, nel);
+    run.matyp = m.array(arr::MATYP), run.mgetyp = m.array(arr::MGETYP);
+    run.tmapa = m.array(arr::TMAPA), run.tcrgeo = m.array(arr::TCRGEO);
+    SkidModel& sm = run.sm;
     sm.nnp = nnp;
     sm.mnpex = m.array(arr::MNPEX);
     sm.mnpc = m.array(arr::MNPC);
     sm.mpmnpc = m.array(arr::MPMNPC);
     sm.tcoord = m.array(arr::TCOORD);
     if (!m.ok()) return;
+    const IdListTables& t = run.t;
     if (nel > ssize_of(t.melex) || nel + 1 > ssize_of(sm.mpmnpc) || nnp > ssize_of(sm.mnpex) ||
         3 * nnp > sm.tcoord.size() || nel > ssize_of(t.melmat) || nel > ssize_of(t.melgeo)) {
         fail_message(c.lpu, kRoutine, st);
@@ -77,162 +271,14 @@ void skids_step(StepContext& c, int& st) {
     }
     const IdPositionIndex nodes(sm.mnpex, nnp);
     const IdPositionIndex elements(t.melex, nel);
+    run.nodes = &nodes;
+    run.elements = &elements;
+    run.marks = StampMarks(nnp);
 
-    GeneratedData out;
-    std::vector<std::int64_t> offsets, handled;
-    StampMarks marks(nnp);
-    bool opened = false;
-    const auto failed = [&]() {
-        if (opened) unit_discard(kSkidUnit);
-        return false;
-    };
-    const auto no = [&](std::string_view caption, std::int64_t value) {
-        fail_message(c.lpu, kRoutine, st);
-        quote_head(c.lpu, kSkid.name());
-        detail_line(c.lpu, caption, value);
-        st = -1;
-        return failed();
-    };
-    const auto routine_only = [&]() {
-        fail_message(c.lpu, kRoutine, st);
-        return failed();
-    };
-    const auto comment = [&](std::string_view text) {
-        std::string s = "'";
-        s.append(text);
-        out.line("'");
-        out.line(s);
-    };
-    walk_records(kSkid, c.mfirst, c.mlast, c.recs, [&](const StoredRecord& r) {
-        const std::int64_t kind = r.i64(1), n = r.n();
-        if (kind < 1 || kind > 3) return routine_only();
-        const std::int64_t least = kind == 1 ? 7 : kind == 2 ? 9 : 11;
-        if (n < least) return no(kTooFew, n);
-        SkidBeams beams;
-        std::array<Point3, 4> ends{};
-        std::vector<std::int64_t> list;
-        if (kind == 1) {
-            std::array<std::int64_t, 2> e{};
-            for (int k = 0; k < 2; ++k) {
-                e[static_cast<std::size_t>(k)] = find(elements, r.i64(3 + k));
-                if (e[static_cast<std::size_t>(k)] == 0) return no(kNoElem, r.i64(3 + k));
-                const std::int64_t el = e[static_cast<std::size_t>(k)];
-                const Word p = iw_at(sm.mpmnpc, el);
-                if (iw_at(sm.mpmnpc, el + 1) - p < 2) return routine_only();
-                ends[static_cast<std::size_t>(2 * k)] = point(sm.tcoord, iw_at(sm.mnpc, p));
-                ends[static_cast<std::size_t>(2 * k + 1)] = point(sm.tcoord, iw_at(sm.mnpc, p + 1));
-            }
-            beams.b1 = ends[0], beams.b2 = ends[1], beams.s1 = ends[2], beams.s2 = ends[3];
-            const auto mat = [&](std::int64_t el) {
-                const Word k = iw_at(t.melmat, el);
-                return k >= 1 && k <= ssize_of(t.mexmat) ? std::int64_t{iw_at(t.mexmat, k)} : std::int64_t{0};
-            };
-            const auto geo = [&](std::int64_t el) {
-                const Word k = iw_at(t.melgeo, el);
-                return k >= 1 && k <= ssize_of(t.mexgeo) ? std::int64_t{iw_at(t.mexgeo, k)} : std::int64_t{0};
-            };
-            beams.barge_mat = mat(e[0]), beams.skid_mat = mat(e[1]);
-            beams.barge_geo = geo(e[0]), beams.skid_geo = geo(e[1]);
-        } else if (kind == 2) {
-            for (int k = 0; k < 4; ++k) {
-                const std::int64_t p = find(nodes, r.i64(3 + k));
-                if (p == 0) return no(kNoNode, r.i64(3 + k));
-                ends[static_cast<std::size_t>(k)] = point(sm.tcoord, p);
-            }
-        } else {
-            std::int64_t nout = 0;
-            int lst = 0;
-            Pro_IDs2Elm(c.recs, static_cast<int>(r.i64(10)), r.pos() + 1 + 11, n - 10, kSkid.name(), t, scr, nout,
-                        c.lpu, lst);
-            if (lst != 0) return routine_only();
-            for (std::int64_t k = 1; k <= nout; ++k) list.push_back(iw_at(scr, k));
-        }
-        const std::int64_t a = r.i64(2);
-        if (!r.i32(2)) {
-            value_too_large(kRoutine, kSkid.name(), 8, r.v(2), c.lpu, st);
-            return failed();
-        }
-        if (std::find(offsets.begin(), offsets.end(), a) != offsets.end()) return no(kDouble, a);
-        if (a < 10000) return no(kSmall, a);
-        if (offsets.size() == kMaxRecords) return routine_only();
-        offsets.push_back(a);
-        if (!opened) {
-            unit_write_text(kTerminalOut, " File for generated FE-data       :  ");
-            std::string answer;
-            if (unit_read_line(kTerminalIn, answer) != 0) {
-                answer.clear();
-                unit_write_line(kTerminalOut, "");
-            }
-            const std::string_view name = trimmed(answer);
-            end_run_at_stop_word(name);
-            int ost = 0;
-            if (name.empty() || name.size() > 256) ost = -1;
-            else OPNSTA(name, kSkidUnit, 0, ost);
-            if (ost != 0) {
-                text_line(c.lpu, "   File: " + std::string(name));
-                return routine_only();
-            }
-            opened = true;
-            if (kind == 1) {
-                int wst = 0;
-                const IntArray ids = scr.first(static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)));
-                const IntArray ranks =
-                    scr.subspan(static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)),
-                                static_cast<std::size_t>(std::max<std::int64_t>(nma, nge)));
-                KWRMAT(nma, mxmapr, t.mexmat, matyp, tmapa, ids.first(static_cast<std::size_t>(nma)),
-                       ranks.first(static_cast<std::size_t>(nma)), kSkidUnit, wst);
-                if (wst == 0 && nge > 0) {
-                    iw_at(ids, 1) = static_cast<Word>(igeoform);
-                    KWRGEO(nge, mxgepr, t.mexgeo, mgetyp, tcrgeo, ids.first(static_cast<std::size_t>(nge)),
-                           ranks.first(static_cast<std::size_t>(nge)), kSkidUnit, wst);
-                }
-                if (wst != 0) return routine_only();
-            }
-        }
-        const auto banner_i = [&](std::string_view label, std::int64_t v) {
-            comment(GenLine().text(label).i(v, 12).str());
-        };
-        const auto banner_f = [&](std::string_view label, double v) {
-            comment(GenLine().text(label).f(v, 12, 3).str());
-        };
-        const auto banner_e = [&](std::string_view label, double v) {
-            comment(GenLine().text(label).p(1).e(v, 12, 3).str());
-        };
-        int gst = 0;
-        if (kind == 1) {
-            comment("  ==================================================");
-            banner_i("   Barge Main Beam           :", r.i64(3));
-            banner_i("   Skid  Main Beam           :", r.i64(4));
-            banner_i("   Id Add                    :", a);
-            banner_f("   Preferred Element Length  :", r.v(5));
-            banner_e("   Fric Stiffness            :", r.v(6));
-            banner_f("   Fric Coefficient          :", r.v(7));
-            comment("  --------------------------------------------------");
-            SKIDFR(beams, a, r.v(5), r.v(6), r.v(7), out, c.lpu, gst);
-        } else if (kind == 2) {
-            comment("  ==================================================");
-            banner_i("   Barge Begin Node          :", r.i64(3));
-            banner_i("   Barge End   Node          :", r.i64(4));
-            banner_i("   Skid  Begin Node          :", r.i64(5));
-            banner_i("   Skid  End   Node          :", r.i64(6));
-            banner_i("   Id Add                    :", a);
-            banner_e("   Fric Stiffness            :", r.v(7));
-            banner_f("   Fric Coefficient          :", r.v(8));
-            banner_f("   Tolerance Line - Node     :", r.v(9));
-            comment("  --------------------------------------------------");
-            SKIDFR2(a, sm.mnpex, nnp, ends[0], ends[1], ends[2], ends[3], sm.tcoord, r.v(7), r.v(8), r.v(9), out,
-                    c.lpu, gst);
-        } else {
-            const std::array<double, 4> box{r.v(6), r.v(7), r.v(8), r.v(9)};
-            SKIDCT(a, sm, box, r.i64(5), r.v(3), r.v(4), list, handled, marks, out, c.lpu, gst);
-        }
-        if (gst != 0) return routine_only();
-        write_lines(out);
-        return true;
-    });
+    walk_records(kSkid, c.mfirst, c.mlast, c.recs, [&](const StoredRecord& r) { return run.record(r); });
     if (st != 0) return;
-    if (opened) {
-        if (!generated_ids_fit(out, m, "Pro_MkSkid", kSkid.name(), c.lpu, st)) {
+    if (run.opened) {
+        if (!generated_ids_fit(run.out, m, "Pro_MkSkid", kSkid.name(), c.lpu, st)) {
             unit_discard(kSkidUnit);
             return;
         }

@@ -10,6 +10,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/stored_record.h"
 
@@ -256,7 +257,7 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
             int isutra, int lpu, int& ierr) {
     int id = 0;
     int st = 0;
-    GTIDEN("STRUTRAN", id, lpu, st);
+    GTIDEN(RecordId("STRUTRAN").name(), id, lpu, st);
     std::int64_t ipos = 0;
     if (st == 0 && id > 0) NXTREC(id, mfirst, mlast, scrtch, ipos);
     if (ipos <= 0) return;

@@ -7,6 +7,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/stored_record.h"
 
@@ -29,9 +30,13 @@ void scale(RealView v, std::int64_t first, std::int64_t last, double factor) {
 bool near_one(double x) { return x > kNearOneLow && x < kNearOneHigh; }
 
 bool geometry_convertible(Word type) {
-    return type == 1 || type == 2 || type == 3 || type == 4 || type == 5 || type == 10;
+    return type == geo::kPipe || type == geo::kIProfile || type == geo::kBox || type == geo::kGeneralBeam ||
+           type == geo::kLSection || type == geo::kPlate;
 }
-bool material_convertible(Word type) { return type == 1 || type == 2 || type == 3 || type == 5 || type == 10; }
+bool material_convertible(Word type) {
+    return type == mat::kElasticPlastic || type == mat::kCurve || type == mat::kReference || type == mat::kSpring ||
+           type == mat::kElastic;
+}
 
 // The point count of a curve material (word 8 rounded); 0 below 1.
 std::int64_t curve_points(RealView row) {
@@ -66,10 +71,10 @@ bool convertible(ConstIntArray mexgeo, ConstIntArray mgetyp, std::int64_t nge, C
         std::string_view caption;
         if (!material_convertible(type)) {
             caption = "   Material type not convertible,  Mat ID :";
-        } else if (type == 2 && mxmapr >= 8 &&
+        } else if (type == mat::kCurve && mxmapr >= 8 &&
                    curve_points(tmapa.from((k - 1) * mxmapr + 1)) > (mxmapr - kCurveStart + 1) / 2) {
             caption = "   Curve longer than its material row, ID :";
-        } else if ((type == 2 && mxmapr < 8) || (type == 5 && mxmapr < kSpringWords)) {
+        } else if ((type == mat::kCurve && mxmapr < 8) || (type == mat::kSpring && mxmapr < kSpringWords)) {
             caption = "   Material row too short for its type, ID :";
         }
         if (caption.empty()) continue;
@@ -95,15 +100,15 @@ void PROUN1(const UnitRatios& r, std::int64_t nnp, std::int64_t nge, std::int64_
             scale(row, first, std::min(last, w), f);
         };
         switch (iw_at(mgetyp, g)) {
-            case 1:
+            case geo::kPipe:
                 part(1, 3, l);
                 part(6, 6, l);
                 break;
-            case 2: part(1, 6, l); break;
-            case 3: part(1, 5, l); break;
-            case 5: part(1, 12, l); break;
-            case 10: part(1, w, l); break;
-            case 4:
+            case geo::kIProfile: part(1, 6, l); break;
+            case geo::kBox: part(1, 5, l); break;
+            case geo::kLSection: part(1, 12, l); break;
+            case geo::kPlate: part(1, w, l); break;
+            case geo::kGeneralBeam:
                 part(1, 1, l2);
                 part(2, 5, l4);
                 part(6, 8, l3);
@@ -127,7 +132,7 @@ void PROUN2(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int
     // materials carry moments against rotations.
     std::vector<char> translational(static_cast<std::size_t>(nma + 1), 0), rotational(translational);
     for (std::int64_t k = 1; k <= nma; ++k) {
-        if (iw_at(matyp, k) != 3) continue;
+        if (iw_at(matyp, k) != mat::kReference) continue;
         const RealView row = tmapa.from((k - 1) * mxmapr + 1);
         for (std::int64_t j = 1; j <= std::min<std::int64_t>(6, mxmapr); ++j) {
             const double ref = std::round(row[j]);
@@ -139,16 +144,16 @@ void PROUN2(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int
     for (std::int64_t k = 1; k <= nma; ++k) {
         const RealView row = tmapa.from((k - 1) * mxmapr + 1);
         switch (iw_at(matyp, k)) {
-            case 10:
+            case mat::kElastic:
                 scale(row, 1, 1, stress);
                 scale(row, 4, 4, density);
                 break;
-            case 1:
+            case mat::kElasticPlastic:
                 scale(row, 1, 1, stress);
                 scale(row, 3, 3, stress);
                 scale(row, 4, 4, density);
                 break;
-            case 2: {
+            case mat::kCurve: {
                 if (mxmapr < 8) break;
                 const std::int64_t points = std::min(curve_points(row), (mxmapr - kCurveStart + 1) / 2);
                 const bool rotation = rotational[static_cast<std::size_t>(k)] != 0 &&
@@ -160,7 +165,7 @@ void PROUN2(const UnitRatios& r, ConstIntArray matyp, std::int64_t nnp, std::int
                 }
                 break;
             }
-            case 5:
+            case mat::kSpring:
                 if (mxmapr < kSpringWords) break;
                 for (std::int64_t i = 1; i <= 6; ++i)
                     for (std::int64_t j = 1; j <= 6; ++j) {

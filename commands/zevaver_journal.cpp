@@ -9,6 +9,7 @@
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 
@@ -167,7 +168,7 @@ void PROMKP(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     // The nodes of every record, in record order.
     int id = 0;
     int istat = 0;
-    GTIDEN("MKPRETUB", id, 0, istat);
+    GTIDEN(RecordId("MKPRETUB").name(), id, 0, istat);
     if (istat != 0 || id <= 0) return fail_old_spaced(lpu, kRoutine, ierr);
     const IdPositionIndex nodes(jm.mnpex, jm.nnp);
     std::vector<Word> listed;

@@ -47,6 +47,7 @@ inline constexpr int kVessel112 = 112;       // vessel of the general form (draw
 inline constexpr int kGroundSpring484 = 484; // spring to ground on a friction material
 inline constexpr int kGroundSpring486 = 486; // spring to ground on a material of type 28
 inline constexpr int kZeroLengthSpring496 = 496;  // zero-length spring on a material of type 23
+inline constexpr int kBlade = 202;           // rotor blade element, one per blade, replaced by its generated beams
 }  // namespace elt
 
 // Geometry types (MGETYP).

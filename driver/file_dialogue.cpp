@@ -18,6 +18,7 @@
 #include "modelin/external_ids.h"
 #include "records/control_records.h"
 #include "records/free_format.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 
 namespace korvane {
@@ -222,7 +223,7 @@ void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     prefix += 't';
 
     int id = 0;
-    GTIDEN("GELMNT2 ", id, lpu, status);
+    GTIDEN(RecordId("GELMNT2").name(), id, lpu, status);
     if (status != 0 || id == 0) return failed("GTIDEN");
 
     if (nsubst < 0 || 2 * static_cast<std::int64_t>(nsubst) + 2 > static_cast<std::int64_t>(msubst.size()))
@@ -278,55 +279,76 @@ void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     iw_at(msubst, 2 * nsubst + 2) = static_cast<Word>(next);
 }
 
-void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
-            TitleLines& title, IntArray msubst, IntArray icrpre, IntArray iw, RealView /*rw*/,
-            int lpu, int& ierr) {
-    std::string label = "GTSTRU";
-    auto failed = [&] {
-        frame(lpu, label);
-        ierr = -1;
-    };
+namespace {
+
+// One run of the file dialogue: the units and limits it reads from MSTRU,
+// the record store it fills, the name lines (1 control, 2 structure, 3
+// additional, 4 print file) and the label of the step in progress, which
+// the fatal-error frame shows. Every step shares one status.
+struct Dialogue {
+    Dialogue(IntArray mstru_, IntArray mnumb_, IntArray mfirst_, IntArray mlast_, RealView recs_,
+             IntArray msubst_, IntArray icrpre_, IntArray iw_, int lpu_, int& ierr_)
+        : mstru(mstru_), mnumb(mnumb_), mfirst(mfirst_), mlast(mlast_), recs(recs_), msubst(msubst_),
+          icrpre(icrpre_), iw(iw_), lpu(lpu_), ierr(ierr_), m(iw_, lpu_, status) {}
+
+    IntArray mstru, mnumb, mfirst, mlast;
+    RealView recs;
+    IntArray msubst, icrpre;
+    IntArray iw;
+    int lpu;
+    int& ierr;
     int status = 0;
-    const Model m(iw, lpu, status);
-
-    // Name lines: 1 control, 2 structure, 3 additional, 4 print file.
+    const Model m;
+    std::string label = "GTSTRU";
     std::array<std::string, 10> names;
-    const auto lti = static_cast<int>(m.count(prm::LTI));
-    const auto lto = static_cast<int>(m.count(prm::LTO));
-    auto lru1 = static_cast<int>(m.count(prm::LRU1));
-    auto lru2 = static_cast<int>(m.count(prm::LRU2));
-    auto lru3 = static_cast<int>(m.count(prm::LRU3));
-    const auto lunraf = static_cast<int>(m.count(prm::LUNRAF));
-    m.put(prm::LRUFEM, lru1);
-    const std::int64_t nwscra = m.count(prm::NWSCRA);
-    const std::int64_t nwiw = m.count(prm::NWIW);
-    const std::int64_t mxsubs = m.count(prm::MXSUBS);
-    const std::int64_t isubmod = m.count(prm::iSubMod);
-    if (status != 0) return failed();
-    const bool top = isubmod == 0;
-
-    std::int64_t next = 1;
-    const int iquiet = top ? 1 : 0;
+    int lti = 0, lto = 0, lru1 = 0, lru2 = 0, lru3 = 0, lunraf = 0;
+    std::int64_t nwscra = 0, nwiw = 0, mxsubs = 0;
+    bool top = true;
+    std::int64_t next = 1;  // next free position of the record store
+    int iquiet = 0;
     int nlines = 0;
-
     // SESAM input: its number fields are read as a Fortran E edit writes them.
     bool sesam = false;
-    auto read_file = [&](const std::string& fname, int& lun) {
-        label = "READIN";
-        READIN(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, status, sesam);
-        if (lun > 0) unit_close(lun);
-        if (next >= nwscra) {
-            capacity_report(lpu, nwscra, next, nwiw, "SESINP");
-            ierr = -1;
-            return false;
-        }
-        if (status != 0) {
-            failed();
-            return false;
-        }
-        return true;
-    };
+    // A foreign structure file: its reader and the words of its work space.
+    const InputFormat* foreign = nullptr;
+    std::int64_t nw = 0;
 
+    // The fatal-error frame with the label of the step in progress.
+    bool failed() {
+        frame(lpu, label);
+        ierr = -1;
+        return false;
+    }
+    bool run(TitleLines& title);
+    bool read_file(const std::string& fname, int& lun);
+    bool ask_control_file();
+    bool recognise_structure_file();
+    bool ask_result_files();
+    bool read_foreign_file();
+    bool read_superelements();
+};
+
+// READIN of one file into the store, the unit closed afterwards, and the
+// capacity check.
+bool Dialogue::read_file(const std::string& fname, int& lun) {
+    label = "READIN";
+    READIN(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, status, sesam);
+    if (lun > 0) unit_close(lun);
+    if (next >= nwscra) {
+        capacity_report(lpu, nwscra, next, nwiw, "SESINP");
+        ierr = -1;
+        return false;
+    }
+    if (status != 0) {
+        failed();
+        return false;
+    }
+    return true;
+}
+
+// The control file's name: from the parent in a sub-model run (with the
+// other names and the sub-structure's transformation), else asked for.
+bool Dialogue::ask_control_file() {
     if (!top) {
         label = "MRG_INI2";
         const IntArray icfile = m.array(arr::ICFILE);
@@ -337,33 +359,20 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         if (trimmed(names[0]).empty()) lru1 = 0;
         if (trimmed(names[1]).empty()) lru2 = 0;
         if (trimmed(names[2]).empty()) lru3 = 0;
-    } else {
-        label = "FILEOP";
-        FILEOP("                    Control   file  prefix  : ", "fem", "OLD", 0, lti, lto, lru1,
-               names[0], status);
-        if (status != 0) return failed();
+        return true;
     }
-
-    if (lru1 > 0 && !read_file(names[0], lru1)) return;
-
-    label = "CTRSES";
-    int iprint = 0;
-    CTRSES(mnumb, mfirst, recs, mstru, title, iprint, lpu, status);
+    label = "FILEOP";
+    FILEOP("                    Control   file  prefix  : ", "fem", "OLD", 0, lti, lto, lru1, names[0],
+           status);
     if (status != 0) return failed();
+    return true;
+}
 
-    if (top && m.count(prm::IT2PLX) == 1) return;  // soil-database conversion only
-
-    if (top) {
-        label = "FILEOP";
-        FILEOP("                    Structure file  prefix  : ", "fem", "OLD", 1, lti, lto, lru2,
-               names[1], status);
-        if (status != 0) return failed();
-    }
-
-    // Recognise the structure file: native (SESAM or Pelix structure file)
-    // first, then the foreign formats.
-    // A foreign file's reader gets the free tail of the store: the unit of
-    // the file, where its work space starts and how many words it has.
+// Recognises the structure file: native (SESAM or Pelix structure file)
+// first, then the foreign formats. A foreign file's reader gets the free
+// tail of the store: the unit of the file, where its work space starts and
+// how many words it has.
+bool Dialogue::recognise_structure_file() {
     std::int64_t nw_aba = 0;
     std::int64_t nw_sac = 0;
     std::int64_t nw_std = 0;
@@ -398,12 +407,18 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         }
         if (status != 0) return failed();
     }
-    const InputFormat* foreign = nw_aba > 0   ? &abaqus_input()
-                                 : nw_sac > 0 ? &sacs_input()
-                                 : nw_std > 0 ? &staad_input()
-                                              : nullptr;
-    const std::int64_t nw = nw_aba > 0 ? nw_aba : nw_sac > 0 ? nw_sac : nw_std;
+    foreign = nw_aba > 0   ? &abaqus_input()
+              : nw_sac > 0 ? &sacs_input()
+              : nw_std > 0 ? &staad_input()
+                           : nullptr;
+    nw = nw_aba > 0 ? nw_aba : nw_sac > 0 ? nw_sac : nw_std;
+    return true;
+}
 
+// The additional file (native input only) and the print file of a
+// top-level run; the result prefix, and the RAF file when the control file
+// asks for one.
+bool Dialogue::ask_result_files() {
     if (top && foreign == nullptr) {
         label = "FILEOP";
         FILEOP("                    Additional fil (Opt)    : ", "fem", "OLD", 1, lti, lto, lru3,
@@ -414,8 +429,8 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     if (top) {
         label = "FILEOP";
         int unit = lpu;
-        FILEOP("                    Result    file  prefix  : ", "out", "UNKNOWN", 0, lti, lto,
-               unit, names[3], status);
+        FILEOP("                    Result    file  prefix  : ", "out", "UNKNOWN", 0, lti, lto, unit,
+               names[3], status);
         if (status != 0) return failed();
     }
     const std::string& current = names[3];
@@ -426,39 +441,37 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     CH2INT(prefix_line, icrpre, 256, 1, lpu, status);
     if (status != 0) return failed();
 
-    // The RAF file, when the control file asks for one.
-    const int nraf = GTNOCC("RAF", mnumb, lpu, status);
-    const int ntirm = GTNOCC("TIRM", mnumb, lpu, status);
+    const int nraf = GTNOCC(RecordId("RAF").name(), mnumb, lpu, status);
+    const int ntirm = GTNOCC(RecordId("TIRM").name(), mnumb, lpu, status);
     if (status != 0) return failed();
     if (nraf > 0 || ntirm > 0) {
         unit_close(lunraf);
         INIRAF_0("NEW", prefix + ".raf", 1000, lunraf, lto, lpu, status);
         if (status != 0) return failed();
     }
+    return true;
+}
 
-    // Foreign input: its reader reads the file into the free tail of the store.
-    if (foreign != nullptr) {
-        const std::int64_t at = m.count(foreign->at);
-        const IntArray scrtch = m.words(arr::SCRTCH);
-        if (status != 0) return failed();
-        const ReaderSpace s = reader_space(scrtch, at, nw);
-        const RealView rw(iw);
-        const int result = read_foreign(*foreign, s.ws, s.wsr, nw, iw, rw, 2);
-        unit_close(static_cast<int>(m.count(foreign->unit)));
-        if (result != 0) return failed();
-        return;
-    }
+// Foreign input: its reader reads the file into the free tail of the store.
+bool Dialogue::read_foreign_file() {
+    const std::int64_t at = m.count(foreign->at);
+    const IntArray scrtch = m.words(arr::SCRTCH);
+    if (status != 0) return failed();
+    const ReaderSpace s = reader_space(scrtch, at, nw);
+    const RealView rw(iw);
+    const int result = read_foreign(*foreign, s.ws, s.wsr, nw, iw, rw, 2);
+    unit_close(static_cast<int>(m.count(foreign->unit)));
+    if (result != 0) return failed();
+    return true;
+}
 
-    // Native input: the structure file and the additional file (in the
-    // structure file's form).
-    if (!read_file(names[1], lru2)) return;
-    if (!read_file(names[2], lru3)) return;
-
-    // Superelements.
+// Superelements: with one CSUBSTRU record, the superelement files named by
+// the GELMNT2 records.
+bool Dialogue::read_superelements() {
     label = "GTNOCC";
-    if (GTNOCC("CSUBSTRU", mnumb, lpu, status) == 1 && status == 0) {
-        const int n = GTNOCC("GELMNT2", mnumb, lpu, status);
-        const int ngnode = GTNOCC("GNODE", mnumb, lpu, status);
+    if (GTNOCC(RecordId("CSUBSTRU").name(), mnumb, lpu, status) == 1 && status == 0) {
+        const int n = GTNOCC(RecordId("GELMNT2").name(), mnumb, lpu, status);
+        const int ngnode = GTNOCC(RecordId("GNODE").name(), mnumb, lpu, status);
         if (status != 0) return failed();
         if (n >= mxsubs) {
             frame(lpu, "  SESINP");
@@ -470,7 +483,7 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
                 fmt::LineBuilder().text("   Max  number of substructures               : ").i(mxsubs, 10).write(lpu);
             }
             ierr = -1;
-            return;
+            return false;
         }
         label = "PTSTRU";
         m.put(prm::NSUBST, n);
@@ -481,6 +494,51 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         if (status != 0) return failed();
     }
     if (status != 0) return failed();
+    return true;
+}
+
+// The whole dialogue, in its fixed order of steps. False after a failure.
+bool Dialogue::run(TitleLines& title) {
+    lti = static_cast<int>(m.count(prm::LTI));
+    lto = static_cast<int>(m.count(prm::LTO));
+    lru1 = static_cast<int>(m.count(prm::LRU1));
+    lru2 = static_cast<int>(m.count(prm::LRU2));
+    lru3 = static_cast<int>(m.count(prm::LRU3));
+    lunraf = static_cast<int>(m.count(prm::LUNRAF));
+    m.put(prm::LRUFEM, lru1);
+    nwscra = m.count(prm::NWSCRA);
+    nwiw = m.count(prm::NWIW);
+    mxsubs = m.count(prm::MXSUBS);
+    const std::int64_t isubmod = m.count(prm::iSubMod);
+    if (status != 0) return failed();
+    top = isubmod == 0;
+    iquiet = top ? 1 : 0;
+
+    if (!ask_control_file()) return false;
+    if (lru1 > 0 && !read_file(names[0], lru1)) return false;
+
+    label = "CTRSES";
+    int iprint = 0;
+    CTRSES(mnumb, mfirst, recs, mstru, title, iprint, lpu, status);
+    if (status != 0) return failed();
+
+    if (top && m.count(prm::IT2PLX) == 1) return true;  // soil-database conversion only
+
+    if (top) {
+        label = "FILEOP";
+        FILEOP("                    Structure file  prefix  : ", "fem", "OLD", 1, lti, lto, lru2,
+               names[1], status);
+        if (status != 0) return failed();
+    }
+    if (!recognise_structure_file()) return false;
+    if (!ask_result_files()) return false;
+    if (foreign != nullptr) return read_foreign_file();
+
+    // Native input: the structure file and the additional file (in the
+    // structure file's form), then the superelement files.
+    if (!read_file(names[1], lru2)) return false;
+    if (!read_file(names[2], lru3)) return false;
+    if (!read_superelements()) return false;
 
     if (iprint > 5) {
         label = "ECCO";
@@ -496,6 +554,16 @@ void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
     }
 
     CHKNDECOD(mnumb, lto, lpu, status);
+    return true;
+}
+
+}  // namespace
+
+void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
+            TitleLines& title, IntArray msubst, IntArray icrpre, IntArray iw, RealView /*rw*/,
+            int lpu, int& ierr) {
+    Dialogue d(mstru, mnumb, mfirst, mlast, recs, msubst, icrpre, iw, lpu, ierr);
+    d.run(title);
 }
 
 }  // namespace korvane

@@ -155,67 +155,91 @@ void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
 
 namespace {
 
-// Steps 1 to 24 of a run. FAILED tells a failure from the status of the
-// optional prints in the result. A sub-model run writes its failure banner
-// here; the end of a top-level run is the caller's.
-int run_driver(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod, bool& failed) {
-    constexpr int lpu = kPrintFile;
-    const bool top = isubmod == 0;
-    DriverState& ds = driver_state();
-    // A sub-model of the merge keeps its heading to itself, so that the
-    // merged model is written under the heading of the top-level run.
+// One run of the driver: its work array, the model access over it and the
+// status every step shares. A sub-model of the merge keeps its heading to
+// itself, so that the merged model is written under the heading of the
+// top-level run.
+struct DriverRun {
+    DriverRun(IntArray iw_, RealView rw_, std::int64_t& nwiw_, IntArray iwparent_, int isubmod_,
+              bool& failed_)
+        : iw(iw_), rw(rw_), nwiw(nwiw_), iwparent(iwparent_), isubmod(isubmod_), top(isubmod_ == 0),
+          failed(failed_), ds(driver_state()), run_title(top ? ds.title : sub_title),
+          m(iw_, kPrintFile, ierr) {}
+
+    static constexpr int lpu = kPrintFile;
+    IntArray iw;
+    RealView rw;
+    std::int64_t& nwiw;
+    IntArray iwparent;
+    int isubmod;
+    bool top;
+    bool& failed;
+    DriverState& ds;
     TitleLines sub_title;
-    TitleLines& run_title = top ? ds.title : sub_title;
-
-    auto failure = [&] {
-        failed = true;
-        if (!top) {
-            const std::vector<std::string> banner = end_banner(false);
-            write_lines(lpu, banner);
-            write_lines(ds.terminal, banner);
-        }
-        return -1;
-    };
-
+    TitleLines& run_title;
     int ierr = 0;
+    const Model m;
+
+    int run();
+    int failure();
+    bool open_store();
+    bool read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs);
+    bool write_model();
+    int read_foreign_model(const ForeignInput& foreign, int mode);
+};
+
+// A failure of the run. A sub-model run writes its failure banner here; the
+// end of a top-level run is the caller's.
+int DriverRun::failure() {
+    failed = true;
+    if (!top) {
+        const std::vector<std::string> banner = end_banner(false);
+        write_lines(lpu, banner);
+        write_lines(ds.terminal, banner);
+    }
+    return -1;
+}
+
+// Steps 1 to 9: the data store over the work array, the arrays and
+// parameters every later step needs, and the start-up banner.
+bool DriverRun::open_store() {
     // 1. The record store takes a third of the work array.
     if (nwiw < 1 || nwiw > std::numeric_limits<Word>::max() ||
         nwiw > static_cast<std::int64_t>(iw.size())) {
         fail(lpu, "sescon", ierr);
-        return failure();
+        return false;
     }
     const std::int64_t nwscra = (nwiw / 2) / 3;
 
     // 2. The memory system and the array directory.
     DMSOPN(iw, nwiw, -kMainArrayNumbers, 0, lpu, ierr);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
     ARINIT(iw, kMainArrayNames, 8, kMainArraySlots, 0, lpu, ierr);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
 
     // 3. The parameter store and the text arrays.
-    const Model m(iw, lpu, ierr);
     m.book(arr::MSTRU, kMstruWords, "STRU");
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
     for (auto [a, len] : {std::pair<IntArrayName, std::int64_t>{arr::ICRPRE, 256},
                           {arr::ICTEXT, 2560},
                           {arr::ICFILE, 1280}}) {
         m.book(a, len, "STRU");
-        if (ierr != 0) return failure();
+        if (ierr != 0) return false;
         m.clear(a);
-        if (ierr != 0) return failure();
+        if (ierr != 0) return false;
     }
     const IntArray ictext = m.array(arr::ICTEXT);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
     ictext[0] = 256;
     ictext[1] = 10;
 
     // 4. Open the parameter store.
     const IntArray mstru = m.array(arr::MSTRU);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
     STROPN(mstru, kMstruWords, 1, 1, lpu, ierr);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
     m.put(prm::MXSUBS, 1000);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
 
     // 5. The superelement table and the index of the record store.
     struct Table {
@@ -229,39 +253,126 @@ int run_driver(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, 
                                         {arr::MLAST, kIdentifierSlots, "SKIP"}};
     for (const Table& t : kTables) {
         const IntArray words = m.book(t.array, t.len, t.cls);
-        if (ierr != 0) return failure();
+        if (ierr != 0) return false;
         std::fill(words.begin(), words.end(), 0);
     }
 
     // 6. The record store.
     m.book(arr::SCRTCH, nwscra, "SKIP");
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
     m.put(prm::NWIW, nwiw);
     m.put(prm::NWSCRA, nwscra);
     m.put(prm::NHDLIN, 3);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
 
     // 7. A sub-model takes the file names and its transformation from the parent.
     if (!top) {
         m.put(prm::iSubMod, isubmod);
-        if (ierr != 0) return failure();
+        if (ierr != 0) return false;
         Mrg_Ini1(iw, iwparent, lpu, ierr);
-        if (ierr != 0) return failure();
+        if (ierr != 0) return false;
     }
 
     // 8. Unit numbers and size limits.
     INISES(mstru, run_title, lpu, ierr);
-    if (ierr != 0) return failure();
+    if (ierr != 0) return false;
 
     // 9. The start-up banner on the terminal.
     if (top) {
         ds.terminal = static_cast<int>(m.count(prm::LTO));
         m.put(prm::iKorvVer, kKorvaneVersion);
-        if (ierr != 0) return failure();
+        if (ierr != 0) return false;
         write_lines(ds.terminal, startup_banner(kKorvaneVersion));
     }
+    return true;
+}
+
+// A pass of the foreign reader over its work space in the store's tail.
+int DriverRun::read_foreign_model(const ForeignInput& foreign, int mode) {
+    const IntArray scrtch = m.words(arr::SCRTCH);
+    if (ierr != 0) return -1;
+    const ReaderSpace s = reader_space(scrtch, foreign.at, foreign.words);
+    return read_foreign(*foreign.format, s.ws, s.wsr, foreign.words, iw, rw, mode);
+}
+
+// Steps 13 to 16: the model counts, every model array booked and filled by
+// exactly one reader.
+bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast,
+                           RealView recs) {
+    const ForeignInput foreign = foreign_input(m);
+    const bool merge = m.count(prm::MergStru) == 1 && top;
+    if (ierr != 0) return false;
+
+    // 13. First reader pass: the model counts.
+    if (foreign.format != nullptr) {
+        if (read_foreign_model(foreign, 4) != 0) return false;
+    } else if (merge) {
+        Mrg000(iw, rw, lpu, ierr);
+    } else {
+        SESKEY(mstru, mnumb, recs, mfirst, mlast, lpu, ierr);
+    }
+    if (ierr != 0) return false;
+
+    // 14. Book every model array.
+    SESMAN(iw, rw, mstru, lpu, ierr);
+    if (ierr != 0) return false;
+
+    // 15. Second reader pass: fill the model arrays.
+    const std::int64_t inpqor = m.count(prm::INPQOR);
+    if (ierr != 0) return false;
+    if (inpqor == 1) {
+        QORSTR(iw, rw, mfirst, mlast, recs, mstru, 1, lpu, ierr);
+    } else if (foreign.format != nullptr) {
+        if (read_foreign_model(foreign, 5) != 0) return false;
+    } else if (merge) {
+        mrg100(iw, rw, lpu, ierr);
+    } else {
+        PROSTR(iw, rw, mfirst, mlast, recs, mstru, lpu, ierr);
+    }
+    if (ierr != 0) return false;
+
+    // 16. The merge's work space, when it booked one.
+    if (m.booked(arr::RWL)) {
+        m.release(arr::RWL);
+        if (ierr != 0) return false;
+    }
+    return true;
+}
+
+// Steps 18 to 21: the record store freed, then the writer of the output
+// format.
+bool DriverRun::write_model() {
+    // 18. The record store is gone from here on (one compaction).
+    constexpr std::string_view kStore[] = {arr::SCRTCH.name, arr::MLAST.name, arr::MFIRST.name,
+                                           arr::MNUMB.name};
+    ARFREE(iw, kStore, "NOCLEAN", lpu, ierr);
+    if (ierr != 0) return false;
+    m.put(prm::NWSCRA, 0);
+
+    // 19.-21. The writer of the output format.
+    const std::int64_t iform = m.count(prm::IFORM);
+    if (ierr != 0) return false;
+    const OutputFormat* format = output_format(static_cast<int>(iform));
+    ds.format_name = format != nullptr ? std::string(format->name) : std::string(6, ' ');
+    if (ds.format_name != "      ") {
+        const std::string dashes = " " + std::string(39, '-');
+        unit_write_line(kTerminalOut, "");
+        unit_write_line(kTerminalOut, dashes);
+        unit_write_line(kTerminalOut, "  Writing " + ds.format_name + "input ");
+        unit_write_line(kTerminalOut, dashes);
+        unit_write_line(kTerminalOut, "");
+    }
+    if (format != nullptr) write_output(*format, iw, rw, run_title, lpu, ierr);
+    return ierr == 0;
+}
+
+// Steps 1 to 24 of a run. FAILED tells a failure from the status of the
+// optional prints in the result.
+int DriverRun::run() {
+    if (!open_store()) return failure();
 
     // The arrays of the record store (nothing is booked or freed in between).
+    const IntArray mstru = m.array(arr::MSTRU);
     const IntArray mnumb = m.array(arr::MNUMB);
     const IntArray mfirst = m.array(arr::MFIRST);
     const IntArray mlast = m.array(arr::MLAST);
@@ -284,112 +395,45 @@ int run_driver(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, 
         write_lines(lpu, startup_banner(kKorvaneVersion));
     }
 
-    int result = 0;
     // 12. A soil-database conversion is the whole run.
     if (m.count(prm::IT2PLX) == 1) {
         if (ierr != 0) return failure();
         if (SOILCV() != 0) return failure();
-    } else {
-        if (ierr != 0) return failure();
-        const ForeignInput foreign = foreign_input(m);
-        const bool merge = m.count(prm::MergStru) == 1 && top;
-        if (ierr != 0) return failure();
-        auto read_foreign_model = [&](int mode) {
-            const IntArray scrtch = m.words(arr::SCRTCH);
-            if (ierr != 0) return -1;
-            const ReaderSpace s = reader_space(scrtch, foreign.at, foreign.words);
-            return read_foreign(*foreign.format, s.ws, s.wsr, foreign.words, iw, rw, mode);
-        };
+        return 0;
+    }
+    if (ierr != 0) return failure();
+    if (!read_model(mstru, mnumb, mfirst, mlast, recs)) return failure();
 
-        // 13. First reader pass: the model counts.
-        if (foreign.format != nullptr) {
-            if (read_foreign_model(4) != 0) return failure();
-        } else if (merge) {
-            Mrg000(iw, rw, lpu, ierr);
-        } else {
-            SESKEY(mstru, mnumb, recs, mfirst, mlast, lpu, ierr);
-        }
+    // 17. Command processing; the store arrays may have moved.
+    {
+        const IntArray first = m.array(arr::MFIRST);
+        const IntArray last = m.array(arr::MLAST);
+        const RealView store = m.array(arr::SCRTCH);
         if (ierr != 0) return failure();
-
-        // 14. Book every model array.
-        SESMAN(iw, rw, mstru, lpu, ierr);
+        PROSES(iw, rw, first, last, store, mstru, lpu, ierr);
         if (ierr != 0) return failure();
-
-        // 15. Second reader pass: fill the model arrays.
-        const std::int64_t inpqor = m.count(prm::INPQOR);
-        if (ierr != 0) return failure();
-        if (inpqor == 1) {
-            QORSTR(iw, rw, mfirst, mlast, recs, mstru, 1, lpu, ierr);
-        } else if (foreign.format != nullptr) {
-            if (read_foreign_model(5) != 0) return failure();
-        } else if (merge) {
-            mrg100(iw, rw, lpu, ierr);
-        } else {
-            PROSTR(iw, rw, mfirst, mlast, recs, mstru, lpu, ierr);
-        }
-        if (ierr != 0) return failure();
-
-        // 16. The merge's work space, when it booked one.
-        if (m.booked(arr::RWL)) {
-            m.release(arr::RWL);
-            if (ierr != 0) return failure();
-        }
-
-        // 17. Command processing; the store arrays may have moved.
-        {
-            const IntArray first = m.array(arr::MFIRST);
-            const IntArray last = m.array(arr::MLAST);
-            const RealView store = m.array(arr::SCRTCH);
-            if (ierr != 0) return failure();
-            PROSES(iw, rw, first, last, store, mstru, lpu, ierr);
-            if (ierr != 0) return failure();
-        }
-
-        // 18. The record store is gone from here on (one compaction).
-        constexpr std::string_view kStore[] = {arr::SCRTCH.name, arr::MLAST.name, arr::MFIRST.name,
-                                               arr::MNUMB.name};
-        ARFREE(iw, kStore, "NOCLEAN", lpu, ierr);
-        if (ierr != 0) return failure();
-        m.put(prm::NWSCRA, 0);
-
-        // 19.-21. The writer of the output format.
-        const std::int64_t iform = m.count(prm::IFORM);
-        if (ierr != 0) return failure();
-        const OutputFormat* format = output_format(static_cast<int>(iform));
-        ds.format_name = format != nullptr ? std::string(format->name) : std::string(6, ' ');
-        if (ds.format_name != "      ") {
-            const std::string dashes = " " + std::string(39, '-');
-            unit_write_line(kTerminalOut, "");
-            unit_write_line(kTerminalOut, dashes);
-            unit_write_line(kTerminalOut, "  Writing " + ds.format_name + "input ");
-            unit_write_line(kTerminalOut, dashes);
-            unit_write_line(kTerminalOut, "");
-        }
-        if (format != nullptr) write_output(*format, iw, rw, run_title, lpu, ierr);
-        if (ierr != 0) return failure();
-
-        // 22. Optional prints of the parameter store and the array table.
-        const std::int64_t iprint = m.count(prm::IPRINT);
-        if (ierr != 0) return failure();
-        if (iprint > 5) {
-            int status = 0;
-            DMPKEY(mstru, lpu, status);
-            DMSUSE(iw, lpu, status);
-            result = status;
-        }
-
-        // 23. The space used.
-        nwiw = static_cast<std::int64_t>(DMSPAR(iw, 4)) / 1000 * 1000 + 2000;
-        DMSUPD(iw, nwiw);
-        if (DMSERR(iw) != 0) return failure();
-
-        // 24. A sub-model reports its size and returns.
-        if (!top) {
-            fmt::LineBuilder().text(" Used WorkSpace: ").i(nwiw, 7).write(ds.terminal);
-            return result;
-        }
     }
 
+    if (!write_model()) return failure();
+
+    // 22. Optional prints of the parameter store and the array table.
+    int result = 0;
+    const std::int64_t iprint = m.count(prm::IPRINT);
+    if (ierr != 0) return failure();
+    if (iprint > 5) {
+        int status = 0;
+        DMPKEY(mstru, lpu, status);
+        DMSUSE(iw, lpu, status);
+        result = status;
+    }
+
+    // 23. The space used.
+    nwiw = static_cast<std::int64_t>(DMSPAR(iw, 4)) / 1000 * 1000 + 2000;
+    DMSUPD(iw, nwiw);
+    if (DMSERR(iw) != 0) return failure();
+
+    // 24. A sub-model reports its size and returns.
+    if (!top) fmt::LineBuilder().text(" Used WorkSpace: ").i(nwiw, 7).write(ds.terminal);
     return result;
 }
 
@@ -430,7 +474,7 @@ int end_run(bool failed, int result) {
 int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod) {
     bool failed = false;
     if (isubmod != 0) {
-        const int result = run_driver(iw, rw, nwiw, iwparent, isubmod, failed);
+        const int result = DriverRun(iw, rw, nwiw, iwparent, isubmod, failed).run();
         return failed ? -1 : result;
     }
     constexpr int lpu = kPrintFile;
@@ -439,7 +483,7 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     unit_run_begin();
     int result = 0;
     try {
-        result = run_driver(iw, rw, nwiw, iwparent, isubmod, failed);
+        result = DriverRun(iw, rw, nwiw, iwparent, isubmod, failed).run();
         if (!failed) {
             unit_close_outputs(lpu);
             for (int u : kUnitsClosedAtEnd) {

@@ -15,6 +15,7 @@
 #include "datastore/lists.h"
 #include "datastore/memory_system.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/named_arrays.h"
 #include "datastore/node_merge.h"
 #include "datastore/parameter_store.h"
@@ -193,7 +194,7 @@ void MRG_SHIFTLOC(std::int64_t nel, std::int64_t nlcacc, std::int64_t ntracc, In
         const std::int64_t v = iw_at(melloc, e);
         if (v <= 0) continue;
         const Word t = iw_at(meltyp, e);
-        const std::int64_t s = v + (t == 18 || t == 48 ? ntracc : nlcacc);
+        const std::int64_t s = v + (t == elt::kSpringToGround || t == elt::kGroundSpring48 ? ntracc : nlcacc);
         if (s > std::numeric_limits<Word>::max()) {
             fail(lpu, "MRG_SHIFTLOC", ierr);
             return;
@@ -210,7 +211,7 @@ void MRG_UpdMref(std::int64_t nma, RealView tmapa, std::int64_t mxmapr, ConstInt
         return;
     }
     for (std::int64_t m = 1; m <= nma; ++m) {
-        if (iw_at(matyp, m) != 3) continue;
+        if (iw_at(matyp, m) != mat::kReference) continue;
         for (std::int64_t k = 1; k <= 6; ++k) {
             const std::int64_t at = (m - 1) * mxmapr + k;
             const double r = std::round(tmapa[at]);
@@ -247,7 +248,7 @@ void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
     for (std::int64_t k = 1; k <= 12 * n; ++k) tsubst.set(k, 0.0);
     int id = 0;
     int st = 0;
-    GTIDEN("SUB_STRU", id, lpu, st);
+    GTIDEN(RecordId("SUB_STRU").name(), id, lpu, st);
     if (st != 0 || id <= 0) return head();
     std::int64_t ipos = 0;
     for (std::int64_t k = 1; k <= n; ++k) {
@@ -529,7 +530,7 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const IntArray mnumb = m.array(arr::MNUMB);
     if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
     int s = 0;
-    const std::int64_t n = GTNOCC("SUB_STRU", mnumb, lpu, s);
+    const std::int64_t n = GTNOCC(RecordId("SUB_STRU").name(), mnumb, lpu, s);
     if (s != 0) return fail_set(lpu, "Mrg000", ierr);
     if (n < 1) {
         unit_write_line(lpu, "   MERGSTRU without SUB_STRU records");

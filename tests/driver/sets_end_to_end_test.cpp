@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
+using testing::blank_dates;
 using testing::run_korvane;
 using testing::TempDir;
 namespace fs = std::filesystem;
@@ -25,17 +27,6 @@ const fs::path kSets = kData / "e2e" / "sets";
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
-
-// Time texts (hh:mm:ss) become blanks of the same width.
-std::string blank_dates(std::string text) {
-    const auto digit = [&](std::size_t k) { return text[k] >= '0' && text[k] <= '9'; };
-    for (std::size_t k = 0; k + 8 <= text.size(); ++k) {
-        if (digit(k) && digit(k + 1) && text[k + 2] == ':' && digit(k + 3) && digit(k + 4) && text[k + 5] == ':' &&
-            digit(k + 6) && digit(k + 7))
-            text.replace(k, 8, 8, ' ');
-    }
-    return text;
-}
 
 class SetsRun : public ::testing::Test {
 protected:
