@@ -60,6 +60,8 @@ inline constexpr int kComposite = 14;
 inline constexpr int kVessel = 16;
 inline constexpr int kHorizontalTank = 19;
 inline constexpr int kVerticalTank = 20;
+inline constexpr int kPlate2 = 18;            // a second plate thickness, taken beside kPlate by the shell masses
+inline constexpr int kPipeInPipe = 21;
 }  // namespace geo
 
 // Material types (MATYP).
@@ -77,6 +79,7 @@ inline constexpr int kLoadElement = 21;
 inline constexpr int kEquipment = 24;
 inline constexpr int kPlasticSpring = 26;
 inline constexpr int kWood = 29;
+inline constexpr int kShellMaterial = 22;    // a shell material, taken beside 1 and 10 by the shell masses
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the

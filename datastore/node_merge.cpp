@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 
 namespace korvane {
@@ -204,10 +205,10 @@ double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int6
     for (std::int64_t g = 1; g <= nge; ++g) {
         int word = 0;
         switch (iw_at(mgetyp, g)) {
-            case 1: word = 3; break;
-            case 2:
-            case 3: word = 4; break;
-            case 10: word = 1; break;
+            case geo::kPipe: word = 3; break;
+            case geo::kIProfile:
+            case geo::kBox: word = 4; break;
+            case geo::kPlate: word = 1; break;
             default: continue;
         }
         need("MINDIM", (g - 1) * mxgepr + word, tcrgeo.size());
