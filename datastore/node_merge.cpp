@@ -186,12 +186,14 @@ void compact_rows(Rows& rows, std::int64_t nw, std::int64_t nnp, ConstIntArray i
     nnew = kept;
 }
 
-struct RealRows {
+// The element access compact_rows works through, 1-based over the flat
+// array (not the row views of the model-access layer).
+struct RealCells {
     RealView a;
     double get(std::int64_t k) const { return a[k]; }
     void put(std::int64_t k, double v) const { a.set(k, v); }
 };
-struct IntRows {
+struct IntCells {
     IntArray a;
     Word get(std::int64_t k) const { return iw_at(a, k); }
     void put(std::int64_t k, Word v) const { iw_at(a, k) = v; }
@@ -275,7 +277,7 @@ void UPNORE(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip, 
     if (nw == 0) return;
     if (nw < 0 || nnp < 0 || !fits(nw * nnp, a.size()) || !fits(nnp, ssize_of(iskip)))
         return fail_set(lpu, "UPNORE", ierr);
-    RealRows rows{a};
+    RealCells rows{a};
     compact_rows(rows, nw, nnp, iskip, nnew);
 }
 
@@ -323,7 +325,7 @@ void UPNORE_2(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip
             a.set(to, a[to] + a[(i - 1) * nw + w]);
         }
     }
-    RealRows rows{a};
+    RealCells rows{a};
     compact_rows(rows, nw, nnp, iskip, nnew);
 }
 
@@ -332,7 +334,7 @@ void UPNOIN(IntArray ia, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip,
     if (nw == 0) return;
     if (nw < 0 || nnp < 0 || !fits(nw * nnp, ssize_of(ia)) || !fits(nnp, ssize_of(iskip)))
         return fail_set(lpu, "UPNOIN", ierr);
-    IntRows rows{ia};
+    IntCells rows{ia};
     compact_rows(rows, nw, nnp, iskip, nnew);
 }
 

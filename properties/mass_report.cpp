@@ -262,7 +262,8 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     if (!m.ok()) return fail_set(lpu, kRoutine, ierr);
 
     // The selected materials (type 1 or 10) by their external numbers.
-    IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nma, 1));
+    Scratch scratch(m);
+    IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nma, 1));
     const IntArray matyp0 = m.array(arr::MATYP), mexmat0 = m.array(arr::MEXMAT);
     if (!m.ok() || ssize_of(matyp0) < nma || ssize_of(mexmat0) < nma) return fail_set(lpu, kRoutine, ierr);
     std::int64_t nsel = 0;
@@ -273,7 +274,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     // Scratch: the node masses of the centre of gravity, and for report 4
     // the element masses per node.
     const std::int64_t per_node = ipri == 4 ? nnp : 0;
-    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
+    const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
     mscra = m.array(arr::MSCRA);
     const MassTables t = mass_tables(m);
     const IntArray meltyp = m.array(arr::MELTYP);
@@ -326,8 +327,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     }
     if (funit > 0) unit_close(funit);
     if (!ok) return fail_set(lpu, kRoutine, ierr);
-    m.release(arr::TSCRA);
-    m.release(arr::MSCRA);
+    scratch.release();
     if (!m.ok()) fail_set(lpu, kRoutine, ierr);
 }
 
