@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -501,7 +502,7 @@ void BEMLEN(std::int64_t iel, double& xlen, ConstIntArray mnpc, ConstIntArray mp
             ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
             std::int64_t neccw, int lpu, int& ierr) {
     xlen = 0.0;
-    if (iel < 1 || iel > static_cast<std::int64_t>(meltyp.size()) || iw_at(meltyp, iel) != 15)
+    if (iel < 1 || iel > static_cast<std::int64_t>(meltyp.size()) || iw_at(meltyp, iel) != elt::kBeam)
         return;
     double xe[6] = {0, 0, 0, 0, 0, 0};
     COOELM(iel, RealView(std::span<double>(xe)), mnpc, mpmnpc, melecc, tcoord, ecc, neccw, 2, lpu,

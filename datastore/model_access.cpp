@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
@@ -116,6 +117,46 @@ void Model::release(ArrayName a, Release how) const {
 
 void Model::clear(ArrayName a) const {
     if (ok()) ARZERO(iw_, a.name, lpu_, st_);
+}
+
+Scratch::~Scratch() {
+    // Freed on a status of its own: the caller's may already be negative.
+    int st = 0;
+    const Model own(m_.iw(), m_.lpu(), st);
+    while (count_ > 0) own.release(booked_[static_cast<std::size_t>(--count_)]);
+}
+
+void Scratch::keep(ArrayName a) {
+    if (count_ == kMost) throw std::length_error("Scratch: more arrays than it keeps");
+    booked_[static_cast<std::size_t>(count_++)] = a;
+}
+
+IntArray Scratch::book(IntArrayName a, std::int64_t len) {
+    return book(a, std::max<std::int64_t>(len, 0), "SKIP");
+}
+
+RealView Scratch::book(RealArrayName a, std::int64_t len) {
+    return book(a, std::max<std::int64_t>(len, 0), "SKIP");
+}
+
+IntArray Scratch::book(IntArrayName a, std::int64_t len, StoreClass cls) {
+    if (!m_.ok()) return {};
+    if (count_ == kMost) throw std::length_error("Scratch: more arrays than it keeps");
+    const IntArray v = m_.book(a, len, cls);
+    if (m_.ok()) keep(a);
+    return v;
+}
+
+RealView Scratch::book(RealArrayName a, std::int64_t len, StoreClass cls) {
+    if (!m_.ok()) return {};
+    if (count_ == kMost) throw std::length_error("Scratch: more arrays than it keeps");
+    const RealView v = m_.book(a, len, cls);
+    if (m_.ok()) keep(a);
+    return v;
+}
+
+void Scratch::release() {
+    while (count_ > 0) m_.release(booked_[static_cast<std::size_t>(--count_)]);
 }
 
 IntArray Model::mstru() const {

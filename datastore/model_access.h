@@ -24,7 +24,9 @@
 //
 // Scratch: book_scratch() books an array of class "SKIP" under its handle
 // and gives its view; release() frees it again ("NOCLEAN"). Book scratch
-// right before its use and release it in the reverse order of booking.
+// right before its use and release it in the reverse order of booking. A
+// routine with more than one way out books through a Scratch (below), which
+// frees what it booked on every way out.
 // Arrays of another store class are booked by book() with the class
 // ("STRU", "SCRA", ...); the element type follows from the handle.
 //
@@ -218,6 +220,7 @@ struct SingleArrayName {
 struct ArrayName {
     std::string_view name;
     int slot = 0;
+    constexpr ArrayName() = default;
     constexpr ArrayName(IntArrayName a) : name(a.name), slot(a.slot) {}
     constexpr ArrayName(RealArrayName a) : name(a.name), slot(a.slot) {}
     constexpr ArrayName(SingleArrayName a) : name(a.name), slot(a.slot) {}
@@ -566,6 +569,49 @@ private:
     int lpu_;
     int& st_;
     mutable IntArray mstru_;
+};
+
+// The scratch of one routine, freed on every way out of it. Arrays booked
+// through it are released last booked first ("NOCLEAN"):
+//
+//     Scratch scratch(m);
+//     const IntArray mscra = scratch.book(arr::MSCRA, nnp);
+//     const RealView tscra = scratch.book(arr::TSCRA, 6 * nnp);
+//     if (...) return fail_set(lpu, "ROUTINE", ierr);   // both freed here
+//     ...
+//     scratch.release();                                 // or here, checked
+//     if (!m.ok()) return fail_set(lpu, "ROUTINE", ierr);
+//
+// release() frees them through the Model, so a failure steps its status as
+// Model::release does (and a Model whose status is already negative frees
+// nothing). Whatever release() has not freed, the destructor frees on a
+// status of its own: a failure of its own writes the manager's lines to the
+// Model's print unit and steps nothing. A booking that fails is not kept.
+class Scratch {
+public:
+    explicit Scratch(const Model& m) : m_(m) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch();
+
+    // Model::book_scratch (class "SKIP"), kept for release.
+    IntArray book(IntArrayName a, std::int64_t len);
+    RealView book(RealArrayName a, std::int64_t len);
+    // Model::book in class CLS, kept for release. More than kMost arrays
+    // in one Scratch is a fault of the caller (std::length_error).
+    IntArray book(IntArrayName a, std::int64_t len, StoreClass cls);
+    RealView book(RealArrayName a, std::int64_t len, StoreClass cls);
+    // Frees every array kept, last booked first, through the Model.
+    void release();
+
+    static constexpr int kMost = 8;
+
+private:
+    void keep(ArrayName a);
+
+    const Model& m_;
+    std::array<ArrayName, kMost> booked_{};
+    int count_ = 0;
 };
 
 // A routine that is handed the parameter store itself (not the work array

@@ -70,6 +70,8 @@ inline constexpr int kVerticalTank = 20;
 inline constexpr int kUnsymmetricI7 = 7;     // unsymmetric I section (written as a SESAM GUSYI)
 inline constexpr int kUnsymmetricI8 = 8;     // unsymmetric I section (written as a SESAM GUSYI)
 inline constexpr int kGeometry17 = 17;       // counted as known by the structure-file writer, not written
+inline constexpr int kPlate2 = 18;            // a second plate thickness, taken beside kPlate by the shell masses
+inline constexpr int kPipeInPipe = 21;
 }  // namespace geo
 
 // Material types (MATYP).
@@ -93,6 +95,7 @@ inline constexpr int kVessel17 = 17;         // the material of a general vessel
 inline constexpr int kZeroLength23 = 23;     // zero-length spring material (makes type 496)
 inline constexpr int kGroundSpring28 = 28;   // spring-to-ground material (makes a spring type 486)
 inline constexpr int kDamper = 25;           // damper stiffness (the material of a damper to ground, type 19)
+inline constexpr int kShellMaterial = 22;    // a shell material, taken beside 1 and 10 by the shell masses
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 
 namespace korvane {
@@ -185,12 +186,14 @@ void compact_rows(Rows& rows, std::int64_t nw, std::int64_t nnp, ConstIntArray i
     nnew = kept;
 }
 
-struct RealRows {
+// The element access compact_rows works through, 1-based over the flat
+// array (not the row views of the model-access layer).
+struct RealCells {
     RealView a;
     double get(std::int64_t k) const { return a[k]; }
     void put(std::int64_t k, double v) const { a.set(k, v); }
 };
-struct IntRows {
+struct IntCells {
     IntArray a;
     Word get(std::int64_t k) const { return iw_at(a, k); }
     void put(std::int64_t k, Word v) const { iw_at(a, k) = v; }
@@ -204,10 +207,10 @@ double MINDIM(ConstIntArray mgetyp, RealView tcrgeo, std::int64_t nge, std::int6
     for (std::int64_t g = 1; g <= nge; ++g) {
         int word = 0;
         switch (iw_at(mgetyp, g)) {
-            case 1: word = 3; break;
-            case 2:
-            case 3: word = 4; break;
-            case 10: word = 1; break;
+            case geo::kPipe: word = 3; break;
+            case geo::kIProfile:
+            case geo::kBox: word = 4; break;
+            case geo::kPlate: word = 1; break;
             default: continue;
         }
         need("MINDIM", (g - 1) * mxgepr + word, tcrgeo.size());
@@ -274,7 +277,7 @@ void UPNORE(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip, 
     if (nw == 0) return;
     if (nw < 0 || nnp < 0 || !fits(nw * nnp, a.size()) || !fits(nnp, ssize_of(iskip)))
         return fail_set(lpu, "UPNORE", ierr);
-    RealRows rows{a};
+    RealCells rows{a};
     compact_rows(rows, nw, nnp, iskip, nnew);
 }
 
@@ -322,7 +325,7 @@ void UPNORE_2(RealView a, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip
             a.set(to, a[to] + a[(i - 1) * nw + w]);
         }
     }
-    RealRows rows{a};
+    RealCells rows{a};
     compact_rows(rows, nw, nnp, iskip, nnew);
 }
 
@@ -331,7 +334,7 @@ void UPNOIN(IntArray ia, std::int64_t nw, std::int64_t nnp, ConstIntArray iskip,
     if (nw == 0) return;
     if (nw < 0 || nnp < 0 || !fits(nw * nnp, ssize_of(ia)) || !fits(nnp, ssize_of(iskip)))
         return fail_set(lpu, "UPNOIN", ierr);
-    IntRows rows{ia};
+    IntCells rows{ia};
     compact_rows(rows, nw, nnp, iskip, nnew);
 }
 

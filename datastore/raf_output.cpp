@@ -136,6 +136,7 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
     // first such array.
     int sst = 0;
     const Model space(iw, lpu, sst);
+    Scratch held(space);
     bool scratch = false;
     IntArray scr;
     std::int64_t lscr = 0;
@@ -186,7 +187,7 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
         } else if (itype == 3 && irefl == 1) {
             if (!scratch) {
                 lscr = std::min<std::int64_t>(ARSPAC(iw), 2'000'000'000) - 1;
-                if (lscr >= 1) scr = space.book_scratch(arr::MSCRA, lscr);
+                if (lscr >= 1) scr = held.book(arr::MSCRA, lscr);
                 if (lscr < 1 || !space.ok()) return put_failure(lpu, name, ierr);
                 scratch = true;
             }
@@ -205,7 +206,7 @@ void ARSTOR(IntArray iw, RealView rw, std::string_view instr, int istep, int lun
     }
 
     if (scratch) {
-        space.release(arr::MSCRA);
+        held.release();
         if (!space.ok()) return stor_failure(lpu, ierr);
     }
     int rc = 0;

@@ -220,39 +220,33 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     // the element-node lists and the coordinates; it must fit the I6 field.
     const std::int64_t nscra = 3 * nnp + 5 * std::max<std::int64_t>(nel, 0) + 2201;
     // Booked as part of the structure, and freed again whatever happens.
-    m.book(arr::TSCRA, nscra, "STRU");
+    Scratch copy(m);
+    copy.book(arr::TSCRA, nscra, "STRU");
     const IntArray iw2 = m.words(arr::TSCRA);
     if (st != 0) return fail_set(lpu, "IW_INC", ierr);
-    const auto release_copy = [&] {
-        int fst = 0;
-        Model(iw, lpu, fst).release(arr::TSCRA);
-        return fst == 0;
-    };
     // Every word up to MAXTAB is written out: none may carry old data.
     std::fill(iw2.begin(), iw2.end(), 0);
     if (!build_second(iw, iw2, 2 * nscra, lpu)) {
         fail_message(lpu, "MOD_2100", st);
-        release_copy();
         return fail_set(lpu, "IW_INC", ierr);
     }
     const std::int64_t maxtab = static_cast<std::int64_t>(DMSPAR(iw2, 4)) - 1;
     if (maxtab > kDumpMaxTab) {
         fmt::LineBuilder().text("   Model too large for the dump: MAXTAB = ").i(maxtab, 10).write(lpu);
-        release_copy();
         return fail_set(lpu, "IW_INC", ierr);
     }
     int err = 0;
     OPNFIL(fname, lunmov, 1, 10, 1, 0, 0, 0, lpu, err);
     if (err != 0) {
         unit_write_line(lpu, "   File: " + fname);
-        release_copy();
         return fail_set(lpu, "IW_INC", ierr);
     }
     MOD_2101(iw2, lunmov, lpu, st);
     if (st != 0) fail_message(lpu, "MOD_2100", st);
     unit_close(lunmov);
-    const bool released = release_copy();
-    if (st != 0 || !released) return fail_set(lpu, "IW_INC", ierr);
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
+    copy.release();
+    if (st != 0) return fail_set(lpu, "IW_INC", ierr);
 }
 
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include "datastore/geometry.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -21,7 +22,6 @@ namespace korvane {
 namespace {
 
 constexpr const char* kRoutine = "mk_AddMa";
-constexpr int kBeam = 15;
 constexpr std::int64_t kMaxPoints = 100;
 constexpr double kQuarterPi = 3.14159 / 4.0;
 
@@ -116,7 +116,7 @@ std::int64_t listed_beam(const StoredRecord& r, std::int64_t k, const char* name
         quote_failure(kRoutine, name, "   Nonexsisting external number          : ", id, lpu, ierr);
         return 0;
     }
-    if (iw_at(a.meltyp, e) != kBeam) {
+    if (iw_at(a.meltyp, e) != elt::kBeam) {
         quote_failure(kRoutine, name, "   Illegal element    type for element   : ", id, lpu, ierr);
         return 0;
     }
@@ -163,7 +163,7 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
 
     // 4. The element pass.
     for (std::int64_t e = 1; e <= a.nel; ++e) {
-        if (iw_at(a.meltyp, e) != kBeam) {
+        if (iw_at(a.meltyp, e) != elt::kBeam) {
             set_field(a, e, 1, -1e-6);
             for (const int k : {2, 3, 4, 6}) set_field(a, e, k, 0.0);
             continue;
@@ -172,7 +172,7 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
         const int type = geometry(a, e, row);
         double d = type == 0 ? -1.0 : GEODIM(row, type);
         if (d < 0.0) continue;
-        const double di = type == 1 ? row[1] : type == 3 ? d : 0.0;
+        const double di = type == geo::kPipe ? row[1] : type == geo::kBox ? d : 0.0;
         if (npts > 0 && has(e)) d += TABINT(z1(e) - surlev, growth, npts) + TABINT(z2(e) - surlev, growth, npts);
         set_field(a, e, 1, d);
         set_field(a, e, 2, 0.7);
@@ -237,15 +237,16 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
     });
     if (nbuoy > 0) {
         for (std::int64_t e = 1; e <= a.nel; ++e) {
-            if (iw_at(a.meltyp, e) != kBeam) continue;
+            if (iw_at(a.meltyp, e) != elt::kBeam) continue;
             RealView row;
             const int type = geometry(a, e, row);
-            if ((type == 1 || type == 3) && get_field(a, e, 1) >= 1e-9) set_field(a, e, 5, GEODIM(row, type));
+            if ((type == geo::kPipe || type == geo::kBox) && get_field(a, e, 1) >= 1e-9)
+                set_field(a, e, 5, GEODIM(row, type));
         }
         walk_records("FLOODED", mfirst, mlast, recs, [&](const StoredRecord& r) {
             if (r.n() == 0) {
                 for (std::int64_t e = 1; e <= a.nel; ++e)
-                    if (iw_at(a.meltyp, e) == kBeam) set_field(a, e, 5, 0.0);
+                    if (iw_at(a.meltyp, e) == elt::kBeam) set_field(a, e, 5, 0.0);
                 return true;
             }
             for (std::int64_t k = 1; k <= r.n(); ++k) {

@@ -11,6 +11,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/slot_pair.h"
 #include "datastore/status.h"
 #include "properties/l_sections.h"
@@ -32,8 +33,6 @@ constexpr std::int64_t kPackBase = 1000;
 // Pieces per segment for the section properties.
 constexpr std::int64_t kPiecesPerSegment = 10;
 // Geometry type codes met in composites.
-constexpr int kLSection = 5;
-constexpr int kComposite = 14;
 constexpr int kMaxComponents = 4;
 // Work rows and vectors of one component.
 constexpr std::size_t kComponentRow = 99;
@@ -339,13 +338,13 @@ void Comp_GeoPrp(RealView geo, RealView prop, int lpu, int& ierr) {
             return fail_set(lpu, "Comp_StoGeo", ierr);
         }
         type = nint_or(word(geo, start + 1), 0);
-        if (type == kComposite) return fail_set(lpu, "Comp_StoGeo", ierr);
+        if (type == geo::kComposite) return fail_set(lpu, "Comp_StoGeo", ierr);
         const std::int64_t count = next - start - 2;
 
         std::array<double, kComponentRow> row{};
         for (std::int64_t j = 1; j <= count; ++j) row[static_cast<std::size_t>(j - 1)] = geo[start + 1 + j];
         const RealView row_view(std::span<double>(row.data(), row.size()));
-        if (type == kLSection) {
+        if (type == geo::kLSection) {
             // A component keeps only the seven dimensions of its L-section;
             // its centroid and shear centre (words 9-12 of a model row) are
             // computed again here.

@@ -6,6 +6,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/stored_record.h"
@@ -40,7 +41,7 @@ void Pri_Mass8(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::in
     const auto mass_of = [&](std::int64_t j) { return tnmass[6 * (j - 1) + 1]; };
     const auto point = [&](std::int64_t j) { return tcoord.from(3 * (j - 1) + 1).first(3); };
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(meltyp, e) != 15) continue;
+        if (iw_at(meltyp, e) != elt::kBeam) continue;
         const std::int64_t p = iw_at(mpmnpc, e);
         if (p < 1 || p + 1 > ssize_of(mnpc) || iw_at(mpmnpc, e + 1) - p < 2) continue;
         const std::int64_t a = iw_at(mnpc, p), b = iw_at(mnpc, p + 1);

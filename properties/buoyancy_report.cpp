@@ -11,6 +11,7 @@
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/section_properties.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr const char* kRoutine = "Pro_PrintMas ";
 constexpr const char* kRecord = "PRINTMAS";
-constexpr int kBeam = 15;
 constexpr double kSeaWater = 1025.0;
 constexpr double kGravity = 9.81;
 constexpr double kPi = 3.14159;
@@ -43,7 +43,7 @@ namespace {
 bool beam_float(const BuoyancyArrays& a, RealView rows, std::int64_t nw, std::int64_t e, BeamFloat& f, int lpu) {
     const MassTables& t = a.t;
     f = BeamFloat{};
-    if (iw_at(a.meltyp, e) != kBeam || element_nodes(e, t.mpmnpc) != 2) return true;
+    if (iw_at(a.meltyp, e) != elt::kBeam || element_nodes(e, t.mpmnpc) != 2) return true;
     f.beam = true;
     // The section.
     int st = 0;
@@ -56,17 +56,17 @@ bool beam_float(const BuoyancyArrays& a, RealView rows, std::int64_t nw, std::in
         for (std::int64_t k = 1; k <= t.mxgepr; ++k) copy[static_cast<std::size_t>(k - 1)] = row[k];
         const RealView rc{std::span<double>(copy)};
         std::array<double, 60> prop{};
-        if (type == 4) {
+        if (type == geo::kGeneralBeam) {
             area = rc[1];
         } else {
             GEO2CR(rc, RealView(std::span<double>(prop)), type, lpu, st);
             area = prop[0];
         }
-        if (type == 1) {
+        if (type == geo::kPipe) {
             const double de = DOUEQV(rc, type), di = DINEQV(rc, type);
             f.ao = de * de * kPi * 0.25;
             f.ai = di * di * kPi * 0.25;
-        } else if (type == 3) {
+        } else if (type == geo::kBox) {
             f.ao = rc[1] * rc[5];
             f.ai = f.ao - area;
         }

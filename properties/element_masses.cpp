@@ -7,19 +7,13 @@
 #include <vector>
 
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/section_properties.h"
 
 namespace korvane {
 namespace {
-
-constexpr int kBeam = 15;
-constexpr int kPipe = 1;
-constexpr int kBox = 3;
-constexpr int kGeneralBeam = 4;
-constexpr int kPlate = 10;
-constexpr int kPlate2 = 18;
 
 // The factor of the rotational terms of dMas2Nmas, in single precision.
 constexpr double kRotationalShare = static_cast<double>(1.0e-6f);
@@ -55,8 +49,10 @@ double geometry_word(std::int64_t g, std::int64_t k, const MassTables& t) {
     return k <= t.mxgepr ? geometry_row(g, t)[k] : 0.0;
 }
 
-bool beam_material(int type) { return type == 1 || type == 10 || type == 12; }
-bool shell_material(int type) { return type == 1 || type == 10 || type == 22; }
+bool beam_material(int type) { return type == mat::kElasticPlastic || type == mat::kElastic || type == mat::kCompS; }
+bool shell_material(int type) {
+    return type == mat::kElasticPlastic || type == mat::kElastic || type == mat::kShellMaterial;
+}
 
 // Node j (1-based) of element IEL.
 std::int64_t node_of(std::int64_t iel, std::int64_t j, const MassTables& t) {
@@ -78,7 +74,7 @@ void add_terms(RealView tnmass, std::int64_t n, int first, int last, double v) {
 double section_area(std::int64_t g, const MassTables& t, int lpu, int& st) {
     if (g == 0) return 0.0;
     const RealView row = geometry_row(g, t);
-    if (geometry_type(g, t) == kGeneralBeam) return row.size() >= 1 ? row[1] : 0.0;
+    if (geometry_type(g, t) == geo::kGeneralBeam) return row.size() >= 1 ? row[1] : 0.0;
     // The section routines work on a copy: an L-section's routine writes
     // into its row, and a mass changes no model array.
     static thread_local std::vector<double> copy;
@@ -201,7 +197,7 @@ double shell_mass_share(std::int64_t iel, const MassTables& t, std::string_view 
     const int gtype = geometry_type(g, t);
     std::array<double, 12> x{};
     int st = 0;
-    if ((n != 3 && n != 4) || (gtype != kPlate && gtype != kPlate2) || !gather(iel, n, x, t, lpu, st)) {
+    if ((n != 3 && n != 4) || (gtype != geo::kPlate && gtype != geo::kPlate2) || !gather(iel, n, x, t, lpu, st)) {
         fail(lpu, routine, ierr);
         return 0.0;
     }
@@ -262,8 +258,9 @@ void ShellMass(std::int64_t iel, std::array<double, 3>& cog, double& xmass, cons
 }
 
 double lumped_share(std::int64_t e, Word type, RealView xmpl, const MassTables& t, int lpu, int& ierr) {
-    if (type == 9 || type == 24 || type == 25) return shell_mass_share(e, t, "dMas2Nmas", lpu, ierr);
-    if (type != kBeam || element_nodes(e, t.mpmnpc) != 2) return 0.0;
+    if (type == elt::kMembrane || type == elt::kQuadShell || type == elt::kTriShell)
+        return shell_mass_share(e, t, "dMas2Nmas", lpu, ierr);
+    if (type != elt::kBeam || element_nodes(e, t.mpmnpc) != 2) return 0.0;
     int st = 0;
     const double share = beam_mass_share(e, t, lpu, st);
     if (st != 0) {
@@ -287,14 +284,14 @@ void BeamVol1(std::int64_t ncls, std::int64_t nel, RealView vol, ConstIntArray i
                                         static_cast<std::int64_t>(meltyp.size())});
     for (std::int64_t e = 1; e <= last; ++e) {
         const std::int64_t k = iw_at(icls, e);
-        if (iw_at(meltyp, e) != kBeam || k < 1 || k > ncls || k > vol.size()) continue;
+        if (iw_at(meltyp, e) != elt::kBeam || k < 1 || k > ncls || k > vol.size()) continue;
         const std::int64_t g = geometry_of(e, t);
         const int gtype = geometry_type(g, t);
         double ao = 0.0;
-        if (gtype == kPipe) {
+        if (gtype == geo::kPipe) {
             const double d = geometry_word(g, 2, t);
             ao = d * d * 3.14159 * 0.25;
-        } else if (gtype == kBox) {
+        } else if (gtype == geo::kBox) {
             ao = geometry_word(g, 1, t) * geometry_word(g, 5, t);
         }
         int st = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "datastore/model_codes.h"
 #include "properties/section_properties.h"
 #include "properties/section_rows.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 using section::sp;
 using section::word;
-
-constexpr int kPipe = 1;
-constexpr int kIProfile = 2;
-constexpr int kBox = 3;
 
 // The largest fibre distances from the centroid: along z (the height) and
 // along y (the width), and the thickest plate (I/H profiles only).
@@ -78,7 +75,9 @@ Fibres box_fibres(RealView geo) {
 
 }  // namespace
 
-bool general_beam_convertible(int itype) { return itype == kPipe || itype == kIProfile || itype == kBox; }
+bool general_beam_convertible(int itype) {
+    return itype == geo::kPipe || itype == geo::kIProfile || itype == geo::kBox;
+}
 
 void general_beam_row(RealView geo, int itype, GeneralBeamRow& row, int lpu, int& ierr) {
     // Room for the end blocks that a row asking for them (word 20 = -123) gets.
@@ -89,9 +88,11 @@ void general_beam_row(RealView geo, int itype, GeneralBeamRow& row, int lpu, int
         --ierr;
         return;
     }
-    const Fibres f = itype == kPipe ? pipe_fibres(geo) : itype == kIProfile ? profile_fibres(geo) : box_fibres(geo);
+    const Fibres f = itype == geo::kPipe       ? pipe_fibres(geo)
+                     : itype == geo::kIProfile ? profile_fibres(geo)
+                                               : box_fibres(geo);
     const double area = prop[0], ix = prop[1], iy = prop[2], iz = prop[3];
-    const double wx = itype == kIProfile ? ix / f.plate : prop[8];
+    const double wx = itype == geo::kIProfile ? ix / f.plate : prop[8];
     row = {area, ix, iy, iz, 0.0, wx, iy / f.z, iz / f.y, prop[6], prop[7], 0.0, 0.0};
 }
 

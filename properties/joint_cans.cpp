@@ -4,14 +4,13 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/joint_factors.h"
 
 namespace korvane {
 namespace {
-
-constexpr Word kBeam = 15;
 
 // Entry (k, j) of the joint table of NJ rows, stored by columns.
 Word table_at(ConstIntArray mjntda, std::int64_t nj, std::int64_t k, std::int64_t j) {
@@ -190,7 +189,7 @@ void JNTCAN(Word far, Word chord, const JointModel& jm, const PipeSection& can, 
     // A closed ring of can pieces brings the walk back through the chord to
     // the joint, where it stops; the count of steps bounds it all the same.
     while (next != 0 && steps <= jm.nel && next <= static_cast<std::int64_t>(jm.meltyp.size()) &&
-           iw_at(jm.meltyp, next) == kBeam) {
+           iw_at(jm.meltyp, next) == elt::kBeam) {
         const auto section = jm.pipe(next);
         if (!section) break;
         const double dn = PIPDIA(next, current, jm);

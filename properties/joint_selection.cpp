@@ -6,14 +6,13 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 
 namespace korvane {
 namespace {
-
-constexpr Word kBeam = 15;
 
 // The nodes of element iel from the pointer list; false when its entries
 // lie outside the arrays.
@@ -51,7 +50,7 @@ std::optional<PipeSection> element_pipe(std::int64_t iel, ConstIntArray melgeo, 
                                         RealView tcrgeo, std::int64_t mxgepr) {
     if (iel < 1 || iel > static_cast<std::int64_t>(melgeo.size()) || mxgepr < 3) return std::nullopt;
     const std::int64_t g = iw_at(melgeo, iel);
-    if (g < 1 || g > static_cast<std::int64_t>(mgetyp.size()) || iw_at(mgetyp, g) != 1) return std::nullopt;
+    if (g < 1 || g > static_cast<std::int64_t>(mgetyp.size()) || iw_at(mgetyp, g) != geo::kPipe) return std::nullopt;
     const std::int64_t row = (g - 1) * mxgepr;
     if (row + 3 > tcrgeo.size()) return std::nullopt;
     return PipeSection{tcrgeo[row + 2], tcrgeo[row + 3]};
@@ -62,7 +61,7 @@ int CHKCHB(std::int64_t iel1, std::int64_t iel2, ConstIntArray mnpc, ConstIntArr
            std::int64_t nwecc, double limit, int /*lpu*/, int& /*ierr*/) {
     const auto ntyp = static_cast<std::int64_t>(meltyp.size());
     if (iel1 < 1 || iel1 > ntyp || iel2 < 1 || iel2 > ntyp) return 0;
-    if (iw_at(meltyp, iel1) != kBeam || iw_at(meltyp, iel2) != kBeam) return 0;
+    if (iw_at(meltyp, iel1) != elt::kBeam || iw_at(meltyp, iel2) != elt::kBeam) return 0;
 
     // Lengths between the eccentric end points; a failure here reports
     // nothing and gives 0.

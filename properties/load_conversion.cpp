@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/nearest_points.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -161,7 +162,7 @@ void LDTNOD_2(std::int64_t nel, std::int64_t nnp, std::int64_t nldcs, std::int64
     for (std::int64_t k = 1 + iskip; k <= nldcs + iskip; ++k) {
         std::int64_t count = 0;
         for (std::int64_t e = 1; e <= nel; ++e) {
-            if (iw_at(meltyp, e) != 15 || iw_at(iflag, e) != 1) continue;
+            if (iw_at(meltyp, e) != elt::kBeam || iw_at(iflag, e) != 1) continue;
             ++count;
             const std::int64_t p = iw_at(mpmnpc, e);
             require_elements("LDTNOD_2", p + 1, std::min(ssize_of(mnpc), ssize_of(melecc)));
@@ -234,12 +235,7 @@ void LdCon2(std::int64_t nldcs, RealView conloa, RealView tcoord, std::int64_t n
         if (iw_at(nodflg, i) == 1) continue;
         const std::int64_t b = 3 * (i - 1);
         const std::int64_t q = grid.nearest({tcoord[b + 1], tcoord[b + 2], tcoord[b + 3]});
-        if (q == 0) {
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "  *** ERROR IN LdCon2 ***");
-            ierr = -1;
-            return;
-        }
+        if (q == 0) return fail_set(lpu, "LdCon2", ierr);
         const std::int64_t j = receiving[static_cast<std::size_t>(q - 1)];
         require_elements("LdCon2", 2 * (npair + 1), ssize_of(pairs));
         ++npair;

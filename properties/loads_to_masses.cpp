@@ -7,6 +7,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/stored_record.h"
@@ -55,7 +56,7 @@ void LOA_0124(const LoadMassArrays& a, std::int64_t icase, int mode, int lpu, in
     if (!arrays_hold(a) || icase < 1 || icase > a.nldcs) return fail_message(lpu, "LOA_0124", ierr);
     for (std::int64_t e = 1; e <= a.nel; ++e) {
         const Word type = iw_at(a.meltyp, e);
-        if (type != 9 && type != 24 && type != 25) continue;
+        if (type != elt::kMembrane && type != elt::kQuadShell && type != elt::kTriShell) continue;
         const std::int64_t sb = 6 * ((icase - 1) * a.nel + (e - 1));
         const double p = a.surloa[sb + 1];
         if (!(std::fabs(p) >= 1.0e-20)) continue;
@@ -162,7 +163,7 @@ void dmass2nod(RealView tnmass, std::int64_t nel, ConstIntArray meltyp, ConstInt
     const std::int64_t nnp = std::min(tnmass.size() / 6, t.tcoord.size() / 3);
     const std::int64_t last = std::min({nel, ssize_of(meltyp), ssize_of(t.mpmnpc) - 1});
     for (std::int64_t e = 1; e <= last; ++e) {
-        if (iw_at(meltyp, e) != 9) continue;
+        if (iw_at(meltyp, e) != elt::kMembrane) continue;
         const std::int64_t first = iw_at(t.mpmnpc, e);
         std::array<std::int64_t, 4> nodes{};
         bool four = element_nodes(e, t.mpmnpc) == 4 && first >= 1 && first + 3 <= ssize_of(t.mnpc);
@@ -181,7 +182,8 @@ void dmass2nod(RealView tnmass, std::int64_t nel, ConstIntArray meltyp, ConstInt
         const std::int64_t m = e <= ssize_of(t.melmat) ? iw_at(t.melmat, e) : 0;
         if (m >= 1 && m <= ssize_of(t.matyp) && t.mxmapr >= 4 && (m - 1) * t.mxmapr + 4 <= t.tmapa.size()) {
             const Word type = iw_at(t.matyp, m);
-            if (type == 1 || type == 10 || type == 12) rho = t.tmapa[(m - 1) * t.mxmapr + 4];
+            if (type == mat::kElasticPlastic || type == mat::kElastic || type == mat::kCompS)
+                rho = t.tmapa[(m - 1) * t.mxmapr + 4];
         }
         const std::int64_t g = e <= ssize_of(t.melgeo) ? iw_at(t.melgeo, e) : 0;
         if (g >= 1 && t.mxgepr >= 1 && (g - 1) * t.mxgepr + 1 <= t.tcrgeo.size())

@@ -10,6 +10,7 @@
 #include "datastore/file_open.h"
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/label_files.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kRoutine = "MapMass";
 constexpr const char* kRecord = "MAP_MASS";
 constexpr RecordId kRecordId("MAP_MASS");
-constexpr int kBeam = 15;
 
 using Point = std::array<double, 3>;
 // A candidate node: its distance and its internal number.
@@ -201,7 +201,7 @@ private:
         const std::int64_t cnt = std::min<std::int64_t>(iw_at(a_.mnelnp, j), a_.mxelnp);
         for (std::int64_t s = 1; s <= cnt; ++s) {
             const std::int64_t e = iw_at(a_.melnp, (j - 1) * a_.mxelnp + s);
-            if (e >= 1 && e <= static_cast<std::int64_t>(a_.meltyp.size()) && iw_at(a_.meltyp, e) == kBeam)
+            if (e >= 1 && e <= static_cast<std::int64_t>(a_.meltyp.size()) && iw_at(a_.meltyp, e) == elt::kBeam)
                 return true;
         }
         return false;
@@ -238,6 +238,222 @@ std::string f73(const Point& p) {
     return s;
 }
 
+// A mass that an E field cannot hold (1.0E+100 or more) is refused.
+void refuse_large_mass(int lpu, int& ierr) {
+    text_line(lpu, "   A mass of 1.0E+100 or more cannot be written in its field");
+    fail_old_spaced(lpu, kRoutine, ierr);
+}
+
+// Step 2: every record has two values at least; the nodes of the records
+// that begin with -1 are flagged excluded in MSCRA. False after a failure.
+bool mark_excluded_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const MassMapArrays& a, int lpu,
+                         int& ierr) {
+    const IdPositionIndex ids(a.mnpex, a.nnp);
+    bool ok = true;
+    walk_records(kRecordId, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 2) {
+            input_error("   Too few parameters specified    ", lpu, ierr);
+            ok = false;
+            return false;
+        }
+        if (r.i64(1) != -1) return true;
+        for (std::int64_t k = 2; k <= r.n(); ++k) {
+            const std::int64_t id = r.i64(k);
+            const std::int64_t j = id >= INT32_MIN && id <= INT32_MAX ? ids.find(static_cast<Word>(id)) : 0;
+            if (j == 0) {
+                input_error("   Nonexistent node            : " + fmt::int_field(id, 10), lpu, ierr);
+                ok = false;
+                return false;
+            }
+            iw_at(a.mscra, j) = 1;
+        }
+        return true;
+    });
+    return ok;
+}
+
+// Step 3: the point masses and the box masses of the records, in record
+// order. The shares given to the nodes go to TSCRA; their total, their
+// moments about the origin and the box masses that found no node in their
+// box are kept here.
+class MassMapper {
+public:
+    MassMapper(const MassMapArrays& a, int lpu, int& ierr) : a_(a), lpu_(lpu), ierr_(ierr), search_(a) {}
+
+    // False after a failure (reported).
+    bool map_records(RealView recs, ConstIntArray mfirst, ConstIntArray mlast) {
+        walk_records(kRecordId, mfirst, mlast, recs, [&](const StoredRecord& r) { return map_record(r); });
+        return ok_;
+    }
+
+    double total() const { return total_; }
+    const Point& moment() const { return moment_; }
+    const std::vector<std::int64_t>& outside_ids() const { return outside_ids_; }
+    const std::vector<std::string>& outside_texts() const { return outside_texts_; }
+
+private:
+    // One record; false stops the walk (ok_ tells whether it failed).
+    bool map_record(const StoredRecord& r) {
+        const std::int64_t first = r.i64(1);
+        if (first == -1 || first == -2) return true;
+        if (first <= -4) {
+            fail_old_spaced(lpu_, kRoutine, ierr_);
+            ok_ = false;
+            return false;
+        }
+        const std::int64_t least = first >= 0 ? 5 : 8;
+        if (r.n() < least) {
+            input_error("   Too few parameters specified    ", lpu_, ierr_);
+            ok_ = false;
+            return false;
+        }
+        return first >= 0 ? map_point_mass(r, first) : map_box_mass(r);
+    }
+
+    // A point mass on the N nearest nodes, in inverse proportion to their
+    // distance; all of it on a node that it stands on.
+    bool map_point_mass(const StoredRecord& r, std::int64_t n) {
+        const Point p{r.v(2), r.v(3), r.v(4)};
+        const double m = r.v(5);
+        const std::int64_t method = r.n() >= 6 ? r.i64(6) : 1;
+        const std::int64_t k = std::min({n, a_.nnp, kMaxMassNodes});
+        (method == 1 ? search_.beam() : search_.free()).nearest(p, k, near_);
+        if (near_.empty()) {
+            fmt::LineBuilder()
+                .text(" *** Warning: a point mass of")
+                .f(m, 12, 1)
+                .text(" at")
+                .f(p[0], 10, 3)
+                .f(p[1], 10, 3)
+                .f(p[2], 10, 3)
+                .text(" reaches no node and is not mapped")
+                .write(lpu_);
+            return true;
+        }
+        for (const Ranked& c : near_)
+            if (c.first < 1e-10) {
+                give(c.second, m);
+                return true;
+            }
+        double sum = 0.0;
+        for (const Ranked& c : near_) sum += 1.0 / c.first;
+        for (const Ranked& c : near_) give(c.second, m * (1.0 / c.first) / sum);
+        return true;
+    }
+
+    // An equipment box: its mass shared equally by the nodes in it, or all
+    // of it on the node nearest its centre (listed as outside its box).
+    bool map_box_mass(const StoredRecord& r) {
+        const Point lo{r.v(2), r.v(3), r.v(4)}, hi{r.v(5), r.v(6), r.v(7)};
+        const double m = r.v(8);
+        search_.all().in_box(lo, hi, inside_);
+        if (!inside_.empty()) {
+            const double s = m * (1.0 / static_cast<double>(inside_.size()));
+            for (const std::int64_t j : inside_) give(j, s);
+            return true;
+        }
+        const Point centre{(lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, (lo[2] + hi[2]) / 2.0};
+        search_.beam().nearest(centre, 1, near_);
+        if (near_.empty()) search_.all().nearest(centre, 1, near_);
+        if (near_.empty()) {
+            fmt::LineBuilder().text(" *** Warning: a box mass of").f(m, 12, 1).text(" reaches no node and is not mapped")
+                .write(lpu_);
+            return true;
+        }
+        const std::int64_t j = near_.front().second;
+        give(j, m);
+        const Word id = iw_at(a_.mnpex, j);
+        const Point xyz{a_.tcoord[3 * j - 2], a_.tcoord[3 * j - 1], a_.tcoord[3 * j]};
+        text_line(lpu_, "");
+        text_line(lpu_, "");
+        text_line(lpu_, " No nodes inside box: (" + f73(lo) + "),(" + f73(hi) + ")");
+        text_line(lpu_, " Mass" + fmt::fixed_field(m, 12, 1) + " with COG            :" + f73(centre));
+        text_line(lpu_, " is sent to Node:" + fmt::int_field(id, 10) + " with coord:" + f73(xyz));
+        bool overflow = false;
+        std::string text = " Mass:" + fmt::exp_field(m, 12, 3, 1, 'E', &overflow) + " . Node:" + fmt::int_field(id, 10);
+        if (overflow) {
+            refuse_large_mass(lpu_, ierr_);
+            ok_ = false;
+            return false;
+        }
+        outside_ids_.push_back(id);
+        outside_texts_.push_back(std::move(text));
+        return true;
+    }
+
+    // The share S to node J: its masses 1-3, the total and the moments.
+    void give(std::int64_t j, double s) {
+        const std::int64_t b = 6 * (j - 1);
+        for (int k = 1; k <= 3; ++k) a_.tscra.set(b + k, a_.tscra[b + k] + s);
+        total_ += s;
+        for (std::size_t c = 0; c < 3; ++c)
+            moment_[c] += s * a_.tcoord[3 * (j - 1) + 1 + static_cast<std::int64_t>(c)];
+    }
+
+    const MassMapArrays& a_;
+    int lpu_;
+    int& ierr_;
+    NodeSearches search_;
+    bool ok_ = true;
+    double total_ = 0.0;
+    Point moment_{};
+    std::vector<std::int64_t> outside_ids_;
+    std::vector<std::string> outside_texts_;
+    std::vector<Ranked> near_;
+    std::vector<std::int64_t> inside_;
+};
+
+// Steps 5 to 7: the script of point masses, its head also on the terminal.
+// False when the file cannot be opened.
+bool write_genie_script(const MassMapArrays& a, const std::string& total_field, const Point& cog) {
+    int st = 0;
+    OPNSTA(kGenieScriptFile, kGenieScriptUnit, 0, st);
+    if (st != 0) return false;
+    const std::string rule = "# =======================================================";
+    both("#");
+    both(rule);
+    both("#");
+    both("#  Total Mass       : " + total_field + " [kg]");
+    both("#");
+    both("#  Center of Gravity:" + fmt::fixed_field(cog[0], 12, 3) + fmt::fixed_field(cog[1], 12, 3) +
+         fmt::fixed_field(cog[2], 12, 3));
+    both("#");
+    both(rule);
+    unit_write_line(kGenieScriptUnit, "#");
+    unit_write_line(kGenieScriptUnit, "#    Accumulated Masses and COG-Coordinates");
+    unit_write_line(kGenieScriptUnit, "#");
+    std::int64_t k = 0;
+    for (std::int64_t j = 1; j <= a.nnp; ++j) {
+        const double m = a.tscra[6 * (j - 1) + 1];
+        if (!(m > 1e-10)) continue;
+        std::string line = "Korvane_Mass" + std::to_string(++k) + " = PointMass(Point(" +
+                           fmt::fixed_field(a.tcoord[3 * j - 2], 10, 3) + " m, " +
+                           fmt::fixed_field(a.tcoord[3 * j - 1], 10, 3) + " m, " +
+                           fmt::fixed_field(a.tcoord[3 * j], 10, 3) + " m), " + fmt::fixed_field(m, 13, 3) + " );";
+        unit_write_line(kGenieScriptUnit, line);
+    }
+    unit_write_line(kGenieScriptUnit, "#");
+    unit_write_line(kGenieScriptUnit, "# ---------------- E O F ------------------");
+    unit_close(kGenieScriptUnit);
+    return true;
+}
+
+// Step 8: the label file of the box masses that found no node in their box.
+// False when the file cannot be opened.
+bool write_outside_boxes(const std::vector<std::int64_t>& ids, const std::vector<std::string>& texts) {
+    int st = 0;
+    OPNSTA(kOutsideBoxFile, kOutsideBoxUnit, 0, st);
+    if (st != 0) return false;
+    std::vector<Word> idw(ids.begin(), ids.end());
+    const ConstIntArray idv(idw);
+    const auto n = static_cast<std::int64_t>(idw.size());
+    NDVLAB(" Masses outside Equipment Boxes", idv, 0, {}, 1, kOutsideBoxUnit, st);
+    NDVLAB("", idv, n, texts, 2, kOutsideBoxUnit, st);
+    NDVLAB("", idv, 0, {}, 3, kOutsideBoxUnit, st);
+    unit_close(kOutsideBoxUnit);
+    return true;
+}
+
 }  // namespace
 
 void MAPMSS(RealView box, RealView tcoord, std::int64_t nnp, std::int64_t& count, IntArray list, int /*lpu*/,
@@ -266,186 +482,28 @@ void MapMass(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Mas
     for (std::int64_t k = 1; k <= 6 * a.nnp; ++k) a.tscra.set(k, 0.0);
 
     // 2. The counts and the excluded nodes.
-    const IdPositionIndex ids(a.mnpex, a.nnp);
-    bool ok = true;
-    walk_records(kRecordId, mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n() < 2) {
-            input_error("   Too few parameters specified    ", lpu, ierr);
-            ok = false;
-            return false;
-        }
-        if (r.i64(1) != -1) return true;
-        for (std::int64_t k = 2; k <= r.n(); ++k) {
-            const std::int64_t id = r.i64(k);
-            const std::int64_t j = id >= INT32_MIN && id <= INT32_MAX ? ids.find(static_cast<Word>(id)) : 0;
-            if (j == 0) {
-                input_error("   Nonexistent node            : " + fmt::int_field(id, 10), lpu, ierr);
-                ok = false;
-                return false;
-            }
-            iw_at(a.mscra, j) = 1;
-        }
-        return true;
-    });
-    if (!ok) return;
+    if (!mark_excluded_nodes(recs, mfirst, mlast, a, lpu, ierr)) return;
 
     // 3. The masses.
-    NodeSearches search(a);
-    double total = 0.0;
-    Point moment{};
-    const auto give = [&](std::int64_t j, double s) {
-        const std::int64_t b = 6 * (j - 1);
-        for (int k = 1; k <= 3; ++k) a.tscra.set(b + k, a.tscra[b + k] + s);
-        total += s;
-        for (std::size_t c = 0; c < 3; ++c) moment[c] += s * a.tcoord[3 * (j - 1) + 1 + static_cast<std::int64_t>(c)];
-    };
-    // A mass that an E field cannot hold (1.0E+100 or more) is refused.
-    const auto too_large = [&](double) {
-        text_line(lpu, "   A mass of 1.0E+100 or more cannot be written in its field");
-        fail_old_spaced(lpu, kRoutine, ierr);
-        ok = false;
-    };
-    std::vector<std::int64_t> outside_ids;
-    std::vector<std::string> outside_texts;
-    std::vector<Ranked> near;
-    std::vector<std::int64_t> inside;
-    walk_records(kRecordId, mfirst, mlast, recs, [&](const StoredRecord& r) {
-        const std::int64_t first = r.i64(1);
-        if (first == -1 || first == -2) return true;
-        if (first <= -4) {
-            fail_old_spaced(lpu, kRoutine, ierr);
-            ok = false;
-            return false;
-        }
-        if (first >= 0) {
-            if (r.n() < 5) {
-                input_error("   Too few parameters specified    ", lpu, ierr);
-                ok = false;
-                return false;
-            }
-            const Point p{r.v(2), r.v(3), r.v(4)};
-            const double m = r.v(5);
-            const std::int64_t method = r.n() >= 6 ? r.i64(6) : 1;
-            const std::int64_t k = std::min({first, a.nnp, kMaxMassNodes});
-            (method == 1 ? search.beam() : search.free()).nearest(p, k, near);
-            if (near.empty()) {
-                fmt::LineBuilder()
-                    .text(" *** Warning: a point mass of")
-                    .f(m, 12, 1)
-                    .text(" at")
-                    .f(p[0], 10, 3)
-                    .f(p[1], 10, 3)
-                    .f(p[2], 10, 3)
-                    .text(" reaches no node and is not mapped")
-                    .write(lpu);
-                return true;
-            }
-            for (const Ranked& c : near)
-                if (c.first < 1e-10) {
-                    give(c.second, m);
-                    return true;
-                }
-            double sum = 0.0;
-            for (const Ranked& c : near) sum += 1.0 / c.first;
-            for (const Ranked& c : near) give(c.second, m * (1.0 / c.first) / sum);
-            return true;
-        }
-        // An equipment box.
-        if (r.n() < 8) {
-            input_error("   Too few parameters specified    ", lpu, ierr);
-            ok = false;
-            return false;
-        }
-        const Point lo{r.v(2), r.v(3), r.v(4)}, hi{r.v(5), r.v(6), r.v(7)};
-        const double m = r.v(8);
-        search.all().in_box(lo, hi, inside);
-        if (!inside.empty()) {
-            const double s = m * (1.0 / static_cast<double>(inside.size()));
-            for (const std::int64_t j : inside) give(j, s);
-            return true;
-        }
-        const Point centre{(lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, (lo[2] + hi[2]) / 2.0};
-        search.beam().nearest(centre, 1, near);
-        if (near.empty()) search.all().nearest(centre, 1, near);
-        if (near.empty()) {
-            fmt::LineBuilder().text(" *** Warning: a box mass of").f(m, 12, 1).text(" reaches no node and is not mapped")
-                .write(lpu);
-            return true;
-        }
-        const std::int64_t j = near.front().second;
-        give(j, m);
-        const Word id = iw_at(a.mnpex, j);
-        const Point xyz{a.tcoord[3 * j - 2], a.tcoord[3 * j - 1], a.tcoord[3 * j]};
-        text_line(lpu, "");
-        text_line(lpu, "");
-        text_line(lpu, " No nodes inside box: (" + f73(lo) + "),(" + f73(hi) + ")");
-        text_line(lpu, " Mass" + fmt::fixed_field(m, 12, 1) + " with COG            :" + f73(centre));
-        text_line(lpu, " is sent to Node:" + fmt::int_field(id, 10) + " with coord:" + f73(xyz));
-        bool overflow = false;
-        std::string text = " Mass:" + fmt::exp_field(m, 12, 3, 1, 'E', &overflow) + " . Node:" + fmt::int_field(id, 10);
-        if (overflow) {
-            too_large(m);
-            return false;
-        }
-        outside_ids.push_back(id);
-        outside_texts.push_back(std::move(text));
-        return true;
-    });
-    if (!ok) return;
-
+    MassMapper mapper(a, lpu, ierr);
+    if (!mapper.map_records(recs, mfirst, mlast)) return;
+    const double total = mapper.total();
     bool overflow = false;
     const std::string total_field = fmt::exp_field(total, 13, 3, 1, 'E', &overflow);
-    if (overflow) too_large(total);
-    if (!ok) return;
+    if (overflow) return refuse_large_mass(lpu, ierr);
 
     // 4. Into the node masses.
     for (std::int64_t k = 1; k <= 6 * a.nnp; ++k) a.tnmass.set(k, a.tnmass[k] + a.tscra[k]);
     Point cog{};
     if (total != 0.0)
-        for (std::size_t c = 0; c < 3; ++c) cog[c] = moment[c] / total;
+        for (std::size_t c = 0; c < 3; ++c) cog[c] = mapper.moment()[c] / total;
 
     // 5. to 7. The script.
-    int st = 0;
-    OPNSTA(kGenieScriptFile, kGenieScriptUnit, 0, st);
-    if (st != 0) return fail_old_spaced(lpu, kRoutine, ierr);
-    const std::string rule = "# =======================================================";
-    both("#");
-    both(rule);
-    both("#");
-    both("#  Total Mass       : " + total_field + " [kg]");
-    both("#");
-    both("#  Center of Gravity:" + fmt::fixed_field(cog[0], 12, 3) + fmt::fixed_field(cog[1], 12, 3) +
-         fmt::fixed_field(cog[2], 12, 3));
-    both("#");
-    both(rule);
-    unit_write_line(kGenieScriptUnit, "#");
-    unit_write_line(kGenieScriptUnit, "#    Accumulated Masses and COG-Coordinates");
-    unit_write_line(kGenieScriptUnit, "#");
-    std::int64_t k = 0;
-    for (std::int64_t j = 1; j <= a.nnp; ++j) {
-        const double m = a.tscra[6 * (j - 1) + 1];
-        if (!(m > 1e-10)) continue;
-        std::string line = "Korvane_Mass" + std::to_string(++k) + " = PointMass(Point(" +
-                           fmt::fixed_field(a.tcoord[3 * j - 2], 10, 3) + " m, " +
-                           fmt::fixed_field(a.tcoord[3 * j - 1], 10, 3) + " m, " +
-                           fmt::fixed_field(a.tcoord[3 * j], 10, 3) + " m), " + fmt::fixed_field(m, 13, 3) + " );";
-        unit_write_line(kGenieScriptUnit, line);
-    }
-    unit_write_line(kGenieScriptUnit, "#");
-    unit_write_line(kGenieScriptUnit, "# ---------------- E O F ------------------");
-    unit_close(kGenieScriptUnit);
+    if (!write_genie_script(a, total_field, cog)) return fail_old_spaced(lpu, kRoutine, ierr);
 
     // 8. The masses that found no node in their box.
-    if (outside_ids.empty()) return;
-    OPNSTA(kOutsideBoxFile, kOutsideBoxUnit, 0, st);
-    if (st != 0) return fail_old_spaced(lpu, kRoutine, ierr);
-    std::vector<Word> idw(outside_ids.begin(), outside_ids.end());
-    const ConstIntArray idv(idw);
-    const auto n = static_cast<std::int64_t>(idw.size());
-    NDVLAB(" Masses outside Equipment Boxes", idv, 0, {}, 1, kOutsideBoxUnit, st);
-    NDVLAB("", idv, n, outside_texts, 2, kOutsideBoxUnit, st);
-    NDVLAB("", idv, 0, {}, 3, kOutsideBoxUnit, st);
-    unit_close(kOutsideBoxUnit);
+    if (mapper.outside_ids().empty()) return;
+    if (!write_outside_boxes(mapper.outside_ids(), mapper.outside_texts())) return fail_old_spaced(lpu, kRoutine, ierr);
 }
 
 }  // namespace korvane

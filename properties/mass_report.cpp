@@ -9,17 +9,17 @@
 #include "datastore/lists.h"
 #include "datastore/message_output.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
 namespace korvane {
 namespace {
 
-constexpr int kBeam = 15;
 constexpr double kWater = 1025.0;
 constexpr double kKiloNewtonPerKg = 0.00981;
 
-bool shell_type(Word t) { return t == 9 || t == 24 || t == 25; }
+bool shell_type(Word t) { return t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell; }
 
 // The rule of the report lines.
 const std::string kDashes = " --------------------------------------------";
@@ -42,7 +42,7 @@ bool lump(std::int64_t nel, std::int64_t nma, bool selected_only, ConstIntArray 
     for (std::int64_t e = 1; e <= nel; ++e) {
         const std::int64_t m = iw_at(t.melmat, e);
         if (m < 1 || m > nma) continue;
-        if (selected_only && iw_at(t.matyp, m) != 1 && iw_at(t.matyp, m) != 10) continue;
+        if (selected_only && iw_at(t.matyp, m) != mat::kElasticPlastic && iw_at(t.matyp, m) != mat::kElastic) continue;
         const Word type = iw_at(meltyp, e);
         const std::int64_t n = element_nodes(e, t.mpmnpc);
         int st = 0;
@@ -206,7 +206,7 @@ void Get_COG_Main(RealView work, std::array<double, 3>& cog, std::array<double, 
         int st = 0;
         if (shell_type(type))
             ShellMass(e, c, me, t, lpu, st);
-        else if (type == kBeam)
+        else if (type == elt::kBeam)
             BeamMass_2(e, c, me, x_elmass, t, lpu, st);
         if (st != 0) return fail_message(lpu, "Get_COG_Main", ierr);
         if (!(me > 1e-30)) continue;
@@ -262,17 +262,19 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     if (!m.ok()) return fail_set(lpu, kRoutine, ierr);
 
     // The selected materials (type 1 or 10) by their external numbers.
-    IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nma, 1));
+    Scratch scratch(m);
+    IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nma, 1));
     const IntArray matyp0 = m.array(arr::MATYP), mexmat0 = m.array(arr::MEXMAT);
     if (!m.ok() || ssize_of(matyp0) < nma || ssize_of(mexmat0) < nma) return fail_set(lpu, kRoutine, ierr);
     std::int64_t nsel = 0;
     for (std::int64_t k = 1; k <= nma; ++k)
-        if (iw_at(matyp0, k) == 1 || iw_at(matyp0, k) == 10) iw_at(mscra, ++nsel) = iw_at(mexmat0, k);
+        if (iw_at(matyp0, k) == mat::kElasticPlastic || iw_at(matyp0, k) == mat::kElastic)
+            iw_at(mscra, ++nsel) = iw_at(mexmat0, k);
 
     // Scratch: the node masses of the centre of gravity, and for report 4
     // the element masses per node.
     const std::int64_t per_node = ipri == 4 ? nnp : 0;
-    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
+    const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nnp + per_node, 1));
     mscra = m.array(arr::MSCRA);
     const MassTables t = mass_tables(m);
     const IntArray meltyp = m.array(arr::MELTYP);
@@ -312,7 +314,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
         std::vector<double> totals(static_cast<std::size_t>(nsel), 0.0);
         for (std::int64_t k = 1; k <= nma; ++k) {
             const Word type = iw_at(t.matyp, k);
-            if (type != 1 && type != 10) continue;
+            if (type != mat::kElasticPlastic && type != mat::kElastic) continue;
             const std::int64_t w = selected.find(iw_at(mexmat, k));
             if (w == 0) return fail_set(lpu, kRoutine, ierr);
             totals[static_cast<std::size_t>(w - 1)] += lumped.by_material[static_cast<std::size_t>(k - 1)];
@@ -325,8 +327,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     }
     if (funit > 0) unit_close(funit);
     if (!ok) return fail_set(lpu, kRoutine, ierr);
-    m.release(arr::TSCRA);
-    m.release(arr::MSCRA);
+    scratch.release();
     if (!m.ok()) fail_set(lpu, kRoutine, ierr);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datastore/model_codes.h"
 #include "properties/arbitrary_sections.h"
 #include "properties/section_rows.h"
 
@@ -16,20 +17,20 @@ using section::word;
 
 double GEODIM(RealView geo, int itype) {
     switch (itype) {
-        case 1: {
+        case geo::kPipe: {
             const double d = word(geo, 2), d2 = word(geo, 6);
             return d2 > 1.0e-6 ? (d + d2) * 0.5 : d;
         }
-        case 2: return std::max({word(geo, 1), word(geo, 3), word(geo, 5)});
-        case 3: return std::max(word(geo, 1), word(geo, 5));
-        case 4: return 5.0 * std::sqrt(word(geo, 1) / sp(3.14f));
-        case 5: return std::max(word(geo, 5), word(geo, 1) + word(geo, 2));
-        case 9: {
+        case geo::kIProfile: return std::max({word(geo, 1), word(geo, 3), word(geo, 5)});
+        case geo::kBox: return std::max(word(geo, 1), word(geo, 5));
+        case geo::kGeneralBeam: return 5.0 * std::sqrt(word(geo, 1) / sp(3.14f));
+        case geo::kLSection: return std::max(word(geo, 5), word(geo, 1) + word(geo, 2));
+        case geo::kArbitraryOpen: {
             double w = 0.0, h = 0.0;
             ARBBOX(geo, w, h);
             return std::max(w, h);
         }
-        case 21: return word(geo, 2);
+        case geo::kPipeInPipe: return word(geo, 2);
         default: return kNoGeometryDimension;
     }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "properties/l_sections.h"
 #include "properties/section_properties.h"
@@ -11,8 +12,6 @@
 
 namespace korvane {
 namespace {
-
-constexpr int kPipe = 1, kIProfile = 2, kBox = 3, kGeneralBeam = 4, kLSection = 5;
 
 // The property vector of GEO by the section's routine, from a copy of the
 // row; false after the routine's failure.
@@ -23,10 +22,10 @@ bool section_vector(RealView geo, int itype, std::array<double, 60>& prop, int l
     const RealView p{std::span<double>(prop)};
     int st = 0;
     switch (itype) {
-        case kPipe: TUBCRO(r, p, lpu, st); break;
-        case kIProfile: ICROSS(r, p, lpu, st); break;
-        case kBox: BOXCRO(r, p, lpu, st); break;
-        case kLSection: CROUSI(r, p, lpu, st); break;
+        case geo::kPipe: TUBCRO(r, p, lpu, st); break;
+        case geo::kIProfile: ICROSS(r, p, lpu, st); break;
+        case geo::kBox: BOXCRO(r, p, lpu, st); break;
+        case geo::kLSection: CROUSI(r, p, lpu, st); break;
         default: break;
     }
     return st == 0;
@@ -35,10 +34,10 @@ bool section_vector(RealView geo, int itype, std::array<double, 60>& prop, int l
 // The perimeter slot of the section types that have one; 0 for the others.
 int perimeter_slot(int itype) {
     switch (itype) {
-        case kPipe: return 18;
-        case kIProfile: return 10;
-        case kBox: return 14;
-        case kLSection: return 17;
+        case geo::kPipe: return 18;
+        case geo::kIProfile: return 10;
+        case geo::kBox: return 14;
+        case geo::kLSection: return 17;
         default: return 0;
     }
 }
@@ -48,7 +47,7 @@ double word(RealView geo, std::int64_t k) { return k <= geo.size() ? geo[k] : 0.
 // Hp/A with the flange or width left out when THREE_SIDED; ROUTINE names the
 // failure line.
 double section_factor(RealView geo, int itype, bool three_sided, double general, int lpu) {
-    if (itype == kGeneralBeam) return general;
+    if (itype == geo::kGeneralBeam) return general;
     const int slot = perimeter_slot(itype);
     if (slot == 0) return 0.0;
     std::array<double, 60> prop{};
@@ -58,8 +57,8 @@ double section_factor(RealView geo, int itype, bool three_sided, double general,
         return -1.0;
     }
     double perimeter = prop[static_cast<std::size_t>(slot - 1)];
-    if (three_sided && itype == kIProfile) perimeter -= word(geo, 3);
-    if (three_sided && itype == kBox) perimeter -= word(geo, 5);
+    if (three_sided && itype == geo::kIProfile) perimeter -= word(geo, 3);
+    if (three_sided && itype == geo::kBox) perimeter -= word(geo, 5);
     return perimeter / prop[0];
 }
 
@@ -72,7 +71,7 @@ double PA_RAT3S(RealView geo, int itype, int iopt, int lpu) {
 }
 
 double PERIMETER(RealView geo, int itype, int lpu) {
-    if (itype == kGeneralBeam) return -1.0;
+    if (itype == geo::kGeneralBeam) return -1.0;
     const int slot = perimeter_slot(itype);
     if (slot == 0) return 0.0;
     std::array<double, 60> prop{};

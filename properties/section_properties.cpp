@@ -9,6 +9,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "properties/arbitrary_sections.h"
 #include "properties/l_sections.h"
@@ -22,15 +23,6 @@ using section::sp;
 using section::word;
 
 // Geometry type codes with a section routine of their own in this file.
-constexpr int kPipe = 1;
-constexpr int kIProfile = 2;
-constexpr int kBox = 3;
-constexpr int kLSection = 5;
-constexpr int kWing = 6;
-constexpr int kArbitrary = 9;
-constexpr int kBar = 13;
-constexpr int kComposite = 14;
-constexpr int kPipeInPipe = 21;
 
 // Word 20 of a pipe, I/H profile or box row that asks for the end blocks.
 constexpr std::int64_t kEndBlockRequest = -123;
@@ -401,7 +393,7 @@ void SECPRP(RealView geo, RealView prop, int /*lpu*/, int& /*ierr*/) {
 }
 
 double DINEQV(RealView geo, int itype) {
-    if (itype != kPipe) return 0.0;
+    if (itype != geo::kPipe) return 0.0;
     const double di = word(geo, 1);
     const double d2i = word(geo, 6) - 2.0 * word(geo, 3);
     if (d2i > 1.0e-6) return std::sqrt((d2i * d2i + di * di + d2i * di) / 3.0);
@@ -409,13 +401,13 @@ double DINEQV(RealView geo, int itype) {
 }
 
 double DOUEQV(RealView geo, int itype) {
-    if (itype == kPipe) {
+    if (itype == geo::kPipe) {
         const double d = word(geo, 2);
         const double d2 = word(geo, 6);
         if (d2 > 1.0e-6) return std::sqrt((d2 * d2 + d * d + d * d2) / 3.0);
         return d;
     }
-    if (itype == kBox) {
+    if (itype == geo::kBox) {
         double a = word(geo, 1) * word(geo, 5);
         const double a2 = word(geo, 10) * word(geo, 11);
         if (a2 > 1.0e-6) a = (a + a2) * 0.5;
@@ -426,8 +418,8 @@ double DOUEQV(RealView geo, int itype) {
 
 void GEO2CR(RealView geo, RealView prop, int itype, int lpu, int& ierr) {
     int status = 0;
-    if (itype == kPipe || itype == kIProfile || itype == kBox) {
-        const SectionRoutine routine = itype == kPipe ? TUBCRO : itype == kIProfile ? ICROSS : BOXCRO;
+    if (itype == geo::kPipe || itype == geo::kIProfile || itype == geo::kBox) {
+        const SectionRoutine routine = itype == geo::kPipe ? TUBCRO : itype == geo::kIProfile ? ICROSS : BOXCRO;
         // The section routines work on a copy of words 1-20.
         Row row{};
         for (std::int64_t k = 1; k <= kBlock; ++k) row[static_cast<std::size_t>(k - 1)] = word(geo, k);
@@ -442,7 +434,7 @@ void GEO2CR(RealView geo, RealView prop, int itype, int lpu, int& ierr) {
 
         // End blocks: block 2 the section at end 1, block 3 the one at end 2.
         bool tapered = false;
-        if (itype == kPipe) {
+        if (itype == geo::kPipe) {
             const double d2 = w(6);
             if (d2 > 1.0e-10) {
                 tapered = true;
@@ -454,7 +446,7 @@ void GEO2CR(RealView geo, RealView prop, int itype, int lpu, int& ierr) {
                     w(2) = d2;
                 }
             }
-        } else if (itype == kIProfile) {
+        } else if (itype == geo::kIProfile) {
             const double h2 = w(12);
             if (h2 > 1.0e-10) {
                 if (w(13) < 1.0e-10) w(13) = w(3);
@@ -493,12 +485,12 @@ void GEO2CR(RealView geo, RealView prop, int itype, int lpu, int& ierr) {
     }
 
     switch (itype) {
-        case kLSection: CROUSI(geo, prop, lpu, status); break;
-        case kWing: GEOCPY(geo, prop, lpu, status); break;
-        case kArbitrary: ARBPRP(geo, prop, lpu, status); break;
-        case kBar: SECPRP(geo, prop, lpu, status); break;
-        case kComposite: Comp_GeoPrp(geo, prop, lpu, status); break;
-        case kPipeInPipe: PipnPip(geo, prop, lpu, status); break;
+        case geo::kLSection: CROUSI(geo, prop, lpu, status); break;
+        case geo::kWing: GEOCPY(geo, prop, lpu, status); break;
+        case geo::kArbitraryOpen: ARBPRP(geo, prop, lpu, status); break;
+        case geo::kBar: SECPRP(geo, prop, lpu, status); break;
+        case geo::kComposite: Comp_GeoPrp(geo, prop, lpu, status); break;
+        case geo::kPipeInPipe: PipnPip(geo, prop, lpu, status); break;
         default: break;  // the general beam and every other type: nothing
     }
     if (status != 0) fail(lpu, "GEO2CR", ierr);

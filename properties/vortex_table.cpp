@@ -4,6 +4,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 
 namespace korvane {
@@ -24,9 +25,9 @@ void WORTEX(std::int64_t nel, std::int64_t mxgepr, ConstIntArray melmat, ConstIn
     unit_write_line(lpu, "     ID         (m)       (m)       Min      Max       Min       Max       (MPa)");
     const double two_pi = sp(6.28318f);
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (entry(meltyp, e) != 15) continue;
+        if (entry(meltyp, e) != elt::kBeam) continue;
         const std::int64_t g = entry(melgeo, e);
-        if (entry(mgetyp, g) != 1 || mxgepr < 2 || g * mxgepr > tcrgeo.size()) continue;
+        if (entry(mgetyp, g) != geo::kPipe || mxgepr < 2 || g * mxgepr > tcrgeo.size()) continue;
         const std::int64_t mat = entry(melmat, e);
         if (mat < 1 || mxmapr < 4 || mat * mxmapr > tmapa.size()) continue;
         if (e + 1 > std::ssize(mpmnpc) || iw_at(mpmnpc, e + 1) - iw_at(mpmnpc, e) < 2) continue;

@@ -329,320 +329,401 @@ void restore_exponent_letters() {
     st.last += static_cast<int>(at.size());
 }
 
-}  // namespace
+// The reader's state of one READIN call and its steps: the first item of a
+// line, the record a line opens, the heading, the values of a line, the
+// count of a stored line, and the direct path for plain lines.
+class RecordReader {
+public:
+    RecordReader(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast, std::int64_t& next,
+                 RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun, int& ierr, bool sesam_fields)
+        : fname_(fname), mnumb_(mnumb), mfirst_(mfirst), mlast_(mlast), next_(next), recs_(recs),
+          iquiet_(iquiet), nlines_(nlines), lto_(lto), lpu_(lpu), lun_(lun), ierr_(ierr),
+          sesam_fields_(sesam_fields), cap_(recs.size()) {}
 
-void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
-            std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
-            int& ierr, bool sesam_fields) {
+    void run();
+
+private:
+    // The next line of the file, its numbers as the file's form writes them.
+    void next_line() {
+        FIIRL2();
+        word_current_ = false;
+        if (sesam_fields_) restore_exponent_letters();
+    }
+    // The next line the loop takes: lines of the direct path stored on the
+    // way.
+    void next_taken_line() {
+        auto take = [this](std::string_view raw) { return take_direct(raw); };
+        FIIRL2_TAKING(take);
+        word_current_ = false;
+        if (sesam_fields_) restore_exponent_letters();
+    }
+    // Store full: stop, leaving NEXT at the capacity for the caller's report.
+    void full() {
+        next_ = std::max<std::int64_t>(next_, cap_);
+        --ierr_;
+    }
+    // A write at position q must leave room for the end mark behind it.
+    bool room(std::int64_t q) const { return q >= 1 && q + 2 <= cap_; }
+
+    bool open_reader();
+    void identify(const Text8& text, int& id, int& istat, bool& text_record);
+    void open_record(int id);
+    void first_item(bool& has_text, bool& have_first, double& first);
+    bool start_record(bool& text_record);
+    bool store_heading();
+    bool read_values(bool have_first, double first);
+    void count_stored_line();
+    bool take_direct(std::string_view raw);
+    void mirror_word(const char* word, const char* stop, const Text8& text);
+
+    // The call's arguments.
+    std::string_view fname_;
+    IntArray mnumb_, mfirst_, mlast_;
+    std::int64_t& next_;
+    RealView recs_;
+    int iquiet_;
+    int& nlines_;
+    int lto_, lpu_, lun_;
+    int& ierr_;
+    bool sesam_fields_;
+    std::int64_t cap_;
+    const FreeFormatState* st_ = nullptr;
+    char separator_ = ' ';
+
     // The reader's word, last letter and the word's last digit as the
     // direct path set them for a word of at most 8 characters, valid until
     // the loop reads a line itself: a run of records of one identifier sets
     // them once.
-    bool word_current = false;
-    Text8 word_text = kBlank8;
-    std::size_t word_len = 0;
-    int word_digit = -1;
-    // The next line of the file, its numbers as the file's form writes them.
-    const auto next_line = [&] {
-        FIIRL2();
-        word_current = false;
-        if (sesam_fields) restore_exponent_letters();
-    };
-    const std::int64_t cap = recs.size();
-    // Store full: stop, leaving NEXT at the capacity for the caller's report.
-    auto full = [&] {
-        next = std::max<std::int64_t>(next, cap);
-        --ierr;
-    };
-    if (lun <= 0) {
-        if (!end_mark(recs, next)) full();
-        return;
-    }
-    // A write at position q must leave room for the end mark behind it.
-    auto room = [&](std::int64_t q) { return q >= 1 && q + 2 <= cap; };
+    bool word_current_ = false;
+    Text8 word_text_ = kBlank8;
+    std::size_t word_len_ = 0;
+    int word_digit_ = -1;
 
+    Text8 prev_text_ = kFileStart;
+    Text8 cur_text_ = kBlank8;
+    int cur_id_ = 0;
+    std::int64_t count_pos_ = 0;
+    double count_ = 0.0;  // the value count of the current record, as stored at count_pos_
+    int value_index_ = 0;
+    bool drop_ = false;
+    std::int64_t local_lines_ = 0;
+    // The line after a record line of the text-record table (TDSETNAM,
+    // TDLOAD) is free text, never a record, whatever its first word.
+    bool free_text_ = false;
+    // The last identifier text that GTIDEN knew, and what it gave: runs of
+    // records of one identifier look it up once.
+    bool known_ = false;
+    Text8 known_text_ = kBlank8;
+    int known_id_ = 0;
+    bool known_is_text_record_ = false;
+
+    // The values of a line of the direct path, read before anything is
+    // stored.
+    static constexpr int kDirectValues = 64;
+    std::array<double, kDirectValues> numbers_;
+};
+
+// Opens the free-format reader on the unit; false (IERR decremented) when
+// it cannot.
+bool RecordReader::open_reader() {
     int status = 0;
-    FIIOPN(132, 8, lun, lpu, -std::abs(lpu), status);
+    FIIOPN(132, 8, lun_, lpu_, -std::abs(lpu_), status);
     if (status != 0) {
-        --ierr;
-        return;
+        --ierr_;
+        return false;
     }
     FIISET(1, 12);
     FIISC1('\'');
-    FIISET(lun, 1);
-    if (lto > 0) FIISET(lto, 2);
-    const FreeFormatState& st = fii();
+    FIISET(lun_, 1);
+    if (lto_ > 0) FIISET(lto_, 2);
+    st_ = &fii();
+    separator_ = st_->separator;
+    return true;
+}
 
-    Text8 prev_text = kFileStart;
-    Text8 cur_text = kBlank8;
-    int cur_id = 0;
-    std::int64_t count_pos = 0;
-    double count = 0.0;  // the value count of the current record, as stored at count_pos
-    int value_index = 0;
-    bool drop = false;
-    std::int64_t local_lines = 0;
-    // The line after a record line of the text-record table (TDSETNAM,
-    // TDLOAD) is free text, never a record, whatever its first word.
-    bool free_text = false;
-    // The last identifier text that GTIDEN knew, and what it gave: runs of
-    // records of one identifier look it up once.
-    bool known = false;
-    Text8 known_text = kBlank8;
-    int known_id = 0;
-    bool known_is_text_record = false;
+// The identifier number of TEXT (0 for an ignored name), its status as
+// GTIDEN gives it and whether it heads a text record; a run of records of
+// one identifier looks it up once.
+void RecordReader::identify(const Text8& text, int& id, int& istat, bool& text_record) {
+    istat = 0;
+    text_record = false;
+    if (known_ && text == known_text_) {
+        id = known_id_;
+        text_record = known_is_text_record_;
+        return;
+    }
+    GTIDEN(view(text), id, -lpu_, istat);
+    if (istat == 0) {
+        known_ = true;
+        known_text_ = text;
+        known_id_ = id;
+        known_is_text_record_ = id != 0 && text != kBlank8 && TXTREC(view(text)) == 1;
+        text_record = known_is_text_record_;
+    }
+}
 
-    // The identifier number of TEXT (0 for an ignored name), its status as
-    // GTIDEN gives it and whether it heads a text record; a run of records
-    // of one identifier looks it up once.
-    auto identify = [&](const Text8& text, int& id, int& istat, bool& text_record) {
-        istat = 0;
-        text_record = false;
-        if (known && text == known_text) {
-            id = known_id;
-            text_record = known_is_text_record;
-            return;
-        }
-        GTIDEN(view(text), id, -lpu, istat);
-        if (istat == 0) {
-            known = true;
-            known_text = text;
-            known_id = id;
-            known_is_text_record = id != 0 && text != kBlank8 && TXTREC(view(text)) == 1;
-            text_record = known_is_text_record;
-        }
-    };
+// A record of identifier ID opens at NEXT: the identifier and a value count
+// of 0, its place in the first and last lists, the count of its kind.
+void RecordReader::open_record(int id) {
+    recs_.set(next_, id);
+    recs_.set(next_ + 1, 0.0);
+    mlast_[slot(id)] = static_cast<Word>(next_);
+    if (mfirst_[slot(id)] == 0) mfirst_[slot(id)] = static_cast<Word>(next_);
+    ++mnumb_[slot(id)];
+    count_pos_ = next_ + 1;
+    count_ = 0.0;
+    next_ += 2;
+    cur_id_ = id;
+    drop_ = false;
+}
 
-    // A record of identifier ID opens at NEXT: the identifier and a value
-    // count of 0, its place in the first and last lists, the count of its
-    // kind.
-    auto open_record = [&](int id) {
-        recs.set(next, id);
-        recs.set(next + 1, 0.0);
-        mlast[slot(id)] = static_cast<Word>(next);
-        if (mfirst[slot(id)] == 0) mfirst[slot(id)] = static_cast<Word>(next);
-        ++mnumb[slot(id)];
-        count_pos = next + 1;
-        count = 0.0;
-        next += 2;
-        cur_id = id;
-        drop = false;
-    };
+// A stored line (a record line, a continuation line of a kept record, the
+// heading): counted, and on the first and every hundredth a progress line.
+void RecordReader::count_stored_line() {
+    ++nlines_;
+    ++local_lines_;
+    if (iquiet_ == 0 && (local_lines_ == 1 || local_lines_ % 100 == 0)) progress_line(fname_, local_lines_, lto_);
+}
 
-    // The direct path: a line of nothing but an identifier that is stored
-    // (not HEAD, no text record) followed by plain numbers, or plain numbers
-    // that go on the record being stored, is taken from the unit's view of
-    // it and stored at once, as the loop below would store it. Anything else
-    // (a letter in a value, a tab, lower case, a comment, an expression, a
-    // store without room for the whole line) is left to the loop. The
-    // values are read before anything is stored.
-    constexpr int kDirectValues = 64;
-    std::array<double, kDirectValues> numbers;
-    const char separator = st.separator;
-    auto take = [&](std::string_view raw) {
-        if (free_text) return false;
-        const char* t = raw.data();
-        const char* const stop = t + raw.size();
-        while (t != stop && *t == ' ') ++t;
-        if (t == stop) return false;
-        bool has_text = false;
-        Text8 text = kBlank8;
-        const char* word = t;
-        int id = cur_id;
-        if (*t >= 'A' && *t <= 'Z') {
-            // A word as FIIWRD takes it: a letter, then letters and digits.
-            ++t;
-            while (t != stop && ((*t >= 'A' && *t <= 'Z') || digit(*t))) ++t;
-            if (t - word > 32 || (t != stop && *t != ' ')) return false;
-            const auto len = static_cast<std::size_t>(t - word);
-            text = stop - word >= 8 ? text8_at(word, len) : text8({word, len});
-            while (t != stop && *t == ' ') ++t;
-            if (t != stop && *t == separator) return false;
-            if (text == kHeadText) return false;
-            int istat = 0;
-            bool text_record = false;
-            identify(text, id, istat, text_record);
-            if (istat != 0 || id <= 0 || text_record) return false;
-            has_text = true;
-        } else if (cur_id == 0) {
-            return false;
-        }
-        PlainTail tail;
-        const int n = scan_plain_numbers(t, stop, separator, numbers.data(), kDirectValues, tail);
-        if (n < 0) return false;
-        // Room for every word the line writes, as the loop checks it word
-        // by word.
-        if (has_text ? !room(next + 1 + n) : !room(next + n - 1)) return false;
-
-        FreeFormatState& reader = fii();
-        if (has_text) {
-            // The reader as FIIWRD leaves it.
-            const auto len = static_cast<std::size_t>(std::find(word, stop, ' ') - word);
-            if (!word_current || len != word_len || text != word_text) {
-                reader.word.assign(word, len);
-                for (std::size_t k = len; k-- > 0;) {
-                    if (!digit(word[k])) {
-                        reader.current_char = word[k];
-                        break;
-                    }
-                }
-                word_digit = -1;
-                for (std::size_t k = len; k-- > 0;) {
-                    if (digit(word[k])) {
-                        word_digit = word[k] - '0';
-                        break;
-                    }
-                }
-                word_current = len <= 8;
-                word_len = len;
-                word_text = text;
+// The reader as FIIWRD leaves it after the word at WORD (up to the next
+// blank before STOP), whose text is TEXT.
+void RecordReader::mirror_word(const char* word, const char* stop, const Text8& text) {
+    FreeFormatState& reader = fii();
+    const auto len = static_cast<std::size_t>(std::find(word, stop, ' ') - word);
+    if (!word_current_ || len != word_len_ || text != word_text_) {
+        reader.word.assign(word, len);
+        for (std::size_t k = len; k-- > 0;) {
+            if (!digit(word[k])) {
+                reader.current_char = word[k];
+                break;
             }
-            if (word_digit >= 0) reader.last_digit = word_digit;
-            value_index = 0;
-            open_record(id);
-            cur_text = text;
-        } else {
-            // A line that begins with a number leaves no text item.
-            reader.extent_start = 0;
-            reader.extent_end = 0;
         }
-        take_plain_tail(tail);
-        std::int64_t at = next;
-        for (int k = 0; k < n; ++k) recs.set(at++, numbers[static_cast<std::size_t>(k)]);
-        next = at;
-        value_index += n;
-        count += n;
-        recs.set(count_pos, count);
-        ++nlines;
-        ++local_lines;
-        if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
-            progress_line(fname, local_lines, lto);
-        prev_text = has_text ? cur_text : kBlank8;
-        cur_text = kBlank8;
-        return true;
-    };
-    // The next line the loop takes: lines of the direct path stored on the
-    // way.
-    const auto next_taken_line = [&] {
-        FIIRL2_TAKING(take);
-        word_current = false;
-        if (sesam_fields) restore_exponent_letters();
-    };
+        word_digit_ = -1;
+        for (std::size_t k = len; k-- > 0;) {
+            if (digit(word[k])) {
+                word_digit_ = word[k] - '0';
+                break;
+            }
+        }
+        word_current_ = len <= 8;
+        word_len_ = len;
+        word_text_ = text;
+    }
+    if (word_digit_ >= 0) reader.last_digit = word_digit_;
+}
 
+// The direct path: a line of nothing but an identifier that is stored (not
+// HEAD, no text record) followed by plain numbers, or plain numbers that go
+// on the record being stored, is taken from the unit's view of it and
+// stored at once, as the loop would store it. Anything else (a letter in a
+// value, a tab, lower case, a comment, an expression, a store without room
+// for the whole line) is left to the loop. The values are read before
+// anything is stored.
+bool RecordReader::take_direct(std::string_view raw) {
+    if (free_text_) return false;
+    const char* t = raw.data();
+    const char* const stop = t + raw.size();
+    while (t != stop && *t == ' ') ++t;
+    if (t == stop) return false;
+    bool has_text = false;
+    Text8 text = kBlank8;
+    const char* word = t;
+    int id = cur_id_;
+    if (*t >= 'A' && *t <= 'Z') {
+        // A word as FIIWRD takes it: a letter, then letters and digits.
+        ++t;
+        while (t != stop && ((*t >= 'A' && *t <= 'Z') || digit(*t))) ++t;
+        if (t - word > 32 || (t != stop && *t != ' ')) return false;
+        const auto len = static_cast<std::size_t>(t - word);
+        text = stop - word >= 8 ? text8_at(word, len) : text8({word, len});
+        while (t != stop && *t == ' ') ++t;
+        if (t != stop && *t == separator_) return false;
+        if (text == kHeadText) return false;
+        int istat = 0;
+        bool text_record = false;
+        identify(text, id, istat, text_record);
+        if (istat != 0 || id <= 0 || text_record) return false;
+        has_text = true;
+    } else if (cur_id_ == 0) {
+        return false;
+    }
+    PlainTail tail;
+    const int n = scan_plain_numbers(t, stop, separator_, numbers_.data(), kDirectValues, tail);
+    if (n < 0) return false;
+    // Room for every word the line writes, as the loop checks it word by
+    // word.
+    if (has_text ? !room(next_ + 1 + n) : !room(next_ + n - 1)) return false;
+
+    if (has_text) {
+        mirror_word(word, stop, text);
+        value_index_ = 0;
+        open_record(id);
+        cur_text_ = text;
+    } else {
+        // A line that begins with a number leaves no text item.
+        FreeFormatState& reader = fii();
+        reader.extent_start = 0;
+        reader.extent_end = 0;
+    }
+    take_plain_tail(tail);
+    std::int64_t at = next_;
+    for (int k = 0; k < n; ++k) recs_.set(at++, numbers_[static_cast<std::size_t>(k)]);
+    next_ = at;
+    value_index_ += n;
+    count_ += n;
+    recs_.set(count_pos_, count_);
+    count_stored_line();
+    prev_text_ = has_text ? cur_text_ : kBlank8;
+    cur_text_ = kBlank8;
+    return true;
+}
+
+// The first item of a line: its identifier text (HAS_TEXT), or a number
+// that begins the line, read already (HAVE_FIRST, FIRST): it is no text item
+// (FIINX2 would read it, answer no and give the line back, leaving no
+// extent), and the values of the line start with it.
+void RecordReader::first_item(bool& has_text, bool& have_first, double& first) {
+    if (FIIWRD()) {
+        cur_text_ = text8(st_->word);
+        has_text = true;
+    } else if (FIINUM(first)) {
+        have_first = true;
+        FreeFormatState& reader = fii();
+        reader.extent_start = 0;
+        reader.extent_end = 0;
+    } else if (FIINX2()) {
+        cur_text_ = text8(FIIRST(16));
+        has_text = true;
+    }
+}
+
+// A line with an identifier text: a known identifier opens its record, an
+// ignored one drops its lines, an unknown one is reported and its lines
+// dropped. TEXT_RECORD: the identifier heads a text record. False when the
+// store is full.
+bool RecordReader::start_record(bool& text_record) {
+    value_index_ = 0;
+    int id = 0;
+    int istat = 0;
+    identify(cur_text_, id, istat, text_record);
+    if (id > 0) {
+        if (!room(next_ + 1)) return false;
+        open_record(id);
+    } else if (istat == 0) {
+        drop_ = true;
+        cur_id_ = 0;
+    } else {
+        cur_id_ = 0;
+        // Every unknown record is reported, also on the first line and after
+        // a continuation line (a blank previous text): only the lines of a
+        // dropped record pass silently.
+        const bool after_text_record = prev_text_ != kBlank8 && TXTREC(view(prev_text_)) == 1;
+        if (!drop_ && !after_text_record) report_unknown(view(cur_text_), lto_, lpu_);
+    }
+    return true;
+}
+
+// The heading: columns 9 to 80 of this line and of the two lines after it.
+// False when the store is full.
+bool RecordReader::store_heading() {
+    if (!room(next_ + 53)) return false;
+    put_heading_line(FIIRAW(9, 80, 72), recs_, next_);
+    put_heading_line(next_heading_line(lun_), recs_, next_);
+    put_heading_line(next_heading_line(lun_), recs_, next_);
+    count_ = 54.0;
+    recs_.set(count_pos_, count_);
+    return true;
+}
+
+// The values of the line to its end, FIRST first when HAVE_FIRST: numbers,
+// and words in value positions as CPar2N translates them. False when the
+// store is full.
+bool RecordReader::read_values(bool have_first, double first) {
+    for (bool given = have_first;; given = false) {
+        double v = first;  // the number that began the line
+        if (!given && plain_number(v)) {
+            // A plain number, taken as FIIEOL and FIINUM take it.
+            ++value_index_;
+        } else if (!given) {
+            if (FIIEOL()) break;
+            ++value_index_;
+            if (FIINUM(v)) {
+                // an integer or a real
+            } else if (const bool is_word = FIIWRD(); is_word || FIINX2()) {
+                const std::string word = (is_word ? FIITXT(16) : FIIRST(16)).substr(0, 8);
+                int wstat = 0;
+                const int num = CPar2N(cur_id_, word, value_index_, wstat);
+                if (wstat != 0) {
+                    --ierr_;
+                    report_unknown_word(value_index_, word, view(cur_text_), lto_);
+                    continue;
+                }
+                v = num;
+            } else {
+                break;  // a comment ends the line's data
+            }
+        } else {
+            ++value_index_;
+        }
+        if (!room(next_)) return false;
+        recs_.set(next_++, v);
+        count_ += 1.0;
+        recs_.set(count_pos_, count_);
+    }
+    return true;
+}
+
+void RecordReader::run() {
+    if (lun_ <= 0) {
+        if (!end_mark(recs_, next_)) full();
+        return;
+    }
+    if (!open_reader()) return;
     next_line();
     if (FIIEOD()) {
-        if (!end_mark(recs, next)) full();
+        if (!end_mark(recs_, next_)) full();
         return;
     }
     while (FIISTA() == 0) {
-        if (free_text) {
-            free_text = false;
-            cur_id = 0;
+        if (free_text_) {
+            free_text_ = false;
+            cur_id_ = 0;
             // Not blank and not in the text-record table: an unknown word on
             // the next line is reported as after any other line.
-            prev_text = kFreeText;
-            cur_text = kBlank8;
+            prev_text_ = kFreeText;
+            cur_text_ = kBlank8;
             next_line();
             if (FIIEOD()) break;
             continue;
         }
         bool has_text = false;
-        // A number that begins the line, read already: it is no text item
-        // (FIINX2 would read it, answer no and give the line back, leaving
-        // no extent), and the values of the line start with it.
         bool have_first = false;
         double first = 0.0;
-        if (FIIWRD()) {
-            cur_text = text8(st.word);
-            has_text = true;
-        } else if (FIINUM(first)) {
-            have_first = true;
-            FreeFormatState& reader = fii();
-            reader.extent_start = 0;
-            reader.extent_end = 0;
-        } else if (FIINX2()) {
-            cur_text = text8(FIIRST(16));
-            has_text = true;
-        }
-        bool stored = false;
+        first_item(has_text, have_first, first);
         bool text_record = false;
-        if (has_text) {
-            value_index = 0;
-            int id = 0;
-            int istat = 0;
-            identify(cur_text, id, istat, text_record);
-            if (id > 0) {
-                if (!room(next + 1)) return full();
-                open_record(id);
-            } else if (istat == 0) {
-                drop = true;
-                cur_id = 0;
-            } else {
-                cur_id = 0;
-                // Every unknown record is reported, also on the first line
-                // and after a continuation line (a blank previous text):
-                // only the lines of a dropped record pass silently.
-                const bool after_text_record = prev_text != kBlank8 && TXTREC(view(prev_text)) == 1;
-                if (!drop && !after_text_record) report_unknown(view(cur_text), lto, lpu);
-            }
+        if (has_text && !start_record(text_record)) return full();
+        if (cur_id_ != 0) {
+            const bool room_left =
+                has_text && cur_text_ == kHeadText ? store_heading() : read_values(have_first, first);
+            if (!room_left) return full();
+            count_stored_line();
         }
-        if (cur_id != 0) {
-            stored = true;
-            if (has_text && cur_text == kHeadText) {
-                // Columns 9 to 80 of this line and of the two lines after it.
-                if (!room(next + 53)) return full();
-                put_heading_line(FIIRAW(9, 80, 72), recs, next);
-                put_heading_line(next_heading_line(lun), recs, next);
-                put_heading_line(next_heading_line(lun), recs, next);
-                count = 54.0;
-                recs.set(count_pos, count);
-            } else {
-                for (bool given = have_first;; given = false) {
-                    double v = first;  // the number that began the line
-                    if (!given && plain_number(v)) {
-                        // A plain number, taken as FIIEOL and FIINUM take it.
-                        ++value_index;
-                    } else if (!given) {
-                        if (FIIEOL()) break;
-                        ++value_index;
-                        if (FIINUM(v)) {
-                            // an integer or a real
-                        } else if (const bool is_word = FIIWRD(); is_word || FIINX2()) {
-                            const std::string word = (is_word ? FIITXT(16) : FIIRST(16)).substr(0, 8);
-                            int wstat = 0;
-                            const int num = CPar2N(cur_id, word, value_index, wstat);
-                            if (wstat != 0) {
-                                --ierr;
-                                report_unknown_word(value_index, word, view(cur_text), lto);
-                                continue;
-                            }
-                            v = num;
-                        } else {
-                            break;  // a comment ends the line's data
-                        }
-                    } else {
-                        ++value_index;
-                    }
-                    if (!room(next)) return full();
-                    recs.set(next++, v);
-                    count += 1.0;
-                    recs.set(count_pos, count);
-                }
-            }
-        }
-        if (stored) {
-            ++nlines;
-            ++local_lines;
-            if (iquiet == 0 && (local_lines == 1 || local_lines % 100 == 0))
-                progress_line(fname, local_lines, lto);
-        }
-        free_text = has_text && cur_id != 0 && text_record;
-        prev_text = has_text ? cur_text : kBlank8;
-        cur_text = kBlank8;
+        free_text_ = has_text && cur_id_ != 0 && text_record;
+        prev_text_ = has_text ? cur_text_ : kBlank8;
+        cur_text_ = kBlank8;
         next_taken_line();
         if (FIIEOD()) break;
     }
-    if (FIISTA() != 0) --ierr;  // a read error: the reader has reported it
-    if (!end_mark(recs, next)) full();
+    if (FIISTA() != 0) --ierr_;  // a read error: the reader has reported it
+    if (!end_mark(recs_, next_)) full();
+}
+
+}  // namespace
+
+void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
+            std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
+            int& ierr, bool sesam_fields) {
+    RecordReader(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, ierr, sesam_fields).run();
 }
 
 std::string heading_chars(double value) {

@@ -72,6 +72,54 @@ TEST(ModelAccess, ScratchIsBookedAndReleased) {
     EXPECT_EQ(st, 0);
 }
 
+// A routine of the usual shape: scratch booked through a Scratch, a failure
+// part way (FAIL_EARLY) or the checked release at the end.
+void scratch_user(IntArray iw, bool fail_early, int& ierr) {
+    int st = 0;
+    const Model m(iw, kPrint, st);
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, 10);
+    const RealView tscra = scratch.book(arr::TSCRA, 4, "STRU");
+    if (!m.ok() || mscra.size() != 10U || tscra.size() != 4) return fail_set(kPrint, "USER", ierr);
+    if (fail_early) return fail_set(kPrint, "USER", ierr);
+    scratch.release();
+    EXPECT_FALSE(m.booked(arr::MSCRA));
+    EXPECT_FALSE(m.booked(arr::TSCRA));
+    if (!m.ok()) fail_set(kPrint, "USER", ierr);
+}
+
+// Scratch is freed on the early way out as on the normal one: the free
+// space is what it was, the status carries the routine's own failure only.
+TEST(ModelAccess, ScratchIsFreedOnEveryWayOut) {
+    Store s;
+    const std::int64_t free_before = ARSPAC(s.iw);
+    for (const bool fail_early : {false, true}) {
+        int ierr = 0;
+        scratch_user(s.iw, fail_early, ierr);
+        EXPECT_EQ(ierr, fail_early ? -1 : 0) << fail_early;
+        int st = 0;
+        const Model m(s.iw, kPrint, st);
+        EXPECT_FALSE(m.booked(arr::MSCRA)) << fail_early;
+        EXPECT_FALSE(m.booked(arr::TSCRA)) << fail_early;
+        EXPECT_EQ(ARSPAC(s.iw), free_before) << fail_early;
+    }
+}
+
+// A Model whose status has failed books nothing, and the Scratch then has
+// nothing to free.
+TEST(ModelAccess, ScratchKeepsNoFailedBooking) {
+    Store s;
+    const std::int64_t free_before = ARSPAC(s.iw);
+    int st = -1;
+    const Model m(s.iw, kPrint, st);
+    {
+        Scratch scratch(m);
+        EXPECT_TRUE(scratch.book(arr::MSCRA, 10).empty());
+    }
+    EXPECT_EQ(st, -1);
+    EXPECT_EQ(ARSPAC(s.iw), free_before);
+}
+
 // The class is the caller's, the element type the handle's; the directory
 // keeps both as the manager's own bookings would.
 TEST(ModelAccess, BookingTakesTheClassAndTheTypeOfTheHandle) {
