@@ -36,7 +36,6 @@ using sacs::dead_gravity;
 using sacs::MemberFinder;
 using sacs::read_case_header;
 using sacs::out;
-using sacs::reader_data;
 using sacs::routine_line;
 using sacs::take_case_number;
 
@@ -91,9 +90,8 @@ CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase) {
     return a;
 }
 
-bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6> fv, const MemberLoadTarget& t,
-                        int lpu) {
-    const sacs::ReaderData& d = reader_data();
+bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_axes, std::array<double, 6> fv,
+                        const MemberLoadTarget& t, int lpu) {
     const std::int32_t e0 = d.member_first[static_cast<std::size_t>(mb)];
     const std::int32_t e1 = d.member_first[static_cast<std::size_t>(mb + 1)];
     if (member_axes) {
@@ -115,7 +113,7 @@ bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6>
     return lst == 0;
 }
 
-void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
+void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_LOAD";
     unit_rewind(lu);
@@ -124,14 +122,13 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
         out(lto, " WGHT cases found. Assumes StruCAD input");
         out(lto, "");
         int wst = 0;
-        SAC_WGHT(iwx, rwx, lflag, lu, lto, lpu, wst);
+        SAC_WGHT(d, iwx, rwx, lflag, lu, lto, lpu, wst);
         if (wst != 0) {
             routine_line(lpu, kRoutine);
             --ierr;
         }
         return;
     }
-    sacs::ReaderData& d = reader_data();
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -337,7 +334,7 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                     not_decoded(4);
                     continue;
                 }
-                if (!spread_member_load(mb, axes == "MEMB", fv,
+                if (!spread_member_load(d, mb, axes == "MEMB", fv,
                                         loads.elements.for_case(disloa.from(6 * nel * (ilc - 1) + 1)), lpu)) {
                     failure();
                     return;

@@ -23,7 +23,6 @@ using fmt::exp_field;
 
 using sacs::CardFields;
 using sacs::out;
-using sacs::reader_data;
 using sacs::routine_line;
 
 namespace {
@@ -45,11 +44,9 @@ double length_factor(int iunit, int strucad) {
 
 // ---- Joints ----
 
-void SAC_NODE(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_NODE";
-    sacs::ReaderData& d = reader_data();
-    d = sacs::ReaderData{};
     int iunit = 1;
     int strucad = 0;
     std::string card;
@@ -184,10 +181,9 @@ void SAC_NODE(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
 
 // ---- Sections ----
 
-void SAC_SECT(IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_SECT";
-    sacs::ReaderData& d = reader_data();
     const double f = length_factor(d.iunit, d.strucad);
     d.sections.clear();
     d.section_names = SacsNameStore(3'000);
@@ -415,10 +411,9 @@ bool SAC_GRUP3(const sacs::SectionRow& a, const sacs::SectionRow& b, sacs::Secti
 
 }  // namespace
 
-void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_GRUP";
-    sacs::ReaderData& d = reader_data();
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
@@ -802,9 +797,8 @@ void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
 
 // ---- Joint weights ----
 
-void SAC_MASS(IntArray iw, RealView /*rw*/, int lu, int /*lti*/, int lto, int lpu, int& ierr) {
+void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int /*lti*/, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
-    sacs::ReaderData& d = reader_data();
     int st = 0;
     const Model m(iw, lpu, st);
     const RealView tnmass = m.array(arr::TNMASS);

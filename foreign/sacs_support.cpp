@@ -11,16 +11,6 @@
 namespace korvane {
 namespace sacs {
 
-ReaderData& reader_data() {
-    static ReaderData data;
-    return data;
-}
-
-std::string& listing_prefix() {
-    static std::string prefix;
-    return prefix;
-}
-
 std::string group_key(std::string_view name) {
     std::string k(trimmed(name.substr(0, std::min<std::size_t>(name.size(), 8))));
     UPCASE(k);

@@ -36,8 +36,12 @@ inline constexpr std::int64_t kMaxSections = 2'996;
 // A section row: value 1 the geometry type code, values 2..20 its values.
 using SectionRow = std::array<double, 20>;
 
-// The tables of one SACS read, from pass to pass.
+// The tables of one SACS read, from pass to pass: the reader's entry makes
+// one for each read and hands it to every pass.
 struct ReaderData {
+    // The result prefix of the run: the combination list of the weight pass
+    // is "<prefix>_sacs_comb.txt".
+    std::string listing_prefix;
     // Unit system: 1 English, 2 metric (StruCAD style when strucad), 3 metric.
     int iunit = 1;
     int strucad = 0;
@@ -67,13 +71,6 @@ struct ReaderData {
     std::vector<std::int32_t> member_first;  // pointer list, 1-based into member_elems
     std::vector<std::int32_t> member_elems;
 };
-
-// The tables of the read in progress (reset by the joint pass).
-ReaderData& reader_data();
-
-// The result prefix of the run: the combination list of the weight pass is
-// "<prefix>_sacs_comb.txt".
-std::string& listing_prefix();
 
 // Upper-cased group name of up to 8 characters, trailing blanks dropped.
 std::string group_key(std::string_view name);

@@ -34,7 +34,6 @@ using sacs::digits_value;
 using sacs::MemberFinder;
 using sacs::read_case_header;
 using sacs::out;
-using sacs::reader_data;
 using sacs::routine_line;
 using sacs::take_case_number;
 
@@ -59,10 +58,9 @@ bool number_of(std::string_view text, double& v) {
 
 }  // namespace
 
-void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
+void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_WGHT";
-    sacs::ReaderData& d = reader_data();
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -198,7 +196,7 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
                     return;
                 }
                 std::array<double, 6> fv{0, 0, -w1, 0, 0, -w2};
-                if (!spread_member_load(mb, axes == "MEMB", fv,
+                if (!spread_member_load(d, mb, axes == "MEMB", fv,
                                         loads.elements.for_case(disloa.from(6 * nel * (ilc - 1) + 1)), lpu)) {
                     failure();
                     return;
@@ -240,12 +238,13 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     }
     if (go) {
         int wst = 0;
-        Sac_WghtCase(iwx, rwx, lflag, lu, lto, lpu, wst);
+        Sac_WghtCase(d, iwx, rwx, lflag, lu, lto, lpu, wst);
         if (wst != 0) failure();
     }
 }
 
-void Sac_WghtCase(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
+void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu,
+                  int& ierr) {
     if (lu < 1 || lflag == 0) return;
     constexpr std::string_view kRoutine = "Sac_WghtCase";
     const std::vector<std::string> cards = case_cards(lu);
@@ -289,7 +288,7 @@ void Sac_WghtCase(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, in
             return;
         }
     }
-    const std::string path = sacs::listing_prefix() + "_sacs_comb.txt";
+    const std::string path = d.listing_prefix + "_sacs_comb.txt";
     if (unit_open_text(kCombUnit, path, OpenStatus::Unknown) != 0) {
         out(lpu, "");
         out(lpu, "   The combination list cannot be opened: " + path);
