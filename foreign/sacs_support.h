@@ -168,6 +168,60 @@ std::int64_t card_member(const std::string& card, SacsNameStore& joints, const M
 bool dead_gravity(const std::string& c, const std::vector<std::string>& cards, std::size_t& i, bool upcase,
                   double grav, RealView volmlo, std::int64_t ilc);
 
+// The notes of one case on the cards it holds that are not decoded: each
+// TEXT once a case, followed by the case number (6 columns), on LTO.
+class CaseNotes {
+public:
+    CaseNotes(std::int64_t number, int lto) : number_(number), lto_(lto) {}
+    void note(std::string_view text);
+    std::int64_t number() const noexcept { return number_; }
+
+private:
+    std::int64_t number_;
+    int lto_;
+    std::vector<std::string_view> said_;
+};
+
+// What tells the cases of the load pass from those of the weight pass.
+struct CaseCards {
+    std::string_view open;   // the case card (LOADCN, WGHTCN)
+    std::string_view label;  // its title card (LOADLB, WGHTLB)
+    std::string_view body;   // the card of a load of the case (LOAD, WGHT)
+    std::string_view kind;   // the case in the messages (Loadcase, WGHTcase)
+    std::string_view head;   // the head of the messages
+    bool upcase_dead;        // DEAD directions in lower case give an axis too
+};
+
+// The body cards of the cases, as a pass decodes them.
+class CaseBody {
+public:
+    virtual ~CaseBody() = default;
+    // Case ILC (its number NUMBER, its case card CARD) begins.
+    virtual void opened(std::int64_t /*ilc*/, std::int64_t /*number*/, const std::string& /*card*/) {}
+    // A body card C of case ILC; false on a failure (its lines written and
+    // the pass's status decremented).
+    virtual bool card(const std::string& c, std::int64_t ilc, std::int64_t number, CaseNotes& notes) = 0;
+};
+
+// The cases of CARDS in order: each case card takes a case number
+// (take_case_number, into MEXLOA) and its header cards a title (TITLES,
+// NLB counted); a case whose header is followed at once by another case
+// card is dropped again. Of a case's body, WAVE, CURR, TEMP and WIND cards
+// are noted as not decoded, DEAD cards give the gravity of the case
+// (dead_gravity, into VOLMLO) and each BODY card goes to BODY; any other
+// card ends the case. ILC counts the cases taken. False on a failure: a
+// case number refused (IERR decremented) or a body card failing.
+bool walk_cases(const std::vector<std::string>& cards, const CaseCards& k, CaseBody& body, double grav,
+                RealView volmlo, IntArray mexloa, std::vector<std::string>& titles, std::int64_t& ilc,
+                std::int64_t& nlb, int lto, int lpu, int& ierr);
+
+// The titles of cases 1..ILC (when NLB > 0): "Case:" with the number and
+// the title on LTO and on LIST (when above 0), and into ICLOTY (80
+// characters a case), then three empty lines on both. CST decremented when
+// the titles cannot be stored.
+void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, IntArray icloty,
+                       std::int64_t ilc, int lto, int list, int lpu, int& cst);
+
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
 void routine_line(int lpu, std::string_view routine);
 // TEXT on UNIT when it is above 0.
