@@ -11,6 +11,7 @@
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "foreign/sacs_cards.h"
@@ -357,10 +358,10 @@ bool same_values(const std::array<double, N>& a, const std::array<double, N>& b,
 
 // The segment fractions of one group: blank ones 0; all given must add up
 // to 1 within 1 %.
-bool SAC_GRUP4(std::int64_t nseg, double* len, int lpu) {
+void SAC_GRUP4(std::int64_t nseg, double* len, int lpu, int& ierr) {
     if (nseg == 1) {
         len[0] = 0;
-        return true;
+        return;
     }
     bool missing = false;
     double sum = 0;
@@ -371,17 +372,14 @@ bool SAC_GRUP4(std::int64_t nseg, double* len, int lpu) {
         }
         sum += len[k];
     }
-    if (missing) return true;
-    if (sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f)) return true;
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, " * ERROR   IN ROUTINE SAC_GRUP4 *");
+    if (missing) return;
+    if (sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f)) return;
+    fail_old_spaced(lpu, "SAC_GRUP4", ierr);
     out(lpu, "");
     out(lpu, "");
     out(lpu, "   Illegal Segment specification ");
     out(lpu, "   Number of segments : " + int_field(nseg, 12));
     out(lpu, "   Sum of Fractions   : " + fixed_field(sum, 12, 3));
-    return false;
 }
 
 // The taper geometry from GA towards GB (internal numbers, 1-based) as the
@@ -686,10 +684,10 @@ bool SAC_GRUP2(GroupPass& gp) {
     for (std::int64_t g = 1; g <= ngrup; ++g) {
         const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
         const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(g)] - first;
-        if (SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], lpu)) continue;
-        out(lpu, "");
-        out(lpu, "");
-        out(lpu, " * ERROR   IN ROUTINE SAC_GRUP2 *");
+        int sst = 0;
+        SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], lpu, sst);
+        if (sst == 0) continue;
+        fail_old_spaced(lpu, "SAC_GRUP2", sst);
         out(lpu, "");
         out(lpu, "  *** Error during procesing GRUP number:" + int_field(g, 6));
         routine_line(lpu, "SAC_GRUP");
