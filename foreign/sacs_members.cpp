@@ -12,7 +12,6 @@
 #include "datastore/geometry.h"
 #include "datastore/id_order.h"
 #include "datastore/kernels.h"
-#include "datastore/message_output.h"
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
@@ -21,7 +20,6 @@
 #include "foreign/sacs_cards.h"
 #include "foreign/sacs_member_pass.h"
 #include "foreign/sacs_support.h"
-#include "records/expression.h"
 #include "workers/element_lists.h"
 #include "workers/model_reshaping.h"
 

@@ -1,7 +1,9 @@
 // The member pass of the SACS reader: MEMBER cards into beam elements (split
 // by the segments of their groups, with end releases, offsets and local
 // axes), PLATE cards into shell elements, then the node-to-element lists,
-// the id checks and the element groups of the SACS groups.
+// the id checks and the element groups of the SACS groups. The steps share
+// one MemberPass (sacs_member_pass.h); the plates and the wishbones and
+// hinges have files of their own.
 #pragma once
 
 #include <cstdint>
