@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datastore/fortran_format.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 
@@ -65,11 +66,7 @@ int SACFNDKEY(std::string_view key, int lu) {
 void SAC_OPEN(int lu, int lto, int& ierr) {
     if (lu < 1) return;
     if (!unit_is_open(lu)) {
-        if (lto > 0) {
-            unit_write_line(lto, "");
-            unit_write_line(lto, "  *** ERROR IN SAC_OPEN ***");
-        }
-        --ierr;
+        fail(lto, "SAC_OPEN", ierr);
         return;
     }
     unit_rewind(lu);

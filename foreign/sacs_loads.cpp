@@ -36,7 +36,6 @@ using sacs::dead_gravity;
 using sacs::MemberFinder;
 using sacs::read_case_header;
 using sacs::out;
-using sacs::reader_data;
 using sacs::routine_line;
 using sacs::take_case_number;
 
@@ -91,9 +90,8 @@ CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase) {
     return a;
 }
 
-bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6> fv, const MemberLoadTarget& t,
-                        int lpu) {
-    const sacs::ReaderData& d = reader_data();
+bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_axes, std::array<double, 6> fv,
+                        const MemberLoadTarget& t, int lpu) {
     const std::int32_t e0 = d.member_first[static_cast<std::size_t>(mb)];
     const std::int32_t e1 = d.member_first[static_cast<std::size_t>(mb + 1)];
     if (member_axes) {
@@ -115,7 +113,189 @@ bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6>
     return lst == 0;
 }
 
-void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
+namespace {
+
+// The load cards of the cases: joint loads into CONLOA, member loads
+// spread over DISLOA.
+class LoadCards : public sacs::CaseBody {
+public:
+    LoadCards(sacs::ReaderData& d, const CaseLoadArrays& loads, std::int64_t nnp, std::int64_t nel, int lto, int lpu,
+              int& ierr)
+        : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), lto_(lto), lpu_(lpu),
+          ierr_(ierr) {}
+
+    void opened(std::int64_t ilc, std::int64_t number, const std::string& card) override {
+        if (lpu_ > 0) {
+            unit_write_line(lpu_, "");
+            unit_write_line(lpu_, "Decoding Load Case:" + int_field(ilc, 4) + " , ID =" + int_field(number, 5) +
+                                      "  , Sacs ID: " + std::string(card_columns(card, 1, 40)));
+        }
+        last_axes_.assign(1, '\x01');
+        last_kind_.assign(1, '\x01');
+    }
+    bool card(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) override;
+
+private:
+    // The pass's routine line and the status decremented.
+    bool failure() {
+        routine_line(lpu_, "SAC_LOAD");
+        --ierr_;
+        return false;
+    }
+    // A field of the card that holds no number.
+    bool bad_field(const CardFields& fld) {
+        fld.report(lpu_, "*LOAD*");
+        return failure();
+    }
+    bool joint_load(const std::string& c, std::int64_t ilc, std::int64_t number);
+    bool member_load(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes);
+    // The loads at the member's ends (member length LEN) of a UNIF or CONC
+    // load along AXIS (0..2) into FV.
+    bool unif_ends(CardFields& fld, int axis, double len, std::string_view what, std::array<double, 6>& fv);
+    bool conc_ends(CardFields& fld, int axis, double len, std::array<double, 6>& fv);
+
+    sacs::ReaderData& d_;
+    const CaseLoadArrays& loads_;
+    const MemberFinder members_;
+    std::int64_t nnp_, nel_;
+    int lto_, lpu_;
+    int& ierr_;
+    std::string last_axes_, last_kind_;
+    // The member and case of the load in progress, for the messages.
+    std::int64_t key_ = 0, number_ = 0;
+};
+
+bool LoadCards::card(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) {
+    const std::string axes(card_columns(c, 61, 64));
+    const std::string kind(card_columns(c, 66, 69));
+    if (lpu_ > 0 && axes != last_axes_ && kind != last_kind_) {
+        unit_write_line(lpu_, std::string(25, ' ') + axes + "   " + kind);
+        last_axes_ = axes;
+        last_kind_ = kind;
+    }
+    if (kind == "JOIN") return joint_load(c, ilc, number);
+    if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") return true;
+    return member_load(c, ilc, number, notes);
+}
+
+bool LoadCards::joint_load(const std::string& c, std::int64_t ilc, std::int64_t number) {
+    const std::int64_t node = card_joint_node(c, d_, nnp_, "Loadcase", number, kHead, true, lpu_);
+    if (node == 0) {
+        --ierr_;
+        return false;
+    }
+    CardFields fld(c);
+    const int starts[6] = {17, 24, 31, 38, 46, 53};
+    double v[6];
+    for (int k = 0; k < 6; ++k) v[k] = fld.real(starts[k], starts[k] + 6);
+    if (fld.bad()) return bad_field(fld);
+    const RealView conloa = loads_.conloa;
+    const std::int64_t row = 6 * nnp_ * (ilc - 1) + 6 * (node - 1);
+    for (int k = 0; k < 6; ++k) conloa.set(row + k + 1, conloa[row + k + 1] + 1000.0 * v[k]);
+    return true;
+}
+
+bool LoadCards::unif_ends(CardFields& fld, int axis, double len, std::string_view what,
+                          std::array<double, 6>& fv) {
+    const double a = fld.real(17, 23), w1 = fld.real(24, 30), b = fld.real(31, 37), w2 = fld.real(38, 44);
+    if (fld.bad()) return bad_field(fld);
+    if (a > len) {
+        head(lpu_);
+        out(lpu_, "   Load starts beyond the member end : " + fixed_field(a, 12, 3));
+        out(lpu_, "   Member length             : " + fixed_field(len, 12, 3));
+        out(lpu_, "   Specified for member      : " + int_field(key_, 10));
+        out(lpu_, "   Loadcase                  : " + int_field(number_, 10));
+        --ierr_;
+        return false;
+    }
+    const double x1 = a;
+    double x2 = b > 1e-6 ? a + b : len;
+    if (x2 > len) x2 = static_cast<double>(0.999999f) * len;
+    std::array<double, 3> p1{}, p2{}, f1{}, f2{};
+    p1[static_cast<std::size_t>(axis)] = w1;
+    p2[static_cast<std::size_t>(axis)] = w2;
+    int lst = 0;
+    LOA_0113(p1, p2, len, x1, x2 - x1, f1, f2, lpu_, lst);
+    if (lst != 0) {
+        head(lpu_);
+        out(lpu_, "   Load Type                 : " + std::string(what));
+        out(lpu_, "   Loadcase  ID              : " + int_field(number_, 10));
+        out(lpu_, "   Member    ID              : " + int_field(key_, 10));
+        --ierr_;
+        return false;
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        fv[k] = f1[k];
+        fv[k + 3] = f2[k];
+    }
+    return true;
+}
+
+bool LoadCards::conc_ends(CardFields& fld, int axis, double len, std::array<double, 6>& fv) {
+    const double a = fld.real(17, 23), pf = fld.real(24, 30);
+    if (fld.bad()) return bad_field(fld);
+    std::array<double, 3> p{}, f1{}, f2{};
+    p[static_cast<std::size_t>(axis)] = pf;
+    int lst = 0;
+    LOA3DF(p, a, len, f1, f2, lpu_, lst);
+    if (lst != 0) return failure();
+    for (std::size_t k = 0; k < 3; ++k) {
+        fv[k] = f1[k];
+        fv[k + 3] = f2[k];
+    }
+    return true;
+}
+
+bool LoadCards::member_load(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) {
+    const std::string axes(card_columns(c, 61, 64));
+    const std::string kind(card_columns(c, 66, 69));
+    std::int64_t ida = 0, idb = 0;
+    const std::int64_t mb = card_member(c, d_.joints, members_, number, lto_, ida, idb);
+    if (mb == 0) return true;
+    if (!d_.node_of_id.contains(ida) || !d_.node_of_id.contains(idb)) {
+        head(lpu_);
+        out(lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
+        out(lpu_, "   Specified under Loadcase  : " + int_field(number, 10));
+        --ierr_;
+        return false;
+    }
+    key_ = d_.member_key[static_cast<std::size_t>(mb - 1)];
+    number_ = number;
+    const double len = d_.member_length[static_cast<std::size_t>(mb - 1)];
+    if (len < 1e-6) {
+        out(lto_, "*** Too small length:" + exp_field(len, 11, 3, 0, 'E', nullptr) + " for element:" +
+                      int_field(10000 * ida + idb, 8));
+        return true;
+    }
+    char dirc = c[5];
+    if (dirc >= 'a' && dirc <= 'z') dirc = static_cast<char>(dirc - 'a' + 'A');
+    const int axis = dirc == 'X' ? 0 : dirc == 'Y' ? 1 : dirc == 'Z' ? 2 : -1;
+    if (kind != "MOMT" && axis < 0) {
+        head(lpu_);
+        out(lpu_, "   Illegal Degree of Freedom : " + int_field(0, 10));
+        out(lpu_, "   Specified for member      : " + int_field(key_, 10));
+        out(lpu_, "   Loadcase                  : " + int_field(number, 10));
+        --ierr_;
+        return false;
+    }
+    std::array<double, 6> fv{};
+    CardFields fld(c);
+    if (kind == "UNIF") {
+        if (!unif_ends(fld, axis, len, axes + " " + kind, fv)) return false;
+    } else if (kind == "CONC") {
+        if (!conc_ends(fld, axis, len, fv)) return false;
+    } else {
+        notes.note(" ==> MOMT Load NOT decoded for LoadCase: ");
+        return true;
+    }
+    const MemberLoadTarget t = loads_.elements.for_case(loads_.disloa.from(6 * nel_ * (ilc - 1) + 1));
+    if (!spread_member_load(d_, mb, axes == "MEMB", fv, t, lpu_)) return failure();
+    return true;
+}
+
+}  // namespace
+
+void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_LOAD";
     unit_rewind(lu);
@@ -124,14 +304,13 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
         out(lto, " WGHT cases found. Assumes StruCAD input");
         out(lto, "");
         int wst = 0;
-        SAC_WGHT(iwx, rwx, lflag, lu, lto, lpu, wst);
+        SAC_WGHT(d, iwx, rwx, lflag, lu, lto, lpu, wst);
         if (wst != 0) {
             routine_line(lpu, kRoutine);
             --ierr;
         }
         return;
     }
-    sacs::ReaderData& d = reader_data();
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -139,8 +318,6 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     const std::int64_t ncase = lflag != 0 ? SACCRDCNT("LOADCN", lu) : 0;
     const double grav = d.iunit == 1 ? 1.0 : static_cast<double>(9.81f);
     const CaseLoadArrays loads = book_case_loads(m, ncase);
-    const IntArray mexloa = loads.mexloa, icloty = loads.icloty;
-    const RealView conloa = loads.conloa, disloa = loads.disloa, volmlo = loads.volmlo;
     if (st != 0) {
         routine_line(lpu, kRoutine);
         --ierr;
@@ -150,200 +327,11 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     std::int64_t nlb = 0;
     std::vector<std::string> titles(static_cast<std::size_t>(ncase), std::string(72, ' '));
     if (lflag != 0) {
-        // The cards of the file, read once; a step back is a step of the index.
-        const std::vector<std::string> cards = case_cards(lu);
-        const MemberFinder members(d.member_joints);
-        std::unordered_set<std::int64_t> numbers;
-        std::size_t i = 0;
-        const std::size_t n = cards.size();
-        auto failure = [&]() {
-            routine_line(lpu, kRoutine);
-            --ierr;
-        };
-        while (true) {
-            while (i < n && (cards[i][0] == '*' || card_columns(cards[i], 1, 6) != "LOADCN")) ++i;
-            if (i >= n) break;
-            ++ilc;
-            const std::string& lc = cards[i++];
-            std::array<bool, 5> said{};  // wave, current, temperature, wind, moment
-            const std::int64_t number = take_case_number(lc, ilc, numbers, "Loadcase", kHead, lpu);
-            if (number == 0) {
-                --ierr;
-                return;
-            }
-            mexloa[static_cast<std::size_t>(ilc - 1)] = static_cast<Word>(number);
-            if (lpu > 0) {
-                unit_write_line(lpu, "");
-                unit_write_line(lpu, "Decoding Load Case:" + int_field(ilc, 4) + " , ID =" + int_field(number, 5) +
-                                         "  , Sacs ID: " + std::string(card_columns(lc, 1, 40)));
-            }
-            std::string last_axes = "\x01", last_kind = "\x01";
-            // Header cards.
-            const CaseHeader header = read_case_header(cards, i, "LOADLB", "LOADCN", "LOAD",
-                                                       titles[static_cast<std::size_t>(ilc - 1)], nlb);
-            if (header == CaseHeader::Dropped) {
-                numbers.erase(number);
-                mexloa[static_cast<std::size_t>(ilc - 1)] = 0;
-                titles[static_cast<std::size_t>(ilc - 1)] = std::string(72, ' ');
-                --ilc;
-                continue;
-            }
-            if (header == CaseHeader::End) break;
-            const std::int64_t cbase = 6 * nnp * (ilc - 1);
-            auto not_decoded = [&](std::size_t kind) {
-                static constexpr const char* kText[5] = {" ==> Wave Load NOT decoded for LoadCase: ",
-                                                         " ==> Current   NOT decoded for LoadCase: ",
-                                                         " ==> Temp      NOT decoded for LoadCase: ",
-                                                         " ==> Wind Load NOT decoded for LoadCase: ",
-                                                         " ==> MOMT Load NOT decoded for LoadCase: "};
-                if (said[kind]) return;
-                said[kind] = true;
-                out(lto, kText[kind] + int_field(number, 6));
-            };
-            bool case_done = false;
-            while (!case_done && i < n) {
-                const std::string& c = cards[i++];
-                if (c[0] == '*') continue;
-                const std::string_view k4 = card_columns(c, 1, 4);
-                if (card_columns(c, 1, 6) == "LOADCN") {
-                    --i;
-                    break;
-                }
-                if (k4 == "WAVE") { not_decoded(0); continue; }
-                if (k4 == "CURR") { not_decoded(1); continue; }
-                if (k4 == "TEMP") { not_decoded(2); continue; }
-                if (k4 == "WIND") { not_decoded(3); continue; }
-                if (k4 == "DEAD") {
-                    if (!dead_gravity(c, cards, i, true, grav, volmlo, ilc)) break;
-                    continue;
-                }
-                if (k4 != "LOAD") {
-                    case_done = true;
-                    break;
-                }
-                // A load card.
-                char dirc = c[5];
-                if (dirc >= 'a' && dirc <= 'z') dirc = static_cast<char>(dirc - 'a' + 'A');
-                const std::string axes(card_columns(c, 61, 64));
-                const std::string kind(card_columns(c, 66, 69));
-                if (lpu > 0 && axes != last_axes && kind != last_kind) {
-                    unit_write_line(lpu, std::string(25, ' ') + axes + "   " + kind);
-                    last_axes = axes;
-                    last_kind = kind;
-                }
-                CardFields fld(c);
-                if (kind == "JOIN") {
-                    const std::int64_t node = card_joint_node(c, d, nnp, "Loadcase", number, kHead, true, lpu);
-                    if (node == 0) {
-                        --ierr;
-                        return;
-                    }
-                    const int starts[6] = {17, 24, 31, 38, 46, 53};
-                    double v[6];
-                    for (int k = 0; k < 6; ++k) v[k] = fld.real(starts[k], starts[k] + 6);
-                    if (fld.bad()) {
-                        fld.report(lpu, "*LOAD*");
-                        failure();
-                        return;
-                    }
-                    const std::int64_t row = cbase + 6 * (node - 1);
-                    for (int k = 0; k < 6; ++k) conloa.set(row + k + 1, conloa[row + k + 1] + 1000.0 * v[k]);
-                    continue;
-                }
-                if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") continue;
-                std::int64_t ida = 0, idb = 0;
-                const std::int64_t mb = card_member(c, d.joints, members, number, lto, ida, idb);
-                if (mb == 0) continue;
-                if (!d.node_of_id.contains(ida) || !d.node_of_id.contains(idb)) {
-                    head(lpu);
-                    out(lpu, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
-                    out(lpu, "   Specified under Loadcase  : " + int_field(number, 10));
-                    --ierr;
-                    return;
-                }
-                const std::int64_t key = d.member_key[static_cast<std::size_t>(mb - 1)];
-                const double len = d.member_length[static_cast<std::size_t>(mb - 1)];
-                if (len < 1e-6) {
-                    out(lto, "*** Too small length:" + exp_field(len, 11, 3, 0, 'E', nullptr) + " for element:" +
-                                 int_field(10000 * ida + idb, 8));
-                    continue;
-                }
-                std::array<double, 6> fv{};
-                const int axis = dirc == 'X' ? 0 : dirc == 'Y' ? 1 : dirc == 'Z' ? 2 : -1;
-                if (kind != "MOMT" && axis < 0) {
-                    head(lpu);
-                    out(lpu, "   Illegal Degree of Freedom : " + int_field(0, 10));
-                    out(lpu, "   Specified for member      : " + int_field(key, 10));
-                    out(lpu, "   Loadcase                  : " + int_field(number, 10));
-                    --ierr;
-                    return;
-                }
-                if (kind == "UNIF") {
-                    const double a = fld.real(17, 23), w1 = fld.real(24, 30), b = fld.real(31, 37), w2 = fld.real(38, 44);
-                    if (fld.bad()) {
-                        fld.report(lpu, "*LOAD*");
-                        failure();
-                        return;
-                    }
-                    if (a > len) {
-                        head(lpu);
-                        out(lpu, "   Load starts beyond the member end : " + fixed_field(a, 12, 3));
-                        out(lpu, "   Member length             : " + fixed_field(len, 12, 3));
-                        out(lpu, "   Specified for member      : " + int_field(key, 10));
-                        out(lpu, "   Loadcase                  : " + int_field(number, 10));
-                        --ierr;
-                        return;
-                    }
-                    const double x1 = a;
-                    double x2 = b > 1e-6 ? a + b : len;
-                    if (x2 > len) x2 = static_cast<double>(0.999999f) * len;
-                    std::array<double, 3> p1{}, p2{}, f1{}, f2{};
-                    p1[static_cast<std::size_t>(axis)] = w1;
-                    p2[static_cast<std::size_t>(axis)] = w2;
-                    int lst = 0;
-                    LOA_0113(p1, p2, len, x1, x2 - x1, f1, f2, lpu, lst);
-                    if (lst != 0) {
-                        head(lpu);
-                        out(lpu, "   Load Type                 : " + axes + " " + kind);
-                        out(lpu, "   Loadcase  ID              : " + int_field(number, 10));
-                        out(lpu, "   Member    ID              : " + int_field(key, 10));
-                        --ierr;
-                        return;
-                    }
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        fv[k] = f1[k];
-                        fv[k + 3] = f2[k];
-                    }
-                } else if (kind == "CONC") {
-                    const double a = fld.real(17, 23), pf = fld.real(24, 30);
-                    if (fld.bad()) {
-                        fld.report(lpu, "*LOAD*");
-                        failure();
-                        return;
-                    }
-                    std::array<double, 3> p{}, f1{}, f2{};
-                    p[static_cast<std::size_t>(axis)] = pf;
-                    int lst = 0;
-                    LOA3DF(p, a, len, f1, f2, lpu, lst);
-                    if (lst != 0) {
-                        failure();
-                        return;
-                    }
-                    for (std::size_t k = 0; k < 3; ++k) {
-                        fv[k] = f1[k];
-                        fv[k + 3] = f2[k];
-                    }
-                } else {
-                    not_decoded(4);
-                    continue;
-                }
-                if (!spread_member_load(mb, axes == "MEMB", fv,
-                                        loads.elements.for_case(disloa.from(6 * nel * (ilc - 1) + 1)), lpu)) {
-                    failure();
-                    return;
-                }
-            }
-        }
+        static constexpr sacs::CaseCards kCases{"LOADCN", "LOADLB", "LOAD", "Loadcase", kHead, true};
+        LoadCards body(d, loads, nnp, nel, lto, lpu, ierr);
+        if (!sacs::walk_cases(case_cards(lu), kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto,
+                              lpu, ierr))
+            return;
     }
     // End step.
     const std::string sum = "     " + int_field(ilc, 5) + " Load_Case(s) Decoded    ";
@@ -353,22 +341,8 @@ void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
         out(u, "");
     }
     if (nlb > 0) {
-        std::vector<std::string> rows;
-        for (std::int64_t c = 1; c <= ilc; ++c) {
-            const std::string& t = titles[static_cast<std::size_t>(c - 1)];
-            const std::string line = "Case:" + int_field(mexloa[static_cast<std::size_t>(c - 1)], 5) + "   " + t;
-            out(lto, line);
-            out(lpu, line);
-            std::string r = t;
-            r.resize(80, ' ');
-            rows.push_back(r);
-        }
         int cst = 0;
-        if (ilc > 0) CH2INT(rows, icloty, 80, ilc, lpu, cst);
-        for (int k = 0; k < 3; ++k) {
-            out(lto, "");
-            out(lpu, "");
-        }
+        sacs::store_case_titles(titles, loads.mexloa, loads.icloty, ilc, lto, lpu, lpu, cst);
         if (cst != 0) {
             routine_line(lpu, kRoutine);
             --ierr;

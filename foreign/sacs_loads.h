@@ -12,9 +12,12 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+namespace sacs {
+struct ReaderData;
+}  // namespace sacs
 
 // The pass; LFLAG -1 decodes loads, 0 books the load arrays empty.
-void SAC_LOAD(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
 
 // Rotates the two 3-vectors F(1..3) (element end 1) and F(4..6) (end 2)
 // from the local axes of element IEL into global axes, in place.
@@ -40,8 +43,8 @@ struct MemberLoadTarget {
 // into global axes through its first element, to N/m, then LOA_0114 over
 // the elements between its ends. False (a failure) for a member without
 // elements given in member axes, or a failing rotation or spread.
-bool spread_member_load(std::int32_t mb, bool member_axes, std::array<double, 6> fv, const MemberLoadTarget& t,
-                        int lpu);
+bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_axes, std::array<double, 6> fv,
+                        const MemberLoadTarget& t, int lpu);
 
 // The load arrays of NCASE cases of the load and weight passes, booked in
 // the reader's model M and cleared, and the element arrays a member load is

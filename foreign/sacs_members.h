@@ -1,7 +1,9 @@
 // The member pass of the SACS reader: MEMBER cards into beam elements (split
 // by the segments of their groups, with end releases, offsets and local
 // axes), PLATE cards into shell elements, then the node-to-element lists,
-// the id checks and the element groups of the SACS groups.
+// the id checks and the element groups of the SACS groups. The steps share
+// one MemberPass (sacs_member_pass.h); the plates and the wishbones and
+// hinges have files of their own.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +11,14 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+namespace sacs {
+struct ReaderData;
+}  // namespace sacs
 
 // The pass. Reads IUNIT, NNP, MXNP, ISTRUCAD from MSTRU and the groups and
 // joints of the earlier passes; books the element arrays of the private
 // model and puts NEL, NNP, NLC, NECC, NMEMB, NWMNPC, MXELNP, NELGRP, ...
-void SAC_ELEM(IntArray iw, RealView rw, int lu, int lti, int lto, int lpu, int& ierr);
+void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView rw, int lu, int lti, int lto, int lpu, int& ierr);
 
 // Makes repeated ids among IDS(1..N) unique: of each id the first occurrence
 // keeps it, the others get the largest id (at least 0) + 1, + 2, ... in

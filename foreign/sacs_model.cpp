@@ -10,6 +10,8 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
+#include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "foreign/sacs_cards.h"
@@ -23,7 +25,6 @@ using fmt::exp_field;
 
 using sacs::CardFields;
 using sacs::out;
-using sacs::reader_data;
 using sacs::routine_line;
 
 namespace {
@@ -45,11 +46,9 @@ double length_factor(int iunit, int strucad) {
 
 // ---- Joints ----
 
-void SAC_NODE(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_NODE";
-    sacs::ReaderData& d = reader_data();
-    d = sacs::ReaderData{};
     int iunit = 1;
     int strucad = 0;
     std::string card;
@@ -184,10 +183,9 @@ void SAC_NODE(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
 
 // ---- Sections ----
 
-void SAC_SECT(IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_SECT";
-    sacs::ReaderData& d = reader_data();
     const double f = length_factor(d.iunit, d.strucad);
     d.sections.clear();
     d.section_names = SacsNameStore(3'000);
@@ -235,29 +233,29 @@ void SAC_SECT(IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& i
         constexpr double k04 = static_cast<double>(0.4f);
         bool tube = false;
         if (k3 == "TUB" || k3 == "DTB" || k3 == "CON") {
-            type = 1;
+            type = geo::kPipe;
             tube = true;
             set({c50 - 2 * c56, c50, c56, 0, 0, k3 == "CON" ? c61 : 0.0});
         } else if (kind.substr(0, 2) == "WF" || k3 == "PLG" || k3 == "PGB" || k3 == "PGD") {
-            type = 2;
+            type = geo::kIProfile;
             set({c61, c67, c50, c56, c50, c56});
         } else if (k3 == "PGU") {
-            type = 2;
+            type = geo::kIProfile;
             set({c61, c67, c50, c56, c72, c77});
         } else if (k3 == "TEE") {
-            type = 2;
+            type = geo::kIProfile;
             set({c50, c61, c56, c67, c56 / 5, c67});
         } else if (k3 == "CHL") {
-            type = 2;
+            type = geo::kIProfile;
             set({c50, c61, c56, c67, c56, c67});
         } else if (k3 == "ANG") {
-            type = 5;
+            type = geo::kLSection;
             set({c56 - c61 / 2, c61 / 2, c61 / 2, c61 / 2, c50, c61, c61});
         } else if (k3 == "BOX") {
-            type = 3;
+            type = geo::kBox;
             set({c50, c67, c56, c56, c61});
         } else if (k3 == "RTB") {
-            type = 3;
+            type = geo::kBox;
             set({c50, c56, c56, c56, c61});
         } else if (k3 == "PRI") {
             const double w = is_blank(card_columns(card, 61, 66)) ? c50 : c61;
@@ -275,12 +273,12 @@ void SAC_SECT(IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& i
                     --ierr;
                     return;
                 }
-                type = 4;
+                type = geo::kGeneralBeam;
                 set({ax * f * f, ix * f * f * f * f, iy * f * f * f * f, iz * f * f * f * f, 0,
                      ix / (c50 / 2) * f * f * f, iy / (c50 / 2) * f * f * f, iz / (w / 2) * f * f * f, sy * f * f,
                      sz * f * f});
             } else {
-                type = 3;
+                type = geo::kBox;
                 set({c50, k04 * w, k04 * c50, k04 * c50, w});
             }
         }
@@ -299,7 +297,7 @@ void SAC_SECT(IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& i
             --ierr;
             return;
         }
-        if (type != 4)
+        if (type != geo::kGeneralBeam)
             for (std::size_t k = 1; k < row.size(); ++k) row[k] *= f;
         row[0] = type;
         d.sections.push_back(row);
@@ -360,10 +358,10 @@ bool same_values(const std::array<double, N>& a, const std::array<double, N>& b,
 
 // The segment fractions of one group: blank ones 0; all given must add up
 // to 1 within 1 %.
-bool SAC_GRUP4(std::int64_t nseg, double* len, int lpu) {
+void SAC_GRUP4(std::int64_t nseg, double* len, int lpu, int& ierr) {
     if (nseg == 1) {
         len[0] = 0;
-        return true;
+        return;
     }
     bool missing = false;
     double sum = 0;
@@ -374,17 +372,14 @@ bool SAC_GRUP4(std::int64_t nseg, double* len, int lpu) {
         }
         sum += len[k];
     }
-    if (missing) return true;
-    if (sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f)) return true;
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, " * ERROR   IN ROUTINE SAC_GRUP4 *");
+    if (missing) return;
+    if (sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f)) return;
+    fail_old_spaced(lpu, "SAC_GRUP4", ierr);
     out(lpu, "");
     out(lpu, "");
     out(lpu, "   Illegal Segment specification ");
     out(lpu, "   Number of segments : " + int_field(nseg, 12));
     out(lpu, "   Sum of Fractions   : " + fixed_field(sum, 12, 3));
-    return false;
 }
 
 // The taper geometry from GA towards GB (internal numbers, 1-based) as the
@@ -394,17 +389,17 @@ bool SAC_GRUP3(const sacs::SectionRow& a, const sacs::SectionRow& b, sacs::Secti
     // Row value k + 1 is geometry value k.
     auto v = [](const sacs::SectionRow& r, int k) { return r[static_cast<std::size_t>(k)]; };
     switch (static_cast<int>(a[0])) {
-        case 1:
+        case geo::kPipe:
             if (same(v(a, 2), v(b, 2))) return false;
             n[6] = v(b, 2);
             return true;
-        case 2:
+        case geo::kIProfile:
             if (same(v(a, 1), v(b, 1)) && same(v(a, 3), v(b, 3))) return false;
             n[12] = v(b, 1);
             n[13] = v(b, 3);
             n[14] = v(b, 5);
             return true;
-        case 3:
+        case geo::kBox:
             if (same(v(a, 1), v(b, 1)) && same(v(a, 5), v(b, 5))) return false;
             n[10] = v(b, 1);
             n[11] = v(b, 5);
@@ -415,110 +410,224 @@ bool SAC_GRUP3(const sacs::SectionRow& a, const sacs::SectionRow& b, sacs::Secti
 
 }  // namespace
 
-void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
-    constexpr std::string_view kRoutine = "SAC_GRUP";
-    sacs::ReaderData& d = reader_data();
-    int st = 0;
-    const Model m(iw, lpu, st);
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
-    const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const int imatflag = static_cast<int>(m.count(prm::iMatFlag));
-    if (st != 0) {
-        routine_line(lpu, kRoutine);
-        --ierr;
-        return;
-    }
-    const bool english = d.iunit == 1;
-    const double f = length_factor(d.iunit, d.strucad);
-    const std::string_view unit_word = english ? "FEET " : "METER";
-    const double e_def = english ? 29.0 : 20.0;
-    const double g_def = english ? static_cast<double>(11.6f) : 8.0;
-    const double fy_def = english ? 36.0 : static_cast<double>(24.8f);
-    const double rho_def = english ? 490.0 : static_cast<double>(7.85f);
-    const double mfac = english ? static_cast<double>(6.9f) : 10.0;
+namespace {
 
-    d.group_of_name.clear();
-    d.group_names.clear();
-    d.mpgrup.assign(1, 1);
-    d.seg_geo.clear();
-    d.seg_mat.clear();
-    d.seg_len.clear();
-    d.group_flooded.clear();
+// The state of one group pass: the reader's tables, the geometries and
+// materials made so far, the defaults of the unit system and the units.
+struct GroupPass {
+    sacs::ReaderData& d;
     Properties p;
-    std::string last_card, last_group;
+    int imatflag = 0;
+    double f = 0;               // input length unit to metres
+    std::string_view unit_word;
+    double e_def = 0, g_def = 0, fy_def = 0, rho_def = 0, mfac = 0;
+    int lto = 0, lpu = 0;
+    int& ierr;
+    std::string last_card, last_group;  // the last GRUP card with a group name
 
-    auto fail = [&](void) {
-        --ierr;
-    };
-    auto warn = [&](const std::string& line) {
+    GroupPass(sacs::ReaderData& data, int imat, int term_out, int print_unit, int& status)
+        : d(data), imatflag(imat), lto(term_out), lpu(print_unit), ierr(status) {
+        const bool english = d.iunit == 1;
+        f = length_factor(d.iunit, d.strucad);
+        unit_word = english ? "FEET " : "METER";
+        e_def = english ? 29.0 : 20.0;
+        g_def = english ? static_cast<double>(11.6f) : 8.0;
+        fy_def = english ? 36.0 : static_cast<double>(24.8f);
+        rho_def = english ? 490.0 : static_cast<double>(7.85f);
+        mfac = english ? static_cast<double>(6.9f) : 10.0;
+    }
+
+    // LINE on the terminal and the print unit.
+    void warn(const std::string& line) const {
         out(lto, line);
         out(lpu, line);
-    };
+    }
     // The material of a card: shared under its number when the values
-    // agree, else a new one.
-    auto material = [&](double e, double nu, double fy, double rho) -> std::int32_t {
-        std::array<double, 5> v{1000.0 * e, nu, fy, rho, 0.0};
-        if (d.iunit == 1) {
-            v[0] *= 144000.0;
-            v[2] *= 144000.0;
-        } else if (d.iunit == 2) {
-            v[0] *= 1e7;
-            v[2] *= 1e7;
-            v[3] *= 1000.0;
-        }
-        std::int32_t code = 0;
-        std::string name;
-        if (imatflag == 0) {
-            SACR2CH(1000.0 * e * mfac, fy * mfac, code, name);
-        } else {
-            code = static_cast<std::int32_t>(p.mat.size() + 1);
-            SACI2CH(code, name, code);
-        }
-        auto& list = p.mat_by_name[name];
-        for (const std::int32_t k : list)
-            if (same_values(p.mat[static_cast<std::size_t>(k - 1)], v, 0, 4)) return k;
-        if (static_cast<std::int64_t>(p.mat.size()) >= sacs::kMaxMaterials) return -1;
-        std::int32_t id = code;
-        if (!list.empty() || p.mat_ids.contains(id)) {
-            while (p.mat_ids.contains(id)) ++id;
-            warn("   Material " + std::string(trimmed(name)) + " differs from the one of that number: numbered " +
-                 std::to_string(id));
-        }
-        const std::int32_t k = p.add_mat(v, id);
-        list.push_back(k);
-        return k;
-    };
-    auto new_group = [&](const std::string& name) {
+    // agree, else a new one; -1 when the table is full.
+    std::int32_t material(double e, double nu, double fy, double rho);
+    // A new group NAME; false when the table is full.
+    bool new_group(const std::string& name) {
         if (static_cast<std::int64_t>(d.group_names.size()) >= sacs::kMaxGroups) return false;
         d.group_names.push_back(name);
         d.group_of_name[sacs::group_key(name)] = static_cast<std::int32_t>(d.group_names.size());
         d.group_flooded.push_back(0);
         d.mpgrup.push_back(d.mpgrup.back());
         return true;
-    };
-    auto add_segment = [&](std::int32_t geo, std::int32_t mat, double len) {
+    }
+    // A segment of the last group.
+    void add_segment(std::int32_t geo, std::int32_t mat, double len) {
         d.seg_geo.push_back(geo);
         d.seg_mat.push_back(mat);
         d.seg_len.push_back(len);
         ++d.mpgrup.back();
-    };
-    auto too_many = [&](std::string_view what) {
+    }
+    // A full table of WHAT: the lines and the pass's routine line.
+    void too_many(std::string_view what) {
         out(lpu, "");
         out(lpu, "   More than 10000 " + std::string(what));
-        routine_line(lpu, kRoutine);
-        fail();
-    };
+        failure();
+    }
+    // The pass's routine line and the status decremented.
+    void failure() {
+        routine_line(lpu, "SAC_GRUP");
+        --ierr;
+    }
+    // The head of an input error of KIND (" : " after it) between the
+    // routine line and DETAIL.
+    void input_error(const std::string& kind, const std::string& detail) {
+        routine_line(lpu, "SAC_GRUP");
+        out(lpu, "");
+        out(lpu, "");
+        out(lpu, "   Error during read of " + kind + " : ");
+        out(lpu, detail);
+        --ierr;
+    }
+};
 
+std::int32_t GroupPass::material(double e, double nu, double fy, double rho) {
+    std::array<double, 5> v{1000.0 * e, nu, fy, rho, 0.0};
+    if (d.iunit == 1) {
+        v[0] *= 144000.0;
+        v[2] *= 144000.0;
+    } else if (d.iunit == 2) {
+        v[0] *= 1e7;
+        v[2] *= 1e7;
+        v[3] *= 1000.0;
+    }
+    std::int32_t code = 0;
+    std::string name;
+    if (imatflag == 0) {
+        SACR2CH(1000.0 * e * mfac, fy * mfac, code, name);
+    } else {
+        code = static_cast<std::int32_t>(p.mat.size() + 1);
+        SACI2CH(code, name, code);
+    }
+    auto& list = p.mat_by_name[name];
+    for (const std::int32_t k : list)
+        if (same_values(p.mat[static_cast<std::size_t>(k - 1)], v, 0, 4)) return k;
+    if (static_cast<std::int64_t>(p.mat.size()) >= sacs::kMaxMaterials) return -1;
+    std::int32_t id = code;
+    if (!list.empty() || p.mat_ids.contains(id)) {
+        while (p.mat_ids.contains(id)) ++id;
+        warn("   Material " + std::string(trimmed(name)) + " differs from the one of that number: numbered " +
+             std::to_string(id));
+    }
+    const std::int32_t k = p.add_mat(v, id);
+    list.push_back(k);
+    return k;
+}
+
+// The section row of a GRUP card: a tube of outside diameter DD and wall
+// TT when the section name SECT is blank, a section of the SECT cards, or
+// a standard profile. TUBE_CODE and GEO_NAME name it. False on a failure.
+bool group_section(GroupPass& gp, const std::string& gname, const std::string& sect, double dd, double tt,
+                   sacs::SectionRow& row, std::int32_t& tube_code, std::string& geo_name) {
+    if (is_blank(sect)) {
+        if (!(dd > 1e-30 && tt > 1e-30 && dd - 2 * tt > 0)) {
+            gp.input_error("GRUP " + gname, "   Illegal geometry parameter(s).   Do and T       : " +
+                                                fixed_field(dd, 12, 3) + fixed_field(tt, 12, 3));
+            return false;
+        }
+        row[0] = geo::kPipe;
+        row[1] = (dd - 2 * tt) * gp.f;
+        row[2] = dd * gp.f;
+        row[3] = tt * gp.f;
+        SACUNIT(dd * gp.f, tt * gp.f, gp.unit_word, tube_code, geo_name);
+    } else if (const std::int32_t s = gp.d.section_names.find(sect); s > 0) {
+        row = gp.d.sections[static_cast<std::size_t>(s - 1)];
+        geo_name = sect;
+    } else {
+        std::array<double, 21> prof{};
+        int pst = 0;
+        SACPROF(sect, prof, gp.unit_word, gp.lpu, pst);
+        if (pst != 0) {
+            gp.failure();
+            return false;
+        }
+        std::copy(prof.begin(), prof.begin() + 20, row.begin());
+        geo_name = sect;
+    }
+    return true;
+}
+
+// The geometry of ROW: shared under its name (a tube only when its values
+// agree), else a new one; 0 when the table is full.
+std::int32_t group_geometry(GroupPass& gp, const sacs::SectionRow& row, bool tube, std::int32_t tube_code,
+                            const std::string& geo_name) {
+    Properties& p = gp.p;
+    auto& list = p.geo_by_name[sacs::group_key(geo_name) + (tube ? "#T" : "")];
+    for (const std::int32_t k : list)
+        if (!tube || same_values(p.geo[static_cast<std::size_t>(k - 1)], row, 0, 20)) return k;
+    if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
+        gp.too_many("geometries");
+        return 0;
+    }
+    std::int32_t id = tube ? tube_code : static_cast<std::int32_t>(p.geo.size() + 1);
+    if (tube && (!list.empty() || p.geo_ids.contains(id))) {
+        while (p.geo_ids.contains(id)) ++id;
+        gp.warn("   Tube " + std::string(trimmed(geo_name)) + " differs from the tube of that number: numbered " +
+                std::to_string(id));
+    }
+    const std::int32_t geo = p.add_geo(row, id);
+    list.push_back(geo);
+    return geo;
+}
+
+// One GRUP card of group GNAME: its geometry, material and segment; a new
+// group unless the card before was of the same group. False on a failure.
+bool read_group_card(GroupPass& gp, const std::string& card, const std::string& gname, bool same_as_before) {
+    CardFields c(card);
+    const std::string sect(card_columns(card, 10, 16));
+    sacs::SectionRow row{};
+    std::string geo_name;
+    std::int32_t tube_code = 0;
+    const double dd = c.real(18, 23), tt = c.real(24, 29);
+    double e = c.real(31, 35), g = c.real(36, 40), fy = c.real(41, 45);
+    const double rho_in = c.real(71, 76);
+    const bool seg_given = !is_blank(card_columns(card, 77, 80));
+    const double seg = seg_given ? c.real(77, 80) : -1'000'000.0;
+    if (c.bad()) {
+        c.report(gp.lpu, "GRUP ");
+        gp.failure();
+        return false;
+    }
+    if (!group_section(gp, gname, sect, dd, tt, row, tube_code, geo_name)) return false;
+    const std::int32_t geo = group_geometry(gp, row, is_blank(sect), tube_code, geo_name);
+    if (geo == 0) return false;
+    if (gp.lpu > 0)
+        unit_write_line(gp.lpu, "     " + gname + "        " + text(geo_name, 7) +
+                                    int_field(gp.p.mexgeo[static_cast<std::size_t>(geo - 1)], 12) +
+                                    int_field(static_cast<std::int64_t>(gp.d.group_names.size()), 12));
+    if (std::abs(e) < 1e-30) e = gp.e_def;
+    if (std::abs(g) < 1e-30) g = gp.g_def;
+    if (std::abs(fy) < 1e-30) fy = gp.fy_def;
+    const double rho = is_blank(card_columns(card, 71, 76)) ? gp.rho_def : rho_in;
+    double nu = std::round(100.0 * (e / (2.0 * g) - 1.0)) / 100.0;
+    if (nu <= 0.0 || nu >= 1.0) nu = 0.3;
+    const std::int32_t mat = gp.material(e, nu, fy, rho);
+    if (mat < 0) {
+        gp.too_many("materials");
+        return false;
+    }
+    if (!same_as_before && !gp.new_group(gname)) {
+        gp.too_many("groups");
+        return false;
+    }
+    gp.add_segment(geo, mat, seg);
+    gp.d.group_flooded.back() = card[69] == 'F' ? 1 : 0;
+    return true;
+}
+
+// The GRUP cards, from the first on to the end of their block.
+bool read_member_groups(GroupPass& gp, int lu) {
     unit_rewind(lu);
     if (SACFNDCRD("GRUP", lu) != 1) {
-        routine_line(lpu, kRoutine);
-        fail();
-        return;
+        gp.failure();
+        return false;
     }
-    if (lpu > 0) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "     GrupID     SectID         GeoID         No.");
+    if (gp.lpu > 0) {
+        unit_write_line(gp.lpu, "");
+        unit_write_line(gp.lpu, "     GrupID     SectID         GeoID         No.");
     }
     std::string card;
     std::string prev_name;
@@ -526,234 +635,218 @@ void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 4) != "GRUP") {
-            sacs::warn_cards_after(lu, "GRUP", "", lto, lpu);
+            sacs::warn_cards_after(lu, "GRUP", "", gp.lto, gp.lpu);
             break;
         }
         const std::string gname(card_columns(card, 6, 8));
         if (is_blank(gname)) continue;
-        last_card = card;
-        last_group = gname;
-        CardFields c(card);
-        const std::string sect(card_columns(card, 10, 16));
-        sacs::SectionRow row{};
-        std::string geo_name;
-        std::int32_t tube_code = 0;
-        const double dd = c.real(18, 23), tt = c.real(24, 29);
-        double e = c.real(31, 35), g = c.real(36, 40), fy = c.real(41, 45);
-        const double rho_in = c.real(71, 76);
-        const bool seg_given = !is_blank(card_columns(card, 77, 80));
-        const double seg = seg_given ? c.real(77, 80) : -1'000'000.0;
-        if (c.bad()) {
-            c.report(lpu, "GRUP ");
-            routine_line(lpu, kRoutine);
-            fail();
-            return;
-        }
-        bool tube = false;
-        if (is_blank(sect)) {
-            if (!(dd > 1e-30 && tt > 1e-30 && dd - 2 * tt > 0)) {
-                routine_line(lpu, kRoutine);
-                out(lpu, "");
-                out(lpu, "");
-                out(lpu, "   Error during read of GRUP " + gname + " : ");
-                out(lpu, "   Illegal geometry parameter(s).   Do and T       : " + fixed_field(dd, 12, 3) +
-                             fixed_field(tt, 12, 3));
-                fail();
-                return;
-            }
-            tube = true;
-            row[0] = 1;
-            row[1] = (dd - 2 * tt) * f;
-            row[2] = dd * f;
-            row[3] = tt * f;
-            SACUNIT(dd * f, tt * f, unit_word, tube_code, geo_name);
-        } else if (const std::int32_t s = d.section_names.find(sect); s > 0) {
-            row = d.sections[static_cast<std::size_t>(s - 1)];
-            geo_name = sect;
-        } else {
-            std::array<double, 21> prof{};
-            int pst = 0;
-            SACPROF(sect, prof, unit_word, lpu, pst);
-            if (pst != 0) {
-                routine_line(lpu, kRoutine);
-                fail();
-                return;
-            }
-            std::copy(prof.begin(), prof.begin() + 20, row.begin());
-            geo_name = sect;
-        }
-        // The geometry: shared under its name when its values agree.
-        std::int32_t geo = 0;
-        {
-            auto& list = p.geo_by_name[sacs::group_key(geo_name) + (tube ? "#T" : "")];
-            for (const std::int32_t k : list)
-                if (!tube || same_values(p.geo[static_cast<std::size_t>(k - 1)], row, 0, 20)) {
-                    geo = k;
-                    break;
-                }
-            if (geo == 0) {
-                if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
-                    too_many("geometries");
-                    return;
-                }
-                std::int32_t id = tube ? tube_code : static_cast<std::int32_t>(p.geo.size() + 1);
-                if (tube && (!list.empty() || p.geo_ids.contains(id))) {
-                    while (p.geo_ids.contains(id)) ++id;
-                    warn("   Tube " + std::string(trimmed(geo_name)) +
-                         " differs from the tube of that number: numbered " + std::to_string(id));
-                }
-                geo = p.add_geo(row, id);
-                list.push_back(geo);
-            }
-        }
-        if (lpu > 0)
-            unit_write_line(lpu, "     " + gname + "        " + text(geo_name, 7) +
-                                     int_field(p.mexgeo[static_cast<std::size_t>(geo - 1)], 12) +
-                                     int_field(static_cast<std::int64_t>(d.group_names.size()), 12));
-        // Material.
-        if (std::abs(e) < 1e-30) e = e_def;
-        if (std::abs(g) < 1e-30) g = g_def;
-        if (std::abs(fy) < 1e-30) fy = fy_def;
-        const double rho = is_blank(card_columns(card, 71, 76)) ? rho_def : rho_in;
-        double nu = std::round(100.0 * (e / (2.0 * g) - 1.0)) / 100.0;
-        if (nu <= 0.0 || nu >= 1.0) nu = 0.3;
-        const std::int32_t mat = material(e, nu, fy, rho);
-        if (mat < 0) {
-            too_many("materials");
-            return;
-        }
-        if (!(have_prev && gname == prev_name)) {
-            if (!new_group(gname)) {
-                too_many("groups");
-                return;
-            }
-        }
-        add_segment(geo, mat, seg);
-        d.group_flooded.back() = card[69] == 'F' ? 1 : 0;
+        gp.last_card = card;
+        gp.last_group = gname;
+        if (!read_group_card(gp, card, gname, have_prev && gname == prev_name)) return false;
         prev_name = gname;
         have_prev = true;
     }
-    const auto ngrup_members = static_cast<std::int64_t>(d.group_names.size());
+    return true;
+}
 
-    // Segment checks and tapers (SAC_GRUP2).
-    for (std::int64_t g = 1; g <= ngrup_members; ++g) {
+// The taper geometries of group G: between consecutive segments of
+// different geometries of one type, the first segment gets a geometry
+// tapering towards the next.
+bool SAC_Grup5(GroupPass& gp, std::int64_t g) {
+    sacs::ReaderData& d = gp.d;
+    Properties& p = gp.p;
+    const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
+    const std::int32_t last = d.mpgrup[static_cast<std::size_t>(g)] - 1;
+    for (std::int32_t k = first; k < last; ++k) {
+        const std::int32_t a = d.seg_geo[static_cast<std::size_t>(k - 1)];
+        const std::int32_t b = d.seg_geo[static_cast<std::size_t>(k)];
+        const sacs::SectionRow& ra = p.geo[static_cast<std::size_t>(a - 1)];
+        const sacs::SectionRow& rb = p.geo[static_cast<std::size_t>(b - 1)];
+        if (a == b || ra[0] != rb[0]) continue;
+        sacs::SectionRow n{};
+        if (!SAC_GRUP3(ra, rb, n)) continue;
+        if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
+            gp.too_many("geometries");
+            return false;
+        }
+        std::int64_t id = std::int64_t{b} + 10000 * std::int64_t{a};
+        while (p.geo_ids.contains(static_cast<std::int32_t>(id))) ++id;
+        d.seg_geo[static_cast<std::size_t>(k - 1)] = p.add_geo(n, static_cast<std::int32_t>(id));
+    }
+    return true;
+}
+
+// The segment checks of every member group, then their taper geometries.
+bool SAC_GRUP2(GroupPass& gp) {
+    sacs::ReaderData& d = gp.d;
+    const int lpu = gp.lpu;
+    const auto ngrup = static_cast<std::int64_t>(d.group_names.size());
+    for (std::int64_t g = 1; g <= ngrup; ++g) {
         const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
         const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(g)] - first;
-        if (!SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], lpu)) {
-            out(lpu, "");
-            out(lpu, "");
-            out(lpu, " * ERROR   IN ROUTINE SAC_GRUP2 *");
-            out(lpu, "");
-            out(lpu, "  *** Error during procesing GRUP number:" + int_field(g, 6));
-            routine_line(lpu, kRoutine);
-            out(lpu, "");
-            out(lpu, "");
-            out(lpu, "   Error during processing GRUP data");
-            out(lpu, "   Group ID    " + last_group);
-            out(lpu, "   Input Line: " + last_card.substr(0, 80));
-            fail();
-            return;
+        int sst = 0;
+        SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], lpu, sst);
+        if (sst == 0) continue;
+        fail_old_spaced(lpu, "SAC_GRUP2", sst);
+        out(lpu, "");
+        out(lpu, "  *** Error during procesing GRUP number:" + int_field(g, 6));
+        routine_line(lpu, "SAC_GRUP");
+        out(lpu, "");
+        out(lpu, "");
+        out(lpu, "   Error during processing GRUP data");
+        out(lpu, "   Group ID    " + gp.last_group);
+        out(lpu, "   Input Line: " + gp.last_card.substr(0, 80));
+        --gp.ierr;
+        return false;
+    }
+    for (std::int64_t g = 1; g <= ngrup; ++g)
+        if (!SAC_Grup5(gp, g)) return false;
+    return true;
+}
+
+// One PGRUP card of plate group GNAME: its thickness geometry, material
+// and group "<name>_P". False on a failure.
+bool read_plate_group(GroupPass& gp, const std::string& card, const std::string& gname) {
+    Properties& p = gp.p;
+    CardFields c(card);
+    const double t = c.real(11, 16);
+    double e = c.real(18, 23);
+    const bool nu_given = !is_blank(card_columns(card, 24, 29));
+    double nu = c.real(24, 29);
+    double fy = c.real(30, 35);
+    const double rho_in = c.real(73, 80);
+    if (c.bad()) {
+        c.report(gp.lpu, "PGRUP ");
+        gp.failure();
+        return false;
+    }
+    if (!(t > 1e-30)) {
+        gp.input_error("PGRUP" + gname, "   Illegal Thickness.           .   T              : " + fixed_field(t, 12, 3));
+        return false;
+    }
+    if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
+        gp.too_many("geometries");
+        return false;
+    }
+    sacs::SectionRow row{};
+    row[0] = geo::kPlate;
+    row[1] = t * gp.f;
+    const double nid = static_cast<double>(p.geo.size() + 1) + std::round(1e9 * t * gp.f);
+    if (nid > 2.0e9) {
+        out(gp.lpu, "");
+        out(gp.lpu, "   Plate thickness too large for its geometry id : " + fixed_field(t, 12, 3));
+        gp.failure();
+        return false;
+    }
+    const std::int32_t geo = p.add_geo(row, static_cast<std::int32_t>(nid));
+    if (std::abs(e) < 1e-30) e = gp.e_def;
+    if (std::abs(fy) < 1e-30) fy = gp.fy_def;
+    if (!nu_given) nu = 0.3;
+    const double rho = is_blank(card_columns(card, 73, 80)) ? gp.rho_def : rho_in;
+    const std::int32_t mat = gp.material(e, nu, fy, rho);
+    if (mat < 0) {
+        gp.too_many("materials");
+        return false;
+    }
+    std::string pname(trimmed(gname));
+    pname += "_P";
+    if (!gp.new_group(pname)) {
+        gp.too_many("groups");
+        return false;
+    }
+    gp.add_segment(geo, mat, 0.0);
+    return true;
+}
+
+// The PGRUP cards, from the first on to the end of their block (none is
+// no failure).
+bool read_plate_groups(GroupPass& gp, int lu) {
+    unit_rewind(lu);
+    if (SACFNDCRD("PGRU", lu) != 1) return true;
+    std::string card;
+    while (read_sacs_card(lu, card) == 0) {
+        if (card[0] == '*') continue;
+        if (card_columns(card, 1, 4) != "PGRU") {
+            sacs::warn_cards_after(lu, "PGRU", "", gp.lto, gp.lpu);
+            break;
+        }
+        const std::string gname(card_columns(card, 7, 9));
+        if (is_blank(gname)) continue;
+        if (!read_plate_group(gp, card, gname)) return false;
+    }
+    return true;
+}
+
+// The geometries and materials into the private model, and its counts.
+void store_properties(const Model& m, const Properties& p, std::int64_t ngrup, std::int64_t mxgepr,
+                      std::int64_t mxmapr) {
+    const auto nge = static_cast<std::int64_t>(p.geo.size());
+    const auto nma = static_cast<std::int64_t>(p.mat.size());
+    const IntArray mexgeo = m.book(arr::MEXGEO, nge, "STRU");
+    const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
+    const RealView tcrgeo = m.book(arr::TCRGEO, mxgepr * nge, "STRU");
+    const IntArray mexmat = m.book(arr::MEXMAT, nma, "STRU");
+    const IntArray matyp = m.book(arr::MATYP, nma, "STRU");
+    const RealView tmapa = m.book(arr::TMAPA, mxmapr * nma, "STRU");
+    if (m.status() == 0) {
+        for (std::int64_t k = 0; k < nge; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            mexgeo[i] = p.mexgeo[i];
+            mgetyp[i] = static_cast<Word>(std::lround(p.geo[i][0]));
+            for (std::int64_t v = 1; v <= mxgepr; ++v)
+                tcrgeo.set(k * mxgepr + v, v <= 19 ? p.geo[i][static_cast<std::size_t>(v)] : 0.0);
+        }
+        for (std::int64_t k = 0; k < nma; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            mexmat[i] = p.mexmat[i];
+            matyp[i] = mat::kElasticPlastic;
+            for (std::int64_t v = 1; v <= mxmapr; ++v)
+                tmapa.set(k * mxmapr + v, v <= 5 ? p.mat[i][static_cast<std::size_t>(v - 1)] : 0.0);
         }
     }
-    for (std::int64_t g = 1; g <= ngrup_members; ++g) {
-        const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
-        const std::int32_t last = d.mpgrup[static_cast<std::size_t>(g)] - 1;
-        for (std::int32_t k = first; k < last; ++k) {
-            const std::int32_t a = d.seg_geo[static_cast<std::size_t>(k - 1)];
-            const std::int32_t b = d.seg_geo[static_cast<std::size_t>(k)];
-            const sacs::SectionRow& ra = p.geo[static_cast<std::size_t>(a - 1)];
-            const sacs::SectionRow& rb = p.geo[static_cast<std::size_t>(b - 1)];
-            if (a == b || ra[0] != rb[0]) continue;
-            sacs::SectionRow n{};
-            if (!SAC_GRUP3(ra, rb, n)) continue;
-            if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
-                too_many("geometries");
-                return;
-            }
-            std::int64_t id = std::int64_t{b} + 10000 * std::int64_t{a};
-            while (p.geo_ids.contains(static_cast<std::int32_t>(id))) ++id;
-            d.seg_geo[static_cast<std::size_t>(k - 1)] = p.add_geo(n, static_cast<std::int32_t>(id));
-        }
+    m.put(prm::NGRUP, ngrup);
+    m.put(prm::NGE, nge);
+    m.put(prm::NMA, nma);
+    m.put(prm::MXMAT, sacs::kMaxMaterials);
+    m.put(prm::MXGEO, sacs::kMaxGeometries);
+}
+
+}  // namespace
+
+void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const int imatflag = static_cast<int>(m.count(prm::iMatFlag));
+    if (st != 0) {
+        routine_line(lpu, "SAC_GRUP");
+        --ierr;
+        return;
     }
-    const auto nge_members = static_cast<std::int64_t>(p.geo.size());
-    const auto nma_members = static_cast<std::int64_t>(p.mat.size());
+    d.group_of_name.clear();
+    d.group_names.clear();
+    d.mpgrup.assign(1, 1);
+    d.seg_geo.clear();
+    d.seg_mat.clear();
+    d.seg_len.clear();
+    d.group_flooded.clear();
+    GroupPass gp(d, imatflag, lto, lpu, ierr);
+    if (!read_member_groups(gp, lu) || !SAC_GRUP2(gp)) return;
+    const auto ngrup_members = static_cast<std::int64_t>(d.group_names.size());
+    const auto nge_members = static_cast<std::int64_t>(gp.p.geo.size());
+    const auto nma_members = static_cast<std::int64_t>(gp.p.mat.size());
     if (lto > 0) {
         unit_write_line(lto, "");
         unit_write_line(lto, "   " + int_field(ngrup_members, 5) + " Member GRUP data read    ");
         unit_write_line(lto, "   " + int_field(nge_members, 5) + " Different Cross sect created ");
         unit_write_line(lto, "   " + int_field(nma_members, 5) + " Different Materials  created ");
     }
-
-    // Plate groups.
-    unit_rewind(lu);
-    if (SACFNDCRD("PGRU", lu) == 1) {
-        while (read_sacs_card(lu, card) == 0) {
-            if (card[0] == '*') continue;
-            if (card_columns(card, 1, 4) != "PGRU") {
-                sacs::warn_cards_after(lu, "PGRU", "", lto, lpu);
-                break;
-            }
-            const std::string gname(card_columns(card, 7, 9));
-            if (is_blank(gname)) continue;
-            CardFields c(card);
-            const double t = c.real(11, 16);
-            double e = c.real(18, 23);
-            const bool nu_given = !is_blank(card_columns(card, 24, 29));
-            double nu = c.real(24, 29);
-            double fy = c.real(30, 35);
-            const double rho_in = c.real(73, 80);
-            if (c.bad()) {
-                c.report(lpu, "PGRUP ");
-                routine_line(lpu, kRoutine);
-                fail();
-                return;
-            }
-            if (!(t > 1e-30)) {
-                routine_line(lpu, kRoutine);
-                out(lpu, "");
-                out(lpu, "");
-                out(lpu, "   Error during read of PGRUP" + gname + " : ");
-                out(lpu, "   Illegal Thickness.           .   T              : " + fixed_field(t, 12, 3));
-                fail();
-                return;
-            }
-            if (static_cast<std::int64_t>(p.geo.size()) >= sacs::kMaxGeometries) {
-                too_many("geometries");
-                return;
-            }
-            sacs::SectionRow row{};
-            row[0] = 10;
-            row[1] = t * f;
-            const double nid = static_cast<double>(p.geo.size() + 1) + std::round(1e9 * t * f);
-            if (nid > 2.0e9) {
-                out(lpu, "");
-                out(lpu, "   Plate thickness too large for its geometry id : " + fixed_field(t, 12, 3));
-                routine_line(lpu, kRoutine);
-                fail();
-                return;
-            }
-            const std::int32_t geo = p.add_geo(row, static_cast<std::int32_t>(nid));
-            if (std::abs(e) < 1e-30) e = e_def;
-            if (std::abs(fy) < 1e-30) fy = fy_def;
-            if (!nu_given) nu = 0.3;
-            const double rho = is_blank(card_columns(card, 73, 80)) ? rho_def : rho_in;
-            const std::int32_t mat = material(e, nu, fy, rho);
-            if (mat < 0) {
-                too_many("materials");
-                return;
-            }
-            std::string pname(trimmed(gname));
-            pname += "_P";
-            if (!new_group(pname)) {
-                too_many("groups");
-                return;
-            }
-            add_segment(geo, mat, 0.0);
-        }
-    }
+    if (!read_plate_groups(gp, lu)) return;
     const auto ngrup = static_cast<std::int64_t>(d.group_names.size());
-    const auto nge = static_cast<std::int64_t>(p.geo.size());
-    const auto nma = static_cast<std::int64_t>(p.mat.size());
+    const auto nge = static_cast<std::int64_t>(gp.p.geo.size());
+    const auto nma = static_cast<std::int64_t>(gp.p.mat.size());
     if (lto > 0) {
         unit_write_line(lto, "");
         unit_write_line(lto, "   " + int_field(ngrup - ngrup_members, 5) + " Plate GRUP data read    ");
@@ -766,45 +859,17 @@ void SAC_GRUP(IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr)
         unit_write_line(lto, "");
         unit_write_line(lto, "");
     }
-
-    const IntArray mexgeo = m.book(arr::MEXGEO, nge, "STRU");
-    const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
-    const RealView tcrgeo = m.book(arr::TCRGEO, mxgepr * nge, "STRU");
-    const IntArray mexmat = m.book(arr::MEXMAT, nma, "STRU");
-    const IntArray matyp = m.book(arr::MATYP, nma, "STRU");
-    const RealView tmapa = m.book(arr::TMAPA, mxmapr * nma, "STRU");
-    if (st == 0) {
-        for (std::int64_t k = 0; k < nge; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            mexgeo[i] = p.mexgeo[i];
-            mgetyp[i] = static_cast<Word>(std::lround(p.geo[i][0]));
-            for (std::int64_t v = 1; v <= mxgepr; ++v)
-                tcrgeo.set(k * mxgepr + v, v <= 19 ? p.geo[i][static_cast<std::size_t>(v)] : 0.0);
-        }
-        for (std::int64_t k = 0; k < nma; ++k) {
-            const auto i = static_cast<std::size_t>(k);
-            mexmat[i] = p.mexmat[i];
-            matyp[i] = 1;
-            for (std::int64_t v = 1; v <= mxmapr; ++v)
-                tmapa.set(k * mxmapr + v, v <= 5 ? p.mat[i][static_cast<std::size_t>(v - 1)] : 0.0);
-        }
-    }
-    m.put(prm::NGRUP, ngrup);
-    m.put(prm::NGE, nge);
-    m.put(prm::NMA, nma);
-    m.put(prm::MXMAT, sacs::kMaxMaterials);
-    m.put(prm::MXGEO, sacs::kMaxGeometries);
+    store_properties(m, gp.p, ngrup, mxgepr, mxmapr);
     if (st != 0) {
-        routine_line(lpu, kRoutine);
+        routine_line(lpu, "SAC_GRUP");
         --ierr;
     }
 }
 
 // ---- Joint weights ----
 
-void SAC_MASS(IntArray iw, RealView /*rw*/, int lu, int /*lti*/, int lto, int lpu, int& ierr) {
+void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int /*lti*/, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
-    sacs::ReaderData& d = reader_data();
     int st = 0;
     const Model m(iw, lpu, st);
     const RealView tnmass = m.array(arr::TNMASS);

@@ -30,7 +30,9 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
     const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
-    sacs::listing_prefix() = c.result_prefix;
+    // The tables of this read, handed from pass to pass.
+    sacs::ReaderData data;
+    data.listing_prefix = c.result_prefix;
     {
         int st = 0;
         const Model main_like(iwx, lpu, st);
@@ -58,10 +60,10 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
         if (isoil >= 1) return;
     }
     SAC_OPEN(lu, lto, ierr);
-    if (ierr == 0) SAC_NODE(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr == 0) SAC_NODE(data, iwx, rwx, lu, lto, lpu, ierr);
     if (ierr != 0) return;
     SAC_OPEN(lu, lto, ierr);
-    if (ierr == 0) SAC_SECT(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr == 0) SAC_SECT(data, iwx, rwx, lu, lto, lpu, ierr);
     if (ierr != 0) return;
     if (reader_question("Use one material per Grup         ?  ", false, c.lti, lto)) {
         int st = 0;
@@ -71,19 +73,19 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
         if (ierr != 0) return;
     }
     SAC_OPEN(lu, lto, ierr);
-    if (ierr == 0) SAC_GRUP(iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr == 0) SAC_GRUP(data, iwx, rwx, lu, lto, lpu, ierr);
     if (ierr != 0) return;
     SAC_OPEN(lu, lto, ierr);
-    if (ierr == 0) SAC_ELEM(iwx, rwx, lu, c.lti, lto, lpu, ierr);
+    if (ierr == 0) SAC_ELEM(data, iwx, rwx, lu, c.lti, lto, lpu, ierr);
     if (ierr != 0) return;
     book_frame_arrays(iwx, lpu, ierr);
     if (ierr != 0) return;
     SAC_OPEN(lu, lto, ierr);
-    if (ierr == 0) SAC_MASS(iwx, rwx, lu, c.lti, lto, lpu, ierr);
+    if (ierr == 0) SAC_MASS(data, iwx, rwx, lu, c.lti, lto, lpu, ierr);
     if (ierr != 0) return;
     const bool loads = ask_decode_loads(c.lti, lto);
     SAC_OPEN(lu, lto, ierr);
-    if (ierr == 0) SAC_LOAD(iwx, rwx, loads ? -1 : 0, lu, lto, lpu, ierr);
+    if (ierr == 0) SAC_LOAD(data, iwx, rwx, loads ? -1 : 0, lu, lto, lpu, ierr);
     if (ierr != 0) return;
     if (reader_question("Switch IDs to internal nos (1,2,3.) ? ", false, c.lti, lto)) {
         int st = 0;

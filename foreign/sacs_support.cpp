@@ -11,16 +11,6 @@
 namespace korvane {
 namespace sacs {
 
-ReaderData& reader_data() {
-    static ReaderData data;
-    return data;
-}
-
-std::string& listing_prefix() {
-    static std::string prefix;
-    return prefix;
-}
-
 std::string group_key(std::string_view name) {
     std::string k(trimmed(name.substr(0, std::min<std::size_t>(name.size(), 8))));
     UPCASE(k);
@@ -208,6 +198,99 @@ bool dead_gravity(const std::string& c, const std::vector<std::string>& cards, s
     if (axis > 0)
         for (int k = 1; k <= 3; ++k) volmlo.set(3 * (ilc - 1) + k, k == axis ? sign * grav : 0.0);
     return true;
+}
+
+void CaseNotes::note(std::string_view text) {
+    if (std::find(said_.begin(), said_.end(), text) != said_.end()) return;
+    said_.push_back(text);
+    out(lto_, std::string(text) + fmt::int_field(number_, 6));
+}
+
+namespace {
+
+// The body of case ILC from CARDS[I] on, to the card that ends it (a case
+// card is left for the next case). False when a body card failed.
+bool walk_case_body(const std::vector<std::string>& cards, std::size_t& i, const CaseCards& k, CaseBody& body,
+                    double grav, RealView volmlo, std::int64_t ilc, CaseNotes& notes) {
+    while (i < cards.size()) {
+        const std::string& c = cards[i++];
+        if (c[0] == '*') continue;
+        const std::string_view k4 = card_columns(c, 1, 4);
+        if (card_columns(c, 1, 6) == k.open) {
+            --i;
+            return true;
+        }
+        if (k4 == "WAVE") {
+            notes.note(" ==> Wave Load NOT decoded for LoadCase: ");
+        } else if (k4 == "CURR") {
+            notes.note(" ==> Current   NOT decoded for LoadCase: ");
+        } else if (k4 == "TEMP") {
+            notes.note(" ==> Temp      NOT decoded for LoadCase: ");
+        } else if (k4 == "WIND") {
+            notes.note(" ==> Wind Load NOT decoded for LoadCase: ");
+        } else if (k4 == "DEAD") {
+            if (!dead_gravity(c, cards, i, k.upcase_dead, grav, volmlo, ilc)) return true;
+        } else if (k4 != k.body) {
+            return true;
+        } else if (!body.card(c, ilc, notes.number(), notes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool walk_cases(const std::vector<std::string>& cards, const CaseCards& k, CaseBody& body, double grav,
+                RealView volmlo, IntArray mexloa, std::vector<std::string>& titles, std::int64_t& ilc,
+                std::int64_t& nlb, int lto, int lpu, int& ierr) {
+    std::unordered_set<std::int64_t> numbers;
+    std::size_t i = 0;
+    const std::size_t n = cards.size();
+    while (true) {
+        while (i < n && (cards[i][0] == '*' || card_columns(cards[i], 1, 6) != k.open)) ++i;
+        if (i >= n) return true;
+        ++ilc;
+        const auto slot = static_cast<std::size_t>(ilc - 1);
+        const std::string& cc = cards[i++];
+        const std::int64_t number = take_case_number(cc, ilc, numbers, k.kind, k.head, lpu);
+        if (number == 0) {
+            --ierr;
+            return false;
+        }
+        mexloa[slot] = static_cast<Word>(number);
+        body.opened(ilc, number, cc);
+        const CaseHeader header = read_case_header(cards, i, k.label, k.open, k.body, titles[slot], nlb);
+        if (header == CaseHeader::Dropped) {
+            numbers.erase(number);
+            mexloa[slot] = 0;
+            titles[slot] = std::string(72, ' ');
+            --ilc;
+            continue;
+        }
+        if (header == CaseHeader::End) return true;
+        CaseNotes notes(number, lto);
+        if (!walk_case_body(cards, i, k, body, grav, volmlo, ilc, notes)) return false;
+    }
+}
+
+void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, IntArray icloty,
+                       std::int64_t ilc, int lto, int list, int lpu, int& cst) {
+    std::vector<std::string> rows;
+    for (std::int64_t c = 1; c <= ilc; ++c) {
+        const std::string& t = titles[static_cast<std::size_t>(c - 1)];
+        const std::string line = "Case:" + fmt::int_field(mexloa[static_cast<std::size_t>(c - 1)], 5) + "   " + t;
+        out(lto, line);
+        out(list, line);
+        std::string r = t;
+        r.resize(80, ' ');
+        rows.push_back(r);
+    }
+    if (ilc > 0) CH2INT(rows, icloty, 80, ilc, lpu, cst);
+    for (int k = 0; k < 3; ++k) {
+        out(lto, "");
+        out(list, "");
+    }
 }
 
 void routine_line(int lpu, std::string_view routine) {

@@ -36,8 +36,12 @@ inline constexpr std::int64_t kMaxSections = 2'996;
 // A section row: value 1 the geometry type code, values 2..20 its values.
 using SectionRow = std::array<double, 20>;
 
-// The tables of one SACS read, from pass to pass.
+// The tables of one SACS read, from pass to pass: the reader's entry makes
+// one for each read and hands it to every pass.
 struct ReaderData {
+    // The result prefix of the run: the combination list of the weight pass
+    // is "<prefix>_sacs_comb.txt".
+    std::string listing_prefix;
     // Unit system: 1 English, 2 metric (StruCAD style when strucad), 3 metric.
     int iunit = 1;
     int strucad = 0;
@@ -67,13 +71,6 @@ struct ReaderData {
     std::vector<std::int32_t> member_first;  // pointer list, 1-based into member_elems
     std::vector<std::int32_t> member_elems;
 };
-
-// The tables of the read in progress (reset by the joint pass).
-ReaderData& reader_data();
-
-// The result prefix of the run: the combination list of the weight pass is
-// "<prefix>_sacs_comb.txt".
-std::string& listing_prefix();
 
 // Upper-cased group name of up to 8 characters, trailing blanks dropped.
 std::string group_key(std::string_view name);
@@ -170,6 +167,60 @@ std::int64_t card_member(const std::string& card, SacsNameStore& joints, const M
 // along that axis; no axis leaves it as it was.
 bool dead_gravity(const std::string& c, const std::vector<std::string>& cards, std::size_t& i, bool upcase,
                   double grav, RealView volmlo, std::int64_t ilc);
+
+// The notes of one case on the cards it holds that are not decoded: each
+// TEXT once a case, followed by the case number (6 columns), on LTO.
+class CaseNotes {
+public:
+    CaseNotes(std::int64_t number, int lto) : number_(number), lto_(lto) {}
+    void note(std::string_view text);
+    std::int64_t number() const noexcept { return number_; }
+
+private:
+    std::int64_t number_;
+    int lto_;
+    std::vector<std::string_view> said_;
+};
+
+// What tells the cases of the load pass from those of the weight pass.
+struct CaseCards {
+    std::string_view open;   // the case card (LOADCN, WGHTCN)
+    std::string_view label;  // its title card (LOADLB, WGHTLB)
+    std::string_view body;   // the card of a load of the case (LOAD, WGHT)
+    std::string_view kind;   // the case in the messages (Loadcase, WGHTcase)
+    std::string_view head;   // the head of the messages
+    bool upcase_dead;        // DEAD directions in lower case give an axis too
+};
+
+// The body cards of the cases, as a pass decodes them.
+class CaseBody {
+public:
+    virtual ~CaseBody() = default;
+    // Case ILC (its number NUMBER, its case card CARD) begins.
+    virtual void opened(std::int64_t /*ilc*/, std::int64_t /*number*/, const std::string& /*card*/) {}
+    // A body card C of case ILC; false on a failure (its lines written and
+    // the pass's status decremented).
+    virtual bool card(const std::string& c, std::int64_t ilc, std::int64_t number, CaseNotes& notes) = 0;
+};
+
+// The cases of CARDS in order: each case card takes a case number
+// (take_case_number, into MEXLOA) and its header cards a title (TITLES,
+// NLB counted); a case whose header is followed at once by another case
+// card is dropped again. Of a case's body, WAVE, CURR, TEMP and WIND cards
+// are noted as not decoded, DEAD cards give the gravity of the case
+// (dead_gravity, into VOLMLO) and each BODY card goes to BODY; any other
+// card ends the case. ILC counts the cases taken. False on a failure: a
+// case number refused (IERR decremented) or a body card failing.
+bool walk_cases(const std::vector<std::string>& cards, const CaseCards& k, CaseBody& body, double grav,
+                RealView volmlo, IntArray mexloa, std::vector<std::string>& titles, std::int64_t& ilc,
+                std::int64_t& nlb, int lto, int lpu, int& ierr);
+
+// The titles of cases 1..ILC (when NLB > 0): "Case:" with the number and
+// the title on LTO and on LIST (when above 0), and into ICLOTY (80
+// characters a case), then three empty lines on both. CST decremented when
+// the titles cannot be stored.
+void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, IntArray icloty,
+                       std::int64_t ilc, int lto, int list, int lpu, int& cst);
 
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
 void routine_line(int lpu, std::string_view routine);

@@ -34,7 +34,6 @@ using sacs::digits_value;
 using sacs::MemberFinder;
 using sacs::read_case_header;
 using sacs::out;
-using sacs::reader_data;
 using sacs::routine_line;
 using sacs::take_case_number;
 
@@ -57,12 +56,110 @@ bool number_of(std::string_view text, double& v) {
     return !t.empty() && decimal_value(t, v);
 }
 
+// The weight cards of the cases: joint weights into CONLOA (word 3, down),
+// member weights spread over DISLOA.
+class WeightCards : public sacs::CaseBody {
+public:
+    WeightCards(sacs::ReaderData& d, const CaseLoadArrays& loads, std::int64_t nnp, std::int64_t nel, int lto,
+                int lpu, int& ierr)
+        : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), lto_(lto), lpu_(lpu),
+          ierr_(ierr) {}
+
+    bool card(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) override {
+        const std::string kind(card_columns(c, 66, 69));
+        if (kind == "JOIN") return joint_weight(c, ilc, number);
+        if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") return true;
+        return member_weight(c, ilc, number, notes);
+    }
+
+private:
+    // The pass's routine line and the status decremented.
+    bool failure() {
+        routine_line(lpu_, "SAC_WGHT");
+        --ierr_;
+        return false;
+    }
+    bool joint_weight(const std::string& c, std::int64_t ilc, std::int64_t number);
+    bool member_weight(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes);
+
+    sacs::ReaderData& d_;
+    const CaseLoadArrays& loads_;
+    const MemberFinder members_;
+    std::int64_t nnp_, nel_;
+    int lto_, lpu_;
+    int& ierr_;
+};
+
+bool WeightCards::joint_weight(const std::string& c, std::int64_t ilc, std::int64_t number) {
+    const std::int64_t node = card_joint_node(c, d_, nnp_, "WGHTcase", number, kHead, false, lpu_);
+    if (node == 0) {
+        --ierr_;
+        return false;
+    }
+    CardFields fld(c);
+    const double w = fld.real(31, 37);
+    if (fld.bad()) {
+        fld.report(lpu_, "*WGHT*");
+        return failure();
+    }
+    const RealView conloa = loads_.conloa;
+    const std::int64_t row = 6 * nnp_ * (ilc - 1) + 6 * (node - 1) + 3;
+    conloa.set(row, conloa[row] - 1000.0 * w);
+    return true;
+}
+
+bool WeightCards::member_weight(const std::string& c, std::int64_t ilc, std::int64_t number,
+                                sacs::CaseNotes& notes) {
+    const std::string axes(card_columns(c, 61, 64));
+    const std::string kind(card_columns(c, 66, 69));
+    std::int64_t ida = 0, idb = 0;
+    const std::int64_t mb = card_member(c, d_.joints, members_, number, lto_, ida, idb);
+    if (mb == 0) return true;
+    const auto pa = d_.node_of_id.find(ida), pb = d_.node_of_id.find(idb);
+    if (pa == d_.node_of_id.end() || pb == d_.node_of_id.end()) {
+        head(lpu_);
+        out(lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
+        out(lpu_, "   Specified under WGHTcase  : " + int_field(number, 10));
+        --ierr_;
+        return false;
+    }
+    const RealView tcoord = loads_.elements.tcoord;
+    double len = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const double dx = tcoord[3 * (pb->second - 1) + k] - tcoord[3 * (pa->second - 1) + k];
+        len += dx * dx;
+    }
+    len = std::sqrt(len);
+    if (len < 1e-6) {
+        out(lto_, "*** Too small length:" + fmt::exp_field(len, 11, 3, 0, 'E', nullptr) + " for element:" +
+                      int_field(10000 * ida + idb, 8));
+        return true;
+    }
+    if (kind == "CONC") {
+        notes.note(" ==> CONC Wght NOT decoded for LoadCase: ");
+        return true;
+    }
+    if (kind == "MOMT") {
+        notes.note(" ==> MOMT Wght NOT decoded for LoadCase: ");
+        return true;
+    }
+    CardFields fld(c);
+    const double w1 = fld.real(24, 30), w2 = fld.real(38, 44);
+    if (fld.bad()) {
+        fld.report(lpu_, "*WGHT*");
+        return failure();
+    }
+    std::array<double, 6> fv{0, 0, -w1, 0, 0, -w2};
+    const MemberLoadTarget t = loads_.elements.for_case(loads_.disloa.from(6 * nel_ * (ilc - 1) + 1));
+    if (!spread_member_load(d_, mb, axes == "MEMB", fv, t, lpu_)) return failure();
+    return true;
+}
+
 }  // namespace
 
-void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
+void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_WGHT";
-    sacs::ReaderData& d = reader_data();
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -70,165 +167,37 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     const std::int64_t ncase = lflag != 0 ? SACCRDCNT("WGHTCN", lu) : 0;
     const double grav = d.iunit == 1 ? 1.0 : static_cast<double>(9.81f);
     const CaseLoadArrays loads = book_case_loads(m, ncase);
-    const IntArray mexloa = loads.mexloa, icloty = loads.icloty;
-    const RealView conloa = loads.conloa, disloa = loads.disloa, volmlo = loads.volmlo;
-    const RealView tcoord = loads.elements.tcoord;
     if (st != 0) {
         routine_line(lpu, kRoutine);
         --ierr;
         return;
     }
-    auto failure = [&]() {
-        routine_line(lpu, kRoutine);
-        --ierr;
-    };
     std::int64_t ilc = 0, nlb = 0;
     std::vector<std::string> titles(static_cast<std::size_t>(ncase), std::string(72, ' '));
     if (lflag != 0) {
-        const std::vector<std::string> cards = case_cards(lu);
-        const MemberFinder members(d.member_joints);
-        std::unordered_set<std::int64_t> numbers;
-        std::size_t i = 0;
-        const std::size_t n = cards.size();
-        while (true) {
-            while (i < n && (cards[i][0] == '*' || card_columns(cards[i], 1, 6) != "WGHTCN")) ++i;
-            if (i >= n) break;
-            ++ilc;
-            const std::string& wc = cards[i++];
-            std::array<bool, 6> said{};
-            const std::int64_t number = take_case_number(wc, ilc, numbers, "WGHTcase", kHead, lpu);
-            if (number == 0) {
-                --ierr;
-                return;
-            }
-            mexloa[static_cast<std::size_t>(ilc - 1)] = static_cast<Word>(number);
-            const CaseHeader header = read_case_header(cards, i, "WGHTLB", "WGHTCN", "WGHT",
-                                                       titles[static_cast<std::size_t>(ilc - 1)], nlb);
-            if (header == CaseHeader::Dropped) {
-                numbers.erase(number);
-                mexloa[static_cast<std::size_t>(ilc - 1)] = 0;
-                titles[static_cast<std::size_t>(ilc - 1)] = std::string(72, ' ');
-                --ilc;
-                continue;
-            }
-            if (header == CaseHeader::End) break;
-            auto not_decoded = [&](std::size_t kind) {
-                static constexpr const char* kText[6] = {" ==> Wave Load NOT decoded for LoadCase: ",
-                                                         " ==> Current   NOT decoded for LoadCase: ",
-                                                         " ==> Temp      NOT decoded for LoadCase: ",
-                                                         " ==> Wind Load NOT decoded for LoadCase: ",
-                                                         " ==> CONC Wght NOT decoded for LoadCase: ",
-                                                         " ==> MOMT Wght NOT decoded for LoadCase: "};
-                if (said[kind]) return;
-                said[kind] = true;
-                out(lto, kText[kind] + int_field(number, 6));
-            };
-            while (i < n) {
-                const std::string& c = cards[i++];
-                if (c[0] == '*') continue;
-                const std::string_view k4 = card_columns(c, 1, 4);
-                if (card_columns(c, 1, 6) == "WGHTCN") {
-                    --i;
-                    break;
-                }
-                if (k4 == "WAVE") { not_decoded(0); continue; }
-                if (k4 == "CURR") { not_decoded(1); continue; }
-                if (k4 == "TEMP") { not_decoded(2); continue; }
-                if (k4 == "WIND") { not_decoded(3); continue; }
-                if (k4 == "DEAD") {
-                    // The direction letters as written: only upper case gives an axis.
-                    if (!dead_gravity(c, cards, i, false, grav, volmlo, ilc)) break;
-                    continue;
-                }
-                if (k4 != "WGHT") break;
-                const std::string axes(card_columns(c, 61, 64));
-                const std::string kind(card_columns(c, 66, 69));
-                CardFields fld(c);
-                if (kind == "JOIN") {
-                    const std::int64_t node = card_joint_node(c, d, nnp, "WGHTcase", number, kHead, false, lpu);
-                    if (node == 0) {
-                        --ierr;
-                        return;
-                    }
-                    const double w = fld.real(31, 37);
-                    if (fld.bad()) {
-                        fld.report(lpu, "*WGHT*");
-                        failure();
-                        return;
-                    }
-                    const std::int64_t row = 6 * nnp * (ilc - 1) + 6 * (node - 1) + 3;
-                    conloa.set(row, conloa[row] - 1000.0 * w);
-                    continue;
-                }
-                if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") continue;
-                std::int64_t ida = 0, idb = 0;
-                const std::int64_t mb = card_member(c, d.joints, members, number, lto, ida, idb);
-                if (mb == 0) continue;
-                const auto pa = d.node_of_id.find(ida), pb = d.node_of_id.find(idb);
-                if (pa == d.node_of_id.end() || pb == d.node_of_id.end()) {
-                    head(lpu);
-                    out(lpu, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
-                    out(lpu, "   Specified under WGHTcase  : " + int_field(number, 10));
-                    --ierr;
-                    return;
-                }
-                double len = 0;
-                for (int k = 1; k <= 3; ++k) {
-                    const double dx = tcoord[3 * (pb->second - 1) + k] - tcoord[3 * (pa->second - 1) + k];
-                    len += dx * dx;
-                }
-                len = std::sqrt(len);
-                if (len < 1e-6) {
-                    out(lto, "*** Too small length:" + fmt::exp_field(len, 11, 3, 0, 'E', nullptr) + " for element:" +
-                                 int_field(10000 * ida + idb, 8));
-                    continue;
-                }
-                if (kind == "CONC") {
-                    not_decoded(4);
-                    continue;
-                }
-                if (kind == "MOMT") {
-                    not_decoded(5);
-                    continue;
-                }
-                const double w1 = fld.real(24, 30), w2 = fld.real(38, 44);
-                if (fld.bad()) {
-                    fld.report(lpu, "*WGHT*");
-                    failure();
-                    return;
-                }
-                std::array<double, 6> fv{0, 0, -w1, 0, 0, -w2};
-                if (!spread_member_load(mb, axes == "MEMB", fv,
-                                        loads.elements.for_case(disloa.from(6 * nel * (ilc - 1) + 1)), lpu)) {
-                    failure();
-                    return;
-                }
-            }
-        }
+        // The direction letters of DEAD cards as written: only upper case gives an axis.
+        static constexpr sacs::CaseCards kCases{"WGHTCN", "WGHTLB", "WGHT", "WGHTcase", kHead, false};
+        WeightCards body(d, loads, nnp, nel, lto, lpu, ierr);
+        if (!sacs::walk_cases(case_cards(lu), kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto,
+                              lpu, ierr))
+            return;
     }
     out(lto, "");
     out(lto, "     " + int_field(ilc, 5) + " WGHT_Case(s) Decoded    ");
     out(lto, "");
     if (nlb > 0) {
-        std::vector<std::string> rows;
-        for (std::int64_t c = 1; c <= ilc; ++c) {
-            const std::string& t = titles[static_cast<std::size_t>(c - 1)];
-            out(lto, "Case:" + int_field(mexloa[static_cast<std::size_t>(c - 1)], 5) + "   " + t);
-            std::string r = t;
-            r.resize(80, ' ');
-            rows.push_back(r);
-        }
         int cst = 0;
-        if (ilc > 0) CH2INT(rows, icloty, 80, ilc, lpu, cst);
-        for (int k = 0; k < 3; ++k) out(lto, "");
+        sacs::store_case_titles(titles, loads.mexloa, loads.icloty, ilc, lto, 0, lpu, cst);
         if (cst != 0) {
-            failure();
+            routine_line(lpu, kRoutine);
+            --ierr;
             return;
         }
     }
     m.put(prm::NLDCS, ilc);
     if (st != 0) {
-        failure();
+        routine_line(lpu, kRoutine);
+        --ierr;
         return;
     }
     bool go = true;
@@ -240,12 +209,16 @@ void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, i
     }
     if (go) {
         int wst = 0;
-        Sac_WghtCase(iwx, rwx, lflag, lu, lto, lpu, wst);
-        if (wst != 0) failure();
+        Sac_WghtCase(d, iwx, rwx, lflag, lu, lto, lpu, wst);
+        if (wst != 0) {
+            routine_line(lpu, kRoutine);
+            --ierr;
+        }
     }
 }
 
-void Sac_WghtCase(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
+void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu,
+                  int& ierr) {
     if (lu < 1 || lflag == 0) return;
     constexpr std::string_view kRoutine = "Sac_WghtCase";
     const std::vector<std::string> cards = case_cards(lu);
@@ -289,7 +262,7 @@ void Sac_WghtCase(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, in
             return;
         }
     }
-    const std::string path = sacs::listing_prefix() + "_sacs_comb.txt";
+    const std::string path = d.listing_prefix + "_sacs_comb.txt";
     if (unit_open_text(kCombUnit, path, OpenStatus::Unknown) != 0) {
         out(lpu, "");
         out(lpu, "   The combination list cannot be opened: " + path);

@@ -9,8 +9,12 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+namespace sacs {
+struct ReaderData;
+}  // namespace sacs
 
-void SAC_WGHT(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
-void Sac_WghtCase(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu,
+                  int& ierr);
 
 }  // namespace korvane

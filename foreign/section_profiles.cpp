@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datastore/file_open.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -87,12 +88,12 @@ double unit_factor(std::string_view unit) {
 void fill_values(int type, const double (&v)[4], double factor, std::span<double, 20> values) {
     std::fill(values.begin(), values.end(), 0.0);
     switch (type) {
-    case 1:
+    case geo::kPipe:
         values[0] = v[0] - 2.0 * v[1];
         values[1] = v[0];
         values[2] = v[1];
         break;
-    case 2:
+    case geo::kIProfile:
         values[0] = v[0];
         values[1] = v[1];
         values[2] = v[2];
@@ -100,14 +101,14 @@ void fill_values(int type, const double (&v)[4], double factor, std::span<double
         values[4] = v[2];
         values[5] = v[3];
         break;
-    case 3:
+    case geo::kBox:
         values[0] = v[0];
         values[1] = v[1];
         values[2] = v[3];
         values[3] = v[3];
         values[4] = v[2];
         break;
-    case 5:
+    case geo::kLSection:
         values[0] = v[2] - v[1] / 2.0;
         values[1] = v[1] / 2.0;
         values[2] = v[1] / 2.0;
@@ -348,10 +349,10 @@ int profile_table_size(ProfileTable table) { return layout(table).l_end; }
 int profile_row_type(ProfileTable table, int row) {
     const Layout lay = layout(table);
     if (row < 1) return 0;
-    if (row <= lay.box_end) return 3;
-    if (row <= lay.pipe_end) return 1;
-    if (row <= lay.i_end) return 2;
-    if (row <= lay.l_end) return 5;
+    if (row <= lay.box_end) return geo::kBox;
+    if (row <= lay.pipe_end) return geo::kPipe;
+    if (row <= lay.i_end) return geo::kIProfile;
+    if (row <= lay.l_end) return geo::kLSection;
     return 0;
 }
 
@@ -411,7 +412,7 @@ void PRFDEC(std::string_view name, int& type, int& id, std::span<double, 20> val
         if (!nd || !nt) return;
         const std::int64_t ident = 1000 * *nd + *nt;
         if (ident > std::numeric_limits<int>::max()) return;
-        type = 1;
+        type = geo::kPipe;
         id = static_cast<int>(ident);
         values[0] = d - 2.0 * t;
         values[1] = d;
@@ -425,7 +426,7 @@ void PRFDEC(std::string_view name, int& type, int& id, std::span<double, 20> val
         if (!nb || !nt) return;
         const std::int64_t ident = 1000 * *nb + *nt;
         if (ident > std::numeric_limits<int>::max()) return;
-        type = 3;
+        type = geo::kBox;
         id = static_cast<int>(ident);
         values[0] = b;
         values[1] = t;
@@ -441,7 +442,7 @@ void PRFDEC(std::string_view name, int& type, int& id, std::span<double, 20> val
         if (!nh || !nb || !nt) return;
         const std::int64_t ident = 100000 * *nh + 100 * *nb + *nt;
         if (ident > std::numeric_limits<int>::max()) return;
-        type = 3;
+        type = geo::kBox;
         id = static_cast<int>(ident);
         values[0] = h;
         values[1] = t;
@@ -480,9 +481,9 @@ void PRFUSR(std::string_view name, std::string_view unit, int& type, int& id, st
 }
 
 void DUMPIP(std::string_view /*name*/, std::string_view unit, int& type, int& id, std::span<double, 20> values) {
-    type = 1;
+    type = geo::kPipe;
     id = 10999;
-    fill_values(1, {100.0, 10.0, 0.0, 0.0}, unit_factor(unit), values);
+    fill_values(geo::kPipe, {100.0, 10.0, 0.0, 0.0}, unit_factor(unit), values);
 }
 
 void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view unit, int lpu, int& ierr) {
@@ -497,7 +498,7 @@ void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view 
         else if (unit.starts_with("INCH")) f = 1.0;
         else if (unit.starts_with("METER")) f = static_cast<double>(0.0254f);
         const double d = s.depth, tw = s.web, bf = s.flange_width, tf = s.flange;
-        row[0] = 2.0;
+        row[0] = geo::kIProfile;
         const double v[6] = {d, tw, bf, tf, bf, tf};
         for (int k = 0; k < 6; ++k) row[static_cast<std::size_t>(k + 1)] = v[k] * f;
         return;
