@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "commands/beam_refinement.h"
-#include "commands/boundary_changes.h"
 #include "commands/generated_files.h"
 #include "commands/prescribed_motions.h"
 #include "commands/property_changes.h"
@@ -45,30 +44,6 @@ void refine_beams_step(StepContext& c, int& st) {
     if (!m.ok()) return;
     m.release(arr::TSCRA);
     m.release(arr::MSCRA);
-}
-
-void boundary_codes_step(StepContext& c, int& st) {
-    if (!any_records(c, {"CHG_BOUN"}, st)) return;
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    // With SACS input or in a merge the node sets are not made.
-    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
-    const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
-    IntArray mpmnset, mnset, mexnset;
-    if (nnset > 0) {
-        mpmnset = m.array(arr::MPMNSET);
-        mnset = m.array(arr::MNSET);
-        mexnset = m.array(arr::MEXNSET);
-    }
-    if (!m.ok()) return;
-    std::vector<std::string> hubs;
-    Pro_ChgBou(c.recs, c.mfirst, c.mlast, nboun, nnp, mnpex, tcoord, nnset, mpmnset, mnset, mexnset, hubs, c.lpu, st);
-    if (!m.ok() || hubs.empty()) return;
-    const std::string prefix = result_prefix(m);
-    if (!m.ok()) return;
-    write_generated_file(prefix + kHubFileSuffix, kHubUnit, hubs, "Pro_ChgBou", c.lpu, st);
 }
 
 void property_changes_step(StepContext& c, int& st) {

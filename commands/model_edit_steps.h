@@ -3,7 +3,6 @@
 // before its call, and a step run always whose records are absent changes
 // nothing (and looks nothing up).
 //   5   MKMISC    Pro_MkMisc     REFINE records to "refine.fem"
-//   6   CHG_BOUN  Pro_ChgBou     hubs to "<result prefix>_hub.fem"
 //   6   CHG_MAT, CHG_GEO  Pro_ChgProp
 //   17  NODEDISP .. BNDISPL  PROPDI
 //   27  CHG2GENB  Pro_Chg2Gen
@@ -17,12 +16,7 @@
 
 namespace korvane {
 
-// The suffix of the hubs' file and the unit it is written on.
-inline constexpr const char* kHubFileSuffix = "_hub.fem";
-inline constexpr int kHubUnit = 67;
-
 void refine_beams_step(StepContext& c, int& st);
-void boundary_codes_step(StepContext& c, int& st);
 void property_changes_step(StepContext& c, int& st);
 void prescribed_motions_step(StepContext& c, int& st);
 void general_beams_step(StepContext& c, int& st);

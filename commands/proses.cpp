@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/blades.h"
+#include "commands/boundary_change_command.h"
 #include "commands/connect_command.h"
 #include "commands/eccentric_elements.h"
 #include "commands/element_checks.h"
@@ -20,6 +21,7 @@
 #include "commands/joint_classification.h"
 #include "commands/joint_lists.h"
 #include "commands/joint_output.h"
+#include "commands/load_case_commands.h"
 #include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
@@ -36,6 +38,7 @@
 #include "commands/parts.h"
 #include "commands/pile_steps.h"
 #include "commands/property_shrink.h"
+#include "commands/shell_removal_command.h"
 #include "commands/shrink_extract.h"
 #include "commands/skid_command.h"
 #include "commands/step_table.h"
@@ -518,7 +521,7 @@ constexpr Step kSteps[] = {
     {3,  when(above_0(prm::nNSet)), node_set_loads, "QorLoa_nSet"},
     {4,  kAlways, parts, "Pro_Part"},
     {5,  kAlways, refine_beams_step, "Pro_MkMisc"},
-    {6,  kAlways, boundary_codes_step, "Pro_ChgBou"},
+    {6,  when(keyword("CHG_BOUN")), boundary_codes_step, "Pro_ChgBou"},
     {6,  kAlways, property_changes_step, "Pro_ChgProp"},
     {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
     {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), tapered_segments_step, "BCLABL"},
