@@ -8,6 +8,7 @@
 #include "commands/generated_files.h"
 #include "commands/load_generation_command.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/record_values.h"
 #include "records/stored_record.h"
@@ -67,7 +68,7 @@ void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         if (used.empty()) {
             used.assign(static_cast<std::size_t>(nnp) + 1, false);
             for (std::int64_t e = 1; e <= nel && e + 1 <= ssize_of(mpmnpc); ++e) {
-                if (e <= ssize_of(meltyp) && iw_at(meltyp, e) == 9999) continue;
+                if (e <= ssize_of(meltyp) && iw_at(meltyp, e) == elt::kRemoved) continue;
                 for (std::int64_t p = iw_at(mpmnpc, e); p < iw_at(mpmnpc, e + 1); ++p)
                     if (p >= 1 && p <= ssize_of(mnpc) && iw_at(mnpc, p) >= 1 && iw_at(mnpc, p) <= nnp)
                         used[static_cast<std::size_t>(iw_at(mnpc, p))] = true;
