@@ -18,16 +18,15 @@ namespace {
 
 // Whether the store holds records of any of KEYWORDS (ST counts a failed
 // count).
-bool any_records(const StepContext& c, std::initializer_list<std::string_view> keywords, int& st) {
+bool any_records(const StepContext& c, std::initializer_list<RecordId> keywords, int& st) {
     std::int64_t n = 0;
-    for (const std::string_view k : keywords) n += c.count(k, st);
+    for (const RecordId k : keywords) n += c.count(k, st);
     return st == 0 && n > 0;
 }
 
 }  // namespace
 
 void refine_beams_step(StepContext& c, int& st) {
-    if (!any_records(c, {"MKMISC"}, st)) return;
     const Model m = c.model(st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
@@ -47,7 +46,6 @@ void refine_beams_step(StepContext& c, int& st) {
 }
 
 void property_changes_step(StepContext& c, int& st) {
-    if (!any_records(c, {"CHG_MAT", "CHG_GEO"}, st)) return;
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     const GroupLists groups = group_lists(m);
@@ -115,7 +113,6 @@ void units_converted_step(StepContext& c, int& st) {
 }
 
 void element_nodes_step(StepContext& c, int& st) {
-    if (!any_records(c, {"CHG_ELEM"}, st)) return;
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
     const IntArray melex = m.array(arr::MELEX), mnpc = m.array(arr::MNPC), mnpex = m.array(arr::MNPEX);

@@ -1,7 +1,8 @@
-// The command steps of the boundary, property, unit, coordinate, motion
-// and refinement changes: each reads its counts and arrays by handle right
-// before its call, and a step run always whose records are absent changes
-// nothing (and looks nothing up).
+// The command steps of the property, unit, coordinate, motion and
+// refinement changes: each reads its counts and arrays by handle right
+// before its call; the steps of one keyword run on it (their gates), and
+// the motion step run always sets the pointers of no motion when its
+// records are absent.
 //   5   MKMISC    Pro_MkMisc     REFINE records to "refine.fem"
 //   6   CHG_MAT, CHG_GEO  Pro_ChgProp
 //   17  NODEDISP .. BNDISPL  PROPDI

@@ -46,6 +46,7 @@
 #include "commands/weld_lines.h"
 #include "commands/zevaver_journal.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
@@ -288,6 +289,13 @@ void renumber(StepContext& c, IntArrayName ids_of, Param count_of, int& st) {
     SETSEQ(ids, n);
 }
 
+void elements_renumbered(StepContext& c, int& st) { renumber(c, arr::MELEX, prm::NEL, st); }
+void nodes_renumbered(StepContext& c, int& st) { renumber(c, arr::MNPEX, prm::NNP, st); }
+void geometries_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXGEO, prm::NGE, st); }
+void materials_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXMAT, prm::NMA, st); }
+void eccentricities_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXECC, prm::NECC, st); }
+void load_cases_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXLOC, prm::NLC, st); }
+
 // Step 25, RMFREENP: every node that no element uses is removed (code 9 on
 // its six degrees of freedom), and the loads it carried are reported as lost
 // and dropped. The pattern of every handler: counts and arrays from the
@@ -338,11 +346,17 @@ void structure_moved(StepContext& c, int& st) {
 
 // Steps 36 and 37: the vortex and hot-spot switches. Their writes count in
 // PROSES's own status: a failure there does not stop the sequence.
-void switch_from_keyword(StepContext& c, std::string_view keyword, Param flag, int& st) {
+void switch_from_keyword(StepContext& c, RecordId keyword, Param flag, int& st) {
     const std::int64_t n = c.count(keyword, st);
     if (st != 0) return;
     PTSTRU(c.mstru, flag, n >= 1 ? 1 : 0, c.lpu, c.caller_status);
 }
+
+// Step 36: IVORTX is 1 when there is a VORTEX record, else 0.
+void vortex_switch(StepContext& c, int& st) { switch_from_keyword(c, "VORTEX", prm::IVORTX, st); }
+
+// Step 37: IHOTSP is 1 when there is a HOTSPOT record, else 0.
+void hot_spot_switch(StepContext& c, int& st) { switch_from_keyword(c, "HOTSPOT", prm::IHOTSP, st); }
 
 // Step 36, VORTEX: the vortex-shedding table of the tubular beams.
 void vortex_table(StepContext& c, int& st) {
@@ -393,6 +407,12 @@ void groupdef_print(StepContext& c, int& st) {
     if (!m.ok()) return;
     Pro_MkGrup(c.recs, c.mfirst, c.mlast, nel, melex, nge, mexgeo, nma, mexmat, c.lpu, st);
 }
+
+// Step 42, MKPRETUB: the journal of the tubular members (PROMKP).
+void pretubes_step(StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
+// Step 43, JNTCLASS: the joints classified.
+void joint_classes_step(StepContext& c, int& st) { Pro_Jnt_class(c.iw, c.lpu, st); }
 
 // Step 44: VIEWTUBE is counted (by its gate) and has no effect.
 void counted_only(StepContext& /*c*/, int& /*st*/) {}
@@ -463,6 +483,10 @@ void joints_selected(StepContext& c, int& st) {
     PROSEL(c.recs, c.mfirst, c.mlast, nnp, c.nsel, select, mjnsel, mnpex, c.lpu, st);
 }
 
+// Step 48, WRIJOINT: the joints written. SESJNT fails in PROSES's own
+// status: the sequence goes on.
+void joints_written(StepContext& c, int& /*st*/) { SESJNT(c.iw, c.nsel, c.lpu, c.caller_status); }
+
 // Step 62: the id offsets.
 void id_offsets(StepContext& c, int& st) { mrg_AddID(c.iw, c.rw, c.lpu, st); }
 
@@ -493,7 +517,7 @@ void hinges_removed(StepContext& c, int& st) {
         --st;
         return;
     }
-    std::fill_n(melfix.begin(), std::max<std::int64_t>(nwmnpc, 0), Word{111111});
+    std::fill_n(melfix.begin(), std::max<std::int64_t>(nwmnpc, 0), Word{fix::kConnected});
 }
 
 // Step 52: the four-node shells refined by their mesh settings; the element
@@ -520,9 +544,9 @@ constexpr Step kSteps[] = {
     {2,  when({}, kNoSacsInput, kNoMerge), groups, "Pro_Grup"},
     {3,  when(above_0(prm::nNSet)), node_set_loads, "QorLoa_nSet"},
     {4,  kAlways, parts, "Pro_Part"},
-    {5,  kAlways, refine_beams_step, "Pro_MkMisc"},
+    {5,  when(keyword("MKMISC")), refine_beams_step, "Pro_MkMisc"},
     {6,  when(keyword("CHG_BOUN")), boundary_codes_step, "Pro_ChgBou"},
-    {6,  kAlways, property_changes_step, "Pro_ChgProp"},
+    {6,  when(any_keyword("CHG_MAT", "CHG_GEO")), property_changes_step, "Pro_ChgProp"},
     {7,  when(above_0(prm::NELZON)), refined_properties, "ZONPRP"},
     {7,  when(above_0(prm::iConRefn), above_0(prm::NELZON)), tapered_segments_step, "BCLABL"},
     {8,  when(is_1(prm::iBCLabel)), boundary_labels_step, "BCLABW"},
@@ -530,25 +554,19 @@ constexpr Step kSteps[] = {
     {10, kAlways, model_limited, "LIMSTR"},
     {11, when(keyword("CHECKELM")), element_topology_checked, "CHKELM"},
     {12, when(keyword("MERGELEM")), elements_merged, "Merge_Elm"},
-    {13, kAlways, duplicate_properties, "ShriPrp00", {"SHRIPROP"}},
+    {13, kAlways, duplicate_properties, "ShriPrp00", {RecordId("SHRIPROP").name()}},
     {14, when(keyword("FATIGUE")), fatigue_joints, "Pro_FatNp"},
     {15, when(above_0(prm::NPILE), kNoMerge), piles_step, "PROPIL"},
     {15, when(above_0(prm::NPILE), kNoMerge), sacs_pile_soil_step, "SACPSI"},
     {16, kAlways, mesh_settings_step, "PRMESH"},
     {17, kAlways, prescribed_motions_step, "PROPDI"},
     {18, when(keyword("CHJOINT"), all_keywords("INT_ELNO", "INT_NPNO")), chord_joints, "PRO_INTJNT"},
-    {19, when(keyword("INT_ELNO")),
-         [](StepContext& c, int& st) { renumber(c, arr::MELEX, prm::NEL, st); }, "SETSEQ"},
-    {19, when(keyword("INT_NPNO")),
-         [](StepContext& c, int& st) { renumber(c, arr::MNPEX, prm::NNP, st); }, "SETSEQ"},
-    {19, when(keyword("INT_GENO")),
-         [](StepContext& c, int& st) { renumber(c, arr::MEXGEO, prm::NGE, st); }, "SETSEQ"},
-    {19, when(keyword("INT_MANO")),
-         [](StepContext& c, int& st) { renumber(c, arr::MEXMAT, prm::NMA, st); }, "SETSEQ"},
-    {19, when(keyword("INT_ECNO")),
-         [](StepContext& c, int& st) { renumber(c, arr::MEXECC, prm::NECC, st); }, "SETSEQ"},
-    {19, when(keyword("INT_LCNO")),
-         [](StepContext& c, int& st) { renumber(c, arr::MEXLOC, prm::NLC, st); }, "SETSEQ"},
+    {19, when(keyword("INT_ELNO")), elements_renumbered, "SETSEQ"},
+    {19, when(keyword("INT_NPNO")), nodes_renumbered, "SETSEQ"},
+    {19, when(keyword("INT_GENO")), geometries_renumbered, "SETSEQ"},
+    {19, when(keyword("INT_MANO")), materials_renumbered, "SETSEQ"},
+    {19, when(keyword("INT_ECNO")), eccentricities_renumbered, "SETSEQ"},
+    {19, when(keyword("INT_LCNO")), load_cases_renumbered, "SETSEQ"},
     {20, when(keyword("MERGLOAD")), merge_loads_step, "MRGLOA"},
     {21, when(keyword("COMBLOAD")), combine_loads_step, "Pro_CombLoad"},
     {22, when(keyword("SCALELOA")), scale_loads_step, "SCALOA"},
@@ -565,24 +583,21 @@ constexpr Step kSteps[] = {
     {33, kAlways, fire_protection_step, "HPARAT"},
     {34, when(keyword_once("STRUTRAN")), structure_moved, "PRSTRA"},
     {35, when(keyword("COOTRANS"), keyword_not_once("STRUTRAN")), coordinates_moved_step, "Pro_CooTrans"},
-    {36, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "VORTEX", prm::IVORTX, st); }, "IVORTX"},
+    {36, kAlways, vortex_switch, "IVORTX"},
     {36, when(keyword("VORTEX")), vortex_table, "WORTEX"},
-    {37, kAlways, [](StepContext& c, int& st) { switch_from_keyword(c, "HOTSPOT", prm::IHOTSP, st); }, "IHOTSP"},
+    {37, kAlways, hot_spot_switch, "IHOTSP"},
     {38, when(keyword("PRINTELM")), element_prints, "PROPRI"},
     {39, when(keyword("PRINTNOD")), node_print, "PrintNod"},
     {40, when(keyword("MKGROUP")), groupdef_print, "Pro_MkGrup"},
     {41, when(keyword("CONVUNIT")), units_converted_step, "PROUNI"},
-    {42, when(keyword("MKPRETUB")), [](StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); },
-         "PROMKP"},
-    {43, when(keyword("JNTCLASS")), [](StepContext& c, int& st) { Pro_Jnt_class(c.iw, c.lpu, st); }, "Pro_Jnt_class"},
+    {42, when(keyword("MKPRETUB")), pretubes_step, "PROMKP"},
+    {43, when(keyword("JNTCLASS")), joint_classes_step, "Pro_Jnt_class"},
     {44, when(keyword("VIEWTUBE")), counted_only, ""},
     {45, when(any_keyword("SHRINK", "EXTRACT")), shrunk_or_extracted, "PROSHR"},
     {46, when(keyword("MT1_ELEM")), doubled_elements_reported, "MT1_ELEM"},
     {47, kAlways, joint_selection, "SELECT"},
     {47, when({}, not_all_keywords("INT_ELNO", "INT_NPNO")), joints_selected, "PROSEL"},
-    // SESJNT fails in PROSES's own status: the sequence goes on.
-    {48, when(keyword("WRIJOINT")), [](StepContext& c, int&) { SESJNT(c.iw, c.nsel, c.lpu, c.caller_status); },
-         "SESJNT"},
+    {48, when(keyword("WRIJOINT")), joints_written, "SESJNT"},
     {49, when(keyword("MAKELOAD")), make_loads_step, "Pro_MakeLoad"},
     {50, when(keyword("ELMTRANS")), element_transformation_step, "Pro_ElmTrans"},
     {51, when(keyword("WELDLINE")), weld_lines_step, "Pro_WeldLine"},
@@ -593,13 +608,13 @@ constexpr Step kSteps[] = {
     {56, when(keyword("MKINPILE")), inner_piles_step, "Pro_MkInPile"},
     {57, when(keyword("MKSKID")), skids_step, "Pro_MkSkid"},
     {58, when(above_0(prm::iWoodSW)), wood_springs_made, "Wood00"},
-    {59, kAlways, find_near_step, "Pro_FindNear"},
+    {59, when(keyword("FINDNEAR")), find_near_step, "Pro_FindNear"},
     {60, when(keyword("PILEGEN")), pile_data_step, "Pro_PileGen"},
     {61, kAlways, old_model_ids_step, "MAPOLD"},
     {62, kAlways, id_offsets, "mrg_AddID"},
     {63, when(above_0(prm::nMembImp)), member_imperfections_step, "Pro_MembImp"},
     {64, when(keyword("CHGMODEL")), model_changes_step, "Pro_ChgModel"},
-    {65, kAlways, element_nodes_step, "Pro_ChgElem"},
+    {65, when(keyword("CHG_ELEM")), element_nodes_step, "Pro_ChgElem"},
     {66, when(is_1(prm::iRemEcc)), eccentricities_removed, "MELECC"},
     {67, when(is_1(prm::iRemGrup)), groups_removed, "MEGR"},
     {68, when(is_1(prm::iRemHing)), hinges_removed, "MELFIX"},
