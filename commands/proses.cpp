@@ -1,3 +1,5 @@
+#include "commands/joint_steps.h"
+#include "commands/numbering_steps.h"
 #include "commands/proses.h"
 
 #include <algorithm>
@@ -15,12 +17,7 @@
 #include "commands/element_type_steps.h"
 #include "commands/generation_records.h"
 #include "commands/groupdef_print.h"
-#include "commands/groups.h"
 #include "commands/hinge_elements.h"
-#include "commands/id_offsets.h"
-#include "commands/joint_classification.h"
-#include "commands/joint_lists.h"
-#include "commands/joint_output.h"
 #include "commands/load_case_commands.h"
 #include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
@@ -31,13 +28,12 @@
 #include "commands/model_edit_steps.h"
 #include "commands/model_limit.h"
 #include "commands/nearest_search.h"
-#include "commands/node_set_loads.h"
-#include "commands/node_sets.h"
 #include "commands/non_structural.h"
 #include "commands/old_model_ids.h"
-#include "commands/parts.h"
 #include "commands/pile_steps.h"
 #include "commands/property_shrink.h"
+#include "commands/removal_steps.h"
+#include "commands/set_steps.h"
 #include "commands/shell_removal_command.h"
 #include "commands/shrink_extract.h"
 #include "commands/skid_command.h"
@@ -45,15 +41,11 @@
 #include "commands/structure_transform.h"
 #include "commands/weld_lines.h"
 #include "commands/zevaver_journal.h"
-#include "datastore/lists.h"
-#include "datastore/model_codes.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/refinement_zones.h"
-#include "properties/joint_selection.h"
-#include "properties/lost_loads.h"
 #include "properties/node_print.h"
 #include "properties/vortex_table.h"
 #include "records/identifier_table.h"
@@ -65,134 +57,6 @@ namespace korvane {
 namespace {
 
 // ---- The handlers built so far, in step order ----
-
-// Step 1: the node sets from the NODESET records, their names and their
-// print. ICNSET is opened as a store of 32-character names over its whole
-// length; nNSet becomes the number of sets stored.
-void node_sets(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nel = m.count(prm::NEL);
-    const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
-    const IntArray icnset = m.array(arr::ICNSET);
-    if (!m.ok()) return;
-    STROPN_32(icnset, static_cast<std::int64_t>(icnset.size()), 1, 1, c.lpu, st);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mpmnset = m.array(arr::MPMNSET);
-    const IntArray mnset = m.array(arr::MNSET);
-    const IntArray mexnset = m.array(arr::MEXNSET);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray icfile = m.array(arr::ICFILE);
-    if (!m.ok()) return;
-    std::int64_t nnset = 0;
-    std::int64_t nwmnset = 0;
-    Pro_NodeSet(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, nnset, nwmnset, mpmnset, mnset, mexnset,
-                mnpc, mpmnpc, meltyp, melex, melmat, melgeo, nel, c.lpu, st);
-    if (!m.ok()) return;
-    m.put(prm::nNSet, nnset);
-    m.put(prm::NwMNSET, nwmnset);
-    if (!m.ok()) return;
-    Pro_Name_nSet(nnset, mexnset, icnset, icfile, lrufem, c.lpu, st);
-    if (!m.ok()) return;
-    PRNSET(nnset, mnpex, mpmnset, mnset, icnset, mexnset, c.lpu, st);
-}
-
-// Step 2: the groups (groups read with the model, SESAM element sets,
-// GROUPDEF and GROUPNOD records, names).
-void groups(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    std::int64_t nelgrp = m.count(prm::NELGRP);
-    const std::int64_t nsesset = m.count(prm::nSesSet);
-    const std::int64_t nrecords = c.count("GROUPDEF", st) + c.count("GROUPNOD", st);
-    if (!m.ok()) return;
-    if (nsesset <= 0 && nrecords == 0) {
-        // No group to add: the groups read with the model stay as they are,
-        // and the NAME records of the input files name them (a NAME record
-        // of a group that does not exist is refused).
-        if (!m.booked(arr::ICFILE)) return;
-        const IntArray icfile = m.array(arr::ICFILE);
-        const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
-        const std::int64_t mxicegpr = m.count(prm::MXICEGPR);
-        IntArray icegr, mpmgrp, mmgrup;
-        if (nelgrp > 0) {
-            icegr = m.array(arr::ICEGR);
-            mpmgrp = m.array(arr::MPMGRP);
-            mmgrup = m.array(arr::MMGRUP);
-        }
-        if (!m.ok()) return;
-        Pro_Name_Grup(std::max<std::int64_t>(nelgrp, 0), icegr, mxicegpr, mpmgrp, mmgrup, icfile, lrufem, c.lpu,
-                      st);
-        if (st != 0) fail(c.lpu, "Pro_Grup", st);
-        return;
-    }
-    std::int64_t ngrup = 0;
-    Pro_Grup(c.iw, c.recs, c.mfirst, c.mlast, nsesset, ngrup, nelgrp, c.lpu, st);
-    if (!m.ok()) return;
-    m.put(prm::NGRUP, ngrup);
-    m.put(prm::NELGRP, nelgrp);
-}
-
-// Step 3: the loads on node sets.
-void node_set_loads(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nldcs = m.count(prm::NLDCS);
-    // With SACS input or in a merge the node sets are not made (step 1 does
-    // not run): there are no sets to load, whatever the sizing counted.
-    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
-    const std::int64_t nnset = made ? m.count(prm::nNSet) : 0;
-    const IntArray mexloa = m.array(arr::MEXLOA);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView conloa = m.array(arr::CONLOA);
-    const IntArray mpmnset = m.array(arr::MPMNSET);
-    const IntArray mnset = m.array(arr::MNSET);
-    const IntArray mexnset = m.array(arr::MEXNSET);
-    if (!m.ok()) return;
-    QorLoa_nSet(c.recs, c.mfirst, c.mlast, nldcs, mexloa, mnpex, conloa, nnset, mpmnset, mnset, mexnset, nnp, 0,
-                c.lpu, st);
-}
-
-// Step 4: the user parts, in scratch space of one integer per element
-// (freed cleared).
-void parts(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nge = m.count(prm::NGE);
-    const std::int64_t nma = m.count(prm::NMA);
-    const std::int64_t nusrpart = m.count(prm::nUsrPart);
-    const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
-    const std::int64_t nrecords = c.count("PARTDATA", st) + c.count("PARTELEM", st);
-    const IntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
-    if (!m.ok()) return;
-    if (nusrpart <= 0 && nrecords == 0) {
-        // No part: only NAME records that name a part are refused.
-        Pro_Part(c.recs, c.mfirst, c.mlast, 0, {}, 0, 0, {}, {}, 0, {}, {}, {}, {}, {}, icfile, lrufem, {}, c.lpu,
-                 st);
-        return;
-    }
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray mexmat = m.array(arr::MEXMAT);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melpart = m.array(arr::MELPART);
-    const IntArray icpartid = m.array(arr::ICPARTID);
-    const IntArray mpartinf = m.array(arr::MPARTINF);
-    const IntArray icfile2 = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
-    if (!m.ok()) return;
-    Pro_Part(c.recs, c.mfirst, c.mlast, nel, melex, nusrpart, nge, mexgeo, melgeo, nma, mexmat, melmat, melpart,
-             icpartid, mpartinf, icfile2, lrufem, mscra, c.lpu, st);
-    if (!m.ok()) return;
-    m.clear(arr::MSCRA);
-    m.release(arr::MSCRA);
-}
 
 // Step 7: the materials and geometries of refined beams back to their parts.
 void refined_properties(StepContext& c, int& st) {
@@ -247,81 +111,6 @@ void surface_loads_to_nodes(StepContext& c, int& st) {
     }
     if (!m.ok()) return;
     LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mlotyp, c.lpu, st);
-}
-
-// Step 14, FATIGUE: the fatigue joints, listed in scratch space of one
-// integer per node.
-void fatigue_joints(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    if (!m.ok()) return;
-    Pro_FatNp(c.recs, c.mfirst, c.mlast, nnp, mnpex, mnpc, mpmnpc, nel, mscra, c.lpu, st);
-    if (!m.ok()) return;
-    m.release(arr::MSCRA);
-}
-
-// Step 18: the CHJOINT list in internal numbers.
-void chord_joints(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const IntArray melex = m.array(arr::MELEX);
-    if (!m.ok()) return;
-    PRO_INTJNT(c.recs, c.mfirst, c.mlast, nnp, mnpex, nel, melex, c.lpu, st);
-}
-
-// Step 19: the ids of one kind become the internal numbers 1..n.
-void renumber(StepContext& c, IntArrayName ids_of, Param count_of, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t n = m.count(count_of);
-    const IntArray ids = m.array(ids_of);
-    if (!m.ok()) return;
-    if (n > static_cast<std::int64_t>(ids.size())) {
-        --st;
-        return;
-    }
-    SETSEQ(ids, n);
-}
-
-void elements_renumbered(StepContext& c, int& st) { renumber(c, arr::MELEX, prm::NEL, st); }
-void nodes_renumbered(StepContext& c, int& st) { renumber(c, arr::MNPEX, prm::NNP, st); }
-void geometries_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXGEO, prm::NGE, st); }
-void materials_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXMAT, prm::NMA, st); }
-void eccentricities_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXECC, prm::NECC, st); }
-void load_cases_renumbered(StepContext& c, int& st) { renumber(c, arr::MEXLOC, prm::NLC, st); }
-
-// Step 25, RMFREENP: every node that no element uses is removed (code 9 on
-// its six degrees of freedom), and the loads it carried are reported as lost
-// and dropped. The pattern of every handler: counts and arrays from the
-// Model right before their use, the status checked once after the look-ups
-// and after every call, a failure returned with the status negative (the
-// failing routine has written its lines; the runner adds the PROSES line).
-void free_nodes_removed(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nldcs = m.count(prm::NLDCS);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray nboun = m.array(arr::NBOUN);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const RealView conloa = m.array(arr::CONLOA);
-    if (!m.ok()) return;
-    if (static_cast<std::int64_t>(mnelnp.size()) < nnp || static_cast<std::int64_t>(nboun.size()) < 6 * nnp ||
-        static_cast<std::int64_t>(mpmnpc.size()) < nel + 1 || conloa.size() < 6 * nnp * nldcs) {
-        --st;  // a model whose arrays do not hold its counts
-        return;
-    }
-    // The counts as the element node lists stand now.
-    GTMXNP(mnpc, mpmnpc, nel, nnp, mnelnp, -c.lpu);
-    FIXFR2(nnp, mnelnp, nboun);
-    LDLOSS(nldcs, conloa, nboun, nnp, c.lpu, st);
 }
 
 // Step 34, one STRUTRAN record: the whole structure moved.
@@ -411,9 +200,6 @@ void groupdef_print(StepContext& c, int& st) {
 // Step 42, MKPRETUB: the journal of the tubular members (PROMKP).
 void pretubes_step(StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
 
-// Step 43, JNTCLASS: the joints classified.
-void joint_classes_step(StepContext& c, int& st) { Pro_Jnt_class(c.iw, c.lpu, st); }
-
 // Step 44: VIEWTUBE is counted (by its gate) and has no effect.
 void counted_only(StepContext& /*c*/, int& /*st*/) {}
 
@@ -453,71 +239,6 @@ void doubled_elements_reported(StepContext& c, int& st) {
              mxmapr, matyp, tmapa, mxgepr, mgetyp, tcrgeo, mscra, c.lpu, st);
     if (!m.ok()) return;
     m.release(arr::MSCRA);
-}
-
-// Step 47: the joint selection, booked in every run and kept to the end of
-// the run; empty until the selection fills it.
-void joint_selection(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    m.book_scratch(arr::SELECT, 200);
-    m.book_scratch(arr::MJNSEL, std::max<std::int64_t>(nnp, 1));
-    m.clear(arr::SELECT);
-    m.clear(arr::MJNSEL);
-}
-
-// Step 47, unless both INT_ELNO and INT_NPNO are given: the joints to look
-// for, from the SELECT, SCANNING or CHJOINT record; the number of size pairs
-// is kept for the joint output.
-void joints_selected(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
-    const RealView select = m.array(arr::SELECT);
-    const IntArray mjnsel = m.array(arr::MJNSEL);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    if (!m.ok()) return;
-    if (static_cast<std::int64_t>(mjnsel.size()) < nnp || static_cast<std::int64_t>(mnpex.size()) < nnp) {
-        --st;
-        return;
-    }
-    PROSEL(c.recs, c.mfirst, c.mlast, nnp, c.nsel, select, mjnsel, mnpex, c.lpu, st);
-}
-
-// Step 48, WRIJOINT: the joints written. SESJNT fails in PROSES's own
-// status: the sequence goes on.
-void joints_written(StepContext& c, int& /*st*/) { SESJNT(c.iw, c.nsel, c.lpu, c.caller_status); }
-
-// Step 62: the id offsets.
-void id_offsets(StepContext& c, int& st) { mrg_AddID(c.iw, c.rw, c.lpu, st); }
-
-// Step 66: no eccentricities.
-void eccentricities_removed(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    m.clear(arr::MELECC);
-    m.clear(arr::ECC);
-    m.put(prm::NECC, 0);
-}
-
-// Step 67: no groups.
-void groups_removed(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    m.clear(arr::MEGR);
-    m.clear(arr::MPMEGR);
-    m.put(prm::NGRUP, 0);
-    m.put(prm::NELGRP, 0);
-}
-
-// Step 68: no hinges, every element end connected.
-void hinges_removed(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
-    const IntArray melfix = m.array(arr::MELFIX);
-    if (!m.ok()) return;
-    if (nwmnpc > static_cast<std::int64_t>(melfix.size())) {
-        --st;
-        return;
-    }
-    std::fill_n(melfix.begin(), std::max<std::int64_t>(nwmnpc, 0), Word{fix::kConnected});
 }
 
 // Step 52: the four-node shells refined by their mesh settings; the element
