@@ -1,5 +1,3 @@
-#include "commands/joint_steps.h"
-#include "commands/numbering_steps.h"
 #include "commands/proses.h"
 
 #include <algorithm>
@@ -11,13 +9,11 @@
 #include "commands/boundary_change_command.h"
 #include "commands/connect_command.h"
 #include "commands/eccentric_elements.h"
-#include "commands/element_checks.h"
-#include "commands/element_merging.h"
-#include "commands/element_prints.h"
+#include "commands/element_check_steps.h"
 #include "commands/element_type_steps.h"
 #include "commands/generation_records.h"
-#include "commands/groupdef_print.h"
 #include "commands/hinge_elements.h"
+#include "commands/joint_steps.h"
 #include "commands/load_case_commands.h"
 #include "commands/load_case_steps.h"
 #include "commands/load_transfer.h"
@@ -26,16 +22,17 @@
 #include "commands/mesh_settings.h"
 #include "commands/model_change_command.h"
 #include "commands/model_edit_steps.h"
-#include "commands/model_limit.h"
 #include "commands/nearest_search.h"
 #include "commands/non_structural.h"
+#include "commands/numbering_steps.h"
 #include "commands/old_model_ids.h"
 #include "commands/pile_steps.h"
-#include "commands/property_shrink.h"
+#include "commands/print_steps.h"
+#include "commands/refinement_steps.h"
 #include "commands/removal_steps.h"
 #include "commands/set_steps.h"
 #include "commands/shell_removal_command.h"
-#include "commands/shrink_extract.h"
+#include "commands/shrink_steps.h"
 #include "commands/skid_command.h"
 #include "commands/step_table.h"
 #include "commands/structure_transform.h"
@@ -45,45 +42,13 @@
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "modelin/refinement_zones.h"
-#include "properties/node_print.h"
 #include "properties/vortex_table.h"
 #include "records/identifier_table.h"
-#include "workers/element_lists.h"
-#include "workers/quad_refinement.h"
-#include "workers/wood_springs.h"
 
 namespace korvane {
 namespace {
 
 // ---- The handlers built so far, in step order ----
-
-// Step 7: the materials and geometries of refined beams back to their parts.
-void refined_properties(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mparnt = m.array(arr::MPARNT);
-    for (const IntArrayName& a : {arr::MELMAT, arr::MELGEO}) {
-        const IntArray x = m.array(a);
-        if (!m.ok()) return;
-        ZONPRP(nel, mparnt, x, c.lpu, st);
-    }
-}
-
-// Step 10: the LIMITMOD records, then the property compaction of SHRIPROP.
-void model_limited(StepContext& c, int& st) { LIMSTR(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
-
-// Step 11, CHECKELM: elements with coincident nodes make the run fail.
-void element_topology_checked(StepContext& c, int& st) { CHKELM(c.iw, c.rw, c.lpu, st); }
-
-// Step 12, MERGELEM: strips of four-node elements become single elements.
-void elements_merged(StepContext& c, int& st) { Merge_Elm(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
-
-// Step 13: the duplicate rows of the property tables are merged only for a
-// SHRIPROP record that asks for it (ISHRPR 2 to 5 or 10).
-void duplicate_properties(StepContext& c, int& st) {
-    ShriPrp00(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st);
-}
 
 // Step 23, SURF2CON or RM_2D_EL: the surface loads of the shells and
 // membranes become nodal loads (a model without surface-load kinds has
@@ -167,95 +132,11 @@ void vortex_table(StepContext& c, int& st) {
     WORTEX(nel, mxgepr, melmat, melgeo, mgetyp, tcrgeo, tmapa, meltyp, mnpc, mpmnpc, tcoord, melex, mxmapr, c.lpu);
 }
 
-// Step 38, PRINTELM: the element prints.
-void element_prints(StepContext& c, int& st) { PROPRI(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
-
-// Step 39, PRINTNOD: every node with its elements, in the print file.
-void node_print(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t mxelnp = m.count(prm::MXELNP);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    if (!m.ok()) return;
-    PrintNod(nnp, tcoord, mxelnp, mnelnp, melnp, melex, mnpex, c.lpu);
-}
-
-// Step 40, MKGROUP: ready-made GroupDef records on the print file.
-void groupdef_print(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nge = m.count(prm::NGE);
-    const std::int64_t nma = m.count(prm::NMA);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mexgeo = m.array(arr::MEXGEO);
-    const IntArray mexmat = m.array(arr::MEXMAT);
-    if (!m.ok()) return;
-    Pro_MkGrup(c.recs, c.mfirst, c.mlast, nel, melex, nge, mexgeo, nma, mexmat, c.lpu, st);
-}
-
 // Step 42, MKPRETUB: the journal of the tubular members (PROMKP).
 void pretubes_step(StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
 
 // Step 44: VIEWTUBE is counted (by its gate) and has no effect.
 void counted_only(StepContext& /*c*/, int& /*st*/) {}
-
-// Step 45, SHRINK or EXTRACT: tubular beams of given sizes removed and the
-// beams on either side joined, or the elements of a region kept.
-void shrunk_or_extracted(StepContext& c, int& st) { PROSHR(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
-
-// Step 46, MT1_ELEM: node pairs joined by more than one two-node element
-// are reported, the elements flagged in scratch space of one integer per
-// element.
-void doubled_elements_reported(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t mxelnp = m.count(prm::MXELNP);
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
-    const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView ecc = m.array(arr::ECC);
-    const IntArray mnelnp = m.array(arr::MNELNP);
-    const IntArray melnp = m.array(arr::MELNP);
-    const IntArray matyp = m.array(arr::MATYP);
-    const RealView tmapa = m.array(arr::TMAPA);
-    const IntArray mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    if (!m.ok()) return;
-    MT1_ELEM(nel, nnp, mnpc, mpmnpc, meltyp, melecc, melmat, melgeo, melex, mnpex, tcoord, ecc, mxelnp, mnelnp, melnp,
-             mxmapr, matyp, tmapa, mxgepr, mgetyp, tcrgeo, mscra, c.lpu, st);
-    if (!m.ok()) return;
-    m.release(arr::MSCRA);
-}
-
-// Step 52: the four-node shells refined by their mesh settings; the element
-// lists follow the new model.
-void quad_shells_refined(StepContext& c, int& st) {
-    MeshQ4_00(c.iw, c.rw, c.lpu, st);
-    if (st != 0) return;
-    rebuild_element_lists(c.iw, c.lpu, st);
-}
-
-// Step 58: the wood beams cut into elastic halves joined by springs; the
-// element lists follow the new model.
-void wood_springs_made(StepContext& c, int& st) {
-    Wood00(c.iw, c.rw, c.lpu, st);
-    if (st != 0) return;
-    rebuild_element_lists(c.iw, c.lpu, st);
-}
 
 // ---- The table ----
 
