@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/generated_files.h"
+#include "commands/load_transfer.h"
 #include "commands/load_generation_command.h"
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
@@ -188,6 +189,34 @@ void make_loads_step(StepContext& c, int& st) {
     const std::string prefix = result_prefix(m);
     if (!m.ok()) return;
     write_generated_file(prefix + kMakeLoadFileSuffix, kMakeLoadUnit, lines, "Pro_MakeLoad", c.lpu, st);
+}
+
+// Step 23, SURF2CON or RM_2D_EL: the surface loads of the shells and
+// membranes become nodal loads (a model without surface-load kinds has
+// pressures at the nodes).
+void surface_loads_to_nodes(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const RealView conloa = m.array(arr::CONLOA);
+    const RealView surloa = m.array(arr::SURLOA);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView ecc = m.array(arr::ECC);
+    std::vector<Word> pressures;
+    IntArray mlotyp;
+    if (m.booked(arr::MLOTYP)) {
+        mlotyp = m.array(arr::MLOTYP);
+    } else {
+        pressures.assign(static_cast<std::size_t>(std::max<std::int64_t>(nldcs * nel, 0)), 1);
+        mlotyp = IntArray(pressures);
+    }
+    if (!m.ok()) return;
+    LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mlotyp, c.lpu, st);
 }
 
 }  // namespace korvane

@@ -1,6 +1,8 @@
-// The load commands of the command steps: moving node loads between node
-// sets and generating loads (the merging, combining and scaling of load
-// cases are in commands/load_case_commands.h).
+// The load commands of the command steps: the surface loads made nodal
+// loads, moving node loads between node sets and generating loads (the
+// merging, combining and scaling of load cases are in
+// commands/load_case_commands.h).
+//   23  SURF2CON or RM_2D_EL  LDCON1
 //   30  MOVELOAD  Pro_MovLoa
 //   49  MAKELOAD  Pro_MakeLoad  the loads to "<result prefix>_makeload.fem"
 #pragma once
@@ -32,6 +34,7 @@ void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
                 std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp, int lpu,
                 int& ierr);
 
+void surface_loads_to_nodes(StepContext& c, int& st);
 void move_loads_step(StepContext& c, int& st);
 void make_loads_step(StepContext& c, int& st);
 

@@ -108,6 +108,26 @@ void coordinates_moved_step(StepContext& c, int& st) {
     Pro_CooTrans(c.recs, c.mfirst, c.mlast, nnp, tcoord, mnpex, c.lpu, st);
 }
 
+// Step 34, one STRUTRAN record: the whole structure moved.
+void structure_moved(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t necc = m.count(prm::NECC);
+    const std::int64_t nlc = m.count(prm::NLC);
+    const auto isutra = static_cast<int>(m.count(prm::ISUTRA));
+    const auto nloadtran = static_cast<int>(c.count("LOADTRAN", st));
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView conloa = m.array(arr::CONLOA);
+    const RealView disloa = m.array(arr::DISLOA);
+    const RealView ecc = m.array(arr::ECC);
+    const RealView zloc = m.array(arr::ZLOC);
+    if (!m.ok()) return;
+    PRSTRA(c.recs, c.mfirst, c.mlast, nloadtran, tcoord, conloa, disloa, nldcs, ecc, zloc, nnp, nel, necc,
+           nlc, isutra, c.lpu, st);
+}
+
 void units_converted_step(StepContext& c, int& st) {
     PROUNI(c.iw, c.rw, c.mfirst, c.mlast, c.recs, c.mstru, c.lpu, st);
 }

@@ -8,6 +8,7 @@
 //   17  NODEDISP .. BNDISPL  PROPDI
 //   27  CHG2GENB  Pro_Chg2Gen
 //   28  GEBE2PIP  Pro_GeBe2Pip
+//   34  one STRUTRAN  PRSTRA
 //   35  COOTRANS  Pro_CooTrans
 //   41  CONVUNIT  PROUNI
 //   65  CHG_ELEM  Pro_ChgElem, then the elements-per-node lists rebuilt
@@ -22,6 +23,7 @@ void property_changes_step(StepContext& c, int& st);
 void prescribed_motions_step(StepContext& c, int& st);
 void general_beams_step(StepContext& c, int& st);
 void general_beams_to_pipes_step(StepContext& c, int& st);
+void structure_moved(StepContext& c, int& st);
 void coordinates_moved_step(StepContext& c, int& st);
 void units_converted_step(StepContext& c, int& st);
 void element_nodes_step(StepContext& c, int& st);

@@ -1,9 +1,7 @@
 #include "commands/proses.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <string_view>
-#include <vector>
+#include <span>
 
 #include "commands/blades.h"
 #include "commands/boundary_change_command.h"
@@ -16,7 +14,6 @@
 #include "commands/joint_steps.h"
 #include "commands/load_case_commands.h"
 #include "commands/load_case_steps.h"
-#include "commands/load_transfer.h"
 #include "commands/mass_steps.h"
 #include "commands/member_imperfection_records.h"
 #include "commands/mesh_settings.h"
@@ -25,6 +22,7 @@
 #include "commands/nearest_search.h"
 #include "commands/non_structural.h"
 #include "commands/numbering_steps.h"
+#include "commands/offshore_switch_steps.h"
 #include "commands/old_model_ids.h"
 #include "commands/pile_steps.h"
 #include "commands/print_steps.h"
@@ -35,102 +33,17 @@
 #include "commands/shrink_steps.h"
 #include "commands/skid_command.h"
 #include "commands/step_table.h"
-#include "commands/structure_transform.h"
 #include "commands/weld_lines.h"
 #include "commands/zevaver_journal.h"
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "properties/vortex_table.h"
 #include "records/identifier_table.h"
 
 namespace korvane {
 namespace {
 
 // ---- The handlers built so far, in step order ----
-
-// Step 23, SURF2CON or RM_2D_EL: the surface loads of the shells and
-// membranes become nodal loads (a model without surface-load kinds has
-// pressures at the nodes).
-void surface_loads_to_nodes(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nldcs = m.count(prm::NLDCS);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const RealView conloa = m.array(arr::CONLOA);
-    const RealView surloa = m.array(arr::SURLOA);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const IntArray melecc = m.array(arr::MELECC);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView ecc = m.array(arr::ECC);
-    std::vector<Word> pressures;
-    IntArray mlotyp;
-    if (m.booked(arr::MLOTYP)) {
-        mlotyp = m.array(arr::MLOTYP);
-    } else {
-        pressures.assign(static_cast<std::size_t>(std::max<std::int64_t>(nldcs * nel, 0)), 1);
-        mlotyp = IntArray(pressures);
-    }
-    if (!m.ok()) return;
-    LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mlotyp, c.lpu, st);
-}
-
-// Step 34, one STRUTRAN record: the whole structure moved.
-void structure_moved(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nldcs = m.count(prm::NLDCS);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t necc = m.count(prm::NECC);
-    const std::int64_t nlc = m.count(prm::NLC);
-    const auto isutra = static_cast<int>(m.count(prm::ISUTRA));
-    const auto nloadtran = static_cast<int>(c.count("LOADTRAN", st));
-    const RealView tcoord = m.array(arr::TCOORD);
-    const RealView conloa = m.array(arr::CONLOA);
-    const RealView disloa = m.array(arr::DISLOA);
-    const RealView ecc = m.array(arr::ECC);
-    const RealView zloc = m.array(arr::ZLOC);
-    if (!m.ok()) return;
-    PRSTRA(c.recs, c.mfirst, c.mlast, nloadtran, tcoord, conloa, disloa, nldcs, ecc, zloc, nnp, nel, necc,
-           nlc, isutra, c.lpu, st);
-}
-
-// Steps 36 and 37: the vortex and hot-spot switches. Their writes count in
-// PROSES's own status: a failure there does not stop the sequence.
-void switch_from_keyword(StepContext& c, RecordId keyword, Param flag, int& st) {
-    const std::int64_t n = c.count(keyword, st);
-    if (st != 0) return;
-    PTSTRU(c.mstru, flag, n >= 1 ? 1 : 0, c.lpu, c.caller_status);
-}
-
-// Step 36: IVORTX is 1 when there is a VORTEX record, else 0.
-void vortex_switch(StepContext& c, int& st) { switch_from_keyword(c, "VORTEX", prm::IVORTX, st); }
-
-// Step 37: IHOTSP is 1 when there is a HOTSPOT record, else 0.
-void hot_spot_switch(StepContext& c, int& st) { switch_from_keyword(c, "HOTSPOT", prm::IHOTSP, st); }
-
-// Step 36, VORTEX: the vortex-shedding table of the tubular beams.
-void vortex_table(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
-    const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const IntArray melmat = m.array(arr::MELMAT);
-    const IntArray melgeo = m.array(arr::MELGEO);
-    const IntArray mgetyp = m.array(arr::MGETYP);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    const RealView tmapa = m.array(arr::TMAPA);
-    const IntArray meltyp = m.array(arr::MELTYP);
-    const IntArray mnpc = m.array(arr::MNPC);
-    const IntArray mpmnpc = m.array(arr::MPMNPC);
-    const RealView tcoord = m.array(arr::TCOORD);
-    const IntArray melex = m.array(arr::MELEX);
-    if (!m.ok()) return;
-    WORTEX(nel, mxgepr, melmat, melgeo, mgetyp, tcrgeo, tmapa, meltyp, mnpc, mpmnpc, tcoord, melex, mxmapr, c.lpu);
-}
 
 // Step 42, MKPRETUB: the journal of the tubular members (PROMKP).
 void pretubes_step(StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }

@@ -4,11 +4,11 @@
 // first failing handler ends the sequence.
 //
 // The example to copy when a handler is built is the RMFREENP handler in
-// commands/proses.cpp (FATIGUE, next to it, shows scratch space): it makes a
-// Model from the context, reads its counts and arrays by handle right before
-// it uses them, checks the status once after the look-ups and after every
-// call, books scratch with book_scratch() and frees it with release(), and on
-// a failure returns with the status negative: the routine that failed has
+// commands/removal_steps.cpp (FATIGUE, in commands/joint_steps.cpp, shows
+// scratch space): it makes a Model from the context, reads its counts and
+// arrays by handle right before it uses them, checks the status once after
+// the look-ups and after every call, books scratch with book_scratch() and
+// frees it with release(), and on a failure returns with the status negative: the routine that failed has
 // written its lines (the status chain of datastore/status.h), and the runner
 // adds the PROSES line.
 //
