@@ -8,9 +8,9 @@
 // scratch space): it makes a Model from the context, reads its counts and
 // arrays by handle right before it uses them, checks the status once after
 // the look-ups and after every call, books scratch with book_scratch() and
-// frees it with release(), and on a failure returns with the status negative: the routine that failed has
-// written its lines (the status chain of datastore/status.h), and the runner
-// adds the PROSES line.
+// frees it with release(), and on a failure returns with the status
+// negative: the routine that failed has written its lines (the status chain
+// of datastore/status.h), and the runner adds the PROSES line.
 //
 // A step not built yet is a row whose handler is not_built: it fails with
 // "   <gate>: <routine> is not available in this version of Korvane", the
