@@ -9,6 +9,7 @@
 
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
@@ -52,150 +53,197 @@ private:
 
 std::int64_t clamp_count(std::int64_t n, std::int64_t len) { return std::min(std::max<std::int64_t>(n, 0), len); }
 
-}  // namespace
+// The ELMTRANS records carried out one by one on the model's MELTRANS; a
+// failed record has written its lines and set IERR.
+class ElmTransRecords {
+public:
+    ElmTransRecords(const ElmTransModel& m, int lpu, int& ierr)
+        : m_(m),
+          nel_(clamp_count(m.nel, std::min({ssize_of(m.melex), ssize_of(m.meltrans), ssize_of(m.meltyp),
+                                            ssize_of(m.melmat), ssize_of(m.melgeo)}))),
+          nnp_(clamp_count(m.nnp, ssize_of(m.mnpex))),
+          nma_(clamp_count(m.nma, std::min(ssize_of(m.mexmat), ssize_of(m.matyp)))),
+          nge_(clamp_count(m.nge, ssize_of(m.mexgeo))),
+          elements_(m.melex, nel_),
+          nodes_(m.mnpex, nnp_),
+          materials_(m.mexmat, nma_),
+          geometries_(m.mexgeo, nge_),
+          lpu_(lpu),
+          ierr_(ierr) {}
 
-void Pro_ElmTrans(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const ElmTransModel& m, int lpu,
-                  int& ierr) {
-    const std::int64_t nel = clamp_count(m.nel, std::min({ssize_of(m.melex), ssize_of(m.meltrans),
-                                                           ssize_of(m.meltyp), ssize_of(m.melmat),
-                                                           ssize_of(m.melgeo)}));
-    const std::int64_t nnp = clamp_count(m.nnp, ssize_of(m.mnpex));
-    const std::int64_t nma = clamp_count(m.nma, std::min(ssize_of(m.mexmat), ssize_of(m.matyp)));
-    const std::int64_t nge = clamp_count(m.nge, ssize_of(m.mexgeo));
-    LazyIndex elements(m.melex, nel), nodes(m.mnpex, nnp), materials(m.mexmat, nma), geometries(m.mexgeo, nge);
-    // The single-precision 0.05, widened.
-    double tol = static_cast<double>(0.05f);
-    std::vector<char> marked;
+    std::int64_t nel() const { return nel_; }
+    std::int64_t nma() const { return nma_; }
+    // The short-beam tolerance: the single-precision 0.05, widened, until a
+    // mode-2 record sets it.
+    double tolerance() const { return tol_; }
 
-    walk_records(RecordId("ELMTRANS"), mfirst, mlast, recs, [&](const StoredRecord& r) {
+    // One record (false: it failed).
+    bool apply(const StoredRecord& r) {
         const std::int64_t n = r.n();
         const std::int64_t mode = r.i64(1);
-        const std::int64_t v2 = r.i64(2);
         const std::int64_t sel = r.i64(3);
         if (mode == 2) {
-            tol = r.v(2);
+            tol_ = r.v(2);
             return true;
         }
         if ((mode == 0 || mode == 1 || mode == 3) && (n < 3 || (mode == 3 && n < 4))) {
-            record_failure("   Too few parameters specified          : ", n - 1, lpu, ierr);
+            record_failure("   Too few parameters specified          : ", n - 1, lpu_, ierr_);
             return false;
         }
-        if (mode == 3) {
-            if (sel != 5) {
-                record_failure("   MainBeam-type works with ZeroSpri-type only. ", lpu, ierr);
-                return false;
-            }
-            const std::int64_t beam = elements.find(v2);
-            if (beam == 0) {
-                record_failure("   Illegal external element number       : ", v2, lpu, ierr);
-                return false;
-            }
-            const std::int64_t spring_id = r.i64(4);
-            const std::int64_t spring = elements.find(spring_id);
-            if (spring == 0) {
-                record_failure("   Illegal external element number       : ", spring_id, lpu, ierr);
-                return false;
-            }
-            std::int64_t ncom = 0;
-            std::vector<Word> common;
-            int st = 0;
-            ELCOMN(beam, spring, m.mnpc, m.mpmnpc, ncom, common, lpu, st);
-            if (st != 0) {
-                fail_set(lpu, kRoutine, ierr);
-                return false;
-            }
-            if (ncom == 0) {
-                record_failure("   MainBeam and ZeroSpri have no common nodes. ", lpu, ierr);
-                return false;
-            }
-            if (ncom > 1) {
-                record_failure("   MainBeam and ZeroSpri have more than 1 common node", lpu, ierr);
-                return false;
-            }
-            iw_at(m.meltrans, spring) = static_cast<Word>(-(kMainBeamBase + beam));
-            return true;
-        }
+        if (mode == 3) return main_beam(r);
         Word code = 0;
+        if (!code_of(mode, r.i64(2), code)) return false;
+        return select(r, sel, code);
+    }
+
+private:
+    // Mode 3: the zero-length spring (selection 5, v4) takes its axes from
+    // the main beam (v2) it shares exactly one node with.
+    bool main_beam(const StoredRecord& r) {
+        const std::int64_t v2 = r.i64(2);
+        if (r.i64(3) != 5) {
+            record_failure("   MainBeam-type works with ZeroSpri-type only. ", lpu_, ierr_);
+            return false;
+        }
+        const std::int64_t beam = elements_.find(v2);
+        if (beam == 0) {
+            record_failure("   Illegal external element number       : ", v2, lpu_, ierr_);
+            return false;
+        }
+        const std::int64_t spring_id = r.i64(4);
+        const std::int64_t spring = elements_.find(spring_id);
+        if (spring == 0) {
+            record_failure("   Illegal external element number       : ", spring_id, lpu_, ierr_);
+            return false;
+        }
+        std::int64_t ncom = 0;
+        std::vector<Word> common;
+        int st = 0;
+        ELCOMN(beam, spring, m_.mnpc, m_.mpmnpc, ncom, common, lpu_, st);
+        if (st != 0) {
+            fail_set(lpu_, kRoutine, ierr_);
+            return false;
+        }
+        if (ncom == 0) {
+            record_failure("   MainBeam and ZeroSpri have no common nodes. ", lpu_, ierr_);
+            return false;
+        }
+        if (ncom > 1) {
+            record_failure("   MainBeam and ZeroSpri have more than 1 common node", lpu_, ierr_);
+            return false;
+        }
+        iw_at(m_.meltrans, spring) = static_cast<Word>(-(kMainBeamBase + beam));
+        return true;
+    }
+
+    // The code of modes 0 (-L, a local node), 1 (a global node) and any
+    // other (0: no transformation).
+    bool code_of(std::int64_t mode, std::int64_t v2, Word& code) {
+        code = 0;
         if (mode == 0) {
             // (A negative number that does not fit a word is refused too.)
             if ((v2 >= 3 && v2 != 999) || -v2 > std::numeric_limits<Word>::max()) {
-                record_failure("   Local node number exceeds 2           : ", v2, lpu, ierr);
+                record_failure("   Local node number exceeds 2           : ", v2, lpu_, ierr_);
                 return false;
             }
             code = static_cast<Word>(-v2);
         } else if (mode == 1) {
-            const std::int64_t k = nodes.find(v2);
+            const std::int64_t k = nodes_.find(v2);
             if (k == 0) {
-                record_failure("   Nonexistent Node ID                   : ", v2, lpu, ierr);
+                record_failure("   Nonexistent Node ID                   : ", v2, lpu_, ierr_);
                 return false;
             }
             code = static_cast<Word>(k);
         }
+        return true;
+    }
+
+    // CODE on the elements of the selection: 1 listed elements, 2 those of
+    // listed materials, 3 those of listed geometries, 4 every element.
+    bool select(const StoredRecord& r, std::int64_t sel, Word code) {
+        const std::int64_t n = r.n();
         if (sel == 4) {
-            for (std::int64_t e = 1; e <= nel; ++e) iw_at(m.meltrans, e) = code;
+            for (std::int64_t e = 1; e <= nel_; ++e) iw_at(m_.meltrans, e) = code;
             return true;
         }
         if (sel < 1 || sel > 3) {
-            record_failure("   Illegal Input Format Type             : ", sel, lpu, ierr);
+            record_failure("   Illegal Input Format Type             : ", sel, lpu_, ierr_);
             return false;
         }
         if (n < 2) {
-            record_failure("   Too few parameters specified          : ", n - 1, lpu, ierr);
+            record_failure("   Too few parameters specified          : ", n - 1, lpu_, ierr_);
             return false;
         }
-        const std::int64_t room = sel == 1 ? nel : sel == 2 ? nma : nge;
+        const std::int64_t room = sel == 1 ? nel_ : sel == 2 ? nma_ : nge_;
         if (n - 3 > room) {
-            record_failure("   Too many elements specified           : ", n - 3, lpu, ierr);
+            record_failure("   Too many elements specified           : ", n - 3, lpu_, ierr_);
             return false;
         }
         if (sel == 1) {
             for (std::int64_t k = 4; k <= n; ++k) {
                 const std::int64_t id = r.i64(k);
-                const std::int64_t e = elements.find(id);
+                const std::int64_t e = elements_.find(id);
                 if (e == 0) {
-                    record_failure("   Illegal external element number       : ", id, lpu, ierr);
+                    record_failure("   Illegal external element number       : ", id, lpu_, ierr_);
                     return false;
                 }
-                iw_at(m.meltrans, e) = code;
+                iw_at(m_.meltrans, e) = code;
             }
             return true;
         }
-        // Materials or geometries: the listed ones marked, then one pass.
-        LazyIndex& index = sel == 2 ? materials : geometries;
-        marked.assign(static_cast<std::size_t>(room) + 1, 0);
+        return select_by_property(r, sel == 2, room, code);
+    }
+
+    // Materials (MATERIALS true) or geometries: the listed ones marked, then
+    // one pass over the elements.
+    bool select_by_property(const StoredRecord& r, bool materials, std::int64_t room, Word code) {
+        const std::int64_t n = r.n();
+        LazyIndex& index = materials ? materials_ : geometries_;
+        marked_.assign(static_cast<std::size_t>(room) + 1, 0);
         for (std::int64_t k = 4; k <= n; ++k) {
             const std::int64_t id = r.i64(k);
             if (id < 1) {
-                record_failure(sel == 2 ? "   Illegal external Material ID          : "
-                                        : "   Illegal external Geometry ID          : ",
-                               id, lpu, ierr);
+                record_failure(materials ? "   Illegal external Material ID          : "
+                                         : "   Illegal external Geometry ID          : ",
+                               id, lpu_, ierr_);
                 return false;
             }
             const std::int64_t p = index.find(id);
             if (p == 0) {
-                record_failure(sel == 2 ? "   Nonexsisting external Material ID     : "
-                                        : "   Nonexsisting external Geometry ID     : ",
-                               id, lpu, ierr);
+                record_failure(materials ? "   Nonexsisting external Material ID     : "
+                                         : "   Nonexsisting external Geometry ID     : ",
+                               id, lpu_, ierr_);
                 return false;
             }
-            marked[static_cast<std::size_t>(p)] = 1;
+            marked_[static_cast<std::size_t>(p)] = 1;
         }
-        const ConstIntArray of = sel == 2 ? m.melmat : m.melgeo;
-        for (std::int64_t e = 1; e <= nel; ++e) {
+        const ConstIntArray of = materials ? m_.melmat : m_.melgeo;
+        for (std::int64_t e = 1; e <= nel_; ++e) {
             const Word p = iw_at(of, e);
-            if (p >= 1 && p <= room && marked[static_cast<std::size_t>(p)] != 0) iw_at(m.meltrans, e) = code;
+            if (p >= 1 && p <= room && marked_[static_cast<std::size_t>(p)] != 0) iw_at(m_.meltrans, e) = code;
         }
         return true;
-    });
-    if (ierr != 0) return;
+    }
 
-    // Short beams with a transformation become zero-length springs.
+    const ElmTransModel& m_;
+    std::int64_t nel_, nnp_, nma_, nge_;
+    LazyIndex elements_, nodes_, materials_, geometries_;
+    double tol_ = static_cast<double>(0.05f);
+    std::vector<char> marked_;
+    int lpu_;
+    int& ierr_;
+};
+
+// Every beam with a transformation, not on a friction, bearing or
+// plastic-spring material, whose first two nodes are closer than TOL
+// becomes a zero-length spring.
+void short_beams_to_springs(const ElmTransModel& m, std::int64_t nel, std::int64_t nma, double tol) {
     const std::int64_t nnode = m.tcoord.size() / 3;
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(m.meltyp, e) != 15 || iw_at(m.meltrans, e) == 0) continue;
+        if (iw_at(m.meltyp, e) != elt::kBeam || iw_at(m.meltrans, e) == 0) continue;
         const Word mat = iw_at(m.melmat, e);
         const Word kind = mat >= 1 && mat <= nma ? iw_at(m.matyp, mat) : 0;
-        if (kind == 15 || kind == 18 || kind == 26) continue;
+        if (kind == mat::kFriction || kind == mat::kBearing || kind == mat::kPlasticSpring) continue;
         if (e + 1 > ssize_of(m.mpmnpc)) continue;
         const std::int64_t p = iw_at(m.mpmnpc, e);
         if (p < 1 || iw_at(m.mpmnpc, e + 1) - p < 2 || p + 1 > ssize_of(m.mnpc)) continue;
@@ -206,8 +254,19 @@ void Pro_ElmTrans(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
             const double d = m.tcoord[3 * (b - 1) + k] - m.tcoord[3 * (a - 1) + k];
             d2 += d * d;
         }
-        if (std::sqrt(d2) < tol) iw_at(m.meltyp, e) = 49;
+        if (std::sqrt(d2) < tol) iw_at(m.meltyp, e) = elt::kTwoNodeSpring;
     }
+}
+
+}  // namespace
+
+void Pro_ElmTrans(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const ElmTransModel& m, int lpu,
+                  int& ierr) {
+    ElmTransRecords records(m, lpu, ierr);
+    walk_records(RecordId("ELMTRANS"), mfirst, mlast, recs,
+                 [&](const StoredRecord& r) { return records.apply(r); });
+    if (ierr != 0) return;
+    short_beams_to_springs(m, records.nel(), records.nma(), records.tolerance());
 }
 
 // Step 50, ELMTRANS: the element transformations, then the element types by

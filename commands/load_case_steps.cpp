@@ -6,48 +6,18 @@
 #include <vector>
 
 #include "commands/generated_files.h"
+#include "commands/load_transfer.h"
 #include "commands/load_generation_command.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
-#include "properties/load_cases.h"
-#include "properties/lost_loads.h"
-#include "properties/shell_removal.h"
 #include "records/record_values.h"
 #include "records/stored_record.h"
 #include "workers/element_lists.h"
-#include "workers/load_combinations.h"
 #include "workers/load_moving.h"
 
 namespace korvane {
 namespace {
-
-// The load arrays of the model (an array that is not booked stays empty: a
-// model without load cases, or without surface-load kinds).
-LoadCaseArrays load_case_arrays(const Model& m, std::int64_t nnp, std::int64_t nel) {
-    LoadCaseArrays a;
-    a.nnp = std::max<std::int64_t>(nnp, 0);
-    a.nel = std::max<std::int64_t>(nel, 0);
-    if (m.booked(arr::MEXLOA)) a.mexloa = m.array(arr::MEXLOA);
-    if (m.booked(arr::CONLOA)) a.conloa = m.array(arr::CONLOA);
-    if (m.booked(arr::DISLOA)) a.disloa = m.array(arr::DISLOA);
-    if (m.booked(arr::SURLOA)) a.surloa = m.array(arr::SURLOA);
-    if (m.booked(arr::VOLMLO)) a.volmlo = m.array(arr::VOLMLO);
-    if (m.booked(arr::MLOTYP)) a.mlotyp = m.array(arr::MLOTYP);
-    return a;
-}
-
-// A load-case command on the model's load arrays, NLDCS written back.
-template <class Routine>
-void load_case_command(StepContext& c, int& st, Routine&& routine) {
-    const Model m = c.model(st);
-    std::int64_t nldcs = m.count(prm::NLDCS);
-    const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
-    const LoadCaseArrays a = load_case_arrays(m, nnp, nel);
-    if (!m.ok()) return;
-    routine(nldcs, nel, nnp, a);
-    if (!m.ok()) return;
-    m.put(prm::NLDCS, nldcs);
-}
 
 // The sets' members in internal node numbers, by set.
 struct NodeSets {
@@ -72,15 +42,6 @@ struct Move {
 };
 
 }  // namespace
-
-void Pro_CombLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, std::int64_t& nldcs,
-                  std::int64_t nel, std::int64_t nnp, int /*mode*/, int lpu, int& ierr) {
-    int st = 0;
-    const Model m(iw, lpu, st);
-    const LoadCaseArrays a = load_case_arrays(m, nnp, nel);
-    if (st == 0) CMBLOA(recs, mfirst, mlast, nldcs, a, lpu, st);
-    if (st != 0) fail_set(lpu, "Pro_CombLoad", ierr);
-}
 
 void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs, std::int64_t nnp,
                 std::int64_t nnset, ConstIntArray mpmnset, ConstIntArray mnset, ConstIntArray mexnset,
@@ -108,7 +69,7 @@ void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         if (used.empty()) {
             used.assign(static_cast<std::size_t>(nnp) + 1, false);
             for (std::int64_t e = 1; e <= nel && e + 1 <= ssize_of(mpmnpc); ++e) {
-                if (e <= ssize_of(meltyp) && iw_at(meltyp, e) == 9999) continue;
+                if (e <= ssize_of(meltyp) && iw_at(meltyp, e) == elt::kRemoved) continue;
                 for (std::int64_t p = iw_at(mpmnpc, e); p < iw_at(mpmnpc, e + 1); ++p)
                     if (p >= 1 && p <= ssize_of(mnpc) && iw_at(mnpc, p) >= 1 && iw_at(mnpc, p) <= nnp)
                         used[static_cast<std::size_t>(iw_at(mnpc, p))] = true;
@@ -178,41 +139,6 @@ void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
     }
 }
 
-void merge_loads_step(StepContext& c, int& st) {
-    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t, std::int64_t, const LoadCaseArrays& a) {
-        MRGLOA(c.recs, c.mfirst, c.mlast, nldcs, a, c.lpu, st);
-    });
-}
-
-void combine_loads_step(StepContext& c, int& st) {
-    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t nel, std::int64_t nnp, const LoadCaseArrays&) {
-        Pro_CombLoad(c.recs, c.mfirst, c.mlast, c.iw, nldcs, nel, nnp, 1, c.lpu, st);
-    });
-}
-
-void scale_loads_step(StepContext& c, int& st) {
-    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t, std::int64_t, const LoadCaseArrays& a) {
-        SCALOA(c.recs, c.mfirst, c.mlast, nldcs, a, c.lpu, st);
-    });
-}
-
-void shells_removed_step(StepContext& c, int& st) {
-    // The elements at every node as the element lists stand now.
-    rebuild_element_lists(c.iw, c.lpu, st);
-    if (st != 0) return;
-    const Model m = c.model(st);
-    const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP), mxelnp = m.count(prm::MXELNP);
-    const std::int64_t nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
-    const IntArray mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP), melex = m.array(arr::MELEX);
-    const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP);
-    const RealView conloa = nldcs > 0 ? m.array(arr::CONLOA) : RealView();
-    if (!m.ok()) return;
-    RM2DEL(nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, nboun, meltyp, c.lpu, st);
-    if (!m.ok()) return;
-    if (conloa.size() < 6 * std::max<std::int64_t>(nnp, 0) * nldcs) return fail_set(c.lpu, "LDLOSS", st);
-    LDLOSS(nldcs, conloa, nboun, nnp, c.lpu, st);
-}
-
 void move_loads_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP), nel = m.count(prm::NEL);
@@ -263,6 +189,34 @@ void make_loads_step(StepContext& c, int& st) {
     const std::string prefix = result_prefix(m);
     if (!m.ok()) return;
     write_generated_file(prefix + kMakeLoadFileSuffix, kMakeLoadUnit, lines, "Pro_MakeLoad", c.lpu, st);
+}
+
+// Step 23, SURF2CON or RM_2D_EL: the surface loads of the shells and
+// membranes become nodal loads (a model without surface-load kinds has
+// pressures at the nodes).
+void surface_loads_to_nodes(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const RealView conloa = m.array(arr::CONLOA);
+    const RealView surloa = m.array(arr::SURLOA);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView ecc = m.array(arr::ECC);
+    std::vector<Word> pressures;
+    IntArray mlotyp;
+    if (m.booked(arr::MLOTYP)) {
+        mlotyp = m.array(arr::MLOTYP);
+    } else {
+        pressures.assign(static_cast<std::size_t>(std::max<std::int64_t>(nldcs * nel, 0)), 1);
+        mlotyp = IntArray(pressures);
+    }
+    if (!m.ok()) return;
+    LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mlotyp, c.lpu, st);
 }
 
 }  // namespace korvane

@@ -1,10 +1,8 @@
-// The load-case commands of the command steps: merging, combining and
-// scaling the load cases, taking the shells out of a model, moving node
-// loads between node sets and generating loads.
-//   20  MERGLOAD  MRGLOA        writes back NLDCS
-//   21  COMBLOAD  Pro_CombLoad  writes back NLDCS
-//   22  SCALELOA  SCALOA        writes back NLDCS
-//   24  RM_2D_EL  RM2DEL, then LDLOSS
+// The load commands of the command steps: the surface loads made nodal
+// loads, moving node loads between node sets and generating loads (the
+// merging, combining and scaling of load cases are in
+// commands/load_case_commands.h).
+//   23  SURF2CON or RM_2D_EL  LDCON1
 //   30  MOVELOAD  Pro_MovLoa
 //   49  MAKELOAD  Pro_MakeLoad  the loads to "<result prefix>_makeload.fem"
 #pragma once
@@ -19,13 +17,6 @@ namespace korvane {
 // The suffix of the generated-load file and the unit it is written on.
 inline constexpr const char* kMakeLoadFileSuffix = "_makeload.fem";
 inline constexpr int kMakeLoadUnit = 55;
-
-// COMBLOAD on the model's load arrays (MODE 1; MODE is not read otherwise):
-// CMBLOA (workers/load_combinations.h); NLDCS := the number of new cases. A
-// failure adds "  *** ERROR IN Pro_CombLoad ***"; IERR = -1 and the load
-// cases are as they were.
-void Pro_CombLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw,
-                  std::int64_t& nldcs, std::int64_t nel, std::int64_t nnp, int mode, int lpu, int& ierr);
 
 // MOVELOAD 1 from-set to-set [1]: the node loads of the nodes of the "from"
 // node set move to the nearest nodes of the "to" set (MVLDNR); with 1 as
@@ -43,10 +34,7 @@ void Pro_MovLoa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
                 std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp, int lpu,
                 int& ierr);
 
-void merge_loads_step(StepContext& c, int& st);
-void combine_loads_step(StepContext& c, int& st);
-void scale_loads_step(StepContext& c, int& st);
-void shells_removed_step(StepContext& c, int& st);
+void surface_loads_to_nodes(StepContext& c, int& st);
 void move_loads_step(StepContext& c, int& st);
 void make_loads_step(StepContext& c, int& st);
 

@@ -10,6 +10,7 @@
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "properties/added_masses.h"
 #include "properties/beam_end_masses.h"
@@ -208,7 +209,7 @@ void mass_mapping_step(StepContext& c, int& st) {
 
 void fire_protection_step(StepContext& c, int& st) {
     std::int64_t ipos = 0;
-    HPARAT("HPARATIO", c.mfirst, c.mlast, c.recs, ipos, c.lpu);
+    HPARAT(RecordId("HPARATIO").name(), c.mfirst, c.mlast, c.recs, ipos, c.lpu);
     if (ipos < 0) return fail_old_spaced(c.lpu, "HPARAT", st);
     if (ipos == 0) return;
     const std::int64_t n = record_count(c.recs, ipos);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "commands/beam_refinement.h"
-#include "commands/boundary_changes.h"
 #include "commands/generated_files.h"
 #include "commands/prescribed_motions.h"
 #include "commands/property_changes.h"
@@ -19,16 +18,15 @@ namespace {
 
 // Whether the store holds records of any of KEYWORDS (ST counts a failed
 // count).
-bool any_records(const StepContext& c, std::initializer_list<std::string_view> keywords, int& st) {
+bool any_records(const StepContext& c, std::initializer_list<RecordId> keywords, int& st) {
     std::int64_t n = 0;
-    for (const std::string_view k : keywords) n += c.count(k, st);
+    for (const RecordId k : keywords) n += c.count(k, st);
     return st == 0 && n > 0;
 }
 
 }  // namespace
 
 void refine_beams_step(StepContext& c, int& st) {
-    if (!any_records(c, {"MKMISC"}, st)) return;
     const Model m = c.model(st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
@@ -47,32 +45,7 @@ void refine_beams_step(StepContext& c, int& st) {
     m.release(arr::MSCRA);
 }
 
-void boundary_codes_step(StepContext& c, int& st) {
-    if (!any_records(c, {"CHG_BOUN"}, st)) return;
-    const Model m = c.model(st);
-    const std::int64_t nnp = m.count(prm::NNP);
-    // With SACS input or in a merge the node sets are not made.
-    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
-    const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
-    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
-    const RealView tcoord = m.array(arr::TCOORD);
-    IntArray mpmnset, mnset, mexnset;
-    if (nnset > 0) {
-        mpmnset = m.array(arr::MPMNSET);
-        mnset = m.array(arr::MNSET);
-        mexnset = m.array(arr::MEXNSET);
-    }
-    if (!m.ok()) return;
-    std::vector<std::string> hubs;
-    Pro_ChgBou(c.recs, c.mfirst, c.mlast, nboun, nnp, mnpex, tcoord, nnset, mpmnset, mnset, mexnset, hubs, c.lpu, st);
-    if (!m.ok() || hubs.empty()) return;
-    const std::string prefix = result_prefix(m);
-    if (!m.ok()) return;
-    write_generated_file(prefix + kHubFileSuffix, kHubUnit, hubs, "Pro_ChgBou", c.lpu, st);
-}
-
 void property_changes_step(StepContext& c, int& st) {
-    if (!any_records(c, {"CHG_MAT", "CHG_GEO"}, st)) return;
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nge = m.count(prm::NGE), nma = m.count(prm::NMA);
     const GroupLists groups = group_lists(m);
@@ -135,12 +108,31 @@ void coordinates_moved_step(StepContext& c, int& st) {
     Pro_CooTrans(c.recs, c.mfirst, c.mlast, nnp, tcoord, mnpex, c.lpu, st);
 }
 
+// Step 34, one STRUTRAN record: the whole structure moved.
+void structure_moved(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t necc = m.count(prm::NECC);
+    const std::int64_t nlc = m.count(prm::NLC);
+    const auto isutra = static_cast<int>(m.count(prm::ISUTRA));
+    const auto nloadtran = static_cast<int>(c.count("LOADTRAN", st));
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView conloa = m.array(arr::CONLOA);
+    const RealView disloa = m.array(arr::DISLOA);
+    const RealView ecc = m.array(arr::ECC);
+    const RealView zloc = m.array(arr::ZLOC);
+    if (!m.ok()) return;
+    PRSTRA(c.recs, c.mfirst, c.mlast, nloadtran, tcoord, conloa, disloa, nldcs, ecc, zloc, nnp, nel, necc,
+           nlc, isutra, c.lpu, st);
+}
+
 void units_converted_step(StepContext& c, int& st) {
     PROUNI(c.iw, c.rw, c.mfirst, c.mlast, c.recs, c.mstru, c.lpu, st);
 }
 
 void element_nodes_step(StepContext& c, int& st) {
-    if (!any_records(c, {"CHG_ELEM"}, st)) return;
     const Model m = c.model(st);
     const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
     const IntArray melex = m.array(arr::MELEX), mnpc = m.array(arr::MNPC), mnpex = m.array(arr::MNPEX);

@@ -1,13 +1,14 @@
-// The command steps of the boundary, property, unit, coordinate, motion
-// and refinement changes: each reads its counts and arrays by handle right
-// before its call, and a step run always whose records are absent changes
-// nothing (and looks nothing up).
+// The command steps of the property, unit, coordinate, motion and
+// refinement changes: each reads its counts and arrays by handle right
+// before its call; the steps of one keyword run on it (their gates), and
+// the motion step run always sets the pointers of no motion when its
+// records are absent.
 //   5   MKMISC    Pro_MkMisc     REFINE records to "refine.fem"
-//   6   CHG_BOUN  Pro_ChgBou     hubs to "<result prefix>_hub.fem"
 //   6   CHG_MAT, CHG_GEO  Pro_ChgProp
 //   17  NODEDISP .. BNDISPL  PROPDI
 //   27  CHG2GENB  Pro_Chg2Gen
 //   28  GEBE2PIP  Pro_GeBe2Pip
+//   34  one STRUTRAN  PRSTRA
 //   35  COOTRANS  Pro_CooTrans
 //   41  CONVUNIT  PROUNI
 //   65  CHG_ELEM  Pro_ChgElem, then the elements-per-node lists rebuilt
@@ -17,16 +18,12 @@
 
 namespace korvane {
 
-// The suffix of the hubs' file and the unit it is written on.
-inline constexpr const char* kHubFileSuffix = "_hub.fem";
-inline constexpr int kHubUnit = 67;
-
 void refine_beams_step(StepContext& c, int& st);
-void boundary_codes_step(StepContext& c, int& st);
 void property_changes_step(StepContext& c, int& st);
 void prescribed_motions_step(StepContext& c, int& st);
 void general_beams_step(StepContext& c, int& st);
 void general_beams_to_pipes_step(StepContext& c, int& st);
+void structure_moved(StepContext& c, int& st);
 void coordinates_moved_step(StepContext& c, int& st);
 void units_converted_step(StepContext& c, int& st);
 void element_nodes_step(StepContext& c, int& st);

@@ -8,7 +8,6 @@
 namespace korvane {
 namespace {
 
-
 // The keywords of a condition joined by WORD ("A or B").
 std::string joined(const Condition& c, std::string_view word) {
     std::string s;
@@ -22,6 +21,12 @@ std::string joined(const Condition& c, std::string_view word) {
         s += k;
     }
     return s;
+}
+
+// The number of records of KEYWORD (GTNOCC), a name the gate or the caller
+// has checked at compile time.
+std::int64_t records_of(std::string_view keyword, const StepContext& c, int& st) {
+    return st == 0 ? GTNOCC(keyword, c.mnumb, c.lpu, st) : 0;
 }
 
 bool holds(const Condition& cond, const StepContext& c, int& st) {
@@ -41,7 +46,7 @@ bool holds(const Condition& cond, const StepContext& c, int& st) {
     int listed = 0;
     for (const std::string_view k : cond.keywords) {
         if (k.empty()) continue;
-        const std::int64_t n = c.count(k, st);
+        const std::int64_t n = records_of(k, c, st);
         if (st != 0) return false;
         sum += n;
         with += n >= 1 ? 1 : 0;
@@ -89,8 +94,12 @@ std::string gate_text(const Gate& g) {
     return {};
 }
 
-std::int64_t StepContext::count(std::string_view keyword, int& st) const {
-    return st == 0 ? GTNOCC(keyword, mnumb, lpu, st) : 0;
+std::int64_t StepContext::count(RecordId keyword, int& st) const {
+    return records_of(keyword.name(), *this, st);
+}
+
+std::int64_t StepContext::count_named(std::string_view keyword, int& st) const {
+    return records_of(keyword, *this, st);
 }
 
 bool gate_holds(const Gate& g, const StepContext& c, int& st) {

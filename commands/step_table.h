@@ -4,13 +4,13 @@
 // first failing handler ends the sequence.
 //
 // The example to copy when a handler is built is the RMFREENP handler in
-// commands/proses.cpp (FATIGUE, next to it, shows scratch space): it makes a
-// Model from the context, reads its counts and arrays by handle right before
-// it uses them, checks the status once after the look-ups and after every
-// call, books scratch with book_scratch() and frees it with release(), and on
-// a failure returns with the status negative: the routine that failed has
-// written its lines (the status chain of datastore/status.h), and the runner
-// adds the PROSES line.
+// commands/removal_steps.cpp (FATIGUE, in commands/joint_steps.cpp, shows
+// scratch space): it makes a Model from the context, reads its counts and
+// arrays by handle right before it uses them, checks the status once after
+// the look-ups and after every call, books scratch with book_scratch() and
+// frees it with release(), and on a failure returns with the status
+// negative: the routine that failed has written its lines (the status chain
+// of datastore/status.h), and the runner adds the PROSES line.
 //
 // A step not built yet is a row whose handler is not_built: it fails with
 // "   <gate>: <routine> is not available in this version of Korvane", the
@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +30,7 @@
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/work_array.h"
+#include "records/identifier_table.h"
 
 namespace korvane {
 
@@ -63,14 +65,16 @@ consteval Condition on_param(GateTest t, const Param& p, std::string_view spelt)
 }
 }  // namespace detail
 
-consteval Condition keyword(std::string_view k) { return {GateTest::AnyKeyword, {k, {}}}; }
-consteval Condition any_keyword(std::string_view a, std::string_view b) { return {GateTest::AnyKeyword, {a, b}}; }
-consteval Condition all_keywords(std::string_view a, std::string_view b) { return {GateTest::AllKeywords, {a, b}}; }
-consteval Condition not_all_keywords(std::string_view a, std::string_view b) {
-    return {GateTest::NotAllKeywords, {a, b}};
+// The keywords are identifiers of the table, checked when the table
+// compiles (RecordId).
+consteval Condition keyword(RecordId k) { return {GateTest::AnyKeyword, {k.name(), {}}}; }
+consteval Condition any_keyword(RecordId a, RecordId b) { return {GateTest::AnyKeyword, {a.name(), b.name()}}; }
+consteval Condition all_keywords(RecordId a, RecordId b) { return {GateTest::AllKeywords, {a.name(), b.name()}}; }
+consteval Condition not_all_keywords(RecordId a, RecordId b) {
+    return {GateTest::NotAllKeywords, {a.name(), b.name()}};
 }
-consteval Condition keyword_once(std::string_view k) { return {GateTest::KeywordOnce, {k, {}}}; }
-consteval Condition keyword_not_once(std::string_view k) { return {GateTest::KeywordNotOnce, {k, {}}}; }
+consteval Condition keyword_once(RecordId k) { return {GateTest::KeywordOnce, {k.name(), {}}}; }
+consteval Condition keyword_not_once(RecordId k) { return {GateTest::KeywordNotOnce, {k.name(), {}}}; }
 consteval Condition above_0(const Param& p, std::string_view spelt = {}) {
     return detail::on_param(GateTest::ParamAbove0, p, spelt);
 }
@@ -123,7 +127,17 @@ struct StepContext {
     // The model of the work array, failures counted in ST.
     Model model(int& st) const { return Model(iw, lpu, st); }
     // The number of records of KEYWORD (GTNOCC).
-    std::int64_t count(std::string_view keyword, int& st) const;
+    std::int64_t count(RecordId keyword, int& st) const;
+    // The same for a name of a table of the caller's (a std::string_view,
+    // never a literal: a literal is a RecordId, checked at compile time).
+    template <class Name>
+        requires std::same_as<Name, std::string_view>
+    std::int64_t count(const Name& keyword, int& st) const {
+        return count_named(keyword, st);
+    }
+
+private:
+    std::int64_t count_named(std::string_view keyword, int& st) const;
 };
 
 // Every handler: the context, then the status of the step (0 in; negative

@@ -18,23 +18,6 @@ namespace {
 
 constexpr double kLoaded = 1e-9;
 
-// The first internal case of every external number (LOCINT's first match).
-class CaseIndex {
-public:
-    CaseIndex(ConstIntArray mexloa, std::int64_t nldcs) {
-        for (std::int64_t k = 1; k <= nldcs; ++k) first_.emplace(iw_at(mexloa, k), k);
-    }
-    // The case of number ID, 0 when there is none.
-    std::int64_t find(std::int64_t id) const {
-        if (id < 1 || id > std::numeric_limits<Word>::max()) return 0;
-        const auto it = first_.find(static_cast<Word>(id));
-        return it == first_.end() ? 0 : it->second;
-    }
-
-private:
-    std::unordered_map<Word, std::int64_t> first_;
-};
-
 // The sum of |V(from)| .. |V(from + n - 1)|.
 double abs_sum(RealView v, std::int64_t from, int n, double f = 1.0) {
     double s = 0.0;
@@ -239,70 +222,6 @@ void read_load_combinations(RecordId keyword, std::string_view routine, int item
     if (st != 0) ierr = -1;
 }
 
-void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
-            const LoadCaseArrays& a, int lpu, int& ierr) {
-    constexpr std::string_view kRoutine = "MRGLOA";
-    constexpr RecordId kName("MERGLOAD");
-    if (!load_arrays_hold(a, nldcs)) return fail_set(lpu, kRoutine, ierr);
-    std::int64_t records = 0;
-    int st = 0;
-    Word id = 0;
-    std::vector<std::int64_t> list;
-    walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (++records > 1) {
-            // Only the first record counts.
-            fmt::LineBuilder()
-                .text("  Warning !  MERGLOAD record")
-                .i(records, 10)
-                .text(" ignored: only the first one is used")
-                .write(lpu);
-            return true;
-        }
-        const std::int64_t n = r.n();
-        if (n < 1) {
-            read_failure(kRoutine, kName.name(), "   Too few parameters given      : ", n, lpu, st);
-            return false;
-        }
-        if (n > nldcs + 1) {
-            read_failure(kRoutine, kName.name(), "   Too many parameters given      : ", n, lpu, st);
-            return false;
-        }
-        const std::optional<Word> v1 = r.i32(1);
-        if (!v1 || *v1 < 1) {
-            read_failure(kRoutine, kName.name(), "   Illegal Loadcase ID number : ", r.i64(1), lpu, st);
-            return false;
-        }
-        id = *v1;
-        if (n == 1) {
-            for (std::int64_t k = 1; k <= nldcs; ++k) list.push_back(k);
-            return true;
-        }
-        const CaseIndex cases(a.mexloa, nldcs);
-        for (std::int64_t i = 2; i <= n; ++i) {
-            const std::int64_t k = cases.find(r.i64(i));
-            if (k == 0) {
-                read_failure(kRoutine, kName.name(), "   Illegal Loadcase ID number : ", r.i64(i), lpu, st);
-                return false;
-            }
-            list.push_back(k);
-        }
-        return true;
-    });
-    if (st != 0) {
-        ierr = -1;
-        return;
-    }
-    // Nothing to merge: no record, or no load case (the merged case would
-    // hold nothing).
-    if (records == 0 || nldcs < 1) return;
-    LoadCombination c;
-    c.id = id;
-    for (const std::int64_t k : list) c.terms.push_back({k, {1, 1, 1, 1, 1, 1}});
-    CMBLO2(c, a, lpu, st);
-    if (st == 0) MRGLO1(nldcs, id, list, a, lpu, st);
-    if (st != 0) fail_set(lpu, kRoutine, ierr);
-}
-
 void MRGLO1(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
             const LoadCaseArrays& a, int lpu, int& ierr) {
     if (nldcs < 1 || !load_arrays_hold(a, nldcs)) return fail_set(lpu, "MRGLO1", ierr);
@@ -349,22 +268,6 @@ void MRGLO1(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
     std::fill(a.mexloa.begin(), a.mexloa.begin() + nldcs, Word{0});
     iw_at(a.mexloa, 1) = id;
     nldcs = 1;
-}
-
-void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
-            const LoadCaseArrays& a, int lpu, int& ierr) {
-    constexpr std::string_view kRoutine = "SCALOA";
-    if (!load_arrays_hold(a, nldcs)) return fail_set(lpu, kRoutine, ierr);
-    std::vector<LoadCombination> combos;
-    int st = 0;
-    read_load_combinations("SCALELOA", kRoutine, 7, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
-    if (st != 0) {
-        ierr = -1;
-        return;
-    }
-    if (combos.empty()) return;
-    SCALO1(combos, nldcs, a, lpu, st);
-    if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 
 void SCALO1(std::span<const LoadCombination> combos, std::int64_t& nldcs, const LoadCaseArrays& a,

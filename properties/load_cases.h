@@ -1,7 +1,8 @@
-// The load-case commands MERGLOAD and SCALELOA, and what COMBLOAD shares
-// with them: the reading of combination records, the check that the
-// surface loads combined on one element are of one kind, and the rebuild
-// of the load cases in place.
+// The load-case services of the commands MERGLOAD, SCALELOA and COMBLOAD
+// (their drivers are in commands/load_case_commands.h): the reading of
+// combination records, the check that the surface loads combined on one
+// element are of one kind, the merge and the rebuild of the load cases in
+// place.
 //
 // Load arrays, case k in the k-th block of each: CONLOA six reals per node
 // (forces, moments), DISLOA six reals per element (line load at both ends),
@@ -24,8 +25,10 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "datastore/work_array.h"
@@ -56,6 +59,23 @@ struct LoadTerm {
 struct LoadCombination {
     Word id = 0;
     std::vector<LoadTerm> terms;
+};
+
+// The first internal case of every external number (LOCINT's first match).
+class CaseIndex {
+public:
+    CaseIndex(ConstIntArray mexloa, std::int64_t nldcs) {
+        for (std::int64_t k = 1; k <= nldcs; ++k) first_.emplace(iw_at(mexloa, k), k);
+    }
+    // The case of number ID, 0 when there is none.
+    std::int64_t find(std::int64_t id) const {
+        if (id < 1 || id > std::numeric_limits<Word>::max()) return 0;
+        const auto it = first_.find(static_cast<Word>(id));
+        return it == first_.end() ? 0 : it->second;
+    }
+
+private:
+    std::unordered_map<Word, std::int64_t> first_;
 };
 
 // Whether the arrays of A hold NLDCS cases.
@@ -95,14 +115,6 @@ void read_load_combinations(RecordId keyword, std::string_view routine, int item
                             std::int64_t nldcs, const LoadCaseArrays& a,
                             std::vector<LoadCombination>& out, int lpu, int& ierr);
 
-// MERGLOAD new-id [case-id ...]: the listed cases (all when none is listed)
-// are added into one case, the only one left, numbered new-id; NLDCS := 1.
-// Only the first record is used: each further one gets a warning line on
-// the print file. The kinds are checked (CMBLO2) and carried over as by
-// COMBLOAD. Without load cases nothing is done.
-void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
-            const LoadCaseArrays& a, int lpu, int& ierr);
-
 // The merge itself: the cases of LIST (internal numbers, in order) added
 // into case 1, whose own loads are cleared first unless it is listed (it
 // counts once however often it is listed, any other case as often as it is
@@ -110,11 +122,6 @@ void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // A number in LIST below 1 or above NLDCS: "*** ERROR IN MRGLO1 ***",
 // IERR = -1, nothing changed.
 void MRGLO1(std::int64_t& nldcs, Word id, std::span<const std::int64_t> list,
-            const LoadCaseArrays& a, int lpu, int& ierr);
-
-// SCALELOA new-id, then items case-id f1 f2 f3 f4 f5 f6: every record one
-// new case, the old cases replaced; NLDCS := the number of records.
-void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
             const LoadCaseArrays& a, int lpu, int& ierr);
 
 // The new cases of SCALOA built (combine_load_cases); NLDCS := their

@@ -1,6 +1,7 @@
 #include "properties/shell_removal.h"
 
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -15,8 +16,8 @@ void RM2DEL(std::int64_t nel, std::int64_t nnp, std::int64_t mxelnp, ConstIntArr
         return fail_set(lpu, "RM2DEL", ierr);
     for (std::int64_t e = 1; e <= nel; ++e) {
         const Word type = iw_at(meltyp, e);
-        if (type != 9 && type != 24 && type != 25) continue;
-        iw_at(meltyp, e) = 9999;
+        if (type != elt::kMembrane && type != elt::kQuadShell && type != elt::kTriShell) continue;
+        iw_at(meltyp, e) = elt::kRemoved;
         fmt::LineBuilder().text("   Element ").i(iw_at(melex, e), 10).text(" of type ").i(type, 5).text(
             " is removed  ").write(lpu);
     }
@@ -32,7 +33,7 @@ void RM2DEL(std::int64_t nel, std::int64_t nnp, std::int64_t mxelnp, ConstIntArr
         std::int64_t removed = 0;
         for (std::int64_t s = 1; s <= count; ++s) {
             const std::int64_t e = iw_at(melnp, (n - 1) * mxelnp + s);
-            if (e >= 1 && e <= nel && iw_at(meltyp, e) == 9999) ++removed;
+            if (e >= 1 && e <= nel && iw_at(meltyp, e) == elt::kRemoved) ++removed;
         }
         if (removed != count) continue;
         fmt::LineBuilder().text("   Node    ").i(iw_at(mnpex, n), 10).text(" is removed  ").write(lpu);

@@ -1,4 +1,5 @@
-// The removal of the membranes and shells (RM_2D_EL), so that a beam model
+// The removal of the membranes and shells (the worker of RM_2D_EL, whose
+// handler is in commands/shell_removal_command.h), so that a beam model
 // remains. Removed elements and nodes stay in the model arrays with their
 // marks (type 9999, boundary code 9 on all six degrees of freedom) and the
 // writers leave them out; the nodal loads of removed nodes are then

@@ -9,7 +9,7 @@
 
 #include "datastore/units.h"
 #include "support/lines.h"
-#include "workers/boundary_changes.h"
+#include "workers/boundary_codes_by_position.h"
 #include "workers/refinement_counts.h"
 
 namespace korvane {

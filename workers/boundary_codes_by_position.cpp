@@ -1,4 +1,4 @@
-#include "workers/boundary_changes.h"
+#include "workers/boundary_codes_by_position.h"
 
 #include <algorithm>
 #include <cmath>

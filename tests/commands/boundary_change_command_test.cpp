@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/model_edit_steps.h"
+#include "commands/boundary_change_command.h"
 #include "datastore/text_utils.h"
 #include "sets_fixture.h"
 

@@ -5,15 +5,23 @@
 // (between two points or two nodes), the nodes in a box, the nodes of node
 // sets; or a hub frees a ring of nodes (a band, or a node set) and joins it
 // by generated spoke beams to a hub node that carries the record's codes.
+// The workers that pick the nodes and build the hubs are in
+// workers/boundary_codes_by_position.h.
+//   6   CHG_BOUN  Pro_ChgBou     hubs to "<result prefix>_hub.fem"
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "commands/step_table.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
+
+// The suffix of the hubs' file and the unit it is written on.
+inline constexpr const char* kHubFileSuffix = "_hub.fem";
+inline constexpr int kHubUnit = 67;
 
 // Carries out the CHG_BOUN records of the record store RECS (index MFIRST,
 // MLAST) on NBOUN (six codes per node) of the NNP nodes with external ids
@@ -31,5 +39,9 @@ void Pro_ChgBou(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArr
                 ConstIntArray mnpex, RealView tcoord, std::int64_t nnset, ConstIntArray mpmnset,
                 ConstIntArray mnset, ConstIntArray mexnset, std::vector<std::string>& hub_data, int lpu,
                 int& ierr);
+
+// Step 6, CHG_BOUN: Pro_ChgBou on the model, then the hubs' file written
+// when a record made a hub.
+void boundary_codes_step(StepContext& c, int& st);
 
 }  // namespace korvane

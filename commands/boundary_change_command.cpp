@@ -1,4 +1,4 @@
-#include "commands/boundary_changes.h"
+#include "commands/boundary_change_command.h"
 
 #include <algorithm>
 #include <array>
@@ -7,12 +7,14 @@
 #include <span>
 #include <string_view>
 
+#include "commands/generated_files.h"
 #include "commands/input_errors.h"
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
+#include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "records/stored_record.h"
-#include "workers/boundary_changes.h"
+#include "workers/boundary_codes_by_position.h"
 
 namespace korvane {
 namespace {
@@ -241,6 +243,29 @@ void Pro_ChgBou(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArr
     const NodeSets sets{nnset, mpmnset, mnset, mexnset};
     BoundaryChanger changer(nboun, nnp, mnpex, tcoord, sets, hub_data, lpu, ierr);
     walk_records(kChgBoun, mfirst, mlast, recs, [&](const StoredRecord& r) { return changer.apply(r); });
+}
+
+void boundary_codes_step(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    // With SACS input or in a merge the node sets are not made.
+    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
+    const std::int64_t nnset = made ? std::max<std::int64_t>(m.count(prm::nNSet), 0) : 0;
+    const IntArray nboun = m.array(arr::NBOUN), mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    IntArray mpmnset, mnset, mexnset;
+    if (nnset > 0) {
+        mpmnset = m.array(arr::MPMNSET);
+        mnset = m.array(arr::MNSET);
+        mexnset = m.array(arr::MEXNSET);
+    }
+    if (!m.ok()) return;
+    std::vector<std::string> hubs;
+    Pro_ChgBou(c.recs, c.mfirst, c.mlast, nboun, nnp, mnpex, tcoord, nnset, mpmnset, mnset, mexnset, hubs, c.lpu, st);
+    if (!m.ok() || hubs.empty()) return;
+    const std::string prefix = result_prefix(m);
+    if (!m.ok()) return;
+    write_generated_file(prefix + kHubFileSuffix, kHubUnit, hubs, "Pro_ChgBou", c.lpu, st);
 }
 
 }  // namespace korvane

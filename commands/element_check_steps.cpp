@@ -1,0 +1,52 @@
+#include "commands/element_check_steps.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "commands/element_checks.h"
+#include "commands/element_merging.h"
+#include "datastore/model_access.h"
+
+namespace korvane {
+
+// Step 11, CHECKELM: elements with coincident nodes make the run fail.
+void element_topology_checked(StepContext& c, int& st) { CHKELM(c.iw, c.rw, c.lpu, st); }
+
+// Step 12, MERGELEM: strips of four-node elements become single elements.
+void elements_merged(StepContext& c, int& st) { Merge_Elm(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
+// Step 46, MT1_ELEM: node pairs joined by more than one two-node element
+// are reported, the elements flagged in scratch space of one integer per
+// element.
+void doubled_elements_reported(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t mxelnp = m.count(prm::MXELNP);
+    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray melecc = m.array(arr::MELECC);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const RealView ecc = m.array(arr::ECC);
+    const IntArray mnelnp = m.array(arr::MNELNP);
+    const IntArray melnp = m.array(arr::MELNP);
+    const IntArray matyp = m.array(arr::MATYP);
+    const RealView tmapa = m.array(arr::TMAPA);
+    const IntArray mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    if (!m.ok()) return;
+    MT1_ELEM(nel, nnp, mnpc, mpmnpc, meltyp, melecc, melmat, melgeo, melex, mnpex, tcoord, ecc, mxelnp, mnelnp, melnp,
+             mxmapr, matyp, tmapa, mxgepr, mgetyp, tcrgeo, mscra, c.lpu, st);
+    if (!m.ok()) return;
+    m.release(arr::MSCRA);
+}
+
+}  // namespace korvane

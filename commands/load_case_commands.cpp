@@ -1,0 +1,172 @@
+#include "commands/load_case_commands.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/status.h"
+#include "records/identifier_table.h"
+#include "records/stored_record.h"
+#include "workers/load_combinations.h"
+
+namespace korvane {
+namespace {
+
+// The load arrays of the model (an array that is not booked stays empty: a
+// model without load cases, or without surface-load kinds).
+LoadCaseArrays load_case_arrays(const Model& m, std::int64_t nnp, std::int64_t nel) {
+    LoadCaseArrays a;
+    a.nnp = std::max<std::int64_t>(nnp, 0);
+    a.nel = std::max<std::int64_t>(nel, 0);
+    if (m.booked(arr::MEXLOA)) a.mexloa = m.array(arr::MEXLOA);
+    if (m.booked(arr::CONLOA)) a.conloa = m.array(arr::CONLOA);
+    if (m.booked(arr::DISLOA)) a.disloa = m.array(arr::DISLOA);
+    if (m.booked(arr::SURLOA)) a.surloa = m.array(arr::SURLOA);
+    if (m.booked(arr::VOLMLO)) a.volmlo = m.array(arr::VOLMLO);
+    if (m.booked(arr::MLOTYP)) a.mlotyp = m.array(arr::MLOTYP);
+    return a;
+}
+
+// A load-case command on the model's load arrays, NLDCS written back.
+template <class Routine>
+void load_case_command(StepContext& c, int& st, Routine&& routine) {
+    const Model m = c.model(st);
+    std::int64_t nldcs = m.count(prm::NLDCS);
+    const std::int64_t nel = m.count(prm::NEL), nnp = m.count(prm::NNP);
+    const LoadCaseArrays a = load_case_arrays(m, nnp, nel);
+    if (!m.ok()) return;
+    routine(nldcs, nel, nnp, a);
+    if (!m.ok()) return;
+    m.put(prm::NLDCS, nldcs);
+}
+
+}  // namespace
+
+void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
+            const LoadCaseArrays& a, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "MRGLOA";
+    constexpr RecordId kName("MERGLOAD");
+    if (!load_arrays_hold(a, nldcs)) return fail_set(lpu, kRoutine, ierr);
+    std::int64_t records = 0;
+    int st = 0;
+    Word id = 0;
+    std::vector<std::int64_t> list;
+    walk_records(kName, mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (++records > 1) {
+            // Only the first record counts.
+            fmt::LineBuilder()
+                .text("  Warning !  MERGLOAD record")
+                .i(records, 10)
+                .text(" ignored: only the first one is used")
+                .write(lpu);
+            return true;
+        }
+        const std::int64_t n = r.n();
+        if (n < 1) {
+            read_failure(kRoutine, kName.name(), "   Too few parameters given      : ", n, lpu, st);
+            return false;
+        }
+        if (n > nldcs + 1) {
+            read_failure(kRoutine, kName.name(), "   Too many parameters given      : ", n, lpu, st);
+            return false;
+        }
+        const std::optional<Word> v1 = r.i32(1);
+        if (!v1 || *v1 < 1) {
+            read_failure(kRoutine, kName.name(), "   Illegal Loadcase ID number : ", r.i64(1), lpu, st);
+            return false;
+        }
+        id = *v1;
+        if (n == 1) {
+            for (std::int64_t k = 1; k <= nldcs; ++k) list.push_back(k);
+            return true;
+        }
+        const CaseIndex cases(a.mexloa, nldcs);
+        for (std::int64_t i = 2; i <= n; ++i) {
+            const std::int64_t k = cases.find(r.i64(i));
+            if (k == 0) {
+                read_failure(kRoutine, kName.name(), "   Illegal Loadcase ID number : ", r.i64(i), lpu, st);
+                return false;
+            }
+            list.push_back(k);
+        }
+        return true;
+    });
+    if (st != 0) {
+        ierr = -1;
+        return;
+    }
+    // Nothing to merge: no record, or no load case (the merged case would
+    // hold nothing).
+    if (records == 0 || nldcs < 1) return;
+    LoadCombination c;
+    c.id = id;
+    for (const std::int64_t k : list) c.terms.push_back({k, {1, 1, 1, 1, 1, 1}});
+    CMBLO2(c, a, lpu, st);
+    if (st == 0) MRGLO1(nldcs, id, list, a, lpu, st);
+    if (st != 0) fail_set(lpu, kRoutine, ierr);
+}
+
+void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
+            const LoadCaseArrays& a, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "SCALOA";
+    if (!load_arrays_hold(a, nldcs)) return fail_set(lpu, kRoutine, ierr);
+    std::vector<LoadCombination> combos;
+    int st = 0;
+    read_load_combinations("SCALELOA", kRoutine, 7, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
+    if (st != 0) {
+        ierr = -1;
+        return;
+    }
+    if (combos.empty()) return;
+    SCALO1(combos, nldcs, a, lpu, st);
+    if (st != 0) fail_set(lpu, kRoutine, ierr);
+}
+
+void CMBLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
+            const LoadCaseArrays& a, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "CMBLOA";
+    if (!load_arrays_hold(a, nldcs)) return fail_set(lpu, kRoutine, ierr);
+    std::vector<LoadCombination> combos;
+    int st = 0;
+    read_load_combinations("COMBLOAD", kRoutine, 2, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
+    if (st != 0) {
+        ierr = -1;
+        return;
+    }
+    if (combos.empty()) return;
+    CMBLO1(combos, nldcs, a, lpu, st);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+    nldcs = static_cast<std::int64_t>(combos.size());
+}
+
+void Pro_CombLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, std::int64_t& nldcs,
+                  std::int64_t nel, std::int64_t nnp, int /*mode*/, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const LoadCaseArrays a = load_case_arrays(m, nnp, nel);
+    if (st == 0) CMBLOA(recs, mfirst, mlast, nldcs, a, lpu, st);
+    if (st != 0) fail_set(lpu, "Pro_CombLoad", ierr);
+}
+
+void merge_loads_step(StepContext& c, int& st) {
+    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t, std::int64_t, const LoadCaseArrays& a) {
+        MRGLOA(c.recs, c.mfirst, c.mlast, nldcs, a, c.lpu, st);
+    });
+}
+
+void combine_loads_step(StepContext& c, int& st) {
+    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t nel, std::int64_t nnp, const LoadCaseArrays&) {
+        Pro_CombLoad(c.recs, c.mfirst, c.mlast, c.iw, nldcs, nel, nnp, 1, c.lpu, st);
+    });
+}
+
+void scale_loads_step(StepContext& c, int& st) {
+    load_case_command(c, st, [&](std::int64_t& nldcs, std::int64_t, std::int64_t, const LoadCaseArrays& a) {
+        SCALOA(c.recs, c.mfirst, c.mlast, nldcs, a, c.lpu, st);
+    });
+}
+
+}  // namespace korvane

@@ -1,0 +1,144 @@
+#include "commands/set_steps.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "commands/groups.h"
+#include "commands/node_set_loads.h"
+#include "commands/node_sets.h"
+#include "commands/parts.h"
+#include "datastore/model_access.h"
+#include "datastore/parameter_store.h"
+#include "datastore/status.h"
+
+namespace korvane {
+
+// Step 1: the node sets from the NODESET records, their names and their
+// print. ICNSET is opened as a store of 32-character names over its whole
+// length; nNSet becomes the number of sets stored.
+void node_sets(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nel = m.count(prm::NEL);
+    const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
+    const IntArray icnset = m.array(arr::ICNSET);
+    if (!m.ok()) return;
+    STROPN_32(icnset, static_cast<std::int64_t>(icnset.size()), 1, 1, c.lpu, st);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView tcoord = m.array(arr::TCOORD);
+    const IntArray mpmnset = m.array(arr::MPMNSET);
+    const IntArray mnset = m.array(arr::MNSET);
+    const IntArray mexnset = m.array(arr::MEXNSET);
+    const IntArray mnpc = m.array(arr::MNPC);
+    const IntArray mpmnpc = m.array(arr::MPMNPC);
+    const IntArray meltyp = m.array(arr::MELTYP);
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray icfile = m.array(arr::ICFILE);
+    if (!m.ok()) return;
+    std::int64_t nnset = 0;
+    std::int64_t nwmnset = 0;
+    Pro_NodeSet(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, nnset, nwmnset, mpmnset, mnset, mexnset,
+                mnpc, mpmnpc, meltyp, melex, melmat, melgeo, nel, c.lpu, st);
+    if (!m.ok()) return;
+    m.put(prm::nNSet, nnset);
+    m.put(prm::NwMNSET, nwmnset);
+    if (!m.ok()) return;
+    Pro_Name_nSet(nnset, mexnset, icnset, icfile, lrufem, c.lpu, st);
+    if (!m.ok()) return;
+    PRNSET(nnset, mnpex, mpmnset, mnset, icnset, mexnset, c.lpu, st);
+}
+
+// Step 2: the groups (groups read with the model, SESAM element sets,
+// GROUPDEF and GROUPNOD records, names).
+void groups(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    std::int64_t nelgrp = m.count(prm::NELGRP);
+    const std::int64_t nsesset = m.count(prm::nSesSet);
+    const std::int64_t nrecords = c.count("GROUPDEF", st) + c.count("GROUPNOD", st);
+    if (!m.ok()) return;
+    if (nsesset <= 0 && nrecords == 0) {
+        // No group to add: the groups read with the model stay as they are,
+        // and the NAME records of the input files name them (a NAME record
+        // of a group that does not exist is refused).
+        if (!m.booked(arr::ICFILE)) return;
+        const IntArray icfile = m.array(arr::ICFILE);
+        const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
+        const std::int64_t mxicegpr = m.count(prm::MXICEGPR);
+        IntArray icegr, mpmgrp, mmgrup;
+        if (nelgrp > 0) {
+            icegr = m.array(arr::ICEGR);
+            mpmgrp = m.array(arr::MPMGRP);
+            mmgrup = m.array(arr::MMGRUP);
+        }
+        if (!m.ok()) return;
+        Pro_Name_Grup(std::max<std::int64_t>(nelgrp, 0), icegr, mxicegpr, mpmgrp, mmgrup, icfile, lrufem, c.lpu,
+                      st);
+        if (st != 0) fail(c.lpu, "Pro_Grup", st);
+        return;
+    }
+    std::int64_t ngrup = 0;
+    Pro_Grup(c.iw, c.recs, c.mfirst, c.mlast, nsesset, ngrup, nelgrp, c.lpu, st);
+    if (!m.ok()) return;
+    m.put(prm::NGRUP, ngrup);
+    m.put(prm::NELGRP, nelgrp);
+}
+
+// Step 3: the loads on node sets.
+void node_set_loads(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nldcs = m.count(prm::NLDCS);
+    // With SACS input or in a merge the node sets are not made (step 1 does
+    // not run): there are no sets to load, whatever the sizing counted.
+    const bool made = m.count(prm::LRUSAC) == 0 && m.count(prm::MergStru) == 0;
+    const std::int64_t nnset = made ? m.count(prm::nNSet) : 0;
+    const IntArray mexloa = m.array(arr::MEXLOA);
+    const IntArray mnpex = m.array(arr::MNPEX);
+    const RealView conloa = m.array(arr::CONLOA);
+    const IntArray mpmnset = m.array(arr::MPMNSET);
+    const IntArray mnset = m.array(arr::MNSET);
+    const IntArray mexnset = m.array(arr::MEXNSET);
+    if (!m.ok()) return;
+    QorLoa_nSet(c.recs, c.mfirst, c.mlast, nldcs, mexloa, mnpex, conloa, nnset, mpmnset, mnset, mexnset, nnp, 0,
+                c.lpu, st);
+}
+
+// Step 4: the user parts, in scratch space of one integer per element
+// (freed cleared).
+void parts(StepContext& c, int& st) {
+    const Model m = c.model(st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nge = m.count(prm::NGE);
+    const std::int64_t nma = m.count(prm::NMA);
+    const std::int64_t nusrpart = m.count(prm::nUsrPart);
+    const auto lrufem = static_cast<int>(m.count(prm::LRUFEM));
+    const std::int64_t nrecords = c.count("PARTDATA", st) + c.count("PARTELEM", st);
+    const IntArray icfile = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+    if (!m.ok()) return;
+    if (nusrpart <= 0 && nrecords == 0) {
+        // No part: only NAME records that name a part are refused.
+        Pro_Part(c.recs, c.mfirst, c.mlast, 0, {}, 0, 0, {}, {}, 0, {}, {}, {}, {}, {}, icfile, lrufem, {}, c.lpu,
+                 st);
+        return;
+    }
+    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    const IntArray melex = m.array(arr::MELEX);
+    const IntArray mexgeo = m.array(arr::MEXGEO);
+    const IntArray melgeo = m.array(arr::MELGEO);
+    const IntArray mexmat = m.array(arr::MEXMAT);
+    const IntArray melmat = m.array(arr::MELMAT);
+    const IntArray melpart = m.array(arr::MELPART);
+    const IntArray icpartid = m.array(arr::ICPARTID);
+    const IntArray mpartinf = m.array(arr::MPARTINF);
+    const IntArray icfile2 = m.booked(arr::ICFILE) ? m.array(arr::ICFILE) : IntArray();
+    if (!m.ok()) return;
+    Pro_Part(c.recs, c.mfirst, c.mlast, nel, melex, nusrpart, nge, mexgeo, melgeo, nma, mexmat, melmat, melpart,
+             icpartid, mpartinf, icfile2, lrufem, mscra, c.lpu, st);
+    if (!m.ok()) return;
+    m.clear(arr::MSCRA);
+    m.release(arr::MSCRA);
+}
+
+}  // namespace korvane
