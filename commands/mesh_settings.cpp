@@ -27,7 +27,7 @@ constexpr std::int64_t kMaxArbo = 99;  // the integers of one MESHARBO record
 // shell types), whether the element count is limited, and the fourth entry
 // it clears.
 struct MeshKeyword {
-    std::string_view name;
+    RecordId name;
     std::int64_t k;
     std::array<std::optional<std::int64_t>, 4> minimum;
     Word section;
@@ -190,13 +190,13 @@ void PRMESH(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray m
     s.defaults(d1, d2, d3, d4);
     for (const MeshKeyword& kw : kKeywords) {
         std::optional<Failure> failure;
-        walk_records(KEYIDX(kw.name), mfirst, mlast, recs, [&](const StoredRecord& r) {
+        walk_records(kw.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
             failure = apply(kw, r, nel, s);
             return !failure;
         });
         if (!failure) continue;
         fail_set(lpu, kRoutine, ierr);
-        quote_head(lpu, kw.name);
+        quote_head(lpu, kw.name.name());
         if (failure->value)
             detail_line(lpu, failure->text, *failure->value);
         else

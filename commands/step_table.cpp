@@ -98,10 +98,6 @@ std::int64_t StepContext::count(RecordId keyword, int& st) const {
     return records_of(keyword.name(), *this, st);
 }
 
-std::int64_t StepContext::count_named(std::string_view keyword, int& st) const {
-    return records_of(keyword, *this, st);
-}
-
 bool gate_holds(const Gate& g, const StepContext& c, int& st) {
     if (!holds(g.shown, c, st)) return false;
     for (const Condition& also : g.also)

@@ -128,16 +128,6 @@ struct StepContext {
     Model model(int& st) const { return Model(iw, lpu, st); }
     // The number of records of KEYWORD (GTNOCC).
     std::int64_t count(RecordId keyword, int& st) const;
-    // The same for a name of a table of the caller's (a std::string_view,
-    // never a literal: a literal is a RecordId, checked at compile time).
-    template <class Name>
-        requires std::same_as<Name, std::string_view>
-    std::int64_t count(const Name& keyword, int& st) const {
-        return count_named(keyword, st);
-    }
-
-private:
-    std::int64_t count_named(std::string_view keyword, int& st) const;
 };
 
 // Every handler: the context, then the status of the step (0 in; negative
