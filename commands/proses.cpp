@@ -43,14 +43,6 @@
 namespace korvane {
 namespace {
 
-// ---- The handlers built so far, in step order ----
-
-// Step 42, MKPRETUB: the journal of the tubular members (PROMKP).
-void pretubes_step(StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
-
-// Step 44: VIEWTUBE is counted (by its gate) and has no effect.
-void counted_only(StepContext& /*c*/, int& /*st*/) {}
-
 // ---- The table ----
 
 // clang-format off

@@ -98,6 +98,8 @@ std::int64_t StepContext::count(RecordId keyword, int& st) const {
     return records_of(keyword.name(), *this, st);
 }
 
+void counted_only(StepContext& /*c*/, int& /*st*/) {}
+
 bool gate_holds(const Gate& g, const StepContext& c, int& st) {
     if (!holds(g.shown, c, st)) return false;
     for (const Condition& also : g.also)

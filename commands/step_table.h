@@ -146,6 +146,10 @@ struct Step {
 // The handler of a row whose routine is not built yet (see above).
 void not_built(StepContext& c, int& st);
 
+// The handler of a row whose keyword is only counted (by its gate) and has
+// no effect of its own.
+void counted_only(StepContext& c, int& st);
+
 // Whether the gate holds; ST decremented when a count cannot be read.
 bool gate_holds(const Gate& g, const StepContext& c, int& st);
 

@@ -214,4 +214,6 @@ void PROMKP(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     finish(false);
 }
 
+void pretubes_step(StepContext& c, int& st) { PROMKP(c.iw, c.recs, c.mfirst, c.mlast, c.lpu, st); }
+
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands/joint_classification.h"
+#include "commands/step_table.h"
 #include "datastore/work_array.h"
 #include "properties/joint_model.h"
 
@@ -55,5 +56,8 @@ void PTUGEO(Word joint, const JointMembers& members, const Axes& c, const JointM
 // Writes the block of one joint to UNIT, with the date and time texts
 // (dd-mm-yy, hh:mm:ss) of its heading.
 void PTKWRI(const JournalJoint& j, std::string_view date, std::string_view time, int unit);
+
+// Step 42, MKPRETUB: the journal of the tubular members (PROMKP).
+void pretubes_step(StepContext& c, int& st);
 
 }  // namespace korvane
