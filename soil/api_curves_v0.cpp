@@ -65,13 +65,13 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
     y1 = y2 = 0.0;
     if (group && (stiff ? c < 100000.0 : c > 100000.0)) {
         note(lu, stiff ? kStiffClaySu : kSoftClaySu);
-        ierr = 1;
+        --ierr;
         return;
     }
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, kIllegalForce);
-        ierr = 1;
+        --ierr;
         return;
     }
     const std::string_view fault = kind == Kind::PY   ? kClayPeak
@@ -80,7 +80,7 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
     const auto failed = [&] {
         note_ierr(lu, fault);
         np = 0;
-        ierr = 1;
+        --ierr;
     };
     const double D = rq.DIAM, Z = rq.DEPTH;
     if (!(D > 0.0)) return failed();
@@ -156,7 +156,7 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, kIllegalLoadDir);
-        ierr = 1;
+        --ierr;
         return;
     }
     const std::string_view fault = kind == Kind::PY   ? kSandPeak
@@ -165,7 +165,7 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
     const auto failed = [&] {
         note_ierr(lu, fault);
         np = 0;
-        ierr = 1;
+        --ierr;
     };
     const double D = rq.DIAM, Z = rq.DEPTH, phi = val(v, 3), delta = val(v, 4);
     if (!(D > 0.0)) return failed();
@@ -270,7 +270,7 @@ void API_Soil_V0(const CurveRequest& rq, std::span<const double> GROUP, int& NP,
     else
         APISAND(rq, mode, 10.0 * rq.DIAM, ngen, gen, status);
     if (status != 0) {
-        IERR = status;
+        --IERR;
         return;
     }
 

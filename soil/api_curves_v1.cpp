@@ -59,13 +59,13 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        ierr = 1;
+        --ierr;
         return;
     }
     const auto failed = [&] {
         note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
         np = 0;
-        ierr = 1;
+        --ierr;
     };
     if (!(D > 0.0)) return failed();
     const bool cyclic = !loadname.empty() && loadname.front() == 'C';
@@ -196,7 +196,7 @@ void API_Soil_V1(const CurveRequest& rq, int IREESE, int& NP, CurveTable& CURVE,
             break;
     }
     if (st != 0) {
-        IERR = st;
+        --IERR;
         return;
     }
     if (kind_of(rq.CRVTYP) == Kind::QZ)

@@ -55,7 +55,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "*** ILLEGAL LOAD DIRECTION ***");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
@@ -63,7 +63,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
                       : kind == Kind::TZ ? "*** API 93: ERROR FROM PSKF "
                                          : "*** API 93: ERROR FROM QPEAK");
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
     const double D = rq.DIAM, phi = val(v, 3), delta = val(v, 4);
     if (!(D > 0.0)) return failed();
@@ -149,7 +149,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
@@ -157,7 +157,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
                       : kind == Kind::TZ ? "*** API 93  CODE: ERROR IN SKIN FRICTION DATA"
                                          : "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA");
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
     const double D = rq.DIAM, c = val(v, 3), phi = val(v, 5), delta = val(v, 6);
     if (!(D > 0.0)) return failed();

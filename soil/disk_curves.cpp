@@ -100,13 +100,13 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
         note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
     const double D = rq.DIAM, Z = rq.DEPTH, dfar = 10.0 * D, nu = val(v, 6);
     if (!(D > 0.0)) return failed();
@@ -182,13 +182,13 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
         note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
     const double D = rq.DIAM, Z = rq.DEPTH, dfar = 10.0 * D;
     if (!(D > 0.0)) return failed();

@@ -379,7 +379,7 @@ TEST_F(GroupCurves, ConstantFactors) {
     EXPECT_NEAR(ff, 0.9293362, 5e-8);
     EXPECT_EQ(ierr, 0);
     PGMCSTIF("R-Z", xpg, clay, ff, df, kPrint, ierr);
-    EXPECT_EQ(ierr, 4);
+    EXPECT_EQ(ierr, -1);
     EXPECT_EQ(print(), "\n  **** ILLEGAL FORCE DIRECTION ****\n");
 }
 
