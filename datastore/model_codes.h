@@ -41,6 +41,7 @@ inline constexpr int kFrictionBeam = 494;    // a beam on a friction material
 inline constexpr int kZeroLengthSpring = 495;  // zero-length spring (generated, or a beam on a bearing material)
 inline constexpr int kZeroLengthSpring498 = 498;
 inline constexpr int kRemoved = 9999;        // a removed element: passed over by every step and writer
+inline constexpr int kPileAxis = 45;         // pile axis (head to tip node), made by the pile generation
 }  // namespace elt
 
 // Geometry types (MGETYP).
@@ -77,6 +78,8 @@ inline constexpr int kLoadElement = 21;
 inline constexpr int kEquipment = 24;
 inline constexpr int kPlasticSpring = 26;
 inline constexpr int kWood = 29;
+inline constexpr int kApiSoil = 4;           // soil material of an API_SOIL record
+inline constexpr int kDiscSoil = 55;         // soil material of a DISCSOIL record (its own code: 5 is a spring)
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the
