@@ -79,7 +79,10 @@ inline constexpr int kEquipment = 24;
 inline constexpr int kPlasticSpring = 26;
 inline constexpr int kWood = 29;
 inline constexpr int kApiSoil = 4;           // soil material of an API_SOIL record
-inline constexpr int kDiscSoil = 55;         // soil material of a DISCSOIL record (its own code: 5 is a spring)
+// A DISCSOIL record's soil material has a code of its own: 5 is already a
+// spring, and the writers must pass a soil material over, never write it as
+// a spring.
+inline constexpr int kDiscSoil = 55;         // soil material of a DISCSOIL record
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the

@@ -243,7 +243,7 @@ struct Reader {
                 return false;
             }
             int st = 0;
-            const std::int64_t mat = m.add_material(*id, api ? kApiSoilType : kDiscSoilType, st);
+            const std::int64_t mat = m.add_material(*id, api ? mat::kApiSoil : mat::kDiscSoil, st);
             if (mat == 0) {
                 fail_set(lpu, kRoutine, ierr);
                 return false;

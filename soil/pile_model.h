@@ -21,16 +21,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "datastore/model_codes.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
-
-// Material type codes of the soil materials. An API_SOIL record becomes a
-// material of type 4. A DISCSOIL record becomes one of its own code, 55: a
-// spring-stiffness material already has type 5, and the writers must pass a
-// soil material over, never write it as a spring.
-inline constexpr Word kApiSoilType = 4;
-inline constexpr Word kDiscSoilType = 55;
 
 // Rows per pile of the material-by-depth and geometry-by-depth tables.
 inline constexpr std::int64_t kDepthRows = 100;

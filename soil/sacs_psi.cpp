@@ -9,6 +9,7 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "soil/pile_nodes.h"
 
@@ -107,7 +108,7 @@ bool soil_cards(const PileModel& m, const SoilArrays& s, const FirstPositions& i
             const std::int64_t id = std::fabs(idv) < 1e20 ? nint64(idv) : 0;
             if (id == 0) continue;  // no curve of this family in the layer
             const std::int64_t mat = ids.find(id);
-            if (mat == 0 || iw_at(m.matyp, mat) != 2) {
+            if (mat == 0 || iw_at(m.matyp, mat) != mat::kCurve) {
                 detail_line(lpu, mat == 0 ? "   Curve material not defined   : " : "   Curve material not of type 2 : ", id);
                 detail_line(lpu, "   Soil profile column          : ", j);
                 detail_line(lpu, "   Layer                        : ", k);

@@ -8,6 +8,7 @@
 
 #include "datastore/curve_tables.h"
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "soil/api_curves_v0.h"
@@ -118,7 +119,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
             return;
         }
         const Word type = iw_at(m.matyp, src);
-        if (type != kApiSoilType && type != kDiscSoilType) {
+        if (type != mat::kApiSoil && type != mat::kDiscSoil) {
             pils09_failed(lpu, ierr);
             soil_data_lines(lpu, profile, "   Referred material ID is not API_SOIL   : ", matid);
             return;
@@ -166,7 +167,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
         const auto make = [&](std::int64_t id, std::string_view crvtyp, double kind) {
             rq.CRVTYP = crvtyp;
             int gst = 0;
-            if (type == kApiSoilType)
+            if (type == mat::kApiSoil)
                 API_Soil00(rq, group_values, xsoil, np, curve, gst);
             else
                 API_Soil(rq, np, curve, gst);
@@ -175,7 +176,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
                 no_room("TMAPA", m.mxmapr, lpu, st);
                 return false;
             }
-            const std::int64_t c = m.add_material(id, 2, st);
+            const std::int64_t c = m.add_material(id, mat::kCurve, st);
             if (c == 0) return false;
             const RealView row = m.material(c);
             row.set(1, kind);
