@@ -81,7 +81,7 @@ private:
 // first), 0 when none.
 std::int64_t profile_column(const SoilArrays& s, std::int64_t n, std::int64_t id) {
     for (std::int64_t j = 1; j <= n; ++j)
-        if (nint64(s.soil_column(j)[1]) == id) return j;
+        if (nint64(s.soil_column(j)[soilda::kId]) == id) return j;
     return 0;
 }
 
@@ -144,15 +144,17 @@ struct Reader {
             if (r.v(1) == kDepthMark) return true;
             const std::int64_t id = r.i64(1);
             for (std::int64_t j = 1; j <= ngeo; ++j)
-                if (nint64(s.geo_column(j)[1]) == id) return e.detail("   Identifier doubly defined    : ", id);
-            const std::int64_t type = r.i64(2);
-            if (type < 1 || type > 3) return e.detail("   Illegal Pile_Geo type         : ", type);
+                if (nint64(s.geo_column(j)[pilgeo::kId]) == id)
+                    return e.detail("   Identifier doubly defined    : ", id);
+            const std::int64_t type = r.i64(pilgeo::kType);
+            if (type < pilgeo::kSinglePipe || type > pilgeo::kMonopile)
+                return e.detail("   Illegal Pile_Geo type         : ", type);
             if (!copy_record(r, s.pilgeo, s.mxpilg, ngeo + 1, "PILGEO", lpu, ierr)) return false;
             ++ngeo;
-            if (type == 2) {
+            if (type == pilgeo::kPipeCluster) {
                 if (r.n() < 5) return e.too_few(r.n());
-                if (r.n() < 2 * r.i64(5) + 5) return e.too_few(r.n());
-            } else if (type == 3) {
+                if (r.n() < 2 * r.i64(pilgeo::kPipes) + 5) return e.too_few(r.n());
+            } else if (type == pilgeo::kMonopile) {
                 int st = 0;
                 Pils35(s.geo_column(ngeo), s.mxpilg, lpu, st);
                 if (st != 0) {
@@ -176,7 +178,7 @@ struct Reader {
             const std::int64_t id = r.i64(1);
             if (profile_of_id(a, s.mxpldt, count, id) != 0) return e.detail("   Identifier doubly defined    : ", id);
             bool geometry = false;
-            for (std::int64_t j = 1; j <= ngeo && !geometry; ++j) geometry = nint64(s.geo_column(j)[1]) == id;
+            for (std::int64_t j = 1; j <= ngeo && !geometry; ++j) geometry = nint64(s.geo_column(j)[pilgeo::kId]) == id;
             if (!geometry) return e.detail("   Nonexistent ID                : ", id);
             if (count + 1 > room) {
                 fail_set(lpu, kRoutine, ierr);
@@ -318,7 +320,7 @@ struct Reader {
             if (soil == 0) return e.pile_item("   Illegal Soil ID            ", id, "   Soil ID                     : ", v[4]);
             std::int64_t geo = 0;
             for (std::int64_t j = 1; j <= ngeo && geo == 0; ++j)
-                if (nint64(s.geo_column(j)[1]) == v[6]) geo = j;
+                if (nint64(s.geo_column(j)[pilgeo::kId]) == v[6]) geo = j;
             if (geo == 0)
                 return e.pile_item("   Illegal Pile_Geo ID        ", id, "   Pile_Geo ID                 : ", v[6]);
             const std::int64_t mat = m.material_ids.find(v[5]);
@@ -625,12 +627,12 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
 
     // Its geometry and diameter profiles.
     const RealView gc = s.geo_column(a.gcol);
-    const std::int64_t gid = nint64(gc[1]);
-    a.gtype = nint64(gc[2]);
-    a.npipe = a.gtype == 1 ? 1 : nint64(gc[5]);
+    const std::int64_t gid = nint64(gc[pilgeo::kId]);
+    a.gtype = nint64(gc[pilgeo::kType]);
+    a.npipe = a.gtype == pilgeo::kSinglePipe ? 1 : nint64(gc[pilgeo::kPipes]);
     a.dtcol = 0;
-    if (a.gtype != 3) a.dtcol = profile_of_id(s.pil_dt, s.mxpldt, s.npildt, gid);
-    if ((gc[3] <= 1e-10 || gc[4] <= 1e-10) && a.dtcol == 0) {
+    if (a.gtype != pilgeo::kMonopile) a.dtcol = profile_of_id(s.pil_dt, s.mxpldt, s.npildt, gid);
+    if ((gc[pilgeo::kDiameter] <= 1e-10 || gc[pilgeo::kThickness] <= 1e-10) && a.dtcol == 0) {
         r.failed();
         text_line(lpu, "   Illegal pipe Data          ");
         detail_line(lpu, "   Pile_Geo   ID               : ", gid);
@@ -655,7 +657,7 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
     const std::int64_t first = m.nel + 1;
     std::array<double, 6> pend = a.ends;
     std::int64_t head_ecc = 0;
-    if (a.gtype != 1) {
+    if (a.gtype != pilgeo::kSinglePipe) {
         std::array<double, 3> offset = {0.0, gc[2 * i + 4], gc[2 * i + 5]};
         std::array<double, 3> work{};
         VECTRA(a.transform(), RealView(offset), RealView(work), 3, 3, 1, 2, lpu, st);
@@ -682,7 +684,7 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
     rq.geo_column = a.gcol;
     rq.dt_column = a.dtcol;
     rq.pile_id = a.pileid;
-    rq.mudline = s.soil_column(a.soil)[3];
+    rq.mudline = s.soil_column(a.soil)[soilda::kZmud];
     rq.mat_rows = r.t.mat_rows(a.k);
     rq.geo_rows = r.t.geo_rows(a.k);
     rq.transform = a.transform();
@@ -728,7 +730,7 @@ bool generate_pile(PileRun& r, std::int64_t k) {
     if (!pile_axis(r, k, a)) return false;
     for (std::int64_t i = 1; i <= a.npipe; ++i)
         if (!pile_pipe(r, a, i)) return false;
-    if (a.gtype == 3) {
+    if (a.gtype == pilgeo::kMonopile) {
         PileModel& m = r.m;
         unit_write_line(kTerminalOut, " MonoPile   ");
         MOD_0135(r.iw, k, m, r.s, r.lpu, r.st);

@@ -31,6 +31,36 @@ inline constexpr std::int64_t kDepthRows = 100;
 // Layers of a soil profile.
 inline constexpr std::int64_t kMostLayers = 100;
 
+// The values of a soil-profile column (SOILDA) by position. The layers
+// follow from kFirstLayer on: five values a layer for format type
+// kCurveLayers (Z_top, Z_bott, the P-Y, T-Z and Q-Z curve material ids),
+// three for kSoilLayers (Z_top, Z_bott, the soil material id); the levels
+// are relative to Z_mud.
+namespace soilda {
+inline constexpr std::int64_t kId = 1;          // profile id (negative: generated from a type-2 profile)
+inline constexpr std::int64_t kFormat = 2;      // format type
+inline constexpr std::int64_t kZmud = 3;        // mudline level Z_mud (global z)
+inline constexpr std::int64_t kDref = 4;        // reference diameter D_ref
+inline constexpr std::int64_t kFfac = 5;        // force factor F_Fac
+inline constexpr std::int64_t kLfac = 6;        // displacement factor L_Fac
+inline constexpr std::int64_t kFirstLayer = 7;
+inline constexpr std::int64_t kCurveLayers = 1;  // format: layers of spring-curve materials
+inline constexpr std::int64_t kSoilLayers = 2;   // format: layers of soil materials
+}  // namespace soilda
+
+// The values of a pile-geometry column (PILGEO) by position; the pipe
+// offsets (y, z) of pipe i follow at 2i + 4 and 2i + 5.
+namespace pilgeo {
+inline constexpr std::int64_t kId = 1;
+inline constexpr std::int64_t kType = 2;
+inline constexpr std::int64_t kDiameter = 3;    // outer diameter D
+inline constexpr std::int64_t kThickness = 4;   // wall thickness t
+inline constexpr std::int64_t kPipes = 5;       // number of pipes (types 2 and 3)
+inline constexpr std::int64_t kSinglePipe = 1;  // type: one pipe along the pile axis
+inline constexpr std::int64_t kPipeCluster = 2; // type: pipes at the given offsets
+inline constexpr std::int64_t kMonopile = 3;    // type: a monopile, its pipes placed by Pils35
+}  // namespace pilgeo
+
 // Column J of the array A with M values per column (J within the array).
 RealView column(RealView a, std::int64_t m, std::int64_t j);
 // Whether column J of M values lies within A.

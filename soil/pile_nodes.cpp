@@ -50,22 +50,22 @@ std::string group_name(std::string_view single, std::string_view bundle, std::in
 std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s) {
     if (isoil < 1 || isoil > s.nsoil) return -1;
     const RealView c = s.soil_column(isoil);
-    if (nint64(c[2]) == 1) return isoil;
-    const std::int64_t want = -nint64(c[1]);
+    if (nint64(c[soilda::kFormat]) == soilda::kCurveLayers) return isoil;
+    const std::int64_t want = -nint64(c[soilda::kId]);
     for (std::int64_t j = 1; j <= s.nsoil; ++j)
-        if (nint64(s.soil_column(j)[1]) == want) return j;
+        if (nint64(s.soil_column(j)[soilda::kId]) == want) return j;
     return -1;
 }
 
 void PILS01(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "PILS01";
     const RealView c = soil.first(std::min(mxsoil, soil.size()));
-    const std::int64_t id = nint64(c[1]);
-    const std::int64_t width = nint64(c[2]) == 1 ? 5 : 3;
+    const std::int64_t id = nint64(c[soilda::kId]);
+    const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kCurveLayers ? 5 : 3;
     const std::int64_t n = NCRVPT(c);
     lev = SpringLevels{};
     if (n == 0) return fail_set(lpu, kRoutine, ierr);
-    const double zmud = c[3];
+    const double zmud = c[soilda::kZmud];
     const double zh = pend[3], zt = pend[6];
     lev.zlevel.resize(static_cast<std::size_t>(n + 1));
     for (std::int64_t k = 1; k <= n; ++k) lev.zlevel[static_cast<std::size_t>(k - 1)] = zmud + c[7 + width * (k - 1)];
@@ -135,7 +135,7 @@ std::int64_t SDMTCH(double z, const PileModel& m, std::int64_t ifirst, std::int6
     std::array<double, 2> pair{};
     if (ipldt == 0) {
         const RealView c = s.geo_column(ipilg);
-        pair = {c[3], c[4]};
+        pair = {c[pilgeo::kDiameter], c[pilgeo::kThickness]};
     } else {
         const RealView dt = s.dt_column(ipldt);
         GTZVAL(pair[0], pair[1], dt.from(3), s.dt_rows(), z - dt[2]);

@@ -92,7 +92,7 @@ bool soil_cards(const PileModel& m, const SoilArrays& s, const FirstPositions& i
                 std::vector<std::string>& cards, int lpu, int& ierr) {
     const RealView c = s.soil_column(j);
     const std::int64_t nlay = NCRVPT(c);
-    const double f = c[5];
+    const double f = c[soilda::kFfac];
     for (std::size_t fam = 0; fam < std::size(kFamilies); ++fam) {
         const Family& fm = kFamilies[fam];
         Card head("SOIL");
@@ -294,7 +294,7 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     // The soil profiles of layers of curve materials.
     cards.emplace_back("SOIL");
     for (std::int64_t j = 1; j <= s.nsoil; ++j) {
-        if (nint64(s.soil_column(j)[2]) != 1) continue;
+        if (nint64(s.soil_column(j)[soilda::kFormat]) != soilda::kCurveLayers) continue;
         if (!soil_cards(m, s, ids, j, cards, lpu, ierr)) return;
     }
     cards.emplace_back("END");

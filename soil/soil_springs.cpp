@@ -64,7 +64,7 @@ std::string unit_line() {
 void PILS08(PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr) {
     const std::int64_t ncol = s.nsoil;
     for (std::int64_t i = 1; i <= ncol; ++i) {
-        if (nint64(s.soil_column(i)[2]) != 2) continue;
+        if (nint64(s.soil_column(i)[soilda::kFormat]) != soilda::kSoilLayers) continue;
         int st = 0;
         PILS09(s.nsoil + 1, i, m, s, t, lpu, st);
         if (st != 0) return fail_old_spaced(lpu, "PILS08", ierr);
@@ -76,22 +76,22 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
     const RealView in = s.soil_column(i);
     const RealView xsoil = column(s.x_soilda, s.mxsoilxd, i);
     const RealView group = column(s.pilgrdat, 20, i);
-    const std::int64_t profile = nint64(in[1]);
-    if (nint64(in[2]) != 2) return pils09_failed(lpu, ierr);
+    const std::int64_t profile = nint64(in[soilda::kId]);
+    if (nint64(in[soilda::kFormat]) != soilda::kSoilLayers) return pils09_failed(lpu, ierr);
     if (!has_column(s.soilda, s.mxsoil, nsoil)) {
         no_room("SOILDA", s.soilda.size(), lpu, ierr);
         return pils09_failed(lpu, ierr);
     }
     const std::int64_t layers = NCRVPT(in);
     const RealView out = s.soil_column(nsoil);
-    out.set(1, -static_cast<double>(profile));
-    out.set(2, 1.0);
-    for (int k = 3; k <= 6; ++k) out.set(k, in[k]);
+    out.set(soilda::kId, -static_cast<double>(profile));
+    out.set(soilda::kFormat, static_cast<double>(soilda::kCurveLayers));
+    for (std::int64_t k = soilda::kZmud; k <= soilda::kLfac; ++k) out.set(k, in[k]);
     if (7 + 5 * layers - 1 > s.mxsoil) {
         no_room("SOILDA", s.mxsoil, lpu, ierr);
         return pils09_failed(lpu, ierr);
     }
-    const double dref = in[4];
+    const double dref = in[soilda::kDref];
     CurveTable curve{};
     int np = 0;
     int st = 0;
@@ -226,8 +226,8 @@ void API_Soil00(const CurveRequest& rq, std::span<const double> group, RealView 
 
 std::int64_t TIPLAY(const SoilArrays& s, std::int64_t i, std::int64_t k, PileTables& t) {
     const RealView c = s.soil_column(i);
-    const std::int64_t width = nint64(c[2]) == 2 ? 3 : 5;
-    const double zmud = c[3];
+    const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kSoilLayers ? 3 : 5;
+    const double zmud = c[soilda::kZmud];
     const double top = zmud + profile_value(c, 7 + width * (k - 1)), bottom = zmud + profile_value(c, 8 + width * (k - 1));
     for (std::int64_t j = 1; j <= s.npile; ++j) {
         if (s.pile(j, 4) != i) continue;

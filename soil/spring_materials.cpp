@@ -43,7 +43,7 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
     const RealView sucol = rq.isdiam > 0 ? s.su_column(rq.isdiam) : RealView();
     const RealView fcol = rq.ioptf > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptf) : RealView();
     const RealView dcol = rq.ioptd > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptd) : RealView();
-    const std::int64_t profile = nint64(soil[1]);
+    const std::int64_t profile = nint64(soil[soilda::kId]);
     int st = 0;
     for (std::int64_t e = rq.ifirst; e <= rq.ilast; ++e) {
         const Word type = iw_at(m.meltyp, e);
@@ -65,8 +65,8 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
         double d = g[2];
         const double t = g[3];
         if (rq.isdiam > 0) SOILDZ(e, sucol, s.dt_rows(), m, d);
-        const std::int64_t format = nint64(soil[2]);
-        if (format != 1) {
+        const std::int64_t format = nint64(soil[soilda::kFormat]);
+        if (format != soilda::kCurveLayers) {
             fail_old(lpu, kRoutine, ierr);
             if (lpu > 0) {
                 unit_write_line(lpu, "");
@@ -75,7 +75,7 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
             }
             return;
         }
-        const double dref = soil[4], ffac = soil[5], lfac = soil[6];
+        const double dref = soil[soilda::kDref], ffac = soil[soilda::kFfac], lfac = soil[soilda::kLfac];
         if (dref == 0.0 || lfac == 0.0) {
             // The copies are divided by both.
             fail_old(lpu, kRoutine, ierr);
