@@ -288,7 +288,9 @@ int run_driver(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, 
     // 12. A soil-database conversion is the whole run.
     if (m.count(prm::IT2PLX) == 1) {
         if (ierr != 0) return failure();
-        if (SOILCV() != 0) return failure();
+        int st = 0;
+        SOILCV(st);
+        if (st != 0) return failure();
     } else {
         if (ierr != 0) return failure();
         const ForeignInput foreign = foreign_input(m);

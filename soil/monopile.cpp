@@ -83,10 +83,10 @@ void Pils34(const PileModel& m, Word pileid, std::int64_t head, std::vector<Word
 
 void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0135";
-    const Word pileid = s.pile(ipile, 1);
-    const std::int64_t head = s.pile(ipile, 2);
-    const std::int64_t pilemat = s.pile(ipile, 5);
-    const RealView geo = s.geo_column(s.pile(ipile, 6));
+    const Word pileid = s.pile(ipile, mpile::kId);
+    const std::int64_t head = s.pile(ipile, mpile::kHead);
+    const std::int64_t pilemat = s.pile(ipile, mpile::kMaterial);
+    const RealView geo = s.geo_column(s.pile(ipile, mpile::kGeometry));
     if (nint64(geo[2]) != 3) return fail_message(lpu, kRoutine, ierr);
     const double d = geo[3], t = geo[4];
     const std::int64_t npipe = nint64(geo[5]);
@@ -95,7 +95,7 @@ void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s
     const auto failed = [&] { fail_message(lpu, kRoutine, ierr); };
 
     // 1. The local axis of the new beams.
-    std::int64_t loc = s.pile(ipile, 7);
+    std::int64_t loc = s.pile(ipile, mpile::kLocalAxis);
     if (loc == 0) {
         loc = m.add_local_axis(1.0, 0.0, 0.0, st);
         if (loc == 0) return failed();

@@ -151,7 +151,7 @@ struct Reader {
                 return e.detail("   Illegal Pile_Geo type         : ", type);
             if (!copy_record(r, s.pilgeo, s.mxpilg, ngeo + 1, "PILGEO", lpu, ierr)) return false;
             ++ngeo;
-            if (type == pilgeo::kPipeCluster) {
+            if (type == pilgeo::kPipeBundle) {
                 if (r.n() < 5) return e.too_few(r.n());
                 if (r.n() < 2 * r.i64(pilgeo::kPipes) + 5) return e.too_few(r.n());
             } else if (type == pilgeo::kMonopile) {
@@ -585,12 +585,13 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
     int& st = r.st;
     const int lpu = r.lpu;
     a.k = k;
-    a.pileid = s.pile(k, 1);
-    a.head = s.pile(k, 2);
-    const std::int64_t tip = s.pile(k, 3);
-    a.mat = s.pile(k, 5), a.gcol = s.pile(k, 6), a.loc = s.pile(k, 7), a.imp = s.pile(k, 8);
-    if (s.pile(k, 12) > 0) r.rate = 1;
-    a.soil = PILFND(s.pile(k, 4), s);
+    a.pileid = s.pile(k, mpile::kId);
+    a.head = s.pile(k, mpile::kHead);
+    const std::int64_t tip = s.pile(k, mpile::kTip);
+    a.mat = s.pile(k, mpile::kMaterial), a.gcol = s.pile(k, mpile::kGeometry);
+    a.loc = s.pile(k, mpile::kLocalAxis), a.imp = s.pile(k, mpile::kImperfection);
+    if (s.pile(k, mpile::kRateSoil) > 0) r.rate = 1;
+    a.soil = PILFND(s.pile(k, mpile::kSoil), s);
     if (a.soil < 1) return r.failed();
     std::int64_t prefix = a.pileid;
     while (prefix > 99999) prefix /= 10;
@@ -707,8 +708,8 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
         sr.soil = a.soil;
         sr.fincl = a.fincl;
         sr.isdiam = a.sucol;
-        sr.ioptf = s.pile(a.k, 9);
-        sr.ioptd = s.pile(a.k, 11);
+        sr.ioptf = s.pile(a.k, mpile::kForceOption);
+        sr.ioptd = s.pile(a.k, mpile::kDispOption);
         sr.isdmpcof = r.isdmpcof;
         sr.pileid = a.pileid;
         PILS03(m, s, sr, st);

@@ -57,9 +57,25 @@ inline constexpr std::int64_t kDiameter = 3;    // outer diameter D
 inline constexpr std::int64_t kThickness = 4;   // wall thickness t
 inline constexpr std::int64_t kPipes = 5;       // number of pipes (types 2 and 3)
 inline constexpr std::int64_t kSinglePipe = 1;  // type: one pipe along the pile axis
-inline constexpr std::int64_t kPipeCluster = 2; // type: pipes at the given offsets
+inline constexpr std::int64_t kPipeBundle = 2;  // type: a bundle of pipes at the given offsets
 inline constexpr std::int64_t kMonopile = 3;    // type: a monopile, its pipes placed by Pils35
 }  // namespace pilgeo
+
+// The values of a pile's row (MPILE) by position.
+namespace mpile {
+inline constexpr int kId = 1;            // pile id (external)
+inline constexpr int kHead = 2;          // head node, internal index
+inline constexpr int kTip = 3;           // tip node, internal index
+inline constexpr int kSoil = 4;          // soil-profile column
+inline constexpr int kMaterial = 5;      // pile material, internal index
+inline constexpr int kGeometry = 6;      // pile-geometry column
+inline constexpr int kLocalAxis = 7;     // local axis of the pile beams (0 none)
+inline constexpr int kImperfection = 8;  // imperfection group (0 none)
+inline constexpr int kForceOption = 9;   // PILEOPT column of keyword 1 (0 none)
+inline constexpr int kCyclicSoil = 10;   // SOILCYC column (0 none)
+inline constexpr int kDispOption = 11;   // PILEOPT column of keyword 4 (0 none)
+inline constexpr int kRateSoil = 12;     // SOILRATE column (0 none)
+}  // namespace mpile
 
 // Column J of the array A with M values per column (J within the array).
 RealView column(RealView a, std::int64_t m, std::int64_t j);

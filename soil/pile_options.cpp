@@ -256,7 +256,7 @@ bool first_series(const OptionRun& o, OptionColumns& cols, const StoredRecord& r
         o.f.detail("   Nonexistent    ID                     : ", r.i64(2));
         return false;
     }
-    return link_piles(o, r, j, kw == 1 ? 9 : 11);
+    return link_piles(o, r, j, kw == 1 ? mpile::kForceOption : mpile::kDispOption);
 }
 
 // The blocks not given become empty; value 5 the first position after.
@@ -333,7 +333,7 @@ void Pro_PileOpt(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, SoilA
         RealView sets;
         IntArray ids;
         int value;
-    } series[] = {{3, s.soilcyc, s.msoilcyc, 10}, {5, s.soilrate, s.msoilrat, 12}};
+    } series[] = {{3, s.soilcyc, s.msoilcyc, mpile::kCyclicSoil}, {5, s.soilrate, s.msoilrat, mpile::kRateSoil}};
     for (const auto& se : series) {
         OptionColumns sets(se.sets, 3 * o.width, se.ids, s.npileopt, f);
         for (int pass = 1; pass <= 4; ++pass)

@@ -220,7 +220,7 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     // The pile groups.
     cards.emplace_back("PLGRUP");
     for (std::int64_t p = 1; p <= s.npile; ++p) {
-        const std::int64_t head = s.pile(p, 2), tip = s.pile(p, 3);
+        const std::int64_t head = s.pile(p, mpile::kHead), tip = s.pile(p, mpile::kTip);
         const RealView ph = m.point(head), pt = m.point(tip);
         const double len = DIST3D(ph, pt);
         if (!(ph[3] > pt[3])) {
@@ -228,8 +228,8 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
             return fail_set(lpu, kRoutine, ierr);
         }
         const double incl = len / (ph[3] - pt[3]);
-        const RealView geo = s.geo_column(s.pile(p, 6));
-        const double fy = m.material(s.pile(p, 5))[3];
+        const RealView geo = s.geo_column(s.pile(p, mpile::kGeometry));
+        const double fy = m.material(s.pile(p, mpile::kMaterial))[3];
         const auto group = [&](double d, double t, double length) {
             Card c("PLGRUP");
             c.at(8, "P").two_digits(9, p).fixed(18, d * 100.0, 6, 2).fixed(24, t * 100.0, 6, 2);
@@ -267,7 +267,7 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     // The piles.
     cards.emplace_back("PILE");
     for (std::int64_t p = 1; p <= s.npile; ++p) {
-        const std::int64_t head = s.pile(p, 2), tip = s.pile(p, 3);
+        const std::int64_t head = s.pile(p, mpile::kHead), tip = s.pile(p, mpile::kTip);
         std::array<double, 6> ends{};
         for (int k = 0; k < 3; ++k) {
             ends[static_cast<std::size_t>(k)] = m.x(head, k + 1);
@@ -275,14 +275,14 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
         }
         // The pile's axes, as the pile generation made them.
         std::array<double, 12> tb{};
-        const Word one_loc[] = {s.pile(p, 7)};
+        const Word one_loc[] = {s.pile(p, mpile::kLocalAxis)};
         int st = 0;
         BTRAN1(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
         std::array<double, 3> dir = {-100.0, 0.0, 0.0};
         std::array<double, 3> work{};
         if (st == 0) VECTRA(RealView(tb).first(9), RealView(dir), RealView(work), 3, 3, 1, 2, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
-        const std::int64_t soil = PILFND(s.pile(p, 4), s);
+        const std::int64_t soil = PILFND(s.pile(p, mpile::kSoil), s);
         Card c("PILE");
         c.integer(7, head, 4).at(16, "P").two_digits(17, p);
         for (int k = 0; k < 3; ++k) c.fixed(19 + 10 * k, dir[static_cast<std::size_t>(k)], 10, 1);
@@ -338,9 +338,10 @@ void SACPSI(IntArray iw, std::vector<std::string>& cards, int lpu, int& ierr) {
     }
     m.nma = mats;  // every material found lies within TMAPA
     for (std::int64_t p = 1; p <= s.npile; ++p) {
-        if (bad(s.pile(p, 2), nodes) || bad(s.pile(p, 3), nodes) || bad(s.pile(p, 5), mats) ||
-            bad(s.pile(p, 6), geos) || s.mxpilg < 4 || s.pile(p, 7) < 0 ||
-            s.pile(p, 7) > m.zloc.size() / 3) {
+        if (bad(s.pile(p, mpile::kHead), nodes) || bad(s.pile(p, mpile::kTip), nodes) ||
+            bad(s.pile(p, mpile::kMaterial), mats) || bad(s.pile(p, mpile::kGeometry), geos) || s.mxpilg < 4 ||
+            s.pile(p, mpile::kLocalAxis) < 0 ||
+            s.pile(p, mpile::kLocalAxis) > m.zloc.size() / 3) {
             detail_line(lpu, "   Illegal pile data, pile number: ", p);
             return fail_set(lpu, kRoutine, ierr);
         }

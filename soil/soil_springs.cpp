@@ -230,7 +230,7 @@ std::int64_t TIPLAY(const SoilArrays& s, std::int64_t i, std::int64_t k, PileTab
     const double zmud = c[soilda::kZmud];
     const double top = zmud + profile_value(c, 7 + width * (k - 1)), bottom = zmud + profile_value(c, 8 + width * (k - 1));
     for (std::int64_t j = 1; j <= s.npile; ++j) {
-        if (s.pile(j, 4) != i) continue;
+        if (s.pile(j, mpile::kSoil) != i) continue;
         const double tip = t.tip(j)[3];
         if (bottom <= tip && tip < top) return j;
     }

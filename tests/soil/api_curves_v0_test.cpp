@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "soil/curve_support.h"
 #include "soil_test_support.h"
 
 namespace korvane {
@@ -25,6 +27,26 @@ using namespace soiltest;
 // 96000 = 69120.003), (0.2, 96000), (1.0, 96000) keeps all four points, and
 // the far point moves to 0.2 + 0.05 (s) 1.0. The other rows follow the same
 // formulas with the single-precision constants widened.
+//
+// The cyclic rows: (yc, P/2), (3 yc, 0.72 P), (15 yc, 0.72 r P) with
+// r = Z / X_R, and the far point (1.0 D) moved to 15 yc + 0.05 D. At Z = 3
+// (0.45 X_R): P = 60000 + 24000 + 30000 = 114000. The factor rows at Z = 2
+// (P = 96000 f1 f2 with the first row's 96000, r = 0.3): the logarithmic rate
+// factor f1 = 1 + fRho ln(rLamda / rLamdas), fRho 0 taken as 0.1, ratio 10,
+// and the degradation of PI < 30, f2 = 0.28 e^(-NCyc/10) + 0.72 with NCyc 10
+// (P = 97201.0); the cycle form f1 = e^(-NCyc/500) + 0.1 and the degradation
+// of PI >= 30, f2 = 0.6 e^(-NCyc/10) + 0.4 with NCyc 100 (P = 35281.7).
+Points cyclic_clay_v0(double P, double r) {
+    const double p1 = 0.5 * P, p2 = sgl(0.72f) * P, p3 = sgl(0.72f) * r * P;
+    const double far = 0.375 + sgl(0.05f) * 1.0;
+    return {{-p3, -far}, {-p3, -0.375}, {-p2, -0.07500000000000001}, {-p1, -0.025}, {0, 0},
+            {p1, 0.025}, {p2, 0.07500000000000001}, {p3, 0.375}, {p3, far}};
+}
+const double kLogRateP =
+    96000.0 * (1.0 + sgl(0.1f) * std::log(10.0)) * (sgl(0.28f) * std::exp(-1.0) + sgl(0.72f));
+const double kCycleRateP =
+    96000.0 * (std::exp(-100.0 / 500.0) + sgl(0.1f)) * (sgl(0.6f) * std::exp(-10.0) + sgl(0.4f));
+
 const std::vector<CurveRow> kClayPY = {
     {"static soft clay, end moved by 0.05 D",
      {1, 1, "P-Y", 2, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 0, 0}},
@@ -48,15 +70,7 @@ const std::vector<CurveRow> kClayPY = {
       {129600.00514984131, 0.12500000074505807}}},
     {"cyclic soft clay at 0.45 X_R",
      {1, 2, "P-Y", 3, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 0, 0}},
-     {{-36936.00146770478, -0.42500000074505806},
-      {-36936.00146770478, -0.375},
-      {-82080.00326156616, -0.07500000000000001},
-      {-57000, -0.025},
-      {0, 0},
-      {57000, 0.025},
-      {82080.00326156616, 0.07500000000000001},
-      {36936.00146770478, 0.375},
-      {36936.00146770478, 0.42500000074505806}}},
+     cyclic_clay_v0(114000.0, 0.45)},
     {"stiff clay just below X_R takes 12 c",
      {2, 1, "P-Y", 6.7, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 0, 0}},
      {{-240000, -0.25000000074505807},
@@ -100,15 +114,7 @@ const std::vector<CurveRow> kClayPY = {
       0,
       0.05,
       {17810, 1, 20000, 0.01, 0.5, -1, 0, 0, 1, 0, 0, 10, 1, 10, 1, 20}},
-     {{-20995.417999677942, -0.42500000074505806},
-      {-20995.417999677942, -0.375},
-      {-69984.72666559313, -0.07500000000000001},
-      {-48600.50269767365, -0.025},
-      {0, 0},
-      {48600.50269767365, 0.025},
-      {69984.72666559313, 0.07500000000000001},
-      {20995.417999677942, 0.375},
-      {20995.417999677942, 0.42500000074505806}}},
+     cyclic_clay_v0(kLogRateP, 0.3)},
     {"cycle-form rate, PI 30 and above",
      {2,
       2,
@@ -119,15 +125,7 @@ const std::vector<CurveRow> kClayPY = {
       0,
       0.05,
       {17810, 1, 20000, 0.01, 0.5, -1, 0, 0, 1, 1, 0.3, 0, 0, 100, 1, 40}},
-     {{-7620.839730101223, -0.42500000074505806},
-      {-7620.839730101223, -0.375},
-      {-25402.799100337405, -0.07500000000000001},
-      {-17640.83200758396, -0.025},
-      {0, 0},
-      {17640.83200758396, 0.025},
-      {25402.799100337405, 0.07500000000000001},
-      {7620.839730101223, 0.375},
-      {7620.839730101223, 0.42500000074505806}}},
+     cyclic_clay_v0(kCycleRateP, 0.3)},
 };
 
 const std::vector<CurveRow> kClayTZ = {
