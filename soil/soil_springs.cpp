@@ -13,6 +13,7 @@
 #include "datastore/units.h"
 #include "soil/api_curves_v0.h"
 #include "soil/api_curves_v1.h"
+#include "soil/curve_support.h"
 #include "soil/disk_curves.h"
 
 namespace korvane {
@@ -24,7 +25,6 @@ constexpr std::string_view kPils09 = "PILS09";
 constexpr std::int64_t kSoilValues = 27;
 // Unit weights below this are submerged ones (N/m3).
 constexpr double kSubmerged = 15000.0;
-constexpr double kWater = 9810.0;
 
 void pils09_failed(int lpu, int& ierr) {
     fail_old_spaced(lpu, kPils09, ierr);
@@ -152,7 +152,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
 
         soilval.assign(static_cast<std::size_t>(std::max<std::int64_t>(kSoilValues, m.mxmapr - 2)), 0.0);
         for (std::int64_t k2 = 3; k2 <= m.mxmapr; ++k2) soilval[static_cast<std::size_t>(k2 - 3)] = mat[k2];
-        if (soilval[0] < kSubmerged) soilval[0] += kWater;
+        if (soilval[0] < kSubmerged) soilval[0] += soilcurve::kWater;
         rq.SOILVAL = soilval;
         sum_gamma += soilval[0] * (ztop - zbott);
         sum_thick += ztop - zbott;
