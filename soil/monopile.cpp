@@ -87,9 +87,9 @@ void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s
     const std::int64_t head = s.pile(ipile, mpile::kHead);
     const std::int64_t pilemat = s.pile(ipile, mpile::kMaterial);
     const RealView geo = s.geo_column(s.pile(ipile, mpile::kGeometry));
-    if (nint64(geo[2]) != 3) return fail_message(lpu, kRoutine, ierr);
-    const double d = geo[3], t = geo[4];
-    const std::int64_t npipe = nint64(geo[5]);
+    if (nint64(geo[pilgeo::kType]) != pilgeo::kMonopile) return fail_message(lpu, kRoutine, ierr);
+    const double d = geo[pilgeo::kDiameter], t = geo[pilgeo::kThickness];
+    const std::int64_t npipe = nint64(geo[pilgeo::kPipes]);
     const double nd = static_cast<double>(npipe) * d;
     int st = 0;
     const auto failed = [&] { fail_message(lpu, kRoutine, ierr); };

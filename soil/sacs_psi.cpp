@@ -242,11 +242,11 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
             return true;
         };
         std::int64_t dt = 0;
-        const std::int64_t gid = nint64(geo[1]);
+        const std::int64_t gid = nint64(geo[pilgeo::kId]);
         for (std::int64_t j = 1; j <= s.npildt && dt == 0; ++j)
             if (nint64(s.dt_column(j)[1]) == gid) dt = j;
         if (dt == 0) {
-            if (!group(geo[3], geo[4], len)) return;
+            if (!group(geo[pilgeo::kDiameter], geo[pilgeo::kThickness], len)) return;
             continue;
         }
         const RealView col = s.dt_column(dt);
