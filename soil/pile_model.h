@@ -77,6 +77,11 @@ inline constexpr int kDispOption = 11;   // PILEOPT column of keyword 4 (0 none)
 inline constexpr int kRateSoil = 12;     // SOILRATE column (0 none)
 }  // namespace mpile
 
+// Value 2 of a Q-Z curve material made for a given pile size: its values 3
+// to 5 then hold the plug flag, the diameter and the wall thickness it was
+// made for, and a pile of another size scales its forces.
+inline constexpr double kSizedTipCurve = -9999.0;
+
 // Column J of the array A with M values per column (J within the array).
 RealView column(RealView a, std::int64_t m, std::int64_t j);
 // Whether column J of M values lies within A.

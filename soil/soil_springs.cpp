@@ -181,7 +181,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
             const RealView row = m.material(c);
             row.set(1, kind);
             if (kind == 2.0) {
-                row.set(2, -9999.0);
+                row.set(2, kSizedTipCurve);
                 row.set(3, static_cast<double>(nint64(mat[4])));
                 row.set(4, rq.DIAM);
                 row.set(5, rq.WT);

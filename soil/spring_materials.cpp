@@ -194,7 +194,7 @@ void PILS04(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, dou
         if (n < 0) return;
         const RealView src = m.material(iqz);
         double r = diam / dref;
-        const bool sized = src[2] == -9999.0;
+        const bool sized = src[2] == kSizedTipCurve;
         if (sized) {
             const double d0 = src[4], t0 = src[5];
             r = nint64(src[3]) == 1 ? (diam * diam) / (d0 * d0) : (diam * wall) / (d0 * t0);
