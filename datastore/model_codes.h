@@ -48,6 +48,7 @@ inline constexpr int kGroundSpring484 = 484; // spring to ground on a friction m
 inline constexpr int kGroundSpring486 = 486; // spring to ground on a material of type 28
 inline constexpr int kZeroLengthSpring496 = 496;  // zero-length spring on a material of type 23
 inline constexpr int kBlade = 202;           // rotor blade element, one per blade, replaced by its generated beams
+inline constexpr int kPileAxis = 45;         // pile axis (head to tip node), made by the pile generation
 }  // namespace elt
 
 // Geometry types (MGETYP).
@@ -96,6 +97,11 @@ inline constexpr int kZeroLength23 = 23;     // zero-length spring material (mak
 inline constexpr int kGroundSpring28 = 28;   // spring-to-ground material (makes a spring type 486)
 inline constexpr int kDamper = 25;           // damper stiffness (the material of a damper to ground, type 19)
 inline constexpr int kShellMaterial = 22;    // a shell material, taken beside 1 and 10 by the shell masses
+inline constexpr int kApiSoil = 4;           // soil material of an API_SOIL record
+// A DISCSOIL record's soil material has a code of its own: 5 is already a
+// spring, and the writers must pass a soil material over, never write it as
+// a spring.
+inline constexpr int kDiscSoil = 55;         // soil material of a DISCSOIL record
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the

@@ -398,7 +398,9 @@ int DriverRun::run() {
     // 12. A soil-database conversion is the whole run.
     if (m.count(prm::IT2PLX) == 1) {
         if (ierr != 0) return failure();
-        if (SOILCV() != 0) return failure();
+        int st = 0;
+        SOILCV(st);
+        if (st != 0) return failure();
         return 0;
     }
     if (ierr != 0) return failure();

@@ -28,6 +28,16 @@ constexpr std::string_view kStiffClaySu =
     "***API CODE 93: ERROR IN USING STIFF CLAY APPROACH         ERROR REFS. TO: SOIL TYPE "
     "SELECTION OR SUSTIF VLAUE";
 
+// The soil values of the version-0 generators by their SOILVAL position.
+namespace clay0 {
+constexpr int kGam = 1, kIPlug = 2, kSu = 3, kEps50 = 4, kAPIJ = 5, kTresf = 6, kQPLim = 7, kFMaxUsr = 8;
+constexpr int kIDyn = 9, kISilt = 10, kFRho = 11, kRLamda = 12, kRLamdas = 13, kNCyc = 14, kICycdf = 15, kPlI = 16;
+}  // namespace clay0
+namespace sand0 {
+constexpr int kGam = 1, kIPlug = 2, kPhi = 3, kDelta = 4, kRNq = 5, kQPLim = 6, kFMaxUsr = 7;
+constexpr int kIDyn = 8, kILiqf = 9, kFRho = 10, kRLamda = 11, kRLamdas = 12;
+}  // namespace sand0
+
 // The limiting unit skin friction of sand at the friction angle delta: a
 // table of (delta, limit) pairs, interpolated (TABINT); flat beyond 15 and 35
 // degrees.
@@ -60,18 +70,18 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
     const bool group = variant == Variant::Group;
-    const double c = val(v, 3);
+    const double c = val(v, clay0::kSu);
     np = 0;
     y1 = y2 = 0.0;
     if (group && (stiff ? c < 100000.0 : c > 100000.0)) {
         note(lu, stiff ? kStiffClaySu : kSoftClaySu);
-        ierr = 1;
+        --ierr;
         return;
     }
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, kIllegalForce);
-        ierr = 1;
+        --ierr;
         return;
     }
     const std::string_view fault = kind == Kind::PY   ? kClayPeak
@@ -80,21 +90,22 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
     const auto failed = [&] {
         note_ierr(lu, fault);
         np = 0;
-        ierr = 1;
+        --ierr;
     };
     const double D = rq.DIAM, Z = rq.DEPTH;
     if (!(D > 0.0)) return failed();
 
     const bool cyclic = !mode.empty() && mode.front() == 'C';
-    const double ncyc = nint(val(v, 14));
+    const double ncyc = nint(val(v, clay0::kNCyc));
     double f1 = 1.0, f2 = 1.0;
-    if (cyclic && is_int(val(v, 9), 1))
-        f1 = is_int(val(v, 10), 1) ? std::exp(-ncyc / 500.0) + sgl(0.1f)
-                                   : log_rate(val(v, 11), val(v, 12), val(v, 13));
-    if (cyclic && is_int(val(v, 15), 1)) f2 = degradation(ncyc, val(v, 16));
+    if (cyclic && is_int(val(v, clay0::kIDyn), 1))
+        f1 = is_int(val(v, clay0::kISilt), 1)
+                 ? std::exp(-ncyc / 500.0) + sgl(0.1f)
+                 : log_rate(val(v, clay0::kFRho), val(v, clay0::kRLamda), val(v, clay0::kRLamdas));
+    if (cyclic && is_int(val(v, clay0::kICycdf), 1)) f2 = degradation(ncyc, val(v, clay0::kPlI));
 
     if (kind == Kind::PY) {
-        const double gam = val(v, 1) - kWater, J = val(v, 5);
+        const double gam = val(v, clay0::kGam) - kWater, J = val(v, clay0::kAPIJ);
         double xr = 2.5 * D;
         if (!group) {
             xr = quot(6.0 * D, quot(gam * D, c) + J);
@@ -102,7 +113,7 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
         }
         const double pu = Z <= xr ? 3.0 * c + gam * Z + J * c * Z / D : (stiff ? 12.0 : 9.0) * c;
         if (too_small(pu)) return failed();
-        const double P = pu * D * f1 * f2, yc = 2.5 * val(v, 4) * D;
+        const double P = pu * D * f1 * f2, yc = 2.5 * val(v, clay0::kEps50) * D;
         if (cyclic) {
             const double r = std::min(Z / xr, 1.0);
             const Point pts[] = {{yc, 0.5 * P},
@@ -129,15 +140,17 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
             terminal_value(stiff ? " Clay_Stif, Alpha  :" : " Clay_Soft, Alpha  :", 1.0, 12, 3, 0);
         }
         double f = alpha * c;
-        if (!group) f = skin_limit(f, val(v, 8), std::numeric_limits<double>::infinity(), true);
+        if (!group)
+            f = skin_limit(f, val(v, clay0::kFMaxUsr), std::numeric_limits<double>::infinity(), true);
         const double T = f * f1 * f2 * sgl(3.1415f) * D;
         if (too_small(T)) return failed();
-        const double r = val(v, 6) < 0.0 ? sgl(0.7f) : val(v, 6);
+        const double r = val(v, clay0::kTresf) < 0.0 ? sgl(0.7f) : val(v, clay0::kTresf);
         put_mirrored(api_skin_points(T, r, D, dfar), np, curve);
     } else {
         const double area =
-            is_int(val(v, 2), 1) ? sgl(3.1415f) * D * D / 4.0 : sgl(3.1415f) * D * rq.WT;
-        const double q = group ? std::min(9.0 * c, val(v, 7)) : 9.0 * c;
+            is_int(val(v, clay0::kIPlug), 1) ? sgl(3.1415f) * D * D / 4.0
+                                              : sgl(3.1415f) * D * rq.WT;
+        const double q = group ? std::min(9.0 * c, val(v, clay0::kQPLim)) : 9.0 * c;
         double Q = q * area;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
@@ -156,7 +169,7 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, kIllegalLoadDir);
-        ierr = 1;
+        --ierr;
         return;
     }
     const std::string_view fault = kind == Kind::PY   ? kSandPeak
@@ -165,21 +178,22 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
     const auto failed = [&] {
         note_ierr(lu, fault);
         np = 0;
-        ierr = 1;
+        --ierr;
     };
-    const double D = rq.DIAM, Z = rq.DEPTH, phi = val(v, 3), delta = val(v, 4);
+    const double D = rq.DIAM, Z = rq.DEPTH, phi = val(v, sand0::kPhi), delta = val(v, sand0::kDelta);
     if (!(D > 0.0)) return failed();
 
     const bool cyclic = !mode.empty() && mode.front() == 'C';
     // The rate factor: the logarithmic form under cyclic load with IDyn 1 and
     // iLiqf 0; 1 otherwise (no other form is defined).
     double F = 1.0;
-    if (cyclic && is_int(val(v, 8), 1) && is_int(val(v, 9), 0))
-        F = log_rate(val(v, 10), val(v, 11), val(v, 12));
-    const double area = is_int(val(v, 2), 1) ? 3.14159 * D * D / 4.0 : 3.14159 * D * rq.WT;
+    if (cyclic && is_int(val(v, sand0::kIDyn), 1) && is_int(val(v, sand0::kILiqf), 0))
+        F = log_rate(val(v, sand0::kFRho), val(v, sand0::kRLamda), val(v, sand0::kRLamdas));
+    const double area =
+        is_int(val(v, sand0::kIPlug), 1) ? 3.14159 * D * D / 4.0 : 3.14159 * D * rq.WT;
 
     if (kind == Kind::PY) {
-        const double gam = val(v, 1) - kWater;
+        const double gam = val(v, sand0::kGam) - kWater;
         const double pu =
             std::min((sand_c1(phi) * Z + sand_c2(phi) * D) * gam * Z, sand_c3(phi) * D * gam * Z);
         if (too_small(pu)) return failed();
@@ -201,16 +215,16 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
     } else if (kind == Kind::TZ) {
         const double table = sand_friction_limit(delta);
         const double d = delta < 0.0 ? sgl(0.7f) * phi : delta;
-        const double K = is_int(val(v, 2), 1) ? 1.0 : sgl(0.8f);
+        const double K = is_int(val(v, sand0::kIPlug), 1) ? 1.0 : sgl(0.8f);
         const double p0 = overburden(rq.GAMAVG, rq.GWT, Z);
         const double f =
-            skin_limit(K * p0 * std::tan(d * 3.14159 / 180.0), val(v, 7), table, !group);
+            skin_limit(K * p0 * std::tan(d * 3.14159 / 180.0), val(v, sand0::kFMaxUsr), table, !group);
         const double T = f * 3.14159 * D * F;
         if (too_small(T)) return failed();
         const Point pts[] = {{sgl(0.00254f), T}, {sgl(0.0254f), T}, {dfar, T}};
         put_mirrored(pts, np, curve);
     } else {
-        const double rnq = val(v, 5);
+        const double rnq = val(v, sand0::kRNq);
         double nq;
         if (rnq >= 1e-6) {
             nq = rnq;
@@ -220,7 +234,7 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
             if (!group) terminal_value(" Computed Nq   :", nq, 15, 3, 2);
         }
         const double p0 = overburden(rq.GAMAVG, rq.GWT, Z);
-        const double qraw = p0 * nq * F, qplim = val(v, 6);
+        const double qraw = p0 * nq * F, qplim = val(v, sand0::kQPLim);
         const double q = std::min(qraw, qplim);
         if (too_small(q)) {
             failed();
@@ -270,7 +284,7 @@ void API_Soil_V0(const CurveRequest& rq, std::span<const double> GROUP, int& NP,
     else
         APISAND(rq, mode, 10.0 * rq.DIAM, ngen, gen, status);
     if (status != 0) {
-        IERR = status;
+        --IERR;
         return;
     }
 

@@ -15,8 +15,8 @@
 // 12 rLamdas.
 //
 // Failures: an illegal soil or load type writes its line and decrements IERR;
-// a failing generator writes its line and API_Soil_V0 returns with the
-// generator's status (1); a failing group step adds "*** ERROR IN API_Soil
+// a failing generator writes its line and decrements its status, and
+// API_Soil_V0 then decrements IERR; a failing group step adds "*** ERROR IN API_Soil
 // ***" and decrements IERR. NP is 0 after any failure. The information lines
 // of the T-Z and Q-Z generators go to the terminal.
 #pragma once
@@ -36,8 +36,8 @@ void API_Soil_V0(const CurveRequest& rq, std::span<const double> GROUP, int& NP,
 // The generators: MODE is "Static  " or "Cyclic  " (cyclic when it begins
 // with C), DFAR the far displacement (1.0 D for clay, 10 D for sand). They
 // hand back the mirrored branch as (displacement, force) pairs: h points,
-// the origin, the h points negated (Q-Z: 7 points from the origin); IERR 0,
-// or 1 after a failure (its line on the print unit).
+// the origin, the h points negated (Q-Z: 7 points from the origin); IERR
+// decremented after a failure (its line on the print unit).
 void APICLSOFT(const CurveRequest& rq, std::string_view MODE, double DFAR, int& NP,
                CurveTable& CURVE, int& IERR);
 void APICLSTIF(const CurveRequest& rq, std::string_view MODE, double DFAR, int& NP,

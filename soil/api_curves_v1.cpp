@@ -44,6 +44,14 @@ namespace {
 
 enum class Clay { Soft, Stiff, Reese };
 
+// The clay soil values by their SOILVAL position.
+namespace clay1 {
+constexpr int kGam = 1, kIPlug = 2, kSu = 3, kEps50 = 4, kAPIJ = 5, kTresf = 6, kQPLim = 7;
+constexpr int kFMaxUsr = 8, kIDyn = 9, kISilt = 10, kFRho = 11, kRLamda = 12, kRLamdas = 13;
+constexpr int kNCyc = 14, kICycdf = 15, kPlI = 16, kILayer = 17, kIEqDepth = 18, kDLL = 21;
+constexpr int kZSUBLI = 22, kZSUBLI1 = 23, kSPeak = 24;
+}  // namespace clay1
+
 constexpr std::string_view kPeak = "*** API CODE 93: ERROR FROM PPEAK DATA ";
 constexpr std::string_view kSkin = "*** API 93  CODE: ERROR IN SKIN FRICTION DATA";
 constexpr std::string_view kTip = "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA";
@@ -52,36 +60,38 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
              int& np, CurveTable& curve, int& ierr) {
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
-    const double c = val(v, 3), D = rq.DIAM;
+    const double c = val(v, clay1::kSu), D = rq.DIAM;
     np = 0;
     if (kind_of_clay == Clay::Soft ? c > 1e5 : c < 1e5)
         note(lu, "***ERROR IN SU INPUT OR CLAY SOIL ID****");
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        ierr = 1;
+        --ierr;
         return;
     }
     const auto failed = [&] {
         note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
         np = 0;
-        ierr = 1;
+        --ierr;
     };
     if (!(D > 0.0)) return failed();
     const bool cyclic = !loadname.empty() && loadname.front() == 'C';
-    const double ncyc = nint(val(v, 14));
+    const double ncyc = nint(val(v, clay1::kNCyc));
     const double f1 =
-        rate_factor(cyclic, val(v, 9), val(v, 10), ncyc, val(v, 11), val(v, 12), val(v, 13));
-    const double f2 = cyclic && is_int(val(v, 15), 1) ? degradation(ncyc, val(v, 16)) : 1.0;
+        rate_factor(cyclic, val(v, clay1::kIDyn), val(v, clay1::kISilt), ncyc,
+                    val(v, clay1::kFRho), val(v, clay1::kRLamda), val(v, clay1::kRLamdas));
+    const double f2 = cyclic && is_int(val(v, clay1::kICycdf), 1) ? degradation(ncyc, val(v, clay1::kPlI)) : 1.0;
 
     if (kind == Kind::PY) {
-        const double gam = val(v, 1) - kWater, J = val(v, 5);
+        const double gam = val(v, clay1::kGam) - kWater, J = val(v, clay1::kAPIJ);
         double X = rq.DEPTH;
-        if (is_int(val(v, 17), 1) && is_int(val(v, 18), 1)) {
+        if (is_int(val(v, clay1::kILayer), 1) && is_int(val(v, clay1::kIEqDepth), 1)) {
             DepthIntegral F;
             F.clay = true;
             F.gam = gam, F.c = c, F.J = J, F.D = D;
-            X = equivalent_depth(F, val(v, 24), val(v, 21), val(v, 22), val(v, 23), rq.DEPTH, true);
+            X = equivalent_depth(F, val(v, clay1::kSPeak), val(v, clay1::kDLL),
+                                 val(v, clay1::kZSUBLI), val(v, clay1::kZSUBLI1), rq.DEPTH, true);
         }
         double xr = quot(6.0 * D, quot(gam * D, c) + J);
         if (!(xr >= 2.5 * D)) xr = 2.5 * D;
@@ -90,7 +100,7 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
         if (kind_of_clay == Clay::Stiff) p = std::min(p, 12.0 * c);
         if (kind_of_clay == Clay::Reese) p = std::min(p, 9.0 * c);
         if (too_small(p)) return failed();
-        const double pu = p * D * f1 * f2, yc = 2.5 * val(v, 4) * D;
+        const double pu = p * D * f1 * f2, yc = 2.5 * val(v, clay1::kEps50) * D;
         if (kind_of_clay == Clay::Reese) {
             if (cyclic && ncyc < 1.0) return failed();
             const double L = cyclic ? static_cast<double>(std::log(static_cast<float>(ncyc))) : 0.0;
@@ -120,7 +130,7 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
         const double psi = c / p0;
         const double alpha = psi <= 1.0 ? 0.5 * std::pow(psi, -0.5) : 0.5 * std::pow(psi, -0.25);
         double f = alpha * c;
-        const double fmax = val(v, 8);
+        const double fmax = val(v, clay1::kFMaxUsr);
         if (fmax > kTiny) {
             terminal_value(" User Defined SkinFric Limit:", fmax, 15, 3, 1);
             if (f > fmax) {
@@ -130,12 +140,12 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
         }
         const double T = f * f1 * f2 * sgl(3.1415f) * D;
         if (too_small(T)) return failed();
-        const double r = val(v, 6) < 0.0 ? sgl(0.7f) : val(v, 6);
+        const double r = val(v, clay1::kTresf) < 0.0 ? sgl(0.7f) : val(v, clay1::kTresf);
         put_points(api_skin_points(T, r, D, dfar), np, curve);
     } else {
-        const double q = std::min(9.0 * c, val(v, 7));
+        const double q = std::min(9.0 * c, val(v, clay1::kQPLim));
         double Q =
-            is_int(val(v, 2), 1) ? q * sgl(3.1415f) * D * D / 4.0 : q * sgl(3.1415f) * D * rq.WT;
+            is_int(val(v, clay1::kIPlug), 1) ? q * sgl(3.1415f) * D * D / 4.0 : q * sgl(3.1415f) * D * rq.WT;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
         api_tip_points(Q, D, dfar, np, curve);
@@ -196,7 +206,7 @@ void API_Soil_V1(const CurveRequest& rq, int IREESE, int& NP, CurveTable& CURVE,
             break;
     }
     if (st != 0) {
-        IERR = st;
+        --IERR;
         return;
     }
     if (kind_of(rq.CRVTYP) == Kind::QZ)

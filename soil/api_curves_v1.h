@@ -16,7 +16,8 @@
 //
 // Failures: an illegal soil or load type (and a stiff clay whose iReese is
 // neither 0 nor 1) writes its line and decrements IERR; a failing generator
-// writes its line and sets IERR to 1. NP is 0 after any failure.
+// writes its line and decrements its status, and API_Soil_V1 then
+// decrements IERR. NP is 0 after any failure.
 #pragma once
 
 #include <string_view>
@@ -32,7 +33,7 @@ void API_Soil_V1(const CurveRequest& rq, int IREESE, int& NP, CurveTable& CURVE,
 // The clay generators. LOADNAME "Static" or "Cyclic" (cyclic when it begins
 // with C), DFAR the far displacement (10 D). They hand back the positive
 // branch as (displacement, force) points without the origin, or the whole
-// Q-Z curve from the origin; IERR 1 after a failure.
+// Q-Z curve from the origin; IERR decremented after a failure.
 void APICLST1(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
               CurveTable& CURVE, int& IERR);
 void APICLST2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,

@@ -45,6 +45,19 @@ double sand_resistance(double phi, double X, double D, double gam, double gamavg
     return std::min(pus, pud) * diameter_factor(D);
 }
 
+// The sand and silt soil values by their SOILVAL position.
+namespace sand1 {
+constexpr int kGam = 1, kIPlug = 2, kPhi = 3, kDelta = 4, kQPLim = 6, kFMaxUsr = 7, kIDyn = 8;
+constexpr int kILiqf = 9, kFRho = 10, kRLamda = 11, kRLamdas = 12, kILayer = 13, kIEqDepth = 14;
+constexpr int kDLL = 17, kZSUBLI = 18, kZSUBLI1 = 19, kPlim = 20, kSPeak = 21;
+}  // namespace sand1
+namespace silt1 {
+constexpr int kGam = 1, kIPlug = 2, kSu = 3, kPhi = 5, kDelta = 6, kRNq = 7, kQPLim = 8, kAPIJ = 9;
+constexpr int kTresf = 10, kISilt = 11, kPlI = 12, kNCyc = 13, kICycdf = 14, kIDyn = 15;
+constexpr int kFRho = 16, kRLamda = 17, kRLamdas = 18, kILayer = 19, kIEqDepth = 20, kDLL = 23;
+constexpr int kZSUBLI = 24, kZSUBLI1 = 25, kPLim = 26, kSPeak = 27;
+}  // namespace silt1
+
 }  // namespace
 
 void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int& NP,
@@ -55,7 +68,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "*** ILLEGAL LOAD DIRECTION ***");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
@@ -63,35 +76,35 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
                       : kind == Kind::TZ ? "*** API 93: ERROR FROM PSKF "
                                          : "*** API 93: ERROR FROM QPEAK");
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
-    const double D = rq.DIAM, phi = val(v, 3), delta = val(v, 4);
+    const double D = rq.DIAM, phi = val(v, sand1::kPhi), delta = val(v, sand1::kDelta);
     if (!(D > 0.0)) return failed();
     const bool cyclic = !LOADNAME.empty() && LOADNAME.front() == 'C';
     // The rate factor: the logarithmic form under cyclic load with IDyn 1 and
     // iLiqf 0; 1 otherwise (no other form is defined).
-    const double f1 = cyclic && is_int(val(v, 8), 1) && is_int(val(v, 9), 0)
-                          ? log_rate(val(v, 10), val(v, 11), val(v, 12))
+    const double f1 = cyclic && is_int(val(v, sand1::kIDyn), 1) && is_int(val(v, sand1::kILiqf), 0)
+                          ? log_rate(val(v, sand1::kFRho), val(v, sand1::kRLamda), val(v, sand1::kRLamdas))
                           : 1.0;
     const double p0 = overburden(rq.GAMAVG, rq.GWT, rq.DEPTH);
-    const bool plugged = is_int(val(v, 2), 1);
+    const bool plugged = is_int(val(v, sand1::kIPlug), 1);
 
     if (kind == Kind::PY) {
-        const double gam = val(v, 1) - kWater, gamavg = rq.GAMAVG - kWater;
-        const bool eq = is_int(val(v, 13), 1) && is_int(val(v, 14), 1);
+        const double gam = val(v, sand1::kGam) - kWater, gamavg = rq.GAMAVG - kWater;
+        const bool eq = is_int(val(v, sand1::kILayer), 1) && is_int(val(v, sand1::kIEqDepth), 1);
         double X = rq.DEPTH;
         if (eq) {
             DepthIntegral F;
             F.sand = true;
             F.gam = gam, F.D = D, F.c1 = sand_c1(phi), F.c2 = sand_c2(phi);
-            X = equivalent_depth(F, val(v, 21), val(v, 17), val(v, 18), val(v, 19), rq.DEPTH,
-                                 false);
+            X = equivalent_depth(F, val(v, sand1::kSPeak), val(v, sand1::kDLL),
+                                 val(v, sand1::kZSUBLI), val(v, sand1::kZSUBLI1), rq.DEPTH, false);
         }
         const double pu = sand_resistance(phi, X, D, gam, gamavg, eq);
         if (too_small(pu)) return failed();
         const double A = cyclic ? sgl(0.9f) : std::max(3.0 - sgl(0.8f) * X / D, sgl(0.9f));
         double P = pu * f1;
-        double plim = val(v, 20);
+        double plim = val(v, sand1::kPlim);
         if (plim < 0.0) plim = sand_plim(phi) * D;
         const bool limited = P > plim;
         if (limited) {
@@ -107,7 +120,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
     } else if (kind == Kind::TZ) {
         const double d = delta < 0.0 ? sgl(0.7f) * phi : delta;
         double f = (plugged ? 1.0 : sgl(0.8f)) * p0 * std::tan(d * 3.14159 / 180.0);
-        const double fmax = val(v, 7);
+        const double fmax = val(v, sand1::kFMaxUsr);
         if (!(fmax > kTiny)) {
             if (f > 81300.0) {
                 f = 81300.0;
@@ -128,7 +141,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
         put_points(pts, NP, CURVE);
     } else {
         const double nq = sgl(0.065f) * delta * delta - sgl(1.1886f) * delta + sgl(9.4286f);
-        const double qraw = p0 * nq * f1, qplim = val(v, 6);
+        const double qraw = p0 * nq * f1, qplim = val(v, sand1::kQPLim);
         const double q = std::min(qraw, qplim);
         if (too_small(q)) {
             failed();
@@ -149,7 +162,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
@@ -157,27 +170,29 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
                       : kind == Kind::TZ ? "*** API 93  CODE: ERROR IN SKIN FRICTION DATA"
                                          : "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA");
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
-    const double D = rq.DIAM, c = val(v, 3), phi = val(v, 5), delta = val(v, 6);
+    const double D = rq.DIAM, c = val(v, silt1::kSu), phi = val(v, silt1::kPhi), delta = val(v, silt1::kDelta);
     if (!(D > 0.0)) return failed();
     const bool cyclic = !LOADNAME.empty() && LOADNAME.front() == 'C';
-    const double ncyc = nint(val(v, 13));
+    const double ncyc = nint(val(v, silt1::kNCyc));
     const double f1 =
-        rate_factor(cyclic, val(v, 15), val(v, 11), ncyc, val(v, 16), val(v, 17), val(v, 18));
-    const double f2 = cyclic && is_int(val(v, 14), 1) ? degradation(ncyc, val(v, 12)) : 1.0;
-    const double gam = val(v, 1) - kWater, J = val(v, 9);
-    const bool plugged = is_int(val(v, 2), 1);
+        rate_factor(cyclic, val(v, silt1::kIDyn), val(v, silt1::kISilt), ncyc,
+                    val(v, silt1::kFRho), val(v, silt1::kRLamda), val(v, silt1::kRLamdas));
+    const double f2 = cyclic && is_int(val(v, silt1::kICycdf), 1) ? degradation(ncyc, val(v, silt1::kPlI)) : 1.0;
+    const double gam = val(v, silt1::kGam) - kWater, J = val(v, silt1::kAPIJ);
+    const bool plugged = is_int(val(v, silt1::kIPlug), 1);
 
     if (kind == Kind::PY) {
         const double gamavg = rq.GAMAVG - kWater;
-        const bool eq = is_int(val(v, 19), 1) && is_int(val(v, 20), 1);
+        const bool eq = is_int(val(v, silt1::kILayer), 1) && is_int(val(v, silt1::kIEqDepth), 1);
         double X = rq.DEPTH;
         if (eq) {
             DepthIntegral F;
             F.clay = F.sand = true;
             F.gam = gam, F.c = c, F.J = J, F.D = D, F.c1 = sand_c1(phi), F.c2 = sand_c2(phi);
-            X = equivalent_depth(F, val(v, 27), val(v, 23), val(v, 24), val(v, 25), rq.DEPTH, true);
+            X = equivalent_depth(F, val(v, silt1::kSPeak), val(v, silt1::kDLL),
+                                 val(v, silt1::kZSUBLI), val(v, silt1::kZSUBLI1), rq.DEPTH, true);
         }
         double xr = quot(6.0 * D, J + quot(gam * D, c));
         if (!(xr >= 2.5 * D)) xr = 2.5 * D;
@@ -185,7 +200,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
         const double ps = sand_resistance(phi, X, D, gam, gamavg, eq);
         if (too_small(ps) || too_small(pc)) return failed();
         const double A = cyclic ? sgl(0.9f) : std::max(3.0 - sgl(0.8f) * X / D, sgl(0.9f));
-        double plim = val(v, 26);
+        double plim = val(v, silt1::kPLim);
         if (plim < 0.0) plim = (9.0 * c + sand_plim(phi)) * D;
         double P = (pc * D + ps) * A;
         const bool limited = P > plim;
@@ -210,16 +225,16 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
             sgl(0.9f) * K * p0 * std::tan(d * sgl(3.1415f) / 180.0) + sgl(0.9f) * alpha * c;
         const double T = f * f1 * f2 * sgl(3.1415f) * D;
         if (too_small(T)) return failed();
-        const double r = val(v, 10) < 0.0 ? sgl(0.7f) : val(v, 10);
+        const double r = val(v, silt1::kTresf) < 0.0 ? sgl(0.7f) : val(v, silt1::kTresf);
         put_points(api_skin_points(T, r, D, DFAR), NP, CURVE);
     } else {
-        double nq = val(v, 7);
+        double nq = val(v, silt1::kRNq);
         if (nq < 0.0) {
             const double a = 0.9 * phi * sgl(3.1415f) / 180.0;
             const double t = std::tan(sgl(0.785375f) + 0.9 * phi / 2.0 * sgl(3.1415f) / 180.0);
             nq = std::exp(sgl(3.1415f) * std::tan(a)) * t * t;
         }
-        const double q = std::min(sgl(0.9f) * 9.0 * c + sgl(0.9f) * gam * nq * rq.DEPTH, val(v, 8));
+        const double q = std::min(sgl(0.9f) * 9.0 * c + sgl(0.9f) * gam * nq * rq.DEPTH, val(v, silt1::kQPLim));
         double Q = plugged ? q * sgl(3.1415f) * D * D / 4.0 : q * sgl(3.1415f) * D * rq.WT;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;

@@ -17,7 +17,7 @@
 //
 // Results and failures as for the clay generators of api_curves_v1.h: the
 // positive branch (or the whole Q-Z curve) as (displacement, force) points,
-// IERR 1 after a failure with its line on the print unit.
+// IERR decremented after a failure with its line on the print unit.
 #pragma once
 
 #include <string_view>

@@ -23,6 +23,18 @@ constexpr double k342 = 3.419999837875366;
 constexpr double k882 = 0.8819999694824219;
 constexpr double kMinY50 = 0.19999998807907104;
 
+// The soil values of the disk generators by their SOILVAL position.
+namespace diskclay {
+constexpr int kPlugged = 2, kC = 3, kTheta1 = 4, kTheta2 = 5, kPoisson = 6, kAlpha = 7, kM = 8, kOCR = 9;
+constexpr int kRateSwitch = 10, kFRho = 12, kRLamda = 13, kRLamdas = 14, kNCyc = 15, kICycdf = 16;
+constexpr int kE = 17, kPlI = 18, kResidual = 19, kQLim = 20;
+}  // namespace diskclay
+namespace disksand {
+constexpr int kPlugged = 2, kPhi = 3, kDelta = 4, kPoisson = 5, kAlpha = 6, kM = 7, kOCR = 8, kK0 = 9;
+constexpr int kRateSwitch = 10, kRateForm = 11, kFRho = 12, kRLamda = 13, kRLamdas = 14, kNCyc = 15;
+constexpr int kICycdf = 16, kE = 17, kPlI = 18;
+}  // namespace disksand
+
 double radians(double deg) { return deg * sgl(3.1415f) / 180.0; }
 
 // The two parts of the angle factor: s and K1 of the angles a1, a2 (degrees).
@@ -43,16 +55,16 @@ struct Prepared {
 Prepared prepare(std::span<const double> v, bool sand, double c, double delta,
                  std::string_view mode) {
     Prepared p{};
-    p.r = limit(val(v, 19), sgl(0.7f), sgl(0.9f));
-    p.qlim = val(v, 20);
+    p.r = limit(val(v, diskclay::kResidual), sgl(0.7f), sgl(0.9f));
+    p.qlim = val(v, diskclay::kQLim);
     if (p.qlim < sgl(1e-6f))
         p.qlim = sand ? (sgl(0.0163f) * delta * delta - sgl(0.2763f) * delta + sgl(2.1543f)) * 1e6
                       : 9.0 * c;
-    p.ocr = val(v, sand ? 8 : 9);
+    p.ocr = val(v, sand ? disksand::kOCR : diskclay::kOCR);
     if (p.ocr < sgl(1e-6f)) p.ocr = 1.0;
     if (p.ocr > 100.0) p.ocr = 100.0;
-    p.alpha = limit(val(v, sand ? 6 : 7), 0.75, 1.0);
-    p.m = val(v, sand ? 7 : 8);
+    p.alpha = limit(val(v, sand ? disksand::kAlpha : diskclay::kAlpha), 0.75, 1.0);
+    p.m = val(v, sand ? disksand::kM : diskclay::kM);
     if (p.m < sgl(1e-6f)) p.m = p.ocr > 10.0 ? sgl(1.1f) : p.ocr >= 2.0 ? 1.5 : sgl(2.2f);
     p.cyclic = !mode.empty() && mode.front() == 'C';
     return p;
@@ -94,34 +106,37 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
                int& IERR) {
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
-    const double c = val(v, 3);
+    const double c = val(v, diskclay::kC);
     const Prepared p = prepare(v, false, c, 0.0, MODE);
     NP = 0;
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
         note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
-    const double D = rq.DIAM, Z = rq.DEPTH, dfar = 10.0 * D, nu = val(v, 6);
+    const double D = rq.DIAM, Z = rq.DEPTH, dfar = 10.0 * D, nu = val(v, diskclay::kPoisson);
     if (!(D > 0.0)) return failed();
-    const double ncyc = nint(val(v, 15));
+    const double ncyc = nint(val(v, diskclay::kNCyc));
     const double f1 =
-        p.cyclic && is_int(val(v, 10), 1) ? log_rate(val(v, 12), val(v, 13), val(v, 14)) : 1.0;
-    const double f2 = p.cyclic && is_int(val(v, 16), 1) ? degradation(ncyc, val(v, 18)) : 1.0;
-    const Angles ang = angle_factor(val(v, 4), val(v, 5));
+        p.cyclic && is_int(val(v, diskclay::kRateSwitch), 1)
+            ? log_rate(val(v, diskclay::kFRho), val(v, diskclay::kRLamda), val(v, diskclay::kRLamdas))
+            : 1.0;
+    const double f2 =
+        p.cyclic && is_int(val(v, diskclay::kICycdf), 1) ? degradation(ncyc, val(v, diskclay::kPlI)) : 1.0;
+    const Angles ang = angle_factor(val(v, diskclay::kTheta1), val(v, diskclay::kTheta2));
     const double np_z = disk_depth_factor(Z, D);
 
     if (kind == Kind::PY) {
         double Q = np_z * D * c;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
-        double E = val(v, 17);
+        double E = val(v, diskclay::kE);
         if (E < sgl(1e-6f)) E = 1000.0 * c;
         const double K = p.ocr <= 10.0 ? (1.0 - ang.s) * ang.k1 : (1.0 + ang.s) * ang.k1;
         const double y0 = quot(k342 * p.m * D * K * Q, 2.0 * p.alpha * E);
@@ -139,7 +154,7 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
         pts[5] = {dfar, pts[4][1]};
         put_mirrored(pts, NP, CURVE);
     } else if (kind == Kind::TZ) {
-        double E = val(v, 17);
+        double E = val(v, diskclay::kE);
         if (E < sgl(1e-6f)) E = quot(1000.0 * c, 2.0 * (nu + 1.0));
         const double p0 = overburden(rq.GAMAVG, rq.GWT, Z);
         const double K = quot(c, p0) >= 1.0 ? (1.0 + ang.s) * ang.k1 : (1.0 - ang.s) * ang.k1;
@@ -163,7 +178,7 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
         put_mirrored(pts, NP, CURVE);
     } else {
         const double area =
-            is_int(val(v, 2), 1) ? sgl(3.1415f) * D * D / 4.0 : sgl(3.1415f) * D * rq.WT;
+            is_int(val(v, diskclay::kPlugged), 1) ? sgl(3.1415f) * D * D / 4.0 : sgl(3.1415f) * D * rq.WT;
         double Q = std::min(9.0 * c, p.qlim) * area;
         if (too_small(Q)) return failed();
         Q = Q * f1 * f2;
@@ -176,32 +191,34 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
                int& IERR) {
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
-    const double phi = val(v, 3), delta = val(v, 4), nu = val(v, 5);
+    const double phi = val(v, disksand::kPhi), delta = val(v, disksand::kDelta), nu = val(v, disksand::kPoisson);
     const Prepared p = prepare(v, true, 0.0, delta, MODE);
     NP = 0;
     const Kind kind = kind_of(rq.CRVTYP);
     if (kind == Kind::Other) {
         note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        IERR = 1;
+        --IERR;
         return;
     }
     const auto failed = [&] {
         note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
         NP = 0;
-        IERR = 1;
+        --IERR;
     };
     const double D = rq.DIAM, Z = rq.DEPTH, dfar = 10.0 * D;
     if (!(D > 0.0)) return failed();
     // The rate factor: the logarithmic form under cyclic load with the rate
     // switch on and form 0; 1 otherwise (no other form is defined).
-    const double F = p.cyclic && is_int(val(v, 10), 1) && is_int(val(v, 11), 0)
-                         ? log_rate(val(v, 12), val(v, 13), val(v, 14))
+    const double F = p.cyclic && is_int(val(v, disksand::kRateSwitch), 1) && is_int(val(v, disksand::kRateForm), 0)
+                         ? log_rate(val(v, disksand::kFRho), val(v, disksand::kRLamda), val(v, disksand::kRLamdas))
                          : 1.0;
     const double f2 =
-        p.cyclic && is_int(val(v, 16), 1) ? degradation(nint(val(v, 15)), val(v, 18)) : 1.0;
+        p.cyclic && is_int(val(v, disksand::kICycdf), 1)
+            ? degradation(nint(val(v, disksand::kNCyc)), val(v, disksand::kPlI))
+            : 1.0;
     const double p0 = overburden(rq.GAMAVG, rq.GWT, Z);
     const double np_z = disk_depth_factor(Z, D);
-    double K0 = val(v, 9);
+    double K0 = val(v, disksand::kK0);
     if (K0 < sgl(1e-6f)) K0 = (1.0 - std::sin(radians(phi))) * std::sqrt(p.ocr);
 
     if (kind == Kind::PY) {
@@ -213,7 +230,7 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
         const double A = std::max(3.0 - Z / D, sgl(0.9f));
         if (too_small(pu * A)) return failed();
         const double P = pu * A * D * F * f2;
-        double E = val(v, 17);
+        double E = val(v, disksand::kE);
         if (E < sgl(1e-6f)) E = quot(1000.0 * P, 2.0 * (nu + 1.0));
         const Angles ang = angle_factor(phi, delta);
         const double K = p.ocr <= 10.0 ? (1.0 - ang.s) * ang.k1 : (1.0 + ang.s) * ang.k1;
@@ -240,7 +257,7 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
         put_mirrored(pts, NP, CURVE);
     } else if (kind == Kind::TZ) {
         const double f = K0 * p0 * std::tan(radians(delta));
-        double E = val(v, 17);
+        double E = val(v, disksand::kE);
         if (E < sgl(1e-6f)) E = quot(1000.0 * K0 * p0, 2.0 * (nu + 1.0));
         E = std::max(E, 3800.0 * p.m * f / (np_z * p.alpha));
         const double z0 = quot(sgl(3.8f) * sgl(0.9f) * p.m * D * f, p.alpha * E);
@@ -265,7 +282,7 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
         const double nq = sgl(0.065f) * delta * delta - sgl(1.1886f) * delta + sgl(9.4286f);
         const double q = std::min(p0 * nq * F, p.qlim);
         const double area =
-            is_int(val(v, 2), 1) ? sgl(3.1415f) * D * D / 4.0 : sgl(3.1415f) * D * rq.WT;
+            is_int(val(v, disksand::kPlugged), 1) ? sgl(3.1415f) * D * D / 4.0 : sgl(3.1415f) * D * rq.WT;
         const double Q = q * area;
         if (too_small(Q)) return failed();
         api_tip_points(Q, D, dfar, NP, CURVE);

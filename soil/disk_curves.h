@@ -28,7 +28,8 @@ void API_Soil(const CurveRequest& rq, int& NP, CurveTable& CURVE, int& IERR);
 
 // The generators: MODE "Static  " or "Cyclic  "; far displacement 10 D. They
 // hand back the mirrored (displacement, force) branch (P-Y 13 points, T-Z 15)
-// or the 7 Q-Z points from the origin; IERR 0, or 1 after a failure.
+// or the 7 Q-Z points from the origin; IERR decremented after
+// a failure.
 void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTable& CURVE,
                int& IERR);
 void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTable& CURVE,

@@ -6,6 +6,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "soil/soil_profiles.h"
@@ -76,25 +77,25 @@ void Pils34(const PileModel& m, Word pileid, std::int64_t head, std::vector<Word
             seen.insert(n);
             nodes.push_back(n);
         }
-        if (iw_at(m.meltyp, e) == 15) beams.push_back(static_cast<Word>(e));
+        if (iw_at(m.meltyp, e) == elt::kBeam) beams.push_back(static_cast<Word>(e));
     }
 }
 
 void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0135";
-    const Word pileid = s.pile(ipile, 1);
-    const std::int64_t head = s.pile(ipile, 2);
-    const std::int64_t pilemat = s.pile(ipile, 5);
-    const RealView geo = s.geo_column(s.pile(ipile, 6));
-    if (nint64(geo[2]) != 3) return fail_message(lpu, kRoutine, ierr);
-    const double d = geo[3], t = geo[4];
-    const std::int64_t npipe = nint64(geo[5]);
+    const Word pileid = s.pile(ipile, mpile::kId);
+    const std::int64_t head = s.pile(ipile, mpile::kHead);
+    const std::int64_t pilemat = s.pile(ipile, mpile::kMaterial);
+    const RealView geo = s.geo_column(s.pile(ipile, mpile::kGeometry));
+    if (nint64(geo[pilgeo::kType]) != pilgeo::kMonopile) return fail_message(lpu, kRoutine, ierr);
+    const double d = geo[pilgeo::kDiameter], t = geo[pilgeo::kThickness];
+    const std::int64_t npipe = nint64(geo[pilgeo::kPipes]);
     const double nd = static_cast<double>(npipe) * d;
     int st = 0;
     const auto failed = [&] { fail_message(lpu, kRoutine, ierr); };
 
     // 1. The local axis of the new beams.
-    std::int64_t loc = s.pile(ipile, 7);
+    std::int64_t loc = s.pile(ipile, mpile::kLocalAxis);
     if (loc == 0) {
         loc = m.add_local_axis(1.0, 0.0, 0.0, st);
         if (loc == 0) return failed();
@@ -158,7 +159,7 @@ void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s
         for (double& c : mean) c /= static_cast<double>(npipe);
         const std::int64_t n = m.add_node(mean[0], mean[1], mean[2], st);
         if (n == 0) return failed();
-        if (m.add_element(15, {static_cast<Word>(prev), static_cast<Word>(n)}, {0, 0}, main_mat, main_geo, loc, 0,
+        if (m.add_element(elt::kBeam, {static_cast<Word>(prev), static_cast<Word>(n)}, {0, 0}, main_mat, main_geo, loc, 0,
                           st) == 0)
             return failed();
         main_nodes.push_back(n);
@@ -167,7 +168,7 @@ void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s
     for (std::int64_t j = 1; j <= nlev; ++j)
         for (std::int64_t p = 0; p < npipe; ++p) {
             const Word pn = nodes[static_cast<std::size_t>(j - 1 + p * nlev)];
-            if (m.add_element(15, {static_cast<Word>(main_nodes[static_cast<std::size_t>(j - 1)]), pn}, {0, 0},
+            if (m.add_element(elt::kBeam, {static_cast<Word>(main_nodes[static_cast<std::size_t>(j - 1)]), pn}, {0, 0},
                               link_mat, link_geo, 0, 0, st) == 0)
                 return failed();
         }

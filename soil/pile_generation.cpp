@@ -15,6 +15,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/stored_record.h"
@@ -80,7 +81,7 @@ private:
 // first), 0 when none.
 std::int64_t profile_column(const SoilArrays& s, std::int64_t n, std::int64_t id) {
     for (std::int64_t j = 1; j <= n; ++j)
-        if (nint64(s.soil_column(j)[1]) == id) return j;
+        if (nint64(s.soil_column(j)[soilda::kId]) == id) return j;
     return 0;
 }
 
@@ -143,15 +144,17 @@ struct Reader {
             if (r.v(1) == kDepthMark) return true;
             const std::int64_t id = r.i64(1);
             for (std::int64_t j = 1; j <= ngeo; ++j)
-                if (nint64(s.geo_column(j)[1]) == id) return e.detail("   Identifier doubly defined    : ", id);
-            const std::int64_t type = r.i64(2);
-            if (type < 1 || type > 3) return e.detail("   Illegal Pile_Geo type         : ", type);
+                if (nint64(s.geo_column(j)[pilgeo::kId]) == id)
+                    return e.detail("   Identifier doubly defined    : ", id);
+            const std::int64_t type = r.i64(pilgeo::kType);
+            if (type < pilgeo::kSinglePipe || type > pilgeo::kMonopile)
+                return e.detail("   Illegal Pile_Geo type         : ", type);
             if (!copy_record(r, s.pilgeo, s.mxpilg, ngeo + 1, "PILGEO", lpu, ierr)) return false;
             ++ngeo;
-            if (type == 2) {
+            if (type == pilgeo::kPipeBundle) {
                 if (r.n() < 5) return e.too_few(r.n());
-                if (r.n() < 2 * r.i64(5) + 5) return e.too_few(r.n());
-            } else if (type == 3) {
+                if (r.n() < 2 * r.i64(pilgeo::kPipes) + 5) return e.too_few(r.n());
+            } else if (type == pilgeo::kMonopile) {
                 int st = 0;
                 Pils35(s.geo_column(ngeo), s.mxpilg, lpu, st);
                 if (st != 0) {
@@ -175,7 +178,7 @@ struct Reader {
             const std::int64_t id = r.i64(1);
             if (profile_of_id(a, s.mxpldt, count, id) != 0) return e.detail("   Identifier doubly defined    : ", id);
             bool geometry = false;
-            for (std::int64_t j = 1; j <= ngeo && !geometry; ++j) geometry = nint64(s.geo_column(j)[1]) == id;
+            for (std::int64_t j = 1; j <= ngeo && !geometry; ++j) geometry = nint64(s.geo_column(j)[pilgeo::kId]) == id;
             if (!geometry) return e.detail("   Nonexistent ID                : ", id);
             if (count + 1 > room) {
                 fail_set(lpu, kRoutine, ierr);
@@ -242,7 +245,7 @@ struct Reader {
                 return false;
             }
             int st = 0;
-            const std::int64_t mat = m.add_material(*id, api ? kApiSoilType : kDiscSoilType, st);
+            const std::int64_t mat = m.add_material(*id, api ? mat::kApiSoil : mat::kDiscSoil, st);
             if (mat == 0) {
                 fail_set(lpu, kRoutine, ierr);
                 return false;
@@ -317,7 +320,7 @@ struct Reader {
             if (soil == 0) return e.pile_item("   Illegal Soil ID            ", id, "   Soil ID                     : ", v[4]);
             std::int64_t geo = 0;
             for (std::int64_t j = 1; j <= ngeo && geo == 0; ++j)
-                if (nint64(s.geo_column(j)[1]) == v[6]) geo = j;
+                if (nint64(s.geo_column(j)[pilgeo::kId]) == v[6]) geo = j;
             if (geo == 0)
                 return e.pile_item("   Illegal Pile_Geo ID        ", id, "   Pile_Geo ID                 : ", v[6]);
             const std::int64_t mat = m.material_ids.find(v[5]);
@@ -379,20 +382,71 @@ bool relay_loads(const Model& mo, std::int64_t nnp0, std::int64_t nnp1, std::int
            one(arr::MLOTYP, mo.booked(arr::MLOTYP) ? mo.array(arr::MLOTYP) : IntArray(), 1, false);
 }
 
-}  // namespace
+// One run of the pile generation: the model and the pile arrays, the counts
+// at the start, and what the record phase hands the pile loop. ST is the
+// status of the model access, shared by the steps as one status.
+struct PileRun {
+    PileRun(IntArray words, const Model& model, int& status, int unit, int& run_status)
+        : iw(words), mo(model), st(status), lpu(unit), ierr(run_status) {
+        m.lpu = unit;
+    }
 
-void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
-    int st = 0;
-    const Model mo(iw, lpu, st);
+    IntArray iw;
+    const Model& mo;
+    int& st;
+    int lpu;
+    int& ierr;
     PileModel m;
     SoilArrays s;
     PileTables t;
-    m.lpu = lpu;
+    // The counts of MSTRU at the start.
+    std::int64_t nel0 = 0, nnp0 = 0, nge0 = 0, nma0 = 0, ntrans0 = 0, nlc0 = 0, necc0 = 0;
+    std::int64_t isdmpcof = 0;
+    // The entries in use at the start.
+    std::int64_t nnp_start = 0, nel_start = 0, nge_start = 0, nma_start = 0;
+    std::int64_t ntrans_start = 0, necc_start = 0, nlc_start = 0;
+    // The largest group id in use: the generated groups follow it.
+    Word group_id = 0;
+    Word spring_type = elt::kGroundSpring48;
+    // The pipe geometries made for the pile beams.
+    std::int64_t geo_first = 0, geo_last = 0;
+    // 1 when some pile has a rate-soil column.
+    std::int64_t rate = 0;
 
-    // 2. Counts and arrays.
-    const std::int64_t nel0 = mo.count(prm::NEL), nnp0 = mo.count(prm::NNP);
-    const std::int64_t nge0 = mo.count(prm::NGE), nma0 = mo.count(prm::NMA);
-    const std::int64_t ntrans0 = mo.count(prm::NTRANS), nlc0 = mo.count(prm::NLC), necc0 = mo.count(prm::NECC);
+    // The routine line; false, for the caller to return.
+    bool failed() {
+        fail_set(lpu, kRoutine, ierr);
+        return false;
+    }
+};
+
+// What the pipes of one pile share: the pile's row, its axis, its
+// transformation, its geometry and diameter profiles and its spring levels.
+struct PileAxis {
+    std::int64_t k = 0;
+    Word pileid = 0;
+    std::int64_t head = 0, mat = 0, gcol = 0, loc = 0, imp = 0, soil = 0, idbase = 0;
+    double fincl = 0.0;
+    std::array<double, 6> ends{};
+    std::array<double, 12> tb{};
+    std::int64_t itrans = 0;
+    std::int64_t gtype = 0, npipe = 0, dtcol = 0, sucol = 0;
+    SpringLevels lev;
+    // The elements of pipe 1, whose spring materials later pipes share.
+    std::int64_t pipe1_first = 0, pipe1_count = 0;
+
+    RealView transform() { return RealView(tb).first(9); }
+};
+
+// 2. The counts of MSTRU and the arrays of the model and of the piles;
+// false after the failure lines.
+bool bind_arrays(PileRun& r) {
+    const Model& mo = r.mo;
+    PileModel& m = r.m;
+    SoilArrays& s = r.s;
+    r.nel0 = mo.count(prm::NEL), r.nnp0 = mo.count(prm::NNP);
+    r.nge0 = mo.count(prm::NGE), r.nma0 = mo.count(prm::NMA);
+    r.ntrans0 = mo.count(prm::NTRANS), r.nlc0 = mo.count(prm::NLC), r.necc0 = mo.count(prm::NECC);
     m.nimpg = mo.count(prm::NIMPG);
     m.ngrp = mo.count(prm::NELGRP);
     m.mxicegpr = mo.count(prm::MXICEGPR);
@@ -401,7 +455,7 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     m.mxgepr = mo.count(prm::MXGEPR);
     m.mxmapr = mo.count(prm::MXMAPR);
     m.mxsprdmp = mo.count(prm::MxSprDmp);
-    const std::int64_t isdmpcof = mo.count(prm::iSDmpCof);
+    r.isdmpcof = mo.count(prm::iSDmpCof);
     s.npile = mo.count(prm::NPILE);
     s.nsoil = mo.count(prm::NSOIL);
     s.mxpilg = mo.count(prm::MXPILG);
@@ -463,212 +517,234 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     s.msoilcyc = mo.array(arr::MSOILCYC);
     s.soilrate = mo.array(arr::SOILRATE);
     s.msoilrat = mo.array(arr::MSOILRAT);
-    if (!mo.ok()) return fail_set(lpu, kRoutine, ierr);
+    if (!mo.ok()) return r.failed();
     if (static_cast<std::int64_t>(s.mpile.size()) < 20 * s.npile || s.pilgrdat.size() < 20 * s.nsoil ||
         s.x_soilda.size() < s.mxsoilxd * s.nsoil || s.soilda.size() < s.mxsoil * s.nsoil ||
-        static_cast<std::int64_t>(m.mpmnpc.size()) < nel0 + 1) {
-        no_room("MPILE", static_cast<std::int64_t>(s.mpile.size()), lpu, ierr);
-        return fail_set(lpu, kRoutine, ierr);
+        static_cast<std::int64_t>(m.mpmnpc.size()) < r.nel0 + 1) {
+        no_room("MPILE", static_cast<std::int64_t>(s.mpile.size()), r.lpu, r.ierr);
+        return r.failed();
     }
+    return true;
+}
 
-    // 1. Initial values.
-    t.reset(s.npile);
+// 1. The initial values of the pile arrays; the entries in use and the
+// largest group id.
+void start_values(PileRun& r) {
+    PileModel& m = r.m;
+    SoilArrays& s = r.s;
+    r.t.reset(s.npile);
     for (std::int64_t k = 1; k <= s.soilda.size(); ++k) s.soilda.set(k, kFill);
     for (std::int64_t k = 1; k <= s.pilgrdat.size(); ++k) s.pilgrdat.set(k, 0.0);
     for (std::int64_t k = 1; k <= s.x_soilda.size(); ++k) s.x_soilda.set(k, 0.0);
 
-    // The entries in use.
-    m.nnp = in_use(m.mnpex, nnp0);
-    m.nel = in_use(m.melex, nel0);
-    m.nge = in_use(m.mexgeo, nge0);
-    m.ntrans = in_use(m.mextra, ntrans0);
-    m.necc = in_use(m.mexecc, necc0);
-    m.nlc = in_use(m.mexloc, nlc0);
-    m.nma = LASTNZ(m.mexmat, std::min<std::int64_t>(nma0, static_cast<std::int64_t>(m.mexmat.size())));
+    m.nnp = in_use(m.mnpex, r.nnp0);
+    m.nel = in_use(m.melex, r.nel0);
+    m.nge = in_use(m.mexgeo, r.nge0);
+    m.ntrans = in_use(m.mextra, r.ntrans0);
+    m.necc = in_use(m.mexecc, r.necc0);
+    m.nlc = in_use(m.mexloc, r.nlc0);
+    m.nma = LASTNZ(m.mexmat, std::min<std::int64_t>(r.nma0, static_cast<std::int64_t>(m.mexmat.size())));
     m.material_ids = FirstPositions(m.mexmat, m.nma);
-    const std::int64_t nnp_start = m.nnp, nel_start = m.nel, nge_start = m.nge, nma_start = m.nma;
-    const std::int64_t ntrans_start = m.ntrans, necc_start = m.necc, nlc_start = m.nlc;
+    r.nnp_start = m.nnp, r.nel_start = m.nel, r.nge_start = m.nge, r.nma_start = m.nma;
+    r.ntrans_start = m.ntrans, r.necc_start = m.necc, r.nlc_start = m.nlc;
 
-    // The largest group id in use: the generated groups follow it.
-    Word group_id = 0;
     for (std::int64_t g = 1; g <= m.ngrp; ++g) {
         const std::int64_t p = iw_at(m.mpmgrp, g);
         if (iw_at(m.mpmgrp, g + 1) > p && p >= 1 && p <= static_cast<std::int64_t>(m.mmgrup.size()))
-            group_id = std::max(group_id, iw_at(m.mmgrup, p));
+            r.group_id = std::max(r.group_id, iw_at(m.mmgrup, p));
     }
+}
 
-    // 3. The records.
-    Reader rd{recs, mfirst, mlast, m, s, t, lpu, ierr};
+// 3. The records, in their order; the spring type of the run. NGEO gets
+// the number of pile geometries read. False after the failure lines.
+bool read_records(PileRun& r, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& ngeo) {
+    SoilArrays& s = r.s;
+    Reader rd{recs, mfirst, mlast, r.m, s, r.t, r.lpu, r.ierr};
     std::int64_t moving = 0;
     for (const RecordId k : {RecordId("SOILDISP"), RecordId("SOILACC")}) moving += count_records(k, mfirst, mlast, recs);
-    const Word spring_type = moving > 0 ? 49 : 48;
+    r.spring_type = moving > 0 ? elt::kTwoNodeSpring : elt::kGroundSpring48;
     if (!rd.pile_geometries() || !rd.diameter_profiles(true) || !rd.diameter_profiles(false) ||
         !rd.soil_profiles() || !rd.soil_materials(true) || !rd.soil_materials(false) || !rd.pile_groups() ||
         !rd.extra_soil_data() || !rd.piles())
-        return;
+        return false;
     // The arrays hold what the records gave.
     s.npildt = rd.ndt;
     s.nsoilsu = rd.nsu;
-    const std::int64_t nsoil_booked = s.nsoil;
     s.nsoil = rd.nsoil;
     s.npile = rd.npile;
+    ngeo = rd.ngeo;
+    return true;
+}
 
-    // 4. The curve materials of the profiles of soil materials.
-    PILS08(m, s, t, lpu, st);
-    if (st != 0 || s.nsoil != nsoil_booked) return fail_set(lpu, kRoutine, ierr);
-    // 5. The pipe geometries of the piles.
-    PILS05(m, s, rd.ngeo, st);
-    if (st != 0) return fail_set(lpu, kRoutine, ierr);
-    const std::int64_t geo_first = nge_start + 1, geo_last = m.nge;
-    // 6. Options, materials and geometries by depth.
-    Pro_PileOpt(recs, mfirst, mlast, s, t, lpu, st);
-    if (st == 0) Pro_PileMat(recs, mfirst, mlast, t, m, lpu, st);
-    if (st == 0) Pro_PileGeo(recs, mfirst, mlast, t, m, lpu, st);
-    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+// Pile loop steps 1 to 8 for pile K: its row, soil-profile column and id
+// base, its axis element, its transformation, its geometry and diameter
+// profiles and its spring levels. False after the failure lines.
+bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
+    PileModel& m = r.m;
+    SoilArrays& s = r.s;
+    int& st = r.st;
+    const int lpu = r.lpu;
+    a.k = k;
+    a.pileid = s.pile(k, mpile::kId);
+    a.head = s.pile(k, mpile::kHead);
+    const std::int64_t tip = s.pile(k, mpile::kTip);
+    a.mat = s.pile(k, mpile::kMaterial), a.gcol = s.pile(k, mpile::kGeometry);
+    a.loc = s.pile(k, mpile::kLocalAxis), a.imp = s.pile(k, mpile::kImperfection);
+    if (s.pile(k, mpile::kRateSoil) > 0) r.rate = 1;
+    a.soil = PILFND(s.pile(k, mpile::kSoil), s);
+    if (a.soil < 1) return r.failed();
+    std::int64_t prefix = a.pileid;
+    while (prefix > 99999) prefix /= 10;
+    a.idbase = 1000 * prefix;
 
-    // 7. The piles.
-    std::int64_t rate = 0;
-    for (std::int64_t k = 1; k <= s.npile; ++k) {
-        const Word pileid = s.pile(k, 1);
-        const std::int64_t head = s.pile(k, 2), tip = s.pile(k, 3);
-        const std::int64_t mat = s.pile(k, 5), gcol = s.pile(k, 6), loc = s.pile(k, 7), imp = s.pile(k, 8);
-        if (s.pile(k, 12) > 0) rate = 1;
-        const std::int64_t soil = PILFND(s.pile(k, 4), s);
-        if (soil < 1) return fail_set(lpu, kRoutine, ierr);
-        std::int64_t prefix = pileid;
-        while (prefix > 99999) prefix /= 10;
-        const std::int64_t idbase = 1000 * prefix;
+    // The pile axis element.
+    const std::int64_t axis = m.add_element(elt::kPileAxis, {static_cast<Word>(a.head), static_cast<Word>(tip)}, {},
+                                            a.mat, 0, a.loc, a.pileid, st);
+    if (axis == 0) return r.failed();
+    iw_at(m.melimp, axis) = static_cast<Word>(a.imp);
 
-        // The pile axis element.
-        const std::int64_t axis = m.add_element(45, {static_cast<Word>(head), static_cast<Word>(tip)}, {}, mat, 0, loc,
-                                                pileid, st);
-        if (axis == 0) return fail_set(lpu, kRoutine, ierr);
-        iw_at(m.melimp, axis) = static_cast<Word>(imp);
+    const RealView ph = m.point(a.head), pt = m.point(tip);
+    const double len = DIST3D(ph, pt);
+    const double zh = ph[3], zt = pt[3];
+    if (!(zh > zt)) {
+        r.failed();
+        if (lpu > 0) fmt::LineBuilder().text("   Illegal Data for pile  :").i(a.pileid, 10).write(lpu);
+        text_line(lpu, "   The Pile MUST point downwards");
+        text_line(lpu, "   (Node_1 Z-coordinate >  Node_2 Z-coordinate)");
+        return false;
+    }
+    a.fincl = len / (zh - zt);
 
-        const RealView ph = m.point(head), pt = m.point(tip);
-        const double len = DIST3D(ph, pt);
-        const double zh = ph[3], zt = pt[3];
-        if (!(zh > zt)) {
-            fail_set(lpu, kRoutine, ierr);
-            if (lpu > 0) fmt::LineBuilder().text("   Illegal Data for pile  :").i(pileid, 10).write(lpu);
-            text_line(lpu, "   The Pile MUST point downwards");
-            text_line(lpu, "   (Node_1 Z-coordinate >  Node_2 Z-coordinate)");
-            return;
-        }
-        const double fincl = len / (zh - zt);
+    // The pile axes.
+    for (int c = 0; c < 3; ++c) {
+        a.ends[static_cast<std::size_t>(c)] = ph[c + 1];
+        a.ends[static_cast<std::size_t>(c + 3)] = pt[c + 1];
+    }
+    const Word one_loc[] = {static_cast<Word>(a.loc)};
+    BTRAN1(1, one_loc, m.zloc, RealView(a.ends), RealView(a.tb), lpu, st);
+    if (st != 0) return r.failed();
+    a.itrans = m.add_transformation(RealView(a.tb), st);
+    if (a.itrans == 0) return r.failed();
 
-        // The pile axes.
-        std::array<double, 6> ends{};
+    // Its geometry and diameter profiles.
+    const RealView gc = s.geo_column(a.gcol);
+    const std::int64_t gid = nint64(gc[pilgeo::kId]);
+    a.gtype = nint64(gc[pilgeo::kType]);
+    a.npipe = a.gtype == pilgeo::kSinglePipe ? 1 : nint64(gc[pilgeo::kPipes]);
+    a.dtcol = 0;
+    if (a.gtype != pilgeo::kMonopile) a.dtcol = profile_of_id(s.pil_dt, s.mxpldt, s.npildt, gid);
+    if ((gc[pilgeo::kDiameter] <= 1e-10 || gc[pilgeo::kThickness] <= 1e-10) && a.dtcol == 0) {
+        r.failed();
+        text_line(lpu, "   Illegal pipe Data          ");
+        detail_line(lpu, "   Pile_Geo   ID               : ", gid);
+        return false;
+    }
+    a.sucol = profile_of_id(s.soilsu, s.mxpldt, s.nsoilsu, gid);
+
+    PILS01(s.mxsoil, s.soil_column(a.soil), RealView(a.ends), a.lev, lpu, st);
+    if (st != 0) return r.failed();
+    return true;
+}
+
+// Pile loop step 9 for pipe I of the pile: its end points, its beams and
+// springs (PILS02), its spring materials (PILS03, or those of pipe 1) and
+// its element groups (PILS14). False after the failure lines.
+bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
+    PileModel& m = r.m;
+    SoilArrays& s = r.s;
+    int& st = r.st;
+    const int lpu = r.lpu;
+    const RealView gc = s.geo_column(a.gcol);
+    const std::int64_t first = m.nel + 1;
+    std::array<double, 6> pend = a.ends;
+    std::int64_t head_ecc = 0;
+    if (a.gtype != pilgeo::kSinglePipe) {
+        std::array<double, 3> offset = {0.0, gc[2 * i + 4], gc[2 * i + 5]};
+        std::array<double, 3> work{};
+        VECTRA(a.transform(), RealView(offset), RealView(work), 3, 3, 1, 2, lpu, st);
+        if (st != 0) return r.failed();
+        head_ecc = m.add_eccentricity(RealView(offset), st);
+        if (head_ecc == 0) return r.failed();
         for (int c = 0; c < 3; ++c) {
-            ends[static_cast<std::size_t>(c)] = ph[c + 1];
-            ends[static_cast<std::size_t>(c + 3)] = pt[c + 1];
-        }
-        std::array<double, 12> tb{};
-        const Word one_loc[] = {static_cast<Word>(loc)};
-        BTRAN1(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
-        if (st != 0) return fail_set(lpu, kRoutine, ierr);
-        const std::int64_t itrans = m.add_transformation(RealView(tb), st);
-        if (itrans == 0) return fail_set(lpu, kRoutine, ierr);
-        const RealView transform = RealView(tb).first(9);
-
-        // Its geometry and diameter profiles.
-        const RealView gc = s.geo_column(gcol);
-        const std::int64_t gid = nint64(gc[1]), gtype = nint64(gc[2]);
-        const std::int64_t npipe = gtype == 1 ? 1 : nint64(gc[5]);
-        std::int64_t dtcol = 0;
-        if (gtype != 3) dtcol = profile_of_id(s.pil_dt, s.mxpldt, s.npildt, gid);
-        if ((gc[3] <= 1e-10 || gc[4] <= 1e-10) && dtcol == 0) {
-            fail_set(lpu, kRoutine, ierr);
-            text_line(lpu, "   Illegal pipe Data          ");
-            detail_line(lpu, "   Pile_Geo   ID               : ", gid);
-            return;
-        }
-        const std::int64_t sucol = profile_of_id(s.soilsu, s.mxpldt, s.nsoilsu, gid);
-
-        SpringLevels lev;
-        PILS01(s.mxsoil, s.soil_column(soil), RealView(ends), lev, lpu, st);
-        if (st != 0) return fail_set(lpu, kRoutine, ierr);
-
-        std::int64_t pipe1_first = 0, pipe1_count = 0;
-        for (std::int64_t i = 1; i <= npipe; ++i) {
-            const std::int64_t first = m.nel + 1;
-            std::array<double, 6> pend = ends;
-            std::int64_t head_ecc = 0;
-            if (gtype != 1) {
-                std::array<double, 3> offset = {0.0, gc[2 * i + 4], gc[2 * i + 5]};
-                std::array<double, 3> work{};
-                VECTRA(transform, RealView(offset), RealView(work), 3, 3, 1, 2, lpu, st);
-                if (st != 0) return fail_set(lpu, kRoutine, ierr);
-                head_ecc = m.add_eccentricity(RealView(offset), st);
-                if (head_ecc == 0) return fail_set(lpu, kRoutine, ierr);
-                for (int c = 0; c < 3; ++c) {
-                    pend[static_cast<std::size_t>(c)] += offset[static_cast<std::size_t>(c)];
-                    pend[static_cast<std::size_t>(c + 3)] += offset[static_cast<std::size_t>(c)];
-                }
-            }
-            PipeRequest rq;
-            rq.p1 = RealView(pend).first(3);
-            rq.p2 = RealView(pend).from(4);
-            rq.itrans = itrans;
-            rq.head = head;
-            rq.material = mat;
-            rq.loc = loc;
-            rq.head_ecc = head_ecc;
-            rq.spring_type = spring_type;
-            rq.imperfection = imp;
-            rq.geo_first = geo_first;
-            rq.geo_last = geo_last;
-            rq.geo_column = gcol;
-            rq.dt_column = dtcol;
-            rq.pile_id = pileid;
-            rq.mudline = s.soil_column(soil)[3];
-            rq.mat_rows = t.mat_rows(k);
-            rq.geo_rows = t.geo_rows(k);
-            rq.transform = transform;
-            PILS02(m, s, lev, rq, st);
-            if (st != 0) return fail_set(lpu, kRoutine, ierr);
-
-            const std::int64_t count = m.nel - first + 1;
-            if (i > 1 && count == pipe1_count) {
-                for (std::int64_t e = 0; e < count; ++e) {
-                    iw_at(m.melmat, first + e) = iw_at(m.melmat, pipe1_first + e);
-                    iw_at(m.mel2pi, 2 * (first + e) - 1) = iw_at(m.mel2pi, 2 * (pipe1_first + e) - 1);
-                    iw_at(m.mel2pi, 2 * (first + e)) = iw_at(m.mel2pi, 2 * (pipe1_first + e));
-                }
-            } else {
-                SpringRequest sr;
-                sr.ifirst = first;
-                sr.ilast = m.nel;
-                sr.idbase = idbase;
-                sr.levels = &lev;
-                sr.soil = soil;
-                sr.fincl = fincl;
-                sr.isdiam = sucol;
-                sr.ioptf = s.pile(k, 9);
-                sr.ioptd = s.pile(k, 11);
-                sr.isdmpcof = isdmpcof;
-                sr.pileid = pileid;
-                PILS03(m, s, sr, st);
-                if (st != 0) return fail_set(lpu, kRoutine, ierr);
-                if (i == 1) {
-                    pipe1_first = first;
-                    pipe1_count = count;
-                }
-            }
-            PILS14(i, first, m.nel, pileid, npipe, m, group_id, lpu, st);
-            if (st != 0) return fail_set(lpu, kRoutine, ierr);
-        }
-
-        if (gtype == 3) {
-            unit_write_line(kTerminalOut, " MonoPile   ");
-            MOD_0135(iw, k, m, s, lpu, st);
-            if (st != 0) return fail_set(lpu, kRoutine, ierr);
-            unit_write_line(kTerminalOut, "PROPIL after Monopile  .   NNP   NEL   NMA   NGE");
-            fmt::LineBuilder().x(23).i(m.nnp, 6).i(m.nel, 6).i(m.nma, 6).i(m.nge, 6).write(kTerminalOut);
+            pend[static_cast<std::size_t>(c)] += offset[static_cast<std::size_t>(c)];
+            pend[static_cast<std::size_t>(c + 3)] += offset[static_cast<std::size_t>(c)];
         }
     }
+    PipeRequest rq;
+    rq.p1 = RealView(pend).first(3);
+    rq.p2 = RealView(pend).from(4);
+    rq.itrans = a.itrans;
+    rq.head = a.head;
+    rq.material = a.mat;
+    rq.loc = a.loc;
+    rq.head_ecc = head_ecc;
+    rq.spring_type = r.spring_type;
+    rq.imperfection = a.imp;
+    rq.geo_first = r.geo_first;
+    rq.geo_last = r.geo_last;
+    rq.geo_column = a.gcol;
+    rq.dt_column = a.dtcol;
+    rq.pile_id = a.pileid;
+    rq.mudline = s.soil_column(a.soil)[soilda::kZmud];
+    rq.mat_rows = r.t.mat_rows(a.k);
+    rq.geo_rows = r.t.geo_rows(a.k);
+    rq.transform = a.transform();
+    PILS02(m, s, a.lev, rq, st);
+    if (st != 0) return r.failed();
 
-    // 8. The counts, the generated ids, the loads.
+    const std::int64_t count = m.nel - first + 1;
+    if (i > 1 && count == a.pipe1_count) {
+        for (std::int64_t e = 0; e < count; ++e) {
+            iw_at(m.melmat, first + e) = iw_at(m.melmat, a.pipe1_first + e);
+            iw_at(m.mel2pi, 2 * (first + e) - 1) = iw_at(m.mel2pi, 2 * (a.pipe1_first + e) - 1);
+            iw_at(m.mel2pi, 2 * (first + e)) = iw_at(m.mel2pi, 2 * (a.pipe1_first + e));
+        }
+    } else {
+        SpringRequest sr;
+        sr.ifirst = first;
+        sr.ilast = m.nel;
+        sr.idbase = a.idbase;
+        sr.levels = &a.lev;
+        sr.soil = a.soil;
+        sr.fincl = a.fincl;
+        sr.isdiam = a.sucol;
+        sr.ioptf = s.pile(a.k, mpile::kForceOption);
+        sr.ioptd = s.pile(a.k, mpile::kDispOption);
+        sr.isdmpcof = r.isdmpcof;
+        sr.pileid = a.pileid;
+        PILS03(m, s, sr, st);
+        if (st != 0) return r.failed();
+        if (i == 1) {
+            a.pipe1_first = first;
+            a.pipe1_count = count;
+        }
+    }
+    PILS14(i, first, m.nel, a.pileid, a.npipe, m, r.group_id, lpu, st);
+    if (st != 0) return r.failed();
+    return true;
+}
+
+// 7. One pile of the loop: its axis, its pipes and, for a monopile
+// geometry, the equivalent main pile. False after the failure lines.
+bool generate_pile(PileRun& r, std::int64_t k) {
+    PileAxis a;
+    if (!pile_axis(r, k, a)) return false;
+    for (std::int64_t i = 1; i <= a.npipe; ++i)
+        if (!pile_pipe(r, a, i)) return false;
+    if (a.gtype == pilgeo::kMonopile) {
+        PileModel& m = r.m;
+        unit_write_line(kTerminalOut, " MonoPile   ");
+        MOD_0135(r.iw, k, m, r.s, r.lpu, r.st);
+        if (r.st != 0) return r.failed();
+        unit_write_line(kTerminalOut, "PROPIL after Monopile  .   NNP   NEL   NMA   NGE");
+        fmt::LineBuilder().x(23).i(m.nnp, 6).i(m.nel, 6).i(m.nma, 6).i(m.nge, 6).write(kTerminalOut);
+    }
+    return true;
+}
+
+// 8. The counts back into MSTRU; false after the failure lines.
+bool put_counts(PileRun& r) {
+    const PileModel& m = r.m;
     const struct {
         Param p;
         std::int64_t v;
@@ -680,19 +756,27 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
                   {prm::NECC, m.necc},
                   {prm::NLC, m.nlc},
                   {prm::NWMNPC, iw_at(m.mpmnpc, m.nel + 1) - 1},
-                  {prm::NELPIL, m.nel - nel_start},
-                  {prm::NNPPIL, m.nnp - nnp_start},
-                  {prm::NGEPIL, m.nge - nge_start},
-                  {prm::NMAPIL, m.nma - nma_start},
-                  {prm::NECPIL, m.necc - necc_start},
-                  {prm::NTRPIL, m.ntrans - ntrans_start},
-                  {prm::NLCPIL, m.nlc - nlc_start},
+                  {prm::NELPIL, m.nel - r.nel_start},
+                  {prm::NNPPIL, m.nnp - r.nnp_start},
+                  {prm::NGEPIL, m.nge - r.nge_start},
+                  {prm::NMAPIL, m.nma - r.nma_start},
+                  {prm::NECPIL, m.necc - r.necc_start},
+                  {prm::NTRPIL, m.ntrans - r.ntrans_start},
+                  {prm::NLCPIL, m.nlc - r.nlc_start},
                   {prm::NELGRP, m.ngrp},
-                  {prm::iSRateSW, rate},
+                  {prm::iSRateSW, r.rate},
                   {prm::nMaInv, m.nmainv}};
-    for (const auto& c : counts) mo.put(c.p, c.v);
-    if (!mo.ok()) return fail_set(lpu, kRoutine, ierr);
+    for (const auto& c : counts) r.mo.put(c.p, c.v);
+    if (!r.mo.ok()) return r.failed();
+    return true;
+}
 
+// 8. The generated ids: renumbered where they repeat, the node ids then
+// each once. False after the failure lines.
+bool check_ids(PileRun& r) {
+    PileModel& m = r.m;
+    int& st = r.st;
+    const int lpu = r.lpu;
     const struct {
         IntArray ids;
         std::int64_t n;
@@ -700,9 +784,10 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     } lists[] = {{m.melex, m.nel, "Elements"}, {m.mexmat, m.nma, "Material"}, {m.mexgeo, m.nge, "Geometry"},
                  {m.mexecc, m.necc, "Eccentr."}, {m.mexloc, m.nlc, "Unitvec "}, {m.mextra, m.ntrans, "NodTrans"}};
     const auto conflict = [&](std::string_view name) {
-        fail_set(lpu, kRoutine, ierr);
+        r.failed();
         text_line(lpu, std::string("   Conflict during genreration of IDs for: ") + std::string(name));
         text_line(lpu, "   Change 5 first digits of Pile_ID or use ID_ADD ");
+        return false;
     };
     NUMOCC(m.mnpex, m.nnp, -1, lpu, st);
     if (st == 0) NUMOCC(m.mnpex, m.nnp, 1, lpu, st);
@@ -711,7 +796,39 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         NUMOCC(l.ids, l.n, -1, lpu, st);
         if (st != 0) return conflict(l.name);
     }
-    if (!relay_loads(mo, nnp0, m.nnp, nel0, m.nel)) return fail_set(lpu, kRoutine, ierr);
+    return true;
+}
+
+}  // namespace
+
+void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
+    int st = 0;
+    const Model mo(iw, lpu, st);
+    PileRun r(iw, mo, st, lpu, ierr);
+    if (!bind_arrays(r)) return;
+    start_values(r);
+    const std::int64_t nsoil_booked = r.s.nsoil;
+    std::int64_t ngeo = 0;
+    if (!read_records(r, recs, mfirst, mlast, ngeo)) return;
+
+    // 4. The curve materials of the profiles of soil materials.
+    PILS08(r.m, r.s, r.t, lpu, st);
+    if (st != 0 || r.s.nsoil != nsoil_booked) return fail_set(lpu, kRoutine, ierr);
+    // 5. The pipe geometries of the piles.
+    PILS05(r.m, r.s, ngeo, st);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+    r.geo_first = r.nge_start + 1, r.geo_last = r.m.nge;
+    // 6. Options, materials and geometries by depth.
+    Pro_PileOpt(recs, mfirst, mlast, r.s, r.t, lpu, st);
+    if (st == 0) Pro_PileMat(recs, mfirst, mlast, r.t, r.m, lpu, st);
+    if (st == 0) Pro_PileGeo(recs, mfirst, mlast, r.t, r.m, lpu, st);
+    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+
+    // 7. The piles.
+    for (std::int64_t k = 1; k <= r.s.npile; ++k)
+        if (!generate_pile(r, k)) return;
+    if (!put_counts(r) || !check_ids(r)) return;
+    if (!relay_loads(mo, r.nnp0, r.m.nnp, r.nel0, r.m.nel)) return fail_set(lpu, kRoutine, ierr);
 }
 
 }  // namespace korvane

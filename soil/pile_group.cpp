@@ -68,7 +68,7 @@ void illegal_selector(int lunit, int number, double value, int& ierr) {
                     .append(fmt::int_field(number, 3))
                     .append(" =")
                     .append(int_text(value, 8)));
-    ierr = 1;
+    --ierr;
 }
 
 // The polynomial strain factor of the skin-friction and end-bearing factors.
@@ -92,7 +92,7 @@ void group_factors(Soil soil, std::string_view crvtyp, const GroupDisp& xpg, con
     const Kind kind = kind_of(crvtyp);
     if (kind == Kind::Other) {
         note(lunit, "**** ILLEGAL FORCE DIRECTION ****");
-        ierr = 4;
+        --ierr;
         return;
     }
     const Group g = decode(soil, d2);
@@ -275,12 +275,12 @@ void PGF(int KSOIL, int ILOAD, std::string_view CRVTYP, const GroupDisp& XPG,
     else
         PGMSAND(CRVTYP, XPG, d, FF, DF, LUNIT, st);
     if (st != 0) {
-        IERR = st;
+        --IERR;
         return;
     }
     if (std::isnan(FF) || std::isnan(DF)) {
         note(LUNIT, "*** Pile-Group Factors Not Defined For These Group Values ***");
-        IERR = 1;
+        --IERR;
         return;
     }
 
@@ -335,7 +335,7 @@ void API_SoilPG(const CurveRequest& rq, GroupDisp& XPG, int& IERR) {
         PGCLSTIF(rq, mode, 10.0 * rq.DIAM, nwork, work, XPG, st);
     else
         PGSAND(rq, mode, 10.0 * rq.DIAM, nwork, work, XPG, st);
-    if (st != 0) IERR = st;
+    if (st != 0) --IERR;
 }
 
 void API_PilGrp(const CurveRequest& rq, std::span<const double> GROUP, int NP, CurveTable& CURVE,

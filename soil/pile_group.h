@@ -53,7 +53,7 @@ void PGF(int KSOIL, int ILOAD, std::string_view CRVTYP, const GroupDisp& XPG,
          const GroupData& DATA2, double& FF, double& DF, int LUNIT, int& IERR);
 
 // The formulas (DATA2 after the defaults of PGF). FF and DF start at 1; a
-// curve type other than the three sets IERR to 4.
+// curve type other than the three writes its line and decrements IERR.
 void PGMCSOFT(std::string_view CRVTYP, const GroupDisp& XPG, const GroupData& DATA2, double& FF,
               double& DF, int LUNIT, int& IERR);
 void PGMCSTIF(std::string_view CRVTYP, const GroupDisp& XPG, const GroupData& DATA2, double& FF,

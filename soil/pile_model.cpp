@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 
@@ -134,7 +135,7 @@ std::int64_t PileModel::add_element(Word type, std::initializer_list<Word> nodes
     for (const Word n : nodes) {
         iw_at(mnpc, p) = n;
         iw_at(melecc, p) = ecc_it != eccs.end() ? *ecc_it++ : 0;
-        if (!melfix.empty()) iw_at(melfix, p) = 111111;
+        if (!melfix.empty()) iw_at(melfix, p) = fix::kConnected;
         ++p;
     }
     iw_at(mpmnpc, e + 1) = static_cast<Word>(p);
@@ -172,7 +173,7 @@ std::int64_t PileModel::add_pipe(double d, double t, int& ierr) {
     const Word id = new_id(g, ierr);
     if (ierr != 0) return 0;
     iw_at(mexgeo, g) = id;
-    iw_at(mgetyp, g) = 1;
+    iw_at(mgetyp, g) = geo::kPipe;
     const RealView row = geometry(g);
     for (std::int64_t k = 1; k <= mxgepr; ++k) row.set(k, 0.0);
     row.set(1, d - 2.0 * t);

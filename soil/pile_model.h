@@ -21,21 +21,66 @@
 #include <unordered_map>
 #include <vector>
 
+#include "datastore/model_codes.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
-
-// Material type codes of the soil materials. An API_SOIL record becomes a
-// material of type 4. A DISCSOIL record becomes one of its own code, 55: a
-// spring-stiffness material already has type 5, and the writers must pass a
-// soil material over, never write it as a spring.
-inline constexpr Word kApiSoilType = 4;
-inline constexpr Word kDiscSoilType = 55;
 
 // Rows per pile of the material-by-depth and geometry-by-depth tables.
 inline constexpr std::int64_t kDepthRows = 100;
 // Layers of a soil profile.
 inline constexpr std::int64_t kMostLayers = 100;
+
+// The values of a soil-profile column (SOILDA) by position. The layers
+// follow from kFirstLayer on: five values a layer for format type
+// kCurveLayers (Z_top, Z_bott, the P-Y, T-Z and Q-Z curve material ids),
+// three for kSoilLayers (Z_top, Z_bott, the soil material id); the levels
+// are relative to Z_mud.
+namespace soilda {
+inline constexpr std::int64_t kId = 1;          // profile id (negative: generated from a type-2 profile)
+inline constexpr std::int64_t kFormat = 2;      // format type
+inline constexpr std::int64_t kZmud = 3;        // mudline level Z_mud (global z)
+inline constexpr std::int64_t kDref = 4;        // reference diameter D_ref
+inline constexpr std::int64_t kFfac = 5;        // force factor F_Fac
+inline constexpr std::int64_t kLfac = 6;        // displacement factor L_Fac
+inline constexpr std::int64_t kFirstLayer = 7;
+inline constexpr std::int64_t kCurveLayers = 1;  // format: layers of spring-curve materials
+inline constexpr std::int64_t kSoilLayers = 2;   // format: layers of soil materials
+}  // namespace soilda
+
+// The values of a pile-geometry column (PILGEO) by position; the pipe
+// offsets (y, z) of pipe i follow at 2i + 4 and 2i + 5.
+namespace pilgeo {
+inline constexpr std::int64_t kId = 1;
+inline constexpr std::int64_t kType = 2;
+inline constexpr std::int64_t kDiameter = 3;    // outer diameter D
+inline constexpr std::int64_t kThickness = 4;   // wall thickness t
+inline constexpr std::int64_t kPipes = 5;       // number of pipes (types 2 and 3)
+inline constexpr std::int64_t kSinglePipe = 1;  // type: one pipe along the pile axis
+inline constexpr std::int64_t kPipeBundle = 2;  // type: a bundle of pipes at the given offsets
+inline constexpr std::int64_t kMonopile = 3;    // type: a monopile, its pipes placed by Pils35
+}  // namespace pilgeo
+
+// The values of a pile's row (MPILE) by position.
+namespace mpile {
+inline constexpr int kId = 1;            // pile id (external)
+inline constexpr int kHead = 2;          // head node, internal index
+inline constexpr int kTip = 3;           // tip node, internal index
+inline constexpr int kSoil = 4;          // soil-profile column
+inline constexpr int kMaterial = 5;      // pile material, internal index
+inline constexpr int kGeometry = 6;      // pile-geometry column
+inline constexpr int kLocalAxis = 7;     // local axis of the pile beams (0 none)
+inline constexpr int kImperfection = 8;  // imperfection group (0 none)
+inline constexpr int kForceOption = 9;   // PILEOPT column of keyword 1 (0 none)
+inline constexpr int kCyclicSoil = 10;   // SOILCYC column (0 none)
+inline constexpr int kDispOption = 11;   // PILEOPT column of keyword 4 (0 none)
+inline constexpr int kRateSoil = 12;     // SOILRATE column (0 none)
+}  // namespace mpile
+
+// Value 2 of a Q-Z curve material made for a given pile size: its values 3
+// to 5 then hold the plug flag, the diameter and the wall thickness it was
+// made for, and a pile of another size scales its forces.
+inline constexpr double kSizedTipCurve = -9999.0;
 
 // Column J of the array A with M values per column (J within the array).
 RealView column(RealView a, std::int64_t m, std::int64_t j);

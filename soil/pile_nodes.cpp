@@ -9,6 +9,7 @@
 #include "datastore/curve_tables.h"
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "soil/pile_options.h"
@@ -49,22 +50,22 @@ std::string group_name(std::string_view single, std::string_view bundle, std::in
 std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s) {
     if (isoil < 1 || isoil > s.nsoil) return -1;
     const RealView c = s.soil_column(isoil);
-    if (nint64(c[2]) == 1) return isoil;
-    const std::int64_t want = -nint64(c[1]);
+    if (nint64(c[soilda::kFormat]) == soilda::kCurveLayers) return isoil;
+    const std::int64_t want = -nint64(c[soilda::kId]);
     for (std::int64_t j = 1; j <= s.nsoil; ++j)
-        if (nint64(s.soil_column(j)[1]) == want) return j;
+        if (nint64(s.soil_column(j)[soilda::kId]) == want) return j;
     return -1;
 }
 
 void PILS01(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "PILS01";
     const RealView c = soil.first(std::min(mxsoil, soil.size()));
-    const std::int64_t id = nint64(c[1]);
-    const std::int64_t width = nint64(c[2]) == 1 ? 5 : 3;
+    const std::int64_t id = nint64(c[soilda::kId]);
+    const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kCurveLayers ? 5 : 3;
     const std::int64_t n = NCRVPT(c);
     lev = SpringLevels{};
     if (n == 0) return fail_set(lpu, kRoutine, ierr);
-    const double zmud = c[3];
+    const double zmud = c[soilda::kZmud];
     const double zh = pend[3], zt = pend[6];
     lev.zlevel.resize(static_cast<std::size_t>(n + 1));
     for (std::int64_t k = 1; k <= n; ++k) lev.zlevel[static_cast<std::size_t>(k - 1)] = zmud + c[7 + width * (k - 1)];
@@ -134,7 +135,7 @@ std::int64_t SDMTCH(double z, const PileModel& m, std::int64_t ifirst, std::int6
     std::array<double, 2> pair{};
     if (ipldt == 0) {
         const RealView c = s.geo_column(ipilg);
-        pair = {c[3], c[4]};
+        pair = {c[pilgeo::kDiameter], c[pilgeo::kThickness]};
     } else {
         const RealView dt = s.dt_column(ipldt);
         GTZVAL(pair[0], pair[1], dt.from(3), s.dt_rows(), z - dt[2]);
@@ -147,7 +148,7 @@ std::int64_t SDMTCH(double z, const PileModel& m, std::int64_t ifirst, std::int6
 void PILS02(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const PipeRequest& rq, int& ierr) {
     constexpr std::string_view kRoutine = "PILS02";
     const int lpu = m.lpu;
-    if (rq.spring_type != 48 && rq.spring_type != 49) return fail_old(lpu, kRoutine, ierr);
+    if (rq.spring_type != elt::kGroundSpring48 && rq.spring_type != elt::kTwoNodeSpring) return fail_old(lpu, kRoutine, ierr);
     if (lev.nlev >= 1 && lev.relpos[0] < 1e-6) {
         fail_old(lpu, kRoutine, ierr);
         if (lpu > 0) {
@@ -159,7 +160,7 @@ void PILS02(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const Pi
         }
         return;
     }
-    const int q = rq.spring_type == 48 ? 1 : 2;
+    const int q = rq.spring_type == elt::kGroundSpring48 ? 1 : 2;
     std::array<double, 3> d{};
     for (int k = 0; k < 3; ++k) d[static_cast<std::size_t>(k)] = rq.p2[k + 1] - rq.p1[k + 1];
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -193,19 +194,19 @@ void PILS02(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const Pi
             }
             return;
         }
-        const std::int64_t e = m.add_element(15, {static_cast<Word>(a), static_cast<Word>(n)},
+        const std::int64_t e = m.add_element(elt::kBeam, {static_cast<Word>(a), static_cast<Word>(n)},
                                              {static_cast<Word>(i == 1 ? rq.head_ecc : 0), 0}, mat, geo, rq.loc, 0, st);
         if (e == 0) return fail_old(lpu, kRoutine, ierr);
         std::int64_t spring = 0;
-        if (rq.spring_type == 49) {
+        if (rq.spring_type == elt::kTwoNodeSpring) {
             const std::int64_t ground = m.add_node(1.001 * m.x(n, 1), 1.001 * m.x(n, 2), 1.001 * m.x(n, 3), st);
             if (ground == 0) return fail_old(lpu, kRoutine, ierr);
             for (int k = 1; k <= 6; ++k) iw_at(m.nboun, 6 * (ground - 1) + k) = 1;
             iw_at(m.msoiln, n) = -rq.pile_id;
-            spring = m.add_element(49, {static_cast<Word>(ground), static_cast<Word>(n)}, {}, layer,
+            spring = m.add_element(elt::kTwoNodeSpring, {static_cast<Word>(ground), static_cast<Word>(n)}, {}, layer,
                                    g0 != 0 ? g0 : geo, rq.itrans, 0, st);
         } else {
-            spring = m.add_element(48, {static_cast<Word>(n)}, {}, layer, 0, rq.itrans, 0, st);
+            spring = m.add_element(elt::kGroundSpring48, {static_cast<Word>(n)}, {}, layer, 0, rq.itrans, 0, st);
         }
         if (spring == 0) return fail_old(lpu, kRoutine, ierr);
         iw_at(m.msoiln, m.nnp) = rq.pile_id;
@@ -215,7 +216,7 @@ void PILS02(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const Pi
 void PILS14(std::int64_t ipipe, std::int64_t ifirst, std::int64_t ilast, Word pileid, std::int64_t npipe,
             PileModel& m, Word& group_id, int lpu, int& ierr) {
     std::vector<Word> beams, springs;
-    for (std::int64_t e = ifirst; e <= ilast; ++e) (iw_at(m.meltyp, e) == 15 ? beams : springs).push_back(static_cast<Word>(e));
+    for (std::int64_t e = ifirst; e <= ilast; ++e) (iw_at(m.meltyp, e) == elt::kBeam ? beams : springs).push_back(static_cast<Word>(e));
     int st = 0;
     const std::string first = group_name("Pile ", "Pipe no ", ipipe, npipe, pileid);
     const std::string second = group_name("Soil along Pile ", "Soil along pipe ", ipipe, npipe, pileid);

@@ -134,144 +134,198 @@ bool depth_rows(const StoredRecord& r, std::int64_t pile_value, std::int64_t fir
     return true;
 }
 
+// One run of Pro_PileOpt: the PILEOPT records, the pile arrays, the pile
+// positions by id and the failure lines of the records.
+struct OptionRun {
+    RealView recs;
+    ConstIntArray mfirst, mlast;
+    SoilArrays& s;
+    const std::unordered_map<std::int64_t, std::int64_t>& piles;
+    std::int64_t width;
+    const RecordFailure& f;
+
+    // FN over the PILEOPT records in order until it gives false; false then.
+    template <class Fn>
+    bool each(Fn&& fn) const {
+        bool ok = true;
+        walk_records(RecordId("PILEOPT"), mfirst, mlast, recs, [&](const StoredRecord& r) { return ok = fn(r); });
+        return ok;
+    }
+};
+
+// Every record: at least three values, a known keyword, no sub-option above
+// 4 (keyword 2: at least four values).
+bool options_valid(const OptionRun& o) {
+    const RecordFailure& f = o.f;
+    return o.each([&](const StoredRecord& r) {
+        if (r.n() < 3) {
+            f.too_few(r.n());
+            return false;
+        }
+        const std::int64_t kw = r.i64(1);
+        if (kw < 1 || kw > 5) {
+            f.detail("   Illegal Keyword  Type                 : ", kw);
+            return false;
+        }
+        if (kw != 2 && r.i64(3) > 4) {
+            f.detail("   Illegal Option                        : ", r.i64(3));
+            return false;
+        }
+        if (kw == 2 && r.n() < 4) {
+            f.too_few(r.n());
+            return false;
+        }
+        return true;
+    });
+}
+
+// The links of sub-option 4: the pile ids of the record, each a pile, get
+// SET as their pile value VALUE.
+bool link_piles(const OptionRun& o, const StoredRecord& r, std::int64_t set, int value) {
+    for (std::int64_t k = 4; k <= r.n(); ++k) {
+        const auto it = o.piles.find(r.i64(k));
+        if (it == o.piles.end()) {
+            o.f.detail("   Nonexistent    ID                     : ", r.i64(k));
+            return false;
+        }
+        o.s.pile(it->second, value) = static_cast<Word>(set);
+    }
+    return true;
+}
+
+// Sub-options 1 to 3 of keywords 1 and 4: block SUB of the record's set.
+bool option_block(const OptionRun& o, OptionColumns& cols, const StoredRecord& r, std::int64_t sub) {
+    const std::int64_t width = o.width;
+    const std::optional<Word> id = r.i32(2);
+    const std::int64_t m = pairs_of(r);
+    std::int64_t j = id ? cols.find(*id) : 0;
+    if (sub == 1) {
+        j = id ? cols.add(*id) : 0;
+        if (j == 0) return false;
+        const RealView c = cols.col(j);
+        c.set(1, static_cast<double>(width));
+        c.set(2, 11.0);
+        if (!cols.fits(11, 2 * m + 1, width)) return false;
+        write_block(c, 11, r, true);
+        return true;
+    }
+    if (j == 0) {
+        j = id ? cols.add(*id) : 0;
+        if (j == 0) return false;
+        cols.col(j).set(1, static_cast<double>(width));
+        cols.col(j).set(2, 11.0);
+    }
+    const RealView c = cols.col(j);
+    const std::int64_t p1 = nint64(c[2]);
+    if (!cols.fits(p1, 1, width)) return false;
+    if (sub == 2) {
+        const std::int64_t p2 = p1 + 2 * nint64(c[p1]) + 1;
+        c.set(3, static_cast<double>(p2));
+        if (!cols.fits(p2, 2 * m + 1, width)) return false;
+        write_block(c, p2, r, true);
+        return true;
+    }
+    const std::int64_t p2 = nint64(c[3]);
+    if (p2 != 0 && !cols.fits(p2, 1, width)) return false;
+    const std::int64_t p3 = p1 + 2 * nint64(c[p1]) + (p2 == 0 ? 0 : 2 * nint64(c[p2])) + 2;
+    c.set(4, static_cast<double>(p3));
+    if (!cols.fits(p3, 2 * m + 1, width)) return false;
+    write_block(c, p3, r, true);
+    return true;
+}
+
+// The first series, pass PASS, record R: keyword 2 in pass 1; keywords 1
+// and 4 in the pass of their sub-option.
+bool first_series(const OptionRun& o, OptionColumns& cols, const StoredRecord& r, int pass) {
+    const std::int64_t kw = r.i64(1);
+    const std::int64_t sub = r.i64(3);
+    if (kw == 2) {
+        if (pass != 1) return true;
+        const std::int64_t j = cols.add(0);
+        if (j == 0 || !cols.fits(2, r.n() - 1, o.width)) return false;
+        const RealView c = cols.col(j);
+        c.set(1, kDepthMark);
+        for (std::int64_t k = 2; k <= r.n(); ++k) c.set(k, r.v(k));
+        return true;
+    }
+    if ((kw != 1 && kw != 4) || sub != pass) return true;
+    if (sub <= 3) return option_block(o, cols, r, sub);
+    const std::optional<Word> id = r.i32(2);
+    const std::int64_t j = id ? cols.find(*id) : 0;
+    if (j == 0) {
+        o.f.detail("   Nonexistent    ID                     : ", r.i64(2));
+        return false;
+    }
+    return link_piles(o, r, j, kw == 1 ? mpile::kForceOption : mpile::kDispOption);
+}
+
+// The blocks not given become empty; value 5 the first position after.
+bool complete_columns(const OptionColumns& cols, std::int64_t width) {
+    for (std::int64_t j = 1; j <= cols.count(); ++j) {
+        const RealView c = cols.col(j);
+        if (c[1] == kDepthMark || c[2] == 0.0) continue;
+        const std::int64_t p1 = nint64(c[2]);
+        if (!cols.fits(p1, 1, width)) return false;
+        if (c[3] == 0.0) {
+            const std::int64_t p2 = p1 + 2 * nint64(c[p1]) + 1;
+            if (!cols.fits(p2, 1, width)) return false;
+            c.set(3, static_cast<double>(p2));
+            c.set(p2, 0.0);
+        }
+        const std::int64_t p2 = nint64(c[3]);
+        if (!cols.fits(p2, 1, width)) return false;
+        if (c[4] == 0.0) {
+            const std::int64_t p3 = p2 + 2 * nint64(c[p2]) + 1;
+            if (!cols.fits(p3, 1, width)) return false;
+            c.set(4, static_cast<double>(p3));
+            c.set(p3, 0.0);
+        }
+        const std::int64_t p3 = nint64(c[4]);
+        if (!cols.fits(p3, 1, width)) return false;
+        c.set(5, static_cast<double>(p3 + 2 * nint64(c[p3]) + 1));
+    }
+    return true;
+}
+
+// The cyclic and rate soil series, pass PASS, record R of KEYWORD: blocks 1
+// to 3 in every pass, the pile links (pile value VALUE) in pass 4.
+bool soil_series(const OptionRun& o, OptionColumns& sets, const StoredRecord& r, int pass, std::int64_t keyword,
+                 int value) {
+    if (r.i64(1) != keyword) return true;
+    const std::int64_t width = o.width;
+    const std::int64_t sub = r.i64(3);
+    const std::optional<Word> id = r.i32(2);
+    std::int64_t j = id ? sets.find(*id) : 0;
+    if (sub >= 1 && sub <= 3) {
+        if (j == 0) j = id ? sets.add(*id) : 0;
+        if (j == 0) return false;
+        const std::int64_t p = (sub - 1) * width + 1;
+        if (!sets.fits(p, 2 * pairs_of(r) + 1, 3 * width)) return false;
+        write_block(sets.col(j), p, r, false);
+        return true;
+    }
+    if (sub != 4 || pass != 4) return true;
+    if (j == 0) {
+        o.f.detail("   Nonexistent    ID                     : ", r.i64(2));
+        return false;
+    }
+    return link_piles(o, r, j, value);
+}
+
 }  // namespace
 
 void Pro_PileOpt(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, SoilArrays& s, const PileTables& t,
                  int lpu, int& ierr) {
     const RecordFailure f{"Pro_PileOpt", "PILEOPT", lpu, ierr};
     const auto piles = pile_positions(t);
-    const std::int64_t width = s.mxpilopt;
-
-    // Every record: at least three values, a known keyword, no sub-option
-    // above 4.
-    bool ok = true;
-    walk_records(RecordId("PILEOPT"), mfirst, mlast, recs, [&](const StoredRecord& r) {
-        if (r.n() < 3) {
-            f.too_few(r.n());
-            return ok = false;
-        }
-        const std::int64_t kw = r.i64(1);
-        if (kw < 1 || kw > 5) {
-            f.detail("   Illegal Keyword  Type                 : ", kw);
-            return ok = false;
-        }
-        if (kw != 2 && r.i64(3) > 4) {
-            f.detail("   Illegal Option                        : ", r.i64(3));
-            return ok = false;
-        }
-        if (kw == 2 && r.n() < 4) {
-            f.too_few(r.n());
-            return ok = false;
-        }
-        return true;
-    });
-    if (!ok) return;
-
-    // The links of sub-option 4: the pile ids of the record, each a pile.
-    const auto link = [&](const StoredRecord& r, std::int64_t set, int value) {
-        for (std::int64_t k = 4; k <= r.n(); ++k) {
-            const auto it = piles.find(r.i64(k));
-            if (it == piles.end()) {
-                f.detail("   Nonexistent    ID                     : ", r.i64(k));
-                return false;
-            }
-            s.pile(it->second, value) = static_cast<Word>(set);
-        }
-        return true;
-    };
+    const OptionRun o{recs, mfirst, mlast, s, piles, s.mxpilopt, f};
+    if (!options_valid(o)) return;
 
     // First series: keywords 1, 2 and 4, in passes by sub-option.
-    OptionColumns cols(s.pileopt, width, s.mpileopt, s.npileopt, f);
-    for (int pass = 1; pass <= 4 && ok; ++pass) {
-        walk_records(RecordId("PILEOPT"), mfirst, mlast, recs, [&](const StoredRecord& r) {
-            const std::int64_t kw = r.i64(1);
-            const std::int64_t sub = r.i64(3);
-            if (kw == 2) {
-                if (pass != 1) return true;
-                const std::int64_t j = cols.add(0);
-                if (j == 0 || !cols.fits(2, r.n() - 1, width)) return ok = false;
-                const RealView c = cols.col(j);
-                c.set(1, kDepthMark);
-                for (std::int64_t k = 2; k <= r.n(); ++k) c.set(k, r.v(k));
-                return true;
-            }
-            if ((kw != 1 && kw != 4) || sub != pass) return true;
-            const std::optional<Word> id = r.i32(2);
-            const std::int64_t m = pairs_of(r);
-            std::int64_t j = id ? cols.find(*id) : 0;
-            switch (sub) {
-                case 1: {
-                    j = id ? cols.add(*id) : 0;
-                    if (j == 0) return ok = false;
-                    const RealView c = cols.col(j);
-                    c.set(1, static_cast<double>(width));
-                    c.set(2, 11.0);
-                    if (!cols.fits(11, 2 * m + 1, width)) return ok = false;
-                    write_block(c, 11, r, true);
-                    return true;
-                }
-                case 2:
-                case 3: {
-                    if (j == 0) {
-                        j = id ? cols.add(*id) : 0;
-                        if (j == 0) return ok = false;
-                        cols.col(j).set(1, static_cast<double>(width));
-                        cols.col(j).set(2, 11.0);
-                    }
-                    const RealView c = cols.col(j);
-                    const std::int64_t p1 = nint64(c[2]);
-                    if (!cols.fits(p1, 1, width)) return ok = false;
-                    if (sub == 2) {
-                        const std::int64_t p2 = p1 + 2 * nint64(c[p1]) + 1;
-                        c.set(3, static_cast<double>(p2));
-                        if (!cols.fits(p2, 2 * m + 1, width)) return ok = false;
-                        write_block(c, p2, r, true);
-                        return true;
-                    }
-                    const std::int64_t p2 = nint64(c[3]);
-                    if (p2 != 0 && !cols.fits(p2, 1, width)) return ok = false;
-                    const std::int64_t p3 = p1 + 2 * nint64(c[p1]) + (p2 == 0 ? 0 : 2 * nint64(c[p2])) + 2;
-                    c.set(4, static_cast<double>(p3));
-                    if (!cols.fits(p3, 2 * m + 1, width)) return ok = false;
-                    write_block(c, p3, r, true);
-                    return true;
-                }
-                default:  // 4
-                    if (j == 0) {
-                        f.detail("   Nonexistent    ID                     : ", r.i64(2));
-                        return ok = false;
-                    }
-                    if (!link(r, j, kw == 1 ? 9 : 11)) return ok = false;
-                    return true;
-            }
-        });
-    }
-    if (!ok) return;
-
-    // The blocks not given become empty; value 5 the first position after.
-    for (std::int64_t j = 1; j <= cols.count(); ++j) {
-        const RealView c = cols.col(j);
-        if (c[1] == kDepthMark || c[2] == 0.0) continue;
-        const std::int64_t p1 = nint64(c[2]);
-        if (!cols.fits(p1, 1, width)) return;
-        if (c[3] == 0.0) {
-            const std::int64_t p2 = p1 + 2 * nint64(c[p1]) + 1;
-            if (!cols.fits(p2, 1, width)) return;
-            c.set(3, static_cast<double>(p2));
-            c.set(p2, 0.0);
-        }
-        const std::int64_t p2 = nint64(c[3]);
-        if (!cols.fits(p2, 1, width)) return;
-        if (c[4] == 0.0) {
-            const std::int64_t p3 = p2 + 2 * nint64(c[p2]) + 1;
-            if (!cols.fits(p3, 1, width)) return;
-            c.set(4, static_cast<double>(p3));
-            c.set(p3, 0.0);
-        }
-        const std::int64_t p3 = nint64(c[4]);
-        if (!cols.fits(p3, 1, width)) return;
-        c.set(5, static_cast<double>(p3 + 2 * nint64(c[p3]) + 1));
-    }
+    OptionColumns cols(s.pileopt, o.width, s.mpileopt, s.npileopt, f);
+    for (int pass = 1; pass <= 4; ++pass)
+        if (!o.each([&](const StoredRecord& r) { return first_series(o, cols, r, pass); })) return;
+    if (!complete_columns(cols, o.width)) return;
 
     // Second and third series: the cyclic and the rate soil sets.
     const struct {
@@ -279,33 +333,12 @@ void Pro_PileOpt(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, SoilA
         RealView sets;
         IntArray ids;
         int value;
-    } series[] = {{3, s.soilcyc, s.msoilcyc, 10}, {5, s.soilrate, s.msoilrat, 12}};
+    } series[] = {{3, s.soilcyc, s.msoilcyc, mpile::kCyclicSoil}, {5, s.soilrate, s.msoilrat, mpile::kRateSoil}};
     for (const auto& se : series) {
-        OptionColumns sets(se.sets, 3 * width, se.ids, s.npileopt, f);
-        for (int pass = 1; pass <= 4 && ok; ++pass) {
-            walk_records(RecordId("PILEOPT"), mfirst, mlast, recs, [&](const StoredRecord& r) {
-                if (r.i64(1) != se.keyword) return true;
-                const std::int64_t sub = r.i64(3);
-                const std::optional<Word> id = r.i32(2);
-                std::int64_t j = id ? sets.find(*id) : 0;
-                if (sub >= 1 && sub <= 3) {
-                    if (j == 0) j = id ? sets.add(*id) : 0;
-                    if (j == 0) return ok = false;
-                    const std::int64_t p = (sub - 1) * width + 1;
-                    if (!sets.fits(p, 2 * pairs_of(r) + 1, 3 * width)) return ok = false;
-                    write_block(sets.col(j), p, r, false);
-                    return true;
-                }
-                if (sub != 4 || pass != 4) return true;
-                if (j == 0) {
-                    f.detail("   Nonexistent    ID                     : ", r.i64(2));
-                    return ok = false;
-                }
-                if (!link(r, j, se.value)) return ok = false;
-                return true;
-            });
-        }
-        if (!ok) return;
+        OptionColumns sets(se.sets, 3 * o.width, se.ids, s.npileopt, f);
+        for (int pass = 1; pass <= 4; ++pass)
+            if (!o.each([&](const StoredRecord& r) { return soil_series(o, sets, r, pass, se.keyword, se.value); }))
+                return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "soil/pile_nodes.h"
 
@@ -91,7 +92,7 @@ bool soil_cards(const PileModel& m, const SoilArrays& s, const FirstPositions& i
                 std::vector<std::string>& cards, int lpu, int& ierr) {
     const RealView c = s.soil_column(j);
     const std::int64_t nlay = NCRVPT(c);
-    const double f = c[5];
+    const double f = c[soilda::kFfac];
     for (std::size_t fam = 0; fam < std::size(kFamilies); ++fam) {
         const Family& fm = kFamilies[fam];
         Card head("SOIL");
@@ -107,7 +108,7 @@ bool soil_cards(const PileModel& m, const SoilArrays& s, const FirstPositions& i
             const std::int64_t id = std::fabs(idv) < 1e20 ? nint64(idv) : 0;
             if (id == 0) continue;  // no curve of this family in the layer
             const std::int64_t mat = ids.find(id);
-            if (mat == 0 || iw_at(m.matyp, mat) != 2) {
+            if (mat == 0 || iw_at(m.matyp, mat) != mat::kCurve) {
                 detail_line(lpu, mat == 0 ? "   Curve material not defined   : " : "   Curve material not of type 2 : ", id);
                 detail_line(lpu, "   Soil profile column          : ", j);
                 detail_line(lpu, "   Layer                        : ", k);
@@ -219,7 +220,7 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     // The pile groups.
     cards.emplace_back("PLGRUP");
     for (std::int64_t p = 1; p <= s.npile; ++p) {
-        const std::int64_t head = s.pile(p, 2), tip = s.pile(p, 3);
+        const std::int64_t head = s.pile(p, mpile::kHead), tip = s.pile(p, mpile::kTip);
         const RealView ph = m.point(head), pt = m.point(tip);
         const double len = DIST3D(ph, pt);
         if (!(ph[3] > pt[3])) {
@@ -227,8 +228,8 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
             return fail_set(lpu, kRoutine, ierr);
         }
         const double incl = len / (ph[3] - pt[3]);
-        const RealView geo = s.geo_column(s.pile(p, 6));
-        const double fy = m.material(s.pile(p, 5))[3];
+        const RealView geo = s.geo_column(s.pile(p, mpile::kGeometry));
+        const double fy = m.material(s.pile(p, mpile::kMaterial))[3];
         const auto group = [&](double d, double t, double length) {
             Card c("PLGRUP");
             c.at(8, "P").two_digits(9, p).fixed(18, d * 100.0, 6, 2).fixed(24, t * 100.0, 6, 2);
@@ -241,11 +242,11 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
             return true;
         };
         std::int64_t dt = 0;
-        const std::int64_t gid = nint64(geo[1]);
+        const std::int64_t gid = nint64(geo[pilgeo::kId]);
         for (std::int64_t j = 1; j <= s.npildt && dt == 0; ++j)
             if (nint64(s.dt_column(j)[1]) == gid) dt = j;
         if (dt == 0) {
-            if (!group(geo[3], geo[4], len)) return;
+            if (!group(geo[pilgeo::kDiameter], geo[pilgeo::kThickness], len)) return;
             continue;
         }
         const RealView col = s.dt_column(dt);
@@ -266,7 +267,7 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     // The piles.
     cards.emplace_back("PILE");
     for (std::int64_t p = 1; p <= s.npile; ++p) {
-        const std::int64_t head = s.pile(p, 2), tip = s.pile(p, 3);
+        const std::int64_t head = s.pile(p, mpile::kHead), tip = s.pile(p, mpile::kTip);
         std::array<double, 6> ends{};
         for (int k = 0; k < 3; ++k) {
             ends[static_cast<std::size_t>(k)] = m.x(head, k + 1);
@@ -274,14 +275,14 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
         }
         // The pile's axes, as the pile generation made them.
         std::array<double, 12> tb{};
-        const Word one_loc[] = {s.pile(p, 7)};
+        const Word one_loc[] = {s.pile(p, mpile::kLocalAxis)};
         int st = 0;
         BTRAN1(1, one_loc, m.zloc, RealView(ends), RealView(tb), lpu, st);
         std::array<double, 3> dir = {-100.0, 0.0, 0.0};
         std::array<double, 3> work{};
         if (st == 0) VECTRA(RealView(tb).first(9), RealView(dir), RealView(work), 3, 3, 1, 2, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
-        const std::int64_t soil = PILFND(s.pile(p, 4), s);
+        const std::int64_t soil = PILFND(s.pile(p, mpile::kSoil), s);
         Card c("PILE");
         c.integer(7, head, 4).at(16, "P").two_digits(17, p);
         for (int k = 0; k < 3; ++k) c.fixed(19 + 10 * k, dir[static_cast<std::size_t>(k)], 10, 1);
@@ -293,7 +294,7 @@ void SACPSI(const PileModel& m, const SoilArrays& s, std::vector<std::string>& c
     // The soil profiles of layers of curve materials.
     cards.emplace_back("SOIL");
     for (std::int64_t j = 1; j <= s.nsoil; ++j) {
-        if (nint64(s.soil_column(j)[2]) != 1) continue;
+        if (nint64(s.soil_column(j)[soilda::kFormat]) != soilda::kCurveLayers) continue;
         if (!soil_cards(m, s, ids, j, cards, lpu, ierr)) return;
     }
     cards.emplace_back("END");
@@ -337,9 +338,10 @@ void SACPSI(IntArray iw, std::vector<std::string>& cards, int lpu, int& ierr) {
     }
     m.nma = mats;  // every material found lies within TMAPA
     for (std::int64_t p = 1; p <= s.npile; ++p) {
-        if (bad(s.pile(p, 2), nodes) || bad(s.pile(p, 3), nodes) || bad(s.pile(p, 5), mats) ||
-            bad(s.pile(p, 6), geos) || s.mxpilg < 4 || s.pile(p, 7) < 0 ||
-            s.pile(p, 7) > m.zloc.size() / 3) {
+        if (bad(s.pile(p, mpile::kHead), nodes) || bad(s.pile(p, mpile::kTip), nodes) ||
+            bad(s.pile(p, mpile::kMaterial), mats) || bad(s.pile(p, mpile::kGeometry), geos) || s.mxpilg < 4 ||
+            s.pile(p, mpile::kLocalAxis) < 0 ||
+            s.pile(p, mpile::kLocalAxis) > m.zloc.size() / 3) {
             detail_line(lpu, "   Illegal pile data, pile number: ", p);
             return fail_set(lpu, kRoutine, ierr);
         }

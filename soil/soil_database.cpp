@@ -508,7 +508,7 @@ void T2PELIX(const TamlorDatabase& db, std::int64_t ndia, const ConversionAnswer
     T2P_WMAT(mats, a.ioutf, iu, ierr);
 }
 
-int SOILCV() {
+void SOILCV(int& ierr) {
     const std::string layout = ask("New or Old TAMLOR data  /New/ ? ");
     const bool old_layout = first_letter(layout, 'N') == 'O';
     const auto out = [](std::string_view s) { unit_write_line(kTerminalOut, s); };
@@ -535,12 +535,13 @@ int SOILCV() {
     }
 
     const std::string database = ask("Give TAMLOR data file         : ");
-    if (database.empty()) return 0;
+    if (database.empty()) return;
     int st = 0;
     OPNFIL(database, kTamlorUnit, 2, 20, 2, 0, 1, 0, 0, st);
     if (st != 0) {
         unit_report("***Error: Cannot open the TAMLOR database: " + database);
-        return -1;
+        --ierr;
+        return;
     }
 
     ConversionAnswers a;
@@ -559,7 +560,11 @@ int SOILCV() {
                                  RealQuestion{"Scaling Factor, Force  Unit   : ", &a.ffac},
                                  RealQuestion{"Scaling Factor, Length Unit   : ", &a.lfac}}) {
         const std::string answer = ask(q.text);
-        if (!read_real(answer, *q.value)) return illegal_answer(q.text, answer), -1;
+        if (!read_real(answer, *q.value)) {
+            illegal_answer(q.text, answer);
+            --ierr;
+            return;
+        }
     }
     struct IntQuestion {
         const char* text;
@@ -568,14 +573,19 @@ int SOILCV() {
     for (const IntQuestion q : {IntQuestion{"Number to be added to ID      : ", &a.idadd},
                                 IntQuestion{"Output format, 1:SESAM, 2:QOR : ", &a.ioutf}}) {
         const std::string answer = ask(q.text);
-        if (!read_integer(answer, *q.value)) return illegal_answer(q.text, answer), -1;
+        if (!read_integer(answer, *q.value)) {
+            illegal_answer(q.text, answer);
+            --ierr;
+            return;
+        }
     }
     std::string output = ask("Give PELIX soil file (output) : ");
     if (output.empty()) output = database + ".fem";
     OPNFIL(output, kSoilOutputUnit, 0, 0, 1, 0, 0, 0, 0, st);
     if (st != 0) {
         unit_report("***Error: Cannot open the output file: " + output);
-        return -1;
+        --ierr;
+        return;
     }
 
     out(" Processing file               : " + database);
@@ -589,7 +599,7 @@ int SOILCV() {
         out("  Conversion Feiled!   ");
         out("");
         unit_discard(kSoilOutputUnit);
-        return -1;
+        --ierr;
     };
     if (st != 0) return failed();
 
@@ -641,7 +651,6 @@ int SOILCV() {
     out("");
     out("  Conversion Completed ");
     out("");
-    return 0;
 }
 
 }  // namespace korvane

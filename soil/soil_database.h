@@ -91,8 +91,8 @@ std::int64_t soil_profile_id(double d);
 // then the curve materials, on unit IU. IERR = -1 after the error lines.
 void T2PELIX(const TamlorDatabase& db, std::int64_t ndia, const ConversionAnswers& a, int iu, int& ierr);
 
-// The converter's run: 0 on success or when the user gives no database
-// name, -1 on failure.
-int SOILCV();
+// The converter's run: IERR unchanged on success or when the user gives no
+// database name, decremented on failure (after the error lines).
+void SOILCV(int& ierr);
 
 }  // namespace korvane

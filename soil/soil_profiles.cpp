@@ -24,8 +24,8 @@ void pipe_line(std::int64_t i, double y, double z) {
 void Chk_SoilChar(std::int64_t mxsoil, RealView col, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Chk_SoilChar";
     const RealView c = col.first(std::min(mxsoil, col.size()));
-    const std::int64_t id = nint64(c[1]);
-    const std::int64_t width = nint64(c[2]) == 1 ? 5 : 3;
+    const std::int64_t id = nint64(c[soilda::kId]);
+    const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kCurveLayers ? 5 : 3;
     const std::int64_t layers = NCRVPT(c);
     const auto head = [&] {
         fail_set(lpu, kRoutine, ierr);
@@ -55,9 +55,10 @@ void Chk_SoilChar(std::int64_t mxsoil, RealView col, int lpu, int& ierr) {
 
 void Pils35(RealView col, std::int64_t mxpilg, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Pils35";
-    if (mxpilg < 5 || col.size() < mxpilg || nint64(col[2]) != 3) return fail_set(lpu, kRoutine, ierr);
-    const double d = col[3];
-    std::int64_t npipe = nint64(col[5]);
+    if (mxpilg < 5 || col.size() < mxpilg || nint64(col[pilgeo::kType]) != pilgeo::kMonopile)
+        return fail_set(lpu, kRoutine, ierr);
+    const double d = col[pilgeo::kDiameter];
+    std::int64_t npipe = nint64(col[pilgeo::kPipes]);
     bool generate = npipe < 1;
     if (generate) {
         npipe = 8;
@@ -96,14 +97,14 @@ void Pils35(RealView col, std::int64_t mxpilg, int lpu, int& ierr) {
 }
 
 void PILLAY(RealView col, const SoilArrays& s, RealView tip, std::int64_t inode, RealView tcoord) {
-    const std::int64_t id = nint64(col[1]);
+    const std::int64_t id = nint64(col[pilgeo::kId]);
     const double zt = tcoord[3 * (inode - 1) + 3];
     std::int64_t match = 0;
     for (std::int64_t j = 1; j <= s.npildt && match == 0; ++j)
         if (nint64(s.dt_column(j)[1]) == id) match = j;
     if (match == 0) {
-        tip.set(1, col[3]);
-        tip.set(2, col[4]);
+        tip.set(1, col[pilgeo::kDiameter]);
+        tip.set(2, col[pilgeo::kThickness]);
     } else {
         const RealView dt = s.dt_column(match);
         double d = 0.0, t = 0.0;
@@ -153,7 +154,7 @@ void PILS05(PileModel& m, const SoilArrays& s, std::int64_t ncol, int& ierr) {
     };
     for (std::int64_t j = 1; j <= ncol; ++j) {
         const RealView c = s.geo_column(j);
-        if (c[3] > 1e-30 && !add(c[3], c[4])) return;
+        if (c[pilgeo::kDiameter] > 1e-30 && !add(c[pilgeo::kDiameter], c[pilgeo::kThickness])) return;
     }
     for (std::int64_t j = 1; j <= s.npildt; ++j) {
         const RealView c = s.dt_column(j);

@@ -8,10 +8,12 @@
 
 #include "datastore/curve_tables.h"
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "soil/api_curves_v0.h"
 #include "soil/api_curves_v1.h"
+#include "soil/curve_support.h"
 #include "soil/disk_curves.h"
 
 namespace korvane {
@@ -23,7 +25,6 @@ constexpr std::string_view kPils09 = "PILS09";
 constexpr std::int64_t kSoilValues = 27;
 // Unit weights below this are submerged ones (N/m3).
 constexpr double kSubmerged = 15000.0;
-constexpr double kWater = 9810.0;
 
 void pils09_failed(int lpu, int& ierr) {
     fail_old_spaced(lpu, kPils09, ierr);
@@ -63,7 +64,7 @@ std::string unit_line() {
 void PILS08(PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr) {
     const std::int64_t ncol = s.nsoil;
     for (std::int64_t i = 1; i <= ncol; ++i) {
-        if (nint64(s.soil_column(i)[2]) != 2) continue;
+        if (nint64(s.soil_column(i)[soilda::kFormat]) != soilda::kSoilLayers) continue;
         int st = 0;
         PILS09(s.nsoil + 1, i, m, s, t, lpu, st);
         if (st != 0) return fail_old_spaced(lpu, "PILS08", ierr);
@@ -75,22 +76,22 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
     const RealView in = s.soil_column(i);
     const RealView xsoil = column(s.x_soilda, s.mxsoilxd, i);
     const RealView group = column(s.pilgrdat, 20, i);
-    const std::int64_t profile = nint64(in[1]);
-    if (nint64(in[2]) != 2) return pils09_failed(lpu, ierr);
+    const std::int64_t profile = nint64(in[soilda::kId]);
+    if (nint64(in[soilda::kFormat]) != soilda::kSoilLayers) return pils09_failed(lpu, ierr);
     if (!has_column(s.soilda, s.mxsoil, nsoil)) {
         no_room("SOILDA", s.soilda.size(), lpu, ierr);
         return pils09_failed(lpu, ierr);
     }
     const std::int64_t layers = NCRVPT(in);
     const RealView out = s.soil_column(nsoil);
-    out.set(1, -static_cast<double>(profile));
-    out.set(2, 1.0);
-    for (int k = 3; k <= 6; ++k) out.set(k, in[k]);
+    out.set(soilda::kId, -static_cast<double>(profile));
+    out.set(soilda::kFormat, static_cast<double>(soilda::kCurveLayers));
+    for (std::int64_t k = soilda::kZmud; k <= soilda::kLfac; ++k) out.set(k, in[k]);
     if (7 + 5 * layers - 1 > s.mxsoil) {
         no_room("SOILDA", s.mxsoil, lpu, ierr);
         return pils09_failed(lpu, ierr);
     }
-    const double dref = in[4];
+    const double dref = in[soilda::kDref];
     CurveTable curve{};
     int np = 0;
     int st = 0;
@@ -118,7 +119,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
             return;
         }
         const Word type = iw_at(m.matyp, src);
-        if (type != kApiSoilType && type != kDiscSoilType) {
+        if (type != mat::kApiSoil && type != mat::kDiscSoil) {
             pils09_failed(lpu, ierr);
             soil_data_lines(lpu, profile, "   Referred material ID is not API_SOIL   : ", matid);
             return;
@@ -151,7 +152,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
 
         soilval.assign(static_cast<std::size_t>(std::max<std::int64_t>(kSoilValues, m.mxmapr - 2)), 0.0);
         for (std::int64_t k2 = 3; k2 <= m.mxmapr; ++k2) soilval[static_cast<std::size_t>(k2 - 3)] = mat[k2];
-        if (soilval[0] < kSubmerged) soilval[0] += kWater;
+        if (soilval[0] < kSubmerged) soilval[0] += soilcurve::kWater;
         rq.SOILVAL = soilval;
         sum_gamma += soilval[0] * (ztop - zbott);
         sum_thick += ztop - zbott;
@@ -166,7 +167,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
         const auto make = [&](std::int64_t id, std::string_view crvtyp, double kind) {
             rq.CRVTYP = crvtyp;
             int gst = 0;
-            if (type == kApiSoilType)
+            if (type == mat::kApiSoil)
                 API_Soil00(rq, group_values, xsoil, np, curve, gst);
             else
                 API_Soil(rq, np, curve, gst);
@@ -175,12 +176,12 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
                 no_room("TMAPA", m.mxmapr, lpu, st);
                 return false;
             }
-            const std::int64_t c = m.add_material(id, 2, st);
+            const std::int64_t c = m.add_material(id, mat::kCurve, st);
             if (c == 0) return false;
             const RealView row = m.material(c);
             row.set(1, kind);
             if (kind == 2.0) {
-                row.set(2, -9999.0);
+                row.set(2, kSizedTipCurve);
                 row.set(3, static_cast<double>(nint64(mat[4])));
                 row.set(4, rq.DIAM);
                 row.set(5, rq.WT);
@@ -225,11 +226,11 @@ void API_Soil00(const CurveRequest& rq, std::span<const double> group, RealView 
 
 std::int64_t TIPLAY(const SoilArrays& s, std::int64_t i, std::int64_t k, PileTables& t) {
     const RealView c = s.soil_column(i);
-    const std::int64_t width = nint64(c[2]) == 2 ? 3 : 5;
-    const double zmud = c[3];
+    const std::int64_t width = nint64(c[soilda::kFormat]) == soilda::kSoilLayers ? 3 : 5;
+    const double zmud = c[soilda::kZmud];
     const double top = zmud + profile_value(c, 7 + width * (k - 1)), bottom = zmud + profile_value(c, 8 + width * (k - 1));
     for (std::int64_t j = 1; j <= s.npile; ++j) {
-        if (s.pile(j, 4) != i) continue;
+        if (s.pile(j, mpile::kSoil) != i) continue;
         const double tip = t.tip(j)[3];
         if (bottom <= tip && tip < top) return j;
     }

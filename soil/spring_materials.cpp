@@ -5,6 +5,7 @@
 
 #include "datastore/curve_tables.h"
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -42,16 +43,16 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
     const RealView sucol = rq.isdiam > 0 ? s.su_column(rq.isdiam) : RealView();
     const RealView fcol = rq.ioptf > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptf) : RealView();
     const RealView dcol = rq.ioptd > 0 ? column(s.pileopt, s.mxpilopt, rq.ioptd) : RealView();
-    const std::int64_t profile = nint64(soil[1]);
+    const std::int64_t profile = nint64(soil[soilda::kId]);
     int st = 0;
     for (std::int64_t e = rq.ifirst; e <= rq.ilast; ++e) {
         const Word type = iw_at(m.meltyp, e);
-        if (type != 48 && type != 49) continue;
+        if (type != elt::kGroundSpring48 && type != elt::kTwoNodeSpring) continue;
         const Word code = iw_at(m.melmat, e);
         const std::int64_t k = code < 0 ? -static_cast<std::int64_t>(code) : code;
         const bool tip = code < 0;
         const Word before = e > 1 ? iw_at(m.meltyp, e - 1) : 0;
-        if (before != 15) {
+        if (before != elt::kBeam) {
             fail_old(lpu, kRoutine, ierr);
             if (lpu > 0) {
                 unit_write_line(lpu, "");
@@ -64,8 +65,8 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
         double d = g[2];
         const double t = g[3];
         if (rq.isdiam > 0) SOILDZ(e, sucol, s.dt_rows(), m, d);
-        const std::int64_t format = nint64(soil[2]);
-        if (format != 1) {
+        const std::int64_t format = nint64(soil[soilda::kFormat]);
+        if (format != soilda::kCurveLayers) {
             fail_old(lpu, kRoutine, ierr);
             if (lpu > 0) {
                 unit_write_line(lpu, "");
@@ -74,7 +75,7 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
             }
             return;
         }
-        const double dref = soil[4], ffac = soil[5], lfac = soil[6];
+        const double dref = soil[soilda::kDref], ffac = soil[soilda::kFfac], lfac = soil[soilda::kLfac];
         if (dref == 0.0 || lfac == 0.0) {
             // The copies are divided by both.
             fail_old(lpu, kRoutine, ierr);
@@ -141,7 +142,7 @@ void PILS04(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, dou
     // The source must be a curve material with its points in its row.
     const auto curve_of = [&](std::int64_t src) -> std::int64_t {
         const std::int64_t n = nint64(m.material(src)[8]);
-        if (iw_at(m.matyp, src) == 2 && n >= 0 && 8 + 2 * n <= m.mxmapr) return n;
+        if (iw_at(m.matyp, src) == mat::kCurve && n >= 0 && 8 + 2 * n <= m.mxmapr) return n;
         fail_old(lpu, kRoutine, ierr);
         fmt::LineBuilder().text("   Illegal Soil Material Type             : ").i(iw_at(m.mexmat, src), 10).write(lpu);
         ierr = std::min(ierr, -1);
@@ -150,7 +151,7 @@ void PILS04(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, dou
     // A copy of SRC with id CID, forces times FF and displacements times
     // L_fac: its index, 0 after a failure.
     const auto copy = [&](std::int64_t src, std::int64_t cid, double ff, std::int64_t n) -> std::int64_t {
-        const std::int64_t c = m.add_material(cid, 2, st);
+        const std::int64_t c = m.add_material(cid, mat::kCurve, st);
         if (c == 0) {
             fail_old(lpu, kRoutine, ierr);
             return 0;
@@ -164,7 +165,7 @@ void PILS04(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, dou
         return c;
     };
 
-    iref = m.add_material(id, 3, st);
+    iref = m.add_material(id, mat::kReference, st);
     if (iref == 0) return fail_old(lpu, kRoutine, ierr);
     const RealView ref = m.material(iref);
     if (iqz == 0) {
@@ -193,7 +194,7 @@ void PILS04(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, dou
         if (n < 0) return;
         const RealView src = m.material(iqz);
         double r = diam / dref;
-        const bool sized = src[2] == -9999.0;
+        const bool sized = src[2] == kSizedTipCurve;
         if (sized) {
             const double d0 = src[4], t0 = src[5];
             r = nint64(src[3]) == 1 ? (diam * diam) / (d0 * d0) : (diam * wall) / (d0 * t0);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "soil/curve_support.h"
 #include "soil_test_support.h"
 
 namespace korvane {
@@ -25,6 +27,26 @@ using namespace soiltest;
 // 96000 = 69120.003), (0.2, 96000), (1.0, 96000) keeps all four points, and
 // the far point moves to 0.2 + 0.05 (s) 1.0. The other rows follow the same
 // formulas with the single-precision constants widened.
+//
+// The cyclic rows: (yc, P/2), (3 yc, 0.72 P), (15 yc, 0.72 r P) with
+// r = Z / X_R, and the far point (1.0 D) moved to 15 yc + 0.05 D. At Z = 3
+// (0.45 X_R): P = 60000 + 24000 + 30000 = 114000. The factor rows at Z = 2
+// (P = 96000 f1 f2 with the first row's 96000, r = 0.3): the logarithmic rate
+// factor f1 = 1 + fRho ln(rLamda / rLamdas), fRho 0 taken as 0.1, ratio 10,
+// and the degradation of PI < 30, f2 = 0.28 e^(-NCyc/10) + 0.72 with NCyc 10
+// (P = 97201.0); the cycle form f1 = e^(-NCyc/500) + 0.1 and the degradation
+// of PI >= 30, f2 = 0.6 e^(-NCyc/10) + 0.4 with NCyc 100 (P = 35281.7).
+Points cyclic_clay_v0(double P, double r) {
+    const double p1 = 0.5 * P, p2 = sgl(0.72f) * P, p3 = sgl(0.72f) * r * P;
+    const double far = 0.375 + sgl(0.05f) * 1.0;
+    return {{-p3, -far}, {-p3, -0.375}, {-p2, -0.07500000000000001}, {-p1, -0.025}, {0, 0},
+            {p1, 0.025}, {p2, 0.07500000000000001}, {p3, 0.375}, {p3, far}};
+}
+const double kLogRateP =
+    96000.0 * (1.0 + sgl(0.1f) * std::log(10.0)) * (sgl(0.28f) * std::exp(-1.0) + sgl(0.72f));
+const double kCycleRateP =
+    96000.0 * (std::exp(-100.0 / 500.0) + sgl(0.1f)) * (sgl(0.6f) * std::exp(-10.0) + sgl(0.4f));
+
 const std::vector<CurveRow> kClayPY = {
     {"static soft clay, end moved by 0.05 D",
      {1, 1, "P-Y", 2, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 0, 0}},
@@ -48,15 +70,7 @@ const std::vector<CurveRow> kClayPY = {
       {129600.00514984131, 0.12500000074505807}}},
     {"cyclic soft clay at 0.45 X_R",
      {1, 2, "P-Y", 3, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 0, 0}},
-     {{-36936.00146770478, -0.42500000074505806},
-      {-36936.00146770478, -0.375},
-      {-82080.00326156616, -0.07500000000000001},
-      {-57000, -0.025},
-      {0, 0},
-      {57000, 0.025},
-      {82080.00326156616, 0.07500000000000001},
-      {36936.00146770478, 0.375},
-      {36936.00146770478, 0.42500000074505806}}},
+     cyclic_clay_v0(114000.0, 0.45)},
     {"stiff clay just below X_R takes 12 c",
      {2, 1, "P-Y", 6.7, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 0, 0}},
      {{-240000, -0.25000000074505807},
@@ -100,15 +114,7 @@ const std::vector<CurveRow> kClayPY = {
       0,
       0.05,
       {17810, 1, 20000, 0.01, 0.5, -1, 0, 0, 1, 0, 0, 10, 1, 10, 1, 20}},
-     {{-20995.417999677942, -0.42500000074505806},
-      {-20995.417999677942, -0.375},
-      {-69984.72666559313, -0.07500000000000001},
-      {-48600.50269767365, -0.025},
-      {0, 0},
-      {48600.50269767365, 0.025},
-      {69984.72666559313, 0.07500000000000001},
-      {20995.417999677942, 0.375},
-      {20995.417999677942, 0.42500000074505806}}},
+     cyclic_clay_v0(kLogRateP, 0.3)},
     {"cycle-form rate, PI 30 and above",
      {2,
       2,
@@ -119,35 +125,13 @@ const std::vector<CurveRow> kClayPY = {
       0,
       0.05,
       {17810, 1, 20000, 0.01, 0.5, -1, 0, 0, 1, 1, 0.3, 0, 0, 100, 1, 40}},
-     {{-7620.839730101223, -0.42500000074505806},
-      {-7620.839730101223, -0.375},
-      {-25402.799100337405, -0.07500000000000001},
-      {-17640.83200758396, -0.025},
-      {0, 0},
-      {17640.83200758396, 0.025},
-      {25402.799100337405, 0.07500000000000001},
-      {7620.839730101223, 0.375},
-      {7620.839730101223, 0.42500000074505806}}},
+     cyclic_clay_v0(kCycleRateP, 0.3)},
 };
 
 const std::vector<CurveRow> kClayTZ = {
     {"alpha below 1, negative Tresf taken as 0.7",
      {1, 1, "T-Z", 2, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 0, 0}},
-     {{-20919.72983444203, -0.07000000029802322},
-      {-20919.72983444203, -0.019999999552965164},
-      {-29885.328843861305, -0.009999999776482582},
-      {-26896.79524695341, -0.00800000037997961},
-      {-22413.996632895978, -0.00570000009611249},
-      {-14942.664421930653, -0.003100000089034438},
-      {-8965.599009419273, -0.0015999999595806003},
-      {0, 0},
-      {8965.599009419273, 0.0015999999595806003},
-      {14942.664421930653, 0.003100000089034438},
-      {22413.996632895978, 0.00570000009611249},
-      {26896.79524695341, 0.00800000037997961},
-      {29885.328843861305, 0.009999999776482582},
-      {20919.72983444203, 0.019999999552965164},
-      {20919.72983444203, 0.07000000029802322}}},
+     soft_clay_tz()},
     {"alpha capped at 1",
      {2, 1, "T-Z", 10, 1, 18000, 0, 0.05, {17810, 1, 2000, 0.01, 0.5, 0.8}},
      {{-5026.399993896484, -0.07000000029802322},
@@ -481,48 +465,48 @@ TEST_F(V0Curves, Failures) {
          "\n  *** Illegal Load Type, iLoadTyp =       3\n"},
         {"clay without lateral resistance",
          {1, 1, "P-Y", 10, 1, 18000, 0, 0.05, {17810, 1, 0, 0.01, 0.5}},
-         1,
+         -1,
          "\n  *** API CODE 93: ERROR FROM PPEAK DATA " + ieq},
         {"clay without skin friction",
          {2, 1, "T-Z", 10, 1, 18000, 0, 0.05, {17810, 1, 0, 0.01, 0.5}},
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN SKIN FRICTION DATA" + ieq},
         {"clay without end bearing",
          {1, 1, "Q-Z", 10, 1, 18000, 0, 0.05, {17810, 1, 0, 0.01, 0.5}},
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN TIP RESISTANCE DATA" + ieq},
         {"clay curve of another type",
          {1, 1, "X-Y", 2, 1, 18000, 0, 0.05, clay},
-         1,
+         -1,
          "\n  **** ILLEGAL FORCE DIRECTION ****\n"},
         {"sand without weight",
          {3, 1, "P-Y", 2, 1, 19000, 0, 0.05, {9810, 1, 35, 25}},
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM PPEAK " + ieq},
         {"sand without friction angle",
          {3, 1, "T-Z", 2, 1, 19000, 0, 0.05, {19810, 1, 35, 0}},
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM PSKF " + ieq},
         {"sand end bearing limited to 0",
          {3, 1, "Q-Z", 2, 1, 19000, 0, 0.05, {19810, 1, 35, 25, 40, 0}},
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM QPEAK" + ieq + "  Limit QPLim:          0.000\n"},
         {"sand without end bearing",
          {3, 1, "Q-Z", 2, 1, 9810, 0, 0.05, {19810, 1, 35, 25, 40, 1e7}},
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM QPEAK" + ieq},
         {"sand curve of another type",
          {3, 1, "P-Z", 2, 1, 19000, 0, 0.05, sand},
-         1,
+         -1,
          "\n  *** ILLEGAL LOAD DIRECTION ***\n"},
         // Inputs outside the formulas' range fail as a missing resistance.
         {"diameter 0",
          {3, 1, "P-Y", 2, 0, 19000, 0, 0.05, sand},
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM PPEAK " + ieq},
         {"negative diameter",
          {1, 1, "Q-Z", 2, -1, 18000, 0, 0.05, clay},
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN TIP RESISTANCE DATA" + ieq},
         {"rate ratio not positive",
          {1,
@@ -534,15 +518,15 @@ TEST_F(V0Curves, Failures) {
           0,
           0.05,
           {17810, 1, 20000, 0.01, 0.5, -1, 0, 0, 1, 0, 0.1, -2, 1}},
-         1,
+         -1,
          "\n  *** API CODE 93: ERROR FROM PPEAK DATA " + ieq},
         {"rate ratio with a zero denominator",
          {3, 2, "T-Z", 2, 1, 19000, 0, 0.05, {19810, 1, 35, 25, 0, 0, 0, 1, 0, 0.1, 2, 0}},
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM PSKF " + ieq},
         {"no overburden for the alpha method",
          {1, 1, "T-Z", 2, 1, 9810, 0, 0.05, clay},
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN SKIN FRICTION DATA" + ieq},
     };
     for (const Case& c : cases) {

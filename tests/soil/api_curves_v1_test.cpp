@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "soil/curve_support.h"
 #include "soil/soil_input_print.h"
 #include "soil_test_support.h"
 
@@ -27,6 +29,23 @@ using namespace soiltest;
 // The equivalent depth of the sixth row: F(h) = h (9000 h + 60000) first
 // comes within 2 % of 150000 at h = 1.91 (191 steps of 0.01 (s)); plus half
 // the layer (1 m): X = 2.91 m; the seventh row is limited by DLL = 2.5.
+//
+// The cyclic rows: points (yc, pu/2), (3 yc, 0.72 pu), (15 yc, 0.72 r pu),
+// (10 D, 0.72 r pu) with r = X / X_R. The third row at X = X_R / 2 = 10/3:
+// p = 3 c + gamma' X + J c X / D = 60000 + 26666.67 + 33333.33 = 120000,
+// no rate or degradation factor, r = 0.5. The fourth row (stiff clay, p as
+// in the first row, 96000) with IDyn 1 and ISilt 1, the cycle form of the
+// rate factor f1 = e^(-NCyc/500) + 0.1, and ICycdf 1 with PI 30, the
+// degradation f2 = 0.6 e^(-NCyc/10) + 0.4; NCyc 50: pu = 96000 f1 f2 =
+// 96000 x 1.00484 x 0.40404 = 38975.74 N/m, r = 2 / 6.667 = 0.3.
+Points cyclic_clay_py(double pu, double r) {
+    const double p1 = 0.5 * pu, p2 = sgl(0.72f) * pu, p3 = sgl(0.72f) * r * pu;
+    return {{-p3, -10}, {-p3, -0.375}, {-p2, -0.07500000000000001}, {-p1, -0.025}, {0, 0},
+            {p1, 0.025}, {p2, 0.07500000000000001}, {p3, 0.375}, {p3, 10}};
+}
+const double kCyclicStiffPu = 96000.0 * (std::exp(-50.0 / 500.0) + sgl(0.1f)) *
+                              (sgl(0.6f) * std::exp(-50.0 / 10.0) + sgl(0.4f));
+
 const std::vector<CurveRow> kClayPY = {
     {"static soft clay",
      {1, 1, "P-Y", 2, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 10000000, 0}},
@@ -60,15 +79,7 @@ const std::vector<CurveRow> kClayPY = {
       0,
       0.05,
       {17810, 1, 20000, 0.01, 0.5, -1, 10000000, 0}},
-     {{-43200.00171661378, -10},
-      {-43200.00171661378, -0.375},
-      {-86400.00343322754, -0.07500000000000001},
-      {-60000, -0.025},
-      {0, 0},
-      {60000, 0.025},
-      {86400.00343322754, 0.07500000000000001},
-      {43200.00171661378, 0.375},
-      {43200.00171661378, 10}}},
+     cyclic_clay_py(120000.0, 0.5)},
     {"cyclic stiff clay, cycle-form rate, PI 30 and above",
      {2,
       2,
@@ -79,15 +90,7 @@ const std::vector<CurveRow> kClayPY = {
       0,
       0.05,
       {17810, 1, 20000, 0.01, 0.5, -1, 10000000, 0, 1, 1, 0, 0, 0, 50, 1, 30}},
-     {{-8418.760320922698, -10},
-      {-8418.760320922698, -0.375},
-      {-28062.534403075653, -0.07500000000000001},
-      {-19487.87033886859, -0.025},
-      {0, 0},
-      {19487.87033886859, 0.025},
-      {28062.534403075653, 0.07500000000000001},
-      {8418.760320922698, 0.375},
-      {8418.760320922698, 10}}},
+     cyclic_clay_py(kCyclicStiffPu, 0.3)},
     {"equivalent depth with sPeak 0: half the layer",
      {2, 1, "P-Y", 6, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 10000000, 0,
                                           0,     0, 0,     0,    0,   0,  0,        0,
@@ -831,23 +834,25 @@ TEST_F(V1Curves, InputPrintOfSandAndSilt) {
 
 // Every failure of the version-1 curves: the lines on the print unit (after
 // the input print of a P-Y curve), the status and no curve.
-TEST_F(V1Curves, Failures) {
+struct FailureCase {
+    const char* name;
+    Req req;
+    int ireese;
+    int ierr;
+    std::string print;
+};
+
+std::array<double, 27> with(std::array<double, 27> v, int pos, double value) {
+    v[static_cast<std::size_t>(pos - 1)] = value;
+    return v;
+}
+
+std::vector<FailureCase> failure_cases() {
     const std::string ieq = "IERR=    1\n";
     const std::array<double, 27> clay = {17810, 1, 20000, 0.01, 0.5, -1, 1e7};
     const std::array<double, 27> sand = {19810, 1, 35, 25, 0, 1e8};
     const std::array<double, 27> silt = {18810, 1, 10000, 0, 30, 20, -1, 1e8, 0.5, -1};
-    struct Case {
-        const char* name;
-        Req req;
-        int ireese;
-        int ierr;
-        std::string print;
-    };
-    auto with = [](std::array<double, 27> v, int pos, double value) {
-        v[static_cast<std::size_t>(pos - 1)] = value;
-        return v;
-    };
-    const std::vector<Case> cases = {
+    return {
         {"soil type 5",
          {5, 1, "P-Y", 2, 1, 18000, 0, 0.05, clay},
          0,
@@ -871,103 +876,106 @@ TEST_F(V1Curves, Failures) {
         {"clay without lateral resistance",
          {1, 1, "P-Y", 10, 1, 18000, 0, 0.05, with(clay, 3, 0)},
          0,
-         1,
+         -1,
          "\n  *** API CODE 93: ERROR FROM PPEAK DATA " + ieq},
         {"clay without skin friction",
          {1, 1, "T-Z", 10, 1, 18000, 0, 0.05, with(clay, 3, 0)},
          0,
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN SKIN FRICTION DATA" + ieq},
         {"clay end bearing limited to 0",
          {1, 1, "Q-Z", 10, 1, 18000, 0, 0.05, with(clay, 7, 0)},
          0,
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN TIP RESISTANCE DATA" + ieq},
         {"clay curve of another type",
          {1, 1, "Q-Y", 10, 1, 18000, 0, 0.05, clay},
          0,
-         1,
+         -1,
          "\n  **** ILLEGAL FORCE DIRECTION ****\n"},
         {"cyclic Reese and Welch without cycles",
          {2, 2, "P-Y", 2, 1, 18000, 0, 0.05, with(clay, 3, 2e5)},
          1,
-         1,
+         -1,
          "\n  iReese=       1\n\n  *** API CODE 93: ERROR FROM PPEAK DATA " + ieq},
         {"no overburden for the alpha method",
          {2, 1, "T-Z", 2, 1, 9810, 0, 0.05, with(clay, 3, 2e5)},
          0,
-         1,
+         -1,
          "\n  iReese=       0\n\n  *** API 93  CODE: ERROR IN SKIN FRICTION DATA" + ieq},
         {"sand without weight",
          {3, 1, "P-Y", 2, 1, 9810, 0, 0.05, sand},
          0,
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM PPEAK " + ieq},
         {"sand lateral limit 0",
          {3, 1, "P-Y", 2, 1, 19000, 0, 0.05, sand},
          0,
-         1,
+         -1,
          "\n  ***** PLIM FOR SAND IS SET****\n\n  *** API 93: ERROR FROM PPEAK " + ieq +
              "  Limit Plim:          0.000\n"},
         {"sand without friction",
          {3, 1, "T-Z", 2, 1, 19000, 0, 0.05, with(sand, 4, 0)},
          0,
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM PSKF " + ieq},
         {"sand end bearing limited to 0",
          {3, 1, "Q-Z", 2, 1, 19000, 0, 0.05, with(sand, 6, 0)},
          0,
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM QPEAK" + ieq + "  Limit QPLim:          0.000\n"},
         {"sand without overburden",
          {3, 1, "Q-Z", 2, 1, 9810, 0, 0.05, sand},
          0,
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM QPEAK" + ieq},
         {"sand curve of another type",
          {3, 1, "T-Y", 2, 1, 19000, 0, 0.05, sand},
          0,
-         1,
+         -1,
          "\n  *** ILLEGAL LOAD DIRECTION ***\n"},
         {"silt without strength",
          {4, 1, "P-Y", 10, 1, 18500, 0, 0.05, with(with(silt, 3, 0), 26, -1)},
          0,
-         1,
+         -1,
          "\n  *** API CODE 93: ERROR FROM PPEAK DATA " + ieq},
         {"silt lateral limit 0",
          {4, 1, "P-Y", 3, 1, 18500, 0, 0.05, silt},
          0,
-         1,
+         -1,
          "\n  ***** PLIM FOR SAND IS SET****\n\n  *** API CODE 93: ERROR FROM PPEAK DATA " + ieq +
              "  Limit PLim:          0.000\n"},
         {"silt without overburden",
          {4, 1, "T-Z", 3, 1, 9810, 0, 0.05, silt},
          0,
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN SKIN FRICTION DATA" + ieq},
         {"silt end bearing limited to 0",
          {4, 1, "Q-Z", 3, 1, 18500, 0, 0.05, with(silt, 8, 0)},
          0,
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN TIP RESISTANCE DATA" + ieq},
         {"silt curve of another type",
          {4, 1, "P-Z", 3, 1, 18500, 0, 0.05, silt},
          0,
-         1,
+         -1,
          "\n  **** ILLEGAL FORCE DIRECTION ****\n"},
         // Inputs outside the formulas' range fail as a missing resistance.
         {"diameter 0",
          {3, 1, "Q-Z", 2, 0, 19000, 0, 0.05, sand},
          0,
-         1,
+         -1,
          "\n  *** API 93: ERROR FROM QPEAK" + ieq},
         {"rate ratio not positive",
          {4, 2, "T-Z", 3, 1, 18500, 0, 0.05, with(with(silt, 15, 1), 17, -3)},
          0,
-         1,
+         -1,
          "\n  *** API 93  CODE: ERROR IN SKIN FRICTION DATA" + ieq},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(V1Curves, Failures) {
+    for (const FailureCase& c : failure_cases()) {
         SCOPED_TRACE(c.name);
         int np = 5, ierr = 0;
         CurveTable curve{};

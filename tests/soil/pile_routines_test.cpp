@@ -369,7 +369,7 @@ TEST_F(PileRoutines, TheCurveLineOfThePrintFile) {
 class SoilMaterials : public PileRoutines {
 protected:
     PileFixture f{1, 2};
-    void soil(Word id, double gamma) { f.material(id, kApiSoilType, {1, 1, gamma, 1, 20000, 0.01, 0.5, -1}); }
+    void soil(Word id, double gamma) { f.material(id, mat::kApiSoil, {1, 1, gamma, 1, 20000, 0.01, 0.5, -1}); }
 };
 
 TEST_F(SoilMaterials, UnitWeightsSubmergedLayerByLayerBeforeTheirAverage) {

@@ -17,6 +17,7 @@
 
 #include "datastore/units.h"
 #include "soil/curve_request.h"
+#include "soil/curve_support.h"
 #include "support/lines.h"
 
 namespace korvane::soiltest {
@@ -54,6 +55,27 @@ struct CurveRow {
     Req req;
     Points expected;
 };
+
+// The soft clay T-Z curve of version 0 at Z = 2 m in a pile of D = 1 m
+// (c = 20 kPa, Tresf -1, gamma_avg 18 kN/m3, the water table at the
+// mudline); the group tests see it unchanged under a group factor of 1.
+// p0 = (18000 - 9810) 2 = 16380 Pa, psi = c / p0 = 1.221 > 1, so
+// alpha = 0.5 psi^-0.25 = 0.4757 and T = alpha c pi D = 29885.3 N/m (pi as
+// 3.1415 single); points at 0.3, 0.5, 0.75, 0.9 and 1.0 T and the residual
+// 0.7 T at 0.0016, 0.0031, 0.0057, 0.008, 0.01 and 0.02 D, the far point
+// (1.0 D) moved to 0.02 D + 0.05 D; mirrored through the origin.
+inline Points soft_clay_tz() {
+    const double c = 20000.0, p0 = (18000.0 - 9810.0) * 2.0;
+    const double T = 0.5 * std::pow(c / p0, -0.25) * c * sgl(3.1415f);
+    const Points branch = {{sgl(0.3f) * T, sgl(0.0016f)}, {0.5 * T, sgl(0.0031f)}, {0.75 * T, sgl(0.0057f)},
+                           {sgl(0.9f) * T, sgl(0.008f)},  {T, sgl(0.01f)},         {sgl(0.7f) * T, sgl(0.02f)},
+                           {sgl(0.7f) * T, sgl(0.05f) + sgl(0.02f)}};
+    Points curve;
+    for (auto p = branch.rbegin(); p != branch.rend(); ++p) curve.push_back({-(*p)[0], -(*p)[1]});
+    curve.push_back({0, 0});
+    curve.insert(curve.end(), branch.begin(), branch.end());
+    return curve;
+}
 
 inline bool close(double a, double e) { return std::fabs(a - e) <= 1e-12 * std::fabs(e) + 1e-300; }
 
