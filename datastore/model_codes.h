@@ -41,6 +41,7 @@ inline constexpr int kFrictionBeam = 494;    // a beam on a friction material
 inline constexpr int kZeroLengthSpring = 495;  // zero-length spring (generated, or a beam on a bearing material)
 inline constexpr int kZeroLengthSpring498 = 498;
 inline constexpr int kRemoved = 9999;        // a removed element: passed over by every step and writer
+inline constexpr int kThreeNodeBeam = 23;    // three-node beam (SESAM input; read as a beam on its end nodes)
 }  // namespace elt
 
 // Geometry types (MGETYP).

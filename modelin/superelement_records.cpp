@@ -10,6 +10,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
@@ -435,39 +436,59 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
     }
 }
 
-void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
-            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
-            int lpu, int& ierr) {
-    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
-                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
-                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
-    count = 0;
-    const std::int64_t eb = w.elem_offset;  // elements before this superelement
-    const std::int64_t nb = w.node_offset;
-    const std::int64_t room = std::min<std::int64_t>(
-        {nel, static_cast<std::int64_t>(meltyp.size()), static_cast<std::int64_t>(melmat.size()),
-         static_cast<std::int64_t>(melgeo.size()), static_cast<std::int64_t>(melloc.size()),
-         static_cast<std::int64_t>(melex.size()), static_cast<std::int64_t>(mpmnpc.size()) - 1});
-    const std::int64_t words = std::min<std::int64_t>(
-        {nwmnpc, static_cast<std::int64_t>(mnpc.size()), static_cast<std::int64_t>(melecc.size())});
-    const auto fail = [&] {
-        --ierr;
-        return;
-    };
-    const auto nodes_of = [](std::int64_t type) -> std::int64_t {
-        switch (type) {
-            case 15: case 23: case 49: case 491: return 2;
-            case 18: case 48: return 1;
-            case 9: case 24: return 4;
-            case 25: return 3;
-            case 26: return 6;
-            case 28: return 8;
-            default: return 0;
-        }
-    };
-    std::vector<Word> entries;  // per-node list entries of each element (3 for type 23)
+namespace {
 
-    // GELMNT1, by internal number.
+// What the two passes of SUBEL1 share: the window, the element arrays,
+// the rows before this superelement and the list entries of each element.
+struct ElementPass {
+    const SuperWindow& w;
+    IntArray meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc, nboun;
+    std::int64_t nel = 0, nnodes = 0;
+    int lpu = 0;
+    int& ierr;
+    std::int64_t& count;
+    std::int64_t eb = 0;     // elements before this superelement
+    std::int64_t nb = 0;     // nodes before it
+    std::int64_t room = 0;   // the element rows there are
+    std::int64_t words = 0;  // the room of MNPC and MELECC
+    std::vector<Word> entries{};  // per-node list entries of each element (3 for type 23)
+
+    bool fail() {
+        --ierr;
+        return false;
+    }
+    void leaving() const {
+        text_line(lpu, "       Leaving SUBEL1");
+        for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
+    }
+    bool shift_ref(std::int64_t v, Word& out) const {
+        if (v <= 0) {
+            out = static_cast<Word>(std::max<std::int64_t>(v, std::numeric_limits<Word>::min()));
+            return true;
+        }
+        return shifted(v, w.id_offset, out, "element reference", lpu);
+    }
+    bool elements();
+    bool reference(const StoredRecord& r);
+};
+
+// The nodes of an element of SESAM type TYPE (0: a type a superelement
+// does not carry).
+std::int64_t sesam_nodes_of(std::int64_t type) {
+    switch (type) {
+        case elt::kBeam: case elt::kThreeNodeBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam:
+            return 2;
+        case elt::kSpringToGround: case elt::kGroundSpring48: return 1;
+        case elt::kMembrane: case elt::kQuadShell: return 4;
+        case elt::kTriShell: return 3;
+        case elt::kTri6Shell: return 6;
+        case elt::kQuad8Shell: return 8;
+        default: return 0;
+    }
+}
+
+// GELMNT1, by internal number. False after a failure.
+bool ElementPass::elements() {
     const SesamFinder finder(RecordId("GELMNT1").id(), 2, w.mfirst, w.mlast, w.recs);
     std::int64_t p = 0;
     for (std::int64_t i = 1; i <= nel - eb; ++i) {
@@ -482,7 +503,7 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             return fail();
         }
         const std::int64_t type = r.i64(3);
-        const std::int64_t k = nodes_of(type);
+        const std::int64_t k = sesam_nodes_of(type);
         if (k == 0) {
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
@@ -492,7 +513,7 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             fmt::Record(kLines).item(i).item(type).write(lpu);
             return fail();
         }
-        const std::int64_t listed = type == 23 ? 3 : k;
+        const std::int64_t listed = type == elt::kThreeNodeBeam ? 3 : k;
         if (r.n() < 4 + listed) {
             slash_error(lpu, "SUBEL1");
             too_few(lpu, "GELMNT1", r.n());
@@ -512,11 +533,11 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             return fail();
         }
         iw_at(melex, kel) = ext;
-        iw_at(meltyp, kel) = static_cast<Word>(type == 23 ? 15 : type);
+        iw_at(meltyp, kel) = static_cast<Word>(type == elt::kThreeNodeBeam ? elt::kBeam : type);
         iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + k);
         entries.push_back(static_cast<Word>(listed));
         for (std::int64_t j = 0; j < k; ++j) {
-            const std::int64_t node = type == 23 ? r.i64(5 + 2 * j) : r.i64(5 + j);
+            const std::int64_t node = type == elt::kThreeNodeBeam ? r.i64(5 + 2 * j) : r.i64(5 + j);
             if (node < 1 || node > nnodes) {
                 slash_error(lpu, "SUBEL1");
                 text_line(lpu, "   Illegal element node number");
@@ -527,123 +548,135 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             iw_at(mnpc, first + j) = static_cast<Word>(nb + node);
             iw_at(melecc, first + j) = 0;
         }
-        if (type == 18 || type == 48) {
+        if (type == elt::kSpringToGround || type == elt::kGroundSpring48) {
             const std::int64_t node = iw_at(mnpc, first);
             for (int d = 1; d <= 6; ++d) iw_at(nboun, 6 * (node - 1) + d) = 5;
         }
         count = i;
     }
+    return true;
+}
 
-    // GELREF1: material, geometry, eccentricities and local axes.
-    const auto leaving = [&] {
-        text_line(lpu, "       Leaving SUBEL1");
-        for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
-    };
-    const auto shift_ref = [&](std::int64_t v, Word& out) {
-        if (v <= 0) {
-            out = static_cast<Word>(std::max<std::int64_t>(v, std::numeric_limits<Word>::min()));
-            return true;
-        }
-        return shifted(v, w.id_offset, out, "element reference", lpu);
-    };
-    bool ok = walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) {
-        const std::int64_t i = r.i64(1);
-        if (i < 1 || i > count) {
-            slash_error(lpu, "SUBEL1");
-            text_line(lpu, "       Error during read of GELREF1  ");
-            detail_line(lpu, "       Illegal element number (internal) :", i);
-            leaving();
-            --ierr;
-            return false;
-        }
-        const std::int64_t kel = eb + i;
-        const std::int64_t type = iw_at(meltyp, kel);
-        const std::int64_t first = iw_at(mpmnpc, kel);
-        const std::int64_t k = iw_at(mpmnpc, kel + 1) - first;
-        std::int64_t expected = k;
-        switch (type) {
-            case 15: case 49: case 491: expected = 2; break;
-            case 18: case 48: expected = 1; break;
-            case 9: expected = 4; break;
-            case 26: expected = 6; break;
-            case 28: expected = 8; break;
-            default: break;
-        }
-        if (k != expected) {
-            slash_error(lpu, "SUBEL1");
-            text_line(lpu, "       Element type and NENOD mis-match ");
-            detail_line(lpu, "       Element number (internal) :", i);
-            detail_line(lpu, "       Element type              :", type);
-            leaving();
-            --ierr;
-            return false;
-        }
-        const std::int64_t mat = r.i64(2);
-        if (mat < 1) {
+// One GELREF1 record: material, geometry, eccentricities and local axes.
+// False after a failure.
+bool ElementPass::reference(const StoredRecord& r) {
+    const std::int64_t i = r.i64(1);
+    if (i < 1 || i > count) {
+        slash_error(lpu, "SUBEL1");
+        text_line(lpu, "       Error during read of GELREF1  ");
+        detail_line(lpu, "       Illegal element number (internal) :", i);
+        leaving();
+        --ierr;
+        return false;
+    }
+    const std::int64_t kel = eb + i;
+    const std::int64_t type = iw_at(meltyp, kel);
+    const std::int64_t first = iw_at(mpmnpc, kel);
+    const std::int64_t k = iw_at(mpmnpc, kel + 1) - first;
+    std::int64_t expected = k;
+    switch (type) {
+        case elt::kBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam: expected = 2; break;
+        case elt::kSpringToGround: case elt::kGroundSpring48: expected = 1; break;
+        case elt::kMembrane: expected = 4; break;
+        case elt::kTri6Shell: expected = 6; break;
+        case elt::kQuad8Shell: expected = 8; break;
+        default: break;
+    }
+    if (k != expected) {
+        slash_error(lpu, "SUBEL1");
+        text_line(lpu, "       Element type and NENOD mis-match ");
+        detail_line(lpu, "       Element number (internal) :", i);
+        detail_line(lpu, "       Element type              :", type);
+        leaving();
+        --ierr;
+        return false;
+    }
+    const std::int64_t mat = r.i64(2);
+    if (mat < 1) {
+        static constexpr fmt::Field kLines[] = {
+            fmt::Slash(), fmt::Slash(),
+            fmt::Lit(" * ERROR   in routine SUBEL1 - Incorrect material no."), fmt::I(8),
+            fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
+        fmt::Record(kLines).item(mat).item(i).write(lpu);
+        --ierr;
+        return false;
+    }
+    const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11), loc = r.i64(12);
+    const std::int64_t n_entries = entries[static_cast<std::size_t>(i - 1)];
+    const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (loc < 0);
+    if (r.n() < 12 + lists * n_entries) {
+        slash_error(lpu, "SUBEL1");
+        too_few(lpu, "GELREF1", r.n());
+        --ierr;
+        return false;
+    }
+    // The list entry of node j: the three-node beam keeps its first and third.
+    const auto entry = [&](std::int64_t j) { return n_entries == 3 && k == 2 ? 2 * j : j; };
+    Word value = 0;
+    if (!shifted(mat, w.id_offset, value, "material", lpu)) {
+        --ierr;
+        return false;
+    }
+    iw_at(melmat, kel) = value;
+    std::int64_t at = 13;
+    if (geo >= 0) {
+        if (!shift_ref(geo, value)) return --ierr, false;
+    } else {
+        if (!shift_ref(r.i64(at + n_entries - 1), value)) return --ierr, false;
+        at += n_entries;
+    }
+    iw_at(melgeo, kel) = value;
+    // Fixations are not read here, but their list comes before the others.
+    if (fix < 0) at += n_entries;
+    for (std::int64_t j = 0; j < k; ++j) {
+        if (!shift_ref(ecc >= 0 ? ecc : r.i64(at + entry(j)), value)) return --ierr, false;
+        iw_at(melecc, first + j) = value;
+    }
+    if (ecc < 0) at += n_entries;
+    if (loc >= 0) {
+        if (!shift_ref(loc, value)) return --ierr, false;
+        iw_at(melloc, kel) = value;
+    } else {
+        // One local-axis number per node: the element takes its first node's.
+        const std::int64_t axes = r.i64(at + entry(0));
+        if (!shift_ref(axes, value)) return --ierr, false;
+        iw_at(melloc, kel) = value;
+        for (std::int64_t j = 1; j < k; ++j) {
+            if (r.i64(at + entry(j)) == axes) continue;
             static constexpr fmt::Field kLines[] = {
-                fmt::Slash(), fmt::Slash(),
-                fmt::Lit(" * ERROR   in routine SUBEL1 - Incorrect material no."), fmt::I(8),
-                fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
-            fmt::Record(kLines).item(mat).item(i).write(lpu);
-            --ierr;
-            return false;
+                fmt::Slash(),
+                fmt::Lit(" * Warning in routine SUBEL1 - local axes differ between the "
+                         "element's nodes"),
+                fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
+            fmt::Record(kLines).item(iw_at(melex, kel)).item(axes).item(r.i64(at + entry(j))).write(lpu);
+            break;
         }
-        const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11), loc = r.i64(12);
-        const std::int64_t n_entries = entries[static_cast<std::size_t>(i - 1)];
-        const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (loc < 0);
-        if (r.n() < 12 + lists * n_entries) {
-            slash_error(lpu, "SUBEL1");
-            too_few(lpu, "GELREF1", r.n());
-            --ierr;
-            return false;
-        }
-        // The list entry of node j: the three-node beam keeps its first and third.
-        const auto entry = [&](std::int64_t j) { return n_entries == 3 && k == 2 ? 2 * j : j; };
-        Word value = 0;
-        if (!shifted(mat, w.id_offset, value, "material", lpu)) {
-            --ierr;
-            return false;
-        }
-        iw_at(melmat, kel) = value;
-        std::int64_t at = 13;
-        if (geo >= 0) {
-            if (!shift_ref(geo, value)) return --ierr, false;
-        } else {
-            if (!shift_ref(r.i64(at + n_entries - 1), value)) return --ierr, false;
-            at += n_entries;
-        }
-        iw_at(melgeo, kel) = value;
-        // Fixations are not read here, but their list comes before the others.
-        if (fix < 0) at += n_entries;
-        for (std::int64_t j = 0; j < k; ++j) {
-            if (!shift_ref(ecc >= 0 ? ecc : r.i64(at + entry(j)), value)) return --ierr, false;
-            iw_at(melecc, first + j) = value;
-        }
-        if (ecc < 0) at += n_entries;
-        if (loc >= 0) {
-            if (!shift_ref(loc, value)) return --ierr, false;
-            iw_at(melloc, kel) = value;
-        } else {
-            // One local-axis number per node: the element takes its first node's.
-            const std::int64_t axes = r.i64(at + entry(0));
-            if (!shift_ref(axes, value)) return --ierr, false;
-            iw_at(melloc, kel) = value;
-            for (std::int64_t j = 1; j < k; ++j) {
-                if (r.i64(at + entry(j)) == axes) continue;
-                static constexpr fmt::Field kLines[] = {
-                    fmt::Slash(),
-                    fmt::Lit(" * Warning in routine SUBEL1 - local axes differ between the "
-                             "element's nodes"),
-                    fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
-                fmt::Record(kLines).item(iw_at(melex, kel)).item(axes).item(r.i64(at + entry(j))).write(lpu);
-                break;
-            }
-        }
-        return true;
-    });
-    (void)ok;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
+            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
+            int lpu, int& ierr) {
+    ElementPass pass{w,
+                     elements.meltyp, elements.melmat, elements.melgeo, elements.melloc,
+                     elements.melex, elements.mnpc, elements.mpmnpc, elements.melecc, nboun,
+                     nel, nnodes, lpu, ierr, count};
+    count = 0;
+    pass.eb = w.elem_offset;
+    pass.nb = w.node_offset;
+    pass.room = std::min<std::int64_t>(
+        {nel, static_cast<std::int64_t>(pass.meltyp.size()), static_cast<std::int64_t>(pass.melmat.size()),
+         static_cast<std::int64_t>(pass.melgeo.size()), static_cast<std::int64_t>(pass.melloc.size()),
+         static_cast<std::int64_t>(pass.melex.size()), static_cast<std::int64_t>(pass.mpmnpc.size()) - 1});
+    pass.words = std::min<std::int64_t>({nwmnpc, static_cast<std::int64_t>(pass.mnpc.size()),
+                                         static_cast<std::int64_t>(pass.melecc.size())});
+    if (!pass.elements()) return;
+    walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) { return pass.reference(r); });
 }
 
 void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
