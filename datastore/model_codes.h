@@ -42,6 +42,11 @@ inline constexpr int kZeroLengthSpring = 495;  // zero-length spring (generated,
 inline constexpr int kZeroLengthSpring498 = 498;
 inline constexpr int kRemoved = 9999;        // a removed element: passed over by every step and writer
 inline constexpr int kThreeNodeBeam = 23;    // three-node beam (SESAM input; read as a beam on its end nodes)
+inline constexpr int kTwoNodeSpring40 = 40;  // two-node spring (SESAM input; read as a beam)
+inline constexpr int kBeam10 = 10;           // beam (SESAM input; read as a beam, kBeam)
+inline constexpr int kTriShell3 = 3;         // triangular shell (SESAM input; read as kTriShell)
+inline constexpr int kTriShell59 = 59;       // triangular shell (SESAM input; read as kTriShell)
+inline constexpr int kQuadShell60 = 60;      // quadrilateral shell (SESAM input; read as kQuadShell)
 }  // namespace elt
 
 // Geometry types (MGETYP).

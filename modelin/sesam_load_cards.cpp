@@ -1,4 +1,4 @@
-#include "modelin/sesam_loads.h"
+#include "modelin/sesam_load_cards.h"
 
 #include <algorithm>
 #include <array>

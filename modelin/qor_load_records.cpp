@@ -1,4 +1,4 @@
-#include "modelin/qor_loads.h"
+#include "modelin/qor_load_records.h"
 
 #include <algorithm>
 #include <array>
