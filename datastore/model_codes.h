@@ -47,6 +47,7 @@ inline constexpr int kBeam10 = 10;           // beam (SESAM input; read as a bea
 inline constexpr int kTriShell3 = 3;         // triangular shell (SESAM input; read as kTriShell)
 inline constexpr int kTriShell59 = 59;       // triangular shell (SESAM input; read as kTriShell)
 inline constexpr int kQuadShell60 = 60;      // quadrilateral shell (SESAM input; read as kQuadShell)
+inline constexpr int kHydroBody2 = 112;      // two-node hydrodynamic body
 }  // namespace elt
 
 // Geometry types (MGETYP).
@@ -83,6 +84,9 @@ inline constexpr int kLoadElement = 21;
 inline constexpr int kEquipment = 24;
 inline constexpr int kPlasticSpring = 26;
 inline constexpr int kWood = 29;
+inline constexpr int kMassMatrix = 6;        // mass matrix (SESAM MGMASS)
+inline constexpr int kAMatrix = 7;          // general matrix (SESAM AMATRIX)
+inline constexpr int kDamping = 25;         // damping matrix (SESAM MGDAMP)
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the

@@ -12,6 +12,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
 #include "properties/arbitrary_sections.h"
@@ -510,7 +511,7 @@ bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
             g.fail_with(kName, "   Nonexisting geometry ID       : ", r.i64(r.n()), lpu, ierr);
             return false;
         }
-        if (iw_at(g.types, ref) != 4) {
+        if (iw_at(g.types, ref) != geo::kGeneralBeam) {
             geo_failure(g.routine, kName,
                         {{"   Property ref: " + fmt::int_field(r.i64(r.n()), 8) + " is not GENBEAM",
                           std::nullopt},
@@ -689,11 +690,11 @@ void Comp_StoGeo(std::int64_t icomp, std::int64_t igeo, std::int64_t imat, Const
     const Word type = iw_at(mgetyp, igeo);
     std::int64_t k = 0;
     switch (type) {
-        case 1: k = 3; break;
-        case 2: k = 6; break;
-        case 3: k = 5; break;
-        case 5: k = 7; break;
-        case 13: k = 3; break;
+        case geo::kPipe: k = 3; break;
+        case geo::kIProfile: k = 6; break;
+        case geo::kBox: k = 5; break;
+        case geo::kLSection: k = 7; break;
+        case geo::kBar: k = 3; break;
         default: return fail_set(lpu, "Comp_StoGeo", ierr);
     }
     const std::int64_t s = c == 1 ? 7 : std::llround(word(icomp, c + 1));

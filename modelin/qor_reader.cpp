@@ -6,7 +6,6 @@
 
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
-#include "datastore/message_output.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "modelin/curved_members.h"
@@ -410,8 +409,7 @@ void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             IntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr) {
     int st = 0;
     if (!read_model(iw, rw, mfirst, mlast, recs, lpu, st) || st != 0) {
-        TXTOUT(lpu, -1, "*** ERROR IN QORSTR ***", "Store");
-        ierr = -1;
+        fail_message(lpu, "QORSTR", ierr);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -35,15 +36,15 @@ constexpr std::int64_t kMaxLoadCases = 10001;
 constexpr std::int64_t kMaxHingeBeams = 50000;
 constexpr std::int64_t kMaxJointIds = 10000;
 
-std::int64_t count_of(std::string_view name, ConstIntArray mnumb, int lpu, int& status) {
-    const int n = GTNOCC(name, mnumb, lpu, status);
+std::int64_t count_of(RecordId name, ConstIntArray mnumb, int lpu, int& status) {
+    const int n = GTNOCC(name.name(), mnumb, lpu, status);
     return n > 0 ? n : 0;
 }
 
 // The SESAM identifiers a structure file must not hold, in the order they are
 // checked, with the structure-file identifiers to use instead.
 struct Mixed {
-    std::string_view sesam;
+    RecordId sesam;
     std::string_view qor;
 };
 constexpr Mixed kMixed[] = {
@@ -104,8 +105,8 @@ void QORMIX(ConstIntArray mnumb, int lto, int lpu, int& ierr) {
         int status = 0;
         if (count_of(m.sesam, mnumb, lpu, status) <= 0) continue;
         fail(lpu, "QORMIX", ierr);
-        mixed_lines(lpu, m.sesam, m.qor);
-        if (lto >= 1) mixed_lines(lto, m.sesam, m.qor);
+        mixed_lines(lpu, m.sesam.name(), m.qor);
+        if (lto >= 1) mixed_lines(lto, m.sesam.name(), m.qor);
         return;
     }
 }
@@ -213,7 +214,7 @@ void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/
     nnph = nelh = nmah = 0;
     struct Beam {
         std::int64_t id, n1, n2;
-        std::int64_t c1 = 111111, c2 = 111111;
+        std::int64_t c1 = fix::kConnected, c2 = fix::kConnected;
     };
     std::vector<Beam> beams;
     std::unordered_map<std::int64_t, std::size_t> first_beam;
@@ -281,8 +282,8 @@ void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/
     }
     for (const Beam& b : beams) {
         if (add(b.c1, b.c2) == 222222) continue;
-        const std::int64_t ends = (b.c1 < 111111 && joints.count(b.n1) == 0 ? 1 : 0) +
-                                  (b.c2 < 111111 && joints.count(b.n2) == 0 ? 1 : 0);
+        const std::int64_t ends = (b.c1 < fix::kConnected && joints.count(b.n1) == 0 ? 1 : 0) +
+                                  (b.c2 < fix::kConnected && joints.count(b.n2) == 0 ? 1 : 0);
         nnph += ends;
         nelh += ends;
         nmah += ends;
@@ -369,9 +370,9 @@ struct QorCounts {
     bool too_many_cases = false;
     std::vector<std::int32_t> per_node{};  // the elements of each node
 
-    std::int64_t n(std::initializer_list<std::string_view> names) {
+    std::int64_t n(std::initializer_list<RecordId> names) {
         std::int64_t sum = 0;
-        for (std::string_view name : names) sum += count_of(name, mnumb, lpu, status);
+        for (RecordId name : names) sum += count_of(name, mnumb, lpu, status);
         return sum;
     }
     void count_records();

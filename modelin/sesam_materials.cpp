@@ -311,8 +311,8 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             return true;
         }))
         return;
-    if (!matrix_kind(t, "MGSPRNG", 5, mfirst, mlast, recs, lpu, ierr)) return;
-    if (!matrix_kind(t, "MGMASS", 6, mfirst, mlast, recs, lpu, ierr)) return;
+    if (!matrix_kind(t, "MGSPRNG", mat::kSpring, mfirst, mlast, recs, lpu, ierr)) return;
+    if (!matrix_kind(t, "MGMASS", mat::kMassMatrix, mfirst, mlast, recs, lpu, ierr)) return;
 
     // MISOPL: elastic-plastic curve (code 2).
     if (!each_record("MISOPL", nma, mfirst, mlast, recs,
@@ -334,7 +334,7 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                 return false;
             }
             if (!room_ok(t, "AMATRIX", 1, lpu, ierr)) return false;
-            const std::int64_t s = t.take(static_cast<Word>(number), 7);
+            const std::int64_t s = t.take(static_cast<Word>(number), mat::kAMatrix);
             t.set(s, 1, r.v(4));
             t.set(s, 3, static_cast<double>(q));
             for (std::int64_t j = 1; j <= q; ++j)
@@ -343,7 +343,7 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             return true;
         }))
         return;
-    if (!matrix_kind(t, "MGDAMP", 25, mfirst, mlast, recs, lpu, ierr)) return;
+    if (!matrix_kind(t, "MGDAMP", mat::kDamping, mfirst, mlast, recs, lpu, ierr)) return;
 
     // MSHGLSP: a shim spring between two 6-dof ends.
     if (!each_record("MSHGLSP", nma, mfirst, mlast, recs,

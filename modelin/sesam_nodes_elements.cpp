@@ -162,19 +162,23 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
 std::int64_t sesam_element_nodes(std::int64_t itype, std::int64_t n) {
     switch (itype) {
-        case 15: case 23: case 40: case 49: case 491: return 2;
-        case 11: case 18: case 48: case 181: case 19: return 1;
-        case 9: case 24: return 4;
-        case 25: return 3;
-        case 26: return 6;
-        case 28: return 8;
-        case 70: return std::max<std::int64_t>(n - 4, 0);
+        case elt::kBeam: case elt::kThreeNodeBeam: case elt::kTwoNodeSpring40: case elt::kTwoNodeSpring:
+        case elt::kReferenceBeam:
+            return 2;
+        case elt::kNodeMass: case elt::kSpringToGround: case elt::kGroundSpring48:
+        case elt::kGroundSpring181: case elt::kOneNodeElement:
+            return 1;
+        case elt::kMembrane: case elt::kQuadShell: return 4;
+        case elt::kTriShell: return 3;
+        case elt::kTri6Shell: return 6;
+        case elt::kQuad8Shell: return 8;
+        case elt::kSuperelement: return std::max<std::int64_t>(n - 4, 0);
         default: return 0;
     }
 }
 
 std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n) {
-    return itype == 23 ? 3 : sesam_element_nodes(itype, n);
+    return itype == elt::kThreeNodeBeam ? 3 : sesam_element_nodes(itype, n);
 }
 
 namespace {

@@ -42,13 +42,13 @@ struct Counter {
     ConstIntArray mnumb;
     int lpu;
     int& status;
-    std::int64_t operator()(std::string_view name) const {
-        const int n = GTNOCC(name, mnumb, lpu, status);
+    std::int64_t operator()(RecordId name) const {
+        const int n = GTNOCC(name.name(), mnumb, lpu, status);
         return n > 0 ? n : 0;
     }
-    std::int64_t operator()(std::initializer_list<std::string_view> names) const {
+    std::int64_t operator()(std::initializer_list<RecordId> names) const {
         std::int64_t sum = 0;
-        for (std::string_view name : names) sum += (*this)(name);
+        for (RecordId name : names) sum += (*this)(name);
         return sum;
     }
 };
@@ -512,7 +512,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     static constexpr RecordId kGeometries[] = {"GPIPE", "GBOX",  "GIORH", "GBEAMG", "GELTH",
                                                "GLSEC", "GCHAN", "GBARM", "GUSYI"};
     std::int64_t georecs = 0;
-    for (RecordId g : kGeometries) georecs += n(g.name());
+    for (RecordId g : kGeometries) georecs += n(g);
     const std::int64_t necc = n("GECCEN"), nnpmas = n("BNMASS"), nlc = n("GUNIVEC");
     const std::int64_t ntrans = n("BNTRCOS"), nblfix = n("BELFIX"), nschar = n("MGSPRNG");
     const bool csubstru = n("CSUBSTRU") > 0;

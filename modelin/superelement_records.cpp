@@ -833,7 +833,7 @@ void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray node
 
 void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, const LoadArrays& a,
             const Placement& place, int lpu, int& ierr) {
-    if (iw_at(a.meltyp, iel) != 28) return;
+    if (iw_at(a.meltyp, iel) != elt::kQuad8Shell) return;
     double forces[24] = {};
     const std::int64_t first = iw_at(a.mpmnpc, iel);
     const ConstIntArray nodes = a.mnpc.subspan(static_cast<std::size_t>(first - 1), 8);
