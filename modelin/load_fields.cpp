@@ -26,7 +26,7 @@ namespace {
 constexpr std::string_view kName = "LOAFIELD";
 constexpr std::int64_t kBeamPoints = 20;
 
-bool is_shell(Word t) { return t == 9 || t == 24 || t == 25; }
+bool is_shell(Word t) { return t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell; }
 
 // ---- the field elements of one case and the test of a point on them ----
 
