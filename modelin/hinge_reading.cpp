@@ -75,7 +75,7 @@ void MOD_0114(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst,
     settings.idadd = idaddh2e != 0 ? idaddh2e : (iaddex >= 1 ? iaddex : kDefaultIdAdd);
     settings.hingstif = hingstif;
     settings.rlsstiff = rlsstiff;
-    settings.spring_type = 495;
+    settings.spring_type = elt::kZeroLengthSpring;
     BearingIndex bearings(a, nma);
     const StiffnessPairs pairs;
     ModelCounts n{nnp, nel, nge, nma};
