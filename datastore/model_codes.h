@@ -49,6 +49,13 @@ inline constexpr int kGroundSpring486 = 486; // spring to ground on a material o
 inline constexpr int kZeroLengthSpring496 = 496;  // zero-length spring on a material of type 23
 inline constexpr int kBlade = 202;           // rotor blade element, one per blade, replaced by its generated beams
 inline constexpr int kPileAxis = 45;         // pile axis (head to tip node), made by the pile generation
+inline constexpr int kThreeNodeBeam = 23;    // three-node beam (SESAM input; read as a beam on its end nodes)
+inline constexpr int kTwoNodeSpring40 = 40;  // two-node spring (SESAM input; read as a beam)
+inline constexpr int kBeam10 = 10;           // beam (SESAM input; read as a beam, kBeam)
+inline constexpr int kTriShell3 = 3;         // triangular shell (SESAM input; read as kTriShell)
+inline constexpr int kTriShell59 = 59;       // triangular shell (SESAM input; read as kTriShell)
+inline constexpr int kQuadShell60 = 60;      // quadrilateral shell (SESAM input; read as kQuadShell)
+inline constexpr int kHydroBody2 = 112;      // two-node hydrodynamic body
 }  // namespace elt
 
 // Geometry types (MGETYP).
@@ -102,6 +109,9 @@ inline constexpr int kApiSoil = 4;           // soil material of an API_SOIL rec
 // spring, and the writers must pass a soil material over, never write it as
 // a spring.
 inline constexpr int kDiscSoil = 55;         // soil material of a DISCSOIL record
+inline constexpr int kMassMatrix = 6;        // mass matrix (SESAM MGMASS)
+inline constexpr int kAMatrix = 7;          // general matrix (SESAM AMATRIX)
+inline constexpr int kDamping = 25;         // damping matrix (SESAM MGDAMP)
 }  // namespace mat
 
 // End-fixation codes (MELFIX): six digits, one per degree of freedom of the

@@ -15,7 +15,7 @@
 #include "driver/format_tests.h"
 #include "driver/formats.h"
 #include "driver/substructure_merge.h"
-#include "modelin/external_ids.h"
+#include "modelin/identifier_names.h"
 #include "records/control_records.h"
 #include "records/free_format.h"
 #include "records/identifier_table.h"

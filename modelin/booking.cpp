@@ -9,6 +9,7 @@
 #include "datastore/kernels.h"
 #include "datastore/memory_system.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/named_arrays.h"
 #include "datastore/units.h"
 #include "modelin/sizing_support.h"
@@ -169,7 +170,7 @@ bool book_all(IntArray iw, const std::vector<Booking>& list, int lpu, int& ierr)
         if (b.len <= 0) continue;
         const IntArray words = iw.subspan(static_cast<std::size_t>(pos - 1));
         switch (b.then) {
-            case Then::Fixations: IFILL(words, b.len, 1, 111111); break;
+            case Then::Fixations: IFILL(words, b.len, 1, fix::kConnected); break;
             case Then::FirstWordOne: iw_at(words, 1) = 1; break;
             case Then::Nothing: break;
         }

@@ -8,6 +8,7 @@
 
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
 #include "properties/joint_selection.h"
@@ -17,7 +18,6 @@ namespace korvane {
 namespace {
 
 constexpr std::string_view kRoutine = "PROBAN";
-constexpr Word kBeam = 15;
 constexpr double kStraight = 0.998;
 constexpr double kShortest = 0.001;
 
@@ -165,7 +165,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
         detail_line(lpu, "   Occured for Element           : ", iw_at(melex, e));
     };
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(w3, e) != 0 || iw_at(meltyp, e) != kBeam) continue;
+        if (iw_at(w3, e) != 0 || iw_at(meltyp, e) != elt::kBeam) continue;
         iw_at(w3, e) = 1;
         int st = 0;
         COOELM(e, xend, mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, st);

@@ -8,6 +8,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 
 namespace korvane {
@@ -51,13 +52,7 @@ void Mk_MpWalo(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::in
     std::int64_t j = 1;
     for (std::int64_t k = 1; k <= nlc; ++k) {
         const Word c = iflag == 0 ? iw_at(lcids, k) : static_cast<Word>(k);
-        int id = 0;
-        int istat = 0;
-        GTIDEN("WAVEDATA", id, 0, istat);
-        if (istat != 0 || id <= 0) {
-            ierr = 0;
-            return fail(lpu, "Mk_MpWalo", ierr);
-        }
+        constexpr int id = RecordId("WAVEDATA").id();
         std::int64_t ipos = 0;
         for (;;) {
             RECWLK(id, c, mfirst, mlast, recs, ipos);

@@ -7,6 +7,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
 
@@ -83,7 +84,8 @@ void TRAX2I(std::int64_t nel, std::int64_t nlc, std::int64_t ntrans, IntArray me
     // The look-ups of each kind, for the choice of a linear search or an index.
     std::int64_t to_trans = 0, to_local = 0;
     const auto node_transformation = [](Word type) {
-        return type == 11 || type == 18 || type == 48 || type == 181;
+        return type == elt::kNodeMass || type == elt::kSpringToGround || type == elt::kGroundSpring48 ||
+               type == elt::kGroundSpring181;
     };
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(melloc, e) <= 0) continue;

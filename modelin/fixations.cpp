@@ -4,6 +4,7 @@
 
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
 
@@ -43,7 +44,7 @@ void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         }
         if (r.n() == 12) {
             for (std::int64_t e = 1; e <= nel; ++e)
-                if (iw_at(meltyp, e) == 15) set_codes(e, codes[0], codes[1]);
+                if (iw_at(meltyp, e) == elt::kBeam) set_codes(e, codes[0], codes[1]);
             return true;
         }
         if (!index) index.emplace(melex, nel);
@@ -60,7 +61,7 @@ void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
                               lpu, ierr);
                 return ok = false;
             }
-            if (iw_at(meltyp, e) != 15) {
+            if (iw_at(meltyp, e) != elt::kBeam) {
                 quote_failure(kRoutine, kName, "   Illegal element    type for element   : ", id,
                               lpu, ierr);
                 return ok = false;

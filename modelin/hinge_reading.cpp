@@ -5,6 +5,7 @@
 
 #include "datastore/id_order.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/element_refs.h"
 #include "modelin/model_views.h"
@@ -74,12 +75,12 @@ void MOD_0114(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst,
     settings.idadd = idaddh2e != 0 ? idaddh2e : (iaddex >= 1 ? iaddex : kDefaultIdAdd);
     settings.hingstif = hingstif;
     settings.rlsstiff = rlsstiff;
-    settings.spring_type = 495;
+    settings.spring_type = elt::kZeroLengthSpring;
     BearingIndex bearings(a, nma);
     const StiffnessPairs pairs;
     ModelCounts n{nnp, nel, nge, nma};
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(a.meltyp, e) != 15) continue;
+        if (iw_at(a.meltyp, e) != elt::kBeam) continue;
         HingeBeam beam;
         beam.kind = 10;
         beam.keep1 = flags[static_cast<std::size_t>(2 * e - 2)] != 0;

@@ -13,6 +13,7 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
@@ -25,8 +26,7 @@ namespace {
 constexpr std::string_view kName = "LOAFIELD";
 constexpr std::int64_t kBeamPoints = 20;
 
-bool is_shell(Word t) { return t == 9 || t == 24 || t == 25; }
-constexpr Word kBeam = 15;
+bool is_shell(Word t) { return t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell; }
 
 // ---- the field elements of one case and the test of a point on them ----
 
@@ -327,7 +327,7 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
             if (angle > 90.0001) r = -r;
             for (int k = 1; k <= 4; ++k) f.surloa.set(f.at(c, e) + k, r * v);
             f.kind(c, e) = 2;
-        } else if (type == kBeam && nn == 2) {
+        } else if (type == elt::kBeam && nn == 2) {
             const auto a = node_point(f.tcoord, iw_at(f.mnpc, first));
             const auto b = node_point(f.tcoord, iw_at(f.mnpc, first + 1));
             std::array<double, 3 * kBeamPoints> pv{}, vals{};
@@ -410,7 +410,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
             if (is_shell(type)) {
                 for (int k = 1; k <= 4; ++k) f.surloa.set(f.at(c, e) + k, kind == 2 ? v : 0.0);
                 f.kind(c, e) = kind == 2 ? 2 : 0;
-            } else if (type == kBeam && kind == 3) {
+            } else if (type == elt::kBeam && kind == 3) {
                 for (int k = 1; k <= 6; ++k) f.disloa.set(f.at(c, e) + k, 0.0);
                 f.kind(c, e) = 0;
             }
@@ -427,7 +427,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
             if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
             const Word type = iw_at(f.meltyp, e);
             const std::int64_t nn = iw_at(f.mpmnpc, e + 1) - iw_at(f.mpmnpc, e);
-            targets_any = (is_shell(type) && nn >= 3) || (type == kBeam && nn == 2);
+            targets_any = (is_shell(type) && nn >= 3) || (type == elt::kBeam && nn == 2);
         }
         if (!targets_any) return true;
         FieldCover cover;

@@ -6,6 +6,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_records.h"
@@ -75,7 +76,7 @@ bool misoiep(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, i
     std::int64_t slot = table.find(*id);
     if (slot != 0) {
         const Word type = table.type(slot);
-        if (!(type == 10 || (type == 1 && !table.flagged(slot)))) {
+        if (!(type == mat::kElastic || (type == mat::kElasticPlastic && !table.flagged(slot)))) {
             read_failure(kPromat, kName, "   Material is doubly defined    : ", *id, lpu, ierr);
             return false;
         }
@@ -108,7 +109,7 @@ bool mref(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int 
     std::int64_t slot = table.find(*id);
     if (slot != 0) {
         const Word type = table.type(slot);
-        if (type != 5 && type != 10) {
+        if (type != mat::kSpring && type != mat::kElastic) {
             read_failure(kPromat, kName, "   Material is doubly defined    : ", *id, lpu, ierr);
             return false;
         }

@@ -5,6 +5,7 @@
 
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
 
@@ -138,7 +139,7 @@ void LOA_0121(int, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat,
     std::optional<IdPositionIndex> index;
     for (std::int64_t e = 1; e <= nel; ++e) {
         const Word type = iw_at(meltyp, e);
-        if (type != 150 && type != 151 && type != 152) continue;
+        if (type != elt::kEquipment4 && type != elt::kEquipment1 && type != elt::kEquipment2) continue;
         const Word mat = iw_at(melmat, e);
         std::int64_t m = 0;
         if (iswitch == 1) {

@@ -5,6 +5,7 @@
 
 #include "datastore/kernels.h"
 #include "datastore/message_output.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
@@ -192,9 +193,9 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
     std::int64_t words = r.n() - 2;
     Word type = *kind;
     switch (*kind) {
-        case 19: words = r.n() + 3; type = 1; break;
+        case 19: words = r.n() + 3; type = mat::kElasticPlastic; break;
         case 23: words = r.n() - 1; break;
-        case 27: words = r.n() + 2; type = 1; break;
+        case 27: words = r.n() + 2; type = mat::kElasticPlastic; break;
         default: break;
     }
     if (words > m.mxmapr) {

@@ -6,20 +6,19 @@
 
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
-#include "datastore/message_output.h"
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "modelin/curved_members.h"
 #include "modelin/element_refs.h"
 #include "modelin/fixations.h"
 #include "modelin/hinge_reading.h"
-#include "modelin/imperfections.h"
+#include "modelin/imperfection_records.h"
 #include "modelin/material_records.h"
 #include "modelin/model_views.h"
 #include "modelin/qor_ecc_tra.h"
-#include "modelin/qor_elements.h"
-#include "modelin/qor_geometries.h"
-#include "modelin/qor_loads.h"
+#include "modelin/qor_element_records.h"
+#include "modelin/qor_geometry_records.h"
+#include "modelin/qor_load_records.h"
 #include "modelin/qor_masses.h"
 #include "modelin/qor_nodes_materials.h"
 #include "modelin/qor_records.h"
@@ -62,16 +61,36 @@ void relayout(std::int64_t ncase, std::int64_t old_rows, std::int64_t new_rows, 
     }
 }
 
-// The steps of the reader; false at the first failure (the status is then
-// negative).
-bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
-                RealView recs, int lpu, int& st) {
-    const Model m(iw, lpu, st);
+// The reader's state: the work array, the record store and the counts the
+// steps put back into the parameter store as they go. Each step returns
+// false at its first failure (the status is then negative).
+struct QorRead {
+    const Model& m;
+    IntArray iw;
+    RealView rw;
+    ConstIntArray mfirst, mlast;
+    RealView recs;
+    int lpu;
+    int& st;
+    std::int64_t iform = 0, isubmod = 0, ihin2elm = 0;
+    std::int64_t nnp = 0, nma = 0, mxmapr = 0, nge = 0, mxgepr = 0, nel = 0, nwmnpc = 0;
+    std::int64_t necc = 0, nimpg = 0, nldcs = 0, nnploa = 0, nelloa = 0;
 
+    bool read_sections();
+    bool read_elements();
+    bool read_references();
+    bool read_curved_members();
+    bool read_loads();
+    bool lay_out_loads();
+};
+
+// Nodes, materials and geometries; the check of the sections; the surface
+// geometries.
+bool QorRead::read_sections() {
     // 1. Nodes.
-    std::int64_t nnp = m.count(prm::NNP);
-    const std::int64_t iform = m.count(prm::IFORM);
-    const std::int64_t isubmod = m.count(prm::iSubMod);
+    nnp = m.count(prm::NNP);
+    iform = m.count(prm::IFORM);
+    isubmod = m.count(prm::iSubMod);
     {
         const IntArray mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
         const RealView tcoord = m.array(arr::TCOORD);
@@ -84,8 +103,8 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     }
 
     // 2. Materials.
-    std::int64_t nma = m.count(prm::NMA);
-    const std::int64_t mxmapr = m.count(prm::MXMAPR);
+    nma = m.count(prm::NMA);
+    mxmapr = m.count(prm::MXMAPR);
     {
         const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
         const RealView tmapa = m.array(arr::TMAPA);
@@ -100,8 +119,8 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     }
 
     // 3. Geometries.
-    std::int64_t nge = m.count(prm::NGE);
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
+    nge = m.count(prm::NGE);
+    mxgepr = m.count(prm::MXGEPR);
     {
         const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
                        mgetyp = m.array(arr::MGETYP);
@@ -128,9 +147,13 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         QORSUR(recs, mfirst, mlast, nge, mxgepr, mexgeo, msutyp, tsugeo, lpu, st);
         if (st != 0) return false;
     }
+    return true;
+}
 
+// Elements with their types, fixations and flooding; masses.
+bool QorRead::read_elements() {
     // 6. Elements.
-    std::int64_t nel = m.count(prm::NEL);
+    nel = m.count(prm::NEL);
     {
         const ElementArrays elements = element_arrays(m);
         const IntArray mnpex = m.array(arr::MNPEX);
@@ -152,8 +175,8 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     }
 
     // 9. End fixations and flooding.
-    const std::int64_t ihin2elm = m.count(prm::iHin2Elm);
-    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    ihin2elm = m.count(prm::iHin2Elm);
+    nwmnpc = m.count(prm::NWMNPC);
     {
         const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
                        meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
@@ -193,9 +216,14 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
                  st);
         if (st != 0) return false;
     }
+    return true;
+}
 
+// Eccentricities, local axes, hinges, imperfections; the element references
+// to internal numbers and the elements of every node.
+bool QorRead::read_references() {
     // 13. Eccentricities.
-    const std::int64_t necc = m.count(prm::NECC);
+    necc = m.count(prm::NECC);
     {
         const IntArray mexecc = m.array(arr::MEXECC);
         const RealView ecc = m.array(arr::ECC);
@@ -234,7 +262,7 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     }
 
     // 17. Imperfections.
-    const std::int64_t nimpg = m.count(prm::NIMPG);
+    nimpg = m.count(prm::NIMPG);
     {
         const IntArray meximp = m.array(arr::MEXIMP), melimp = m.array(arr::MELIMP),
                        mimpty = m.array(arr::MIMPTY), melex = m.array(arr::MELEX);
@@ -265,7 +293,11 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu), st);
         if (st != 0) return false;
     }
+    return true;
+}
 
+// Curved members (BANANA records).
+bool QorRead::read_curved_members() {
     // 20. Curved members, in a work space of 6·NEL + NNP + NWMNPC words.
     if (count_records("BANANA", mfirst, mlast, recs) > 0) {
         const std::int64_t room = 6 * nel + nnp + std::max<std::int64_t>(nwmnpc, 0);
@@ -306,31 +338,30 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
         m.release(arr::MSCRA);
         if (st != 0) return false;
     }
+    return true;
+}
 
-    // 21. Loads.
-    const std::int64_t nldcs = m.count(prm::NLDCS);
-    const std::int64_t nnploa = m.count(prm::NNPLOA), nelloa = m.count(prm::NELLOA);
-    {
-        m.clear(arr::MLOTYP);
-        LoadArrays a = load_arrays(m);
-        if (!m.ok()) return false;
-        a.nldcs = nldcs;
-        a.node_rows = nnploa;
-        a.element_rows = nelloa;
-        a.nma = nma;
-        a.nge = nge;
-        a.cleared = true;  // booked by SESMAN, nothing written into them since
-        QORLOA(recs, mfirst, mlast, a, 0, lpu, st);
-        if (st != 0) return false;
-    }
-
-    // 22.-28. Refinement zones.
+// Loads.
+bool QorRead::read_loads() {
+    nldcs = m.count(prm::NLDCS);
+    nnploa = m.count(prm::NNPLOA);
+    nelloa = m.count(prm::NELLOA);
+    m.clear(arr::MLOTYP);
+    LoadArrays a = load_arrays(m);
     if (!m.ok()) return false;
-    if (!split_zones(iw, recs, mfirst, mlast, nnp, nel, nldcs, nelloa, false, lpu, st))
-        return false;
+    a.nldcs = nldcs;
+    a.node_rows = nnploa;
+    a.element_rows = nelloa;
+    a.nma = nma;
+    a.nge = nge;
+    a.cleared = true;  // booked by SESMAN, nothing written into them since
+    QORLOA(recs, mfirst, mlast, a, 0, lpu, st);
+    return st == 0;
+}
 
-    // The load arrays from here on hold NNP node rows and NEL element rows
-    // per load case (NNP and NEL of the refined model).
+// The load arrays from here on hold NNP node rows and NEL element rows
+// per load case (NNP and NEL of the refined model).
+bool QorRead::lay_out_loads() {
     if (nldcs >= 1) {
         const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
                        surloa = m.array(arr::SURLOA);
@@ -354,14 +385,31 @@ bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray ml
     return true;
 }
 
+// The steps of the reader; false at the first failure (the status is then
+// negative).
+bool read_model(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
+                RealView recs, int lpu, int& st) {
+    const Model m(iw, lpu, st);
+    QorRead r{m, iw, rw, mfirst, mlast, recs, lpu, st};
+    // 1.-21.
+    if (!r.read_sections() || !r.read_elements() || !r.read_references() ||
+        !r.read_curved_members() || !r.read_loads())
+        return false;
+
+    // 22.-28. Refinement zones.
+    if (!m.ok()) return false;
+    if (!split_zones(iw, recs, mfirst, mlast, r.nnp, r.nel, r.nldcs, r.nelloa, false, lpu, st))
+        return false;
+    return r.lay_out_loads();
+}
+
 }  // namespace
 
 void QORSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             IntArray /*mstru*/, int /*ielref*/, int lpu, int& ierr) {
     int st = 0;
     if (!read_model(iw, rw, mfirst, mlast, recs, lpu, st) || st != 0) {
-        TXTOUT(lpu, -1, "*** ERROR IN QORSTR ***", "Store");
-        ierr = -1;
+        fail_message(lpu, "QORSTR", ierr);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -35,15 +36,15 @@ constexpr std::int64_t kMaxLoadCases = 10001;
 constexpr std::int64_t kMaxHingeBeams = 50000;
 constexpr std::int64_t kMaxJointIds = 10000;
 
-std::int64_t count_of(std::string_view name, ConstIntArray mnumb, int lpu, int& status) {
-    const int n = GTNOCC(name, mnumb, lpu, status);
+std::int64_t count_of(RecordId name, ConstIntArray mnumb, int lpu, int& status) {
+    const int n = GTNOCC(name.name(), mnumb, lpu, status);
     return n > 0 ? n : 0;
 }
 
 // The SESAM identifiers a structure file must not hold, in the order they are
 // checked, with the structure-file identifiers to use instead.
 struct Mixed {
-    std::string_view sesam;
+    RecordId sesam;
     std::string_view qor;
 };
 constexpr Mixed kMixed[] = {
@@ -104,8 +105,8 @@ void QORMIX(ConstIntArray mnumb, int lto, int lpu, int& ierr) {
         int status = 0;
         if (count_of(m.sesam, mnumb, lpu, status) <= 0) continue;
         fail(lpu, "QORMIX", ierr);
-        mixed_lines(lpu, m.sesam, m.qor);
-        if (lto >= 1) mixed_lines(lto, m.sesam, m.qor);
+        mixed_lines(lpu, m.sesam.name(), m.qor);
+        if (lto >= 1) mixed_lines(lto, m.sesam.name(), m.qor);
         return;
     }
 }
@@ -213,7 +214,7 @@ void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/
     nnph = nelh = nmah = 0;
     struct Beam {
         std::int64_t id, n1, n2;
-        std::int64_t c1 = 111111, c2 = 111111;
+        std::int64_t c1 = fix::kConnected, c2 = fix::kConnected;
     };
     std::vector<Beam> beams;
     std::unordered_map<std::int64_t, std::size_t> first_beam;
@@ -281,8 +282,8 @@ void qorkey_h2e(RealView recs, ConstIntArray /*mfirst*/, ConstIntArray /*mlast*/
     }
     for (const Beam& b : beams) {
         if (add(b.c1, b.c2) == 222222) continue;
-        const std::int64_t ends = (b.c1 < 111111 && joints.count(b.n1) == 0 ? 1 : 0) +
-                                  (b.c2 < 111111 && joints.count(b.n2) == 0 ? 1 : 0);
+        const std::int64_t ends = (b.c1 < fix::kConnected && joints.count(b.n1) == 0 ? 1 : 0) +
+                                  (b.c2 < fix::kConnected && joints.count(b.n2) == 0 ? 1 : 0);
         nnph += ends;
         nelh += ends;
         nmah += ends;
@@ -346,72 +347,80 @@ void WoodSiz(std::int64_t /*nnp*/, std::int64_t nbeam, std::int64_t nma, std::in
 
 // ---------------------------------------------------------------- QORKEY
 
-void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
-            ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr) {
-    constexpr std::string_view kRoutine = "QORKEY";
+namespace {
+
+// The counts QORKEY gathers and the steps that gather them, each leaving
+// STATUS negative after a failure.
+struct QorCounts {
+    IntArray mstru;
+    ConstIntArray mnumb;
+    RealView recs;
+    ConstIntArray mfirst, mlast;
+    std::int64_t istart = 0;
+    int lpu = 0;
     int status = 0;
-    const auto stop = [&] { fail(lpu, kRoutine, ierr); };
-    const auto n = [&](std::initializer_list<std::string_view> names) {
+    std::int64_t nnp = 0, nbeam = 0, nsprng = 0, nquad = 0, nshl3 = 0, nsoli8 = 0, ntri6 = 0;
+    std::int64_t nel70 = 0, nshl4 = 0, nbuoy = 0, nbuoy4 = 0, nlinsp = 0, nblade = 0;
+    std::int64_t nbody1 = 0, nbody2 = 0, nbody3 = 0, nbodydat = 0, nvessel = 0;
+    std::int64_t nequip1 = 0, nequip2 = 0, nequip4 = 0, namd = 0, nschar = 0, ndamp = 0;
+    std::int64_t nma = 0, nge = 0, necc = 0, nnpmas = 0, nlc = 0, ntrans = 0, nimpg = 0;
+    std::int64_t nldcs = 0, mxldcx = 0;
+    std::int64_t nnod70 = 0, lens70 = 0, mxmada = 0, mxboddat = 0, ncones = 0, nmooring = 0;
+    std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0, nelblade = 0, nnpblade = 0;
+    bool too_many_cases = false;
+    std::vector<std::int32_t> per_node{};  // the elements of each node
+
+    std::int64_t n(std::initializer_list<RecordId> names) {
         std::int64_t sum = 0;
-        for (std::string_view name : names) sum += count_of(name, mnumb, lpu, status);
+        for (RecordId name : names) sum += count_of(name, mnumb, lpu, status);
         return sum;
-    };
-
-    // 1. Mixed input.
-    const int lto = static_cast<int>(get_count(mstru, prm::LTO, lpu, status));
-    QORMIX(mnumb, lto, lpu, status);
-    if (status != 0) return stop();
-
-    // 2. Counts of records.
-    std::int64_t nnp = n({"NODE"}), nbeam = n({"BEAM"}), nsprng = n({"SPRNG2GR"});
-    const std::int64_t nquad = n({"MEMBRANE"}), nshl3 = n({"TRISHELL"}), nsoli8 = n({"SOLID8"});
-    const std::int64_t ntri6 = n({"TRISH6"}), nel70 = n({"SUPERELM"});
-    std::int64_t nshl4 = n({"QUADSHEL"});
-    const std::int64_t nbuoy = n({"BUOYELEM"}), nbuoy4 = n({"BUOYELM4"}), nlinsp = n({"LINESPRI"});
-    const std::int64_t nblade = n({"BLADE"});
-    const std::int64_t nbody1 = n({"HYDBODY1"}), nbody2 = n({"HYDBODY2"}), nbody3 = n({"HYDBODY3"});
-    const std::int64_t nbodydat = n({"HBODYDAT"});
-    const std::int64_t nvessel = n({"VESSEL"}), nequip1 = n({"EQUIP_1N"});
-    const std::int64_t nequip2 = n({"EQUIP_2N"}), nequip4 = n({"EQUIP_4N"});
-    const std::int64_t namd = nel70 >= 1 ? n({"AMDSTIFF", "AMDLOAD"}) : 0;
-    const std::int64_t nschar = n({"SPRIDIAG", "SPRIFULL", "LSMAT"});
-    const std::int64_t ndamp = n({"MGDAMP"});
-    std::int64_t nma =
-        n({"ELASTIC", "HYPELAST", "ELPLCURV", "AMATRIX", "MATERIAL"}) + nschar + ndamp + nbodydat;
-    std::int64_t nge = n({"PIPE", "BOX", "IHPROFIL", "PLTHICK", "GBEAMG", "LSECTION", "GENBEAM",
-                          "ARBITOPN", "BUOYGEO", "LSGEO", "BAR", "COMPOSIT", "LSBEAM", "WINGPROF",
-                          "GEOMETRY"});
-    const std::int64_t necc = n({"ECCENT"}), nnpmas = n({"NODEMASS"}), nlc = n({"UNITVEC"});
-    const std::int64_t ntrans = n({"NODTRANS"});
-    std::int64_t nimpg = n({"BANANA", "GIMPER"});
-    if (status != 0) return stop();
-
-    // 3. Prescribed motions start the load-case list; RAO room; switches.
-    LoadCaseList cases(kMaxLoadCases);
-    PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
-    if (status != 0) return stop();
-    std::int64_t nldcs = get_count(mstru, prm::NLDCS, lpu, status);
-    std::int64_t mxldcx = get_count(mstru, prm::MXLDCX, lpu, status);
-    RAOSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
-    if (status != 0) return stop();
-    Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
-    if (status != 0) return stop();
-    const int idoub = static_cast<int>(get_count(mstru, prm::iDoubNod, lpu, status));
-
-    // 4. The external node ids (the count is checked before the list is filled).
-    if (nnp > kMaxNodes) {
-        stop();
-        static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many nodes.     Max ="),
-                                               fmt::I(10)};
-        fmt::Record(kMany).item(kMaxNodes).write(lpu);
-        return;
     }
-    std::vector<Word> node_ids(static_cast<std::size_t>(nnp), 0);
-    QORNPX(recs, mfirst, mlast, nnp, node_ids, idoub, lpu, status);
-    if (status != 0) return stop();
-    const IdPositionIndex node_index(node_ids, nnp);
+    void count_records();
+    void walk(LoadCaseList& cases, const IdPositionIndex& node_index);
+    bool additions();
+    void put();
+};
 
-    // 5. The walk.
+// The records of each kind.
+void QorCounts::count_records() {
+    nnp = n({"NODE"});
+    nbeam = n({"BEAM"});
+    nsprng = n({"SPRNG2GR"});
+    nquad = n({"MEMBRANE"});
+    nshl3 = n({"TRISHELL"});
+    nsoli8 = n({"SOLID8"});
+    ntri6 = n({"TRISH6"});
+    nel70 = n({"SUPERELM"});
+    nshl4 = n({"QUADSHEL"});
+    nbuoy = n({"BUOYELEM"});
+    nbuoy4 = n({"BUOYELM4"});
+    nlinsp = n({"LINESPRI"});
+    nblade = n({"BLADE"});
+    nbody1 = n({"HYDBODY1"});
+    nbody2 = n({"HYDBODY2"});
+    nbody3 = n({"HYDBODY3"});
+    nbodydat = n({"HBODYDAT"});
+    nvessel = n({"VESSEL"});
+    nequip1 = n({"EQUIP_1N"});
+    nequip2 = n({"EQUIP_2N"});
+    nequip4 = n({"EQUIP_4N"});
+    namd = nel70 >= 1 ? n({"AMDSTIFF", "AMDLOAD"}) : 0;
+    nschar = n({"SPRIDIAG", "SPRIFULL", "LSMAT"});
+    ndamp = n({"MGDAMP"});
+    nma = n({"ELASTIC", "HYPELAST", "ELPLCURV", "AMATRIX", "MATERIAL"}) + nschar + ndamp + nbodydat;
+    nge = n({"PIPE", "BOX", "IHPROFIL", "PLTHICK", "GBEAMG", "LSECTION", "GENBEAM", "ARBITOPN",
+             "BUOYGEO", "LSGEO", "BAR", "COMPOSIT", "LSBEAM", "WINGPROF", "GEOMETRY"});
+    necc = n({"ECCENT"});
+    nnpmas = n({"NODEMASS"});
+    nlc = n({"UNITVEC"});
+    ntrans = n({"NODTRANS"});
+    nimpg = n({"BANANA", "GIMPER"});
+}
+
+// One walk over the store: the elements of each node, the load cases, the
+// sizes of superelements, material data and body data, cones and moorings.
+// TOO_MANY_CASES stops it.
+void QorCounts::walk(LoadCaseList& cases, const IdPositionIndex& node_index) {
     std::array<ElementNodes, 571> element{};
     const auto set = [&](std::initializer_list<RecordId> names, std::uint8_t nodes, bool each) {
         for (RecordId name : names)
@@ -434,9 +443,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     constexpr int ihprofil = RecordId("IHPROFIL").id();
     constexpr int mooring = RecordId("MOORING").id();
 
-    std::vector<std::int32_t> per_node(static_cast<std::size_t>(nnp), 0);
-    std::int64_t nnod70 = 0, lens70 = 0, mxmada = 0, mxboddat = 0, ncones = 0, nmooring = 0;
-    bool too_many_cases = false;
+    per_node.assign(static_cast<std::size_t>(nnp), 0);
     walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
         const ElementNodes e = element[static_cast<std::size_t>(r.id())];
         if (e.nodes > 0) {
@@ -479,22 +486,18 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
         }
         return true;
     });
-    if (too_many_cases) {
-        stop();
-        static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many LoadCases. Max ="),
-                                               fmt::I(10)};
-        fmt::Record(kMany).item(kMaxLoadCases).write(lpu);
-        return;
-    }
-    if (status != 0) return stop();
+}
 
+// Refinement, blades, hinges to elements, meshing of quadrilateral shells,
+// wood springs: what they add. False when the refinement or the blades
+// failed.
+bool QorCounts::additions() {
     // 6. Refinement and blades.
-    std::int64_t nelzon = 0, nnpzon = 0, ngezon = 0;
     ZONSIZ(recs, mfirst, mlast, nbeam, nelzon, nnpzon, ngezon, lpu, status);
-    std::int64_t nelblade = 0, nnpb = 0;
+    std::int64_t nnpb = 0;
     BladSiz(recs, mfirst, mlast, nblade, nelblade, nnpb, lpu, status);
-    if (status != 0) return stop();
-    const std::int64_t nnpblade = add(nelblade, nblade);
+    if (status != 0) return false;
+    nnpblade = add(nelblade, nblade);
 
     // 7. Hinges to elements.
     if (get_count(mstru, prm::iHin2Elm, lpu, status) == 1) {
@@ -533,7 +536,12 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
         nge = add(nge, ngezon);
     else
         ngezon = 0;
+    return true;
+}
 
+// Elements, node-list words, load rows, imperfections, elements per node,
+// and every count into MSTRU.
+void QorCounts::put() {
     // 11., 12. Elements, node-list words, load rows, imperfections, elements per node.
     const std::int64_t nel = add(nbeam, nsprng, nquad, ntri6, ndamp, nshl3, nshl4, nsoli8, nel70,
                                  nbuoy, nbuoy4, nlinsp, nblade, nbody1, nbody2, nbody3, nvessel,
@@ -573,10 +581,70 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
         {prm::nEquip4, nequip4},   {prm::nMooring, nmooring},
     };
     for (const auto& p : puts) put_count(mstru, p.param, p.value, lpu, status);
+}
+
+}  // namespace
+
+void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
+            ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr) {
+    constexpr std::string_view kRoutine = "QORKEY";
+    QorCounts c{mstru, mnumb, recs, mfirst, mlast, istart, lpu};
+    int& status = c.status;
+    const auto stop = [&] { fail(lpu, kRoutine, ierr); };
+
+    // 1. Mixed input.
+    const int lto = static_cast<int>(get_count(mstru, prm::LTO, lpu, status));
+    QORMIX(mnumb, lto, lpu, status);
+    if (status != 0) return stop();
+
+    // 2. Counts of records.
+    c.count_records();
+    if (status != 0) return stop();
+
+    // 3. Prescribed motions start the load-case list; RAO room; switches.
+    LoadCaseList cases(kMaxLoadCases);
+    PDISIZ(mstru, mnumb, recs, mfirst, mlast, istart, cases, lpu, status);
+    if (status != 0) return stop();
+    c.nldcs = get_count(mstru, prm::NLDCS, lpu, status);
+    c.mxldcx = get_count(mstru, prm::MXLDCX, lpu, status);
+    RAOSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
+    if (status != 0) return stop();
+    Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
+    if (status != 0) return stop();
+    const int idoub = static_cast<int>(get_count(mstru, prm::iDoubNod, lpu, status));
+
+    // 4. The external node ids (the count is checked before the list is filled).
+    if (c.nnp > kMaxNodes) {
+        stop();
+        static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many nodes.     Max ="),
+                                               fmt::I(10)};
+        fmt::Record(kMany).item(kMaxNodes).write(lpu);
+        return;
+    }
+    std::vector<Word> node_ids(static_cast<std::size_t>(c.nnp), 0);
+    QORNPX(recs, mfirst, mlast, c.nnp, node_ids, idoub, lpu, status);
+    if (status != 0) return stop();
+    const IdPositionIndex node_index(node_ids, c.nnp);
+
+    // 5. The walk.
+    c.walk(cases, node_index);
+    if (c.too_many_cases) {
+        stop();
+        static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many LoadCases. Max ="),
+                                               fmt::I(10)};
+        fmt::Record(kMany).item(kMaxLoadCases).write(lpu);
+        return;
+    }
+    if (status != 0) return stop();
+
+    // 6.-10. Refinement, blades, hinges, meshing, wood springs.
+    if (!c.additions()) return stop();
+    // 11.-13. The counts.
+    c.put();
 
     // 14.
     if (status != 0) return stop();
-    if (nge < 1) {
+    if (c.nge < 1) {
         stop();
         unit_write_line(lpu, "      NO  GEOMETRIES SPECIFIED");
         unit_write_line(lpu, "      LEAVING QORKEY");

@@ -14,6 +14,7 @@
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/named_arrays.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
@@ -24,8 +25,6 @@
 namespace korvane {
 namespace {
 
-constexpr Word kBeam = 15;
-constexpr Word kConnected = 111111;
 // The shortest beam that can be split: 1e-5 in single precision.
 constexpr double kShortest = static_cast<double>(1.0e-5f);
 constexpr double kVertical = static_cast<double>(1.0e-10f);
@@ -123,6 +122,236 @@ void QORZON(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
 // ---------------------------------------------------------------- REZONE
 
+namespace {
+
+// The state of REZONE: the model arrays, the room for the parts and what
+// has been made so far. The steps of one beam return false when REZONE
+// stops (after its failure lines).
+struct Rezone {
+    std::int64_t mxelnp = 0, necw = 0;
+    IntArray mparnt, mnpc, mpmnpc, meltyp, melecc, melimp, melex, mnpex, mnelnp, melnp, mimpty,
+        meximp;
+    ConstIntArray melloc, meldiv;
+    RealView zloc, tcoord, ecc, timper;
+    const ZoneSettings& zones;
+    std::int64_t iaddex = 0;
+    int lpu = 0;
+    int& ierr;
+    std::int64_t nel0 = 0, nnp0 = 0, room_el = 0, room_np = 0, room_g = 0;
+    std::int64_t words0 = 0, room_words = 0;
+    std::int64_t used_g = 0, made_el = 0, made_np = 0, made_g = 0;
+    std::array<double, 6> xend{};
+    std::array<double, 9> tv{};
+    std::array<double, 3> p3v{};
+    RealView x{std::span<double>(xend)}, t{std::span<double>(tv)}, p3{std::span<double>(p3v)};
+    std::vector<std::int64_t> nodes{}, elems{};
+    std::vector<double> pts{};
+
+    bool failed_old() {
+        fail_old_spaced(lpu, "REZONE", ierr);
+        return false;
+    }
+    bool refused(std::string_view detail) {
+        rezone_failure(detail, lpu, ierr);
+        return false;
+    }
+    bool generated(std::int64_t base, std::int64_t k, std::int64_t running, std::int64_t ext,
+                   Word& out) const;
+    bool frame(std::int64_t j, std::int64_t ext, double& len);
+    bool new_nodes(std::int64_t n, std::int64_t ext, std::int64_t g, bool grouped, double len);
+    bool new_elements(std::int64_t j, std::int64_t n, std::int64_t ext, std::int64_t first,
+                      Word end_node, Word end_ecc);
+    bool part_groups(std::int64_t n, std::int64_t ext, std::int64_t g, double len);
+    bool split_beam(std::int64_t j);
+};
+
+// The id of generated node, element or group K of BASE: from the offset of
+// the zone settings (RUNNING) or from BASE and IADDEX.
+bool Rezone::generated(std::int64_t base, std::int64_t k, std::int64_t running, std::int64_t ext,
+                       Word& out) const {
+    const std::int64_t id = zones.offset <= 0 ? 100 * base + iaddex + k : zones.offset + running;
+    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) {
+        rezone_failure(two_numbers(" * Generated id does not fit for element *", ext, id), lpu,
+                       ierr);
+        return false;
+    }
+    out = static_cast<Word>(id);
+    return true;
+}
+
+// 3.1, 3.2 The end points, the length and the local axes of beam J.
+bool Rezone::frame(std::int64_t j, std::int64_t ext, double& len) {
+    // 3.1 End points and length.
+    int st = 0;
+    COOELM(j, x, mnpc, mpmnpc, melecc, tcoord, ecc, necw, 2, lpu, st);
+    if (st != 0) return failed_old();
+    len = DIST3D(x, x.from(4));
+    if (len < kShortest) {
+        fail_old_spaced(lpu, "REZONE", ierr);
+        write(lpu, two_numbers("ZERO ELEMENT LENGTH FOR ELEMENT ", j, ext));
+        return false;
+    }
+
+    // 3.2 The local axes.
+    const Word loc = iw_at(melloc, j);
+    double ref[3] = {0.0, 0.0, 1.0};
+    if (loc > 0) {
+        require_index("REZONE", 3 * static_cast<std::int64_t>(loc), zloc.size());
+        for (int k = 0; k < 3; ++k) ref[k] = zloc[3 * (loc - 1) + k + 1];
+    } else if (std::abs(x[4] - x[1]) < kVertical && std::abs(x[5] - x[2]) < kVertical) {
+        ref[1] = 1.0;
+        ref[2] = 0.0;
+    }
+    for (int k = 0; k < 3; ++k) p3.set(k + 1, x[k + 1] + ref[k]);
+    NODTRA(x, x.from(4), p3, t, 0, lpu, st);
+    if (st != 0) return failed_old();
+    return true;
+}
+
+// 3.3 The N-1 new nodes of a beam, moved by the imperfection of group G.
+bool Rezone::new_nodes(std::int64_t n, std::int64_t ext, std::int64_t g, bool grouped, double len) {
+    int st = 0;
+    nodes.assign(static_cast<std::size_t>(n + 1), 0);
+    elems.assign(static_cast<std::size_t>(n + 1), 0);
+    pts.assign(static_cast<std::size_t>(3 * (n + 1)), 0.0);
+    for (int k = 0; k < 3; ++k) {
+        pts[static_cast<std::size_t>(k)] = x[k + 1];
+        pts[static_cast<std::size_t>(3 * n + k)] = x[k + 4];
+    }
+    for (std::int64_t k = 1; k < n; ++k) {
+        const std::int64_t node = nnp0 + made_np + 1;
+        const double r = static_cast<double>(k) / static_cast<double>(n);
+        RealView p = tcoord.from(3 * (node - 1) + 1);
+        for (int c = 1; c <= 3; ++c) p.set(c, x[c] + r * (x[c + 3] - x[c]));
+        if (grouped) {
+            IMPCOO(iw_at(mimpty, g), timper[5 * (g - 1) + 1], timper[5 * (g - 1) + 2], len, r,
+                   p, t, lpu, st);
+            if (st != 0) return failed_old();
+        }
+        for (int c = 0; c < 3; ++c) pts[static_cast<std::size_t>(3 * k + c)] = p[c + 1];
+        ++made_np;
+        if (!generated(ext, k, made_np, ext, iw_at(mnpex, node))) return false;
+        nodes[static_cast<std::size_t>(k)] = node;
+    }
+    return true;
+}
+
+// 3.3, 3.4 The new elements of beam J and their links; the elements of the
+// new nodes, and the end node now carries the last part.
+bool Rezone::new_elements(std::int64_t j, std::int64_t n, std::int64_t ext, std::int64_t first,
+                          Word end_node, Word end_ecc) {
+    elems[1] = j;
+    for (std::int64_t k = 2; k <= n; ++k) {
+        const std::int64_t e = nel0 + made_el + 1;
+        const std::int64_t at = iw_at(mpmnpc, e);
+        iw_at(mnpc, at) = static_cast<Word>(nodes[static_cast<std::size_t>(k - 1)]);
+        iw_at(mnpc, at + 1) =
+            k < n ? static_cast<Word>(nodes[static_cast<std::size_t>(k)]) : end_node;
+        iw_at(melecc, at) = 0;
+        iw_at(melecc, at + 1) = k < n ? 0 : end_ecc;
+        iw_at(mpmnpc, e + 1) = static_cast<Word>(at + 2);
+        iw_at(meltyp, e) = iw_at(meltyp, j);
+        iw_at(mparnt, e) = static_cast<Word>(j);
+        iw_at(melimp, e) = 0;
+        ++made_el;
+        if (!generated(ext, k, made_el, ext, iw_at(melex, e))) return false;
+        elems[static_cast<std::size_t>(k)] = e;
+    }
+    iw_at(mnpc, first + 1) = static_cast<Word>(nodes[1]);
+    iw_at(melecc, first + 1) = 0;
+
+    // Elements of the new nodes; the end node now carries the last part.
+    for (std::int64_t k = 1; k < n; ++k) {
+        const std::int64_t node = nodes[static_cast<std::size_t>(k)];
+        const std::int64_t row = (node - 1) * mxelnp;
+        iw_at(mnelnp, node) = 2;
+        const std::int64_t before = elems[static_cast<std::size_t>(k)];
+        const std::int64_t after = elems[static_cast<std::size_t>(k + 1)];
+        iw_at(melnp, row + 1) = static_cast<Word>(k == 1 ? before : after);
+        iw_at(melnp, row + 2) = static_cast<Word>(k == 1 ? after : before);
+        for (std::int64_t s = 3; s <= mxelnp; ++s) iw_at(melnp, row + s) = 0;
+    }
+    if (end_node >= 1 && end_node <= nnp0) {
+        const std::int64_t row = (end_node - 1) * mxelnp;
+        std::int64_t slot = 1;
+        for (std::int64_t s = 1; s <= mxelnp; ++s)
+            if (iw_at(melnp, row + s) == j) {
+                slot = s;
+                break;
+            }
+        iw_at(melnp, row + slot) = static_cast<Word>(elems[static_cast<std::size_t>(n)]);
+    }
+    return true;
+}
+
+// 3.6 The imperfection groups of the parts of a beam in group G.
+bool Rezone::part_groups(std::int64_t n, std::int64_t ext, std::int64_t g, double len) {
+    int st = 0;
+    const Word gtype = iw_at(mimpty, g);
+    if (gtype > 2) {
+        for (std::int64_t k = 1; k <= n; ++k)
+            iw_at(melimp, elems[static_cast<std::size_t>(k)]) = 0;
+        return true;
+    }
+    const double angle = timper[5 * (g - 1) + 1], amp = timper[5 * (g - 1) + 2];
+    const Word gext = iw_at(meximp, g);
+    for (std::int64_t k = 1; k <= n; ++k) {
+        if (used_g + 1 > room_g) {
+            fail_old_spaced(lpu, "REZONE", ierr);
+            write(lpu, "");
+            write(lpu, "");
+            write(lpu, " * Too many imperfection groups, room for *" + fmt::int_field(room_g, 10));
+            return false;
+        }
+        const std::int64_t slot = used_g + 1;
+        const double* a = &pts[static_cast<std::size_t>(3 * (k - 1))];
+        const double* b = &pts[static_cast<std::size_t>(3 * k)];
+        const double sub = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) +
+                                     (b[1] - a[1]) * (b[1] - a[1]) +
+                                     (b[2] - a[2]) * (b[2] - a[2]));
+        const double dn = static_cast<double>(n);
+        const double bow = IMPAMP(gtype, amp, len, static_cast<double>(k - 1) * len / dn,
+                                  static_cast<double>(k) * len / dn, sub, lpu, st);
+        if (st != 0) return failed_old();
+        ++made_g;
+        if (!generated(gext, k, made_g, ext, iw_at(meximp, slot))) return false;
+        used_g = slot;
+        iw_at(mimpty, slot) = 0;
+        timper.set(5 * (slot - 1) + 1, -angle);
+        timper.set(5 * (slot - 1) + 2, bow);
+        for (int w = 3; w <= 5; ++w) timper.set(5 * (slot - 1) + w, 0.001);
+        iw_at(melimp, elems[static_cast<std::size_t>(k)]) = static_cast<Word>(slot);
+    }
+    return true;
+}
+
+// 3. The splitting of beam J into its parts.
+bool Rezone::split_beam(std::int64_t j) {
+    const std::int64_t n = iw_at(meldiv, j);
+    if (iw_at(meltyp, j) != elt::kBeam || n <= 1) return true;
+    const std::int64_t ext = iw_at(melex, j);
+    double len = 0.0;
+    if (!frame(j, ext, len)) return false;
+    // Room for the parts.
+    if (made_el + n - 1 > room_el || words0 + 2 * (made_el + n - 1) > room_words)
+        return refused(" * Wrong number of generated elements  *");
+    if (made_np + n - 1 > room_np)
+        return refused(" * Wrong number of generated nodes     *");
+    if (mxelnp < 2)
+        return refused(" * Number of elements pr. node exceeds limit *");
+    const std::int64_t g = iw_at(melimp, j);
+    const bool grouped = g >= 1 && g <= room_g;
+    const std::int64_t first = iw_at(mpmnpc, j);
+    const Word end_node = iw_at(mnpc, first + 1);
+    const Word end_ecc = iw_at(melecc, first + 1);
+    if (!new_nodes(n, ext, g, grouped, len)) return false;
+    if (!new_elements(j, n, ext, first, end_node, end_ecc)) return false;
+    if (!grouped) return true;
+    return part_groups(n, ext, g, len);
+}
+
+}  // namespace
+
 void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int64_t& nelzon,
             std::int64_t& nnpzon, std::int64_t iaddex, std::int64_t& nimpg,
             const ZoneSettings& zones, int lpu, int& ierr) {
@@ -159,10 +388,13 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
 
     // 1. No parents yet; the groups in use.
     IFILL(mparnt, 1, nelt, 0);
-    std::int64_t used_g = room_g;
+    Rezone z{mxelnp, necw, mparnt, mnpc, mpmnpc, meltyp, melecc, melimp, melex, mnpex, mnelnp,
+             melnp, mimpty, meximp, melloc, meldiv, zloc, tcoord, ecc, timper, zones, iaddex,
+             lpu, ierr, nel0, nnp0, room_el, room_np, room_g, words0, room_words};
+    z.used_g = room_g;
     for (std::int64_t g = 1; g <= room_g; ++g)
         if (iw_at(meximp, g) == 0) {
-            used_g = g - 1;
+            z.used_g = g - 1;
             break;
         }
 
@@ -170,183 +402,19 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
     if (repeats_reported(mnpex, nnp0, melex, nel0, lpu, ierr)) return;
 
     // 3. The splitting.
-    std::int64_t made_el = 0, made_np = 0, made_g = 0;
-    std::array<double, 6> xend{};
-    std::array<double, 9> tv{};
-    std::array<double, 3> p3v{};
-    RealView x{std::span<double>(xend)}, t{std::span<double>(tv)}, p3{std::span<double>(p3v)};
-    std::vector<std::int64_t> nodes, elems;
-    std::vector<double> pts;
-    const auto generated = [&](std::int64_t base, std::int64_t k, std::int64_t running,
-                               std::int64_t ext, Word& out) {
-        const std::int64_t id = zones.offset <= 0 ? 100 * base + iaddex + k : zones.offset + running;
-        if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) {
-            rezone_failure(two_numbers(" * Generated id does not fit for element *", ext, id), lpu,
-                           ierr);
-            return false;
-        }
-        out = static_cast<Word>(id);
-        return true;
-    };
-    for (std::int64_t j = 1; j <= nel0; ++j) {
-        const std::int64_t n = iw_at(meldiv, j);
-        if (iw_at(meltyp, j) != kBeam || n <= 1) continue;
-        const std::int64_t ext = iw_at(melex, j);
-
-        // 3.1 End points and length.
-        int st = 0;
-        COOELM(j, x, mnpc, mpmnpc, melecc, tcoord, ecc, necw, 2, lpu, st);
-        if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
-        const double len = DIST3D(x, x.from(4));
-        if (len < kShortest) {
-            fail_old_spaced(lpu, "REZONE", ierr);
-            write(lpu, two_numbers("ZERO ELEMENT LENGTH FOR ELEMENT ", j, ext));
-            return;
-        }
-
-        // 3.2 The local axes.
-        const Word loc = iw_at(melloc, j);
-        double ref[3] = {0.0, 0.0, 1.0};
-        if (loc > 0) {
-            require_index(kRoutine, 3 * static_cast<std::int64_t>(loc), zloc.size());
-            for (int k = 0; k < 3; ++k) ref[k] = zloc[3 * (loc - 1) + k + 1];
-        } else if (std::abs(x[4] - x[1]) < kVertical && std::abs(x[5] - x[2]) < kVertical) {
-            ref[1] = 1.0;
-            ref[2] = 0.0;
-        }
-        for (int k = 0; k < 3; ++k) p3.set(k + 1, x[k + 1] + ref[k]);
-        NODTRA(x, x.from(4), p3, t, 0, lpu, st);
-        if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
-
-        // Room for the parts.
-        if (made_el + n - 1 > room_el || words0 + 2 * (made_el + n - 1) > room_words)
-            return rezone_failure(" * Wrong number of generated elements  *", lpu, ierr);
-        if (made_np + n - 1 > room_np)
-            return rezone_failure(" * Wrong number of generated nodes     *", lpu, ierr);
-        if (mxelnp < 2)
-            return rezone_failure(" * Number of elements pr. node exceeds limit *", lpu, ierr);
-        const std::int64_t g = iw_at(melimp, j);
-        const bool grouped = g >= 1 && g <= room_g;
-
-        // 3.3 The new nodes, moved by the imperfection of the group.
-        const std::int64_t first = iw_at(mpmnpc, j);
-        const Word end_node = iw_at(mnpc, first + 1);
-        const Word end_ecc = iw_at(melecc, first + 1);
-        nodes.assign(static_cast<std::size_t>(n + 1), 0);
-        elems.assign(static_cast<std::size_t>(n + 1), 0);
-        pts.assign(static_cast<std::size_t>(3 * (n + 1)), 0.0);
-        for (int k = 0; k < 3; ++k) {
-            pts[static_cast<std::size_t>(k)] = x[k + 1];
-            pts[static_cast<std::size_t>(3 * n + k)] = x[k + 4];
-        }
-        for (std::int64_t k = 1; k < n; ++k) {
-            const std::int64_t node = nnp0 + made_np + 1;
-            const double r = static_cast<double>(k) / static_cast<double>(n);
-            RealView p = tcoord.from(3 * (node - 1) + 1);
-            for (int c = 1; c <= 3; ++c) p.set(c, x[c] + r * (x[c + 3] - x[c]));
-            if (grouped) {
-                IMPCOO(iw_at(mimpty, g), timper[5 * (g - 1) + 1], timper[5 * (g - 1) + 2], len, r,
-                       p, t, lpu, st);
-                if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
-            }
-            for (int c = 0; c < 3; ++c) pts[static_cast<std::size_t>(3 * k + c)] = p[c + 1];
-            ++made_np;
-            if (!generated(ext, k, made_np, ext, iw_at(mnpex, node))) return;
-            nodes[static_cast<std::size_t>(k)] = node;
-        }
-
-        // 3.3, 3.4 The new elements and their links.
-        elems[1] = j;
-        for (std::int64_t k = 2; k <= n; ++k) {
-            const std::int64_t e = nel0 + made_el + 1;
-            const std::int64_t at = iw_at(mpmnpc, e);
-            iw_at(mnpc, at) = static_cast<Word>(nodes[static_cast<std::size_t>(k - 1)]);
-            iw_at(mnpc, at + 1) =
-                k < n ? static_cast<Word>(nodes[static_cast<std::size_t>(k)]) : end_node;
-            iw_at(melecc, at) = 0;
-            iw_at(melecc, at + 1) = k < n ? 0 : end_ecc;
-            iw_at(mpmnpc, e + 1) = static_cast<Word>(at + 2);
-            iw_at(meltyp, e) = iw_at(meltyp, j);
-            iw_at(mparnt, e) = static_cast<Word>(j);
-            iw_at(melimp, e) = 0;
-            ++made_el;
-            if (!generated(ext, k, made_el, ext, iw_at(melex, e))) return;
-            elems[static_cast<std::size_t>(k)] = e;
-        }
-        iw_at(mnpc, first + 1) = static_cast<Word>(nodes[1]);
-        iw_at(melecc, first + 1) = 0;
-
-        // Elements of the new nodes; the end node now carries the last part.
-        for (std::int64_t k = 1; k < n; ++k) {
-            const std::int64_t node = nodes[static_cast<std::size_t>(k)];
-            const std::int64_t row = (node - 1) * mxelnp;
-            iw_at(mnelnp, node) = 2;
-            const std::int64_t before = elems[static_cast<std::size_t>(k)];
-            const std::int64_t after = elems[static_cast<std::size_t>(k + 1)];
-            iw_at(melnp, row + 1) = static_cast<Word>(k == 1 ? before : after);
-            iw_at(melnp, row + 2) = static_cast<Word>(k == 1 ? after : before);
-            for (std::int64_t s = 3; s <= mxelnp; ++s) iw_at(melnp, row + s) = 0;
-        }
-        if (end_node >= 1 && end_node <= nnp0) {
-            const std::int64_t row = (end_node - 1) * mxelnp;
-            std::int64_t slot = 1;
-            for (std::int64_t s = 1; s <= mxelnp; ++s)
-                if (iw_at(melnp, row + s) == j) {
-                    slot = s;
-                    break;
-                }
-            iw_at(melnp, row + slot) = static_cast<Word>(elems[static_cast<std::size_t>(n)]);
-        }
-
-        // 3.6 The groups of the parts.
-        if (!grouped) continue;
-        const Word gtype = iw_at(mimpty, g);
-        if (gtype > 2) {
-            for (std::int64_t k = 1; k <= n; ++k)
-                iw_at(melimp, elems[static_cast<std::size_t>(k)]) = 0;
-            continue;
-        }
-        const double angle = timper[5 * (g - 1) + 1], amp = timper[5 * (g - 1) + 2];
-        const Word gext = iw_at(meximp, g);
-        for (std::int64_t k = 1; k <= n; ++k) {
-            if (used_g + 1 > room_g) {
-                fail_old_spaced(lpu, "REZONE", ierr);
-                write(lpu, "");
-                write(lpu, "");
-                write(lpu, " * Too many imperfection groups, room for *" + fmt::int_field(room_g, 10));
-                return;
-            }
-            const std::int64_t slot = used_g + 1;
-            const double* a = &pts[static_cast<std::size_t>(3 * (k - 1))];
-            const double* b = &pts[static_cast<std::size_t>(3 * k)];
-            const double sub = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) +
-                                         (b[1] - a[1]) * (b[1] - a[1]) +
-                                         (b[2] - a[2]) * (b[2] - a[2]));
-            const double dn = static_cast<double>(n);
-            const double bow = IMPAMP(gtype, amp, len, static_cast<double>(k - 1) * len / dn,
-                                      static_cast<double>(k) * len / dn, sub, lpu, st);
-            if (st != 0) return fail_old_spaced(lpu, "REZONE", ierr);
-            ++made_g;
-            if (!generated(gext, k, made_g, ext, iw_at(meximp, slot))) return;
-            used_g = slot;
-            iw_at(mimpty, slot) = 0;
-            timper.set(5 * (slot - 1) + 1, -angle);
-            timper.set(5 * (slot - 1) + 2, bow);
-            for (int w = 3; w <= 5; ++w) timper.set(5 * (slot - 1) + w, 0.001);
-            iw_at(melimp, elems[static_cast<std::size_t>(k)]) = static_cast<Word>(slot);
-        }
-    }
+    for (std::int64_t j = 1; j <= nel0; ++j)
+        if (!z.split_beam(j)) return;
 
     // 4. The new counts.
-    nel = nel0 + made_el;
-    nnp = nnp0 + made_np;
-    nelzon = made_el;
-    nnpzon = made_np;
-    if (room_g > 0) nimpg = used_g;
+    nel = nel0 + z.made_el;
+    nnp = nnp0 + z.made_np;
+    nelzon = z.made_el;
+    nnpzon = z.made_np;
+    if (room_g > 0) nimpg = z.used_g;
 
     // 5. A beam of no length ends the checks with a warning.
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(meltyp, e) != kBeam) continue;
+        if (iw_at(meltyp, e) != elt::kBeam) continue;
         double len = 0.0;
         int st = 0;
         BEMLEN(e, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, st);
@@ -403,13 +471,13 @@ void zone_end_fixations(std::int64_t nel, ConstIntArray mparnt, ConstIntArray mp
         if (p == 0) continue;
         require_index("REZONE", p, nel);
         const std::int64_t at = iw_at(mpmnpc, i), pend = iw_at(mpmnpc, p) + 1;
-        iw_at(melfix, at) = kConnected;
+        iw_at(melfix, at) = fix::kConnected;
         if (seen[static_cast<std::size_t>(p)] == 0) {
             seen[static_cast<std::size_t>(p)] = 1;
             iw_at(melfix, at + 1) = iw_at(melfix, pend);
-            iw_at(melfix, pend) = kConnected;
+            iw_at(melfix, pend) = fix::kConnected;
         } else {
-            iw_at(melfix, at + 1) = kConnected;
+            iw_at(melfix, at + 1) = fix::kConnected;
         }
     }
 }
@@ -489,6 +557,115 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const Zo
 
 // ---------------------------------------------------------------- whole model
 
+namespace {
+
+// 24. The end points of the beams before the splitting, into TSCRA when
+// there is room for them (SAVED then true). False after a failure.
+bool save_beam_ends(const Model& m, IntArray iw, std::int64_t nel, bool& saved, int lpu, int& st) {
+    saved = false;
+    if (ARSPAC(iw) / 2 > 6 * nel && nel > 0) {
+        int booking = 0;  // booked silently, with a status of its own
+        const Model quiet(iw, 0, booking);
+        quiet.book(arr::TSCRA, 6 * nel, "SCRA");
+        saved = booking == 0;
+    }
+    if (saved) {
+        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       melecc = m.array(arr::MELECC), meltyp = m.array(arr::MELTYP);
+        const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC),
+                       tscra = m.array(arr::TSCRA);
+        if (!m.ok()) return false;
+        RFILL(tscra, 6, nel, 0.0);
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            if (iw_at(meltyp, e) != elt::kBeam) continue;
+            COOELM(e, tscra.from(6 * (e - 1) + 1), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu,
+                   st);
+            if (st != 0) return false;
+        }
+    }
+    return true;
+}
+
+// 25. The splitting of the beams (REZONE), and the new counts into the
+// parameter store. False after a failure.
+bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int64_t& nelzon,
+                 std::int64_t& nnpzon, std::int64_t iaddex, const ZoneSettings& zones, int lpu,
+                 int& st) {
+    std::int64_t nimpg = m.count(prm::NIMPG);
+    ZoneArrays a;
+    a.nodes.mxelnp = m.count(prm::MXELNP);
+    a.mparnt = m.array(arr::MPARNT);
+    a.elements.mnpc = m.array(arr::MNPC);
+    a.elements.mpmnpc = m.array(arr::MPMNPC);
+    a.elements.meltyp = m.array(arr::MELTYP);
+    a.elements.melloc = m.array(arr::MELLOC);
+    a.elements.melecc = m.array(arr::MELECC);
+    a.melimp = m.array(arr::MELIMP);
+    a.elements.melex = m.array(arr::MELEX);
+    a.mnpex = m.array(arr::MNPEX);
+    a.nodes.mnelnp = m.array(arr::MNELNP);
+    a.nodes.melnp = m.array(arr::MELNP);
+    a.meldiv = m.array(arr::MELDIV);
+    a.mimpty = m.array(arr::MIMPTY);
+    a.meximp = m.array(arr::MEXIMP);
+    a.zloc = m.array(arr::ZLOC);
+    a.tcoord = m.array(arr::TCOORD);
+    a.ecc = m.array(arr::ECC);
+    a.timper = m.array(arr::TIMPER);
+    if (!m.ok()) return false;
+    if (std::ssize(a.mparnt) < nel + nelzon) {
+        if (lpu > 0)
+            unit_write_line(lpu, "   Too few parent entries (MPARNT), room: " +
+                                     fmt::int_field(std::ssize(a.mparnt), 10));
+        st = -1;
+        return false;
+    }
+    REZONE(nnp, nel, a, nelzon, nnpzon, iaddex, nimpg, zones, lpu, st);
+    if (st != 0) return false;
+    m.put(prm::NNP, nnp);
+    m.put(prm::NEL, nel);
+    m.put(prm::NNPZON, nnpzon);
+    m.put(prm::NELZON, nelzon);
+    if (!m.ok()) return false;
+    return true;
+}
+
+// 26. Element data of the parents to their parts. False after a failure.
+bool parents_to_parts(const Model& m, std::int64_t nel, std::int64_t nldcs, std::int64_t nelloa,
+                      bool sesam, int lpu, int& st) {
+    const IntArray mparnt = m.array(arr::MPARNT), mpmnpc = m.array(arr::MPMNPC),
+                   melfix = m.array(arr::MELFIX);
+    if (!m.ok()) return false;
+    for (const IntArrayName name : {arr::MELTYP, arr::MELLOC, arr::MELMAT, arr::MELGEO,
+                                    arr::MELFLD}) {
+        const IntArray x = m.array(name);
+        if (!m.ok()) return false;
+        ZONPRP(nel, mparnt, x, lpu, st);
+    }
+    zone_end_fixations(nel, mparnt, mpmnpc, melfix);
+    // Added masses: 3 reals per element from the structure file, MXADPR
+    // from a SESAM file.
+    const std::int64_t width = sesam ? m.count(prm::MXADPR) : 3;
+    const RealView adma = m.array(arr::ADMA), xel = m.array(arr::X_ELMASS);
+    if (!m.ok()) return false;
+    if (width >= 1 && adma.size() >= width * nel) ZONPR3(nel, mparnt, adma, width, lpu, st);
+    if (xel.size() >= nel) ZONPR3(nel, mparnt, xel, 1, lpu, st);
+    // Temperatures of a SESAM file: MXTPEL reals per element row, NELLOA
+    // rows per case.
+    const std::int64_t mxtpel = sesam ? m.count(prm::MXTPEL) : 0;
+    if (mxtpel >= 1 && nldcs >= 1) {
+        const RealView templo = m.array(arr::TEMPLO);
+        if (!m.ok()) return false;
+        if (templo.size() >= count_product("REZONE", mxtpel * nelloa, nldcs))
+            for (std::int64_t c = 1; c <= nldcs; ++c)
+                ZONPR3(nel, mparnt, templo.from((c - 1) * nelloa * mxtpel + 1), mxtpel, lpu,
+                       st);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
                  std::int64_t& nnp, std::int64_t& nel, std::int64_t nldcs, std::int64_t stride,
                  bool sesam, int lpu, int& st) {
@@ -506,7 +683,7 @@ bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
         QORZON(recs, mfirst, mlast, nel, meldiv, melex, zones, lpu, st);
         if (st != 0) return false;
         for (std::int64_t e = 1; e <= nel && !asked; ++e)
-            asked = iw_at(meltyp, e) == 15 && iw_at(meldiv, e) > 1;
+            asked = iw_at(meltyp, e) == elt::kBeam && iw_at(meldiv, e) > 1;
     }
     // Without room the model stays as it is, unless a beam is to be split
     // (REZONE then refuses it).
@@ -520,101 +697,15 @@ bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
         if (st != 0) return false;
     }
 
-    // 24. The end points of the beams before the splitting, when there is
-    // room for them.
+    // 24. The end points of the beams before the splitting.
     bool saved = false;
-    if (ARSPAC(iw) / 2 > 6 * nel && nel > 0) {
-        int booking = 0;  // booked silently, with a status of its own
-        const Model quiet(iw, 0, booking);
-        quiet.book(arr::TSCRA, 6 * nel, "SCRA");
-        saved = booking == 0;
-    }
-    if (saved) {
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       melecc = m.array(arr::MELECC), meltyp = m.array(arr::MELTYP);
-        const RealView tcoord = m.array(arr::TCOORD), ecc = m.array(arr::ECC),
-                       tscra = m.array(arr::TSCRA);
-        if (!m.ok()) return false;
-        RFILL(tscra, 6, nel, 0.0);
-        for (std::int64_t e = 1; e <= nel; ++e) {
-            if (iw_at(meltyp, e) != 15) continue;
-            COOELM(e, tscra.from(6 * (e - 1) + 1), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu,
-                   st);
-            if (st != 0) return false;
-        }
-    }
+    if (!save_beam_ends(m, iw, nel, saved, lpu, st)) return false;
 
     // 25. The splitting.
-    {
-        std::int64_t nimpg = m.count(prm::NIMPG);
-        ZoneArrays a;
-        a.nodes.mxelnp = m.count(prm::MXELNP);
-        a.mparnt = m.array(arr::MPARNT);
-        a.elements.mnpc = m.array(arr::MNPC);
-        a.elements.mpmnpc = m.array(arr::MPMNPC);
-        a.elements.meltyp = m.array(arr::MELTYP);
-        a.elements.melloc = m.array(arr::MELLOC);
-        a.elements.melecc = m.array(arr::MELECC);
-        a.melimp = m.array(arr::MELIMP);
-        a.elements.melex = m.array(arr::MELEX);
-        a.mnpex = m.array(arr::MNPEX);
-        a.nodes.mnelnp = m.array(arr::MNELNP);
-        a.nodes.melnp = m.array(arr::MELNP);
-        a.meldiv = m.array(arr::MELDIV);
-        a.mimpty = m.array(arr::MIMPTY);
-        a.meximp = m.array(arr::MEXIMP);
-        a.zloc = m.array(arr::ZLOC);
-        a.tcoord = m.array(arr::TCOORD);
-        a.ecc = m.array(arr::ECC);
-        a.timper = m.array(arr::TIMPER);
-        if (!m.ok()) return false;
-        if (std::ssize(a.mparnt) < nel + nelzon) {
-            if (lpu > 0)
-                unit_write_line(lpu, "   Too few parent entries (MPARNT), room: " +
-                                         fmt::int_field(std::ssize(a.mparnt), 10));
-            st = -1;
-            return false;
-        }
-        REZONE(nnp, nel, a, nelzon, nnpzon, iaddex, nimpg, zones, lpu, st);
-        if (st != 0) return false;
-        m.put(prm::NNP, nnp);
-        m.put(prm::NEL, nel);
-        m.put(prm::NNPZON, nnpzon);
-        m.put(prm::NELZON, nelzon);
-        if (!m.ok()) return false;
-    }
+    if (!split_beams(m, nnp, nel, nelzon, nnpzon, iaddex, zones, lpu, st)) return false;
 
     // 26. Element data of the parents to their parts.
-    {
-        const IntArray mparnt = m.array(arr::MPARNT), mpmnpc = m.array(arr::MPMNPC),
-                       melfix = m.array(arr::MELFIX);
-        if (!m.ok()) return false;
-        for (const IntArrayName name : {arr::MELTYP, arr::MELLOC, arr::MELMAT, arr::MELGEO,
-                                        arr::MELFLD}) {
-            const IntArray x = m.array(name);
-            if (!m.ok()) return false;
-            ZONPRP(nel, mparnt, x, lpu, st);
-        }
-        zone_end_fixations(nel, mparnt, mpmnpc, melfix);
-        // Added masses: 3 reals per element from the structure file, MXADPR
-        // from a SESAM file.
-        const std::int64_t width = sesam ? m.count(prm::MXADPR) : 3;
-        const RealView adma = m.array(arr::ADMA), xel = m.array(arr::X_ELMASS);
-        if (!m.ok()) return false;
-        if (width >= 1 && adma.size() >= width * nel) ZONPR3(nel, mparnt, adma, width, lpu, st);
-        if (xel.size() >= nel) ZONPR3(nel, mparnt, xel, 1, lpu, st);
-        // Temperatures of a SESAM file: MXTPEL reals per element row, NELLOA
-        // rows per case.
-        const std::int64_t mxtpel = sesam ? m.count(prm::MXTPEL) : 0;
-        if (mxtpel >= 1 && nldcs >= 1) {
-            const RealView templo = m.array(arr::TEMPLO);
-            if (!m.ok()) return false;
-            if (templo.size() >= count_product("REZONE", mxtpel * nelloa, nldcs))
-                for (std::int64_t c = 1; c <= nldcs; ++c)
-                    ZONPR3(nel, mparnt, templo.from((c - 1) * nelloa * mxtpel + 1), mxtpel, lpu,
-                           st);
-        }
-    }
+    if (!parents_to_parts(m, nel, nldcs, nelloa, sesam, lpu, st)) return false;
 
     // 27. The line loads over the parts: re-evaluated from the saved end
     // points, or copied.

@@ -8,6 +8,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 
 namespace korvane {
@@ -130,10 +131,10 @@ void GeoCheck(RealView row, int itype, std::string& msg, int isw, int lpu, int& 
     set_msg(msg, "OK  :)");
     int status = 0;
     switch (itype) {
-        case 1: Check_Pipe(row, msg, lpu, status); break;
-        case 2: Check_I(row, msg, lpu, status); break;
-        case 3: Check_Box(row, msg, lpu, status); break;
-        case 4: SECLIM(row, msg, isw, lpu, status); break;
+        case geo::kPipe: Check_Pipe(row, msg, lpu, status); break;
+        case geo::kIProfile: Check_I(row, msg, lpu, status); break;
+        case geo::kBox: Check_Box(row, msg, lpu, status); break;
+        case geo::kGeneralBeam: SECLIM(row, msg, isw, lpu, status); break;
         default: break;
     }
     if (status != 0) fail(lpu, "GeoCheck", ierr);

@@ -8,16 +8,17 @@
 
 #include "datastore/kernels.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/element_refs.h"
 #include "modelin/fixations.h"
-#include "modelin/imperfections.h"
+#include "modelin/imperfection_records.h"
 #include "modelin/material_records.h"
 #include "modelin/model_views.h"
 #include "modelin/refinement_zones.h"
 #include "modelin/sesam_fixations.h"
 #include "modelin/sesam_geometries.h"
-#include "modelin/sesam_loads.h"
+#include "modelin/sesam_load_cards.h"
 #include "modelin/sesam_materials.h"
 #include "modelin/sesam_nodes_elements.h"
 #include "modelin/superelements.h"
@@ -28,7 +29,6 @@ namespace korvane {
 namespace {
 
 constexpr std::string_view kRoutine = "PROSTR";
-constexpr Word kConnected = 111111;
 
 // Lays the rows of every load case out again with stride TO instead of
 // FROM (TO <= FROM), row words W each: the rows of case c move to
@@ -57,6 +57,256 @@ std::int64_t slots_used(ConstIntArray ids, std::int64_t n) {
 
 }  // namespace
 
+namespace {
+
+// The builder's state: the model, the record store, the counts read and put
+// back as the steps go, and the statuses. A step returns false after a
+// failure; PROSTR then adds its own line.
+struct SesamBuild {
+    const Model& m;
+    ConstIntArray mfirst, mlast;
+    RealView recs;
+    int lpu;
+    int& ierr;    // PROSTR's own (the nodes report into it)
+    int& status;  // the routines called
+    int& look;    // the look-ups and bookings of arrays and the parameters
+    std::int64_t nnp = 0, nel = 0, nma = 0, nge = 0, nlc = 0, ntrans = 0, necc = 0;
+    std::int64_t mxelnp = 0, mxgepr = 0, mxmapr = 0, nwmnpc = 0;
+    std::int64_t nldcs = 0, nnpt = 0, nelt = 0, mxtpel = 0, cases_read = 0;
+    std::vector<Word> nlist{};
+
+    bool failed() const { return status != 0 || look != 0; }
+    bool counts();
+    bool materials_and_geometries();
+    bool nodes();
+    bool elements();
+    bool fixations();
+    bool loads();
+    bool node_elements();
+};
+
+bool SesamBuild::counts() {
+    // 2. The counts.
+    nnp = m.count(prm::NNP);
+    // The room of the connections that a CONNECT command adds later is not
+    // read from the file.
+    nel = m.count(prm::NEL) - m.count(prm::NELConn);
+    nma = m.count(prm::NMA);
+    nge = m.count(prm::NGE);
+    nlc = m.count(prm::NLC);
+    ntrans = m.count(prm::NTRANS);
+    necc = m.count(prm::NECC);
+    mxelnp = m.count(prm::MXELNP);
+    mxgepr = m.count(prm::MXGEPR);
+    mxmapr = m.count(prm::MXMAPR);
+    nwmnpc = m.count(prm::NWMNPC);
+    if (failed()) return false;
+    nel = std::max<std::int64_t>(nel, 0);
+    return true;
+}
+
+bool SesamBuild::materials_and_geometries() {
+    // 3. Materials: the SESAM records, then the elastic-plastic and
+    // reference materials (the status is looked at after both).
+    {
+        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
+        const RealView tmapa = m.array(arr::TMAPA);
+        if (failed()) return false;
+        SESMAT(nma, mfirst, mlast, recs, mxmapr, mexmat, matyp, tmapa, lpu, status);
+        PROMAT(recs, mfirst, mlast, nma, mxmapr, mexmat, matyp, tmapa, lpu, status);
+        if (failed()) return false;
+        nma = slots_used(mexmat, nma);
+        m.put(prm::NMA, nma);
+    }
+
+    // 4. Geometries and eccentricities.
+    {
+        const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
+        if (failed()) return false;
+        PROGE1(nge, mfirst, mlast, recs, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
+        if (failed()) return false;
+        m.put(prm::NGE, nge);
+        const IntArray mexecc = m.array(arr::MEXECC);
+        const RealView ecc = m.array(arr::ECC);
+        if (failed()) return false;
+        PROECC(necc, mfirst, mlast, recs, mexecc, ecc, lpu, status);
+        if (failed()) return false;
+    }
+    return true;
+}
+
+bool SesamBuild::nodes() {
+    // 5. Nodes: an error there is the caller's, and the builder goes on.
+    {
+        const IntArray mnpex = m.array(arr::MNPEX);
+        const RealView tcoord = m.array(arr::TCOORD);
+        if (failed()) return false;
+        PRONOD(recs, mfirst, mlast, nnp, mnpex, tcoord, lpu, ierr);
+        return true;
+    }
+}
+
+bool SesamBuild::elements() {
+    // 6. Elements and their material, geometry and eccentricity numbers.
+    nlist.assign(static_cast<std::size_t>(nel), 0);
+    {
+        const ElementArrays elements = element_arrays(m);
+        const IntArray nboun = m.array(arr::NBOUN);
+        if (failed()) return false;
+        PROELM(nel, mfirst, mlast, recs, elements, nboun, nnp, nlist, lpu, status);
+        if (failed()) return false;
+        m.put(prm::NEL, nel);
+        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                       mexecc = m.array(arr::MEXECC);
+        if (failed()) return false;
+        const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
+        ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
+        if (failed()) return false;
+    }
+
+    // 7. Local axes and node transformations.
+    {
+        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA),
+                       melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
+        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
+        if (failed()) return false;
+        PROTRA(recs, mfirst, mlast, nlc, mexloc, zloc, rntran, ntrans, mextra, lpu, status);
+        if (failed()) return false;
+        nlc = slots_used(mexloc, nlc);
+        ntrans = slots_used(mextra, ntrans);
+        m.put(prm::NLC, nlc);
+        m.put(prm::NTRANS, ntrans);
+        TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, status);
+        if (failed()) return false;
+    }
+    return true;
+}
+
+bool SesamBuild::fixations() {
+    // 8. Hinges (a first pass over the BEAMHING records, which checks them;
+    // their codes are set again after the BELFIX codes) and flooding.
+    const bool native = m.count(prm::IDPROG) == 10;
+    if (failed()) return false;
+    if (native) {
+        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
+                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
+                       melfld = m.array(arr::MELFLD);
+        if (failed()) return false;
+        QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
+        if (failed()) return false;
+        QORFLD(recs, mfirst, mlast, nel, melex, melfld, lpu, status);
+        if (failed()) return false;
+    }
+
+    // 9. Boundary codes and masses.
+    {
+        const std::int64_t mxadpr = m.count(prm::MXADPR);
+        const IntArray nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP),
+                       mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       melmat = m.array(arr::MELMAT), matyp = m.array(arr::MATYP);
+        const RealView adma = m.array(arr::ADMA), tnmass = m.array(arr::TNMASS),
+                       tmapa = m.array(arr::TMAPA);
+        if (failed()) return false;
+        PROBO1(recs, mfirst, mlast, nnp, nel, adma, mxadpr, nboun, tnmass, lpu, status);
+        if (failed()) return false;
+        SesMas2Nod(nel, meltyp, mnpc, mpmnpc, melmat, matyp, tmapa, mxmapr, tnmass, lpu, status);
+        if (failed()) return false;
+    }
+
+    // 10. End fixations: BELFIX and the fixation options of GELREF1.
+    {
+        const std::int64_t nblfix = std::max<std::int64_t>(m.count(prm::NBLFIX), 0);
+        if (failed()) return false;
+        const IntArray mscra = m.book(arr::MSCRA, nblfix, "SKIP");
+        const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX),
+                       mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX);
+        if (failed()) return false;
+        IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
+              fix::kConnected);
+        SESFIX(recs, mfirst, mlast, nblfix, nel, melex, mpmnpc, mexfix, melfix, mscra, nlist, lpu,
+               status);
+        if (failed()) return false;
+        m.release(arr::MSCRA, Release::Clean);
+        if (failed()) return false;
+    }
+
+    // 11. The BEAMHING codes over the BELFIX codes.
+    {
+        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
+                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX);
+        if (failed()) return false;
+        QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
+        if (failed()) return false;
+    }
+    return true;
+}
+
+bool SesamBuild::loads() {
+    // 12. Loads, laid out for the nodes and elements still to come.
+    nldcs = m.count(prm::NLDCS);
+    nnpt = nnp + m.count(prm::NNPZON) + m.count(prm::NNPPIL);
+    nelt = nel + m.count(prm::NELZON) + m.count(prm::NELPIL);
+    mxtpel = m.count(prm::MXTPEL);
+    if (failed()) return false;
+    {
+        LoadArrays a = load_arrays(m);
+        if (failed()) return false;
+        a.nldcs = nldcs;
+        a.node_rows = nnpt;
+        a.element_rows = nelt;
+        a.mxtpel = mxtpel;
+        a.nnp = nnp;
+        a.nel = nel;
+        a.necw = 9;
+        a.cleared = true;  // booked by SESMAN, nothing written into them since
+        SESLOA(recs, mfirst, mlast, a, 0, lpu, status);
+        if (failed()) return false;
+    }
+
+    // 13. The sizing counted the cases of every load record, the BELLO2 and
+    // BELTEMP records too, which are not read: a case met only in those has
+    // no slot. The cases take the slots 1, 2, ... as they are met, so the
+    // cases read are the slots up to the first one left without a number.
+    {
+        const ConstIntArray mexloa = m.array(arr::MEXLOA);
+        if (failed()) return false;
+        const std::int64_t room = std::min<std::int64_t>(std::max<std::int64_t>(nldcs, 0),
+                                                         static_cast<std::int64_t>(mexloa.size()));
+        while (cases_read < room && iw_at(mexloa, cases_read + 1) != 0) ++cases_read;
+    }
+    m.put(prm::NLDCS, cases_read);
+    return true;
+}
+
+bool SesamBuild::node_elements() {
+    // Imperfection groups.
+    const std::int64_t nimpg = m.count(prm::NIMPG);
+    if (failed()) return false;
+    {
+        const IntArray meximp = m.array(arr::MEXIMP), mimpty = m.array(arr::MIMPTY),
+                       melex = m.array(arr::MELEX), melimp = m.array(arr::MELIMP);
+        const RealView timper = m.array(arr::TIMPER);
+        if (failed()) return false;
+        QORIMP(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, status);
+        if (failed()) return false;
+    }
+
+    // 14. The elements of every node.
+    {
+        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
+                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+        if (failed()) return false;
+        MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
+               status);
+        if (failed()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
             RealView recs, IntArray /*mstru*/, int lpu, int& ierr) {
     // A model of superelements is assembled from its superelement files.
@@ -71,225 +321,30 @@ void PROSTR(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
     int status = 0;
     int look = 0;
     const Model m(iw, lpu, look);
-    const auto failed = [&] { return status != 0 || look != 0; };
+    SesamBuild b{m, mfirst, mlast, recs, lpu, ierr, status, look};
 
-    // 2. The counts.
-    const std::int64_t nnp = m.count(prm::NNP);
-    // The room of the connections that a CONNECT command adds later is not
-    // read from the file.
-    std::int64_t nel = m.count(prm::NEL) - m.count(prm::NELConn);
-    std::int64_t nma = m.count(prm::NMA);
-    std::int64_t nge = m.count(prm::NGE);
-    std::int64_t nlc = m.count(prm::NLC);
-    std::int64_t ntrans = m.count(prm::NTRANS);
-    const std::int64_t necc = m.count(prm::NECC);
-    const std::int64_t mxelnp = m.count(prm::MXELNP);
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
-    const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
-    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    nel = std::max<std::int64_t>(nel, 0);
-
-    // 3. Materials: the SESAM records, then the elastic-plastic and
-    // reference materials (the status is looked at after both).
-    {
-        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        SESMAT(nma, mfirst, mlast, recs, mxmapr, mexmat, matyp, tmapa, lpu, status);
-        PROMAT(recs, mfirst, mlast, nma, mxmapr, mexmat, matyp, tmapa, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        nma = slots_used(mexmat, nma);
-        m.put(prm::NMA, nma);
-    }
-
-    // 4. Geometries and eccentricities.
-    {
-        const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        PROGE1(nge, mfirst, mlast, recs, mxgepr, mexgeo, mgetyp, tcrgeo, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        m.put(prm::NGE, nge);
-        const IntArray mexecc = m.array(arr::MEXECC);
-        const RealView ecc = m.array(arr::ECC);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        PROECC(necc, mfirst, mlast, recs, mexecc, ecc, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 5. Nodes: an error there is the caller's, and the builder goes on.
-    {
-        const IntArray mnpex = m.array(arr::MNPEX);
-        const RealView tcoord = m.array(arr::TCOORD);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        PRONOD(recs, mfirst, mlast, nnp, mnpex, tcoord, lpu, ierr);
-    }
-
-    // 6. Elements and their material, geometry and eccentricity numbers.
-    std::vector<Word> nlist(static_cast<std::size_t>(nel), 0);
-    {
-        const ElementArrays elements = element_arrays(m);
-        const IntArray nboun = m.array(arr::NBOUN);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        PROELM(nel, mfirst, mlast, recs, elements, nboun, nnp, nlist, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        m.put(prm::NEL, nel);
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
-        ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 7. Local axes and node transformations.
-    {
-        const IntArray mexloc = m.array(arr::MEXLOC), mextra = m.array(arr::MEXTRA),
-                       melloc = m.array(arr::MELLOC), meltyp = m.array(arr::MELTYP);
-        const RealView zloc = m.array(arr::ZLOC), rntran = m.array(arr::RNTRAN);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        PROTRA(recs, mfirst, mlast, nlc, mexloc, zloc, rntran, ntrans, mextra, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        nlc = slots_used(mexloc, nlc);
-        ntrans = slots_used(mextra, ntrans);
-        m.put(prm::NLC, nlc);
-        m.put(prm::NTRANS, ntrans);
-        TRAX2I(nel, nlc, ntrans, melloc, mexloc, meltyp, mextra, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 8. Hinges (a first pass over the BEAMHING records, which checks them;
-    // their codes are set again after the BELFIX codes) and flooding.
-    const bool native = m.count(prm::IDPROG) == 10;
-    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    if (native) {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX),
-                       melfld = m.array(arr::MELFLD);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        QORFLD(recs, mfirst, mlast, nel, melex, melfld, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 9. Boundary codes and masses.
-    {
-        const std::int64_t mxadpr = m.count(prm::MXADPR);
-        const IntArray nboun = m.array(arr::NBOUN), meltyp = m.array(arr::MELTYP),
-                       mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       melmat = m.array(arr::MELMAT), matyp = m.array(arr::MATYP);
-        const RealView adma = m.array(arr::ADMA), tnmass = m.array(arr::TNMASS),
-                       tmapa = m.array(arr::TMAPA);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        PROBO1(recs, mfirst, mlast, nnp, nel, adma, mxadpr, nboun, tnmass, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        SesMas2Nod(nel, meltyp, mnpc, mpmnpc, melmat, matyp, tmapa, mxmapr, tnmass, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 10. End fixations: BELFIX and the fixation options of GELREF1.
-    {
-        const std::int64_t nblfix = std::max<std::int64_t>(m.count(prm::NBLFIX), 0);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        const IntArray mscra = m.book(arr::MSCRA, nblfix, "SKIP");
-        const IntArray melfix = m.array(arr::MELFIX), melex = m.array(arr::MELEX),
-                       mpmnpc = m.array(arr::MPMNPC), mexfix = m.array(arr::MEXFIX);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
-              kConnected);
-        SESFIX(recs, mfirst, mlast, nblfix, nel, melex, mpmnpc, mexfix, melfix, mscra, nlist, lpu,
-               status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        m.release(arr::MSCRA, Release::Clean);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 11. The BEAMHING codes over the BELFIX codes.
-    {
-        const IntArray melex = m.array(arr::MELEX), mpmnpc = m.array(arr::MPMNPC),
-                       meltyp = m.array(arr::MELTYP), melfix = m.array(arr::MELFIX);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        QORFIX(recs, mfirst, mlast, nwmnpc, nel, melex, mpmnpc, meltyp, melfix, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 12. Loads, laid out for the nodes and elements still to come.
-    const std::int64_t nldcs = m.count(prm::NLDCS);
-    const std::int64_t nnpt = nnp + m.count(prm::NNPZON) + m.count(prm::NNPPIL);
-    const std::int64_t nelt = nel + m.count(prm::NELZON) + m.count(prm::NELPIL);
-    const std::int64_t mxtpel = m.count(prm::MXTPEL);
-    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    {
-        LoadArrays a = load_arrays(m);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        a.nldcs = nldcs;
-        a.node_rows = nnpt;
-        a.element_rows = nelt;
-        a.mxtpel = mxtpel;
-        a.nnp = nnp;
-        a.nel = nel;
-        a.necw = 9;
-        a.cleared = true;  // booked by SESMAN, nothing written into them since
-        SESLOA(recs, mfirst, mlast, a, 0, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 13. The sizing counted the cases of every load record, the BELLO2 and
-    // BELTEMP records too, which are not read: a case met only in those has
-    // no slot. The cases take the slots 1, 2, ... as they are met, so the
-    // cases read are the slots up to the first one left without a number.
-    std::int64_t cases_read = 0;
-    {
-        const ConstIntArray mexloa = m.array(arr::MEXLOA);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        const std::int64_t room = std::min<std::int64_t>(std::max<std::int64_t>(nldcs, 0),
-                                                         static_cast<std::int64_t>(mexloa.size()));
-        while (cases_read < room && iw_at(mexloa, cases_read + 1) != 0) ++cases_read;
-    }
-    m.put(prm::NLDCS, cases_read);
-
-    // Imperfection groups.
-    const std::int64_t nimpg = m.count(prm::NIMPG);
-    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    {
-        const IntArray meximp = m.array(arr::MEXIMP), mimpty = m.array(arr::MIMPTY),
-                       melex = m.array(arr::MELEX), melimp = m.array(arr::MELIMP);
-        const RealView timper = m.array(arr::TIMPER);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        QORIMP(recs, mfirst, mlast, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
-
-    // 14. The elements of every node.
-    {
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-        MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
-               status);
-        if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    }
+    // 2.-14.
+    if (!b.counts() || !b.materials_and_geometries() || !b.nodes() || !b.elements() || !b.fixations() ||
+        !b.loads() || !b.node_elements())
+        return fail_old_spaced(lpu, kRoutine, ierr);
 
     // 15.-16. Refinement zones; the loads, masses and temperatures go with
     // the parts.
-    std::int64_t nnp_now = nnp, nel_now = nel;
-    split_zones(iw, recs, mfirst, mlast, nnp_now, nel_now, cases_read, nelt, true, lpu, status);
-    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    std::int64_t nnp_now = b.nnp, nel_now = b.nel;
+    split_zones(iw, recs, mfirst, mlast, nnp_now, nel_now, b.cases_read, b.nelt, true, lpu, status);
+    if (b.failed()) return fail_old_spaced(lpu, kRoutine, ierr);
 
     // Between the steps of a run the load arrays have the strides NNP and NEL.
-    const std::int64_t cases = cases_read;
+    const std::int64_t cases = b.cases_read;
     const RealView conloa = m.array(arr::CONLOA), disloa = m.array(arr::DISLOA),
                    surloa = m.array(arr::SURLOA), templo = m.array(arr::TEMPLO);
     const IntArray mlotyp = m.array(arr::MLOTYP);
-    if (failed()) return fail_old_spaced(lpu, kRoutine, ierr);
-    relayout(conloa, cases, nnpt, nnp_now, 6);
-    relayout(disloa, cases, nelt, nel_now, 6);
-    relayout(surloa, cases, nelt, nel_now, 6);
-    relayout(templo, cases, nelt, nel_now, std::max<std::int64_t>(mxtpel, 0));
-    relayout(mlotyp, cases, nelt, nel_now);
+    if (b.failed()) return fail_old_spaced(lpu, kRoutine, ierr);
+    relayout(conloa, cases, b.nnpt, nnp_now, 6);
+    relayout(disloa, cases, b.nelt, nel_now, 6);
+    relayout(surloa, cases, b.nelt, nel_now, 6);
+    relayout(templo, cases, b.nelt, nel_now, std::max<std::int64_t>(b.mxtpel, 0));
+    relayout(mlotyp, cases, b.nelt, nel_now);
 }
 
 }  // namespace korvane

@@ -7,13 +7,13 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/stored_record.h"
 
 namespace korvane {
 namespace {
 
-constexpr Word kConnected = 111111;
 
 void np_error(int lpu, std::int64_t node, int& ierr) {
     fail_set(lpu, "PROBO1", ierr);
@@ -127,10 +127,10 @@ void SesMas2Nod(std::int64_t nel, ConstIntArray meltyp, ConstIntArray mnpc,
     require_elements("SesMas2Nod", nel, static_cast<std::int64_t>(melmat.size()));
     require_elements("SesMas2Nod", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(meltyp, e) != 11) continue;
+        if (iw_at(meltyp, e) != elt::kNodeMass) continue;
         const std::int64_t mat = iw_at(melmat, e);
         const bool mass = mat >= 1 && mat <= static_cast<std::int64_t>(matyp.size()) &&
-                          iw_at(matyp, mat) == 6 && mxmapr >= 36 &&
+                          iw_at(matyp, mat) == mat::kMassMatrix && mxmapr >= 36 &&
                           mat * mxmapr <= tmapa.size();
         const std::int64_t at = iw_at(mpmnpc, e);
         const std::int64_t node = at >= 1 && at <= static_cast<std::int64_t>(mnpc.size())
@@ -219,7 +219,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     };
     const auto code_for = [&](std::int64_t ref, Word& code) {
         if (ref == 0) {
-            code = kConnected;
+            code = fix::kConnected;
             return true;
         }
         const auto it = code_of.find(ref);
@@ -262,7 +262,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             if (!code_for(fix, code)) return bad_reference(fix, elno);
             for (std::int64_t j = 0; j < count; ++j) iw_at(melfix, first + j) = code;
         } else {
-            for (std::int64_t j = 0; j < count; ++j) iw_at(melfix, first + j) = kConnected;
+            for (std::int64_t j = 0; j < count; ++j) iw_at(melfix, first + j) = fix::kConnected;
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/material_records.h"
 #include "records/stored_record.h"
@@ -199,6 +200,84 @@ void NZSTIF(std::int64_t& imat, IntArray mexmat, IntArray matyp, std::int64_t mx
     for (int w = 4; w <= 6; ++w) tmapa.set(row + w, 0.0);
 }
 
+namespace {
+
+// One MISOPL record: an elastic-plastic curve (code 2). False after a
+// failure (reported).
+bool misopl_record(Table& t, const StoredRecord& r, int lpu, int& ierr) {
+    const std::int64_t number = r.i64(1);
+    if (!number_ok(t, "MISOPL", number, lpu, ierr) || !room_ok(t, "MISOPL", 1, lpu, ierr))
+        return false;
+    if (!row_ok(t, "MISOPL", r.n() - 1, r.n(), lpu, ierr)) return false;
+    // The point count (V9) must be matched by its points from V10 on.
+    const std::int64_t npts = r.has(9) ? r.i64(9) : 0;
+    if (npts < 0 || (r.has(9) && 2 * npts > r.n() - 9)) {
+        star_error(lpu, "MISOPL", kTooFew, r.n(), ierr);
+        return false;
+    }
+    const std::int64_t s = t.take(static_cast<Word>(number), mat::kCurve);
+    for (std::int64_t k = 1; k <= r.n() - 1; ++k) t.set(s, k, r.v(k + 1));
+    if (npts < 1) return true;
+    // The points on a straight line with their neighbours are dropped.
+    std::int64_t kept = npts;
+    int status = 0;
+    MSC_0093(kept, r.from(10), t.row(s).from(9), lpu, status);
+    if (status != 0) {
+        first_line(lpu);
+        --ierr;
+        return false;
+    }
+    t.set(s, 8, static_cast<double>(kept));
+    if (kept < npts && lpu > 0) {
+        static constexpr fmt::Field kLines[] = {
+            fmt::Slash(), fmt::Slash(), fmt::Lit("   Warning during read of *"), fmt::A(8),
+            fmt::Lit("*  input: "), fmt::Slash(),
+            fmt::Lit("   Number of points reduced for material: "), fmt::I(10),
+            fmt::Slash(), fmt::Lit("     Original number of points          : "),
+            fmt::I(10), fmt::Slash(),
+            fmt::Lit("     Adjusted number of points          : "), fmt::I(10)};
+        fmt::Record(kLines).item(name8("MISOPL")).item(number).item(npts).item(kept).write(lpu);
+    }
+    return true;
+}
+
+// One MSHGLSP record: a shim spring between two 6-dof ends. False after a
+// failure (reported).
+bool mshglsp_record(Table& t, const StoredRecord& r, int lpu, int& ierr) {
+    const std::int64_t number = r.i64(1);
+    if (r.i64(3) != 6 || r.i64(4) != 6) {
+        dash_error(lpu, "MSHGLSP", kDofs, number, ierr);
+        return false;
+    }
+    if (r.n() < 82) {
+        star_error(lpu, "MSHGLSP", kTooFew, r.n(), ierr);
+        return false;
+    }
+    if (!number_ok(t, "MSHGLSP", number, lpu, ierr) ||
+        !row_ok(t, "MSHGLSP", 12, r.n(), lpu, ierr))
+        return false;
+    const RealView k = r.from(5);
+    std::int64_t springs = 0;
+    for (std::int64_t term : {1, 13, 24}) springs += std::fabs(k[term]) > 1e-10 ? 1 : 0;
+    if (!room_ok(t, "MSHGLSP", 1 + springs, lpu, ierr)) return false;
+    // The spring materials are numbered 100·m + 1, 2, 3: none of
+    // them may be a number already in use.
+    for (std::int64_t d = 1; d <= 3; ++d) {
+        if (t.defined(100 * number + d) || 100 * number + d > INT32_MAX) {
+            dash_error(lpu, "MSHGLSP", kDouble, 100 * number + d, ierr);
+            return false;
+        }
+    }
+    const std::int64_t shim = t.take(static_cast<Word>(number), 3);
+    std::int64_t last = shim;
+    int unused = 0;
+    NZSTIF(last, t.mexmat(), t.matyp(), t.mxmapr(), t.tmapa(), k, lpu, unused);
+    for (std::int64_t slot = shim + 1; slot <= last; ++slot) t.adopt(slot);
+    return true;
+}
+
+}  // namespace
+
 void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             std::int64_t mxmapr, IntArray mexmat, IntArray matyp, RealView tmapa, int lpu,
             int& ierr) {
@@ -224,7 +303,7 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                 return false;
             const bool plastic = r.has(7) && r.i64(7) == 1;
             const std::int64_t copy = std::min<std::int64_t>(plastic ? 7 : 5, r.n() - 1);
-            const std::int64_t s = t.take(static_cast<Word>(number), plastic ? 1 : 10);
+            const std::int64_t s = t.take(static_cast<Word>(number), plastic ? mat::kElasticPlastic : mat::kElastic);
             for (std::int64_t k = 1; k <= copy; ++k) t.set(s, k, r.v(k + 1));
             const double w3 = t.get(s, 3);
             t.set(s, 3, t.get(s, 7));
@@ -232,46 +311,12 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             return true;
         }))
         return;
-    if (!matrix_kind(t, "MGSPRNG", 5, mfirst, mlast, recs, lpu, ierr)) return;
-    if (!matrix_kind(t, "MGMASS", 6, mfirst, mlast, recs, lpu, ierr)) return;
+    if (!matrix_kind(t, "MGSPRNG", mat::kSpring, mfirst, mlast, recs, lpu, ierr)) return;
+    if (!matrix_kind(t, "MGMASS", mat::kMassMatrix, mfirst, mlast, recs, lpu, ierr)) return;
 
     // MISOPL: elastic-plastic curve (code 2).
-    if (!each_record("MISOPL", nma, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            const std::int64_t number = r.i64(1);
-            if (!number_ok(t, "MISOPL", number, lpu, ierr) || !room_ok(t, "MISOPL", 1, lpu, ierr))
-                return false;
-            if (!row_ok(t, "MISOPL", r.n() - 1, r.n(), lpu, ierr)) return false;
-            // The point count (V9) must be matched by its points from V10 on.
-            const std::int64_t npts = r.has(9) ? r.i64(9) : 0;
-            if (npts < 0 || (r.has(9) && 2 * npts > r.n() - 9)) {
-                star_error(lpu, "MISOPL", kTooFew, r.n(), ierr);
-                return false;
-            }
-            const std::int64_t s = t.take(static_cast<Word>(number), 2);
-            for (std::int64_t k = 1; k <= r.n() - 1; ++k) t.set(s, k, r.v(k + 1));
-            if (npts < 1) return true;
-            // The points on a straight line with their neighbours are dropped.
-            std::int64_t kept = npts;
-            int status = 0;
-            MSC_0093(kept, r.from(10), t.row(s).from(9), lpu, status);
-            if (status != 0) {
-                first_line(lpu);
-                --ierr;
-                return false;
-            }
-            t.set(s, 8, static_cast<double>(kept));
-            if (kept < npts && lpu > 0) {
-                static constexpr fmt::Field kLines[] = {
-                    fmt::Slash(), fmt::Slash(), fmt::Lit("   Warning during read of *"), fmt::A(8),
-                    fmt::Lit("*  input: "), fmt::Slash(),
-                    fmt::Lit("   Number of points reduced for material: "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("     Original number of points          : "),
-                    fmt::I(10), fmt::Slash(),
-                    fmt::Lit("     Adjusted number of points          : "), fmt::I(10)};
-                fmt::Record(kLines).item(name8("MISOPL")).item(number).item(npts).item(kept).write(lpu);
-            }
-            return true;
-        }))
+    if (!each_record("MISOPL", nma, mfirst, mlast, recs,
+                     [&](const StoredRecord& r) { return misopl_record(t, r, lpu, ierr); }))
         return;
 
     // AMATRIX: code 7, material number in V2.
@@ -289,7 +334,7 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                 return false;
             }
             if (!room_ok(t, "AMATRIX", 1, lpu, ierr)) return false;
-            const std::int64_t s = t.take(static_cast<Word>(number), 7);
+            const std::int64_t s = t.take(static_cast<Word>(number), mat::kAMatrix);
             t.set(s, 1, r.v(4));
             t.set(s, 3, static_cast<double>(q));
             for (std::int64_t j = 1; j <= q; ++j)
@@ -298,41 +343,11 @@ void SESMAT(std::int64_t nma, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             return true;
         }))
         return;
-    if (!matrix_kind(t, "MGDAMP", 25, mfirst, mlast, recs, lpu, ierr)) return;
+    if (!matrix_kind(t, "MGDAMP", mat::kDamping, mfirst, mlast, recs, lpu, ierr)) return;
 
     // MSHGLSP: a shim spring between two 6-dof ends.
-    if (!each_record("MSHGLSP", nma, mfirst, mlast, recs, [&](const StoredRecord& r) {
-            const std::int64_t number = r.i64(1);
-            if (r.i64(3) != 6 || r.i64(4) != 6) {
-                dash_error(lpu, "MSHGLSP", kDofs, number, ierr);
-                return false;
-            }
-            if (r.n() < 82) {
-                star_error(lpu, "MSHGLSP", kTooFew, r.n(), ierr);
-                return false;
-            }
-            if (!number_ok(t, "MSHGLSP", number, lpu, ierr) ||
-                !row_ok(t, "MSHGLSP", 12, r.n(), lpu, ierr))
-                return false;
-            const RealView k = r.from(5);
-            std::int64_t springs = 0;
-            for (std::int64_t term : {1, 13, 24}) springs += std::fabs(k[term]) > 1e-10 ? 1 : 0;
-            if (!room_ok(t, "MSHGLSP", 1 + springs, lpu, ierr)) return false;
-            // The spring materials are numbered 100·m + 1, 2, 3: none of
-            // them may be a number already in use.
-            for (std::int64_t d = 1; d <= 3; ++d) {
-                if (t.defined(100 * number + d) || 100 * number + d > INT32_MAX) {
-                    dash_error(lpu, "MSHGLSP", kDouble, 100 * number + d, ierr);
-                    return false;
-                }
-            }
-            const std::int64_t shim = t.take(static_cast<Word>(number), 3);
-            std::int64_t last = shim;
-            int unused = 0;
-            NZSTIF(last, t.mexmat(), t.matyp(), t.mxmapr(), t.tmapa(), k, lpu, unused);
-            for (std::int64_t slot = shim + 1; slot <= last; ++slot) t.adopt(slot);
-            return true;
-        }))
+    if (!each_record("MSHGLSP", nma, mfirst, mlast, recs,
+                     [&](const StoredRecord& r) { return mshglsp_record(t, r, lpu, ierr); }))
         return;
 
     // MATERIAL: the code in V2, the row from V3 on.

@@ -8,6 +8,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
@@ -161,41 +162,48 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
 std::int64_t sesam_element_nodes(std::int64_t itype, std::int64_t n) {
     switch (itype) {
-        case 15: case 23: case 40: case 49: case 491: return 2;
-        case 11: case 18: case 48: case 181: case 19: return 1;
-        case 9: case 24: return 4;
-        case 25: return 3;
-        case 26: return 6;
-        case 28: return 8;
-        case 70: return std::max<std::int64_t>(n - 4, 0);
+        case elt::kBeam: case elt::kThreeNodeBeam: case elt::kTwoNodeSpring40: case elt::kTwoNodeSpring:
+        case elt::kReferenceBeam:
+            return 2;
+        case elt::kNodeMass: case elt::kSpringToGround: case elt::kGroundSpring48:
+        case elt::kGroundSpring181: case elt::kOneNodeElement:
+            return 1;
+        case elt::kMembrane: case elt::kQuadShell: return 4;
+        case elt::kTriShell: return 3;
+        case elt::kTri6Shell: return 6;
+        case elt::kQuad8Shell: return 8;
+        case elt::kSuperelement: return std::max<std::int64_t>(n - 4, 0);
         default: return 0;
     }
 }
 
 std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n) {
-    return itype == 23 ? 3 : sesam_element_nodes(itype, n);
+    return itype == elt::kThreeNodeBeam ? 3 : sesam_element_nodes(itype, n);
 }
 
-void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
-            const ElementArrays& elements, IntArray nboun, std::int64_t nnp, IntArray nlist,
-            int lpu, int& ierr) {
-    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
-                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
-                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
-    nel = std::max<std::int64_t>(nel, 0);
-    for (ConstIntArray a : {ConstIntArray(meltyp), ConstIntArray(melmat), ConstIntArray(melgeo),
-                            ConstIntArray(melloc), ConstIntArray(melex), ConstIntArray(nlist)})
-        require_elements("PROELM", nel, static_cast<std::int64_t>(a.size()));
-    require_elements("PROELM", nel + 1, static_cast<std::int64_t>(mpmnpc.size()));
-    require_elements("PROELM", count_product("PROELM", std::max<std::int64_t>(nnp, 0), 6),
-                     static_cast<std::int64_t>(nboun.size()));
-    const std::int64_t room = std::min(mnpc.size(), melecc.size());
+namespace {
 
-    constexpr int gelmnt1 = RecordId("GELMNT1").id();
-    constexpr int gelref1 = RecordId("GELREF1").id();
-    const SesamFinder finder(gelmnt1, 2, mfirst, mlast, recs);
+// What the two passes of PROELM share: the record store, the element
+// arrays and what the second pass finds.
+struct ElementRecords {
+    ConstIntArray mfirst, mlast;
+    RealView recs;
+    IntArray meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc, nboun, nlist;
+    std::int64_t nel = 0, nnp = 0, room = 0;
+    int lpu = 0;
+    int& ierr;
+    std::vector<char> referenced{};             // the elements a GELREF1 record gave
+    std::vector<std::int64_t> spring_beams{};  // type-40 elements without a geometry
 
+    bool elements();
+    bool references(const StoredRecord& r);
+};
+
+// First pass: the elements (GELMNT1) by internal number. False after a
+// failure.
+bool ElementRecords::elements() {
     // First pass: the elements by internal number.
+    const SesamFinder finder(RecordId("GELMNT1").id(), 2, mfirst, mlast, recs);
     iw_at(mpmnpc, 1) = 1;
     std::int64_t p = 0;
     for (std::int64_t kel = 1; kel <= nel; ++kel) {
@@ -207,7 +215,7 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                 fmt::Lit("   Expected element number (internal) :"), fmt::I(10)};
             fmt::Record(kLines).item(kel).write(lpu);
             --ierr;
-            return;
+            return false;
         }
         const StoredRecord r(recs, p);
         const std::int64_t itype = r.i64(3);
@@ -220,13 +228,13 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                 fmt::Lit("   Element type no.        : "), fmt::I(8)};
             fmt::Record(kLines).item(kel).item(itype).write(lpu);
             --ierr;
-            return;
+            return false;
         }
-        const std::int64_t values = itype == 23 ? 3 : count;
+        const std::int64_t values = itype == elt::kThreeNodeBeam ? 3 : count;
         if (r.n() < 4 + values) {
             fail(lpu, "PROELM", ierr);
             too_few(lpu, "GELMNT1", r.n());
-            return;
+            return false;
         }
         const std::int64_t external = r.i64(1);
         if (!record_whole(r.v(1)) || external < 1 || external > std::numeric_limits<Word>::max()) {
@@ -237,7 +245,7 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                 fmt::Slash(), fmt::Lit("   Element number              : "), fmt::A(),
                 fmt::Slash(), fmt::Lit("   Element number (internal)   : "), fmt::I(10)};
             fmt::Record(kLines).item(record_value_text(r.v(1))).item(kel).write(lpu);
-            return;
+            return false;
         }
         const std::int64_t first = iw_at(mpmnpc, kel);
         if (first - 1 + count > room || first - 1 + count > std::numeric_limits<Word>::max()) {
@@ -245,14 +253,14 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
             text_line(lpu, "   No room for the element nodes");
             detail_line(lpu, "   Element number (internal)   : ", kel);
             detail_line(lpu, "   Room for element nodes      : ", static_cast<std::int64_t>(room));
-            return;
+            return false;
         }
         iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + count);
         iw_at(melex, kel) = static_cast<Word>(external);
-        iw_at(meltyp, kel) = static_cast<Word>(itype == 23 ? 15 : itype);
+        iw_at(meltyp, kel) = static_cast<Word>(itype == elt::kThreeNodeBeam ? elt::kBeam : itype);
         iw_at(nlist, kel) = static_cast<Word>(sesam_reference_entries(itype, r.n()));
         for (std::int64_t j = 0; j < count; ++j) {
-            const std::int64_t at = itype == 23 ? 5 + 2 * j : 5 + j;
+            const std::int64_t at = itype == elt::kThreeNodeBeam ? 5 + 2 * j : 5 + j;
             const std::int64_t node = r.i64(at);
             if (!record_whole(r.v(at)) || node < 1 || node > nnp) {
                 fail(lpu, "PROELM", ierr);
@@ -261,131 +269,165 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
                     fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
                     fmt::Slash(), fmt::Lit("   Node number                 : "), fmt::A()};
                 fmt::Record(kLines).item(external).item(record_value_text(r.v(at))).write(lpu);
-                return;
+                return false;
             }
             iw_at(mnpc, first + j) = static_cast<Word>(node);
         }
-        if (itype == 18 || itype == 48 || itype == 181) {
+        if (itype == elt::kSpringToGround || itype == elt::kGroundSpring48 ||
+            itype == elt::kGroundSpring181) {
             const std::int64_t node = iw_at(mnpc, first);
             for (int d = 1; d <= 6; ++d) iw_at(nboun, 6 * (node - 1) + d) = 5;
         }
     }
+    return true;
+}
+
+// Second pass: the references of one element (a GELREF1 record). False
+// after a failure.
+bool ElementRecords::references(const StoredRecord& r) {
+    const std::int64_t elno = r.i64(1);
+    if (r.n() < 12) {
+        fail(lpu, "PROELM", ierr);
+        too_few(lpu, "GELREF1", r.n());
+        return false;
+    }
+    if (elno < 1 || elno > nel) {
+        fail(lpu, "PROELM", ierr);
+        text_line(lpu, "       Error during read of GELREF1  ");
+        detail_line(lpu, "       Illegal element number (internal) :", elno);
+        leaving_lines(lpu);
+        return false;
+    }
+    const std::int64_t matno = r.i64(2);
+    if (matno < 1 || matno > std::numeric_limits<Word>::max()) {
+        static constexpr fmt::Field kLines[] = {
+            fmt::Slash(), fmt::Slash(),
+            fmt::Lit(" * ERROR   in routine PROELM - Incorrect material no."), fmt::I(8),
+            fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
+        fmt::Record(kLines).item(matno).item(elno).write(lpu);
+        --ierr;
+        return false;
+    }
+    const std::int64_t itype = iw_at(meltyp, elno);
+    const std::int64_t first = iw_at(mpmnpc, elno);
+    const std::int64_t count = iw_at(mpmnpc, elno + 1) - first;
+    std::int64_t expected = 0;
+    switch (itype) {
+        case elt::kBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam: case elt::kTwoNodeSpring40:
+            expected = 2;
+            break;
+        case elt::kSpringToGround: case elt::kGroundSpring181: case elt::kOneNodeElement:
+        case elt::kNodeMass: case elt::kGroundSpring48:
+            expected = 1;
+            break;
+        case elt::kMembrane: case elt::kQuadShell: expected = 4; break;
+        case elt::kTriShell: expected = 3; break;
+        case elt::kTri6Shell: expected = 6; break;
+        case elt::kQuad8Shell: expected = 8; break;
+        default: expected = count; break;
+    }
+    if (count != expected) {
+        fail(lpu, "PROELM", ierr);
+        text_line(lpu, "       Element type and NENOD mis-match ");
+        detail_line(lpu, "       Element type              :", itype);
+        detail_line(lpu, "       Element number (internal) :", elno);
+        leaving_lines(lpu);
+        return false;
+    }
+    const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11);
+    std::int64_t trans = r.i64(12);
+    const std::int64_t entries = iw_at(nlist, elno);
+    const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (trans < 0);
+    if (r.n() < 12 + lists * entries) {
+        fail(lpu, "PROELM", ierr);
+        too_few(lpu, "GELREF1", r.n());
+        return false;
+    }
+    // The list entry of node j (0-based among the element's nodes): the
+    // three-node beam keeps its first and third entries.
+    const auto entry = [&](std::int64_t j) { return entries == 3 && count == 2 ? 2 * j : j; };
+    std::int64_t at = 13;  // the next list
+    if (geo >= 0) {
+        iw_at(melgeo, elno) = reference(r, 9);
+    } else {
+        iw_at(melgeo, elno) = reference(r, at + entries - 1);
+        at += entries;
+    }
+    if (itype == elt::kTwoNodeSpring40) {
+        iw_at(meltyp, elno) = elt::kBeam;
+        if (geo == 0) spring_beams.push_back(elno);
+        trans = 0;
+    }
+    if (fix < 0) at += entries;
+    for (std::int64_t j = 0; j < count; ++j)
+        fresh::put(iw_at(melecc, first + j), ecc >= 0 ? reference(r, 11) : reference(r, at + entry(j)));
+    if (ecc < 0) at += entries;
+    iw_at(melmat, elno) = static_cast<Word>(matno);
+    if (trans > 0) {
+        iw_at(melloc, elno) = reference(r, 12);
+    } else if (trans < 0) {
+        // One local-axis number per node: the element takes its first
+        // node's.
+        const Word axes = reference(r, at + entry(0));
+        iw_at(melloc, elno) = axes;
+        for (std::int64_t j = 1; j < count; ++j) {
+            const Word other = reference(r, at + entry(j));
+            if (other == axes) continue;
+            static constexpr fmt::Field kLines[] = {
+                fmt::Slash(),
+                fmt::Lit(" * Warning in routine PROELM - local axes differ between the "
+                         "element's nodes"),
+                fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
+            fmt::Record(kLines).item(iw_at(melex, elno)).item(axes).item(other).write(lpu);
+            break;
+        }
+    } else {
+        iw_at(melloc, elno) = 0;
+    }
+    referenced[static_cast<std::size_t>(elno - 1)] = 1;
+    return true;
+}
+
+}  // namespace
+
+void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
+            const ElementArrays& elements, IntArray nboun, std::int64_t nnp, IntArray nlist,
+            int lpu, int& ierr) {
+    nel = std::max<std::int64_t>(nel, 0);
+    ElementRecords e{mfirst, mlast, recs,
+                     elements.meltyp, elements.melmat, elements.melgeo, elements.melloc,
+                     elements.melex, elements.mnpc, elements.mpmnpc, elements.melecc, nboun, nlist,
+                     nel, nnp, 0, lpu, ierr};
+    for (ConstIntArray a : {ConstIntArray(e.meltyp), ConstIntArray(e.melmat), ConstIntArray(e.melgeo),
+                            ConstIntArray(e.melloc), ConstIntArray(e.melex), ConstIntArray(nlist)})
+        require_elements("PROELM", nel, static_cast<std::int64_t>(a.size()));
+    require_elements("PROELM", nel + 1, static_cast<std::int64_t>(e.mpmnpc.size()));
+    require_elements("PROELM", count_product("PROELM", std::max<std::int64_t>(nnp, 0), 6),
+                     static_cast<std::int64_t>(nboun.size()));
+    e.room = std::min(e.mnpc.size(), e.melecc.size());
+
+    if (!e.elements()) return;
 
     // Second pass: the references of each element, in stored order.
-    std::vector<char> referenced(static_cast<std::size_t>(nel), 0);
-    std::vector<std::int64_t> spring_beams;  // type-40 elements without a geometry
-    p = 0;
+    constexpr int gelref1 = RecordId("GELREF1").id();
+    e.referenced.assign(static_cast<std::size_t>(nel), 0);
+    std::int64_t p = 0;
     for (std::int64_t k = 1; k <= nel; ++k) {
         NXTREC(gelref1, mfirst, mlast, recs, p);
         if (p == 0) break;
-        const StoredRecord r(recs, p);
-        const std::int64_t elno = r.i64(1);
-        if (r.n() < 12) {
-            fail(lpu, "PROELM", ierr);
-            too_few(lpu, "GELREF1", r.n());
-            return;
-        }
-        if (elno < 1 || elno > nel) {
-            fail(lpu, "PROELM", ierr);
-            text_line(lpu, "       Error during read of GELREF1  ");
-            detail_line(lpu, "       Illegal element number (internal) :", elno);
-            leaving_lines(lpu);
-            return;
-        }
-        const std::int64_t matno = r.i64(2);
-        if (matno < 1 || matno > std::numeric_limits<Word>::max()) {
-            static constexpr fmt::Field kLines[] = {
-                fmt::Slash(), fmt::Slash(),
-                fmt::Lit(" * ERROR   in routine PROELM - Incorrect material no."), fmt::I(8),
-                fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
-            fmt::Record(kLines).item(matno).item(elno).write(lpu);
-            --ierr;
-            return;
-        }
-        const std::int64_t itype = iw_at(meltyp, elno);
-        const std::int64_t first = iw_at(mpmnpc, elno);
-        const std::int64_t count = iw_at(mpmnpc, elno + 1) - first;
-        std::int64_t expected = 0;
-        switch (itype) {
-            case 15: case 49: case 491: case 40: expected = 2; break;
-            case 18: case 181: case 19: case 11: case 48: expected = 1; break;
-            case 9: case 24: expected = 4; break;
-            case 25: expected = 3; break;
-            case 26: expected = 6; break;
-            case 28: expected = 8; break;
-            default: expected = count; break;
-        }
-        if (count != expected) {
-            fail(lpu, "PROELM", ierr);
-            text_line(lpu, "       Element type and NENOD mis-match ");
-            detail_line(lpu, "       Element type              :", itype);
-            detail_line(lpu, "       Element number (internal) :", elno);
-            leaving_lines(lpu);
-            return;
-        }
-        const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11);
-        std::int64_t trans = r.i64(12);
-        const std::int64_t entries = iw_at(nlist, elno);
-        const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (trans < 0);
-        if (r.n() < 12 + lists * entries) {
-            fail(lpu, "PROELM", ierr);
-            too_few(lpu, "GELREF1", r.n());
-            return;
-        }
-        // The list entry of node j (0-based among the element's nodes): the
-        // three-node beam keeps its first and third entries.
-        const auto entry = [&](std::int64_t j) { return entries == 3 && count == 2 ? 2 * j : j; };
-        std::int64_t at = 13;  // the next list
-        if (geo >= 0) {
-            iw_at(melgeo, elno) = reference(r, 9);
-        } else {
-            iw_at(melgeo, elno) = reference(r, at + entries - 1);
-            at += entries;
-        }
-        if (itype == 40) {
-            iw_at(meltyp, elno) = 15;
-            if (geo == 0) spring_beams.push_back(elno);
-            trans = 0;
-        }
-        if (fix < 0) at += entries;
-        for (std::int64_t j = 0; j < count; ++j)
-            fresh::put(iw_at(melecc, first + j), ecc >= 0 ? reference(r, 11) : reference(r, at + entry(j)));
-        if (ecc < 0) at += entries;
-        iw_at(melmat, elno) = static_cast<Word>(matno);
-        if (trans > 0) {
-            iw_at(melloc, elno) = reference(r, 12);
-        } else if (trans < 0) {
-            // One local-axis number per node: the element takes its first
-            // node's.
-            const Word axes = reference(r, at + entry(0));
-            iw_at(melloc, elno) = axes;
-            for (std::int64_t j = 1; j < count; ++j) {
-                const Word other = reference(r, at + entry(j));
-                if (other == axes) continue;
-                static constexpr fmt::Field kLines[] = {
-                    fmt::Slash(),
-                    fmt::Lit(" * Warning in routine PROELM - local axes differ between the "
-                             "element's nodes"),
-                    fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
-                fmt::Record(kLines).item(iw_at(melex, elno)).item(axes).item(other).write(lpu);
-                break;
-            }
-        } else {
-            iw_at(melloc, elno) = 0;
-        }
-        referenced[static_cast<std::size_t>(elno - 1)] = 1;
+        if (!e.references(StoredRecord(recs, p))) return;
     }
     // Every element must have its GELREF1 record.
-    for (std::int64_t e = 1; e <= nel; ++e) {
-        if (referenced[static_cast<std::size_t>(e - 1)] == 0) {
-            gelref_missing(lpu, e, ierr);
+    for (std::int64_t k = 1; k <= nel; ++k) {
+        if (e.referenced[static_cast<std::size_t>(k - 1)] == 0) {
+            gelref_missing(lpu, k, ierr);
             return;
         }
     }
     // A two-node spring without a geometry takes element 1's.
-    for (std::int64_t e : spring_beams) iw_at(melgeo, e) = nel >= 1 ? iw_at(melgeo, 1) : 0;
+    for (std::int64_t k : e.spring_beams) iw_at(e.melgeo, k) = nel >= 1 ? iw_at(e.melgeo, 1) : 0;
 }
 
 void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nlc,

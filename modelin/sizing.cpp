@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datastore/fortran_format.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_sizing.h"
@@ -41,13 +42,13 @@ struct Counter {
     ConstIntArray mnumb;
     int lpu;
     int& status;
-    std::int64_t operator()(std::string_view name) const {
-        const int n = GTNOCC(name, mnumb, lpu, status);
+    std::int64_t operator()(RecordId name) const {
+        const int n = GTNOCC(name.name(), mnumb, lpu, status);
         return n > 0 ? n : 0;
     }
-    std::int64_t operator()(std::initializer_list<std::string_view> names) const {
+    std::int64_t operator()(std::initializer_list<RecordId> names) const {
         std::int64_t sum = 0;
-        for (std::string_view name : names) sum += (*this)(name);
+        for (RecordId name : names) sum += (*this)(name);
         return sum;
     }
 };
@@ -428,6 +429,61 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
 
 // ---------------------------------------------------------------- SesamKey
 
+namespace {
+
+// The elements of a SESAM file by kind, and the elements of each node
+// 1..NNP.
+struct ElementTally {
+    std::int64_t nnp = 0;
+    std::vector<std::int32_t> per_node{};
+    std::int64_t nbeam = 0, nsprng = 0, nquad = 0, nshl4 = 0, nshl3 = 0, ntri6 = 0, nquad8 = 0,
+                 ndamp = 0, nmass = 0, nel70 = 0, words70 = 0, nmat70 = 0;
+
+    // One GELMNT1 record R counted (a type read as another is rewritten in
+    // RECS); false after a failure (reported).
+    bool add(RealView recs, const StoredRecord& r, int lpu);
+};
+
+bool ElementTally::add(RealView recs, const StoredRecord& r, int lpu) {
+    const std::int64_t type = r.n() >= 3 ? r.i64(3) : 0;
+    if (type == elt::kSuperelement) {
+        int one = 0;
+        GEKEY1(r.n() >= 5 ? r.from(5) : RealView(), r.n(), per_node, words70,
+               nmat70, lpu, one);
+        if (one != 0) return false;
+        ++nel70;
+        return true;
+    }
+    for (std::int64_t k = 5; k <= std::min<std::int64_t>(12, r.n()); ++k) {
+        const std::int64_t node = r.i64(k);
+        if (node >= 1 && node <= nnp) ++per_node[static_cast<std::size_t>(node - 1)];
+    }
+    const auto rewrite = [&](int to) { recs.set(r.pos() + 4, static_cast<double>(to)); };
+    switch (type) {
+        case elt::kBeam10: rewrite(elt::kBeam); [[fallthrough]];
+        case elt::kBeam: case elt::kTwoNodeSpring40: case elt::kTwoNodeSpring:
+        case elt::kThreeNodeBeam: case elt::kReferenceBeam:
+            ++nbeam;
+            break;
+        case elt::kSpringToGround: case elt::kGroundSpring48: case elt::kGroundSpring181: ++nsprng; break;
+        case elt::kMembrane: ++nquad; break;
+        case elt::kQuadShell60: rewrite(elt::kQuadShell); [[fallthrough]];
+        case elt::kQuadShell: ++nshl4; break;
+        case elt::kTriShell3: case elt::kTriShell59: rewrite(elt::kTriShell); [[fallthrough]];
+        case elt::kTriShell: ++nshl3; break;
+        case elt::kTri6Shell: ++ntri6; break;
+        case elt::kQuad8Shell: ++nquad8; break;
+        case elt::kOneNodeElement: ++ndamp; break;
+        case elt::kNodeMass: ++nmass; break;
+        default:
+            ERRVAL("SesamKey", "Illegal ELEM.-type value ", type, lpu);
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
               ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "SesamKey";
@@ -456,7 +512,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     static constexpr RecordId kGeometries[] = {"GPIPE", "GBOX",  "GIORH", "GBEAMG", "GELTH",
                                                "GLSEC", "GCHAN", "GBARM", "GUSYI"};
     std::int64_t georecs = 0;
-    for (RecordId g : kGeometries) georecs += n(g.name());
+    for (RecordId g : kGeometries) georecs += n(g);
     const std::int64_t necc = n("GECCEN"), nnpmas = n("BNMASS"), nlc = n("GUNIVEC");
     const std::int64_t ntrans = n("BNTRCOS"), nblfix = n("BELFIX"), nschar = n("MGSPRNG");
     const bool csubstru = n("CSUBSTRU") > 0;
@@ -472,51 +528,17 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
               Load);
 
     // Elements per node, for the nodes 1..NNP that the model has.
-    std::vector<std::int32_t> per_node(static_cast<std::size_t>(nnp), 0);
+    ElementTally t;
+    t.nnp = nnp;
+    t.per_node.assign(static_cast<std::size_t>(nnp), 0);
     std::unordered_set<std::int64_t> geometry_ids;
-    std::int64_t nbeam = 0, nsprng = 0, nquad = 0, nshl4 = 0, nshl3 = 0, ntri6 = 0, nquad8 = 0,
-                 ndamp = 0, nmass = 0, nel70 = 0, words70 = 0, nmat70 = 0;
     bool failed = false;
     walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
         switch (kinds[r.id()]) {
-            case Element: {
-                const std::int64_t type = r.n() >= 3 ? r.i64(3) : 0;
-                if (type == 70) {
-                    int one = 0;
-                    GEKEY1(r.n() >= 5 ? r.from(5) : RealView(), r.n(), per_node, words70,
-                           nmat70, lpu, one);
-                    if (one != 0) {
-                        failed = true;
-                        return false;
-                    }
-                    ++nel70;
-                    return true;
-                }
-                for (std::int64_t k = 5; k <= std::min<std::int64_t>(12, r.n()); ++k) {
-                    const std::int64_t node = r.i64(k);
-                    if (node >= 1 && node <= nnp) ++per_node[static_cast<std::size_t>(node - 1)];
-                }
-                const auto rewrite = [&](double to) { recs.set(r.pos() + 4, to); };
-                switch (type) {
-                    case 10: rewrite(15.0); [[fallthrough]];
-                    case 15: case 40: case 49: case 23: case 491: ++nbeam; break;
-                    case 18: case 48: case 181: ++nsprng; break;
-                    case 9: ++nquad; break;
-                    case 60: rewrite(24.0); [[fallthrough]];
-                    case 24: ++nshl4; break;
-                    case 3: case 59: rewrite(25.0); [[fallthrough]];
-                    case 25: ++nshl3; break;
-                    case 26: ++ntri6; break;
-                    case 28: ++nquad8; break;
-                    case 19: ++ndamp; break;
-                    case 11: ++nmass; break;
-                    default:
-                        ERRVAL(kRoutine, "Illegal ELEM.-type value ", type, lpu);
-                        failed = true;
-                        return false;
-                }
-                return true;
-            }
+            case Element:
+                if (t.add(recs, r, lpu)) return true;
+                failed = true;
+                return false;
             case Geometry:
                 if (r.n() >= 1) geometry_ids.insert(r.i64(1));
                 return true;
@@ -536,6 +558,9 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
         return true;
     });
     if (failed || status != 0) return fail(lpu, kRoutine, ierr);
+    const std::int64_t nbeam = t.nbeam, nsprng = t.nsprng, nquad = t.nquad, nshl4 = t.nshl4,
+                       nshl3 = t.nshl3, ntri6 = t.ntri6, nquad8 = t.nquad8, ndamp = t.ndamp,
+                       nmass = t.nmass, nel70 = t.nel70, words70 = t.words70;
 
     // The switches, before the refinement reads iConRefn.
     Pro_Switches(recs, mfirst, mlast, mstru, mnumb, lpu, status);
@@ -566,7 +591,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     std::int64_t nge = static_cast<std::int64_t>(geometry_ids.size());
     if (csubstru) nge = std::max(nge, georecs);
     std::int64_t mxelnp = 2;
-    for (std::int32_t c : per_node) mxelnp = std::max<std::int64_t>(mxelnp, c);
+    for (std::int32_t c : t.per_node) mxelnp = std::max<std::int64_t>(mxelnp, c);
     if (csubstru) mxelnp *= 2;
     const std::int64_t nimpg =
         ngimper >= 1 && nelzon >= 1 ? add(nel, ngimper, nelzon) : ngimper;

@@ -5,7 +5,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
-#include "modelin/external_ids.h"
+#include "modelin/identifier_names.h"
 
 namespace korvane::sizing {
 

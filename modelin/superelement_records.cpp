@@ -10,6 +10,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
@@ -435,39 +436,59 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
     }
 }
 
-void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
-            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
-            int lpu, int& ierr) {
-    const IntArray meltyp = elements.meltyp, melmat = elements.melmat, melgeo = elements.melgeo,
-                   melloc = elements.melloc, melex = elements.melex, mnpc = elements.mnpc,
-                   mpmnpc = elements.mpmnpc, melecc = elements.melecc;
-    count = 0;
-    const std::int64_t eb = w.elem_offset;  // elements before this superelement
-    const std::int64_t nb = w.node_offset;
-    const std::int64_t room = std::min<std::int64_t>(
-        {nel, static_cast<std::int64_t>(meltyp.size()), static_cast<std::int64_t>(melmat.size()),
-         static_cast<std::int64_t>(melgeo.size()), static_cast<std::int64_t>(melloc.size()),
-         static_cast<std::int64_t>(melex.size()), static_cast<std::int64_t>(mpmnpc.size()) - 1});
-    const std::int64_t words = std::min<std::int64_t>(
-        {nwmnpc, static_cast<std::int64_t>(mnpc.size()), static_cast<std::int64_t>(melecc.size())});
-    const auto fail = [&] {
-        --ierr;
-        return;
-    };
-    const auto nodes_of = [](std::int64_t type) -> std::int64_t {
-        switch (type) {
-            case 15: case 23: case 49: case 491: return 2;
-            case 18: case 48: return 1;
-            case 9: case 24: return 4;
-            case 25: return 3;
-            case 26: return 6;
-            case 28: return 8;
-            default: return 0;
-        }
-    };
-    std::vector<Word> entries;  // per-node list entries of each element (3 for type 23)
+namespace {
 
-    // GELMNT1, by internal number.
+// What the two passes of SUBEL1 share: the window, the element arrays,
+// the rows before this superelement and the list entries of each element.
+struct ElementPass {
+    const SuperWindow& w;
+    IntArray meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc, nboun;
+    std::int64_t nel = 0, nnodes = 0;
+    int lpu = 0;
+    int& ierr;
+    std::int64_t& count;
+    std::int64_t eb = 0;     // elements before this superelement
+    std::int64_t nb = 0;     // nodes before it
+    std::int64_t room = 0;   // the element rows there are
+    std::int64_t words = 0;  // the room of MNPC and MELECC
+    std::vector<Word> entries{};  // per-node list entries of each element (3 for type 23)
+
+    bool fail() {
+        --ierr;
+        return false;
+    }
+    void leaving() const {
+        text_line(lpu, "       Leaving SUBEL1");
+        for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
+    }
+    bool shift_ref(std::int64_t v, Word& out) const {
+        if (v <= 0) {
+            out = static_cast<Word>(std::max<std::int64_t>(v, std::numeric_limits<Word>::min()));
+            return true;
+        }
+        return shifted(v, w.id_offset, out, "element reference", lpu);
+    }
+    bool elements();
+    bool reference(const StoredRecord& r);
+};
+
+// The nodes of an element of SESAM type TYPE (0: a type a superelement
+// does not carry).
+std::int64_t sesam_nodes_of(std::int64_t type) {
+    switch (type) {
+        case elt::kBeam: case elt::kThreeNodeBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam:
+            return 2;
+        case elt::kSpringToGround: case elt::kGroundSpring48: return 1;
+        case elt::kMembrane: case elt::kQuadShell: return 4;
+        case elt::kTriShell: return 3;
+        case elt::kTri6Shell: return 6;
+        case elt::kQuad8Shell: return 8;
+        default: return 0;
+    }
+}
+
+// GELMNT1, by internal number. False after a failure.
+bool ElementPass::elements() {
     const SesamFinder finder(RecordId("GELMNT1").id(), 2, w.mfirst, w.mlast, w.recs);
     std::int64_t p = 0;
     for (std::int64_t i = 1; i <= nel - eb; ++i) {
@@ -482,7 +503,7 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             return fail();
         }
         const std::int64_t type = r.i64(3);
-        const std::int64_t k = nodes_of(type);
+        const std::int64_t k = sesam_nodes_of(type);
         if (k == 0) {
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
@@ -492,7 +513,7 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             fmt::Record(kLines).item(i).item(type).write(lpu);
             return fail();
         }
-        const std::int64_t listed = type == 23 ? 3 : k;
+        const std::int64_t listed = type == elt::kThreeNodeBeam ? 3 : k;
         if (r.n() < 4 + listed) {
             slash_error(lpu, "SUBEL1");
             too_few(lpu, "GELMNT1", r.n());
@@ -512,11 +533,11 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             return fail();
         }
         iw_at(melex, kel) = ext;
-        iw_at(meltyp, kel) = static_cast<Word>(type == 23 ? 15 : type);
+        iw_at(meltyp, kel) = static_cast<Word>(type == elt::kThreeNodeBeam ? elt::kBeam : type);
         iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + k);
         entries.push_back(static_cast<Word>(listed));
         for (std::int64_t j = 0; j < k; ++j) {
-            const std::int64_t node = type == 23 ? r.i64(5 + 2 * j) : r.i64(5 + j);
+            const std::int64_t node = type == elt::kThreeNodeBeam ? r.i64(5 + 2 * j) : r.i64(5 + j);
             if (node < 1 || node > nnodes) {
                 slash_error(lpu, "SUBEL1");
                 text_line(lpu, "   Illegal element node number");
@@ -527,123 +548,135 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
             iw_at(mnpc, first + j) = static_cast<Word>(nb + node);
             iw_at(melecc, first + j) = 0;
         }
-        if (type == 18 || type == 48) {
+        if (type == elt::kSpringToGround || type == elt::kGroundSpring48) {
             const std::int64_t node = iw_at(mnpc, first);
             for (int d = 1; d <= 6; ++d) iw_at(nboun, 6 * (node - 1) + d) = 5;
         }
         count = i;
     }
+    return true;
+}
 
-    // GELREF1: material, geometry, eccentricities and local axes.
-    const auto leaving = [&] {
-        text_line(lpu, "       Leaving SUBEL1");
-        for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
-    };
-    const auto shift_ref = [&](std::int64_t v, Word& out) {
-        if (v <= 0) {
-            out = static_cast<Word>(std::max<std::int64_t>(v, std::numeric_limits<Word>::min()));
-            return true;
-        }
-        return shifted(v, w.id_offset, out, "element reference", lpu);
-    };
-    bool ok = walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) {
-        const std::int64_t i = r.i64(1);
-        if (i < 1 || i > count) {
-            slash_error(lpu, "SUBEL1");
-            text_line(lpu, "       Error during read of GELREF1  ");
-            detail_line(lpu, "       Illegal element number (internal) :", i);
-            leaving();
-            --ierr;
-            return false;
-        }
-        const std::int64_t kel = eb + i;
-        const std::int64_t type = iw_at(meltyp, kel);
-        const std::int64_t first = iw_at(mpmnpc, kel);
-        const std::int64_t k = iw_at(mpmnpc, kel + 1) - first;
-        std::int64_t expected = k;
-        switch (type) {
-            case 15: case 49: case 491: expected = 2; break;
-            case 18: case 48: expected = 1; break;
-            case 9: expected = 4; break;
-            case 26: expected = 6; break;
-            case 28: expected = 8; break;
-            default: break;
-        }
-        if (k != expected) {
-            slash_error(lpu, "SUBEL1");
-            text_line(lpu, "       Element type and NENOD mis-match ");
-            detail_line(lpu, "       Element number (internal) :", i);
-            detail_line(lpu, "       Element type              :", type);
-            leaving();
-            --ierr;
-            return false;
-        }
-        const std::int64_t mat = r.i64(2);
-        if (mat < 1) {
+// One GELREF1 record: material, geometry, eccentricities and local axes.
+// False after a failure.
+bool ElementPass::reference(const StoredRecord& r) {
+    const std::int64_t i = r.i64(1);
+    if (i < 1 || i > count) {
+        slash_error(lpu, "SUBEL1");
+        text_line(lpu, "       Error during read of GELREF1  ");
+        detail_line(lpu, "       Illegal element number (internal) :", i);
+        leaving();
+        --ierr;
+        return false;
+    }
+    const std::int64_t kel = eb + i;
+    const std::int64_t type = iw_at(meltyp, kel);
+    const std::int64_t first = iw_at(mpmnpc, kel);
+    const std::int64_t k = iw_at(mpmnpc, kel + 1) - first;
+    std::int64_t expected = k;
+    switch (type) {
+        case elt::kBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam: expected = 2; break;
+        case elt::kSpringToGround: case elt::kGroundSpring48: expected = 1; break;
+        case elt::kMembrane: expected = 4; break;
+        case elt::kTri6Shell: expected = 6; break;
+        case elt::kQuad8Shell: expected = 8; break;
+        default: break;
+    }
+    if (k != expected) {
+        slash_error(lpu, "SUBEL1");
+        text_line(lpu, "       Element type and NENOD mis-match ");
+        detail_line(lpu, "       Element number (internal) :", i);
+        detail_line(lpu, "       Element type              :", type);
+        leaving();
+        --ierr;
+        return false;
+    }
+    const std::int64_t mat = r.i64(2);
+    if (mat < 1) {
+        static constexpr fmt::Field kLines[] = {
+            fmt::Slash(), fmt::Slash(),
+            fmt::Lit(" * ERROR   in routine SUBEL1 - Incorrect material no."), fmt::I(8),
+            fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
+        fmt::Record(kLines).item(mat).item(i).write(lpu);
+        --ierr;
+        return false;
+    }
+    const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11), loc = r.i64(12);
+    const std::int64_t n_entries = entries[static_cast<std::size_t>(i - 1)];
+    const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (loc < 0);
+    if (r.n() < 12 + lists * n_entries) {
+        slash_error(lpu, "SUBEL1");
+        too_few(lpu, "GELREF1", r.n());
+        --ierr;
+        return false;
+    }
+    // The list entry of node j: the three-node beam keeps its first and third.
+    const auto entry = [&](std::int64_t j) { return n_entries == 3 && k == 2 ? 2 * j : j; };
+    Word value = 0;
+    if (!shifted(mat, w.id_offset, value, "material", lpu)) {
+        --ierr;
+        return false;
+    }
+    iw_at(melmat, kel) = value;
+    std::int64_t at = 13;
+    if (geo >= 0) {
+        if (!shift_ref(geo, value)) return --ierr, false;
+    } else {
+        if (!shift_ref(r.i64(at + n_entries - 1), value)) return --ierr, false;
+        at += n_entries;
+    }
+    iw_at(melgeo, kel) = value;
+    // Fixations are not read here, but their list comes before the others.
+    if (fix < 0) at += n_entries;
+    for (std::int64_t j = 0; j < k; ++j) {
+        if (!shift_ref(ecc >= 0 ? ecc : r.i64(at + entry(j)), value)) return --ierr, false;
+        iw_at(melecc, first + j) = value;
+    }
+    if (ecc < 0) at += n_entries;
+    if (loc >= 0) {
+        if (!shift_ref(loc, value)) return --ierr, false;
+        iw_at(melloc, kel) = value;
+    } else {
+        // One local-axis number per node: the element takes its first node's.
+        const std::int64_t axes = r.i64(at + entry(0));
+        if (!shift_ref(axes, value)) return --ierr, false;
+        iw_at(melloc, kel) = value;
+        for (std::int64_t j = 1; j < k; ++j) {
+            if (r.i64(at + entry(j)) == axes) continue;
             static constexpr fmt::Field kLines[] = {
-                fmt::Slash(), fmt::Slash(),
-                fmt::Lit(" * ERROR   in routine SUBEL1 - Incorrect material no."), fmt::I(8),
-                fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
-            fmt::Record(kLines).item(mat).item(i).write(lpu);
-            --ierr;
-            return false;
+                fmt::Slash(),
+                fmt::Lit(" * Warning in routine SUBEL1 - local axes differ between the "
+                         "element's nodes"),
+                fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
+                fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
+            fmt::Record(kLines).item(iw_at(melex, kel)).item(axes).item(r.i64(at + entry(j))).write(lpu);
+            break;
         }
-        const std::int64_t geo = r.i64(9), fix = r.i64(10), ecc = r.i64(11), loc = r.i64(12);
-        const std::int64_t n_entries = entries[static_cast<std::size_t>(i - 1)];
-        const std::int64_t lists = (geo < 0) + (fix < 0) + (ecc < 0) + (loc < 0);
-        if (r.n() < 12 + lists * n_entries) {
-            slash_error(lpu, "SUBEL1");
-            too_few(lpu, "GELREF1", r.n());
-            --ierr;
-            return false;
-        }
-        // The list entry of node j: the three-node beam keeps its first and third.
-        const auto entry = [&](std::int64_t j) { return n_entries == 3 && k == 2 ? 2 * j : j; };
-        Word value = 0;
-        if (!shifted(mat, w.id_offset, value, "material", lpu)) {
-            --ierr;
-            return false;
-        }
-        iw_at(melmat, kel) = value;
-        std::int64_t at = 13;
-        if (geo >= 0) {
-            if (!shift_ref(geo, value)) return --ierr, false;
-        } else {
-            if (!shift_ref(r.i64(at + n_entries - 1), value)) return --ierr, false;
-            at += n_entries;
-        }
-        iw_at(melgeo, kel) = value;
-        // Fixations are not read here, but their list comes before the others.
-        if (fix < 0) at += n_entries;
-        for (std::int64_t j = 0; j < k; ++j) {
-            if (!shift_ref(ecc >= 0 ? ecc : r.i64(at + entry(j)), value)) return --ierr, false;
-            iw_at(melecc, first + j) = value;
-        }
-        if (ecc < 0) at += n_entries;
-        if (loc >= 0) {
-            if (!shift_ref(loc, value)) return --ierr, false;
-            iw_at(melloc, kel) = value;
-        } else {
-            // One local-axis number per node: the element takes its first node's.
-            const std::int64_t axes = r.i64(at + entry(0));
-            if (!shift_ref(axes, value)) return --ierr, false;
-            iw_at(melloc, kel) = value;
-            for (std::int64_t j = 1; j < k; ++j) {
-                if (r.i64(at + entry(j)) == axes) continue;
-                static constexpr fmt::Field kLines[] = {
-                    fmt::Slash(),
-                    fmt::Lit(" * Warning in routine SUBEL1 - local axes differ between the "
-                             "element's nodes"),
-                    fmt::Slash(), fmt::Lit("   Element number (external)      : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of its first node   : "), fmt::I(10),
-                    fmt::Slash(), fmt::Lit("   Local axes of another node     : "), fmt::I(10)};
-                fmt::Record(kLines).item(iw_at(melex, kel)).item(axes).item(r.i64(at + entry(j))).write(lpu);
-                break;
-            }
-        }
-        return true;
-    });
-    (void)ok;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
+            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
+            int lpu, int& ierr) {
+    ElementPass pass{w,
+                     elements.meltyp, elements.melmat, elements.melgeo, elements.melloc,
+                     elements.melex, elements.mnpc, elements.mpmnpc, elements.melecc, nboun,
+                     nel, nnodes, lpu, ierr, count};
+    count = 0;
+    pass.eb = w.elem_offset;
+    pass.nb = w.node_offset;
+    pass.room = std::min<std::int64_t>(
+        {nel, static_cast<std::int64_t>(pass.meltyp.size()), static_cast<std::int64_t>(pass.melmat.size()),
+         static_cast<std::int64_t>(pass.melgeo.size()), static_cast<std::int64_t>(pass.melloc.size()),
+         static_cast<std::int64_t>(pass.melex.size()), static_cast<std::int64_t>(pass.mpmnpc.size()) - 1});
+    pass.words = std::min<std::int64_t>({nwmnpc, static_cast<std::int64_t>(pass.mnpc.size()),
+                                         static_cast<std::int64_t>(pass.melecc.size())});
+    if (!pass.elements()) return;
+    walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) { return pass.reference(r); });
 }
 
 void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
@@ -800,7 +833,7 @@ void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray node
 
 void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, const LoadArrays& a,
             const Placement& place, int lpu, int& ierr) {
-    if (iw_at(a.meltyp, iel) != 28) return;
+    if (iw_at(a.meltyp, iel) != elt::kQuad8Shell) return;
     double forces[24] = {};
     const std::int64_t first = iw_at(a.mpmnpc, iel);
     const ConstIntArray nodes = a.mnpc.subspan(static_cast<std::size_t>(first - 1), 8);
@@ -821,25 +854,38 @@ void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, co
     }
 }
 
-void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
-    // The cases already known: up to the first free slot of MEXLOA.
+namespace {
+
+// What the record handlers of SUBLO1 share: the window, the load arrays
+// and the load cases met so far. A handler returns false after a failure
+// (its lines written, the status stepped).
+struct SuperLoads {
+    static constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+    const SuperWindow& w;
+    const LoadArrays& a;
+    int lpu;
+    int& ierr;
     std::int64_t ncase = 0;
-    std::unordered_map<std::int64_t, std::int64_t> column;
-    for (std::int64_t c = 1; c <= a.nldcs; ++c) {
-        if (iw_at(a.mexloa, c) == 0) break;
-        column.emplace(iw_at(a.mexloa, c), c);
-        ncase = c;
+    std::unordered_map<std::int64_t, std::int64_t> column{};
+
+    // The cases already known: up to the first free slot of MEXLOA.
+    void known_cases() {
+        for (std::int64_t c = 1; c <= a.nldcs; ++c) {
+            if (iw_at(a.mexloa, c) == 0) break;
+            column.emplace(iw_at(a.mexloa, c), c);
+            ncase = c;
+        }
     }
-    const auto head = [&] {
+    void head() const {
         blank2(lpu);
         text_line(lpu, " * ERROR   IN ROUTINE SUBLO1 -                      ");
-    };
-    const auto fail = [&] {
+    }
+    bool fail() {
         --ierr;
         return false;
-    };
+    }
     // The column of load case C (appended when new); 0 after an error.
-    const auto case_of = [&](std::int64_t c) -> std::int64_t {
+    std::int64_t case_of(std::int64_t c) {
         if (c < 1) {
             head();
             detail_line(lpu, "   Illegal loadcase number                   :", c);
@@ -855,8 +901,8 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
         iw_at(a.mexloa, ++ncase) = static_cast<Word>(c);
         column.emplace(c, ncase);
         return ncase;
-    };
-    const auto node_of = [&](std::int64_t c, std::int64_t v) -> std::int64_t {
+    }
+    std::int64_t node_of(std::int64_t c, std::int64_t v) const {
         std::int64_t node = v + w.node_offset;
         if (node >= 1 && node <= static_cast<std::int64_t>(a.mnpmrg.size()) && iw_at(a.mnpmrg, node) > 0)
             node = iw_at(a.mnpmrg, node);
@@ -869,8 +915,8 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
             return 0;
         }
         return node;
-    };
-    const auto element_of = [&](std::int64_t c, std::int64_t v) -> std::int64_t {
+    }
+    std::int64_t element_of(std::int64_t c, std::int64_t v) const {
         const std::int64_t el = v + w.elem_offset;
         if (v < 1 || el < 1 || el > a.nel) {
             blank2(lpu);
@@ -881,201 +927,227 @@ void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
             return 0;
         }
         return el;
-    };
-    const auto add3 = [&](RealView arr, std::int64_t at, const double v[3]) {
+    }
+    static void add3(RealView arr, std::int64_t at, const double v[3]) {
         for (int j = 0; j < 3; ++j) arr.set(at + j + 1, arr[at + j + 1] + v[j]);
-    };
-    const auto short_record = [&](std::string_view name, std::int64_t n) {
+    }
+    bool short_record(std::string_view name, std::int64_t n) {
         head();
         text_line(lpu, std::string(47, ' '));
         too_few(lpu, name, n);
         return fail();
-    };
-    const auto node_row = [&](std::int64_t col, std::int64_t node) { return 6 * ((col - 1) * a.node_rows + node - 1); };
-    const auto elem_row = [&](std::int64_t col, std::int64_t el) { return 6 * ((col - 1) * a.element_rows + el - 1); };
-    constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+    }
+    std::int64_t node_row(std::int64_t col, std::int64_t node) const { return 6 * ((col - 1) * a.node_rows + node - 1); }
+    std::int64_t elem_row(std::int64_t col, std::int64_t el) const { return 6 * ((col - 1) * a.element_rows + el - 1); }
 
     // A beam load given at NPT stations XPOS with three components each
     // (already rotated) as the equivalent linear load between the beam ends.
-    const auto beam_load = [&](std::int64_t el, double xlen, std::int64_t npt, RealView xpos, RealView val,
-                               double eqv[6]) {
+    bool beam_load(double xlen, std::int64_t npt, RealView xpos, RealView val, double eqv[6]) const {
         double fint[12];
         int status = 0;
         LDCONV(xlen, npt, xpos, val, 1, std::span<double>(fint, 12), std::span<double>(eqv, 6), lpu, status);
-        (void)el;
         return status == 0;
-    };
-    const auto element_length = [&](std::int64_t el) {
+    }
+    double element_length(std::int64_t el) const {
         const std::int64_t first = iw_at(a.mpmnpc, el);
         if (iw_at(a.mpmnpc, el + 1) - first < 2) return 0.0;
         return DIST3D(a.tcoord.from(3 * (iw_at(a.mnpc, first) - 1) + 1),
                       a.tcoord.from(3 * (iw_at(a.mnpc, first + 1) - 1) + 1));
-    };
-
-    // BNLOAD: six values at a node.
-    if (!walk(w, "BNLOAD", kAll, [&](const StoredRecord& r, std::int64_t) {
-            if (r.n() < 12) return short_record("BNLOAD", r.n());
-            const std::int64_t col = case_of(r.i64(1));
-            const std::int64_t node = col > 0 ? node_of(r.i64(1), r.i64(5)) : 0;
-            if (node == 0) return fail();
-            double f[3], m[3];
-            rotate_into(w.place, r, 7, f);
-            rotate_into(w.place, r, 10, m);
-            add3(a.conloa, node_row(col, node), f);
-            add3(a.conloa, node_row(col, node) + 3, m);
-            return true;
-        }))
-        return;
-    // BELLO2: an edge load on a shell, as nodal forces.
-    if (!walk(w, "BELLO2", kAll, [&](const StoredRecord& r, std::int64_t) {
-            if (r.n() < 9) return short_record("BELLO2", r.n());
-            const std::int64_t col = case_of(r.i64(1));
-            const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(5)) : 0;
-            if (el == 0) return fail();
-            int status = 0;
-            ELL2NL(el, r.from(6), r.n() - 5, a.conloa.from(6 * (col - 1) * a.node_rows + 1), a, w.place, lpu, status);
-            if (status != 0) {
-                head();
-                text_line(lpu, std::string(47, ' '));
-                return fail();
-            }
-            return true;
-        }))
-        return;
-    // BELOAD1: a line load on a beam.
-    if (!walk(w, "BELOAD1", kAll, [&](const StoredRecord& r, std::int64_t) {
-            if (r.n() < 15) return short_record("BELOAD1", r.n());
-            const std::int64_t col = case_of(r.i64(1));
-            const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(5)) : 0;
-            if (el == 0) return fail();
-            double q[6];
-            rotate_into(w.place, r, 10, q);
-            rotate_into(w.place, r, 13, q + 3);
-            const double l1 = r.v(6), l2 = r.v(7);
-            if (l1 + l2 > kTiny) {
-                const double xlen = element_length(el);
-                double xpos[2] = {l1, xlen - l2};
-                double eqv[6];
-                if (!beam_load(el, xlen, 2, std::span<double>(xpos, 2), std::span<double>(q, 6), eqv)) {
-                    head();
-                    text_line(lpu, std::string(47, ' '));
-                    return fail();
-                }
-                std::copy(eqv, eqv + 6, q);
-            }
-            add3(a.disloa, elem_row(col, el), q);
-            add3(a.disloa, elem_row(col, el) + 3, q + 3);
-            return true;
-        }))
-        return;
-    // BEUSLO: corner pressures on a shell.
-    if (!walk(w, "BEUSLO", kAll, [&](const StoredRecord& r, std::int64_t) {
-            if (r.n() < 12) return short_record("BEUSLO", r.n());
-            const std::int64_t col = case_of(r.i64(1));
-            if (col == 0) return fail();
-            const std::int64_t type = r.i64(2), m = r.i64(6);
-            if (type != 1 && type != -1 && type != 2 && type != -2) {
-                head();
-                text_line(lpu, std::string(47, ' '));
-                star_head(lpu, "BEUSLO");
-                detail_line(lpu, "   Loadcase number                           :", r.i64(1));
-                text_line(lpu, "   Only lotyp=-1, non-conservative            ");
-                text_line(lpu, "   normal pressure available                  ");
-                return fail();
-            }
-            const std::int64_t el = element_of(r.i64(1), r.i64(5));
-            if (el == 0) return fail();
-            double p[4];
-            if ((type == 1 || type == -1) && m == 4) {
-                for (int j = 0; j < 4; ++j) p[j] = r.v(9 + j);
-            } else if ((type == 2 || type == -2) && m == 12) {
-                if (r.n() < 20) return short_record("BEUSLO", r.n());
-                for (int j = 0; j < 4; ++j) p[j] = r.v(11 + 3 * j);
-            } else {
-                return true;
-            }
-            const std::int64_t at = elem_row(col, el);
-            for (int j = 0; j < 4; ++j) a.surloa.set(at + j + 1, a.surloa[at + j + 1] + p[j]);
-            // The kind of the surface load, as the SESAM reader marks it.
-            if (!a.mlotyp.empty())
-                iw_at(a.mlotyp, (col - 1) * a.element_rows + el) = iw_at(a.meltyp, el) == 9 ? 1 : 2;
-            return true;
-        }))
-        return;
-    // BGRAV: the acceleration of a case. Superelements share their load
-    // cases, so the same gravity given by several of them is taken once.
-    if (!walk(w, "BGRAV", kAll, [&](const StoredRecord& r, std::int64_t) {
-            if (r.n() < 7) return short_record("BGRAV", r.n());
-            const std::int64_t col = case_of(r.i64(1));
-            if (col == 0) return fail();
-            double g[3];
-            rotate_into(w.place, r, 5, g);
-            const std::int64_t at = 3 * (col - 1);
-            const bool unset = a.volmlo[at + 1] == 0.0 && a.volmlo[at + 2] == 0.0 && a.volmlo[at + 3] == 0.0;
-            double diff = 0.0, size = 0.0;
-            for (int j = 0; j < 3; ++j) {
-                diff = std::max(diff, std::abs(a.volmlo[at + j + 1] - g[j]));
-                size = std::max(size, std::abs(g[j]));
-            }
-            if (unset) {
-                for (int j = 0; j < 3; ++j) a.volmlo.set(at + j + 1, g[j]);
-            } else if (diff > 1e-6 * std::max(size, 1.0)) {
-                head();
-                text_line(lpu, "   Superelements give different gravity      ");
-                detail_line(lpu, "   Loadcase number                           :", r.i64(1));
-                return fail();
-            }
-            return true;
-        }))
-        return;
-    const auto complex_warning = [&](const StoredRecord& r, std::int64_t k) {
+    }
+    void complex_warning(const StoredRecord& r, std::int64_t k) const {
         if (r.i64(k) != 1 || lpu <= 0) return;
         unit_write_line(lpu, "");
         unit_write_line(lpu, "");
         unit_write_line(lpu, " * Warning in routine SUBLO1 - complex loadspecified");
         unit_write_line(lpu, "   only real component of forces are read");
-    };
-    // BNWALO: a wave load at a node.
-    if (!walk(w, "BNWALO", kAll, [&](const StoredRecord& r, std::int64_t) {
-            const std::int64_t d = std::min<std::int64_t>(r.i64(4), 6);
-            if (r.n() < 5 || d < 0 || r.n() < d + 4) return short_record("BNWALO", r.n());
-            const std::int64_t col = case_of(r.i64(1));
-            const std::int64_t node = col > 0 ? node_of(r.i64(1), r.i64(2)) : 0;
-            if (node == 0) return fail();
-            complex_warning(r, 3);
-            double v[6] = {};
-            for (std::int64_t j = 0; j < d; ++j) v[j] = r.v(5 + j);
-            double f[3], m[3];
-            w.place.rotate(v, f);
-            w.place.rotate(v + 3, m);
-            add3(a.conloa, node_row(col, node), f);
-            add3(a.conloa, node_row(col, node) + 3, m);
-            return true;
-        }))
-        return;
-    // BEWALO1: a wave load along a beam.
-    walk(w, "BEWALO1", kAll, [&](const StoredRecord& r, std::int64_t) {
-        const std::int64_t kpts = r.i64(4);
-        if (r.n() < 5 || kpts < 1 || kpts > (r.n() - 5) / 4) return short_record("BEWALO1", r.n());
-        const std::int64_t col = case_of(r.i64(1));
-        const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(2)) : 0;
-        if (el == 0) return fail();
-        complex_warning(r, 3);
-        std::vector<double> xpos(static_cast<std::size_t>(kpts)), val(static_cast<std::size_t>(3 * kpts));
-        for (std::int64_t p = 0; p < kpts; ++p) {
-            xpos[static_cast<std::size_t>(p)] = r.v(6 + p);
-            rotate_into(w.place, r, 6 + kpts + 3 * p, val.data() + 3 * p);
-        }
+    }
+
+    bool BNLOAD(const StoredRecord& r);
+    bool BELLO2(const StoredRecord& r);
+    bool BELOAD1(const StoredRecord& r);
+    bool BEUSLO(const StoredRecord& r);
+    bool BGRAV(const StoredRecord& r);
+    bool BNWALO(const StoredRecord& r);
+    bool BEWALO1(const StoredRecord& r);
+};
+
+// BNLOAD: six values at a node.
+bool SuperLoads::BNLOAD(const StoredRecord& r) {
+    if (r.n() < 12) return short_record("BNLOAD", r.n());
+    const std::int64_t col = case_of(r.i64(1));
+    const std::int64_t node = col > 0 ? node_of(r.i64(1), r.i64(5)) : 0;
+    if (node == 0) return fail();
+    double f[3], m[3];
+    rotate_into(w.place, r, 7, f);
+    rotate_into(w.place, r, 10, m);
+    add3(a.conloa, node_row(col, node), f);
+    add3(a.conloa, node_row(col, node) + 3, m);
+    return true;
+}
+
+// BELLO2: an edge load on a shell, as nodal forces.
+bool SuperLoads::BELLO2(const StoredRecord& r) {
+    if (r.n() < 9) return short_record("BELLO2", r.n());
+    const std::int64_t col = case_of(r.i64(1));
+    const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(5)) : 0;
+    if (el == 0) return fail();
+    int status = 0;
+    ELL2NL(el, r.from(6), r.n() - 5, a.conloa.from(6 * (col - 1) * a.node_rows + 1), a, w.place, lpu, status);
+    if (status != 0) {
+        head();
+        text_line(lpu, std::string(47, ' '));
+        return fail();
+    }
+    return true;
+}
+
+// BELOAD1: a line load on a beam.
+bool SuperLoads::BELOAD1(const StoredRecord& r) {
+    if (r.n() < 15) return short_record("BELOAD1", r.n());
+    const std::int64_t col = case_of(r.i64(1));
+    const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(5)) : 0;
+    if (el == 0) return fail();
+    double q[6];
+    rotate_into(w.place, r, 10, q);
+    rotate_into(w.place, r, 13, q + 3);
+    const double l1 = r.v(6), l2 = r.v(7);
+    if (l1 + l2 > kTiny) {
+        const double xlen = element_length(el);
+        double xpos[2] = {l1, xlen - l2};
         double eqv[6];
-        if (!beam_load(el, r.v(5), kpts, std::span<double>(xpos), std::span<double>(val), eqv)) {
+        if (!beam_load(xlen, 2, std::span<double>(xpos, 2), std::span<double>(q, 6), eqv)) {
             head();
             text_line(lpu, std::string(47, ' '));
             return fail();
         }
-        add3(a.disloa, elem_row(col, el), eqv);
-        add3(a.disloa, elem_row(col, el) + 3, eqv + 3);
+        std::copy(eqv, eqv + 6, q);
+    }
+    add3(a.disloa, elem_row(col, el), q);
+    add3(a.disloa, elem_row(col, el) + 3, q + 3);
+    return true;
+}
+
+// BEUSLO: corner pressures on a shell.
+bool SuperLoads::BEUSLO(const StoredRecord& r) {
+    if (r.n() < 12) return short_record("BEUSLO", r.n());
+    const std::int64_t col = case_of(r.i64(1));
+    if (col == 0) return fail();
+    const std::int64_t type = r.i64(2), m = r.i64(6);
+    if (type != 1 && type != -1 && type != 2 && type != -2) {
+        head();
+        text_line(lpu, std::string(47, ' '));
+        star_head(lpu, "BEUSLO");
+        detail_line(lpu, "   Loadcase number                           :", r.i64(1));
+        text_line(lpu, "   Only lotyp=-1, non-conservative            ");
+        text_line(lpu, "   normal pressure available                  ");
+        return fail();
+    }
+    const std::int64_t el = element_of(r.i64(1), r.i64(5));
+    if (el == 0) return fail();
+    double p[4];
+    if ((type == 1 || type == -1) && m == 4) {
+        for (int j = 0; j < 4; ++j) p[j] = r.v(9 + j);
+    } else if ((type == 2 || type == -2) && m == 12) {
+        if (r.n() < 20) return short_record("BEUSLO", r.n());
+        for (int j = 0; j < 4; ++j) p[j] = r.v(11 + 3 * j);
+    } else {
         return true;
-    });
+    }
+    const std::int64_t at = elem_row(col, el);
+    for (int j = 0; j < 4; ++j) a.surloa.set(at + j + 1, a.surloa[at + j + 1] + p[j]);
+    // The kind of the surface load, as the SESAM reader marks it.
+    if (!a.mlotyp.empty())
+        iw_at(a.mlotyp, (col - 1) * a.element_rows + el) = iw_at(a.meltyp, el) == elt::kMembrane ? 1 : 2;
+    return true;
+}
+
+// BGRAV: the acceleration of a case. Superelements share their load
+// cases, so the same gravity given by several of them is taken once.
+bool SuperLoads::BGRAV(const StoredRecord& r) {
+    if (r.n() < 7) return short_record("BGRAV", r.n());
+    const std::int64_t col = case_of(r.i64(1));
+    if (col == 0) return fail();
+    double g[3];
+    rotate_into(w.place, r, 5, g);
+    const std::int64_t at = 3 * (col - 1);
+    const bool unset = a.volmlo[at + 1] == 0.0 && a.volmlo[at + 2] == 0.0 && a.volmlo[at + 3] == 0.0;
+    double diff = 0.0, size = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        diff = std::max(diff, std::abs(a.volmlo[at + j + 1] - g[j]));
+        size = std::max(size, std::abs(g[j]));
+    }
+    if (unset) {
+        for (int j = 0; j < 3; ++j) a.volmlo.set(at + j + 1, g[j]);
+    } else if (diff > 1e-6 * std::max(size, 1.0)) {
+        head();
+        text_line(lpu, "   Superelements give different gravity      ");
+        detail_line(lpu, "   Loadcase number                           :", r.i64(1));
+        return fail();
+    }
+    return true;
+}
+
+// BNWALO: a wave load at a node.
+bool SuperLoads::BNWALO(const StoredRecord& r) {
+    const std::int64_t d = std::min<std::int64_t>(r.i64(4), 6);
+    if (r.n() < 5 || d < 0 || r.n() < d + 4) return short_record("BNWALO", r.n());
+    const std::int64_t col = case_of(r.i64(1));
+    const std::int64_t node = col > 0 ? node_of(r.i64(1), r.i64(2)) : 0;
+    if (node == 0) return fail();
+    complex_warning(r, 3);
+    double v[6] = {};
+    for (std::int64_t j = 0; j < d; ++j) v[j] = r.v(5 + j);
+    double f[3], m[3];
+    w.place.rotate(v, f);
+    w.place.rotate(v + 3, m);
+    add3(a.conloa, node_row(col, node), f);
+    add3(a.conloa, node_row(col, node) + 3, m);
+    return true;
+}
+
+// BEWALO1: a wave load along a beam.
+bool SuperLoads::BEWALO1(const StoredRecord& r) {
+    const std::int64_t kpts = r.i64(4);
+    if (r.n() < 5 || kpts < 1 || kpts > (r.n() - 5) / 4) return short_record("BEWALO1", r.n());
+    const std::int64_t col = case_of(r.i64(1));
+    const std::int64_t el = col > 0 ? element_of(r.i64(1), r.i64(2)) : 0;
+    if (el == 0) return fail();
+    complex_warning(r, 3);
+    std::vector<double> xpos(static_cast<std::size_t>(kpts)), val(static_cast<std::size_t>(3 * kpts));
+    for (std::int64_t p = 0; p < kpts; ++p) {
+        xpos[static_cast<std::size_t>(p)] = r.v(6 + p);
+        rotate_into(w.place, r, 6 + kpts + 3 * p, val.data() + 3 * p);
+    }
+    double eqv[6];
+    if (!beam_load(r.v(5), kpts, std::span<double>(xpos), std::span<double>(val), eqv)) {
+        head();
+        text_line(lpu, std::string(47, ' '));
+        return fail();
+    }
+    add3(a.disloa, elem_row(col, el), eqv);
+    add3(a.disloa, elem_row(col, el) + 3, eqv + 3);
+    return true;
+}
+
+}  // namespace
+
+void SUBLO1(const SuperWindow& w, const LoadArrays& a, int lpu, int& ierr) {
+    SuperLoads s{w, a, lpu, ierr};
+    s.known_cases();
+    constexpr std::int64_t kAll = SuperLoads::kAll;
+    if (!walk(w, "BNLOAD", kAll, [&](const StoredRecord& r, std::int64_t) { return s.BNLOAD(r); }))
+        return;
+    if (!walk(w, "BELLO2", kAll, [&](const StoredRecord& r, std::int64_t) { return s.BELLO2(r); }))
+        return;
+    if (!walk(w, "BELOAD1", kAll, [&](const StoredRecord& r, std::int64_t) { return s.BELOAD1(r); }))
+        return;
+    if (!walk(w, "BEUSLO", kAll, [&](const StoredRecord& r, std::int64_t) { return s.BEUSLO(r); }))
+        return;
+    if (!walk(w, "BGRAV", kAll, [&](const StoredRecord& r, std::int64_t) { return s.BGRAV(r); }))
+        return;
+    if (!walk(w, "BNWALO", kAll, [&](const StoredRecord& r, std::int64_t) { return s.BNWALO(r); }))
+        return;
+    walk(w, "BEWALO1", kAll, [&](const StoredRecord& r, std::int64_t) { return s.BEWALO1(r); });
 }
 
 }  // namespace korvane

@@ -15,6 +15,7 @@
 #include "datastore/units.h"
 #include "modelin/sesam_finders.h"
 #include "modelout/sesam_writer.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/stored_record.h"
 
@@ -105,9 +106,8 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
     const std::int64_t nma = m.count(prm::NMA);
-    int id = 0;
-    GTIDEN("SUBSTIFF", id, lpu, status);
-    if (status != 0 || id <= 0) return failed();
+    constexpr int id = RecordId("SUBSTIFF").id();
+    if (status != 0) return failed();
 
     // The first material row of the model.
     std::vector<double> matrow(5, 0.0);

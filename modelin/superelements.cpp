@@ -220,354 +220,395 @@ void SUBMRG(IntArray iw, RealView /*rw*/, std::int64_t& nnp, int /*iopt*/, int l
     if (look != 0) return fail_set(lpu, "SUBMRG", ierr);
 }
 
+namespace {
+
+// What the collectors of PROSUB share: the model, its superelements, the
+// room the sizing gave and the counts read so far. A collector returns
+// false after a failure, its lines written and STATUS stepped where its
+// rule says so; PROSUB then adds its own line.
+struct SuperMerge {
+    const Model& m;
+    Supers& s;
+    int lpu;
+    int& status;
+    int& look;
+    std::int64_t nnp_all = 0, nel_room = 0, necc_room = 0, nlc_room = 0, nldcs = 0;
+    std::int64_t mxgepr = 0, mxmapr = 0, nwmnpc = 0, nsubst = 0;
+    std::int64_t nma = 0, nge = 0, necc = 0, nnp = 0, nel = 0, nlc = 0;
+
+    bool failed() const { return status != 0 || look != 0; }
+    bool placed_once() const;
+    bool SUBMAT();
+    bool SUBGEO();
+    bool SUBECC();
+    bool SUBNOD();
+    bool SUBELM();
+    bool element_refs();
+    bool SUBTRA();
+    bool SUBBOU();
+    bool SUBLOA();
+};
+
+// A superelement placed twice would be read once: refused.
+bool SuperMerge::placed_once() const {
+    std::unordered_set<std::int64_t> numbers;
+    for (std::int64_t k = 1; k <= nsubst; ++k) {
+        if (numbers.insert(s.number(k)).second) continue;
+        blank2(lpu);
+        text_line(lpu, "   Superelement placed by more than one GELMNT2 record");
+        detail_line(lpu, "   Superelement number                        : ", s.number(k));
+        return false;
+    }
+    return true;
+}
+
+// Materials; their count must be NMA.
+bool SuperMerge::SUBMAT() {
+    const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
+    const RealView tmapa = m.array(arr::TMAPA);
+    if (failed()) return false;
+    zero(mexmat, nma);
+    zero(matyp, nma);
+    fill(tmapa, nma * mxmapr, 0.0);
+    std::int64_t total = 0;
+    for (std::int64_t k = 1; k <= nsubst; ++k) {
+        SuperWindow w;
+        std::int64_t count = 0;
+        int st = 0;
+        if (!s.window(k, {"MISOSEL", "MGSPRNG", "MISOPL"}, false, w, lpu)) st = -1;
+        if (st == 0) SUBMA1(w, nma, mxmapr, mexmat, matyp, tmapa, total, count, lpu, st);
+        if (st != 0) {
+            collector_line(lpu, "SUBMAT", status);
+            return false;
+        }
+        total += count;
+    }
+    if (total != s.records({"MISOSEL", "MGSPRNG", "MISOPL"})) {
+        count_rule(lpu, "SUBMAT", " *NMA* and counted materials different   ", status);
+        return false;
+    }
+    if (!unique_ids(mexmat, total, "material", lpu)) return false;
+    nma = total;
+    m.put(prm::NMA, nma);
+    return true;
+}
+
+// Geometries; a smaller total becomes NGE.
+bool SuperMerge::SUBGEO() {
+    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    if (failed()) return false;
+    zero(mexgeo, nge);
+    zero(mgetyp, nge);
+    fill(tcrgeo, nge * mxgepr, 0.0);
+    std::int64_t total = 0;
+    for (std::int64_t k = 1; k <= nsubst; ++k) {
+        SuperWindow w;
+        std::int64_t count = 0;
+        int st = 0;
+        if (!s.window(k, {"GPIPE", "GIORH", "GBOX", "GBEAMG", "GELTH"}, false, w, lpu)) st = -1;
+        if (st == 0) SUBGE1(w, nge, mxgepr, mexgeo, mgetyp, tcrgeo, total, count, lpu, st);
+        if (st != 0) {
+            collector_line(lpu, "SUBGEO", status);
+            return false;
+        }
+        total += count;
+    }
+    if (!unique_ids(mexgeo, total, "geometry", lpu)) return false;
+    nge = total;
+    m.put(prm::NGE, nge);
+    return true;
+}
+
+// Eccentricities, turned with their superelement.
+bool SuperMerge::SUBECC() {
+    const IntArray mexecc = m.array(arr::MEXECC);
+    const RealView ecc = m.array(arr::ECC);
+    if (failed()) return false;
+    zero(mexecc, necc_room);
+    fill(ecc, 9 * necc_room, 0.0);
+    for (std::int64_t k = 1; k <= nsubst && necc_room >= 1; ++k) {
+        SuperWindow w;
+        std::int64_t count = 0;
+        int st = 0;
+        if (!s.window(k, {"GECCEN"}, true, w, lpu)) st = -1;
+        if (st == 0) SUBEC1(w, necc_room, mexecc, ecc, necc, count, lpu, st);
+        if (st != 0) {
+            if (necc + count >= necc_room) {
+                count_rule(lpu, "SUBECC", " Counted eccentricities greater than *NECC*   ", status);
+            } else {
+                collector_line(lpu, "SUBECC", status);
+            }
+            return false;
+        }
+        necc += count;
+    }
+    if (!unique_ids(mexecc, necc, "eccentricity", lpu)) return false;
+    m.put(prm::NECC, necc);
+    return true;
+}
+
+// Nodes and MSUBNO; their count must be the NNP of the sizing.
+bool SuperMerge::SUBNOD() {
+    const IntArray mnpex = m.array(arr::MNPEX), msubno = m.array(arr::MSUBNO);
+    const RealView tcoord = m.array(arr::TCOORD);
+    if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1) return false;
+    zero(mnpex, nnp_all);
+    zero(msubno, nsubst + 1);
+    fill(tcoord, 3 * nnp_all, kUnset);
+    iw_at(msubno, 1) = 1;
+    for (std::int64_t k = 1; k <= nsubst; ++k) {
+        SuperWindow w;
+        std::int64_t count = 0;
+        int st = 0;
+        if (!s.window(k, {"GNODE", "GCOORD"}, true, w, lpu)) st = -1;
+        w.node_offset = nnp;
+        if (st == 0) SUBNO1(w, nnp_all, mnpex, tcoord, count, lpu, st);
+        if (st != 0) {
+            collector_line(lpu, "SUBNOD", status);
+            return false;
+        }
+        nnp += count;
+        iw_at(msubno, k + 1) = static_cast<Word>(nnp + 1);
+    }
+    if (nnp != s.records({"GNODE"})) {
+        count_rule(lpu, "SUBNOD", " *NNP* and counted number of nodes different   ", status);
+        return false;
+    }
+    if (!unique_ids(mnpex, nnp, "node", lpu)) return false;
+    m.put(prm::NNP, nnp);
+    return true;
+}
+
+// Elements and MSUBEL; their count must be NEL.
+bool SuperMerge::SUBELM() {
+    const ElementArrays elements = element_arrays(m);
+    const IntArray melex = elements.melex, meltyp = elements.meltyp, melmat = elements.melmat,
+                   melgeo = elements.melgeo, melloc = elements.melloc,
+                   melecc = elements.melecc, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc;
+    const IntArray nboun = m.array(arr::NBOUN), msubel = m.array(arr::MSUBEL),
+                   msubno = m.array(arr::MSUBNO);
+    if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
+        return false;
+    for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
+    zero(melecc, nwmnpc);
+    zero(mnpc, nwmnpc);
+    zero(mpmnpc, nel_room + 1);
+    zero(nboun, 6 * nnp);
+    zero(msubel, nsubst + 1);
+    iw_at(mpmnpc, 1) = 1;
+    iw_at(msubel, 1) = 1;
+    for (std::int64_t k = 1; k <= nsubst; ++k) {
+        SuperWindow w;
+        std::int64_t count = 0;
+        int st = 0;
+        if (!s.window(k, {"GELMNT1", "GELREF1"}, false, w, lpu)) st = -1;
+        w.node_offset = iw_at(msubno, k) - 1;
+        w.elem_offset = nel;
+        if (st == 0)
+            SUBEL1(w, nel_room, elements, nboun, iw_at(msubno, k + 1) - iw_at(msubno, k),
+                   nwmnpc, count, lpu, st);
+        if (st != 0) {
+            collector_line(lpu, "SUBELM", status);
+            return false;
+        }
+        nel += count;
+        iw_at(msubel, k + 1) = static_cast<Word>(nel + 1);
+    }
+    if (nel != s.records({"GELMNT1"})) {
+        count_rule(lpu, "SUBELM", " *NEL* and counted number of nodes different   ", status);
+        return false;
+    }
+    if (!unique_ids(melex, nel, "element", lpu)) return false;
+    m.put(prm::NEL, nel);
+    return true;
+}
+
+// Element references to internal numbers.
+bool SuperMerge::element_refs() {
+    const ElementArrays elements = element_arrays(m);
+    const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
+                   mexecc = m.array(arr::MEXECC);
+    if (failed()) return false;
+    const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
+    ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
+    return !failed();
+}
+
+// Local axes, turned with their superelement; then the element references
+// to them become internal numbers.
+bool SuperMerge::SUBTRA() {
+    const IntArray mexloc = m.array(arr::MEXLOC), melloc = m.array(arr::MELLOC);
+    const RealView zloc = m.array(arr::ZLOC);
+    if (failed()) return false;
+    zero(mexloc, nlc_room);
+    fill(zloc, 3 * nlc_room, 0.0);
+    for (std::int64_t k = 1; k <= nsubst && nlc_room >= 1; ++k) {
+        SuperWindow w;
+        std::int64_t count = 0;
+        int st = 0;
+        if (!s.window(k, {"GUNIVEC"}, true, w, lpu)) st = -1;
+        if (st == 0) SUBTR1(w, nlc_room, zloc, mexloc, nlc, count, lpu, st);
+        if (st != 0) {
+            if (nlc + count >= nlc_room) {
+                count_rule(lpu, "SUBTRA", " Counted local coords greater than *NLC*   ", status);
+            } else {
+                collector_line(lpu, "SUBTRA", status);
+            }
+            return false;
+        }
+        nlc += count;
+    }
+    if (!unique_ids(mexloc, nlc, "local axis", lpu)) return false;
+    m.put(prm::NLC, nlc);
+    Word work = 0;
+    std::int64_t at = 0;
+    EXTINT(nel, nlc, melloc, mexloc, work, at, lpu, status);
+    return !failed();
+}
+
+// Boundary codes; a retained node (code 4) is free in the flat model.
+bool SuperMerge::SUBBOU() {
+    const IntArray nboun = m.array(arr::NBOUN), msubno = m.array(arr::MSUBNO);
+    const RealView tcoord = m.array(arr::TCOORD);
+    if (failed()) return false;
+    for (std::int64_t k = 1; k <= nsubst; ++k) {
+        SuperWindow w;
+        int st = 0;
+        if (!s.window(k, {"BNBCD"}, false, w, lpu)) st = -1;
+        w.node_offset = iw_at(msubno, k) - 1;
+        if (st == 0) SUBBO1(w, iw_at(msubno, k + 1) - iw_at(msubno, k), nboun, lpu, st);
+        if (st != 0) {
+            collector_line(lpu, "SUBBOU", status);
+            return false;
+        }
+    }
+    int st = 0;
+    SUBBO2(s.recs, s.mfirst, s.mlast, nnp, nboun, tcoord, lpu, st);
+    if (st != 0) {
+        collector_line(lpu, "SUBBOU", status);
+        return false;
+    }
+    REPVAL(nboun, 6 * nnp, 4, 0);
+    return !failed();
+}
+
+// Loads, with the node rows of the merged model; NLDCS becomes the number
+// of cases met.
+bool SuperMerge::SUBLOA() {
+    LoadArrays a = load_arrays(m);
+    a.nldcs = std::max<std::int64_t>(nldcs, 0);
+    a.nnp = a.node_rows = nnp;
+    a.nel = a.element_rows = nel;
+    const IntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
+    if (failed()) return false;
+    zero(a.mexloa, a.nldcs);
+    fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
+    fill(a.disloa, 6 * nel * a.nldcs, 0.0);
+    fill(a.surloa, 6 * nel * a.nldcs, 0.0);
+    fill(a.volmlo, 3 * a.nldcs, 0.0);
+    zero(a.mlotyp, nel * a.nldcs);
+    for (std::int64_t k = 1; k <= nsubst && a.nldcs >= 1; ++k) {
+        SuperWindow w;
+        int st = 0;
+        if (!s.window(k, {"BNLOAD", "BELLO2", "BELOAD1", "BEUSLO", "BGRAV", "BNWALO", "BEWALO1"}, true,
+                      w, lpu))
+            st = -1;
+        w.node_offset = iw_at(msubno, k) - 1;
+        w.elem_offset = iw_at(msubel, k) - 1;
+        if (st == 0) SUBLO1(w, a, lpu, st);
+        if (st != 0) {
+            collector_line(lpu, "SUBLOA", status);
+            return false;
+        }
+    }
+    std::int64_t used = a.nldcs;
+    for (std::int64_t c = 1; c <= a.nldcs; ++c) {
+        if (iw_at(a.mexloa, c) == 0) {
+            used = c - 1;
+            break;
+        }
+    }
+    // The load rows keep the stride of the cases they were laid out in.
+    nldcs = used;
+    m.put(prm::NLDCS, nldcs);
+    return !failed();
+}
+
+}  // namespace
+
 void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast, RealView recs,
             int lpu, int& ierr) {
     int status = 0;
     // The look-ups and bookings keep their own status.
     int look = 0;
     const Model m(iw, lpu, look);
-    const auto failed = [&] { return status != 0 || look != 0; };
+    Supers s;
+    SuperMerge g{m, s, lpu, status, look};
 
     // 1. The counts and switches.
-    const std::int64_t nnp_all = m.count(prm::NNP) - m.count(prm::LEV2NP);
-    m.put(prm::NNP, nnp_all);
-    const std::int64_t nel_room = m.count(prm::NEL);
-    std::int64_t nma = m.count(prm::NMA);
-    std::int64_t nge = m.count(prm::NGE);
-    const std::int64_t necc_room = m.count(prm::NECC);
-    const std::int64_t nlc_room = m.count(prm::NLC);
-    std::int64_t nldcs = m.count(prm::NLDCS);
+    g.nnp_all = m.count(prm::NNP) - m.count(prm::LEV2NP);
+    m.put(prm::NNP, g.nnp_all);
+    g.nel_room = m.count(prm::NEL);
+    g.nma = m.count(prm::NMA);
+    g.nge = m.count(prm::NGE);
+    g.necc_room = m.count(prm::NECC);
+    g.nlc_room = m.count(prm::NLC);
+    g.nldcs = m.count(prm::NLDCS);
     const std::int64_t mxelnp = m.count(prm::MXELNP);
-    const std::int64_t mxgepr = m.count(prm::MXGEPR);
-    const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
-    const std::int64_t nsubst = m.count(prm::NSUBST);
+    g.mxgepr = m.count(prm::MXGEPR);
+    g.mxmapr = m.count(prm::MXMAPR);
+    g.nwmnpc = m.count(prm::NWMNPC);
+    g.nsubst = m.count(prm::NSUBST);
     const std::int64_t nstiff = m.count(prm::NSTIFF);
-    Supers s;
     s.recs = recs;
     s.mfirst = mfirst;
     s.mlast = mlast;
-    s.nsubst = nsubst;
+    s.nsubst = g.nsubst;
     s.mulsub = m.count(prm::MULSUB);
     s.isutra = std::max(0, static_cast<int>(m.count(prm::ISUTRA)));
-    if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+    if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     s.msubst = m.array(arr::MSUBST);
-    if (failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * nsubst + 2)
+    if (g.failed() || static_cast<std::int64_t>(s.msubst.size()) < 2 * g.nsubst + 2)
         return fail_old_spaced(lpu, "PROSUB", ierr);
 
-    // A superelement placed twice would be read once: refused.
-    {
-        std::unordered_set<std::int64_t> numbers;
-        for (std::int64_t k = 1; k <= nsubst; ++k) {
-            if (numbers.insert(s.number(k)).second) continue;
-            blank2(lpu);
-            text_line(lpu, "   Superelement placed by more than one GELMNT2 record");
-            detail_line(lpu, "   Superelement number                        : ", s.number(k));
-            return fail_old_spaced(lpu, "PROSUB", ierr);
-        }
-    }
-
-    // 2. Materials.
-    {
-        const IntArray mexmat = m.array(arr::MEXMAT), matyp = m.array(arr::MATYP);
-        const RealView tmapa = m.array(arr::TMAPA);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        zero(mexmat, nma);
-        zero(matyp, nma);
-        fill(tmapa, nma * mxmapr, 0.0);
-        std::int64_t total = 0;
-        for (std::int64_t k = 1; k <= nsubst; ++k) {
-            SuperWindow w;
-            std::int64_t count = 0;
-            int st = 0;
-            if (!s.window(k, {"MISOSEL", "MGSPRNG", "MISOPL"}, false, w, lpu)) st = -1;
-            if (st == 0) SUBMA1(w, nma, mxmapr, mexmat, matyp, tmapa, total, count, lpu, st);
-            if (st != 0) {
-                collector_line(lpu, "SUBMAT", status);
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-            total += count;
-        }
-        if (total != s.records({"MISOSEL", "MGSPRNG", "MISOPL"})) {
-            count_rule(lpu, "SUBMAT", " *NMA* and counted materials different   ", status);
-            return fail_old_spaced(lpu, "PROSUB", ierr);
-        }
-        if (!unique_ids(mexmat, total, "material", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
-        nma = total;
-        m.put(prm::NMA, nma);
-    }
-
-    // 3. Geometries.
-    {
-        const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-        const RealView tcrgeo = m.array(arr::TCRGEO);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        zero(mexgeo, nge);
-        zero(mgetyp, nge);
-        fill(tcrgeo, nge * mxgepr, 0.0);
-        std::int64_t total = 0;
-        for (std::int64_t k = 1; k <= nsubst; ++k) {
-            SuperWindow w;
-            std::int64_t count = 0;
-            int st = 0;
-            if (!s.window(k, {"GPIPE", "GIORH", "GBOX", "GBEAMG", "GELTH"}, false, w, lpu)) st = -1;
-            if (st == 0) SUBGE1(w, nge, mxgepr, mexgeo, mgetyp, tcrgeo, total, count, lpu, st);
-            if (st != 0) {
-                collector_line(lpu, "SUBGEO", status);
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-            total += count;
-        }
-        if (!unique_ids(mexgeo, total, "geometry", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
-        nge = total;
-        m.put(prm::NGE, nge);
-    }
-
-    // 4. Eccentricities, turned with their superelement.
-    std::int64_t necc = 0;
-    {
-        const IntArray mexecc = m.array(arr::MEXECC);
-        const RealView ecc = m.array(arr::ECC);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        zero(mexecc, necc_room);
-        fill(ecc, 9 * necc_room, 0.0);
-        for (std::int64_t k = 1; k <= nsubst && necc_room >= 1; ++k) {
-            SuperWindow w;
-            std::int64_t count = 0;
-            int st = 0;
-            if (!s.window(k, {"GECCEN"}, true, w, lpu)) st = -1;
-            if (st == 0) SUBEC1(w, necc_room, mexecc, ecc, necc, count, lpu, st);
-            if (st != 0) {
-                if (necc + count >= necc_room) {
-                    count_rule(lpu, "SUBECC", " Counted eccentricities greater than *NECC*   ", status);
-                } else {
-                    collector_line(lpu, "SUBECC", status);
-                }
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-            necc += count;
-        }
-        if (!unique_ids(mexecc, necc, "eccentricity", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
-        m.put(prm::NECC, necc);
-    }
-
-    // 5. Nodes.
-    std::int64_t nnp = 0;
-    {
-        const IntArray mnpex = m.array(arr::MNPEX), msubno = m.array(arr::MSUBNO);
-        const RealView tcoord = m.array(arr::TCOORD);
-        if (failed() || static_cast<std::int64_t>(msubno.size()) < nsubst + 1)
-            return fail_old_spaced(lpu, "PROSUB", ierr);
-        zero(mnpex, nnp_all);
-        zero(msubno, nsubst + 1);
-        fill(tcoord, 3 * nnp_all, kUnset);
-        iw_at(msubno, 1) = 1;
-        for (std::int64_t k = 1; k <= nsubst; ++k) {
-            SuperWindow w;
-            std::int64_t count = 0;
-            int st = 0;
-            if (!s.window(k, {"GNODE", "GCOORD"}, true, w, lpu)) st = -1;
-            w.node_offset = nnp;
-            if (st == 0) SUBNO1(w, nnp_all, mnpex, tcoord, count, lpu, st);
-            if (st != 0) {
-                collector_line(lpu, "SUBNOD", status);
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-            nnp += count;
-            iw_at(msubno, k + 1) = static_cast<Word>(nnp + 1);
-        }
-        if (nnp != s.records({"GNODE"})) {
-            count_rule(lpu, "SUBNOD", " *NNP* and counted number of nodes different   ", status);
-            return fail_old_spaced(lpu, "PROSUB", ierr);
-        }
-        if (!unique_ids(mnpex, nnp, "node", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
-        m.put(prm::NNP, nnp);
-    }
-
-    // 6. Elements.
-    std::int64_t nel = 0;
-    {
-        const ElementArrays elements = element_arrays(m);
-        const IntArray melex = elements.melex, meltyp = elements.meltyp, melmat = elements.melmat,
-                       melgeo = elements.melgeo, melloc = elements.melloc,
-                       melecc = elements.melecc, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc;
-        const IntArray nboun = m.array(arr::NBOUN), msubel = m.array(arr::MSUBEL),
-                       msubno = m.array(arr::MSUBNO);
-        if (failed() || static_cast<std::int64_t>(msubel.size()) < nsubst + 1 || mpmnpc.empty())
-            return fail_old_spaced(lpu, "PROSUB", ierr);
-        for (IntArray a : {melex, meltyp, melmat, melgeo, melloc}) zero(a, nel_room);
-        zero(melecc, nwmnpc);
-        zero(mnpc, nwmnpc);
-        zero(mpmnpc, nel_room + 1);
-        zero(nboun, 6 * nnp);
-        zero(msubel, nsubst + 1);
-        iw_at(mpmnpc, 1) = 1;
-        iw_at(msubel, 1) = 1;
-        for (std::int64_t k = 1; k <= nsubst; ++k) {
-            SuperWindow w;
-            std::int64_t count = 0;
-            int st = 0;
-            if (!s.window(k, {"GELMNT1", "GELREF1"}, false, w, lpu)) st = -1;
-            w.node_offset = iw_at(msubno, k) - 1;
-            w.elem_offset = nel;
-            if (st == 0)
-                SUBEL1(w, nel_room, elements, nboun, iw_at(msubno, k + 1) - iw_at(msubno, k),
-                       nwmnpc, count, lpu, st);
-            if (st != 0) {
-                collector_line(lpu, "SUBELM", status);
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-            nel += count;
-            iw_at(msubel, k + 1) = static_cast<Word>(nel + 1);
-        }
-        if (nel != s.records({"GELMNT1"})) {
-            count_rule(lpu, "SUBELM", " *NEL* and counted number of nodes different   ", status);
-            return fail_old_spaced(lpu, "PROSUB", ierr);
-        }
-        if (!unique_ids(melex, nel, "element", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
-        m.put(prm::NEL, nel);
-    }
-
-    // 7. Element references to internal numbers.
-    {
-        const ElementArrays elements = element_arrays(m);
-        const IntArray mexmat = m.array(arr::MEXMAT), mexgeo = m.array(arr::MEXGEO),
-                       mexecc = m.array(arr::MEXECC);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
-        ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    }
-
-    // 8. Local axes.
-    std::int64_t nlc = 0;
-    {
-        const IntArray mexloc = m.array(arr::MEXLOC), melloc = m.array(arr::MELLOC);
-        const RealView zloc = m.array(arr::ZLOC);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        zero(mexloc, nlc_room);
-        fill(zloc, 3 * nlc_room, 0.0);
-        for (std::int64_t k = 1; k <= nsubst && nlc_room >= 1; ++k) {
-            SuperWindow w;
-            std::int64_t count = 0;
-            int st = 0;
-            if (!s.window(k, {"GUNIVEC"}, true, w, lpu)) st = -1;
-            if (st == 0) SUBTR1(w, nlc_room, zloc, mexloc, nlc, count, lpu, st);
-            if (st != 0) {
-                if (nlc + count >= nlc_room) {
-                    count_rule(lpu, "SUBTRA", " Counted local coords greater than *NLC*   ", status);
-                } else {
-                    collector_line(lpu, "SUBTRA", status);
-                }
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-            nlc += count;
-        }
-        if (!unique_ids(mexloc, nlc, "local axis", lpu)) return fail_old_spaced(lpu, "PROSUB", ierr);
-        m.put(prm::NLC, nlc);
-        Word work = 0;
-        std::int64_t at = 0;
-        EXTINT(nel, nlc, melloc, mexloc, work, at, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    }
-
-    // 9. Boundary codes; a retained node (code 4) is free in the flat model.
-    {
-        const IntArray nboun = m.array(arr::NBOUN), msubno = m.array(arr::MSUBNO);
-        const RealView tcoord = m.array(arr::TCOORD);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        for (std::int64_t k = 1; k <= nsubst; ++k) {
-            SuperWindow w;
-            int st = 0;
-            if (!s.window(k, {"BNBCD"}, false, w, lpu)) st = -1;
-            w.node_offset = iw_at(msubno, k) - 1;
-            if (st == 0) SUBBO1(w, iw_at(msubno, k + 1) - iw_at(msubno, k), nboun, lpu, st);
-            if (st != 0) {
-                collector_line(lpu, "SUBBOU", status);
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-        }
-        int st = 0;
-        SUBBO2(recs, mfirst, mlast, nnp, nboun, tcoord, lpu, st);
-        if (st != 0) {
-            collector_line(lpu, "SUBBOU", status);
-            return fail_old_spaced(lpu, "PROSUB", ierr);
-        }
-        REPVAL(nboun, 6 * nnp, 4, 0);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    }
+    // 2-9. Materials, geometries, eccentricities, nodes, elements, their
+    // references, local axes and boundary codes.
+    if (!g.placed_once() || !g.SUBMAT() || !g.SUBGEO() || !g.SUBECC() || !g.SUBNOD() ||
+        !g.SUBELM() || !g.element_refs() || !g.SUBTRA() || !g.SUBBOU())
+        return fail_old_spaced(lpu, "PROSUB", ierr);
 
     // 10. Coincident nodes.
-    SUBMRG(iw, rw, nnp, 0, lpu, status);
-    if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+    SUBMRG(iw, rw, g.nnp, 0, lpu, status);
+    if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
 
-    // 11. Loads, with the node rows of the merged model.
-    {
-        LoadArrays a = load_arrays(m);
-        a.nldcs = std::max<std::int64_t>(nldcs, 0);
-        a.nnp = a.node_rows = nnp;
-        a.nel = a.element_rows = nel;
-        const IntArray msubno = m.array(arr::MSUBNO), msubel = m.array(arr::MSUBEL);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        zero(a.mexloa, a.nldcs);
-        fill(a.conloa, 6 * nnp * a.nldcs, 0.0);
-        fill(a.disloa, 6 * nel * a.nldcs, 0.0);
-        fill(a.surloa, 6 * nel * a.nldcs, 0.0);
-        fill(a.volmlo, 3 * a.nldcs, 0.0);
-        zero(a.mlotyp, nel * a.nldcs);
-        for (std::int64_t k = 1; k <= nsubst && a.nldcs >= 1; ++k) {
-            SuperWindow w;
-            int st = 0;
-            if (!s.window(k, {"BNLOAD", "BELLO2", "BELOAD1", "BEUSLO", "BGRAV", "BNWALO", "BEWALO1"}, true,
-                          w, lpu))
-                st = -1;
-            w.node_offset = iw_at(msubno, k) - 1;
-            w.elem_offset = iw_at(msubel, k) - 1;
-            if (st == 0) SUBLO1(w, a, lpu, st);
-            if (st != 0) {
-                collector_line(lpu, "SUBLOA", status);
-                return fail_old_spaced(lpu, "PROSUB", ierr);
-            }
-        }
-        std::int64_t used = a.nldcs;
-        for (std::int64_t c = 1; c <= a.nldcs; ++c) {
-            if (iw_at(a.mexloa, c) == 0) {
-                used = c - 1;
-                break;
-            }
-        }
-        // The load rows keep the stride of the cases they were laid out in.
-        nldcs = used;
-        m.put(prm::NLDCS, nldcs);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    }
+    // 11. Loads.
+    if (!g.SUBLOA()) return fail_old_spaced(lpu, "PROSUB", ierr);
 
     // 12. Ring stiffeners.
     if (nstiff >= 1) {
         const RealView tscra = m.book(arr::TSCRA, 600, "SKIP");
         const RealView tcoord = m.array(arr::TCOORD);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+        if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         SUBSTF(recs, mfirst, mlast, iw, rw, tcoord, tscra, lpu, status);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+        if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
         m.release(arr::TSCRA, Release::Clean);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+        if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
     }
 
     // 13. Node order for a small profile.
     SUBOPT(iw, rw, lpu, status);
-    if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+    if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
 
     // 14. The elements of every node (a node of no element is no error:
     // the middle node of a three-node beam is not kept).
-    {
-        const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
-                       mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
-                       melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-        MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
-               status);
-        if (failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    }
+    const IntArray mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC),
+                   mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
+                   melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
+    if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
+    MKELNP(mnpc, mpmnpc, g.nel, g.nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
+           status);
+    if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
 }
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 
 #include "datastore/status.h"
 #include "modelin/sizing_support.h"
+#include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
 #include "records/stored_record.h"
@@ -55,10 +56,7 @@ struct Switches {
 void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray mstru,
                   ConstIntArray /*mnumb*/, int lpu, int& ierr) {
     Switches s;
-    int id = 0;
-    int istat = 0;
-    GTIDEN("SWITCHES", id, lpu, istat);
-    if (istat != 0 || id == 0) return fail_set(lpu, kRoutine, ierr);
+    constexpr int id = RecordId("SWITCHES").id();
 
     std::int64_t p = 0;
     for (;;) {

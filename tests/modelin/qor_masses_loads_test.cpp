@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "modelin/qor_ecc_tra.h"
-#include "modelin/qor_loads.h"
+#include "modelin/qor_load_records.h"
 #include "modelin/qor_masses.h"
 #include "support/lines.h"
 #include "support/reals.h"

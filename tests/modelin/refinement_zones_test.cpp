@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "modelin/imperfections.h"
+#include "modelin/imperfection_records.h"
 #include "support/lines.h"
 #include "support/record_store.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "modelin/external_ids.h"
+#include "modelin/identifier_names.h"
 #include "records/free_format.h"
 #include "records/identifier_table.h"
 #include "support/lines.h"

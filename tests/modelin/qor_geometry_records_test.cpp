@@ -1,4 +1,4 @@
-#include "modelin/qor_geometries.h"
+#include "modelin/qor_geometry_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "modelin/qor_elements.h"
+#include "modelin/qor_element_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "modelin/qor_loads.h"
+#include "modelin/qor_load_records.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/load_fields.h"
 #include "modelin/qor_records.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr std::string_view kQorloa = "QORLOA";
 
-bool is_shell(Word type) { return type == 24 || type == 25; }
+bool is_shell(Word type) { return type == elt::kQuadShell || type == elt::kTriShell; }
 
 // The elements of each property (material or geometry) among the shells,
 // in ascending order, built at the first use.
@@ -253,7 +254,7 @@ bool pressure(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     if (c == 0) return false;
     const double p1 = r.v(3);
     for (int k = 1; k <= 4; ++k) Loads::add(l.surloa, l.at(c, e, k), k == 1 ? p1 : r.v(2 + k, p1));
-    kind_of(l, c, e) = iw_at(l.meltyp, e) == 9 ? 1 : 2;
+    kind_of(l, c, e) = iw_at(l.meltyp, e) == elt::kMembrane ? 1 : 2;
     return true;
 }
 

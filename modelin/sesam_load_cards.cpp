@@ -1,4 +1,4 @@
-#include "modelin/sesam_loads.h"
+#include "modelin/sesam_load_cards.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/kernels.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/stored_record.h"
@@ -271,7 +272,7 @@ bool Loads::beuslo() {
                                                   ? r.v(at[static_cast<std::size_t>(i)])
                                                   : 0.0;
         if (mean) pr[3] = (pr[0] + pr[1] + pr[2]) / 3.0;
-        iw_at(mlotyp, (s - 1) * nelt + el) = iw_at(meltyp, el) == 9 ? 1 : 2;
+        iw_at(mlotyp, (s - 1) * nelt + el) = iw_at(meltyp, el) == elt::kMembrane ? 1 : 2;
         for (int i = 0; i < 4; ++i)
             surloa.add(element_row(s, el) + i + 1, pr[static_cast<std::size_t>(i)]);
         return true;

@@ -1,4 +1,4 @@
-#include "modelin/external_ids.h"
+#include "modelin/identifier_names.h"
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"

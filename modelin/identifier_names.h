@@ -1,4 +1,4 @@
-// External ids and record identifiers: the name of a record identifier
+// The names of record identifiers: the 8-character name of an identifier
 // number.
 #pragma once
 

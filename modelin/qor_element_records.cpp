@@ -1,9 +1,10 @@
-#include "modelin/qor_elements.h"
+#include "modelin/qor_element_records.h"
 
 #include <optional>
 
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
@@ -259,14 +260,14 @@ void ELTY21(std::int64_t nel, IntArray meltyp, ConstIntArray melmat, ConstIntArr
         const Word mat = iw_at(melmat, e);
         if (mat <= 0) continue;
         const std::int64_t m = index ? index->find(mat) : (mat <= nma ? mat : 0);
-        if (m == 0 || iw_at(matyp, m) != 21) continue;
+        if (m == 0 || iw_at(matyp, m) != mat::kLoadElement) continue;
         Word& type = iw_at(meltyp, e);
-        if (type == 15)
-            type = 132;
-        else if (type == 25)
-            type = 133;
-        else if (type == 24)
-            type = 134;
+        if (type == elt::kBeam)
+            type = elt::kLoadBeam;
+        else if (type == elt::kTriShell)
+            type = elt::kLoadTriShell;
+        else if (type == elt::kQuadShell)
+            type = elt::kLoadQuadShell;
     }
 }
 
@@ -277,7 +278,7 @@ void SPRBOU(std::int64_t nel, ConstIntArray meltyp, ConstIntArray mnpc, ConstInt
     require_elements("SPRBOU", nel + 1, ssize_of(mpmnpc));
     for (std::int64_t e = 1; e <= nel; ++e) {
         const Word type = iw_at(meltyp, e);
-        if (type != 18 && type != 112) continue;
+        if (type != elt::kSpringToGround && type != elt::kHydroBody2) continue;
         const std::int64_t k = iw_at(mpmnpc, e);
         if (k < 1 || k >= iw_at(mpmnpc, e + 1)) continue;
         const std::int64_t node = iw_at(mnpc, k);

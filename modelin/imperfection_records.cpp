@@ -1,4 +1,4 @@
-#include "modelin/imperfections.h"
+#include "modelin/imperfection_records.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "modelin/qor_geometries.h"
+#include "modelin/qor_geometry_records.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/lists.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
 #include "properties/arbitrary_sections.h"
@@ -265,7 +266,7 @@ bool pipe(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         return false;
     }
     if (!g.room(kName, 10, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 1, lpu, ierr);
+    const std::int64_t row = g.take(kName, *id, geo::kPipe, lpu, ierr);
     if (row == 0) return false;
     pipe_words(g, row, r);
     if (r.n() > 6) {
@@ -281,9 +282,9 @@ bool pipe(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
 // IHPROFIL (type 2, at most 14 words) and BOX (type 3, at most 11 words).
 template <Word kType>
 bool profile(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
-    constexpr std::string_view kName = kType == 2 ? "IHPROFIL" : "BOX";
-    constexpr std::int64_t kMaxWords = kType == 2 ? 14 : 11;
-    const std::optional<Word> id = head(r, kName, g, kType == 2 ? 7 : 6, lpu, ierr);
+    constexpr std::string_view kName = kType == geo::kIProfile ? "IHPROFIL" : "BOX";
+    constexpr std::int64_t kMaxWords = kType == geo::kIProfile ? 14 : 11;
+    const std::optional<Word> id = head(r, kName, g, kType == geo::kIProfile ? 7 : 6, lpu, ierr);
     if (!id || !g.room(kName, std::min(r.n() - 1, kMaxWords), lpu, ierr)) return false;
     const std::int64_t row = g.take(kName, *id, kType, lpu, ierr);
     if (row == 0) return false;
@@ -295,7 +296,7 @@ bool lsection(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "LSECTION";
     const std::optional<Word> id = head(r, kName, g, 3, lpu, ierr);
     if (!id || !g.room(kName, 13, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 5, lpu, ierr);
+    const std::int64_t row = g.take(kName, *id, geo::kLSection, lpu, ierr);
     if (row == 0) return false;
     if (!lsection_words(g, row, r, lpu, ierr)) {
         fail_set(lpu, g.routine, ierr);
@@ -308,7 +309,7 @@ bool gbeamg(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "GBEAMG";
     const std::optional<Word> id = head(r, kName, g, 12, lpu, ierr);
     if (!id || !g.room(kName, 12, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 4, lpu, ierr);
+    const std::int64_t row = g.take(kName, *id, geo::kGeneralBeam, lpu, ierr);
     if (row == 0) return false;
     const std::int64_t m = std::min<std::int64_t>(r.n() - 2, 12);
     for (std::int64_t k = 1; k <= m; ++k) g.word(row, k, r.v(k + 2));
@@ -324,7 +325,7 @@ bool genbeam(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         return false;
     }
     if (!g.room(kName, 12, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 4, lpu, ierr);
+    const std::int64_t row = g.take(kName, *id, geo::kGeneralBeam, lpu, ierr);
     if (row == 0) return false;
     for (int k = 1; k <= 4; ++k) g.word(row, k, r.v(k + 1));
     for (int k = 6; k <= 10; ++k) g.word(row, k, r.v(k));
@@ -335,7 +336,7 @@ bool plthick(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     constexpr std::string_view kName = "PLTHICK";
     const std::optional<Word> id = head(r, kName, g, 2, lpu, ierr);
     if (!id || !g.room(kName, 1, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, *id, 10, lpu, ierr);
+    const std::int64_t row = g.take(kName, *id, geo::kPlate, lpu, ierr);
     if (row == 0) return false;
     g.word(row, 1, r.v(2));
     return true;
@@ -355,7 +356,7 @@ bool arbitopn(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         g.clear(row);
         return false;
     }
-    return g.take(kName, *id, 9, lpu, ierr) != 0;
+    return g.take(kName, *id, geo::kArbitraryOpen, lpu, ierr) != 0;
 }
 
 // The kind in value 2 as an integer (nothing when it does not fit).
@@ -392,7 +393,7 @@ bool buoygeo(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     if (!ik) return false;
     const auto [id, kind] = *ik;
     if (!g.room(kName, 4, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, id, 11, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, geo::kBuoyancy, lpu, ierr);
     if (row == 0) return false;
     g.word(row, 1, static_cast<double>(kind));
     g.word(row, 2, r.v(3));
@@ -407,7 +408,7 @@ bool lsgeo(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     if (!ik) return false;
     const auto [id, kind] = *ik;
     if (!g.room(kName, 10, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, id, 12, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, geo::kLs, lpu, ierr);
     if (row == 0) return false;
     plain_words(g, row, r, 10);
     if (r.n() == 5) g.word(row, 5, -99.0);
@@ -420,7 +421,7 @@ bool bar(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
     if (!ik) return false;
     const auto [id, kind] = *ik;
     if (!g.room(kName, 3, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, id, 13, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, geo::kBar, lpu, ierr);
     if (row == 0) return false;
     g.word(row, 1, static_cast<double>(kind));
     g.word(row, 2, r.v(3));
@@ -442,7 +443,7 @@ bool composit(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         g.fail_with(kName, illegal_parameters(), *id, lpu, ierr);
         return false;
     }
-    const std::int64_t row = g.take(kName, *id, 14, lpu, ierr);
+    const std::int64_t row = g.take(kName, *id, geo::kComposite, lpu, ierr);
     if (row == 0) return false;
     for (std::int64_t j = 1; j <= c; ++j) {
         const std::int64_t at = 3 + 2 * (j - 1);
@@ -510,7 +511,7 @@ bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
             g.fail_with(kName, "   Nonexisting geometry ID       : ", r.i64(r.n()), lpu, ierr);
             return false;
         }
-        if (iw_at(g.types, ref) != 4) {
+        if (iw_at(g.types, ref) != geo::kGeneralBeam) {
             geo_failure(g.routine, kName,
                         {{"   Property ref: " + fmt::int_field(r.i64(r.n()), 8) + " is not GENBEAM",
                           std::nullopt},
@@ -523,7 +524,7 @@ bool wingprof(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         return false;
     }
     if (!g.room(kName, first_prop + 9, lpu, ierr)) return false;
-    const std::int64_t row = g.take(kName, id, 6, lpu, ierr);
+    const std::int64_t row = g.take(kName, id, geo::kWing, lpu, ierr);
     if (row == 0) return false;
     g.word(row, 1, static_cast<double>(first_prop));
     g.word(row, 2, static_cast<double>(kind));
@@ -568,7 +569,7 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
     iw_at(t.types, g) = type;
     t.clear(g);
     switch (type) {
-        case 1:
+        case geo::kPipe:
             if (r.n() < 3) {
                 t.too_few(name, r, lpu, ierr);
                 return false;
@@ -580,10 +581,10 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
             if (!t.room(name, 6, lpu, ierr)) return false;
             pipe_words(t, g, r);
             return true;
-        case 2:
-        case 3: {
-            const std::int64_t maxw = type == 2 ? 14 : 11;
-            if (r.n() < (type == 2 ? 7 : 6)) {
+        case geo::kIProfile:
+        case geo::kBox: {
+            const std::int64_t maxw = type == geo::kIProfile ? 14 : 11;
+            if (r.n() < (type == geo::kIProfile ? 7 : 6)) {
                 t.too_few(name, r, lpu, ierr);
                 return false;
             }
@@ -591,7 +592,7 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
             plain_words(t, g, r, maxw);
             return true;
         }
-        case 5:
+        case geo::kLSection:
             if (r.n() < 3) {
                 t.too_few(name, r, lpu, ierr);
                 return false;
@@ -636,7 +637,7 @@ void QORGEO(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         Reader read;
     };
     static constexpr Kind kKinds[] = {
-        {"PIPE", pipe},         {"IHPROFIL", profile<2>}, {"BOX", profile<3>},
+        {"PIPE", pipe},         {"IHPROFIL", profile<geo::kIProfile>}, {"BOX", profile<geo::kBox>},
         {"LSECTION", lsection}, {"GBEAMG", gbeamg},       {"GENBEAM", genbeam},
         {"PLTHICK", plthick},   {"ARBITOPN", arbitopn},   {"BUOYGEO", buoygeo},
         {"LSGEO", lsgeo},       {"BAR", bar},             {"COMPOSIT", composit},
@@ -669,7 +670,8 @@ void QORSUR(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         Word type;
     };
     static constexpr Kind kKinds[] = {
-        {"SURFPIPE", 1}, {"SURFIH", 2}, {"SURFBOX", 3}, {"SURFLSEC", 5}, {"SURFARBI", 9}};
+        {"SURFPIPE", geo::kPipe}, {"SURFIH", geo::kIProfile}, {"SURFBOX", geo::kBox},
+        {"SURFLSEC", geo::kLSection}, {"SURFARBI", geo::kArbitraryOpen}};
     for (const Kind& kind : kKinds) {
         bool ok = true;
         walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
@@ -689,11 +691,11 @@ void Comp_StoGeo(std::int64_t icomp, std::int64_t igeo, std::int64_t imat, Const
     const Word type = iw_at(mgetyp, igeo);
     std::int64_t k = 0;
     switch (type) {
-        case 1: k = 3; break;
-        case 2: k = 6; break;
-        case 3: k = 5; break;
-        case 5: k = 7; break;
-        case 13: k = 3; break;
+        case geo::kPipe: k = 3; break;
+        case geo::kIProfile: k = 6; break;
+        case geo::kBox: k = 5; break;
+        case geo::kLSection: k = 7; break;
+        case geo::kBar: k = 3; break;
         default: return fail_set(lpu, "Comp_StoGeo", ierr);
     }
     const std::int64_t s = c == 1 ? 7 : std::llround(word(icomp, c + 1));
