@@ -196,7 +196,7 @@ bool refused(const ModelView& v, Program p, const std::vector<std::int64_t>& row
                 }
             }
         } else if (p != Program::Derap && (type == elt::kSpringToGround || type == elt::kOneNodeElement)) {
-            const Word want = type == elt::kSpringToGround ? mat::kSpring : mat::kDamper;
+            const Word want = type == elt::kSpringToGround ? mat::kSpring : mat::kDamping;
             if (m == 0 || iw_at(v.matyp, m) != want || v.nodes(e) < 1 || v.mxmapr < 36) {
                 unit_write_line(lpu, "");
                 unit_write_line(lpu, "");
@@ -276,7 +276,7 @@ void convert(const Model& model, const ModelView& v, const std::vector<std::int6
         const Word type = iw_at(v.meltyp, e);
         if (type != elt::kSpringToGround && type != elt::kOneNodeElement) continue;
         const Word m = iw_at(v.melmat, e);
-        if (m == 0 || iw_at(v.matyp, m) != (type == elt::kSpringToGround ? mat::kSpring : mat::kDamper) || v.mxmapr < 36)
+        if (m == 0 || iw_at(v.matyp, m) != (type == elt::kSpringToGround ? mat::kSpring : mat::kDamping) || v.mxmapr < 36)
             continue;
         const RealView to = type == elt::kSpringToGround ? t.adstif : t.addamp;
         const std::int64_t n = v.node(e, 1);

@@ -28,7 +28,7 @@ std::int64_t frame_type(std::int64_t t) {
 }
 
 bool two_node(std::int64_t t) {
-    return t == elt::kBeam || t == elt::kVessel112 || t == elt::kVessel || t == elt::kEquipment4 ||
+    return t == elt::kBeam || t == elt::kHydroBody2 || t == elt::kVessel || t == elt::kEquipment4 ||
            t == elt::kEquipment2 || t == elt::kReferenceBeam || t == elt::kZeroLengthSpring496 ||
            t == elt::kZeroLengthSpring498;
 }
@@ -207,7 +207,7 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
             c.set(2, v(2));
             break;
         case elt::kIce: c.set(1, 15); copy_from(2, 10); break;
-        case elt::kVessel112: case elt::kVessel: c.set(1, 16); copy_from(2, std::min(g.mxgepr, ncropa)); break;
+        case elt::kHydroBody2: case elt::kVessel: c.set(1, 16); copy_from(2, std::min(g.mxgepr, ncropa)); break;
         case elt::kEquipment4: case elt::kEquipment1: case elt::kEquipment2:
             c.set(1, static_cast<double>(t));
             copy_from(2, std::min(g.mxgepr, ncropa));

@@ -37,7 +37,7 @@ Change change_of(Word t, Word k) {
                 default: return {};
             }
         case elt::kVessel: return k == mat::kRao ? Change{0, 6} : Change{};
-        case elt::kVessel112: return k == mat::kVessel17 ? Change{0, 102} : Change{};
+        case elt::kHydroBody2: return k == mat::kVessel17 ? Change{0, 102} : Change{};
         default: return {};
     }
 }

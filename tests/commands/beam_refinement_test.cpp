@@ -9,8 +9,8 @@
 #include "commands/beam_refinement.h"
 #include "datastore/units.h"
 #include "support/lines.h"
-#include "support/record_store.h"
 #include "support/temp_dir.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

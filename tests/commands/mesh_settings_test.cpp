@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "datastore/units.h"
 #include "records/record_store.h"
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -9,7 +9,7 @@
 #include "records/record_store.h"
 #include "support/lines.h"
 #include "support/reals.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

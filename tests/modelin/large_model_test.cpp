@@ -9,7 +9,7 @@
 #include "modelin/booking.h"
 #include "modelin/sizing.h"
 #include "support/main_array.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "datastore/units.h"
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "properties/arbitrary_sections.h"
 #include "properties/l_sections.h"
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

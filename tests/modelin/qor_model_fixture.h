@@ -12,7 +12,7 @@
 #include "modelin/qor_reader.h"
 #include "modelin/qor_records.h"
 #include "support/main_array.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane::testing {
 

@@ -6,7 +6,7 @@
 
 #include "support/lines.h"
 #include "support/reals.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "modelin/qor_sizing.h"
 #include "modelin/switches.h"
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

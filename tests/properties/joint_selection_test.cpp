@@ -13,7 +13,7 @@
 #include "datastore/units.h"
 #include "properties/joint_fixture.h"
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

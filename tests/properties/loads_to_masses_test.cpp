@@ -7,7 +7,7 @@
 
 #include "properties/mass_model.h"
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -13,8 +13,8 @@
 #include "datastore/geometry.h"
 #include "support/lines.h"
 #include "support/reals.h"
-#include "support/record_store.h"
 #include "support/temp_dir.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -14,7 +14,7 @@
 #include "properties/region_masses.h"
 #include "support/lines.h"
 #include "support/main_array.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

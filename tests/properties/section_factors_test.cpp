@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "properties/section_test_support.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

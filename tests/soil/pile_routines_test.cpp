@@ -17,7 +17,7 @@
 #include "soil/soil_springs.h"
 #include "soil/spring_materials.h"
 #include "support/lines.h"
-#include "support/record_store.h"
+#include "support/test_record_stores.h"
 
 namespace korvane {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "support/lines.h"
 #include "support/reals.h"
-#include "support/record_store.h"
 #include "support/temp_dir.h"
+#include "support/test_record_stores.h"
 #include "workers/quad_corners.h"
 
 namespace korvane {
