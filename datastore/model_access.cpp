@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
@@ -123,12 +122,7 @@ Scratch::~Scratch() {
     // Freed on a status of its own: the caller's may already be negative.
     int st = 0;
     const Model own(m_.iw(), m_.lpu(), st);
-    while (count_ > 0) own.release(booked_[static_cast<std::size_t>(--count_)]);
-}
-
-void Scratch::keep(ArrayName a) {
-    if (count_ == kMost) throw std::length_error("Scratch: more arrays than it keeps");
-    booked_[static_cast<std::size_t>(count_++)] = a;
+    for (auto a = booked_.rbegin(); a != booked_.rend(); ++a) own.release(*a, how_);
 }
 
 IntArray Scratch::book(IntArrayName a, std::int64_t len) {
@@ -141,22 +135,24 @@ RealView Scratch::book(RealArrayName a, std::int64_t len) {
 
 IntArray Scratch::book(IntArrayName a, std::int64_t len, StoreClass cls) {
     if (!m_.ok()) return {};
-    if (count_ == kMost) throw std::length_error("Scratch: more arrays than it keeps");
     const IntArray v = m_.book(a, len, cls);
-    if (m_.ok()) keep(a);
+    if (m_.ok()) booked_.push_back(a);
     return v;
 }
 
 RealView Scratch::book(RealArrayName a, std::int64_t len, StoreClass cls) {
     if (!m_.ok()) return {};
-    if (count_ == kMost) throw std::length_error("Scratch: more arrays than it keeps");
     const RealView v = m_.book(a, len, cls);
-    if (m_.ok()) keep(a);
+    if (m_.ok()) booked_.push_back(a);
     return v;
 }
 
 void Scratch::release() {
-    while (count_ > 0) m_.release(booked_[static_cast<std::size_t>(--count_)]);
+    while (!booked_.empty()) {
+        const ArrayName a = booked_.back();
+        booked_.pop_back();
+        m_.release(a, how_);
+    }
 }
 
 IntArray Model::mstru() const {

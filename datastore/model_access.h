@@ -44,6 +44,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "datastore/main_array_names.h"
 #include "datastore/work_array.h"
@@ -589,7 +590,8 @@ private:
 // Model's print unit and steps nothing. A booking that fails is not kept.
 class Scratch {
 public:
-    explicit Scratch(const Model& m) : m_(m) {}
+    // HOW: how every array is freed (Release::Clean also clears its words).
+    explicit Scratch(const Model& m, Release how = Release::NoClean) : m_(m), how_(how) {}
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch();
@@ -597,21 +599,16 @@ public:
     // Model::book_scratch (class "SKIP"), kept for release.
     IntArray book(IntArrayName a, std::int64_t len);
     RealView book(RealArrayName a, std::int64_t len);
-    // Model::book in class CLS, kept for release. More than kMost arrays
-    // in one Scratch is a fault of the caller (std::length_error).
+    // Model::book in class CLS, kept for release.
     IntArray book(IntArrayName a, std::int64_t len, StoreClass cls);
     RealView book(RealArrayName a, std::int64_t len, StoreClass cls);
     // Frees every array kept, last booked first, through the Model.
     void release();
 
-    static constexpr int kMost = 8;
-
 private:
-    void keep(ArrayName a);
-
     const Model& m_;
-    std::array<ArrayName, kMost> booked_{};
-    int count_ = 0;
+    Release how_;
+    std::vector<ArrayName> booked_;
 };
 
 // A routine that is handed the parameter store itself (not the work array

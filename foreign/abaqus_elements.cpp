@@ -547,8 +547,8 @@ void Tolvek_ELEM(IntArray iwx, RealView rwx, int lru, int lti, int lto, int lpu,
     const aba::LabelIndex nodes(m.array(arr::MNPEX, nnp), nnp);
     const aba::NameIndex sections(m.array(aba::ICHSET));
     if (st != 0) return failed();
-    HeldArray held(m, arr::MSCRA);
-    const IntArray scratch = m.book(arr::MSCRA, ElementScratch::kWords, "SCRA");
+    Scratch held(m);
+    const IntArray scratch = held.book(arr::MSCRA, ElementScratch::kWords, "SCRA");
     if (st != 0) return failed();
     ElementPass p(scratch, nodes, sections);
     p.split = split;
@@ -629,8 +629,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnset = m.count(prm::nNSet);
     if (st != 0) return failed();
-    HeldArray held(m, arr::MSCRA, Release::Clean);
-    const IntArray scratch = m.book_scratch(arr::MSCRA, 3 * nnp);
+    Scratch held(m, Release::Clean);
+    const IntArray scratch = held.book(arr::MSCRA, 3 * nnp);
     if (st != 0) return failed();
     const IntArray count = scratch.subspan(0, static_cast<std::size_t>(nnp));
     const IntArray skip = scratch.subspan(static_cast<std::size_t>(nnp), static_cast<std::size_t>(nnp));

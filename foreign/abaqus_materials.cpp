@@ -42,10 +42,9 @@ void A_MAT(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ierr)
     const Model m(iwx, lpu, st);
     const IntArray store = m.book(aba::ICHMAT, aba::kNameStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kNameStoreWords, 1, 1, lpu, st);
-    HeldArray held_codes(m, arr::MSCRA);
-    const IntArray codes = m.book(arr::MSCRA, 2 * kMaxMaterials, "SCRA");
-    HeldArray held_rows(m, arr::TSCRA);
-    const RealView rows = m.book(arr::TSCRA, kRow * kMaxMaterials, "SCRA");
+    Scratch held(m);
+    const IntArray codes = held.book(arr::MSCRA, 2 * kMaxMaterials, "SCRA");
+    const RealView rows = held.book(arr::TSCRA, kRow * kMaxMaterials, "SCRA");
     if (st != 0) return failed();
 
     std::int64_t n = 0;
@@ -135,8 +134,7 @@ void A_MAT(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& ierr)
         iw_at(matyp, k) = iw_at(codes, 2 * k);
     }
     for (std::int64_t k = 1; k <= n * kRow; ++k) tmapa.set(k, rows[k]);
-    held_rows.release();
-    held_codes.release();
+    held.release();
     if (st != 0) return failed();
     aba::progress(lto, fmt::int_field(n, 8) + " *MATERIAL data records decoded ");
 }

@@ -245,10 +245,9 @@ void Tolvek_NODE(IntArray iwx, RealView rwx, int lru, int lto, int lpu, int& ier
 
     // The node lines into scratch.
     const Model m(iwx, lpu, st);
-    HeldArray held_labels(m, arr::MSCRA);
-    const IntArray labels = m.book(arr::MSCRA, kMaxNodes, "SCRA");
-    HeldArray held_xyz(m, arr::TSCRA);
-    const RealView xyz = m.book(arr::TSCRA, 3 * kMaxNodes, "SCRA");
+    Scratch held(m);
+    const IntArray labels = held.book(arr::MSCRA, kMaxNodes, "SCRA");
+    const RealView xyz = held.book(arr::TSCRA, 3 * kMaxNodes, "SCRA");
     if (st != 0) return failed();
     aba::LabelIndex seen;
     std::int64_t nnp = 0;
@@ -306,8 +305,7 @@ void Tolvek_NODE(IntArray iwx, RealView rwx, int lru, int lto, int lpu, int& ier
         iw_at(mnpex, k) = iw_at(labels, k);
         for (std::int64_t j = 1; j <= 3; ++j) tcoord.set(3 * (k - 1) + j, xyz[3 * (k - 1) + j]);
     }
-    held_xyz.release();
-    held_labels.release();
+    held.release();
     m.put(prm::NNP, nnp);
     if (st != 0) return failed();
 

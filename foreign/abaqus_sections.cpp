@@ -315,10 +315,9 @@ void A_PROP(IntArray iwx, RealView /*rwx*/, int lru, int lti, int lto, int lpu, 
     const aba::NameIndex materials(m.array(aba::ICHMAT));
     const IntArray store = m.book(aba::ICHSET, aba::kSectionStoreWords, "SCRA");
     if (st == 0) STROPN_32(store, aba::kSectionStoreWords, 1, 1, lpu, st);
-    HeldArray held_codes(m, arr::MSCRA);
-    const IntArray codes = m.book(arr::MSCRA, 3 * kMaxSections, "SCRA");
-    HeldArray held_rows(m, arr::TSCRA);
-    const RealView rows = m.book(arr::TSCRA, kRow * kMaxSections, "SCRA");
+    Scratch held(m);
+    const IntArray codes = held.book(arr::MSCRA, 3 * kMaxSections, "SCRA");
+    const RealView rows = held.book(arr::TSCRA, kRow * kMaxSections, "SCRA");
     if (st != 0) return failed();
     std::fill(codes.begin(), codes.end(), Word{0});
     for (std::int64_t k = 1; k <= rows.size(); ++k) rows.set(k, 0.0);
@@ -366,8 +365,7 @@ void A_PROP(IntArray iwx, RealView /*rwx*/, int lru, int lti, int lto, int lpu, 
         return;
     }
 
-    held_rows.release();
-    held_codes.release();
+    held.release();
     if (st != 0) return failed();
     aba::progress(lto, fmt::int_field(p.beams, 6) + " *BEAM  SECTION found");
     aba::progress(lto, fmt::int_field(p.shells, 6) + " *SHELL SECTION found");

@@ -218,17 +218,6 @@ int run_foreign_frame(const ReaderFrame& f, IntArray ws, RealView wsr, std::int6
     return result;
 }
 
-HeldArray::~HeldArray() {
-    if (released_ || !m_.booked(a_)) return;
-    int st = 0;
-    ARFREE(m_.iw(), a_.name, how_ == Release::Clean ? "CLEAN" : "NOCLEAN", m_.lpu(), st);
-}
-
-void HeldArray::release() {
-    released_ = true;
-    m_.release(a_, how_);
-}
-
 bool reader_question(std::string_view text, bool default_yes, int lti, int lto) {
     if (static_cast<std::int64_t>(lti) * lto < 1) return default_yes;
     std::string out = " ";

@@ -66,28 +66,6 @@ bool reader_question(std::string_view text, bool default_yes, int lti, int lto);
 // The question of the three readers whether to decode loads (default yes).
 bool ask_decode_loads(int lti, int lto);
 
-// An array of a reader's private work space held for one scope: a scratch
-// array booked right after the guard is made. release() frees it at the
-// point the pass means to, through the model (and its status); a path that
-// leaves the scope before that (a failure) frees it on scope exit, with the
-// status left alone, so that no path leaves it booked. An array that is not
-// booked at scope exit (its booking failed) is left alone.
-class HeldArray {
-public:
-    HeldArray(const Model& m, ArrayName a, Release how = Release::NoClean) : m_(m), a_(a), how_(how) {}
-    HeldArray(const HeldArray&) = delete;
-    HeldArray& operator=(const HeldArray&) = delete;
-    ~HeldArray();
-    // Frees the array now (Model::release).
-    void release();
-
-private:
-    const Model& m_;
-    ArrayName a_;
-    Release how_;
-    bool released_ = false;
-};
-
 // The SACS and STAAD readers on the frame (their passes: sacs_reader.h and
 // staad_reader.h).
 int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);

@@ -8,6 +8,7 @@
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "support/lines.h"
 #include "support/main_array.h"
 
 namespace korvane {
@@ -118,6 +119,47 @@ TEST(ModelAccess, ScratchKeepsNoFailedBooking) {
     }
     EXPECT_EQ(st, -1);
     EXPECT_EQ(ARSPAC(s.iw), free_before);
+}
+
+// An array booked through a Scratch is freed on every way out of its
+// scope, cleared or not: by release() through the model's status, or on
+// scope exit, the caller's status untouched, when a failure leaves early;
+// one never booked is left alone. No path writes a line.
+TEST(ModelAccess, ScratchFreesOnEveryPathEitherWay) {
+    unit_capture(kPrint);
+    testing::MainArray main(200'000);
+    struct Case {
+        const char* name;
+        bool book, release;
+        int status_at_exit;  // the status when the scope is left
+    };
+    const Case cases[] = {
+        {"released by the routine", true, true, 0},
+        {"left early after a failure", true, false, -1},
+        {"left early without a failure", true, false, 0},
+        {"never booked", false, false, -1},
+    };
+    for (const Release how : {Release::NoClean, Release::Clean}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (how == Release::Clean ? ", CLEAN" : ", NOCLEAN");
+            int st = 0;
+            {
+                const Model m(main.iw, kPrint, st);
+                Scratch held(m, how);
+                if (c.book) {
+                    held.book(arr::MSCRA, 1'000, "SCRA");
+                    ASSERT_EQ(st, 0) << name;
+                    EXPECT_EQ(main.length("MSCRA"), 1'000) << name;
+                }
+                if (c.release) held.release();
+                st = c.status_at_exit;
+            }
+            EXPECT_FALSE(Model(main.iw, kPrint, st).booked(arr::MSCRA)) << name;
+            EXPECT_EQ(st, c.status_at_exit) << name;
+            EXPECT_EQ(testing::take_lines(kPrint), testing::Lines{}) << name;
+        }
+    }
+    unit_close(kPrint);
 }
 
 // The class is the caller's, the element type the handle's; the directory

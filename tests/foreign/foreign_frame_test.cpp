@@ -143,42 +143,5 @@ TEST(ReaderQuestion, AnswersAndDefaults) {
     unit_close(kTerminalStandIn);
 }
 
-// A held scratch array is freed on every way out of its scope: by release()
-// through the model's status, or on scope exit, the status untouched, when a
-// failure leaves early; one never booked is left alone.
-TEST(HeldArray, FreesTheArrayOnEveryPath) {
-    unit_capture(kPrint);
-    MainArray main(200'000);
-    struct Case {
-        const char* name;
-        bool book, release;
-        int status_at_exit;  // the status when the scope is left
-    };
-    const Case cases[] = {
-        {"released by the pass", true, true, 0},
-        {"left early after a failure", true, false, -1},
-        {"left early without a failure", true, false, 0},
-        {"never booked", false, false, -1},
-    };
-    for (const Case& c : cases) {
-        int st = 0;
-        {
-            const Model m(main.iw, kPrint, st);
-            HeldArray held(m, arr::MSCRA);
-            if (c.book) {
-                m.book(arr::MSCRA, 1'000, "SCRA");
-                ASSERT_EQ(st, 0) << c.name;
-                EXPECT_EQ(main.length("MSCRA"), 1'000) << c.name;
-            }
-            if (c.release) held.release();
-            st = c.status_at_exit;
-        }
-        EXPECT_FALSE(Model(main.iw, kPrint, st).booked(arr::MSCRA)) << c.name;
-        EXPECT_EQ(st, c.status_at_exit) << c.name;
-        EXPECT_EQ(take_lines(kPrint), Lines{}) << c.name;
-    }
-    unit_close(kPrint);
-}
-
 }  // namespace
 }  // namespace korvane
