@@ -109,18 +109,36 @@ void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 
+namespace {
+
+// The combinations of the KEYWORD records of ROUTINE, their values from
+// ITEM on, read into COMBOS. False when the command ends here: the load
+// arrays do not hold the cases or a record is refused (IERR set, the
+// lines written), or there is no record.
+bool combinations_read(RecordId keyword, std::string_view routine, int item, RealView recs, ConstIntArray mfirst,
+                       ConstIntArray mlast, std::int64_t nldcs, const LoadCaseArrays& a,
+                       std::vector<LoadCombination>& combos, int lpu, int& ierr) {
+    if (!load_arrays_hold(a, nldcs)) {
+        fail_set(lpu, routine, ierr);
+        return false;
+    }
+    int st = 0;
+    read_load_combinations(keyword, routine, item, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
+    if (st != 0) {
+        ierr = -1;
+        return false;
+    }
+    return !combos.empty();
+}
+
+}  // namespace
+
 void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
             const LoadCaseArrays& a, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "SCALOA";
-    if (!load_arrays_hold(a, nldcs)) return fail_set(lpu, kRoutine, ierr);
     std::vector<LoadCombination> combos;
+    if (!combinations_read("SCALELOA", kRoutine, 7, recs, mfirst, mlast, nldcs, a, combos, lpu, ierr)) return;
     int st = 0;
-    read_load_combinations("SCALELOA", kRoutine, 7, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
-    if (st != 0) {
-        ierr = -1;
-        return;
-    }
-    if (combos.empty()) return;
     SCALO1(combos, nldcs, a, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
@@ -128,15 +146,9 @@ void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 void CMBLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
             const LoadCaseArrays& a, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "CMBLOA";
-    if (!load_arrays_hold(a, nldcs)) return fail_set(lpu, kRoutine, ierr);
     std::vector<LoadCombination> combos;
+    if (!combinations_read("COMBLOAD", kRoutine, 2, recs, mfirst, mlast, nldcs, a, combos, lpu, ierr)) return;
     int st = 0;
-    read_load_combinations("COMBLOAD", kRoutine, 2, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
-    if (st != 0) {
-        ierr = -1;
-        return;
-    }
-    if (combos.empty()) return;
     CMBLO1(combos, nldcs, a, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
     nldcs = static_cast<std::int64_t>(combos.size());
