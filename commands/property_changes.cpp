@@ -10,8 +10,9 @@
 
 #include "commands/input_errors.h"
 #include "datastore/fortran_format.h"
-#include "datastore/model_access.h"
 #include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/units.h"
 #include "properties/general_beam_row.h"
 #include "properties/section_dimensions.h"
@@ -21,8 +22,6 @@ namespace korvane {
 namespace {
 
 constexpr int kWidth = 8;  // the identifier in the headings
-constexpr Word kGeneralBeam = 4;
-constexpr Word kPipe = 1;
 constexpr std::int64_t kGeneralBeamWords = 12;
 
 // The position of ID in an id index; 0 for an id beyond 32 bits or of none.
@@ -242,7 +241,7 @@ void Pro_Chg2Gen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
                 routine_failed(kRoutine, lpu, ierr);
                 return false;
             }
-            iw_at(mgetyp, g) = kGeneralBeam;
+            iw_at(mgetyp, g) = geo::kGeneralBeam;
             for (std::size_t k = 0; k < words.size(); ++k) row.set(static_cast<std::int64_t>(k) + 1, words[k]);
         }
         return true;
@@ -265,7 +264,7 @@ void Pro_GeBe2Pip(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
                 fmt::LineBuilder().text(" *** Skips Geo: ").i(iw_at(mexgeo, g), 8).write(unit);
             return;
         }
-        iw_at(mgetyp, g) = kPipe;
+        iw_at(mgetyp, g) = geo::kPipe;
         row.set(1, d - 2.0 * t);
         row.set(2, d);
         row.set(3, t);
@@ -275,7 +274,7 @@ void Pro_GeBe2Pip(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
     walk_records(kIdent, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() == 0) {
             for (std::int64_t g = 1; g <= nge; ++g)
-                if (iw_at(mgetyp, g) == kGeneralBeam) to_pipe(g);
+                if (iw_at(mgetyp, g) == geo::kGeneralBeam) to_pipe(g);
             return true;
         }
         for (std::int64_t k = 1; k <= r.n(); ++k) {
@@ -286,7 +285,7 @@ void Pro_GeBe2Pip(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
                 caption = "   Illegal external number               : ";
             } else if (g == 0) {
                 caption = "   Nonexsisting external number          : ";
-            } else if (iw_at(mgetyp, g) != kGeneralBeam) {
+            } else if (iw_at(mgetyp, g) != geo::kGeneralBeam) {
                 caption = "   Illegal element type for Geometry  : ";
             }
             if (!caption.empty()) {
