@@ -9,6 +9,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
+#include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "records/identifier_table.h"
@@ -19,11 +20,9 @@ namespace korvane {
 namespace {
 
 constexpr std::string_view kRecord = "WELDLINE";
-constexpr Word kQuad = 24;
-constexpr Word kTri = 25;
 constexpr std::int64_t kMaxNodes = 20;
 
-bool is_shell(Word t) { return t == kQuad || t == kTri; }
+bool is_shell(Word t) { return t == elt::kQuadShell || t == elt::kTriShell; }
 
 // For every node, the shells (types 24 and 25) that hold it, in element
 // order, each once.
@@ -192,7 +191,7 @@ void MOD_4010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
     // Hot elements, beside the quadrilateral weld elements.
     for (std::int64_t e = 1; e <= nel; ++e) {
-        if (iw_at(melweld, e) <= 0 || iw_at(meltyp, e) != kQuad) continue;
+        if (iw_at(melweld, e) <= 0 || iw_at(meltyp, e) != elt::kQuadShell) continue;
         const std::int64_t first = iw_at(mpmnpc, e);
         const std::array<Word, 2> pair = {iw_at(mnpc, first), iw_at(mnpc, first + 1)};
         for (const Word f : index.of(pair[0])) {
