@@ -283,8 +283,6 @@ void Pro_FindNear(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
 }
 
 void find_near_step(StepContext& c, int& st) {
-    const std::int64_t nrecords = c.count("FINDNEAR", st);
-    if (st != 0 || nrecords == 0) return;
     const Model m = c.model(st);
     FindNearModel f;
     f.nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
