@@ -43,6 +43,26 @@ void load_case_command(StepContext& c, int& st, Routine&& routine) {
     m.put(prm::NLDCS, nldcs);
 }
 
+// The combinations of the KEYWORD records of ROUTINE, their values from
+// ITEM on, read into COMBOS. False when the command ends here: the load
+// arrays do not hold the cases or a record is refused (IERR set, the
+// lines written), or there is no record.
+bool combinations_read(RecordId keyword, std::string_view routine, int item, RealView recs, ConstIntArray mfirst,
+                       ConstIntArray mlast, std::int64_t nldcs, const LoadCaseArrays& a,
+                       std::vector<LoadCombination>& combos, int lpu, int& ierr) {
+    if (!load_arrays_hold(a, nldcs)) {
+        fail_set(lpu, routine, ierr);
+        return false;
+    }
+    int st = 0;
+    read_load_combinations(keyword, routine, item, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
+    if (st != 0) {
+        ierr = -1;
+        return false;
+    }
+    return !combos.empty();
+}
+
 }  // namespace
 
 void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
@@ -108,30 +128,6 @@ void MRGLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     if (st == 0) MRGLO1(nldcs, id, list, a, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
-
-namespace {
-
-// The combinations of the KEYWORD records of ROUTINE, their values from
-// ITEM on, read into COMBOS. False when the command ends here: the load
-// arrays do not hold the cases or a record is refused (IERR set, the
-// lines written), or there is no record.
-bool combinations_read(RecordId keyword, std::string_view routine, int item, RealView recs, ConstIntArray mfirst,
-                       ConstIntArray mlast, std::int64_t nldcs, const LoadCaseArrays& a,
-                       std::vector<LoadCombination>& combos, int lpu, int& ierr) {
-    if (!load_arrays_hold(a, nldcs)) {
-        fail_set(lpu, routine, ierr);
-        return false;
-    }
-    int st = 0;
-    read_load_combinations(keyword, routine, item, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
-    if (st != 0) {
-        ierr = -1;
-        return false;
-    }
-    return !combos.empty();
-}
-
-}  // namespace
 
 void SCALOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t& nldcs,
             const LoadCaseArrays& a, int lpu, int& ierr) {
