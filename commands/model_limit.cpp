@@ -366,8 +366,18 @@ void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskp
     }
 }
 
+std::vector<std::int64_t> cut_nodes(ConstIntArray map, std::int64_t nnp0, ConstIntArray mnelnp,
+                                    ConstIntArray mnelnp0) {
+    std::vector<std::int64_t> cut;
+    for (std::int64_t i = 1; i <= nnp0; ++i) {
+        const std::int64_t j = iw_at(map, i);
+        if (j >= 1 && iw_at(mnelnp, j) < iw_at(mnelnp0, i)) cut.push_back(j);
+    }
+    return cut;
+}
+
 void SHRBOU(ConstIntArray map, std::int64_t nnp, std::int64_t nnp0, ConstIntArray mnelnp, ConstIntArray mnelnp0,
-            IntArray nboun, int lpu, int& ierr) {
+            IntArray nboun, int lpu, int& ierr, std::vector<std::int64_t>* fixed) {
     require_elements("SHRBOU", nnp0, std::min(ssize_of(map), ssize_of(mnelnp0)));
     std::int64_t kept = 0;
     for (std::int64_t i = 1; i <= nnp0; ++i)
@@ -380,11 +390,43 @@ void SHRBOU(ConstIntArray map, std::int64_t nnp, std::int64_t nnp0, ConstIntArra
     }
     require_elements("SHRBOU", nnp, ssize_of(mnelnp));
     require_elements("SHRBOU", 6 * nnp, ssize_of(nboun));
-    for (std::int64_t i = 1; i <= nnp0; ++i) {
-        const std::int64_t j = iw_at(map, i);
-        if (j < 1 || iw_at(mnelnp, j) >= iw_at(mnelnp0, i)) continue;
+    std::vector<std::int64_t> cut = cut_nodes(map, nnp0, mnelnp, mnelnp0);
+    for (const std::int64_t j : cut)
         for (int d = 1; d <= 6; ++d) iw_at(nboun, 6 * (j - 1) + d) = 1;
+    if (fixed != nullptr) *fixed = std::move(cut);
+}
+
+void report_limit(std::int64_t nel, std::int64_t nel0, std::int64_t nnp, std::int64_t nnp0,
+                  const std::vector<std::int64_t>& cut_ids, bool fixed, int lpu) {
+    const auto of = [](std::string_view what, std::int64_t n, std::int64_t n0) {
+        return fmt::LineBuilder().text(what).i(n, 10).text(" of").i(n0, 10).lines().front();
+    };
+    const auto cut_count = static_cast<std::int64_t>(cut_ids.size());
+    const std::string lines[] = {
+        of(" LIMITMOD elements kept             :", nel, nel0),
+        of(" LIMITMOD nodes kept                :", nnp, nnp0),
+        fmt::LineBuilder()
+            .text(fixed ? " LIMITMOD nodes on the cut, fixed   :" : " LIMITMOD nodes on the cut, free    :")
+            .i(cut_count, 10)
+            .lines()
+            .front(),
+    };
+    unit_write_line(lpu, "");
+    for (const std::string& line : lines) {
+        unit_write_line(lpu, line);
+        unit_write_line(kTerminalOut, line);
     }
+    // On the print file the ids of the cut nodes, eight to a line.
+    const std::int64_t shown = std::min(cut_count, kCutIdsShown);
+    for (std::int64_t k = 0; k < shown; k += 8) {
+        fmt::LineBuilder b;
+        b.text(k == 0 ? " LIMITMOD nodes on the cut (ids)    :" : std::string(37, ' '));
+        for (std::int64_t j = k; j < std::min(shown, k + 8); ++j) b.i(cut_ids[static_cast<std::size_t>(j)], 10);
+        b.write(lpu);
+    }
+    if (cut_count > shown)
+        fmt::LineBuilder().text(" LIMITMOD and more nodes on the cut :").i(cut_count - shown, 10).write(lpu);
+    unit_write_line(lpu, "");
 }
 
 namespace {
@@ -412,6 +454,7 @@ struct ModelLimit {
     IntArray mskpel, mskpnp, msn2kn, mlotyp;
     IntArray mnpex0, mnelnp0, mpmnpc0, mnpc0, melecc0, meltyp0;  // the snapshot
     SkipMaps maps;
+    std::vector<std::int64_t> cut_ids;  // the external ids of the nodes on the cut
 
     bool failed() {
         fail_old_spaced(lpu, kLimstr, ierr);
@@ -557,10 +600,14 @@ bool ModelLimit::follow_removal_of_parts() {
     }
     const ConstIntArray node_map(maps.node.data(), maps.node.size());
     const ConstIntArray elem_map(maps.element.data(), maps.element.size());
+    std::vector<std::int64_t> cut;
     if (ishribou == 1) {
-        SHRBOU(node_map, nnp, nnp0, a.mnelnp, mnelnp0, a.nboun, lpu, st);
+        SHRBOU(node_map, nnp, nnp0, a.mnelnp, mnelnp0, a.nboun, lpu, st, &cut);
         if (st != 0) return failed();
+    } else {
+        cut = cut_nodes(node_map, nnp0, a.mnelnp, mnelnp0);
     }
+    for (const std::int64_t j : cut) cut_ids.push_back(iw_at(a.mnpex, j));
     GTKEEP(node_map, nnp0, nnp, mskpnp, lpu, st);
     if (st == 0) GTKEEP(elem_map, nel0, nel, mskpel, lpu, st);
     if (st != 0) return failed();
@@ -594,6 +641,7 @@ void LIMSTR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         });
         if (stop) return;
         if ((limit.nel != limit.nel0 || limit.nnp != limit.nnp0) && !limit.follow_removal_of_parts()) return;
+        report_limit(limit.nel, limit.nel0, limit.nnp, limit.nnp0, limit.cut_ids, limit.ishribou == 1, lpu);
         limit.release();
         if (!m.ok()) return failed();
     }

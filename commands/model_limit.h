@@ -83,12 +83,25 @@ void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, 
 // flagged beams are listed at the end.
 void LIMM03(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
 
-// Fixes (code 1 on all six degrees of freedom) every kept node that has
-// fewer elements now (MNELNP) than before the removal (MNELNP0, the old
-// numbering); MAP gives the new number of each old node. A number of kept
-// nodes other than NNP: "*** ERROR IN SHRBOU ***", IERR = -1.
+// The kept nodes on the cut: every kept node that has fewer elements now
+// (MNELNP) than before the removal (MNELNP0, the old numbering), by its new
+// number (MAP gives the new number of each old node), in the old order.
+std::vector<std::int64_t> cut_nodes(ConstIntArray map, std::int64_t nnp0, ConstIntArray mnelnp,
+                                    ConstIntArray mnelnp0);
+
+// Fixes (code 1 on all six degrees of freedom) the nodes on the cut
+// (cut_nodes); FIXED, when given, receives their new numbers. A number of
+// kept nodes other than NNP: "*** ERROR IN SHRBOU ***", IERR = -1.
 void SHRBOU(ConstIntArray map, std::int64_t nnp, std::int64_t nnp0, ConstIntArray mnelnp, ConstIntArray mnelnp0,
-            IntArray nboun, int lpu, int& ierr);
+            IntArray nboun, int lpu, int& ierr, std::vector<std::int64_t>* fixed = nullptr);
+
+// What the LIMITMOD records did, on LPU and on the terminal (kept counts one
+// line each): the elements and nodes kept of those there were, and the nodes
+// on the cut, fixed (FIXED true) or left free; on LPU the external ids of
+// the cut nodes follow, at most kCutIdsShown of them, the rest counted.
+inline constexpr std::int64_t kCutIdsShown = 200;
+void report_limit(std::int64_t nel, std::int64_t nel0, std::int64_t nnp, std::int64_t nnp0,
+                  const std::vector<std::int64_t>& cut_ids, bool fixed, int lpu);
 
 // The LIMITMOD records of the record store RECS applied to the model of the
 // work array IW, then the compaction of the property tables when a SHRIPROP

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "datastore/dialogue_echo.h"
 #include "datastore/file_open.h"
 
 namespace korvane {
@@ -499,6 +500,7 @@ void write_plain(int unit, std::string_view text, bool newline) {
         if (newline) kept.push_back('\n');
     } else if (u == nullptr) {
         write_to_stdout(text, newline);
+        dialogue_terminal_written(text, newline);
     } else if (u->kind == Kind::Memory) {
         u->text.append(text);
         if (newline) u->text.push_back('\n');
@@ -679,7 +681,10 @@ int Terminal::read_line(std::string& line) {
         const int c = std::fgetc(f);
         if (c == EOF) {
             if (std::ferror(f)) return errno_or(kIoFailed);
-            if (!any) return kIoEnd;
+            if (!any) {
+                dialogue_answer_read(nullptr);  // echoed as a blank answer
+                return kIoEnd;
+            }
             break;
         }
         any = true;
@@ -700,6 +705,7 @@ int Terminal::read_line(std::string& line) {
     line = text;
     last = std::move(text);
     have_last = true;
+    dialogue_answer_read(&line);
     return 0;
 }
 
@@ -763,6 +769,7 @@ int open_unit(int unit, std::string_view path, OpenStatus status, Kind kind, int
         run().inputs.emplace_back(p, std::string(path));
     }
     table()[static_cast<std::size_t>(unit)] = std::move(u);
+    if (unit == kPrintFile && kind == Kind::Text) dialogue_echo_begin(unit);  // the dialogue so far, first
     Held& h = held()[static_cast<std::size_t>(unit)];
     if (h.on && kind == Kind::Text) {
         h.on = false;

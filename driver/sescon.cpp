@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "commands/proses.h"
+#include "datastore/dialogue_echo.h"
 #include "datastore/fortran_format.h"
 #include "datastore/main_array_names.h"
 #include "datastore/memory_system.h"
@@ -486,6 +487,7 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     constexpr int lpu = kPrintFile;
     driver_state().terminal = kTerminalOut;
     unit_hold(lpu);  // lines before the print file opens go to its head
+    dialogue_echo_reset();
     unit_run_begin();
     int result = 0;
     try {

@@ -426,6 +426,64 @@ void build_display_mesh(const Model& m, GeometrySource geo, std::int64_t view, b
     m.put(prm::nPart, npart);
 }
 
+namespace {
+
+// The display nodes are joined within a tolerance below the spacing of the
+// points of any one drawn face. Two points of one polygon are distinct
+// corners of what the shape drew: a ring of a tube, the outline of a
+// flange, the corners of a plate; joining them collapses the face (within
+// its wall thickness of 0.173, a pipe of D 0.35 lost its ring of 16 points,
+// 0.068 apart, and drew as a line). The points that should
+// join, where two members or two pieces of one member meet, are computed
+// from the same node and section and differ by rounding only, far below a
+// tenth of any spacing. So the tolerance is the smallest section dimension
+// or a tenth of the shortest polygon edge, whichever is less.
+constexpr double kJoinFraction = 0.1;
+
+// The length of the diagonal of the box round display nodes 1..N.
+double display_extent(RealView x, std::int64_t n) {
+    std::array<double, 3> lo{}, hi{};
+    for (std::int64_t k = 1; k <= n; ++k)
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double v = x[3 * (k - 1) + static_cast<std::int64_t>(c) + 1];
+            lo[c] = k == 1 ? v : std::min(lo[c], v);
+            hi[c] = k == 1 ? v : std::max(hi[c], v);
+        }
+    return std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                     (hi[2] - lo[2]) * (hi[2] - lo[2]));
+}
+
+// The shortest edge of the NPOLY polygons (ENTRIES from POINTERS, 1-based,
+// each closed from its last corner to its first), over the edges longer
+// than a millionth of EXTENT: shorter ones are a corner given twice (a
+// triangle drawn with four corners, a cone's apex), not a spacing. 1e20
+// when there is none.
+double smallest_spacing(RealView x, ConstIntArray entries, ConstIntArray pointers, std::int64_t npoly,
+                        double extent) {
+    const double floor = 1.0E-6 * extent;
+    const std::int64_t nx = x.size() / 3;
+    const auto point = [&](std::int64_t e) { return iw_at(entries, e); };
+    double best = 1.0E20;
+    for (std::int64_t q = 1; q <= npoly; ++q) {
+        const std::int64_t from = iw_at(pointers, q), to = iw_at(pointers, q + 1) - 1;
+        if (to <= from || from < 1 || to > ssize_of(entries)) continue;
+        for (std::int64_t e = from; e <= to; ++e) {
+            const std::int64_t a = point(e), b = point(e == to ? from : e + 1);
+            if (a < 1 || b < 1 || a > nx || b > nx) continue;
+            double d2 = 0.0;
+            for (std::int64_t c = 1; c <= 3; ++c) {
+                const double d = x[3 * (b - 1) + c] - x[3 * (a - 1) + c];
+                d2 += d * d;
+            }
+            const double d = std::sqrt(d2);
+            if (d > floor && d < best) best = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
 void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr) {
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
     const IntArray mnskip = m.book_scratch(arr::MNSKIP, nmovnp);
@@ -433,30 +491,23 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
     if (!m.ok()) return;
     double tol = m.real_param(prm::TOLMRG);
     const RealView expcoo = m.array(arr::EXPCOO);
+    const ConstIntArray entries = m.array(arr::MNPCEX), pointers = m.array(arr::MPNPCX);
+    if (!m.ok()) return;
     if (tol < 1.0E-20) {
         const Geometries g = geometries(m, geo);
-        tol = MINDIM(g.types, g.values, g.nge, g.mxgepr);
-        if (tol >= 1.0E20) {
-            // No geometry gives a section dimension: a millionth of the
-            // extent of the display nodes, not everything within 1e20.
-            std::array<double, 3> lo{}, hi{};
-            for (std::int64_t k = 1; k <= nmovnp; ++k)
-                for (int c = 0; c < 3; ++c) {
-                    const double x = expcoo[3 * (k - 1) + c + 1];
-                    lo[static_cast<std::size_t>(c)] = k == 1 ? x : std::min(lo[static_cast<std::size_t>(c)], x);
-                    hi[static_cast<std::size_t>(c)] = k == 1 ? x : std::max(hi[static_cast<std::size_t>(c)], x);
-                }
-            const double ext = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
-                                         (hi[2] - lo[2]) * (hi[2] - lo[2]));
-            tol = std::max(1.0E-6 * ext, 1.0E-10);
-        }
+        const double extent = display_extent(expcoo, nmovnp);
+        tol = std::min(MINDIM(g.types, g.values, g.nge, g.mxgepr),
+                       kJoinFraction * smallest_spacing(expcoo, entries, pointers, npoly, extent));
+        // No section dimension and no spacing: a millionth of the extent of
+        // the display nodes, not everything within 1e20.
+        if (tol >= 1.0E20) tol = std::max(1.0E-6 * extent, 1.0E-10);
     }
-    const IntArray mnpcex = m.array(arr::MNPCEX), mpnpcx = m.array(arr::MPNPCX), mpart = m.array(arr::MPART);
+    const IntArray mnpcex = m.array(arr::MNPCEX), mpart = m.array(arr::MPART);
     if (!m.ok()) return;
     if (nmovnp > 0) {
         MKSKIP(expcoo, 1, nmovnp, tol, mnskip, lpu, ierr);
         if (ierr != 0) return;
-        UPDNPC(mnpcex, mpnpcx, npoly, nmovnp, mnskip, mscra, lpu, ierr);
+        UPDNPC(mnpcex, pointers, npoly, nmovnp, mnskip, mscra, lpu, ierr);
         if (ierr != 0) return;
         std::int64_t nnew = 0;
         UPNORE(expcoo, 3, nmovnp, mnskip, nnew, lpu, ierr);

@@ -183,7 +183,17 @@ TEST(ModelLimit, WhatHangsOnElementsAndNodesFollowsThem) {
                        "",
                        ""};
     EXPECT_NE(std::search(lines.begin(), lines.end(), report.begin(), report.end()), lines.end());
-    EXPECT_EQ(take_lines(kTerminalOut), report);
+    // What was kept and the node fixed on the cut: beam 101 and node 11
+    // gone, node 12 on the cut.
+    const Lines kept{" LIMITMOD elements kept             :         3 of         4",
+                     " LIMITMOD nodes kept                :         4 of         5",
+                     " LIMITMOD nodes on the cut, fixed   :         1"};
+    Lines printed = kept;
+    printed.push_back(" LIMITMOD nodes on the cut (ids)    :        12");
+    EXPECT_NE(std::search(lines.begin(), lines.end(), printed.begin(), printed.end()), lines.end());
+    Lines terminal = report;
+    terminal.insert(terminal.end(), kept.begin(), kept.end());
+    EXPECT_EQ(take_lines(kTerminalOut), terminal);
 }
 
 struct JoinCase {
@@ -227,8 +237,15 @@ TEST(ModelLimit, CollinearBeamsJoinUnlessSomethingWouldBeLost) {
             EXPECT_EQ(m.first("MNPC", 2), (std::vector<Word>{1, 2}));
             EXPECT_EQ(m.first("MNPEX", 2), (std::vector<Word>{11, 14}));
             EXPECT_EQ(m.first("MELFIX", 2), (std::vector<Word>{111111, 111000}));
+            // Nodes 12 and 13 gone with the beams; 11 and 14 keep their one
+            // element: no node on the cut.
             EXPECT_EQ(take_lines(kPrint), (Lines{" Removed Element:     101 was a part of member   :       102",
-                                                 " Removed Element:     103 was a part of member   :       102"}));
+                                                 " Removed Element:     103 was a part of member   :       102",
+                                                 "",
+                                                 " LIMITMOD elements kept             :         1 of         3",
+                                                 " LIMITMOD nodes kept                :         2 of         4",
+                                                 " LIMITMOD nodes on the cut, fixed   :         0",
+                                                 ""}));
         }
         take_lines(kPrint);
         take_lines(kTerminalOut);
@@ -250,8 +267,15 @@ TEST(ModelLimit, PipesOfGivenSizes) {
         ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
         EXPECT_EQ(m.first("MELEX", m.get("NEL")), left) << kind;
         if (kind > 0) {
+            // Beam 103 is left with nodes 13 and 14; node 13 lost beam 102.
             EXPECT_EQ(take_lines(kPrint), (Lines{" Removed Element:     101Do =     1.000 T =   0.020",
-                                                 " Removed Element:     102Do =     1.000 T =   0.020"}));
+                                                 " Removed Element:     102Do =     1.000 T =   0.020",
+                                                 "",
+                                                 " LIMITMOD elements kept             :         1 of         3",
+                                                 " LIMITMOD nodes kept                :         2 of         4",
+                                                 " LIMITMOD nodes on the cut, fixed   :         1",
+                                                 " LIMITMOD nodes on the cut (ids)    :        13",
+                                                 ""}));
         }
         take_lines(kTerminalOut);
     }
@@ -272,13 +296,18 @@ TEST(ModelLimit, PipesOfNearlyOneSizeJoin) {
         EXPECT_EQ(m.first("MELGEO", 1), (std::vector<Word>{geometry})) << larger;
         EXPECT_EQ(m.first("MNPEX", m.get("NNP")), (std::vector<Word>{11, 14}));
         EXPECT_EQ(take_lines(kPrint), (Lines{" Removed Element:     101 was a part of a refined member",
-                                             " Removed Element:     103 was a part of a refined member"}));
+                                             " Removed Element:     103 was a part of a refined member",
+                                             "",
+                                             " LIMITMOD elements kept             :         1 of         3",
+                                             " LIMITMOD nodes kept                :         2 of         4",
+                                             " LIMITMOD nodes on the cut, fixed   :         0",
+                                             ""}));
         take_lines(kTerminalOut);
     }
 }
 
 // A box around everything: nothing is removed, no load, code or list is
-// touched, and no transfer is reported.
+// touched, and no transfer is reported; the report says all was kept.
 TEST(ModelLimit, ABoxAroundEverythingChangesNothing) {
     LimitModel m;
     row_of_beams(m, 4);
@@ -294,8 +323,14 @@ TEST(ModelLimit, ABoxAroundEverythingChangesNothing) {
     EXPECT_EQ(m.first("NBOUN", 30), nboun);
     EXPECT_EQ(m.first_reals("CONLOA", 3)[2], 10.0);
     EXPECT_EQ(m.first_reals("DISLOA", 3)[2], -1.0);
-    EXPECT_EQ(take_lines(kPrint), Lines{});
-    EXPECT_EQ(take_lines(kTerminalOut), Lines{});
+    const Lines kept{" LIMITMOD elements kept             :         4 of         4",
+                     " LIMITMOD nodes kept                :         5 of         5",
+                     " LIMITMOD nodes on the cut, fixed   :         0"};
+    Lines printed{""};
+    printed.insert(printed.end(), kept.begin(), kept.end());
+    printed.push_back("");
+    EXPECT_EQ(take_lines(kPrint), printed);
+    EXPECT_EQ(take_lines(kTerminalOut), kept);
 }
 
 // SHRIPROP alone: what no element names leaves, the references follow; a

@@ -125,8 +125,19 @@ TEST_F(AbaqusEndToEnd, ShellsAmongSolids) {
     ASSERT_EQ(r.code, 0);
     expect_golden("run1_qor.fem", "crackIIcum_qor.fem");
     reads_back();
-    const Lines out = split_lines(file("run1.out"));
-    ASSERT_GT(out.size(), 10020u);
+    // The print file: the three file questions and the reader's first two
+    // with their answers, then what the reader dropped, then its question
+    // on the loads, asked once the model is read.
+    const Lines all = split_lines(file("run1.out"));
+    ASSERT_GT(all.size(), 10032u);
+    EXPECT_EQ(Lines(all.begin(), all.begin() + 5),
+              (Lines{" Question: Control   file  prefix  :  Answer: ctl",
+                     " Question: Structure file  prefix  :  Answer: model",
+                     " Question: Result    file  prefix  :  Answer: run1",
+                     " Question: Change Geo ID for Pipes           ?  Answer: y",
+                     " Question: Skip Midnode of 3 Node Beams      ?  Answer: y"}));
+    EXPECT_EQ(all[10031], " Question: Do you want to decode Loads       ?  Answer: y");
+    const Lines out(all.begin() + 5, all.end());
     EXPECT_EQ(Lines(out.begin(), out.begin() + 7),
               (Lines{" Unknown Element Type:C3D20", " ---------------------------------------",
                      " Size before shrink      :      10072", " New size whole model    :         55", " ",
@@ -198,9 +209,10 @@ TEST_F(AbaqusEndToEnd, ValuesThatAreNoNumbersAreRefused) {
 TEST_F(AbaqusEndToEnd, TwoInstancesAreRefused) {
     const testing::ProgramResult r = convert("abaqus/modeller_two_instances.inp", kYes);
     EXPECT_EQ(r.code, 1);
+    // After the three file questions (the reader refuses before its own).
     const Lines out = split_lines(file("run1.out"));
-    ASSERT_GE(out.size(), 7u);
-    EXPECT_EQ(Lines(out.begin(), out.begin() + 7),
+    ASSERT_GE(out.size(), 10u);
+    EXPECT_EQ(Lines(out.begin() + 3, out.begin() + 10),
               (Lines{"", "   Not read: *Instance, name=Jacket-2, part=Jacket (line 51 of model.fem)",
                      "   A model of more than one instance is not read", "", "", "", kBanner}));
     EXPECT_FALSE(exists("run1_qor.fem"));

@@ -76,12 +76,32 @@ protected:
 // at 205 the pressures 2 and 3 of nodes 207 and 302 (50 and 75 along z, the
 // latter with (750, 0, 0)). The cut nodes 105 and 205 are fixed; PIPE 9,
 // PLTHICK 3 and ELASTIC 9 are gone; the node set, the group, the part and
-// the hinges name only what is left.
+// the hinges name only what is left. The print file and the terminal say
+// so: 9 of the 16 elements kept (15, 16, 25, 26, 33 and 500 cut off, 13
+// joined to 12) and 9 of the 16 nodes (106, 107, 206, 207, 301, 302 cut
+// off, 103 joined over), the two on the cut fixed.
 TEST_F(LimitRun, TheExample) {
     ASSERT_EQ(run(data(kLimit / "example_ctl.fem"), kLimit / "frame.fem"), 0) << file("run1.out");
     EXPECT_EQ(file("run1_qor.fem"), data(kLimit / "expected" / "example_qor.fem"));
     EXPECT_EQ(blank_dates(file("run1.out")), blank_dates(data(kLimit / "expected" / "example.out")));
+    EXPECT_EQ(lines_starting(file("stdout.txt"), " LIMITMOD"),
+              (std::vector<std::string>{" LIMITMOD elements kept             :         9 of        16",
+                                        " LIMITMOD nodes kept                :         9 of        16",
+                                        " LIMITMOD nodes on the cut, fixed   :         2"}));
     EXPECT_EQ(file("stderr.txt"), "");
+}
+
+// With the cut nodes left free the report says so: the box alone keeps 10
+// elements (legs to 14 and 24, braces 31, 32) and 10 nodes; 105 and 205
+// lost beams 15 and 25.
+TEST_F(LimitRun, CutNodesLeftFreeAreReported) {
+    ASSERT_EQ(run("QOR\nSWITCHES 300 301 0\nLIMITMOD 1 -1 -1 -1 11 11 8.5\n", kLimit / "frame.fem"), 0)
+        << file("run1.out");
+    EXPECT_EQ(lines_starting(file("run1.out"), " LIMITMOD"),
+              (std::vector<std::string>{" LIMITMOD elements kept             :        10 of        16",
+                                        " LIMITMOD nodes kept                :        10 of        16",
+                                        " LIMITMOD nodes on the cut, free    :         2",
+                                        " LIMITMOD nodes on the cut (ids)    :       105       205"}));
 }
 
 // The written file read back and written again names the same nodes and

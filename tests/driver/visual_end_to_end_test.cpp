@@ -3,7 +3,8 @@
 // sets, on small structure files of tests/data/e2e/visual: one pipe beam
 // (pipe.fem) and a pipe, a box beam, a quadrilateral and a triangular
 // shell and a spring to ground (mixed.fem), a stiffened panel beside a plain
-// plate (stiffened.fem) and a tube in the LS mesh (ls_tube.fem); a model
+// plate (stiffened.fem), a tube in the LS mesh (ls_tube.fem) and two thick
+// pipes meeting end to end (thick_pipes.fem); a model
 // numbered with gaps (tests/data/visual/ids.fem) and two real SESAM files.
 // Every MOVIE.BYU file is read back by VTK's reader; the expected files
 // were checked by hand.
@@ -89,6 +90,36 @@ TEST_F(VisualRun, MovieByuOfAPipeInEveryDisplayMode) {
     }
     ASSERT_EQ(run("MOVBYU 3\n", "pipe.fem"), 0);
     EXPECT_TRUE(matches_golden(file("movbyu.mg"), expected("pipe_mode3.mg")));
+}
+
+// A thick pipe (D 0.35, wall 0.173) in mode 3: its ring of 16 points, 0.068
+// apart, is kept, while the rings where its pieces and the two members meet
+// are joined. Each of beams 101 (z 0 to 10) and 102 (z 10 to 20) is drawn in
+// two pieces of two rings of 16 (128 points, 64 quadrilaterals); joined at
+// z = 5, 10 and 15 they leave five rings: 80 distinct points, 16 at each of
+// z = 0, 5, 10, 15 and 20.
+TEST_F(VisualRun, ThickPipeKeepsItsRingsWhereMembersJoin) {
+    ASSERT_EQ(run("MESHPIPE 2 16\nMOVBYU 3\n", "thick_pipes.fem"), 0) << file("stdout.txt");
+    EXPECT_EQ(first_lines("movbyu.mg", 2), "       1      80      64     256\n       1      64\n");
+    EXPECT_EQ(testing::byu_counts(dir_.file("movbyu.mg")), (std::pair<long, long>{80, 64}));
+    // The points as written (three E12.5 fields a line, after the counts
+    // and the part line), distinct by their text, by z.
+    std::istringstream in(file("movbyu.mg"));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::set<std::string> points;
+    std::map<std::string, int> per_z;
+    for (int k = 0; k < 80 && std::getline(in, line); ++k) {
+        ASSERT_EQ(line.size(), 36u) << line;
+        if (points.insert(line).second) ++per_z[line.substr(24)];
+    }
+    EXPECT_EQ(points.size(), 80u);
+    EXPECT_EQ(per_z, (std::map<std::string, int>{{" 0.00000E+00", 16},
+                                                 {" 0.50000E+01", 16},
+                                                 {" 0.10000E+02", 16},
+                                                 {" 0.15000E+02", 16},
+                                                 {" 0.20000E+02", 16}}));
 }
 
 // The mixed model without merging: one part per drawn element (the spring
