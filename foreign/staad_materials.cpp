@@ -370,11 +370,32 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
     }
 }
 
+// The reader reads no yield stress: every material's yield is assumed
+// (355 MPa for a DEFINE MATERIAL material or a density of 2800 kg/m3 and
+// more, else 200 MPa). Said once per kind with the number of materials; a
+// light material (concrete, aluminium) given 355 MPa is a kind of its own.
+void announce_yields(RealView tmapa, std::int64_t nma, int lto, int lpu) {
+    std::int64_t steel = 0, light_355 = 0, light_200 = 0;
+    for (std::int64_t k = 1; k <= nma; ++k) {
+        const double yield = tmapa[kMaterialValues * (k - 1) + 3];
+        const bool light = tmapa[kMaterialValues * (k - 1) + 4] < 2800.0;
+        if (yield == 355'000'000.0) ++(light ? light_355 : steel);
+        else if (yield == 200'000'000.0) ++light_200;
+    }
+    const auto say = [&](std::int64_t n, std::string_view what) {
+        if (n > 0) stad::warn(lto, lpu, " *** No yield stress in the file: " + std::string(what) + " for " +
+                                            std::to_string(n) + " material(s)");
+    };
+    say(steel, "355 MPa assumed");
+    say(light_355, "355 MPa assumed, density below 2800 kg/m3 (concrete?)");
+    say(light_200, "200 MPa assumed, density below 2800 kg/m3");
+}
+
 // Merges the elements' equal material rows (ShriPrp01) into the model's
 // materials: MELMAT, MEXMAT, MATYP and TMAPA (a yield of 0 taken from the
 // density: aluminium below 2800 kg/m3, else steel). False after a failure
 // (ST stepped).
-bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int& st) {
+bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto, int lpu, int& st) {
     const auto n = static_cast<std::size_t>(nel);
     std::vector<Word> melmat(n), ma(n, 1), mb(n), mark(n), map(n);
     for (std::int64_t e = 1; e <= nel; ++e) {
@@ -404,6 +425,7 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int& st)
         if (rows[5 * r + 2] < 1e-6)
             tmapa.set(kMaterialValues * (k - 1) + 3, rows[5 * r + 3] < 2800.0 ? 200'000'000.0 : 355'000'000.0);
     }
+    announce_yields(tmapa, nma, lto, lpu);
     return true;
 }
 
@@ -440,7 +462,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
     const auto without = std::count(p.assigned.begin(), p.assigned.end(), 0);
     if (without > 0)
         stad::warn(lto, lpu, " *** Warning: " + std::to_string(without) + " element(s) without material");
-    if (!write_materials(m, p, nel, st)) return failed();
+    if (!write_materials(m, p, nel, lto, lpu, st)) return failed();
 }
 
 // ---- Local axes ----
