@@ -318,7 +318,7 @@ void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
             out(lpu, said);
         }
     }
-    unit_rewind(lu);
+    sacs_rewind(lu);
     if (SACFNDCRD("WGHTCN", lu) == 1) {
         out(lto, "");
         out(lto, " WGHT cases found. Assumes StruCAD input");

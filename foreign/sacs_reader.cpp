@@ -59,6 +59,8 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
         }
         if (isoil >= 1) return;
     }
+    // The passes walk the file's lines in memory: it is read once.
+    const SacsDeckScope deck(lu);
     SAC_OPEN(lu, lto, ierr);
     sacs_failure_note().clear();
     if (ierr == 0) SAC_NODE(data, iwx, rwx, lu, lto, lpu, ierr);
