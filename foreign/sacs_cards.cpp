@@ -51,7 +51,20 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
     unit_rewind(lu);
     std::string_view line;
     int rc = 0;
-    while ((rc = unit_read_view(lu, line)) == 0) {
+    for (;;) {
+        // Whole lines of the unit's block at once, then one line by a read.
+        const std::string_view block = unit_view_block(lu);
+        std::size_t taken = 0;
+        std::int64_t lines = 0;
+        for (std::size_t nl = 0; (nl = block.find('\n', taken)) != std::string_view::npos; taken = nl + 1, ++lines) {
+            std::string_view l = block.substr(taken, nl - taken);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            starts_.push_back(text_.size());
+            text_.append(l);
+            ends_.push_back(text_.size());
+        }
+        if (lines > 0) unit_take_viewed(lu, taken, lines);
+        if ((rc = unit_read_view(lu, line)) != 0) break;
         starts_.push_back(text_.size());
         text_.append(line);
         ends_.push_back(text_.size());
@@ -234,10 +247,13 @@ void SACI2CH(std::int32_t& iout, std::string& text, std::int32_t iin) {
     text = left(int_field(iin, 8), 8);
 }
 
-std::string SacsNameStore::key(std::string_view name) {
-    std::string k(name.substr(0, std::min<std::size_t>(name.size(), 8)));
-    UPCASE(k);
-    k.resize(8, ' ');
+std::uint64_t SacsNameStore::key(std::string_view name) {
+    std::uint64_t k = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        auto c = static_cast<unsigned char>(i < name.size() ? name[i] : ' ');
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        k = (k << 8) | c;
+    }
     return k;
 }
 
@@ -247,7 +263,7 @@ std::int32_t SacsNameStore::find(std::string_view name) const {
 }
 
 bool SacsNameStore::put(std::string_view name, std::int32_t value) {
-    const std::string k = key(name);
+    const std::uint64_t k = key(name);
     const auto it = map_.find(k);
     if (it != map_.end()) {
         it->second = value;

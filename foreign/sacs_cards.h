@@ -152,8 +152,9 @@ public:
     }
 
 private:
-    static std::string key(std::string_view name);
-    std::unordered_map<std::string, std::int32_t> map_;
+    // The name upper-cased and blank-padded to 8 characters, as one word.
+    static std::uint64_t key(std::string_view name);
+    std::unordered_map<std::uint64_t, std::int32_t> map_;
     std::int64_t held_ = 4;
     std::int64_t capacity_;
 };
