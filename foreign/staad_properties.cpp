@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -757,6 +758,21 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
                                : Stad_ElemProp(l, kind_at, l.n, ids, elements, melgeo, p, lpu);
             }
             if (!ok) {
+                // The reason is on the print file above; the line and its
+                // property go to the terminal too.
+                std::string items;
+                for (int i = std::max(kind_at, 1); i <= l.n; ++i) {
+                    if (l.is_text(i)) {
+                        items.push_back(' ');
+                        items.append(trimmed(l.text(i)));
+                    } else {
+                        char b[32];
+                        std::snprintf(b, sizeof b, " %.6g", l.value(i));
+                        items += b;
+                    }
+                }
+                stad::warn(lto, lpu, stad::on_line(l, kind == 1 ? "MEMBER PROPERTY" : "ELEMENT PROPERTY") +
+                                         " not read:" + items + " (the reason is on the print file)");
                 st = -1;
                 break;
             }

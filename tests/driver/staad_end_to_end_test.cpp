@@ -88,6 +88,10 @@ TEST_F(StaadEndToEnd, TheShedAndTheUserProfileTable) {
     EXPECT_EQ(r.code, 1);
     const std::string out = file("run1.out");
     EXPECT_TRUE(contains(out, "\n  *** ERROR IN Stad_User_Prof ***\n   Unknown Profile :  ISMB125\n"));
+    // The terminal names the line and the construct.
+    const std::string said = "   MEMBER PROPERTY on line 48 not read: TABLE ST ISMB125 (the reason is on the print file)\n";
+    EXPECT_TRUE(contains(r.out, said)) << r.out;
+    EXPECT_TRUE(contains(out, said));
     EXPECT_TRUE(contains(out, kBanner));
     EXPECT_FALSE(exists("run1_qor.fem"));
 

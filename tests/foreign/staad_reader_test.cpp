@@ -466,7 +466,9 @@ TEST_F(StaadProperties, Refusals) {
         {"MEMBER PROPERTY\n1 SOMETHING 5\n", {}},
         {"MEMBER PROPERTY\n7 PRIS YD 0.3\n",
          {"", "", "   Error during read of *MEMBER PROPERTY*  input: ", "   Nonexsisting  elem number:          7",
-          "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}},
+          "", "  *** ERROR IN Stad_MembProf ***",
+          "   MEMBER PROPERTY on line 7 not read: PRIS YD 0.3 (the reason is on the print file)", "",
+          "  *** ERROR IN Stad_Elem"}},
         {"MEMBER PROPERTY\n2 PRIS YD 0.3\n", {"No Geo defined for Elem:       1", "", "  *** ERROR IN Stad_Elem", ""}},
     };
     for (const Case& c : cases) {
@@ -497,7 +499,9 @@ TEST_F(StaadProperties, Refusals) {
               0);
     EXPECT_EQ(print_from("Stad_Gt_ElmThick"),
               (Lines{"  *** ERROR IN Stad_Gt_ElmThick ***", "   Illegal Profile Parameter(s)   ", "",
-                     "  *** ERROR IN Stad_ElemProp ***", "", "  *** ERROR IN Stad_Elem", ""}));
+                     "  *** ERROR IN Stad_ElemProp ***",
+                     "   ELEMENT PROPERTY on line 11 not read: THICKNESS (the reason is on the print file)", "",
+                     "  *** ERROR IN Stad_Elem", ""}));
 }
 
 TEST_F(StaadProperties, UserTables) {
@@ -525,7 +529,9 @@ TEST_F(StaadProperties, UserTables) {
               0);
     EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN Stad_UpTab_03 ***", "", "   Unknown Section Name         : W14X90      ",
                               "", " Dump of all read-in profiles (UpTab) :", "", " User profile no:  1 : W14X90      ",
-                              "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}));
+                              "", "  *** ERROR IN Stad_MembProf ***",
+                              "   MEMBER PROPERTY on line 13 not read: UPTABLE 2 W14X90 (the reason is on the print file)",
+                              "", "  *** ERROR IN Stad_Elem", ""}));
     struct Case {
         std::string table;
         Lines expected;
