@@ -7,6 +7,8 @@
 //
 //   korvane_foreign_bench [JOINTS [RUNS [DIRECTORY]]]
 //
+// With KORVANE_BENCH_BEFORE naming another build of the program (an older
+// one), both are timed in turn under the same load.
 // Each format is read by the real program with a control file that writes
 // nothing, so the time is the reading (and the print file the reader
 // writes); the floor is the same run on a deck of the same format with two
@@ -245,10 +247,13 @@ struct Timing {
     double mb_per_s() const { return read > floor ? bytes / 1e6 / (read - floor) : 0.0; }
 };
 
-Timing measure(const Format& f, const Frame& big, const std::string& exe, const fs::path& dir, int runs) {
-    Timing t;
+// One format read by each program of EXES in turn (floor, then reading,
+// for each), RUNS times after a warm-up round: the programs see the same
+// load, so that a before and an after compare on a busy machine.
+std::vector<Timing> measure(const Format& f, const Frame& big, const std::vector<std::string>& exes,
+                            const fs::path& dir, int runs) {
+    std::vector<Timing> t(exes.size());
     const std::string text = f.deck(big);
-    t.bytes = static_cast<double>(text.size());
     const std::string big_name = "big_" + f.title, tiny_name = "tiny_" + f.title;
     std::ofstream(dir / (big_name + ".fem"), std::ios::binary) << text;
     Frame tiny;
@@ -257,20 +262,28 @@ Timing measure(const Format& f, const Frame& big, const std::string& exe, const 
     std::ofstream(dir / (big_name + ".txt")) << "ctl_none\n" << big_name << "\n" << f.additional << "run\n" << f.answers;
     std::ofstream(dir / (tiny_name + ".txt")) << "ctl_none\n" << tiny_name << "\n" << f.additional << "run\n"
                                                << f.answers;
-    std::vector<double> floors, reads;
-    for (int k = -1; k < runs && t.ok; ++k) {
-        const double fl = run_program(exe, dir, dir / (tiny_name + ".txt"));
-        const double rd = run_program(exe, dir, dir / (big_name + ".txt"));
-        if (fl < 0 || rd < 0) {
-            std::fprintf(stderr, "%s: the program failed (see %s)\n", f.title.c_str(), (dir / "stdout.txt").c_str());
-            t.ok = false;
+    std::vector<std::vector<double>> floors(exes.size()), reads(exes.size());
+    bool ok = true;
+    for (int k = -1; k < runs && ok; ++k) {
+        for (std::size_t e = 0; e < exes.size(); ++e) {
+            const double fl = run_program(exes[e], dir, dir / (tiny_name + ".txt"));
+            const double rd = run_program(exes[e], dir, dir / (big_name + ".txt"));
+            if (fl < 0 || rd < 0) {
+                std::fprintf(stderr, "%s: %s failed (see %s)\n", f.title.c_str(), exes[e].c_str(),
+                             (dir / "stdout.txt").c_str());
+                ok = false;
+            }
+            if (k < 0) continue;  // warm-up
+            floors[e].push_back(fl);
+            reads[e].push_back(rd);
         }
-        if (k < 0) continue;  // warm-up
-        floors.push_back(fl);
-        reads.push_back(rd);
     }
-    t.floor = median(floors);
-    t.read = median(reads);
+    for (std::size_t e = 0; e < exes.size(); ++e) {
+        t[e].bytes = static_cast<double>(text.size());
+        t[e].floor = median(floors[e]);
+        t[e].read = median(reads[e]);
+        t[e].ok = ok;
+    }
     return t;
 }
 
@@ -294,9 +307,12 @@ int main(int argc, char** argv) {
                                                  ("korvane_foreign_bench_" + std::to_string(getpid())));
     fs::create_directories(dir);
     std::ofstream(dir / "ctl_none.fem") << "' Reader benchmark: the model read, nothing written\n";
-    const char* env = std::getenv("KORVANE_BENCH_EXE");  // another build of the program, for a before/after
-    const std::string exe = env != nullptr && *env != '\0' ? env : KORVANE_EXE;
-
+    // KORVANE_BENCH_BEFORE: another build of the program (an older one),
+    // timed in turn with this one.
+    std::vector<std::string> exes;
+    if (const char* before = std::getenv("KORVANE_BENCH_BEFORE"); before != nullptr && *before != '\0')
+        exes.emplace_back(before);
+    exes.emplace_back(KORVANE_EXE);
     // The answers: SESAM: no additional file (before the result prefix). SACS: one material per group
     // no, wishbones, hinges and their default, loads yes, ids and the wide
     // print no. STAAD: loads yes, Y and Z swapped.
@@ -305,26 +321,35 @@ int main(int argc, char** argv) {
         {"SACS", sacs_deck, "", "n\ny\ny\n\ny\nn\nn\n"},
         {"STAAD", staad_deck, "", "y\ny\n"},
     };
-    std::printf("frame: %lld joints, %lld members; program %s\n", static_cast<long long>(frame.joints),
-                static_cast<long long>(frame.members()), exe.c_str());
+    std::printf("frame: %lld joints, %lld members\n", static_cast<long long>(frame.joints),
+                static_cast<long long>(frame.members()));
+    for (std::size_t e = 0; e < exes.size(); ++e)
+        std::printf("program %s: %s\n", exes.size() > 1 ? (e == 0 ? "before" : "after") : "", exes[e].c_str());
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
-    std::printf("floor (a two-joint deck) and reading in turn, %d times each after one warm-up run; medians\n\n",
-                runs);
-    std::printf("%-7s %10s %9s %9s %9s %12s\n", "format", "bytes", "floor", "reading", "less floor", "reader MB/s");
-    std::vector<Timing> t;
+    std::printf("floor (a two-joint deck) and reading in turn%s, %d times each after one warm-up run; medians\n\n",
+                exes.size() > 1 ? " for each program" : "", runs);
+    std::printf("%-7s %-7s %10s %9s %9s %10s %12s\n", "format", "program", "bytes", "floor", "reading", "less floor",
+                "reader MB/s");
+    std::vector<std::vector<Timing>> t;
     bool ok = true;
     for (const Format& f : formats) {
-        t.push_back(measure(f, frame, exe, dir, runs));
-        const Timing& r = t.back();
-        ok = ok && r.ok;
-        std::printf("%-7s %10.0f %7.3f s %7.3f s %7.3f s %12.1f\n", f.title.c_str(), r.bytes, r.floor, r.read,
-                    r.read - r.floor, r.mb_per_s());
+        t.push_back(measure(f, frame, exes, dir, runs));
+        for (std::size_t e = 0; e < exes.size(); ++e) {
+            const Timing& r = t.back()[e];
+            ok = ok && r.ok;
+            std::printf("%-7s %-7s %10.0f %7.3f s %7.3f s %8.3f s %12.1f\n", f.title.c_str(),
+                        exes.size() > 1 ? (e == 0 ? "before" : "after") : "", r.bytes, r.floor, r.read, r.read - r.floor,
+                        r.mb_per_s());
+        }
         std::fflush(stdout);
     }
-    if (ok && t[1].mb_per_s() > 0 && t[2].mb_per_s() > 0)
-        std::printf("\nSESAM reader's bytes per second over SACS's %.2f, over STAAD's %.2f (goal: at most 3)\n",
-                    t[0].mb_per_s() / t[1].mb_per_s(), t[0].mb_per_s() / t[2].mb_per_s());
+    for (std::size_t e = 0; ok && e < exes.size(); ++e)
+        if (t[1][e].mb_per_s() > 0 && t[2][e].mb_per_s() > 0)
+            std::printf("\n%sSESAM reader's bytes per second over SACS's %.2f, over STAAD's %.2f (goal: at most 3)",
+                        exes.size() > 1 ? (e == 0 ? "before: " : "after: ") : "", t[0][e].mb_per_s() / t[1][e].mb_per_s(),
+                        t[0][e].mb_per_s() / t[2][e].mb_per_s());
+    std::printf("\n");
     std::printf("load average %s at the end\n", load_average().c_str());
     if (!keep) fs::remove_all(dir);
     return ok ? 0 : 1;
