@@ -139,7 +139,8 @@ TEST_F(StaadEndToEnd, FeetKipsConstantsAndBeta) {
 // What the reader assumes is said once per kind with its count, on the
 // terminal and the print file: shear areas of a PRIS AX line without AY
 // and AZ taken as AX, a solid rectangle drawn as a box of 45 % walls, a
-// yield of 355 MPa for a concrete. Values worked out by hand.
+// yield of 355 MPa for a concrete; a steel's STRENGTH FY is its yield.
+// Values worked out by hand.
 TEST_F(StaadEndToEnd, AssumedValuesAreSaid) {
     const testing::ProgramResult r = convert("staad/assumed.std");
     ASSERT_EQ(r.code, 0) << file("run1.out");
@@ -166,6 +167,12 @@ TEST_F(StaadEndToEnd, AssumedValuesAreSaid) {
     // E 2.17E7 kN/m2, density 23.5616 kN/m3 / 9.81 = 2401.8 kg/m3.
     EXPECT_TRUE(contains(qor, " MISOIEP          1   2.170E+10   1.700E-01   3.550E+08   2.402E+03   0.000E+00\n"))
         << qor;
+    // The steel's STRENGTH FY 50 ksi = 50 x 4448.2216 N / 0.0254^2 m2 =
+    // 3.44738E+08 Pa; E 29000 ksi = 1.99948E+11 Pa; 0.000283 kip/in3 =
+    // 1.25885 N / 9.81 / 1.63871E-5 m3 = 7830.8 kg/m3. Not announced.
+    EXPECT_TRUE(contains(qor, " MISOIEP          2   1.999E+11   3.000E-01   3.447E+08   7.831E+03   0.000E+00\n"))
+        << qor;
+    EXPECT_FALSE(contains(r.out, " *** No yield stress in the file: 355 MPa assumed for"));
     EXPECT_FALSE(contains(r.out, " *** Loads not decoded"));
     reads_back();
 }
