@@ -39,11 +39,99 @@ std::string left(std::string_view digits, std::size_t width) {
     return t;
 }
 
+// The deck of the read in progress (one at a time; scopes nest).
+SacsDeck* g_deck = nullptr;
+
+SacsDeck* deck_of(int lu) { return g_deck != nullptr && g_deck->unit() == lu ? g_deck : nullptr; }
+
 }  // namespace
+
+SacsDeck::SacsDeck(int lu) : unit_(lu) {
+    if (lu < 1) return;
+    unit_rewind(lu);
+    std::string_view line;
+    int rc = 0;
+    for (;;) {
+        // Whole lines of the unit's block at once, then one line by a read.
+        const std::string_view block = unit_view_block(lu);
+        std::size_t taken = 0;
+        std::int64_t lines = 0;
+        for (std::size_t nl = 0; (nl = block.find('\n', taken)) != std::string_view::npos; taken = nl + 1, ++lines) {
+            std::string_view l = block.substr(taken, nl - taken);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            starts_.push_back(text_.size());
+            text_.append(l);
+            ends_.push_back(text_.size());
+        }
+        if (lines > 0) unit_take_viewed(lu, taken, lines);
+        if ((rc = unit_read_view(lu, line)) != 0) break;
+        starts_.push_back(text_.size());
+        text_.append(line);
+        ends_.push_back(text_.size());
+    }
+    if (rc != kIoEnd) error_ = rc;
+    unit_rewind(lu);
+}
+
+int SacsDeck::read(std::string& line) {
+    if (next_ >= starts_.size()) {
+        if (error_ != 0) return error_;
+        ended_ = true;
+        return kIoEnd;
+    }
+    line.assign(this->line(next_++));
+    return 0;
+}
+
+void SacsDeck::backspace() noexcept {
+    if (ended_) {
+        ended_ = false;
+        return;
+    }
+    if (next_ > 0) --next_;
+}
+
+SacsDeckScope::SacsDeckScope(int lu) : deck_(lu), outer_(g_deck) { g_deck = &deck_; }
+SacsDeckScope::~SacsDeckScope() { g_deck = outer_; }
+
+int sacs_read_line(int lu, std::string& line) {
+    if (SacsDeck* d = deck_of(lu)) return d->read(line);
+    return unit_read_line(lu, line);
+}
+
+void sacs_rewind(int lu) {
+    if (SacsDeck* d = deck_of(lu)) return d->rewind();
+    unit_rewind(lu);
+}
+
+void sacs_backspace(int lu) {
+    if (SacsDeck* d = deck_of(lu)) return d->backspace();
+    unit_backspace(lu);
+}
+
+std::int64_t sacs_line_number(int lu) {
+    if (const SacsDeck* d = deck_of(lu)) return d->line_number();
+    return unit_line_number(lu);
+}
 
 int SACFNDCRD(std::string_view key, int lu) {
     if (lu < 1) return 0;
     const std::string_view k = key_of(key);
+    if (SacsDeck* d = deck_of(lu)) {
+        // The lines in memory, looked at where they are.
+        for (std::size_t i = d->next(); i < d->size(); ++i) {
+            const std::string_view card = d->line(i);
+            if (!card.empty() && card.front() == '*') continue;
+            if (card_matches(card, k)) {
+                d->skip_to(i);
+                return 1;
+            }
+        }
+        std::string end;
+        d->skip_to(d->size());
+        d->read(end);
+        return 0;
+    }
     std::string card;
     while (unit_read_line(lu, card) == 0) {
         if (!card.empty() && card.front() == '*') continue;
@@ -57,9 +145,9 @@ int SACFNDCRD(std::string_view key, int lu) {
 
 int SACFNDKEY(std::string_view key, int lu) {
     if (lu < 1) return 0;
-    unit_rewind(lu);
+    sacs_rewind(lu);
     const int found = SACFNDCRD(key, lu);
-    unit_rewind(lu);
+    sacs_rewind(lu);
     return found == 1 ? -1 : 0;
 }
 
@@ -69,14 +157,22 @@ void SAC_OPEN(int lu, int lto, int& ierr) {
         fail(lto, "SAC_OPEN", ierr);
         return;
     }
-    unit_rewind(lu);
+    sacs_rewind(lu);
 }
 
 std::int64_t SACCRDCNT(std::string_view key, int lu) {
     if (lu < 1) return 0;
-    unit_rewind(lu);
     const std::string_view k = key_of(key);
     std::int64_t n = 0;
+    if (const SacsDeck* d = deck_of(lu)) {
+        for (std::size_t i = 0; i < d->size(); ++i) {
+            const std::string_view card = d->line(i);
+            if ((card.empty() || card.front() != '*') && card_matches(card, k)) ++n;
+        }
+        sacs_rewind(lu);
+        return n;
+    }
+    unit_rewind(lu);
     std::string card;
     while (unit_read_line(lu, card) == 0) {
         if (!card.empty() && card.front() == '*') continue;
@@ -87,9 +183,9 @@ std::int64_t SACCRDCNT(std::string_view key, int lu) {
 }
 
 int read_sacs_card(int lu, std::string& card) {
-    if (unit_read_line(lu, card) != 0) return 1;
+    if (sacs_read_line(lu, card) != 0) return 1;
     while (!card.empty() && (card.back() == ' ' || card.back() == '\r' || card.back() == '\t')) card.pop_back();
-    sacs_failure_note().at(unit_line_number(lu), card);
+    sacs_failure_note().at(sacs_line_number(lu), card);
     if (card.size() < kCardColumns) card.resize(kCardColumns, ' ');
     return 0;
 }
@@ -151,10 +247,13 @@ void SACI2CH(std::int32_t& iout, std::string& text, std::int32_t iin) {
     text = left(int_field(iin, 8), 8);
 }
 
-std::string SacsNameStore::key(std::string_view name) {
-    std::string k(name.substr(0, std::min<std::size_t>(name.size(), 8)));
-    UPCASE(k);
-    k.resize(8, ' ');
+std::uint64_t SacsNameStore::key(std::string_view name) {
+    std::uint64_t k = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        auto c = static_cast<unsigned char>(i < name.size() ? name[i] : ' ');
+        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        k = (k << 8) | c;
+    }
     return k;
 }
 
@@ -164,7 +263,7 @@ std::int32_t SacsNameStore::find(std::string_view name) const {
 }
 
 bool SacsNameStore::put(std::string_view name, std::int32_t value) {
-    const std::string k = key(name);
+    const std::uint64_t k = key(name);
     const auto it = map_.find(k);
     if (it != map_.end()) {
         it->second = value;

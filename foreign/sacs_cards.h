@@ -5,8 +5,8 @@
 //
 // A card as the passes see it is its line without the line end and trailing
 // blanks, padded with blanks to 80 columns (a wider card is kept whole).
-// Every pass reads the file from its top (SAC_OPEN) and decodes only its own
-// cards. Joint names become node ids through the joint-name store
+// Every pass reads the cards from the top (SAC_OPEN) and decodes only its
+// own; the file itself is read once per read (SacsDeck). Joint names become node ids through the joint-name store
 // (SACIDNUM): a name that is an unsigned number without leading zeros keeps
 // its value, every other name counts from 10001 in the order names enter the
 // store.
@@ -19,6 +19,63 @@
 #include <vector>
 
 namespace korvane {
+
+// The lines of the SACS file of one read, held in memory: the file is read
+// once when the read begins (SacsDeckScope) and every pass walks these
+// lines as it would walk the file, through the card services below and
+// sacs_rewind, sacs_backspace, sacs_read_line and sacs_line_number. Without
+// a deck for the unit (the format test, a unit of a test) they work on the
+// unit itself.
+class SacsDeck {
+public:
+    // Reads every line of LU (from its top; LU is left rewound). A read
+    // failure before the end is kept and given back at its line.
+    explicit SacsDeck(int lu);
+    int unit() const noexcept { return unit_; }
+    // As unit_read_line, unit_rewind, unit_backspace and unit_line_number.
+    int read(std::string& line);
+    void rewind() noexcept {
+        next_ = 0;
+        ended_ = false;
+    }
+    void backspace() noexcept;
+    std::int64_t line_number() const noexcept { return static_cast<std::int64_t>(next_); }
+    std::size_t size() const noexcept { return starts_.size(); }
+    std::string_view line(std::size_t i) const {
+        return std::string_view(text_).substr(starts_[i], ends_[i] - starts_[i]);
+    }
+    std::size_t next() const noexcept { return next_; }
+    void skip_to(std::size_t i) noexcept { next_ = i; }
+
+private:
+    int unit_ = 0;
+    std::string text_;
+    std::vector<std::size_t> starts_, ends_;
+    std::size_t next_ = 0;
+    bool ended_ = false;
+    int error_ = 0;  // the read failure after the last line held (0: the end)
+};
+
+// The deck of one read, for the unit it was read from, while the scope
+// lasts.
+class SacsDeckScope {
+public:
+    explicit SacsDeckScope(int lu);
+    ~SacsDeckScope();
+    SacsDeckScope(const SacsDeckScope&) = delete;
+    SacsDeckScope& operator=(const SacsDeckScope&) = delete;
+
+private:
+    SacsDeck deck_;
+    SacsDeck* outer_;
+};
+
+// The line services of the passes: on the deck of LU when there is one,
+// else on the unit.
+int sacs_read_line(int lu, std::string& line);
+void sacs_rewind(int lu);
+void sacs_backspace(int lu);
+std::int64_t sacs_line_number(int lu);
 
 // Reads cards from LU from its present position, skipping comment cards. At
 // the first card that matches KEY it steps LU back one line, so that the next
@@ -95,8 +152,9 @@ public:
     }
 
 private:
-    static std::string key(std::string_view name);
-    std::unordered_map<std::string, std::int32_t> map_;
+    // The name upper-cased and blank-padded to 8 characters, as one word.
+    static std::uint64_t key(std::string_view name);
+    std::unordered_map<std::uint64_t, std::int32_t> map_;
     std::int64_t held_ = 4;
     std::int64_t capacity_;
 };

@@ -304,7 +304,21 @@ bool LoadCards::member_load(const std::string& c, std::int64_t ilc, std::int64_t
 void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_LOAD";
-    unit_rewind(lu);
+    if (lflag == 0) {
+        // The cards of the loads and the weights that the passes read when
+        // asked to: LOAD (LOADCN, LOADLB), LCOMB, WGHT (WGHTCN, WGHTLB,
+        // WGHTIN), LDCOMB and DEAD. WAVE, CURR, TEMP and WIND cards are not
+        // counted: they are announced as not decoded when the loads are read.
+        const std::int64_t left = SACCRDCNT("LOAD", lu) + SACCRDCNT("LCOMB", lu) + SACCRDCNT("WGHT", lu) +
+                                  SACCRDCNT("LDCOMB", lu) + SACCRDCNT("DEAD", lu);
+        if (left > 0) {
+            const std::string said =
+                " *** Loads not decoded: " + std::to_string(left) + " load lines left unread (answer Y to read them)";
+            out(lto, said);
+            out(lpu, said);
+        }
+    }
+    sacs_rewind(lu);
     if (SACFNDCRD("WGHTCN", lu) == 1) {
         out(lto, "");
         out(lto, " WGHT cases found. Assumes StruCAD input");

@@ -141,7 +141,7 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
         return true;
     }
     if (card_columns(next, 1, 14) != "MEMBER OFFSETS") {
-        unit_backspace(p.lu);
+        sacs_backspace(p.lu);
         return true;
     }
     CardFields o(next);
@@ -477,7 +477,7 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
 // The MEMBER cards, from the first on to the end of their block, and the
 // counts of what they made on the terminal.
 bool read_members(MemberPass& p) {
-    unit_rewind(p.lu);
+    sacs_rewind(p.lu);
     if (SACFNDCRD("MEMBER", p.lu) != 1) {
         sacs::no_card(p.lu, p.lpu, "MEMBER");
         p.fail();

@@ -76,7 +76,7 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
     int strucad = 0;
     std::string card;
 
-    unit_rewind(lu);
+    sacs_rewind(lu);
     if (SACFNDCRD("OPTION", lu) == 1 && read_sacs_card(lu, card) == 0) {
         const std::string_view u = card_columns(card, 14, 15);
         if (u == "EN")
@@ -91,13 +91,13 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         }
     }
     if (strucad == 0) {
-        unit_rewind(lu);
+        sacs_rewind(lu);
         if (SACFNDCRD("UNITI", lu) == 1 && read_sacs_card(lu, card) == 0 && card[6] == 'S') {
             iunit = 2;
             strucad = 1;
         }
     }
-    unit_rewind(lu);
+    sacs_rewind(lu);
     if (SACFNDCRD("JOINT", lu) != 1) {
         sacs::no_card(lu, lpu, "JOINT");
         routine_line(lpu, kRoutine);
@@ -223,7 +223,7 @@ void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, int lu, int
     const double f = length_factor(d.iunit, d.strucad);
     d.sections.clear();
     d.section_names = SacsNameStore(3'000);
-    unit_rewind(lu);
+    sacs_rewind(lu);
     if (SACFNDCRD("SECT", lu) != 1) return;
     if (lpu > 0) {
         unit_write_line(lpu, "");
@@ -680,7 +680,7 @@ bool read_group_card(GroupPass& gp, const std::string& card, const std::string& 
 
 // The GRUP cards, from the first on to the end of their block.
 bool read_member_groups(GroupPass& gp, int lu) {
-    unit_rewind(lu);
+    sacs_rewind(lu);
     if (SACFNDCRD("GRUP", lu) != 1) {
         sacs::no_card(lu, gp.lpu, "GRUP");
         gp.failure();
@@ -826,7 +826,7 @@ bool read_plate_group(GroupPass& gp, const std::string& card, const std::string&
 // The PGRUP cards, from the first on to the end of their block (none is
 // no failure).
 bool read_plate_groups(GroupPass& gp, int lu) {
-    unit_rewind(lu);
+    sacs_rewind(lu);
     if (SACFNDCRD("PGRU", lu) != 1) return true;
     std::string card;
     while (read_sacs_card(lu, card) == 0) {
@@ -944,7 +944,7 @@ void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int /*l
         --ierr;
         return;
     }
-    unit_rewind(lu);
+    sacs_rewind(lu);
     if (SACFNDCRD("JTWGT", lu) != 1) return;
     std::string card;
     std::int64_t n = 0;

@@ -52,7 +52,7 @@ bool read_plate_offsets(MemberPass& p, PlateCard& pc, bool& at_end) {
             break;
         }
         if (card_columns(next, 1, 14) != "PLATE  OFFSETS") {
-            unit_backspace(p.lu);
+            sacs_backspace(p.lu);
             break;
         }
         CardFields o(next);
@@ -172,7 +172,7 @@ void SAC_PLAT1(MemberPass& p, PlateCard& pc, int& ierr) {
 bool SAC_PLATE(MemberPass& p) {
     SacsNameStore plate_names(150'010 / 3);
     std::unordered_set<std::string> plate_used;
-    unit_rewind(p.lu);
+    sacs_rewind(p.lu);
     if (SACFNDCRD("PLATE", p.lu) != 1) return true;
     std::string card;
     bool at_end = false;

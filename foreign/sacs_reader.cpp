@@ -12,6 +12,17 @@
 namespace korvane {
 namespace {
 
+// The deck's lines for the soil reader.
+class DeckLines final : public SoilCardLines {
+public:
+    explicit DeckLines(int lu) : lu_(lu) {}
+    int read(std::string& line) override { return sacs_read_line(lu_, line); }
+    void rewind() override { sacs_rewind(lu_); }
+
+private:
+    int lu_;
+};
+
 // After the members: no transformations, node masses 0.
 void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
     int st = 0;
@@ -44,11 +55,14 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
             return;
         }
     }
+    // The passes walk the file's lines in memory: it is read once.
+    const SacsDeckScope deck(lu);
     // A pile-soil file: its soil cards are read into the soil files, and
     // no structure is read (the model handed over is empty).
     if (lpu >= 1) {
+        DeckLines lines(lu);
         SAC_OPEN(lu, lto, ierr);
-        if (ierr == 0) SAC_SOIL(iwx, lu, lto, lpu, ierr);
+        if (ierr == 0) SAC_SOIL(iwx, lu, lto, lpu, ierr, &lines);
         if (ierr != 0) return;
         int st = 0;
         const Model m(iwx, lpu, st);

@@ -93,9 +93,9 @@ CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& 
 
 std::vector<std::string> case_cards(int lu) {
     std::vector<std::string> cards;
-    unit_rewind(lu);
+    sacs_rewind(lu);
     for (std::string card; read_sacs_card(lu, card) == 0;) cards.push_back(card.size() > 72 ? card.substr(0, 72) : card);
-    unit_rewind(lu);
+    sacs_rewind(lu);
     return cards;
 }
 
@@ -297,7 +297,7 @@ void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, 
 
 void no_card(int lu, int lpu, std::string_view key) {
     out(lpu, "");
-    out(lpu, "   No " + std::string(key) + " card: the file ends at line " + std::to_string(unit_line_number(lu)));
+    out(lpu, "   No " + std::string(key) + " card: the file ends at line " + std::to_string(sacs_line_number(lu)));
     sacs_failure_note().at(0, "");
 }
 

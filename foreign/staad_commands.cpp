@@ -130,9 +130,22 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 
     std::string word;
     std::string second;
+    // A line whose first character (blanks and tabs passed over, letters
+    // folded) is neither the command's first nor the U of UNIT can be
+    // neither: it is passed over where the unit holds it, without being
+    // split into items. The command line found is read as FIIRL2 reads it.
+    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    const char first = len1 > 0 && !cmd1.empty() ? fold(cmd1.front()) : '\0';
+    auto pass_over = [&](std::string_view raw) {
+        if (first == '\0') return false;
+        const std::size_t at = raw.find_first_not_of(" \t");
+        if (at == std::string_view::npos) return true;
+        const char c = fold(raw[at]);
+        return c != first && c != 'U';
+    };
     for (;;) {
         word.assign(kStadTextWidth, ' ');
-        FIIRL2();
+        FIIRL2_TAKING(pass_over);
         if (FIIEOD()) {
             len1 = 0;
             return;

@@ -656,6 +656,38 @@ void end_step(const LoadPass& p, std::int64_t nc) {
     }
 }
 
+// The lines of the load sections, as the load pass would read them: a
+// LOADING or LOAD COMB line, a load block's heading (MEMBER, ELEMENT,
+// JOINT, FLOOR or REPEAT LOAD), SELFWEIGHT, and every data line of a load
+// section (a floor load's XRANGE, YRANGE or ZRANGE line one of them);
+// another command ends the section (a UNIT line neither counts nor
+// ends it). -1 after a failing read (ST stepped).
+std::int64_t count_load_lines(int lu, int lpu, int& st) {
+    stad::Units u = stad::units("METER", "KN");
+    STAD_OPEN(lu, lpu, st);
+    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, u, lu, lpu, st);
+    if (st != 0) return -1;
+    if (!found) return 0;
+    STAD_BACK();
+    stad::Line l;
+    std::int64_t n = 0;
+    bool in_loads = false;
+    for (;;) {
+        if (!stad::read_all(l, lu, lpu, st)) return -1;
+        if (l.n < 0) return n;
+        if (l.n == 0) continue;
+        if (!l.is_text(1)) {
+            if (in_loads) ++n;
+            continue;
+        }
+        if (l.starts(1, "UNIT")) continue;
+        const bool block = l.starts(2, "LOA") && (l.starts(1, "MEM") || l.starts(1, "ELE") || l.starts(1, "JOI") ||
+                                                  l.starts(1, "REP") || l.starts(1, "FLO"));
+        in_loads = l.starts(1, "LOA") || block || l.starts(1, "SEL") || (in_loads && l.text(1).compare(1, 4, "RANG") == 0);
+        if (in_loads) ++n;
+    }
+}
+
 }  // namespace
 
 void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
@@ -686,7 +718,14 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
     }
     const std::int64_t nc = count;
     if (!book_load_arrays(model, m, nc, st)) return failed();
-    if (lflag == 0) return;
+    if (lflag == 0) {
+        const std::int64_t left = count_load_lines(lu, lpu, st);
+        if (left < 0) return failed();
+        if (left > 0)
+            stad::warn(lto, lpu, " *** Loads not decoded: " + std::to_string(left) +
+                                     " load lines left unread (answer Y to read them)");
+        return;
+    }
     m.melex = model.array(arr::MELEX, m.nel);
     m.mnpex = model.array(arr::MNPEX, m.nnp);
     m.mnpc = model.array(arr::MNPC);

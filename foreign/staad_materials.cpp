@@ -164,14 +164,19 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
 
 namespace {
 
+// A material row: E, Poisson, yield, density, expansion, and 1 when the
+// file gave the yield (STRENGTH FY), else 0.
+constexpr std::size_t kRow = 6;
+constexpr std::size_t kYieldGiven = 5;
+
 // The state of the material pass: the named materials of DEFINE MATERIAL
-// (five values each: E, Poisson, yield, density, expansion) and, per
-// element, the values of the material it is given under CONSTANTS.
+// (a row each) and, per element, the row of the material it is given
+// under CONSTANTS.
 struct MaterialPass {
     std::unordered_map<std::string, int> numbers;  // name -> material number
     std::vector<std::string> names;
-    std::vector<std::array<double, 5>> materials;
-    std::vector<double> rows;     // five values per element
+    std::vector<std::array<double, kRow>> materials;
+    std::vector<double> rows;     // a row per element
     std::vector<char> assigned;   // 1 at an element given a material
 };
 
@@ -186,12 +191,14 @@ bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) 
     if (st != 0 || !stad::find("DEF", 3, "MAT", 3, u, lu, lpu, st)) return true;
     STAD_BACK();
     stad::Line l;
-    std::array<double, 5> cur{};
+    std::array<double, kRow> cur{};
     std::size_t stored = 0;
     const auto store = [&](std::size_t k) {
         if (k > stored) {
             p.materials.resize(k);
-            p.materials[k - 1] = {cur[0], cur[1], 355'000'000.0, cur[3], cur[4]};
+            // Without STRENGTH FY the yield of a steel is assumed.
+            const bool given = cur[2] > 0.0;
+            p.materials[k - 1] = {cur[0], cur[1], given ? cur[2] : 355'000'000.0, cur[3], cur[4], given ? 1.0 : 0.0};
             stored = k;
         }
     };
@@ -215,6 +222,7 @@ bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) 
             p.names.push_back(name);
             p.numbers.emplace(name, static_cast<int>(p.names.size()));
             if (p.names.size() > 1) store(p.names.size() - 1);
+            cur[2] = 0.0;  // a yield is the material's own
         } else if (l.starts(1, "END")) {
             store(p.names.size());
             return true;
@@ -229,6 +237,13 @@ bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) 
             cur[3] = word ? (l.starts(2, "STEEL") ? 7850.0 : 1.0) : (ff / 9.81) * v / (lf * lf * lf);
         } else if (l.starts(1, "ALP")) {
             cur[4] = word ? static_cast<double>(1.4e-5f) : v;
+        } else if (l.starts(1, "STR")) {
+            // STRENGTH FY fy FU fu RY ry RT rt (STAAD.Pro Help, T.1
+            // Specifying material definitions): FY the yield stress in the
+            // units in force; the other values are the design codes'.
+            for (int i = 2; i < l.n; ++i)
+                if (l.text(i) == stad::text16("FY") && l.is_number(i + 1) && l.value(i + 1) > 0.0)
+                    cur[2] = ff * l.value(i + 1) / (lf * lf);
         }
     }
 }
@@ -348,7 +363,7 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
             if (!why.empty()) return refuse(why);
             if (!constants_targets(l, 3, elements, meltyp, nel, list, lpu, st)) return false;
             for (const Word e : list) {
-                p.rows[5 * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(column)] = v;
+                p.rows[kRow * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(column)] = v;
                 p.assigned[static_cast<std::size_t>(e - 1)] = 1;
             }
             continue;
@@ -364,25 +379,48 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
         const auto& row = p.materials[static_cast<std::size_t>(it->second - 1)];
         if (!constants_targets(l, 3, elements, meltyp, nel, list, lpu, st)) return false;
         for (const Word e : list) {
-            std::copy(row.begin(), row.end(), p.rows.begin() + 5 * (e - 1));
+            std::copy(row.begin(), row.end(), p.rows.begin() + kRow * (e - 1));
             p.assigned[static_cast<std::size_t>(e - 1)] = 1;
         }
     }
+}
+
+// The materials (numbers ASSUMED) whose yield the file does not give
+// (STRENGTH FY) have one assumed: 355 MPa for a DEFINE MATERIAL material or
+// a density of 2800 kg/m3 and more, else 200 MPa. Said once per kind with
+// the number of materials; a light material (concrete, aluminium) given
+// 355 MPa is a kind of its own.
+void announce_yields(RealView tmapa, const std::vector<std::int64_t>& assumed, int lto, int lpu) {
+    std::int64_t steel = 0, light_355 = 0, light_200 = 0;
+    for (const std::int64_t k : assumed) {
+        const double yield = tmapa[kMaterialValues * (k - 1) + 3];
+        const bool light = tmapa[kMaterialValues * (k - 1) + 4] < 2800.0;
+        if (yield == 355'000'000.0) ++(light ? light_355 : steel);
+        else if (yield == 200'000'000.0) ++light_200;
+    }
+    const auto say = [&](std::int64_t n, std::string_view what) {
+        if (n > 0) stad::warn(lto, lpu, " *** No yield stress in the file: " + std::string(what) + " for " +
+                                            std::to_string(n) + " material(s)");
+    };
+    say(steel, "355 MPa assumed");
+    say(light_355, "355 MPa assumed, density below 2800 kg/m3 (concrete?)");
+    say(light_200, "200 MPa assumed, density below 2800 kg/m3");
 }
 
 // Merges the elements' equal material rows (ShriPrp01) into the model's
 // materials: MELMAT, MEXMAT, MATYP and TMAPA (a yield of 0 taken from the
 // density: aluminium below 2800 kg/m3, else steel). False after a failure
 // (ST stepped).
-bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int& st) {
+bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto, int lpu, int& st) {
     const auto n = static_cast<std::size_t>(nel);
     std::vector<Word> melmat(n), ma(n, 1), mb(n), mark(n), map(n);
+    std::vector<std::int64_t> assumed;  // the materials without a yield of the file
     for (std::int64_t e = 1; e <= nel; ++e) {
         melmat[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
         mb[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
     }
     std::int64_t nma = nel;
-    ShriPrp01(RealView(std::span<double>(p.rows)), 5, nma, 1e-6, nel, melmat, ma, mb, mark, map, 0, st);
+    ShriPrp01(RealView(std::span<double>(p.rows)), kRow, nma, 1e-6, nel, melmat, ma, mb, mark, map, 0, st);
     if (st != 0) return false;
     m.put(prm::MXMAPR, kMaterialValues);
     m.put(prm::NMA, nma);
@@ -400,10 +438,12 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int& st)
         iw_at(mexmat, k) = mb[r];
         iw_at(matyp, k) = ma[r];
         for (std::int64_t c = 1; c <= 5; ++c)
-            tmapa.set(kMaterialValues * (k - 1) + c, rows[5 * r + static_cast<std::size_t>(c - 1)]);
-        if (rows[5 * r + 2] < 1e-6)
-            tmapa.set(kMaterialValues * (k - 1) + 3, rows[5 * r + 3] < 2800.0 ? 200'000'000.0 : 355'000'000.0);
+            tmapa.set(kMaterialValues * (k - 1) + c, rows[kRow * r + static_cast<std::size_t>(c - 1)]);
+        if (rows[kRow * r + 2] < 1e-6)
+            tmapa.set(kMaterialValues * (k - 1) + 3, rows[kRow * r + 3] < 2800.0 ? 200'000'000.0 : 355'000'000.0);
+        if (rows[kRow * r + kYieldGiven] == 0.0) assumed.push_back(k);
     }
+    announce_yields(tmapa, assumed, lto, lpu);
     return true;
 }
 
@@ -420,7 +460,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
     const std::int64_t nel = m.count(prm::NEL);
     if (st != 0) return failed();
     MaterialPass p;
-    p.rows.assign(static_cast<std::size_t>(5 * nel), 0.0);
+    p.rows.assign(static_cast<std::size_t>(kRow * nel), 0.0);
     p.assigned.assign(static_cast<std::size_t>(nel), 0);
 
     if (!read_define_material(p, lu, lpu, st, ierr)) return;
@@ -440,7 +480,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
     const auto without = std::count(p.assigned.begin(), p.assigned.end(), 0);
     if (without > 0)
         stad::warn(lto, lpu, " *** Warning: " + std::to_string(without) + " element(s) without material");
-    if (!write_materials(m, p, nel, st)) return failed();
+    if (!write_materials(m, p, nel, lto, lpu, st)) return failed();
 }
 
 // ---- Local axes ----

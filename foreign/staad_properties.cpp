@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -42,9 +43,19 @@ double PRFUNI(std::string_view key, const stad::Line& l, int from, int to) {
     return kNoValue;
 }
 
+// What a property line left out and the reader assumed (Decoded::assumed,
+// stad::Geometry::assumed), announced once per kind with the members given
+// such a section.
+enum Assumed : int {
+    kShearAreasOfAx = 1,  // PRIS AX .. without AY and AZ
+    kSolidPipe = 2,       // PRIS YD: a pipe of 49.5 % walls
+    kSolidBox = 4,        // PRIS YD ZD: a box of 45 % walls
+};
+
 struct Decoded {
     std::int64_t id = 0;  // positive: a table section; negative: an explicit one
     int type = 0;
+    int assumed = 0;  // Assumed bits
     std::array<double, stad::kGeoValues> v{};
     std::string key;  // the sharing key of a table section
 };
@@ -145,20 +156,23 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
             // Properties; without them the member has no shear deformation).
             // This program's sections hold positive shear areas (a section
             // with shear areas of 0 is refused when its structure file is read
-            // back), and no value stands for "none" without being a wrong
-            // number somewhere else (shear stresses): the line is refused,
-            // naming what it lacks.
-            const double ix = P("IX"), iy = P("IY"), iz = P("IZ"), ay = P("AY"), az = P("AZ");
-            if (missing(ix) || missing(iy) || missing(iz) || missing(ay) || missing(az)) {
+            // back), so a missing one is taken as AX, as the SACS reader does
+            // for a PRI card with blank shear areas; the pass announces it.
+            // IX, IY and IZ have no such stand-in: without them the line is
+            // refused, naming what it lacks.
+            const double ix = P("IX"), iy = P("IY"), iz = P("IZ");
+            double ay = P("AY"), az = P("AZ");
+            if (missing(ix) || missing(iy) || missing(iz)) {
                 illegal();
                 std::string which;
-                for (const auto& [key, v] : {std::pair<const char*, double>{"IX", ix}, {"IY", iy}, {"IZ", iz},
-                                             {"AY", ay}, {"AZ", az}})
+                for (const auto& [key, v] : {std::pair<const char*, double>{"IX", ix}, {"IY", iy}, {"IZ", iz}})
                     if (missing(v)) which += std::string(" ") + key;
-                stad::line(lpu, "   PRISMATIC with AX needs IX, IY, IZ and the shear areas AY and AZ; missing:" +
-                                    which);
+                stad::line(lpu, "   PRISMATIC with AX needs IX, IY and IZ; missing:" + which);
                 return -1;
             }
+            if (missing(ay) || missing(az)) d.assumed |= kShearAreasOfAx;
+            if (missing(ay)) ay = ax;
+            if (missing(az)) az = ax;
             const double yb = P("YB"), zb = P("ZB");
             double y = std::max(missing(yd) ? 0.0 : yd, missing(yb) ? 0.0 : yb);
             double z = std::max(missing(zd) ? 0.0 : zd, missing(zb) ? 0.0 : zb);
@@ -173,14 +187,19 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         }
         if (!missing(yd) && yd > 0) {
             if (missing(zd)) {
+                // A solid round bar drawn as a pipe of walls 49.5 % of the
+                // diameter.
                 d.type = geo::kPipe;
                 d.id = -91'000 * scale;
+                d.assumed = kSolidPipe;
                 d.v = {f * 0.01 * yd, f * yd, f * 0.495 * yd};
                 return 0;
             }
             if (!(zd > 0)) return illegal();
+            // A solid rectangle drawn as a box of walls 45 % of its sides.
             d.type = geo::kBox;
             d.id = -93'000 * scale;
+            d.assumed = kSolidBox;
             d.v = {f * yd, f * 0.45 * zd, f * 0.45 * yd, f * 0.45 * yd, f * zd, 0, 0};
             return 0;
         }
@@ -270,6 +289,7 @@ std::int64_t add_geometry(const Decoded& d, int lpu) {
     row.type = d.type;
     row.v = d.v;
     row.name = d.key;
+    row.assumed = d.assumed;
     g.rows.push_back(row);
     g.by_ext.emplace(ext, k);
     if (!d.key.empty()) g.shared.emplace(d.key, k);
@@ -652,11 +672,34 @@ void Stad_Group1(int g, const stad::Groups& groups, ConstIntArray melex, std::ve
     for (const Word e : groups.members[static_cast<std::size_t>(g - 1)]) ids.push_back(iw_at(melex, e));
 }
 
+// What the property lines left out and the reader assumed, once per kind
+// with the number of elements whose section holds the assumption.
+void announce_assumed(const stad::GeometryTable& g, ConstIntArray melgeo, std::int64_t nel, int lto, int lpu) {
+    struct Kind {
+        int bit;
+        std::string_view text;
+    };
+    static constexpr Kind kKinds[] = {
+        {kShearAreasOfAx, " *** PRIS without AY/AZ: shear areas taken as AX for "},
+        {kSolidPipe, " *** PRIS YD without ZD (a solid bar): drawn as a pipe with walls of 49.5 % of YD for "},
+        {kSolidBox, " *** PRIS YD ZD (a solid rectangle): drawn as a box with walls of 45 % of YD and ZD for "},
+    };
+    for (const Kind& k : kKinds) {
+        std::int64_t n = 0;
+        for (std::int64_t e = 1; e <= nel; ++e) {
+            const std::int64_t geo = iw_at(melgeo, e);
+            if (geo >= 1 && geo <= static_cast<std::int64_t>(g.rows.size()) &&
+                (g.rows[static_cast<std::size_t>(geo - 1)].assumed & k.bit) != 0)
+                ++n;
+        }
+        if (n > 0) stad::warn(lto, lpu, std::string(k.text) + std::to_string(n) + " member(s)");
+    }
+}
+
 }  // namespace
 
 // The property stage of the element pass.
 void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
-    (void)lto;
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
@@ -715,6 +758,21 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
                                : Stad_ElemProp(l, kind_at, l.n, ids, elements, melgeo, p, lpu);
             }
             if (!ok) {
+                // The reason is on the print file above; the line and its
+                // property go to the terminal too.
+                std::string items;
+                for (int i = std::max(kind_at, 1); i <= l.n; ++i) {
+                    if (l.is_text(i)) {
+                        items.push_back(' ');
+                        items.append(trimmed(l.text(i)));
+                    } else {
+                        char b[32];
+                        std::snprintf(b, sizeof b, " %.6g", l.value(i));
+                        items += b;
+                    }
+                }
+                stad::warn(lto, lpu, stad::on_line(l, kind == 1 ? "MEMBER PROPERTY" : "ELEMENT PROPERTY") +
+                                         " not read:" + items + " (the reason is on the print file)");
                 st = -1;
                 break;
             }
@@ -733,6 +791,7 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
         return;
     }
     const stad::GeometryTable& g = stad::geometries();
+    announce_assumed(g, melgeo, nel, lto, lpu);
     const auto nge = static_cast<std::int64_t>(g.rows.size());
     m.put(prm::NGE, nge);
     m.put(prm::MXGEPR, stad::kGeoValues);

@@ -132,6 +132,7 @@ struct Geometry {
     std::array<double, kGeoValues> v{};
     std::int64_t table = 0;  // user table number (0: none)
     std::string name;        // user-table section name (12 characters) or the shared name
+    int assumed = 0;         // what the property line left out (bits of the property pass)
 };
 struct GeometryTable {
     std::vector<Geometry> rows;

@@ -615,10 +615,21 @@ struct Reader {
     }
 };
 
-bool find_card(int unit, std::string_view key, std::string& card) {
-    unit_rewind(unit);
+// The card unit's own lines.
+class UnitCardLines final : public SoilCardLines {
+public:
+    explicit UnitCardLines(int unit) : unit_(unit) {}
+    int read(std::string& line) override { return unit_read_line(unit_, line); }
+    void rewind() override { unit_rewind(unit_); }
+
+private:
+    int unit_;
+};
+
+bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) {
+    lines.rewind();
     std::string line;
-    while (unit_read_line(unit, line) == 0) {
+    while (lines.read(line) == 0) {
         if (!line.empty() && line[0] == '*') continue;
         if (line.starts_with(key)) {
             card = line;
@@ -744,19 +755,22 @@ void SOILTX(std::string_view text, const std::vector<double>& z, const std::vect
     unit_write_line(unit, "'" + cut(lower));
 }
 
-void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr, bool& read_failed) {
+void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr, bool& read_failed,
+                    SoilCardLines* given) {
     read_failed = false;
     if (card_unit <= 0) {
         unit_close(kSoilLayerUnit);
         return;
     }
+    UnitCardLines own(card_unit);
+    SoilCardLines& lines = given != nullptr ? *given : own;
     std::string card;
     r.iunit = 1;
-    if (find_card(card_unit, "PSIOPT", card)) {
+    if (find_card(lines, "PSIOPT", card)) {
         const std::string u = cols(card, 10, 11);
         r.iunit = u == "MN" ? 2 : u == "ME" ? 3 : 1;
     }
-    if (!find_card(card_unit, "SOIL", card)) return;
+    if (!find_card(lines, "SOIL", card)) return;
     r.soil_cards = true;
     Reader rd(card_unit, lto, lu, ierr, read_failed, r);
     if (!rd.ask_file("Give output file for Raw SOIL Data:  ", kSoilRawUnit)) return;
@@ -791,7 +805,7 @@ void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr
                 if (!rd.data_card(card)) break;
             }
         }
-        have = unit_read_line(card_unit, card) == 0;
+        have = lines.read(card) == 0;
     }
     // A soil whose cards end the file is processed as one followed by
     // another card.
@@ -807,10 +821,10 @@ void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr
     rd.end();
 }
 
-void SAC_SOIL(IntArray iwx, int card_unit, int lto, int lu, int& ierr) {
+void SAC_SOIL(IntArray iwx, int card_unit, int lto, int lu, int& ierr, SoilCardLines* lines) {
     SacsSoilResult r;
     bool failed = false;
-    read_sacs_soil(card_unit, lto, lu, r, ierr, failed);
+    read_sacs_soil(card_unit, lto, lu, r, ierr, failed, lines);
     if (!r.soil_cards || failed) return;
     int st = 0;
     const Model m(iwx, lu, st);

@@ -40,17 +40,30 @@ struct SacsSoilResult {
     bool soil_cards = false;
 };
 
+// The lines of the card file as the soil reader walks them: the unit
+// itself unless the caller holds the file's lines (the SACS reader reads
+// its file once and hands them over).
+class SoilCardLines {
+public:
+    virtual ~SoilCardLines() = default;
+    // As unit_read_line and unit_rewind of the card unit.
+    virtual int read(std::string& line) = 0;
+    virtual void rewind() = 0;
+};
+
 // Reads the soil cards of the SACS file on CARD_UNIT (the terminal on LTO,
 // answers from unit 5, failures on the print unit LU). IERR is decremented
 // and READ_FAILED set after the error lines when a card cannot be taken (or
 // no file could be opened before the answers ended). A depth sketch that
 // does not fit its line is left out with a line on LU: no failure.
-void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr, bool& read_failed);
+// LINES, when given, stand for the unit's lines.
+void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr, bool& read_failed,
+                    SoilCardLines* lines = nullptr);
 
 // The routine of the SACS reader: the reading above, then IUNIT and ISOIL
 // put into the MSTRU of IWX when the file had soil cards and the reading
 // did not fail.
-void SAC_SOIL(IntArray iwx, int card_unit, int lto, int lu, int& ierr);
+void SAC_SOIL(IntArray iwx, int card_unit, int lto, int lu, int& ierr, SoilCardLines* lines = nullptr);
 
 // Closes the layer list of one family: N (top, bottom) pairs.
 void SOICRVFIX(std::vector<double>& layers, std::int64_t n);

@@ -324,6 +324,45 @@ TEST_F(SacsEndToEnd, BadCombinationsAndFractionalIdsAreRefused) {
     EXPECT_TRUE(contains(w.out, "   A weight case of a WGHTIN card is no whole number: WGHTIN    1 2.5\n")) << w.out;
 }
 
+// Loads answered no: the load and weight cards left unread are counted on
+// the terminal and the print file; nothing when they are read or absent.
+TEST_F(SacsEndToEnd, LoadCardsLeftUnreadAreCounted) {
+    const std::string said = " *** Loads not decoded: ";
+    const std::string frame =
+        "JOINT   11      0.     0.     0.\n"
+        "JOINT   12      0.     0.    10.\n"
+        "GRUP T01           100.   2.5\n"
+        "MEMBER   11  12 T01\n";
+    // LOADCN, LOADLB, two LOAD and one LCOMB card; a commented LOAD card and
+    // a WAVE card (never decoded) are not counted.
+    const std::string loads =
+        "LOADCN   1\n"
+        "LOADLB   1 Deck\n"
+        "LOAD     12                      -5.0                       GLOB JOIN\n"
+        "*LOAD    12                      -5.0                       GLOB JOIN\n"
+        "WAVE\n"
+        "LOAD     11                      -2.0                       GLOB JOIN\n"
+        "LCOMB C1      1   1.0\n";
+    const std::string no_loads = "n\ny\ny\n\nn\nn\nn\n";
+    testing::ProgramResult r = convert_text(frame + loads, no_loads);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string line = said + "5 load lines left unread (answer Y to read them)\n";
+    EXPECT_TRUE(contains(r.out, line)) << r.out;
+    EXPECT_TRUE(contains(file("run1.out"), line));
+    r = convert_text(frame + loads);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, said));
+    r = convert_text(frame, no_loads);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_FALSE(contains(r.out, said));
+    EXPECT_FALSE(contains(file("run1.out"), said));
+    // Weight cases: WGHTCN, WGHTLB, four WGHT, WGHTCN, DEAD, two LOADCN,
+    // two WGHTIN and two LDCOMB cards.
+    r = convert("sacs/weights.fem", "n\ny\ny\n\nn\nn\nn\nn\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(contains(r.out, said + "14 load lines left unread (answer Y to read them)\n")) << r.out;
+}
+
 // A pile-soil file: its soil cards become the soil files the user names,
 // and the model handed over is empty.
 TEST_F(SacsEndToEnd, APileSoilFileGivesTheSoilFilesAndAnEmptyModel) {

@@ -88,6 +88,10 @@ TEST_F(StaadEndToEnd, TheShedAndTheUserProfileTable) {
     EXPECT_EQ(r.code, 1);
     const std::string out = file("run1.out");
     EXPECT_TRUE(contains(out, "\n  *** ERROR IN Stad_User_Prof ***\n   Unknown Profile :  ISMB125\n"));
+    // The terminal names the line and the construct.
+    const std::string said = "   MEMBER PROPERTY on line 48 not read: TABLE ST ISMB125 (the reason is on the print file)\n";
+    EXPECT_TRUE(contains(r.out, said)) << r.out;
+    EXPECT_TRUE(contains(out, said));
     EXPECT_TRUE(contains(out, kBanner));
     EXPECT_FALSE(exists("run1_qor.fem"));
 
@@ -130,6 +134,66 @@ TEST_F(StaadEndToEnd, FeetKipsConstantsAndBeta) {
     EXPECT_TRUE(contains(qor, " NODELOAD          1         2    2.22411E+04    0.00000E+00    0.00000E+00\n"));
     EXPECT_TRUE(contains(qor, " BEAMLOAD          1         2    0.00000E+00    0.00000E+00   -1.75127E+04\n"));
     reads_back();
+}
+
+// What the reader assumes is said once per kind with its count, on the
+// terminal and the print file: shear areas of a PRIS AX line without AY
+// and AZ taken as AX, a solid rectangle drawn as a box of 45 % walls, a
+// yield of 355 MPa for a concrete; a steel's STRENGTH FY is its yield.
+// Values worked out by hand.
+TEST_F(StaadEndToEnd, AssumedValuesAreSaid) {
+    const testing::ProgramResult r = convert("staad/assumed.std");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    const std::string out = file("run1.out");
+    for (const char* line : {" *** PRIS without AY/AZ: shear areas taken as AX for 2 member(s)\n",
+                             " *** PRIS YD ZD (a solid rectangle): drawn as a box with walls of 45 % of YD and ZD for "
+                             "1 member(s)\n",
+                             " *** No yield stress in the file: 355 MPa assumed, density below 2800 kg/m3 (concrete?) "
+                             "for 1 material(s)\n"}) {
+        EXPECT_TRUE(contains(r.out, line)) << line;
+        EXPECT_TRUE(contains(out, line)) << line;
+    }
+    const std::string qor = file("run1_qor.fem");
+    // AX 0.02, IX 1E-5, the program's Iy STAAD's IZ 3E-4 and Iz its IY
+    // 2E-4; without YD and ZD the depths are sqrt(AX) = 0.141421, the
+    // moduli 3E-4 / 0.0707107 = 4.24264E-3 and 2E-4 / 0.0707107 =
+    // 2.82843E-3; both shear areas AX.
+    EXPECT_TRUE(contains(qor, " GENBEAM      94001    2.00000E-02    1.00000E-05    3.00000E-04    2.00000E-04\n"
+                              "                       1.00000E-05    4.24264E-03    2.82843E-03    2.00000E-02\n"
+                              "                       2.00000E-02\n"))
+        << qor;
+    // YD 0.5, ZD 0.3: walls 0.45 x 0.3 = 0.135 and 0.45 x 0.5 = 0.225.
+    EXPECT_TRUE(contains(qor, " BOX          93002    0.500   0.135   0.225   0.225    0.300\n")) << qor;
+    // E 2.17E7 kN/m2, density 23.5616 kN/m3 / 9.81 = 2401.8 kg/m3.
+    EXPECT_TRUE(contains(qor, " MISOIEP          1   2.170E+10   1.700E-01   3.550E+08   2.402E+03   0.000E+00\n"))
+        << qor;
+    // The steel's STRENGTH FY 50 ksi = 50 x 4448.2216 N / 0.0254^2 m2 =
+    // 3.44738E+08 Pa; E 29000 ksi = 1.99948E+11 Pa; 0.000283 kip/in3 =
+    // 1.25885 N / 9.81 / 1.63871E-5 m3 = 7830.8 kg/m3. Not announced.
+    EXPECT_TRUE(contains(qor, " MISOIEP          2   1.999E+11   3.000E-01   3.447E+08   7.831E+03   0.000E+00\n"))
+        << qor;
+    EXPECT_FALSE(contains(r.out, " *** No yield stress in the file: 355 MPa assumed for"));
+    EXPECT_FALSE(contains(r.out, " *** Loads not decoded"));
+    reads_back();
+}
+
+// Loads answered no: the lines of the load sections are counted: LOADING
+// 1, SELFWEIGHT, JOINT LOAD and its line, MEMBER LOAD and its line,
+// LOADING 2, MEMBER LOAD and its line, LOAD COMB 3 and its line (PERFORM
+// ANALYSIS ends them); nothing for a deck without loads.
+TEST_F(StaadEndToEnd, LoadLinesLeftUnreadAreCounted) {
+    testing::ProgramResult r = convert("staad/assumed.std", "n\ny\n");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    const std::string line = " *** Loads not decoded: 11 load lines left unread (answer Y to read them)\n";
+    EXPECT_TRUE(contains(r.out, line)) << r.out;
+    EXPECT_TRUE(contains(file("run1.out"), line));
+    EXPECT_FALSE(contains(file("run1_qor.fem"), "BEAMLOAD"));
+    reads_back();
+    dir_.write("frame.fem", "UNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 6 0 0\nMEMBER INCIDENCES\n1 1 2\n"
+                            "MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0.2\nFINISH\n");
+    r = run("ctl\nframe\nrun1\nn\ny\n");
+    ASSERT_EQ(r.code, 0);
+    EXPECT_FALSE(contains(r.out, " *** Loads not decoded"));
 }
 
 // Member releases reach the structure file.

@@ -72,3 +72,59 @@ TEST(SacsCardTest, OtherFormatsHoldNoSacsCards) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The passes' line services give the same lines, line numbers and ends on
+// the deck in memory as on the unit itself: card searches, reads, steps
+// back (after the end too), counts and rewinds.
+TEST(SacsDeckTest, TheDeckReadsAsTheUnit) {
+    const std::string text =
+        "OPTION       MN\r\n*JOINT 0\nJOINT    1      1.\nJOINT    2\t 2.   \nMEMBER   1   2\n\nLOADCN   1\nLOAD\n";
+    const auto trace = [&text](bool deck) {
+        TempDir dir;
+        open_structure_text(dir, text);
+        std::string out;
+        const auto step = [&](const std::string& what, std::int64_t v) {
+            out += what + " " + std::to_string(v) + " @" + std::to_string(sacs_line_number(kStructureUnit)) + "\n";
+        };
+        const auto body = [&] {
+            std::string card;
+            step("find JOINT", SACFNDCRD("JOINT", kStructureUnit));
+            step("read", read_sacs_card(kStructureUnit, card));
+            out += "[" + card + "]\n";
+            sacs_backspace(kStructureUnit);
+            step("back", 0);
+            step("find LOAD", SACFNDCRD("LOAD", kStructureUnit));
+            step("count MEMBER", SACCRDCNT("MEMBER", kStructureUnit));
+            step("find GRUP", SACFNDCRD("GRUP", kStructureUnit));
+            sacs_backspace(kStructureUnit);  // over the end only
+            step("read", read_sacs_card(kStructureUnit, card));
+            sacs_backspace(kStructureUnit);
+            sacs_backspace(kStructureUnit);
+            step("read", read_sacs_card(kStructureUnit, card));
+            out += "[" + card + "]\n";
+            sacs_rewind(kStructureUnit);
+            for (std::string line; sacs_read_line(kStructureUnit, line) == 0;) out += "<" + line + ">";
+            step("key", SACFNDKEY("MEMBER", kStructureUnit));
+        };
+        if (deck) {
+            const SacsDeckScope scope(kStructureUnit);
+            body();
+        } else {
+            body();
+        }
+        unit_close_all();
+        return out;
+    };
+    const std::string on_unit = trace(false);
+    EXPECT_EQ(trace(true), on_unit);
+    // The lines as read: CR and line ends dropped, tabs and blanks kept.
+    EXPECT_NE(on_unit.find("<OPTION       MN><*JOINT 0><JOINT    1      1.><JOINT    2\t 2.   ><MEMBER   1   2><>"),
+              std::string::npos)
+        << on_unit;
+}
+
+}  // namespace
+}  // namespace korvane

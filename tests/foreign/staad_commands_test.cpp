@@ -44,6 +44,7 @@ TEST(StaadCommandTest, FindsTheTwoWordCommands) {
         {"1 JOINT COORDINATES\nMEMBER PROPERTY\n", 0, 0},
         {"JOI COORDINATES\nME INCIDENCES\n", 0, 0},                       // too short
         {"START JOB INFORMATION\nENGINEER DATE 12-Jan-16\nJOINT COORDINATES\n", -1, 0},
+        {"1 2 3\n\t joint coordinates\n  \t\n\tMEM INC\n", -1, -1},     // tabs before the words
         {"", 0, 0},
     };
     TempDir dir;
@@ -90,6 +91,30 @@ std::string units_at(std::string_view cmd1, int len1, std::string_view cmd2, int
     STAD_FNDCMD(cmd1, len, cmd2, len2, units, "Forward", kStructureUnit, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     return (len == 0 ? "not found " : "") + units[0] + "|" + units[1];
+}
+
+// The lines passed over by a search count: the line found and the lines
+// after it keep the file's numbers.
+TEST(StaadCommandTest, SearchKeepsTheLineNumbers) {
+    TempDir dir;
+    open_structure_text(dir, "STAAD SPACE\n* a comment\n1 0 0 0\n\nunit mms kn\nJOINT COORD\n1 0 0 0\nMEMBER INC\n1 1 2\n");
+    int ierr = 0;
+    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    std::array<std::string, 2> units = {"METER   ", "KN      "};
+    int len = 3;
+    STAD_FNDCMD("MEMBER", len, "INC", 3, units, "Forward", kStructureUnit, kPrint, ierr);
+    EXPECT_EQ(len, 3);
+    EXPECT_EQ(units[0], "MM      ");  // the UNIT line on the way, in lower case
+    std::vector<int> kinds(100);
+    std::vector<double> values(100);
+    std::vector<std::string> texts(100);
+    std::string first;
+    int nitem = kStadAllItems;
+    STAD_RDMIX(nitem, kinds, values, texts, first, kStructureUnit, kPrint, ierr);
+    EXPECT_EQ(STAD_LINENO(), 9);
+    EXPECT_EQ(nitem, 3);
+    EXPECT_EQ(ierr, 0);
+    unit_close_all();
 }
 
 TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {

@@ -62,6 +62,14 @@ protected:
             if (all[k].find(text) != std::string::npos) return Lines(all.begin() + static_cast<std::ptrdiff_t>(k), all.end());
         return all;
     }
+    // The print lines after the announcements of earlier passes (" *** "
+    // lines of what was assumed).
+    Lines print_after_notes() {
+        Lines all = print();
+        std::size_t k = 0;
+        while (k < all.size() && all[k].starts_with(" *** ")) ++k;
+        return Lines(all.begin() + static_cast<std::ptrdiff_t>(k), all.end());
+    }
 };
 
 // ---- Joints ----
@@ -373,6 +381,22 @@ TEST_F(StaadProperties, SectionForms) {
               0);
     EXPECT_EQ(geometry(1, 10), "94001:4 0.0064516 8.32463e-07 1.66493e-06 1.24869e-06 0 3.27741e-05 1.31097e-05 "
                                "1.96645e-05 0.00064516 0.00129032");
+    // Without AY and AZ (or one of them) a shear area is AX: 100 cm2; the
+    // moduli IZ / (YD / 2) = 0.4 and IY / (ZD / 2) = 0.6 cm3. Announced
+    // once with the members.
+    const std::pair<std::string, std::string> no_shear[] = {
+        {"1 PRIS AX 100 IX 2 IY 3 IZ 4 YD 20 ZD 10", "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07 0.01 0.01"},
+        {"1 PRIS AX 100 IX 2 IY 3 IZ 4 AY 50 YD 20 ZD 10",
+         "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07 0.01 0.005"},
+    };
+    for (const auto& [line, expected] : no_shear) {
+        EXPECT_EQ(members(2, "MEMBER PROPERTY\n1 TO 2 " + line.substr(2) + "\n", "UNIT CM KN\n"), 0) << line;
+        EXPECT_EQ(geometry(1, 10), expected) << line;
+        const Lines got = print();
+        EXPECT_EQ(std::count(got.begin(), got.end(), " *** PRIS without AY/AZ: shear areas taken as AX for 2 member(s)"),
+                  1)
+            << line;
+    }
     // A second line with the same explicit section makes another geometry.
     EXPECT_EQ(members(2, "MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0.2\n2 PRIS YD 0.3 ZD 0.2\n"), 0);
     EXPECT_EQ(ints(arr::MEXGEO), (std::vector<Word>{93001, 93002}));
@@ -424,15 +448,10 @@ TEST_F(StaadProperties, Refusals) {
     };
     const Lines membprof_chain{"", "  *** ERROR IN Stad_Gt_Prof ***", "", "", " Error from Stad_Gt_Prof"};
     const Case cases[] = {
-        // What the line lacks is named; shear areas are needed too.
+        // What the line lacks is named (the shear areas have a stand-in).
         {"MEMBER PROPERTY\n1 PRIS AX 0.01 IX 1 IZ 1\n",
          {"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Parameter(s)   ",
-          "   PRISMATIC with AX needs IX, IY, IZ and the shear areas AY and AZ; missing: IY AY AZ", "",
-          "  *** ERROR IN Stad_Gt_Prof ***"}},
-        {"MEMBER PROPERTY\n1 PRIS AX 0.01 IX 1 IY 1 IZ 1 AY 0.005\n",
-         {"", "  *** ERROR IN Stad_Def_Prof ***", "   Illegal Profile Parameter(s)   ",
-          "   PRISMATIC with AX needs IX, IY, IZ and the shear areas AY and AZ; missing: AZ", "",
-          "  *** ERROR IN Stad_Gt_Prof ***"}},
+          "   PRISMATIC with AX needs IX, IY and IZ; missing: IY", "", "  *** ERROR IN Stad_Gt_Prof ***"}},
         {"MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0\n", {}},
         {"MEMBER PROPERTY\n1 PRIS ZD 0.3\n", {}},
         {"MEMBER PROPERTY\n1 TAPERED 0.3 0.015 0.6\n", {}},
@@ -447,7 +466,9 @@ TEST_F(StaadProperties, Refusals) {
         {"MEMBER PROPERTY\n1 SOMETHING 5\n", {}},
         {"MEMBER PROPERTY\n7 PRIS YD 0.3\n",
          {"", "", "   Error during read of *MEMBER PROPERTY*  input: ", "   Nonexsisting  elem number:          7",
-          "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}},
+          "", "  *** ERROR IN Stad_MembProf ***",
+          "   MEMBER PROPERTY on line 7 not read: PRIS YD 0.3 (the reason is on the print file)", "",
+          "  *** ERROR IN Stad_Elem"}},
         {"MEMBER PROPERTY\n2 PRIS YD 0.3\n", {"No Geo defined for Elem:       1", "", "  *** ERROR IN Stad_Elem", ""}},
     };
     for (const Case& c : cases) {
@@ -478,7 +499,9 @@ TEST_F(StaadProperties, Refusals) {
               0);
     EXPECT_EQ(print_from("Stad_Gt_ElmThick"),
               (Lines{"  *** ERROR IN Stad_Gt_ElmThick ***", "   Illegal Profile Parameter(s)   ", "",
-                     "  *** ERROR IN Stad_ElemProp ***", "", "  *** ERROR IN Stad_Elem", ""}));
+                     "  *** ERROR IN Stad_ElemProp ***",
+                     "   ELEMENT PROPERTY on line 11 not read: THICKNESS (the reason is on the print file)", "",
+                     "  *** ERROR IN Stad_Elem", ""}));
 }
 
 TEST_F(StaadProperties, UserTables) {
@@ -506,7 +529,9 @@ TEST_F(StaadProperties, UserTables) {
               0);
     EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN Stad_UpTab_03 ***", "", "   Unknown Section Name         : W14X90      ",
                               "", " Dump of all read-in profiles (UpTab) :", "", " User profile no:  1 : W14X90      ",
-                              "", "  *** ERROR IN Stad_MembProf ***", "", "  *** ERROR IN Stad_Elem", ""}));
+                              "", "  *** ERROR IN Stad_MembProf ***",
+                              "   MEMBER PROPERTY on line 13 not read: UPTABLE 2 W14X90 (the reason is on the print file)",
+                              "", "  *** ERROR IN Stad_Elem", ""}));
     struct Case {
         std::string table;
         Lines expected;
@@ -560,7 +585,7 @@ TEST_F(StaadReader, Releases) {
     for (const Case& c : cases) {
         EXPECT_EQ(read(model(joints, members, "MEMBER RELEASE\n" + c.lines, props)), 0) << c.lines;
         EXPECT_EQ(ints(arr::MELFIX), std::vector<Word>(16, 111111)) << c.lines;
-        const Lines got = print();
+        const Lines got = print_after_notes();
         Lines expected = c.expected;
         if (expected.back().empty()) expected.pop_back();  // the routine line's closing empty line is shared
         ASSERT_GE(got.size(), expected.size() + skipping.size()) << c.lines;
@@ -678,7 +703,8 @@ TEST_F(StaadReader, Materials) {
         EXPECT_EQ(print_from("ERROR IN"), Lines(c.expected.begin() + 1, c.expected.end())) << c.lines;
     }
     EXPECT_NE(read(model(joints, members, "DEFINE MATERIAL\nISOTROPIC A\nISOTROPIC A\nEND\n", props)), 0);
-    EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN STAD_MAT", "", "", "  *** Doubly defined Material ID :  A               "}));
+    EXPECT_EQ(print_after_notes(),
+              (Lines{"", "  *** ERROR IN STAD_MAT", "", "", "  *** Doubly defined Material ID :  A               "}));
 }
 
 // ---- Local axes ----
