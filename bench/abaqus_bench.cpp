@@ -139,7 +139,8 @@ Model dense_jacket(std::int64_t n) {
 
 struct Child {
     int exit_code = -1;
-    double seconds = 0.0;
+    double seconds = 0.0;  // wall time
+    double cpu = 0.0;      // user and system time
     double peak_mb = 0.0;
 };
 
@@ -171,6 +172,8 @@ Child run_child(const std::vector<std::string>& args, const fs::path& dir, const
     c.seconds = seconds_since(t0);
     c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     c.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    c.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
     return c;
 }
 
@@ -250,7 +253,7 @@ int main(int argc, char** argv) {
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
     std::printf("meshio and conversion in turn, %d times each after one warm-up run of each; medians\n\n", runs);
-    std::vector<double> floor, convert, peak;
+    std::vector<double> floor, convert, peak, floor_cpu, convert_cpu;
     bool ok = true;
     auto convert_once = [&]() {
         const Child c = run_child({exe, work_array}, dir, dir / "answers.txt", dir / "stdout.txt");
@@ -271,9 +274,14 @@ int main(int argc, char** argv) {
     convert_once();
     if (have_meshio) meshio_once();
     for (int k = 0; k < runs && ok; ++k) {
-        if (have_meshio) floor.push_back(meshio_once().seconds);
+        if (have_meshio) {
+            const Child m = meshio_once();
+            floor.push_back(m.seconds);
+            floor_cpu.push_back(m.cpu);
+        }
         const Child c = convert_once();
         convert.push_back(c.seconds);
+        convert_cpu.push_back(c.cpu);
         peak.push_back(c.peak_mb);
     }
     const double fl = median(floor);
@@ -281,6 +289,10 @@ int main(int argc, char** argv) {
     std::printf("%-34s %9s %11s %6s %12s\n", "path", "meshio", "conversion", "ratio", "peak memory");
     std::printf("%-34s %7.2f s %9.3f s %6.1f %9.0f MB\n", "ABAQUS -> structure file", fl, cv,
                 cv > 0 && have_meshio ? fl / cv : 0.0, peak.empty() ? 0.0 : *std::max_element(peak.begin(), peak.end()));
+    const double fc = median(floor_cpu);
+    const double cc = median(convert_cpu);
+    std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, cc,
+                cc > 0 && have_meshio ? fc / cc : 0.0);
     std::printf("(ratio: meshio's median over the conversion's)\n");
     std::printf("\nload average %s at the end\n", load_average().c_str());
     if (!keep) fs::remove_all(dir);
