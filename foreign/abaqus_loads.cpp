@@ -294,6 +294,31 @@ bool read_load_blocks(LoadPass& p, std::string_view keyword, LoadLine data_line,
     return true;
 }
 
+// The data lines of every block of KEYWORD from the current position on,
+// as read_load_blocks would hand them to its line handler; -1 after a read
+// failure (ST stepped).
+std::int64_t count_load_lines(std::string_view keyword, int lru, int lto, int& st) {
+    std::vector<MixedItem> items;
+    std::string text;
+    std::int64_t lines = 0;
+    bool at_end = false;
+    while (!at_end) {
+        int found = 6;
+        ABAGETID(keyword, found, "Forward", lru, lto, st);
+        if (st != 0) return -1;
+        if (found == 0) break;
+        for (;;) {
+            int nitem = 0;
+            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+            if (next == BlockLine::Failed) return -1;
+            if (next == BlockLine::FileEnd) at_end = true;
+            if (next != BlockLine::Data) break;
+            ++lines;
+        }
+    }
+    return lines;
+}
+
 // What the loads refer to: the nodes, elements, middle nodes and node sets.
 bool look_up_targets(LoadPass& p, int& st) {
     const Model& m = p.m;
@@ -347,16 +372,33 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, i
     p.mexloa = m.book(arr::MEXLOA, n, "STRU");
     p.conloa = m.book(arr::CONLOA, 6 * p.nnp * n, "STRU");
     p.disloa = m.book(arr::DISLOA, 6 * p.nel * n, "STRU");
-    const RealView surloa = m.book(arr::SURLOA, 6 * p.nel * n, "STRU");
+    m.book(arr::SURLOA, 6 * p.nel * n, "STRU");
     p.volmlo = m.book(arr::VOLMLO, 3 * n, "STRU");
     if (st != 0) return failed();
-    std::fill(p.mexloa.begin(), p.mexloa.end(), Word{0});
-    for (const RealView& a : {p.conloa, p.disloa, surloa, p.volmlo})
-        for (std::int64_t k = 1; k <= a.size(); ++k) a.set(k, 0.0);
-    if (!loads) return;
+    // Cleared by the memory system, which leaves words never written as
+    // they are (zero).
+    for (const ArrayName a : {ArrayName(arr::MEXLOA), ArrayName(arr::CONLOA), ArrayName(arr::DISLOA),
+                              ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
+        m.clear(a);
+    if (st != 0) return failed();
+    if (!loads) {
+        // Nothing is left out without a word: the load lines not read.
+        ABA_OPEN(lru, lto, st);
+        const std::int64_t clines = st == 0 ? count_load_lines("*CLOAD", lru, lto, st) : -1;
+        if (st == 0) ABA_OPEN(lru, lto, st);
+        const std::int64_t dlines = st == 0 ? count_load_lines("*DLOAD", lru, lto, st) : -1;
+        if (st != 0 || clines < 0 || dlines < 0) return failed();
+        if (clines + dlines > 0)
+            aba::warn(lto, lpu,
+                      " *** Loads not decoded: " + std::to_string(clines + dlines) +
+                          " load lines left unread (answer Y to read them)");
+        return;
+    }
     if (!look_up_targets(p, st)) return failed();
 
     // Concentrated loads, then distributed loads from the start of the file.
+    ABA_OPEN(lru, lto, st);
+    if (st != 0) return failed();
     if (!read_load_blocks(p, "*CLOAD", concentrated_load_line, st)) return failed();
     ABA_OPEN(lru, lto, st);
     if (st != 0) return failed();

@@ -20,7 +20,9 @@
 namespace korvane {
 
 // The load pass. DECODE: the load flag (true -1, false 0); without it the
-// load arrays are booked empty and NLDCS stays 0. Nothing is done when
+// load arrays are booked empty, NLDCS stays 0, and the data lines of the
+// load blocks left unread are counted: " *** Loads not decoded: N load lines
+// left unread (answer Y to read them)" on LTO and LPU when there are any. Nothing is done when
 // LRU < 1. Failures write their lines to LPU and decrement IERR; warnings go
 // to LTO and LPU.
 void Tolvek_LOAD(IntArray iwx, RealView rwx, int decode, int lru, int lto, int lpu, int& ierr);

@@ -49,6 +49,8 @@ void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr)
     const int lto = c.lto;
     const int lpu = c.lpu;
     aba::file_facts().listing_prefix = c.result_prefix;
+    // The file is read once; every pass walks its lines.
+    const HeldAbaqusFile held(lru);
 
     check_abaqus_input(lru, lto, lpu, ierr);
     if (ierr != 0) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 #include <string>
 
@@ -18,11 +20,39 @@ namespace {
 // Keywords and parameter values are kept to this many characters.
 constexpr std::size_t kTextWidth = 32;
 
+// The lines of the file as the free-format reader gives them (upper case,
+// tabs as blanks, widened around separators, cut at "!"), read once and
+// walked by every pass. A line that the reader skips (blank, "!" first, ")"
+// in column 1) has no entry, but keeps its place in the numbering, so that
+// one step back is one line of the file back, as on the unit itself.
+struct LineStore {
+    struct Line {
+        std::int64_t number = 0;  // its line number in the file
+        std::size_t at = 0;       // its working copy in TEXT: LAST characters and the end mark
+        int first = 0, last = 0;  // as the reader's FIRST and LAST
+    };
+    int unit = 0;                   // the unit whose lines the store holds (0: none)
+    int held_unit = 0;              // the unit of the HeldAbaqusFile that lives (0: none)
+    std::vector<Line> lines;
+    std::vector<std::size_t> stars;  // the entries whose first character is "*", in order
+    std::string text;
+    int error = 0;                  // the reader's status at the line that could not be read (0: the end)
+};
+
 // The reader's place in the file and the keyword line found last.
 struct ScanState {
-    std::int64_t line = 0;  // line number of the line read last
+    std::int64_t line = 0;   // line number of the line read last
+    std::int64_t place = 0;  // lines of the file passed (read, skipped or stepped back over)
+    std::size_t next = 0;    // the first entry behind PLACE
+    bool at_end = false;     // the end of the data met (until the next pass)
+    int status = 0;          // the reader's status of the read last
     KeywordLine keyword;
 };
+
+LineStore& line_store() {
+    static LineStore s;
+    return s;
+}
 
 ScanState& scan_state() {
     static ScanState s;
@@ -40,15 +70,108 @@ std::string cut(std::string s, std::size_t width) {
     return s;
 }
 
+// Hands entry K of the store to the free-format reader as the line read.
+void give_line(std::size_t k) {
+    const LineStore& store = line_store();
+    const LineStore::Line& l = store.lines[k];
+    FreeFormatState& st = fii();
+    const char* const text = store.text.data() + l.at;
+    st.line.assign(text, static_cast<std::size_t>(l.last) + 1);
+    // The item texts (FIIRST) come from the raw line: its characters within
+    // an item are those of the working copy but for the case, which FIIRST
+    // folds again.
+    st.raw.assign(text, static_cast<std::size_t>(l.last));
+    st.first = l.first;
+    st.last = l.last;
+    st.cursor = l.first;
+    st.status = 0;
+    st.eod_count = 0;
+}
+
 // Reads the next line, keeping the line number. Once the end of the data
 // has been met, every further read meets it again (until the next ABA_OPEN)
 // instead of reading through the end of the file.
 void read_line() {
-    if (FIIEOD()) return;
-    const int before = FIIQRY(9);
-    FIIRLN();
-    if (!FIIEOD() && FIISTA() == 0) scan_state().line += FIIQRY(9) - before;
+    ScanState& s = scan_state();
+    if (s.at_end) return;
+    const LineStore& store = line_store();
+    if (s.next >= store.lines.size()) {
+        s.status = store.error;
+        if (store.error == 0) s.at_end = true;
+        return;
+    }
+    give_line(s.next);
+    s.status = 0;
+    s.line = store.lines[s.next].number;
+    s.place = s.line;
+    ++s.next;
 }
+
+// Moves to the first line at or behind entry K without reading the lines in
+// between (none of which is a keyword line being looked for).
+void skip_to(std::size_t k) {
+    ScanState& s = scan_state();
+    if (s.at_end || k <= s.next) return;
+    const LineStore& store = line_store();
+    s.next = std::min(k, store.lines.size());
+    s.place = s.next == 0 ? 0 : store.lines[s.next - 1].number;
+}
+
+// The next entry from the reader's place on whose first character is "*".
+std::size_t next_star() {
+    const LineStore& store = line_store();
+    const auto it = std::lower_bound(store.stars.begin(), store.stars.end(), scan_state().next);
+    return it == store.stars.end() ? store.lines.size() : *it;
+}
+
+// Reads every line of the file on LRU through the free-format reader into
+// the store (the reader opened by the caller). The file is left at its top.
+void load_lines(int lru) {
+    LineStore& store = line_store();
+    store.unit = lru;
+    store.lines.clear();
+    store.stars.clear();
+    store.text.clear();
+    store.error = 0;
+    // Room for the usual file at once: growing by copies would touch twice
+    // the memory, and fresh memory costs a fault a page. Room not used is
+    // never touched.
+    std::error_code ec;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(unit_file_name(lru), ec));
+    if (!ec && size < (std::size_t{1} << 40)) {
+        store.text.reserve(size + size / 4 + 64);
+        store.lines.reserve(size / 16 + 64);
+    }
+    const FreeFormatState& st = fii();
+    for (;;) {
+        FIIRLN();
+        if (FIIEOD()) break;
+        if (FIISTA() != 0) {
+            store.error = FIISTA();
+            break;
+        }
+        LineStore::Line l;
+        l.number = st.line_count;
+        l.at = store.text.size();
+        l.first = st.first;
+        l.last = st.last;
+        if (st.line[static_cast<std::size_t>(st.first - 1)] == '*') store.stars.push_back(store.lines.size());
+        store.text.append(st.line, 0, static_cast<std::size_t>(st.last) + 1);
+        store.lines.push_back(l);
+    }
+    unit_rewind(lru);
+    fii().eod_count = 0;
+    fii().status = 0;
+}
+
+// The start of a pass over the store: its first line next.
+void rewind_store() {
+    scan_state() = ScanState{};
+}
+
+// Whether the end of the data has been met, and the status of the read last.
+bool end_met() { return scan_state().at_end; }
+int read_status() { return scan_state().status; }
 
 // The line read last as the reader holds it: upper case, tabs as blanks,
 // cut at "!".
@@ -112,7 +235,7 @@ void keep_keyword_line() {
     split_items(text, kw.items);
     while (ends_with_comma(text)) {
         read_line();
-        if (FIIEOD() || FIISTA() != 0) break;
+        if (end_met() || read_status() != 0) break;
         text = processed_line();
         const std::string_view t = trimmed(text);
         if (t.starts_with("**")) continue;
@@ -190,43 +313,121 @@ bool whole_word(double x, std::int64_t& out) {
     return std::isfinite(x) && x == std::trunc(x) && nint_word(x, out);
 }
 
-void ABA_OPEN(int lru, int lto, int& ierr) {
-    if (lru < 1) return;
-    unit_rewind(lru);
+namespace {
+
+// Opens the free-format reader on LRU with the ABAQUS settings; false when
+// it cannot be opened (IERR decremented).
+bool open_reader(int lru, int lto, int& ierr) {
     int ier = 0;
     FIIOPN(125, 32, lru, lto, lto < 1 ? -1 : -lto, ier);
     if (ier != 0) {
         --ierr;
-        return;
+        return false;
     }
     FIISET(1, 12);
     FIISC1(')');
     FIISCH(',', 3);
     FIISET(lru, 1);
     FIIREW();
-    scan_state() = ScanState{};
+    return true;
 }
+
+}  // namespace
+
+namespace {
+
+// The lines of LRU in the store: read now, unless a HeldAbaqusFile of LRU
+// has them read already.
+void lines_of(int lru) {
+    const LineStore& store = line_store();
+    if (store.held_unit != lru || store.unit != lru) load_lines(lru);
+    rewind_store();
+}
+
+}  // namespace
+
+HeldAbaqusFile::HeldAbaqusFile(int lru) {
+    LineStore& store = line_store();
+    store.held_unit = lru;
+    store.unit = 0;  // read again at the first pass
+}
+
+HeldAbaqusFile::~HeldAbaqusFile() {
+    LineStore& store = line_store();
+    store.held_unit = 0;
+    store.unit = 0;
+    std::vector<LineStore::Line>().swap(store.lines);
+    std::vector<std::size_t>().swap(store.stars);
+    std::string().swap(store.text);
+}
+
+void ABA_OPEN(int lru, int lto, int& ierr) {
+    if (lru < 1) return;
+    unit_rewind(lru);
+    if (!open_reader(lru, lto, ierr)) return;
+    lines_of(lru);
+}
+
+namespace {
+
+// The count of ABAKWCNT straight from the lines of the unit, for a key that
+// the reader's widening of a line cannot reach (no separator, no digit, no
+// "!") and that only a whole match can meet (at most 32 characters): the
+// lines the reader does not skip whose working characters (tabs as blanks,
+// letters in upper case) begin with UKEY after their leading blanks. False
+// when a line cannot be read; the unit is left at its top.
+bool count_directly(std::string_view ukey, int lru, int& count) {
+    count = 0;
+    std::string_view raw;
+    int rc = 0;
+    while ((rc = unit_read_view(lru, raw)) == 0) {
+        if (!raw.empty() && raw[0] == ')') continue;
+        std::size_t f = 0;
+        while (f < raw.size() && (raw[f] == ' ' || raw[f] == '\t')) ++f;
+        if (raw.size() - f < ukey.size()) continue;
+        bool match = true;
+        for (std::size_t k = 0; k < ukey.size() && match; ++k) {
+            char c = raw[f + k];
+            if (c == '\t') c = ' ';
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            match = c == ukey[k];
+        }
+        if (match) ++count;
+    }
+    unit_rewind(lru);
+    return rc == kIoEnd;
+}
+
+bool widening_cannot_reach(std::string_view ukey) {
+    return ukey.size() <= 32 && ukey.find_first_of(",!0123456789") == std::string_view::npos;
+}
+
+}  // namespace
 
 int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
     if (lru < 1) return 0;
-    const int before = ierr;
-    ABA_OPEN(lru, lto, ierr);
-    if (ierr != before) return 0;
+    unit_rewind(lru);
+    if (!open_reader(lru, lto, ierr)) return 0;
     std::string ukey(key.substr(0, static_cast<std::size_t>(LENCHR(key))));
     if (ukey.empty()) return 0;
     UPCASE(ukey);
-
     int count = 0;
-    for (;;) {
-        FIIRLN();
-        if (FIIEOD()) break;
-        if (FIISTA() != 0) {
-            --ierr;
-            break;
-        }
+    const LineStore& store = line_store();
+    const bool held = store.held_unit == lru && store.unit == lru;
+    if (!held && widening_cannot_reach(ukey) && count_directly(ukey, lru, count)) return count;
+
+    // The lines as the reader gives them. Only a line whose first character
+    // is that of the key can begin with it.
+    lines_of(lru);
+    const bool star = ukey[0] == '*';
+    for (std::size_t k = 0, n = store.lines.size(); k < n; ++k) {
+        if (star && store.text[store.lines[k].at + static_cast<std::size_t>(store.lines[k].first - 1)] != '*')
+            continue;
+        give_line(k);
         if (FIIMAT(ukey)) ++count;
     }
-    ABA_OPEN(lru, lto, ierr);
+    rewind_store();
+    if (store.error != 0) --ierr;
     return count;
 }
 
@@ -234,6 +435,9 @@ void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int 
     if (lru < 1) return;
     const std::string ukey = upper(key.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), key.size())));
     const bool backward = mode.starts_with("Back");
+    // A key beginning "*" can only be the first item of a line beginning
+    // "*": the search goes from one such line to the next.
+    const bool star = !ukey.empty() && ukey[0] == '*';
     int steps = 0;
     std::string item;
     for (;;) {
@@ -245,10 +449,12 @@ void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int 
             }
             aba_step_back();
             aba_step_back();
+        } else if (star) {
+            skip_to(next_star());
         }
         read_line();
-        if (FIISTA() != 0 && !FIIEOD()) return unknown_identificator(key, lto, ierr);
-        if (FIIEOD()) {
+        if (read_status() != 0 && !end_met()) return unknown_identificator(key, lto, ierr);
+        if (end_met()) {
             n = 0;
             return;
         }
@@ -265,12 +471,13 @@ bool next_keyword(std::string_view key, int lru, int lto, int& ierr) {
     const std::string ukey = upper(key);
     std::string item;
     for (;;) {
+        skip_to(next_star());
         read_line();
-        if (FIISTA() != 0 && !FIIEOD()) {
+        if (read_status() != 0 && !end_met()) {
             unknown_identificator(key, lto, ierr);
             return false;
         }
-        if (FIIEOD()) return false;
+        if (end_met()) return false;
         if (!first_item(item) || !item.starts_with('*')) continue;
         if (keyword_name(processed_line()) == ukey) {
             keep_keyword_line();
@@ -317,23 +524,20 @@ void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int 
     vals.clear();
     if (lru < 1) return;
     read_line();
-    if (FIIEOD()) {
+    if (end_met()) {
         nval = -1;
         return;
     }
-    if (FIISTA() != 0) {
+    if (read_status() != 0) {
         nval = 0;
         return data_line_error("Tolvek_RDLINE", lto, ierr);
     }
     for (;;) {
         if (FIIEOL()) break;
         if (FIIWRD()) continue;
-        if (FIIINT()) {
-            vals.push_back(FIIIVL());
-            continue;
-        }
-        if (FIIREA()) {
-            vals.push_back(FIIRVL());
+        double value = 0.0;
+        if (FIINUM(value)) {
+            vals.push_back(value);
             continue;
         }
         if (!FIINXT()) break;  // a comment: the rest of the line is no data
@@ -363,11 +567,11 @@ void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, 
     items.clear();
     if (lru < 1) return;
     read_line();
-    if (FIIEOD()) {
+    if (end_met()) {
         nitem = -1;
         return;
     }
-    if (FIISTA() != 0) {
+    if (read_status() != 0) {
         nitem = 0;
         return data_line_error("Tolvek_RDMIX", lto, ierr);
     }
@@ -418,11 +622,11 @@ void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int
     nf = 0;
     if (lru < 1) return;
     read_line();
-    if (FIIEOD()) {
+    if (end_met()) {
         nf = -1;
         return;
     }
-    if (FIISTA() != 0) return data_line_error("Tolvek_RDLINE", lto, ierr);
+    if (read_status() != 0) return data_line_error("Tolvek_RDLINE", lto, ierr);
     // A text item leaves its separator behind: the "," item that follows
     // it is that separator, no empty field.
     bool after_text = false;
@@ -430,12 +634,9 @@ void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int
         if (FIIEOL()) break;
         const bool separator_due = after_text;
         after_text = false;
-        if (FIIINT()) {
-            fields.push_back({DataField::Number, static_cast<double>(FIIIVL()), {}});
-            continue;
-        }
-        if (FIIREA()) {
-            fields.push_back({DataField::Number, FIIRVL(), {}});
+        double number = 0.0;
+        if (FIINUM(number)) {
+            fields.push_back({DataField::Number, number, {}});
             continue;
         }
         if (FIIWRD()) {
@@ -466,9 +667,13 @@ void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int
 }
 
 void aba_step_back() {
-    FIIBCK();
     ScanState& s = scan_state();
     if (s.line > 0) --s.line;
+    // After the end of the data every read meets it again.
+    if (s.at_end || s.place == 0) return;
+    --s.place;
+    const LineStore& store = line_store();
+    if (s.next > 0 && store.lines[s.next - 1].number > s.place) --s.next;
 }
 
 std::int64_t aba_line_number() { return scan_state().line; }

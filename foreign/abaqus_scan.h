@@ -31,13 +31,30 @@ namespace korvane {
 // Starts a pass: rewinds LRU and opens the free-format reader on it with the
 // ABAQUS settings (messages to LTO, no echo). Nothing is done when LRU < 1.
 // IERR is decremented when the reader cannot be opened.
+//
+// The passes walk the lines of the file as the reader gives them, read from
+// the unit into memory by the pass start (a line that cannot be read ends
+// them, its message written then); the unit itself is left at its top.
 void ABA_OPEN(int lru, int lto, int& ierr);
+
+// While an object of this class lives, the file on LRU is read once: the
+// first pass start reads its lines and every later one (ABA_OPEN, ABAKWCNT)
+// walks them again. For the passes of one reader run over a file that does
+// not change meanwhile; its end frees the lines.
+class HeldAbaqusFile {
+public:
+    explicit HeldAbaqusFile(int lru);
+    ~HeldAbaqusFile();
+    HeldAbaqusFile(const HeldAbaqusFile&) = delete;
+    HeldAbaqusFile& operator=(const HeldAbaqusFile&) = delete;
+};
 
 // Number of lines of the file on LRU that begin with KEY (trailing blanks of
 // KEY ignored, compared without regard to case; comment lines "**" never
-// count). A blank KEY or LRU < 1 gives 0. The file is left at its top. IERR
-// is decremented when the reader cannot be opened (the count is then 0) or a
-// line cannot be read (the count so far is returned).
+// count). A blank KEY or LRU < 1 gives 0. The file is left at its top; a
+// pass starts with ABA_OPEN after it. IERR is decremented when the reader
+// cannot be opened (the count is then 0) or a line cannot be read (the count
+// so far is returned).
 int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr);
 
 // ---- Keyword lines ----

@@ -364,8 +364,8 @@ void A_PROP(IntArray iwx, RealView /*rwx*/, int lru, int lti, int lto, int lpu, 
     const IntArray codes = held.book(arr::MSCRA, 3 * kMaxSections, "SCRA");
     const RealView rows = held.book(arr::TSCRA, kRow * kMaxSections, "SCRA");
     if (st != 0) return failed();
-    std::fill(codes.begin(), codes.end(), Word{0});
-    for (std::int64_t k = 1; k <= rows.size(); ++k) rows.set(k, 0.0);
+    // Not cleared: every section read writes its codes and its whole row,
+    // and only those of the sections read are taken below.
 
     SectionPass p(store, codes, rows, materials);
     p.lru = lru;

@@ -252,11 +252,29 @@ std::int32_t NameIndex::find(std::string_view name) const {
 }
 
 LabelIndex::LabelIndex(ConstIntArray labels, std::int64_t n) {
-    index_.reserve(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    if (n <= 0) return;
+    std::int64_t low = iw_at(labels, 1), high = low;
+    for (std::int64_t k = 2; k <= n; ++k) {
+        low = std::min<std::int64_t>(low, iw_at(labels, k));
+        high = std::max<std::int64_t>(high, iw_at(labels, k));
+    }
+    if (high - low < 2 * n + 1024) {
+        low_ = low;
+        direct_.assign(static_cast<std::size_t>(high - low + 1), 0);
+        // The first position of a label held twice, as the table below keeps it.
+        for (std::int64_t k = n; k >= 1; --k)
+            direct_[static_cast<std::size_t>(iw_at(labels, k) - low)] = static_cast<Word>(k);
+        return;
+    }
+    index_.reserve(static_cast<std::size_t>(n));
     for (std::int64_t k = 1; k <= n; ++k) index_.emplace(iw_at(labels, k), k);
 }
 
 std::int64_t LabelIndex::find(std::int64_t label) const {
+    if (!direct_.empty()) {
+        const std::int64_t at = label - low_;
+        return at >= 0 && at < static_cast<std::int64_t>(direct_.size()) ? direct_[static_cast<std::size_t>(at)] : 0;
+    }
     const auto it = index_.find(label);
     return it == index_.end() ? 0 : it->second;
 }

@@ -197,12 +197,17 @@ std::vector<std::string> names_by_value(ConstIntArray store, std::int64_t n);
 class LabelIndex {
 public:
     LabelIndex() = default;
+    // From a list of N labels; for look-ups only (no add).
     LabelIndex(ConstIntArray labels, std::int64_t n);
     std::int64_t find(std::int64_t label) const;
     // Adds LABEL at position POS unless it is there already; false then.
     bool add(std::int64_t label, std::int64_t pos) { return index_.emplace(label, pos).second; }
 
 private:
+    // Labels of a list that fills most of its range (1..n, as files number
+    // them) are looked up in a plain table by label - LOW (0: absent).
+    std::vector<Word> direct_;
+    std::int64_t low_ = 0;
     std::unordered_map<std::int64_t, std::int64_t> index_;
 };
 

@@ -206,6 +206,39 @@ TEST_F(AbaqusEndToEnd, ValuesThatAreNoNumbersAreRefused) {
     }
 }
 
+// Loads answered no, or not answered at all (the end of the answers): the
+// five load lines of the deck (counted by hand: three *CLOAD lines, two
+// *DLOAD lines, the comment line not) are said to be left unread, once on
+// the terminal and once on the print file. A deck without loads says
+// nothing.
+TEST_F(AbaqusEndToEnd, LoadsNotDecodedAreCounted) {
+    const std::string line = " *** Loads not decoded: 5 load lines left unread (answer Y to read them)\n";
+    for (const std::string answers : {"y\ny\nn\n", "y\ny\n"}) {
+        const testing::ProgramResult r = convert("abaqus/loads_in_two_steps.inp", answers);
+        ASSERT_EQ(r.code, 0) << file("run1.out");
+        // On the terminal it follows the question, whose line stays open.
+        EXPECT_TRUE(contains(r.out, "?  " + line)) << r.out;
+        EXPECT_EQ(r.out.find(line), r.out.rfind(line));
+        const std::string out = file("run1.out");
+        EXPECT_TRUE(out.starts_with(line) || contains(out, "\n" + line)) << out;
+        EXPECT_EQ(out.find(line), out.rfind(line));
+        EXPECT_FALSE(contains(file("run1_qor.fem"), "NODELOAD"));
+    }
+    const testing::ProgramResult loaded = convert("abaqus/loads_in_two_steps.inp", kYes);
+    ASSERT_EQ(loaded.code, 0);
+    EXPECT_FALSE(contains(loaded.out, "Loads not decoded"));
+    EXPECT_TRUE(contains(file("run1_qor.fem"), "NODELOAD"));
+
+    std::string deck = testing::read_data("abaqus/loads_in_two_steps.inp");
+    deck.replace(deck.find("*STEP"), std::string::npos, "*STEP\n*STATIC\n*END STEP\n");
+    dir_.write("unloaded.fem", deck);
+    copy("e2e/control_qor.fem", "ctl.fem");
+    const testing::ProgramResult r = run_program("", "ctl\nunloaded\nrun1\ny\ny\nn\n");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    EXPECT_FALSE(contains(r.out, "Loads not decoded"));
+    EXPECT_FALSE(contains(file("run1.out"), "Loads not decoded"));
+}
+
 TEST_F(AbaqusEndToEnd, TwoInstancesAreRefused) {
     const testing::ProgramResult r = convert("abaqus/modeller_two_instances.inp", kYes);
     EXPECT_EQ(r.code, 1);

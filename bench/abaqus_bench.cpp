@@ -1,0 +1,300 @@
+// Times the ABAQUS reader by the real program next to a Python reader of the
+// same file: a generated dense jacket (beams along x, along y and up from
+// every node, a deck of four-node shells on every sixth level, the bottom
+// fixed, node loads, beam line loads and gravity) is written as a SESAM file,
+// converted once by the program to ABAQUS input (its own ABAQUS writer),
+// and that ABAQUS file is then
+//
+//   - converted to a structure file by the program, and
+//   - read by python3-meshio and written as VTU (/usr/bin/python3 -c ...),
+//
+// in turn, RUNS times each (default 5) after one warm-up run of each. The
+// medians, their ratio and the load average of the machine at the start and
+// at the end are printed. Without meshio the Python runs are left out (and
+// said so) and the program's conversion is timed alone.
+//
+//   korvane_abaqus_bench [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]]
+//
+// KORVANE_EXE in the environment names another build of the program to time.
+// NODES defaults to 59,319 (about 175,000 beams and shells, an ABAQUS file
+// of about 10 MB). The files stay in DIRECTORY when it is given (default: a
+// fresh directory under the system's temporary directory, removed at the
+// end).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// One SESAM card: the name in columns 1-8, then four E16.8 fields a line;
+// continuation lines begin with eight blanks.
+void card(std::string& out, std::string_view name, std::initializer_list<double> values) {
+    std::size_t k = 0;
+    for (double v : values) {
+        if (k % 4 == 0) {
+            if (k > 0) out += '\n';
+            std::string head(name.substr(0, k == 0 ? name.size() : 0));
+            head.resize(8, ' ');
+            out += head;
+        }
+        char buf[32];
+        const int n = std::snprintf(buf, sizeof buf, "%16.8E", v);
+        out.append(buf, static_cast<std::size_t>(n));
+        ++k;
+    }
+    out += '\n';
+}
+
+struct Model {
+    std::string text;
+    std::int64_t nodes = 0, beams = 0, shells = 0;
+};
+
+// The lattice: nx by ny nodes a level, as many levels as the count needs
+// (the last one partly filled), 5 m between nodes and 10 m between levels;
+// every node joined to its neighbours along x, along y and up, at most
+// 199,999 elements (the ABAQUS reader takes 200,000).
+Model dense_jacket(std::int64_t n) {
+    Model m;
+    m.nodes = n;
+    const auto nx = static_cast<std::int64_t>(std::max(2.0, std::floor(std::cbrt(static_cast<double>(n) / 4.0) * 2.0)));
+    const std::int64_t ny = nx;
+    const std::int64_t per_level = nx * ny;
+    const auto id = [&](std::int64_t i, std::int64_t j, std::int64_t k) { return k * per_level + j * nx + i + 1; };
+    const auto exists = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
+        return i < nx && j < ny && id(i, j, k) <= n;
+    };
+    const std::int64_t levels = (n + per_level - 1) / per_level;
+    auto d = [](std::int64_t v) { return static_cast<double>(v); };
+
+    std::string& t = m.text;
+    card(t, "IDENT", {1, 1, 3, 0});
+    card(t, "MISOSEL", {1, 2.1e11, 0.3, 7850, 0.02, 1.2e-5, 1, 3.55e8});
+    card(t, "GPIPE", {10, 0.96, 1.0, 0.02, 1, 1});
+    card(t, "GELTH", {20, 0.015, 0});
+    card(t, "GUNIVEC", {1, 0, 1, 0});
+    card(t, "GUNIVEC", {2, 0, 0, 1});  // for the beams along y
+    for (std::int64_t node = 1; node <= n; ++node) card(t, "GNODE", {d(node), d(node), 6, 123456});
+    for (std::int64_t node = 1; node <= n; ++node) {
+        const std::int64_t q = node - 1;
+        const std::int64_t k = q / per_level, j = (q % per_level) / nx, i = q % nx;
+        card(t, "GCOORD", {d(node), 5.0 * d(i) + 0.125, 5.0 * d(j) - 0.25, 10.0 * d(k) - 60.0});
+    }
+    std::int64_t el = 0;
+    std::string refs;
+    std::vector<std::int64_t> loaded_beams;
+    constexpr std::int64_t kMaxElements = 199'999;
+    const auto beam = [&](std::int64_t a, std::int64_t b, int axis) {
+        ++el;
+        ++m.beams;
+        card(t, "GELMNT1", {d(el), d(el), 15, 0, d(a), d(b)});
+        card(refs, "GELREF1", {d(el), 1, 0, 0, 0, 0, 0, 0, 10, 0, 0, d(axis)});
+        if (el % 7 == 0) loaded_beams.push_back(el);
+    };
+    const auto shell = [&](std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t e) {
+        ++el;
+        ++m.shells;
+        card(t, "GELMNT1", {d(el), d(el), 24, 0, d(a), d(b), d(c), d(e)});
+        card(refs, "GELREF1", {d(el), 1, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0});
+    };
+    for (std::int64_t k = 0; k < levels; ++k)
+        for (std::int64_t j = 0; j < ny; ++j)
+            for (std::int64_t i = 0; i < nx; ++i) {
+                if (!exists(i, j, k)) continue;
+                if (exists(i + 1, j, k) && el < kMaxElements) beam(id(i, j, k), id(i + 1, j, k), 1);
+                if (exists(i, j + 1, k) && el < kMaxElements) beam(id(i, j, k), id(i, j + 1, k), 2);
+                if (exists(i, j, k + 1) && el < kMaxElements) beam(id(i, j, k), id(i, j, k + 1), 1);
+                if (k % 6 == 5 && j % 3 == 1 && exists(i + 1, j + 1, k) && el < kMaxElements)
+                    shell(id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k));
+            }
+    t += refs;
+    for (std::int64_t node = 1; node <= std::min(n, per_level); ++node) card(t, "BNBCD", {d(node), 6, 1, 1, 1, 1, 1, 1});
+    card(t, "BGRAV", {1, 0, 0, 0, 0, 0, -9.81});
+    for (std::int64_t node = per_level + 1; node <= n; node += 11)
+        card(t, "BNLOAD", {2, 0, 0, 0, d(node), 6, 1000.0 + d(node % 97), -250.5, 0, 0, 0, 12.5});
+    for (std::int64_t e : loaded_beams) card(t, "BELOAD1", {3, 0, 0, 0, d(e), 0, 0, 0, 0, 0, 0, -50, 0, 0, -75});
+    card(t, "IEND", {0, 0, 0, 0});
+    return m;
+}
+
+struct Child {
+    int exit_code = -1;
+    double seconds = 0.0;  // wall time
+    double cpu = 0.0;      // user and system time
+    double peak_mb = 0.0;
+};
+
+// A child process: ARGS run in DIR with INPUT (or nothing) on its standard
+// input and its output in OUTPUT.
+Child run_child(const std::vector<std::string>& args, const fs::path& dir, const fs::path& input,
+                const fs::path& output) {
+    Child c;
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) return c;
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        const int in = input.empty() ? open("/dev/null", O_RDONLY) : open(input.c_str(), O_RDONLY);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return c;
+    c.seconds = seconds_since(t0);
+    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    c.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
+    return c;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
+}
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::int64_t nodes = 59'319;
+    if (argc > 1) {
+        const std::string_view arg(argv[1]);
+        if (std::from_chars(arg.data(), arg.data() + arg.size(), nodes).ec != std::errc{} || nodes < 8) {
+            std::fprintf(stderr, "usage: %s [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]] (NODES >= 8)\n",
+                         argv[0]);
+            return 1;
+        }
+    }
+    const std::string work_array = argc > 2 ? argv[2] : "250";
+    const bool keep = argc > 3;
+    int runs = 5;
+    if (argc > 4) runs = std::max(1, std::atoi(argv[4]));
+    const fs::path dir = fs::absolute(keep ? fs::path(argv[3])
+                                           : fs::temp_directory_path() /
+                                                 ("korvane_abaqus_bench_" + std::to_string(getpid())));
+    fs::create_directories(dir);
+    // KORVANE_EXE in the environment: another build of the program (a
+    // version before a change, for a comparison on the same files).
+    const char* other = std::getenv("KORVANE_EXE");
+    const std::string exe = other != nullptr && *other != '\0' ? other : KORVANE_EXE;
+
+    // The SESAM file, and the ABAQUS file the program writes of it.
+    {
+        Model model = dense_jacket(nodes);
+        std::printf("model: %lld nodes, %lld elements (%lld beams, %lld shells)\n",
+                    static_cast<long long>(model.nodes), static_cast<long long>(model.beams + model.shells),
+                    static_cast<long long>(model.beams), static_cast<long long>(model.shells));
+        std::ofstream(dir / "jacket.fem", std::ios::binary) << model.text;
+    }
+    std::ofstream(dir / "ctl_abq.fem") << "' ABAQUS benchmark: the ABAQUS file\nABAQUS\n";
+    std::ofstream(dir / "ctl_qor.fem") << "' ABAQUS benchmark: structure file out\nQOR\n";
+    std::ofstream(dir / "answers_abq.txt") << "ctl_abq\njacket\n\nwrite\n";
+    const Child w = run_child({exe, work_array}, dir, dir / "answers_abq.txt", dir / "write.txt");
+    std::error_code ec;
+    fs::rename(dir / "ABAQUS.inp", dir / "abq.fem", ec);
+    if (w.exit_code != 0 || ec) {
+        std::fprintf(stderr, "the ABAQUS file was not written (exit code %d, see %s)\n", w.exit_code,
+                     (dir / "write.txt").c_str());
+        return 1;
+    }
+    const double abq_mb = static_cast<double>(fs::file_size(dir / "abq.fem")) / 1e6;
+    std::printf("ABAQUS file %.1f MB (written by the program's ABAQUS writer); work array %s million words\n",
+                abq_mb, work_array.c_str());
+
+    // Answers: control file, model, result prefix; pipe ids, middle nodes
+    // skipped, loads read.
+    std::ofstream(dir / "answers.txt") << "ctl_qor\nabq\nrun\ny\ny\ny\n";
+    const std::vector<std::string> meshio = {
+        kPython, "-c",
+        "import meshio; m = meshio.read('abq.fem', file_format='abaqus'); meshio.write('abq.vtu', m)"};
+    const bool have_meshio = run_child({kPython, "-c", "import meshio"}, dir, {}, dir / "meshio.txt").exit_code == 0;
+    if (!have_meshio) std::printf("python3-meshio is not installed: the meshio runs are left out\n");
+
+    std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
+                load_average().c_str());
+    std::printf("meshio and conversion in turn, %d times each after one warm-up run of each; medians\n\n", runs);
+    std::vector<double> floor, convert, peak, floor_cpu, convert_cpu;
+    bool ok = true;
+    auto convert_once = [&]() {
+        const Child c = run_child({exe, work_array}, dir, dir / "answers.txt", dir / "stdout.txt");
+        if (c.exit_code != 0) {
+            std::fprintf(stderr, "conversion: exit code %d (see %s)\n", c.exit_code, (dir / "stdout.txt").c_str());
+            ok = false;
+        }
+        return c;
+    };
+    auto meshio_once = [&]() {
+        const Child c = run_child(meshio, dir, {}, dir / "meshio.txt");
+        if (c.exit_code != 0) {
+            std::fprintf(stderr, "meshio: exit code %d (see %s)\n", c.exit_code, (dir / "meshio.txt").c_str());
+            ok = false;
+        }
+        return c;
+    };
+    convert_once();
+    if (have_meshio) meshio_once();
+    for (int k = 0; k < runs && ok; ++k) {
+        if (have_meshio) {
+            const Child m = meshio_once();
+            floor.push_back(m.seconds);
+            floor_cpu.push_back(m.cpu);
+        }
+        const Child c = convert_once();
+        convert.push_back(c.seconds);
+        convert_cpu.push_back(c.cpu);
+        peak.push_back(c.peak_mb);
+    }
+    const double fl = median(floor);
+    const double cv = median(convert);
+    std::printf("%-34s %9s %11s %6s %12s\n", "path", "meshio", "conversion", "ratio", "peak memory");
+    std::printf("%-34s %7.2f s %9.3f s %6.1f %9.0f MB\n", "ABAQUS -> structure file", fl, cv,
+                cv > 0 && have_meshio ? fl / cv : 0.0, peak.empty() ? 0.0 : *std::max_element(peak.begin(), peak.end()));
+    const double fc = median(floor_cpu);
+    const double cc = median(convert_cpu);
+    std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, cc,
+                cc > 0 && have_meshio ? fc / cc : 0.0);
+    std::printf("(ratio: meshio's median over the conversion's)\n");
+    std::printf("\nload average %s at the end\n", load_average().c_str());
+    if (!keep) fs::remove_all(dir);
+    return ok ? 0 : 1;
+}
