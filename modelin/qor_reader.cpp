@@ -15,6 +15,7 @@
 #include "modelin/imperfection_records.h"
 #include "modelin/material_records.h"
 #include "modelin/model_views.h"
+#include "modelin/qor_blade_elements.h"
 #include "modelin/qor_ecc_tra.h"
 #include "modelin/qor_element_records.h"
 #include "modelin/qor_geometry_records.h"
@@ -280,6 +281,13 @@ bool QorRead::read_references() {
         if (!m.ok()) return false;
         const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
         ELMREF(elements, mexmat, mexgeo, mexecc, words, nma, nge, necc, nel, lpu, st);
+        if (st != 0) return false;
+        // The blade data of the beams on wing profiles, into their rows.
+        const IntArray mgetyp = m.array(arr::MGETYP);
+        const RealView tcrgeo = m.array(arr::TCRGEO);
+        if (!m.ok()) return false;
+        QORBLD(recs, mfirst, mlast, nel, elements.melex, elements.meltyp, elements.melgeo, nge, mxgepr, mgetyp,
+               tcrgeo, lpu, st);
         if (st != 0) return false;
     }
 

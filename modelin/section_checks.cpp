@@ -105,9 +105,13 @@ void Check_Box(RealView row, std::string& /*msg*/, int lpu, int& ierr) {
 void SECLIM(RealView row, std::string& msg, int /*isw*/, int /*lpu*/, int& ierr) {
     require_elements("SECLIM", 10, row.size());
     set_msg(msg, "OK");
+    // A shear area of exactly 0 is one not given: the section takes no
+    // shear deformation (the readers of other formats store an absent
+    // shear area so). It is not a small value and fails no check.
+    const auto given = [&](const PropertyCheck& p) { return !(p.word >= 9 && row[p.word] == 0.0); };
     bool small = false;
     for (const PropertyCheck& p : kProperties) {
-        if (row[p.word] < kPropertyLimit) {
+        if (given(p) && row[p.word] < kPropertyLimit) {
             set_msg(msg, p.absolute);
             small = true;
             break;
@@ -117,7 +121,7 @@ void SECLIM(RealView row, std::string& msg, int /*isw*/, int /*lpu*/, int& ierr)
     set_msg(msg, "OK");
     const double area = row[1];
     for (const PropertyCheck& p : kProperties) {
-        if (p.word == 1) continue;
+        if (p.word == 1 || !given(p)) continue;
         // A value that is not a number (0 / 0) is not below the limit.
         if (row[p.word] / area < kPropertyLimit) {
             set_msg(msg, p.relative);

@@ -32,7 +32,9 @@ void Check_Box(RealView row, std::string& msg, int lpu, int& ierr);
 // Section properties of a general beam: a row fails (IERR := -1) only when
 // some property is below 1.0E-10 (single precision) in absolute terms and
 // some property is below it relative to the area. MSG (40 characters)
-// receives the text of the check that stopped; no lines are written. The
+// receives the text of the check that stopped; no lines are written. A
+// shear area of exactly 0 (none given: no shear deformation) is not
+// checked. The
 // row layout ISW has the one value 0 in this system (any value reads that
 // layout).
 void SECLIM(RealView row, std::string& msg, int isw, int lpu, int& ierr);

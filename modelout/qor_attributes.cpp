@@ -33,7 +33,9 @@ void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, Con
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(meltyp, e) != elt::kBeam) continue;
         const std::int64_t g = iw_at(melgeo, e);
-        if (g < 1 || g > nge || iw_at(mgetyp, g) != geo::kWing) continue;
+        // Only a row of the blade layout holds blade data (a wing profile
+        // as its record gives it holds beam properties in those words).
+        if (g < 1 || g > nge || iw_at(mgetyp, g) != geo::kWing || word(g, 1) != 17.0) continue;
         if (first)
             qor::heading(lunit, "'            Elem ID iBlade Radius   R_Elem   XiMean   Twist   "
                                 "PA_to_AC  StruOffZ");

@@ -9,8 +9,9 @@
 
 namespace korvane {
 
-// BLADELEM records of the beams whose geometry is a wing profile, in
-// storage order.
+// BLADELEM records of the beams whose geometry is a wing profile holding
+// blade data (the blade generator's row layout, word 1 = 17), in storage
+// order.
 void kwrbladelm(std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray melgeo,
                 std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, RealView tcrgeo,
                 int lunit, int& ierr);

@@ -53,7 +53,15 @@ bool finer_keeps(std::initializer_list<Field> fields, int coarse, int fine) {
     return loses;
 }
 
-void pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
+// Whether a dimension written with d decimals reads back as another number.
+bool rounds(std::initializer_list<double> values, int d) {
+    for (const double v : values)
+        if (loses_digits(v, d)) return true;
+    return false;
+}
+
+// Each record writer tells whether its layout rounds a dimension.
+bool pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
     const double dia = w(g, 2), thick = w(g, 3), sy = w(g, 4), sz = w(g, 5), d2 = w(g, 6);
     const bool end2 = d2 > 1.0e-8;
     const bool fine = form == 5 || dia < 0.01 || thick < 0.01 ||
@@ -70,6 +78,7 @@ void pipe(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form)
             r.f(sy, 10, 2).f(sz, 10, 2);
     }
     if (end2) r.f(d2, 12, fine ? 5 : 3);
+    return rounds({dia, thick, end2 ? d2 : 0.0}, fine ? 5 : 3);
 }
 
 // The decimals of a profile or box record: 5 forced, else 3 for a web in
@@ -81,7 +90,7 @@ int profile_decimals(int form, double web, std::initializer_list<Field> fields) 
     return finer_keeps(fields, d, d + 2) ? d + 2 : d;
 }
 
-void ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
+bool ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
     const bool end2 = w(g, 12) > 1.0e-8;
     const double e = end2 ? 1.0 : 0.0;
     const int d = profile_decimals(form, w(g, 2),
@@ -94,9 +103,11 @@ void ihprofil(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int f
         r.text(" 0 0 0 ");
         for (int k = 12; k <= 14; ++k) r.f(w(g, k), 8, d);
     }
+    return rounds({w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), w(g, 6), e * w(g, 12), e * w(g, 13), e * w(g, 14)},
+                  d);
 }
 
-void box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
+bool box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) {
     const bool end2 = w(g, 10) > 1.0e-8;
     const double e = end2 ? 1.0 : 0.0;
     const int d = profile_decimals(
@@ -106,6 +117,7 @@ void box(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id, int form) 
     for (int k = 1; k <= 5; ++k) r.f(w(g, k), (k == 1 || k == 5) ? 9 : 8, d);
     if (end2 || has_shear(w(g, 6), w(g, 7))) r.f(w(g, 6), 5, 1).f(w(g, 7), 5, 1);
     if (end2) r.text("   0 0 ").f(w(g, 10), 8, d).f(w(g, 11), 8, d);
+    return rounds({w(g, 1), w(g, 2), w(g, 3), w(g, 4), w(g, 5), e * w(g, 10), e * w(g, 11)}, d);
 }
 
 void genbeam(qor::Rec& r, const Rows& w, std::int64_t g, std::int64_t id) {
@@ -203,10 +215,11 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
             const std::int64_t id = iw_at(mexgeo, g);
             r.clear();
             std::string_view kw;
+            bool rounded = false;
             switch (kBlocks[b].types[0]) {
-                case geo::kPipe: kw = "PIPE"; pipe(r, w, g, id, form); break;
-                case geo::kIProfile: kw = "IHPROFIL"; ihprofil(r, w, g, id, form); break;
-                case geo::kBox: kw = "BOX"; box(r, w, g, id, form); break;
+                case geo::kPipe: kw = "PIPE"; rounded = pipe(r, w, g, id, form); break;
+                case geo::kIProfile: kw = "IHPROFIL"; rounded = ihprofil(r, w, g, id, form); break;
+                case geo::kBox: kw = "BOX"; rounded = box(r, w, g, id, form); break;
                 case geo::kGeneralBeam: kw = "GENBEAM"; genbeam(r, w, g, id); break;
                 case geo::kPlate:
                     kw = "PLTHICK";
@@ -280,6 +293,7 @@ void KWRGEO(std::int64_t nge, std::int64_t mxgepr, ConstIntArray mexgeo, ConstIn
                     break;
                 }
             }
+            if (rounded && losses != nullptr) losses->add(loss::kSectionsRounded, 1);
             return qor::put(r, lunit, kw, id, "KWRGEO", ierr);
         };
         if (!qor::ordered_walk(members[b], mexgeo, by_id, ids, ranks, kBlocks[b].mode, lunit,

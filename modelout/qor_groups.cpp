@@ -11,6 +11,7 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "modelout/qor_fields.h"
+#include "modelout/qor_nodes.h"
 
 namespace korvane {
 namespace {
@@ -111,8 +112,8 @@ void KWrGrup(std::int64_t nelgrp, ConstIntArray mpmgrp, ConstIntArray mmgrup,
     }
 }
 
-void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray mpmnset, ConstIntArray mnset,
-             ConstIntArray icnset, ConstIntArray mexnset, int lunit, int& ierr) {
+void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray nboun, ConstIntArray mpmnset,
+             ConstIntArray mnset, ConstIntArray icnset, ConstIntArray mexnset, int lunit, int& ierr) {
     nnset = std::max<std::int64_t>(nnset, 0);
     require_elements("KWrNSet", nnset + 1, ssize(mpmnset));
     require_elements("KWrNSet", nnset, ssize(mexnset));
@@ -121,13 +122,21 @@ void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray mpmnset, Con
     for (std::int64_t s = 1; s <= nnset; ++s) {
         const auto list = qor::members(mpmnset, s, ssize(mnset));
         if (!list) return fail_set(lunit, "KWrNSet", ierr);
-        if (list->count() == 0) continue;
+        // A node the NODE records leave out as removed is no member the
+        // reader could find: the set keeps the others, and a set left
+        // without members is not written.
+        r.clear();
+        ids.clear();
+        for (std::int64_t p = list->first; p <= list->last; ++p) {
+            const std::int64_t node = iw_at(mnset, p);
+            if (!written_removed(nboun, node)) ids.push_back(static_cast<Word>(r.ref(mnpex, ssize(mnpex), node)));
+        }
+        if (ids.empty()) continue;
         const std::int64_t number = iw_at(mexnset, s);
         int st = 0;
         std::string name = Id2Nam_32(iw_at(mexnset, s), icnset, lunit, st);
         if (st != 0) return fail_set(lunit, "KWrNSet", ierr);
         name.resize(32, ' ');
-        r.clear();
         r.next().next();
         if (LENCHR(name) == 0) {
             std::string none = " *No_Name_Defined*";
@@ -137,9 +146,6 @@ void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray mpmnset, Con
             r.text(" Name  NodeSet").i(number, 10).x(2).text(name);
         }
         r.next().text(" NodeSet   Define  ").i(number, 10).text("  Node ");
-        ids.clear();
-        for (std::int64_t p = list->first; p <= list->last; ++p)
-            ids.push_back(static_cast<Word>(r.ref(mnpex, ssize(mnpex), iw_at(mnset, p))));
         id_lines(r, ids, static_cast<std::int64_t>(ids.size()), 19, 5);
         if (!qor::put(r, lunit, "NodeSet", number, "KWrNSet", ierr)) return;
     }

@@ -22,10 +22,11 @@ void KWrGrup(std::int64_t nelgrp, ConstIntArray mpmgrp, ConstIntArray mmgrup,
 void SQZBLK(IntArray name, std::int64_t n);
 
 // The node sets that have members: a name line (commented out without a
-// name) and a NodeSet Define list of node ids. ICNSET is the store of the
-// sets' 32-character names.
-void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray mpmnset, ConstIntArray mnset,
-             ConstIntArray icnset, ConstIntArray mexnset, int lunit, int& ierr);
+// name) and a NodeSet Define list of node ids. Removed nodes (NBOUN all 9,
+// left out of the NODE records) are left out of the lists too. ICNSET is
+// the store of the sets' 32-character names.
+void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray nboun, ConstIntArray mpmnset,
+             ConstIntArray mnset, ConstIntArray icnset, ConstIntArray mexnset, int lunit, int& ierr);
 
 // The user parts: PartData colour lines, Name Part lines and, for each part
 // with elements, a PartElem list in storage order (removed elements and

@@ -35,6 +35,13 @@ Word structure_file_code(Word c) {
 
 }  // namespace
 
+bool written_removed(ConstIntArray nboun, std::int64_t node) {
+    if (node < 1 || 6 * node > ssize(nboun)) return false;
+    Word sum = 0;
+    for (int j = 1; j <= 6; ++j) sum += structure_file_code(iw_at(nboun, 6 * (node - 1) + j));
+    return sum == 54;
+}
+
 void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses) {
     nnp = std::max<std::int64_t>(nnp, 0);

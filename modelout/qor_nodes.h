@@ -23,6 +23,9 @@ namespace korvane {
 void KWRNOD(std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, ConstIntArray nboun,
             IntArray order, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
+// Whether NODE (1-based) is left out of the NODE records as removed: its
+// six codes, as written, add up to 54 (all 9).
+bool written_removed(ConstIntArray nboun, std::int64_t node);
 // ECCENT records in ascending order of id, for the vectors whose magnitudes
 // add up to more than 1.0E-10. NSTRIDE is the row width of ECC.
 void KWRECC(std::int64_t necc, ConstIntArray mexecc, RealView ecc, std::int64_t nstride,

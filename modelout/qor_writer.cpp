@@ -421,9 +421,10 @@ bool QorRun::node_sets(std::int64_t nnset) {
     const IntArray icnset = m_.array(arr::ICNSET);
     const IntArray mexnset = m_.array(arr::MEXNSET);
     const IntArray mnpex = m_.array(arr::MNPEX, c_.nnp);
+    const IntArray nboun = m_.array(arr::NBOUN);
     if (!m_.ok()) return false;
     int wst = 0;
-    KWrNSet(nnset, mnpex, mpmnset, mnset, icnset, mexnset, lunit_, wst);
+    KWrNSet(nnset, mnpex, nboun, mpmnset, mnset, icnset, mexnset, lunit_, wst);
     return wst == 0;
 }
 
@@ -460,7 +461,6 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     const std::int64_t iaddex = m.count(prm::IADDEX);
     const std::int64_t is82q4 = m.count(prm::iS82Q4);
     const std::int64_t igeoform = m.count(prm::iGeoForm);
-    const std::int64_t nblade = m.count(prm::NBLADE);
     const std::int64_t nelgrp = m.count(prm::NELGRP);
     const std::int64_t nnset = m.count(prm::nNSet);
     const std::int64_t nusrpart = m.count(prm::nUsrPart);
@@ -472,8 +472,15 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     run.igeoform = igeoform;
     if (!m.ok()) return fail_old_spaced(lpu, "QORWRI", ierr);
 
-    // 3. The file, unless the caller has opened the unit.
+    // 3. The file, unless the caller has opened the unit. A model without
+    // a node, element, material or geometry (what a pile-soil input hands
+    // over) gets no file: the reader refuses such a file as no model.
     std::string prefix;
+    if (ixact != 1 && iopen != -1 && c.nnp == 0 && c.nel == 0 && c.nma == 0 && c.nge == 0) {
+        unit_report("");
+        unit_report("   No structure file written: the model holds no node, element, material or geometry");
+        return;
+    }
     if (ixact != 1 && iopen != -1) {
         prefix = result_prefix(m);
         if (!m.ok() || !open_output(prefix + "_qor.fem", lunit, lpu))
@@ -501,7 +508,7 @@ void QORWRI(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
     if (!run.nodes()) return fail_old_spaced(lpu, "QORWRI", ierr);
     KWRELCHK(iw, rw, lpu, st);
     if (st != 0 || !run.zero_length_beams() || !run.elements() || !run.geometries() ||
-        (nblade > 0 && !run.blades()) || !run.transformations() || !run.eccentricities() || !run.materials())
+        !run.blades() || !run.transformations() || !run.eccentricities() || !run.materials())
         return fail_old_spaced(lpu, "QORWRI", ierr);
 
     // 14. A model for the program of code 11 ends here.

@@ -60,6 +60,7 @@ inline constexpr std::string_view kRemovedNodeMass = "Node masses on removed nod
 inline constexpr std::string_view kElementsNoRecord = "Elements of a type without a record";
 inline constexpr std::string_view kMaterialsNoRecord = "Materials of a type without a record";
 inline constexpr std::string_view kGeometriesNoRecord = "Geometries of a type without a record";
+inline constexpr std::string_view kSectionsRounded = "Pipes, profiles and boxes with dimensions rounded (decimals)";
 
 // Elements of a type the SESAM file has no element for, per type.
 std::string element_type(std::int32_t type);

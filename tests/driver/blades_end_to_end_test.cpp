@@ -62,5 +62,38 @@ TEST_F(BladeRun, RefusalsStopTheRunWithoutAStructureFile) {
     }
 }
 
+// A beam of a generated blade as a structure file gives it: the shaped wing
+// profile 5 and the blade data of beam 7 (BLADELEM) come back whole, the
+// data in the record's own columns (I9 id, I6 blade, 6F9.3). Blade data for
+// a beam on a pipe is refused with the element's id.
+TEST_F(BladeRun, BladeDataOfABeamReadBack) {
+    const std::string model =
+        "NODE 1 0. 0. 2.\nNODE 2 0. 0. 24.5\nPIPE 1 0.5 0.02\n"
+        "WINGPROF 5 Shaped 3.903 -0.048 0.357 0.336 -0.161 1.0 0.3\n"
+        "   4.145E-01 1.615E+00 8.077E-01 8.077E-01 2.423E+00 1.615E+00 1.615E+00 5.0E-01 5.0E-01\n"
+        "MATERIAL 1 Elastic 2.1E11 0.3 0. 7850. 1.2E-5\n"
+        "BLADELEM 7 1 63.0 13.25 0.214 7.863 0.1 0.2\n";
+    struct Case {
+        const char* beam;
+        int code;
+        const char* line;  // in the structure file, or in the print file when refused
+    };
+    const Case cases[] = {
+        {"BEAM 7 1 2 1 5\n", 0, " BLADELEM         7     1   63.000   13.250    0.214    7.863    0.100    0.200\n"},
+        {"BEAM 7 1 2 1 1\n", 1, "   Error during read of *BLADELEM*  input: \n   Element is no beam on a WINGPROF  :          7\n"},
+    };
+    copy(kBlades / "ctl_blade.fem", "ctl.fem");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.beam);
+        std::filesystem::remove(dir_.file("run_qor.fem"));
+        dir_.write("model.fem", model + c.beam);
+        dir_.write("answers.txt", "ctl\nmodel\n\nrun\n");
+        ASSERT_EQ(run_korvane(dir_, "1"), c.code) << file("run.out");
+        const std::string where = c.code == 0 ? file("run_qor.fem") : file("run.out");
+        EXPECT_NE(where.find(c.line), std::string::npos) << where;
+        EXPECT_EQ(exists("run_qor.fem"), c.code == 0);
+    }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -175,7 +175,8 @@ TEST_F(LoadsRun, ResultantsAreTheWeightedSums) {
 
 // MOVELOAD 1 10 20 1 with set 10 holding the free nodes 7, 8 and 9: node 7
 // hands its loads to node 3, nodes 8 and 9 to node 1 (9 at 2.4 from node 1
-// and 2.6 from node 2), no moment added; their NODE records disappear.
+// and 2.6 from node 2), no moment added; their NODE records disappear,
+// and so does set 10, left without members.
 TEST_F(LoadsRun, MoveExample) {
     ASSERT_EQ(run("QOR\nNODESET 1 10 7 7 8 9\nNODESET 1 20 7 1 2 3 4\nMOVELOAD 1 10 20 1\n", "free_nodes.fem"), 0)
         << file("run1.out");

@@ -364,8 +364,8 @@ TEST_F(SacsEndToEnd, LoadCardsLeftUnreadAreCounted) {
 }
 
 // A pile-soil file: its soil cards become the soil files the user names,
-// and the model handed over is empty.
-TEST_F(SacsEndToEnd, APileSoilFileGivesTheSoilFilesAndAnEmptyModel) {
+// and the model handed over is empty: no structure file is written.
+TEST_F(SacsEndToEnd, APileSoilFileGivesTheSoilFilesAndNoStructureFile) {
     // One soil of three lateral layers with the tops 0, 5 and 12 and blank
     // bottoms, the P-Y curve (0, 0), (10, 0.01), (20, 0.05) in each.
     const std::string py = "SOIL         P-Y   0.00  0.00 10.00  0.01 20.00  0.05\n";
@@ -389,9 +389,12 @@ TEST_F(SacsEndToEnd, APileSoilFileGivesTheSoilFilesAndAnEmptyModel) {
                                  "                           -5.00      -12.00      1002         0         0\n"
                                  "                          -12.00      -22.00      1003         0         0\n"));
     EXPECT_TRUE(contains(file("raw.txt"), "  Z Values Total:\n\n    0.00    5.00   12.00   22.00\n"));
-    const std::string qor = file("run1_qor.fem");
-    EXPECT_FALSE(contains(qor, " NODE "));
-    EXPECT_FALSE(contains(qor, " BEAM "));
+    // No structure file for the empty model (the reader would refuse it),
+    // and the print file and the terminal say so.
+    EXPECT_FALSE(exists("run1_qor.fem"));
+    const std::string none = "   No structure file written: the model holds no node, element, material or geometry\n";
+    EXPECT_TRUE(contains(r.out, none)) << r.out;
+    EXPECT_TRUE(contains(file("run1.out"), none)) << file("run1.out");
 }
 
 TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {

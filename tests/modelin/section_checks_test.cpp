@@ -97,12 +97,24 @@ TEST_F(SectionChecksTest, GeneralBeamNeedsAbsoluteAndRelativeSmallness) {
     }
     // The absolute check alone leaves its own text.
     std::vector<double> row = beam(0.01, 1.0, 1.0);
-    row[8] = 0.0;  // shear area in y
+    row[8] = 1.0e-14;  // shear area in y
     std::string msg;
     int ierr = 0;
     SECLIM(RealView(row), msg, 0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(msg, pad40(" Shear Area in Y-Dir  / Area too small  "));
+    // Shear areas of exactly 0 are none given (no shear deformation): the
+    // row passes, and a small torsional stiffness after them still fails.
+    row[8] = 0.0;
+    row[9] = 0.0;
+    ierr = 0;
+    SECLIM(RealView(row), msg, 0, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(msg, pad40("OK"));
+    row[1] = 1.0e-13;
+    SECLIM(RealView(row), msg, 0, kPrint, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(msg, pad40(" Torsional Stiffness  / Area too small  "));
 }
 
 TEST_F(SectionChecksTest, ChkgeoidReportsEveryFailingGeometry) {

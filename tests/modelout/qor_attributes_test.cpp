@@ -17,18 +17,25 @@ using testing::text;
 
 class QorAttributes : public testing::QorUnit {};
 
+// Geometries 1 and 3 are wing profiles of the blade layout (word 1 = 17);
+// geometry 4 is one as its WINGPROF record gives it (word 1 = 12, the beam
+// properties from word 12 on): no blade data, no record for beam 16.
 TEST_F(QorAttributes, BladeElementsOfWingBeams) {
-    std::vector<Word> melex{11, 12, 13, 14, 15}, meltyp{15, 15, 15, 15, 24},
-        melgeo{1, 0, 2, 3, 1}, mgetyp{6, 1, 6};
-    Reals tcrgeo(48);
+    std::vector<Word> melex{11, 12, 13, 14, 15, 16}, meltyp{15, 15, 15, 15, 24, 15},
+        melgeo{1, 0, 2, 3, 1, 4}, mgetyp{6, 1, 6, 6};
+    Reals tcrgeo(64);
     const auto set = [&](int g, int k, double v) {
         tcrgeo.v[static_cast<std::size_t>(16 * (g - 1) + k - 1)] = v;
     };
+    set(1, 1, 17.0);
+    set(3, 1, 17.0);
+    set(4, 1, 12.0);
     set(1, 13, 2.5);
     set(3, 13, 1.49);
     for (int k : {10, 11, 12, 14, 15, 16}) set(1, k, 0.5 * k);
+    for (int k : {10, 11, 12, 13, 14, 15, 16}) set(4, k, 1.0);
     int ierr = 0;
-    kwrbladelm(5, melex, meltyp, melgeo, 3, 16, mgetyp, tcrgeo, kOut, ierr);
+    kwrbladelm(6, melex, meltyp, melgeo, 4, 16, mgetyp, tcrgeo, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({
         "'", "'            Elem ID iBlade Radius   R_Elem   XiMean   Twist   PA_to_AC  StruOffZ",

@@ -27,13 +27,13 @@ struct Geometries {
         rows.resize(rows.size() + kWidth, 0.0);
         for (auto [k, v] : words) rows[rows.size() - kWidth + static_cast<std::size_t>(k - 1)] = v;
     }
-    int write(int form) {
+    int write(int form, WrittenLosses* losses = nullptr) {
         const auto n = static_cast<std::int64_t>(ids.size());
         std::vector<Word> scratch(ids.size()), ranks(ids.size());
         if (!scratch.empty()) scratch[0] = form;
         int ierr = 0;
         KWRGEO(n, kWidth, ids, types, RealView(std::span<double>(rows)), scratch, ranks, kOut,
-               ierr);
+               ierr, losses);
         return ierr;
     }
 };
@@ -144,8 +144,13 @@ TEST_F(QorGeometries, RecordsWhoseNumbersTheCoarseLayoutWouldChangeAreWrittenFin
     g.add(2, 12, {{1, 300}, {2, 7.15}, {3, 150}, {4, 10.7}, {5, 150}, {6, 10.7}});       // mm, 3 decimals
     g.add(2, 13, {{1, 100}, {2, 0.0125}, {3, 0.2}, {4, 0.02}, {5, 0.2}, {6, 0.02}});     // H too wide for F9.5
     g.add(3, 20, {{1, 0.4}, {2, 0.0125}, {3, 0.012}, {4, 0.014}, {5, 0.3}});
+    g.add(3, 21, {{1, 0.4}, {2, 0.0123456}, {3, 0.02}, {4, 0.016}, {5, 0.3}});  // no layout keeps it
     g.add(10, 30, {{1, 0.0125}});
-    EXPECT_EQ(g.write(0), 0);
+    WrittenLosses losses;
+    EXPECT_EQ(g.write(0, &losses), 0);
+    // The records that still round a dimension are counted: I profile 13
+    // (0.0125 as 0.013) and box 21 (0.0123456 as 0.01235).
+    EXPECT_EQ(losses.count(loss::kSectionsRounded), 2);
     EXPECT_EQ(out(), text({
         "'", "'            Geom ID       Do         Thick   (Shear_y   Shear_z      Diam2 )",
         " PIPE             1       0.50000     0.01250",
@@ -158,6 +163,7 @@ TEST_F(QorGeometries, RecordsWhoseNumbersTheCoarseLayoutWouldChangeAreWrittenFin
         " IHPROFIL        13  100.000   0.013    0.200   0.020    0.200   0.020",
         "'", "'            Geom ID     H     T-sid   T-bot   T-top   Width   Sh_y Sh_z ",
         " BOX             20  0.40000 0.01250 0.01200 0.01400  0.30000",
+        " BOX             21  0.40000 0.01235 0.02000 0.01600  0.30000",
         "'", "'            Geom ID     Thick",
         " PLTHICK         30   0.01250",
     }));

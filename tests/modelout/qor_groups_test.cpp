@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,21 +62,27 @@ TEST_F(QorGroups, GroupsNamesListsAndRemovedMembers) {
     EXPECT_EQ(out(), text({"", "  *** ERROR IN KWrGrup ***"}));
 }
 
+// Node 4 (id 14) is removed (all codes 9) and left out of the lists, the
+// set 6 that holds only it is not written; node 5 (9 9 9 9 9 5, the spring
+// code written 0) is no removed node.
 TEST_F(QorGroups, NodeSetsWithAndWithoutNames) {
     std::vector<Word> mnpex{11, 12, 13, 14, 15, 16};
-    std::vector<Word> mnset{1, 2, 3, 4, 5, 6, 2}, mpmnset{1, 7, 8, 8}, mexnset{3, 4, 5};
+    std::vector<Word> nboun(36, 0);
+    std::fill(nboun.begin() + 18, nboun.begin() + 24, 9);
+    std::fill(nboun.begin() + 24, nboun.begin() + 29, 9);
+    nboun[29] = 5;
+    std::vector<Word> mnset{1, 2, 3, 4, 5, 6, 2, 4}, mpmnset{1, 7, 8, 8, 9}, mexnset{3, 4, 5, 6};
     std::vector<Word> icnset(9 * 3 + 73);
     int ierr = 0;
     STROPN_32(icnset, static_cast<std::int64_t>(icnset.size()), 1, 1, kOut, ierr);
     PTSTRU_32(icnset, "Top nodes", 3, kOut, ierr);
     ASSERT_EQ(ierr, 0);
-    KWrNSet(3, mnpex, mpmnset, mnset, icnset, mexnset, kOut, ierr);
+    KWrNSet(4, mnpex, nboun, mpmnset, mnset, icnset, mexnset, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({
         "", "", " Name  NodeSet         3  TOP NODES" + blanks(23),
         " NodeSet   Define           3  Node ",
-        blanks(19) + "        11        12        13        14        15",
-        blanks(19) + "        16",
+        blanks(19) + "        11        12        13        15        16",
         "", "", "#Name  NodeSet         4   *No_Name_Defined*" + blanks(14),
         " NodeSet   Define           4  Node ",
         blanks(19) + "        12",
