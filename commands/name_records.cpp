@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "commands/input_errors.h"
@@ -49,29 +50,34 @@ std::map<std::string, Answer>& answers() {
     return known;
 }
 
-// Whether a line of the file holds IDENT (see file_may_hold).
-bool scan(std::string_view path, std::string_view ident) {
+// Whether a line of the file holds IDENT (see file_may_hold). SIZE is the
+// file's size as last seen (the buffer is fitted to it, so that a small
+// file costs no large buffer), or 0 when unknown.
+bool scan(std::string_view path, std::string_view ident, std::uintmax_t size) {
     std::FILE* f = std::fopen(std::string(path).c_str(), "rb");
     if (f == nullptr) return true;  // the reader finds out for itself
     // Blocks with the last ident.size() - 1 characters of the block before
     // in front, so that an occurrence across two blocks is seen. The text
-    // holds no line end, so an occurrence lies within one line.
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    // holds no line end, so an occurrence lies within one line. A file that
+    // grew since SIZE was taken is read in more blocks of the fitted size.
+    constexpr std::size_t kMaxBlock = std::size_t{1} << 20;
+    const std::size_t block =
+        size == 0 || size >= kMaxBlock ? kMaxBlock : static_cast<std::size_t>(size) + 1;
     const std::size_t keep = ident.size() - 1;
-    std::vector<char> buf(keep + kBlock);
+    const std::unique_ptr<char[]> buf(new char[keep + block]);  // written before it is read
     std::size_t have = 0;  // characters kept from the block before
     bool found = false;
     for (;;) {
-        const std::size_t got = std::fread(buf.data() + have, 1, kBlock, f);
+        const std::size_t got = std::fread(buf.get() + have, 1, block, f);
         if (got == 0) break;
-        fold_upper(buf.data() + have, got);
+        fold_upper(buf.get() + have, got);
         const std::size_t n = have + got;
-        if (std::string_view(buf.data(), n).find(ident) != std::string_view::npos) {
+        if (std::string_view(buf.get(), n).find(ident) != std::string_view::npos) {
             found = true;
             break;
         }
         have = std::min(keep, n);
-        std::memmove(buf.data(), buf.data() + (n - have), have);
+        std::memmove(buf.get(), buf.get() + (n - have), have);
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
@@ -85,16 +91,17 @@ bool file_may_hold(std::string_view path, std::string_view ident) {
     std::error_code ec;
     const std::filesystem::path file{std::string(path)};
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size < kRememberedSize) return scan(path, ident);
+    if (ec) return scan(path, ident, 0);
+    if (size < kRememberedSize) return scan(path, ident, size);
     const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, ec);
-    if (ec) return scan(path, ident);
+    if (ec) return scan(path, ident, size);
     std::string key(ident);
     key.push_back('\0');
     key.append(path);
     auto it = answers().find(key);
     if (it != answers().end() && it->second.size == size && it->second.written == written)
         return it->second.may_hold;
-    const bool may_hold = scan(path, ident);
+    const bool may_hold = scan(path, ident, size);
     answers()[key] = Answer{size, written, may_hold};
     return may_hold;
 }
