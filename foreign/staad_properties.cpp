@@ -47,7 +47,7 @@ double PRFUNI(std::string_view key, const stad::Line& l, int from, int to) {
 // stad::Geometry::assumed), announced once per kind with the members given
 // such a section.
 enum Assumed : int {
-    kShearAreasOfAx = 1,  // PRIS AX .. without AY and AZ
+    kNoShearAreas = 1,  // PRIS AX .. without AY and AZ
     kSolidPipe = 2,       // PRIS YD: a pipe of 49.5 % walls
     kSolidBox = 4,        // PRIS YD ZD: a box of 45 % walls
 };
@@ -153,13 +153,11 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         if (!missing(ax) && ax > 0) {
             // AY and AZ are optional in STAAD ("the user may choose to
             // specify" them, STAAD Technical Reference, 1.7.1 Prismatic
-            // Properties; without them the member has no shear deformation).
-            // This program's sections hold positive shear areas (a section
-            // with shear areas of 0 is refused when its structure file is read
-            // back), so a missing one is taken as AX, as the SACS reader does
-            // for a PRI card with blank shear areas; the pass announces it.
-            // IX, IY and IZ have no such stand-in: without them the line is
-            // refused, naming what it lacks.
+            // Properties; without one the member takes no shear deformation
+            // in that direction). A shear area of 0 means the same here (the
+            // structure file's reader takes it as none given), so a missing
+            // one is 0; the pass announces it. IX, IY and IZ have no such
+            // meaning: without them the line is refused, naming what it lacks.
             const double ix = P("IX"), iy = P("IY"), iz = P("IZ");
             double ay = P("AY"), az = P("AZ");
             if (missing(ix) || missing(iy) || missing(iz)) {
@@ -170,9 +168,9 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
                 stad::line(lpu, "   PRISMATIC with AX needs IX, IY and IZ; missing:" + which);
                 return -1;
             }
-            if (missing(ay) || missing(az)) d.assumed |= kShearAreasOfAx;
-            if (missing(ay)) ay = ax;
-            if (missing(az)) az = ax;
+            if (missing(ay) || missing(az)) d.assumed |= kNoShearAreas;
+            if (missing(ay)) ay = 0.0;
+            if (missing(az)) az = 0.0;
             const double yb = P("YB"), zb = P("ZB");
             double y = std::max(missing(yd) ? 0.0 : yd, missing(yb) ? 0.0 : yb);
             double z = std::max(missing(zd) ? 0.0 : zd, missing(zb) ? 0.0 : zb);
@@ -680,7 +678,7 @@ void announce_assumed(const stad::GeometryTable& g, ConstIntArray melgeo, std::i
         std::string_view text;
     };
     static constexpr Kind kKinds[] = {
-        {kShearAreasOfAx, " *** PRIS without AY/AZ: shear areas taken as AX for "},
+        {kNoShearAreas, " *** PRIS without AY/AZ: no shear deformation (shear area 0) for "},
         {kSolidPipe, " *** PRIS YD without ZD (a solid bar): drawn as a pipe with walls of 49.5 % of YD for "},
         {kSolidBox, " *** PRIS YD ZD (a solid rectangle): drawn as a box with walls of 45 % of YD and ZD for "},
     };

@@ -138,14 +138,14 @@ TEST_F(StaadEndToEnd, FeetKipsConstantsAndBeta) {
 
 // What the reader assumes is said once per kind with its count, on the
 // terminal and the print file: shear areas of a PRIS AX line without AY
-// and AZ taken as AX, a solid rectangle drawn as a box of 45 % walls, a
+// and AZ 0 (no shear deformation), a solid rectangle drawn as a box of 45 % walls, a
 // yield of 355 MPa for a concrete; a steel's STRENGTH FY is its yield.
 // Values worked out by hand.
 TEST_F(StaadEndToEnd, AssumedValuesAreSaid) {
     const testing::ProgramResult r = convert("staad/assumed.std");
     ASSERT_EQ(r.code, 0) << file("run1.out");
     const std::string out = file("run1.out");
-    for (const char* line : {" *** PRIS without AY/AZ: shear areas taken as AX for 2 member(s)\n",
+    for (const char* line : {" *** PRIS without AY/AZ: no shear deformation (shear area 0) for 2 member(s)\n",
                              " *** PRIS YD ZD (a solid rectangle): drawn as a box with walls of 45 % of YD and ZD for "
                              "1 member(s)\n",
                              " *** No yield stress in the file: 355 MPa assumed, density below 2800 kg/m3 (concrete?) "
@@ -157,10 +157,10 @@ TEST_F(StaadEndToEnd, AssumedValuesAreSaid) {
     // AX 0.02, IX 1E-5, the program's Iy STAAD's IZ 3E-4 and Iz its IY
     // 2E-4; without YD and ZD the depths are sqrt(AX) = 0.141421, the
     // moduli 3E-4 / 0.0707107 = 4.24264E-3 and 2E-4 / 0.0707107 =
-    // 2.82843E-3; both shear areas AX.
+    // 2.82843E-3; both shear areas 0 (none given).
     EXPECT_TRUE(contains(qor, " GENBEAM      94001    2.00000E-02    1.00000E-05    3.00000E-04    2.00000E-04\n"
-                              "                       1.00000E-05    4.24264E-03    2.82843E-03    2.00000E-02\n"
-                              "                       2.00000E-02\n"))
+                              "                       1.00000E-05    4.24264E-03    2.82843E-03    0.00000E+00\n"
+                              "                       0.00000E+00\n"))
         << qor;
     // YD 0.5, ZD 0.3: walls 0.45 x 0.3 = 0.135 and 0.45 x 0.5 = 0.225.
     EXPECT_TRUE(contains(qor, " BOX          93002    0.500   0.135   0.225   0.225    0.300\n")) << qor;

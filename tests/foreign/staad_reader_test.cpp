@@ -381,19 +381,19 @@ TEST_F(StaadProperties, SectionForms) {
               0);
     EXPECT_EQ(geometry(1, 10), "94001:4 0.0064516 8.32463e-07 1.66493e-06 1.24869e-06 0 3.27741e-05 1.31097e-05 "
                                "1.96645e-05 0.00064516 0.00129032");
-    // Without AY and AZ (or one of them) a shear area is AX: 100 cm2; the
+    // Without AY or AZ that shear area is 0 (no shear deformation); the
     // moduli IZ / (YD / 2) = 0.4 and IY / (ZD / 2) = 0.6 cm3. Announced
     // once with the members.
     const std::pair<std::string, std::string> no_shear[] = {
-        {"1 PRIS AX 100 IX 2 IY 3 IZ 4 YD 20 ZD 10", "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07 0.01 0.01"},
+        {"1 PRIS AX 100 IX 2 IY 3 IZ 4 YD 20 ZD 10", "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07 0 0"},
         {"1 PRIS AX 100 IX 2 IY 3 IZ 4 AY 50 YD 20 ZD 10",
-         "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07 0.01 0.005"},
+         "94001:4 0.01 2e-08 4e-08 3e-08 0 2e-06 4e-07 6e-07 0 0.005"},
     };
     for (const auto& [line, expected] : no_shear) {
         EXPECT_EQ(members(2, "MEMBER PROPERTY\n1 TO 2 " + line.substr(2) + "\n", "UNIT CM KN\n"), 0) << line;
         EXPECT_EQ(geometry(1, 10), expected) << line;
         const Lines got = print();
-        EXPECT_EQ(std::count(got.begin(), got.end(), " *** PRIS without AY/AZ: shear areas taken as AX for 2 member(s)"),
+        EXPECT_EQ(std::count(got.begin(), got.end(), " *** PRIS without AY/AZ: no shear deformation (shear area 0) for 2 member(s)"),
                   1)
             << line;
     }
