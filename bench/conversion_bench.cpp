@@ -5,10 +5,16 @@
 // elements than nodes, so that 999,999 nodes stay within the SESAM reader's
 // 999,999 elements.
 //
-//   korvane_conversion_bench [--dense] NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
+//   korvane_conversion_bench [--dense] [--load N] [--program PATH] NODES
+//                            [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
 //
 // --dense: about three elements a node instead of fewer elements than nodes
 // (328,509 nodes give 987,101 elements, 397 MB).
+// --load N: N processes convert the same SESAM file to structure files over
+// and over while the paths are timed (a load of about N on the machine);
+// stopped at the end.
+// --program PATH: times that build of the program instead of this one's (to
+// compare two versions in turn with the same floors).
 //
 // Three paths: the SESAM file to a structure file, that structure file read
 // and written again, and the SESAM file to a SESAM file. A floor is the
@@ -21,6 +27,7 @@
 // the system's temporary directory, removed at the end).
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -223,6 +230,37 @@ Child run_child(const std::vector<std::string>& args, const fs::path& dir, const
     return c;
 }
 
+// N processes, each in a process group of its own, that convert the SESAM
+// file with prefix IN_PREFIX to a structure file in a directory of their own
+// under DIR until stopped; their process ids.
+std::vector<pid_t> start_load(int n, const std::string& exe, const std::string& work_array,
+                              const fs::path& dir, const std::string& in_prefix) {
+    std::vector<pid_t> workers;
+    for (int k = 0; k < n; ++k) {
+        const fs::path wdir = dir / ("load_" + std::to_string(k));
+        fs::create_directories(wdir);
+        std::ofstream(wdir / "ctl_qor.fem") << "' Conversion benchmark: load\nQOR\n";
+        std::ofstream(wdir / "answers.txt") << "ctl_qor\n" << in_prefix << "\n\nload\n";
+        const pid_t pid = fork();
+        if (pid < 0) break;
+        if (pid == 0) {
+            setpgid(0, 0);
+            for (;;) {
+                if (run_child({exe, work_array}, wdir, wdir / "answers.txt", wdir / "stdout.txt").exit_code != 0)
+                    _exit(1);
+            }
+        }
+        setpgid(pid, pid);
+        workers.push_back(pid);
+    }
+    return workers;
+}
+
+void stop_load(const std::vector<pid_t>& workers) {
+    for (const pid_t pid : workers) kill(-pid, SIGKILL);
+    for (const pid_t pid : workers) waitpid(pid, nullptr, 0);
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -297,17 +335,29 @@ Result measure(const Path& p, const std::string& exe, const std::string& work_ar
 int main(int argc, char** argv) {
     // --dense anywhere: the dense model; the other arguments in order.
     bool dense = false;
+    int load = 0;
+    std::string exe = KORVANE_EXE;
     std::vector<char*> args;
     for (int k = 0; k < argc; ++k) {
-        if (std::string_view(argv[k]) == "--dense")
+        const std::string_view a(argv[k]);
+        if (a == "--dense") {
             dense = true;
-        else
+        } else if ((a == "--load" || a == "--program") && k + 1 < argc) {
+            if (a == "--load")
+                load = std::max(0, std::atoi(argv[++k]));
+            else
+                exe = argv[++k];
+        } else {
             args.push_back(argv[k]);
+        }
     }
     argc = static_cast<int>(args.size());
     argv = args.data();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s [--dense] NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--dense] [--load N] [--program PATH] NODES [WORK-ARRAY-MILLIONS [DIRECTORY "
+                     "[RUNS]]]\n",
+                     argv[0]);
         return 1;
     }
     std::int64_t nodes = 0;
@@ -324,7 +374,6 @@ int main(int argc, char** argv) {
                                            : fs::temp_directory_path() /
                                                  ("korvane_conversion_bench_" + std::to_string(getpid())));
     fs::create_directories(dir);
-    const std::string exe = KORVANE_EXE;
     const std::string floor_exe = KORVANE_FLOOR_EXE;
 
     auto t0 = Clock::now();
@@ -350,6 +399,13 @@ int main(int argc, char** argv) {
     std::printf("SESAM file %.1f MB, generated in %.1f s; work array %s million words\n", sesam_mb, generate,
                 work_array.c_str());
     if (runs == 0) return 0;
+    const std::string in_prefix = (dir / "jacket").string();
+    const std::vector<pid_t> workers = start_load(load, exe, work_array, dir, in_prefix);
+    if (load > 0) {
+        std::printf("%d load processes converting the same file; 60 s to let the load average rise\n", load);
+        std::fflush(stdout);
+        sleep(60);
+    }
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
     std::printf("floor and conversion in turn, %d times each after one warm-up run of each; medians\n\n",
@@ -357,7 +413,6 @@ int main(int argc, char** argv) {
     std::printf("%-34s %9s %11s %6s %12s %10s\n", "path", "floor", "conversion", "ratio", "peak memory",
                 "limit");
 
-    const std::string in_prefix = (dir / "jacket").string();
     const fs::path qor_out = dir / "run_qor.fem";
     const fs::path struct_in = dir / "struct.fem";
     std::vector<Path> paths = {
@@ -403,6 +458,7 @@ int main(int argc, char** argv) {
     }
     const double out_mb = fs::exists(qor_out) ? static_cast<double>(fs::file_size(qor_out)) / 1e6 : 0.0;
     std::printf("\nstructure file %.1f MB; load average %s at the end\n", out_mb, load_average().c_str());
+    stop_load(workers);
     if (!keep) fs::remove_all(dir);
     return all_ok ? 0 : 1;
 }

@@ -1,5 +1,9 @@
 #include "datastore/memory_system.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -520,6 +524,40 @@ namespace {
 // each such array once, to its final place.
 using Pending = std::vector<std::pair<int, std::int64_t>>;
 
+// Free space of a run's own work array left behind by a release that moved
+// arrays down, words [from, to): its whole pages are given back to the
+// system, which then reads them as zeros again without memory behind them
+// (private memory of the process, see WorkArray), so the arrays' old places
+// do not stay resident beside their new ones. The stretch holds only stale
+// copies of arrays that moved: free space, whose words are whatever lay
+// there (a first booking clears them; a re-booking takes what lies there,
+// which is no array's data either way), so zeros in their place change no
+// result. Only for a book over the whole registered block (a book inside an
+// array of another is left alone) and only for stretches of MIN_BYTES or
+// more: smaller ones are soon booked again, and bringing their pages back
+// would cost more than keeping them.
+void give_back(IntArray iw, std::int64_t from, std::int64_t to, std::uintptr_t min_bytes) {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    constexpr std::uintptr_t kPage = 4096;
+    if (from < 1 || to <= from || to - 1 > static_cast<std::int64_t>(iw.size())) return;
+    const std::int64_t extent = fresh::written_extent(iw.data());
+    if (extent < 0 || fresh::written_end(iw.data()) - extent != iw.data()) return;
+    const auto lo = reinterpret_cast<std::uintptr_t>(iw.data() + (from - 1));
+    const auto hi = reinterpret_cast<std::uintptr_t>(iw.data() + (to - 1));
+    const std::uintptr_t begin = (lo + kPage - 1) / kPage * kPage;
+    const std::uintptr_t end = hi / kPage * kPage;
+    if (end <= begin || end - begin < min_bytes) return;
+    // On failure the words stay as they are: still free space.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+    (void)iw;
+    (void)from;
+    (void)to;
+    (void)min_bytes;
+#endif
+}
+constexpr std::uintptr_t kGiveBackFrom = std::uintptr_t{16} << 20;
+
 // Moves n words from word `from` down to word `to` (to < from, the stretches
 // may overlap), as memmove does, in pieces that each fill one page of the
 // target, in ascending order; a piece whose words and whose target's words
@@ -527,7 +565,10 @@ using Pending = std::vector<std::pair<int, std::int64_t>>;
 // written leave its pages untouched. Words on pages the system never gave
 // memory to are zero without being read (reading them would bring in a
 // page each); the pages are asked for once, before the first piece moves.
-void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) {
+// Source words at or above word FREE_FROM (0: none) are free space once
+// moved (nothing moves onto them later): their pages are given back as the
+// move goes, so that the stretch is not resident twice.
+void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n, std::int64_t free_from = 0) {
     constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
     static constexpr Word kZeros[kPageWords] = {};
     Word* const dst = iw.data() + (to - 1);
@@ -546,7 +587,14 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) 
     // Words up to the target's next page boundary first.
     const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word));
     std::int64_t len = kPageWords - into_page;
+    // Source words [from, from + given) are given back, or not to be.
+    constexpr std::int64_t kGiveEvery = std::int64_t{1} << 20;  // words
+    std::int64_t given = free_from > 0 ? std::clamp<std::int64_t>(free_from - from, 0, n) : n;
     for (std::int64_t k = 0; k < n; k += len, len = kPageWords) {
+        if (k - given >= kGiveEvery) {
+            give_back(iw, from + given, from + k, 0);
+            given = k;
+        }
         len = std::min(len, n - k);
         const auto bytes = static_cast<std::size_t>(len) * sizeof(Word);
         if (src_pages.untouched(src + k, len)) {
@@ -557,12 +605,19 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n) 
         if (zero(src + k, len) && target_zero(dst + k, len)) continue;
         std::memmove(dst + k, src + k, bytes);
     }
+    if (given < n) give_back(iw, from + given, from + n, 0);
 }
 
 void settle(IntArray iw, Pending& pending) {
     if (pending.empty()) return;
     const auto b = open_book(iw);
     if (b) {
+        // The end of the data the moves leave behind; from the new first
+        // free word on, nothing is moved onto a place once it is left.
+        std::int64_t old_end = 0;
+        for (const auto& [e, from] : pending)
+            old_end = std::max(old_end, from + static_cast<std::int64_t>(b->wpe(e)) * b->len(e));
+        const std::int64_t free_from = b->first_free();
         // Every array moves down and keeps its order, so taken by their new
         // places from the bottom up no move overwrites data still to move.
         std::sort(pending.begin(), pending.end(),
@@ -570,8 +625,9 @@ void settle(IntArray iw, Pending& pending) {
         for (const auto& [e, from] : pending) {
             const std::int64_t to = b->start(e);
             if (to <= 0 || to == from || !b->extent_ok(e)) continue;  // released since, or unmoved
-            move_down(iw, to, from, static_cast<std::int64_t>(b->wpe(e)) * b->len(e));
+            move_down(iw, to, from, static_cast<std::int64_t>(b->wpe(e)) * b->len(e), free_from);
         }
+        give_back(iw, free_from, old_end, kGiveBackFrom);
     }
     pending.clear();
 }
@@ -620,6 +676,7 @@ void shrink(IntArray iw, int j, std::int64_t newlen, int label, int& ierr, Pendi
     std::stable_sort(above.begin(), above.end(),
                      [&](int x, int y) { return b.start(x) < b.start(y); });
     bool stopped = false;
+    std::int64_t moved_end = 0;  // the end of the old places of the arrays moved here
     for (const int e : above) {
         const std::int64_t g = b.start(e);
         if (g <= end) continue;
@@ -639,12 +696,17 @@ void shrink(IntArray iw, int j, std::int64_t newlen, int label, int& ierr, Pendi
             if (!known) pending->emplace_back(e, g);
         } else {
             move_down(iw, l, g, nwords);
+            moved_end = g + nwords;
         }
         b.start(e) = static_cast<Word>(l);
         end = l + nwords;
     }
     if (!stopped) {
         const std::int64_t f = b.first_free();
+        // Only the old places of arrays moved now (a batch gives back when
+        // it settles): the words of an array released with nothing above
+        // it stay as they were.
+        if (moved_end > end) give_back(iw, end, moved_end, kGiveBackFrom);
         if (b.flag() == 0 && f > end) fresh::clear(iw.subspan(static_cast<std::size_t>(end - 1),
                                                               static_cast<std::size_t>(f - end)));
         b.first_free() = static_cast<Word>(end);

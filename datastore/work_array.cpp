@@ -1,5 +1,9 @@
 #include "datastore/work_array.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +28,38 @@ std::vector<Block>& blocks() {
     return list;
 }
 
+// Asks the system for large pages (2 MiB) under the first n of a run's
+// work array's `total` words, and for plain pages above them: a first write
+// into a large page brings in 512 pages' worth of memory with one page
+// fault instead of one fault for each 4096 bytes, and page faults are most
+// of what a busy machine stretches in a run. Only the first third: that is
+// where the reader's record store lies (a third of the words), written
+// densely from its start and then given the model; the arrays above it are
+// written sparsely in places, where a large page would be resident whole
+// for a few words (large pages over the whole block raised the peak of a
+// structure-file conversion by 50 to 65 MB). Plain pages are asked for
+// above, so that a system that gives large pages to all memory does the
+// same as one that gives them on request. Advice only: the system may
+// follow it or not, and the words read the same either way.
+void advise_large_pages(Word* first, std::int64_t n, std::int64_t total) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    if (n < 0 || total < n) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(first);
+    const std::uintptr_t mid = from + static_cast<std::uintptr_t>(n) * sizeof(Word);
+    const std::uintptr_t to = from + static_cast<std::uintptr_t>(total) * sizeof(Word);
+    const std::uintptr_t begin = (from + kLarge - 1) / kLarge * kLarge;
+    const std::uintptr_t split = std::max(begin, mid / kLarge * kLarge);
+    const std::uintptr_t end = to / kLarge * kLarge;
+    if (begin < split) madvise(reinterpret_cast<void*>(begin), split - begin, MADV_HUGEPAGE);
+    if (split < end) madvise(reinterpret_cast<void*>(split), end - split, MADV_NOHUGEPAGE);
+#else
+    (void)first;
+    (void)n;
+    (void)total;
+#endif
+}
+
 Block* block_of(const Word* p) noexcept {
     for (Block& b : blocks()) {
         if (std::less_equal<const Word*>()(b.begin, p) && std::less<const Word*>()(p, b.end)) return &b;
@@ -44,6 +80,7 @@ WorkArray::WorkArray(std::int64_t nwords) {
 // (Should the list not grow, the destructor frees the words.)
 WorkArray::WorkArray(std::int64_t nwords, BookedWritesOnly) : WorkArray(nwords) {
     blocks().push_back({words_, words_ + nwords_, words_});
+    advise_large_pages(words_, nwords_ / 3, nwords_);
 }
 
 WorkArray::WorkArray(WorkArray&& other) noexcept : words_(other.words_), nwords_(other.nwords_) {

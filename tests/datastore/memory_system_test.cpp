@@ -663,6 +663,58 @@ TEST(DmsFresh, CompactionMovesWordsOnPagesNeverTouchedAsZeros) {
     }
 }
 
+TEST(DmsFresh, ALargeReleaseGivesTheOldPlacesBackAsZeros) {
+    // Arrays above a released one of 20 MB slide down, one by one and in a
+    // batch: they keep their words, the stretch they leave above the first
+    // free word reads as zeros, and (where the system tells) its pages hold
+    // no memory any more, so the model is not resident twice.
+    constexpr std::int64_t kMillion = 1000000;
+    for (const bool batched : {false, true}) {
+        constexpr std::int64_t kWords = 14 * kMillion;
+        WorkArray wa(kWords, BookedWritesOnly{});
+        IntArray iw = wa.words();
+        int ierr = 0;
+        DMSOPN(iw, kWords, -40, 0, 0, ierr);
+        ASSERT_TRUE(DMSANN(iw, 1, 0, 0));
+        ASSERT_TRUE(DMSDFN(iw, "A", 0, 5 * kMillion, 1, 0));
+        ASSERT_TRUE(DMSDFN(iw, "B", 0, 3 * kMillion, 2, 0));
+        ASSERT_TRUE(DMSDFN(iw, "C", 0, 1001, 1, 0));
+        for (const char* name : {"A", "B", "C"}) {
+            ASSERT_GT(DMSPNT(iw, name, 0), 0);
+            const std::int64_t s = DMSINQ(iw, name, 3);
+            const std::int64_t n = std::int64_t{DMSINQ(iw, name, 1)} * DMSINQ(iw, name, 2);
+            for (std::int64_t k = 0; k < n; ++k) iw_at(iw, s + k) = static_cast<Word>(k % 9973 + 1);
+        }
+        const std::int64_t old_end = DMSPAR(iw, 4);
+        if (batched) {
+            ReleaseBatch b(iw);
+            ASSERT_TRUE(b.release("A", 0));
+        } else {
+            ASSERT_TRUE(DMSREL(iw, "A", 0));
+        }
+        for (const char* name : {"B", "C"}) {
+            const std::int64_t s = DMSINQ(iw, name, 3);
+            const std::int64_t n = std::int64_t{DMSINQ(iw, name, 1)} * DMSINQ(iw, name, 2);
+            for (std::int64_t k = 0; k < n; ++k)
+                ASSERT_EQ(iw_at(iw, s + k), k % 9973 + 1) << batched << " " << name << " " << k;
+        }
+        const std::int64_t ff = DMSPAR(iw, 4);
+        ASSERT_EQ(old_end - ff, 5 * kMillion);  // an even count: B's reals stay aligned
+        // The whole pages of the stretch (its part pages keep what they held:
+        // free space, not kept zero in this mode).
+        const std::int64_t skip = 1024;
+        const std::int64_t freed = old_end - ff - 2 * skip;
+        const fresh::UntouchedPages pages(iw.data() + (ff - 1 + skip), freed);
+        if (pages.known()) {
+            EXPECT_TRUE(pages.untouched(iw.data() + (ff - 1 + skip), freed)) << batched;
+        }
+        EXPECT_TRUE(std::all_of(iw.begin() + (ff - 1 + skip), iw.begin() + (ff - 1 + skip + freed),
+                                [](Word w) { return w == 0; }))
+            << batched;
+        EXPECT_EQ(DMSERR(iw), 0);
+    }
+}
+
 TEST(DmsFresh, TheMarkFollowsTheBookKeepingAndEveryAllocation) {
     // A run's work array: the mark of words that may have been written
     // covers the book-keeping, the name table and all storage ever given,
