@@ -153,7 +153,7 @@ public:
                 return kIoEnd;
             }
         }
-        const char* start = buf_.data() + buf_pos_;
+        const char* start = buf_.get() + buf_pos_;
         std::size_t avail = buf_len_ - buf_pos_;
         const void* nl = std::memchr(start, '\n', avail);
         if (nl != nullptr) {
@@ -182,7 +182,7 @@ public:
                 const int rc = fill();
                 if (rc > 0) return rc;
                 if (rc == kIoEnd) break;
-                start = buf_.data();
+                start = buf_.get();
                 avail = buf_len_;
                 nl = std::memchr(start, '\n', avail);
             }
@@ -200,7 +200,7 @@ public:
     std::string_view view_block() const {
         if (kind != Kind::Text || file_ == nullptr || at_end_ || writing_ || pos_ == 0 || buf_pos_ >= buf_len_)
             return {};
-        return {buf_.data() + buf_pos_, buf_len_ - buf_pos_};
+        return {buf_.get() + buf_pos_, buf_len_ - buf_pos_};
     }
     // BYTES of the view, LINES whole lines, taken as read_view takes them.
     void take_viewed(std::size_t bytes, std::int64_t lines) {
@@ -363,14 +363,16 @@ private:
 
     // Reads the next chunk into the buffer: 0, kIoEnd or an error number.
     int fill() {
-        // One byte more than a block: the NUL behind the bytes read.
-        if (buf_.size() != kReadChunk + 1) buf_.assign(kReadChunk + 1, '\0');
+        // One byte more than a block: the NUL behind the bytes read. Not
+        // cleared: only the bytes read and the NUL behind them are looked at,
+        // and a small file touches only the pages it fills.
+        if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kReadChunk + 1);
         buf_len_ = 0;
         buf_pos_ = 0;
         buf_[0] = '\0';
         if (std::fseek(file_, static_cast<long>(pos_), SEEK_SET) != 0) return errno_or(kIoFailed);
         errno = 0;
-        const std::size_t n = std::fread(buf_.data(), 1, kReadChunk, file_);
+        const std::size_t n = std::fread(buf_.get(), 1, kReadChunk, file_);
         buf_len_ = n;
         buf_[n] = '\0';
         if (n == 0) {
@@ -435,7 +437,7 @@ private:
     bool reported_long_ = false;
     int record_bytes_ = 0;
 
-    std::vector<char> buf_;  // read buffer: file bytes from pos_ - buf_pos_ on, NUL behind them
+    std::unique_ptr<char[]> buf_;  // read buffer: file bytes from pos_ - buf_pos_ on, NUL behind them
     std::size_t buf_len_ = 0;  // bytes of the file in buf_
     std::size_t buf_pos_ = 0;
     std::string join_;       // a line read across blocks
