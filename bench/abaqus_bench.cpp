@@ -39,31 +39,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_runs.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// One SESAM card: the name in columns 1-8, then four E16.8 fields a line;
-// continuation lines begin with eight blanks.
-void card(std::string& out, std::string_view name, std::initializer_list<double> values) {
-    std::size_t k = 0;
-    for (double v : values) {
-        if (k % 4 == 0) {
-            if (k > 0) out += '\n';
-            std::string head(name.substr(0, k == 0 ? name.size() : 0));
-            head.resize(8, ' ');
-            out += head;
-        }
-        char buf[32];
-        const int n = std::snprintf(buf, sizeof buf, "%16.8E", v);
-        out.append(buf, static_cast<std::size_t>(n));
-        ++k;
-    }
-    out += '\n';
-}
+using namespace korvane::bench;
 
 struct Model {
     std::string text;
@@ -88,17 +68,17 @@ Model dense_jacket(std::int64_t n) {
     auto d = [](std::int64_t v) { return static_cast<double>(v); };
 
     std::string& t = m.text;
-    card(t, "IDENT", {1, 1, 3, 0});
-    card(t, "MISOSEL", {1, 2.1e11, 0.3, 7850, 0.02, 1.2e-5, 1, 3.55e8});
-    card(t, "GPIPE", {10, 0.96, 1.0, 0.02, 1, 1});
-    card(t, "GELTH", {20, 0.015, 0});
-    card(t, "GUNIVEC", {1, 0, 1, 0});
-    card(t, "GUNIVEC", {2, 0, 0, 1});  // for the beams along y
-    for (std::int64_t node = 1; node <= n; ++node) card(t, "GNODE", {d(node), d(node), 6, 123456});
+    sesam_card(t, "IDENT", {1, 1, 3, 0});
+    sesam_card(t, "MISOSEL", {1, 2.1e11, 0.3, 7850, 0.02, 1.2e-5, 1, 3.55e8});
+    sesam_card(t, "GPIPE", {10, 0.96, 1.0, 0.02, 1, 1});
+    sesam_card(t, "GELTH", {20, 0.015, 0});
+    sesam_card(t, "GUNIVEC", {1, 0, 1, 0});
+    sesam_card(t, "GUNIVEC", {2, 0, 0, 1});  // for the beams along y
+    for (std::int64_t node = 1; node <= n; ++node) sesam_card(t, "GNODE", {d(node), d(node), 6, 123456});
     for (std::int64_t node = 1; node <= n; ++node) {
         const std::int64_t q = node - 1;
         const std::int64_t k = q / per_level, j = (q % per_level) / nx, i = q % nx;
-        card(t, "GCOORD", {d(node), 5.0 * d(i) + 0.125, 5.0 * d(j) - 0.25, 10.0 * d(k) - 60.0});
+        sesam_card(t, "GCOORD", {d(node), 5.0 * d(i) + 0.125, 5.0 * d(j) - 0.25, 10.0 * d(k) - 60.0});
     }
     std::int64_t el = 0;
     std::string refs;
@@ -107,15 +87,15 @@ Model dense_jacket(std::int64_t n) {
     const auto beam = [&](std::int64_t a, std::int64_t b, int axis) {
         ++el;
         ++m.beams;
-        card(t, "GELMNT1", {d(el), d(el), 15, 0, d(a), d(b)});
-        card(refs, "GELREF1", {d(el), 1, 0, 0, 0, 0, 0, 0, 10, 0, 0, d(axis)});
+        sesam_card(t, "GELMNT1", {d(el), d(el), 15, 0, d(a), d(b)});
+        sesam_card(refs, "GELREF1", {d(el), 1, 0, 0, 0, 0, 0, 0, 10, 0, 0, d(axis)});
         if (el % 7 == 0) loaded_beams.push_back(el);
     };
     const auto shell = [&](std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t e) {
         ++el;
         ++m.shells;
-        card(t, "GELMNT1", {d(el), d(el), 24, 0, d(a), d(b), d(c), d(e)});
-        card(refs, "GELREF1", {d(el), 1, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0});
+        sesam_card(t, "GELMNT1", {d(el), d(el), 24, 0, d(a), d(b), d(c), d(e)});
+        sesam_card(refs, "GELREF1", {d(el), 1, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0});
     };
     for (std::int64_t k = 0; k < levels; ++k)
         for (std::int64_t j = 0; j < ny; ++j)
@@ -128,67 +108,13 @@ Model dense_jacket(std::int64_t n) {
                     shell(id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k));
             }
     t += refs;
-    for (std::int64_t node = 1; node <= std::min(n, per_level); ++node) card(t, "BNBCD", {d(node), 6, 1, 1, 1, 1, 1, 1});
-    card(t, "BGRAV", {1, 0, 0, 0, 0, 0, -9.81});
+    for (std::int64_t node = 1; node <= std::min(n, per_level); ++node) sesam_card(t, "BNBCD", {d(node), 6, 1, 1, 1, 1, 1, 1});
+    sesam_card(t, "BGRAV", {1, 0, 0, 0, 0, 0, -9.81});
     for (std::int64_t node = per_level + 1; node <= n; node += 11)
-        card(t, "BNLOAD", {2, 0, 0, 0, d(node), 6, 1000.0 + d(node % 97), -250.5, 0, 0, 0, 12.5});
-    for (std::int64_t e : loaded_beams) card(t, "BELOAD1", {3, 0, 0, 0, d(e), 0, 0, 0, 0, 0, 0, -50, 0, 0, -75});
-    card(t, "IEND", {0, 0, 0, 0});
+        sesam_card(t, "BNLOAD", {2, 0, 0, 0, d(node), 6, 1000.0 + d(node % 97), -250.5, 0, 0, 0, 12.5});
+    for (std::int64_t e : loaded_beams) sesam_card(t, "BELOAD1", {3, 0, 0, 0, d(e), 0, 0, 0, 0, 0, 0, -50, 0, 0, -75});
+    sesam_card(t, "IEND", {0, 0, 0, 0});
     return m;
-}
-
-struct Child {
-    int exit_code = -1;
-    double seconds = 0.0;  // wall time
-    double cpu = 0.0;      // user and system time
-    double peak_mb = 0.0;
-};
-
-// A child process: ARGS run in DIR with INPUT (or nothing) on its standard
-// input and its output in OUTPUT.
-Child run_child(const std::vector<std::string>& args, const fs::path& dir, const fs::path& input,
-                const fs::path& output) {
-    Child c;
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return c;
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        const int in = input.empty() ? open("/dev/null", O_RDONLY) : open(input.c_str(), O_RDONLY);
-        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return c;
-    c.seconds = seconds_since(t0);
-    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    const auto secs = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-    c.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
-    return c;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-std::string load_average() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
 }
 
 constexpr const char* kPython = "/usr/bin/python3";

@@ -45,14 +45,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_runs.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using namespace korvane::bench;
 
 // One SESAM card: the name in columns 1-8, then four E16.8 fields a line;
 // continuation lines begin with eight blanks.
@@ -60,20 +57,7 @@ class CardWriter {
 public:
     explicit CardWriter(std::string& out) : out_(out) {}
 
-    void card(std::string_view name, std::initializer_list<double> values) {
-        std::size_t k = 0;
-        for (double v : values) {
-            if (k % 4 == 0) {
-                if (k > 0) out_ += '\n';
-                std::string head(name.substr(0, k == 0 ? name.size() : 0));
-                head.resize(8, ' ');
-                out_ += head;
-            }
-            field(v);
-            ++k;
-        }
-        out_ += '\n';
-    }
+    void card(std::string_view name, std::initializer_list<double> values) { sesam_card(out_, name, values); }
 
     void text(std::string_view line) {
         out_ += line;
@@ -81,11 +65,6 @@ public:
     }
 
 private:
-    void field(double v) {
-        char buf[32];
-        const int n = std::snprintf(buf, sizeof buf, "%16.8E", v);
-        out_.append(buf, static_cast<std::size_t>(n));
-    }
     std::string& out_;
 };
 
@@ -192,44 +171,6 @@ Model jacket(std::int64_t n, bool dense) {
 }
 
 // A child process: the program with its answers piped in, or a floor.
-struct Child {
-    int exit_code = -1;
-    double seconds = 0.0;  // wall time from start to end
-    double peak_mb = 0.0;  // its resident-set high-water mark
-    std::string out;       // its standard output (floors)
-};
-
-Child run_child(const std::vector<std::string>& args, const fs::path& dir, const fs::path& input,
-                const fs::path& output) {
-    Child c;
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return c;
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        const int in = input.empty() ? open("/dev/null", O_RDONLY) : open(input.c_str(), O_RDONLY);
-        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return c;
-    c.seconds = seconds_since(t0);
-    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    std::ifstream in(output);
-    std::getline(in, c.out);
-    return c;
-}
-
 // N processes, each in a process group of its own, that convert the SESAM
 // file with prefix IN_PREFIX to a structure file in a directory of their own
 // under DIR until stopped; their process ids.
@@ -259,20 +200,6 @@ std::vector<pid_t> start_load(int n, const std::string& exe, const std::string& 
 void stop_load(const std::vector<pid_t>& workers) {
     for (const pid_t pid : workers) kill(-pid, SIGKILL);
     for (const pid_t pid : workers) waitpid(pid, nullptr, 0);
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-std::string load_average() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
 }
 
 // One path: the conversion's answers and output, and the floor commands

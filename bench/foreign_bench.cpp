@@ -34,10 +34,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_runs.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace korvane::bench;
 
 constexpr std::int64_t kRow = 250;
 
@@ -150,25 +151,6 @@ std::string staad_deck(const Frame& f) {
     return d;
 }
 
-// SESAM cards: the name in columns 1-8, four E16.8 fields a line,
-// continuation lines beginning with eight blanks.
-void sesam_card(std::string& out, std::string_view name, std::initializer_list<double> values) {
-    std::size_t k = 0;
-    for (double v : values) {
-        if (k % 4 == 0) {
-            if (k > 0) out += '\n';
-            std::string head(name.substr(0, k == 0 ? name.size() : 0));
-            head.resize(8, ' ');
-            out += head;
-        }
-        char b[32];
-        const int n = std::snprintf(b, sizeof b, "%16.8E", v);
-        out.append(b, static_cast<std::size_t>(n));
-        ++k;
-    }
-    out += '\n';
-}
-
 std::string sesam_file(const Frame& f) {
     std::string d;
     const auto D = [](std::int64_t v) { return static_cast<double>(v); };
@@ -195,43 +177,11 @@ std::string sesam_file(const Frame& f) {
     return d;
 }
 
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
 // The program in DIR with ANSWERS on its standard input; its wall time, or
 // -1 when it failed.
 double run_program(const std::string& exe, const fs::path& dir, const fs::path& answers) {
-    const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) return -1.0;
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        const int in = open(answers.c_str(), O_RDONLY);
-        const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(out, 2);
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1.0;
-    const double s = seconds_since(t0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? s : -1.0;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-std::string load_average() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
+    const Child c = run_child({exe}, dir, answers, dir / "stdout.txt");
+    return c.exit_code == 0 ? c.seconds : -1.0;
 }
 
 struct Format {

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -161,11 +162,13 @@ private:
 // A whole run of the program in the scratch directory: the control file of
 // CONTROL, MODEL as the structure file, and the answers the dialogue reads,
 // built by ANSWERS from the scratch paths of the control file, the model
-// and the result prefix; on a work array of WORDS words. Returns the
-// program's exit code.
+// and the result prefix; on a work array of WORDS words, made for the run,
+// or ON when given (cleared first, so that the run starts on zeros as on a
+// fresh array). Returns the program's exit code.
 template <typename Answers>
 int run_dialogue(std::string_view model, std::string_view control, Answers answers,
-                 std::int64_t words = kModelWords) {
+                 std::int64_t words = kModelWords, WorkArray* on = nullptr) {
+    if (on != nullptr) fresh::clear(on->words());
     reset_process_state();
     const ScratchDir& dir = ScratchDir::get();
     dir.clear();
@@ -178,7 +181,9 @@ int run_dialogue(std::string_view model, std::string_view control, Answers answe
         try {
             // Made as the program makes it: words never written stay fresh
             // pages that clearing skips, so a large array costs what is used.
-            WorkArray work(words, BookedWritesOnly{});
+            std::optional<WorkArray> made;
+            if (on == nullptr) made.emplace(words, BookedWritesOnly{});
+            WorkArray& work = on != nullptr ? *on : *made;
             WorkArray parent(10);
             std::int64_t nwiw = words;
             const IntArray iw = work.words();
@@ -213,17 +218,19 @@ inline constexpr std::int64_t kAbaqusWords = 33'000'000;
 // control file, the model, the result prefix (no additional file), then
 // READER_ANSWERS to the reader's own questions.
 inline int run_foreign_file(std::string_view bytes, std::string_view reader_answers,
-                            std::int64_t words = kModelWords) {
+                            std::int64_t words = kModelWords, WorkArray* on = nullptr) {
     const std::string more(reader_answers);
     return run_dialogue(bytes, "QOR\n",
                         [&more](const std::string& ctl, const std::string& model, const std::string& run) {
                             return ctl + "\n" + model + "\n" + run + "\n" + more;
                         },
-                        words);
+                        words, on);
 }
 
 // The ABAQUS reader: pipe ids, middle nodes skipped, loads read.
-inline int run_abaqus_file(std::string_view bytes) { return run_foreign_file(bytes, "y\ny\ny\n", kAbaqusWords); }
+inline int run_abaqus_file(std::string_view bytes, WorkArray* on = nullptr) {
+    return run_foreign_file(bytes, "y\ny\ny\n", kAbaqusWords, on);
+}
 
 // The SACS reader: no materials, wishbones, hinges with their defaults,
 // loads, no new ids, the narrow format.

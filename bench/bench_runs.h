@@ -1,0 +1,107 @@
+// What the benchmarks share: SESAM cards for the files they generate, a
+// child process timed with its peak memory, medians and the load average.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane::bench {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+inline double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// One SESAM card: the name in columns 1-8, then four E16.8 fields a line;
+// continuation lines begin with eight blanks.
+inline void sesam_card(std::string& out, std::string_view name, std::initializer_list<double> values) {
+    std::size_t k = 0;
+    for (double v : values) {
+        if (k % 4 == 0) {
+            if (k > 0) out += '\n';
+            std::string head(name.substr(0, k == 0 ? name.size() : 0));
+            head.resize(8, ' ');
+            out += head;
+        }
+        char buf[32];
+        const int n = std::snprintf(buf, sizeof buf, "%16.8E", v);
+        out.append(buf, static_cast<std::size_t>(n));
+        ++k;
+    }
+    out += '\n';
+}
+
+struct Child {
+    int exit_code = -1;
+    double seconds = 0.0;  // wall time from start to end
+    double cpu = 0.0;      // user and system time
+    double peak_mb = 0.0;  // its resident-set high-water mark
+    std::string out;       // the first line of its output (floors print their figures there)
+};
+
+// A child process: ARGS run in DIR with INPUT (or nothing) on its standard
+// input and its standard output and error in OUTPUT.
+inline Child run_child(const std::vector<std::string>& args, const fs::path& dir, const fs::path& input,
+                       const fs::path& output) {
+    Child c;
+    const auto t0 = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) return c;
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        const int in = input.empty() ? open("/dev/null", O_RDONLY) : open(input.c_str(), O_RDONLY);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return c;
+    c.seconds = seconds_since(t0);
+    c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    c.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto secs = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    c.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
+    std::ifstream in(output);
+    std::getline(in, c.out);
+    return c;
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+inline std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
+}
+
+}  // namespace korvane::bench
