@@ -150,11 +150,10 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
             int nitem = 0;
             const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
             if (next == BlockLine::Failed) return;
-            if (next == BlockLine::FileEnd) {
-                --st;  // the data end inside the block
-                return;
-            }
-            if (next == BlockLine::BlockEnd) break;
+            // The file's end ends the block, as it does a load or a set
+            // block: a deck of model data alone may end in its boundaries.
+            if (next == BlockLine::FileEnd) at_end = true;
+            if (next != BlockLine::Data) break;
             if (nitem < 2) {
                 --st;
                 return;

@@ -239,6 +239,23 @@ TEST_F(AbaqusEndToEnd, LoadsNotDecodedAreCounted) {
     EXPECT_FALSE(contains(file("run1.out"), "Loads not decoded"));
 }
 
+// A deck of model data alone may end in its boundary block: the file's end
+// ends the block, as it ends a load or a set block, and the node is fixed.
+TEST_F(AbaqusEndToEnd, ADeckMayEndInItsBoundaries) {
+    dir_.write("ends.fem",
+               "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n"
+               "*MATERIAL, NAME=S\n*ELASTIC\n2.1E11, 0.3\n"
+               "*BEAM SECTION, ELSET=B, MATERIAL=S, SECTION=PIPE\n0.5, 0.02\n0., 0., -1.\n"
+               "*BOUNDARY\n1, 1, 6\n");
+    copy("e2e/control_qor.fem", "ctl.fem");
+    const testing::ProgramResult r = run_program("", "ctl\nends\nrun1\n" + std::string(kYes));
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    const std::string qor = file("run1_qor.fem");
+    EXPECT_TRUE(contains(qor, "\n NODE              1        0.00000        0.00000        0.00000   1 1 1 1 1 1\n"))
+        << qor;
+    EXPECT_TRUE(contains(qor, "\n NODE              2        1.00000        0.00000        0.00000\n")) << qor;
+}
+
 TEST_F(AbaqusEndToEnd, TwoInstancesAreRefused) {
     const testing::ProgramResult r = convert("abaqus/modeller_two_instances.inp", kYes);
     EXPECT_EQ(r.code, 1);
