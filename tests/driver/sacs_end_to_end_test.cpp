@@ -12,6 +12,7 @@
 #include "support/golden.h"
 #include "support/lines.h"
 #include "support/program_run.h"
+#include "support/sanitizers.h"
 
 namespace korvane {
 namespace {
@@ -427,7 +428,10 @@ TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {
     ASSERT_EQ(r.code, 0) << r.out.substr(0, 4000);
     EXPECT_TRUE(contains(r.out, "   50000 lines with JOINT data read "));
     EXPECT_TRUE(contains(r.out, "    49999 lines with MEMBER data read    "));
-    EXPECT_LT(s, 30.0);
+    // Half a minute in a plain build; the instrumented build runs many times
+    // slower (15 s on a quiet machine), and a quadratic search would still
+    // take far longer than ten times that.
+    EXPECT_LT(s, testing::kUnderSanitizers ? 300.0 : 30.0);
     std::printf("50,000 joints and 49,999 members read and written in %.2f s\n", s);
 }
 

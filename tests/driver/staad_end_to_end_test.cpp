@@ -10,6 +10,7 @@
 #include "support/golden.h"
 #include "support/lines.h"
 #include "support/program_run.h"
+#include "support/sanitizers.h"
 
 namespace korvane {
 namespace {
@@ -265,7 +266,10 @@ TEST_F(StaadEndToEnd, FiftyThousandJointsAndMembers) {
     ASSERT_EQ(r.code, 0) << file("run1.out").substr(0, 2000);
     EXPECT_TRUE(contains(r.out, "Totally50000 Nodes Generated."));
     EXPECT_TRUE(contains(r.out, "Totally49999 Elements Detected."));
-    EXPECT_LT(seconds, 30.0);
+    // Half a minute in a plain build; the instrumented build runs many times
+    // slower (15 s on a quiet machine), and a quadratic search would still
+    // take far longer than ten times that.
+    EXPECT_LT(seconds, testing::kUnderSanitizers ? 300.0 : 30.0);
     std::printf("    50,000 joints and 49,999 members read and written in %.2f s\n", seconds);
 }
 
