@@ -57,14 +57,7 @@ struct Model {
 Model dense_jacket(std::int64_t n) {
     Model m;
     m.nodes = n;
-    const auto nx = static_cast<std::int64_t>(std::max(2.0, std::floor(std::cbrt(static_cast<double>(n) / 4.0) * 2.0)));
-    const std::int64_t ny = nx;
-    const std::int64_t per_level = nx * ny;
-    const auto id = [&](std::int64_t i, std::int64_t j, std::int64_t k) { return k * per_level + j * nx + i + 1; };
-    const auto exists = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
-        return i < nx && j < ny && id(i, j, k) <= n;
-    };
-    const std::int64_t levels = (n + per_level - 1) / per_level;
+    const Lattice lat(n);
     auto d = [](std::int64_t v) { return static_cast<double>(v); };
 
     std::string& t = m.text;
@@ -77,7 +70,7 @@ Model dense_jacket(std::int64_t n) {
     for (std::int64_t node = 1; node <= n; ++node) sesam_card(t, "GNODE", {d(node), d(node), 6, 123456});
     for (std::int64_t node = 1; node <= n; ++node) {
         const std::int64_t q = node - 1;
-        const std::int64_t k = q / per_level, j = (q % per_level) / nx, i = q % nx;
+        const std::int64_t k = q / lat.per_level, j = (q % lat.per_level) / lat.nx, i = q % lat.nx;
         sesam_card(t, "GCOORD", {d(node), 5.0 * d(i) + 0.125, 5.0 * d(j) - 0.25, 10.0 * d(k) - 60.0});
     }
     std::int64_t el = 0;
@@ -97,20 +90,20 @@ Model dense_jacket(std::int64_t n) {
         sesam_card(t, "GELMNT1", {d(el), d(el), 24, 0, d(a), d(b), d(c), d(e)});
         sesam_card(refs, "GELREF1", {d(el), 1, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0});
     };
-    for (std::int64_t k = 0; k < levels; ++k)
-        for (std::int64_t j = 0; j < ny; ++j)
-            for (std::int64_t i = 0; i < nx; ++i) {
-                if (!exists(i, j, k)) continue;
-                if (exists(i + 1, j, k) && el < kMaxElements) beam(id(i, j, k), id(i + 1, j, k), 1);
-                if (exists(i, j + 1, k) && el < kMaxElements) beam(id(i, j, k), id(i, j + 1, k), 2);
-                if (exists(i, j, k + 1) && el < kMaxElements) beam(id(i, j, k), id(i, j, k + 1), 1);
-                if (k % 6 == 5 && j % 3 == 1 && exists(i + 1, j + 1, k) && el < kMaxElements)
-                    shell(id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k));
+    for (std::int64_t k = 0; k < lat.levels; ++k)
+        for (std::int64_t j = 0; j < lat.ny; ++j)
+            for (std::int64_t i = 0; i < lat.nx; ++i) {
+                if (!lat.exists(i, j, k)) continue;
+                if (lat.exists(i + 1, j, k) && el < kMaxElements) beam(lat.id(i, j, k), lat.id(i + 1, j, k), 1);
+                if (lat.exists(i, j + 1, k) && el < kMaxElements) beam(lat.id(i, j, k), lat.id(i, j + 1, k), 2);
+                if (lat.exists(i, j, k + 1) && el < kMaxElements) beam(lat.id(i, j, k), lat.id(i, j, k + 1), 1);
+                if (k % 6 == 5 && j % 3 == 1 && lat.exists(i + 1, j + 1, k) && el < kMaxElements)
+                    shell(lat.id(i, j, k), lat.id(i + 1, j, k), lat.id(i + 1, j + 1, k), lat.id(i, j + 1, k));
             }
     t += refs;
-    for (std::int64_t node = 1; node <= std::min(n, per_level); ++node) sesam_card(t, "BNBCD", {d(node), 6, 1, 1, 1, 1, 1, 1});
+    for (std::int64_t node = 1; node <= std::min(n, lat.per_level); ++node) sesam_card(t, "BNBCD", {d(node), 6, 1, 1, 1, 1, 1, 1});
     sesam_card(t, "BGRAV", {1, 0, 0, 0, 0, 0, -9.81});
-    for (std::int64_t node = per_level + 1; node <= n; node += 11)
+    for (std::int64_t node = lat.per_level + 1; node <= n; node += 11)
         sesam_card(t, "BNLOAD", {2, 0, 0, 0, d(node), 6, 1000.0 + d(node % 97), -250.5, 0, 0, 0, 12.5});
     for (std::int64_t e : loaded_beams) sesam_card(t, "BELOAD1", {3, 0, 0, 0, d(e), 0, 0, 0, 0, 0, 0, -50, 0, 0, -75});
     sesam_card(t, "IEND", {0, 0, 0, 0});

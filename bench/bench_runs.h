@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,22 @@ inline void sesam_card(std::string& out, std::string_view name, std::initializer
     }
     out += '\n';
 }
+
+// The generated jackets' lattice of N nodes: nx by ny nodes a level, as
+// many levels as the count needs (the last one partly filled); node ids
+// run along x, then y, then up, from 1.
+struct Lattice {
+    explicit Lattice(std::int64_t nodes)
+        : n(nodes),
+          nx(static_cast<std::int64_t>(std::max(2.0, std::floor(std::cbrt(static_cast<double>(nodes) / 4.0) * 2.0)))),
+          ny(nx),
+          per_level(nx * ny),
+          levels((nodes + per_level - 1) / per_level) {}
+    std::int64_t id(std::int64_t i, std::int64_t j, std::int64_t k) const { return k * per_level + j * nx + i + 1; }
+    bool exists(std::int64_t i, std::int64_t j, std::int64_t k) const { return i < nx && j < ny && id(i, j, k) <= n; }
+
+    std::int64_t n, nx, ny, per_level, levels;
+};
 
 struct Child {
     int exit_code = -1;

@@ -81,14 +81,7 @@ struct Model {
 Model jacket(std::int64_t n, bool dense) {
     Model m;
     m.nodes = n;
-    const auto nx = static_cast<std::int64_t>(std::max(2.0, std::floor(std::cbrt(static_cast<double>(n) / 4.0) * 2.0)));
-    const std::int64_t ny = nx;
-    const std::int64_t per_level = nx * ny;
-    const auto id = [&](std::int64_t i, std::int64_t j, std::int64_t k) { return k * per_level + j * nx + i + 1; };
-    const auto exists = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
-        return i < nx && j < ny && id(i, j, k) <= n;
-    };
-    const std::int64_t levels = (n + per_level - 1) / per_level;
+    const Lattice lat(n);
 
     m.text.reserve(static_cast<std::size_t>(n) * (dense ? 1300 : 700));
     CardWriter w(m.text);
@@ -106,7 +99,7 @@ Model jacket(std::int64_t n, bool dense) {
     for (std::int64_t node = 1; node <= n; ++node) w.card("GNODE", {static_cast<double>(node), static_cast<double>(node), 6, 123456});
     for (std::int64_t node = 1; node <= n; ++node) {
         const std::int64_t q = node - 1;
-        const std::int64_t k = q / per_level, j = (q % per_level) / nx, i = q % nx;
+        const std::int64_t k = q / lat.per_level, j = (q % lat.per_level) / lat.nx, i = q % lat.nx;
         w.card("GCOORD", {static_cast<double>(node), 5.0 * static_cast<double>(i) + 0.125,
                           5.0 * static_cast<double>(j) - 0.25, 10.0 * static_cast<double>(k) - 60.0});
     }
@@ -135,29 +128,29 @@ Model jacket(std::int64_t n, bool dense) {
     // node, the same decks.
     constexpr std::int64_t kMaxElements = 999999;
     std::vector<std::int64_t> loaded_beams;
-    for (std::int64_t k = 0; k < levels; ++k) {
-        for (std::int64_t j = 0; j < ny; ++j) {
-            for (std::int64_t i = 0; i < nx; ++i) {
-                if (!exists(i, j, k)) continue;
-                if ((dense || j % 3 != 2) && exists(i + 1, j, k) && el < kMaxElements) {
-                    beam(id(i, j, k), id(i + 1, j, k));
+    for (std::int64_t k = 0; k < lat.levels; ++k) {
+        for (std::int64_t j = 0; j < lat.ny; ++j) {
+            for (std::int64_t i = 0; i < lat.nx; ++i) {
+                if (!lat.exists(i, j, k)) continue;
+                if ((dense || j % 3 != 2) && lat.exists(i + 1, j, k) && el < kMaxElements) {
+                    beam(lat.id(i, j, k), lat.id(i + 1, j, k));
                     if (el % 7 == 0) loaded_beams.push_back(el);
                 }
-                if (dense && exists(i, j + 1, k) && el < kMaxElements) beam(id(i, j, k), id(i, j + 1, k));
-                if ((dense || i % 4 == 0) && exists(i, j, k + 1) && el < kMaxElements)
-                    beam(id(i, j, k), id(i, j, k + 1));
-                if (k % 6 == 5 && j % 3 == 1 && exists(i + 1, j + 1, k) && el < kMaxElements)
-                    shell(id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k));
+                if (dense && lat.exists(i, j + 1, k) && el < kMaxElements) beam(lat.id(i, j, k), lat.id(i, j + 1, k));
+                if ((dense || i % 4 == 0) && lat.exists(i, j, k + 1) && el < kMaxElements)
+                    beam(lat.id(i, j, k), lat.id(i, j, k + 1));
+                if (k % 6 == 5 && j % 3 == 1 && lat.exists(i + 1, j + 1, k) && el < kMaxElements)
+                    shell(lat.id(i, j, k), lat.id(i + 1, j, k), lat.id(i + 1, j + 1, k), lat.id(i, j + 1, k));
             }
         }
     }
     m.text += refs;
 
-    for (std::int64_t node = 1; node <= std::min(n, per_level); ++node)
+    for (std::int64_t node = 1; node <= std::min(n, lat.per_level); ++node)
         w.card("BNBCD", {static_cast<double>(node), 6, 1, 1, 1, 1, 1, 1});
 
     w.card("BGRAV", {1, 0, 0, 0, 0, 0, -9.81});
-    for (std::int64_t node = per_level + 1; node <= n; node += 11) {
+    for (std::int64_t node = lat.per_level + 1; node <= n; node += 11) {
         ++m.node_loads;
         w.card("BNLOAD", {2, 0, 0, 0, static_cast<double>(node), 6, 1000.0 + static_cast<double>(node % 97),
                           -250.5, 0, 0, 0, 12.5});
