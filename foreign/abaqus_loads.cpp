@@ -6,6 +6,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_access.h"
+#include "foreign/foreign_frame.h"
 #include "foreign/abaqus_scan.h"
 #include "foreign/abaqus_support.h"
 
@@ -388,10 +389,7 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, i
         if (st == 0) ABA_OPEN(lru, lto, st);
         const std::int64_t dlines = st == 0 ? count_load_lines("*DLOAD", lru, lto, st) : -1;
         if (st != 0 || clines < 0 || dlines < 0) return failed();
-        if (clines + dlines > 0)
-            aba::warn(lto, lpu,
-                      " *** Loads not decoded: " + std::to_string(clines + dlines) +
-                          " load lines left unread (answer Y to read them)");
+        if (clines + dlines > 0) aba::warn(lto, lpu, loads_not_decoded(clines + dlines));
         return;
     }
     if (!look_up_targets(p, st)) return failed();

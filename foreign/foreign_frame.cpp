@@ -232,6 +232,10 @@ bool ask_decode_loads(int lti, int lto) {
     return reader_question("Do you want to decode Loads       ?  ", true, lti, lto);
 }
 
+std::string loads_not_decoded(std::int64_t left) {
+    return " *** Loads not decoded: " + std::to_string(left) + " load lines left unread (answer Y to read them)";
+}
+
 int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
     static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
                                        prm::LRUSAC, sacs_passes};

@@ -65,6 +65,11 @@ bool reader_question(std::string_view text, bool default_yes, int lti, int lto);
 
 // The question of the three readers whether to decode loads (default yes).
 bool ask_decode_loads(int lti, int lto);
+// The line that tells, when the loads were not decoded, how many load lines
+// (cards) of the file were left unread; each reader writes it on the
+// terminal and the print file as it writes its other lines, and only when
+// LEFT is above 0.
+std::string loads_not_decoded(std::int64_t left);
 
 // The SACS and STAAD readers on the frame (their passes: sacs_reader.h and
 // staad_reader.h).

@@ -16,6 +16,7 @@
 #include "datastore/model_access.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "foreign/foreign_frame.h"
 #include "foreign/member_load_kernels.h"
 #include "foreign/sacs_cards.h"
 #include "foreign/sacs_support.h"
@@ -312,8 +313,7 @@ void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
         const std::int64_t left = SACCRDCNT("LOAD", lu) + SACCRDCNT("LCOMB", lu) + SACCRDCNT("WGHT", lu) +
                                   SACCRDCNT("LDCOMB", lu) + SACCRDCNT("DEAD", lu);
         if (left > 0) {
-            const std::string said =
-                " *** Loads not decoded: " + std::to_string(left) + " load lines left unread (answer Y to read them)";
+            const std::string said = loads_not_decoded(left);
             out(lto, said);
             out(lpu, said);
         }

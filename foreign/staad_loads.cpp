@@ -16,6 +16,7 @@
 #include "datastore/named_arrays.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "foreign/foreign_frame.h"
 #include "foreign/staad_commands.h"
 #include "foreign/staad_passes.h"
 #include "foreign/staad_support.h"
@@ -722,8 +723,7 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
         const std::int64_t left = count_load_lines(lu, lpu, st);
         if (left < 0) return failed();
         if (left > 0)
-            stad::warn(lto, lpu, " *** Loads not decoded: " + std::to_string(left) +
-                                     " load lines left unread (answer Y to read them)");
+            stad::warn(lto, lpu, loads_not_decoded(left));
         return;
     }
     m.melex = model.array(arr::MELEX, m.nel);
