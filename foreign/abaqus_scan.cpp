@@ -332,10 +332,6 @@ bool open_reader(int lru, int lto, int& ierr) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The lines of LRU in the store: read now, unless a HeldAbaqusFile of LRU
 // has them read already.
 void lines_of(int lru) {
