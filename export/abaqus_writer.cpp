@@ -374,7 +374,7 @@ std::int64_t hinged_ends(const Model& model, const ModelView& v) {
 
 // What the file leaves out besides elements: eccentric element ends, end
 // hinges of beams, flooding, node masses, line, surface and gravity loads,
-// the product of inertia of general sections.
+// the product of inertia, shear areas and shear centre of general sections.
 void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses) {
     std::int64_t ecc = 0;
     for (const Word k : v.melecc)
@@ -385,10 +385,20 @@ void count_losses(const Model& model, const ModelView& v, WrittenLosses& losses)
     for (const Word f : v.melfld)
         if (f != 0) ++flooded;
     losses.add("Flooded members", flooded);
-    std::int64_t product = 0;
-    for (std::int64_t g = 1; g <= v.nge; ++g)
-        if (iw_at(v.mgetyp, g) == geo::kGeneralBeam && v.geo(g, 5) != 0.0) ++product;
+    // A general section's data line holds area, inertias and torsion only:
+    // its shear areas (words 9 and 10) and shear centre (11 and 12) have no
+    // place there, so the solver takes its own shear stiffness and puts the
+    // shear centre on the centroid.
+    std::int64_t product = 0, shear = 0, centre = 0;
+    for (std::int64_t g = 1; g <= v.nge; ++g) {
+        if (iw_at(v.mgetyp, g) != geo::kGeneralBeam) continue;
+        if (v.geo(g, 5) != 0.0) ++product;
+        if (v.geo(g, 9) != 0.0 || v.geo(g, 10) != 0.0) ++shear;
+        if (v.geo(g, 11) != 0.0 || v.geo(g, 12) != 0.0) ++centre;
+    }
     losses.add("General sections with a product of inertia (written 0)", product);
+    losses.add("General sections with shear areas (not written)", shear);
+    losses.add("General sections with a shear centre (not written)", centre);
     xport::count_masses_left_out(model, v, losses);
     xport::LoadKinds kinds;
     kinds.line = kinds.surface = kinds.gravity = true;

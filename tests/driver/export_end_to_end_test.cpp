@@ -66,6 +66,7 @@ TEST_F(ExportEndToEnd, AbaqusFrameAndWhatItLeavesOut) {
                              "   Node load components of 1.0E-10 or less                      :         1\n"
                              "   Element ends with an eccentricity                            :         1\n"
                              "   Flooded members                                              :         1\n"
+                             "   General sections with shear areas (not written)              :         1\n"
                              "   Line loads of elements                                       :         1\n";
     // On the print file and the terminal alike.
     EXPECT_TRUE(contains(file("run1.out"), told)) << file("run1.out");
@@ -74,7 +75,7 @@ TEST_F(ExportEndToEnd, AbaqusFrameAndWhatItLeavesOut) {
 
 // What else the file leaves out, one line a kind with its count: a beam on
 // an L-section (the run goes on without it), a shell on a pipe geometry,
-// end hinges, gravity.
+// end hinges, what a general section holds beyond its data line, gravity.
 TEST_F(ExportEndToEnd, AbaqusTellsWhatItLeavesOut) {
     dir_.write("model.fem",
                "NODE 1 0. 0. 0. 1 1 1 1 1 1\nNODE 2 1. 0. 0.\nNODE 3 2. 0. 0.\nNODE 4 3. 0. 0.\n"
@@ -82,7 +83,10 @@ TEST_F(ExportEndToEnd, AbaqusTellsWhatItLeavesOut) {
                "NODE 5 0. 1. 0.\nNODE 6 1. 1. 0.\n"
                "BEAM 5 1 2 1 2\nBEAM 6 2 3 1 3\nBEAM 7 3 4 1 2\nQUADSHEL 8 1 2 6 5 1 2\n"
                "BEAMHING 1 1 1 1 1 0   1 1 1 1 0 0 5\nBEAMHING 1 1 1 1 1 1   1 1 1 0 1 1 7\n"
-               "GRAVITY 1 0. 0. -9.81\nNODELOAD 1 4 0. 0. -1000.\n");
+               "GRAVITY 1 0. 0. -9.81\nNODELOAD 1 4 0. 0. -1000.\n"
+               // A general section with a product of inertia, shear areas and
+               // a shear centre off the centroid.
+               "GBEAMG 4 0. 0.05 0.002 0.003 0.004 0.001 0.01 0.01 0.01 0.02 0.02 0.1 0.\nBEAM 9 4 6 1 4\n");
     dir_.write("ctl.fem", "ABAQUS\n");
     const testing::ProgramResult r = run_program("5", "ctl\nmodel\n\nrun1\n");
     ASSERT_EQ(r.code, 0) << file("run1.out");
@@ -91,6 +95,9 @@ TEST_F(ExportEndToEnd, AbaqusTellsWhatItLeavesOut) {
                              "   Beams on L-sections (no ABAQUS section)                      :         1\n"
                              "   Shells on geometries of type 1 (no ABAQUS section)           :         1\n"
                              "   Beam ends with a hinge (written fixed)                       :         3\n"
+                             "   General sections with a product of inertia (written 0)       :         1\n"
+                             "   General sections with shear areas (not written)              :         1\n"
+                             "   General sections with a shear centre (not written)           :         1\n"
                              "   Gravity loads                                                :         1\n";
     EXPECT_TRUE(contains(file("run1.out"), told)) << file("run1.out");
     EXPECT_TRUE(contains(r.out, told)) << r.out;
