@@ -15,7 +15,10 @@
 //
 //   korvane_abaqus_bench [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]]
 //
-// KORVANE_EXE in the environment names another build of the program to time.
+// KORVANE_EXE in the environment names another build of the program to time;
+// KORVANE_BENCH_BEFORE names a second build (an older one) that is timed in
+// the same turns (meshio, before, the program), so that both builds meet
+// the same load; its median and the ratio of the two are printed as well.
 // NODES defaults to 59,319 (about 175,000 beams and shells, an ABAQUS file
 // of about 10 MB). The files stay in DIRECTORY when it is given (default: a
 // fresh directory under the system's temporary directory, removed at the
@@ -136,6 +139,8 @@ int main(int argc, char** argv) {
     // version before a change, for a comparison on the same files).
     const char* other = std::getenv("KORVANE_EXE");
     const std::string exe = other != nullptr && *other != '\0' ? other : KORVANE_EXE;
+    const char* before_env = std::getenv("KORVANE_BENCH_BEFORE");
+    const std::string before = before_env != nullptr ? before_env : "";
 
     // The SESAM file, and the ABAQUS file the program writes of it.
     {
@@ -172,10 +177,11 @@ int main(int argc, char** argv) {
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
     std::printf("meshio and conversion in turn, %d times each after one warm-up run of each; medians\n\n", runs);
-    std::vector<double> floor, convert, peak, floor_cpu, convert_cpu;
+    std::vector<double> floor, convert, peak, floor_cpu, convert_cpu, old, old_cpu;
     bool ok = true;
-    auto convert_once = [&]() {
-        const Child c = run_child({exe, work_array}, dir, dir / "answers.txt", dir / "stdout.txt");
+    auto convert_once = [&](const std::string& program = {}) {
+        const Child c = run_child({program.empty() ? exe : program, work_array}, dir, dir / "answers.txt",
+                                  dir / "stdout.txt");
         if (c.exit_code != 0) {
             std::fprintf(stderr, "conversion: exit code %d (see %s)\n", c.exit_code, (dir / "stdout.txt").c_str());
             ok = false;
@@ -191,12 +197,18 @@ int main(int argc, char** argv) {
         return c;
     };
     convert_once();
+    if (!before.empty()) convert_once(before);
     if (have_meshio) meshio_once();
     for (int k = 0; k < runs && ok; ++k) {
         if (have_meshio) {
             const Child m = meshio_once();
             floor.push_back(m.seconds);
             floor_cpu.push_back(m.cpu);
+        }
+        if (!before.empty()) {
+            const Child b = convert_once(before);
+            old.push_back(b.seconds);
+            old_cpu.push_back(b.cpu);
         }
         const Child c = convert_once();
         convert.push_back(c.seconds);
@@ -212,6 +224,16 @@ int main(int argc, char** argv) {
     const double cc = median(convert_cpu);
     std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, cc,
                 cc > 0 && have_meshio ? fc / cc : 0.0);
+    if (!before.empty()) {
+        const double ob = median(old);
+        const double oc = median(old_cpu);
+        std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "ABAQUS -> structure file, before", fl, ob,
+                    ob > 0 && have_meshio ? fl / ob : 0.0);
+        std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, oc,
+                    oc > 0 && have_meshio ? fc / oc : 0.0);
+        std::printf("before over after: %.2f (wall), %.2f (user + system)\n", cv > 0 ? ob / cv : 0.0,
+                    cc > 0 ? oc / cc : 0.0);
+    }
     std::printf("(ratio: meshio's median over the conversion's)\n");
     std::printf("\nload average %s at the end\n", load_average().c_str());
     if (!keep) fs::remove_all(dir);

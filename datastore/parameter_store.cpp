@@ -79,7 +79,8 @@ void open_store(int width, std::string_view routine, IntArray ist, std::int64_t 
         fail(lpu, routine, ierr);
         return;
     }
-    std::fill_n(ist.begin(), len, 0);
+    // Pages already zero are only read (never written ones not even that).
+    fresh::zero(ist.first(static_cast<std::size_t>(len)));
     ist[0] = -1;
     ist[1] = static_cast<std::int32_t>(nid);
     const Store s{nid, static_cast<std::size_t>(nid)};

@@ -29,17 +29,15 @@ void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
         --ierr;
         return;
     }
-    const IntArray melecc = m.book(arr::MELECC, nwmnpc, "STRU");
+    m.book(arr::MELECC, nwmnpc, "STRU");
     m.book(arr::RNTRAN, 0, "STRU");
     m.book(arr::ECC, 0, "STRU");
-    const RealView tnmass = m.book(arr::TNMASS, 6 * nnp, "STRU");
+    m.book(arr::TNMASS, 6 * nnp, "STRU");
     m.book(arr::MEXECC, 0, "STRU");
-    if (st != 0) {
-        --ierr;
-        return;
-    }
-    std::fill(melecc.begin(), melecc.end(), Word{0});
-    for (std::int64_t k = 1; k <= tnmass.size(); ++k) tnmass.set(k, 0.0);
+    // Cleared by the memory system: words never written stay untouched.
+    m.clear(arr::MELECC);
+    m.clear(arr::TNMASS);
+    if (st != 0) --ierr;
 }
 
 }  // namespace

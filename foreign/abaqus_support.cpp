@@ -271,12 +271,29 @@ LabelIndex::LabelIndex(ConstIntArray labels, std::int64_t n) {
 }
 
 std::int64_t LabelIndex::find(std::int64_t label) const {
-    if (!direct_.empty()) {
-        const std::int64_t at = label - low_;
-        return at >= 0 && at < static_cast<std::int64_t>(direct_.size()) ? direct_[static_cast<std::size_t>(at)] : 0;
-    }
+    const std::int64_t at = label - low_;
+    if (at >= 0 && at < static_cast<std::int64_t>(direct_.size()) && direct_[static_cast<std::size_t>(at)] != 0)
+        return direct_[static_cast<std::size_t>(at)];
+    if (index_.empty()) return 0;
     const auto it = index_.find(label);
     return it == index_.end() ? 0 : it->second;
+}
+
+bool LabelIndex::add(std::int64_t label, std::int64_t pos) {
+    if (find(label) != 0 || (!index_.empty() && index_.contains(label))) return false;
+    ++added_;
+    const std::int64_t at = label - low_;
+    const bool fits = pos >= 1 && pos <= std::numeric_limits<Word>::max() && at >= 0;
+    if (fits && at >= static_cast<std::int64_t>(direct_.size()) && at < 2 * added_ + 1024) {
+        const auto want = static_cast<std::size_t>(at) + 1;
+        direct_.resize(std::max(want, std::min(2 * direct_.size(), static_cast<std::size_t>(2 * added_ + 1024))),
+                       0);
+    }
+    if (fits && at < static_cast<std::int64_t>(direct_.size())) {
+        direct_[static_cast<std::size_t>(at)] = static_cast<Word>(pos);
+        return true;
+    }
+    return index_.emplace(label, pos).second;
 }
 
 bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& r,

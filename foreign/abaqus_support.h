@@ -201,13 +201,16 @@ public:
     LabelIndex(ConstIntArray labels, std::int64_t n);
     std::int64_t find(std::int64_t label) const;
     // Adds LABEL at position POS unless it is there already; false then.
-    bool add(std::int64_t label, std::int64_t pos) { return index_.emplace(label, pos).second; }
+    bool add(std::int64_t label, std::int64_t pos);
 
 private:
     // Labels of a list that fills most of its range (1..n, as files number
-    // them) are looked up in a plain table by label - LOW (0: absent).
+    // them) are looked up in a plain table by label - LOW (0: absent); the
+    // others in the map. Added labels go to the table while it stays within
+    // twice the labels added (plus a margin), and to the map otherwise.
     std::vector<Word> direct_;
     std::int64_t low_ = 0;
+    std::int64_t added_ = 0;
     std::unordered_map<std::int64_t, std::int64_t> index_;
 };
 

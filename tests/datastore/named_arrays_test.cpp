@@ -418,6 +418,53 @@ TEST_F(NamedArraysTest, CopiesBetweenWorkArrays) {
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN arcopy_2 ***"}));
 }
 
+// A copy between work arrays of fresh memory leaves pieces of zeros over
+// zeros alone, but must give every word the source's value: pages of data,
+// zeros written, pages never touched, over a target of pages never touched,
+// of zeros written and of stale data, the target's array starting inside a
+// page.
+TEST_F(NamedArraysTest, ALongCopyGivesEveryWordOverEveryKindOfPage) {
+    constexpr std::int64_t kLen = 300'000;
+    constexpr std::int64_t kPage = 4096;  // words: four pages a piece
+    WorkArray src_wa(1'000'000, BookedWritesOnly{});
+    WorkArray dst_wa(1'000'000, BookedWritesOnly{});
+    const IntArray src = src_wa.words();
+    const IntArray dst = dst_wa.words();
+    int ierr = 0;
+    open_main_work_array(src, src_wa.size(), kPrint, ierr);
+    open_main_work_array(dst, dst_wa.size(), kPrint, ierr);
+    std::int64_t pos = 0;
+    ARBOOK(dst, "MNPEX", pos, 7, "STRU", "IN", kPrint, ierr);  // the target starts 7 words later
+    ARBOOK(src, "MNPC", pos, kLen, "STRU", "IN", kPrint, ierr);
+    const std::int64_t s = pos;
+    ARBOOK(dst, "MNPC", pos, kLen, "STRU", "IN", kPrint, ierr);
+    const std::int64_t d = pos;
+    ASSERT_EQ(ierr, 0);
+    // Source: data on pieces 0, 3, 6, ..., zeros written on 1, 4, ...,
+    // nothing written on 2, 5, ...; one word of data at the very end.
+    for (std::int64_t k = 0; k < kLen; ++k) {
+        const std::int64_t piece = k / kPage;
+        if (piece % 3 == 0) iw_at(src, s + k) = static_cast<Word>(k + 1);
+        if (piece % 3 == 1) iw_at(src, s + k) = 0;
+    }
+    iw_at(src, s + kLen - 1) = -5;
+    // Target: stale data on pieces 0, 2, 4, ... of every fifth group, zeros
+    // written on some, the rest never touched.
+    for (std::int64_t k = 0; k < kLen; ++k) {
+        const std::int64_t piece = k / kPage;
+        if (piece % 5 == 0 || piece % 5 == 2) iw_at(dst, d + k) = 9999;
+        if (piece % 5 == 3) iw_at(dst, d + k) = 0;
+    }
+    ARCOPY(src, dst, "MNPC", "Equal", kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::int64_t wrong = 0;
+    for (std::int64_t k = 0; k < kLen; ++k) wrong += iw_at(dst, d + k) != iw_at(src, s + k);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(iw_at(dst, d + kLen - 1), -5);
+    EXPECT_EQ(iw_at(dst, d - 1), 0);  // the words around the target are left alone
+    EXPECT_EQ(iw_at(dst, d + kLen), 0);
+}
+
 TEST_F(NamedArraysTest, ConcatenationFillsFrontToBack) {
     Main main;
     main.book("MNPEX", 7);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foreign/abaqus_support.h"
 #include "foreign/abaqus_work_space.h"
 
 namespace korvane {
@@ -32,6 +33,33 @@ const std::string kModel =
     "*BEAM SECTION, ELSET=P, MATERIAL=M, SECTION=PIPE\n1, .1\n"
     "*BEAM GENERAL SECTION, ELSET=G, SECTION=GENERAL\n1, 2, 3, 4, 5, 6, 7\n0, 0, 1\n"
     "*SHELL SECTION, ELSET=S, MATERIAL=M\n.01\n";
+
+// Labels added one by one keep their first position, whether they land in
+// the plain table (labels near the count added) or in the map (far ones,
+// negative ones), and a far label stays found once the table has grown
+// past it.
+TEST(AbaqusLabelIndex, AddedLabelsKeepTheirFirstPosition) {
+    aba::LabelIndex index;
+    struct Add {
+        std::int64_t label, pos;
+        bool added;
+    };
+    const Add adds[] = {
+        {5, 1, true},          {1'000'000, 2, true}, {5, 3, false},   {1'000'000, 4, false},
+        {-7, 5, true},         {0, 6, true},         {-7, 7, false},  {2000, 8, true},
+        {1'001'000, 9, true},  {2000, 10, false},
+    };
+    for (const Add& a : adds) EXPECT_EQ(index.add(a.label, a.pos), a.added) << a.label;
+    // Enough labels for the table to cover 2000 and more, 3000 on.
+    for (std::int64_t k = 0; k < 3000; ++k) index.add(3000 + k, 100 + k);
+    EXPECT_FALSE(index.add(2000, 11));
+    EXPECT_FALSE(index.add(1'000'000, 12));
+    const std::pair<std::int64_t, std::int64_t> found[] = {
+        {5, 1}, {1'000'000, 2}, {-7, 5}, {0, 6}, {2000, 8}, {1'001'000, 9}, {3000, 100}, {5999, 3099},
+        {6, 0}, {6000, 0},      {-8, 0}, {999'999, 0},
+    };
+    for (const auto& [label, pos] : found) EXPECT_EQ(index.find(label), pos) << label;
+}
 
 TEST_F(AbaqusElements, TypesSectionsAndSets) {
     file(kModel +
