@@ -209,7 +209,9 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
         }
         int kind = 3;
         double value = 0.0;
-        std::string text;
+        // One item text for every item read: copied into the list's text,
+        // which keeps its room from line to line.
+        static std::string text;
         if (!next_mixed_item(kStadTextWidth, kind, value, text)) {
             nitem = static_cast<int>(c);  // a comment ends the line
             return;
@@ -217,7 +219,7 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
         if (c == room) return rdmix_error(lpu, ierr, static_cast<int>(room));
         kinds[c] = kind;
         values[c] = value;
-        texts[c] = std::move(text);
+        texts[c].assign(text);
         ++c;
         if (!all_items && kinds[0] == 3) {
             first_word = texts[0];
