@@ -259,6 +259,14 @@ public:
 
     void rewind() {
         if (kind == Kind::Memory) return;
+        if (whole_) {
+            // The buffer holds the file from its first byte: nothing to read.
+            buf_pos_ = 0;
+            pos_ = 0;
+            line_no_ = 0;
+            at_end_ = false;
+            return;
+        }
         leave_writing();
         drop_buffer();
         pos_ = 0;
@@ -312,6 +320,43 @@ public:
         pos_ = start;
     }
 
+    // Reads the whole text file into the buffer and goes back to its first
+    // line; from then on reads, rewinds and backspaces read no more from the
+    // file (until a write or a failure). 0, or the error of the read (the
+    // unit is then back at its first line, read block by block as before).
+    int hold_whole() {
+        if (kind != Kind::Text || file_ == nullptr) return kIoWrongAccess;
+        if (whole_) {
+            rewind();
+            return 0;
+        }
+        leave_writing();
+        if (file_ == nullptr) return kIoFailed;  // the flush failed
+        std::error_code ec;
+        const auto size = fs::file_size(path_, ec);
+        if (ec) return ec.value();
+        if (size >= (std::uintmax_t{1} << 40)) return kIoFailed;
+        // One byte more than asked for shows whether the file grew since.
+        const auto want = static_cast<std::size_t>(size) + 1;
+        auto held = std::make_unique_for_overwrite<char[]>(want + 1);
+        errno = 0;
+        if (std::fseek(file_, 0, SEEK_SET) != 0) return errno_or(kIoFailed);
+        const std::size_t n = std::fread(held.get(), 1, want, file_);
+        const bool error = std::ferror(file_) != 0;
+        std::clearerr(file_);
+        drop_buffer();
+        pos_ = 0;
+        line_no_ = 0;
+        at_end_ = false;
+        if (error) return errno_or(kIoFailed);
+        if (n == want) return kIoFailed;  // it grows while it is read: read block by block
+        held[n] = '\0';
+        buf_ = std::move(held);
+        buf_len_ = n;
+        whole_ = true;
+        return 0;
+    }
+
     // ---- direct files ----
 
     int read_record(std::int64_t rec, std::span<std::int32_t> words) {
@@ -363,6 +408,10 @@ private:
 
     // Reads the next chunk into the buffer: 0, kIoEnd or an error number.
     int fill() {
+        if (whole_) {
+            buf_pos_ = buf_len_;
+            return kIoEnd;  // the buffer holds the whole file
+        }
         // One byte more than a block: the NUL behind the bytes read. Not
         // cleared: only the bytes read and the NUL behind them are looked at,
         // and a small file touches only the pages it fills.
@@ -394,6 +443,11 @@ private:
     }
 
     void drop_buffer() {
+        if (whole_) {
+            // Its size is the file's: block reads get a buffer of their own.
+            whole_ = false;
+            buf_.reset();
+        }
         buf_len_ = 0;
         buf_pos_ = 0;
     }
@@ -444,6 +498,7 @@ private:
     std::int64_t pos_ = 0;   // offset of the next line
     std::int64_t line_no_ = 0;  // lines read before pos_
     bool at_end_ = false;    // the last read met the end of the file
+    bool whole_ = false;     // buf_ holds the whole file (hold_whole)
     bool writing_ = false;   // the stream stands at pos_ after a write
 };
 
@@ -865,6 +920,14 @@ std::string_view unit_view_block(int unit) {
 
 void unit_take_viewed(int unit, std::size_t bytes, std::int64_t lines) {
     if (Unit* u = find(unit)) u->take_viewed(bytes, lines);
+}
+
+int unit_hold_whole(int unit) {
+    Unit* u = find(unit);
+    if (u == nullptr) return kIoNotConnected;
+    const int rc = u->hold_whole();
+    check(unit, u);
+    return rc;
 }
 
 void unit_rewind(int unit) {

@@ -156,6 +156,13 @@ int unit_read_view(int unit, std::string_view& line);
 // end or no text file. Valid as a view of unit_read_view.
 std::string_view unit_view_block(int unit);
 void unit_take_viewed(int unit, std::size_t bytes, std::int64_t lines);
+// For a reader that passes over a file many times: reads the whole text
+// file on the unit into memory and goes back to its first line; later
+// reads, rewinds and backspaces give the same lines and line numbers as
+// before without reading the file again, until the unit is written or
+// closed. Returns 0, or an error number when the file could not be read
+// whole (the unit then stands at its first line and reads as before).
+int unit_hold_whole(int unit);
 // Back to the first line. The terminal cannot rewind: nothing happens.
 void unit_rewind(int unit);
 // One line back: the next read returns the line read last. After the end of

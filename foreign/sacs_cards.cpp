@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "datastore/fortran_format.h"
@@ -49,6 +51,16 @@ SacsDeck* deck_of(int lu) { return g_deck != nullptr && g_deck->unit() == lu ? g
 SacsDeck::SacsDeck(int lu) : unit_(lu) {
     if (lu < 1) return;
     unit_rewind(lu);
+    // Room for the whole file at once: growing by copies would touch the
+    // memory twice over. A line is at least its line end, and a card
+    // usually 40 characters or more.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(unit_file_name(lu), ec);
+    if (!ec && size < (std::uintmax_t{1} << 40)) {
+        text_.reserve(static_cast<std::size_t>(size));
+        starts_.reserve(static_cast<std::size_t>(size / 40));
+        ends_.reserve(static_cast<std::size_t>(size / 40));
+    }
     std::string_view line;
     int rc = 0;
     for (;;) {
@@ -112,6 +124,11 @@ void sacs_backspace(int lu) {
 std::int64_t sacs_line_number(int lu) {
     if (const SacsDeck* d = deck_of(lu)) return d->line_number();
     return unit_line_number(lu);
+}
+
+std::size_t sacs_deck_size(int lu) {
+    const SacsDeck* d = deck_of(lu);
+    return d == nullptr ? 0 : d->size();
 }
 
 int SACFNDCRD(std::string_view key, int lu) {

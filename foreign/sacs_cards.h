@@ -76,6 +76,8 @@ int sacs_read_line(int lu, std::string& line);
 void sacs_rewind(int lu);
 void sacs_backspace(int lu);
 std::int64_t sacs_line_number(int lu);
+// The number of lines of the deck of LU (0 without a deck).
+std::size_t sacs_deck_size(int lu);
 
 // Reads cards from LU from its present position, skipping comment cards. At
 // the first card that matches KEY it steps LU back one line, so that the next

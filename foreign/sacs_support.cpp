@@ -93,6 +93,7 @@ CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& 
 
 std::vector<std::string> case_cards(int lu) {
     std::vector<std::string> cards;
+    cards.reserve(sacs_deck_size(lu));
     sacs_rewind(lu);
     for (std::string card; read_sacs_card(lu, card) == 0;) cards.push_back(card.size() > 72 ? card.substr(0, 72) : card);
     sacs_rewind(lu);

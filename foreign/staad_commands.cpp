@@ -35,6 +35,27 @@ bool same_start(std::string_view a, std::string_view b, int n) {
     return true;
 }
 
+char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// The text written, its letters folded, may begin with the first N
+// characters of the command: false only when one of its letters or digits
+// there differs from what is written (a blank or another character of the
+// command is not decided on).
+bool may_begin_with(std::string_view written, std::string_view command, std::size_t n) {
+    for (std::size_t i = 0; i < n && i < command.size(); ++i) {
+        if (!letter_or_digit(command[i])) return true;
+        if (i >= written.size() || folded(written[i]) != command[i]) return false;
+    }
+    return true;
+}
+
+// A letter, then letters and digits.
+bool plain_word(std::string_view s) {
+    if (s.empty() || folded(s[0]) < 'A' || folded(s[0]) > 'Z') return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return letter_or_digit(folded(c)); });
+}
+
 // The text of the item at the cursor when it is a word or another text item
 // (the cursor moves past it); false for a number, a comment or the end of
 // the line.
@@ -130,18 +151,31 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 
     std::string word;
     std::string second;
-    // A line whose first character (blanks and tabs passed over, letters
-    // folded) is neither the command's first nor the U of UNIT can be
-    // neither: it is passed over where the unit holds it, without being
-    // split into items. The command line found is read as FIIRL2 reads it.
-    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    const char first = len1 > 0 && !cmd1.empty() ? fold(cmd1.front()) : '\0';
+    // The reader's working line holds the line's characters in their
+    // places, tabs as blanks and letters folded (or blanks where the data
+    // end), and an item's text is its characters from where it starts: an
+    // item whose characters as written, folded, differ from a letter or
+    // digit of the command in the first places compared cannot be the
+    // command. Such a line, and one beginning with neither the command nor
+    // UNIT, is passed over where the unit holds it, without being split
+    // into items. The command line found is read as FIIRL2 reads it.
+    const std::size_t n1 = std::min({static_cast<std::size_t>(std::max(len1, 0)), cmd1.size(), std::size_t{16}});
+    const std::size_t n2 = std::min({static_cast<std::size_t>(std::max(len2, 0)), cmd2.size(), std::size_t{32}});
     auto pass_over = [&](std::string_view raw) {
-        if (first == '\0') return false;
+        if (n1 == 0) return false;
         const std::size_t at = raw.find_first_not_of(" \t");
         if (at == std::string_view::npos) return true;
-        const char c = fold(raw[at]);
-        return c != first && c != 'U';
+        const std::string_view rest = raw.substr(at);
+        if (may_begin_with(rest, "UNIT", 4)) return false;
+        if (!may_begin_with(rest, cmd1, n1)) return true;
+        if (len2 <= 0) return false;
+        // The second item, where the first is a plain word (a letter, then
+        // letters and digits: all of it the reader's word).
+        const std::size_t end = std::min(rest.find_first_of(" \t"), rest.size());
+        if (end > 32 || !plain_word(rest.substr(0, end))) return false;
+        const std::size_t second = rest.find_first_not_of(" \t", end);
+        if (second == std::string_view::npos) return true;  // no second item
+        return !may_begin_with(rest.substr(second), cmd2, n2);
     };
     for (;;) {
         word.assign(kStadTextWidth, ' ');
@@ -209,7 +243,9 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
         }
         int kind = 3;
         double value = 0.0;
-        std::string text;
+        // One item text for every item read: copied into the list's text,
+        // which keeps its room from line to line.
+        static std::string text;
         if (!next_mixed_item(kStadTextWidth, kind, value, text)) {
             nitem = static_cast<int>(c);  // a comment ends the line
             return;
@@ -217,7 +253,7 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
         if (c == room) return rdmix_error(lpu, ierr, static_cast<int>(room));
         kinds[c] = kind;
         values[c] = value;
-        texts[c] = std::move(text);
+        texts[c].assign(text);
         ++c;
         if (!all_items && kinds[0] == 3) {
             first_word = texts[0];

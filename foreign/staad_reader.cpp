@@ -107,6 +107,10 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) 
     const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
+    // Every pass starts at the top of the file: it is read once, and the
+    // passes walk its lines in memory. A file that cannot be held so is read
+    // pass by pass as before.
+    if (lu > 0) unit_hold_whole(lu);
     if (!no_includes(lu, lto, lpu, ierr)) return;
     STAD_OPEN(lu, lpu, ierr);
     if (ierr == 0) STAD_NODE(iwx, rwx, lu, lto, lpu, ierr);

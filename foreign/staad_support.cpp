@@ -94,11 +94,6 @@ bool z_up(int lu, int lpu, int& ierr) {
     return found;
 }
 
-IdIndex::IdIndex(ConstIntArray ids, std::int64_t n) {
-    index_.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t k = 1; k <= n; ++k) index_.emplace(iw_at(ids, k), k);
-}
-
 void pass_line(int lpu, std::string_view routine) {
     line(lpu, "");
     line(lpu, "  *** ERROR IN " + std::string(routine));

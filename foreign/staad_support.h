@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
 
@@ -67,19 +68,19 @@ double force_factor(const Units& u);
 bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, int lu, int lpu,
           int& ierr);
 
-// Positions 1..n of the ids of a list, for look-ups in loops.
+// Positions 1..n of the ids of a list, for look-ups in loops: the first
+// position of an id (0: none), as LOCINT finds it.
 class IdIndex {
 public:
     IdIndex() = default;
-    IdIndex(ConstIntArray ids, std::int64_t n);
+    IdIndex(ConstIntArray ids, std::int64_t n) : index_(ids, n) {}
     std::int64_t find(std::int64_t id) const {
-        const auto it = index_.find(id);
-        return it == index_.end() ? 0 : it->second;
+        if (id < INT32_MIN || id > INT32_MAX) return 0;  // no id of the list
+        return index_.find(static_cast<Word>(id));
     }
-    bool add(std::int64_t id, std::int64_t pos) { return index_.emplace(id, pos).second; }
 
 private:
-    std::unordered_map<std::int64_t, std::int64_t> index_;
+    IdPositionIndex index_{ConstIntArray{}, 0};
 };
 
 // SET Z UP in the file (a forward search from the top): its vertical axis

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -99,28 +100,33 @@ bool next_mixed_item(int width, int& kind, double& value, std::string& text) {
     const int before = FIIQRY(1);
     // A number keeps its characters too: a name such as "Pile 901" is read
     // as a word and a number and joined again from both.
+    // Both written into TEXT where it lies: no string is made per item.
     const auto as_written = [&] {
         // From where the item's search began to where the reader stopped,
         // which is past the item: the item is the first run of characters
         // that are no separators.
         const int from = std::max(before, 1), to = FIIQRY(1);
-        const std::string rest = FIIRAW(from, to, std::max(to - from + 1, 0));
+        const std::string& line = fii().raw;
+        std::string_view rest;
+        if (to >= from && static_cast<std::size_t>(from - 1) < line.size())
+            rest = std::string_view(line).substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
         const std::size_t first = rest.find_first_not_of(" ,");
-        std::string raw;
-        if (first != std::string::npos) raw = rest.substr(first, rest.find_first_of(" ,", first) - first);
-        raw.resize(static_cast<std::size_t>(width), ' ');
-        return raw;
+        text.clear();
+        if (first != std::string_view::npos) text.assign(rest.substr(first, rest.find_first_of(" ,", first) - first));
+        text.resize(static_cast<std::size_t>(width), ' ');
     };
     if (FIIWRD()) {
-        text = FIITXT(width);
+        // As FIITXT(width).
+        text.assign(fii().word);
+        text.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
     } else if (FIIINT()) {
         kind = 1;
         value = FIIIVL();
-        text = as_written();
+        as_written();
     } else if (FIIREA()) {
         kind = 2;
         value = FIIRVL();
-        text = as_written();
+        as_written();
     } else if (FIINX2()) {
         text = FIIRST(width);
     } else {

@@ -104,6 +104,55 @@ TEST(Units, BackspaceAcrossALargeFile) {
     unit_close(9);
 }
 
+// Every line, its number and the end, then the same after stepping back
+// over each line from the end.
+std::vector<std::string> walk(int unit) {
+    std::vector<std::string> seen;
+    std::string line;
+    while (unit_read_line(unit, line) == 0) seen.push_back(std::to_string(unit_line_number(unit)) + ":" + line);
+    seen.push_back(unit_read_line(unit, line) == kIoEnd ? "end" : "no end");
+    unit_backspace(unit);  // over the end
+    for (std::size_t k = 0; k + 1 < seen.size(); ++k) unit_backspace(unit);
+    while (unit_read_line(unit, line) == 0) seen.push_back(std::to_string(unit_line_number(unit)) + ":" + line);
+    return seen;
+}
+
+TEST(Units, FileHeldWholeReadsAsTheFile) {
+    TempDir dir;
+    std::string big;
+    for (int k = 0; big.size() < 1'200'000; ++k) big += "row " + std::to_string(k) + (k % 3 == 0 ? "\r\n" : "\n");
+    const std::string texts[] = {"\xEF\xBB\xBF" "first\r\n\nthird\nlast without end", "", "\n\n", "one\n", big};
+    for (const std::string& text : texts) {
+        const auto path = dir.write("in.txt", text);
+        ASSERT_EQ(unit_open_text(9, path, OpenStatus::Old), 0);
+        const std::vector<std::string> plain = walk(9);
+        std::string line;
+        ASSERT_EQ(unit_read_line(9, line), kIoEnd);
+        ASSERT_EQ(unit_hold_whole(9), 0);  // from anywhere: back at the first line
+        dir.write("in.txt", "changed on disk\n");
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(walk(9), plain) << text.substr(0, 20) << ", pass " << pass;
+            unit_rewind(9);
+        }
+        unit_close(9);
+    }
+}
+
+TEST(Units, FileHeldWholeEndsAtAWrite) {
+    TempDir dir;
+    const auto path = dir.write("in.txt", "a\nb\nc\n");
+    ASSERT_EQ(unit_open_text(9, path, OpenStatus::Old), 0);
+    ASSERT_EQ(unit_hold_whole(9), 0);
+    std::string line;
+    ASSERT_EQ(unit_read_line(9, line), 0);
+    unit_write_line(9, "B");
+    unit_rewind(9);
+    EXPECT_EQ(read_all(9), (std::vector<std::string>{"a", "B"}));
+    unit_close(9);
+    EXPECT_EQ(TempDir::read(path), "a\nB\n");
+    EXPECT_EQ(unit_hold_whole(9), kIoNotConnected);
+}
+
 TEST(Units, WriteMakesItsLineTheLast) {
     TempDir dir;
     const auto path = dir.write("out.txt", "old 1\nold 2\nold 3\n");

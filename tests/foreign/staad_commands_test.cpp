@@ -45,6 +45,10 @@ TEST(StaadCommandTest, FindsTheTwoWordCommands) {
         {"JOI COORDINATES\nME INCIDENCES\n", 0, 0},                       // too short
         {"START JOB INFORMATION\nENGINEER DATE 12-Jan-16\nJOINT COORDINATES\n", -1, 0},
         {"1 2 3\n\t joint coordinates\n  \t\n\tMEM INC\n", -1, -1},     // tabs before the words
+        // Lines whose first word is the command's but not the second.
+        {"JOINT 1001  0.0  5.0\nJOINT 'COORD'\nJOINT C0ORD\nJOINTCOORDINATES\nJOINT\t\tcoord\n", -1, 0},
+        {"MEMBER 1 INCIDENCES\nMEMBER\n JOINT1 COORD\nMEMBERS INC\n", -1, -1},
+        {"JOINT 1 2\nJOINT 'COORD'\nMEMB 1 2\n", 0, 0},
         {"", 0, 0},
     };
     TempDir dir;
