@@ -1,8 +1,10 @@
 #include "workers/row_shrink.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -48,42 +50,69 @@ void first_equal_pairwise(const Rows& r, double tol, std::vector<std::int64_t>& 
             if (first[static_cast<std::size_t>(j)] < 0 && r.equal(i, j, tol)) first[static_cast<std::size_t>(j)] = i;
 }
 
+// The groups of identical rows: GROUP[i] (0-based, -1 for a row with a
+// value that is no finite number, which equals no row, not even an
+// identical one) and HEAD[g], the first row of group g. The values are as
+// RELEQ sees them (no -0, no NaN), so rows are identical exactly when their
+// types and bit patterns are: they are found by hashing those, in one pass
+// over the rows in order, and the groups are numbered as they first occur.
+void group_identical_rows(const Rows& r, std::vector<std::int64_t>& group, std::vector<std::int64_t>& head) {
+    const auto hash_of = [&](std::int64_t i) {
+        std::uint64_t h = static_cast<std::uint64_t>(r.key[static_cast<std::size_t>(i)]) ^ 0x243F6A8885A308D3ULL;
+        const double* v = r.row(i);
+        for (std::int64_t k = 0; k < r.width; ++k) {
+            h = (h ^ std::bit_cast<std::uint64_t>(v[k])) * 0x9E3779B97F4A7C15ULL;
+            h ^= h >> 29;
+        }
+        return h;
+    };
+    const auto identical = [&](std::int64_t a, std::int64_t b) {
+        return r.key[static_cast<std::size_t>(a)] == r.key[static_cast<std::size_t>(b)] &&
+               std::equal(r.row(a), r.row(a) + r.width, r.row(b));
+    };
+    std::size_t slots = 16;
+    while (slots < 2 * static_cast<std::size_t>(r.n)) slots *= 2;
+    std::vector<std::int64_t> table(slots, -1);  // a group per slot
+    std::vector<std::uint64_t> hashes;           // the hash of each group
+    for (std::int64_t i = 0; i < r.n; ++i) {
+        if (r.comparable[static_cast<std::size_t>(i)] == 0) continue;
+        // A row identical to the one before it: its group at once (the
+        // usual case, one row per element, most of them alike).
+        if (i > 0 && group[static_cast<std::size_t>(i - 1)] >= 0 && identical(i - 1, i)) {
+            group[static_cast<std::size_t>(i)] = group[static_cast<std::size_t>(i - 1)];
+            continue;
+        }
+        const std::uint64_t h = hash_of(i);
+        std::size_t s = static_cast<std::size_t>(h) & (slots - 1);
+        for (;; s = (s + 1) & (slots - 1)) {
+            const std::int64_t g = table[s];
+            if (g < 0) {
+                table[s] = static_cast<std::int64_t>(head.size());
+                group[static_cast<std::size_t>(i)] = table[s];
+                head.push_back(i);
+                hashes.push_back(h);
+                break;
+            }
+            if (hashes[static_cast<std::size_t>(g)] == h && identical(head[static_cast<std::size_t>(g)], i)) {
+                group[static_cast<std::size_t>(i)] = g;
+                break;
+            }
+        }
+    }
+}
+
 // The same for a tolerance below 1, without comparing every pair. Rows of
-// identical values and type are grouped by sorting; the groups are then
+// identical values and type are grouped first; the groups are then
 // compared with each other only where one column (the one with the most
 // distinct values) lies within the tolerance window, found by binary search
 // in that column sorted. Within the window every pair is compared by the
-// rule itself, so the result is exactly that of the pairwise search.
+// rule itself, so the result is exactly that of the pairwise search (and
+// does not depend on how the groups are numbered).
 void first_equal_sorted(const Rows& r, double tol, std::vector<std::int64_t>& first) {
-    // 1. Groups of identical rows (rows with a value that is no finite
-    // number equal no row, not even an identical one).
-    std::vector<std::int64_t> order;
-    order.reserve(static_cast<std::size_t>(r.n));
-    for (std::int64_t i = 0; i < r.n; ++i)
-        if (r.comparable[static_cast<std::size_t>(i)] != 0) order.push_back(i);
-    const auto less = [&](std::int64_t a, std::int64_t b) {
-        const std::int64_t ka = r.key[static_cast<std::size_t>(a)], kb = r.key[static_cast<std::size_t>(b)];
-        if (ka != kb) return ka < kb;
-        const double* ra = r.row(a);
-        const double* rb = r.row(b);
-        for (std::int64_t k = 0; k < r.width; ++k)
-            if (ra[k] != rb[k]) return ra[k] < rb[k];
-        return a < b;
-    };
-    std::sort(order.begin(), order.end(), less);
+    // 1. Groups of identical rows.
     std::vector<std::int64_t> group(static_cast<std::size_t>(r.n), -1);
     std::vector<std::int64_t> head;  // the first row of each group
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const std::int64_t i = order[k];
-        bool identical = k > 0;
-        if (identical) {
-            const std::int64_t p = order[k - 1];
-            identical = r.key[static_cast<std::size_t>(p)] == r.key[static_cast<std::size_t>(i)] &&
-                        std::equal(r.row(p), r.row(p) + r.width, r.row(i));
-        }
-        if (!identical) head.push_back(i);  // rows of a group come in ascending order
-        group[static_cast<std::size_t>(i)] = static_cast<std::int64_t>(head.size()) - 1;
-    }
+    group_identical_rows(r, group, head);
     const auto ngroups = static_cast<std::int64_t>(head.size());
     if (ngroups == 0) return;
 
