@@ -259,8 +259,10 @@ bool DriverRun::open_store() {
         std::fill(words.begin(), words.end(), 0);
     }
 
-    // 6. The record store.
+    // 6. The record store, filled densely from its start by the readers.
     m.book(arr::SCRTCH, nwscra, "SKIP");
+    if (ierr != 0) return false;
+    fresh::dense(m.words(arr::SCRTCH));
     if (ierr != 0) return false;
     m.put(prm::NWIW, nwiw);
     m.put(prm::NWSCRA, nwscra);
