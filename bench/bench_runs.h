@@ -68,6 +68,8 @@ struct Child {
     double seconds = 0.0;  // wall time from start to end
     double cpu = 0.0;      // user and system time
     double peak_mb = 0.0;  // its resident-set high-water mark
+    double sys = 0.0;      // system time alone
+    double faults = 0.0;   // page faults served without reading a file (minor faults)
     std::string out;       // the first line of its output (floors print their figures there)
 };
 
@@ -103,6 +105,8 @@ inline Child run_child(const std::vector<std::string>& args, const fs::path& dir
         return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
     };
     c.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
+    c.sys = secs(usage.ru_stime);
+    c.faults = static_cast<double>(usage.ru_minflt);
     std::ifstream in(output);
     std::getline(in, c.out);
     return c;

@@ -5,8 +5,8 @@
 // elements than nodes, so that 999,999 nodes stay within the SESAM reader's
 // 999,999 elements.
 //
-//   korvane_conversion_bench [--dense] [--load N] [--program PATH] NODES
-//                            [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
+//   korvane_conversion_bench [--dense] [--load N] [--program PATH] [--base PATH]
+//                            NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
 //
 // --dense: about three elements a node instead of fewer elements than nodes
 // (328,509 nodes give 987,101 elements, 397 MB).
@@ -14,7 +14,10 @@
 // and over while the paths are timed (a load of about N on the machine);
 // stopped at the end.
 // --program PATH: times that build of the program instead of this one's (to
-// compare two versions in turn with the same floors).
+// compare two versions with the same floors).
+// --base PATH: times that build as well, in turn with this one and the
+// floor in every run (a change measured before and after under the same
+// load); the load processes run the timed build.
 //
 // Three paths: the SESAM file to a structure file, that structure file read
 // and written again, and the SESAM file to a SESAM file. A floor is the
@@ -22,7 +25,8 @@
 // writing) as a process of its own (korvane_floor, see floor.cpp); floor and
 // conversion run in turn, RUNS times each (default 5) after one warm-up
 // run of each, and the medians and their ratio are printed with each
-// conversion's peak memory (the resident-set high-water mark of the child).
+// conversion's peak memory (the resident-set high-water mark of the child),
+// its page faults and its system time (medians).
 // The generated files stay in DIRECTORY (default: a fresh directory under
 // the system's temporary directory, removed at the end).
 #include <sys/resource.h>
@@ -205,14 +209,22 @@ struct Path {
     double input_mb = 0.0;
 };
 
+// The figures of one program on one path.
+struct Series {
+    std::vector<double> convert, peak, sys, faults;
+};
+
 struct Result {
-    std::vector<double> floor, convert, peak;
+    std::vector<double> floor;
+    std::vector<Series> programs;  // in the order of the programs given
     bool ok = true;
 };
 
-Result measure(const Path& p, const std::string& exe, const std::string& work_array, const fs::path& dir,
-               int runs) {
+// Floor and each program in turn, RUNS times after one warm-up run of each.
+Result measure(const Path& p, const std::vector<std::string>& exes, const std::string& work_array,
+               const fs::path& dir, int runs) {
     Result r;
+    r.programs.resize(exes.size());
     const fs::path answers = dir / "answers.txt";
     std::ofstream(answers) << p.answers;
     auto floor_once = [&]() {
@@ -229,23 +241,28 @@ Result measure(const Path& p, const std::string& exe, const std::string& work_ar
         }
         return total;
     };
-    auto convert_once = [&]() {
+    auto convert_once = [&](const std::string& exe) {
         const Child c = run_child({exe, work_array}, dir, answers, dir / "stdout.txt");
         if (c.exit_code != 0) {
-            std::fprintf(stderr, "%s: exit code %d (see %s)\n", p.title.c_str(), c.exit_code,
+            std::fprintf(stderr, "%s: %s: exit code %d (see %s)\n", p.title.c_str(), exe.c_str(), c.exit_code,
                          (dir / "stdout.txt").c_str());
             r.ok = false;
         }
         return c;
     };
-    // Warm-up: the files in the page cache, the program loaded once.
-    convert_once();
+    // Warm-up: the files in the page cache, the programs loaded once.
+    for (const std::string& exe : exes) convert_once(exe);
     floor_once();
     for (int k = 0; k < runs && r.ok; ++k) {
         r.floor.push_back(floor_once());
-        const Child c = convert_once();
-        r.convert.push_back(c.seconds);
-        r.peak.push_back(c.peak_mb);
+        for (std::size_t j = 0; j < exes.size(); ++j) {
+            const Child c = convert_once(exes[j]);
+            Series& s = r.programs[j];
+            s.convert.push_back(c.seconds);
+            s.peak.push_back(c.peak_mb);
+            s.sys.push_back(c.sys);
+            s.faults.push_back(c.faults);
+        }
     }
     return r;
 }
@@ -257,16 +274,19 @@ int main(int argc, char** argv) {
     bool dense = false;
     int load = 0;
     std::string exe = KORVANE_EXE;
+    std::string base;  // --base: another build timed in turn with this one
     std::vector<char*> args;
     for (int k = 0; k < argc; ++k) {
         const std::string_view a(argv[k]);
         if (a == "--dense") {
             dense = true;
-        } else if ((a == "--load" || a == "--program") && k + 1 < argc) {
+        } else if ((a == "--load" || a == "--program" || a == "--base") && k + 1 < argc) {
             if (a == "--load")
                 load = std::max(0, std::atoi(argv[++k]));
-            else
+            else if (a == "--program")
                 exe = argv[++k];
+            else
+                base = argv[++k];
         } else {
             args.push_back(argv[k]);
         }
@@ -275,7 +295,7 @@ int main(int argc, char** argv) {
     argv = args.data();
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s [--dense] [--load N] [--program PATH] NODES [WORK-ARRAY-MILLIONS [DIRECTORY "
+                     "usage: %s [--dense] [--load N] [--program PATH] [--base PATH] NODES [WORK-ARRAY-MILLIONS [DIRECTORY "
                      "[RUNS]]]\n",
                      argv[0]);
         return 1;
@@ -328,10 +348,13 @@ int main(int argc, char** argv) {
     }
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
-    std::printf("floor and conversion in turn, %d times each after one warm-up run of each; medians\n\n",
-                runs);
-    std::printf("%-34s %9s %11s %6s %12s %10s\n", "path", "floor", "conversion", "ratio", "peak memory",
-                "limit");
+    std::vector<std::string> exes = {exe};
+    if (!base.empty()) exes.insert(exes.begin(), base);
+    std::printf("floor and %s in turn, %d times each after one warm-up run of each; medians\n",
+                base.empty() ? "conversion" : "the conversions of both builds", runs);
+    if (!base.empty()) std::printf("base build %s, timed build %s\n", base.c_str(), exe.c_str());
+    std::printf("\n%-34s %-6s %9s %11s %6s %9s %8s %12s %10s\n", "path", "build", "floor", "conversion", "ratio",
+                "faults", "system", "peak memory", "limit");
 
     const fs::path qor_out = dir / "run_qor.fem";
     const fs::path struct_in = dir / "struct.fem";
@@ -366,14 +389,19 @@ int main(int argc, char** argv) {
             std::ofstream(dir / "answers.txt") << p.answers;
             run_child({exe, work_array}, dir, dir / "answers.txt", dir / "stdout.txt");
         }
-        const Result r = measure(p, exe, work_array, dir, runs);
+        const Result r = measure(p, exes, work_array, dir, runs);
         all_ok = all_ok && r.ok;
         const double fl = median(r.floor);
-        const double cv = median(r.convert);
-        const double peak = r.peak.empty() ? 0.0 : *std::max_element(r.peak.begin(), r.peak.end());
         const double limit = 3.0 * p.input_mb + 50.0;
-        std::printf("%-34s %7.2f s %9.2f s %6.2f %9.0f MB %7.0f MB%s\n", p.title.c_str(), fl, cv,
-                    fl > 0 ? cv / fl : 0.0, peak, limit, peak > limit ? "  over" : "");
+        for (std::size_t j = 0; j < exes.size(); ++j) {
+            const Series& s = r.programs[j];
+            const double cv = median(s.convert);
+            const double peak = s.peak.empty() ? 0.0 : *std::max_element(s.peak.begin(), s.peak.end());
+            const char* build = base.empty() ? "" : (j == 0 ? "base" : "timed");
+            std::printf("%-34s %-6s %7.2f s %9.2f s %6.2f %9.0f %6.2f s %9.0f MB %7.0f MB%s\n", p.title.c_str(),
+                        build, fl, cv, fl > 0 ? cv / fl : 0.0, median(s.faults), median(s.sys), peak, limit,
+                        peak > limit ? "  over" : "");
+        }
         std::fflush(stdout);
     }
     const double out_mb = fs::exists(qor_out) ? static_cast<double>(fs::file_size(qor_out)) / 1e6 : 0.0;

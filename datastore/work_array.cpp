@@ -28,35 +28,29 @@ std::vector<Block>& blocks() {
     return list;
 }
 
-// Asks the system for large pages (2 MiB) under the first n of a run's
-// work array's `total` words, and for plain pages above them: a first write
-// into a large page brings in 512 pages' worth of memory with one page
-// fault instead of one fault for each 4096 bytes, and page faults are most
-// of what a busy machine stretches in a run. Only the first third: that is
-// where the reader's record store lies (a third of the words), written
-// densely from its start and then given the model; the arrays above it are
-// written sparsely in places, where a large page would be resident whole
-// for a few words (large pages over the whole block raised the peak of a
-// structure-file conversion by 50 to 65 MB). Plain pages are asked for
-// above, so that a system that gives large pages to all memory does the
-// same as one that gives them on request. Advice only: the system may
-// follow it or not, and the words read the same either way.
-void advise_large_pages(Word* first, std::int64_t n, std::int64_t total) noexcept {
+// Large pages (2 MiB) asked for or refused on a stretch of a block.
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
+enum class PageSize : int { large = MADV_HUGEPAGE, plain = MADV_NOHUGEPAGE };
+#else
+enum class PageSize : int { large, plain };
+#endif
+
+// Gives the system that advice on the whole large pages inside words
+// [first, first + n). Advice only: the system may follow it or not, and the
+// words read the same either way.
+void advise_pages(const Word* first, std::int64_t n, PageSize size) noexcept {
 #if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
     constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-    if (n < 0 || total < n) return;
+    if (n <= 0) return;
     const auto from = reinterpret_cast<std::uintptr_t>(first);
-    const std::uintptr_t mid = from + static_cast<std::uintptr_t>(n) * sizeof(Word);
-    const std::uintptr_t to = from + static_cast<std::uintptr_t>(total) * sizeof(Word);
+    const std::uintptr_t to = from + static_cast<std::uintptr_t>(n) * sizeof(Word);
     const std::uintptr_t begin = (from + kLarge - 1) / kLarge * kLarge;
-    const std::uintptr_t split = std::max(begin, mid / kLarge * kLarge);
     const std::uintptr_t end = to / kLarge * kLarge;
-    if (begin < split) madvise(reinterpret_cast<void*>(begin), split - begin, MADV_HUGEPAGE);
-    if (split < end) madvise(reinterpret_cast<void*>(split), end - split, MADV_NOHUGEPAGE);
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, static_cast<int>(size));
 #else
     (void)first;
     (void)n;
-    (void)total;
+    (void)size;
 #endif
 }
 
@@ -80,7 +74,13 @@ WorkArray::WorkArray(std::int64_t nwords) {
 // (Should the list not grow, the destructor frees the words.)
 WorkArray::WorkArray(std::int64_t nwords, BookedWritesOnly) : WorkArray(nwords) {
     blocks().push_back({words_, words_ + nwords_, words_});
-    advise_large_pages(words_, nwords_ / 3, nwords_);
+    // Plain pages until an owner says where writes are dense (fresh::dense):
+    // a large page is resident whole as soon as one word of it is written,
+    // and arrays written sparsely in places would hold whole ones for a few
+    // words. Asked for, not left to the system's default, so that a system
+    // that gives large pages to all memory runs as one that gives them on
+    // request.
+    advise_pages(words_, nwords_, PageSize::plain);
 }
 
 WorkArray::WorkArray(WorkArray&& other) noexcept : words_(other.words_), nwords_(other.nwords_) {
@@ -160,6 +160,13 @@ void zero(IntArray words) noexcept {
 
 void clear(IntArray words) noexcept {
     if (!words.empty()) clear(words, written_end(words.data()));
+}
+
+void dense(IntArray words) noexcept {
+    if (words.empty()) return;
+    const Block* b = block_of(words.data());
+    if (b == nullptr || b->end - words.data() < ssize_of(words)) return;
+    advise_pages(words.data(), ssize_of(words), PageSize::large);
 }
 
 std::int64_t written_extent(const Word* p) noexcept {

@@ -78,6 +78,14 @@ void zero(IntArray words) noexcept;
 inline void put(Word& word, Word value) noexcept {
     if (value != 0 || word != 0) word = value;
 }
+// Words that will be written densely from their start (a store filled
+// record after record): the system is asked for large pages (2 MiB) under
+// them, where it gives them, so that a first write brings in 512 pages'
+// worth of memory with one page fault instead of one for each 4096 bytes.
+// Page faults are most of what a busy machine stretches in a run. Only for
+// a stretch inside such a block; elsewhere, and on other systems, nothing.
+// The words read the same either way.
+void dense(IntArray words) noexcept;
 // The number of words of the block holding p that may have been written,
 // counted from the block's start; -1 when p lies in no such block.
 std::int64_t written_extent(const Word* p) noexcept;

@@ -187,6 +187,7 @@ struct DriverRun {
     bool open_store();
     bool read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs);
     bool write_model();
+    bool model_pages_dense();
     int read_foreign_model(const ForeignInput& foreign, int mode);
 };
 
@@ -259,8 +260,10 @@ bool DriverRun::open_store() {
         std::fill(words.begin(), words.end(), 0);
     }
 
-    // 6. The record store.
+    // 6. The record store, filled densely from its start by the readers.
     m.book(arr::SCRTCH, nwscra, "SKIP");
+    if (ierr != 0) return false;
+    fresh::dense(m.words(arr::SCRTCH));
     if (ierr != 0) return false;
     m.put(prm::NWIW, nwiw);
     m.put(prm::NWSCRA, nwscra);
@@ -297,6 +300,24 @@ int DriverRun::read_foreign_model(const ForeignInput& foreign, int mode) {
     return read_foreign(*foreign.format, s.ws, s.wsr, foreign.words, iw, rw, mode);
 }
 
+// The model arrays just booked above the record store, written by the
+// SESAM reader, are asked for large pages as the store is: their first
+// writes then cost a page fault per 2 MiB instead of one per 4096 bytes
+// (55,000 faults to 19,000 on a model of 330,000 nodes). A large page is
+// resident whole for a few words of an array written sparsely (35 MB more
+// at the peak there), which the memory allowed beside a SESAM file (three
+// times its size) holds; beside a structure file, a third of the size of
+// the same model's SESAM file, it does not, so that path keeps plain pages.
+bool DriverRun::model_pages_dense() {
+    const IntArray store = m.words(arr::SCRTCH);
+    if (ierr != 0) return false;
+    const std::int64_t from = store.data() + store.size() - iw.data();
+    const std::int64_t to = DMSPAR(iw, 4) - 1;  // the last word booked
+    if (from < to && to <= ssize_of(iw))
+        fresh::dense(iw.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+    return true;
+}
+
 // Steps 13 to 16: the model counts, every model array booked and filled by
 // exactly one reader.
 bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast,
@@ -322,6 +343,7 @@ bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntA
     // 15. Second reader pass: fill the model arrays.
     const std::int64_t inpqor = m.count(prm::INPQOR);
     if (ierr != 0) return false;
+    if (inpqor != 1 && foreign.format == nullptr && !merge && !model_pages_dense()) return false;
     if (inpqor == 1) {
         QORSTR(iw, rw, mfirst, mlast, recs, mstru, 1, lpu, ierr);
     } else if (foreign.format != nullptr) {

@@ -48,6 +48,30 @@ TEST(WorkArray, AllocatedZeroed) {
     }
 }
 
+// Advice on large pages changes no word: written words keep their values
+// and the rest stay zero, for stretches on and off large-page boundaries,
+// empty ones, and ones outside a registered block (which are left alone).
+TEST(WorkArray, DenseAdviceKeepsEveryWord) {
+    constexpr std::int64_t kLargeWords = (2 << 20) / 4;
+    WorkArray wa(5 * kLargeWords, BookedWritesOnly{});
+    WorkArray plain(3 * kLargeWords);
+    const IntArray iw = wa.words();
+    for (std::int64_t k = 0; k < ssize_of(iw); k += 997) iw[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+    const std::vector<Word> before(iw.begin(), iw.end());
+    fresh::dense(iw.subspan(0, 0));
+    fresh::dense(iw.subspan(3, 10));
+    fresh::dense(iw.subspan(12345, static_cast<std::size_t>(3 * kLargeWords)));
+    fresh::dense(plain.words());
+    EXPECT_TRUE(std::equal(iw.begin(), iw.end(), before.begin()));
+    EXPECT_EQ(std::count(plain.words().begin(), plain.words().end(), 0), 3 * kLargeWords);
+    // Writes after the advice read back, in the advised stretch and beyond it.
+    for (std::int64_t k = 1; k < ssize_of(iw); k += 4099) iw[static_cast<std::size_t>(k)] = -7;
+    for (std::int64_t k = 0; k < ssize_of(iw); ++k) {
+        const Word want = k % 4099 == 1 ? -7 : before[static_cast<std::size_t>(k)];
+        ASSERT_EQ(iw[static_cast<std::size_t>(k)], want) << "word " << k;
+    }
+}
+
 TEST(WorkArray, FreshWordsAreNotClearedAgain) {
     WorkArray wa(100, BookedWritesOnly{});
     const IntArray iw = wa.words();
