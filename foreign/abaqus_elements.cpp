@@ -697,6 +697,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         if (iw_at(count, n) > 0) ++kept;
     }
 
+    // The labels of the idle nodes, kept for the load pass (MNPIDL).
+    std::vector<Word> idle;
     std::int64_t nnew = nnp;
     if (kept < nnp) {
         const std::string dashes = " ---------------------------------------";
@@ -705,8 +707,12 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         aba::warn(lto, lpu, " New size whole model    : " + fmt::int_field(kept, 10));
         aba::warn(lto, lpu, " ");
         aba::warn(lto, lpu, " Skipped Node(s)");
-        for (std::int64_t n = 1; n <= nnp; ++n)
-            if (iw_at(skip, n) != 0) aba::warn(lto, lpu, fmt::int_field(iw_at(mnpex, n), 10));
+        idle.reserve(static_cast<std::size_t>(nnp - kept));
+        for (std::int64_t n = 1; n <= nnp; ++n) {
+            if (iw_at(skip, n) == 0) continue;
+            idle.push_back(iw_at(mnpex, n));
+            aba::warn(lto, lpu, fmt::int_field(iw_at(mnpex, n), 10));
+        }
         aba::warn(lto, lpu, dashes);
 
         UPDNPC(mnpc, mpmnpc, nel, nnp, skip, inew, lpu, st);
@@ -749,6 +755,10 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
             if (st != 0) return failed();
         }
     }
+
+    const IntArray idle_labels = m.book(aba::MNPIDL, static_cast<std::int64_t>(idle.size()), "SCRA");
+    if (st != 0) return failed();
+    std::copy(idle.begin(), idle.end(), idle_labels.begin());
 
     // The elements of every node.
     const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnew, count, 0);

@@ -43,8 +43,8 @@ void Tolvek_ELEM(IntArray iwx, RealView rwx, int lru, int lti, int lto, int lpu,
 // that set's number in ISET (one word per element, internal order).
 void A_ELEST(IntArray iwx, RealView rwx, int lru, IntArray iset, int lto, int lpu, int& ierr);
 
-// Removes the nodes that no element uses (they are listed as skipped),
-// renumbers the element nodes and the node sets, and builds the
+// Removes the nodes that no element uses (they are listed as skipped, and
+// their labels kept in MNPIDL for the load pass), renumbers the element nodes and the node sets, and builds the
 // elements-per-node lists MNELNP/MELNP (MXELNP the most elements at a node).
 void A_RMNODE(IntArray iwx, RealView rwx, int lto, int lpu, int& ierr);
 

@@ -1,5 +1,6 @@
 #include "foreign/abaqus_loads.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +57,8 @@ struct LoadPass {
     aba::NameIndex node_sets;
     aba::LabelIndex nodes, elements;
     std::unordered_map<std::int64_t, std::int64_t> middles;  // skipped middle-node label -> beam
+    std::vector<Word> idle;                                    // labels of the idle nodes, sorted
+    std::int64_t left_out = 0;                                 // load components on idle nodes
     // The element groups, looked up at the first load on a set.
     bool groups_read = false;
     std::int64_t neset = 0;
@@ -140,8 +143,7 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
     const std::int64_t base = 6 * p.nnp * (p.c - 1);
     for (const std::int64_t t : targets) {
         if (t < 1) {
-            aba::read_head(p.lpu, keyword);
-            aba::value_line(p.lpu, "   Illegal node number      : ", t);
+            aba::refuse(p.lru, line, "An illegal node number: " + std::to_string(t), p.lto, p.lpu, st);
             return false;
         }
         const std::int64_t node = p.nodes.find(t);
@@ -152,9 +154,13 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
             for (std::int64_t j = iw_at(p.mpmnpc, e); j < iw_at(p.mpmnpc, e + 1); ++j)
                 p.conloa.set(base + 6 * (iw_at(p.mnpc, j) - 1) + d, f / 2.0);
             aba::warn(p.lto, p.lpu, "Load in" + fmt::int_field(t, 8) + " moved to beam ends");
+        } else if (std::binary_search(p.idle.begin(), p.idle.end(), t)) {
+            // A node of the file that no element uses: the load acts on
+            // nothing the model holds.
+            ++p.left_out;
+            continue;
         } else {
-            aba::read_head(p.lpu, keyword);
-            aba::value_line(p.lpu, "   Nonexsisting  node number: ", t);
+            aba::refuse(p.lru, line, "No node of the label " + std::to_string(t), p.lto, p.lpu, st);
             return false;
         }
         ++p.entries;
@@ -333,7 +339,10 @@ bool look_up_targets(LoadPass& p, int& st) {
     p.mpmnset = m.array(arr::MPMNSET, p.nnset + 1);
     p.mnset = m.array(arr::MNSET);
     p.node_sets = aba::NameIndex(m.array(arr::ICNSET));
+    const IntArray idle = m.array(aba::MNPIDL);
     if (st != 0) return false;
+    p.idle.assign(idle.begin(), idle.end());
+    std::sort(p.idle.begin(), p.idle.end());
     p.nodes = aba::LabelIndex(p.mnpex, p.nnp);
     p.elements = aba::LabelIndex(p.melex, p.nel);
     for (std::int64_t e = 1; e <= p.nel; ++e)
@@ -398,6 +407,9 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, i
     ABA_OPEN(lru, lto, st);
     if (st != 0) return failed();
     if (!read_load_blocks(p, "*CLOAD", concentrated_load_line, st)) return failed();
+    if (p.left_out > 0)
+        aba::warn(lto, lpu,
+                  " *** Loads on idle nodes left out: " + std::to_string(p.left_out) + " load component(s)");
     ABA_OPEN(lru, lto, st);
     if (st != 0) return failed();
     if (!read_load_blocks(p, "*DLOAD", distributed_load_line, st)) return failed();

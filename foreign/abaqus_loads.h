@@ -5,7 +5,11 @@
 //
 // "*CLOAD" lines: a node label or a node-set name, a degree of freedom 1 to
 // 6 and a magnitude, set (not summed) in CONLOA. A load on the skipped middle
-// node of a three-node beam goes half to each end of the beam. "*DLOAD"
+// node of a three-node beam goes half to each end of the beam. A load on a
+// node that no element uses (removed as idle, MNPIDL) acts on nothing the
+// model holds: it is left out and counted, " *** Loads on idle nodes left
+// out: N load component(s)" on LTO and LPU. A label that is no node of the
+// file refuses its line. "*DLOAD"
 // lines: gravity (a set name or an empty first field, GRAV..., g and the
 // direction) into VOLMLO, or a uniform line load on an element or an
 // element set (PX, PY, PZ or 1 to 3 and a magnitude) into DISLOA at both

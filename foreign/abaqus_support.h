@@ -31,10 +31,11 @@ namespace aba {
 
 // Arrays of the reader's private work space that the fixed list does not
 // name: the material, section and element-set name stores, the material of
-// each section, the skipped middle nodes of three-node beams and the marks
-// of the first halves of split three-node beams.
+// each section, the skipped middle nodes of three-node beams, the marks
+// of the first halves of split three-node beams and the labels of the
+// nodes removed because no element uses them (idle nodes).
 inline constexpr std::string_view kOwnArrayNames[] = {"ICHMAT", "ICHSET", "MSETMA", "MELMID",
-                                                      "ICESET", "MELSPL"};
+                                                      "ICESET", "MELSPL", "MNPIDL"};
 
 namespace detail {
 consteval bool own_name(std::string_view name) {
@@ -57,6 +58,7 @@ inline constexpr IntArrayName MSETMA = own_int_array("MSETMA");
 inline constexpr IntArrayName MELMID = own_int_array("MELMID");
 inline constexpr IntArrayName ICESET = own_int_array("ICESET");
 inline constexpr IntArrayName MELSPL = own_int_array("MELSPL");
+inline constexpr IntArrayName MNPIDL = own_int_array("MNPIDL");
 
 // Words of the 32-character name stores (material names, section set names,
 // node-set and element-set names).

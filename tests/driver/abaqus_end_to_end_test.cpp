@@ -256,6 +256,33 @@ TEST_F(AbaqusEndToEnd, ADeckMayEndInItsBoundaries) {
     EXPECT_TRUE(contains(qor, "\n NODE              2        1.00000        0.00000        0.00000\n")) << qor;
 }
 
+// Node 3 of the deck is used by no element and is removed; its load acts on
+// nothing the model holds and is left out, said once on the terminal and
+// once on the print file; its boundary goes with it. The load on node 2
+// stays. A load on a label that is no node of the file refuses its line.
+TEST_F(AbaqusEndToEnd, LoadsOnIdleNodesAreLeftOut) {
+    const std::string said = "\n *** Loads on idle nodes left out: 1 load component(s)\n";
+    const testing::ProgramResult r = convert("abaqus/loads_on_idle_node.inp", kYes);
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(said), r.out.rfind(said));
+    expect_golden("run1_qor.fem", "loads_on_idle_node_qor.fem");
+    expect_golden("run1.out", "loads_on_idle_node.out");
+    reads_back();
+
+    std::string deck = testing::read_data("abaqus/loads_on_idle_node.inp");
+    deck.replace(deck.find("3, 2, 5."), 8, "99, 2, 5.");
+    dir_.write("bad.fem", deck);
+    copy("e2e/control_qor.fem", "ctl.fem");
+    const testing::ProgramResult bad = run_program("", "ctl\nbad\nrun3\n" + std::string(kYes));
+    EXPECT_EQ(bad.code, 1);
+    const std::string refusal = "\n   Not read: 99, 2, 5. (line 20 of bad.fem)\n   No node of the label 99\n";
+    EXPECT_TRUE(contains(bad.out, refusal)) << bad.out;
+    EXPECT_TRUE(contains(file("run3.out"), refusal)) << file("run3.out");
+    EXPECT_FALSE(exists("run3_qor.fem"));
+}
+
 TEST_F(AbaqusEndToEnd, TwoInstancesAreRefused) {
     const testing::ProgramResult r = convert("abaqus/modeller_two_instances.inp", kYes);
     EXPECT_EQ(r.code, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,30 @@ TEST_F(AbaqusLoads, SplitBeamsCarryTheLoadOfTheirLabelOnBothHalves) {
     EXPECT_EQ(con[6 * 2 + 1], 1.0);  // node 3 is a node of the split beam
 }
 
+// Node 7 is a node of the file that no element uses: it is removed before
+// the load pass, and its loads act on nothing the model holds.
+TEST_F(AbaqusLoads, LoadsOnIdleNodesAreLeftOutAndCounted) {
+    file("*NODE\n7,5,5,5\n*NSET, NSET=SEVEN\n7, 11\n" + kModel +
+         "*CLOAD\n7, 1, 3.\n10, 3, -5.\n7, 3, 4.\nSEVEN, 2, 6.\n3, 1, 10.\n");
+    ASSERT_EQ(run(Stage::Loads), 0);
+    // Nodes after the removal of nodes 7 and 3: 1, 2, 4, 10, 11.
+    ASSERT_EQ(count(prm::NNP), 5);
+    const std::vector<Word> labels = ints(arr::MNPEX);
+    EXPECT_EQ(std::vector<Word>(labels.begin(), labels.begin() + 5), (std::vector<Word>{1, 2, 4, 10, 11}));
+    std::vector<double> expected(30, 0.0);
+    expected[6 * 1 + 0] = 5;   // node 2: half the load on middle node 3
+    expected[6 * 2 + 0] = 5;   // node 4
+    expected[6 * 3 + 2] = -5;  // node 10
+    expected[6 * 4 + 1] = 6;   // node 11, the member SEVEN keeps
+    EXPECT_EQ(reals(arr::CONLOA), expected);
+    const std::string said = " *** Loads on idle nodes left out: 2 load component(s)";
+    const Lines p = print();
+    EXPECT_EQ(std::count(p.begin(), p.end(), said), 1);
+    EXPECT_EQ(Lines(p.end() - 2, p.end()), (Lines{"Load in       3 moved to beam ends", said}));
+    const Lines t = terminal();
+    EXPECT_EQ(std::count(t.begin(), t.end(), said), 1);
+}
+
 TEST_F(AbaqusLoads, WithoutLoadsTheArraysAreEmpty) {
     file(kModel + "*CLOAD\n10, 3, -5000.\n*DLOAD\n1, PX, 1.\n");
     ASSERT_EQ(run(Stage::Loads, false), 0);
@@ -120,8 +145,8 @@ TEST_F(AbaqusLoads, BadLoads) {
          {"", "", head("CLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for node        :        10", "",
           error, ""}},
         {"*CLOAD\n10, 7, 1.\n", {"", "   Not read: 10, 7, 1. (line 18 of structure.fem)", "   A degree of freedom above 6", "", error, ""}},
-        {"*CLOAD\n0, 1, 1.\n", {"", "", head("CLOAD"), "   Illegal node number      :          0", "", error, ""}},
-        {"*CLOAD\n99, 1, 1.\n", {"", "", head("CLOAD"), "   Nonexsisting  node number:         99", "", error, ""}},
+        {"*CLOAD\n0, 1, 1.\n", {"", "   Not read: 0, 1, 1. (line 18 of structure.fem)", "   An illegal node number: 0", "", error, ""}},
+        {"*CLOAD\n99, 1, 1.\n", {"", "   Not read: 99, 1, 1. (line 18 of structure.fem)", "   No node of the label 99", "", error, ""}},
         {"*CLOAD\nNOSUCH, 1, 1.\n", {"", "   Not read: NOSUCH, 1, 1. (line 18 of structure.fem)", "   No node set of the name NOSUCH", "", error, ""}},
         {"*DLOAD\n99, PX, 1.\n", {"", "", head("DLOAD"), "   Nonexsisting  elem number:         99", "", error, ""}},
         {"*DLOAD\n25, P, 1.0E4\n",
