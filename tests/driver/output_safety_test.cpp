@@ -48,7 +48,7 @@ struct SafetyRunResult {
 // (the unprivileged user and group), so that file modes hold for it; it
 // runs PROGRAM, a copy of the program that user can reach.
 SafetyRunResult run_limited(const TempDir& dir, rlim_t fsize, bool as_nobody = false,
-                      const std::string& program = KORVANE_EXE) {
+                            const std::string& program = KORVANE_EXE) {
     int out[2];
     if (::pipe(out) != 0) return {};
     const pid_t pid = ::fork();
