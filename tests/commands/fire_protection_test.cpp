@@ -24,14 +24,14 @@ using testing::view;
 // Geometries: a pipe (D 1, T 0.01), an I-profile, a general beam, a plate;
 // beams of 10 m on the first three, a shell on the plate; group 7 holds the
 // pipe beam.
-struct Frame {
+struct FireFrame {
     std::vector<double> tcrgeo, tcoord{0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0};
     std::vector<Word> mexgeo{1, 2, 3, 4}, mgetyp{1, 2, 4, 10};
     std::vector<Word> melex{101, 102, 103, 104}, meltyp{15, 15, 15, 24}, melgeo{1, 2, 3, 4};
     std::vector<Word> mnpc{1, 2, 2, 3, 3, 4, 1, 2, 3, 4}, mpmnpc{1, 3, 5, 7, 11};
     std::vector<Word> melmat{1, 1, 1, 1}, mexmat{1};
     std::vector<Word> mpmegr{1, 2}, megr{1}, mpmgrp{1, 2}, mmgrup{7}, icegr;
-    Frame() {
+    FireFrame() {
         tcrgeo.assign(80, 0.0);
         tcrgeo[1] = 1.0;
         tcrgeo[2] = 0.01;
@@ -93,7 +93,7 @@ protected:
         std::filesystem::current_path(here_);
         PrintCaptured::TearDown();
     }
-    int labels(Frame& f, const std::vector<std::vector<double>>& records) {
+    int labels(FireFrame& f, const std::vector<std::vector<double>>& records) {
         testing::Store s;
         for (const auto& r : records) s.add("HPARATIO", r);
         std::vector<Word> mscra(4, 0);
@@ -107,7 +107,7 @@ protected:
 };
 
 TEST_F(FireProtection, ThicknessesAndSums) {
-    Frame f;
+    FireFrame f;
     testing::Reals table{50, 5, 150, 15};
     int ierr = 0;
     PRIPFP(f.report(), 2, table, kPrint, ierr);
@@ -135,7 +135,7 @@ TEST_F(FireProtection, ThicknessesAndSums) {
 TEST_F(FireProtection, TheTableRaisesThinCoatsToItsFirstThickness) {
     // A pipe of T 0.0345: Hp/A 30.0, which interpolates to 3.0 and is raised
     // to 5; extrapolated below 0 it is 0.
-    Frame f;
+    FireFrame f;
     f.tcrgeo[2] = 0.0345;
     int ierr = 0;
     for (const auto& [pairs, thick] : {std::pair{std::vector<double>{50, 5, 150, 15}, "       5.000"},
@@ -149,7 +149,7 @@ TEST_F(FireProtection, TheTableRaisesThinCoatsToItsFirstThickness) {
 }
 
 TEST_F(FireProtection, ProfilesAssignedToBeams) {
-    Frame f;
+    FireFrame f;
     // A three-sided factor asked for after the profiles (the I-profile's
     // 1.78 / 0.0175); a second -3 is not read. The open profile takes the I-profile only; the closed one the
     // pipe; the shell is passed over.
@@ -170,7 +170,7 @@ TEST_F(FireProtection, ProfilesAssignedToBeams) {
 }
 
 TEST_F(FireProtection, RefusedProfiles) {
-    Frame f;
+    FireFrame f;
     std::vector<double> long_profile{-1, 1, 1001, 60, 550, 50};
     for (int k = 0; k < 101; ++k) long_profile.insert(long_profile.end(), {10.0 * k, 1.0 * k});
     std::vector<std::vector<double>> eleven;

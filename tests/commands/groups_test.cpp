@@ -18,7 +18,7 @@ using testing::Lines;
 using testing::SetsModel;
 using testing::take_lines;
 
-const std::string kHeading = "   Error during read of \"GROUPDEF\" input ";
+const std::string kGroupHeading = "   Error during read of \"GROUPDEF\" input ";
 
 struct KindCase {
     const char* record;  // the GROUPDEF record of group 7 (after earlier records)
@@ -126,7 +126,7 @@ TEST(Groups, SesamElementSets) {
 struct ErrorCase {
     const char* records;
     Lines details;
-    std::string heading = kHeading;
+    std::string heading = kGroupHeading;
     std::string routine = "Pro_Grup";
 };
 

@@ -23,7 +23,7 @@ using testing::Lines;
 using testing::LimitModel;
 using testing::take_lines;
 
-std::string joined(const Lines& lines) {
+std::string limit_joined(const Lines& lines) {
     std::string s;
     for (const std::string& l : lines) s += "\n" + l;
     return s;
@@ -132,7 +132,7 @@ TEST(ModelLimit, WhatHangsOnElementsAndNodesFollowsThem) {
     m.record("BNDISPL", {1, 1, 0, 0, 5, 0, 0, 0, 1, 0, 0, 0});
     m.record("BNDISPL", {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
 
-    ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+    ASSERT_EQ(m.limit(), 0) << limit_joined(take_lines(kPrint));
     EXPECT_EQ(m.get("NEL"), 3);
     EXPECT_EQ(m.get("NNP"), 4);
     EXPECT_EQ(m.first("MELEX", 3), (std::vector<Word>{102, 103, 104}));
@@ -229,7 +229,7 @@ TEST(ModelLimit, CollinearBeamsJoinUnlessSomethingWouldBeLost) {
         m.word("MELFIX", 6) = 111000;  // beam 103 at node 14
         c.set(m);
         m.record("LIMITMOD", {100});
-        ASSERT_EQ(m.limit(), 0) << c.what << joined(take_lines(kPrint));
+        ASSERT_EQ(m.limit(), 0) << c.what << limit_joined(take_lines(kPrint));
         const std::int64_t nel = m.get("NEL");
         EXPECT_EQ(m.first("MELEX", nel), c.left) << c.what;
         if (nel == 1) {
@@ -264,7 +264,7 @@ TEST(ModelLimit, PipesOfGivenSizes) {
         // Diameter 1.0 (either thickness): beams 101 and 102; with the
         // thickness 0.05 too: none.
         m.record("LIMITMOD", {kind, 1, 1.0, 0.05});
-        ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+        ASSERT_EQ(m.limit(), 0) << limit_joined(take_lines(kPrint));
         EXPECT_EQ(m.first("MELEX", m.get("NEL")), left) << kind;
         if (kind > 0) {
             // Beam 103 is left with nodes 13 and 14; node 13 lost beam 102.
@@ -291,7 +291,7 @@ TEST(ModelLimit, PipesOfNearlyOneSizeJoin) {
         m.set_real("TCRGEO", LimitModel::kMxgepr + 2, 1.005);  // geometry 2: (1.005, 0.02)
         m.word("MELGEO", 1) = 2;
         m.record("LIMITMOD", {103, 0.01, 0.01, larger});
-        ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+        ASSERT_EQ(m.limit(), 0) << limit_joined(take_lines(kPrint));
         EXPECT_EQ(m.first("MELEX", m.get("NEL")), (std::vector<Word>{102})) << larger;
         EXPECT_EQ(m.first("MELGEO", 1), (std::vector<Word>{geometry})) << larger;
         EXPECT_EQ(m.first("MNPEX", m.get("NNP")), (std::vector<Word>{11, 14}));
@@ -316,7 +316,7 @@ TEST(ModelLimit, ABoxAroundEverythingChangesNothing) {
     m.set_real("DISLOA", 3, -1.0);
     m.record("LIMITMOD", {1, -1, -1, -1, 5, 1, 1});
     const std::vector<Word> mnpc = m.first("MNPC", 8), nboun = m.first("NBOUN", 30);
-    ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+    ASSERT_EQ(m.limit(), 0) << limit_joined(take_lines(kPrint));
     EXPECT_EQ(m.get("NEL"), 4);
     EXPECT_EQ(m.get("NNP"), 5);
     EXPECT_EQ(m.first("MNPC", 8), mnpc);
@@ -349,7 +349,7 @@ TEST(PropertyCompaction, WhatNoElementNamesLeaves) {
     m.word("MELTYP", 3) = 18;
     m.word("MELLOC", 3) = 2;
     m.record("SHRIPROP", {1});
-    ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+    ASSERT_EQ(m.limit(), 0) << limit_joined(take_lines(kPrint));
     EXPECT_EQ(m.get("NGE"), 2);
     EXPECT_EQ(m.first("MEXGEO", 2), (std::vector<Word>{1, 3}));
     EXPECT_EQ(m.first("MELGEO", 3), (std::vector<Word>{1, 2, 1}));
@@ -376,7 +376,7 @@ TEST(PropertyCompaction, MaterialsOfSoilLayersStayWithPiles) {
         m.put("NPILE", npile);
         m.record("SOILCHAR", {7, 1, -50, 1, 1, 1, 0, -10, 2, 0, 0});
         m.record("SHRIPROP", {1});
-        ASSERT_EQ(m.limit(), 0) << joined(take_lines(kPrint));
+        ASSERT_EQ(m.limit(), 0) << limit_joined(take_lines(kPrint));
         EXPECT_EQ(m.get("NMA"), npile == 1 ? 2 : 1) << npile;
     }
 }

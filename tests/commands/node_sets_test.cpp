@@ -16,7 +16,7 @@ using testing::Lines;
 using testing::SetsModel;
 using testing::take_lines;
 
-const std::string kHeading = "   Error during read of *NODESET *  input: ";
+const std::string kNodeSetHeading = "   Error during read of *NODESET *  input: ";
 
 struct SetCase {
     const char* record;   // after "NODESET 1 5 "
@@ -95,14 +95,14 @@ TEST(NodeSets, AKindOtherThanOneEndsTheSets) {
     EXPECT_EQ(lines[1], "  Warning !  NODESET of a kind other than 1 ends the node sets; set ID :         2");
 }
 
-struct ErrorCase {
+struct NodeSetErrorCase {
     const char* records;
     Lines details;
     std::string routine = "Pro_NodeSet";
 };
 
 TEST(NodeSets, Refusals) {
-    const ErrorCase cases[] = {
+    const NodeSetErrorCase cases[] = {
         {"NODESET 1 5\n", {"   Too few parameters given      :          2"}},
         {"NODESET 1 5 11\n", {"   Too few parameters given      :          3"}},
         {"NODESET 1 5 21 0 0 0 1 1\n", {"   Too few parameters given      :          8"}},
@@ -117,12 +117,12 @@ TEST(NodeSets, Refusals) {
         {"NODESET 1 5 41 101 1 999\n", {"   Nonexisiting  Elem ID        :        999"}},
         {"NODESET 1 5 41 101 1 103 998\n", {"   Nonexisiting  Elem ID        :        998"}},
     };
-    for (const ErrorCase& c : cases) {
+    for (const NodeSetErrorCase& c : cases) {
         SetsModel m;
         m.control(c.records);
         m.prepare();
         EXPECT_EQ(m.run(), -1) << c.records;
-        EXPECT_EQ(take_lines(kPrint), error_lines(c.routine, kHeading, c.details)) << c.records;
+        EXPECT_EQ(take_lines(kPrint), error_lines(c.routine, kNodeSetHeading, c.details)) << c.records;
     }
 }
 
@@ -192,7 +192,7 @@ TEST(NodeSets, LoadsOnTheNodesOfASet) {
 
 TEST(NodeSets, LoadRefusals) {
     const std::string heading = "   Error during read of *NODELOAD*  input: ";
-    const ErrorCase cases[] = {
+    const NodeSetErrorCase cases[] = {
         {"NODELOAD 1 -4321 5 1\n", {"   Too few parameters given      :          4"}, "QorLoa_nSet"},
         {"NODELOAD 0 -4321 5 1 0 0 1\n", {"   Illegal Loadcase ID number :          0"}, "QorLoa_nSet"},
         {"NODELOAD 5 -4321 5 1 0 0 1\nNODELOAD 6 -4321 5 1 0 0 1\n",
@@ -201,7 +201,7 @@ TEST(NodeSets, LoadRefusals) {
         {"NODELOAD 1 -4321 7 1 0 0 1\n", {"   Nonexisting  Node Set ID    :          7"}, "QorLoa_nSet"},
         {"NODELOAD 1 -4321 5 3 0 0 1\n", {"   Illegal Load Option           :          3"}, "QorLoa_nSet"},
     };
-    for (const ErrorCase& c : cases) {
+    for (const NodeSetErrorCase& c : cases) {
         SetsModel m;
         m.control(std::string("NODESET 1 5 7 10 20\n") + c.records);
         m.prepare();

@@ -81,7 +81,7 @@ TEST(Parts, Names) {
     EXPECT_EQ(m.row_name("ICPARTID", 2), "JACKET LEGS AND THE BRACES BETWEEN THEM");
 }
 
-struct ErrorCase {
+struct PartErrorCase {
     const char* records;
     Lines details;
     std::string heading;
@@ -92,7 +92,7 @@ TEST(Parts, Refusals) {
     const std::string pdata = "   Error during read of \"PARTDATA\" input ";
     const std::string pelem = "   Error during read of \"PARTELEM\" input ";
     const std::string name = "   Error during read of \"NAME            \" input ";
-    const ErrorCase cases[] = {
+    const PartErrorCase cases[] = {
         {"PARTDATA 5 0", {"   Too few parameters specified          :          1"}, pdata},
         {"PARTDATA 5 0 1\nPARTDATA 5 1 1", {"   Doubly Defined Part ID                :          5"}, pdata},
         {"PARTDATA 5 0 1\nPARTELEM 5", {"   Too few parameters specified          :          0"}, pelem},
@@ -109,7 +109,7 @@ TEST(Parts, Refusals) {
          {"   Too few parameters specified          :          1", "", "  *** ERROR IN Pro_Grup ***"}, name,
          "Pro_Name_Grup"},
     };
-    for (const ErrorCase& c : cases) {
+    for (const PartErrorCase& c : cases) {
         SetsModel m;
         m.control(std::string(c.records) + "\n");
         m.prepare();

@@ -27,8 +27,8 @@ std::vector<Word> named(SetsModel& m, const char* per_element, const char* ids) 
     return out;
 }
 
-struct Frame : SetsModel {
-    explicit Frame(const std::string& text) {
+struct PropertyFrame : SetsModel {
+    explicit PropertyFrame(const std::string& text) {
         control(text);
         prepare();
     }
@@ -54,7 +54,7 @@ TEST(ChgProp, EverySelection) {
         {"CHG_MAT 8 1 101\nCHG_MAT 7 1 101", {7, 7, 8, 8, 7}, {3, 4, 3, 4, 4}},  // the later wins
     };
     for (const Case& c : cases) {
-        Frame m(c.records);
+        PropertyFrame m(c.records);
         ASSERT_EQ(m.run(), 0) << c.records << "\n" << unit_take(kPrint);
         EXPECT_EQ(named(m, "MELMAT", "MEXMAT"), c.materials) << c.records;
         EXPECT_EQ(named(m, "MELGEO", "MEXGEO"), c.geometries) << c.records;
@@ -106,7 +106,7 @@ TEST(ChgProp, Refusals) {
         {"CHG_GEO 3 5 9", geo, "   Nonexsisting Group ID                 :          9"},
     };
     for (const Case& c : cases) {
-        Frame m(c.record);
+        PropertyFrame m(c.record);
         EXPECT_EQ(m.run(), -1) << c.record;
         EXPECT_EQ(take_lines(kPrint), error_lines("Pro_ChgProp", c.heading, {c.detail})) << c.record;
         // Nothing changed by a refused record.
@@ -116,9 +116,9 @@ TEST(ChgProp, Refusals) {
 
 // The frame with a geometry table: geometry 3 a pipe of D 1.0 and T 0.1,
 // geometry 4 a general beam; MXGEPR words per row.
-struct Sections : Frame {
+struct Sections : PropertyFrame {
     explicit Sections(const std::string& text, std::vector<double> general_beam, std::int32_t mxgepr = 14)
-        : Frame(text) {
+        : PropertyFrame(text) {
         put("MXGEPR", mxgepr);
         book("MGETYP", 2);
         ints("MGETYP")[0] = 1;
@@ -226,7 +226,7 @@ TEST(Chg2Gen, WarningsSkipsAndRefusals) {
 
 TEST(ChgElem, NewNodesAndTheListsOfElementsPerNode) {
     // Beam 101 from 10-50 to 30-40; a third node id is ignored.
-    Frame m("CHG_ELEM 1 101 30 40 60\n");
+    PropertyFrame m("CHG_ELEM 1 101 30 40 60\n");
     ASSERT_EQ(m.run(), 0) << unit_take(kPrint);
     EXPECT_EQ(std::vector<Word>(m.ints("MNPC").begin(), m.ints("MNPC").begin() + 2), (std::vector<Word>{3, 4}));
     // Node 50 keeps beam 102 only; node 40 has the shell and beam 101.
@@ -248,7 +248,7 @@ TEST(ChgElem, Refusals) {
         {"CHG_ELEM 1 101 30 77", "   Illegal node    ID                     :         77"},
     };
     for (const Case& c : cases) {
-        Frame m(c.record);
+        PropertyFrame m(c.record);
         EXPECT_EQ(m.run(), -1) << c.record;
         EXPECT_EQ(take_lines(kPrint), error_lines("Pro_ChgElem", heading, {c.detail})) << c.record;
     }

@@ -23,13 +23,13 @@ using testing::LimitModel;
 using testing::Lines;
 using testing::take_lines;
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+RealView shrink_view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
 
 // The marks of the rule as written: every pair, in order.
 std::vector<Word> pairwise_marks(std::vector<double>& t, std::int64_t w, std::int64_t n, double tol,
                                  const std::vector<Word>& types) {
     std::vector<Word> mark(static_cast<std::size_t>(n), 0);
-    const RealView r = view(t);
+    const RealView r = shrink_view(t);
     for (std::int64_t i = 1; i <= n; ++i)
         for (std::int64_t j = i + 1; j <= n; ++j) {
             if (mark[static_cast<std::size_t>(j - 1)] != 0) continue;
@@ -48,7 +48,7 @@ TEST(DuplicateRows, TheSTAADExample) {
         std::vector<Word> refs{1, 2, 3}, types{1, 1, 1}, ids{11, 12, 13}, mark(3), map(3);
         std::int64_t n = 3;
         int ierr = 0;
-        ShriPrp01(view(t), 2, n, 1.0e-6, 3, refs, types, ids, mark, map, lpu, ierr);
+        ShriPrp01(shrink_view(t), 2, n, 1.0e-6, 3, refs, types, ids, mark, map, lpu, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(n, 2);
         EXPECT_EQ(refs, (std::vector<Word>{1, 1, 2}));
@@ -86,7 +86,7 @@ TEST(DuplicateRows, ChainsTypesAndNothingToMerge) {
         std::vector<Word> refs{1, 2, 3, 0};
         std::int64_t n = n0;
         int ierr = 0;
-        ShriPrp01(view(t), 1, n, 1.0e-6, 4, refs, types, ids, mark, map, kPrint, ierr);
+        ShriPrp01(shrink_view(t), 1, n, 1.0e-6, 4, refs, types, ids, mark, map, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(mark, c.marks);
         EXPECT_EQ(n, c.n_after);
@@ -98,7 +98,7 @@ TEST(DuplicateRows, ChainsTypesAndNothingToMerge) {
     std::vector<Word> refs{3, 2, 1}, types{0, 0, 0}, ids{7, 8, 9}, mark(3), map(3, -5);
     std::int64_t n = 3;
     int ierr = 0;
-    ShriPrp01(view(t), 1, n, 1.0e-6, 3, refs, types, ids, mark, map, kPrint, ierr);
+    ShriPrp01(shrink_view(t), 1, n, 1.0e-6, 3, refs, types, ids, mark, map, kPrint, ierr);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(refs, (std::vector<Word>{3, 2, 1}));
     EXPECT_EQ(ids, (std::vector<Word>{7, 8, 9}));
@@ -113,7 +113,7 @@ TEST(DuplicateRows, NoToleranceIsRefused) {
         std::vector<Word> refs{2}, types{0, 0}, ids{1, 2}, mark(2, 7), map(2);
         std::int64_t n = 2;
         int ierr = -1;
-        ShriPrp01(view(t), 1, n, tol, 1, refs, types, ids, mark, map, kPrint, ierr);
+        ShriPrp01(shrink_view(t), 1, n, tol, 1, refs, types, ids, mark, map, kPrint, ierr);
         EXPECT_EQ(ierr, -2);
         EXPECT_EQ(n, 2);
         EXPECT_EQ(mark, (std::vector<Word>{7, 7}));
@@ -150,7 +150,7 @@ TEST(DuplicateRows, TheSearchGivesThePairwiseMarks) {
             const std::vector<Word> expect = pairwise_marks(t, w, n, tol, types);
             std::vector<Word> mark(static_cast<std::size_t>(n));
             int ierr = 0;
-            MKSKP3(view(t), w, n, tol, mark, kPrint, ierr, types);
+            MKSKP3(shrink_view(t), w, n, tol, mark, kPrint, ierr, types);
             EXPECT_EQ(ierr, 0);
             ASSERT_EQ(mark, expect) << "tolerance " << tol << ", round " << round;
             for (std::int64_t j = 1; j <= n; ++j) {
@@ -182,7 +182,7 @@ TEST(DuplicateRows, LargeTables) {
     for (std::int64_t i = 0; i < n; ++i) refs[static_cast<std::size_t>(i)] = ids[static_cast<std::size_t>(i)] = static_cast<Word>(i + 1);
     std::int64_t rows = n;
     int ierr = 0;
-    ShriPrp01(view(t), 5, rows, 1.0e-6, n, refs, types, ids, mark, map, 0, ierr);
+    ShriPrp01(shrink_view(t), 5, rows, 1.0e-6, n, refs, types, ids, mark, map, 0, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(rows, 7);
     EXPECT_EQ(std::vector<Word>(ids.begin(), ids.begin() + 8), (std::vector<Word>{1, 2, 3, 4, 5, 6, 7, 0}));
@@ -195,7 +195,7 @@ TEST(DuplicateRows, LargeTables) {
         for (const double v : {0.0, 0.001 * d, -0.002 * d, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) ecc.push_back(v);
     }
     std::vector<Word> emark(static_cast<std::size_t>(m));
-    MKSKP3(view(ecc), 9, m, 1.0e-6, emark, kPrint, ierr);
+    MKSKP3(shrink_view(ecc), 9, m, 1.0e-6, emark, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     for (std::int64_t k = 0; k < m; ++k)
         ASSERT_EQ(emark[static_cast<std::size_t>(k)], k < 100000 ? 0 : k - 100000 + 1) << k;
@@ -206,7 +206,7 @@ TEST(DuplicateRows, ARowKeptIsNeverMarked) {
     std::vector<Word> mark(3);
     const std::vector<char> keep{0, 1, 0};
     int ierr = 0;
-    MKSKP3(view(t), 1, 3, 1.0e-6, mark, kPrint, ierr, {}, keep);
+    MKSKP3(shrink_view(t), 1, 3, 1.0e-6, mark, kPrint, ierr, {}, keep);
     EXPECT_EQ(mark, (std::vector<Word>{0, 0, 1}));
 }
 
@@ -287,13 +287,13 @@ TEST(EccentricityRepair, NoNodeMoves) {
     EXPECT_EQ(m.first("MELECC", 6), (std::vector<Word>{0, 1, 2, 1, 0, 0}));
 }
 
-std::string joined(const Lines& lines) {
+std::string shrink_joined(const Lines& lines) {
     std::string s;
     for (const std::string& l : lines) s += "\n" + l;
     return s;
 }
 
-int shrink(LimitModel& m) {
+int shrink_properties(LimitModel& m) {
     int ierr = 0;
     ShriPrp00(m.iw, RealView(m.iw), m.store(), m.index("MFIRST"), m.index("MLAST"), kPrint, ierr);
     return ierr;
@@ -325,7 +325,7 @@ TEST(PropertyShrink, EveryTableMerged) {
     m.word("MELECC", 1) = 2;
     m.word("MELECC", 6) = 1;
     m.put("ISHRPR", 10);
-    ASSERT_EQ(shrink(m), 0) << joined(take_lines(kPrint));
+    ASSERT_EQ(shrink_properties(m), 0) << shrink_joined(take_lines(kPrint));
     EXPECT_EQ(m.get("NMA"), 2);
     EXPECT_EQ(m.first("MEXMAT", 3), (std::vector<Word>{1, 3, 0}));
     EXPECT_EQ(m.first("MATYP", 2), (std::vector<Word>{10, 3}));
@@ -363,7 +363,7 @@ TEST(PropertyShrink, OneTableAtATime) {
         m.word("MELMAT", 2) = 2;
         m.word("MELGEO", 2) = 2;
         m.put("ISHRPR", ishrpr);
-        ASSERT_EQ(shrink(m), 0);
+        ASSERT_EQ(shrink_properties(m), 0);
         EXPECT_EQ(m.get("NMA"), ishrpr == 2 ? 1 : 2) << ishrpr;
         EXPECT_EQ(m.get("NGE"), ishrpr == 3 ? 1 : 2) << ishrpr;
         EXPECT_EQ(take_lines(kTerminalOut).size(), ishrpr == 2 || ishrpr == 3 ? 5u : 0u);
@@ -374,7 +374,7 @@ TEST(PropertyShrink, OneTableAtATime) {
         m.properties(1, 3, 0, 0, 0);
         m.put({{"ISHRPR", 2}, {"NPILE", npile}});
         m.record("SOILCHAR", {7, 1, -50, 1, 1, 1, 0, -10, 2, 0, 0});
-        ASSERT_EQ(shrink(m), 0);
+        ASSERT_EQ(shrink_properties(m), 0);
         EXPECT_EQ(m.get("NMA"), npile == 1 ? 2 : 1) << npile;
         EXPECT_EQ(m.first("MEXMAT", 2), (std::vector<Word>{1, npile == 1 ? 2 : 0}));
     }

@@ -20,7 +20,7 @@ using testing::LimitModel;
 using testing::Lines;
 using testing::take_lines;
 
-std::string joined(const Lines& lines) {
+std::string extract_joined(const Lines& lines) {
     std::string s;
     for (const std::string& l : lines) s += "\n" + l;
     return s;
@@ -88,7 +88,7 @@ TEST(Shrink, TheBraceGoesAndTheChordJoins) {
             m.record("SHRINK", {0.5, 0.0125});
         else
             m.record("SHRINK", {0.5, 0.0125, 0.6});  // the odd value has no effect
-        ASSERT_EQ(shrink(m), 0) << joined(take_lines(kPrint));
+        ASSERT_EQ(shrink(m), 0) << extract_joined(take_lines(kPrint));
         Lines expect = report(1, 3, 4, "0.0191", "0.1924", {103});
         const Lines joins = report(1, 2, 3, "0.0616", "0.1924", {101});
         expect.insert(expect.end(), joins.begin(), joins.end());
@@ -122,7 +122,7 @@ TEST(Shrink, TheChordStaysWhereTheJoinWouldLoseSomething) {
         frame(m);
         apply(m, what);
         m.record("SHRINK", {0.5, 0.0125});
-        ASSERT_EQ(shrink(m), 0) << joined(take_lines(kPrint));
+        ASSERT_EQ(shrink(m), 0) << extract_joined(take_lines(kPrint));
         EXPECT_EQ(beams(m), (std::vector<Word>{101, 102, 104})) << what;
         EXPECT_EQ(m.get("NNP"), 4) << what;
     }
@@ -165,7 +165,7 @@ TEST(Extract, RegionsKeptOrRemoved) {
             EXPECT_EQ(n.get("NEL"), 4);
             continue;
         }
-        ASSERT_EQ(ierr, 0) << joined(lines);
+        ASSERT_EQ(ierr, 0) << extract_joined(lines);
         EXPECT_EQ(beams(n), c.kept) << c.values[0];
     }
 }
@@ -188,7 +188,7 @@ TEST(Shrink, TheRecordUsed) {
         LimitModel m;
         frame(m);
         for (const auto& [name, values] : c.records) add_record(m, name, values);
-        ASSERT_EQ(shrink(m), 0) << joined(take_lines(kPrint));
+        ASSERT_EQ(shrink(m), 0) << extract_joined(take_lines(kPrint));
         EXPECT_EQ(beams(m), c.kept);
         EXPECT_EQ(take_lines(kPrint).empty(), !c.report);
     }

@@ -18,8 +18,8 @@ using testing::Lines;
 using testing::split_lines;
 
 // A record store holding one STRUTRAN record.
-struct Store : testing::Store {
-    explicit Store(const std::vector<double>& values) { add("STRUTRAN", values); }
+struct TransformStore : testing::Store {
+    explicit TransformStore(const std::vector<double>& values) { add("STRUTRAN", values); }
 };
 
 struct Model {
@@ -28,7 +28,7 @@ struct Model {
     std::vector<double> ecc{1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
     std::vector<double> conloa = std::vector<double>(12, 0.0);
     std::vector<double> disloa{1.0, 0.0, 0.0, 0.0, 2.0, 0.0};
-    int run(Store& s, int isutra, int nloadtran) {
+    int run(TransformStore& s, int isutra, int nloadtran) {
         int ierr = 0;
         conloa[0] = 1.0;   // force on node 1
         conloa[9] = 1.0;   // moment on node 2
@@ -58,7 +58,7 @@ TEST(StructureTransform, OriginAndOrderOfShiftAndRotation) {
         {{0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 0, 0}, 1, {10, 1, 0, 4, 5, 7}},
     };
     for (const Case& c : cases) {
-        Store s(c.values);
+        TransformStore s(c.values);
         Model m;
         EXPECT_EQ(m.run(s, c.isutra, 0), 0);
         expect_near(m.coord, c.coord, "coord");
@@ -66,7 +66,7 @@ TEST(StructureTransform, OriginAndOrderOfShiftAndRotation) {
 }
 
 TEST(StructureTransform, VectorsAndLoadsAreRotated) {
-    Store s({0, 1, 0, -1, 0, 0, 0, 0, 1});
+    TransformStore s({0, 1, 0, -1, 0, 0, 0, 0, 1});
     Model without;
     ASSERT_EQ(without.run(s, 0, 0), 0);
     expect_near(without.zloc, {0, 1, 0}, "zloc");
@@ -81,7 +81,7 @@ TEST(StructureTransform, VectorsAndLoadsAreRotated) {
 
 TEST(StructureTransform, ErrorsChangeNothing) {
     {
-        Store s({1, 0, 0, 0, 1, 0, 0, 0});
+        TransformStore s({1, 0, 0, 0, 1, 0, 0, 0});
         Model m;
         unit_capture(kPrint);
         EXPECT_EQ(m.run(s, 0, 0), -1);
@@ -92,7 +92,7 @@ TEST(StructureTransform, ErrorsChangeNothing) {
     }
     {
         // Row 3 is zero: v3 = v6 = v9 = 0.
-        Store s({2, 0, 0, 0, 1, 0, 0, 0, 0});
+        TransformStore s({2, 0, 0, 0, 1, 0, 0, 0, 0});
         Model m;
         unit_capture(kPrint);
         EXPECT_EQ(m.run(s, 0, 0), -1);

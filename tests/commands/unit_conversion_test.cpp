@@ -114,8 +114,8 @@ TEST(Convunit, EveryQuantityByItsDimension) {
 }
 
 // A model of one beam with a pipe, an elastic material, one load case.
-struct Frame : CommandModel {
-    Frame(std::vector<Word> geometry_types, std::vector<Word> material_types) {
+struct UnitFrame : CommandModel {
+    UnitFrame(std::vector<Word> geometry_types, std::vector<Word> material_types) {
         model({1, 2}, {{1, 2}});
         reals("TCOORD").set(4, 1000.0);
         const auto nge = static_cast<std::int32_t>(geometry_types.size());
@@ -145,14 +145,14 @@ struct Frame : CommandModel {
 
 TEST(Convunit, RatiosNearOneChangeNothingAndOnlyTheFirstRecordCounts) {
     {
-        Frame m({1}, {10});
+        UnitFrame m({1}, {10});
         m.record("CONVUNIT", {1.005, 1.0, 0.995});
         ASSERT_EQ(m.run(), 0);
         EXPECT_EQ(m.reals("TCOORD")[4], 1000.0);
         EXPECT_EQ(m.reals("TCRGEO")[2], 1000.0);
     }
     {
-        Frame m({1}, {10});
+        UnitFrame m({1}, {10});
         m.record("CONVUNIT", {1.01, 1.0, 1.0});
         m.record("CONVUNIT", {0.001, 1.0, 1.0});
         ASSERT_EQ(m.run(), 0);
@@ -186,7 +186,7 @@ TEST(Convunit, Refusals) {
           " * ERROR   IN ROUTINE PROUN2 * ", "", "", " * ERROR   IN ROUTINE PROUNI *"}},
     };
     for (const Case& c : cases) {
-        Frame m(c.geometries, c.materials);
+        UnitFrame m(c.geometries, c.materials);
         std::vector<double> v = c.ratios;
         std::int64_t ipos = m.next;
         int ierr = 0;

@@ -25,7 +25,7 @@ namespace {
 using testing::data_path;
 using testing::matches_golden;
 
-const std::string kDir = "e2e/elmtypes/";
+const std::string kElementTypesDir = "e2e/elmtypes/";
 
 class ElementTypesRun : public testing::ProgramRun {
 protected:
@@ -34,11 +34,11 @@ protected:
     int run(const std::string& text, const std::string& model = "model.fem", bool copied = true) {
         for (const char* f : {"run1_qor.fem", "run1_hin2elm_loads.fem"}) std::remove(dir_.file(f).c_str());
         dir_.write("ctl.fem", "HEAD    element types\n        second\n        third\n" + text + "\n");
-        if (copied) copy(kDir + model, "model.fem");
+        if (copied) copy(kElementTypesDir + model, "model.fem");
         return run_program("1", "ctl\nmodel\n\nrun1\n").code;
     }
     ::testing::AssertionResult golden(const std::string& text, const std::string& expected) const {
-        return matches_golden(text, data_path(kDir + "expected/" + expected));
+        return matches_golden(text, data_path(kElementTypesDir + "expected/" + expected));
     }
     // The lines of TEXT that begin with PREFIX, sorted.
     static std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {

@@ -22,9 +22,9 @@ namespace {
 using testing::TempDir;
 
 // The terminal and the print file, under the names of the routines' arguments.
-constexpr int kLto = kTerminalOut;
-constexpr int kLpu = testing::kPrint;
-constexpr int kLun = 8;
+constexpr int kDialogueLto = kTerminalOut;
+constexpr int kDialogueLpu = testing::kPrint;
+constexpr int kDialogueLun = 8;
 
 constexpr std::string_view kPrompt = "                    Control   file  prefix  : ";
 const std::string kShownPrompt = " " + std::string(kPrompt);
@@ -33,8 +33,8 @@ const std::string kShownPrompt = " " + std::string(kPrompt);
 class Dialogue : public ::testing::Test {
 protected:
     void SetUp() override {
-        unit_capture(kLto);
-        unit_capture(kLpu);
+        unit_capture(kDialogueLto);
+        unit_capture(kDialogueLpu);
     }
     void TearDown() override {
         unit_set_terminal_input(nullptr);
@@ -55,7 +55,7 @@ protected:
     int fileop(int iopt, int& lun, std::string& fname, std::string_view ext = "fem",
                std::string_view status = "OLD") {
         int ierr = 0;
-        FILEOP(kPrompt, ext, status, iopt, kTerminalIn, kLto, lun, fname, ierr);
+        FILEOP(kPrompt, ext, status, iopt, kTerminalIn, kDialogueLto, lun, fname, ierr);
         return ierr;
     }
 
@@ -68,21 +68,21 @@ TEST_F(Dialogue, AnswerOpensPrefixWithExtension) {
     dir_.write("model.fem", "NODE 1\n");
     for (std::string_view typed : {"model\n", "   model   \n", "model"}) {
         answer(typed);
-        int lun = kLun;
+        int lun = kDialogueLun;
         std::string fname;
         EXPECT_EQ(fileop(0, lun, fname), 0) << typed;
-        EXPECT_EQ(lun, kLun);
+        EXPECT_EQ(lun, kDialogueLun);
         EXPECT_EQ(fname, "model.fem");
-        EXPECT_TRUE(unit_is_open(kLun));
-        EXPECT_EQ(unit_take(kLto), kShownPrompt);
-        unit_close(kLun);
+        EXPECT_TRUE(unit_is_open(kDialogueLun));
+        EXPECT_EQ(unit_take(kDialogueLto), kShownPrompt);
+        unit_close(kDialogueLun);
     }
 }
 
 TEST_F(Dialogue, StopWordsEndTheRunOnlyAsTheWholeAnswer) {
     for (std::string_view word : {"stop", "STOP", "exit", "EXIT", "quit", "QUIT", "hell", " quit "}) {
         answer(std::string(word) + "\n");
-        int lun = kLun;
+        int lun = kDialogueLun;
         std::string fname;
         try {
             fileop(0, lun, fname);
@@ -90,7 +90,7 @@ TEST_F(Dialogue, StopWordsEndTheRunOnlyAsTheWholeAnswer) {
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.exit_code, 0) << word;
         }
-        EXPECT_EQ(unit_take(kLto), kShownPrompt + " " + std::string(word.substr(0, word.find_last_not_of(' ') + 1)) + "\n");
+        EXPECT_EQ(unit_take(kDialogueLto), kShownPrompt + " " + std::string(word.substr(0, word.find_last_not_of(' ') + 1)) + "\n");
     }
     // Answers that merely begin with one, or differ in case, are file names.
     dir_.write("Stop.fem", "");
@@ -98,11 +98,11 @@ TEST_F(Dialogue, StopWordsEndTheRunOnlyAsTheWholeAnswer) {
     dir_.write("hello.fem", "");
     for (std::string_view name : {"Stop", "stopper", "hello"}) {
         answer(std::string(name) + "\n");
-        int lun = kLun;
+        int lun = kDialogueLun;
         std::string fname;
         EXPECT_EQ(fileop(0, lun, fname), 0) << name;
         EXPECT_EQ(fname, std::string(name) + ".fem");
-        unit_close(kLun);
+        unit_close(kDialogueLun);
     }
 }
 
@@ -110,64 +110,64 @@ TEST_F(Dialogue, BlankAnswersAndEndOfInput) {
     // An optional file is left out by a blank answer or the end of input.
     for (std::string_view typed : {"\n", "   \n", ""}) {
         answer(typed);
-        int lun = kLun;
+        int lun = kDialogueLun;
         std::string fname = "x";
         EXPECT_EQ(fileop(1, lun, fname), 0);
         EXPECT_EQ(lun, 0);
         EXPECT_EQ(fname, "");
-        EXPECT_EQ(unit_take(kLto), kShownPrompt);
+        EXPECT_EQ(unit_take(kDialogueLto), kShownPrompt);
     }
     // A required one fails after five blank answers; nothing waits for more.
     answer("\n\n");
-    int lun = kLun;
+    int lun = kDialogueLun;
     std::string fname;
     EXPECT_EQ(fileop(0, lun, fname), -1);
     std::string five;
     for (int k = 0; k < 5; ++k) five += kShownPrompt;
-    EXPECT_EQ(unit_take(kLto), five);
+    EXPECT_EQ(unit_take(kDialogueLto), five);
 }
 
 TEST_F(Dialogue, FailedOpensAreReportedAndCounted) {
     dir_.write("good.fem", "");
     answer("nofile\ngood\n");
-    int lun = kLun;
+    int lun = kDialogueLun;
     std::string fname;
     EXPECT_EQ(fileop(0, lun, fname), 0);
     EXPECT_EQ(fname, "good.fem");
-    EXPECT_EQ(unit_take(kLto), kShownPrompt +
+    EXPECT_EQ(unit_take(kDialogueLto), kShownPrompt +
                                    "                     Error  opening  file    : nofile.fem\n"
                                    "                     IOSTAT (file system)    :          2\n"
                                    "                     No such file: nofile.fem (an answer is a prefix; the file read "
                                    "is <prefix>.fem)\n" +
                                    kShownPrompt);
-    unit_close(kLun);
+    unit_close(kDialogueLun);
     // After five failed opens the next answer is not tried.
     answer("a\nb\nc\nd\ne\ngood\n");
     EXPECT_EQ(fileop(0, lun, fname), -1);
-    EXPECT_FALSE(unit_is_open(kLun));
+    EXPECT_FALSE(unit_is_open(kDialogueLun));
     // A name longer than the name lines hold is refused.
     answer(std::string(260, 'n') + "\ngood\n");
     EXPECT_EQ(fileop(0, lun, fname), 0);
-    EXPECT_NE(unit_take(kLto).find("File name longer than    :        255"), std::string::npos);
+    EXPECT_NE(unit_take(kDialogueLto).find("File name longer than    :        255"), std::string::npos);
 }
 
 TEST_F(Dialogue, PrintFileIsCreatedOrRewritten) {
     dir_.write("run1.out", "an old print file that is longer than the new one\n");
     answer("run1\n");
-    int lun = kLun;
+    int lun = kDialogueLun;
     std::string fname;
     EXPECT_EQ(fileop(0, lun, fname, "out", "UNKNOWN"), 0);
-    unit_write_line(kLun, "new");
-    unit_close(kLun);
+    unit_write_line(kDialogueLun, "new");
+    unit_close(kDialogueLun);
     EXPECT_EQ(TempDir::read(dir_.file("run1.out")), "new\n");
 }
 
 TEST(Prompt, WritesWithoutLineEnd) {
-    unit_capture(kLto);
-    PROMPT(kLto, "abc  ");
-    PROMPT(kLto, std::string(90, 'x'));
-    EXPECT_EQ(unit_take(kLto), " abc   " + std::string(80, 'x'));
-    unit_close(kLto);
+    unit_capture(kDialogueLto);
+    PROMPT(kDialogueLto, "abc  ");
+    PROMPT(kDialogueLto, std::string(90, 'x'));
+    EXPECT_EQ(unit_take(kDialogueLto), " abc   " + std::string(80, 'x'));
+    unit_close(kDialogueLto);
 }
 
 // The format tests on small files.
@@ -198,16 +198,16 @@ TEST(FormatTests, NativeFormats) {
         {"", false, false},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(unit_open_text(kLun, dir.write("m.fem", c.text), OpenStatus::Old), 0);
-        EXPECT_EQ(SNFSES(kLun), c.sesam) << c.text;
-        EXPECT_EQ(SNFQOR(kLun), c.qor) << c.text;
+        ASSERT_EQ(unit_open_text(kDialogueLun, dir.write("m.fem", c.text), OpenStatus::Old), 0);
+        EXPECT_EQ(SNFSES(kDialogueLun), c.sesam) << c.text;
+        EXPECT_EQ(SNFQOR(kDialogueLun), c.qor) << c.text;
         // The file is left rewound.
         std::string line;
         if (!c.text.empty()) {
-            EXPECT_EQ(unit_read_line(kLun, line), 0);
+            EXPECT_EQ(unit_read_line(kDialogueLun, line), 0);
             EXPECT_EQ(line + "\n", std::string(c.text.substr(0, c.text.find('\n') + 1)));
         }
-        unit_close(kLun);
+        unit_close(kDialogueLun);
     }
 }
 
@@ -230,8 +230,8 @@ TEST(Echo, LayoutsOfTheRecordStore) {
     PUTREC("NODE", v, 9, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
     PUTREC("QOR", v, 0, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
     ASSERT_EQ(ierr, 0);
-    unit_capture(kLpu);
-    ECCO(recs, kLpu, ierr);
+    unit_capture(kDialogueLpu);
+    ECCO(recs, kDialogueLpu, ierr);
     EXPECT_EQ(ierr, 0);
     std::string h1 = " HEAD    ", h2 = std::string(9, ' '), h3 = std::string(9, ' ');
     for (int k = 0; k < 18; ++k) {
@@ -239,7 +239,7 @@ TEST(Echo, LayoutsOfTheRecordStore) {
         h2 += std::string("abc") + static_cast<char>('A' + (k + 18) % 26);
         h3 += std::string("abc") + static_cast<char>('A' + (k + 36) % 26);
     }
-    EXPECT_EQ(unit_take(kLpu),
+    EXPECT_EQ(unit_take(kDialogueLpu),
               h1 + "\n" + h2 + "\n" + h3 + "\n" +
                   " CPELIX    0.10000000E+01  0.20000000E+01  0.30000000E+01  0.40000000E+01\n"
                   "           0.50000E+01  0.60000E+01  0.70000E+01 -0.85000E+01  0.90000E+01\n"
@@ -251,31 +251,31 @@ TEST(Echo, LayoutsOfTheRecordStore) {
                   "           0.50000000E+01  0.60000000E+01  0.70000000E+01 -0.85000000E+01\n"
                   "           0.90000000E+01\n"
                   " QOR     \n");
-    unit_close(kLpu);
+    unit_close(kDialogueLpu);
 }
 
 TEST(Echo, FailsOnBadIdentifiersAndHugeValues) {
     std::vector<double> store = {571, 0, 0, 0};
     int ierr = 0;
-    unit_capture(kLpu);
-    ECCO(RealView(std::span<double>(store)), kLpu, ierr);
+    unit_capture(kDialogueLpu);
+    ECCO(RealView(std::span<double>(store)), kDialogueLpu, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_NE(unit_take(kLpu).find("Too high id-number :       571"), std::string::npos);
+    EXPECT_NE(unit_take(kDialogueLpu).find("Too high id-number :       571"), std::string::npos);
     store = {131, 2, 1, 1.0e100, 0, 0};
     ierr = 0;
-    ECCO(RealView(std::span<double>(store)), kLpu, ierr);
+    ECCO(RealView(std::span<double>(store)), kDialogueLpu, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kLpu),
+    EXPECT_EQ(unit_take(kDialogueLpu),
               " NODE      0.10000000E+01****************\n"
               "   Number too large for its field in record NODE\n"
               "\n  *** ERROR IN ECCO ***\n");
     // Values below 1.0E-99 are written as zero.
     store = {131, 1, 1.0e-120, 0, 0};
     ierr = 0;
-    ECCO(RealView(std::span<double>(store)), kLpu, ierr);
+    ECCO(RealView(std::span<double>(store)), kDialogueLpu, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(unit_take(kLpu), " NODE      0.00000000E+00\n");
-    unit_close(kLpu);
+    EXPECT_EQ(unit_take(kDialogueLpu), " NODE      0.00000000E+00\n");
+    unit_close(kDialogueLpu);
 }
 
 }  // namespace

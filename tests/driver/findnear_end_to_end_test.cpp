@@ -21,7 +21,7 @@ namespace {
 using testing::data_path;
 using testing::matches_golden;
 
-const std::string kDir = "e2e/findnear/";
+const std::string kFindnearDir = "e2e/findnear/";
 
 class FindNearRun : public testing::ProgramRun {
 protected:
@@ -33,11 +33,11 @@ protected:
         return run_on(model, answers);
     }
     int run(const std::string& ctl, const std::string& model = "model.fem", const std::string& answers = "") {
-        copy(kDir + ctl, "ctl.fem");
+        copy(kFindnearDir + ctl, "ctl.fem");
         return run_on(model, answers);
     }
     ::testing::AssertionResult golden(const std::string& text, const std::string& expected) const {
-        return matches_golden(text, data_path(kDir + "expected/" + expected));
+        return matches_golden(text, data_path(kFindnearDir + "expected/" + expected));
     }
     // The print file from its first line "'" up to the closing banner,
     // without the empty lines before the banner.
@@ -55,7 +55,7 @@ private:
     int run_on(const std::string& model, const std::string& answers) {
         for (const char* f : {"run1_qor.fem", "groupnode_info.txt", "groupnode_info.kvl"})
             std::remove(dir_.file(f).c_str());
-        copy(kDir + model, "model.fem");
+        copy(kFindnearDir + model, "model.fem");
         return run_program("1", "ctl\nmodel\n\nrun1\n" + answers).code;
     }
 };
@@ -92,7 +92,7 @@ TEST_F(FindNearRun, WithoutFindNearRecordsNoLabelFiles) {
 }
 
 TEST_F(FindNearRun, OldModelIdsAfterAWrongName) {
-    copy(kDir + "old.fem", "old.fem");
+    copy(kFindnearDir + "old.fem", "old.fem");
     ASSERT_EQ(run_text("CHG_IDS 0 1000000 1.0E-5", "model.fem", "nothere.fem\nold.fem\n"), 0) << file("run1.out");
     // Node 1 is 1e-6 from old node 101, node 3 2e-5 from 103 (1000003);
     // node 6 has no counterpart. Beam 11 runs on 101 102 as old beam 201;
@@ -112,7 +112,7 @@ TEST_F(FindNearRun, OldModelIdsAfterAWrongName) {
 }
 
 TEST_F(FindNearRun, OldModelIdsWithAnotherOffsetOrNone) {
-    copy(kDir + "old.fem", "old.fem");
+    copy(kFindnearDir + "old.fem", "old.fem");
     // Offset 500,000 with the default tolerance.
     ASSERT_EQ(run_text("CHG_IDS 0 500000", "model.fem", "old.fem\n"), 0) << file("run1.out");
     const std::string qor = file("run1_qor.fem");
@@ -130,7 +130,7 @@ TEST_F(FindNearRun, OldModelIdsWithAnotherOffsetOrNone) {
 }
 
 TEST_F(FindNearRun, AClosedTerminalAtTheOldModelQuestionFails) {
-    copy(kDir + "old.fem", "old.fem");
+    copy(kFindnearDir + "old.fem", "old.fem");
     const std::string question = "Give old model (complete file name)    :  ";
     // The answers and the end of the terminal: the end of input is a blank
     // answer, which fails instead of asking for ever.
@@ -188,7 +188,7 @@ TEST_F(FindNearRun, AnIProfileMemberTakesTheBucklingDefault) {
         << qor;
 }
 
-struct Refusal {
+struct FindnearRefusal {
     const char* records;
     std::vector<std::string> lines;  // the handler's lines, up to the PROSES line
     const char* model = "model.fem";
@@ -200,7 +200,7 @@ TEST_F(FindNearRun, Refusals) {
     const std::string member_new = "   Error during read of \"MEMBER  \" input ";
     const std::string findnear_line = "  *** ERROR IN Pro_FindNear   ***";
     const std::string member_line = "  *** ERROR IN Pro_MembImp ***";
-    const Refusal cases[] = {
+    const FindnearRefusal cases[] = {
         {"FINDNEAR 3 1 11", {findnear_line}},
         {"FINDNEAR 1 2 11", {findnear_line}},
         {"FINDNEAR 1 1 11 999",
@@ -228,7 +228,7 @@ TEST_F(FindNearRun, Refusals) {
         {"GROUPDEF 10 1 11 12\nMEMBER 1 -2 5 10",
          {member_line, "", "", member_new, "   Non-IProfiles in LTB group.             "}},
     };
-    for (const Refusal& c : cases) {
+    for (const FindnearRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run_text(c.records, c.model), 1);
         std::string expected = "\n";

@@ -12,7 +12,7 @@
 namespace korvane {
 namespace {
 
-constexpr int kLpu = testing::kPrintStandIn;
+constexpr int kFormatsLpu = testing::kPrintStandIn;
 
 TEST(Formats, OneRowPerOutputNumberWithItsKeywords) {
     int iform = 0;
@@ -34,15 +34,15 @@ TEST(Formats, OneRowPerOutputNumberWithItsKeywords) {
 
 // KOLUN and PALMIR write nothing and succeed.
 TEST(Formats, KolunAndPalmirWriteNothing) {
-    unit_capture(kLpu);
+    unit_capture(kFormatsLpu);
     const TitleLines title;
     for (const int iform : {3, 4}) {
         int ierr = 0;
-        write_output(*output_format(iform), {}, {}, title, kLpu, ierr);
+        write_output(*output_format(iform), {}, {}, title, kFormatsLpu, ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ(unit_take(kLpu), "");
+        EXPECT_EQ(unit_take(kFormatsLpu), "");
     }
-    unit_close(kLpu);
+    unit_close(kFormatsLpu);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ private:
     }
 };
 
-struct Refusal {
+struct GenerationRefusal {
     std::string records;  // the control records
     std::vector<std::string> lines;  // the handler's lines, up to the PROSES line
 };
@@ -145,7 +145,7 @@ TEST_F(GeneratedRun, SkidRefusals) {
     const std::string skid = "*** ERROR IN Pro_MkSkid   ***";
     const std::string sq = "   Error during read of \"MKSKID  \" input ";
     const std::string ok1 = "MKSKID 1 10000 301 302 2.0 1.0E8 0.1\n";
-    const Refusal cases[] = {
+    const GenerationRefusal cases[] = {
         {"MKSKID 1 10000 301 302 2.0 1.0E8", {skid, "", "", sq, "   Too few parameters specified          :          6"}},
         {"MKSKID 2 10000 7001 7002 7003 7004 1.0E8 0.1",
          {skid, "", "", sq, "   Too few parameters specified          :          8"}},
@@ -161,7 +161,7 @@ TEST_F(GeneratedRun, SkidRefusals) {
         {"MKSKID 1 10000 301 302 2.0 1.0E8 0.1\nMKSKID 2 1 7001 7002 7003 7004 1.0E8 0.1 0.5",
          {skid, "", "", sq, "   Too small ID. (min = 10,000)          :          1"}},
     };
-    for (const Refusal& c : cases) {
+    for (const GenerationRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run_text(c.records, "skid.fem\n"), 1);
         std::string expected = "\n";
@@ -197,7 +197,7 @@ TEST_F(GeneratedRun, ATipIdTakenByAnEarlierTipMovesOn) {
 TEST_F(GeneratedRun, PileRefusals) {
     const std::string gen = "  *** ERROR IN Pro_PileGen ***";
     const std::string pq = "   Error during read of \"PILEGEN \" input ";
-    const Refusal cases[] = {
+    const GenerationRefusal cases[] = {
         {"PILEGEN 7 1001 1101 5 1 -100.0 2 1000 20.0 2.0", {gen, "", "", pq, "   Too few parameters specified          :          9"}},
         // A pile id given twice would write its PILE and PILEGEO twice.
         {"PILEGEN 7 1001 1101 5 1 -100.0 1 1000 20.0 2.0 0.05\nPILEGEN 8 1001 1101 5 1 -100.0 1 1000 20.0 2.0 "
@@ -215,7 +215,7 @@ TEST_F(GeneratedRun, PileRefusals) {
          {gen, "", "", pq, "   Value outside the integer range       :          10000000000"}},
         {"PILEGEN 7 1001 1101 5 1 -100.0 101 1000 20.0 2.0 0.05", {gen, "", "", pq, "   Too many segments (max 100)           :        101"}},
     };
-    for (const Refusal& c : cases) {
+    for (const GenerationRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run_text(c.records), 1);
         std::string expected = "\n";
@@ -237,7 +237,7 @@ TEST_F(GeneratedRun, Refusals) {
     const std::string pile1 = "MKINPILE 1 1 10 12 3 3 700000 2\n";
     std::string many;
     for (int k = 1; k <= 101; ++k) many += "MOORING " + std::to_string(k) + " 1 5001 800.0 150.0 45.0 20\n";
-    const Refusal cases[] = {
+    const GenerationRefusal cases[] = {
         {line1 + line1, {moor, "", "", mq, "   Double Defined ID                     :          1"}},
         {"MOORING 1 1 5009 800.0 150.0 45.0 20", {moor, "", "", mq, "   Nonexisting  Node    number           :       5009"}},
         {line1 + "MOORING 2 2 12 3 1.2E6 600000", {moor, "", "", mq, "   Nonexisting Mooring ID                :          2"}},
@@ -273,7 +273,7 @@ TEST_F(GeneratedRun, Refusals) {
         {line1 + "MOORING 1 2 12 3 1.2E6 4979",
          {"  *** ERROR IN Pro_MkMoor ***", "", "", mq, "   Generated Node ID used by the model   :       5001"}},
     };
-    for (const Refusal& c : cases) {
+    for (const GenerationRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run_text(c.records), 1);
         std::string expected = "\n";

@@ -233,7 +233,7 @@ TEST_F(JointsRun, NodePrintAndVortexTable) {
     EXPECT_TRUE(matches_golden(print_after_banner(), expected("vortex.out")));
 }
 
-struct Refusal {
+struct JointRefusal {
     const char* records;   // after QOR
     const char* model;
     const char* terminal;  // answers to the joint prompts
@@ -243,7 +243,7 @@ struct Refusal {
 // Each refusal: exit code 1, the lines of the failing routines in the print
 // file, no structure file.
 TEST_F(JointsRun, Refusals) {
-    const std::vector<Refusal> cases = {
+    const std::vector<JointRefusal> cases = {
         {"CHJOINT 0", "t_joint.fem", "",
          {"", "  *** ERROR IN PROSEL ***", "", "", "   Error during read of *CHJOINT *  input: ",
           "   Illegal node number         :          0"}},
@@ -278,7 +278,7 @@ TEST_F(JointsRun, Refusals) {
          {"", "", "   Error in *EXTREL*  ", "", "", " * ERROR   IN ROUTINE PROPRI *"}},
         {"PRINTELM 6 1 1", "t_joint.fem", "", {"", "", " * ERROR   IN ROUTINE PROPRI *"}},
     };
-    for (const Refusal& c : cases) {
+    for (const JointRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         ASSERT_EQ(run(std::string("QOR\n") + c.records + "\n", c.model, c.terminal), 1) << file("run1.out");
         EXPECT_FALSE(exists("run1_qor.fem"));

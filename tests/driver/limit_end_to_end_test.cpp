@@ -23,8 +23,8 @@ using testing::run_korvane;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-const fs::path kData = KORVANE_DATA_DIR;
-const fs::path kLimit = kData / "e2e" / "limit";
+const fs::path kLimitData = KORVANE_DATA_DIR;
+const fs::path kLimit = kLimitData / "e2e" / "limit";
 
 constexpr const char* kFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
@@ -197,7 +197,7 @@ TEST_F(LimitRun, SurfaceLoadsToNodes) {
     EXPECT_TRUE(lines_starting(file("run1_qor.fem"), " PRESSURE").empty());
 }
 
-struct Refusal {
+struct LimitRefusal {
     const char* records;             // after QOR
     std::vector<std::string> lines;  // the lines of the failure before PROSES's
 };
@@ -206,7 +206,7 @@ TEST_F(LimitRun, Refusals) {
     const std::string routine = " * ERROR   IN ROUTINE LIMSTR *";
     const std::string head = "   Error during processing of *LIMITMOD* input ";
     const std::string few = "   Too few parameters specified !              ";
-    const Refusal cases[] = {
+    const LimitRefusal cases[] = {
         {"LIMITMOD 1 0 0 0 1 1", {"", "", routine, "", "", head, few}},
         {"LIMITMOD 102 2 0.6 0.02 1.2", {"", "", routine, "", "", head, few}},
         {"LIMITMOD 3 11 99", {"", "", routine, "", "", head, "   Illegal Element number specified:         99"}},
@@ -218,7 +218,7 @@ TEST_F(LimitRun, Refusals) {
         {"LIMITMOD -7 0 0 0 5", {"", "", routine}},
         {"LIMITMOD 50", {"", "", routine}},
     };
-    for (const Refusal& c : cases) {
+    for (const LimitRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run(std::string("QOR\nKEEPLOAD\n") + c.records + "\n", kLimit / "frame.fem"), 1);
         EXPECT_FALSE(exists("run1_qor.fem"));

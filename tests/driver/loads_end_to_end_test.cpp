@@ -40,7 +40,7 @@ std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> lines_starting(const std::string& text, const std::string& head) {
+std::vector<std::string> load_lines_starting(const std::string& text, const std::string& head) {
     std::vector<std::string> out;
     for (const std::string& line : lines_of(text))
         if (line.starts_with(head)) out.push_back(line);
@@ -125,7 +125,7 @@ TEST_F(LoadsRun, FactorOneReproducesTheCases) {
 std::map<int, std::array<double, 6>> node_resultants(const std::string& qor) {
     std::map<int, std::array<double, 6>> r;
     std::map<int, std::array<double, 3>> at;
-    for (const std::string& line : lines_starting(qor, " NODE ")) {
+    for (const std::string& line : load_lines_starting(qor, " NODE ")) {
         std::istringstream in(line);
         std::string keyword;
         int id = 0;
@@ -193,7 +193,7 @@ TEST_F(LoadsRun, ShellsRemoved) {
     EXPECT_EQ(command_lines(file("run1.out")),
               (std::vector<std::string>{"   Element          5 of type    24 is removed  ",
                                         "   Node             4 is removed  "}));
-    EXPECT_EQ(lines_starting(file("stdout.txt"), "Z_loss"),
+    EXPECT_EQ(load_lines_starting(file("stdout.txt"), "Z_loss"),
               (std::vector<std::string>{"Z_loss for lcase   1 =   0.000E+00", "Z_loss for lcase   2 =   6.250E+03",
                                         "Z_loss for lcase   3 =   2.125E+03"}));
 }
@@ -233,21 +233,21 @@ TEST_F(LoadsRun, MakeLoadBlocks) {
         << file("run1.out");
     const std::string gen = file("run1_makeload.fem");
     EXPECT_EQ(gen.find("HydroStatic"), std::string::npos);
-    EXPECT_EQ(lines_starting(gen, " NodeLoad"),
+    EXPECT_EQ(load_lines_starting(gen, " NodeLoad"),
               (std::vector<std::string>{" NodeLoad    8        1    5.000E+02  0.000E+00  0.000E+00",
                                         " NodeLoad    8        2   -5.000E+02  0.000E+00  0.000E+00"}));
     ASSERT_EQ(run("QOR\nMAKELOAD 2 8 1000. 101\nMAKELOAD 4 9 41 -2.\nMAKELOAD 2 8 1000. 44\n", "make.fem"), 0)
         << file("run1.out");
     const std::vector<std::string> lines = lines_of(file("run1_makeload.fem"));
-    EXPECT_EQ(lines_starting(file("run1_makeload.fem"), " NodeLoad").size(), 2u);
-    EXPECT_EQ(lines_starting(file("run1_makeload.fem"), " NODELOAD").size(), 3u);
+    EXPECT_EQ(load_lines_starting(file("run1_makeload.fem"), " NodeLoad").size(), 2u);
+    EXPECT_EQ(load_lines_starting(file("run1_makeload.fem"), " NODELOAD").size(), 3u);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "'");
 }
 
 // ---- refusals ----
 
-struct Refusal {
+struct LoadRefusal {
     const char* records;              // after QOR
     const char* model;
     const char* answers;
@@ -260,7 +260,7 @@ TEST_F(LoadsRun, Refusals) {
     const std::string make_head = "   Error during read of \"MAKELOAD\" input ";
     const std::string move = "  *** ERROR IN Pro_MovLoa  ***";
     const std::string move_head = "   Error during read of \"MOVELOAD\" input ";
-    const Refusal cases[] = {
+    const LoadRefusal cases[] = {
         {"MERGLOAD 5 7", "model.fem", "",
          {"  *** ERROR IN MRGLOA ***", "", "", "   Error during read of *MERGLOAD*  input: ",
           "   Illegal Loadcase ID number :          7", "", "", proses}},
@@ -331,7 +331,7 @@ TEST_F(LoadsRun, Refusals) {
         {"MAKELOAD 5 1001 20", "make.fem", "", {make, "", "", proses}},
     };
     dir_.write("table5.txt", "0. 1. 2. 3. 4.\n1. 1. 2. 3. 4.\n");
-    for (const Refusal& c : cases) {
+    for (const LoadRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run(std::string("QOR\n") + c.records + "\n", c.model, c.answers), 1);
         // The lines the failure ends with (a node-set print may come first).
@@ -353,12 +353,12 @@ TEST_F(LoadsRun, Warnings) {
     EXPECT_EQ(command_lines(file("run1.out")), warnings);
     // On the terminal too (the first after the last prompt of the dialogue).
     for (const std::string& w : warnings) EXPECT_NE(file("stdout.txt").find(w + "\n"), std::string::npos) << w;
-    EXPECT_EQ(lines_starting(file("run1_qor.fem"), " GRAVITY"),
+    EXPECT_EQ(load_lines_starting(file("run1_qor.fem"), " GRAVITY"),
               (std::vector<std::string>{" GRAVITY           1  0.0000E+00  0.0000E+00 -2.9430E+01"}));
     ASSERT_EQ(run("QOR\nMERGLOAD 5 10\nMERGLOAD 6 20\n", "model.fem"), 0) << file("run1.out");
     EXPECT_EQ(command_lines(file("run1.out")),
               (std::vector<std::string>{"  Warning !  MERGLOAD record         2 ignored: only the first one is used"}));
-    EXPECT_EQ(lines_starting(file("run1_qor.fem"), " GRAVITY"),
+    EXPECT_EQ(load_lines_starting(file("run1_qor.fem"), " GRAVITY"),
               (std::vector<std::string>{" GRAVITY           5  0.0000E+00  0.0000E+00 -9.8100E+00"}));
 }
 

@@ -21,7 +21,7 @@ namespace {
 using testing::data_path;
 using testing::matches_golden;
 
-const std::string kDir = "e2e/masses/";
+const std::string kMassesDir = "e2e/masses/";
 
 class MassesRun : public testing::ProgramRun {
 protected:
@@ -33,11 +33,11 @@ protected:
                               "boundary_conditions.kvl"})
             std::remove(dir_.file(f).c_str());
         dir_.write("ctl.fem", "HEAD    masses\n        second\n        third\n" + text + "\n");
-        copy(kDir + model, "model.fem");
+        copy(kMassesDir + model, "model.fem");
         return run_program("1", "ctl\nmodel\n\nrun1\n").code;
     }
     ::testing::AssertionResult golden(const std::string& text, const std::string& expected) const {
-        return matches_golden(text, data_path(kDir + "expected/" + expected));
+        return matches_golden(text, data_path(kMassesDir + "expected/" + expected));
     }
     // The lines of the print file from the first line that begins with
     // FIRST to the first line after it that begins with LAST, both included.
@@ -203,7 +203,7 @@ TEST_F(MassesRun, EquipmentOverACrossOfBeams) {
     EXPECT_NE(file("run1_qor.fem").find(" NODEMASS        100              2.50000E+04\n"), std::string::npos);
 }
 
-struct Refusal {
+struct MassRefusal {
     const char* records;
     std::vector<std::string> lines;  // the failing routines' lines, up to the PROSES line
 };
@@ -214,7 +214,7 @@ TEST_F(MassesRun, Refusals) {
     const auto routine = [](const char* r) { return std::string("  *** ERROR IN ") + r + " ***"; };
     const std::string lo2mass = " * ERROR   IN ROUTINE Lo2Mass *";
     const std::string mapmass = " * ERROR   IN ROUTINE MapMass *";
-    const Refusal cases[] = {
+    const MassRefusal cases[] = {
         // Loads to masses.
         {"LOA2MASS 0. 10 3", {"", lo2mass, "", "", quoted("LOA2MASS"), "   Illegal Acceleration:     0.000"}},
         {"LOA2MASS 1. 10 7", {"", lo2mass, "", "", quoted("LOA2MASS"), "   Illegal Direction   :         7"}},
@@ -281,11 +281,11 @@ TEST_F(MassesRun, Refusals) {
     for (int k = 0; k < 101; ++k) long_profile += " " + std::to_string(10 * k) + ". " + std::to_string(k) + ".";
     std::string eleven;
     for (int k = 1; k <= 11; ++k) eleven += "HPARATIO -1 " + std::to_string(k) + " 1001 60 550 50 50. 10. 150. 20.\n";
-    std::vector<Refusal> all(std::begin(cases), std::end(cases));
+    std::vector<MassRefusal> all(std::begin(cases), std::end(cases));
     all.push_back({long_profile.c_str(), {routine("Pro_HpA"), "", "", star("HPARATIO"),
                                           "   Too many parameters given      :        208"}});
     all.push_back({eleven.c_str(), {routine("Pro_HpA")}});
-    for (const Refusal& c : all) {
+    for (const MassRefusal& c : all) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run(std::string("QOR\nBEAMLOAD 10 101 0. 0. 1. 0. 0. 3.\n") + c.records), 1);
         std::string expected;

@@ -209,7 +209,7 @@ TEST_F(ModelChangesRun, MassesOfRemovedNodesAndTheSwitches) {
 
 // ---- Refusals ----
 
-struct Refusal {
+struct ModelChangeRefusal {
     const char* dir;
     const char* records;
     std::vector<std::string> lines;  // the handler's lines, up to the PROSES line
@@ -221,7 +221,7 @@ TEST_F(ModelChangesRun, Refusals) {
     const std::string chg = quoted("CHGMODEL"), con = quoted("CONNECT "), non = quoted("NONSTRU "),
                       str = quoted("STRUCTEL");
     const std::string pro = routine("Pro_ChgModel"), pro2 = routine("Pro_ChgModel_2"), pns = routine("Pro_NonStru");
-    const Refusal cases[] = {
+    const ModelChangeRefusal cases[] = {
         {"chgmodel", "CHGMODEL 1 101", {pro, "", "", chg, "   Too few parameters specified          :          1"}},
         {"chgmodel", "CHGMODEL 11 1 2", {pro, "", "", chg, "   Illegal Type                          :         11"}},
         {"chgmodel", "CHGMODEL 8 83 30.0 104", {pro, "", "", chg, "   Illegal Type                          :          8"}},
@@ -288,7 +288,7 @@ TEST_F(ModelChangesRun, Refusals) {
         {"nonstru", "SWITCHES 300 304 1\nNONSTRU 1 1002\nSTRUCTEL 5 1",
          {pns, "", "", str, "   Illegal Input Format Type             :          5"}},
     };
-    for (const Refusal& c : cases) {
+    for (const ModelChangeRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run_text(c.dir, c.records), 1);
         std::string expected = "\n";

@@ -33,9 +33,9 @@ using testing::kCompletedLine;
 using testing::kFailedBanner;
 
 // A file of tests/data/e2e.
-std::string data(const std::string& name) { return testing::read_data("e2e/" + name); }
+std::string safety_data(const std::string& name) { return testing::read_data("e2e/" + name); }
 
-struct RunResult {
+struct SafetyRunResult {
     int code = -1;
     std::string terminal;  // standard output and standard error
 };
@@ -47,8 +47,8 @@ struct RunResult {
 // AS_NOBODY: a process of the super-user gives up its rights for the run
 // (the unprivileged user and group), so that file modes hold for it; it
 // runs PROGRAM, a copy of the program that user can reach.
-RunResult run_limited(const TempDir& dir, rlim_t fsize, bool as_nobody = false,
-                      const std::string& program = KORVANE_EXE) {
+SafetyRunResult run_limited(const TempDir& dir, rlim_t fsize, bool as_nobody = false,
+                            const std::string& program = KORVANE_EXE) {
     int out[2];
     if (::pipe(out) != 0) return {};
     const pid_t pid = ::fork();
@@ -70,7 +70,7 @@ RunResult run_limited(const TempDir& dir, rlim_t fsize, bool as_nobody = false,
         ::_exit(127);
     }
     ::close(out[1]);
-    RunResult r;
+    SafetyRunResult r;
     char buf[4096];
     for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) r.terminal.append(buf, static_cast<std::size_t>(n));
     ::close(out[0]);
@@ -79,11 +79,11 @@ RunResult run_limited(const TempDir& dir, rlim_t fsize, bool as_nobody = false,
     return r;
 }
 
-enum class Where { PrintFile, Terminal };
+enum class SafetyWhere { PrintFile, Terminal };
 
 using Files = std::vector<std::pair<std::string, std::string>>;  // name, bytes (or a link's target)
 
-struct Row {
+struct SafetyRow {
     const char* name;
     Files inputs;           // files the run reads; none may change
     Files links;            // symbolic links made before the run
@@ -91,7 +91,7 @@ struct Row {
     std::string answers;
     rlim_t fsize;           // file-size limit in bytes, 0 for none
     int code;
-    Where where;
+    SafetyWhere where;
     std::string lines;      // a block of the print file (run1.out) or the terminal
     std::vector<std::string> absent = {};  // outputs a failed run must not leave
     std::string output = {};               // a file of a run that passed ...
@@ -115,7 +115,7 @@ std::string with(std::string text, const std::string& from, const std::string& t
     return text;
 }
 
-void prepare(const TempDir& dir, const Row& row) {
+void prepare(const TempDir& dir, const SafetyRow& row) {
     for (const auto& f : fs::directory_iterator(dir.file(""))) fs::remove_all(f.path());
     for (const Files* files : {&row.inputs, &row.older}) {
         for (const auto& [name, bytes] : *files) {
@@ -127,13 +127,13 @@ void prepare(const TempDir& dir, const Row& row) {
     dir.write("answers.txt", row.answers);
 }
 
-void check(const TempDir& dir, const Row& row, const RunResult& r) {
+void check(const TempDir& dir, const SafetyRow& row, const SafetyRunResult& r) {
     EXPECT_EQ(r.code, row.code) << r.terminal;
     // A print file linked to a device is not read (/dev/full reads zeros
     // without end).
     const bool print_link = fs::is_symlink(dir.file("run1.out"));
     const std::string print = print_link ? std::string() : TempDir::read(dir.file("run1.out"));
-    if (row.where == Where::PrintFile) {
+    if (row.where == SafetyWhere::PrintFile) {
         EXPECT_NE(print.find(row.lines), std::string::npos) << print;
     } else {
         EXPECT_NE(r.terminal.find(row.lines), std::string::npos) << r.terminal;
@@ -165,123 +165,123 @@ void check(const TempDir& dir, const Row& row, const RunResult& r) {
 
 TEST(OutputSafety, EveryRowGivesItsExitCodeAndLinesAndLosesNothing) {
     const std::string bom = "\xEF\xBB\xBF";
-    const std::string ctl_qor = data("control_qor.fem");
-    const std::string ctl_sesam_in = data("control_sesam.fem");  // SESAM in, structure file out
+    const std::string ctl_qor = safety_data("control_qor.fem");
+    const std::string ctl_sesam_in = safety_data("control_sesam.fem");  // SESAM in, structure file out
     const std::string ctl_sesam_out = "' SESAM interface file out\nSESAM\n";
     const std::string ctl_print_only = "' The print file alone\n";
-    const std::string platform = data("platform.fem");
-    const std::string sesam = data("sesam_small.fem");
+    const std::string platform = safety_data("platform.fem");
+    const std::string sesam = safety_data("sesam_small.fem");
     const std::string answers = "ctl\nmodel\n\nrun1\n";
     const std::string qor_out = "run1_qor.fem";
     const Files older_qor = {{qor_out, "older structure file\n"}};
     const std::string coord2 = "GCOORD    2.00000000E+00  1.00000000E+01";
     const std::string clash_rest = " *** An input of the run is never written over: give another result prefix\n";
-    const Files super = {{"ctl.fem", data("control_super.fem")}, {"top.fem", data("super_top.fem")},
-                         {"supt1.fem", data("supt1.fem")},      {"supt2.fem", data("supt2.fem")},
-                         {"supt3.fem", data("supt3.fem")}};
+    const Files super = {{"ctl.fem", safety_data("control_super.fem")}, {"top.fem", safety_data("super_top.fem")},
+                         {"supt1.fem", safety_data("supt1.fem")},      {"supt2.fem", safety_data("supt2.fem")},
+                         {"supt3.fem", safety_data("supt3.fem")}};
 
-    const std::vector<Row> rows = {
+    const std::vector<SafetyRow> rows = {
         // ---- a full disk: every write and close is checked
         {"structure file on a full disk", {{"ctl.fem", ctl_qor}, {"model.fem", frame_model(200)}}, {}, older_qor,
-         answers, 8192, 1, Where::PrintFile,
+         answers, 8192, 1, SafetyWhere::PrintFile,
          " *** Write error on unit 23, file run1_qor.fem: File too large\n"
          " *** run1_qor.fem is not written; the older file of that name is left as it was\n"},
         {"the same on the terminal", {{"ctl.fem", ctl_qor}, {"model.fem", frame_model(200)}}, {}, older_qor, answers,
-         8192, 1, Where::Terminal, " *** Write error on unit 23, file run1_qor.fem: File too large\n"},
+         8192, 1, SafetyWhere::Terminal, " *** Write error on unit 23, file run1_qor.fem: File too large\n"},
         {"print file on a full disk", {{"ctl.fem", ctl_print_only}, {"model.fem", platform}}, {},
-         {{"run1.out", "older print file\n"}}, answers, 1024, 1, Where::Terminal,
+         {{"run1.out", "older print file\n"}}, answers, 1024, 1, SafetyWhere::Terminal,
          " *** Write error on unit 17, file run1.out: File too large\n"
          " *** run1.out is not written; the older file of that name is left as it was\n"},
         {"structure file linked to a full device", {{"ctl.fem", ctl_qor}, {"model.fem", platform}},
-         {{qor_out, "/dev/full"}}, {}, answers, 0, 1, Where::PrintFile,
+         {{qor_out, "/dev/full"}}, {}, answers, 0, 1, SafetyWhere::PrintFile,
          " *** Write error on unit 23, file run1_qor.fem: No space left on device\n"},
         {"print file linked to a full device: nothing of the run is written",
          {{"ctl.fem", ctl_qor}, {"model.fem", platform}}, {{"run1.out", "/dev/full"}}, {}, answers, 0, 1,
-         Where::Terminal, " *** Write error on unit 17, file run1.out: No space left on device\n", {qor_out}},
+         SafetyWhere::Terminal, " *** Write error on unit 17, file run1.out: No space left on device\n", {qor_out}},
         {"SESAM file linked to a full device: no load file either",
          {{"ctl.fem", ctl_sesam_out}, {"model.fem", platform}}, {{"run1_sesam.fem", "/dev/full"}}, {}, answers, 0, 1,
-         Where::PrintFile, " *** Write error on unit 21, file run1_sesam.fem: No space left on device\n",
+         SafetyWhere::PrintFile, " *** Write error on unit 21, file run1_sesam.fem: No space left on device\n",
          {"run1_sesam_load.fem"}},
-        {"RAF file linked to a full device", {{"ctl.fem", data("control_raf.fem")}, {"model.fem", platform}},
-         {{"run1.raf", "/dev/full"}}, {}, answers, 0, 1, Where::PrintFile,
+        {"RAF file linked to a full device", {{"ctl.fem", safety_data("control_raf.fem")}, {"model.fem", platform}},
+         {{"run1.raf", "/dev/full"}}, {}, answers, 0, 1, SafetyWhere::PrintFile,
          " *** Write error on unit 10, file run1.raf: No space left on device\n"},
 
         // ---- an output that is an input of the run is refused before it is written
         {"model named as the structure-file output", {{"ctl.fem", ctl_qor}, {"m_qor.fem", platform}}, {}, {},
-         "ctl\nm_qor\n\nrun1\n", 0, 0, Where::PrintFile, ""},  // no clash: another result prefix
+         "ctl\nm_qor\n\nrun1\n", 0, 0, SafetyWhere::PrintFile, ""},  // no clash: another result prefix
         {"model named as the structure-file output of the result prefix",
-         {{"ctl.fem", ctl_qor}, {"m_qor.fem", platform}}, {}, {}, "ctl\nm_qor\n\nm\n", 0, 1, Where::Terminal,
+         {{"ctl.fem", ctl_qor}, {"m_qor.fem", platform}}, {}, {}, "ctl\nm_qor\n\nm\n", 0, 1, SafetyWhere::Terminal,
          " *** Output file m_qor.fem is the same file as the input m_qor.fem\n" + clash_rest},
         {"control file named as the output", {{"ctl_qor.fem", ctl_qor}, {"model.fem", platform}}, {}, {},
-         "ctl_qor\nmodel\n\nctl\n", 0, 1, Where::Terminal,
+         "ctl_qor\nmodel\n\nctl\n", 0, 1, SafetyWhere::Terminal,
          " *** Output file ctl_qor.fem is the same file as the input ctl_qor.fem\n" + clash_rest},
         {"SESAM model named as the SESAM output", {{"ctl.fem", ctl_sesam_out}, {"m_sesam.fem", sesam}}, {}, {},
-         "ctl\nm_sesam\n\nm\n", 0, 1, Where::Terminal,
+         "ctl\nm_sesam\n\nm\n", 0, 1, SafetyWhere::Terminal,
          " *** Output file m_sesam.fem is the same file as the input m_sesam.fem\n" + clash_rest},
         {"output linked to the model", {{"ctl.fem", ctl_qor}, {"model.fem", platform}}, {{qor_out, "model.fem"}},
-         {}, answers, 0, 1, Where::PrintFile,
+         {}, answers, 0, 1, SafetyWhere::PrintFile,
          " *** Output file run1_qor.fem is the same file as the input model.fem\n" + clash_rest},
         {"output linked to the model, spelt another way",
          {{"ctl.fem", ctl_qor}, {"model.fem", platform}, {"sub/keep", ""}},
-         {{qor_out, "./sub/../model.fem"}}, {}, answers, 0, 1, Where::PrintFile,
+         {{qor_out, "./sub/../model.fem"}}, {}, answers, 0, 1, SafetyWhere::PrintFile,
          " *** Output file run1_qor.fem is the same file as the input model.fem\n"},
         {"additional file named as the load file: the structure file goes too",
          {{"ctl.fem", "QOR\nLOADFILE\n"}, {"model.fem", platform}, {"run1_qor_load.fem", "NODELOAD 1 3 0. 0. -1.\n"}},
-         {}, {}, "ctl\nmodel\nrun1_qor_load\nrun1\n", 0, 1, Where::PrintFile,
+         {}, {}, "ctl\nmodel\nrun1_qor_load\nrun1\n", 0, 1, SafetyWhere::PrintFile,
          " *** Output file run1_qor_load.fem is the same file as the input run1_qor_load.fem\n" + clash_rest,
          {qor_out}},
         {"output linked to a superelement file", super, {{qor_out, "supt2.fem"}}, {}, "ctl\ntop\n\nrun1\nsup\n", 0,
-         1, Where::PrintFile, " *** Output file run1_qor.fem is the same file as the input supt2.fem\n"},
+         1, SafetyWhere::PrintFile, " *** Output file run1_qor.fem is the same file as the input supt2.fem\n"},
         {"output linked to a sub-structure file",
-         {{"ctl.fem", data("control_merge.fem")}, {"sub/t4.fem", platform}}, {{qor_out, "sub/t4.fem"}}, {},
-         "ctl\n\n\nrun1\nsub/\n", 0, 1, Where::PrintFile,
+         {{"ctl.fem", safety_data("control_merge.fem")}, {"sub/t4.fem", platform}}, {{qor_out, "sub/t4.fem"}}, {},
+         "ctl\n\n\nrun1\nsub/\n", 0, 1, SafetyWhere::PrintFile,
          " *** Output file run1_qor.fem is the same file as the input sub/t4.fem\n"},
         {"print file linked to the model", {{"ctl.fem", ctl_qor}, {"model.fem", platform}},
-         {{"run1.out", "model.fem"}}, {}, answers, 0, 1, Where::Terminal,
+         {{"run1.out", "model.fem"}}, {}, answers, 0, 1, SafetyWhere::Terminal,
          " *** Output file run1.out is the same file as the input model.fem\n" + clash_rest},
 
         // ---- input that used to be misread in silence
         {"SESAM field with the exponent -100", {{"ctl.fem", ctl_sesam_in}, {"model.fem", with(sesam, coord2,
-         "GCOORD    2.00000000E+00  1.00000000-100")}}, {}, {}, answers, 0, 0, Where::PrintFile, "", {}, qor_out,
+         "GCOORD    2.00000000E+00  1.00000000-100")}}, {}, {}, answers, 0, 0, SafetyWhere::PrintFile, "", {}, qor_out,
          " NODE            102        0.00000        0.00000        0.00000\n"},
         {"SESAM field with the exponent +100", {{"ctl.fem", ctl_sesam_in}, {"model.fem", with(sesam, coord2,
-         "GCOORD    2.00000000E+00 -1.00000000+100")}}, {}, {}, answers, 0, 1, Where::PrintFile,
+         "GCOORD    2.00000000E+00 -1.00000000+100")}}, {}, {}, answers, 0, 1, SafetyWhere::PrintFile,
          "   Number too wide for its field in record: NODE  Id:         102\n", {qor_out}},
         {"division by zero", {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "NODE 3 5.", "NODE 3 10/0")}}, {},
-         {}, answers, 0, 1, Where::Terminal,
+         {}, answers, 0, 1, SafetyWhere::Terminal,
          "  *** Unknown parameter no 2      : 10/0    \n      given under identificator   : NODE    \n", {qor_out}},
         {"node id that is not whole", {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "NODE 2 ", "NODE 2.5 ")}},
-         {}, {}, answers, 0, 1, Where::PrintFile, "   Illegal external node number:        2.5\n", {qor_out}},
+         {}, {}, answers, 0, 1, SafetyWhere::PrintFile, "   Illegal external node number:        2.5\n", {qor_out}},
         {"element id that is not whole",
          {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "BEAM 2 ", "BEAM 2.5 ")}}, {}, {}, answers, 0, 1,
-         Where::PrintFile, "   Illegal element ID number    :        2.5\n", {qor_out}},
+         SafetyWhere::PrintFile, "   Illegal element ID number    :        2.5\n", {qor_out}},
         {"element node that is not whole",
          {{"ctl.fem", ctl_qor}, {"model.fem", with(platform, "BEAM 2 2 3", "BEAM 2 2 2.6")}}, {}, {}, answers, 0, 1,
-         Where::PrintFile, "   Node number                 :        2.6\n", {qor_out}},
+         SafetyWhere::PrintFile, "   Node number                 :        2.6\n", {qor_out}},
         {"SESAM external id that is not whole", {{"ctl.fem", ctl_sesam_in}, {"model.fem", with(sesam,
-         "GNODE     1.02000000E+02", "GNODE     1.02500000E+02")}}, {}, {}, answers, 0, 1, Where::PrintFile,
+         "GNODE     1.02000000E+02", "GNODE     1.02500000E+02")}}, {}, {}, answers, 0, 1, SafetyWhere::PrintFile,
          "   Incorrect external node number:      102.5\n", {qor_out}},
         {"byte-order marks", {{"ctl.fem", bom + "QOR\n"}, {"model.fem", bom + with(platform, "NODE 1 0. 0. 0.\n", "")
-         .insert(0, "NODE 1 0. 0. 0.\n")}}, {}, {}, bom + answers, 0, 0, Where::PrintFile, "", {}, qor_out,
+         .insert(0, "NODE 1 0. 0. 0.\n")}}, {}, {}, bom + answers, 0, 0, SafetyWhere::PrintFile, "", {}, qor_out,
          " NODE              1        0.00000        0.00000        0.00000\n"},
         {"misspelt first record", {{"ctl.fem", "QRO\n"}, {"model.fem", platform}}, {}, {}, answers, 0, 0,
-         Where::Terminal, "  *** Unknown identificator: QRO     \n"},
+         SafetyWhere::Terminal, "  *** Unknown identificator: QRO     \n"},
         {"misspelt record after a continuation line", {{"ctl.fem", ctl_qor}, {"model.fem",
          with(platform, "BEAM 2 2 3 1 1\n", "BEAM 2 2 3\n 1 1\nBAEM 3 1 3 1 1\n")}}, {}, {}, answers, 0, 0,
-         Where::PrintFile, " ****   BAEM      Unknown identificator\n"},
+         SafetyWhere::PrintFile, " ****   BAEM      Unknown identificator\n"},
         {"a folder where the display file goes", {{"ctl.fem", "MOVBYU\n"}, {"model.fem", platform},
-         {"movbyu.mg/keep", ""}}, {}, {}, answers, 0, 1, Where::Terminal,
+         {"movbyu.mg/keep", ""}}, {}, {}, answers, 0, 1, SafetyWhere::Terminal,
          " *** movbyu.mg cannot be opened for writing: Is a directory\n"},
-        {"empty model file", {{"ctl.fem", ctl_qor}, {"model.fem", ""}}, {}, {}, answers, 0, 1, Where::Terminal,
+        {"empty model file", {{"ctl.fem", ctl_qor}, {"model.fem", ""}}, {}, {}, answers, 0, 1, SafetyWhere::Terminal,
          "   The structure file holds no node, element, material or geometry record:\n"
          "   it is empty or not a model in a format this program reads\n", {qor_out}},
         {"model without line ends", {{"ctl.fem", ctl_qor}}, {{"model.fem", "/dev/zero"}}, {}, answers, 0, 1,
-         Where::PrintFile,
+         SafetyWhere::PrintFile,
          " *** Line 1 of model.fem is longer than 16777216 characters: the file is not read further\n", {qor_out}},
     };
 
     TempDir dir;
-    for (const Row& row : rows) {
+    for (const SafetyRow& row : rows) {
         SCOPED_TRACE(row.name);
         prepare(dir, row);
         check(dir, row, run_limited(dir, row.fsize));
@@ -307,7 +307,7 @@ struct ModeRun {
                    " (the temporary folder lies in a folder only its owner may enter)";
         return {};
     }
-    RunResult run(const TempDir& dir) const { return run_limited(dir, 0, as_nobody, program); }
+    SafetyRunResult run(const TempDir& dir) const { return run_limited(dir, 0, as_nobody, program); }
 };
 
 // An older output that its user may not write is left alone: the run fails
@@ -323,7 +323,7 @@ TEST(OutputSafety, ReadOnlyOlderOutputFailsTheRunAtItsOpening) {
         SCOPED_TRACE(c.output);
         TempDir dir;
         dir.write("ctl.fem", c.control);
-        dir.write("model.fem", data("platform.fem"));
+        dir.write("model.fem", safety_data("platform.fem"));
         const std::string older = dir.write(c.output, "older output\n");
         fs::permissions(older, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         // The run writes its other files beside it, under any user.
@@ -333,7 +333,7 @@ TEST(OutputSafety, ReadOnlyOlderOutputFailsTheRunAtItsOpening) {
         if (!mode.as_nobody && ::access(older.c_str(), W_OK) == 0)
             GTEST_SKIP() << "the file stays writable for this user";
         dir.write("answers.txt", "ctl\nmodel\n\nrun1\n");
-        const RunResult r = mode.run(dir);
+        const SafetyRunResult r = mode.run(dir);
         EXPECT_EQ(r.code, 1) << r.terminal;
         const std::string print = TempDir::read(dir.file("run1.out"));
         const std::string why = " *** " + std::string(c.output) + " cannot be opened for writing: Permission denied\n";
@@ -349,8 +349,8 @@ TEST(OutputSafety, ReadOnlyOlderOutputFailsTheRunAtItsOpening) {
 // instead of asking for the result prefix again.
 TEST(OutputSafety, PrintFileInAReadOnlyFolderStopsTheRunWithTheReason) {
     TempDir dir;
-    dir.write("ctl.fem", data("control_qor.fem"));
-    dir.write("model.fem", data("platform.fem"));
+    dir.write("ctl.fem", safety_data("control_qor.fem"));
+    dir.write("model.fem", safety_data("platform.fem"));
     dir.write("answers.txt", "ctl\nmodel\n\nrun1\nrun2\nrun3\n");
     ModeRun mode;
     if (const std::string why = mode.arrange(dir); !why.empty()) GTEST_SKIP() << why;
@@ -360,7 +360,7 @@ TEST(OutputSafety, PrintFileInAReadOnlyFolderStopsTheRunWithTheReason) {
         fs::permissions(dir.file(""), fs::perms::all);
         GTEST_SKIP() << "the folder stays writable for this user";
     }
-    const RunResult r = mode.run(dir);
+    const SafetyRunResult r = mode.run(dir);
     fs::permissions(dir.file(""), fs::perms::all);
     EXPECT_EQ(r.code, 1) << r.terminal;
     EXPECT_NE(r.terminal.find("                     Error  opening  file    : run1.out\n"

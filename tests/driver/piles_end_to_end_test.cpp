@@ -18,7 +18,7 @@ namespace {
 using testing::data_path;
 using testing::matches_golden;
 
-const std::string kDir = "e2e/piles/";
+const std::string kPilesDir = "e2e/piles/";
 
 // The records of the example before its PILE record.
 const std::string kSoil =
@@ -34,7 +34,7 @@ protected:
     // file MODEL with result prefix run1, ANSWER typed at a further
     // question; the exit code.
     int run(const std::string& ctl, const std::string& model = "model.fem", const std::string& answer = "") {
-        copy(kDir + ctl, "ctl.fem");
+        copy(kPilesDir + ctl, "ctl.fem");
         return run_on(model, answer);
     }
     // The same with the control text TEXT after QOR.
@@ -43,7 +43,7 @@ protected:
         return run_on(model, "");
     }
     ::testing::AssertionResult golden(const std::string& written, const std::string& expected) const {
-        return matches_golden(file(written), data_path(kDir + "expected/" + expected));
+        return matches_golden(file(written), data_path(kPilesDir + "expected/" + expected));
     }
     bool has(const std::string& name, const std::string& text) const {
         return file(name).find(text) != std::string::npos;
@@ -51,7 +51,7 @@ protected:
 
 private:
     int run_on(const std::string& model, const std::string& answer) {
-        copy(kDir + model, "model.fem");
+        copy(kPilesDir + model, "model.fem");
         return run_program("1", "ctl\nmodel\n\nrun1\n" + answer).code;
     }
 };
@@ -129,7 +129,7 @@ TEST_F(PilesRun, AMovingGroundGivesTwoNodeSpringsFromFixedGroundNodes) {
 }
 
 TEST_F(PilesRun, TheSacsPileSoilQuestion) {
-    copy(kDir + "model.fem", "model.fem");
+    copy(kPilesDir + "model.fem", "model.fem");
     dir_.write("ctl.fem", "SACS\n" + kSoil + kPile);
     // "Y" is not "y": no pile-soil file; the SACS file is written, its
     // springs to ground (with the pile's transformation) announced as left
@@ -157,7 +157,7 @@ TEST_F(PilesRun, TheSacsPileSoilFileOfTheExample) {
     // in cm, the ends of equal forces at twice their neighbour's
     // displacement: 1.50 at 40.0), the T-Z curves likewise and the Q-Z
     // curve of the tip layer from its origin on.
-    copy(kDir + "model.fem", "model.fem");
+    copy(kPilesDir + "model.fem", "model.fem");
     dir_.write("ctl.fem", "SACS\nINT_NPNO\n" + kSoil + kPile);
     const testing::ProgramResult r = run_program("1", "ctl\nmodel\n\nrun1\ny\n");
     ASSERT_EQ(r.code, 0) << file("run1.out");
@@ -168,7 +168,7 @@ TEST_F(PilesRun, ASacsPileSoilFileThatCannotBeWrittenWholeIsNotWritten) {
     // A profile of the model's curve 50, whose force of 3e8 N/m is 3000.00
     // kN/cm: too wide for its field. The run fails naming the profile and
     // the layer, and no pile-soil file is left.
-    copy(kDir + "model.fem", "model.fem");
+    copy(kPilesDir + "model.fem", "model.fem");
     dir_.write("model.fem", file("model.fem") + " ELPLCURV 50\n   -3e8 -0.1\n   0 0\n   3e8 0.1\n");
     dir_.write("ctl.fem", "SACS\nGEN_PILE\nPILEGEO 1 1 1.0 0.025\n"
                           "SOILCHAR 1 1 0.0 1.0 1.0 1.0  0 -40 50 50 0\n" + kPile);
@@ -192,7 +192,7 @@ TEST_F(PilesRun, AFootingSoilMakesCurvesAndNoSpringMaterial) {
     EXPECT_TRUE(has("run1.out", "   Materials of a type without a record                         :         1\n"));
     EXPECT_TRUE(has("run1_qor.fem", " MREF        901030   901033        0        0   901034        0        0\n"));
     EXPECT_FALSE(has("run1_qor.fem", "SPRIDIAG"));
-    copy(kDir + "model.fem", "model.fem");
+    copy(kPilesDir + "model.fem", "model.fem");
     dir_.write("ctl.fem", "SESAM\n" + records);
     ASSERT_EQ(run_program("1", "ctl\nmodel\n\nrun2\n").code, 0);
     EXPECT_FALSE(has("run2_sesam.fem", "MGSPRNG"));
@@ -210,7 +210,7 @@ TEST_F(PilesRun, GeneratedIdsAlreadyInUseAreRenumbered) {
     EXPECT_TRUE(has("run1_qor.fem", " SPRNG2GR      1001     1001   901010        1\n"));
 }
 
-struct Refusal {
+struct PileRefusal {
     std::string records;             // the control records after QOR
     std::vector<std::string> lines;  // the lines up to the PROSES line
 };
@@ -234,7 +234,7 @@ TEST_F(PilesRun, Refusals) {
     const std::string api = "API_SOIL 4 1 1 8000 1 20000 0.01 0.5 -1\n";
     const std::string soil = "SOILCHAR 1 2 0.0 1.0 1.0 1.0  0 -10 4  -10 -20 4  -20 -40 4\n";
     const std::string all = kSoil + kPile;
-    const Refusal cases[] = {
+    const PileRefusal cases[] = {
         // Pile geometries and diameter profiles.
         {"GEN_PILE\nPILEGEO 1 4 1.0 0.025\n" + api + soil + kPile,
          {propil, "", "", head("PILEGEO"), "   Illegal Pile_Geo type         :          4"}},
@@ -352,7 +352,7 @@ TEST_F(PilesRun, Refusals) {
          {"  *** ERROR IN Pro_PileGeo ***", "", "", quoted("PILEGEO"), "   Nonexistent  Geometry                 :          9",
           "   Specified for Pile                    :        901", "", propil}},
     };
-    for (const Refusal& c : cases) {
+    for (const PileRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run_text(c.records), 1);
         std::string expected = "\n";

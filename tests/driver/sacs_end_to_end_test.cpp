@@ -21,7 +21,7 @@ using testing::contains;
 using testing::data_path;
 using testing::matches_golden;
 
-constexpr const char* kBanner = "  ======    S A C S   C O N V E R T I O N     F A I L E D    ======";
+constexpr const char* kSacsBanner = "  ======    S A C S   C O N V E R T I O N     F A I L E D    ======";
 // Material, wishbones, hinges, hinge defaults, loads, ids, wide format.
 constexpr const char* kAnswers = "n\ny\ny\n\ny\nn\nn\n";
 
@@ -215,7 +215,7 @@ TEST_F(SacsEndToEnd, BadDecksAreRefusedWithTheirLines) {
         EXPECT_EQ(r.code, 1) << c.deck;
         const std::string out = exists("run1.out") ? file("run1.out") : "";
         EXPECT_TRUE(contains(out, c.line)) << c.deck << "\n----\n" << out;
-        EXPECT_TRUE(contains(out, kBanner)) << c.deck;
+        EXPECT_TRUE(contains(out, kSacsBanner)) << c.deck;
         EXPECT_FALSE(exists("run1_qor.fem")) << c.deck;
         // The terminal names the file and tells what is wrong.
         EXPECT_TRUE(contains(r.out, "  *** SACS input jacket.fem refused")) << r.out;

@@ -23,7 +23,7 @@ using testing::kFailedBanner;
 
 const fs::path kSesamData = testing::data_path("e2e/sesam");
 
-constexpr const char* kToSesam = "' SESAM interface file out\nSESAM\n";
+constexpr const char* kGoldenToSesam = "' SESAM interface file out\nSESAM\n";
 
 class SesamGolden : public testing::ProgramRun {
 protected:
@@ -58,7 +58,7 @@ protected:
 // BELOAD1, BEUSLO, BGRAV; nothing for case 30, whose only load is a shell
 // load vector, and no IDENT or IEND.
 TEST_F(SesamGolden, EveryCardOfBothFiles) {
-    ASSERT_EQ(run(kToSesam, kSesamData / "golden_model.fem"), 0) << file("run1.out");
+    ASSERT_EQ(run(kGoldenToSesam, kSesamData / "golden_model.fem"), 0) << file("run1.out");
     EXPECT_TRUE(matches_golden(file("run1_sesam.fem"), expected("golden_sesam.fem")));
     EXPECT_TRUE(matches_golden(file("run1_sesam_load.fem"), expected("golden_sesam_load.fem")));
     EXPECT_EQ(file("stderr.txt"), "");
@@ -115,7 +115,7 @@ TEST_F(SesamGolden, ValuesBeyondTheFields) {
         }
         ASSERT_GT(edits, 0);
         dir_.write("edited.fem", model);
-        const int code = run(kToSesam, dir_.file("edited.fem"));
+        const int code = run(kGoldenToSesam, dir_.file("edited.fem"));
         const std::string out = file("run1.out");
         if (*c.lines == '\0') {
             ASSERT_EQ(code, 0) << out;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using testing::kCompletedBanner;
 using testing::kFailedBanner;
 
-const fs::path kData = KORVANE_DATA_DIR;
+const fs::path kInputData = KORVANE_DATA_DIR;
 
 
 class SesamInput : public testing::ProgramRun {
@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(SesamInput, SmallModelBecomesAStructureFile) {
-    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
-    copy(kData / "e2e" / "sesam_small.fem", "model.fem");
+    copy(kInputData / "e2e" / "control_sesam.fem", "ctl.fem");
+    copy(kInputData / "e2e" / "sesam_small.fem", "model.fem");
     const Result r = run("2");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
@@ -46,7 +46,7 @@ TEST_F(SesamInput, SmallModelBecomesAStructureFile) {
 }
 
 TEST_F(SesamInput, FilesOfOtherProgramsAreRead) {
-    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
+    copy(kInputData / "e2e" / "control_sesam.fem", "ctl.fem");
     struct Case {
         const char* file;
         int nodes;
@@ -55,7 +55,7 @@ TEST_F(SesamInput, FilesOfOtherProgramsAreRead) {
                           Case{"freesif_assembly_T3.FEM", 125},
                           Case{"freesif_test01_2ndord_linstat_T1.FEM", 1094}}) {
         SCOPED_TRACE(c.file);
-        copy(kData / c.file, "model.fem");
+        copy(kInputData / c.file, "model.fem");
         const Result r = run("20");
         EXPECT_EQ(r.code, 0);
         const std::string out = print_file();
@@ -71,8 +71,8 @@ TEST_F(SesamInput, FilesOfOtherProgramsAreRead) {
 }
 
 TEST_F(SesamInput, ExcerptOfALargerModelFailsInTheNodes) {
-    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
-    copy(kData / "fedem_Krum-bjelke.FEM", "model.fem");
+    copy(kInputData / "e2e" / "control_sesam.fem", "ctl.fem");
+    copy(kInputData / "fedem_Krum-bjelke.FEM", "model.fem");
     const Result r = run("2");
     EXPECT_EQ(r.code, 1);
     const std::string out = print_file();
@@ -86,8 +86,8 @@ TEST_F(SesamInput, ExcerptOfALargerModelFailsInTheNodes) {
 }
 
 TEST_F(SesamInput, ElementWithoutMaterialFails) {
-    copy(kData / "e2e" / "control_sesam.fem", "ctl.fem");
-    std::string model = TempDir::read((kData / "e2e" / "sesam_small.fem").string());
+    copy(kInputData / "e2e" / "control_sesam.fem", "ctl.fem");
+    std::string model = TempDir::read((kInputData / "e2e" / "sesam_small.fem").string());
     const std::string ref = "GELREF1   2.00000000E+00  1.00000000E+00";
     const std::size_t at = model.find(ref);
     ASSERT_NE(at, std::string::npos);

@@ -21,8 +21,8 @@ using testing::contains;
 using testing::run_korvane;
 using testing::same_text;
 
-constexpr const char* kToStructure = "' Round trip: Pelix structure file out\nQOR\n";
-constexpr const char* kToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
+constexpr const char* kSesamTripToStructure = "' Round trip: Pelix structure file out\nQOR\n";
+constexpr const char* kSesamTripToSesam = "' Round trip: SESAM interface file out\nSESAM\n";
 
 // One value in E16.8 as the SESAM writer writes it; whole numbers only.
 std::string e16_8(int v) {
@@ -74,7 +74,7 @@ protected:
     // The SESAM file MODEL and its load file read back and written as a
     // structure file named after PREFIX. The exit code.
     int sesam_to_structure(const std::string& model, const std::string& prefix) {
-        return run(kToStructure, model + "_sesam", model + "_sesam_load", prefix);
+        return run(kSesamTripToStructure, model + "_sesam", model + "_sesam_load", prefix);
     }
 };
 
@@ -143,9 +143,9 @@ constexpr const char* kAnnounced =
 
 TEST_F(SesamRoundTrip, StructureFileLosesOnlyWhatSesamHasNoCardFor) {
     put("model.fem", data("round_trip.fem"));
-    ASSERT_EQ(run(kToStructure, "model", "", "first"), 0) << file("first.out");
+    ASSERT_EQ(run(kSesamTripToStructure, "model", "", "first"), 0) << file("first.out");
     const std::string first = file("first_qor.fem");
-    ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
+    ASSERT_EQ(run(kSesamTripToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
     ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
 
     std::string expected = first;
@@ -179,8 +179,8 @@ TEST_F(SesamRoundTrip, StructureFileLosesOnlyWhatSesamHasNoCardFor) {
 // loads of the round trip above travel in the load file.
 TEST_F(SesamRoundTrip, LoadsTravelInTheLoadFile) {
     put("model.fem", data("round_trip.fem"));
-    ASSERT_EQ(run(kToSesam, "model", "", "mid"), 0) << file("mid.out");
-    ASSERT_EQ(run(kToStructure, "mid_sesam", "", "alone"), 0) << file("alone.out");
+    ASSERT_EQ(run(kSesamTripToSesam, "model", "", "mid"), 0) << file("mid.out");
+    ASSERT_EQ(run(kSesamTripToStructure, "mid_sesam", "", "alone"), 0) << file("alone.out");
     const std::string alone = file("alone_qor.fem");
     EXPECT_FALSE(contains(alone, " NODELOAD ")) << alone;
     EXPECT_FALSE(contains(alone, " GRAVITY ")) << alone;
@@ -197,7 +197,7 @@ TEST_F(SesamRoundTrip, LoadsTravelInTheLoadFile) {
 // file) is left out and announced: the file reads back, without it.
 TEST_F(SesamRoundTrip, ElementsTheSesamFileCannotDescribeAreLeftOutAndAnnounced) {
     put("model.fem", data("round_trip.fem"));
-    ASSERT_EQ(run(kToSesam, "model", "", "plain"), 0) << file("plain.out");
+    ASSERT_EQ(run(kSesamTripToSesam, "model", "", "plain"), 0) << file("plain.out");
     ASSERT_EQ(sesam_to_structure("plain", "without"), 0) << file("without.out");
     const std::string without = file("without_qor.fem");
     struct Case {
@@ -220,7 +220,7 @@ TEST_F(SesamRoundTrip, ElementsTheSesamFileCannotDescribeAreLeftOutAndAnnounced)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put("model.fem", data("round_trip.fem") + c.record);
-        ASSERT_EQ(run(kToSesam, "model", "", "mid"), 0) << file("mid.out");
+        ASSERT_EQ(run(kSesamTripToSesam, "model", "", "mid"), 0) << file("mid.out");
         const std::string out = file("mid.out");
         EXPECT_TRUE(contains(out, c.announced)) << out;
         ASSERT_EQ(sesam_to_structure("mid", "back"), 0) << file("back.out");
@@ -241,7 +241,7 @@ TEST_F(SesamRoundTrip, SesamToStructureFileAndBackKeepsTheModel) {
     put("source_sesam_load.fem", "");
     ASSERT_EQ(sesam_to_structure("source", "first"), 0) << file("first.out");
     const std::string first = file("first_qor.fem");
-    ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
+    ASSERT_EQ(run(kSesamTripToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
     ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
     EXPECT_TRUE(same_text(file("second_qor.fem"), first));
     EXPECT_TRUE(contains(first, " NODELOAD          1        30")) << first;
@@ -279,7 +279,7 @@ TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
             " AddmBeam     1.00000E+01    2.00000E+01    3.00000E+01       100\n"
             "'\n";
         ASSERT_TRUE(contains(first, addm)) << first;
-        ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
+        ASSERT_EQ(run(kSesamTripToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
         EXPECT_TRUE(contains(file("mid_sesam.fem"),
                              card("BEMASS1", {0, 1, 0, 1, 1, 0, 1, 10, 20, 30})));
         ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
@@ -319,10 +319,10 @@ TEST_F(SesamRoundTrip, ExpectedDifferencesOfSesamThroughTheStructureFile) {
         const std::string first = file("first_qor.fem");
         EXPECT_TRUE(contains(first, c.record)) << first;
         EXPECT_TRUE(contains(file("first.out"), c.announced)) << file("first.out");
-        ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
+        ASSERT_EQ(run(kSesamTripToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
         ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
         EXPECT_TRUE(same_text(file("second_qor.fem"), first));
-        ASSERT_EQ(run(kToSesam, "source_sesam", "source_sesam_load", "direct"), 0) << file("direct.out");
+        ASSERT_EQ(run(kSesamTripToSesam, "source_sesam", "source_sesam_load", "direct"), 0) << file("direct.out");
         EXPECT_TRUE(contains(file("direct_sesam.fem"), c.sesam)) << file("direct_sesam.fem");
     }
 }
@@ -355,7 +355,7 @@ TEST_F(SesamRoundTrip, HingesComeBackThroughBothFiles) {
     EXPECT_TRUE(contains(first, " BEAMHING    1 1 1 0 0 0      1 1 1 0 0 0         100\n"
                                 " BEAMHING    1 1 1 1 1 1      1 1 1 1 0 0         101\n"))
         << first;
-    ASSERT_EQ(run(kToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
+    ASSERT_EQ(run(kSesamTripToSesam, "first_qor", "", "mid"), 0) << file("mid.out");
     const std::string mid = file("mid_sesam.fem");
     EXPECT_TRUE(contains(mid, card("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0})));
     EXPECT_TRUE(contains(mid, card("GELREF1", {2, 1, 0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 2})));
@@ -364,7 +364,7 @@ TEST_F(SesamRoundTrip, HingesComeBackThroughBothFiles) {
         << mid;
     ASSERT_EQ(sesam_to_structure("mid", "second"), 0) << file("second.out");
     EXPECT_TRUE(same_text(file("second_qor.fem"), first));
-    ASSERT_EQ(run(kToSesam, "second_qor", "", "again"), 0) << file("again.out");
+    ASSERT_EQ(run(kSesamTripToSesam, "second_qor", "", "again"), 0) << file("again.out");
     EXPECT_TRUE(same_text(file("again_sesam.fem"), mid));
     EXPECT_EQ(file("stderr.txt"), "");
 }
@@ -381,7 +381,7 @@ TEST_F(SesamRoundTrip, RemovedNodesLeaveBothFilesWithTheirMasses) {
     EXPECT_TRUE(contains(file("qor.out"),
                          "   Node masses on removed nodes                                 :         1\n"))
         << file("qor.out");
-    ASSERT_EQ(run(kToStructure, "qor_qor", "", "qor_back"), 0) << file("qor_back.out");
+    ASSERT_EQ(run(kSesamTripToStructure, "qor_qor", "", "qor_back"), 0) << file("qor_back.out");
 
     ASSERT_EQ(run("SESAM\nRMFREENP\n", "model", "", "mid"), 0) << file("mid.out");
     const std::string mid = file("mid_sesam.fem");

@@ -22,10 +22,10 @@ using testing::run_korvane;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
-const fs::path kData = KORVANE_DATA_DIR;
-const fs::path kSets = kData / "e2e" / "sets";
+const fs::path kSetsData = KORVANE_DATA_DIR;
+const fs::path kSets = kSetsData / "e2e" / "sets";
 
-constexpr const char* kFailed =
+constexpr const char* kSetsFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
 class SetsRun : public ::testing::Test {
@@ -77,7 +77,7 @@ TEST_F(SetsRun, TheWrittenFileReadBack) {
 // The eight element sets of the SESAM file become groups numbered by their
 // set references and named by their sets.
 TEST_F(SetsRun, SesamElementSetsBecomeGroups) {
-    ASSERT_EQ(run("QOR\n", kData / "freesif_test01_2ndord_linstat_T1.FEM"), 0) << file("run1.out");
+    ASSERT_EQ(run("QOR\n", kSetsData / "freesif_test01_2ndord_linstat_T1.FEM"), 0) << file("run1.out");
     const std::string qor = file("run1_qor.fem");
     const std::size_t groups = qor.find("\n\n\n Name  Group");
     ASSERT_NE(groups, std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(SetsRun, SesamElementSetsBecomeGroups) {
     EXPECT_EQ(blank_dates(file("run1.out")), blank_dates(data(kSets / "expected" / "freesif.out")));
 }
 
-struct Refusal {
+struct SetRefusal {
     const char* records;         // after QOR
     std::vector<std::string> lines;  // the lines of the failure, PROSES's included
 };
@@ -93,7 +93,7 @@ struct Refusal {
 TEST_F(SetsRun, Refusals) {
     const std::string nodeset = "   Error during read of *NODESET *  input: ";
     const std::string groupdef = "   Error during read of \"GROUPDEF\" input ";
-    const Refusal cases[] = {
+    const SetRefusal cases[] = {
         {"NODESET 1 10 7 1001\nNODESET 1 10 7 1002",
          {"  *** ERROR IN Pro_NodeSet ***", "", "", nodeset, "   Doubly defined ID            :         10"}},
         {"NODESET 1 12 31 10\nNODESET 1 10 7 1001",
@@ -136,21 +136,21 @@ TEST_F(SetsRun, Refusals) {
          {"  *** ERROR IN Pro_MkGrup ***", "", "", "   Error during read of \"MKGROUP \" input ",
           "   Divisor of the ids is 0               :          0"}},
     };
-    for (const Refusal& c : cases) {
+    for (const SetRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run(std::string("QOR\n") + c.records + "\n", kSets / "jacket.fem"), 1);
         EXPECT_FALSE(exists("run1_qor.fem"));
         std::string tail;
         for (const std::string& line : c.lines) tail += line + "\n";
         tail += "\n\n * ERROR   IN ROUTINE PROSES *\n";
-        EXPECT_TRUE(file("run1.out").ends_with(tail + kFailed)) << file("run1.out");
+        EXPECT_TRUE(file("run1.out").ends_with(tail + kSetsFailed)) << file("run1.out");
     }
 }
 
 // A member of a SESAM element set outside the model's elements is refused,
 // never used as an element number.
 TEST_F(SetsRun, ASesamSetMemberOutsideTheModel) {
-    std::string model = data(kData / "freesif_test01_2ndord_linstat_T1.FEM");
+    std::string model = data(kSetsData / "freesif_test01_2ndord_linstat_T1.FEM");
     const std::string member = "GSETMEMB  1.30000000E+01  1.00000000E+00  1.00000000E+00  2.00000000E+00\n"
                                "          0.00000000E+00  1.11000000E+02";
     const std::size_t at = model.find(member);
@@ -163,7 +163,7 @@ TEST_F(SetsRun, ASesamSetMemberOutsideTheModel) {
                                            "   Error during read of \"GSETMEMB\" input \n"
                                            "   Element outside the model, Set / Elem :          1      9110\n"
                                            "\n  *** ERROR IN Pro_Grup ***\n\n\n * ERROR   IN ROUTINE PROSES *\n" +
-                                           kFailed))
+                                           kSetsFailed))
         << file("run1.out");
 }
 

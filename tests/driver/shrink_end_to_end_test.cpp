@@ -21,10 +21,10 @@ using testing::matches_golden;
 using testing::read_data;
 namespace fs = std::filesystem;
 
-constexpr const char* kFailed =
+constexpr const char* kShrinkFailed =
     "\n\n\n  ========  K O R V A N E   O P E R A T I O N S     F A I L E D    ========\n";
 
-std::vector<std::string> lines_starting(const std::string& text, const std::string& head) {
+std::vector<std::string> shrink_lines_starting(const std::string& text, const std::string& head) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -36,7 +36,7 @@ std::vector<std::string> lines_starting(const std::string& text, const std::stri
 // written structure file, in file order.
 std::vector<int> element_ids(const std::string& qor, const std::string& head = " BEAM ") {
     std::vector<int> ids;
-    for (const std::string& line : lines_starting(qor, head)) ids.push_back(std::stoi(line.substr(head.size(), 14)));
+    for (const std::string& line : shrink_lines_starting(qor, head)) ids.push_back(std::stoi(line.substr(head.size(), 14)));
     return ids;
 }
 
@@ -100,7 +100,7 @@ TEST_F(ShrinkRun, TheExtractExample) {
     reads_back();
 }
 
-struct KindCase {
+struct ShrinkKindCase {
     const char* record;
     std::vector<int> beams;
 };
@@ -109,7 +109,7 @@ struct KindCase {
 // -22.5, -7.5 and y = ±5, braces 31 (0, 0, -45), 32 (0, 0, -37.5), 33 (0, 0,
 // -15), deck legs 41 (0, -5, 5) and 42 (0, 5, 5).
 TEST_F(ShrinkRun, EachRegion) {
-    const KindCase cases[] = {
+    const ShrinkKindCase cases[] = {
         {"EXTRACT 7 0 0 -20 30", {12, 13, 14, 22, 23, 24, 31, 32, 33, 41, 42}},
         {"EXTRACT -7 0 0 -20 30", {11, 21}},
         // The sector through 0 degrees about x (angle from z towards y):
@@ -126,12 +126,12 @@ TEST_F(ShrinkRun, EachRegion) {
         // Nothing flagged: nothing changes and nothing is reported.
         {"EXTRACT -7 0 0 100 1", {11, 12, 13, 14, 21, 22, 23, 24, 31, 32, 33, 41, 42}},
     };
-    for (const KindCase& c : cases) {
+    for (const ShrinkKindCase& c : cases) {
         SCOPED_TRACE(c.record);
         ASSERT_EQ(run(std::string("QOR\n") + c.record + "\n", "jacket.fem"), 0) << file("run1.out");
         EXPECT_EQ(element_ids(file("run1_qor.fem")), c.beams);
     }
-    EXPECT_TRUE(lines_starting(file("run1.out"), " NUMBER OF").empty());
+    EXPECT_TRUE(shrink_lines_starting(file("run1.out"), " NUMBER OF").empty());
 }
 
 // MERGELEM 24 1: the strip of ten plates becomes plate 1 from node 1 to 11
@@ -157,7 +157,7 @@ TEST_F(ShrinkRun, SeamNodesFixed) {
         EXPECT_EQ(element_ids(qor, " QUADSHEL"), (std::vector<int>{1}));
         EXPECT_EQ(element_ids(qor), (std::vector<int>{20}));
         const std::string code = fix ? "   1 1 1 1 1 1" : "";
-        EXPECT_EQ(lines_starting(qor, " NODE "),
+        EXPECT_EQ(shrink_lines_starting(qor, " NODE "),
                   (std::vector<std::string>{" NODE              1        0.00000        0.00000        0.00000",
                                             " NODE              6        5.00000        0.00000        0.00000" + code,
                                             " NODE             11       10.00000        0.00000        0.00000",
@@ -201,7 +201,7 @@ TEST_F(ShrinkRun, TheShripropExample) {
             << title;
 }
 
-struct Refusal {
+struct ShrinkRefusal {
     const char* ctl;                 // the control file
     const char* model;
     std::vector<std::string> lines;  // the last lines of the failure before PROSES's
@@ -211,7 +211,7 @@ TEST_F(ShrinkRun, Refusals) {
     const std::string proshr = " * ERROR   IN ROUTINE PROSHR *";
     const std::string few = "   Too few parameters specified !              ";
     const std::string none = "   No elements left after limitation of the model";
-    const Refusal cases[] = {
+    const ShrinkRefusal cases[] = {
         {"QOR\nMERGELEM 24\n", "strip.fem",
          {"", "", " * ERROR   IN ROUTINE Merge_Elm *", "", "", "   Error during processing of *MERGELEM* input ", few}},
         {"QOR\nSHRINK 0.5\n", "jacket.fem",
@@ -226,14 +226,14 @@ TEST_F(ShrinkRun, Refusals) {
          {"", "", "   Illegal Element Topology for Element:          1",
           "   Distance between node 1 and 2 is too small"}},
     };
-    for (const Refusal& c : cases) {
+    for (const ShrinkRefusal& c : cases) {
         SCOPED_TRACE(c.ctl);
         EXPECT_EQ(run(c.ctl, c.model), 1);
         EXPECT_FALSE(exists("run1_qor.fem"));
         std::string tail;
         for (const std::string& line : c.lines) tail += line + "\n";
         tail += "\n\n * ERROR   IN ROUTINE PROSES *\n";
-        EXPECT_TRUE(file("run1.out").ends_with(tail + kFailed)) << file("run1.out");
+        EXPECT_TRUE(file("run1.out").ends_with(tail + kShrinkFailed)) << file("run1.out");
     }
 }
 

@@ -23,7 +23,7 @@ using testing::TamlorContents;
 // The answers of the example after the database name: negative
 // orientation, mudline 0, both factors 1, no id offset, structure-file
 // records, the output named after the database, no echo.
-const std::string kAnswers = "NEG\n0.0\n1.0\n1.0\n0\n2\n\nN\n";
+const std::string kSoilAnswers = "NEG\n0.0\n1.0\n1.0\n0\n2\n\nN\n";
 
 class SoilConversion : public testing::ProgramRun {
 protected:
@@ -34,7 +34,7 @@ protected:
         dir_.write("ctl.fem", "TAML2PLX\n");
         return run_program("1", "ctl\n" + answers);
     }
-    testing::ProgramResult convert(const TamlorContents& contents, const std::string& answers = "N\nsoil.tdb\n" + kAnswers) {
+    testing::ProgramResult convert(const TamlorContents& contents, const std::string& answers = "N\nsoil.tdb\n" + kSoilAnswers) {
         return convert_bytes(testing::tamlor_database(contents), answers);
     }
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -132,7 +132,7 @@ TEST_F(SoilConversion, NoDatabaseNameEndsTheRunWithNothingWritten) {
     EXPECT_FALSE(has(r.out, "Orientation"));
 }
 
-struct Refusal {
+struct SoilRefusal {
     std::string name;
     std::string bytes;                // the database
     std::string answers;              // after the control prefix
@@ -154,8 +154,8 @@ TEST_F(SoilConversion, Refusals) {
     // old layout read as new; the file cut inside the general record.
     std::string unequal = testing::framed(recs[0]) + testing::framed(recs[1]) + testing::framed(recs[2], 92, 93);
     const std::string cut = db.substr(0, db.size() - 20);
-    const std::string std_answers = "N\nsoil.tdb\n" + kAnswers;
-    const Refusal cases[] = {
+    const std::string std_answers = "N\nsoil.tdb\n" + kSoilAnswers;
+    const SoilRefusal cases[] = {
         {"too many layers", counts(81, 0, 4), std_answers,
          {"***Error: Max Layers exeeded! ", "          Max availabe       : 80", "          Actual layers      : 81",
           "  Conversion Feiled!   "}},
@@ -179,7 +179,7 @@ TEST_F(SoilConversion, Refusals) {
         {"two diameters of one profile", spec_with([](TamlorContents& s) { s.diam = {2.5, 2.5004}; }), std_answers,
          {"***Error: Diameters    2.500 and    2.500 give the same soil profile id    2500"}},
     };
-    for (const Refusal& c : cases) {
+    for (const SoilRefusal& c : cases) {
         SCOPED_TRACE(c.name);
         const testing::ProgramResult r = convert_bytes(c.bytes, c.answers);
         EXPECT_EQ(r.code, 1);

@@ -21,7 +21,7 @@ using testing::Lines;
 using testing::matches_golden;
 using testing::split_lines;
 
-constexpr const char* kBanner = "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======";
+constexpr const char* kStaadBanner = "  ======    S T A A D     C O N V E R T I O N     F A I L E D    ======";
 
 class StaadEndToEnd : public testing::ProgramRun {
 protected:
@@ -93,7 +93,7 @@ TEST_F(StaadEndToEnd, TheShedAndTheUserProfileTable) {
     const std::string said = "   MEMBER PROPERTY on line 48 not read: TABLE ST ISMB125 (the reason is on the print file)\n";
     EXPECT_TRUE(contains(r.out, said)) << r.out;
     EXPECT_TRUE(contains(out, said));
-    EXPECT_TRUE(contains(out, kBanner));
+    EXPECT_TRUE(contains(out, kStaadBanner));
     EXPECT_FALSE(exists("run1_qor.fem"));
 
     copy("staad/user_prof_ismb.txt", "user_prof.txt");
@@ -242,7 +242,7 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
         EXPECT_EQ(r.code, 1) << c.text;
         const Lines out = split_lines(file("run1.out"));
         EXPECT_NE(std::find(out.begin(), out.end(), c.line), out.end()) << c.text;
-        EXPECT_NE(std::find(out.begin(), out.end(), kBanner), out.end()) << c.text;
+        EXPECT_NE(std::find(out.begin(), out.end(), kStaadBanner), out.end()) << c.text;
         EXPECT_FALSE(exists("run1_qor.fem")) << c.text;
     }
 }

@@ -22,35 +22,35 @@ namespace {
 using testing::Lines;
 
 // The print unit, under the name of the routines' argument.
-constexpr int kLpu = testing::kPrint;
+constexpr int kMergeLpu = testing::kPrint;
 
 using testing::split_lines;
 
 IntArray mstru_of(IntArray iw) {
     int ierr = 0;
-    const std::int64_t p = ARGTIP(iw, "MSTRU", kLpu, ierr);
+    const std::int64_t p = ARGTIP(iw, "MSTRU", kMergeLpu, ierr);
     return iw.subspan(static_cast<std::size_t>(p - 1), kMstruWords);
 }
 void put(IntArray iw, std::string_view name, std::int64_t v) {
     int ierr = 0;
-    PTSTRU(mstru_of(iw), name, static_cast<Word>(v), kLpu, ierr);
+    PTSTRU(mstru_of(iw), name, static_cast<Word>(v), kMergeLpu, ierr);
     ASSERT_EQ(ierr, 0);
 }
 std::int64_t get(IntArray iw, std::string_view name) {
     int ierr = 0;
-    return GTSTRU(mstru_of(iw), name, kLpu, ierr);
+    return GTSTRU(mstru_of(iw), name, kMergeLpu, ierr);
 }
 IntArray ints(IntArray iw, std::string_view name) {
     int ierr = 0;
-    const std::int64_t p = ARGTIP(iw, name, kLpu, ierr);
-    const std::int64_t n = ARSIZE(iw, name, kLpu, ierr);
+    const std::int64_t p = ARGTIP(iw, name, kMergeLpu, ierr);
+    const std::int64_t n = ARSIZE(iw, name, kMergeLpu, ierr);
     EXPECT_EQ(ierr, 0) << name;
     return iw.subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
 }
 RealView reals(IntArray iw, std::string_view name) {
     int ierr = 0;
-    const std::int64_t p = ARGTIP(iw, name, kLpu, ierr);
-    const std::int64_t n = ARSIZE(iw, name, kLpu, ierr);
+    const std::int64_t p = ARGTIP(iw, name, kMergeLpu, ierr);
+    const std::int64_t n = ARSIZE(iw, name, kMergeLpu, ierr);
     EXPECT_EQ(ierr, 0) << name;
     return RealView(iw, p, n);
 }
@@ -69,12 +69,12 @@ std::vector<double> first_reals(IntArray iw, std::string_view name, std::int64_t
 // fixed units and limits.
 void open_model(IntArray iw) {
     int ierr = 0;
-    open_main_work_array(iw, static_cast<std::int64_t>(iw.size()), kLpu, ierr);
+    open_main_work_array(iw, static_cast<std::int64_t>(iw.size()), kMergeLpu, ierr);
     std::int64_t p = 0;
-    ARBOOK(iw, "MSTRU", p, kMstruWords, "STRU", "IN", kLpu, ierr);
-    STROPN(mstru_of(iw), kMstruWords, 1, 1, kLpu, ierr);
+    ARBOOK(iw, "MSTRU", p, kMstruWords, "STRU", "IN", kMergeLpu, ierr);
+    STROPN(mstru_of(iw), kMstruWords, 1, 1, kMergeLpu, ierr);
     TitleLines title;
-    INISES(mstru_of(iw), title, kLpu, ierr);
+    INISES(mstru_of(iw), title, kMergeLpu, ierr);
     ASSERT_EQ(ierr, 0);
 }
 
@@ -108,8 +108,8 @@ void build(IntArray iw, const SubModel& m) {
     put(iw, "NLDCS", nlc);
     if (m.mxgepr > 0) put(iw, "MXGEPR", m.mxgepr);
     int ierr = 0;
-    SESMAN(iw, RealView(iw), mstru_of(iw), kLpu, ierr);
-    ASSERT_EQ(ierr, 0) << unit_take(kLpu);
+    SESMAN(iw, RealView(iw), mstru_of(iw), kMergeLpu, ierr);
+    ASSERT_EQ(ierr, 0) << unit_take(kMergeLpu);
     for (std::int64_t i = 0; i < nnp; ++i) {
         iw_at(ints(iw, "MNPEX"), i + 1) = m.node_ids[static_cast<std::size_t>(i)];
         for (int k = 0; k < 3; ++k) reals(iw, "TCOORD").set(3 * i + k + 1, m.nodes[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
@@ -146,7 +146,7 @@ void build(IntArray iw, const SubModel& m) {
 // reader pass leaves it.
 struct Merge {
     explicit Merge(const std::vector<SubModel>& subs) {
-        unit_capture(kLpu);
+        unit_capture(kMergeLpu);
         unit_capture(kTerminalOut);
         IntArray iw = wa.words();
         open_model(iw);
@@ -155,10 +155,10 @@ struct Merge {
         put(iw, "ITMERG", 1000);  // 0.001
         int ierr = 0;
         std::int64_t pos = 0;
-        ARBOOK(iw, "MPSUB", pos, n + 1, "SCRA", "IN", kLpu, ierr);
+        ARBOOK(iw, "MPSUB", pos, n + 1, "SCRA", "IN", kMergeLpu, ierr);
         const std::int64_t lrwl = ARSPAC(iw) / 4;
         std::int64_t prwl = 0;
-        ARBOOK(iw, "RWL", prwl, lrwl, "SCRA", "DP", kLpu, ierr);
+        ARBOOK(iw, "RWL", prwl, lrwl, "SCRA", "DP", kMergeLpu, ierr);
         iw_at(ints(iw, "MPSUB"), 1) = 1;
         for (std::int64_t k = 1; k <= n; ++k) {
             const std::int64_t start = iw_at(ints(iw, "MPSUB"), k);
@@ -166,16 +166,16 @@ struct Merge {
             build(sub, subs[static_cast<std::size_t>(k - 1)]);
             const std::int64_t used = DMSPAR(sub, 5);
             iw_at(ints(iw, "MPSUB"), k + 1) = static_cast<Word>(start + used / 2);
-            mrg200(sub, iw, 1, kLpu, ierr);
-            EXPECT_EQ(ierr, 0) << unit_take(kLpu);
+            mrg200(sub, iw, 1, kMergeLpu, ierr);
+            EXPECT_EQ(ierr, 0) << unit_take(kMergeLpu);
         }
-        SESMAN(iw, RealView(iw), mstru_of(iw), kLpu, ierr);
-        EXPECT_EQ(ierr, 0) << unit_take(kLpu);
+        SESMAN(iw, RealView(iw), mstru_of(iw), kMergeLpu, ierr);
+        EXPECT_EQ(ierr, 0) << unit_take(kMergeLpu);
     }
     ~Merge() { unit_close_all(); }
     int run() {
         int ierr = 0;
-        mrg100(wa.words(), RealView(wa.words()), kLpu, ierr);
+        mrg100(wa.words(), RealView(wa.words()), kMergeLpu, ierr);
         return ierr;
     }
     IntArray iw() { return wa.words(); }
@@ -209,7 +209,7 @@ SubModel frame_b() {
 
 TEST(SubstructureMerge, TwoSubModelsAppendedShiftedAndJoined) {
     Merge m({frame_a(), frame_b()});
-    ASSERT_EQ(m.run(), 0) << unit_take(kLpu);
+    ASSERT_EQ(m.run(), 0) << unit_take(kMergeLpu);
     IntArray iw = m.iw();
     EXPECT_EQ(get(iw, "NNP"), 4);
     EXPECT_EQ(get(iw, "NEL"), 3);
@@ -232,7 +232,7 @@ TEST(SubstructureMerge, TwoSubModelsAppendedShiftedAndJoined) {
     const RealView conloa = reals(iw, "CONLOA");
     EXPECT_DOUBLE_EQ(conloa[6 * 2 + 3], -8.0);             // case 1, node 103
     EXPECT_DOUBLE_EQ(conloa[6 * (4 + 3) + 3], 7.0);        // case 2, node 202
-    EXPECT_EQ(split_lines(unit_take(kLpu)),
+    EXPECT_EQ(split_lines(unit_take(kMergeLpu)),
               (Lines{" ---------------------------------------",
                      " Size before merge       :          5",
                      " New size whole model    :          4", " ",
@@ -244,7 +244,7 @@ TEST(SubstructureMerge, NarrowerGeometryRowsAreWidened) {
     SubModel a = frame_a();
     a.mxgepr = 40;
     Merge m({frame_b(), a});
-    ASSERT_EQ(m.run(), 0) << unit_take(kLpu);
+    ASSERT_EQ(m.run(), 0) << unit_take(kMergeLpu);
     IntArray iw = m.iw();
     EXPECT_EQ(get(iw, "MXGEPR"), 99);
     const std::vector<double> rows = first_reals(iw, "TCRGEO", 2 * 99);
@@ -262,7 +262,7 @@ TEST(SubstructureMerge, EmptySubModelAddsNothing) {
     empty.material_id = 3;
     empty.geometry_id = 3;
     Merge m({frame_a(), empty, frame_b()});
-    ASSERT_EQ(m.run(), 0) << unit_take(kLpu);
+    ASSERT_EQ(m.run(), 0) << unit_take(kMergeLpu);
     IntArray iw = m.iw();
     EXPECT_EQ(get(iw, "NEL"), 3);
     EXPECT_EQ(first(iw, "MPMNPC", 4), (std::vector<Word>{1, 3, 5, 7}));
@@ -274,7 +274,7 @@ TEST(SubstructureMerge, CollidingIdsAreAnError) {
     b.node_ids = {201, 102};
     Merge m({frame_a(), b});
     EXPECT_EQ(m.run(), -1);
-    const Lines lines = split_lines(unit_take(kLpu));
+    const Lines lines = split_lines(unit_take(kMergeLpu));
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
               (Lines{"   Id used by two sub-structures in MNPEX :        102", "",
@@ -305,9 +305,9 @@ TEST(SubstructureMerge, SubStructureRecords) {
                mfirst, mlast, 100, ierr);
         std::vector<Word> msubst(2000);
         std::vector<double> tsubst(12);
-        unit_capture(kLpu);
-        Pro_Sub_Stru(RealView(recs), mfirst, mlast, 1, msubst, RealView(tsubst), kLpu, ierr);
-        const Lines lines = split_lines(unit_take(kLpu));
+        unit_capture(kMergeLpu);
+        Pro_Sub_Stru(RealView(recs), mfirst, mlast, 1, msubst, RealView(tsubst), kMergeLpu, ierr);
+        const Lines lines = split_lines(unit_take(kMergeLpu));
         EXPECT_EQ(ierr, c.ierr) << c.values.size();
         if (c.ierr == 0) {
             EXPECT_EQ(msubst[0], 3 + (c.values[0] == 7 ? 4 : 0));
@@ -339,16 +339,16 @@ TEST(SubstructureMerge, SmallRoutines) {
 
     std::vector<Word> ids{5, -5, 0, 7};
     int ierr = 0;
-    MRG_SHIFTID(ids, 4, 100, kLpu, ierr);
+    MRG_SHIFTID(ids, 4, 100, kMergeLpu, ierr);
     EXPECT_EQ(ids, (std::vector<Word>{105, -105, 0, 107}));
-    unit_capture(kLpu);
-    MRG_SHIFTID(ids, 4, 2'147'483'600, kLpu, ierr);
+    unit_capture(kMergeLpu);
+    MRG_SHIFTID(ids, 4, 2'147'483'600, kMergeLpu, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(ids, (std::vector<Word>{105, -105, 0, 107}));  // unchanged
 
     std::vector<Word> melloc{1, 2, 0}, meltyp{15, 18, 15};
     ierr = 0;
-    MRG_SHIFTLOC(3, 10, 20, melloc, meltyp, kLpu, ierr);
+    MRG_SHIFTLOC(3, 10, 20, melloc, meltyp, kMergeLpu, ierr);
     EXPECT_EQ(melloc, (std::vector<Word>{11, 22, 0}));
 
     std::vector<double> tmapa(2 * 6, 0.0);
@@ -356,7 +356,7 @@ TEST(SubstructureMerge, SmallRoutines) {
     tmapa[1] = 0.4;
     tmapa[6] = 3.0;
     std::vector<Word> matyp{3, 1};
-    MRG_UpdMref(2, RealView(tmapa), 6, matyp, 10, kLpu, ierr);
+    MRG_UpdMref(2, RealView(tmapa), 6, matyp, 10, kMergeLpu, ierr);
     EXPECT_EQ(tmapa[0], 11.0);
     EXPECT_EQ(tmapa[1], 0.4);
     EXPECT_EQ(tmapa[6], 3.0);
@@ -367,10 +367,10 @@ TEST(SubstructureMerge, SmallRoutines) {
     ls[2] = 1.0;
     ls[6 + 2] = 1.0;
     ierr = 0;
-    mrg_load(2, 1, RealView(lp), mexp, 1, 2, RealView(ls), mexs, idp, ids2, kLpu, ierr);
+    mrg_load(2, 1, RealView(lp), mexp, 1, 2, RealView(ls), mexs, idp, ids2, kMergeLpu, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(lp[6 + 2], 1.0);
-    EXPECT_EQ(split_lines(unit_take(kLpu)).back(), "   Exceeding total number of loadcases:          2");
+    EXPECT_EQ(split_lines(unit_take(kMergeLpu)).back(), "   Exceeding total number of loadcases:          2");
     unit_close_all();
 }
 
@@ -384,12 +384,12 @@ TEST(SubstructureMerge, OwnIdOffsetsOnly) {
     put(parent, "ISUTRA", 1);
     int ierr = 0;
     std::int64_t p = 0;
-    ARBOOK(sub, "MNUMB", p, kIdentifierSlots, "SKIP", "IN", kLpu, ierr);
+    ARBOOK(sub, "MNUMB", p, kIdentifierSlots, "SKIP", "IN", kMergeLpu, ierr);
     for (int k = 0; k < kIdentifierSlots; ++k) iw_at(sub, p + k) = 0;
     iw_at(sub, p + KEYIDX("ID_ADD_N") - 1) = 1;
     put(sub, "IDADDN", 5000);
     put(sub, "IDADDE", 7000);  // the ID_ADD_A default of an earlier run: not its own
-    Mrg_Ini3(sub, parent, kLpu, ierr);
+    Mrg_Ini3(sub, parent, kMergeLpu, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(get(sub, "IDADDN"), 5000);
     EXPECT_EQ(get(sub, "IDADDE"), 200000);

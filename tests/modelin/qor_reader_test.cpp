@@ -31,7 +31,7 @@ std::vector<double> reals(QorModel& q, std::string_view name, std::int64_t from,
 
 // A small model with a record of most kinds the reader passes to its
 // parsers, in an order unlike the reader's.
-constexpr std::string_view kModel =
+constexpr std::string_view kReaderModel =
     "HEAD    reader test\n"
     "        two lines\n"
     "        of heading\n"
@@ -77,7 +77,7 @@ constexpr std::string_view kModel =
 TEST_F(QorReaderTest, ReadsEveryArrayOfASmallModel) {
     // Load strides of the sizing above the counts: the reader lays the load
     // arrays out again with the counts.
-    QorModel q(kModel, 2, 3);
+    QorModel q(kReaderModel, 2, 3);
     ASSERT_EQ(q.read(), 0) << ::testing::PrintToString(take_lines(kPrint));
     EXPECT_TRUE(take_lines(kPrint).empty());
     EXPECT_EQ(q.model.get("NNP"), 10);
@@ -140,7 +140,7 @@ TEST_F(QorReaderTest, ReadsEveryArrayOfASmallModel) {
 }
 
 TEST_F(QorReaderTest, EquipmentMassesGoToTheNodesForOtherOutput) {
-    QorModel q(kModel);
+    QorModel q(kReaderModel);
     q.model.put("iForm", 8);
     ASSERT_EQ(q.read(), 0);
     for (std::int64_t node : {2, 3, 4, 5})
@@ -148,14 +148,14 @@ TEST_F(QorReaderTest, EquipmentMassesGoToTheNodesForOtherOutput) {
                   (std::vector<double>{250, 250, 250, 0, 0, 0}))
             << node;
     // A sub-model keeps them in the material.
-    QorModel sub(kModel);
+    QorModel sub(kReaderModel);
     sub.model.put({{"iForm", 8}, {"iSubMod", 1}});
     ASSERT_EQ(sub.read(), 0);
     EXPECT_EQ(reals(sub, "TNMASS", 7, 3), (std::vector<double>{0, 0, 0}));
 }
 
 TEST_F(QorReaderTest, AFailingStepStopsTheReader) {
-    std::string text(kModel);
+    std::string text(kReaderModel);
     text += "BEAM 102 1 77 3 11\n";  // node 77 does not exist
     QorModel q(text);
     EXPECT_EQ(q.read(), -1);

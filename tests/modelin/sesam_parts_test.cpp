@@ -104,8 +104,8 @@ TEST_F(SesamPartsTest, IndexedFinderGivesWhatTheWalkGives) {
 
 // ---- materials ----
 
-struct Table {
-    explicit Table(std::int64_t nma, std::int64_t width = 158)
+struct PartsTable {
+    explicit PartsTable(std::int64_t nma, std::int64_t width = 158)
         : nma(nma), mxmapr(width), mexmat(nma, -1), matyp(nma, -1), tmapa(nma * width, -1.0) {}
     void read(SesamStore& s, int& ierr) {
         SESMAT(nma, s.mfirst(), s.mlast(), s.recs(), mxmapr, mexmat, matyp,
@@ -135,7 +135,7 @@ TEST_F(SesamPartsTest, MaterialKindsTakeSlotsInKindOrder) {
                      card("MISOPL", {7, 2.1e11, 0.3, 0, 7850, 0, 0, 1, 3, 0, 0, 1, 10, 2, 20}) +
                      card("MGSPRNG", spring) + card("MISOSEL", {1, 2.1e11, 0.3, 7850})),
               0);
-    Table t(10);
+    PartsTable t(10);
     int ierr = 0;
     t.read(s, ierr);
     ASSERT_EQ(ierr, 0);
@@ -198,7 +198,7 @@ TEST_F(SesamPartsTest, MaterialErrors) {
         SCOPED_TRACE(c.text);
         SesamStore s;
         ASSERT_EQ(s.read(c.text), 0);
-        Table t(c.nma);
+        PartsTable t(c.nma);
         int ierr = 0;
         t.read(s, ierr);
         Lines expected = head;

@@ -17,7 +17,7 @@ using testing::Lines;
 using testing::MainArray;
 using testing::take_lines;
 
-struct Case {
+struct MergeCase {
     const char* name;
     int itmerg;
     double thickness;  // of the one pipe; 0: no geometry
@@ -27,7 +27,7 @@ struct Case {
 };
 
 TEST(SuperelementMerge, ToleranceAndReport) {
-    const Case cases[] = {
+    const MergeCase cases[] = {
         {"TOLMERGE 1000 merges within 0.001", 1000, 0.02, 0.0009, true, {}},
         {"TOLMERGE 1000 keeps 0.0011 apart", 1000, 0.02, 0.0011, false, {}},
         {"a hundredth of a wall of 0.02", 0, 0.02, 0.00019, true, {}},
@@ -39,7 +39,7 @@ TEST(SuperelementMerge, ToleranceAndReport) {
          {" No section dimension gives the merge tolerance:",
           " 1E-6 of the largest model extent is used :  0.10000E-02"}},
     };
-    for (const Case& c : cases) {
+    for (const MergeCase& c : cases) {
         MainArray m(200000);
         unit_capture(kPrint);
         const double x[12] = {0, 0, 0, c.gap, 0, 0, 1000, 0, 0, 1000 + c.gap, 0, 0};

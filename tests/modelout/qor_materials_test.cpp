@@ -15,7 +15,7 @@ using testing::blanks;
 using testing::kOut;
 using testing::text;
 
-constexpr std::int64_t kWidth = 40;
+constexpr std::int64_t kMaterialWidth = 40;
 
 struct Materials {
     std::vector<Word> ids, types;
@@ -23,14 +23,14 @@ struct Materials {
     void add(Word type, Word id, std::map<int, double> words) {
         types.push_back(type);
         ids.push_back(id);
-        rows.resize(rows.size() + kWidth, 0.0);
-        for (auto [k, v] : words) rows[rows.size() - kWidth + static_cast<std::size_t>(k - 1)] = v;
+        rows.resize(rows.size() + kMaterialWidth, 0.0);
+        for (auto [k, v] : words) rows[rows.size() - kMaterialWidth + static_cast<std::size_t>(k - 1)] = v;
     }
     int write() {
         const auto n = static_cast<std::int64_t>(ids.size());
         std::vector<Word> scratch(ids.size()), ranks(ids.size());
         int ierr = 0;
-        KWRMAT(n, kWidth, ids, types, RealView(std::span<double>(rows)), scratch, ranks, kOut,
+        KWRMAT(n, kMaterialWidth, ids, types, RealView(std::span<double>(rows)), scratch, ranks, kOut,
                ierr);
         return ierr;
     }

@@ -237,7 +237,7 @@ void fill_small(Work& w) {
     w.set("ICEGR", {'B', 'e', 'a', 'm', 's'});
 }
 
-const std::string kBeamCaption =
+const std::string kWriterBeamCaption =
     "'            Elem ID     np1      np2   material   geom    lcoor    ecc1    ecc2";
 
 std::vector<std::string> model_lines() {
@@ -251,10 +251,10 @@ std::vector<std::string> model_lines() {
         " NODE              3       10.00000       10.00000        0.00000",
         " NODE              4        0.00000       10.00000        0.00000",
         " NODE              5        0.00000        0.00000        0.00000",
-        "'", kBeamCaption,
+        "'", kWriterBeamCaption,
         " BEAM             1        1        2        7      100",
         " BEAM             2        2        3        7      100      41     502       0",
-        "'", "' *** Warning ! Beams with Zero Length ****", kBeamCaption,
+        "'", "' *** Warning ! Beams with Zero Length ****", kWriterBeamCaption,
         "#BEAM             3        1        5        7      100",
         "'", "'            Elem ID     np1      np2      np3      np4    mater   geom      ec1    ec2    ec3    ec4 ",
         " QUADSHEL        10        1        2        3        4        7      200",

@@ -19,7 +19,7 @@ using testing::kPrint;
 using testing::Lines;
 using testing::take_lines;
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+RealView conversion_view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
 
 struct TrapCase {
     const char* what;
@@ -38,11 +38,11 @@ TEST(LoadConversion, EndLoadsOfLineLoads) {
     };
     for (const TrapCase& c : cases) {
         std::vector<double> q = c.q, r(12, 0.0);
-        LDTRAP(c.dx, c.dy, c.dz, view(q), view(r));
+        LDTRAP(c.dx, c.dy, c.dz, conversion_view(q), conversion_view(r));
         for (int k = 0; k < 12; ++k) EXPECT_NEAR(r[k], c.expected[k], 1e-12) << c.what << " value " << k + 1;
     }
     std::vector<double> q{0, 0, 1, 0, 0, 0}, r(12, 0.0);
-    LDTRAP(10, 0, 0, view(q), view(r));
+    LDTRAP(10, 0, 0, conversion_view(q), conversion_view(r));
     EXPECT_EQ(r[2], 3.4999999403953552);
     EXPECT_EQ(r[8], 1.5000000596046448);
 }
@@ -57,22 +57,22 @@ TEST(LoadConversion, TheMomentOfAnEccentricEnd) {
     std::vector<double> none(9, 0.0);
     for (std::vector<double>* e : {&matrix, &vector}) {
         std::vector<double> out(12, 0.0);
-        LDTRAN(1, 0, view(t), view(*e), view(none), view(r), view(out));
+        LDTRAN(1, 0, conversion_view(t), conversion_view(*e), conversion_view(none), conversion_view(r), conversion_view(out));
         EXPECT_EQ(out, (std::vector<double>{1, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0}));
     }
     // The transpose of T turns each block.
     std::vector<double> turn{0, 1, 0, -1, 0, 0, 0, 0, 1};  // rows (0,-1,0), (1,0,0), (0,0,1)
     std::vector<double> out(12, 0.0);
-    LDTRAN(0, 0, view(turn), view(none), view(none), view(r), view(out));
+    LDTRAN(0, 0, conversion_view(turn), conversion_view(none), conversion_view(none), conversion_view(r), conversion_view(out));
     EXPECT_EQ(out, (std::vector<double>{0, -1, 0, 0, 0, 0, 0, -2, 0, 0, 0, 0}));
 
     double ex = 0, ey = 0, ez = 0;
-    LDCOMP(view(matrix), 9, ex, ey, ez);
+    LDCOMP(conversion_view(matrix), 9, ex, ey, ez);
     EXPECT_EQ((std::vector<double>{ex, ey, ez}), (std::vector<double>{0, 0, 1}));
     std::vector<double> small{4, 5, 6, 1e-11, 0, 0, 0, 0, 0};
-    LDCOMP(view(small), 9, ex, ey, ez);
+    LDCOMP(conversion_view(small), 9, ex, ey, ez);
     EXPECT_EQ((std::vector<double>{ex, ey, ez}), (std::vector<double>{4, 5, 6}));
-    LDCOMP(view(matrix), 3, ex, ey, ez);
+    LDCOMP(conversion_view(matrix), 3, ex, ey, ez);
     EXPECT_EQ((std::vector<double>{ex, ey, ez}), (std::vector<double>{0, -1, 0}));
 }
 
@@ -84,7 +84,7 @@ TEST(LoadConversion, LineLoadsOfFlaggedBeamsGoToTheirEnds) {
     std::vector<double> disloa{0, 0, -1, 0, 0, -1, 0, 0, -2, 0, 0, -2};
     std::vector<double> conloa(18, 0.0);
     int ierr = 0;
-    LDTNOD_2(2, 3, 1, 1, melecc, iflag, meltyp, mnpc, mpmnpc, view(x), view(ecc), view(disloa), view(conloa), 0,
+    LDTNOD_2(2, 3, 1, 1, melecc, iflag, meltyp, mnpc, mpmnpc, conversion_view(x), conversion_view(ecc), conversion_view(disloa), conversion_view(conloa), 0,
              kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<double>(disloa.begin(), disloa.begin() + 6), std::vector<double>(6, 0.0));
@@ -96,7 +96,7 @@ TEST(LoadConversion, LineLoadsOfFlaggedBeamsGoToTheirEnds) {
     EXPECT_EQ(conloa[14], 0.0);
 
     // A count other than the flagged beams found.
-    LDTNOD_2(2, 3, 1, 2, melecc, iflag, meltyp, mnpc, mpmnpc, view(x), view(ecc), view(disloa), view(conloa), 0,
+    LDTNOD_2(2, 3, 1, 2, melecc, iflag, meltyp, mnpc, mpmnpc, conversion_view(x), conversion_view(ecc), conversion_view(disloa), conversion_view(conloa), 0,
              kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     // The printer does not know the number -1 and says so.
@@ -117,7 +117,7 @@ TEST(LoadConversion, NodalLoadsMoveToTheNearestKeptNode) {
     std::vector<Word> flags{0, 1, 1}, pairs(6, 0);
     std::int64_t npair = 0;
     int ierr = 0;
-    LdCon2(1, view(conloa), view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
+    LdCon2(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(npair, 1);
     EXPECT_EQ(pairs[0], 1);
@@ -130,13 +130,13 @@ TEST(LoadConversion, NodalLoadsMoveToTheNearestKeptNode) {
     conloa.assign(18, 0.0);
     conloa[0] = 3.0;
     flags = {1, 1, 1};
-    LdCon2(1, view(conloa), view(x), 3, flags, npair, pairs, 1, kPrint, ierr);
+    LdCon2(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 1, kPrint, ierr);
     EXPECT_EQ(conloa[6], 3.0);
     EXPECT_EQ(conloa[0], 0.0);
 
     // No kept node.
     flags = {0, 0, 0};
-    LdCon2(1, view(conloa), view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
+    LdCon2(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN LdCon2 ***"}));
     unit_close(kPrint);
@@ -164,12 +164,12 @@ TEST(LoadConversion, TheNearestKeptNodeAsEveryNodeComparedGivesIt) {
     std::vector<Word> pairs(2 * n, 0);
     std::int64_t npair = 0;
     int ierr = 0;
-    LdCon2(1, view(conloa), view(x), n, flags, npair, pairs, 0, kPrint, ierr);
+    LdCon2(1, conversion_view(conloa), conversion_view(x), n, flags, npair, pairs, 0, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     std::int64_t p = 0;
     for (std::int64_t i = 1; i <= n; ++i) {
         if (flags[i - 1] == 1) continue;
-        const std::int64_t expected = NEARPT(view(x).from(3 * (i - 1) + 1), view(x), n, flags);
+        const std::int64_t expected = NEARPT(conversion_view(x).from(3 * (i - 1) + 1), conversion_view(x), n, flags);
         ASSERT_LT(p, npair);
         EXPECT_EQ(pairs[2 * p], i);
         EXPECT_EQ(pairs[2 * p + 1], expected) << "node " << i;

@@ -16,7 +16,7 @@ using testing::kPrint;
 using testing::Lines;
 using testing::take_lines;
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+RealView region_view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
 
 // Five two-node elements along x: element i from (2i-2, 0, 0) to (2i-1, 0,
 // 0), centre x = 2i - 1.5; element 3 has an offset (0, 0, 4) at its first
@@ -36,7 +36,7 @@ struct Row {
     }
     std::vector<Word> flags(std::vector<double> region, int& ierr) {
         std::vector<Word> f(5, 7);
-        EXTREL(view(region), 5, mnpc, mpmnpc, melecc, view(x), view(ecc), f, kPrint, ierr);
+        EXTREL(region_view(region), 5, mnpc, mpmnpc, melecc, region_view(x), region_view(ecc), f, kPrint, ierr);
         return f;
     }
 };
@@ -102,7 +102,7 @@ TEST(RegionSelection, KindsOutsideTheTableAndBadLists) {
     // No elements: nothing happens.
     std::vector<Word> none;
     std::vector<double> box{1, 0, 0, 0, 1, 1, 1};
-    EXTREL(view(box), 0, row.mnpc, row.mpmnpc, row.melecc, view(row.x), view(row.ecc), none, kPrint, ierr = 0);
+    EXTREL(region_view(box), 0, row.mnpc, row.mpmnpc, row.melecc, region_view(row.x), region_view(row.ecc), none, kPrint, ierr = 0);
     EXPECT_EQ(ierr, 0);
     unit_close(kPrint);
 }
@@ -111,7 +111,7 @@ TEST(RegionSelection, AnElementWithoutNodesIsNeverInside) {
     std::vector<double> x{0, 0, 0}, ecc(9, 0.0), list{-3, 2, 1, 2};
     std::vector<Word> mnpc{1}, mpmnpc{1, 2, 2}, melecc{0}, flags(2, 5);
     int ierr = 0;
-    EXTREL(view(list), 2, mnpc, mpmnpc, melecc, view(x), view(ecc), flags, kPrint, ierr);
+    EXTREL(region_view(list), 2, mnpc, mpmnpc, melecc, region_view(x), region_view(ecc), flags, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(flags, (std::vector<Word>{1, 0}));
 }
@@ -131,15 +131,15 @@ TEST(RegionSelection, PointTestsAtTheirEdges) {
     };
     for (const PointCase& c : tube) {
         std::vector<double> x = c.point;
-        EXPECT_EQ(INCYLR(view(p1), view(p2), view(x), c.what == std::string("inside the inner radius") ? 1.0 : 0.0,
+        EXPECT_EQ(INCYLR(region_view(p1), region_view(p2), region_view(x), c.what == std::string("inside the inner radius") ? 1.0 : 0.0,
                          2.0),
                   c.inside)
             << c.what;
     }
     std::vector<double> q{0, 0, 0};
-    EXPECT_EQ(INCYLR(view(p1), view(q), view(q), 0.0, 1.0), 0);  // a tube without length
+    EXPECT_EQ(INCYLR(region_view(p1), region_view(q), region_view(q), 0.0, 1.0), 0);  // a tube without length
     // The sector about x: the angle measured from z towards y.
-    const auto sector = [&](std::vector<double> s, std::vector<double> x) { return INSECT(view(s), view(x)); };
+    const auto sector = [&](std::vector<double> s, std::vector<double> x) { return INSECT(region_view(s), region_view(x)); };
     EXPECT_EQ(sector({0, 1, 300, 60}, {0.5, 0, 1}), 1);                  // 0 degrees
     EXPECT_EQ(sector({0, 1, 300, 60}, {0.5, -0.5, 0.8660254}), 1);       // -30 = 330 degrees
     EXPECT_EQ(sector({0, 1, 300, 60}, {0.5, 1, 0}), 0);                  // 90 degrees
@@ -148,26 +148,26 @@ TEST(RegionSelection, PointTestsAtTheirEdges) {
     EXPECT_EQ(sector({0, 1, 0, 360}, {1.5, 0, 1}), 0);                   // beyond x
     EXPECT_EQ(sector({0, 1, 30, 120}, {1, 1, 0}), 1);                    // on the x bound
     std::vector<double> c{1, 1, 1}, inside{1, 1, 2.00005}, outside{1, 1, 2.001};
-    EXPECT_EQ(INSPHR(view(c), 1.0, view(inside)), 1);
-    EXPECT_EQ(INSPHR(view(c), 1.0, view(outside)), 0);
+    EXPECT_EQ(INSPHR(region_view(c), 1.0, region_view(inside)), 1);
+    EXPECT_EQ(INSPHR(region_view(c), 1.0, region_view(outside)), 0);
     std::vector<double> mid{0.99, 0, 5};
-    EXPECT_EQ(INCONE(view(p1), view(p2), view(mid), 2.0, 0.0), 1);
+    EXPECT_EQ(INCONE(region_view(p1), region_view(p2), region_view(mid), 2.0, 0.0), 1);
     mid = {1.01, 0, 5};
-    EXPECT_EQ(INCONE(view(p1), view(p2), view(mid), 2.0, 0.0), 0);
+    EXPECT_EQ(INCONE(region_view(p1), region_view(p2), region_view(mid), 2.0, 0.0), 0);
 }
 
 TEST(RegionSelection, IdListTest) {
     unit_capture(kPrint);
     std::vector<double> list{3, 4, 7.4, 9.6};
     int ierr = 0;
-    EXPECT_EQ(ELMDEF(view(list), 7, kPrint, ierr), 1);
-    EXPECT_EQ(ELMDEF(view(list), 10, kPrint, ierr), 1);
-    EXPECT_EQ(ELMDEF(view(list), 9, kPrint, ierr), 0);
+    EXPECT_EQ(ELMDEF(region_view(list), 7, kPrint, ierr), 1);
+    EXPECT_EQ(ELMDEF(region_view(list), 10, kPrint, ierr), 1);
+    EXPECT_EQ(ELMDEF(region_view(list), 9, kPrint, ierr), 0);
     std::vector<double> empty{0, 5};
-    EXPECT_EQ(ELMDEF(view(empty), 5, kPrint, ierr), 0);
+    EXPECT_EQ(ELMDEF(region_view(empty), 5, kPrint, ierr), 0);
     EXPECT_EQ(ierr, 0);
     std::vector<double> bad{-1, 5};
-    EXPECT_EQ(ELMDEF(view(bad), 5, kPrint, ierr), 0);
+    EXPECT_EQ(ELMDEF(region_view(bad), 5, kPrint, ierr), 0);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN ELMDEF ***"}));
     unit_close(kPrint);

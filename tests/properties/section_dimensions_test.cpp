@@ -14,7 +14,7 @@
 namespace korvane {
 namespace {
 
-using testing::Reals;
+using DimensionReals = testing::Reals;
 
 // Area and second moment of a tube of outer diameter D and wall T.
 double tube_area(double d, double t) { return M_PI / 4.0 * (d * d - (d - 2 * t) * (d - 2 * t)); }
@@ -83,7 +83,7 @@ TEST(GeneralBeamRow, ElasticModuliFromTheDimensions) {
     int ierr = 0;
     GeneralBeamRow w{};
 
-    Reals pipe{0.8, 1.0, 0.1};
+    DimensionReals pipe{0.8, 1.0, 0.1};
     general_beam_row(pipe, 1, w, testing::kPrint, ierr);
     EXPECT_NEAR(w[0], 0.36 * static_cast<double>(0.7853982f), 1e-12);
     EXPECT_DOUBLE_EQ(w[6], w[2] / 0.5);  // Iy / (D/2)
@@ -95,7 +95,7 @@ TEST(GeneralBeamRow, ElasticModuliFromTheDimensions) {
 
     // An unsymmetric profile: the centroid 0.0697 below mid-web, so the top
     // fibre is the farther one; the thickest plate is the lower flange.
-    Reals profile{0.5, 0.01, 0.2, 0.02, 0.3, 0.03};
+    DimensionReals profile{0.5, 0.01, 0.2, 0.02, 0.3, 0.03};
     general_beam_row(profile, 2, w, testing::kPrint, ierr);
     const double e = ((0.45 + 0.02) * 0.004 - (0.45 + 0.03) * 0.009) * 0.5 / 0.0175;
     EXPECT_NEAR(w[0], 0.0175, 1e-15);
@@ -104,7 +104,7 @@ TEST(GeneralBeamRow, ElasticModuliFromTheDimensions) {
     EXPECT_NEAR(w[5], w[1] / 0.03, 1e-15);
 
     // A box: mid-height and mid-width; Wxmin the torsional modulus.
-    Reals box{0.4, 0.012, 0.02, 0.016, 0.3};
+    DimensionReals box{0.4, 0.012, 0.02, 0.016, 0.3};
     general_beam_row(box, 3, w, testing::kPrint, ierr);
     EXPECT_NEAR(w[6], w[2] / 0.2, 1e-15);
     EXPECT_NEAR(w[7], w[3] / 0.15, 1e-15);
@@ -118,7 +118,7 @@ TEST(GeneralBeamRow, ElasticModuliFromTheDimensions) {
 
 TEST(GeneralBeamRow, ASectionThatCannotBeComputedLeavesTheRow) {
     unit_capture(testing::kPrint);
-    Reals pipe{0.0, 1.0, 0.6};  // a wall thicker than half the diameter
+    DimensionReals pipe{0.0, 1.0, 0.6};  // a wall thicker than half the diameter
     GeneralBeamRow w{};
     w.fill(7.0);
     int ierr = 0;

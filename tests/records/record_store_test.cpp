@@ -22,7 +22,7 @@ namespace {
 
 using testing::TempDir;
 
-constexpr int kLun = 8;
+constexpr int kStoreLun = 8;
 // Stand-ins for the terminal and the print file, apart from the real
 // terminal where the parameter-word table reports.
 constexpr int kLto = testing::kTerminalStandIn;
@@ -55,11 +55,11 @@ protected:
         name += std::to_string(++files_);
         name += ".fem";
         const std::string path = dir_.write(name, text);
-        EXPECT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
+        EXPECT_EQ(unit_open_text(kStoreLun, path, OpenStatus::Old), 0);
         int ierr = 0;
-        READIN("f.fem", mnumb_, mfirst_, mlast_, next_, recs(), iquiet, nlines_, kLto, kLpu, kLun,
+        READIN("f.fem", mnumb_, mfirst_, mlast_, next_, recs(), iquiet, nlines_, kLto, kLpu, kStoreLun,
                ierr, sesam);
-        unit_close(kLun);
+        unit_close(kStoreLun);
         return ierr;
     }
 
@@ -393,14 +393,14 @@ TEST_F(RecordStore, LinesAcrossBlocksReadWhole) {
 
     // The views of the same file, against its lines read as copies.
     const std::string path = dir_.write("v.fem", std::string("\xEF\xBB\xBF") + "first\r\n" + text);
-    ASSERT_EQ(unit_open_text(kLun, path, OpenStatus::Old), 0);
-    ASSERT_EQ(unit_open_text(kLun + 1, path, OpenStatus::Old), 0);
+    ASSERT_EQ(unit_open_text(kStoreLun, path, OpenStatus::Old), 0);
+    ASSERT_EQ(unit_open_text(kStoreLun + 1, path, OpenStatus::Old), 0);
     int lines = 0;
     for (;;) {
         std::string_view view;
         std::string copy;
-        const int rc = unit_read_view(kLun, view);
-        ASSERT_EQ(unit_read_line(kLun + 1, copy), rc);
+        const int rc = unit_read_view(kStoreLun, view);
+        ASSERT_EQ(unit_read_line(kStoreLun + 1, copy), rc);
         if (rc != 0) break;
         ++lines;
         ASSERT_EQ(view, copy);
@@ -412,13 +412,13 @@ TEST_F(RecordStore, LinesAcrossBlocksReadWhole) {
     }
     EXPECT_EQ(lines, 40003);
     // A backspace after a view gives the same line again.
-    unit_rewind(kLun);
+    unit_rewind(kStoreLun);
     std::string_view view;
-    ASSERT_EQ(unit_read_view(kLun, view), 0);
-    ASSERT_EQ(unit_read_view(kLun, view), 0);
+    ASSERT_EQ(unit_read_view(kStoreLun, view), 0);
+    ASSERT_EQ(unit_read_view(kStoreLun, view), 0);
     const std::string long_line(view);
-    unit_backspace(kLun);
-    ASSERT_EQ(unit_read_view(kLun, view), 0);
+    unit_backspace(kStoreLun);
+    ASSERT_EQ(unit_read_view(kStoreLun, view), 0);
     EXPECT_EQ(view, long_line);
     EXPECT_EQ(long_line.size(), text.find('\r'));
 }

@@ -46,7 +46,7 @@ Points cyclic_clay_py(double pu, double r) {
 const double kCyclicStiffPu = 96000.0 * (std::exp(-50.0 / 500.0) + sgl(0.1f)) *
                               (sgl(0.6f) * std::exp(-50.0 / 10.0) + sgl(0.4f));
 
-const std::vector<CurveRow> kClayPY = {
+const std::vector<CurveRow> kV1ClayPY = {
     {"static soft clay",
      {1, 1, "P-Y", 2, 1, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 10000000, 0}},
      {{-96000, -10},
@@ -223,7 +223,7 @@ const std::vector<CurveRow> kReese = {
       {1280000, 1.2500000186264515}}},
 };
 
-const std::vector<CurveRow> kClayTZ = {
+const std::vector<CurveRow> kV1ClayTZ = {
     {"alpha not capped, negative Tresf taken as 0.7",
      {1, 1, "T-Z", 10, 1, 18000, 0, 0.05, {17810, 1, 2000, 0.01, 0.5, -1}},
      {{-14072.201630579895, -10},
@@ -302,7 +302,7 @@ const std::vector<CurveRow> kClayTZ = {
       {20250.857419292486, 10}}},
 };
 
-const std::vector<CurveRow> kClayQZ = {
+const std::vector<CurveRow> kV1ClayQZ = {
     {"plugged tip",
      {1, 1, "Q-Z", 20, 1.2, 18000, 0, 0.05, {17810, 1, 20000, 0.01, 0.5, -1, 10000000, 0}},
      {{-0.0508922999382019, -2.400000113993883},
@@ -330,7 +330,7 @@ const std::vector<CurveRow> kClayQZ = {
 // Sand values: Gam, iPlug, Phi, Delta, rNq, QPLim, FMaxUsr, IDyn, iLiqf,
 // fRho, rLamda, rLamdas, iLayer, iEqDepth, TSUBLI1, XL1, DLL, ZSUBLI,
 // ZSUBLI1, Plim, sPeak.
-const std::vector<CurveRow> kSandPY = {
+const std::vector<CurveRow> kV1SandPY = {
     {"diameter 0.5 m: resistance times 0.8",
      {3, 1, "P-Y", 2, 0.5, 19000, 0, 0.025, {19810, 1, 35, 25, 0, 100000000, 0, 0, 0, 0,
                                              0,     0, 0,  0,  0, 0,         0, 0, 0, -1}},
@@ -419,7 +419,7 @@ const std::vector<CurveRow> kSandPY = {
 
 // delta 30 and p0 = 200000 Pa (plugged): f = p0 tan 30 = 115.5 kPa, capped at
 // 81300 Pa without a user limit.
-const std::vector<CurveRow> kSandTZ = {
+const std::vector<CurveRow> kV1SandTZ = {
     {"friction cap 81300 Pa",
      {3, 1, "T-Z", 20, 1, 19810, 0, 0.05, {19810, 1, 35, 30}},
      {{-255411.267, -10},
@@ -443,7 +443,7 @@ const std::vector<CurveRow> kSandTZ = {
       {39360.508142047605, 10}}},
 };
 
-const std::vector<CurveRow> kSandQZ = {
+const std::vector<CurveRow> kV1SandQZ = {
     {"Nq 11.6566 at delta 20",
      {3, 1, "Q-Z", 20, 1.2, 19000, 0, 0.06, {19810, 1, 35, 20, 0, 100000000}},
      {{-0.6057723324378108, -2.400000113993883},
@@ -650,13 +650,13 @@ protected:
     }
 };
 
-TEST_F(V1Curves, ClayPY) { check(kClayPY); }
+TEST_F(V1Curves, ClayPY) { check(kV1ClayPY); }
 TEST_F(V1Curves, ReeseAndWelch) { check(kReese, 1); }
-TEST_F(V1Curves, ClayTZ) { check(kClayTZ); }
-TEST_F(V1Curves, ClayQZ) { check(kClayQZ); }
-TEST_F(V1Curves, SandPY) { check(kSandPY); }
-TEST_F(V1Curves, SandTZ) { check(kSandTZ); }
-TEST_F(V1Curves, SandQZ) { check(kSandQZ); }
+TEST_F(V1Curves, ClayTZ) { check(kV1ClayTZ); }
+TEST_F(V1Curves, ClayQZ) { check(kV1ClayQZ); }
+TEST_F(V1Curves, SandPY) { check(kV1SandPY); }
+TEST_F(V1Curves, SandTZ) { check(kV1SandTZ); }
+TEST_F(V1Curves, SandQZ) { check(kV1SandQZ); }
 TEST_F(V1Curves, SiltPY) { check(kSiltPY); }
 TEST_F(V1Curves, SiltTZ) { check(kSiltTZ); }
 TEST_F(V1Curves, SiltQZ) { check(kSiltQZ); }
@@ -664,13 +664,13 @@ TEST_F(V1Curves, SiltQZ) { check(kSiltQZ); }
 // The sand rate factor exists only in its logarithmic form (iLiqf 0): with
 // another form the factor is 1, as without the rate switch.
 TEST_F(V1Curves, SandRateFactorWithoutItsForm) {
-    Req other_form = kSandPY[3].req;  // cyclic, IDyn 1, iLiqf 0
+    Req other_form = kV1SandPY[3].req;  // cyclic, IDyn 1, iLiqf 0
     other_form.soil[8] = 1;
     Req no_rate = other_form;
     no_rate.soil[7] = 0;
     CurveTable a{}, b{}, c{};
     int na = 0, nb = 0, nc = 0, ierr = 0;
-    API_Soil_V1(kSandPY[3].req.get(), 0, na, a, ierr);
+    API_Soil_V1(kV1SandPY[3].req.get(), 0, na, a, ierr);
     API_Soil_V1(other_form.get(), 0, nb, b, ierr);
     API_Soil_V1(no_rate.get(), 0, nc, c, ierr);
     EXPECT_EQ(ierr, 0);
@@ -691,19 +691,19 @@ TEST_F(V1Curves, Lines) {
     };
     const std::string su = "\n  ***ERROR IN SU INPUT OR CLAY SOIL ID****\n";
     const std::vector<Case> cases = {
-        {&kClayPY[0], 0, "", ""},
-        {&kClayPY[1], 0, "\n  iReese=       0\n" + su, ""},
+        {&kV1ClayPY[0], 0, "", ""},
+        {&kV1ClayPY[1], 0, "\n  iReese=       0\n" + su, ""},
         {&kReese[0], 1, "\n  iReese=       1\n", ""},
-        {&kClayTZ[0], 0, "", ""},
-        {&kClayTZ[2], 0, "",
+        {&kV1ClayTZ[0], 0, "", ""},
+        {&kV1ClayTZ[2], 0, "",
          "\n User Defined SkinFric Limit:       5000.000\n\n"
          "\n SkinFric Limit:       5000.000\n\n"},
-        {&kSandPY[4], 0, "\n  ***** PLIM FOR SAND IS SET****\n", ""},
-        {&kSandTZ[0], 0, "", "\n\n SkinFric Limit:      81300.000\n\n\n"},
-        {&kSandTZ[1], 0, "",
+        {&kV1SandPY[4], 0, "\n  ***** PLIM FOR SAND IS SET****\n", ""},
+        {&kV1SandTZ[0], 0, "", "\n\n SkinFric Limit:      81300.000\n\n\n"},
+        {&kV1SandTZ[1], 0, "",
          "\n\n **** User Defined Skin Fric Limit **\n\n\n"
          "\n\n SkinFric Limit:      60000.000\n\n\n"},
-        {&kSandTZ[2], 0, "", "\n\n **** User Defined Skin Fric Limit **\n\n\n"},
+        {&kV1SandTZ[2], 0, "", "\n\n **** User Defined Skin Fric Limit **\n\n\n"},
         {&kSiltPY[3], 0, "\n  ***** PLIM FOR SAND IS SET****\n", ""},
     };
     for (const Case& c : cases) {
@@ -724,7 +724,7 @@ TEST_F(V1Curves, Lines) {
     // The strength warnings: soft clay above 100 kPa, stiff clay below it
     // (both stiff generators); the curve is still made.
     for (int ireese : {0, 1}) {
-        Req stiff = kClayTZ[0].req;
+        Req stiff = kV1ClayTZ[0].req;
         stiff.ksoil = 2;
         int np = 0, ierr = 0;
         CurveTable curve{};
@@ -736,9 +736,9 @@ TEST_F(V1Curves, Lines) {
     }
     int np = 0, ierr = 0;
     CurveTable curve{};
-    API_Soil_V1(kClayQZ[1].req.get(), 0, np, curve, ierr);
+    API_Soil_V1(kV1ClayQZ[1].req.get(), 0, np, curve, ierr);
     EXPECT_EQ(ierr, 0);
-    Req soft = kClayQZ[1].req;
+    Req soft = kV1ClayQZ[1].req;
     soft.ksoil = 1;
     API_Soil_V1(soft.get(), 0, np, curve, ierr);
     EXPECT_EQ(print(), "\n  iReese=       0\n" + su);
@@ -748,7 +748,7 @@ TEST_F(V1Curves, Lines) {
 TEST_F(V1Curves, InputPrint) {
     int np = 0, ierr = 0;
     CurveTable curve{};
-    API_Soil_V1(kClayPY[4].req.get(), 0, np, curve, ierr);
+    API_Soil_V1(kV1ClayPY[4].req.get(), 0, np, curve, ierr);
     EXPECT_EQ(print(),
               "\n"
               "  Soil Type          : StifClay\n"
@@ -787,8 +787,8 @@ TEST_F(V1Curves, InputPrint) {
               "  iReese=       0\n"
               "\n"
               "  ***ERROR IN SU INPUT OR CLAY SOIL ID****\n");
-    API_Soil_V1(kClayTZ[0].req.get(), 0, np, curve, ierr);
-    API_Soil_V1(kClayQZ[0].req.get(), 0, np, curve, ierr);
+    API_Soil_V1(kV1ClayTZ[0].req.get(), 0, np, curve, ierr);
+    API_Soil_V1(kV1ClayQZ[0].req.get(), 0, np, curve, ierr);
     EXPECT_EQ(print(), "");
     EXPECT_EQ(ierr, 0);
 }

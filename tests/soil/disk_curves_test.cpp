@@ -39,7 +39,7 @@ TEST(DiskDepthFactor, JumpsAtFiveAndEightDiameters) {
 // = 468 above 3.8 / y50 = 19, so b = 19 and c2 = 19 / b0; W = 0.5 alpha
 // (m + 0.3) = 0.9375; forces Q K tanh(k y / 2) / W at y = 0.2 .. 1.0 y50 and
 // the last force again at 10 D.
-const std::vector<CurveRow> kClayPY = {
+const std::vector<CurveRow> kDiskClayPY = {
     {"defaults, reference displacement raised to 0.2 D",
      {1, 1, "P-Y", 2, 1, 18000, 0, 0.05, {0, 1, 30000, 40, 30, 0.4}},
      {{-49494.57083747517, -10},
@@ -133,7 +133,7 @@ const std::vector<CurveRow> kClayPY = {
       {39034.48664807279, 10}}},
 };
 
-const std::vector<CurveRow> kClayTZ = {
+const std::vector<CurveRow> kDiskClayTZ = {
     {"c over p0 at least 1, residual ratio 0 taken as 0.7",
      {1, 1, "T-Z", 2, 1, 18000, 0, 0.05, {0, 1, 30000, 40, 30, 0.4}},
      {{-44955.046896947286, -10},
@@ -205,7 +205,7 @@ const std::vector<CurveRow> kClayTZ = {
 
 // Q-Z curves have 9 points: the two tension points, the origin and the six
 // loaded points; the last two have equal force and both stay.
-const std::vector<CurveRow> kClayQZ = {
+const std::vector<CurveRow> kDiskClayQZ = {
     {"qlim 0 taken as 9 c",
      {1, 1, "Q-Z", 6, 1.5, 18000, 0, 0.05, {0, 1, 30000, 40, 30, 0.4}},
      {{-0.1192788279801607, -3.000000142492354},
@@ -231,7 +231,7 @@ const std::vector<CurveRow> kClayQZ = {
       {41470.28426286348, 15}}},
 };
 
-const std::vector<CurveRow> kSandPY = {
+const std::vector<CurveRow> kDiskSandPY = {
     {"shallow: the wedge resistance governs",
      {2, 1, "P-Y", 2, 1, 19000, 0, 0.05, {0, 1, 35, 25, 0.3}},
      {{-107926.96549393328, -10},
@@ -324,7 +324,7 @@ const std::vector<CurveRow> kSandPY = {
       {4384135.127953372, 40}}},
 };
 
-const std::vector<CurveRow> kSandTZ = {
+const std::vector<CurveRow> kDiskSandTZ = {
     {"defaults",
      {2, 1, "T-Z", 2, 1, 19000, 0, 0.05, {0, 1, 35, 25, 0.3}},
      {{-3619.744396610245, -10},
@@ -369,7 +369,7 @@ const std::vector<CurveRow> kSandTZ = {
       {536.7712786774703, 1}}},
 };
 
-const std::vector<CurveRow> kSandQZ = {
+const std::vector<CurveRow> kDiskSandQZ = {
     {"qlim from delta",
      {2, 1, "Q-Z", 6, 1.5, 19000, 0, 0.05, {0, 1, 35, 25, 0.3}},
      {{-0.4954358401455482, -3.000000142492354},
@@ -411,17 +411,17 @@ protected:
     }
 };
 
-TEST_F(DiskCurves, ClayPY) { check(kClayPY); }
-TEST_F(DiskCurves, ClayTZ) { check(kClayTZ); }
-TEST_F(DiskCurves, ClayQZ) { check(kClayQZ); }
-TEST_F(DiskCurves, SandPY) { check(kSandPY); }
-TEST_F(DiskCurves, SandTZ) { check(kSandTZ); }
-TEST_F(DiskCurves, SandQZ) { check(kSandQZ); }
+TEST_F(DiskCurves, ClayPY) { check(kDiskClayPY); }
+TEST_F(DiskCurves, ClayTZ) { check(kDiskClayTZ); }
+TEST_F(DiskCurves, ClayQZ) { check(kDiskClayQZ); }
+TEST_F(DiskCurves, SandPY) { check(kDiskSandPY); }
+TEST_F(DiskCurves, SandTZ) { check(kDiskSandTZ); }
+TEST_F(DiskCurves, SandQZ) { check(kDiskSandQZ); }
 
 // A sand layer with the rate switch on under static load, or with a rate
 // form other than 0 under cyclic load, gets the rate factor 1.
 TEST_F(DiskCurves, SandRateFactorOne) {
-    Req rate = kSandQZ[0].req;
+    Req rate = kDiskSandQZ[0].req;
     rate.iload = 2;
     rate.soil[9] = 1;     // rate switch
     rate.soil[11] = 0.1;  // fRho

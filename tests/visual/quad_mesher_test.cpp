@@ -14,8 +14,8 @@ using testing::Lines;
 using testing::take_lines;
 
 // The caller's arrays of the mesher, room for N nodes and E elements.
-struct Mesh {
-    explicit Mesh(std::int64_t n, std::int64_t e)
+struct QuadMesh {
+    explicit QuadMesh(std::int64_t n, std::int64_t e)
         : x(3 * n, -9.0), value(n, -9.0), uv(2 * n, -9.0), table(n, -9.0), tag(n, -9), mnpc(4 * e, -9),
           mpmnpc(e + 1, -9) {
         mpmnpc[0] = 1;
@@ -43,7 +43,7 @@ const std::vector<double> kRectangle = {0, 0, 0, 3, 0, 0, 3, 2, 0, 0, 2, 0};
 class QuadMesher : public testing::PrintCaptured {};
 
 TEST_F(QuadMesher, ThreeByTwoGridNumbersNodesAndElementsRowByRow) {
-    Mesh m(20, 10);
+    QuadMesh m(20, 10);
     std::int64_t n1 = 3, n2 = 2;
     int ierr = 0;
     m.membrn(kRectangle, n1, n2, ierr);
@@ -72,7 +72,7 @@ TEST_F(QuadMesher, ThreeByTwoGridNumbersNodesAndElementsRowByRow) {
 
 TEST_F(QuadMesher, MembrnOneByOneAndCountsBelowOneMakeOneElement) {
     for (const std::int64_t given : {1, 0, -3}) {
-        Mesh m(8, 4);
+        QuadMesh m(8, 4);
         std::int64_t n1 = given, n2 = given;
         int ierr = 0;
         m.membrn(kRectangle, n1, n2, ierr);
@@ -87,7 +87,7 @@ TEST_F(QuadMesher, MembrnOneByOneAndCountsBelowOneMakeOneElement) {
 }
 
 TEST_F(QuadMesher, Q4msh1InterpolatesCornerValuesAndCopiesCorner4TagAndTable) {
-    Mesh m(10, 4);
+    QuadMesh m(10, 4);
     std::int64_t n1 = 1, n2 = 1;
     int ierr = 0;
     m.membrn(kRectangle, n1, n2, ierr);
@@ -115,11 +115,11 @@ TEST_F(QuadMesher, Q4msh1InterpolatesCornerValuesAndCopiesCorner4TagAndTable) {
 }
 
 TEST_F(QuadMesher, Q4msh1DoesNothingForTwoDivisionsOrFewer) {
-    Mesh m(10, 4);
+    QuadMesh m(10, 4);
     std::int64_t n1 = 1, n2 = 1;
     int ierr = 0;
     m.membrn(kRectangle, n1, n2, ierr);
-    const Mesh before = m;
+    const QuadMesh before = m;
     Q4MSH1(1, m.ne, m.nn, 2, 0, m.mnpc, m.mpmnpc, RealView(std::span<double>(m.x)), m.tag,
            RealView(std::span<double>(m.value)), RealView(std::span<double>(m.uv)),
            RealView(std::span<double>(m.table)), 1, kPrint, ierr);
@@ -131,7 +131,7 @@ TEST_F(QuadMesher, Q4msh1DoesNothingForTwoDivisionsOrFewer) {
 TEST_F(QuadMesher, FiveThousandPointsPassAndOneMoreFails) {
     // 100 x 50 points: accepted.
     {
-        Mesh m(5000, 4900);
+        QuadMesh m(5000, 4900);
         std::int64_t n1 = 99, n2 = 49;
         int ierr = 0;
         m.membrn(kRectangle, n1, n2, ierr);
@@ -140,7 +140,7 @@ TEST_F(QuadMesher, FiveThousandPointsPassAndOneMoreFails) {
         EXPECT_EQ(m.ne, 99 * 49 + 1);
     }
     // 5001 = 3 x 1667 points: the limit message, the corners stay.
-    Mesh m(6000, 4000);
+    QuadMesh m(6000, 4000);
     std::int64_t n1 = 2, n2 = 1666;
     int ierr = 0;
     m.membrn(kRectangle, n1, n2, ierr);
@@ -153,7 +153,7 @@ TEST_F(QuadMesher, FiveThousandPointsPassAndOneMoreFails) {
 }
 
 TEST_F(QuadMesher, ArraysTooShortFailBeforeWriting) {
-    Mesh m(6, 4);  // room for the corners, not for the 5 more nodes of 3 x 2
+    QuadMesh m(6, 4);  // room for the corners, not for the 5 more nodes of 3 x 2
     std::int64_t n1 = 3, n2 = 2;
     int ierr = 0;
     m.membrn(kRectangle, n1, n2, ierr);

@@ -35,7 +35,7 @@ struct Captured {
     }
 };
 
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
+RealView load_view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
 IntArray ints(std::vector<Word>& v) { return IntArray(v); }
 
 // Nodes and elements (node lists, 1-based internal numbers) with the
@@ -71,14 +71,14 @@ struct Mesh {
     std::vector<Triangle> triangles() {
         std::vector<Triangle> tri;
         int ierr = 0;
-        ELMNOD(nnp(), nel(), mnpc, mpmnpc, view(xyz), mnelnp, melnp, mxelnp, tri, kPrint, ierr);
+        ELMNOD(nnp(), nel(), mnpc, mpmnpc, load_view(xyz), mnelnp, melnp, mxelnp, tri, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         return tri;
     }
     Lines pressure(double q) {
         std::vector<std::string> out;
         int ierr = 0;
-        LOA_0140(triangles(), nnp(), view(xyz), q, 9, mnpex, out, kPrint, ierr);
+        LOA_0140(triangles(), nnp(), load_view(xyz), q, 9, mnpex, out, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         return out;
     }
@@ -91,16 +91,16 @@ TEST(LoadWorkers, AxialForceEndForces) {
     Mesh m({{0, 0, 0}, {5, 0, 0}, {1, 1, 1}, {1, 1, 4}}, {{1, 2}, {3, 4}, {1}});
     std::vector<double> fend(12, 7.0);
     int ierr = 0;
-    LOA_0123(1000.0, 1, m.mnpc, m.mpmnpc, view(m.xyz), view(fend), kPrint, ierr);
+    LOA_0123(1000.0, 1, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(fend, (std::vector<double>{1000, 0, 0, 0, 0, 0, -1000, 0, 0, 0, 0, 0}));
     // A vertical element.
-    LOA_0123(-2.0, 2, m.mnpc, m.mpmnpc, view(m.xyz), view(fend), kPrint, ierr);
+    LOA_0123(-2.0, 2, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_NEAR(fend[2], -2.0, 1e-15);
     EXPECT_NEAR(fend[8], 2.0, 1e-15);
     // An element of one node.
-    LOA_0123(1.0, 3, m.mnpc, m.mpmnpc, view(m.xyz), view(fend), kPrint, ierr);
+    LOA_0123(1.0, 3, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN LOA_0123 ***"}));
 }
@@ -152,7 +152,7 @@ TEST(LoadWorkers, DegenerateTriangleFailsThePressure) {
     Mesh m({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{1, 2}, {2, 3}, {3, 1}});
     std::vector<std::string> out;
     int ierr = 0;
-    LOA_0140(m.triangles(), m.nnp(), view(m.xyz), 1.0, 9, m.mnpex, out, kPrint, ierr);
+    LOA_0140(m.triangles(), m.nnp(), load_view(m.xyz), 1.0, 9, m.mnpex, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(out.empty());
     const Lines printed = take_lines(kPrint);
@@ -173,7 +173,7 @@ TEST(LoadWorkers, MovedToTheNearest) {
     // node 1 is a candidate itself and keeps its load; node 4 goes to 3.
     std::vector<Word> src{1, 5, 4}, cand{1, 3, 2};
     int ierr = 0;
-    MVLDNR(view(con), 5, 2, view(xyz), ints(src), 3, ints(cand), 3, kPrint, ierr);
+    MVLDNR(load_view(con), 5, 2, load_view(xyz), ints(src), 3, ints(cand), 3, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     std::vector<double> fx, mz;
     for (int n = 0; n < 5; ++n) {
@@ -218,7 +218,7 @@ TEST(LoadWorkers, MovedLikeThePairwiseSearch) {
         }
     }
     int ierr = 0;
-    MVLDNR(view(con), nnp, 1, view(xyz), ints(src), static_cast<std::int64_t>(src.size()), ints(cand),
+    MVLDNR(load_view(con), nnp, 1, load_view(xyz), ints(src), static_cast<std::int64_t>(src.size()), ints(cand),
            static_cast<std::int64_t>(cand.size()), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(con, expected);
@@ -232,24 +232,24 @@ TEST(LoadWorkers, FloorLoad) {
     std::vector<double> range{0, 0, 0, 2, 3, 2};
     double total = 0.0;
     int ierr = 0;
-    FLRHIT(view(range), -10.0, 3, 5, view(xyz), view(load), 1, total, kPrint, ierr);
+    FLRHIT(load_view(range), -10.0, 3, 5, load_view(xyz), load_view(load), 1, total, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(total, -60.0);
     for (int n = 0; n < 4; ++n) EXPECT_EQ(load[static_cast<std::size_t>(6 * n + 2)], -15.0);
     EXPECT_EQ(load[26], 0.0);
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", " nHit   :         4"}));
     // The floor in the x-z plane: the hit nodes lie on a line, area 0.
-    FLRHIT(view(range), -10.0, 3, 5, view(xyz), view(load), 2, total, kPrint, ierr);
+    FLRHIT(load_view(range), -10.0, 3, 5, load_view(xyz), load_view(load), 2, total, kPrint, ierr);
     EXPECT_EQ(total, 0.0);
     // No node in the range: nothing.
     std::vector<double> empty{10, 10, 10, 11, 11, 11};
-    FLRHIT(view(empty), -10.0, 3, 5, view(xyz), view(load), 1, total, kPrint, ierr);
+    FLRHIT(load_view(empty), -10.0, 3, 5, load_view(xyz), load_view(load), 1, total, kPrint, ierr);
     EXPECT_EQ(total, 0.0);
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", " nHit   :         4", "", " nHit   :         0"}));
     // A plane or a component that does not exist.
     for (const auto& [idir, icomp] : {std::pair{4, 3}, std::pair{1, 7}, std::pair{0, 1}}) {
         ierr = 0;
-        FLRHIT(view(range), -10.0, icomp, 5, view(xyz), view(load), idir, total, kPrint, ierr);
+        FLRHIT(load_view(range), -10.0, icomp, 5, load_view(xyz), load_view(load), idir, total, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN FLRHIT ***"}));
     }
@@ -345,7 +345,7 @@ TEST(LoadWorkers, TimeHistoryPoints) {
     std::vector<double> tab{0, 1, 2, 3, 0.5, 1, 2, 3, 1.5, 1, 2, 3};
     std::vector<std::string> out;
     int ierr = 0;
-    LOA_0153(2, 1, m.mnpex, m.mnpc, m.mpmnpc, view(m.xyz), melloc, RealView(), melex, tab, 4, 3, {1, -1, 1, 1, 1, 1},
+    LOA_0153(2, 1, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab, 4, 3, {1, -1, 1, 1, 1, 1},
              7, 1, 1, out, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const Lines expected = {
@@ -418,7 +418,7 @@ TEST(LoadWorkers, TimeHistoryRefusals) {
         std::vector<double> tab(static_cast<std::size_t>(2 * c.ncol), 1.0);
         std::vector<std::string> out;
         int ierr = 0;
-        LOA_0153(3, 2, m.mnpex, m.mnpc, m.mpmnpc, view(m.xyz), melloc, RealView(), melex, tab, c.ncol, 2,
+        LOA_0153(3, 2, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab, c.ncol, 2,
                  {1, 1, 1, 1, 1, 1}, c.lc, 1, c.iel, out, kPrint, ierr);
         EXPECT_EQ(ierr, -1) << c.ncol;
         EXPECT_TRUE(out.empty());

@@ -17,7 +17,7 @@ using testing::Lines;
 using testing::take_lines;
 
 // The single-precision pi of the shapes.
-const double kPi = static_cast<double>(3.14159f);
+const double kMemberPi = static_cast<double>(3.14159f);
 
 // Nodes, two-node elements and element groups; definitions of imperfections.
 struct Members {
@@ -114,9 +114,9 @@ TEST_F(MemberImperfections, TwoGroupsSharingANodeMoveItOnceAndEachDefinitionTurn
     m.melimp[static_cast<std::size_t>(b1 - 1)] = d;
     m.membimp = {g1, g2, g1};
     ASSERT_EQ(m.apply(), 0) << ::testing::PrintToString(take_lines(kPrint));
-    EXPECT_NEAR(m.z(2), 0.008 * std::sin(kPi / 4), 1e-12);
+    EXPECT_NEAR(m.z(2), 0.008 * std::sin(kMemberPi / 4), 1e-12);
     EXPECT_NEAR(m.z(3), 0.008, 1e-12);
-    EXPECT_NEAR(m.z(4), 0.008 * std::sin(3 * kPi / 4), 1e-12);
+    EXPECT_NEAR(m.z(4), 0.008 * std::sin(3 * kMemberPi / 4), 1e-12);
     EXPECT_EQ(m.z(1), 0.0);
     EXPECT_EQ(m.z(5), 0.0);
     // The definition turned once for three uses.
@@ -134,7 +134,7 @@ TEST_F(MemberImperfections, TheBucklingDefaultBowsSidewaysAndIsNotTurned) {
     ASSERT_EQ(m.apply(), 0);
     // Angle -90, amplitude 0.002 over 10 m: 0.02 at the middle along local
     // y (cos(-270°) leaves a trace along z).
-    EXPECT_NEAR(m.xyz[4], -0.02 * std::sin((-90.0 - 180.0) * kPi / 180.0), 1e-12);
+    EXPECT_NEAR(m.xyz[4], -0.02 * std::sin((-90.0 - 180.0) * kMemberPi / 180.0), 1e-12);
     EXPECT_NEAR(std::fabs(m.xyz[4]), 0.02, 1e-8);
     EXPECT_EQ(m.timper[static_cast<std::size_t>(5 * (d - 1))], 45.0);
 }

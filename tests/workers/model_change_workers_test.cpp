@@ -33,7 +33,7 @@ using testing::take_lines;
 
 // A small model: nodes (internal numbers from 1) and elements by their
 // node lists.
-struct Mesh {
+struct ChangeMesh {
     std::vector<double> xyz;
     std::vector<Word> mnpc, mpmnpc{1}, meltyp, melmat, melecc;
     std::vector<double> ecc;
@@ -93,7 +93,7 @@ TEST_F(ModelChangeWorkers, NearestEndsJoined) {
         {{5, 1, 0}, {5, -1, 0}, 1, 0, 1, 1, 1},      // a tie: end 1
     };
     for (const auto& c : cases) {
-        Mesh m;
+        ChangeMesh m;
         m.node(0, 0, 0);
         m.node(10, 0, 0);
         m.node(c.b1[0], c.b1[1], c.b1[2]);
@@ -108,7 +108,7 @@ TEST_F(ModelChangeWorkers, NearestEndsJoined) {
         EXPECT_EQ(m.nodes_of(2)[static_cast<std::size_t>(e2 - 1)], c.node_at_b);
         EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 2}));
     }
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);
     m.node(1, 0, 0);
     m.element({1, 2});
@@ -127,7 +127,7 @@ TEST_F(ModelChangeWorkers, NearestEndsJoined) {
 // ---- Option 2 ----
 
 TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);
     m.node(10, 0, 0);
     m.node(10, 1, 0);  // 3: the new end node
@@ -169,7 +169,7 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
 // ---- Option 3: the grid against every pair ----
 
 // MOD_0124 as the pairs are visited one by one.
-void pairwise(std::int64_t g1, std::int64_t g2, std::int64_t k1, double tol, Mesh& m) {
+void pairwise(std::int64_t g1, std::int64_t g2, std::int64_t k1, double tol, ChangeMesh& m) {
     for (std::int64_t i = 1; i <= m.nel(); ++i) {
         if (m.melmat[static_cast<std::size_t>(i - 1)] != g1) continue;
         for (std::int64_t j = 1; j <= m.nel(); ++j) {
@@ -182,11 +182,11 @@ void pairwise(std::int64_t g1, std::int64_t g2, std::int64_t k1, double tol, Mes
     }
 }
 
-Mesh random_mesh(unsigned seed, int nodes, int elements) {
+ChangeMesh random_mesh(unsigned seed, int nodes, int elements) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> at(0.0, 4.0), jitter(-0.3, 0.3);
     std::uniform_int_distribution<int> pick(1, nodes), size(2, 3), mat(1, 2);
-    Mesh m;
+    ChangeMesh m;
     for (int n = 0; n < nodes; ++n)
         m.node(std::round(at(gen)) + jitter(gen), std::round(at(gen)) + jitter(gen), jitter(gen));
     for (int e = 0; e < elements; ++e) {
@@ -203,7 +203,7 @@ TEST_F(ModelChangeWorkers, NearbyNodesOfTwoMaterialsJoinedAsPairByPair) {
         for (double tol : {0.0, 0.25, 0.6})
             for (auto [g1, g2] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{1, 1}})
                 for (std::int64_t k1 : {0, 1, 2}) {
-                    Mesh grid = random_mesh(seed, 40, 60), visits = grid;
+                    ChangeMesh grid = random_mesh(seed, 40, 60), visits = grid;
                     const std::vector<Word> before = grid.mnpc;
                     int ierr = 0;
                     MOD_0124(g1, g2, k1, tol, grid.nel(), grid.nnp(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
@@ -218,7 +218,7 @@ TEST_F(ModelChangeWorkers, NearbyNodesOfTwoMaterialsJoinedAsPairByPair) {
 }
 
 TEST_F(ModelChangeWorkers, NodesOfTwoMaterialsFailures) {
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);
     m.node(1, 0, 0);
     m.node(1.0005, 0, 0);
@@ -243,7 +243,7 @@ TEST_F(ModelChangeWorkers, NodesOfTwoMaterialsFailures) {
 
 // MOD_0126 as the Part visits it: every node of the mark for every
 // element, the use counts taken from the node lists as they stand.
-void pile_visits(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, Mesh& m,
+void pile_visits(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, ChangeMesh& m,
                  const std::vector<Word>& flags, int& ierr) {
     for (std::int64_t q = 1; q <= m.nel(); ++q) {
         if (m.melmat[static_cast<std::size_t>(q - 1)] != igrp) continue;
@@ -280,7 +280,7 @@ TEST_F(ModelChangeWorkers, NodesOfAMaterialJoinedToAPileAsNodeByNode) {
     for (unsigned seed = 1; seed <= 30; ++seed)
         for (double tol : {0.2, 0.5})
             for (std::int64_t iend : {0, 1}) {
-                Mesh grid = random_mesh(seed, 40, 50), visits = grid;
+                ChangeMesh grid = random_mesh(seed, 40, 50), visits = grid;
                 std::mt19937 gen(seed + 1000);
                 std::vector<Word> flags(static_cast<std::size_t>(grid.nnp()));
                 for (Word& f : flags) f = static_cast<Word>(std::uniform_int_distribution<int>(-2, 2)(gen));
@@ -302,7 +302,7 @@ TEST_F(ModelChangeWorkers, NodesOfAMaterialJoinedToAPileAsNodeByNode) {
 }
 
 TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);      // 1 brace end
     m.node(5, 0, 0);      // 2
     m.node(0, 0, 0.001);  // 3 pile node on the free end of the single pile beam
@@ -320,7 +320,7 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 5}));
     // Two nodes of the element within reach of one pile node, or one node
     // within reach of two: neither is chosen.
-    Mesh t;
+    ChangeMesh t;
     t.node(0, 0, 0);
     t.node(0.001, 0, 0);
     t.node(0.0005, 0, 0);  // 3: near both nodes of element 1
@@ -342,7 +342,7 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
 // ---- Options 6 and 7 ----
 
 TEST_F(ModelChangeWorkers, MirroredTwiceIsAsItWas) {
-    Mesh m;
+    ChangeMesh m;
     for (int k = 0; k < 8; ++k) m.node(k, 2.0 * k, -k);
     m.element({1, 2});
     m.element({1, 2, 3, 4});
@@ -350,7 +350,7 @@ TEST_F(ModelChangeWorkers, MirroredTwiceIsAsItWas) {
     m.element({1, 2, 3, 4, 5, 6, 7, 8}, 1, 21);
     // One vector offset, one in the cross-product form of (1, 2, 3).
     m.ecc = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, -3, 2, 3, 0, -1, -2, 1, 0};
-    const Mesh before = m;
+    const ChangeMesh before = m;
     int ierr = 0;
     CHMMIR(2, 1.5, m.tcoord(), m.mnpc, m.mpmnpc, m.meltyp, m.eccv(), m.nel(), m.nnp(), 2, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
@@ -372,7 +372,7 @@ TEST_F(ModelChangeWorkers, MirroredTwiceIsAsItWas) {
 
 TEST_F(ModelChangeWorkers, WrappedOntoACylinder) {
     const double pi = std::acos(-1.0);
-    Mesh m;
+    ChangeMesh m;
     m.node(7, 2.0, 1.0);                 // y = y0
     m.node(7, 2.0 + 5 * pi / 2, 1.0);    // a quarter of the circle
     m.node(7, 2.0 - 5 * pi, 1.0005);     // half of it the other way
@@ -383,7 +383,7 @@ TEST_F(ModelChangeWorkers, WrappedOntoACylinder) {
     for (int n = 0; n < 4; ++n)
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(m.xyz[static_cast<std::size_t>(3 * n + a)], want[n][a], 1e-12) << n;
     // Radius 0: an angle that is not finite counts as 0.
-    Mesh z;
+    ChangeMesh z;
     z.node(0, 3, 0);
     CHMWRP(0.0, 1.0, 0.0, 0.001, z.nnp(), z.tcoord(), kPrint, ierr);
     EXPECT_EQ(z.xyz, (std::vector<double>{0, 1, 0}));
@@ -393,7 +393,7 @@ TEST_F(ModelChangeWorkers, WrappedOntoACylinder) {
 // ---- Option 8 ----
 
 TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);
     m.node(10, 0, 0);
     m.node(0, 0, 10);  // 3: above node 1
@@ -469,7 +469,7 @@ TEST_F(ModelChangeWorkers, RotatedVector) {
 }
 
 TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);   // 1: a joint of three members
     m.node(0, 0, 5);   // 2
     m.node(3, 0, 0);   // 3
@@ -486,7 +486,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     ASSERT_TRUE(found);
     EXPECT_EQ(v, (std::array<double, 3>{0, 1, 0}));
     // A member alone at its joint: nothing found.
-    Mesh s;
+    ChangeMesh s;
     s.node(0, 0, 0);
     s.node(1, 0, 0);
     s.element({1, 2});
@@ -494,7 +494,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     MSC_0110(1, s.mnpc, s.mpmnpc, s.tcoord(), one, 0, v, found, kPrint, ierr);
     EXPECT_FALSE(found);
     // A neighbour on the same line: no plane.
-    Mesh c;
+    ChangeMesh c;
     c.node(0, 0, 0);
     c.node(1, 0, 0);
     c.node(-1, 0, 0);
@@ -531,7 +531,7 @@ TEST_F(ModelChangeWorkers, Scaling) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        Mesh m;
+        ChangeMesh m;
         m.node(0, 0, 0);
         m.node(2, 3, 100);
         int ierr = 0;
@@ -545,7 +545,7 @@ TEST_F(ModelChangeWorkers, Scaling) {
     // positions is the one of its interval.
     std::vector<double> pairs;
     for (int k = 0; k < 1000; ++k) pairs.insert(pairs.end(), {static_cast<double>(k), 1.0 + k});
-    Mesh m;
+    ChangeMesh m;
     m.node(1, 1, 500.5);
     int ierr = 0;
     MOD_0048(-12, pairs, 1, m.tcoord(), kPrint, ierr);
@@ -561,7 +561,7 @@ TEST_F(ModelChangeWorkers, Scaling) {
 // ---- Option 10 ----
 
 TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);
     m.node(0, 0, 4);
     m.node(9, 9, 9);  // no element
@@ -622,7 +622,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
 // ---- Option 5 ----
 
 TEST_F(ModelChangeWorkers, PontoonsOfTwoBoxGeometries) {
-    Mesh m;
+    ChangeMesh m;
     m.node(0, 0, 0);
     m.node(10, 0, 0);
     m.node(10, 0, 0);  // 3: a beam of zero length
@@ -700,14 +700,14 @@ TEST_F(ModelChangeWorkers, PontoonsOfTwoBoxGeometries) {
 TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
     // Beams of material 1; material 2 has one less.
     constexpr Word kA = testing::kUnderSanitizers ? 50000 : 500000;
-    Mesh m;
+    ChangeMesh m;
     m.xyz.reserve(3 * (2 * kA + 1));
     for (Word i = 0; i <= kA; ++i) m.node(i, 0, 0);
     for (Word i = 0; i < kA; ++i) m.node(i + 0.5, 0.0005, 0);
     for (Word i = 1; i <= kA; ++i) m.element({i, i + 1}, 1);
     for (Word i = 1; i < kA; ++i) m.element({kA + 1 + i, kA + 2 + i}, 2);
     ASSERT_EQ(m.nel(), 2 * kA - 1);
-    Mesh p = m;
+    ChangeMesh p = m;
     const auto start = std::chrono::steady_clock::now();
     int ierr = 0;
     MOD_0124(1, 2, 0, 0.6, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);

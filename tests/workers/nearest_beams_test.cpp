@@ -21,7 +21,7 @@ using testing::take_lines;
 
 // Two-node elements on the nodes of a coordinate list, with types and end
 // eccentricities (rows of 9 reals, 0 for none).
-struct Frame {
+struct NearestFrame {
     std::vector<double> xyz;
     std::vector<Word> type, mnpc, mpmnpc{1}, melecc;
     std::vector<double> ecc;
@@ -50,7 +50,7 @@ struct Frame {
 // The ranking by comparing every element, as the search is specified: the
 // distance of each element of type 15 (1e30 for the others), ascending,
 // equal distances in element order, min(NEL, 10) of them.
-std::vector<std::int64_t> every_element(Frame& f, const std::array<double, 6>& p) {
+std::vector<std::int64_t> every_element(NearestFrame& f, const std::array<double, 6>& p) {
     const auto d = [](const double* a, const double* b) {
         const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
         return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -82,7 +82,7 @@ std::vector<std::int64_t> every_element(Frame& f, const std::array<double, 6>& p
 }
 
 TEST(NearestBeams, AReversedBeamIsAtDistanceZeroAndOtherTypesRankLast) {
-    Frame f;
+    NearestFrame f;
     const Word n1 = f.node(0, 0, 0), n2 = f.node(10, 0, 0), n3 = f.node(0, 5, 0);
     f.element(24, n1, n2);
     f.element(15, n1, n3);
@@ -104,7 +104,7 @@ TEST(NearestBeams, TheGridRanksAsAComparisonOfEveryElement) {
     // queries among them, on them and far outside.
     std::mt19937 gen(4711);
     std::uniform_int_distribution<int> lattice(0, 6), pick(0, 99), big(-5000, 5000);
-    Frame f;
+    NearestFrame f;
     for (int k = 0; k < 120; ++k) f.node(lattice(gen), lattice(gen), lattice(gen) * 0.5);
     const Word e1 = f.eccentricity(0.5, 0, 0), e2 = f.eccentricity(0, 0, -1);
     for (int k = 0; k < 400; ++k) {
@@ -141,7 +141,7 @@ TEST(NearestBeams, TheGridRanksAsAComparisonOfEveryElement) {
 
 TEST(NearestBeams, AFailingEndPointLeavesNoIndex) {
     unit_capture(kPrint);
-    Frame f;
+    NearestFrame f;
     const Word n1 = f.node(0, 0, 0);
     f.element(15, n1, 7);  // a node beyond the coordinates
     int ierr = 0;

@@ -18,11 +18,11 @@
 namespace korvane {
 namespace {
 
-constexpr int kPrint = 17;
+constexpr int kSelectionPrint = 17;
 
 // A mesh in the model's arrays: nodes, elements with their node lists,
 // types, materials, geometries and end eccentricities.
-struct Mesh {
+struct SelectionMesh {
     std::vector<double> xyz;
     std::vector<Word> mpmnpc{1}, mnpc, melecc, meltyp, melmat, melgeo;
     std::vector<double> ecc;
@@ -53,14 +53,14 @@ RealView reals(std::vector<double>& v) { return RealView(std::span<double>(v)); 
 
 class Workers : public ::testing::Test {
 protected:
-    void SetUp() override { unit_capture(kPrint); }
-    void TearDown() override { unit_take(kPrint); }
+    void SetUp() override { unit_capture(kSelectionPrint); }
+    void TearDown() override { unit_take(kSelectionPrint); }
 };
 
 // ---- Node selections ----
 
 TEST_F(Workers, BandsOnAnAxis) {
-    Mesh m;
+    SelectionMesh m;
     for (double x : {9.0, 10.0 - 1e-6, 10.0, 10.0 + 1e-6, 10.0 + 2e-6}) m.node(x, 5.0, -1.0);
     struct Case {
         int axis;
@@ -77,22 +77,22 @@ TEST_F(Workers, BandsOnAnAxis) {
     for (const Case& c : cases) {
         std::vector<Word> list{99};
         int ierr = 0;
-        MOD_0041(c.axis, c.value, c.tol, m.nnp(), m.tcoord(), list, kPrint, ierr);
+        MOD_0041(c.axis, c.value, c.tol, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(list, c.nodes) << c.axis << " " << c.value << " " << c.tol;
     }
     for (const int axis : {0, 4}) {
         std::vector<Word> list{99};
         int ierr = 0;
-        MOD_0041(axis, 10.0, 1.0, m.nnp(), m.tcoord(), list, kPrint, ierr);
+        MOD_0041(axis, 10.0, 1.0, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_TRUE(list.empty());
-        EXPECT_EQ(unit_take(kPrint), "*** ERROR IN MOD_0041         ***\n");
+        EXPECT_EQ(unit_take(kSelectionPrint), "*** ERROR IN MOD_0041         ***\n");
     }
 }
 
 TEST_F(Workers, NodesOnASegment) {
-    Mesh m;
+    SelectionMesh m;
     m.node(0.0, 0.0);   // 1: the first end
     m.node(10.0, 0.0);  // 2: the second end
     m.node(5.0, 0.5);   // 3: exactly the tolerance away
@@ -114,7 +114,7 @@ TEST_F(Workers, NodesOnASegment) {
 }
 
 TEST_F(Workers, NodesInABox) {
-    Mesh m;
+    SelectionMesh m;
     m.node(0.0, 0.0, 0.0);   // a corner
     m.node(1.0, 2.0, 3.0);   // the other corner
     m.node(0.5, 2.0, 1.0);   // on a face
@@ -130,7 +130,7 @@ TEST_F(Workers, NodesInABox) {
 }
 
 TEST_F(Workers, ShellBandLeavesOutNodesOfOtherElements) {
-    Mesh m;
+    SelectionMesh m;
     for (int i = 0; i < 6; ++i) m.node(static_cast<double>(i), 0.0, 2.0);
     m.element({1, 2, 3, 4}, 24);
     m.element({3, 4, 5}, 25);
@@ -138,14 +138,14 @@ TEST_F(Workers, ShellBandLeavesOutNodesOfOtherElements) {
     // node 6 has no element and counts as a shell node
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0045(3, 2.0, 0.0, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kPrint, ierr);
+    MOD_0045(3, 2.0, 0.0, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 6}));
-    MOD_0045(1, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kPrint, ierr);
+    MOD_0045(1, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2}));
-    MOD_0045(4, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kPrint, ierr);
+    MOD_0045(4, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kPrint), "*** ERROR IN MOD_0045         ***\n");
+    EXPECT_EQ(unit_take(kSelectionPrint), "*** ERROR IN MOD_0045         ***\n");
 }
 
 TEST_F(Workers, RepeatedNodesKeepTheirFirstPlace) {
@@ -167,7 +167,7 @@ TEST_F(Workers, RepeatedNodesKeepTheirFirstPlace) {
 }
 
 TEST_F(Workers, ElementsAtANode) {
-    Mesh m;
+    SelectionMesh m;
     for (int i = 0; i < 4; ++i) m.node(i, 0.0);
     m.element({1, 2});
     m.element({2, 3, 2, 4}, 24);  // holds node 2 twice
@@ -190,7 +190,7 @@ TEST_F(Workers, ElementsAtANode) {
 // ---- Chains ----
 
 // A member 1-2-3-4 with a branch 3-5 at node 3 and a beam 5-6 behind it.
-struct Branch : Mesh {
+struct Branch : SelectionMesh {
     Word e12, e23, e34, e35, e56;
     Branch(Word geo34, Word mat34, Word geo35, Word mat35) {
         for (int i = 0; i < 6; ++i) node(i, 0.0);
@@ -202,7 +202,7 @@ struct Branch : Mesh {
     }
 };
 
-struct ChainCase {
+struct SelectionChainCase {
     const char* what;
     Word geo34, mat34, geo35, mat35;
     int start;  // 1 = e12, 3 = e34
@@ -213,7 +213,7 @@ struct ChainCase {
 };
 
 TEST_F(Workers, ChainsOfTwoNodeElements) {
-    const ChainCase cases[] = {
+    const SelectionChainCase cases[] = {
         {"joint: the same geometry and material", 1, 1, 2, 2, 1, 2, 0, {}, {1, 2, 3, 4}, {1, 2, 3}},
         // e34 shares the geometry of e23, e35 its material.
         {"joint: geometry for nodes, material for elements", 1, 2, 2, 1, 1, 2, 0, {}, {1, 2, 3, 4}, {1, 2, 4, 5}},
@@ -226,7 +226,7 @@ TEST_F(Workers, ChainsOfTwoNodeElements) {
         {"a free end at the start", 1, 1, 1, 1, 3, 2, 0, {}, {3, 4}, {3}},
         {"leaving through the first node", 1, 1, 2, 2, 3, 1, 0, {}, {4, 3, 2, 1}, {3, 2, 1}},
     };
-    for (const ChainCase& c : cases) {
+    for (const SelectionChainCase& c : cases) {
         Branch b(c.geo34, c.mat34, c.geo35, c.mat35);
         const NodeElementIndex ix = b.index();
         std::vector<Word> via;
@@ -235,16 +235,16 @@ TEST_F(Workers, ChainsOfTwoNodeElements) {
         const std::int64_t stop = c.stop == 2 ? b.e23 : 0;
         std::vector<Word> list;
         int ierr = 0;
-        MOD_0146(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kPrint, ierr);
+        MOD_0146(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, 0) << c.what;
         EXPECT_EQ(list, c.nodes) << c.what;
-        MOD_0141(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kPrint, ierr);
+        MOD_0141(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kSelectionPrint, ierr);
         EXPECT_EQ(list, c.elements) << c.what;
     }
 }
 
 TEST_F(Workers, AClosedRingEndsBeforeItsFirstElement) {
-    Mesh m;
+    SelectionMesh m;
     for (int i = 0; i < 4; ++i) m.node(i % 2, i / 2);
     m.element({1, 2});
     m.element({2, 4});
@@ -252,9 +252,9 @@ TEST_F(Workers, AClosedRingEndsBeforeItsFirstElement) {
     m.element({3, 1});
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0146(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melmat, m.melgeo, m.index(), list, kPrint, ierr);
+    MOD_0146(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melmat, m.melgeo, m.index(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 4, 3, 1}));
-    MOD_0141(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melgeo, m.melmat, m.index(), list, kPrint, ierr);
+    MOD_0141(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melgeo, m.melmat, m.index(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 4}));
     EXPECT_EQ(ierr, 0);
 }
@@ -278,19 +278,19 @@ TEST_F(Workers, AChainNeedsAnEndOfATwoNodeStart) {
     for (const Case& c : cases) {
         std::vector<Word> list;
         int ierr = 0;
-        MOD_0146(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kPrint, ierr);
+        MOD_0146(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, -1);
         ierr = 0;
-        MOD_0141(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kPrint, ierr);
+        MOD_0141(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, -1);
-        EXPECT_EQ(unit_take(kPrint), c.line) << c.start << " " << c.iend;
+        EXPECT_EQ(unit_take(kSelectionPrint), c.line) << c.start << " " << c.iend;
     }
 }
 
 // ---- Element selections ----
 
 TEST_F(Workers, ElementsByTheirCentreInBoxes) {
-    Mesh m;
+    SelectionMesh m;
     m.node(0.0, 0.0);
     m.node(10.0, 0.0);
     m.node(10.0, 10.0);
@@ -316,14 +316,14 @@ TEST_F(Workers, ElementsByTheirCentreInBoxes) {
         std::vector<Word> list;
         int ierr = 0;
         MOD_0038(reals(boxes), static_cast<std::int64_t>(boxes.size() / 6), m.nel(), m.tcoord(), m.eccs(),
-                 m.melecc, m.mnpc, m.mpmnpc, list, kPrint, ierr);
+                 m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(list, c.list) << c.boxes[0];
     }
 }
 
 TEST_F(Workers, TwoNodeElementsOnSegments) {
-    Mesh m;
+    SelectionMesh m;
     m.node(0.0, 0.0);
     m.node(10.0, 0.0);
     m.node(10.0, 10.0);
@@ -335,31 +335,31 @@ TEST_F(Workers, TwoNodeElementsOnSegments) {
                               0, 0, 0, 5, 0, 0};   // ends exactly at the beam's midpoint
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0047(3, reals(lines), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kPrint,
+    MOD_0047(3, reals(lines), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint,
              ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(list, (std::vector<Word>{beam, beam, diagonal}));
 }
 
 TEST_F(Workers, AFailingGatheringStopsTheElementSelections) {
-    Mesh m;
+    SelectionMesh m;
     m.node(0.0, 0.0);
     m.element({1, 5});  // node 5 does not exist
     std::vector<double> box{-1, -1, -1, 1, 1, 1, 0, 0};
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0038(reals(box), 1, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kPrint, ierr);
+    MOD_0038(reals(box), 1, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    MOD_0047(1, reals(box), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kPrint, ierr);
+    MOD_0047(1, reals(box), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(unit_take(kPrint),
+    EXPECT_EQ(unit_take(kSelectionPrint),
               "\n\n *** ERROR   IN ROUTINE COOELM ***\n*** ERROR IN MOD_0038         ***\n"
               "\n\n *** ERROR   IN ROUTINE COOELM ***\n*** ERROR IN MOD_0047         ***\n");
 }
 
 TEST_F(Workers, ElementsOnANodeList) {
-    Mesh m;
+    SelectionMesh m;
     for (int i = 0; i < 5; ++i) m.node(i, 0.0);
     m.element({3, 4});        // 1: node 4 is not listed
     m.element({2, 3});        // 2

@@ -11,7 +11,7 @@
 namespace korvane {
 namespace {
 
-constexpr int kPrint = 0;
+constexpr int kSkidPrint = 0;
 
 std::int64_t count_lines(const GeneratedData& out, const std::string& head) {
     return std::count_if(out.lines.begin(), out.lines.end(),
@@ -32,7 +32,7 @@ TEST(SkidFriction, ElementCountsRoundToTheNearest) {
         b.s2 = {c.skid, 0.0, 1.0};
         GeneratedData out;
         int ierr = 0;
-        SKIDFR(b, 10000, c.h, 1.0E8, 0.1, out, kPrint, ierr);
+        SKIDFR(b, 10000, c.h, 1.0E8, 0.1, out, kSkidPrint, ierr);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(count_lines(out, " NODE "), c.nodes);
         EXPECT_EQ(count_lines(out, " BEAM "), c.beams + c.friction);
@@ -45,7 +45,7 @@ TEST(SkidFriction, AMainBeamShorterThanHalfAnElementIsRefused) {
     b.s2 = {0.9, 0.0, 0.0};
     GeneratedData out;
     int ierr = 0;
-    SKIDFR(b, 10000, 2.0, 1.0E8, 0.1, out, kPrint, ierr);
+    SKIDFR(b, 10000, 2.0, 1.0E8, 0.1, out, kSkidPrint, ierr);
     EXPECT_EQ(ierr, -1);
 }
 
@@ -57,7 +57,7 @@ TEST(SkidFriction, NodesOnALineWithinItsEnds) {
     GeneratedData out;
     int ierr = 0;
     SKIDFR2(10000, ids, 5, {0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, RealView(std::span<double>(xyz)), 1.0E8,
-            0.1, 0.1, out, kPrint, ierr);
+            0.1, 0.1, out, kSkidPrint, ierr);
     ASSERT_EQ(ierr, 0);
     std::vector<std::string> beams;
     for (const std::string& l : out.lines)
@@ -80,12 +80,12 @@ TEST(SkidContact, AnotherPlaneCodeFailsWithoutALine) {
     StampMarks marks(2);
     GeneratedData out;
     int ierr = 0;
-    SKIDCT(10000, m, {-1, 2, -1, 1}, 14, 1.0E6, 0.5, {1}, handled, marks, out, kPrint, ierr);
+    SKIDCT(10000, m, {-1, 2, -1, 1}, 14, 1.0E6, 0.5, {1}, handled, marks, out, kSkidPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(out.lines.empty());
     // An empty element list does nothing, whatever the code.
     ierr = 0;
-    SKIDCT(10000, m, {-1, 2, -1, 1}, 14, 1.0E6, 0.5, {}, handled, marks, out, kPrint, ierr);
+    SKIDCT(10000, m, {-1, 2, -1, 1}, 14, 1.0E6, 0.5, {}, handled, marks, out, kSkidPrint, ierr);
     EXPECT_EQ(ierr, 0);
 }
 
