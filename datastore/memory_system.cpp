@@ -16,6 +16,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/main_array_names.h"
 #include "datastore/name_code.h"
+#include "datastore/page_copy.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
 
@@ -559,53 +560,28 @@ void give_back(IntArray iw, std::int64_t from, std::int64_t to, std::uintptr_t m
 constexpr std::uintptr_t kGiveBackFrom = std::uintptr_t{16} << 20;
 
 // Moves n words from word `from` down to word `to` (to < from, the stretches
-// may overlap), as memmove does, in pieces that each fill one page of the
-// target, in ascending order; a piece whose words and whose target's words
-// are all zero is left alone, so that zero arrays moved onto memory never
-// written leave its pages untouched. Words on pages the system never gave
-// memory to are zero without being read (reading them would bring in a
-// page each); the pages are asked for once, before the first piece moves.
+// may overlap), as memmove does, leaving pages of zeros alone (copy_pages).
 // Source words at or above word FREE_FROM (0: none) are free space once
 // moved (nothing moves onto them later): their pages are given back as the
 // move goes, so that the stretch is not resident twice.
 void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n, std::int64_t free_from = 0) {
-    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
-    static constexpr Word kZeros[kPageWords] = {};
     Word* const dst = iw.data() + (to - 1);
     const Word* const src = iw.data() + (from - 1);
-    const fresh::UntouchedPages src_pages(src, n);
-    // The target's pages are asked for when a piece of zeros first needs
-    // them: pages written since then only count as touched, and are read.
-    std::optional<fresh::UntouchedPages> dst_pages;
-    const auto zero = [](const Word* p, std::int64_t len) {
-        return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
-    };
-    const auto target_zero = [&](const Word* p, std::int64_t len) {
-        if (!dst_pages) dst_pages.emplace(dst, n);
-        return dst_pages->untouched(p, len) || zero(p, len);
-    };
-    // Words up to the target's next page boundary first.
-    const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word));
-    std::int64_t len = kPageWords - into_page;
     // Source words [from, from + given) are given back, or not to be.
-    constexpr std::int64_t kGiveEvery = std::int64_t{1} << 20;  // words
     std::int64_t given = free_from > 0 ? std::clamp<std::int64_t>(free_from - from, 0, n) : n;
-    for (std::int64_t k = 0; k < n; k += len, len = kPageWords) {
-        if (k - given >= kGiveEvery) {
-            give_back(iw, from + given, from + k, 0);
-            given = k;
+    if (given >= n) return copy_pages(src, dst, n);
+    // Moved a stretch at a time, the source words left behind given back
+    // after each (the target lies below the source: no later stretch moves
+    // onto them).
+    constexpr std::int64_t kGiveEvery = std::int64_t{1} << 20;  // words
+    for (std::int64_t k = 0; k < n; k += kGiveEvery) {
+        const std::int64_t end = std::min(n, k + kGiveEvery);
+        copy_pages(src + k, dst + k, end - k);
+        if (end > given && (end - given >= kGiveEvery || end == n)) {
+            give_back(iw, from + given, from + end, 0);
+            given = end;
         }
-        len = std::min(len, n - k);
-        const auto bytes = static_cast<std::size_t>(len) * sizeof(Word);
-        if (src_pages.untouched(src + k, len)) {
-            // Zeros to move: only a target holding data needs them.
-            if (!target_zero(dst + k, len)) std::memset(dst + k, 0, bytes);
-            continue;
-        }
-        if (zero(src + k, len) && target_zero(dst + k, len)) continue;
-        std::memmove(dst + k, src + k, bytes);
     }
-    if (given < n) give_back(iw, from + given, from + n, 0);
 }
 
 void settle(IntArray iw, Pending& pending) {

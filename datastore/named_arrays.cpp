@@ -11,6 +11,7 @@
 #include "datastore/message_output.h"
 #include "datastore/model_access.h"
 #include "datastore/name_code.h"
+#include "datastore/page_copy.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
@@ -223,38 +224,6 @@ bool name_code(std::string_view name, bool upper, Word& c1, Word& c2) {
     return c1 >= 0 && c2 >= 0;
 }
 
-// Copies N words between stretches that do not overlap, a page of the target
-// at a time: a piece of zeros over a target of zeros is left alone, so that
-// zero arrays copied onto memory never written leave its pages untouched
-// (the words come out as a plain copy makes them). Pages the system never
-// gave memory to are zero without being read.
-void copy_apart(const Word* src, Word* dst, std::int64_t n) {
-    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
-    static constexpr Word kZeros[kPageWords] = {};
-    const auto zero = [](const Word* p, std::int64_t len) {
-        return std::memcmp(p, kZeros, static_cast<std::size_t>(len) * sizeof(Word)) == 0;
-    };
-    const fresh::UntouchedPages src_pages(src, n);
-    // The target's pages are asked for when a piece of zeros first needs
-    // them; the pieces written since lie below every piece asked about.
-    std::optional<fresh::UntouchedPages> dst_pages;
-    const auto target_zero = [&](const Word* p, std::int64_t len) {
-        if (!dst_pages) dst_pages.emplace(dst, n);
-        return dst_pages->untouched(p, len) || zero(p, len);
-    };
-    const auto into_page = reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word);
-    std::int64_t len = kPageWords - static_cast<std::int64_t>(into_page);
-    for (std::int64_t k = 0; k < n; k += len, len = kPageWords) {
-        len = std::min(len, n - k);
-        const auto bytes = static_cast<std::size_t>(len) * sizeof(Word);
-        if (src_pages.untouched(src + k, len) || zero(src + k, len)) {
-            if (!target_zero(dst + k, len)) std::memset(dst + k, 0, bytes);
-            continue;
-        }
-        std::memcpy(dst + k, src + k, bytes);
-    }
-}
-
 // Word copy between (or within) work arrays; the stretches may overlap.
 void copy_words(ConstIntArray src, std::int64_t from, IntArray dst, std::int64_t to,
                 std::int64_t n) {
@@ -264,7 +233,7 @@ void copy_words(ConstIntArray src, std::int64_t from, IntArray dst, std::int64_t
     const auto a = reinterpret_cast<std::uintptr_t>(s);
     const auto b = reinterpret_cast<std::uintptr_t>(d);
     const auto bytes = static_cast<std::uintptr_t>(n) * sizeof(Word);
-    if (n >= fresh::UntouchedPages::kAskFrom && (a + bytes <= b || b + bytes <= a)) return copy_apart(s, d, n);
+    if (n >= fresh::UntouchedPages::kAskFrom && (a + bytes <= b || b + bytes <= a)) return copy_pages(s, d, n);
     std::memmove(d, s, static_cast<std::size_t>(n) * sizeof(Word));
 }
 
