@@ -697,7 +697,7 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         if (iw_at(count, n) > 0) ++kept;
     }
 
-    // The labels of the idle nodes, kept for the load pass (MNPIDL).
+    // The labels of the idle nodes, kept sorted for the load pass (MNPIDL).
     std::vector<Word> idle;
     std::int64_t nnew = nnp;
     if (kept < nnp) {
@@ -758,6 +758,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
 
     const IntArray idle_labels = m.book(aba::MNPIDL, static_cast<std::int64_t>(idle.size()), "SCRA");
     if (st != 0) return failed();
+    // Sorted, for the load pass's look-ups (the list above keeps node order).
+    std::sort(idle.begin(), idle.end());
     std::copy(idle.begin(), idle.end(), idle_labels.begin());
 
     // The elements of every node.

@@ -57,7 +57,7 @@ struct LoadPass {
     aba::NameIndex node_sets;
     aba::LabelIndex nodes, elements;
     std::unordered_map<std::int64_t, std::int64_t> middles;  // skipped middle-node label -> beam
-    std::vector<Word> idle;                                    // labels of the idle nodes, sorted
+    IntArray idle;                                             // labels of the idle nodes, sorted (MNPIDL)
     std::int64_t left_out = 0;                                 // load components on idle nodes
     // The element groups, looked up at the first load on a set.
     bool groups_read = false;
@@ -339,10 +339,8 @@ bool look_up_targets(LoadPass& p, int& st) {
     p.mpmnset = m.array(arr::MPMNSET, p.nnset + 1);
     p.mnset = m.array(arr::MNSET);
     p.node_sets = aba::NameIndex(m.array(arr::ICNSET));
-    const IntArray idle = m.array(aba::MNPIDL);
+    p.idle = m.array(aba::MNPIDL);
     if (st != 0) return false;
-    p.idle.assign(idle.begin(), idle.end());
-    std::sort(p.idle.begin(), p.idle.end());
     p.nodes = aba::LabelIndex(p.mnpex, p.nnp);
     p.elements = aba::LabelIndex(p.melex, p.nel);
     for (std::int64_t e = 1; e <= p.nel; ++e)
