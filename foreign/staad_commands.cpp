@@ -151,6 +151,7 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 
     std::string word;
     std::string second;
+    std::string item;
     // The reader's working line holds the line's characters in their
     // places, tabs as blanks and letters folded (or blanks where the data
     // end), and an item's text is its characters from where it starts: an
@@ -198,7 +199,7 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
             int nitem = kStadAllItems;
             std::string first;
             int ier = 0;
-            STAD_RDMIX(nitem, kinds, values, texts, first, lu, lpu, ier);
+            STAD_RDMIX(nitem, kinds, values, texts, first, item, lu, lpu, ier);
             if (ier != 0) return unknown();
             Stad_Units(nitem, texts, units, lpu, ier);
             if (ier != 0) return unknown();
@@ -213,7 +214,8 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 }
 
 void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, int lu, int lpu, int& ierr) {
+                std::span<std::string> texts, std::string& first_word, std::string& item, int lu, int lpu,
+                int& ierr) {
     first_word.assign(kStadTextWidth, ' ');
     const bool all_items = nitem == kStadAllItems;
     if (lu < 1) return;
@@ -243,17 +245,14 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
         }
         int kind = 3;
         double value = 0.0;
-        // One item text for every item read: copied into the list's text,
-        // which keeps its room from line to line.
-        static std::string text;
-        if (!next_mixed_item(kStadTextWidth, kind, value, text)) {
+        if (!next_mixed_item(kStadTextWidth, kind, value, item)) {
             nitem = static_cast<int>(c);  // a comment ends the line
             return;
         }
         if (c == room) return rdmix_error(lpu, ierr, static_cast<int>(room));
         kinds[c] = kind;
         values[c] = value;
-        texts[c].assign(text);
+        texts[c].assign(item);
         ++c;
         if (!all_items && kinds[0] == 3) {
             first_word = texts[0];
@@ -295,11 +294,12 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
 }
 
 void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
-                 int& npack, std::vector<int>& pstart, std::string& first_word, int lu, int lpu, int& ierr) {
+                 int& npack, std::vector<int>& pstart, std::string& first_word, std::string& item, int lu, int lpu,
+                 int& ierr) {
     npack = 0;
     pstart.assign(2, 1);
     int st = 0;
-    STAD_RDMIX(nitem, kinds, values, texts, first_word, lu, lpu, st);
+    STAD_RDMIX(nitem, kinds, values, texts, first_word, item, lu, lpu, st);
     if (st != 0) {
         text_line(lpu, "");
         text_line(lpu, "  *** ERROR IN STAD_RDPACK");

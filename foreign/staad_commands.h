@@ -48,9 +48,12 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 // stops with NITEM = 0 and the word in FIRST_WORD when the line starts with a
 // text. On return NITEM is the number of items, 0 for such a line, -1 at the
 // end of the data. A read error, or a line with more items than the lists
-// hold, writes the error lines to LPU and decrements IERR.
+// hold, writes the error lines to LPU and decrements IERR. ITEM is the
+// caller's room for the text of one item, kept from line to line so that
+// an item's text is not a new string each time.
 void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, int lu, int lpu, int& ierr);
+                std::span<std::string> texts, std::string& first_word, std::string& item, int lu, int lpu,
+                int& ierr);
 
 // Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: a length
 // word sets word 1, a force word word 2, in any order. Item 1 not beginning
@@ -74,7 +77,8 @@ namespace korvane {
 // (1-based) and closed by the ";" item PSTART[k]-1. A line not ending with a
 // ";" gets one appended. NITEM <= 0 on return: no packages.
 void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
-                 int& npack, std::vector<int>& pstart, std::string& first_word, int lu, int lpu, int& ierr);
+                 int& npack, std::vector<int>& pstart, std::string& first_word, std::string& item, int lu, int lpu,
+                 int& ierr);
 
 // Decodes items 1..NITEM into ids: numbers, each number followed by a word
 // starting with "T" (TO) and a bound giving the ids up to that bound. Any

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -178,12 +179,44 @@ struct MaterialPass {
     std::vector<std::array<double, kRow>> materials;
     std::vector<double> rows;     // a row per element
     std::vector<char> assigned;   // 1 at an element given a material
+    std::array<std::int64_t, 3> poisson_taken{};  // materials given no POISSON, by kind
+    std::int64_t no_density = 0;                   // materials given no DENSITY
 };
 
+// What a DEFINE MATERIAL material leaves out is the format's default
+// (STAAD.Pro Help, TR.26.1 Define Material: "any material property which
+// you do not explicitly specify is assumed to be the default value"), never
+// the value of the material before it: E has none (a positive E must be
+// given, else STAAD stops), the weight density and the expansion
+// coefficient are 0, and Poisson's ratio is taken from E on a sliding
+// scale: 0.30 near steel, 0.33 near aluminium, 0.17 near concrete. "Near"
+// is here the closest, on a logarithmic scale, of the E values of STAAD's
+// built-in materials (29000, 10000 and 3150 ksi).
+struct PoissonFromE {
+    double e;
+    double poisson;
+    std::string_view near;
+};
+constexpr PoissonFromE kPoissonFromE[] = {
+    {199'947'961'501.9, 0.30, "steel"}, {68'947'572'931.7, 0.33, "aluminium"}, {21'718'485'473.5, 0.17, "concrete"}};
+
+std::size_t poisson_kind(double e) {
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < std::size(kPoissonFromE); ++k)
+        if (std::fabs(std::log(e / kPoissonFromE[k].e)) < std::fabs(std::log(e / kPoissonFromE[best].e))) best = k;
+    return best;
+}
+
+// The values a material's own lines give (bits of MaterialDefaults).
+enum : unsigned { kGivenE = 1, kGivenPoisson = 2, kGivenDensity = 4 };
+
 // The DEFINE MATERIAL block: the ISOTROPIC materials with their values (in
-// the unit words of the block). False after a name defined twice (its lines
-// written, IERR decremented); a failing read steps ST.
-bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) {
+// the unit words of the block); what a material leaves out takes the
+// format's default (above), counted in POISSON_TAKEN (per kind of
+// kPoissonFromE) and NO_DENSITY. False after a name defined twice or a
+// material without a positive E (its lines written, IERR decremented); a
+// failing read steps ST.
+bool read_define_material(MaterialPass& p, int lu, int lto, int lpu, int& st, int& ierr) {
     stad::Units u = stad::units("METER", "NEWTON");
     u[2] = "KG      ";
     u[3] = "        ";
@@ -192,15 +225,31 @@ bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) 
     STAD_BACK();
     stad::Line l;
     std::array<double, kRow> cur{};
+    unsigned given = 0;
+    std::int64_t iso_line = 0;  // the ISOTROPIC line of the current material
     std::size_t stored = 0;
     const auto store = [&](std::size_t k) {
-        if (k > stored) {
-            p.materials.resize(k);
-            // Without STRENGTH FY the yield of a steel is assumed.
-            const bool given = cur[2] > 0.0;
-            p.materials[k - 1] = {cur[0], cur[1], given ? cur[2] : 355'000'000.0, cur[3], cur[4], given ? 1.0 : 0.0};
-            stored = k;
+        if (k <= stored) return true;
+        if ((given & kGivenE) == 0 || !(cur[0] > 0.0)) {
+            stad::pass_line(lpu, "STAD_MAT");
+            stad::warn(lto, lpu, "   ISOTROPIC " + shown(p.names[k - 1]) + " on line " + std::to_string(iso_line) +
+                                     " not read: " + ((given & kGivenE) == 0 ? "it gives no E" : "its E is not positive") +
+                                     " (a positive E is required)");
+            --ierr;
+            return false;
         }
+        if ((given & kGivenPoisson) == 0) {
+            const std::size_t kind = poisson_kind(cur[0]);
+            cur[1] = kPoissonFromE[kind].poisson;
+            ++p.poisson_taken[kind];
+        }
+        if ((given & kGivenDensity) == 0) ++p.no_density;
+        p.materials.resize(k);
+        // Without STRENGTH FY the yield of a steel is assumed.
+        const bool yield = cur[2] > 0.0;
+        p.materials[k - 1] = {cur[0], cur[1], yield ? cur[2] : 355'000'000.0, cur[3], cur[4], yield ? 1.0 : 0.0};
+        stored = k;
+        return true;
     };
     for (;;) {
         if (!stad::read_all(l, lu, lpu, st) || l.n < 0) return true;
@@ -210,6 +259,7 @@ bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) 
         const double v = l.value(2);
         if (l.starts(1, "DEF") && l.starts(2, "MAT")) {
             cur = {};
+            given = 0;
         } else if (l.starts(1, "ISO")) {
             const std::string name = l.is_text(2) ? l.text(2) : stad::text16(STAD_I2CH(std::llround(v)));
             if (p.numbers.count(name) != 0) {
@@ -221,20 +271,25 @@ bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) 
             }
             p.names.push_back(name);
             p.numbers.emplace(name, static_cast<int>(p.names.size()));
-            if (p.names.size() > 1) store(p.names.size() - 1);
-            cur[2] = 0.0;  // a yield is the material's own
+            if (p.names.size() > 1 && !store(p.names.size() - 1)) return false;
+            // Each material starts from the format's defaults.
+            cur = {};
+            given = 0;
+            iso_line = l.lineno;
         } else if (l.starts(1, "END")) {
-            store(p.names.size());
-            return true;
+            return p.names.empty() || store(p.names.size());
         } else if (l.starts(1, "UNIT")) {
             Stad_Units(l.n, l.texts, u, lpu, st);
             if (st != 0) return true;
         } else if (l.text(1) == stad::text16("E")) {
             cur[0] = word ? 210'000'000'000.0 : ff * v / (lf * lf);
+            given |= kGivenE;
         } else if (l.starts(1, "POI")) {
             cur[1] = word ? (l.starts(2, "STEEL") ? static_cast<double>(0.3f) : static_cast<double>(0.29f)) : v;
+            given |= kGivenPoisson;
         } else if (l.starts(1, "DEN")) {
             cur[3] = word ? (l.starts(2, "STEEL") ? 7850.0 : 1.0) : (ff / 9.81) * v / (lf * lf * lf);
+            given |= kGivenDensity;
         } else if (l.starts(1, "ALP")) {
             cur[4] = word ? static_cast<double>(1.4e-5f) : v;
         } else if (l.starts(1, "STR")) {
@@ -246,6 +301,21 @@ bool read_define_material(MaterialPass& p, int lu, int lpu, int& st, int& ierr) 
                     cur[2] = ff * l.value(i + 1) / (lf * lf);
         }
     }
+}
+
+// The defaults taken for what the materials leave out, once per kind with
+// the number of materials.
+void announce_defaults(const MaterialPass& p, int lto, int lpu) {
+    for (std::size_t k = 0; k < std::size(kPoissonFromE); ++k) {
+        if (p.poisson_taken[k] == 0) continue;
+        char value[8];
+        std::snprintf(value, sizeof value, "%.2f", kPoissonFromE[k].poisson);
+        stad::warn(lto, lpu, " *** No POISSON: " + std::string(value) + " taken from E (near " +
+                                 std::string(kPoissonFromE[k].near) + ") for " + std::to_string(p.poisson_taken[k]) +
+                                 " material(s)");
+    }
+    if (p.no_density > 0)
+        stad::warn(lto, lpu, " *** No DENSITY: 0 (no mass) for " + std::to_string(p.no_density) + " material(s)");
 }
 
 // The materials defined, with their values, on LPU.
@@ -463,9 +533,10 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
     p.rows.assign(static_cast<std::size_t>(kRow * nel), 0.0);
     p.assigned.assign(static_cast<std::size_t>(nel), 0);
 
-    if (!read_define_material(p, lu, lpu, st, ierr)) return;
+    if (!read_define_material(p, lu, lto, lpu, st, ierr)) return;
     if (st != 0) return failed();
     list_materials(p, lpu);
+    announce_defaults(p, lto, lpu);
     std::int64_t damping = 0;
     {
         const IntArray melex = m.array(arr::MELEX, nel);

@@ -14,7 +14,7 @@ namespace stad {
 bool read_all(Line& l, int lu, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, lu, lpu, st);
+    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, lu, lpu, st);
     l.lineno = STAD_LINENO();
     if (st != 0) {
         ierr += st;
@@ -26,7 +26,7 @@ bool read_all(Line& l, int lu, int lpu, int& ierr) {
 bool read_packs(Line& l, int lu, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDPACK(l.n, l.kinds, l.values, l.texts, l.npack, l.pstart, l.first, lu, lpu, st);
+    STAD_RDPACK(l.n, l.kinds, l.values, l.texts, l.npack, l.pstart, l.first, l.item, lu, lpu, st);
     l.lineno = STAD_LINENO();
     if (st != 0) {
         ierr += st;

@@ -30,6 +30,7 @@ struct Line {
     std::vector<std::string> texts = std::vector<std::string>(kItems + 1, std::string(16, ' '));
     std::vector<int> pstart;
     std::string first;
+    std::string item;         // the line reader's room for one item's text
     std::int64_t lineno = 0;  // the file line at which the line began
     int n = 0;
     int npack = 0;

@@ -178,6 +178,39 @@ TEST_F(StaadEndToEnd, AssumedValuesAreSaid) {
     reads_back();
 }
 
+// What a DEFINE MATERIAL material leaves out is the format's default, not
+// the value of the material before it: no POISSON takes one from E on the
+// format's sliding scale, no DENSITY and no ALPHA are 0; said once per kind
+// with its count. Values worked out by hand.
+TEST_F(StaadEndToEnd, MaterialsTakeTheFormatsDefaults) {
+    const testing::ProgramResult r = convert("staad/material_defaults.std");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    const std::string out = file("run1.out");
+    for (const char* line : {" *** No POISSON: 0.33 taken from E (near aluminium) for 1 material(s)\n",
+                             " *** No POISSON: 0.17 taken from E (near concrete) for 1 material(s)\n",
+                             " *** No DENSITY: 0 (no mass) for 1 material(s)\n"}) {
+        EXPECT_TRUE(contains(r.out, line)) << line;
+        EXPECT_TRUE(contains(out, line)) << line;
+    }
+    const std::string qor = file("run1_qor.fem");
+    // Each material is numbered by its first member. ALUMINIUM (member 1):
+    // E 7E7 kN/m2 = 7.0E10 Pa, nearer aluminium's 10000 ksi (6.89E10 Pa)
+    // than steel's 29000 ksi (2.00E11) on a log scale, so POISSON 0.33;
+    // 26.5 kN/m3 / 9.81 = 2701.3 kg/m3; no ALPHA: 0; no yield: 355 MPa.
+    EXPECT_TRUE(contains(qor, " MISOIEP          1   7.000E+10   3.300E-01   3.550E+08   2.701E+03   0.000E+00\n"))
+        << qor;
+    // STEEL (member 2), all given: 2.05E8 kN/m2, 76.8195 kN/m3 / 9.81 =
+    // 7830.7 kg/m3.
+    EXPECT_TRUE(contains(qor, " MISOIEP          2   2.050E+11   3.000E-01   3.550E+08   7.831E+03   1.200E-05\n"))
+        << qor;
+    // CONCRETE (member 3): E 30000 N/mm2 = 3.0E10 Pa, nearest concrete's
+    // 3150 ksi (2.17E10 Pa), so 0.17; no DENSITY, no ALPHA: 0 (before, both
+    // were the aluminium's and the steel's).
+    EXPECT_TRUE(contains(qor, " MISOIEP          3   3.000E+10   1.700E-01   3.550E+08   0.000E+00   0.000E+00\n"))
+        << qor;
+    reads_back();
+}
+
 // Loads answered no: the lines of the load sections are counted: LOADING
 // 1, SELFWEIGHT, JOINT LOAD and its line, MEMBER LOAD and its line,
 // LOADING 2, MEMBER LOAD and its line, LOAD COMB 3 and its line (PERFORM
@@ -233,6 +266,8 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
          "   Incidence on line 4: 2147483648 does not fit an id (at most 2147483647)"},
         {frame + "@INCLUDE props.std\n" + prop, "   @INCLUDE on line 5 not read: the reader takes one file; put the "
                                                "included lines into it"},
+        {frame + prop + "DEFINE MATERIAL\nISOTROPIC STEEL\nPOISSON 0.3\nEND\n",
+         "   ISOTROPIC STEEL on line 8 not read: it gives no E (a positive E is required)"},
         {frame + prop + "CONSTANTS\nE 2E8 ALL\nG 8E7 ALL\n",
          "   G on line 9 not read: a shear modulus G; give POISSON, from which G follows"},
     };

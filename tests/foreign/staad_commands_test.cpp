@@ -112,9 +112,9 @@ TEST(StaadCommandTest, SearchKeepsTheLineNumbers) {
     std::vector<int> kinds(100);
     std::vector<double> values(100);
     std::vector<std::string> texts(100);
-    std::string first;
+    std::string first, item;
     int nitem = kStadAllItems;
-    STAD_RDMIX(nitem, kinds, values, texts, first, kStructureUnit, kPrint, ierr);
+    STAD_RDMIX(nitem, kinds, values, texts, first, item, kStructureUnit, kPrint, ierr);
     EXPECT_EQ(STAD_LINENO(), 9);
     EXPECT_EQ(nitem, 3);
     EXPECT_EQ(ierr, 0);
@@ -142,9 +142,9 @@ TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {
     std::vector<int> kinds(100);
     std::vector<double> values(100);
     std::vector<std::string> texts(100);
-    std::string first;
+    std::string first, item;
     int nitem = 0;
-    STAD_RDMIX(nitem, kinds, values, texts, first, kStructureUnit, kPrint, ierr);
+    STAD_RDMIX(nitem, kinds, values, texts, first, item, kStructureUnit, kPrint, ierr);
     EXPECT_EQ(nitem, 30);  // six joints of four numbers, each closed by ";"
     EXPECT_EQ(ierr, 0);
     unit_close_all();
@@ -220,8 +220,9 @@ Items read_items(int nitem_in, int& ierr, std::size_t room = 100) {
     std::vector<double> values(room);
     std::vector<std::string> texts(room);
     Items out;
+    std::string item;
     out.nitem = nitem_in;
-    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, kStructureUnit, kPrint, ierr);
+    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, item, kStructureUnit, kPrint, ierr);
     for (int i = 0; i < out.nitem; ++i) {
         if (!out.list.empty()) out.list += ' ';
         const auto k = static_cast<std::size_t>(i);
@@ -287,19 +288,19 @@ TEST(StaadCommandTest, PackagesOfALine) {
     std::vector<double> values(20);
     std::vector<std::string> texts(20);
     std::vector<int> starts;
-    std::string first;
+    std::string first, item;
     int nitem = kStadAllItems, npack = 0;
-    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, kStructureUnit, kPrint, ierr);
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, kStructureUnit, kPrint, ierr);
     EXPECT_EQ(nitem, 10);  // the second ";" added
     EXPECT_EQ(npack, 2);
     EXPECT_EQ(starts, (std::vector<int>{1, 6, 11}));
     EXPECT_EQ(texts[9], ";               ");
     nitem = kStadAllItems;
-    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, kStructureUnit, kPrint, ierr);
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, kStructureUnit, kPrint, ierr);
     EXPECT_EQ(nitem, 5);  // a line ending with ";" keeps it
     EXPECT_EQ(starts, (std::vector<int>{1, 6}));
     nitem = 0;  // a data line: the command line returns no packages
-    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, kStructureUnit, kPrint, ierr);
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, kStructureUnit, kPrint, ierr);
     EXPECT_EQ(nitem, 0);
     EXPECT_EQ(npack, 0);
     EXPECT_EQ(first, "SUPPORTS        ");

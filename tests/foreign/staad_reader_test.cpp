@@ -629,9 +629,12 @@ TEST_F(StaadReader, Materials) {
         v[0] = 2.05e11, v[1] = 0.3, v[2] = 355e6, v[3] = 76.8195 * 1000 / 9.81, v[4] = 1.2e-5;
         return v;
     }(), "steel");
+    // What CONCRETE leaves out is the format's default, not STEEL's value:
+    // its E 2.17E10 Pa is nearest STAAD's concrete (3150 ksi = 2.17E10 Pa)
+    // of the Poisson scale, so 0.17; no DENSITY and no ALPHA: 0.
     const std::vector<double> concrete = row(arr::TMAPA, 2, 58);
-    expect_near({concrete.begin(), concrete.begin() + 5}, {2.17e10, 0.3, 355e6, 76.8195 * 1000 / 9.81, 1.2e-5},
-                "concrete inherits from steel");
+    expect_near({concrete.begin(), concrete.begin() + 5}, {2.17e10, 0.17, 355e6, 0.0, 0.0},
+                "concrete takes the format's defaults");
     const Lines report = print_from(" Material     :");
     EXPECT_EQ(Lines(report.begin(), report.begin() + 6),
               (Lines{" Material     :STEEL             1", " EMod         :   2.050E+11", " Poiss        :   3.000E-01",
@@ -640,8 +643,8 @@ TEST_F(StaadReader, Materials) {
     // Words in place of values; two materials of equal values merge.
     EXPECT_EQ(read(model(joints, members,
                          "DEFINE MATERIAL\nISOTROPIC A\nE CONCRETE\nPOISSON STEEL\nDENSITY STEEL\nALPHA STEEL\n"
-                         "ISOTROPIC B\nPOISSON CONCRETE\nDENSITY CONCRETE\nISOTROPIC C\nPOISSON STEEL\nDENSITY STEEL\n"
-                         "END\nCONSTANTS\nMATERIAL A MEMB 1 TO 4\nMATERIAL B MEMB 5\nMATERIAL C MEMB 6 TO 8\n",
+                         "ISOTROPIC B\nE STEEL\nPOISSON CONCRETE\nDENSITY CONCRETE\nALPHA STEEL\nISOTROPIC C\nE STEEL\n"
+                         "POISSON STEEL\nDENSITY STEEL\nALPHA CONCRETE\nEND\nCONSTANTS\nMATERIAL A MEMB 1 TO 4\nMATERIAL B MEMB 5\nMATERIAL C MEMB 6 TO 8\n",
                          props)),
               0);
     EXPECT_EQ(count(prm::NMA), 2);
@@ -663,7 +666,7 @@ TEST_F(StaadReader, Materials) {
     // 2.17E10 Pa for 5-7 (with their own POISSON 0.17 and DENSITY 25 kN/m3
     // = 25000 / 9.81 kg/m3); elsewhere POISSON, DENSITY and ALPHA by the
     // name of a defined material take its values (STEEL: 0.3, 76.8195
-    // kN/m3, CONCRETE: 1.2E-5 inherited). The rows equal in all five values
+    // kN/m3, CONCRETE: the ALPHA it leaves out, 0). The rows equal in all five values
     // merge: 1-4 and 8, then 5-7; no yield given: 355 MPa above a density
     // of 2800, else 200 MPa.
     EXPECT_EQ(read(model(joints, members,
@@ -674,8 +677,8 @@ TEST_F(StaadReader, Materials) {
               0);
     EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 2, 2, 2, 1}));
     const std::vector<double> m1 = row(arr::TMAPA, 1, 58), m2 = row(arr::TMAPA, 2, 58);
-    expect_near({m1.begin(), m1.begin() + 5}, {2.05e11, 0.3, 355e6, 76.8195 * 1000 / 9.81, 1.2e-5}, "by value");
-    expect_near({m2.begin(), m2.begin() + 5}, {2.17e10, 0.17, 200e6, 25000 / 9.81, 1.2e-5}, "by value, 5-7");
+    expect_near({m1.begin(), m1.begin() + 5}, {2.05e11, 0.3, 355e6, 76.8195 * 1000 / 9.81, 0.0}, "by value");
+    expect_near({m2.begin(), m2.begin() + 5}, {2.17e10, 0.17, 200e6, 25000 / 9.81, 0.0}, "by value, 5-7");
     EXPECT_EQ(print_from("CDAMP").front(), " *** Warning: 1 CDAMP line(s) not read: this program's materials hold no damping");
 
     struct Case {
@@ -701,6 +704,20 @@ TEST_F(StaadReader, Materials) {
     for (const Case& c : cases) {
         EXPECT_NE(read(model(joints, members, define + c.lines, props)), 0) << c.lines;
         EXPECT_EQ(print_from("ERROR IN"), Lines(c.expected.begin() + 1, c.expected.end())) << c.lines;
+    }
+    // A material without a positive E is refused, naming its ISOTROPIC line
+    // (line 10: after STAAD SPACE, UNIT, the joint, member and property
+    // commands with a line each, and DEFINE MATERIAL).
+    for (const char* e : {"", "E 0\n"}) {
+        EXPECT_NE(read(model(joints, members,
+                             "DEFINE MATERIAL\nISOTROPIC STEEL\n" + std::string(e) + "POISSON 0.3\nISOTROPIC B\nE 1\nEND\n",
+                             props)),
+                  0);
+        EXPECT_EQ(print_after_notes(),
+                  (Lines{"", "  *** ERROR IN STAD_MAT", "",
+                         std::string("   ISOTROPIC STEEL on line 10 not read: ") +
+                             (*e ? "its E is not positive" : "it gives no E") + " (a positive E is required)"}))
+            << e;
     }
     EXPECT_NE(read(model(joints, members, "DEFINE MATERIAL\nISOTROPIC A\nISOTROPIC A\nEND\n", props)), 0);
     EXPECT_EQ(print_after_notes(),
