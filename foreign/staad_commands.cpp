@@ -178,9 +178,17 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
         if (second == std::string_view::npos) return true;  // no second item
         return !may_begin_with(rest.substr(second), cmd2, n2);
     };
+    // A command of a letter and UNIT cannot begin a line whose first
+    // character is no letter: such lines (the data lines) are passed over
+    // by the line reader itself.
+    const bool lettered = n1 > 0 && cmd1[0] >= 'A' && cmd1[0] <= 'Z';
     for (;;) {
         word.assign(kStadTextWidth, ' ');
-        FIIRL2_TAKING(pass_over);
+        if (lettered) {
+            FIIRL2_TAKING_LETTERED(pass_over);
+        } else {
+            FIIRL2_TAKING(pass_over);
+        }
         if (FIIEOD()) {
             len1 = 0;
             return;

@@ -111,10 +111,30 @@ bool next_mixed_item(int width, int& kind, double& value, std::string& text) {
         if (to >= from && static_cast<std::size_t>(from - 1) < line.size())
             rest = std::string_view(line).substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
         const std::size_t first = rest.find_first_not_of(" ,");
-        text.clear();
-        if (first != std::string_view::npos) text.assign(rest.substr(first, rest.find_first_of(" ,", first) - first));
-        text.resize(static_cast<std::size_t>(width), ' ');
+        // TEXT holds WIDTH blanks: the run goes over its first characters.
+        if (first != std::string_view::npos) {
+            const std::string_view run = rest.substr(first, rest.find_first_of(" ,", first) - first);
+            text.replace(0, std::min(run.size(), text.size()), run.data(), std::min(run.size(), text.size()));
+        }
     };
+    // A plain number (digits, a point, an exponent) is read at once as
+    // FIIINT and then FIIREA would read it; anything else by them.
+    const FreeFormatState& st = fii();
+    if (st.cursor >= 1 && st.cursor <= st.last) {
+        const char* const line = st.line.data();
+        const char* p = line + (st.cursor - 1);
+        while (*p == ' ') ++p;
+        PlainNumber n;
+        if ((*p == '-' || *p == '+' || *p == '.' || (*p >= '0' && *p <= '9')) &&
+            scan_plain_number(line + (st.cursor - 1), line + st.last, st.separator, n)) {
+            take_plain_number(n);
+            fii().cursor = static_cast<int>(n.end - line) + 1;
+            kind = n.is_int ? 1 : 2;
+            value = n.value;
+            as_written();
+            return true;
+        }
+    }
     if (FIIWRD()) {
         // As FIITXT(width).
         text.assign(fii().word);

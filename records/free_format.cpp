@@ -157,11 +157,30 @@ void working_copy(const char* r, char* out, std::size_t from, std::size_t to) {
     for (; i < to; ++i) out[i] = static_cast<char>(working_char<Fold>(static_cast<unsigned char>(r[i])));
 }
 
+bool is_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
+// The first line feed in [p, end), or nullptr: eight bytes at a time, as
+// data lines are short and a library search costs more to start than to
+// run over them.
+const char* line_feed(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        w ^= kOnes * '\n';
+        if (((w - kOnes) & ~w & kHighs) != 0) break;  // a zero byte: a line feed among the eight
+    }
+    for (; p != end; ++p)
+        if (*p == '\n') return p;
+    return nullptr;
+}
+
 // Offers TAKE the whole lines that the unit holds in its block, as
 // read_line would read them one by one, until it leaves one: true when a
 // line was left (it is the unit's next line, offered already), false when
-// the block has no whole line left.
-bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context) {
+// the block has no whole line left. LETTERED: a line whose first character
+// other than a blank or a tab is no letter is passed over unoffered.
+bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context, bool lettered) {
     for (;;) {
         const std::string_view block = unit_view_block(st.lunrd);
         const char* p = block.data();
@@ -169,7 +188,18 @@ bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context) {
         std::int64_t lines = 0;
         bool left = false;
         while (p != end) {
-            const char* const nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            if (lettered) {
+                const char* q = p;
+                while (q != end && (*q == ' ' || *q == '\t')) ++q;
+                if (q == end || !is_letter(*q)) {
+                    const char* const nl = line_feed(q, end);
+                    if (nl == nullptr) break;
+                    ++lines;
+                    p = nl + 1;
+                    continue;
+                }
+            }
+            const char* const nl = line_feed(p, end);
             if (nl == nullptr) break;
             std::string_view raw(p, static_cast<std::size_t>(nl - p));
             if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
@@ -189,7 +219,13 @@ bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context) {
     }
 }
 
-void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
+// The line's first character other than a blank or a tab is a letter.
+bool lettered_line(std::string_view raw) {
+    const std::size_t at = raw.find_first_not_of(" \t");
+    return at != std::string_view::npos && is_letter(raw[at]);
+}
+
+void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, bool lettered = false) {
     FreeFormatState& st = fii();
     st.status = 0;
     if (st.lunech >= 0) take = nullptr;
@@ -197,7 +233,7 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
     // when the block has none, is read below (a line offered already is not
     // offered again).
     const bool by_block = take != nullptr && v == Variant::Plain && st.lunrd > 0;
-    bool offered = by_block && take_lines_of_block(st, take, context);
+    bool offered = by_block && take_lines_of_block(st, take, context, lettered);
     for (;;) {
         ++st.line_count;
         // Plain lines are looked at where the unit holds them; the other
@@ -228,8 +264,8 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr) {
             FIIECH(echo, static_cast<int>(echo.size()), st.lunech);
         }
         if (!raw.empty() && raw[0] == st.comment1) continue;
-        if (take != nullptr && !offered && take(context, raw)) {
-            if (by_block) offered = take_lines_of_block(st, take, context);
+        if (take != nullptr && !offered && ((lettered && !lettered_line(raw)) || take(context, raw))) {
+            if (by_block) offered = take_lines_of_block(st, take, context, lettered);
             continue;
         }
         if (v == Variant::Widen || v == Variant::Spread) {
@@ -374,6 +410,7 @@ bool FIIMEM(std::string_view text) {
 void FIIRLN() { read_line(Variant::Widen); }
 void FIIRL2() { read_line(Variant::Plain); }
 void FIIRL2_TAKING(LineTaker take, void* context) { read_line(Variant::Plain, take, context); }
+void FIIRL2_TAKING_LETTERED(LineTaker take, void* context) { read_line(Variant::Plain, take, context, true); }
 void FIIRL3() { read_line(Variant::Spread); }
 
 void FIIBCK() {

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
 #include <string>
 
 #include "datastore/units.h"
 #include "records/free_format.h"
+#include "reader_support.h"
 #include "support/lines.h"
 #include "support/temp_dir.h"
 
@@ -194,6 +199,105 @@ TEST_F(ControlRecords, TextRecordTableAndProgressLine) {
     PRGLIN(kPrint, std::string(100, 'x'));
     EXPECT_EQ(unit_take(kPrint), "+" + progress + std::string(79 - progress.size(), ' ') + "\n+" +
                                  std::string(79, 'x') + "\n");
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The items of a line as the grammar reads them (a word, an integer, a
+// real, a text item, in that order), with the text of a number as written:
+// what next_mixed_item gave before it took plain numbers at once.
+bool grammar_item(int width, int& kind, double& value, std::string& text) {
+    kind = 3;
+    value = 0.0;
+    text.assign(static_cast<std::size_t>(width), ' ');
+    const int before = FIIQRY(1);
+    const auto as_written = [&] {
+        const int from = std::max(before, 1), to = FIIQRY(1);
+        const std::string& line = fii().raw;
+        std::string_view rest;
+        if (to >= from && static_cast<std::size_t>(from - 1) < line.size())
+            rest = std::string_view(line).substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+        const std::size_t first = rest.find_first_not_of(" ,");
+        text.clear();
+        if (first != std::string_view::npos) text.assign(rest.substr(first, rest.find_first_of(" ,", first) - first));
+        text.resize(static_cast<std::size_t>(width), ' ');
+    };
+    if (FIIWRD()) {
+        text = FIITXT(width);
+    } else if (FIIINT()) {
+        kind = 1;
+        value = FIIIVL();
+        as_written();
+    } else if (FIIREA()) {
+        kind = 2;
+        value = FIIRVL();
+        as_written();
+    } else if (FIINX2()) {
+        text = FIIRST(width);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Numbers of every form, with either separator, read by next_mixed_item
+// (which takes a plain number at once) as the grammar reads them: the same
+// kind, value (bit for bit), text, cursor and scratch after every item.
+TEST(NextMixedItem, NumbersAsTheGrammarReadsThem) {
+    const char* const lines[] = {
+        "1 0.0 0.0 0",
+        "-7 +7 - 7 -0 +.5 -.5E-3 5.",
+        "3000000000 -2147483648 2147483647 2147483648 -2147483649",
+        "7. .5 1E5 2*PI 12.5/4",
+        "1.5,  -2 ,3 12,,13",
+        "99999999999999999999999 1.7976931348623157E308 1E400 1E-400",
+        "1.E5 1E+5 1E-05 1E12345 0.1234567890123456789 123456789012345678901234",
+        "1e5x 5* 6 A12 12A 1-2 1.2.3 -- + . E5 -E5",
+        "1.23456789E+03 -9.87654321E-11 1.00000000E+00 9.99999999E-99",
+        "0.30000000000000004 4.35 0.1 1.0000000000000002 2.2250738585072014E-308"};
+    struct Item {
+        int kind = 0;
+        double value = 0.0;
+        std::string text;
+        int cursor = 0;
+        std::int32_t last_int = 0;
+        double last_real = 0.0;
+        bool operator==(const Item& o) const {
+            return kind == o.kind && std::memcmp(&value, &o.value, sizeof value) == 0 && text == o.text &&
+                   cursor == o.cursor && last_int == o.last_int &&
+                   std::memcmp(&last_real, &o.last_real, sizeof last_real) == 0;
+        }
+    };
+    for (const char sep : {' ', ','}) {
+        for (const char* line : lines) {
+            const auto read = [&](bool grammar) {
+                testing::read_text(line);
+                FIISCH(sep, 3);
+                std::vector<Item> out;
+                std::string text;
+                for (int guard = 0; guard < 40 && !FIIEOL(); ++guard) {
+                    Item m;
+                    if (!(grammar ? grammar_item(16, m.kind, m.value, text) : next_mixed_item(16, m.kind, m.value, text)))
+                        break;
+                    m.text = text;
+                    m.cursor = FIIQRY(1);
+                    m.last_int = FIIIVL();
+                    m.last_real = FIIRVL();
+                    out.push_back(m);
+                }
+                return out;
+            };
+            const std::vector<Item> fast = read(false), grammar = read(true);
+            EXPECT_EQ(fast.size(), grammar.size()) << line << " separator '" << sep << "'";
+            for (std::size_t k = 0; k < std::min(fast.size(), grammar.size()); ++k)
+                EXPECT_TRUE(fast[k] == grammar[k]) << line << " separator '" << sep << "' item " << k + 1 << ": "
+                                                   << fast[k].text << " against " << grammar[k].text;
+        }
+    }
 }
 
 }  // namespace
