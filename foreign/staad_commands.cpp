@@ -178,14 +178,18 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
         if (second == std::string_view::npos) return true;  // no second item
         return !may_begin_with(rest.substr(second), cmd2, n2);
     };
-    // A command of a letter and UNIT cannot begin a line whose first
-    // character is no letter: such lines (the data lines) are passed over
-    // by the line reader itself.
-    const bool lettered = n1 > 0 && cmd1[0] >= 'A' && cmd1[0] <= 'Z';
+    // The line found and a UNIT line have a first item that begins with
+    // the command's first character or with U: a line whose first character
+    // is neither a letter nor the command's first character (the data lines)
+    // cannot be one and is passed over by the line reader itself. (A digit
+    // or a blank may begin an item of another kind: no lines are passed
+    // over then.)
+    const char lead = n1 > 0 ? cmd1[0] : ' ';
+    const bool lettered = lead > ' ' && lead <= '~' && !(lead >= '0' && lead <= '9') && !(lead >= 'a' && lead <= 'z');
     for (;;) {
         word.assign(kStadTextWidth, ' ');
         if (lettered) {
-            FIIRL2_TAKING_LETTERED(pass_over);
+            FIIRL2_TAKING_LETTERED(pass_over, lead >= 'A' && lead <= 'Z' ? '\0' : lead);
         } else {
             FIIRL2_TAKING(pass_over);
         }
@@ -323,7 +327,8 @@ void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std
             rdmix_error(lpu, ierr, room);
             return;
         }
-        texts[n] = padded(";", kStadTextWidth);
+        texts[n].assign(kStadTextWidth, ' ');  // in the text's own room
+        texts[n][0] = ';';
         kinds[n] = 3;
         values[n] = 0.0;
         ++n;

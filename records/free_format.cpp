@@ -168,7 +168,12 @@ const char* line_feed(const char* p, const char* end) {
         std::uint64_t w = 0;
         std::memcpy(&w, p, 8);
         w ^= kOnes * '\n';
-        if (((w - kOnes) & ~w & kHighs) != 0) break;  // a zero byte: a line feed among the eight
+        // A high bit at each zero byte (a line feed) up to the first one,
+        // which the lowest set bit marks exactly in a little-endian load.
+        const std::uint64_t zero = (w - kOnes) & ~w & kHighs;
+        if (zero == 0) continue;
+        if constexpr (std::endian::native == std::endian::little) return p + (std::countr_zero(zero) >> 3);
+        break;
     }
     for (; p != end; ++p)
         if (*p == '\n') return p;
@@ -179,8 +184,9 @@ const char* line_feed(const char* p, const char* end) {
 // read_line would read them one by one, until it leaves one: true when a
 // line was left (it is the unit's next line, offered already), false when
 // the block has no whole line left. LETTERED: a line whose first character
-// other than a blank or a tab is no letter is passed over unoffered.
-bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context, bool lettered) {
+// other than a blank or a tab is neither a letter nor ALSO is passed over
+// unoffered.
+bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context, bool lettered, char also) {
     for (;;) {
         const std::string_view block = unit_view_block(st.lunrd);
         const char* p = block.data();
@@ -191,7 +197,7 @@ bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context, boo
             if (lettered) {
                 const char* q = p;
                 while (q != end && (*q == ' ' || *q == '\t')) ++q;
-                if (q == end || !is_letter(*q)) {
+                if (q == end || !(is_letter(*q) || (*q == also && also != '\0'))) {
                     const char* const nl = line_feed(q, end);
                     if (nl == nullptr) break;
                     ++lines;
@@ -219,13 +225,15 @@ bool take_lines_of_block(FreeFormatState& st, LineTaker take, void* context, boo
     }
 }
 
-// The line's first character other than a blank or a tab is a letter.
-bool lettered_line(std::string_view raw) {
+// The line's first character other than a blank or a tab is a letter or
+// ALSO.
+bool lettered_line(std::string_view raw, char also) {
     const std::size_t at = raw.find_first_not_of(" \t");
-    return at != std::string_view::npos && is_letter(raw[at]);
+    return at != std::string_view::npos && (is_letter(raw[at]) || (raw[at] == also && also != '\0'));
 }
 
-void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, bool lettered = false) {
+void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, bool lettered = false,
+               char also = '\0') {
     FreeFormatState& st = fii();
     st.status = 0;
     if (st.lunech >= 0) take = nullptr;
@@ -233,7 +241,7 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, boo
     // when the block has none, is read below (a line offered already is not
     // offered again).
     const bool by_block = take != nullptr && v == Variant::Plain && st.lunrd > 0;
-    bool offered = by_block && take_lines_of_block(st, take, context, lettered);
+    bool offered = by_block && take_lines_of_block(st, take, context, lettered, also);
     for (;;) {
         ++st.line_count;
         // Plain lines are looked at where the unit holds them; the other
@@ -264,8 +272,8 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, boo
             FIIECH(echo, static_cast<int>(echo.size()), st.lunech);
         }
         if (!raw.empty() && raw[0] == st.comment1) continue;
-        if (take != nullptr && !offered && ((lettered && !lettered_line(raw)) || take(context, raw))) {
-            if (by_block) offered = take_lines_of_block(st, take, context, lettered);
+        if (take != nullptr && !offered && ((lettered && !lettered_line(raw, also)) || take(context, raw))) {
+            if (by_block) offered = take_lines_of_block(st, take, context, lettered, also);
             continue;
         }
         if (v == Variant::Widen || v == Variant::Spread) {
@@ -410,7 +418,9 @@ bool FIIMEM(std::string_view text) {
 void FIIRLN() { read_line(Variant::Widen); }
 void FIIRL2() { read_line(Variant::Plain); }
 void FIIRL2_TAKING(LineTaker take, void* context) { read_line(Variant::Plain, take, context); }
-void FIIRL2_TAKING_LETTERED(LineTaker take, void* context) { read_line(Variant::Plain, take, context, true); }
+void FIIRL2_TAKING_LETTERED(LineTaker take, void* context, char also) {
+    read_line(Variant::Plain, take, context, true, also);
+}
 void FIIRL3() { read_line(Variant::Spread); }
 
 void FIIBCK() {

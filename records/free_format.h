@@ -107,13 +107,14 @@ void FIIRL2_TAKING(Take& take) {
     FIIRL2_TAKING([](void* c, std::string_view raw) { return (*static_cast<Take*>(c))(raw); }, &take);
 }
 // As FIIRL2_TAKING for a TAKE that handles (passes over) every line whose
-// first character other than a blank or a tab is no letter (a data line of
-// numbers, a blank line): such a line is counted and passed over without
-// being offered, and only the others are offered to TAKE.
-void FIIRL2_TAKING_LETTERED(LineTaker take, void* context);
+// first character other than a blank or a tab is neither a letter nor ALSO
+// (a data line of numbers, a blank line; ALSO '\0': a letter only): such a
+// line is counted and passed over without being offered, and only the
+// others are offered to TAKE.
+void FIIRL2_TAKING_LETTERED(LineTaker take, void* context, char also = '\0');
 template <class Take>
-void FIIRL2_TAKING_LETTERED(Take& take) {
-    FIIRL2_TAKING_LETTERED([](void* c, std::string_view raw) { return (*static_cast<Take*>(c))(raw); }, &take);
+void FIIRL2_TAKING_LETTERED(Take& take, char also = '\0') {
+    FIIRL2_TAKING_LETTERED([](void* c, std::string_view raw) { return (*static_cast<Take*>(c))(raw); }, &take, also);
 }
 void FIIRL3();  // every ';' spread to " ; "
 void FIIBCK();  // one line back

@@ -708,45 +708,49 @@ TEST(FreeFormat, LetteredLinesAreTheOnlyOnesOffered) {
     TempDir dir;
     std::string text = "* comment\r\nJOINT COORDINATES\r\n";
     for (int k = 1; k <= 3000; ++k) text += std::to_string(k) + " 1.5 -2 " + (k % 7 == 0 ? "\t\r\n" : "0\r\n");
-    text += "\r\n  \t \r\n-5 6\n.5\n*ABC\nabc lower\n\tUNIT FEET\n12; UNIT\nMEMBER INCIDENCES\n1 1 2\nEND";
+    text += "\r\n  \t \r\n-5 6\n.5\n*ABC\nabc lower\n\tUNIT FEET\n12; UNIT\n @INCLUDE A\nMEMBER INCIDENCES\n1 1 2\nEND";
     const auto path = dir.write("deck.std", text);
     for (const bool hold : {false, true}) {
-        const auto run = [&](bool lettered) {
-            EXPECT_EQ(unit_open_text(kStructureFile, path, OpenStatus::Old), 0);
-            if (hold) {
-                EXPECT_EQ(unit_hold_whole(kStructureFile), 0);
-            }
-            int ierr = 0;
-            FIIOPN(132, 8, kStructureFile, -1, -1, ierr);
-            FIISC1('*');
-            std::vector<std::string> offered;
-            // Passes over every line but those beginning MEM (after blanks).
-            auto take = [&](std::string_view raw) {
-                const std::size_t at = raw.find_first_not_of(" \t");
-                const bool letter = at != std::string_view::npos && std::isalpha(static_cast<unsigned char>(raw[at]));
-                if (!letter && !lettered) return true;
-                offered.emplace_back(raw);
-                return raw.substr(at).rfind("MEM", 0) != 0;
+        for (const char also : {'\0', '@'}) {
+            const auto run = [&](bool lettered) {
+                EXPECT_EQ(unit_open_text(kStructureFile, path, OpenStatus::Old), 0);
+                if (hold) {
+                    EXPECT_EQ(unit_hold_whole(kStructureFile), 0);
+                }
+                int ierr = 0;
+                FIIOPN(132, 8, kStructureFile, -1, -1, ierr);
+                FIISC1('*');
+                std::vector<std::string> offered;
+                // Passes over every line but those beginning MEM (after blanks).
+                auto take = [&](std::string_view raw) {
+                    const std::size_t at = raw.find_first_not_of(" \t");
+                    const bool letter =
+                        at != std::string_view::npos &&
+                        (std::isalpha(static_cast<unsigned char>(raw[at])) || (also != '\0' && raw[at] == also));
+                    if (!letter && !lettered) return true;
+                    offered.emplace_back(raw);
+                    return raw.substr(at).rfind("MEM", 0) != 0;
+                };
+                if (lettered) {
+                    FIIRL2_TAKING_LETTERED(take, also);
+                } else {
+                    FIIRL2_TAKING(take);
+                }
+                const std::string line = fii().raw;
+                const std::int64_t number = fii().line_count;
+                FIIRL2();
+                const std::string after = fii().raw;
+                unit_close_all();
+                return std::make_tuple(offered, line, number, after);
             };
-            if (lettered) {
-                FIIRL2_TAKING_LETTERED(take);
-            } else {
-                FIIRL2_TAKING(take);
-            }
-            const std::string line = fii().raw;
-            const std::int64_t number = fii().line_count;
-            FIIRL2();
-            const std::string after = fii().raw;
-            unit_close_all();
-            return std::make_tuple(offered, line, number, after);
-        };
-        const auto plain = run(false), lettered = run(true);
-        EXPECT_EQ(plain, lettered) << hold;
-        EXPECT_EQ(std::get<1>(lettered), "MEMBER INCIDENCES") << hold;
-        EXPECT_EQ(std::get<2>(lettered), 3011) << hold;  // 2 + 3000 + 9 lines
-        EXPECT_EQ(std::get<0>(lettered),
-                  (std::vector<std::string>{"JOINT COORDINATES", "abc lower", "\tUNIT FEET", "MEMBER INCIDENCES"}))
-            << hold;
+            const auto plain = run(false), lettered = run(true);
+            EXPECT_EQ(plain, lettered) << hold << also;
+            EXPECT_EQ(std::get<1>(lettered), "MEMBER INCIDENCES") << hold;
+            EXPECT_EQ(std::get<2>(lettered), 3012) << hold;  // 2 + 3000 + 10 lines
+            std::vector<std::string> offered{"JOINT COORDINATES", "abc lower", "\tUNIT FEET", "MEMBER INCIDENCES"};
+            if (also == '@') offered.insert(offered.begin() + 3, " @INCLUDE A");
+            EXPECT_EQ(std::get<0>(lettered), offered) << hold;
+        }
     }
 }
 
