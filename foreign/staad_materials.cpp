@@ -179,7 +179,9 @@ struct MaterialPass {
     std::vector<std::array<double, kRow>> materials;
     std::vector<double> rows;     // a row per element
     std::vector<char> assigned;   // 1 at an element given a material
+    std::vector<char> poisson_given;  // 1 at an element whose POISSON is given (or its material's)
     std::array<std::int64_t, 3> poisson_taken{};  // materials given no POISSON, by kind
+    std::array<std::int64_t, 3> element_poisson{};  // elements of CONSTANTS values given no POISSON, by kind
     std::int64_t no_density = 0;                   // materials given no DENSITY
 };
 
@@ -435,6 +437,7 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
             for (const Word e : list) {
                 p.rows[kRow * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(column)] = v;
                 p.assigned[static_cast<std::size_t>(e - 1)] = 1;
+                if (column == 1) p.poisson_given[static_cast<std::size_t>(e - 1)] = 1;
             }
             continue;
         }
@@ -451,6 +454,7 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
         for (const Word e : list) {
             std::copy(row.begin(), row.end(), p.rows.begin() + kRow * (e - 1));
             p.assigned[static_cast<std::size_t>(e - 1)] = 1;
+            p.poisson_given[static_cast<std::size_t>(e - 1)] = 1;  // the material's own or its default
         }
     }
 }
@@ -532,6 +536,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
     MaterialPass p;
     p.rows.assign(static_cast<std::size_t>(kRow * nel), 0.0);
     p.assigned.assign(static_cast<std::size_t>(nel), 0);
+    p.poisson_given.assign(static_cast<std::size_t>(nel), 0);
 
     if (!read_define_material(p, lu, lto, lpu, st, ierr)) return;
     if (st != 0) return failed();
@@ -544,6 +549,25 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
         if (!read_constants(p, elements, meltyp, nel, damping, lu, lto, lpu, st)) return failed();
+    }
+    // An element whose CONSTANTS lines give it an E and no POISSON takes
+    // one from E, as a material does (STAAD.Pro Help, G.12 Material
+    // Properties: "if Poisson's ratio is not provided, STAAD.Pro will
+    // assume a value for this quantity based on the value of E").
+    for (std::size_t e = 0; e < static_cast<std::size_t>(nel); ++e) {
+        double* const row = p.rows.data() + kRow * e;
+        if (p.assigned[e] == 0 || p.poisson_given[e] != 0 || !(row[0] > 0.0)) continue;
+        const std::size_t kind = poisson_kind(row[0]);
+        row[1] = kPoissonFromE[kind].poisson;
+        ++p.element_poisson[kind];
+    }
+    for (std::size_t k = 0; k < std::size(kPoissonFromE); ++k) {
+        if (p.element_poisson[k] == 0) continue;
+        char value[8];
+        std::snprintf(value, sizeof value, "%.2f", kPoissonFromE[k].poisson);
+        stad::warn(lto, lpu, " *** No POISSON: " + std::string(value) + " taken from E (near " +
+                                 std::string(kPoissonFromE[k].near) + ") for " + std::to_string(p.element_poisson[k]) +
+                                 " element(s) of CONSTANTS values");
     }
     if (damping > 0)
         stad::warn(lto, lpu, " *** Warning: " + std::to_string(damping) +

@@ -681,6 +681,21 @@ TEST_F(StaadReader, Materials) {
     expect_near({m2.begin(), m2.begin() + 5}, {2.17e10, 0.17, 200e6, 25000 / 9.81, 0.0}, "by value, 5-7");
     EXPECT_EQ(print_from("CDAMP").front(), " *** Warning: 1 CDAMP line(s) not read: this program's materials hold no damping");
 
+    // CONSTANTS values with an E and no POISSON: Poisson's ratio from E,
+    // as for a material: 2.05E11 Pa is nearest steel (0.30), 7E10 Pa
+    // nearest aluminium (0.33); said once per kind with the elements.
+    EXPECT_EQ(read(model(joints, members, "CONSTANTS\nE 2.05E8 ALL\nE 7E7 MEMB 5\nDENSITY 76.8195 ALL\n", props)),
+              0);
+    EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 2, 1, 1, 1}));
+    const std::vector<double> steel = row(arr::TMAPA, 1, 58), aluminium = row(arr::TMAPA, 2, 58);
+    expect_near({steel.begin(), steel.begin() + 5}, {2.05e11, 0.30, 355e6, 76.8195 * 1000 / 9.81, 0.0}, "steel");
+    expect_near({aluminium.begin(), aluminium.begin() + 5}, {7e10, 0.33, 355e6, 76.8195 * 1000 / 9.81, 0.0},
+                "aluminium");
+    const Lines said = print_from("No POISSON");
+    EXPECT_EQ(Lines(said.begin(), said.begin() + std::min<std::ptrdiff_t>(2, std::ssize(said))),
+              (Lines{" *** No POISSON: 0.30 taken from E (near steel) for 7 element(s) of CONSTANTS values",
+                     " *** No POISSON: 0.33 taken from E (near aluminium) for 1 element(s) of CONSTANTS values"}));
+
     struct Case {
         std::string lines;
         Lines expected;
