@@ -211,13 +211,15 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
                                   ": the degree(s) are fixed");
             }
             if (by_label) {
-                const std::int64_t node = first_label > 0 ? nodes.find(first_label) : 0;
-                if (node == 0) {
-                    aba::read_head(lpu, keyword);
-                    aba::value_line(lpu, "   Nonexsisting  node number: ", first_label);
-                    --st;
-                    return;
-                }
+                // A label that never was a node is refused with its line, as
+                // the loads refuse theirs.
+                if (first_label < 1)
+                    return aba::refuse(lru, line, "An illegal node number: " + std::to_string(first_label), lto,
+                                       lpu, st);
+                const std::int64_t node = nodes.find(first_label);
+                if (node == 0)
+                    return aba::refuse(lru, line, "No node of the label " + std::to_string(first_label), lto, lpu,
+                                       st);
                 targets.push_back(node);
             }
             for (const std::int64_t node : targets)

@@ -229,6 +229,8 @@ TEST_F(AbaqusElements, IdleNodesAreRemoved) {
                         "         7",
                         "         8",
                         " ---------------------------------------",
+                        // Node 5's degree 1 goes with it; node 9's stays.
+                        " *** Boundary conditions on idle nodes left out: 1 fixed degree(s) of freedom",
                         " Node set ENDS:       2 member(s) left with the skipped nodes"};
     Lines expected{" Unknown Element Type:C3D8"};
     expected.insert(expected.end(), skipped.begin(), skipped.end());
