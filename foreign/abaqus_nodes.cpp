@@ -120,7 +120,9 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
     const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
     const IntArray mnset = m.array(arr::MNSET);
     if (st != 0) return;
-    std::fill(nboun.begin(), nboun.end(), Word{0});
+    // Cleared by the memory system, which leaves words never written as
+    // they are (zero).
+    m.clear(arr::NBOUN);
     const aba::LabelIndex nodes(mnpex, nnp);
     const aba::NameIndex sets(store);
 
