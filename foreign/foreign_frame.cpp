@@ -195,21 +195,6 @@ int copy_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
         const Model priv(ws, c.lpu, st);
         if (priv.count(prm::ISOIL) >= 1) return st == 0 ? 0 : -1;
     }
-    // The copies write the model arrays of the main work array densely,
-    // most of them from their first word to their last: large pages under
-    // them (from the lowest one to the first free word) cost a page fault
-    // per 2 MiB instead of one per 4096 bytes. Pages never written stay
-    // without memory either way.
-    std::int64_t low = 0;
-    for (const CopyRow& r : kCopies) {
-        if (r.option[column] == '-') continue;
-        int quiet = 0;
-        const std::int64_t pos = ARGTIP(iw, r.name, 0, quiet);
-        if (quiet == 0 && pos > 0) low = low == 0 ? pos : std::min(low, pos);
-    }
-    const std::int64_t high = std::min<std::int64_t>(DMSPAR(iw, 4), static_cast<std::int64_t>(iw.size()) + 1);
-    if (low > 0 && high > low)
-        fresh::dense(iw.subspan(static_cast<std::size_t>(low - 1), static_cast<std::size_t>(high - low)));
     for (const CopyRow& r : kCopies) {
         const char o = r.option[column];
         if (o == '-') continue;
