@@ -660,6 +660,25 @@ void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int
         return;
     }
     if (read_status() != 0) return data_line_error("Tolvek_RDLINE", lto, ierr);
+    // A line of plain numbers alone (most data lines) is taken at once, as
+    // the loop below would take it item by item.
+    {
+        FreeFormatState& st = fii();
+        constexpr int kMost = 32;
+        double values[kMost];
+        PlainTail tail;
+        const int n = st.first >= 1 && st.first <= st.last
+                          ? scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
+                                               values, kMost, tail)
+                          : -1;
+        if (n >= 0) {
+            take_plain_tail(tail);
+            st.cursor = st.last + 1;
+            for (int k = 0; k < n; ++k) fields.push_back({DataField::Number, values[k], {}});
+            nf = n;
+            return;
+        }
+    }
     // A text item leaves its separator behind: the "," item that follows
     // it is that separator, no empty field.
     bool after_text = false;
