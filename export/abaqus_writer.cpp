@@ -169,8 +169,10 @@ bool ABANOD(const ModelView& v, int lunout, WrittenLosses& losses) {
     return true;
 }
 
+// Writes the elements the file can carry and marks their nodes in USED
+// (by internal node number).
 void ABAELM(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, ConstIntArray list, ConstIntArray ptr,
-            int lunout, WrittenLosses& losses) {
+            int lunout, WrittenLosses& losses, std::vector<char>& used) {
     lines(lunout, {"**", "** Element Set ", "**"});
     std::int64_t wrong_count = 0;
     for (std::int64_t p = 1; p <= nprop; ++p) {
@@ -205,6 +207,7 @@ void ABAELM(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, ConstI
                     l.id(ext(t->nodes == 8 ? kEight[static_cast<std::size_t>(j - 1)] : j), 6).text(",");
             }
             unit_write_line(lunout, l.str());
+            for (std::int64_t j = 1; j <= t->nodes; ++j) used[static_cast<std::size_t>(v.node(e, j))] = 1;
         }
     }
     losses.add("Elements with a node count their ABAQUS element does not take", wrong_count);
@@ -323,9 +326,13 @@ bool ABAPRP(const ModelView& v, std::int64_t nprop, ConstIntArray prptab, const 
     return true;
 }
 
-bool ABALOA(const ModelView& v, int lunout, WrittenLosses& losses) {
+// The node loads, a step per load case. A load on a node that no written
+// element uses is left out, counted: the solver gives such a node no
+// degrees of freedom and drops its load without a word (CalculiX solves
+// the file as if the line were not there).
+bool ABALOA(const ModelView& v, const std::vector<char>& used, int lunout, WrittenLosses& losses) {
     const std::string stars(29, '*');
-    std::int64_t small = 0;
+    std::int64_t small = 0, idle = 0;
     for (std::int64_t c = 1; c <= v.nldcs; ++c) {
         const std::int64_t base = 6 * v.nnp * (c - 1);
         bool opened = false;
@@ -334,6 +341,10 @@ bool ABALOA(const ModelView& v, int lunout, WrittenLosses& losses) {
                 const double f = v.conloa[base + 6 * (n - 1) + k];
                 if (!(std::abs(f) > kSingle1em10)) {
                     if (f != 0.0) ++small;
+                    continue;
+                }
+                if (used[static_cast<std::size_t>(n)] == 0) {
+                    ++idle;
                     continue;
                 }
                 if (!opened) {
@@ -351,6 +362,7 @@ bool ABALOA(const ModelView& v, int lunout, WrittenLosses& losses) {
         if (opened) unit_write_line(lunout, "*END STEP");
     }
     losses.add("Node load components of 1.0E-10 or less", small);
+    losses.add("Load components on nodes of no written element (not written)", idle);
     return true;
 }
 
@@ -453,13 +465,14 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
         return failed();
     }
     WrittenLosses losses;
+    std::vector<char> used(static_cast<std::size_t>(v.nnp) + 1, 0);
     ABAHEA(xport::title72(title, 0), v.lunout);
     if (!ABANOD(v, v.lunout, losses)) return failed();
-    ABAELM(v, nprop, prptab, list, ptr, v.lunout, losses);
+    ABAELM(v, nprop, prptab, list, ptr, v.lunout, losses, used);
     if (!ABAPRP(v, nprop, prptab, axes, v.lunout, losses)) return failed();
     model.release(arr::MSCRA, Release::Clean);
     if (!model.ok() || !xport::read_model(model, v)) return failed();
-    if (!ABALOA(v, v.lunout, losses)) return failed();
+    if (!ABALOA(v, used, v.lunout, losses)) return failed();
     count_losses(model, v, losses);
     if (!model.ok()) return failed();
     // On the print file and the terminal alike.

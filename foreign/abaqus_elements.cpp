@@ -719,6 +719,16 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
         const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
         const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
         if (st != 0) return failed();
+        // The boundary codes of the idle nodes go with them: nothing left
+        // out without a word.
+        std::int64_t fixed = 0;
+        for (std::int64_t n = 1; n <= nnp; ++n)
+            if (iw_at(skip, n) != 0)
+                for (std::int64_t k = 1; k <= 6; ++k) fixed += iw_at(nboun, 6 * (n - 1) + k) != 0 ? 1 : 0;
+        if (fixed > 0)
+            aba::warn(lto, lpu,
+                      " *** Boundary conditions on idle nodes left out: " + std::to_string(fixed) +
+                          " fixed degree(s) of freedom");
         UPNORE(tcoord, 3, nnp, skip, nnew, lpu, st);
         UPNOIN(mnpex, 1, nnp, skip, nnew, lpu, st);
         UPNOIN(nboun, 6, nnp, skip, nnew, lpu, st);

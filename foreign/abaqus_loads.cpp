@@ -24,11 +24,20 @@ void unknown_load(std::string_view keyword, int lto, int lpu) {
     }
 }
 
+// A count in five columns; one too large for them keeps all its digits
+// after a blank, so that it never runs into the text before it.
+std::string count_field(std::int64_t n) {
+    if (n <= 99'999) return fmt::int_field(n, 5);
+    std::string field(1, ' ');
+    field += std::to_string(n);
+    return field;
+}
+
 void totals(int lto, std::int64_t entries, std::int64_t blocks, std::string_view keyword) {
     aba::progress(lto, "");
-    aba::progress(lto, "Total" + fmt::int_field(entries, 5) + " lines with " + std::string(keyword) +
+    aba::progress(lto, "Total" + count_field(entries) + " lines with " + std::string(keyword) +
                            " load data read ");
-    aba::progress(lto, "and  " + fmt::int_field(blocks, 5) + " different  " + std::string(keyword) +
+    aba::progress(lto, "and  " + count_field(blocks) + " different  " + std::string(keyword) +
                            " cases    ");
     aba::progress(lto, "");
 }
@@ -252,8 +261,7 @@ bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int
     for (const Loaded& l : on) {
         const std::int64_t e = l.element;
         if (e == 0) {
-            aba::read_head(p.lpu, keyword);
-            aba::value_line(p.lpu, "   Nonexsisting  elem number: ", l.label);
+            aba::refuse(p.lru, line, "No element of the label " + std::to_string(l.label), p.lto, p.lpu, st);
             return false;
         }
         if (k < 1 || k > 3) {

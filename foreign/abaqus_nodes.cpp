@@ -120,7 +120,9 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
     const IntArray mpmnset = m.array(arr::MPMNSET, nnset + 1);
     const IntArray mnset = m.array(arr::MNSET);
     if (st != 0) return;
-    std::fill(nboun.begin(), nboun.end(), Word{0});
+    // Cleared by the memory system, which leaves words never written as
+    // they are (zero).
+    m.clear(arr::NBOUN);
     const aba::LabelIndex nodes(mnpex, nnp);
     const aba::NameIndex sets(store);
 
@@ -211,13 +213,15 @@ void read_boundaries(IntArray iwx, int lru, int lto, int lpu, int& st) {
                                   ": the degree(s) are fixed");
             }
             if (by_label) {
-                const std::int64_t node = first_label > 0 ? nodes.find(first_label) : 0;
-                if (node == 0) {
-                    aba::read_head(lpu, keyword);
-                    aba::value_line(lpu, "   Nonexsisting  node number: ", first_label);
-                    --st;
-                    return;
-                }
+                // A label that never was a node is refused with its line, as
+                // the loads refuse theirs.
+                if (first_label < 1)
+                    return aba::refuse(lru, line, "An illegal node number: " + std::to_string(first_label), lto,
+                                       lpu, st);
+                const std::int64_t node = nodes.find(first_label);
+                if (node == 0)
+                    return aba::refuse(lru, line, "No node of the label " + std::to_string(first_label), lto, lpu,
+                                       st);
                 targets.push_back(node);
             }
             for (const std::int64_t node : targets)

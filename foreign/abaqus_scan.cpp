@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <limits>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_codes.h"
@@ -19,6 +25,36 @@ namespace {
 
 // Keywords and parameter values are kept to this many characters.
 constexpr std::size_t kTextWidth = 32;
+
+// Memory for the line store's two large tables, which are written densely
+// from their start, once: above a few MiB it is asked of the system in
+// large pages (2 MiB), so that filling it costs a page fault per 2 MiB
+// instead of one per 4096 bytes. Smaller requests are plain ones.
+template <class T>
+struct DenseAllocator {
+    using value_type = T;
+    DenseAllocator() = default;
+    template <class U>
+    explicit DenseAllocator(const DenseAllocator<U>&) noexcept {}
+    static constexpr std::size_t kLarge = std::size_t{2} << 20;
+    static std::size_t rounded(std::size_t n) { return (n * sizeof(T) + kLarge - 1) / kLarge * kLarge; }
+    T* allocate(std::size_t n) {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) - kLarge) throw std::bad_alloc();
+        if (n * sizeof(T) < 2 * kLarge) return std::allocator<T>().allocate(n);
+        void* p = std::aligned_alloc(kLarge, rounded(n));
+        if (p == nullptr) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(p, rounded(n), MADV_HUGEPAGE);  // advice only: the memory reads the same either way
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) < 2 * kLarge) return std::allocator<T>().deallocate(p, n);
+        std::free(p);
+    }
+    template <class U>
+    bool operator==(const DenseAllocator<U>&) const noexcept { return true; }
+};
 
 // The lines of the file as the free-format reader gives them (upper case,
 // tabs as blanks, widened around separators, cut at "!"), read once and
@@ -33,9 +69,9 @@ struct LineStore {
     };
     int unit = 0;                   // the unit whose lines the store holds (0: none)
     int held_unit = 0;              // the unit of the HeldAbaqusFile that lives (0: none)
-    std::vector<Line> lines;
+    std::vector<Line, DenseAllocator<Line>> lines;
     std::vector<std::size_t> stars;  // the entries whose first character is "*", in order
-    std::string text;
+    std::vector<char, DenseAllocator<char>> text;
     int error = 0;                  // the reader's status at the line that could not be read (0: the end)
 };
 
@@ -156,7 +192,8 @@ void load_lines(int lru) {
         l.first = st.first;
         l.last = st.last;
         if (st.line[static_cast<std::size_t>(st.first - 1)] == '*') store.stars.push_back(store.lines.size());
-        store.text.append(st.line, 0, static_cast<std::size_t>(st.last) + 1);
+        const std::size_t kept = std::min(st.line.size(), static_cast<std::size_t>(st.last) + 1);
+        store.text.insert(store.text.end(), st.line.data(), st.line.data() + kept);
         store.lines.push_back(l);
     }
     unit_rewind(lru);
@@ -352,9 +389,9 @@ HeldAbaqusFile::~HeldAbaqusFile() {
     LineStore& store = line_store();
     store.held_unit = 0;
     store.unit = 0;
-    std::vector<LineStore::Line>().swap(store.lines);
+    decltype(store.lines)().swap(store.lines);
     std::vector<std::size_t>().swap(store.stars);
-    std::string().swap(store.text);
+    decltype(store.text)().swap(store.text);
 }
 
 void ABA_OPEN(int lru, int lto, int& ierr) {
@@ -623,6 +660,25 @@ void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int
         return;
     }
     if (read_status() != 0) return data_line_error("Tolvek_RDLINE", lto, ierr);
+    // A line of plain numbers alone (most data lines) is taken at once, as
+    // the loop below would take it item by item.
+    {
+        FreeFormatState& st = fii();
+        constexpr int kMost = 32;
+        double values[kMost];
+        PlainTail tail;
+        const int n = st.first >= 1 && st.first <= st.last
+                          ? scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
+                                               values, kMost, tail)
+                          : -1;
+        if (n >= 0) {
+            take_plain_tail(tail);
+            st.cursor = st.last + 1;
+            for (int k = 0; k < n; ++k) fields.push_back({DataField::Number, values[k], {}});
+            nf = n;
+            return;
+        }
+    }
     // A text item leaves its separator behind: the "," item that follows
     // it is that separator, no empty field.
     bool after_text = false;

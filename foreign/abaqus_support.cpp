@@ -284,10 +284,10 @@ bool LabelIndex::add(std::int64_t label, std::int64_t pos) {
     ++added_;
     const std::int64_t at = label - low_;
     const bool fits = pos >= 1 && pos <= std::numeric_limits<Word>::max() && at >= 0;
-    if (fits && at >= static_cast<std::int64_t>(direct_.size()) && at < 2 * added_ + 1024) {
+    if (fits && at >= static_cast<std::int64_t>(direct_.size()) && at < kSpread * added_ + 1024) {
         const auto want = static_cast<std::size_t>(at) + 1;
-        direct_.resize(std::max(want, std::min(2 * direct_.size(), static_cast<std::size_t>(2 * added_ + 1024))),
-                       0);
+        direct_.resize(
+            std::max(want, std::min(2 * direct_.size(), static_cast<std::size_t>(kSpread * added_ + 1024))), 0);
     }
     if (fits && at < static_cast<std::int64_t>(direct_.size())) {
         direct_[static_cast<std::size_t>(at)] = static_cast<Word>(pos);

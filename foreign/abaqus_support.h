@@ -209,7 +209,12 @@ private:
     // Labels of a list that fills most of its range (1..n, as files number
     // them) are looked up in a plain table by label - LOW (0: absent); the
     // others in the map. Added labels go to the table while it stays within
-    // twice the labels added (plus a margin), and to the map otherwise.
+    // kSpread times the labels added (plus a margin), and to the map
+    // otherwise: blocks of several element types number their elements in
+    // turn (1, 4, 7, ... in one block, 2, 5, 8, ... in the next), and a
+    // table of 4-byte words that wide still takes less memory than the
+    // map's entries.
+    static constexpr std::int64_t kSpread = 8;
     std::vector<Word> direct_;
     std::int64_t low_ = 0;
     std::int64_t added_ = 0;

@@ -129,22 +129,25 @@ TEST_F(AbaqusEndToEnd, ShellsAmongSolids) {
     // with their answers, then what the reader dropped, then its question
     // on the loads, asked once the model is read.
     const Lines all = split_lines(file("run1.out"));
-    ASSERT_GT(all.size(), 10032u);
+    ASSERT_GT(all.size(), 10033u);
     EXPECT_EQ(Lines(all.begin(), all.begin() + 5),
               (Lines{" Question: Control   file  prefix  :  Answer: ctl",
                      " Question: Structure file  prefix  :  Answer: model",
                      " Question: Result    file  prefix  :  Answer: run1",
                      " Question: Change Geo ID for Pipes           ?  Answer: y",
                      " Question: Skip Midnode of 3 Node Beams      ?  Answer: y"}));
-    EXPECT_EQ(all[10031], " Question: Do you want to decode Loads       ?  Answer: y");
+    EXPECT_EQ(all[10032], " Question: Do you want to decode Loads       ?  Answer: y");
     const Lines out(all.begin() + 5, all.end());
     EXPECT_EQ(Lines(out.begin(), out.begin() + 7),
               (Lines{" Unknown Element Type:C3D20", " ---------------------------------------",
                      " Size before shrink      :      10072", " New size whole model    :         55", " ",
                      " Skipped Node(s)", "        56"}));
     EXPECT_EQ(out[10022], "     10072");
-    EXPECT_EQ(Lines(out.begin() + 10023, out.begin() + 10026),
+    EXPECT_EQ(Lines(out.begin() + 10023, out.begin() + 10027),
               (Lines{" ---------------------------------------",
+                     // NFIX's 225 nodes, fixed in degrees 1, 2 and 3, are
+                     // nodes of the solids only.
+                     " *** Boundary conditions on idle nodes left out: 675 fixed degree(s) of freedom",
                      " Node set NALL:   10017 member(s) left with the skipped nodes",
                      " Node set NFIX:     225 member(s) left with the skipped nodes"}));
     EXPECT_EQ(elements_read(r.out), 80);
@@ -258,7 +261,8 @@ TEST_F(AbaqusEndToEnd, ADeckMayEndInItsBoundaries) {
 
 // Node 3 of the deck is used by no element and is removed; its load acts on
 // nothing the model holds and is left out, said once on the terminal and
-// once on the print file; its boundary goes with it. The load on node 2
+// once on the print file; its boundary goes with it, counted likewise
+// (all six degrees, "1, 1, 6"). The load on node 2
 // stays. A load on a label that is no node of the file refuses its line.
 TEST_F(AbaqusEndToEnd, LoadsOnIdleNodesAreLeftOut) {
     const std::string said = "\n *** Loads on idle nodes left out: 1 load component(s)\n";
@@ -267,6 +271,9 @@ TEST_F(AbaqusEndToEnd, LoadsOnIdleNodesAreLeftOut) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(said), r.out.rfind(said));
+    const std::string fixed = "\n *** Boundary conditions on idle nodes left out: 6 fixed degree(s) of freedom\n";
+    EXPECT_NE(r.out.find(fixed), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(fixed), r.out.rfind(fixed));
     expect_golden("run1_qor.fem", "loads_on_idle_node_qor.fem");
     expect_golden("run1.out", "loads_on_idle_node.out");
     reads_back();

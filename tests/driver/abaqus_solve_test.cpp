@@ -274,5 +274,26 @@ TEST_F(AbaqusSolve, SectionsCalculixDoesNotTakeReadAsTheLibrarySays) {
     }
 }
 
+// A node load on a node no element uses: CalculiX gives such a node no
+// degrees of freedom and drops its load without a word (the same
+// displacements with the line as without it). The writer leaves it out and
+// says so; the cantilever's own load still bends it as before.
+TEST_F(AbaqusSolve, LoadsOnIdleNodesAreLeftOutAndTold) {
+    dir_.write("model.fem", cantilever("PIPE 2 0.3 0.01") + "NODE 99 5. 5. 5.\nNODELOAD 1 99 0. 700. 0.\n");
+    dir_.write("ctl.fem", "ABAQUS\n");
+    const testing::ProgramResult r = run_program("5", "ctl\nmodel\n\nrun1\n");
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    const std::string told = "\n   Load components on nodes of no written element (not written) :         1\n";
+    EXPECT_TRUE(contains(r.out, told)) << r.out;
+    EXPECT_TRUE(contains(file("run1.out"), told)) << file("run1.out");
+    const std::string inp = file("ABAQUS.inp");
+    EXPECT_TRUE(contains(inp, "\n        99 , ")) << inp;  // the node stays
+    EXPECT_FALSE(contains(inp, "\n        99,")) << inp;    // its load goes
+    if (!have_ccx()) GTEST_SKIP() << "ccx is not installed (Debian: apt-get install calculix-ccx)";
+    const std::vector<std::vector<double>> u = solve(inp);
+    ASSERT_EQ(u.size(), 2u) << file("ccx.txt");
+    expect_near(u[0][0], 1.65535e-2, "load along local z");
+}
+
 }  // namespace
 }  // namespace korvane

@@ -61,6 +61,28 @@ TEST(AbaqusLabelIndex, AddedLabelsKeepTheirFirstPosition) {
     for (const auto& [label, pos] : found) EXPECT_EQ(index.find(label), pos) << label;
 }
 
+// Labels added one by one: blocks that number their elements in turn
+// (1, 4, 7, ... then 2, 5, 8, ...), labels far beyond the others, and
+// labels added twice. Every label finds the position it was added at.
+TEST(AbaqusLabelIndex, AddedLabelsAreFoundWhereverTheyLie) {
+    aba::LabelIndex index;
+    std::vector<std::pair<std::int64_t, std::int64_t>> added;  // label, position
+    std::int64_t pos = 0;
+    for (std::int64_t first : {1, 2, 3})
+        for (std::int64_t label = first; label <= 30'000; label += 3) {
+            ASSERT_TRUE(index.add(label, ++pos)) << label;
+            added.emplace_back(label, pos);
+        }
+    for (std::int64_t label : {2'000'000'000LL, 5'000'000LL, 30'001LL}) {
+        ASSERT_TRUE(index.add(label, ++pos)) << label;
+        added.emplace_back(label, pos);
+    }
+    // Held already: refused, the first position kept.
+    for (std::int64_t label : {1LL, 29'999LL, 5'000'000LL}) EXPECT_FALSE(index.add(label, 999'999)) << label;
+    for (const auto& [label, at] : added) EXPECT_EQ(index.find(label), at) << label;
+    for (std::int64_t label : {0LL, -1LL, 30'002LL, 4'999'999LL}) EXPECT_EQ(index.find(label), 0) << label;
+}
+
 TEST_F(AbaqusElements, TypesSectionsAndSets) {
     file(kModel +
          "*ELEMENT, TYPE=B31, ELSET=B\n1, 1, 2\n2, 2, 3\n"
@@ -229,6 +251,8 @@ TEST_F(AbaqusElements, IdleNodesAreRemoved) {
                         "         7",
                         "         8",
                         " ---------------------------------------",
+                        // Node 5's degree 1 goes with it; node 9's stays.
+                        " *** Boundary conditions on idle nodes left out: 1 fixed degree(s) of freedom",
                         " Node set ENDS:       2 member(s) left with the skipped nodes"};
     Lines expected{" Unknown Element Type:C3D8"};
     expected.insert(expected.end(), skipped.begin(), skipped.end());

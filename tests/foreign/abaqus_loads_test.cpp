@@ -92,9 +92,11 @@ TEST_F(AbaqusLoads, SplitBeamsCarryTheLoadOfTheirLabelOnBothHalves) {
 }
 
 // Node 7 is a node of the file that no element uses: it is removed before
-// the load pass, and its loads act on nothing the model holds.
+// the load pass, and its loads and boundary codes act on nothing the model
+// holds.
 TEST_F(AbaqusLoads, LoadsOnIdleNodesAreLeftOutAndCounted) {
     file("*NODE\n7,5,5,5\n*NSET, NSET=SEVEN\n7, 11\n" + kModel +
+         "*BOUNDARY\n7, 1, 3\nSEVEN, 5\n10, ENCASTRE\n"
          "*CLOAD\n7, 1, 3.\n10, 3, -5.\n7, 3, 4.\nSEVEN, 2, 6.\n3, 1, 10.\n");
     ASSERT_EQ(run(Stage::Loads), 0);
     // Nodes after the removal of nodes 7 and 3: 1, 2, 4, 10, 11.
@@ -113,6 +115,41 @@ TEST_F(AbaqusLoads, LoadsOnIdleNodesAreLeftOutAndCounted) {
     EXPECT_EQ(Lines(p.end() - 2, p.end()), (Lines{"Load in       3 moved to beam ends", said}));
     const Lines t = terminal();
     EXPECT_EQ(std::count(t.begin(), t.end(), said), 1);
+    // Node 7's degrees 1, 2, 3 and 5 go with it; nodes 10 and 11 keep theirs.
+    const std::string fixed = " *** Boundary conditions on idle nodes left out: 4 fixed degree(s) of freedom";
+    EXPECT_EQ(std::count(p.begin(), p.end(), fixed), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), fixed), 1);
+    const std::vector<Word> nboun = ints(arr::NBOUN);
+    ASSERT_GE(nboun.size(), 30u);
+    EXPECT_EQ(std::vector<Word>(nboun.begin(), nboun.begin() + 30),
+              (std::vector<Word>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0}));
+}
+
+// The count of load entries keeps five columns while it fits them; a
+// larger one still stands apart from "Total".
+TEST_F(AbaqusLoads, LargeTotalsStayNumbers) {
+    struct Case {
+        int set_lines;  // each loads the two nodes of TOP
+        const char* last;
+        const char* total;
+    };
+    const Case cases[] = {
+        {49'999, "10, 3, 1.\n", "Total99999 lines with *CLOAD load data read "},
+        {50'000, "", "Total 100000 lines with *CLOAD load data read "},
+    };
+    for (const Case& c : cases) {
+        std::string loads = "*CLOAD\n";
+        for (int k = 0; k < c.set_lines; ++k) loads += "TOP, 2, 1.\n";
+        file(kModel + loads + c.last);
+        ASSERT_EQ(run(Stage::Loads), 0) << c.total;
+        const Lines t = terminal();
+        ASSERT_GE(t.size(), 8u);
+        EXPECT_EQ(Lines(t.end() - 8, t.end()),
+                  (Lines{"", c.total, "and      1 different  *CLOAD cases    ", "", "",
+                         "Total    0 lines with *DLOAD load data read ", "and      0 different  *DLOAD cases    ", ""}));
+        print();
+    }
 }
 
 TEST_F(AbaqusLoads, WithoutLoadsTheArraysAreEmpty) {
@@ -148,7 +185,7 @@ TEST_F(AbaqusLoads, BadLoads) {
         {"*CLOAD\n0, 1, 1.\n", {"", "   Not read: 0, 1, 1. (line 18 of structure.fem)", "   An illegal node number: 0", "", error, ""}},
         {"*CLOAD\n99, 1, 1.\n", {"", "   Not read: 99, 1, 1. (line 18 of structure.fem)", "   No node of the label 99", "", error, ""}},
         {"*CLOAD\nNOSUCH, 1, 1.\n", {"", "   Not read: NOSUCH, 1, 1. (line 18 of structure.fem)", "   No node set of the name NOSUCH", "", error, ""}},
-        {"*DLOAD\n99, PX, 1.\n", {"", "", head("DLOAD"), "   Nonexsisting  elem number:         99", "", error, ""}},
+        {"*DLOAD\n99, PX, 1.\n", {"", "   Not read: 99, PX, 1. (line 18 of structure.fem)", "   No element of the label 99", "", error, ""}},
         {"*DLOAD\n25, P, 1.0E4\n",
          {"", "", head("DLOAD"), "   Illegal Degree of Freedom :         0", "   Specified for elem        :        25", "",
           error, ""}},

@@ -214,9 +214,9 @@ TEST_F(AbaqusNodes, BadBoundaryLines) {
         {"5, 0",
          {"", "", head("BOUNDARY"),
           "   Illegal Degree of Freedom :         0", "   Specified for node        :         5", "", error, ""}},
-        {"9, 1",
-         {"", "", head("BOUNDARY"),
-          "   Nonexsisting  node number:          9", "", error, ""}},
+        {"9, 1", {"", "   Not read: 9, 1 (line 5 of structure.fem)", "   No node of the label 9", "", error, ""}},
+        {"0, ENCASTRE",
+         {"", "   Not read: 0, ENCASTRE (line 5 of structure.fem)", "   An illegal node number: 0", "", error, ""}},
         {"5", {"", error, ""}},
     };
     for (const Case& c : cases) {
