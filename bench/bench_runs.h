@@ -67,7 +67,7 @@ struct Child {
     int exit_code = -1;
     double seconds = 0.0;  // wall time from start to end
     double cpu = 0.0;      // user and system time
-    double peak_mb = 0.0;  // its resident-set high-water mark
+    double peak_mb = 0.0;  // its resident-set high-water mark, in MB of 10^6 bytes (as file sizes here)
     double sys = 0.0;      // system time alone
     double faults = 0.0;   // page faults served without reading a file (minor faults)
     std::string out;       // the first line of its output (floors print their figures there)
@@ -100,7 +100,9 @@ inline Child run_child(const std::vector<std::string>& args, const fs::path& dir
     if (wait4(pid, &status, 0, &usage) != pid) return c;
     c.seconds = seconds_since(t0);
     c.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    // ru_maxrss counts KiB; in MB of 10^6 bytes, the unit of the file
+    // sizes the limits are made of.
+    c.peak_mb = static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;
     const auto secs = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
     };

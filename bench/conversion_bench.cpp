@@ -25,7 +25,8 @@
 // writing) as a process of its own (korvane_floor, see floor.cpp); floor and
 // conversion run in turn, RUNS times each (default 5) after one warm-up
 // run of each, and the medians and their ratio are printed with each
-// conversion's peak memory (the resident-set high-water mark of the child),
+// conversion's peak memory (the resident-set high-water mark of the child,
+// in MB of 10^6 bytes, as the limit beside it),
 // its page faults and its system time (medians).
 // The generated files stay in DIRECTORY (default: a fresh directory under
 // the system's temporary directory, removed at the end).
@@ -392,6 +393,8 @@ int main(int argc, char** argv) {
         const Result r = measure(p, exes, work_array, dir, runs);
         all_ok = all_ok && r.ok;
         const double fl = median(r.floor);
+        // Three times the input and 50 MB, in MB of 10^6 bytes like the
+        // peak beside it.
         const double limit = 3.0 * p.input_mb + 50.0;
         for (std::size_t j = 0; j < exes.size(); ++j) {
             const Series& s = r.programs[j];

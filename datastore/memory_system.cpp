@@ -1,9 +1,5 @@
 #include "datastore/memory_system.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -538,24 +534,12 @@ using Pending = std::vector<std::pair<int, std::int64_t>>;
 // more: smaller ones are soon booked again, and bringing their pages back
 // would cost more than keeping them.
 void give_back(IntArray iw, std::int64_t from, std::int64_t to, std::uintptr_t min_bytes) {
-#if defined(__linux__) && defined(MADV_DONTNEED)
-    constexpr std::uintptr_t kPage = 4096;
     if (from < 1 || to <= from || to - 1 > static_cast<std::int64_t>(iw.size())) return;
     const std::int64_t extent = fresh::written_extent(iw.data());
     if (extent < 0 || fresh::written_end(iw.data()) - extent != iw.data()) return;
-    const auto lo = reinterpret_cast<std::uintptr_t>(iw.data() + (from - 1));
-    const auto hi = reinterpret_cast<std::uintptr_t>(iw.data() + (to - 1));
-    const std::uintptr_t begin = (lo + kPage - 1) / kPage * kPage;
-    const std::uintptr_t end = hi / kPage * kPage;
-    if (end <= begin || end - begin < min_bytes) return;
     // On failure the words stay as they are: still free space.
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-#else
-    (void)iw;
-    (void)from;
-    (void)to;
-    (void)min_bytes;
-#endif
+    fresh::give_back(iw.subspan(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from)),
+                     min_bytes);
 }
 constexpr std::uintptr_t kGiveBackFrom = std::uintptr_t{16} << 20;
 

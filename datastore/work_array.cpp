@@ -28,31 +28,43 @@ std::vector<Block>& blocks() {
     return list;
 }
 
-// Large pages (2 MiB) asked for or refused on a stretch of a block.
-#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
-enum class PageSize : int { large = MADV_HUGEPAGE, plain = MADV_NOHUGEPAGE };
+// What the program tells the system about its pages; every such word to the
+// system goes through advise() below.
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE) && defined(MADV_DONTNEED)
+constexpr bool kAdviceKnown = true;
+enum class Advice : int {
+    large = MADV_HUGEPAGE,      // large pages (2 MiB) wanted: written densely
+    plain = MADV_NOHUGEPAGE,    // plain pages only
+    give_back = MADV_DONTNEED,  // the memory goes back; the pages read as zeros again
+};
 #else
-enum class PageSize : int { large, plain };
+constexpr bool kAdviceKnown = false;
+enum class Advice : int { large, plain, give_back };
 #endif
 
-// Gives the system that advice on the whole large pages inside words
-// [first, first + n). Advice only: the system may follow it or not, and the
-// words read the same either way.
-void advise_pages(const Word* first, std::int64_t n, PageSize size) noexcept {
-#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_NOHUGEPAGE)
-    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
-    if (n <= 0) return;
+// Gives the system ADVICE on the whole pages of PAGE bytes inside words
+// [first, first + n) when they come to MIN_BYTES or more; true when it took
+// it. Page sizes are a wish (the system may or may not give large pages;
+// the words read the same either way); a give-back leaves the pages
+// reading as zeros.
+bool advise(const Word* first, std::int64_t n, std::uintptr_t page, Advice advice,
+            std::uintptr_t min_bytes = 1) noexcept {
+    if (!kAdviceKnown || n <= 0) return false;
     const auto from = reinterpret_cast<std::uintptr_t>(first);
     const std::uintptr_t to = from + static_cast<std::uintptr_t>(n) * sizeof(Word);
-    const std::uintptr_t begin = (from + kLarge - 1) / kLarge * kLarge;
-    const std::uintptr_t end = to / kLarge * kLarge;
-    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, static_cast<int>(size));
+    const std::uintptr_t begin = (from + page - 1) / page * page;
+    const std::uintptr_t end = to / page * page;
+    if (begin >= end || end - begin < min_bytes) return false;
+#if defined(__linux__)
+    return madvise(reinterpret_cast<void*>(begin), end - begin, static_cast<int>(advice)) == 0;
 #else
-    (void)first;
-    (void)n;
-    (void)size;
+    (void)advice;
+    return false;
 #endif
 }
+
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t kPlainPage = 4096;
 
 Block* block_of(const Word* p) noexcept {
     for (Block& b : blocks()) {
@@ -80,7 +92,7 @@ WorkArray::WorkArray(std::int64_t nwords, BookedWritesOnly) : WorkArray(nwords) 
     // words. Asked for, not left to the system's default, so that a system
     // that gives large pages to all memory runs as one that gives them on
     // request.
-    advise_pages(words_, nwords_, PageSize::plain);
+    advise(words_, nwords_, kLargePage, Advice::plain);
 }
 
 WorkArray::WorkArray(WorkArray&& other) noexcept : words_(other.words_), nwords_(other.nwords_) {
@@ -166,7 +178,14 @@ void dense(IntArray words) noexcept {
     if (words.empty()) return;
     const Block* b = block_of(words.data());
     if (b == nullptr || b->end - words.data() < ssize_of(words)) return;
-    advise_pages(words.data(), ssize_of(words), PageSize::large);
+    advise(words.data(), ssize_of(words), kLargePage, Advice::large);
+}
+
+bool give_back(IntArray words, std::uintptr_t min_bytes) noexcept {
+    if (words.empty()) return false;
+    const Block* b = block_of(words.data());
+    if (b == nullptr || b->end - words.data() < ssize_of(words)) return false;
+    return advise(words.data(), ssize_of(words), kPlainPage, Advice::give_back, min_bytes);
 }
 
 std::int64_t written_extent(const Word* p) noexcept {

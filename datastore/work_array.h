@@ -86,6 +86,13 @@ inline void put(Word& word, Word value) noexcept {
 // a stretch inside such a block; elsewhere, and on other systems, nothing.
 // The words read the same either way.
 void dense(IntArray words) noexcept;
+// Gives the memory of the whole pages (4096 bytes) inside WORDS back to the
+// system when they come to MIN_BYTES or more: they read as zeros from then
+// on and hold no memory until written again. For free space only (whatever
+// the words held is lost); only for a stretch inside such a block;
+// elsewhere, and on other systems, nothing. True when the pages were given
+// back.
+bool give_back(IntArray words, std::uintptr_t min_bytes = 0) noexcept;
 // The number of words of the block holding p that may have been written,
 // counted from the block's start; -1 when p lies in no such block.
 std::int64_t written_extent(const Word* p) noexcept;

@@ -188,6 +188,7 @@ struct DriverRun {
     bool read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs);
     bool write_model();
     bool model_pages_dense();
+    bool structure_pages_dense();
     int read_foreign_model(const ForeignInput& foreign, int mode);
 };
 
@@ -318,6 +319,26 @@ bool DriverRun::model_pages_dense() {
     return true;
 }
 
+// The structure-file reader writes the node and element tables in full,
+// a row for every node and element (and the elements of every node after
+// them): those arrays alone are asked for large pages, the whole large
+// pages inside each (fresh::dense), so that no page of them is resident for
+// more than it holds. The tables it writes in places (loads, boundary
+// codes, eccentricity references, masses) keep plain pages: the peak stays
+// what it was beside the structure file, a third of the size of the same
+// model's SESAM file. The fixations, filled when booked, have their pages
+// already.
+bool DriverRun::structure_pages_dense() {
+    static constexpr IntArrayName kTables[] = {arr::MNPEX, arr::MELEX, arr::MELTYP, arr::MELMAT,
+                                               arr::MELGEO, arr::MNPC, arr::MPMNPC, arr::MNELNP,
+                                               arr::MELNP};
+    for (const IntArrayName a : kTables) {
+        if (m.booked(a)) fresh::dense(m.array(a));
+    }
+    if (m.booked(arr::TCOORD)) fresh::dense(m.words(arr::TCOORD));
+    return ierr == 0;
+}
+
 // Steps 13 to 16: the model counts, every model array booked and filled by
 // exactly one reader.
 bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast,
@@ -344,6 +365,7 @@ bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntA
     const std::int64_t inpqor = m.count(prm::INPQOR);
     if (ierr != 0) return false;
     if (inpqor != 1 && foreign.format == nullptr && !merge && !model_pages_dense()) return false;
+    if (inpqor == 1 && !structure_pages_dense()) return false;
     if (inpqor == 1) {
         QORSTR(iw, rw, mfirst, mlast, recs, mstru, 1, lpu, ierr);
     } else if (foreign.format != nullptr) {

@@ -72,6 +72,37 @@ TEST(WorkArray, DenseAdviceKeepsEveryWord) {
     }
 }
 
+// Pages given back read as zeros; the words of a stretch on pages it holds
+// only in part keep their values, as do stretches shorter than asked for,
+// and memory outside a registered block is never given back.
+TEST(WorkArray, PagesGivenBackReadAsZeros) {
+    constexpr std::int64_t kPage = 1024;  // words of a 4096-byte page
+    WorkArray wa(64 * kPage, BookedWritesOnly{});
+    WorkArray plain(16 * kPage);
+    const IntArray iw = wa.words();
+    for (const IntArray a : {iw, plain.words()})
+        for (std::size_t k = 0; k < a.size(); ++k) a[k] = static_cast<Word>(k + 1);
+    const auto page_of = [&](std::int64_t k) {
+        return (reinterpret_cast<std::uintptr_t>(iw.data() + k)) / 4096;
+    };
+    // Words 100 .. 100 + 20 pages: the whole pages inside go back.
+    const std::int64_t from = 100, n = 20 * kPage;
+    if (!fresh::give_back(iw.subspan(from, n))) GTEST_SKIP() << "the system takes no memory back";
+    const std::uintptr_t first = page_of(from - 1) + 1, last = page_of(from + n) - 1;
+    for (std::int64_t k = 0; k < ssize_of(iw); ++k) {
+        const bool gone = page_of(k) >= first && page_of(k) <= last;
+        ASSERT_EQ(iw[static_cast<std::size_t>(k)], gone ? 0 : static_cast<Word>(k + 1)) << "word " << k;
+    }
+    // Too short for MIN_BYTES, within one page, outside a block: kept.
+    EXPECT_FALSE(fresh::give_back(iw.subspan(30 * kPage, 8 * kPage), 9 * 4096));
+    EXPECT_FALSE(fresh::give_back(iw.subspan(40 * kPage + 1, kPage - 1)));
+    EXPECT_FALSE(fresh::give_back(plain.words()));
+    EXPECT_FALSE(fresh::give_back(iw.subspan(0, 0)));
+    EXPECT_EQ(iw[30 * kPage + 5], 30 * kPage + 6);
+    EXPECT_EQ(iw[40 * kPage + 5], 40 * kPage + 6);
+    for (std::size_t k = 0; k < plain.words().size(); ++k) ASSERT_EQ(plain.words()[k], static_cast<Word>(k + 1));
+}
+
 TEST(WorkArray, FreshWordsAreNotClearedAgain) {
     WorkArray wa(100, BookedWritesOnly{});
     const IntArray iw = wa.words();
