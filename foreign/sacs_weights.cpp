@@ -210,8 +210,10 @@ void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
         --ierr;
         return;
     }
-    bool go = true;
-    if (lto > 0) {
+    // With no load read there is no case to list or combine: the question
+    // is not asked.
+    bool go = lflag != 0;
+    if (go && lto > 0) {
         unit_write_text(lto, " Do you want to process LoadCN     ?  ");
         std::string answer;
         if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();

@@ -66,6 +66,25 @@ TEST_F(SacsEndToEnd, WeightCasesAndACombination) {
     expect_golden("run1_qor.fem", "weights_qor.fem");
 }
 
+// Loads answered no: there are no cases to list or combine, so the LoadCN
+// question is not asked and the next answer (y) goes to the id question,
+// which renumbers the elements 10002, 2, 3 as 1, 2, 3.
+TEST_F(SacsEndToEnd, NoLoadsNoQuestionOnTheirCombinations) {
+    const testing::ProgramResult r = convert("sacs/weights.fem", "n\ny\ny\n\nn\ny\nn\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1.out", "weights_no_loads.out");
+    EXPECT_TRUE(contains(file("run1.out"), " Question: Do you want to decode Loads       ?  Answer: n\n"
+                                           " *** Loads not decoded: 14 load lines left unread (answer Y to read them)\n"
+                                           " Question: Switch IDs to internal nos (1,2,3.) ?  Answer: y\n"
+                                           " Question: Special wide format for geo print   ?  Answer: n\n"));
+    EXPECT_FALSE(contains(r.out, "process LoadCN")) << r.out;
+    EXPECT_TRUE(contains(file("run1_qor.fem"), " BEAM             1        1        2        1        1\n"
+                                               " BEAM             2        2        4        1        1\n"
+                                               " BEAM             3        4        3        1        1\n"))
+        << file("run1_qor.fem");
+    EXPECT_FALSE(exists("run1_sacs_comb.txt"));
+}
+
 // A weight case numbered 0 or with the number of another, and a joint
 // weight on no joint, are refused.
 TEST_F(SacsEndToEnd, BadWeightCardsAreRefusedWithTheirLines) {
@@ -359,7 +378,7 @@ TEST_F(SacsEndToEnd, LoadCardsLeftUnreadAreCounted) {
     EXPECT_FALSE(contains(file("run1.out"), said));
     // Weight cases: WGHTCN, WGHTLB, four WGHT, WGHTCN, DEAD, two LOADCN,
     // two WGHTIN and two LDCOMB cards.
-    r = convert("sacs/weights.fem", "n\ny\ny\n\nn\nn\nn\nn\n");
+    r = convert("sacs/weights.fem", "n\ny\ny\n\nn\nn\nn\n");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(contains(r.out, said + "14 load lines left unread (answer Y to read them)\n")) << r.out;
 }
