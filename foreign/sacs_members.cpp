@@ -139,15 +139,21 @@ struct MemberCard {
 // zero when the next card is another (it is stepped back over). AT_END when
 // no card is left. False on a field that holds no number.
 bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
-    if (SacsDeck* deck = sacs_deck_of(p.lu); deck != nullptr && deck->next() < deck->size()) {
-        // Another card follows: looked at where the deck holds it, it
-        // becomes the card at hand as a read and a step back would leave it.
-        const std::string_view card = sacs_card_text(deck->line(deck->next()));
-        if (!sacs_card_begins(card, "MEMBER OFFSETS")) {
-            sacs_failure_note().at_held(static_cast<std::int64_t>(deck->next()) + 1, card);
-            return true;
-        }
-    }
+    // The member card stays the card at hand, so that a failure of the
+    // member names it; only a failing offsets card names itself.
+    SacsFailureNote& note = sacs_failure_note();
+    const std::int64_t line = note.line;
+    SacsDeck* const deck = sacs_deck_of(p.lu);
+    const std::string held = deck == nullptr ? note.card() : std::string();
+    const auto member_at_hand = [&] {
+        if (deck != nullptr && line >= 1 && static_cast<std::size_t>(line) <= deck->size())
+            note.at_held(line, sacs_card_text(deck->line(static_cast<std::size_t>(line - 1))));
+        else
+            note.at(line, held);
+    };
+    if (deck != nullptr && deck->next() < deck->size() &&
+        !sacs_card_begins(sacs_card_text(deck->line(deck->next())), "MEMBER OFFSETS"))
+        return true;  // another card follows, looked at where the deck holds it
     std::string next;
     if (read_sacs_card(p.lu, next) != 0) {
         at_end = true;
@@ -155,6 +161,7 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
     }
     if (card_columns(next, 1, 14) != "MEMBER OFFSETS") {
         sacs_backspace(p.lu);
+        member_at_hand();
         return true;
     }
     CardFields o(next);
@@ -162,7 +169,10 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
         oa[static_cast<std::size_t>(k)] = o.real(36 + 6 * k, 41 + 6 * k);
         ob[static_cast<std::size_t>(k)] = o.real(54 + 6 * k, 59 + 6 * k);
     }
-    if (!o.bad()) return true;
+    if (!o.bad()) {
+        member_at_hand();
+        return true;
+    }
     o.report(p.lpu, "MEMBER OFFSETS");
     p.fail();
     return false;

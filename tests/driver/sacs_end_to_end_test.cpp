@@ -259,6 +259,18 @@ TEST_F(SacsEndToEnd, ARefusedDeckIsNamedOnTheTerminal) {
                                   "   Error during read of JOINT  input \n"
                                   "   Not a number in columns 12-18 :  1.0x-2\n"))
         << bad.out;
+    // A member refused names its own card (line 4), not the card after it,
+    // whether that is another member, its offsets card or a comment.
+    const std::string frame =
+        "JOINT   11      0.     0.     0.\nJOINT   12      0.     0.    10.\nGRUP T01           100.   2.5\n";
+    for (const char* after : {"MEMBER   11  12 T01\n", "MEMBER OFFSETS                      1.0\n", "* note\n"}) {
+        const testing::ProgramResult m = convert_text(frame + "MEMBER   11  99 T01\n" + after);
+        EXPECT_EQ(m.code, 1);
+        EXPECT_TRUE(contains(m.out, "  *** SACS input jacket.fem refused, line 4: MEMBER   11  99 T01\n"
+                                    "   Error during read of MEMBER input \n"
+                                    "   Illegal joint Number :    99\n"))
+            << after << m.out;
+    }
 }
 
 // Numbers written as Fortran writes them (1.0+1, 1.0D1, 5.-1 and a density
