@@ -1,14 +1,16 @@
 // Times the SACS and STAAD readers against the SESAM reader on one
 // generated frame written in the three formats: a plane grid of joints
-// (250 a row, 5 m apart) with beams along the rows, the first row fixed, a
-// load case of node loads on every eleventh joint and line loads on every
-// seventh beam. The default size is the largest the SACS and STAAD readers
-// take: 50,000 joints and 49,800 members.
+// (250 a row, 5 m apart) with beams along the rows and posts between the
+// rows up to as many members as joints, the first row fixed, a load case of
+// node loads on every eleventh joint and line loads on every seventh beam.
+// The default size is the largest the SACS reader takes: 50,000 joints and
+// 50,000 members (the STAAD reader takes as many).
 //
-//   korvane_foreign_bench [JOINTS [RUNS [DIRECTORY]]]
+//   korvane_foreign_bench [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]
 //
-// With KORVANE_BENCH_BEFORE naming another build of the program (an older
-// one), both are timed in turn under the same load.
+// --program PATH times that build of the program instead of this one's;
+// --base PATH (or KORVANE_BENCH_BEFORE) names another build (an older one),
+// timed in turn with it under the same load.
 // Each format is read by the real program with a control file that writes
 // nothing, so the time is the reading (and the print file the reader
 // writes); the floor is the same run on a deck of the same format with two
@@ -44,11 +46,28 @@ constexpr std::int64_t kRow = 250;
 
 struct Frame {
     std::int64_t joints = 0;
-    std::int64_t members() const { return (joints / kRow) * (kRow - 1) + std::max<std::int64_t>(joints % kRow - 1, 0); }
+    // The beams along the rows, then posts between full rows (up the first
+    // column, then the second, ...) until there are as many members as
+    // joints: the SACS reader takes as many elements as joints, 50,000.
+    std::int64_t row_members() const {
+        return (joints / kRow) * (kRow - 1) + std::max<std::int64_t>(joints % kRow - 1, 0);
+    }
+    std::int64_t posts() const {
+        const std::int64_t full_rows = joints / kRow;
+        const std::int64_t room = full_rows >= 2 ? (full_rows - 1) * kRow : 0;
+        return std::clamp<std::int64_t>(joints - row_members(), 0, room);
+    }
+    std::int64_t members() const { return row_members() + posts(); }
     double x(std::int64_t j) const { return 5.0 * static_cast<double>((j - 1) % kRow); }
     double z(std::int64_t j) const { return 10.0 * static_cast<double>((j - 1) / kRow); }
-    // Member m (1-based) joins joints a and b of one row.
+    // Member m (1-based) joins joints a and b of one row, or of one column.
     void ends(std::int64_t m, std::int64_t& a, std::int64_t& b) const {
+        if (m > row_members()) {
+            const std::int64_t k = m - row_members() - 1, gaps = joints / kRow - 1;
+            a = (k % gaps) * kRow + k / gaps + 1;
+            b = a + kRow;
+            return;
+        }
         const std::int64_t row = (m - 1) / (kRow - 1);
         a = row * kRow + (m - 1) % (kRow - 1) + 1;
         b = a + 1;
@@ -239,7 +258,24 @@ std::vector<Timing> measure(const Format& f, const Frame& big, const std::vector
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc_in, char** argv_in) {
+    // The options first; the numbers and the directory after them.
+    std::string program = KORVANE_EXE, base;
+    if (const char* before = std::getenv("KORVANE_BENCH_BEFORE"); before != nullptr && *before != '\0') base = before;
+    std::vector<char*> args{argv_in[0]};
+    for (int k = 1; k < argc_in; ++k) {
+        const std::string_view a(argv_in[k]);
+        if ((a == "--program" || a == "--base") && k + 1 < argc_in) {
+            (a == "--program" ? program : base) = argv_in[++k];
+        } else if (a.starts_with("--")) {
+            std::fprintf(stderr, "usage: %s [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]\n", argv_in[0]);
+            return 1;
+        } else {
+            args.push_back(argv_in[k]);
+        }
+    }
+    const int argc = static_cast<int>(args.size());
+    char** const argv = args.data();
     Frame frame;
     frame.joints = 50'000;
     if (argc > 1) {
@@ -257,12 +293,10 @@ int main(int argc, char** argv) {
                                                  ("korvane_foreign_bench_" + std::to_string(getpid())));
     fs::create_directories(dir);
     std::ofstream(dir / "ctl_none.fem") << "' Reader benchmark: the model read, nothing written\n";
-    // KORVANE_BENCH_BEFORE: another build of the program (an older one),
-    // timed in turn with this one.
+    // The base build (an older one) timed in turn with the program.
     std::vector<std::string> exes;
-    if (const char* before = std::getenv("KORVANE_BENCH_BEFORE"); before != nullptr && *before != '\0')
-        exes.emplace_back(before);
-    exes.emplace_back(KORVANE_EXE);
+    if (!base.empty()) exes.push_back(base);
+    exes.push_back(program);
     // The answers: SESAM: no additional file (before the result prefix). SACS: one material per group
     // no, wishbones, hinges and their default, loads yes, ids and the wide
     // print no. STAAD: loads yes, Y and Z swapped.

@@ -46,7 +46,31 @@ SacsDeck* g_deck = nullptr;
 
 SacsDeck* deck_of(int lu) { return g_deck != nullptr && g_deck->unit() == lu ? g_deck : nullptr; }
 
+// A card as the passes see it ends before its trailing blanks, carriage
+// returns and tabs.
+std::string_view card_text(std::string_view line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.remove_suffix(1);
+    return line;
+}
+
+// The note's form of a card: trailing blanks dropped, 80 columns at most.
+std::string_view note_text(std::string_view c) {
+    const std::size_t end = c.find_last_not_of(' ');
+    return c.substr(0, end == std::string_view::npos ? 0 : std::min<std::size_t>(end + 1, kCardColumns));
+}
+
 }  // namespace
+
+SacsDeck* sacs_deck_of(int lu) { return deck_of(lu); }
+
+std::string_view sacs_card_text(std::string_view line) { return card_text(line); }
+
+bool sacs_card_begins(std::string_view card, std::string_view key) {
+    if (card.size() >= key.size()) return card.substr(0, key.size()) == key;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if ((i < card.size() ? card[i] : ' ') != key[i]) return false;
+    return true;
+}
 
 SacsDeck::SacsDeck(int lu) : unit_(lu) {
     if (lu < 1) return;
@@ -86,12 +110,19 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
 }
 
 int SacsDeck::read(std::string& line) {
+    std::string_view v;
+    const int rc = read_view(v);
+    if (rc == 0) line.assign(v);
+    return rc;
+}
+
+int SacsDeck::read_view(std::string_view& line) {
     if (next_ >= starts_.size()) {
         if (error_ != 0) return error_;
         ended_ = true;
         return kIoEnd;
     }
-    line.assign(this->line(next_++));
+    line = this->line(next_++);
     return 0;
 }
 
@@ -104,7 +135,10 @@ void SacsDeck::backspace() noexcept {
 }
 
 SacsDeckScope::SacsDeckScope(int lu) : deck_(lu), outer_(g_deck) { g_deck = &deck_; }
-SacsDeckScope::~SacsDeckScope() { g_deck = outer_; }
+SacsDeckScope::~SacsDeckScope() {
+    sacs_failure_note().own();
+    g_deck = outer_;
+}
 
 int sacs_read_line(int lu, std::string& line) {
     if (SacsDeck* d = deck_of(lu)) return d->read(line);
@@ -138,7 +172,8 @@ int SACFNDCRD(std::string_view key, int lu) {
         // The lines in memory, looked at where they are.
         for (std::size_t i = d->next(); i < d->size(); ++i) {
             const std::string_view card = d->line(i);
-            if (!card.empty() && card.front() == '*') continue;
+            const char first = card.empty() ? ' ' : card.front();
+            if (first == '*' || (!k.empty() && first != k.front())) continue;
             if (card_matches(card, k)) {
                 d->skip_to(i);
                 return 1;
@@ -149,9 +184,10 @@ int SACFNDCRD(std::string_view key, int lu) {
         d->read(end);
         return 0;
     }
-    std::string card;
-    while (unit_read_line(lu, card) == 0) {
-        if (!card.empty() && card.front() == '*') continue;
+    std::string_view card;
+    while (unit_read_view(lu, card) == 0) {
+        const char first = card.empty() ? ' ' : card.front();
+        if (first == '*' || (!k.empty() && first != k.front())) continue;
         if (card_matches(card, k)) {
             unit_backspace(lu);
             return 1;
@@ -184,7 +220,9 @@ std::int64_t SACCRDCNT(std::string_view key, int lu) {
     if (const SacsDeck* d = deck_of(lu)) {
         for (std::size_t i = 0; i < d->size(); ++i) {
             const std::string_view card = d->line(i);
-            if ((card.empty() || card.front() != '*') && card_matches(card, k)) ++n;
+            const char first = card.empty() ? ' ' : card.front();
+            if (first == '*' || (!k.empty() && first != k.front())) continue;
+            if (card_matches(card, k)) ++n;
         }
         sacs_rewind(lu);
         return n;
@@ -200,17 +238,33 @@ std::int64_t SACCRDCNT(std::string_view key, int lu) {
 }
 
 int read_sacs_card(int lu, std::string& card) {
-    if (sacs_read_line(lu, card) != 0) return 1;
-    while (!card.empty() && (card.back() == ' ' || card.back() == '\r' || card.back() == '\t')) card.pop_back();
-    sacs_failure_note().at(sacs_line_number(lu), card);
+    if (SacsDeck* d = deck_of(lu)) {
+        std::string_view v;
+        if (d->read_view(v) != 0) return 1;
+        v = card_text(v);
+        sacs_failure_note().at_held(d->line_number(), v);
+        card.assign(v);
+    } else {
+        if (sacs_read_line(lu, card) != 0) return 1;
+        card.resize(card_text(card).size());
+        sacs_failure_note().at(sacs_line_number(lu), card);
+    }
     if (card.size() < kCardColumns) card.resize(kCardColumns, ' ');
     return 0;
 }
 
 void SacsFailureNote::at(std::int64_t l, std::string_view c) {
     line = l;
-    const std::size_t end = c.find_last_not_of(' ');
-    card.assign(c.substr(0, end == std::string_view::npos ? 0 : std::min<std::size_t>(end + 1, kCardColumns)));
+    is_held_ = false;
+    card_.assign(note_text(c));
+}
+
+std::string SacsFailureNote::card() const { return std::string(is_held_ ? note_text(held_) : card_); }
+
+void SacsFailureNote::own() {
+    if (!is_held_) return;
+    card_.assign(note_text(held_));
+    is_held_ = false;
 }
 
 SacsFailureNote& sacs_failure_note() {
@@ -275,48 +329,68 @@ std::uint64_t SacsNameStore::key(std::string_view name) {
 }
 
 std::int32_t SacsNameStore::find(std::string_view name) const {
-    const auto it = map_.find(key(name));
-    return it == map_.end() ? 0 : it->second;
+    const std::int32_t* v = map_.find(key(name));
+    return v == nullptr ? 0 : *v;
 }
 
 bool SacsNameStore::put(std::string_view name, std::int32_t value) {
     const std::uint64_t k = key(name);
-    const auto it = map_.find(k);
-    if (it != map_.end()) {
-        it->second = value;
+    if (std::int32_t* v = map_.find(k)) {
+        *v = value;
         return true;
     }
     if (held_ >= capacity_) return false;
-    map_.emplace(k, value);
+    map_.try_emplace(k, value);
     ++held_;
     return true;
 }
 
+std::int32_t SacsNameStore::take(std::string_view name, bool& full) {
+    const std::uint64_t k = key(name);
+    if (held_ < capacity_) {
+        const auto [v, fresh] = map_.try_emplace(k, 0);
+        if (fresh) *v = static_cast<std::int32_t>(held_++ + 9997);
+        return *v;
+    }
+    if (const std::int32_t* v = map_.find(k)) return *v;
+    full = true;
+    return 0;
+}
+
 std::int32_t SACIDNUM(std::string& name, SacsNameStore& store, bool& full) {
-    if (is_blank(name)) return 0;
+    return SACIDNUM(name.data(), name.size(), store, full);
+}
+
+std::int32_t SACIDNUM(char* name, std::size_t n, SacsNameStore& store, bool& full) {
+    bool blank = true, digits = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = name[i];
+        if (c != ' ') blank = false;
+        if (c != ' ' && (c < '0' || c > '9')) digits = false;
+    }
+    if (blank) return 0;
     bool numeric = false;
     std::int64_t v = 0;
-    const bool digits = std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
     if (digits) {
-        int npad = 0;
-        ZROPAD(name, '_', npad);
-        if (npad == 0) {
+        // Leading zeros become "_" (ZROPAD): such a name is no number.
+        if (name[0] == '0') {
+            for (std::size_t i = 0; i < n && name[i] == '0'; ++i) name[i] = '_';
+        } else {
             numeric = true;
-            for (char c : name)
-                if (c != ' ') v = std::min<std::int64_t>(v * 10 + (c - '0'), 2'000'000'000);
+            for (std::size_t i = 0; i < n; ++i)
+                if (name[i] != ' ') v = std::min<std::int64_t>(v * 10 + (name[i] - '0'), 2'000'000'000);
         }
     }
-    std::string_view sname = std::string_view(name).substr(0, std::min<std::size_t>(name.size(), 8));
-    if (is_blank(sname)) return 0;
     // The store name: the field as written, blanks included, padded to 8.
-    const std::int32_t found = store.find(sname);
-    if (found > 0) return numeric ? static_cast<std::int32_t>(v) : found;
-    const std::int64_t value = store.held() + 9997;
-    if (!store.put(sname, static_cast<std::int32_t>(value))) {
+    const std::string_view sname(name, std::min<std::size_t>(n, 8));
+    if (is_blank(sname)) return 0;
+    bool no_room = false;
+    const std::int32_t value = store.take(sname, no_room);
+    if (no_room) {
         full = true;
         return 0;
     }
-    return numeric ? static_cast<std::int32_t>(v) : static_cast<std::int32_t>(value);
+    return numeric ? static_cast<std::int32_t>(v) : value;
 }
 
 }  // namespace korvane

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -34,6 +34,9 @@ public:
     int unit() const noexcept { return unit_; }
     // As unit_read_line, unit_rewind, unit_backspace and unit_line_number.
     int read(std::string& line);
+    // As read, the line given where the deck holds it (valid while the deck
+    // lasts).
+    int read_view(std::string_view& line);
     void rewind() noexcept {
         next_ = 0;
         ended_ = false;
@@ -70,6 +73,9 @@ private:
     SacsDeck* outer_;
 };
 
+// The deck of LU, null when there is none.
+SacsDeck* sacs_deck_of(int lu);
+
 // The line services of the passes: on the deck of LU when there is one,
 // else on the unit.
 int sacs_read_line(int lu, std::string& line);
@@ -98,6 +104,11 @@ void SAC_OPEN(int lu, int lto, int& ierr);
 // aside); LU is rewound before and after.
 std::int64_t SACCRDCNT(std::string_view key, int lu);
 
+// A line as a card: its trailing blanks, carriage returns and tabs dropped.
+std::string_view sacs_card_text(std::string_view line);
+// Whether the card, blank padded, begins with KEY.
+bool sacs_card_begins(std::string_view card, std::string_view key);
+
 // Reads the next card of LU (line end and trailing blanks dropped, padded to
 // 80 columns). 0, or non-zero at the end of the file.
 int read_sacs_card(int lu, std::string& card);
@@ -108,14 +119,30 @@ int read_sacs_card(int lu, std::string& card);
 // before each pass.
 struct SacsFailureNote {
     std::int64_t line = 0;
-    std::string card;
     std::vector<std::string> lines;
     void at(std::int64_t l, std::string_view c);
+    // As at, for a card held by the deck of the read, which is looked at
+    // only when the card is asked for.
+    void at_held(std::int64_t l, std::string_view c) noexcept {
+        line = l;
+        held_ = c;
+        is_held_ = true;
+    }
+    // The card at hand: trailing blanks dropped, 80 columns at most.
+    std::string card() const;
+    // A held card copied, for when the deck goes.
+    void own();
     void clear() {
         line = 0;
-        card.clear();
+        card_.clear();
+        is_held_ = false;
         lines.clear();
     }
+
+private:
+    std::string card_;
+    std::string_view held_;
+    bool is_held_ = false;
 };
 SacsFailureNote& sacs_failure_note();
 
@@ -137,16 +164,90 @@ void SACR2CH(double x, double y, std::int32_t& icode, std::string& text);
 // IOUT = IIN; TEXT left-aligned in 8 columns.
 void SACI2CH(std::int32_t& iout, std::string& text, std::int32_t iin);
 
+// Integer keys to values in one open-addressed table (linear probing, at
+// most four fifths full): no allocation per key, one probe sequence per
+// look-up, 16 bytes a slot for values of 4 bytes.
+template <class V>
+class SacsFlatMap {
+public:
+    const V* find(std::uint64_t k) const {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = home(k);; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (!s.used) return nullptr;
+            if (s.key == k) return &s.value;
+        }
+    }
+    V* find(std::uint64_t k) { return const_cast<V*>(static_cast<const SacsFlatMap&>(*this).find(k)); }
+    bool contains(std::uint64_t k) const { return find(k) != nullptr; }
+    // K with V unless K is held: the value held, and whether it is new.
+    std::pair<V*, bool> try_emplace(std::uint64_t k, V v) {
+        if (5 * (size_ + 1) > 4 * slots_.size()) grow(slots_.empty() ? 64 : 2 * slots_.size());
+        for (std::size_t i = home(k);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s = Slot{k, v, true};
+                ++size_;
+                return {&s.value, true};
+            }
+            if (s.key == k) return {&s.value, false};
+        }
+    }
+    std::size_t size() const noexcept { return size_; }
+    // Room for N keys without growing.
+    void reserve(std::size_t n) {
+        std::size_t cap = 64;
+        while (4 * cap < 5 * n) cap *= 2;
+        if (cap > slots_.size()) grow(cap);
+    }
+    void clear() {
+        slots_.clear();
+        size_ = 0;
+        mask_ = 0;
+        shift_ = 64;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        V value{};
+        bool used = false;
+    };
+    std::size_t home(std::uint64_t k) const noexcept {
+        return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void grow(std::size_t n) {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(n, Slot{});
+        mask_ = n - 1;
+        shift_ = 64;
+        for (std::size_t m = n; m > 1; m >>= 1) --shift_;
+        size_ = 0;
+        for (const Slot& s : old)
+            if (s.used) try_emplace(s.key, s.value);
+    }
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0, mask_ = 0;
+    int shift_ = 64;
+};
+
 // A name store of 8-character names, upper-cased, with a capacity of names
 // (the four names every store holds counted): a new name gets the number of
 // names held before it plus 9997 (10001 for the first).
 class SacsNameStore {
 public:
     explicit SacsNameStore(std::int64_t capacity = 50'004) : capacity_(capacity) {}
+    // Room for N names without growing.
+    void reserve(std::size_t n) { map_.reserve(n); }
     // The value of NAME, 0 when absent.
     std::int32_t find(std::string_view name) const;
     // Adds NAME with VALUE; false when the store is full.
     bool put(std::string_view name, std::int32_t value);
+    // The value of NAME; a name not held is added with the number of names
+    // held before it plus 9997, or, when the store is full, FULL is set and
+    // 0 returned.
+    std::int32_t take(std::string_view name, bool& full);
     std::int64_t held() const noexcept { return held_; }
     void clear() {
         map_.clear();
@@ -156,7 +257,7 @@ public:
 private:
     // The name upper-cased and blank-padded to 8 characters, as one word.
     static std::uint64_t key(std::string_view name);
-    std::unordered_map<std::uint64_t, std::int32_t> map_;
+    SacsFlatMap<std::int32_t> map_;
     std::int64_t held_ = 4;
     std::int64_t capacity_;
 };
@@ -166,5 +267,7 @@ private:
 // blank name. A full store: FULL is set and 0 returned (an id is never
 // shared).
 std::int32_t SACIDNUM(std::string& name, SacsNameStore& store, bool& full);
+// The same for the N characters at NAME.
+std::int32_t SACIDNUM(char* name, std::size_t n, SacsNameStore& store, bool& full);
 
 }  // namespace korvane

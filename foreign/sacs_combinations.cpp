@@ -58,12 +58,12 @@ std::string factor_field(double f) {
 }
 
 // The failure of a card: the lines on LPU, the status decremented.
-bool refuse(int lpu, std::int64_t line, const std::string& card, const std::string& why, int& ierr) {
+bool refuse(int lpu, std::int64_t line, std::string_view card, const std::string& why, int& ierr) {
     sacs_failure_note().at(line, card);
     out(lpu, "");
     out(lpu, "");
     out(lpu, "   Error during read of LCOMB input: " + why);
-    out(lpu, "   Input Line           : " + card.substr(0, card.find_last_not_of(' ') + 1));
+    out(lpu, "   Input Line           : " + std::string(card.substr(0, card.find_last_not_of(' ') + 1)));
     sacs::routine_line(lpu, "SAC_LOAD");
     --ierr;
     return false;
@@ -71,7 +71,7 @@ bool refuse(int lpu, std::int64_t line, const std::string& card, const std::stri
 
 }  // namespace
 
-bool sacs_load_combinations(const std::vector<std::string>& cards, const std::vector<std::string>& case_names,
+bool sacs_load_combinations(const std::vector<std::string_view>& cards, const std::vector<std::string>& case_names,
                             ConstIntArray mexloa, std::int64_t ilc, int lto, int lpu, int& ierr) {
     // The cases decoded, by name; the names of cases dropped for want of
     // loads are known too (their part is nothing).
@@ -83,14 +83,14 @@ bool sacs_load_combinations(const std::vector<std::string>& cards, const std::ve
         top = std::max(top, number);
     }
     std::unordered_set<std::string> all_cases;
-    for (const std::string& c : cards)
+    for (std::string_view c : cards)
         if (c[0] != '*' && card_columns(c, 1, 6) == "LOADCN") all_cases.insert(name_key(card_columns(c, 7, 10)));
 
     std::vector<Combination> combs;
     std::unordered_map<std::string, std::size_t> comb_of;
     std::int64_t empty_parts = 0;
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        const std::string& c = cards[i];
+        std::string_view c = cards[i];
         if (c[0] == '*' || card_columns(c, 1, 5) != "LCOMB") continue;
         const auto line = static_cast<std::int64_t>(i + 1);
         const std::string_view name = card_columns(c, 7, 10);

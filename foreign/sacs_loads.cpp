@@ -31,7 +31,7 @@ using fmt::exp_field;
 using sacs::CardFields;
 using sacs::card_joint_node;
 using sacs::card_member;
-using sacs::case_cards;
+using sacs::CaseCardList;
 using sacs::CaseHeader;
 using sacs::dead_gravity;
 using sacs::MemberFinder;
@@ -125,7 +125,7 @@ public:
         : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), lto_(lto), lpu_(lpu),
           ierr_(ierr) {}
 
-    void opened(std::int64_t ilc, std::int64_t number, const std::string& card) override {
+    void opened(std::int64_t ilc, std::int64_t number, std::string_view card) override {
         // A case dropped for want of loads leaves its slot to the next.
         names_.resize(static_cast<std::size_t>(ilc));
         names_.back() = std::string(card_columns(card, 7, 10));
@@ -137,7 +137,7 @@ public:
         last_axes_.assign(1, '\x01');
         last_kind_.assign(1, '\x01');
     }
-    bool card(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) override;
+    bool card(std::string_view c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) override;
     // The name (columns 7-10 of its LOADCN card) of each case opened.
     const std::vector<std::string>& names() const { return names_; }
 
@@ -154,8 +154,8 @@ private:
         fld.report(lpu_, "*LOAD*");
         return failure();
     }
-    bool joint_load(const std::string& c, std::int64_t ilc, std::int64_t number);
-    bool member_load(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes);
+    bool joint_load(std::string_view c, std::int64_t ilc, std::int64_t number);
+    bool member_load(std::string_view c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes);
     // The loads at the member's ends (member length LEN) of a UNIF or CONC
     // load along AXIS (0..2) into FV.
     bool unif_ends(CardFields& fld, int axis, double len, std::string_view what, std::array<double, 6>& fv);
@@ -172,7 +172,7 @@ private:
     std::int64_t key_ = 0, number_ = 0;
 };
 
-bool LoadCards::card(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) {
+bool LoadCards::card(std::string_view c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) {
     const std::string axes(card_columns(c, 61, 64));
     const std::string kind(card_columns(c, 66, 69));
     if (lpu_ > 0 && axes != last_axes_ && kind != last_kind_) {
@@ -185,7 +185,7 @@ bool LoadCards::card(const std::string& c, std::int64_t ilc, std::int64_t number
     return member_load(c, ilc, number, notes);
 }
 
-bool LoadCards::joint_load(const std::string& c, std::int64_t ilc, std::int64_t number) {
+bool LoadCards::joint_load(std::string_view c, std::int64_t ilc, std::int64_t number) {
     const std::int64_t node = card_joint_node(c, d_, nnp_, "Loadcase", number, kHead, true, lpu_);
     if (node == 0) {
         --ierr_;
@@ -253,13 +253,13 @@ bool LoadCards::conc_ends(CardFields& fld, int axis, double len, std::array<doub
     return true;
 }
 
-bool LoadCards::member_load(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) {
+bool LoadCards::member_load(std::string_view c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) {
     const std::string axes(card_columns(c, 61, 64));
     const std::string kind(card_columns(c, 66, 69));
     std::int64_t ida = 0, idb = 0;
     const std::int64_t mb = card_member(c, d_.joints, members_, number, lto_, ida, idb);
     if (mb == 0) return true;
-    if (!d_.node_of_id.contains(ida) || !d_.node_of_id.contains(idb)) {
+    if (!d_.node_of_id.contains(static_cast<std::uint64_t>(ida)) || !d_.node_of_id.contains(static_cast<std::uint64_t>(idb))) {
         head(lpu_);
         out(lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
         out(lpu_, "   Specified under Loadcase  : " + int_field(number, 10));
@@ -354,7 +354,8 @@ void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
     if (lflag != 0) {
         static constexpr sacs::CaseCards kCases{"LOADCN", "LOADLB", "LOAD", "Loadcase", kHead, true};
         LoadCards body(d, loads, nnp, nel, lto, lpu, ierr);
-        const std::vector<std::string> cards = case_cards(lu);
+        const CaseCardList list(lu);
+        const std::vector<std::string_view>& cards = list.cards();
         if (!sacs::walk_cases(cards, kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto, lpu,
                               ierr))
             return;

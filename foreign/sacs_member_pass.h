@@ -20,6 +20,7 @@
 
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
+#include "foreign/sacs_cards.h"
 
 namespace korvane {
 namespace sacs {
@@ -35,7 +36,7 @@ struct Elements {
     std::vector<Vec> zloc;
     std::vector<Word> mexloc;
     std::vector<Word> meltrans;
-    std::unordered_set<std::int64_t> ids;  // element ids in use
+    SacsFlatMap<bool> ids;  // element ids in use
     std::int64_t nel() const { return static_cast<std::int64_t>(melex.size()); }
 };
 
@@ -67,6 +68,11 @@ struct MemberPass {
     std::int64_t mxnp = 0;
     double f = 0;  // input length unit to metres
     std::int64_t nmemb = 0;
+    // The group of the last member card (its name as written), and the
+    // segment ends of a member, kept from card to card.
+    std::string last_group_name;
+    std::int32_t last_group = 0;
+    std::vector<double> cum;
 
     // The routine line of the pass (when LINE) and the status decremented.
     void fail(bool line = true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -54,14 +55,16 @@ void MemberPass::ecc_overflow() const {
 }
 
 std::int64_t MemberPass::node_of(std::int64_t id) const {
-    const auto it = d.node_of_id.find(id);
-    return it == d.node_of_id.end() ? 0 : it->second;
+    const std::int32_t* n = d.node_of_id.find(static_cast<std::uint64_t>(id));
+    return n == nullptr ? 0 : *n;
 }
 
 std::int64_t MemberPass::joint_id(const std::string& card, int first) {
-    std::string name(card_columns(card, first, first + 3));
+    // The card is blank padded to 80 columns at least.
+    char name[4];
+    std::memcpy(name, card.data() + first - 1, 4);
     bool full = false;
-    const std::int64_t id = SACIDNUM(name, d.joints, full);
+    const std::int64_t id = SACIDNUM(name, 4, d.joints, full);
     return full ? 0 : id;
 }
 
@@ -84,7 +87,8 @@ double length_factor(int iunit, int strucad) {
 }
 
 // Fixation code of six release characters: 0 or blank -> 1, 1 or 2 -> 0.
-std::int32_t release_code(CardFields& f, int first) {
+std::int32_t release_code(CardFields& f, std::string_view card, int first) {
+    if (is_blank(card_columns(card, first, first + 5))) return fix::kConnected;
     std::int32_t code = 0;
     for (int k = 0; k < 6; ++k) {
         int dg = f.digit(first + k);
@@ -135,6 +139,21 @@ struct MemberCard {
 // zero when the next card is another (it is stepped back over). AT_END when
 // no card is left. False on a field that holds no number.
 bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
+    // The member card stays the card at hand, so that a failure of the
+    // member names it; only a failing offsets card names itself.
+    SacsFailureNote& note = sacs_failure_note();
+    const std::int64_t line = note.line;
+    SacsDeck* const deck = sacs_deck_of(p.lu);
+    const std::string held = deck == nullptr ? note.card() : std::string();
+    const auto member_at_hand = [&] {
+        if (deck != nullptr && line >= 1 && static_cast<std::size_t>(line) <= deck->size())
+            note.at_held(line, sacs_card_text(deck->line(static_cast<std::size_t>(line - 1))));
+        else
+            note.at(line, held);
+    };
+    if (deck != nullptr && deck->next() < deck->size() &&
+        !sacs_card_begins(sacs_card_text(deck->line(deck->next())), "MEMBER OFFSETS"))
+        return true;  // another card follows, looked at where the deck holds it
     std::string next;
     if (read_sacs_card(p.lu, next) != 0) {
         at_end = true;
@@ -142,6 +161,7 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
     }
     if (card_columns(next, 1, 14) != "MEMBER OFFSETS") {
         sacs_backspace(p.lu);
+        member_at_hand();
         return true;
     }
     CardFields o(next);
@@ -149,7 +169,10 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
         oa[static_cast<std::size_t>(k)] = o.real(36 + 6 * k, 41 + 6 * k);
         ob[static_cast<std::size_t>(k)] = o.real(54 + 6 * k, 59 + 6 * k);
     }
-    if (!o.bad()) return true;
+    if (!o.bad()) {
+        member_at_hand();
+        return true;
+    }
     o.report(p.lpu, "MEMBER OFFSETS");
     p.fail();
     return false;
@@ -169,18 +192,18 @@ std::int64_t member_joint(MemberPass& p, const std::string& card, int first, std
 // The joints, key, releases, chord angle, group, flooding and reference
 // joint of a MEMBER card.
 bool decode_member(MemberPass& p, const std::string& card, MemberCard& mc, std::int64_t& nhinge,
-                   std::unordered_set<std::int64_t>& keys) {
+                   SacsFlatMap<bool>& keys) {
     mc.na = member_joint(p, card, 8, mc.ida);
     if (mc.na == 0) return false;
     mc.nb = member_joint(p, card, 12, mc.idb);
     if (mc.nb == 0) return false;
     ++p.nmemb;
     mc.key = 10000 * mc.ida + mc.idb;
-    if (!keys.insert(mc.key).second && p.lto > 0)
+    if (!keys.try_emplace(static_cast<std::uint64_t>(mc.key), true).second && p.lto > 0)
         unit_write_line(p.lto, "   Member doubly defined : " + int_field(mc.ida, 4) + int_field(mc.idb, 4));
     CardFields c(card);
-    mc.code_a = release_code(c, 23);
-    mc.code_b = release_code(c, 29);
+    mc.code_a = release_code(c, card, 23);
+    mc.code_b = release_code(c, card, 29);
     mc.beta = c.real(36, 41);
     if (c.bad()) {
         c.report(p.lpu, "MEMBER");
@@ -188,18 +211,24 @@ bool decode_member(MemberPass& p, const std::string& card, MemberCard& mc, std::
         return false;
     }
     if (mc.code_a != fix::kConnected || mc.code_b != fix::kConnected) ++nhinge;
-    const std::string gname(card_columns(card, 17, 19));
-    const auto git = p.d.group_of_name.find(sacs::group_key(gname));
-    if (git == p.d.group_of_name.end()) {
-        routine_line(p.lpu, "SAC_ELEM");
-        out(p.lpu, "");
-        out(p.lpu, "");
-        out(p.lpu, "   Error during read of MEMBER input ");
-        out(p.lpu, "   Grup  Undefined      : " + gname);
-        --p.ierr;
-        return false;
+    const std::string_view gname = card_columns(card, 17, 19);
+    if (p.last_group != 0 && gname == p.last_group_name) {
+        mc.g = p.last_group;
+    } else {
+        const auto git = p.d.group_of_name.find(sacs::group_key(gname));
+        if (git == p.d.group_of_name.end()) {
+            routine_line(p.lpu, "SAC_ELEM");
+            out(p.lpu, "");
+            out(p.lpu, "");
+            out(p.lpu, "   Error during read of MEMBER input ");
+            out(p.lpu, "   Grup  Undefined      : " + std::string(gname));
+            --p.ierr;
+            return false;
+        }
+        mc.g = git->second;
+        p.last_group_name = gname;
+        p.last_group = mc.g;
     }
-    mc.g = git->second;
     const char fl = card[45];
     mc.flooded = fl == 'N' ? 0 : fl == 'F' ? 1 : p.d.group_flooded[static_cast<std::size_t>(mc.g - 1)];
     if (!is_blank(card_columns(card, 42, 45))) {
@@ -341,14 +370,14 @@ std::int64_t segment_node(MemberPass& p, std::int64_t key, double ck, const Vec&
         return 0;
     }
     const std::int64_t nid = 100000 + p.nodes.nnp + 1;
-    if (p.d.node_of_id.contains(nid)) {
+    if (p.d.node_of_id.contains(static_cast<std::uint64_t>(nid))) {
         elm1_limit(p.lpu, key, "  *** Generated Node ID already used   :" + int_field(nid, 6), ierr);
         return 0;
     }
     ++p.nodes.nnp;
     p.nodes.mnpex.push_back(static_cast<Word>(nid));
     for (std::size_t x = 0; x < 3; ++x) p.nodes.tcoord.push_back(ck * qb[x] + (1 - ck) * qa[x]);
-    p.d.node_of_id.emplace(nid, p.nodes.nnp);
+    p.d.node_of_id.try_emplace(static_cast<std::uint64_t>(nid), static_cast<std::int32_t>(p.nodes.nnp));
     return p.nodes.nnp;
 }
 
@@ -367,7 +396,7 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
     const double len = std::hypot(qb[0] - qa[0], qb[1] - qa[1], qb[2] - qa[2]);
     const std::int32_t s0 = d.mpgrup[static_cast<std::size_t>(mc.g - 1)];
     const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(mc.g)] - s0;
-    std::vector<double> cum;
+    std::vector<double>& cum = p.cum;
     std::int64_t main_seg = 0;
     segment_fractions(d, mc.g, mc.key, len, cum, main_seg, p.lpu, ierr);
     if (ierr != 0) return;
@@ -393,19 +422,19 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
         std::int64_t id;
         if (k == main_seg) {
             id = mc.key;
-            if (el.ids.contains(mc.key)) {
+            if (el.ids.contains(static_cast<std::uint64_t>(mc.key))) {
                 id = nel;
                 mc.key = nel;
             }
         } else {
-            id = el.ids.contains(nel) ? nel + 99'000'000 : nel;
+            id = el.ids.contains(static_cast<std::uint64_t>(nel)) ? nel + 99'000'000 : nel;
         }
         if (id > 2'000'000'000) {
             elm1_head(p.lpu, mc.key, ierr);
             out(p.lpu, "  *** Element id too large: " + std::to_string(id));
             return;
         }
-        el.ids.insert(id);
+        el.ids.try_emplace(static_cast<std::uint64_t>(id), true);
         el.melex.push_back(static_cast<Word>(id));
         el.meltyp.push_back(elt::kBeam);
         el.melgeo.push_back(d.seg_geo[static_cast<std::size_t>(s0 - 1 + k - 1)]);
@@ -421,9 +450,24 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
         el.mpmnpc.push_back(el.mpmnpc.back() + 2);
         d.parent.push_back(static_cast<std::int32_t>(p.nmemb));
         d.el_group.push_back(mc.g);
-        if (p.lpu > 0)
-            unit_write_line(p.lpu, "     " + std::string(card_columns(card, 8, 15)) + "     " + int_field(id, 10) +
-                                       int_field(nel, 10) + (nseg > 1 ? "           Segmented" : ""));
+        if (p.lpu > 0) {
+            // Five blanks, the two joint names (columns 8-15), five blanks,
+            // the element id and number (10 columns each), and the mark of
+            // a segmented member.
+            constexpr std::string_view kSegmented = "           Segmented";
+            char line[38 + kSegmented.size()];
+            std::memset(line, ' ', 5);
+            std::memcpy(line + 5, card.data() + 7, 8);
+            std::memset(line + 13, ' ', 5);
+            fmt::put_int(line + 18, id, 10);
+            fmt::put_int(line + 28, nel, 10);
+            std::size_t n = 38;
+            if (nseg > 1) {
+                std::memcpy(line + n, kSegmented.data(), kSegmented.size());
+                n += kSegmented.size();
+            }
+            unit_write_line(p.lpu, std::string_view(line, n));
+        }
         prev_node = n2;
     }
     d.member_key.back() = mc.key;
@@ -432,7 +476,7 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
 // One MEMBER card (the card after it read when it holds the offsets):
 // its elements made. False on a failure.
 bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int64_t& nhinge,
-                 std::unordered_set<std::int64_t>& keys) {
+                 SacsFlatMap<bool>& keys) {
     Vec oa{0, 0, 0}, ob{0, 0, 0};
     if (!read_member_offsets(p, oa, ob, at_end)) return false;
     MemberCard mc;
@@ -474,6 +518,27 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
     return true;
 }
 
+// Room for the elements and members the reader takes (memory that is not
+// touched until used): the tables do not grow by copies.
+void reserve_tables(MemberPass& p) {
+    constexpr auto n = static_cast<std::size_t>(sacs::kMaxElements);
+    sacs::Elements& el = p.el;
+    for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) v->reserve(n);
+    el.mpmnpc.reserve(n + 1);
+    for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) v->reserve(2 * n);
+    el.ids.reserve(n);
+    sacs::ReaderData& d = p.d;
+    d.member_key.reserve(n);
+    d.member_joints.reserve(n);
+    d.member_length.reserve(n);
+    d.member_ends.reserve(n);
+    d.parent.reserve(n);
+    d.el_group.reserve(n);
+    constexpr auto nodes = static_cast<std::size_t>(sacs::kMaxNodes);
+    p.nodes.mnpex.reserve(nodes);
+    p.nodes.tcoord.reserve(3 * nodes);
+}
+
 // The MEMBER cards, from the first on to the end of their block, and the
 // counts of what they made on the terminal.
 bool read_members(MemberPass& p) {
@@ -488,7 +553,8 @@ bool read_members(MemberPass& p) {
         unit_write_line(p.lpu, " SACS Elem-ID         ElemID      IntElm");
     }
     std::int64_t nhinge = 0;
-    std::unordered_set<std::int64_t> keys;
+    SacsFlatMap<bool> keys;
+    keys.reserve(static_cast<std::size_t>(sacs::kMaxElements));
     std::string card;
     bool at_end = false;
     while (!at_end && read_sacs_card(p.lu, card) == 0) {
@@ -736,6 +802,7 @@ void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lti
     int st = 0;
     const Model m(iw, lpu, st);
     MemberPass p(d, m, st, lu, lti, lto, lpu, ierr);
+    reserve_tables(p);
     if (!load_joints(p)) {
         p.fail();
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,7 +47,7 @@ double length_factor(int iunit, int strucad) {
 struct FixityWords {
     std::vector<std::string> words;
     std::unordered_map<std::string, std::vector<std::string>> joints;
-    void note(const std::string& word, const std::string& joint) {
+    void note(const std::string& word, std::string_view joint) {
         auto [it, fresh] = joints.try_emplace(word);
         if (fresh) words.push_back(word);
         it->second.push_back(std::string(trimmed(joint)));
@@ -108,9 +109,15 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         unit_write_line(lpu, "");
         unit_write_line(lpu, " SACS JointID     NodeID      IntNo     Modified-JntID");
     }
+    // Room for the joints the reader takes: the tables do not grow by copies.
     std::vector<std::int32_t> ids;
     std::vector<std::int32_t> codes;
     std::vector<double> xyz;
+    ids.reserve(sacs::kMaxNodes);
+    codes.reserve(6 * sacs::kMaxNodes);
+    xyz.reserve(3 * sacs::kMaxNodes);
+    d.joints.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
+    d.node_of_id.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
     FixityWords free_words;
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
@@ -119,26 +126,28 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
             break;
         }
         if (is_blank(card_columns(card, 6, 72))) continue;
-        const std::string as_read(card_columns(card, 7, 10));
-        std::string name = as_read;
+        // The name as read (columns 7-10, the card being blank padded) and
+        // as the id function leaves it.
+        const std::string_view as_read(card.data() + 6, 4);
+        char name[4] = {card[6], card[7], card[8], card[9]};
         bool full = false;
-        const std::int32_t id = SACIDNUM(name, d.joints, full);
+        const std::int32_t id = SACIDNUM(name, 4, d.joints, full);
         if (full) {
             out(lpu, "");
             out(lpu, "");
-            out(lpu, "   Joint-name store full at joint : " + as_read);
+            out(lpu, "   Joint-name store full at joint : " + std::string(as_read));
             routine_line(lpu, kRoutine);
             --ierr;
             return;
         }
-        if (id != 0 && d.node_of_id.contains(id)) {
+        if (id != 0 && d.node_of_id.contains(static_cast<std::uint64_t>(id))) {
             const std::string_view fix = card_columns(card, 55, 60);
             if (fix == "ELASTI" || fix == "PERSET") continue;
             out(lpu, "");
             out(lpu, "");
             out(lpu, "   Error during read of JOINT  input ");
             out(lpu, "   Joint  doubly defined : " + int_field(id, 6));
-            out(lpu, "   Raw Character Item       : " + name);
+            out(lpu, "   Raw Character Item       : " + std::string(name, 4));
             --ierr;
             return;
         }
@@ -171,16 +180,24 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         if (id == 0) continue;
         const double div = iunit == 1 ? 12.0 : 100.0;
         const auto count = static_cast<std::int64_t>(ids.size()) + 1;
-        if (lpu > 0)
-            unit_write_line(lpu, "     " + as_read + "     " + int_field(id, 10) + int_field(count, 10) +
-                                     "          " + name);
+        if (lpu > 0) {
+            // Five blanks, the name as read, five blanks, the id and the
+            // count (10 columns each), ten blanks and the name as changed.
+            char line[48];
+            std::memset(line, ' ', sizeof line);
+            std::memcpy(line + 5, as_read.data(), 4);
+            fmt::put_int(line + 14, id, 10);
+            fmt::put_int(line + 24, count, 10);
+            std::memcpy(line + 44, name, 4);
+            unit_write_line(lpu, std::string_view(line, sizeof line));
+        }
         if (count > sacs::kMaxNodes) {
             routine_line(lpu, kRoutine);
             --ierr;
             return;
         }
         ids.push_back(id);
-        d.node_of_id.emplace(id, count);
+        d.node_of_id.try_emplace(static_cast<std::uint64_t>(id), static_cast<std::int32_t>(count));
         for (int k = 0; k < 3; ++k) xyz.push_back(v[k] + v[k + 3] / div);
         codes.insert(codes.end(), code, code + 6);
     }
@@ -958,8 +975,8 @@ void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int /*l
         std::string name(card_columns(card, 7, 10));
         bool full = false;
         const std::int32_t id = SACIDNUM(name, d.joints, full);
-        const auto it = d.node_of_id.find(id);
-        if (id <= 0 || it == d.node_of_id.end()) {
+        const std::int32_t* node = id <= 0 ? nullptr : d.node_of_id.find(static_cast<std::uint64_t>(id));
+        if (node == nullptr) {
             out(lpu, "");
             out(lpu, "");
             out(lpu, "   Illegal joint Number : " + int_field(id, 5));
@@ -974,7 +991,7 @@ void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int /*l
             --ierr;
             return;
         }
-        for (int k = 0; k < 3; ++k) tnmass.set(6 * (it->second - 1) + k + 1, 1000.0 * v[k]);
+        for (int k = 0; k < 3; ++k) tnmass.set(6 * (*node - 1) + k + 1, 1000.0 * v[k]);
         ++n;
     }
     if (lto > 0) {

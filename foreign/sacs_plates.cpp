@@ -150,7 +150,7 @@ void SAC_PLAT1(MemberPass& p, PlateCard& pc, int& ierr) {
         }
     }
     const std::int32_t s0 = p.d.mpgrup[static_cast<std::size_t>(pc.g - 1)];
-    el.ids.insert(pc.id);
+    el.ids.try_emplace(static_cast<std::uint64_t>(pc.id), true);
     el.melex.push_back(static_cast<Word>(pc.id));
     el.meltyp.push_back(pc.ncorner == 4 ? elt::kQuadShell : elt::kTriShell);
     el.melgeo.push_back(p.d.seg_geo[static_cast<std::size_t>(s0 - 1)]);

@@ -17,8 +17,54 @@ std::string group_key(std::string_view name) {
     return k;
 }
 
+namespace {
+
+// Powers of ten held exactly by a double.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A field written as a plain decimal (blanks around it, an optional sign,
+// digits with at most one point, at most 15 digits): its value, as the
+// integer of its digits divided by a power of ten, both held exactly, so
+// the one division rounds correctly. False for any other text, which the
+// general reading decides.
+bool plain_decimal(std::string_view f, double& v) {
+    std::size_t i = 0, n = f.size();
+    while (i < n && f[i] == ' ') ++i;
+    while (n > i && f[n - 1] == ' ') --n;
+    if (i == n) return false;
+    bool negative = false;
+    if (f[i] == '+' || f[i] == '-') {
+        negative = f[i] == '-';
+        ++i;
+    }
+    std::uint64_t m = 0;
+    int digits = 0, frac = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = f[i];
+        if (c >= '0' && c <= '9') {
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            if (point) ++frac;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15) return false;
+    const double x = static_cast<double>(m) / kExactPow10[frac];
+    v = negative ? -x : x;
+    return true;
+}
+
+}  // namespace
+
 double CardFields::real(int first, int last) {
     const std::string_view f = card_columns(card_, first, last);
+    double quick = 0.0;
+    if (plain_decimal(f, quick)) return quick;
     if (is_blank(f)) return 0.0;
     // "1.00-2" is 1.00E-2, as Fortran reads it; "1 .5" is no number.
     double v = 0.0;
@@ -45,21 +91,36 @@ void CardFields::report(int lpu, std::string_view what) const {
     out(lpu, "   Error during read of " + std::string(what) + " input ");
     out(lpu, "   Not a number in columns " + std::to_string(bad_first_) + "-" + std::to_string(bad_last_) + " : " +
                  std::string(card_columns(card_, bad_first_, bad_last_)));
-    out(lpu, "   Input Line           : " + card_.substr(0, 80));
+    out(lpu, "   Input Line           : " + std::string(card_.substr(0, 80)));
 }
 
 void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu) {
     // The card that ended the block stays the card at hand.
-    const SacsFailureNote at = sacs_failure_note();
     std::int64_t n = 0;
-    std::string card;
-    while (read_sacs_card(lu, card) == 0) {
-        if (card[0] == '*') continue;
-        if (card.compare(0, key.size(), key) != 0) continue;
-        if (!except.empty() && card.compare(0, except.size(), except) == 0) continue;
-        ++n;
+    if (SacsDeck* d = sacs_deck_of(lu)) {
+        // The rest of the lines where the deck holds them.
+        for (std::size_t i = d->next(); i < d->size(); ++i) {
+            const std::string_view card = sacs_card_text(d->line(i));
+            if (!card.empty() && card[0] == '*') continue;
+            if (!sacs_card_begins(card, key)) continue;
+            if (!except.empty() && sacs_card_begins(card, except)) continue;
+            ++n;
+        }
+        d->skip_to(d->size());
+        std::string_view end;
+        d->read_view(end);
+    } else {
+        const std::int64_t line = sacs_failure_note().line;
+        const std::string held = sacs_failure_note().card();
+        std::string card;
+        while (read_sacs_card(lu, card) == 0) {
+            if (card[0] == '*') continue;
+            if (card.compare(0, key.size(), key) != 0) continue;
+            if (!except.empty() && card.compare(0, except.size(), except) == 0) continue;
+            ++n;
+        }
+        sacs_failure_note().at(line, held);
     }
-    sacs_failure_note().at(at.line, at.card);
     if (n == 0) return;
     const std::string line = "   Warning: " + std::to_string(n) + " " + std::string(trimmed(key)) +
                              " card(s) after the first block not read";
@@ -67,10 +128,10 @@ void warn_cards_after(int lu, std::string_view key, std::string_view except, int
     out(lpu, line);
 }
 
-CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& i, std::string_view label,
+CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::size_t& i, std::string_view label,
                             std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb) {
     while (i < cards.size()) {
-        const std::string& c = cards[i++];
+        std::string_view c = cards[i++];
         if (!c.empty() && c[0] == '*') continue;
         if (card_columns(c, 1, 6) == label) {
             ++nlb;
@@ -91,13 +152,27 @@ CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& 
     return CaseHeader::End;
 }
 
-std::vector<std::string> case_cards(int lu) {
-    std::vector<std::string> cards;
-    cards.reserve(sacs_deck_size(lu));
+CaseCardList::CaseCardList(int lu) {
+    constexpr std::size_t kColumns = 72;
+    const std::size_t n = sacs_deck_size(lu);
+    text_.reserve(n * kColumns);
     sacs_rewind(lu);
-    for (std::string card; read_sacs_card(lu, card) == 0;) cards.push_back(card.size() > 72 ? card.substr(0, 72) : card);
+    if (const SacsDeck* d = sacs_deck_of(lu)) {
+        // The lines where the deck holds them; the last card is the card at
+        // hand, as when they are read one by one.
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string_view card = sacs_card_text(d->line(i));
+            text_.append(card.substr(0, kColumns));
+            text_.append(kColumns - std::min(card.size(), kColumns), ' ');
+            if (i + 1 == n) sacs_failure_note().at_held(static_cast<std::int64_t>(n), card);
+        }
+    } else {
+        for (std::string card; read_sacs_card(lu, card) == 0;) text_.append(std::string_view(card).substr(0, kColumns));
+    }
     sacs_rewind(lu);
-    return cards;
+    // Every card is 72 columns: the views are made once the text stands.
+    cards_.reserve(text_.size() / kColumns);
+    for (std::size_t at = 0; at < text_.size(); at += kColumns) cards_.push_back(std::string_view(text_).substr(at, kColumns));
 }
 
 bool digits_or_blanks(std::string_view s) {
@@ -111,7 +186,7 @@ std::int64_t digits_value(std::string_view s) {
     return v;
 }
 
-std::int64_t take_case_number(const std::string& card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
+std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
                               std::string_view kind, std::string_view head, int lpu) {
     const std::string_view nm = card_columns(card, 7, 10);
     std::int64_t number = 0;
@@ -135,28 +210,25 @@ std::int64_t take_case_number(const std::string& card, std::int64_t ilc, std::un
     return number;
 }
 
-std::size_t MemberFinder::PairHash::operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept {
-    return std::hash<std::int64_t>()(p.first * 1'000'003 + p.second);
-}
-
 MemberFinder::MemberFinder(const std::vector<std::array<std::int64_t, 2>>& ends) {
+    member_of_.reserve(ends.size());
     for (std::size_t k = 0; k < ends.size(); ++k)
-        member_of_.emplace(std::make_pair(ends[k][0], ends[k][1]), static_cast<std::int64_t>(k + 1));
+        member_of_.try_emplace(key(ends[k][0], ends[k][1]), static_cast<std::int32_t>(k + 1));
 }
 
 std::int64_t MemberFinder::find(std::int64_t a, std::int64_t b) const {
-    auto it = member_of_.find({a, b});
-    if (it == member_of_.end()) it = member_of_.find({b, a});
-    return it == member_of_.end() ? 0 : it->second;
+    const std::int32_t* m = member_of_.find(key(a, b));
+    if (m == nullptr) m = member_of_.find(key(b, a));
+    return m == nullptr ? 0 : *m;
 }
 
-std::int64_t card_joint_node(const std::string& card, ReaderData& d, std::int64_t nnp, std::string_view kind,
+std::int64_t card_joint_node(std::string_view card, ReaderData& d, std::int64_t nnp, std::string_view kind,
                              std::int64_t number, std::string_view head, bool raw_item, int lpu) {
     std::string name(card_columns(card, 8, 11));
     bool full = false;
     const std::int64_t id = SACIDNUM(name, d.joints, full);
-    const auto it = id < 1 ? d.node_of_id.end() : d.node_of_id.find(id);
-    if (it != d.node_of_id.end() && it->second <= nnp) return it->second;
+    const std::int32_t* node = id < 1 ? nullptr : d.node_of_id.find(static_cast<std::uint64_t>(id));
+    if (node != nullptr && *node <= nnp) return *node;
     out(lpu, "");
     out(lpu, "");
     out(lpu, head);
@@ -166,7 +238,7 @@ std::int64_t card_joint_node(const std::string& card, ReaderData& d, std::int64_
     return 0;
 }
 
-std::int64_t card_member(const std::string& card, SacsNameStore& joints, const MemberFinder& members,
+std::int64_t card_member(std::string_view card, SacsNameStore& joints, const MemberFinder& members,
                          std::int64_t number, int lto, std::int64_t& ida, std::int64_t& idb) {
     std::string na(card_columns(card, 8, 11)), nb(card_columns(card, 12, 15));
     bool full = false;
@@ -179,7 +251,7 @@ std::int64_t card_member(const std::string& card, SacsNameStore& joints, const M
     return mb;
 }
 
-bool dead_gravity(const std::string& c, const std::vector<std::string>& cards, std::size_t& i, bool upcase,
+bool dead_gravity(std::string_view c, const std::vector<std::string_view>& cards, std::size_t& i, bool upcase,
                   double grav, RealView volmlo, std::int64_t ilc) {
     std::string dir(card_columns(c, 11, 12));
     if (is_blank(dir)) {
@@ -210,10 +282,10 @@ namespace {
 
 // The body of case ILC from CARDS[I] on, to the card that ends it (a case
 // card is left for the next case). False when a body card failed.
-bool walk_case_body(const std::vector<std::string>& cards, std::size_t& i, const CaseCards& k, CaseBody& body,
+bool walk_case_body(const std::vector<std::string_view>& cards, std::size_t& i, const CaseCards& k, CaseBody& body,
                     double grav, RealView volmlo, std::int64_t ilc, CaseNotes& notes) {
     while (i < cards.size()) {
-        const std::string& c = cards[i++];
+        std::string_view c = cards[i++];
         if (c[0] == '*') continue;
         // The cards are the file's lines from its first: card i is line i + 1.
         sacs_failure_note().at(static_cast<std::int64_t>(i), c);
@@ -243,7 +315,7 @@ bool walk_case_body(const std::vector<std::string>& cards, std::size_t& i, const
 
 }  // namespace
 
-bool walk_cases(const std::vector<std::string>& cards, const CaseCards& k, CaseBody& body, double grav,
+bool walk_cases(const std::vector<std::string_view>& cards, const CaseCards& k, CaseBody& body, double grav,
                 RealView volmlo, IntArray mexloa, std::vector<std::string>& titles, std::int64_t& ilc,
                 std::int64_t& nlb, int lto, int lpu, int& ierr) {
     std::unordered_set<std::int64_t> numbers;
@@ -254,7 +326,7 @@ bool walk_cases(const std::vector<std::string>& cards, const CaseCards& k, CaseB
         if (i >= n) return true;
         ++ilc;
         const auto slot = static_cast<std::size_t>(ilc - 1);
-        const std::string& cc = cards[i++];
+        const std::string_view cc = cards[i++];
         sacs_failure_note().at(static_cast<std::int64_t>(i), cc);
         const std::int64_t number = take_case_number(cc, ilc, numbers, k.kind, k.head, lpu);
         if (number == 0) {
@@ -306,7 +378,7 @@ void report_failure(int lu, int lto) {
     if (lto <= 0) return;
     const SacsFailureNote& n = sacs_failure_note();
     std::string where = "  *** SACS input " + unit_file_name(lu) + " refused";
-    if (n.line > 0) where += ", line " + std::to_string(n.line) + ": " + n.card;
+    if (n.line > 0) where += ", line " + std::to_string(n.line) + ": " + n.card();
     unit_write_line(lto, "");
     unit_write_line(lto, where);
     for (const std::string& l : n.lines)

@@ -47,7 +47,7 @@ struct ReaderData {
     int strucad = 0;
     // Joint names (the node ids of joints), and the node id of each node.
     SacsNameStore joints{50'004};
-    std::unordered_map<std::int64_t, std::int64_t> node_of_id;  // node id -> first node number
+    SacsFlatMap<std::int32_t> node_of_id;  // node id -> first node number
     // Sections by name: their rows.
     SacsNameStore section_names{3'000};
     std::vector<SectionRow> sections;
@@ -79,7 +79,7 @@ std::string group_key(std::string_view name);
 // first field that holds no number is kept for the report.
 class CardFields {
 public:
-    explicit CardFields(const std::string& card) : card_(card) {}
+    explicit CardFields(std::string_view card) : card_(card) {}
     double real(int first, int last);
     // A one-digit field (blank 0).
     int digit(int column);
@@ -89,7 +89,7 @@ public:
     void report(int lpu, std::string_view what) const;
 
 private:
-    const std::string& card_;
+    std::string_view card_;
     int bad_first_ = 0, bad_last_ = 0;
 };
 
@@ -108,12 +108,23 @@ enum class CaseHeader {
 // Reads the header cards of a case from CARDS[i] on: comment cards are
 // skipped, a LABEL card (columns 11-72) becomes TITLE (72 columns) and is
 // counted in NLB. I is left at the card that ended the header.
-CaseHeader read_case_header(const std::vector<std::string>& cards, std::size_t& i, std::string_view label,
+CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::size_t& i, std::string_view label,
                             std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb);
 
-// The cards of the file on LU from its start, each cut to 72 columns, read
-// once for a pass that steps back and forth in them; LU is left rewound.
-std::vector<std::string> case_cards(int lu);
+// The cards of the file on LU from its start, each cut or blank padded to
+// 72 columns, read once for a pass that steps back and forth in them (one
+// text holds them all); LU is left rewound.
+class CaseCardList {
+public:
+    explicit CaseCardList(int lu);
+    CaseCardList(const CaseCardList&) = delete;
+    CaseCardList& operator=(const CaseCardList&) = delete;
+    const std::vector<std::string_view>& cards() const noexcept { return cards_; }
+
+private:
+    std::string text_;
+    std::vector<std::string_view> cards_;
+};
 
 // True when S holds only digits and blanks; the value of its digits.
 bool digits_or_blanks(std::string_view s);
@@ -125,7 +136,7 @@ std::int64_t digits_value(std::string_view s);
 // HEAD and "   Illegal <KIND> Number   :" or "   <KIND> Number given
 // twice:" with the number on LPU, and 0 is returned. Otherwise the number
 // joins TAKEN.
-std::int64_t take_case_number(const std::string& card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
+std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
                               std::string_view kind, std::string_view head, int lpu);
 
 // The members by the node ids of their ends: find(A, B) gives the first
@@ -137,10 +148,11 @@ public:
     std::int64_t find(std::int64_t a, std::int64_t b) const;
 
 private:
-    struct PairHash {
-        std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& p) const noexcept;
-    };
-    std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash> member_of_;
+    // The two ids (each below 2^31) as one key.
+    static std::uint64_t key(std::int64_t a, std::int64_t b) noexcept {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+    }
+    SacsFlatMap<std::int32_t> member_of_;
 };
 
 // The node (of the first NNP) of the joint named in columns 8-11 of a joint
@@ -149,14 +161,14 @@ private:
 // or "   Nonexsisting  node number: " with the joint id, the name as
 // written ("   Raw Character Item       : ", where RAW_ITEM says so) and
 // "   Specified under <KIND> : " with the case number on LPU.
-std::int64_t card_joint_node(const std::string& card, ReaderData& d, std::int64_t nnp, std::string_view kind,
+std::int64_t card_joint_node(std::string_view card, ReaderData& d, std::int64_t nnp, std::string_view kind,
                              std::int64_t number, std::string_view head, bool raw_item, int lpu);
 
 // The member a member load or weight CARD of case NUMBER is on: the joint
 // names of columns 8-11 and 12-15 give IDA and IDB (SACIDNUM), MEMBERS the
 // member joining them; 0, after " Cannot Decode load for Member: " with the
 // names and the case on LTO, when none does.
-std::int64_t card_member(const std::string& card, SacsNameStore& joints, const MemberFinder& members,
+std::int64_t card_member(std::string_view card, SacsNameStore& joints, const MemberFinder& members,
                          std::int64_t number, int lto, std::int64_t& ida, std::int64_t& idb);
 
 // A DEAD card C of case ILC, CARDS[I] the card after it: the direction is
@@ -165,7 +177,7 @@ std::int64_t card_member(const std::string& card, SacsNameStore& joints, const M
 // left: the case ends. A sign and X, Y or Z (lower case too when UPCASE)
 // make the gravity vector of the case (VOLMLO, 3 a case) sign x GRAV
 // along that axis; no axis leaves it as it was.
-bool dead_gravity(const std::string& c, const std::vector<std::string>& cards, std::size_t& i, bool upcase,
+bool dead_gravity(std::string_view c, const std::vector<std::string_view>& cards, std::size_t& i, bool upcase,
                   double grav, RealView volmlo, std::int64_t ilc);
 
 // The notes of one case on the cards it holds that are not decoded: each
@@ -197,10 +209,10 @@ class CaseBody {
 public:
     virtual ~CaseBody() = default;
     // Case ILC (its number NUMBER, its case card CARD) begins.
-    virtual void opened(std::int64_t /*ilc*/, std::int64_t /*number*/, const std::string& /*card*/) {}
+    virtual void opened(std::int64_t /*ilc*/, std::int64_t /*number*/, std::string_view /*card*/) {}
     // A body card C of case ILC; false on a failure (its lines written and
     // the pass's status decremented).
-    virtual bool card(const std::string& c, std::int64_t ilc, std::int64_t number, CaseNotes& notes) = 0;
+    virtual bool card(std::string_view c, std::int64_t ilc, std::int64_t number, CaseNotes& notes) = 0;
 };
 
 // The cases of CARDS in order: each case card takes a case number
@@ -211,7 +223,7 @@ public:
 // (dead_gravity, into VOLMLO) and each BODY card goes to BODY; any other
 // card ends the case. ILC counts the cases taken. False on a failure: a
 // case number refused (IERR decremented) or a body card failing.
-bool walk_cases(const std::vector<std::string>& cards, const CaseCards& k, CaseBody& body, double grav,
+bool walk_cases(const std::vector<std::string_view>& cards, const CaseCards& k, CaseBody& body, double grav,
                 RealView volmlo, IntArray mexloa, std::vector<std::string>& titles, std::int64_t& ilc,
                 std::int64_t& nlb, int lto, int lpu, int& ierr);
 

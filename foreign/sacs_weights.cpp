@@ -26,7 +26,7 @@ using fmt::int_field;
 using sacs::CardFields;
 using sacs::card_joint_node;
 using sacs::card_member;
-using sacs::case_cards;
+using sacs::CaseCardList;
 using sacs::CaseHeader;
 using sacs::dead_gravity;
 using sacs::digits_or_blanks;
@@ -75,7 +75,7 @@ public:
         : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), lto_(lto), lpu_(lpu),
           ierr_(ierr) {}
 
-    bool card(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) override {
+    bool card(std::string_view c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) override {
         const std::string kind(card_columns(c, 66, 69));
         if (kind == "JOIN") return joint_weight(c, ilc, number);
         if (kind != "CONC" && kind != "UNIF" && kind != "MOMT") return true;
@@ -89,8 +89,8 @@ private:
         --ierr_;
         return false;
     }
-    bool joint_weight(const std::string& c, std::int64_t ilc, std::int64_t number);
-    bool member_weight(const std::string& c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes);
+    bool joint_weight(std::string_view c, std::int64_t ilc, std::int64_t number);
+    bool member_weight(std::string_view c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes);
 
     sacs::ReaderData& d_;
     const CaseLoadArrays& loads_;
@@ -100,7 +100,7 @@ private:
     int& ierr_;
 };
 
-bool WeightCards::joint_weight(const std::string& c, std::int64_t ilc, std::int64_t number) {
+bool WeightCards::joint_weight(std::string_view c, std::int64_t ilc, std::int64_t number) {
     const std::int64_t node = card_joint_node(c, d_, nnp_, "WGHTcase", number, kHead, false, lpu_);
     if (node == 0) {
         --ierr_;
@@ -118,15 +118,16 @@ bool WeightCards::joint_weight(const std::string& c, std::int64_t ilc, std::int6
     return true;
 }
 
-bool WeightCards::member_weight(const std::string& c, std::int64_t ilc, std::int64_t number,
+bool WeightCards::member_weight(std::string_view c, std::int64_t ilc, std::int64_t number,
                                 sacs::CaseNotes& notes) {
     const std::string axes(card_columns(c, 61, 64));
     const std::string kind(card_columns(c, 66, 69));
     std::int64_t ida = 0, idb = 0;
     const std::int64_t mb = card_member(c, d_.joints, members_, number, lto_, ida, idb);
     if (mb == 0) return true;
-    const auto pa = d_.node_of_id.find(ida), pb = d_.node_of_id.find(idb);
-    if (pa == d_.node_of_id.end() || pb == d_.node_of_id.end()) {
+    const std::int32_t* pa = d_.node_of_id.find(static_cast<std::uint64_t>(ida));
+    const std::int32_t* pb = d_.node_of_id.find(static_cast<std::uint64_t>(idb));
+    if (pa == nullptr || pb == nullptr) {
         head(lpu_);
         out(lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
         out(lpu_, "   Specified under WGHTcase  : " + int_field(number, 10));
@@ -136,7 +137,7 @@ bool WeightCards::member_weight(const std::string& c, std::int64_t ilc, std::int
     const RealView tcoord = loads_.elements.tcoord;
     double len = 0;
     for (int k = 1; k <= 3; ++k) {
-        const double dx = tcoord[3 * (pb->second - 1) + k] - tcoord[3 * (pa->second - 1) + k];
+        const double dx = tcoord[3 * (*pb - 1) + k] - tcoord[3 * (*pa - 1) + k];
         len += dx * dx;
     }
     len = std::sqrt(len);
@@ -188,7 +189,7 @@ void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
         // The direction letters of DEAD cards as written: only upper case gives an axis.
         static constexpr sacs::CaseCards kCases{"WGHTCN", "WGHTLB", "WGHT", "WGHTcase", kHead, false};
         WeightCards body(d, loads, nnp, nel, lto, lpu, ierr);
-        if (!sacs::walk_cases(case_cards(lu), kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto,
+        if (!sacs::walk_cases(CaseCardList(lu).cards(), kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto,
                               lpu, ierr))
             return;
     }
@@ -210,8 +211,10 @@ void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
         --ierr;
         return;
     }
-    bool go = true;
-    if (lto > 0) {
+    // With no load read there is no case to list or combine: the question
+    // is not asked.
+    bool go = lflag != 0;
+    if (go && lto > 0) {
         unit_write_text(lto, " Do you want to process LoadCN     ?  ");
         std::string answer;
         if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
@@ -231,13 +234,14 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
                   int& ierr) {
     if (lu < 1 || lflag == 0) return;
     constexpr std::string_view kRoutine = "Sac_WghtCase";
-    const std::vector<std::string> cards = case_cards(lu);
+    const CaseCardList list(lu);
+    const std::vector<std::string_view>& cards = list.cards();
     // The LOADCN cases: names and the weight cases each lists.
     std::vector<std::string> names;
     std::vector<std::vector<std::int64_t>> lists;
     std::unordered_map<std::string, std::int64_t> case_of;
     for (std::size_t i = 0; i < cards.size(); ++i) {
-        const std::string& c = cards[i];
+        std::string_view c = cards[i];
         if (c[0] == '*' || card_columns(c, 1, 6) != "LOADCN") continue;
         std::string name(card_columns(c, 7, 10));
         name.resize(8, ' ');
@@ -316,7 +320,7 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
     bool queue_phase = false;
     bool first = true;
     while (true) {
-        for (const std::string& c : cards) {
+        for (std::string_view c : cards) {
             if (c[0] == '*' || card_columns(c, 1, 6) != "LDCOMB") continue;
             const char c7 = c[6];
             std::int64_t number = 0;

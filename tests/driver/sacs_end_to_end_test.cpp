@@ -66,6 +66,25 @@ TEST_F(SacsEndToEnd, WeightCasesAndACombination) {
     expect_golden("run1_qor.fem", "weights_qor.fem");
 }
 
+// Loads answered no: there are no cases to list or combine, so the LoadCN
+// question is not asked and the next answer (y) goes to the id question,
+// which renumbers the elements 10002, 2, 3 as 1, 2, 3.
+TEST_F(SacsEndToEnd, NoLoadsNoQuestionOnTheirCombinations) {
+    const testing::ProgramResult r = convert("sacs/weights.fem", "n\ny\ny\n\nn\ny\nn\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expect_golden("run1.out", "weights_no_loads.out");
+    EXPECT_TRUE(contains(file("run1.out"), " Question: Do you want to decode Loads       ?  Answer: n\n"
+                                           " *** Loads not decoded: 14 load lines left unread (answer Y to read them)\n"
+                                           " Question: Switch IDs to internal nos (1,2,3.) ?  Answer: y\n"
+                                           " Question: Special wide format for geo print   ?  Answer: n\n"));
+    EXPECT_FALSE(contains(r.out, "process LoadCN")) << r.out;
+    EXPECT_TRUE(contains(file("run1_qor.fem"), " BEAM             1        1        2        1        1\n"
+                                               " BEAM             2        2        4        1        1\n"
+                                               " BEAM             3        4        3        1        1\n"))
+        << file("run1_qor.fem");
+    EXPECT_FALSE(exists("run1_sacs_comb.txt"));
+}
+
 // A weight case numbered 0 or with the number of another, and a joint
 // weight on no joint, are refused.
 TEST_F(SacsEndToEnd, BadWeightCardsAreRefusedWithTheirLines) {
@@ -240,6 +259,18 @@ TEST_F(SacsEndToEnd, ARefusedDeckIsNamedOnTheTerminal) {
                                   "   Error during read of JOINT  input \n"
                                   "   Not a number in columns 12-18 :  1.0x-2\n"))
         << bad.out;
+    // A member refused names its own card (line 4), not the card after it,
+    // whether that is another member, its offsets card or a comment.
+    const std::string frame =
+        "JOINT   11      0.     0.     0.\nJOINT   12      0.     0.    10.\nGRUP T01           100.   2.5\n";
+    for (const char* after : {"MEMBER   11  12 T01\n", "MEMBER OFFSETS                      1.0\n", "* note\n"}) {
+        const testing::ProgramResult m = convert_text(frame + "MEMBER   11  99 T01\n" + after);
+        EXPECT_EQ(m.code, 1);
+        EXPECT_TRUE(contains(m.out, "  *** SACS input jacket.fem refused, line 4: MEMBER   11  99 T01\n"
+                                    "   Error during read of MEMBER input \n"
+                                    "   Illegal joint Number :    99\n"))
+            << after << m.out;
+    }
 }
 
 // Numbers written as Fortran writes them (1.0+1, 1.0D1, 5.-1 and a density
@@ -359,7 +390,7 @@ TEST_F(SacsEndToEnd, LoadCardsLeftUnreadAreCounted) {
     EXPECT_FALSE(contains(file("run1.out"), said));
     // Weight cases: WGHTCN, WGHTLB, four WGHT, WGHTCN, DEAD, two LOADCN,
     // two WGHTIN and two LDCOMB cards.
-    r = convert("sacs/weights.fem", "n\ny\ny\n\nn\nn\nn\nn\n");
+    r = convert("sacs/weights.fem", "n\ny\ny\n\nn\nn\nn\n");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(contains(r.out, said + "14 load lines left unread (answer Y to read them)\n")) << r.out;
 }

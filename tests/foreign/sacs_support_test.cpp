@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,7 @@ TEST(SacsDeadCardTest, GivesTheGravityOfItsAxis) {
         {"DEAD", "LOAD", true, false, {7, 7, 7}, 1},       // blank again: the case ends
     };
     for (const Case& c : cases) {
-        std::vector<std::string> cards{c.card};
+        std::vector<std::string_view> cards{c.card};
         if (!c.next.empty()) cards.push_back(c.next);
         std::size_t i = 1;
         std::array<double, 6> v{7, 7, 7, 7, 7, 7};
@@ -43,10 +46,49 @@ TEST(SacsDeadCardTest, GivesTheGravityOfItsAxis) {
         }
     }
     // No card after a blank direction: the case ends.
-    const std::vector<std::string> last{"DEAD"};
+    const std::vector<std::string_view> last{"DEAD"};
     std::size_t i = 1;
     std::array<double, 3> v{};
     EXPECT_FALSE(sacs::dead_gravity(last[0], last, i, true, 1.0, RealView(std::span<double>(v)), 1));
+}
+
+// Numeric fields read correctly rounded, the plain decimals of a card as
+// well as the Fortran forms; a field that is no number is reported.
+TEST(SacsCardFieldsTest, ReadNumbersCorrectlyRounded) {
+    struct Case {
+        const char* field;  // seven columns
+        double value;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"       ", 0.0, false},     {"     0.", 0.0, false},       {"   -0.0", -0.0, false},
+        {"   12.5", 12.5, false},    {"    0.1", 0.1, false},       {"    -.5", -0.5, false},
+        {"+5     ", 5.0, false},     {"0.30000", 0.3, false},      {"9999999", 9999999.0, false},
+        {"1.0-2  ", 0.01, false},   {" 2.5D+1", 25.0, false},     {"1 .5   ", 0.0, true},
+        {"  -    ", 0.0, true},      {"   .   ", 0.0, true},       {"1.2.3  ", 0.0, true},
+    };
+    for (const Case& c : cases) {
+        const std::string card = std::string("X") + c.field;
+        sacs::CardFields f(card);
+        const double v = f.real(2, 8);
+        EXPECT_EQ(f.bad(), c.bad) << c.field;
+        EXPECT_EQ(v, c.value) << c.field;
+        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.field;
+    }
+    // Fields of up to 15 digits with a point anywhere agree with the C
+    // library's correctly rounded reading.
+    std::mt19937_64 rng(7);
+    for (int k = 0; k < 20000; ++k) {
+        const int digits = 1 + static_cast<int>(rng() % 15);
+        std::string t;
+        for (int d = 0; d < digits; ++d) t += static_cast<char>('0' + rng() % 10);
+        t.insert(rng() % (t.size() + 1), 1, '.');
+        if (rng() % 2 == 0) t.insert(0, 1, '-');
+        const std::string card = "X " + t + "  ";
+        sacs::CardFields f(card);
+        EXPECT_EQ(f.real(2, static_cast<int>(card.size())), std::strtod(t.c_str(), nullptr)) << t;
+        EXPECT_FALSE(f.bad()) << t;
+    }
 }
 
 }  // namespace
