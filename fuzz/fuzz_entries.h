@@ -9,9 +9,11 @@
 // standard error: for looking at one input by hand.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -159,6 +161,46 @@ private:
     std::filesystem::path old_;
 };
 
+// Code of the harness itself, not of the program: left out of the fuzzer's
+// coverage and of AddressSanitizer's checks (clang), so that its loops over
+// millions of words cost what they cost in a plain build.
+#if defined(__clang__)
+#define KORVANE_FUZZ_HARNESS_CODE __attribute__((no_sanitize("coverage", "address")))
+#else
+#define KORVANE_FUZZ_HARNESS_CODE
+#endif
+
+// The words of WORK that the runs before may have written back to 0, as
+// fresh::clear sets them (a page only read where it has memory, written only
+// where it holds a word other than 0), for a work array kept from input to
+// input. Instrumented, that loop over the tens of megabytes an ABAQUS run
+// writes took longer than the run.
+KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
+    const IntArray words = work.words();
+    if (words.empty()) return;
+    const Word* const end = fresh::written_end(words.data());
+    const std::int64_t n =
+        end == nullptr ? ssize_of(words) : std::clamp<std::int64_t>(end - words.data(), 0, ssize_of(words));
+    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
+    Word* p = words.data();
+    const fresh::UntouchedPages untouched(p, n);
+    std::int64_t left = n;
+    // Words up to the next page boundary first, then a page at a time.
+    std::int64_t len =
+        kPageWords - static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p) % 4096 / sizeof(Word));
+    while (left > 0) {
+        len = std::min(len, left);
+        if (!untouched.untouched(p, len)) {
+            Word any = 0;
+            for (std::int64_t k = 0; k < len; ++k) any |= p[k];
+            if (any != 0) std::memset(p, 0, static_cast<std::size_t>(len) * sizeof(Word));
+        }
+        p += len;
+        left -= len;
+        len = kPageWords;
+    }
+}
+
 // A whole run of the program in the scratch directory: the control file of
 // CONTROL, MODEL as the structure file, and the answers the dialogue reads,
 // built by ANSWERS from the scratch paths of the control file, the model
@@ -168,7 +210,7 @@ private:
 template <typename Answers>
 int run_dialogue(std::string_view model, std::string_view control, Answers answers,
                  std::int64_t words = kModelWords, WorkArray* on = nullptr) {
-    if (on != nullptr) fresh::clear(on->words());
+    if (on != nullptr) clear_for_next_run(*on);
     reset_process_state();
     const ScratchDir& dir = ScratchDir::get();
     dir.clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -13,6 +15,7 @@
 #include "datastore/status.h"
 #include "support/lines.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace korvane {
 namespace {
@@ -220,22 +223,56 @@ TEST(Units, ScratchFileIsRemovedWhenClosed) {
     EXPECT_EQ(files(), 0);
 }
 
-TEST(Units, WritingAReadOnlyFileStopsTheRun) {
-    TempDir dir;
-    const auto path = dir.write("ro.txt", "x\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    if (std::FILE* f = std::fopen(path.c_str(), "rb+")) {
-        std::fclose(f);
-        GTEST_SKIP() << "the file stays writable for this user";
-    }
-    ASSERT_EQ(unit_open_text(9, path, OpenStatus::Old), 0);
+// Opens PATH as an old file and writes a line to it: 0 when the write
+// stopped the run with exit code 1, else what went otherwise.
+int write_to_old_file(const std::string& path) {
+    if (unit_open_text(9, path, OpenStatus::Old) != 0) return 2;
+    int outcome = 3;  // the write did not stop the run
     try {
         unit_write_line(9, "y");
-        FAIL() << "no stop";
     } catch (const RunStop& stop) {
-        EXPECT_EQ(stop.exit_code, 1);
+        outcome = stop.exit_code == 1 ? 0 : 4;
     }
     unit_close(9);
+    return outcome;
+}
+
+// A file its user may not write opens for reading only, and a write to it
+// stops the run. The super-user may write any file: the write is then made
+// in a child process that has given up those rights.
+TEST(Units, WritingAReadOnlyFileStopsTheRun) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const auto path = dir.write("ro.txt", "x\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (::geteuid() != 0) {
+        ASSERT_NE(::access(path.c_str(), W_OK), 0) << "the file stays writable for this user";
+        EXPECT_EQ(write_to_old_file(path), 0);
+    } else {
+        fs::permissions(dir.file(""), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+        enum : int { kNoUser = 10, kNoReach = 11, kWritable = 12 };
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!testing::become_unprivileged()) ::_exit(kNoUser);
+            if (::access(path.c_str(), R_OK) != 0) ::_exit(kNoReach);
+            if (::access(path.c_str(), W_OK) == 0) ::_exit(kWritable);
+            ::_exit(write_to_old_file(path));
+        }
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+        switch (WEXITSTATUS(status)) {
+            case kNoUser: GTEST_SKIP() << "the super-user cannot give up its rights here";
+            case kNoReach:
+                GTEST_SKIP() << "the unprivileged user cannot reach " << path
+                             << " (the temporary folder lies in a folder only its owner may enter)";
+            case kWritable: FAIL() << "the file stays writable for the unprivileged user";
+            default: EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+    }
+    EXPECT_EQ(TempDir::read(path), "x\n");
 }
 
 TEST(Units, DirectAccessRecords) {

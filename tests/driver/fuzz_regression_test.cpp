@@ -67,8 +67,11 @@ TEST(FuzzRegressions, FormatTests) {
     run_all("format_tests", [](const std::string& s) { return fuzz::run_format_tests(s); }, 0, 31);
 }
 
+// On one work array for all inputs, cleared before each, as the fuzz target
+// runs them.
 TEST(FuzzRegressions, AbaqusFiles) {
-    run_all("abaqus_file", [](const std::string& s) { return fuzz::run_abaqus_file(s); }, 0, 1);
+    WorkArray work(fuzz::kAbaqusWords, BookedWritesOnly{});
+    run_all("abaqus_file", [&work](const std::string& s) { return fuzz::run_abaqus_file(s, &work); }, 0, 1);
 }
 
 TEST(FuzzRegressions, SacsFiles) {

@@ -35,13 +35,18 @@ constexpr const char* kSkipping = "# Skipping case no    :";
 
 class RoundTrip : public testing::ProgramRun {
 protected:
+    // The work array of every run, in millions of words: room for the
+    // largest source (a run under the sanitizers costs more the larger its
+    // array, and these tests run the program a few hundred times).
+    static constexpr const char* kWords = "4";
+
     // Runs the program with CONTROL as the control file and MODEL as the
     // model file; the outputs are named after PREFIX. The exit code.
     int run(const std::string& control, const std::string& model, const std::string& prefix) {
         dir_.write("ctl.fem", control);
         dir_.write("model.fem", model);
         dir_.write("answers.txt", "ctl\nmodel\n\n" + prefix + "\n");
-        return run_korvane(dir_, "20");
+        return run_korvane(dir_, kWords);
     }
 
     // The SESAM model PREFIX wrote, with its load file put back before the
@@ -61,7 +66,7 @@ protected:
                   const std::string& prefix) {
         dir_.write("ctl.fem", control);
         dir_.write("answers.txt", "ctl\n" + model + "\n" + additional + "\n" + prefix + "\n");
-        return run_korvane(dir_, "20");
+        return run_korvane(dir_, kWords);
     }
 
     // The announced losses of the print files of the runs PREFIXES.
