@@ -305,17 +305,23 @@ bool read_define_material(MaterialPass& p, int lu, int lto, int lpu, int& st, in
     }
 }
 
-// The defaults taken for what the materials leave out, once per kind with
-// the number of materials.
-void announce_defaults(const MaterialPass& p, int lto, int lpu) {
+// The Poisson's ratios taken from E, once per kind of kPoissonFromE with
+// COUNTS[kind] of WHAT ("material(s)", ...).
+void announce_poisson(const std::array<std::int64_t, 3>& counts, std::string_view what, int lto, int lpu) {
     for (std::size_t k = 0; k < std::size(kPoissonFromE); ++k) {
-        if (p.poisson_taken[k] == 0) continue;
+        if (counts[k] == 0) continue;
         char value[8];
         std::snprintf(value, sizeof value, "%.2f", kPoissonFromE[k].poisson);
         stad::warn(lto, lpu, " *** No POISSON: " + std::string(value) + " taken from E (near " +
-                                 std::string(kPoissonFromE[k].near) + ") for " + std::to_string(p.poisson_taken[k]) +
-                                 " material(s)");
+                                 std::string(kPoissonFromE[k].near) + ") for " + std::to_string(counts[k]) + " " +
+                                 std::string(what));
     }
+}
+
+// The defaults taken for what the materials leave out, once per kind with
+// the number of materials.
+void announce_defaults(const MaterialPass& p, int lto, int lpu) {
+    announce_poisson(p.poisson_taken, "material(s)", lto, lpu);
     if (p.no_density > 0)
         stad::warn(lto, lpu, " *** No DENSITY: 0 (no mass) for " + std::to_string(p.no_density) + " material(s)");
 }
@@ -561,14 +567,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
         row[1] = kPoissonFromE[kind].poisson;
         ++p.element_poisson[kind];
     }
-    for (std::size_t k = 0; k < std::size(kPoissonFromE); ++k) {
-        if (p.element_poisson[k] == 0) continue;
-        char value[8];
-        std::snprintf(value, sizeof value, "%.2f", kPoissonFromE[k].poisson);
-        stad::warn(lto, lpu, " *** No POISSON: " + std::string(value) + " taken from E (near " +
-                                 std::string(kPoissonFromE[k].near) + ") for " + std::to_string(p.element_poisson[k]) +
-                                 " element(s) of CONSTANTS values");
-    }
+    announce_poisson(p.element_poisson, "element(s) of CONSTANTS values", lto, lpu);
     if (damping > 0)
         stad::warn(lto, lpu, " *** Warning: " + std::to_string(damping) +
                                  " CDAMP line(s) not read: this program's materials hold no damping");
