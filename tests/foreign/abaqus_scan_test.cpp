@@ -193,6 +193,30 @@ TEST(AbaqusLines, ThePassesSeeEveryLineAsTheReaderReadsIt) {
     unit_close_all();
 }
 
+TEST(AbaqusLines, ALineTooLongEndsTheLinesWithTheUnitsMessage) {
+    TempDir dir;
+    open_structure_text(dir, "*NODE\n1, 0, 0, 0\n" + std::string(kMaxReadLine + 1, '1') + "\n2, 1, 0, 0\n");
+    unit_capture(kTerminalOut);
+    int ierr = 0;
+    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<double> vals;
+    std::string text;
+    int nval = 0;
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(std::string(trimmed(text)), "*NODE");
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(vals, (std::vector<double>{1.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(ierr, 0);
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(ierr, -1);
+    const std::string said = unit_take(kTerminalOut);
+    EXPECT_NE(said.find("*** Line 3 of "), std::string::npos) << said;
+    EXPECT_NE(said.find(" *** ERROR DURING READING OF LINE     3"), std::string::npos) << said;
+    EXPECT_NE(said.find("*** ERROR IN Tolvek_RDLINE"), std::string::npos) << said;
+    unit_close_all();
+}
+
 TEST(AbaqusLineCount, PassStartRewindsTheFile) {
     TempDir dir;
     open_structure_text(dir, "*NODE\n1, 0, 0, 0\n");
