@@ -182,6 +182,7 @@ void give_text(std::string_view text) {
     // Each character as the working copy holds it, or 0 for one that the
     // loop below must look at: the separator, "!" and the letter E.
     struct Table {
+        bool made = false;
         char sep = '\0', bang = '\0';
         bool fold = false;
         unsigned char to[256] = {};
@@ -190,7 +191,8 @@ void give_text(std::string_view text) {
     const char sep = st.separator;
     const char bang = st.comment2;
     const bool fold = st.case_flag == 1;
-    if (table.sep != sep || table.bang != bang || table.fold != fold || table.to[static_cast<unsigned char>('A')] == 0) {
+    if (!table.made || table.sep != sep || table.bang != bang || table.fold != fold) {
+        table.made = true;
         table.sep = sep;
         table.bang = bang;
         table.fold = fold;
