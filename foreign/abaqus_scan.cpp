@@ -1,9 +1,12 @@
 #include "foreign/abaqus_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -11,7 +14,13 @@
 #include <string>
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define KORVANE_ABAQUS_READ 1
+#else
+#define KORVANE_ABAQUS_READ 0
 #endif
 
 #include "datastore/fortran_format.h"
@@ -26,10 +35,10 @@ namespace {
 // Keywords and parameter values are kept to this many characters.
 constexpr std::size_t kTextWidth = 32;
 
-// Memory for the line store's two large tables, which are written densely
-// from their start, once: above a few MiB it is asked of the system in
-// large pages (2 MiB), so that filling it costs a page fault per 2 MiB
-// instead of one per 4096 bytes. Smaller requests are plain ones.
+// Memory for the line store's bytes, which are written densely from their
+// start, once: above a few MiB it is asked of the system in large pages (2
+// MiB), so that filling it costs a page fault per 2 MiB instead of one per
+// 4096 bytes. Smaller requests are plain ones.
 template <class T>
 struct DenseAllocator {
     using value_type = T;
@@ -56,30 +65,55 @@ struct DenseAllocator {
     bool operator==(const DenseAllocator<U>&) const noexcept { return true; }
 };
 
-// The lines of the file as the free-format reader gives them (upper case,
-// tabs as blanks, widened around separators, cut at "!"), read once and
-// walked by every pass. A line that the reader skips (blank, "!" first, ")"
-// in column 1) has no entry, but keeps its place in the numbering, so that
-// one step back is one line of the file back, as on the unit itself.
+// The bytes of one ABAQUS file, held once and walked by every pass: the
+// file as it is, read whole, where it can be read so, else the lines as the
+// free-format reader gave them (widened). Lines are looked at where they
+// lie; the reader's working copy of a line is made when the line is given
+// to it, in the reader's own buffers, so that holding the file costs no
+// more memory than the file and no table of its lines.
+//
+// A line that the reader skips (blank, "!" first, ")" in column 1) is passed
+// over by the walk but keeps its place in the numbering, so that one step
+// back is one line of the file back, as on the unit itself.
 struct LineStore {
-    struct Line {
-        std::int64_t number = 0;  // its line number in the file
-        std::size_t at = 0;       // its working copy in TEXT: LAST characters and the end mark
-        int first = 0, last = 0;  // as the reader's FIRST and LAST
+    struct Star {
+        std::size_t at = 0;        // the offset of the line in BYTES
+        std::int64_t number = 0;   // its line number in the file
     };
     int unit = 0;                   // the unit whose lines the store holds (0: none)
     int held_unit = 0;              // the unit of the HeldAbaqusFile that lives (0: none)
-    std::vector<Line, DenseAllocator<Line>> lines;
-    std::vector<std::size_t> stars;  // the entries whose first character is "*", in order
-    std::vector<char, DenseAllocator<char>> text;
+    const char* bytes = nullptr;    // the lines, each ended by a line feed (the last one perhaps not)
+    std::size_t size = 0;
+    bool as_in_file = false;        // BYTES as in the file: a carriage return before the line end and a
+                                    // byte-order mark at the start are no part of a line
+    std::vector<Star> stars;        // the lines the reader gives whose first character is "*", in order
+    std::size_t end_at = 0;         // behind the last line the reader gives
+    std::int64_t end_number = 0;    // and its line number (0: none)
     int error = 0;                  // the reader's status at the line that could not be read (0: the end)
+    char* read_in = nullptr;        // the file read whole (nullptr: none)
+    std::size_t read_in_room = 0;
+    std::vector<char, DenseAllocator<char>> own;  // the lines read through the reader, when not read whole
+
+    // Drops the bytes held.
+    void release() {
+        if (read_in != nullptr) DenseAllocator<char>().deallocate(read_in, read_in_room);
+        read_in = nullptr;
+        read_in_room = 0;
+        decltype(own)().swap(own);
+        std::vector<Star>().swap(stars);
+        bytes = nullptr;
+        size = 0;
+        end_at = 0;
+        end_number = 0;
+        error = 0;
+    }
 };
 
 // The reader's place in the file and the keyword line found last.
 struct ScanState {
     std::int64_t line = 0;   // line number of the line read last
     std::int64_t place = 0;  // lines of the file passed (read, skipped or stepped back over)
-    std::size_t next = 0;    // the first entry behind PLACE
+    std::size_t at = 0;      // the offset of line PLACE + 1 in the store's bytes
     bool at_end = false;     // the end of the data met (until the next pass)
     int status = 0;          // the reader's status of the read last
     KeywordLine keyword;
@@ -106,79 +140,265 @@ std::string cut(std::string s, std::size_t width) {
     return s;
 }
 
-// Hands entry K of the store to the free-format reader as the line read.
-void give_line(std::size_t k) {
-    const LineStore& store = line_store();
-    const LineStore::Line& l = store.lines[k];
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The line of the store at offset AT: its text as the unit gives it (no
+// line feed, no carriage return before it, no byte-order mark) and the
+// offset of the next line.
+std::string_view line_at(const LineStore& store, std::size_t at, std::size_t& next) {
+    const char* const p = store.bytes + at;
+    const auto* nl = static_cast<const char*>(std::memchr(p, '\n', store.size - at));
+    std::size_t n = nl != nullptr ? static_cast<std::size_t>(nl - p) : store.size - at;
+    next = nl != nullptr ? at + n + 1 : store.size;
+    std::string_view text(p, n);
+    if (store.as_in_file) {
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (at == 0 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    }
+    return text;
+}
+
+// The first character of TEXT that is neither a blank nor a tab, or NUL
+// when it is a line that the reader skips (blank, ")" in column 1 or "!"
+// first).
+char given_first(std::string_view text, const FreeFormatState& st) {
+    if (!text.empty() && text[0] == st.comment1) return '\0';
+    std::size_t f = 0;
+    while (f < text.size() && (text[f] == ' ' || text[f] == '\t')) ++f;
+    if (f == text.size() || text[f] == st.comment2) return '\0';
+    return text[f] == '\0' ? ' ' : text[f];
+}
+
+// The reader's working copy of a line (st.line, its end mark at st.last,
+// st.raw the same without it) made from its TEXT as the unit gives it, as
+// the free-format reader's widening read (FIIRLN) makes it: a blank inserted
+// before a separator and after it (unless a blank or another separator is
+// there), and behind an exponent of three digits that runs into the next
+// character; then the data cut at "!", trailing blanks dropped, tabs as
+// blanks and letters in upper case. A widened line widens to itself, so the
+// lines kept widened give the same.
+void give_text(std::string_view text) {
     FreeFormatState& st = fii();
-    const char* const text = store.text.data() + l.at;
-    st.line.assign(text, static_cast<std::size_t>(l.last) + 1);
+    // Each character as the working copy holds it, or 0 for one that the
+    // loop below must look at: the separator, "!" and the letter E.
+    struct Table {
+        bool made = false;
+        char sep = '\0', bang = '\0';
+        bool fold = false;
+        unsigned char to[256] = {};
+    };
+    static Table table;
+    const char sep = st.separator;
+    const char bang = st.comment2;
+    const bool fold = st.case_flag == 1;
+    if (!table.made || table.sep != sep || table.bang != bang || table.fold != fold) {
+        table.made = true;
+        table.sep = sep;
+        table.bang = bang;
+        table.fold = fold;
+        for (int c = 0; c < 256; ++c) {
+            unsigned char w = c == '\t' ? ' ' : static_cast<unsigned char>(c);
+            if (fold && static_cast<unsigned char>(w - 'a') < 26) w = static_cast<unsigned char>(w - ('a' - 'A'));
+            table.to[c] = w;
+        }
+        for (const char c : {sep, bang, 'E', 'e'}) table.to[static_cast<unsigned char>(c)] = 0;
+    }
+    static std::vector<char> work;
+    const std::size_t n = text.size();
+    if (work.size() < 3 * n + 1) work.resize(3 * n + 1);
+    char* const out = work.data();
+    std::size_t o = 0;
+    const auto put = [&](char c) {
+        const unsigned char w = table.to[static_cast<unsigned char>(c)];
+        out[o++] = w != 0 ? static_cast<char>(w) : fold && c == 'e' ? 'E' : c;
+    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const std::uint64_t seps = kOnes * static_cast<unsigned char>(sep);
+    const std::uint64_t bangs = kOnes * static_cast<unsigned char>(bang);
+    for (std::size_t i = 0; i < n; ++i) {
+        // Eight characters at a time while they are kept as they are: from
+        // a blank to "?" (digits, points, signs), but the separator and "!".
+        // The lowest byte of the mask marks the first one that is not.
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n - i >= 8) {
+                std::uint64_t w = 0;
+                std::memcpy(&w, text.data() + i, 8);
+                const std::uint64_t below = (w - kOnes * 0x20) & ~w;
+                const std::uint64_t above = w | (w << 1);
+                const std::uint64_t s1 = w ^ seps, s2 = w ^ bangs;
+                const std::uint64_t mask =
+                    (below | above | ((s1 - kOnes) & ~s1) | ((s2 - kOnes) & ~s2)) & kHighs;
+                const std::size_t kept = mask == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(mask) >> 3);
+                std::memcpy(out + o, &w, 8);
+                o += kept;
+                i += kept;
+                if (kept == 8) {
+                    --i;
+                    continue;
+                }
+            }
+        }
+        const char c = text[i];
+        const unsigned char w = table.to[static_cast<unsigned char>(c)];
+        if (w != 0) {
+            out[o++] = static_cast<char>(w);
+            continue;
+        }
+        if (c == bang) break;  // the data end here (a line beginning so is never given)
+        if (c == sep) {
+            if (i > 0 && text[i - 1] != ' ') out[o++] = ' ';
+            out[o++] = c;
+            if (i + 1 < n && text[i + 1] != ' ' && text[i + 1] != sep) out[o++] = ' ';
+            continue;
+        }
+        if ((c == 'E' || c == 'e') && i + 5 < n && (text[i + 1] == '+' || text[i + 1] == '-') && digit(text[i + 2]) &&
+            digit(text[i + 3]) && digit(text[i + 4]) && text[i + 5] != ' ' && text[i + 5] != sep) {
+            for (std::size_t k = 0; k < 5; ++k) put(text[i + k]);
+            out[o++] = ' ';
+            i += 4;
+            continue;
+        }
+        put(c);  // a NUL, or an E that ends no exponent
+    }
+    std::size_t first = 0;
+    while (first < o && out[first] == ' ') ++first;
+    std::size_t last = o;
+    while (last > first && out[last - 1] == ' ') --last;
+    out[last] = 'S';
+    st.line.assign(out, last + 1);
     // The item texts (FIIRST) come from the raw line: its characters within
     // an item are those of the working copy but for the case, which FIIRST
     // folds again.
-    st.raw.assign(text, static_cast<std::size_t>(l.last));
-    st.first = l.first;
-    st.last = l.last;
-    st.cursor = l.first;
+    st.raw.assign(out, last);
+    st.first = static_cast<int>(first) + 1;
+    st.last = static_cast<int>(last);
+    st.cursor = st.first;
     st.status = 0;
     st.eod_count = 0;
 }
 
 // Reads the next line, keeping the line number. Once the end of the data
 // has been met, every further read meets it again (until the next ABA_OPEN)
-// instead of reading through the end of the file.
+// instead of reading through the end of the file. Lines the reader skips
+// are passed over; at the end nothing moves.
 void read_line() {
     ScanState& s = scan_state();
     if (s.at_end) return;
     const LineStore& store = line_store();
-    if (s.next >= store.lines.size()) {
-        s.status = store.error;
-        if (store.error == 0) s.at_end = true;
+    const FreeFormatState& st = fii();
+    std::size_t at = s.at;
+    std::int64_t number = s.place;
+    while (at < store.end_at) {
+        std::size_t next = 0;
+        const std::string_view text = line_at(store, at, next);
+        ++number;
+        at = next;
+        if (given_first(text, st) == '\0') continue;
+        give_text(text);
+        s.status = 0;
+        s.line = number;
+        s.place = number;
+        s.at = at;
         return;
     }
-    give_line(s.next);
-    s.status = 0;
-    s.line = store.lines[s.next].number;
-    s.place = s.line;
-    ++s.next;
+    s.status = store.error;
+    if (store.error == 0) s.at_end = true;
 }
 
-// Moves to the first line at or behind entry K without reading the lines in
-// between (none of which is a keyword line being looked for).
-void skip_to(std::size_t k) {
+// Moves to the line at offset AT, line NUMBER, without reading the lines in
+// between (none of which is a keyword line being looked for); nothing when
+// it lies behind the reader's place.
+void skip_to(std::size_t at, std::int64_t number) {
     ScanState& s = scan_state();
-    if (s.at_end || k <= s.next) return;
-    const LineStore& store = line_store();
-    s.next = std::min(k, store.lines.size());
-    s.place = s.next == 0 ? 0 : store.lines[s.next - 1].number;
+    if (s.at_end || at <= s.at) return;
+    s.at = at;
+    s.place = number - 1;
 }
 
-// The next entry from the reader's place on whose first character is "*".
-std::size_t next_star() {
+// Moves to the next line from the reader's place on whose first character
+// is "*", or behind the last line when there is none.
+void skip_to_next_star() {
     const LineStore& store = line_store();
-    const auto it = std::lower_bound(store.stars.begin(), store.stars.end(), scan_state().next);
-    return it == store.stars.end() ? store.lines.size() : *it;
-}
-
-// Reads every line of the file on LRU through the free-format reader into
-// the store (the reader opened by the caller). The file is left at its top.
-void load_lines(int lru) {
-    LineStore& store = line_store();
-    store.unit = lru;
-    store.lines.clear();
-    store.stars.clear();
-    store.text.clear();
-    store.error = 0;
-    // Room for the usual file at once: growing by copies would touch twice
-    // the memory, and fresh memory costs a fault a page. Room not used is
-    // never touched.
-    std::error_code ec;
-    const auto size = static_cast<std::size_t>(std::filesystem::file_size(unit_file_name(lru), ec));
-    if (!ec && size < (std::size_t{1} << 40)) {
-        store.text.reserve(size + size / 4 + 64);
-        store.lines.reserve(size / 16 + 64);
+    const auto it = std::lower_bound(store.stars.begin(), store.stars.end(), scan_state().at,
+                                     [](const LineStore::Star& a, std::size_t at) { return a.at < at; });
+    if (it == store.stars.end()) {
+        skip_to(store.end_at, store.end_number + 1);
+    } else {
+        skip_to(it->at, it->number);
     }
+}
+
+// Reads the file on LRU whole into the store, by its name, in one read into
+// memory asked of the system in large pages: false when it cannot be read
+// so (no file of that name, no plain file, an empty one, one that changes
+// size meanwhile) or a line is too long for the unit (the free-format
+// reader then reads it, and says so).
+bool read_whole(LineStore& store, int lru) {
+#if KORVANE_ABAQUS_READ
+    const std::string name = unit_file_name(lru);
+    if (name.empty()) return false;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    std::size_t want = 0, got = 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::uintmax_t>(info.st_size) < (std::uintmax_t{1} << 40)) {
+        // One byte more than the size shows whether the file grew since.
+        want = static_cast<std::size_t>(info.st_size);
+        store.read_in_room = want + 1;
+        store.read_in = DenseAllocator<char>().allocate(store.read_in_room);
+        while (got <= want) {
+            const ssize_t r = ::read(fd, store.read_in + got, want + 1 - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+    }
+    ::close(fd);
+    if (want == 0 || got != want) {
+        store.release();
+        return false;
+    }
+    store.bytes = store.read_in;
+    store.size = want;
+    store.as_in_file = true;
     const FreeFormatState& st = fii();
+    std::int64_t number = 0;
+    for (std::size_t at = 0; at < store.size;) {
+        const char* const q = store.bytes + at;
+        const auto* nl = static_cast<const char*>(std::memchr(q, '\n', store.size - at));
+        if (static_cast<std::size_t>(nl != nullptr ? nl - q : store.bytes + store.size - q) > kMaxReadLine) {
+            store.release();
+            return false;
+        }
+        std::size_t next = 0;
+        const char first = given_first(line_at(store, at, next), st);
+        ++number;
+        if (first != '\0') {
+            if (first == '*') store.stars.push_back({at, number});
+            store.end_at = next;
+            store.end_number = number;
+        }
+        at = next;
+    }
+    return true;
+#else
+    (void)store;
+    (void)lru;
+    return false;
+#endif
+}
+
+// The store's lines through the free-format reader (opened by the caller),
+// widened as it gives them; the lines it skips are kept as empty lines. The
+// line that cannot be read ends them.
+void read_lines(LineStore& store) {
+    std::error_code ec;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(unit_file_name(store.unit), ec));
+    if (!ec && size < (std::size_t{1} << 40)) store.own.reserve(size + size / 4 + 64);
+    const FreeFormatState& st = fii();
+    std::int64_t number = 0;
     for (;;) {
         FIIRLN();
         if (FIIEOD()) break;
@@ -186,16 +406,26 @@ void load_lines(int lru) {
             store.error = FIISTA();
             break;
         }
-        LineStore::Line l;
-        l.number = st.line_count;
-        l.at = store.text.size();
-        l.first = st.first;
-        l.last = st.last;
-        if (st.line[static_cast<std::size_t>(st.first - 1)] == '*') store.stars.push_back(store.lines.size());
-        const std::size_t kept = std::min(st.line.size(), static_cast<std::size_t>(st.last) + 1);
-        store.text.insert(store.text.end(), st.line.data(), st.line.data() + kept);
-        store.lines.push_back(l);
+        for (; number + 1 < st.line_count; ++number) store.own.push_back('\n');
+        ++number;
+        if (st.line[static_cast<std::size_t>(st.first - 1)] == '*') store.stars.push_back({store.own.size(), number});
+        store.own.insert(store.own.end(), st.raw.begin(), st.raw.end());
+        store.own.push_back('\n');
+        store.end_at = store.own.size();
+        store.end_number = number;
     }
+    store.bytes = store.own.data();
+    store.size = store.own.size();
+    store.as_in_file = false;
+}
+
+// Holds the lines of the file on LRU in the store (the reader opened by the
+// caller). The file is left at its top.
+void load_lines(int lru) {
+    LineStore& store = line_store();
+    store.release();
+    store.unit = lru;
+    if (!read_whole(store, lru)) read_lines(store);
     unit_rewind(lru);
     fii().eod_count = 0;
     fii().status = 0;
@@ -389,9 +619,7 @@ HeldAbaqusFile::~HeldAbaqusFile() {
     LineStore& store = line_store();
     store.held_unit = 0;
     store.unit = 0;
-    decltype(store.lines)().swap(store.lines);
-    std::vector<std::size_t>().swap(store.stars);
-    decltype(store.text)().swap(store.text);
+    store.release();
 }
 
 void ABA_OPEN(int lru, int lto, int& ierr) {
@@ -452,12 +680,19 @@ int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
     // The lines as the reader gives them. Only a line whose first character
     // is that of the key can begin with it.
     lines_of(lru);
-    const bool star = ukey[0] == '*';
-    for (std::size_t k = 0, n = store.lines.size(); k < n; ++k) {
-        if (star && store.text[store.lines[k].at + static_cast<std::size_t>(store.lines[k].first - 1)] != '*')
-            continue;
-        give_line(k);
-        if (FIIMAT(ukey)) ++count;
+    if (ukey[0] == '*') {
+        for (const LineStore::Star& line : store.stars) {
+            std::size_t next = 0;
+            give_text(line_at(store, line.at, next));
+            if (FIIMAT(ukey)) ++count;
+        }
+    } else {
+        for (std::size_t at = 0, next = 0; at < store.end_at; at = next) {
+            const std::string_view text = line_at(store, at, next);
+            if (given_first(text, fii()) == '\0') continue;
+            give_text(text);
+            if (FIIMAT(ukey)) ++count;
+        }
     }
     rewind_store();
     if (store.error != 0) --ierr;
@@ -483,7 +718,7 @@ void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int 
             aba_step_back();
             aba_step_back();
         } else if (star) {
-            skip_to(next_star());
+            skip_to_next_star();
         }
         read_line();
         if (read_status() != 0 && !end_met()) return unknown_identificator(key, lto, ierr);
@@ -504,7 +739,7 @@ bool next_keyword(std::string_view key, int lru, int lto, int& ierr) {
     const std::string ukey = upper(key);
     std::string item;
     for (;;) {
-        skip_to(next_star());
+        skip_to_next_star();
         read_line();
         if (read_status() != 0 && !end_met()) {
             unknown_identificator(key, lto, ierr);
@@ -724,8 +959,12 @@ void aba_step_back() {
     // After the end of the data every read meets it again.
     if (s.at_end || s.place == 0) return;
     --s.place;
-    const LineStore& store = line_store();
-    if (s.next > 0 && store.lines[s.next - 1].number > s.place) --s.next;
+    // Back to the start of the line before.
+    const char* const bytes = line_store().bytes;
+    std::size_t k = s.at;
+    if (k > 0 && bytes[k - 1] == '\n') --k;
+    while (k > 0 && bytes[k - 1] != '\n') --k;
+    s.at = k;
 }
 
 std::int64_t aba_line_number() { return scan_state().line; }

@@ -32,9 +32,11 @@ namespace korvane {
 // ABAQUS settings (messages to LTO, no echo). Nothing is done when LRU < 1.
 // IERR is decremented when the reader cannot be opened.
 //
-// The passes walk the lines of the file as the reader gives them, read from
-// the unit into memory by the pass start (a line that cannot be read ends
-// them, its message written then); the unit itself is left at its top.
+// The passes walk the lines of the file as the reader gives them, held in
+// memory by the pass start: the file's bytes, read whole by the unit's file
+// name, where it is a plain file whose lines the unit can read; else the
+// lines read through the unit (a line that cannot be read ends them, its
+// message written then). The unit itself is left at its top.
 void ABA_OPEN(int lru, int lto, int& ierr);
 
 // While an object of this class lives, the file on LRU is read once: the

@@ -1,5 +1,6 @@
 #include "foreign/abaqus_scan.h"
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "datastore/units.h"
 #include "foreign/structure_file.h"
 #include "datastore/text_utils.h"
+#include "records/free_format.h"
 #include "support/lines.h"
 #include "support/temp_dir.h"
 
@@ -94,6 +96,124 @@ TEST(AbaqusLineCount, NoUnitOrAnUnreadableUnit) {
     EXPECT_EQ(ABAKWCNT("*ELSET", 9, kTerminalOut, ierr), 0);
     EXPECT_EQ(ierr, -1);
     EXPECT_NE(unit_take(kTerminalOut).find(" *** ERROR DURING READING OF LINE"), std::string::npos);
+    unit_close_all();
+}
+
+// Lines of every kind the free-format reader's widening read treats
+// specially: a byte-order mark, line ends CR LF and CR CR LF, tabs,
+// separators without blanks and doubled, exponents of three digits running
+// into the next number, "!" comments, lines it skips, a NUL, lower case, a
+// keyword line ending in a separator and a last line without a line end.
+const std::string kAwkwardLines = std::string("\xEF\xBB\xBF*Node, NSET=a\r\n") +
+                                  "1,2.,3.0e+0014.0E-002,5E+001\n"
+                                  "\t2 ,\t5. , 6.,,7  ! tail\r\r\n"
+                                  "\n"
+                                  ")1, 2, 3\n"
+                                  "   ! a comment\n"
+                                  "  ,leading separator\n"
+                                  "\t,tab, then separator,\t\n"
+                                  "*Elset, elset=e1, generate\n"
+                                  "10, 20, 2,\n" +
+                                  std::string("x\0y, 1e+001,\t!\n", 15) +
+                                  "1.5E+002!2\n"
+                                  "  last line without line end ";
+
+// The lines as the free-format reader's widening read gives them, read on
+// UNIT with the ABAQUS settings: line number, working copy, first and last.
+struct GivenLine {
+    std::int64_t number = 0;
+    std::string line;
+    int first = 0, last = 0;
+    bool operator==(const GivenLine&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const GivenLine& g) {
+    return os << g.number << " [" << g.line << "] " << g.first << ' ' << g.last;
+}
+
+std::vector<GivenLine> lines_read_directly(int unit) {
+    std::vector<GivenLine> out;
+    int ier = 0;
+    unit_rewind(unit);
+    FIIOPN(125, 32, unit, kTerminalOut, -1, ier);
+    FIISET(1, 12);
+    FIISC1(')');
+    FIISCH(',', 3);
+    FIISET(unit, 1);
+    FIIREW();
+    const FreeFormatState& st = fii();
+    for (;;) {
+        FIIRLN();
+        if (FIIEOD() || FIISTA() != 0) break;
+        out.push_back({st.line_count, st.line, st.first, st.last});
+    }
+    return out;
+}
+
+std::vector<GivenLine> lines_of_the_passes(int unit) {
+    std::vector<GivenLine> out;
+    int ierr = 0;
+    ABA_OPEN(unit, kTerminalOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    const FreeFormatState& st = fii();
+    std::vector<MixedItem> items;
+    std::string text;
+    for (int nitem = 0;;) {
+        Tolvek_RDMIX(nitem, items, text, unit, kTerminalOut, ierr);
+        if (nitem < 0 || ierr != 0) break;
+        out.push_back({aba_line_number(), st.line, st.first, st.last});
+    }
+    EXPECT_EQ(ierr, 0);
+    return out;
+}
+
+TEST(AbaqusLines, ThePassesSeeEveryLineAsTheReaderReadsIt) {
+    TempDir dir;
+    // The file read whole, by its name.
+    open_structure_text(dir, kAwkwardLines);
+    const std::vector<GivenLine> direct = lines_read_directly(kStructureUnit);
+    ASSERT_EQ(direct.size(), 10u);  // 13 lines, three of them skipped
+    EXPECT_EQ(direct[1].line, "1 , 2. , 3.0E+001 4.0E-002 , 5E+001S");
+    EXPECT_EQ(direct.back().number, 13);
+    EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
+    {
+        const HeldAbaqusFile held(kStructureUnit);
+        EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
+        EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);  // read once, walked again
+    }
+    // A unit without a file name (a scratch file): its lines through the
+    // reader, kept as it widened them.
+    unit_close(kStructureUnit);
+    ASSERT_EQ(unit_open_text(kStructureUnit, "", OpenStatus::Scratch), 0);
+    std::string_view rest = kAwkwardLines;
+    for (std::size_t nl; (nl = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(nl + 1))
+        unit_write_line(kStructureUnit, rest.substr(0, nl));
+    unit_write_text(kStructureUnit, rest);
+    EXPECT_EQ(lines_read_directly(kStructureUnit), direct);
+    EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
+    unit_close_all();
+}
+
+TEST(AbaqusLines, ALineTooLongEndsTheLinesWithTheUnitsMessage) {
+    TempDir dir;
+    open_structure_text(dir, "*NODE\n1, 0, 0, 0\n" + std::string(kMaxReadLine + 1, '1') + "\n2, 1, 0, 0\n");
+    unit_capture(kTerminalOut);
+    int ierr = 0;
+    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<double> vals;
+    std::string text;
+    int nval = 0;
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(std::string(trimmed(text)), "*NODE");
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(vals, (std::vector<double>{1.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(ierr, 0);
+    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(ierr, -1);
+    const std::string said = unit_take(kTerminalOut);
+    EXPECT_NE(said.find("*** Line 3 of "), std::string::npos) << said;
+    EXPECT_NE(said.find(" *** ERROR DURING READING OF LINE     3"), std::string::npos) << said;
+    EXPECT_NE(said.find("*** ERROR IN Tolvek_RDLINE"), std::string::npos) << said;
     unit_close_all();
 }
 
