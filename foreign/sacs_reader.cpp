@@ -2,6 +2,7 @@
 
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
+#include "datastore/units.h"
 #include "foreign/sacs_cards.h"
 #include "foreign/sacs_loads.h"
 #include "foreign/sacs_members.h"
@@ -17,6 +18,10 @@ class DeckLines final : public SoilCardLines {
 public:
     explicit DeckLines(int lu) : lu_(lu) {}
     int read(std::string& line) override { return sacs_read_line(lu_, line); }
+    int read_view(std::string_view& line) override {
+        if (SacsDeck* d = sacs_deck_of(lu_)) return d->read_view(line);
+        return unit_read_view(lu_, line);
+    }
     void rewind() override { sacs_rewind(lu_); }
 
 private:
