@@ -139,17 +139,35 @@ using Test = FormatScan::Test;
 using Answer = FormatScan::Answer;
 using Search = FormatScan::Search;
 
-bool blank_or_tab(char c) { return c == ' ' || c == '\t'; }
-bool letter_or_digit(char c) { return upper_letter(fold(c)) || (c >= '0' && c <= '9'); }
+// Character classes of the line scan, by table.
+enum : std::uint8_t { kBlankOrTab = 1, kLetter = 2, kLetterOrDigit = 4 };
+constexpr std::array<std::uint8_t, 256> kClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    t[' '] = t['\t'] = kBlankOrTab;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = t[static_cast<std::size_t>(c - 'A' + 'a')] = kLetter | kLetterOrDigit;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = kLetterOrDigit;
+    return t;
+}();
+constexpr std::array<char, 256> kFolded = [] {
+    std::array<char, 256> t{};
+    for (std::size_t c = 0; c < 256; ++c) t[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
+bool is(char c, std::uint8_t cls) { return (kClass[static_cast<unsigned char>(c)] & cls) != 0; }
 
-// The N characters from P on, letters folded, are KEY's first N (KEY in
-// upper case); false when the text ends before.
-bool begins_folded(const char* p, std::size_t size, std::string_view key, std::size_t n) {
-    if (size < n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (fold(p[i]) != key[i]) return false;
-    return true;
+// The run of letters and digits from P on (P a letter) up to STOP: its end,
+// and its first eight characters, folded, read as one little-endian number
+// (KEY): the run begins with a word of upper-case letters W of at most eight
+// exactly when its length is at least W's and KEY masked to W's length is
+// word_key(W).
+const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
+    const char* e = p;
+    while (e != stop && is(*e, kLetterOrDigit)) ++e;
+    key = 0;
+    for (const char* q = std::min(e, p + 8); q-- != p;) key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
+    return e;
 }
+constexpr std::uint64_t low_bytes(std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
 
 // The first items of the native tests, by length: a word whose first eight
 // characters, folded, are read as one little-endian number.
@@ -163,13 +181,16 @@ constexpr std::array<std::uint64_t, 8> kNativeNames = {
     word_key("QUADSHEL"), word_key("TRISHELL"), word_key("SPRNG2GR"), word_key("MEMBRANE")};
 
 // The STAAD commands of the format test: the first LEN1 characters of the
-// first item, the first LEN2 of the second.
+// first item, the first LEN2 of the second (as word keys, KEY1 and KEY2).
 struct StaadCommand {
     std::string_view cmd1, cmd2;
     int len1, len2;
+    std::uint64_t key1 = word_key(cmd1.substr(0, static_cast<std::size_t>(len1)));
+    std::uint64_t key2 = word_key(cmd2.substr(0, static_cast<std::size_t>(len2)));
 };
 constexpr std::array<StaadCommand, 2> kStaadCommands = {StaadCommand{"JOINT", "COORDINATES", 5, 3},
                                                         StaadCommand{"MEMBER", "INCIDENCES", 3, 3}};
+constexpr std::uint64_t kUnitKey = word_key("UNIT");
 
 // The first N characters of A and B, blank padded, are the same (as the
 // STAAD command search compares them).
@@ -276,67 +297,67 @@ int walk_lines(int lun, Look look) {
 // other line that may be the command is read by the reader itself.
 void FormatScan::look(std::string_view raw) {
     const char* const p = raw.data();
-    const std::size_t n = raw.size();
-    std::size_t f = 0;
-    while (f < n && blank_or_tab(p[f])) ++f;
-    if (f == n) return;
+    const char* const stop = p + raw.size();
+    const char* f = p;
+    while (f != stop && is(*f, kBlankOrTab)) ++f;
+    if (f == stop) return;
 
-    if (p[f] == '*' && p[0] != ')' && !f_.abaqus) {
+    if (*f == '*' && !f_.abaqus) {
         static constexpr std::array<std::string_view, 3> kKeys = {"*ELSET", "*BEAM SECTION", "*SHELL SECTION"};
         for (std::string_view key : kKeys) {
-            if (n - f < key.size()) continue;
+            if (static_cast<std::size_t>(stop - f) < key.size()) continue;
             std::size_t i = 1;
-            while (i < key.size() && (p[f + i] == '\t' ? ' ' : fold(p[f + i])) == key[i]) ++i;
-            if (i == key.size()) f_.abaqus = true;
+            while (i < key.size() && (f[i] == '\t' ? ' ' : kFolded[static_cast<unsigned char>(f[i])]) == key[i]) ++i;
+            if (i == key.size()) note(f_.abaqus);
         }
     }
-    if (!f_.sacs && (p[0] == 'S' || p[0] == 'G' || p[0] == 'L'))
-        f_.sacs = raw.starts_with("SECT") || raw.starts_with("GRUP") || raw.starts_with("LOADCN");
+    if (!f_.sacs && (p[0] == 'S' || p[0] == 'G' || p[0] == 'L') &&
+        (raw.starts_with("SECT") || raw.starts_with("GRUP") || raw.starts_with("LOADCN")))
+        note(f_.sacs);
 
-    if (!upper_letter(fold(p[f]))) return;
-    std::size_t e = f;
-    while (e < n && letter_or_digit(p[e])) ++e;
-    const std::size_t length = e - f;
-    const bool ends = e == n || blank_or_tab(p[e]) || p[e] == '!';
-    if (length <= 8 && (ends || p[e] == ',')) {
-        std::uint64_t key = 0;
-        for (std::size_t i = length; i-- > 0;) key = key << 8 | static_cast<unsigned char>(fold(p[f + i]));
+    if (!is(*f, kLetter)) return;
+    std::uint64_t key = 0;
+    const char* const e = letter_run(f, stop, key);
+    const auto length = static_cast<std::size_t>(e - f);
+    const bool ends = e == stop || is(*e, kBlankOrTab) || *e == '!';
+    if (length <= 8 && (ends || *e == ',')) {
         for (std::size_t k = 0; k < kNativeNames.size(); ++k)
-            if (key == kNativeNames[k]) f_.names[k] = true;
+            if (key == kNativeNames[k] && !f_.names[k]) note(f_.names[k]);
     }
 
     if (f_.staad[0] != Search::Open && f_.staad[1] != Search::Open) return;
     const bool word = length <= 32 && ends;
-    if (begins_folded(p + f, n - f, "UNIT", 4)) {
-        const bool harmless = word && n < 20'000 && raw.find_first_of("-;") == std::string_view::npos;
+    if (length >= 4 && (key & low_bytes(4)) == kUnitKey) {
+        const bool harmless = word && raw.size() < 20'000 && raw.find_first_of("-;") == std::string_view::npos;
         if (!harmless)
             for (Search& s : f_.staad)
-                if (s == Search::Open) s = Search::OwnPass;
+                if (s == Search::Open) set(s, Search::OwnPass);
         return;
     }
     for (std::size_t k = 0; k < kStaadCommands.size(); ++k) {
         const StaadCommand& c = kStaadCommands[k];
-        if (f_.staad[k] != Search::Open || !begins_folded(p + f, n - f, c.cmd1, static_cast<std::size_t>(c.len1)))
+        const auto len1 = static_cast<std::size_t>(c.len1), len2 = static_cast<std::size_t>(c.len2);
+        if (f_.staad[k] != Search::Open || length < len1 || (key & low_bytes(len1)) != c.key1)
             continue;
         if (word) {
-            // The second item, behind the word: none at the data's end.
-            if (e < n && p[e] == '!') continue;
-            std::size_t s = e;
-            while (s < n && blank_or_tab(p[s])) ++s;
-            if (s == n || p[s] == '!') continue;
-            std::size_t e2 = s;
-            while (e2 < n && letter_or_digit(p[e2])) ++e2;
-            const bool word2 = upper_letter(fold(p[s])) && e2 - s <= 32 &&
-                               (e2 == n || blank_or_tab(p[e2]) || p[e2] == '!');
-            const bool may = begins_folded(p + s, e2 - s, c.cmd2, static_cast<std::size_t>(c.len2));
-            if (word2) {
-                if (may) f_.staad[k] = Search::Found;
+            // The second item, behind the word (none at the data's end):
+            // the command's only when it begins with the command's second
+            // word; the one when it is a word too.
+            if (e != stop && *e == '!') continue;
+            const char* s = e;
+            while (s != stop && is(*s, kBlankOrTab)) ++s;
+            if (s == stop || !is(*s, kLetter)) continue;
+            std::uint64_t key2 = 0;
+            const char* const e2 = letter_run(s, stop, key2);
+            const auto length2 = static_cast<std::size_t>(e2 - s);
+            if (length2 < len2 || (key2 & low_bytes(len2)) != c.key2) continue;
+            if (length2 <= 32 && (e2 == stop || is(*e2, kBlankOrTab) || *e2 == '!')) {
+                set(f_.staad[k], Search::Found);
                 continue;
             }
-            if (!begins_folded(p + s, n - s, c.cmd2, static_cast<std::size_t>(c.len2))) continue;
         }
         if (!kept_) kept_ = std::make_unique<FreeFormatState>(fii());
-        f_.staad[k] = staad_line(raw, c);
+        set(f_.staad[k], staad_line(raw, c));
     }
 }
 
@@ -356,8 +377,11 @@ void FormatScan::gather(Test goal) {
         return;
     }
     unit_rewind(lun_);
+    news_ = false;
     const int rc = walk_lines(lun_, [&](std::string_view raw) {
         look(raw);
+        if (!news_) return true;
+        news_ = false;
         return !settled(goal);
     });
     unit_rewind(lun_);

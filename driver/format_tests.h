@@ -51,6 +51,14 @@ private:
     };
     void gather(Test goal);
     void look(std::string_view raw);
+    void note(bool& fact) {
+        fact = true;
+        news_ = true;
+    }
+    void set(Search& s, Search to) {
+        news_ = news_ || to != s;
+        s = to;
+    }
     Answer from_facts(Test t) const;
     bool settled(Test t) const;
 
@@ -58,6 +66,7 @@ private:
     std::unique_ptr<FreeFormatState> kept_;  // the free-format reader while a line is looked at through it
     bool gathered_ = false;
     bool complete_ = false;  // every line looked at
+    bool news_ = false;      // a fact found by the line looked at last
     Facts f_;
 };
 

@@ -634,7 +634,7 @@ bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) {
     lines.rewind();
     std::string_view line;
     while (lines.read_view(line) == 0) {
-        if (!line.empty() && line[0] == '*') continue;
+        if (line.empty() || line[0] == '*' || line[0] != key[0]) continue;
         if (line.starts_with(key)) {
             card.assign(line);
             return true;
