@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -164,7 +166,7 @@ const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
     const char* e = p;
     while (e != stop && is(*e, kLetterOrDigit)) ++e;
     key = 0;
-    for (const char* q = std::min(e, p + 8); q-- != p;) key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
+    for (const char* q = p + std::min<std::ptrdiff_t>(e - p, 8); q-- != p;) key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
     return e;
 }
 constexpr std::uint64_t low_bytes(std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
