@@ -146,8 +146,8 @@ enum : std::uint8_t { kBlankOrTab = 1, kLetter = 2, kLetterOrDigit = 4 };
 constexpr std::array<std::uint8_t, 256> kClass = [] {
     std::array<std::uint8_t, 256> t{};
     t[' '] = t['\t'] = kBlankOrTab;
-    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = t[static_cast<std::size_t>(c - 'A' + 'a')] = kLetter | kLetterOrDigit;
-    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = kLetterOrDigit;
+    for (std::size_t c = 'A'; c <= 'Z'; ++c) t[c] = t[c - 'A' + 'a'] = kLetter | kLetterOrDigit;
+    for (std::size_t c = '0'; c <= '9'; ++c) t[c] = kLetterOrDigit;
     return t;
 }();
 constexpr std::array<char, 256> kFolded = [] {
@@ -166,18 +166,23 @@ const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
     const char* e = p;
     while (e != stop && is(*e, kLetterOrDigit)) ++e;
     key = 0;
-    for (const char* q = p + std::min<std::ptrdiff_t>(e - p, 8); q-- != p;) key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
+    for (const char* q = p + std::min<std::ptrdiff_t>(e - p, 8); q-- != p;)
+        key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
     return e;
 }
-constexpr std::uint64_t low_bytes(std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; }
+// The mask of the first N bytes of a key.
+constexpr std::uint64_t low_bytes(std::size_t n) {
+    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
 
-// The first items of the native tests, by length: a word whose first eight
-// characters, folded, are read as one little-endian number.
+// A word of at most eight characters (upper case) as one little-endian
+// number, the key letter_run gives for it.
 constexpr std::uint64_t word_key(std::string_view s) {
     std::uint64_t k = 0;
     for (std::size_t i = s.size(); i-- > 0;) k = k << 8 | static_cast<unsigned char>(s[i]);
     return k;
 }
+// The names the native tests look for as first items, as keys.
 constexpr std::array<std::uint64_t, 8> kNativeNames = {
     word_key("GNODE"),    word_key("GELMNT1"),  word_key("NODE"),     word_key("BEAM"),
     word_key("QUADSHEL"), word_key("TRISHELL"), word_key("SPRNG2GR"), word_key("MEMBRANE")};
