@@ -627,9 +627,9 @@ private:
     int unit_;
 };
 
-// The first card from the top that begins with KEY (comment cards aside):
-// the lines are looked at where they lie, and only the card found is
-// copied.
+// The first card from the top that begins with KEY (not empty; comment
+// cards aside): the lines are looked at where they lie, and only the card
+// found is copied.
 bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) {
     lines.rewind();
     std::string_view line;
