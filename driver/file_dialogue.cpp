@@ -396,14 +396,16 @@ bool Dialogue::recognise_structure_file() {
         m.put(f.at, at);
         m.put(f.words, words);
     };
-    if (!trimmed(names[1]).empty() && lru2 > 0) sesam = SNFSES(lru2);
-    if (!trimmed(names[1]).empty() && lru2 > 0 && !sesam && !SNFQOR(lru2)) {
+    // The tests answer from one pass over the file.
+    FormatScan scan(lru2);
+    if (!trimmed(names[1]).empty() && lru2 > 0) sesam = SNFSES(scan);
+    if (!trimmed(names[1]).empty() && lru2 > 0 && !sesam && !SNFQOR(scan)) {
         const std::int64_t space = 2 * (nwscra - next);
-        if (SNFABA(lru2, lto)) {
+        if (SNFABA(scan, lto)) {
             nw_aba = space;
             leave_to(abaqus_input(), lru2, next, nw_aba);
         }
-        if (SNFSAC(lru2)) {
+        if (SNFSAC(scan)) {
             if (nw_aba > 0) {
                 unit_write_line(lto, "");
                 unit_write_line(lto, " ABAQUS and SACS input Mixed !! ");
@@ -413,7 +415,7 @@ bool Dialogue::recognise_structure_file() {
             nw_sac = space;
             leave_to(sacs_input(), lru2, next, nw_sac);
         }
-        if (SNFSTD(lru2)) {
+        if (SNFSTD(scan)) {
             // SACS cards in STAAD input: it is read as STAAD input.
             nw_std = space;
             leave_to(staad_input(), lru2, next, nw_std);

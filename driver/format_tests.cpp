@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -92,6 +95,8 @@ std::array<bool, N> scan_first_items(int lun, const std::array<std::string_view,
 
 }  // namespace
 
+namespace format_pass {
+
 bool SNFSES(int lun) {
     static constexpr std::array<std::string_view, 2> kNames = {"GNODE", "GELMNT1"};
     const auto found = scan_first_items(lun, kNames, [](const auto& f) { return f[0] || f[1]; });
@@ -124,6 +129,361 @@ bool SNFSAC(int lun) {
 bool SNFSTD(int lun) {
     return STAD_CMDCHK(pad("JOINT", 13), pad("COORDINATES", 13), 5, 3, lun) != 0 ||
            STAD_CMDCHK(pad("MEMBER", 13), pad("INCIDENCES", 13), 3, 3, lun) != 0;
+}
+
+}  // namespace format_pass
+
+// ---- The tests answered from one pass ----
+
+namespace {
+
+using Test = FormatScan::Test;
+using Answer = FormatScan::Answer;
+using Search = FormatScan::Search;
+
+// Character classes of the line scan, by table.
+enum : std::uint8_t { kBlankOrTab = 1, kLetter = 2, kLetterOrDigit = 4 };
+constexpr std::array<std::uint8_t, 256> kClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    t[' '] = t['\t'] = kBlankOrTab;
+    for (std::size_t c = 'A'; c <= 'Z'; ++c) t[c] = t[c - 'A' + 'a'] = kLetter | kLetterOrDigit;
+    for (std::size_t c = '0'; c <= '9'; ++c) t[c] = kLetterOrDigit;
+    return t;
+}();
+constexpr std::array<char, 256> kFolded = [] {
+    std::array<char, 256> t{};
+    for (std::size_t c = 0; c < 256; ++c) t[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
+bool is(char c, std::uint8_t cls) { return (kClass[static_cast<unsigned char>(c)] & cls) != 0; }
+
+// The run of letters and digits from P on (P a letter) up to STOP: its end,
+// and its first eight characters, folded, read as one little-endian number
+// (KEY): the run begins with a word of upper-case letters W of at most eight
+// exactly when its length is at least W's and KEY masked to W's length is
+// word_key(W).
+const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
+    const char* e = p;
+    while (e != stop && is(*e, kLetterOrDigit)) ++e;
+    key = 0;
+    for (const char* q = p + std::min<std::ptrdiff_t>(e - p, 8); q-- != p;)
+        key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
+    return e;
+}
+// The mask of the first N bytes of a key.
+constexpr std::uint64_t low_bytes(std::size_t n) {
+    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
+
+// A word of at most eight characters (upper case) as one little-endian
+// number, the key letter_run gives for it.
+constexpr std::uint64_t word_key(std::string_view s) {
+    std::uint64_t k = 0;
+    for (std::size_t i = s.size(); i-- > 0;) k = k << 8 | static_cast<unsigned char>(s[i]);
+    return k;
+}
+// The names the native tests look for as first items, as keys.
+constexpr std::array<std::uint64_t, 8> kNativeNames = {
+    word_key("GNODE"),    word_key("GELMNT1"),  word_key("NODE"),     word_key("BEAM"),
+    word_key("QUADSHEL"), word_key("TRISHELL"), word_key("SPRNG2GR"), word_key("MEMBRANE")};
+
+// The STAAD commands of the format test: the first LEN1 characters of the
+// first item, the first LEN2 of the second (as word keys, KEY1 and KEY2).
+struct StaadCommand {
+    std::string_view cmd1, cmd2;
+    int len1, len2;
+    std::uint64_t key1 = word_key(cmd1.substr(0, static_cast<std::size_t>(len1)));
+    std::uint64_t key2 = word_key(cmd2.substr(0, static_cast<std::size_t>(len2)));
+};
+constexpr std::array<StaadCommand, 2> kStaadCommands = {StaadCommand{"JOINT", "COORDINATES", 5, 3},
+                                                        StaadCommand{"MEMBER", "INCIDENCES", 3, 3}};
+constexpr std::uint64_t kUnitKey = word_key("UNIT");
+
+// The first N characters of A and B, blank padded, are the same (as the
+// STAAD command search compares them).
+bool same_start(std::string_view a, std::string_view b, int n) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(n, 0)); ++i) {
+        const char ca = i < a.size() ? a[i] : ' ';
+        const char cb = i < b.size() ? b[i] : ' ';
+        if (ca != cb) return false;
+    }
+    return true;
+}
+
+// The item at the reader's cursor as the STAAD command search takes it: a
+// word, or another text item; false for a number, a comment or the end.
+bool staad_text_item(std::string& text, int width) {
+    if (FIIWRD()) {
+        text = FIITXT(width);
+        return true;
+    }
+    if (FIINX2()) {
+        text = FIIRST(width);
+        return true;
+    }
+    return false;
+}
+
+// A line that the command search of C would take up item by item, looked
+// at so by the free-format reader with the STAAD settings, on the line
+// alone (the reader's in-memory source): whether it is the command. Own
+// pass when the line cannot be given so (a NUL in it, or too long).
+Search staad_line(std::string_view raw, const StaadCommand& c) {
+    if (raw.size() > kMaxMemorySource || raw.find('\0') != std::string_view::npos) return Search::OwnPass;
+    int ier = 0;
+    FIIOPN(132, 8, kMemoryUnit, -1, -1, ier);
+    if (ier != 0) return Search::OwnPass;
+    FIISET(1, 12);
+    FIISC1('*');
+    FIISCH(' ', 3);
+    FIIMEM(raw);
+    FIIRL2();
+    if (FIISTA() != 0 || FIIEOD() || FIIEOL()) return Search::Open;
+    std::string word;
+    if (!staad_text_item(word, 16)) return Search::Open;
+    if (word.compare(0, 4, "UNIT") == 0) return Search::OwnPass;
+    if (!same_start(c.cmd1, word, c.len1) || FIIEOL()) return Search::Open;
+    std::string second;
+    if (!staad_text_item(second, std::max(c.len2, 32))) return Search::Open;
+    return same_start(c.cmd2, second, c.len2) ? Search::Found : Search::Open;
+}
+
+// Passes every line of the file on LUN, from where the unit stands, to
+// LOOK (a view, valid during the call) until LOOK answers false: lines
+// that the unit holds in its block are looked at there, the others read
+// one by one. Returns 0 when LOOK stopped, kIoEnd at the end of the file,
+// or the read's error.
+template <class Look>
+int walk_lines(int lun, Look look) {
+    for (;;) {
+        const std::string_view block = unit_view_block(lun);
+        std::size_t taken = 0;
+        std::int64_t lines = 0;
+        for (std::size_t nl = 0; (nl = block.find('\n', taken)) != std::string_view::npos; taken = nl + 1, ++lines) {
+            std::string_view l = block.substr(taken, nl - taken);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            if (!look(l)) return 0;
+        }
+        if (lines > 0) unit_take_viewed(lun, taken, lines);
+        std::string_view line;
+        const int rc = unit_read_view(lun, line);
+        if (rc != 0) return rc;
+        if (!look(line)) return 0;
+    }
+}
+
+}  // namespace
+
+// One line as every test looks at it.
+//
+// The native tests: the first item is the line's first word (a letter,
+// then letters and digits, at most 32) when that word ends the line's data
+// or is followed by a blank, a tab, the separator "," or the comment "!";
+// then it is a name exactly when the word, folded, is. An item of any other
+// line cannot be a name: it begins where the word does, at the line's
+// first character other than a blank or a tab, and holds the character
+// behind the word, which no name holds (or it is no word at all, or is
+// longer than a name). A line with "'" in column 1 or "!" first begins
+// with no letter.
+//
+// ABAQUS: ABAKWCNT's count of lines that begin with the key after their
+// blanks (tabs as blanks, letters folded; a line with ")" in column 1 is
+// skipped). SACS: SACFNDKEY's cards, which begin with the key as written
+// ("*" in column 1 a comment).
+//
+// STAAD: the search for a command takes the first item, then the second,
+// of each line; both begin at the first character other than a blank or a
+// tab, and their characters are those of the line, folded. A line whose
+// characters there cannot be the command's first LEN1 (or, behind a plain
+// first word, the second item's first LEN2) is passed over; so is a UNIT
+// line that the search would read in full and apply to no units when it is
+// one line (no "-", so no continuation), of less than 20,000 characters and
+// no ";" (so at most 10,000 items, the search's room) beginning with a plain
+// word. Any
+// other UNIT line met while a search is open leaves it to its own pass; any
+// other line that may be the command is read by the reader itself.
+void FormatScan::look(std::string_view raw) {
+    const char* const p = raw.data();
+    const char* const stop = p + raw.size();
+    const char* f = p;
+    while (f != stop && is(*f, kBlankOrTab)) ++f;
+    if (f == stop) return;
+
+    if (*f == '*' && !f_.abaqus) {
+        static constexpr std::array<std::string_view, 3> kKeys = {"*ELSET", "*BEAM SECTION", "*SHELL SECTION"};
+        for (std::string_view key : kKeys) {
+            if (static_cast<std::size_t>(stop - f) < key.size()) continue;
+            std::size_t i = 1;
+            while (i < key.size() && (f[i] == '\t' ? ' ' : kFolded[static_cast<unsigned char>(f[i])]) == key[i]) ++i;
+            if (i == key.size()) note(f_.abaqus);
+        }
+    }
+    if (!f_.sacs && (p[0] == 'S' || p[0] == 'G' || p[0] == 'L') &&
+        (raw.starts_with("SECT") || raw.starts_with("GRUP") || raw.starts_with("LOADCN")))
+        note(f_.sacs);
+
+    if (!is(*f, kLetter)) return;
+    std::uint64_t key = 0;
+    const char* const e = letter_run(f, stop, key);
+    const auto length = static_cast<std::size_t>(e - f);
+    const bool ends = e == stop || is(*e, kBlankOrTab) || *e == '!';
+    if (length <= 8 && (ends || *e == ',')) {
+        for (std::size_t k = 0; k < kNativeNames.size(); ++k)
+            if (key == kNativeNames[k] && !f_.names[k]) note(f_.names[k]);
+    }
+
+    if (f_.staad[0] != Search::Open && f_.staad[1] != Search::Open) return;
+    const bool word = length <= 32 && ends;
+    if (length >= 4 && (key & low_bytes(4)) == kUnitKey) {
+        const bool harmless = word && raw.size() < 20'000 && raw.find_first_of("-;") == std::string_view::npos;
+        if (!harmless)
+            for (Search& s : f_.staad)
+                if (s == Search::Open) set(s, Search::OwnPass);
+        return;
+    }
+    for (std::size_t k = 0; k < kStaadCommands.size(); ++k) {
+        const StaadCommand& c = kStaadCommands[k];
+        const auto len1 = static_cast<std::size_t>(c.len1), len2 = static_cast<std::size_t>(c.len2);
+        if (f_.staad[k] != Search::Open || length < len1 || (key & low_bytes(len1)) != c.key1)
+            continue;
+        if (word) {
+            // The second item, behind the word (none at the data's end):
+            // the command's only when it begins with the command's second
+            // word; the one when it is a word too.
+            if (e != stop && *e == '!') continue;
+            const char* s = e;
+            while (s != stop && is(*s, kBlankOrTab)) ++s;
+            if (s == stop || !is(*s, kLetter)) continue;
+            std::uint64_t key2 = 0;
+            const char* const e2 = letter_run(s, stop, key2);
+            const auto length2 = static_cast<std::size_t>(e2 - s);
+            if (length2 < len2 || (key2 & low_bytes(len2)) != c.key2) continue;
+            if (length2 <= 32 && (e2 == stop || is(*e2, kBlankOrTab) || *e2 == '!')) {
+                set(f_.staad[k], Search::Found);
+                continue;
+            }
+        }
+        if (!kept_) kept_ = std::make_unique<FreeFormatState>(fii());
+        set(f_.staad[k], staad_line(raw, c));
+    }
+}
+
+FormatScan::FormatScan(int lun) : lun_(lun) {}
+FormatScan::~FormatScan() = default;
+
+bool FormatScan::settled(Test t) const {
+    return from_facts(t) == Answer::Yes || (t == Test::Staad && from_facts(t) == Answer::OwnPass);
+}
+
+void FormatScan::gather(Test goal) {
+    f_ = Facts{};
+    gathered_ = true;
+    complete_ = false;
+    if (lun_ < 1) {
+        f_.read_failed = true;
+        return;
+    }
+    unit_rewind(lun_);
+    news_ = false;
+    const int rc = walk_lines(lun_, [&](std::string_view raw) {
+        look(raw);
+        if (!news_) return true;
+        news_ = false;
+        return !settled(goal);
+    });
+    unit_rewind(lun_);
+    // The reader as it was before a line was looked at through it.
+    if (kept_) {
+        fii() = std::move(*kept_);
+        kept_.reset();
+    }
+    if (rc > 0) f_.read_failed = true;
+    complete_ = rc == kIoEnd;
+}
+
+FormatScan::Answer FormatScan::from_facts(Test t) const {
+    if (f_.read_failed) return Answer::OwnPass;
+    const auto yes = [](bool b) { return b ? Answer::Yes : Answer::No; };
+    switch (t) {
+        case Test::Sesam: return yes(f_.names[0] || f_.names[1]);
+        case Test::Structure:
+            return yes(f_.names[2] && std::any_of(f_.names.begin() + 3, f_.names.end(), [](bool b) { return b; }));
+        case Test::Abaqus: return yes(f_.abaqus);
+        case Test::Sacs: return yes(f_.sacs);
+        case Test::Staad:
+            for (Search s : f_.staad) {
+                if (s == Search::Found) return Answer::Yes;
+                if (s == Search::OwnPass) return Answer::OwnPass;
+            }
+            return Answer::No;
+    }
+    return Answer::OwnPass;
+}
+
+FormatScan::Answer FormatScan::answer(Test t) {
+    if (!gathered_ || (!complete_ && !settled(t) && !f_.read_failed)) gather(t);
+    return from_facts(t);
+}
+
+// Each test leaves the free-format reader set up as its own pass leaves it
+// (on the unit, rewound), for whatever reads the file next.
+bool SNFSES(FormatScan& scan) {
+    const Answer a = scan.answer(Test::Sesam);
+    if (a == Answer::OwnPass) return format_pass::SNFSES(scan.unit());
+    int status = 0;
+    INIFII(scan.unit(), -1, status);
+    FIISET(0, 13);
+    return a == Answer::Yes;
+}
+
+bool SNFQOR(FormatScan& scan) {
+    const Answer a = scan.answer(Test::Structure);
+    if (a == Answer::OwnPass) return format_pass::SNFQOR(scan.unit());
+    int status = 0;
+    INIFII(scan.unit(), -1, status);
+    FIISET(0, 13);
+    return a == Answer::Yes;
+}
+
+bool SNFABA(FormatScan& scan, int lto) {
+    const Answer a = scan.answer(Test::Abaqus);
+    if (a == Answer::OwnPass) return format_pass::SNFABA(scan.unit(), lto);
+    return a == Answer::Yes;
+}
+
+bool SNFSAC(FormatScan& scan) {
+    const Answer a = scan.answer(Test::Sacs);
+    if (a == Answer::OwnPass) return format_pass::SNFSAC(scan.unit());
+    return a == Answer::Yes;
+}
+
+bool SNFSTD(FormatScan& scan) {
+    const Answer a = scan.answer(Test::Staad);
+    if (a == Answer::OwnPass) return format_pass::SNFSTD(scan.unit());
+    int ierr = 0;
+    STAD_OPEN(scan.unit(), 0, ierr);
+    return a == Answer::Yes;
+}
+
+bool SNFSES(int lun) {
+    FormatScan scan(lun);
+    return SNFSES(scan);
+}
+bool SNFQOR(int lun) {
+    FormatScan scan(lun);
+    return SNFQOR(scan);
+}
+bool SNFABA(int lun, int lto) {
+    FormatScan scan(lun);
+    return SNFABA(scan, lto);
+}
+bool SNFSAC(int lun) {
+    FormatScan scan(lun);
+    return SNFSAC(scan);
+}
+bool SNFSTD(int lun) {
+    FormatScan scan(lun);
+    return SNFSTD(scan);
 }
 
 }  // namespace korvane

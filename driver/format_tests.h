@@ -3,22 +3,104 @@
 // file rewound for the next. The native formats are tested first (SESAM
 // interface file, then Pelix structure file); the foreign ones (ABAQUS,
 // SACS, STAAD) by the card tests of their readers.
+//
+// What every test looks for is gathered from the file in one pass
+// (FormatScan), read where the unit holds its lines; each test then answers
+// from it. The answers are those of each test's own pass over the file
+// (format_pass below): where the gathered lines cannot settle a test (a
+// line that could not be read, a STAAD UNIT line the command search would
+// have to read in full), that test makes its own pass, as it always did.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace korvane {
 
+struct FreeFormatState;
+
+// What the tests found in the file on a unit, gathered when a test first
+// asks. A gathering for the SESAM test stops at the first line that makes
+// the file a SESAM file (the dialogue then asks nothing else); a test asked
+// later gathers again, from the top.
+class FormatScan {
+public:
+    explicit FormatScan(int lun);
+    ~FormatScan();
+    FormatScan(const FormatScan&) = delete;
+    FormatScan& operator=(const FormatScan&) = delete;
+    int unit() const noexcept { return lun_; }
+
+    enum class Test : std::uint8_t { Sesam, Structure, Abaqus, Sacs, Staad };
+    enum class Answer : std::uint8_t { No, Yes, OwnPass };  // OwnPass: the test reads the file itself
+    Answer answer(Test t);
+
+    // A STAAD command search: not settled yet, found, or its own pass
+    // needed.
+    enum class Search : std::uint8_t { Open, Found, OwnPass };
+
+private:
+    struct Facts {
+        std::array<bool, 8> names{};  // first items GNODE, GELMNT1, NODE, BEAM, QUADSHEL, TRISHELL, SPRNG2GR, MEMBRANE
+        bool abaqus = false;          // a line begins with *ELSET, *BEAM SECTION or *SHELL SECTION
+        bool sacs = false;            // a card begins with SECT, GRUP or LOADCN
+        std::array<Search, 2> staad{};  // JOINT COORDINATES, MEMBER INCIDENCES
+        bool read_failed = false;     // a line could not be read (or no file on the unit)
+    };
+    void gather(Test goal);
+    void look(std::string_view raw);
+    void note(bool& fact) {
+        fact = true;
+        news_ = true;
+    }
+    void set(Search& s, Search to) {
+        news_ = news_ || to != s;
+        s = to;
+    }
+    Answer from_facts(Test t) const;
+    bool settled(Test t) const;
+
+    int lun_;
+    std::unique_ptr<FreeFormatState> kept_;  // the free-format reader while a line is looked at through it
+    bool gathered_ = false;
+    bool complete_ = false;  // every line looked at
+    bool news_ = false;      // a fact found by the line looked at last
+    Facts f_;
+};
+
 // SESAM interface file: a line whose first item is GNODE or GELMNT1.
-bool SNFSES(int lun);
+bool SNFSES(FormatScan& scan);
 // Pelix structure file: a line whose first item is NODE and one whose first
 // item is BEAM, QUADSHEL, TRISHELL, SPRNG2GR or MEMBRANE.
-bool SNFQOR(int lun);
+bool SNFQOR(FormatScan& scan);
 // ABAQUS input: a line that begins with "*ELSET", "*BEAM SECTION" or
 // "*SHELL SECTION" (LTO receives the counter's messages).
-bool SNFABA(int lun, int lto);
-// SACS input: an 80-column card (not a "*" line) that begins with "SECT",
-// "GRUP" or "LOADCN".
-bool SNFSAC(int lun);
+bool SNFABA(FormatScan& scan, int lto);
+// SACS input: a card (not a "*" line) that begins with "SECT", "GRUP" or
+// "LOADCN".
+bool SNFSAC(FormatScan& scan);
 // STAAD input: the command "JOINT COORDINATES" or "MEMBER INCIDENCES".
+bool SNFSTD(FormatScan& scan);
+
+// The same tests on the file of LUN, each gathering for itself.
+bool SNFSES(int lun);
+bool SNFQOR(int lun);
+bool SNFABA(int lun, int lto);
+bool SNFSAC(int lun);
 bool SNFSTD(int lun);
+
+// Each test by a pass of its own over the file, with the readers' own
+// searches (the free-format reader's first items, ABAKWCNT, SACFNDKEY,
+// STAD_CMDCHK): what a test does when the gathered lines cannot settle it,
+// and what the gathered answers are checked against.
+namespace format_pass {
+bool SNFSES(int lun);
+bool SNFQOR(int lun);
+bool SNFABA(int lun, int lto);
+bool SNFSAC(int lun);
+bool SNFSTD(int lun);
+}  // namespace format_pass
 
 }  // namespace korvane

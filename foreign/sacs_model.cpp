@@ -70,13 +70,12 @@ struct FixityWords {
 
 // ---- Joints ----
 
-void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
-    constexpr std::string_view kRoutine = "SAC_NODE";
-    int iunit = 1;
-    int strucad = 0;
-    std::string card;
+namespace {
 
+// The unit system of the deck: the OPTION card's columns 14-15 (EN, MN, ME)
+// or STRUCAD in columns 14-20, else a UNITI card with S in column 7.
+void joint_units(int lu, int& iunit, int& strucad) {
+    std::string card;
     sacs_rewind(lu);
     if (SACFNDCRD("OPTION", lu) == 1 && read_sacs_card(lu, card) == 0) {
         const std::string_view u = card_columns(card, 14, 15);
@@ -98,6 +97,121 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
             strucad = 1;
         }
     }
+}
+
+// The joints read so far, in the order of their cards. Room for the joints
+// the reader takes is reserved at once: the tables do not grow by copies.
+struct JointTables {
+    std::vector<std::int32_t> ids;
+    std::vector<std::int32_t> codes;  // 6 a joint
+    std::vector<double> xyz;          // 3 a joint
+    explicit JointTables(sacs::ReaderData& d) {
+        ids.reserve(sacs::kMaxNodes);
+        codes.reserve(6 * sacs::kMaxNodes);
+        xyz.reserve(3 * sacs::kMaxNodes);
+        d.joints.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
+        d.node_of_id.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
+    }
+};
+
+enum class JointId { Take, Skip, Failed };
+
+// The id of the joint named in columns 7-10 of CARD (NAME, as the id
+// function leaves it), and whether the card is taken: a joint defined
+// before is passed over when its fixity field is ELASTI or PERSET (a card
+// of spring data), else refused; a full joint-name store is refused.
+JointId joint_id(sacs::ReaderData& d, const std::string& card, char (&name)[4], int lpu, int& ierr,
+                 std::int32_t& id) {
+    constexpr std::string_view kRoutine = "SAC_NODE";
+    bool full = false;
+    id = SACIDNUM(name, 4, d.joints, full);
+    if (full) {
+        out(lpu, "");
+        out(lpu, "");
+        out(lpu, "   Joint-name store full at joint : " + std::string(card.data() + 6, 4));
+        routine_line(lpu, kRoutine);
+        --ierr;
+        return JointId::Failed;
+    }
+    if (id != 0 && d.node_of_id.contains(static_cast<std::uint64_t>(id))) {
+        const std::string_view fix = card_columns(card, 55, 60);
+        if (fix == "ELASTI" || fix == "PERSET") return JointId::Skip;
+        out(lpu, "");
+        out(lpu, "");
+        out(lpu, "   Error during read of JOINT  input ");
+        out(lpu, "   Joint  doubly defined : " + int_field(id, 6));
+        out(lpu, "   Raw Character Item       : " + std::string(name, 4));
+        --ierr;
+        return JointId::Failed;
+    }
+    return JointId::Take;
+}
+
+// The fixity field of the published JOINT card (columns 55-60): six digits
+// (x, y, z, rx, ry, rz; 1 fixed), FIXED (all six) or PINNED (translations
+// fixed, rotations free); another word there (PILEHD, ...) is no support
+// and is noted in FREE_WORDS with the joint's name as read.
+void joint_fixity(const std::string& card, CardFields& f, FixityWords& free_words, std::string_view as_read,
+                  std::int32_t (&code)[6]) {
+    const std::string_view fix = card_columns(card, 55, 60);
+    const bool word = std::any_of(fix.begin(), fix.end(), [](char c) { return c != ' ' && (c < '0' || c > '9'); });
+    if (is_blank(fix)) {
+    } else if (fix.substr(0, 6) == "FIXED ") {
+        std::fill(code, code + 6, 1);
+    } else if (fix.substr(0, 6) == "PINNED") {
+        std::fill(code, code + 3, 1);
+    } else if (!word || fix.find('1') != std::string_view::npos) {
+        for (int k = 0; k < 6; ++k) code[k] = f.digit(55 + k);
+    } else {
+        free_words.note(std::string(trimmed(fix)), as_read);
+    }
+}
+
+// The print line of a joint: five blanks, the name as read, five blanks,
+// the id and the count (10 columns each), ten blanks and the name as
+// changed.
+void joint_print_line(int lpu, std::string_view as_read, std::int32_t id, std::int64_t count,
+                      const char (&name)[4]) {
+    if (lpu <= 0) return;
+    char line[48];
+    std::memset(line, ' ', sizeof line);
+    std::memcpy(line + 5, as_read.data(), 4);
+    fmt::put_int(line + 14, id, 10);
+    fmt::put_int(line + 24, count, 10);
+    std::memcpy(line + 44, name, 4);
+    unit_write_line(lpu, std::string_view(line, sizeof line));
+}
+
+// The joints into MNPEX, NBOUN and TCOORD of the reader's work space, with
+// NNP, MXNP, IUNIT, ISTRUCAD and IOPID; false when they cannot be booked.
+bool store_joints(IntArray iw, const JointTables& t, int iunit, int strucad, int lpu) {
+    const auto nnp = static_cast<std::int64_t>(t.ids.size());
+    int st = 0;
+    const Model m(iw, lpu, st);
+    const IntArray mnpex = m.book(arr::MNPEX, nnp, "STRU");
+    const IntArray nboun = m.book(arr::NBOUN, 6 * nnp, "STRU");
+    const RealView tcoord = m.book(arr::TCOORD, 3 * nnp, "STRU");
+    if (st == 0) {
+        std::copy(t.ids.begin(), t.ids.end(), mnpex.begin());
+        std::copy(t.codes.begin(), t.codes.end(), nboun.begin());
+        for (std::size_t k = 0; k < t.xyz.size(); ++k) tcoord.set(static_cast<std::int64_t>(k) + 1, t.xyz[k]);
+    }
+    m.put(prm::NNP, nnp);
+    m.put(prm::MXNP, sacs::kMaxNodes);
+    m.put(prm::IUNIT, iunit);
+    m.put(prm::ISTRUCAD, strucad);
+    m.put(prm::IOPID, 1);
+    return st == 0;
+}
+
+}  // namespace
+
+void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
+    if (lu < 1) return;
+    constexpr std::string_view kRoutine = "SAC_NODE";
+    int iunit = 1;
+    int strucad = 0;
+    joint_units(lu, iunit, strucad);
     sacs_rewind(lu);
     if (SACFNDCRD("JOINT", lu) != 1) {
         sacs::no_card(lu, lpu, "JOINT");
@@ -109,16 +223,9 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         unit_write_line(lpu, "");
         unit_write_line(lpu, " SACS JointID     NodeID      IntNo     Modified-JntID");
     }
-    // Room for the joints the reader takes: the tables do not grow by copies.
-    std::vector<std::int32_t> ids;
-    std::vector<std::int32_t> codes;
-    std::vector<double> xyz;
-    ids.reserve(sacs::kMaxNodes);
-    codes.reserve(6 * sacs::kMaxNodes);
-    xyz.reserve(3 * sacs::kMaxNodes);
-    d.joints.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
-    d.node_of_id.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
+    JointTables t(d);
     FixityWords free_words;
+    std::string card;
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 5) != "JOINT") {
@@ -130,47 +237,16 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         // as the id function leaves it.
         const std::string_view as_read(card.data() + 6, 4);
         char name[4] = {card[6], card[7], card[8], card[9]};
-        bool full = false;
-        const std::int32_t id = SACIDNUM(name, 4, d.joints, full);
-        if (full) {
-            out(lpu, "");
-            out(lpu, "");
-            out(lpu, "   Joint-name store full at joint : " + std::string(as_read));
-            routine_line(lpu, kRoutine);
-            --ierr;
-            return;
-        }
-        if (id != 0 && d.node_of_id.contains(static_cast<std::uint64_t>(id))) {
-            const std::string_view fix = card_columns(card, 55, 60);
-            if (fix == "ELASTI" || fix == "PERSET") continue;
-            out(lpu, "");
-            out(lpu, "");
-            out(lpu, "   Error during read of JOINT  input ");
-            out(lpu, "   Joint  doubly defined : " + int_field(id, 6));
-            out(lpu, "   Raw Character Item       : " + std::string(name, 4));
-            --ierr;
-            return;
-        }
+        std::int32_t id = 0;
+        const JointId taken = joint_id(d, card, name, lpu, ierr, id);
+        if (taken == JointId::Failed) return;
+        if (taken == JointId::Skip) continue;
         CardFields f(card);
         double v[6];
         const int starts[6] = {12, 19, 26, 33, 40, 47};
         for (int k = 0; k < 6; ++k) v[k] = f.real(starts[k], starts[k] + 6);
         std::int32_t code[6] = {0, 0, 0, 0, 0, 0};
-        const std::string_view fix = card_columns(card, 55, 60);
-        const bool word = std::any_of(fix.begin(), fix.end(), [](char c) { return c != ' ' && (c < '0' || c > '9'); });
-        // The fixity field of the published JOINT card: six digits (x, y, z,
-        // rx, ry, rz; 1 fixed), FIXED (all six) or PINNED (translations fixed,
-        // rotations free); another word there (PILEHD, ...) is no support.
-        if (is_blank(fix)) {
-        } else if (fix.substr(0, 6) == "FIXED ") {
-            std::fill(code, code + 6, 1);
-        } else if (fix.substr(0, 6) == "PINNED") {
-            std::fill(code, code + 3, 1);
-        } else if (!word || fix.find('1') != std::string_view::npos) {
-            for (int k = 0; k < 6; ++k) code[k] = f.digit(55 + k);
-        } else {
-            free_words.note(std::string(trimmed(fix)), as_read);
-        }
+        joint_fixity(card, f, free_words, as_read, code);
         if (f.bad()) {
             f.report(lpu, "JOINT ");
             routine_line(lpu, kRoutine);
@@ -179,51 +255,26 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         }
         if (id == 0) continue;
         const double div = iunit == 1 ? 12.0 : 100.0;
-        const auto count = static_cast<std::int64_t>(ids.size()) + 1;
-        if (lpu > 0) {
-            // Five blanks, the name as read, five blanks, the id and the
-            // count (10 columns each), ten blanks and the name as changed.
-            char line[48];
-            std::memset(line, ' ', sizeof line);
-            std::memcpy(line + 5, as_read.data(), 4);
-            fmt::put_int(line + 14, id, 10);
-            fmt::put_int(line + 24, count, 10);
-            std::memcpy(line + 44, name, 4);
-            unit_write_line(lpu, std::string_view(line, sizeof line));
-        }
+        const auto count = static_cast<std::int64_t>(t.ids.size()) + 1;
+        joint_print_line(lpu, as_read, id, count, name);
         if (count > sacs::kMaxNodes) {
             routine_line(lpu, kRoutine);
             --ierr;
             return;
         }
-        ids.push_back(id);
+        t.ids.push_back(id);
         d.node_of_id.try_emplace(static_cast<std::uint64_t>(id), static_cast<std::int32_t>(count));
-        for (int k = 0; k < 3; ++k) xyz.push_back(v[k] + v[k + 3] / div);
-        codes.insert(codes.end(), code, code + 6);
+        for (int k = 0; k < 3; ++k) t.xyz.push_back(v[k] + v[k + 3] / div);
+        t.codes.insert(t.codes.end(), code, code + 6);
     }
-    const auto nnp = static_cast<std::int64_t>(ids.size());
+    const auto nnp = static_cast<std::int64_t>(t.ids.size());
     free_words.warn(lto, lpu);
     if (lto > 0) {
         unit_write_line(lto, "");
         unit_write_line(lto, "   " + int_field(nnp, 5) + " lines with JOINT data read ");
         unit_write_line(lto, "");
     }
-    int st = 0;
-    const Model m(iw, lpu, st);
-    const IntArray mnpex = m.book(arr::MNPEX, nnp, "STRU");
-    const IntArray nboun = m.book(arr::NBOUN, 6 * nnp, "STRU");
-    const RealView tcoord = m.book(arr::TCOORD, 3 * nnp, "STRU");
-    if (st == 0) {
-        std::copy(ids.begin(), ids.end(), mnpex.begin());
-        std::copy(codes.begin(), codes.end(), nboun.begin());
-        for (std::size_t k = 0; k < xyz.size(); ++k) tcoord.set(static_cast<std::int64_t>(k) + 1, xyz[k]);
-    }
-    m.put(prm::NNP, nnp);
-    m.put(prm::MXNP, sacs::kMaxNodes);
-    m.put(prm::IUNIT, iunit);
-    m.put(prm::ISTRUCAD, strucad);
-    m.put(prm::IOPID, 1);
-    if (st != 0) {
+    if (!store_joints(iw, t, iunit, strucad, lpu)) {
         routine_line(lpu, kRoutine);
         --ierr;
         return;

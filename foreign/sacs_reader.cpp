@@ -2,6 +2,7 @@
 
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
+#include "datastore/units.h"
 #include "foreign/sacs_cards.h"
 #include "foreign/sacs_loads.h"
 #include "foreign/sacs_members.h"
@@ -12,15 +13,24 @@
 namespace korvane {
 namespace {
 
-// The deck's lines for the soil reader.
+// The deck's lines for the soil reader (the unit's when it has no deck).
 class DeckLines final : public SoilCardLines {
 public:
-    explicit DeckLines(int lu) : lu_(lu) {}
+    explicit DeckLines(int lu) : lu_(lu), deck_(sacs_deck_of(lu)) {}
     int read(std::string& line) override { return sacs_read_line(lu_, line); }
+    int read_view(std::string_view& line) override {
+        if (deck_ == nullptr) return unit_read_view(lu_, line);
+        const std::size_t next = deck_->next();
+        if (next >= deck_->size()) return deck_->read_view(line);
+        line = deck_->line(next);
+        deck_->skip_to(next + 1);
+        return 0;
+    }
     void rewind() override { sacs_rewind(lu_); }
 
 private:
     int lu_;
+    SacsDeck* deck_;
 };
 
 // After the members: no transformations, node masses 0.

@@ -620,19 +620,23 @@ class UnitCardLines final : public SoilCardLines {
 public:
     explicit UnitCardLines(int unit) : unit_(unit) {}
     int read(std::string& line) override { return unit_read_line(unit_, line); }
+    int read_view(std::string_view& line) override { return unit_read_view(unit_, line); }
     void rewind() override { unit_rewind(unit_); }
 
 private:
     int unit_;
 };
 
+// The first card from the top that begins with KEY (not empty; comment
+// cards aside): the lines are looked at where they lie, and only the card
+// found is copied.
 bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) {
     lines.rewind();
-    std::string line;
-    while (lines.read(line) == 0) {
-        if (!line.empty() && line[0] == '*') continue;
+    std::string_view line;
+    while (lines.read_view(line) == 0) {
+        if (line.empty() || line[0] == '*' || line[0] != key[0]) continue;
         if (line.starts_with(key)) {
-            card = line;
+            card.assign(line);
             return true;
         }
     }

@@ -46,8 +46,10 @@ struct SacsSoilResult {
 class SoilCardLines {
 public:
     virtual ~SoilCardLines() = default;
-    // As unit_read_line and unit_rewind of the card unit.
+    // As unit_read_line, unit_read_view and unit_rewind of the card unit
+    // (a view is valid until the next read or rewind).
     virtual int read(std::string& line) = 0;
+    virtual int read_view(std::string_view& line) = 0;
     virtual void rewind() = 0;
 };
 
