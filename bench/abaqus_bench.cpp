@@ -17,8 +17,9 @@
 //
 // KORVANE_EXE in the environment names another build of the program to time;
 // KORVANE_BENCH_BEFORE names a second build (an older one) that is timed in
-// the same turns (meshio, before, the program), so that both builds meet
-// the same load; its median and the ratio of the two are printed as well.
+// the same turns (meshio, then the two builds, the older first in every
+// other turn), so that both builds meet the same load; its median and the
+// ratio of the two are printed as well.
 // NODES defaults to 59,319 (about 175,000 beams and shells, an ABAQUS file
 // of about 10 MB). The files stay in DIRECTORY when it is given (default: a
 // fresh directory under the system's temporary directory, removed at the
@@ -205,15 +206,20 @@ int main(int argc, char** argv) {
             floor.push_back(m.seconds);
             floor_cpu.push_back(m.cpu);
         }
-        if (!before.empty()) {
+        // The run right after meshio's is the slower one (its memory and
+        // caches just churned by Python): the two builds take that place
+        // in turn.
+        auto run_before = [&]() {
             const Child b = convert_once(before);
             old.push_back(b.seconds);
             old_cpu.push_back(b.cpu);
-        }
+        };
+        if (!before.empty() && k % 2 == 0) run_before();
         const Child c = convert_once();
         convert.push_back(c.seconds);
         convert_cpu.push_back(c.cpu);
         peak.push_back(c.peak_mb);
+        if (!before.empty() && k % 2 == 1) run_before();
     }
     const double fl = median(floor);
     const double cv = median(convert);
