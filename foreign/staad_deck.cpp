@@ -1,6 +1,7 @@
 #include "foreign/staad_deck.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -39,6 +40,27 @@ std::string_view line_of(std::string_view text, std::size_t from, std::size_t to
 std::string_view trimmed_right(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
+}
+
+// TO[0..16) := the LEN characters at T and blanks after them. T may be read
+// sixteen characters far (the texts end with sixteen blanks).
+void put_text(char* to, const char* t, std::size_t len) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        // The low N bytes of a word.
+        const auto low = [](std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; };
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, t, 8);
+        std::memcpy(&b, t + 8, 8);
+        const std::uint64_t ka = low(len), kb = low(len > 8 ? len - 8 : 0);
+        a = (a & ka) | (kBlanks & ~ka);
+        b = (b & kb) | (kBlanks & ~kb);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + 8, &b, 8);
+    } else {
+        std::memcpy(to, t, len);
+        std::memset(to + len, ' ', kTextWidth - len);
+    }
 }
 
 }  // namespace
@@ -209,6 +231,7 @@ bool Deck::build(int lu) {
         first_item_[ks + 1] = static_cast<std::uint32_t>(kind_.size());
         first_text_[ks + 1] = static_cast<std::uint32_t>(text_.size());
     }
+    text_.append(kTextWidth, ' ');  // room for reading sixteen characters from any text
     work_ = std::string();
     unit_rewind(lu);
     return true;
@@ -253,8 +276,7 @@ bool Deck::read(int lu, int& nitem, std::span<int> kinds, std::span<double> valu
             const std::size_t len = text_len_[i];
             std::string& s = texts[c];
             if (s.size() == kTextWidth) {
-                std::memcpy(s.data(), t, len);
-                std::memset(s.data() + len, ' ', kTextWidth - len);
+                put_text(s.data(), t, len);
             } else {
                 s.assign(t, len);
                 s.append(kTextWidth - len, ' ');
