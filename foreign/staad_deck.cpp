@@ -42,6 +42,49 @@ std::string_view trimmed_right(std::string_view s) {
     return s;
 }
 
+// 1e0 .. 1e15: each exactly a double.
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+}  // namespace
+
+bool short_number(std::string_view token, int& kind, double& value) {
+    std::size_t i = 0;
+    const bool negative = !token.empty() && token[0] == '-';
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (is_digit(c)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15 || (!point && count > 9)) return false;
+    if (!point) {
+        // An integer of at most nine digits: FIIINT's, as a 32-bit word.
+        const auto magnitude = static_cast<std::int32_t>(digits);
+        kind = 1;
+        value = static_cast<double>(negative ? -magnitude : magnitude);
+        return true;
+    }
+    // At most fifteen digits over a power of ten, both exact: one division,
+    // rounded once.
+    const double d = static_cast<double>(digits);
+    const double v = fraction == 0 ? d * kTens[0] : d / kTens[fraction];
+    kind = 2;
+    value = negative ? -v : v;
+    return true;
+}
+
+namespace {
+
 // TO[0..16) := the LEN characters at T and blanks after them. T may be read
 // sixteen characters far (the texts end with sixteen blanks).
 void put_text(char* to, const char* t, std::size_t len) {
@@ -98,6 +141,7 @@ bool Deck::split_plain(std::string_view raw, char separator) {
     char* const line = work_.data();
     for (std::size_t i = 0; i < last; ++i) {
         const char c = raw[i];
+        if (!plain_char(c)) return false;
         line[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
     line[last] = 'S';  // the reader's end mark
@@ -115,19 +159,28 @@ bool Deck::split_plain(std::string_view raw, char separator) {
         if (i == last) break;
         const std::size_t b = i;
         while (i < last && line[i] != ' ') ++i;
-        const std::string_view token(line + b, i - b);
+        std::string_view token(line + b, i - b);
         const char c = token[0];
+        int kind = 3;
+        double value = 0.0;
         if (is_digit(c) || c == '-' || c == '+' || c == '.') {
-            PlainNumber n;
-            // Ends at the token's end or fails (the item must end there).
-            if (!scan_plain_number(line + b, line + last, separator, n)) return undo();
-            add_item(n.is_int ? 1 : 2, n.value, raw.substr(b, token.size()));
-        } else {
-            if (token.size() > 32 || !is_upper(c) ||
-                !std::all_of(token.begin(), token.end(), [](char x) { return is_upper(x) || is_digit(x); }))
-                return undo();
-            add_item(3, 0.0, token);
+            if (!short_number(token, kind, value)) {
+                PlainNumber n;
+                // Ends at the token's end or fails (the item must end there).
+                if (!scan_plain_number(line + b, line + last, separator, n)) return undo();
+                kind = n.is_int ? 1 : 2;
+                value = n.value;
+            }
+            token = raw.substr(b, token.size());  // its text as written
+        } else if (token.size() > 32 || !is_upper(c) ||
+                   !std::all_of(token.begin(), token.end(), [](char x) { return is_upper(x) || is_digit(x); })) {
+            return undo();
         }
+        const std::size_t len = std::min<std::size_t>(token.size(), kTextWidth);
+        kind_.push_back(static_cast<std::int8_t>(kind));
+        value_.push_back(value);
+        text_len_.push_back(static_cast<std::uint8_t>(len));
+        text_.append(token.data(), len);
     }
     return true;
 }
@@ -216,8 +269,7 @@ bool Deck::build(int lu) {
         const std::size_t lead = raw.find_first_not_of(" \t");
         if ((raw.empty() || raw[0] != '*') && lead != std::string_view::npos && raw[lead] != '!') {
             flags_[ks] = kData;
-            const bool plain = std::all_of(raw.begin(), raw.end(), plain_char);
-            if (!plain || !split_plain(raw, st.separator)) {
+            if (!split_plain(raw, st.separator)) {
                 st.line_count += k - at;
                 advance(lu, at, k);
                 FIIRL3();

@@ -88,6 +88,12 @@ private:
     std::string work_;  // the working line of a line split at once
 };
 
+// A token of the working line that is a sign, digits and at most one point
+// (at most fifteen digits, nine without a point), converted as
+// scan_plain_number converts it: KIND 1 (an integer) or 2 and VALUE. False
+// for any other token.
+bool short_number(std::string_view token, int& kind, double& value);
+
 // The deck of unit LU while a reading holds one; nullptr when none.
 const Deck* deck_of(int lu);
 

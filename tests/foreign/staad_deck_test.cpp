@@ -189,6 +189,48 @@ TEST(StaadDeckTest, ReadsWhatTheLineReaderReads) {
     unit_close_all();
 }
 
+// The short numbers converted at once: kind and value bit for bit as the
+// reader's plain-number scanner gives them.
+TEST(StaadDeckTest, ShortNumbersAsTheScannerReadsThem) {
+    std::vector<std::string> tokens = {"0",          "-0",          "+0",         "7",          "-7",
+                                       "007",        "999999999",   "-999999999", "1234567890", "0.0",
+                                       "-0.0",       "5.",          "-5.",        ".5",         "-.5",
+                                       "+.5",        "0.1",         "0.3",        "2.675",      "123456789012345",
+                                       "1234567.89012345", "12345678.901234", "999999999999999.", ".000000000000001",
+                                       "-", "+", ".", "-.", "1.2.3", "1-2", "1E5", "1e5", "--1", "+-1", "1..2"};
+    // Every digit count and point place up to sixteen digits.
+    for (int n = 1; n <= 16; ++n) {
+        std::string digits;
+        for (int k = 0; k < n; ++k) digits += static_cast<char>('1' + (k * 7 + n) % 9);
+        for (int at = 0; at <= n; ++at) {
+            std::string t = digits;
+            t.insert(static_cast<std::size_t>(at), ".");
+            tokens.push_back(t);
+            tokens.push_back("-" + t);
+        }
+        tokens.push_back(digits);
+        tokens.push_back("-" + digits);
+    }
+    int taken = 0;
+    for (const std::string& token : tokens) {
+        int kind = 0;
+        double value = 0.0;
+        const std::string line = token + "S";  // the working line's end mark
+        PlainNumber n;
+        const bool plain = scan_plain_number(line.data(), line.data() + token.size(), ' ', n);
+        if (!stad::short_number(token, kind, value)) continue;
+        ++taken;
+        ASSERT_TRUE(plain) << token;
+        EXPECT_EQ(kind, n.is_int ? 1 : 2) << token;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(n.value)) << token;
+    }
+    EXPECT_GT(taken, 200);
+    int kind = 0;
+    double value = 0.0;
+    for (const char* other : {"-", ".", "1.2.3", "1E5", "1234567890", "1234567890123456.", "1-2"})
+        EXPECT_FALSE(stad::short_number(other, kind, value)) << other;
+}
+
 // The whole reading with and without the split lines: print file,
 // terminal, status and every word of the work space.
 class StaadDeckReading : public StaadWorkSpace {
