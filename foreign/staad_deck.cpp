@@ -1,6 +1,7 @@
 #include "foreign/staad_deck.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -19,14 +20,27 @@ const Deck* g_deck = nullptr;
 int g_deck_unit = 0;
 bool g_use_decks = true;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 
 // A character of a line that is split at once: letters, digits, the
 // blank, the point and the signs. A line with any other (a tab, a comma,
 // ";", "!", a quote...) is split by the reader.
-bool plain_char(char c) { return is_letter(c) || is_digit(c) || c == ' ' || c == '.' || c == '+' || c == '-'; }
+constexpr bool plain_char(char c) { return is_letter(c) || is_digit(c) || c == ' ' || c == '.' || c == '+' || c == '-'; }
+
+// Each character as the working line of a plain line holds it (letters
+// folded), 0 for a character that is not plain.
+struct PlainFold {
+    std::array<char, 256> to{};
+    constexpr PlainFold() {
+        for (int c = 0; c < 256; ++c) {
+            const auto ch = static_cast<char>(c);
+            if (plain_char(ch)) to[static_cast<std::size_t>(c)] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+        }
+    }
+};
+constexpr PlainFold kPlainFold;
 
 // The line of TEXT from FROM to TO (its line feed and a carriage return
 // before it left out), as the unit reads it.
@@ -140,9 +154,9 @@ bool Deck::split_plain(std::string_view raw, char separator) {
     work_.resize(last + 1);
     char* const line = work_.data();
     for (std::size_t i = 0; i < last; ++i) {
-        const char c = raw[i];
-        if (!plain_char(c)) return false;
-        line[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const char c = kPlainFold.to[static_cast<unsigned char>(raw[i])];
+        if (c == 0) return false;
+        line[i] = c;
     }
     line[last] = 'S';  // the reader's end mark
     const std::size_t items = kind_.size(), texts = text_.size();
