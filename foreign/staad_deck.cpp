@@ -322,6 +322,9 @@ void Deck::advance(int lu, std::int64_t from, std::int64_t to) const {
 
 bool Deck::read(int lu, int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
                 std::int64_t& line_start) const {
+    // Once the end of the file has been met in this opening, the reader
+    // answers every read with the end: left to it.
+    if (fii().eod_count > 0) return false;
     const std::int64_t p = unit_line_number(lu);
     if (p < 0 || p >= lines_) return false;
     const std::size_t room = std::min({kinds.size(), values.size(), texts.size()});

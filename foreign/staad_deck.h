@@ -42,8 +42,9 @@ public:
     // continued line removed): NITEM and LINE_START (the file line where it
     // began) set, the unit and the reader's line count moved past it. False,
     // with the unit and the reader's count untouched, when the reader must
-    // read it: the end of the file comes first, or it holds more items than
-    // the lists have room for.
+    // read it: the end of the file comes first or was met already since the
+    // reader was opened, or it holds more items than the lists have room
+    // for.
     bool read(int lu, int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
               std::int64_t& line_start) const;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "datastore/status.h"
 #include "datastore/units.h"
 #include "foreign/staad_commands.h"
 #include "foreign/staad_work_space.h"
@@ -148,6 +149,18 @@ std::vector<Read> walk(bool with_deck, std::size_t room) {
         STAD_BACK();
         read(ierr);
         read(ierr);
+    }
+    // After the end was met, the reader answers with the end even where
+    // the unit has lines again.
+    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    std::array<std::string, 2> units = {"METER   ", "KN      "};
+    int len = 7;
+    STAD_FNDCMD("NOWHERE", len, "", 0, units, "Forward", kStructureUnit, kPrint, ierr);
+    FIIREW();
+    try {
+        read(ierr);
+    } catch (const RunStop&) {
+        out.push_back(Read{});  // a second end met: the run stops
     }
     Read status;
     status.nitem = ierr;
