@@ -10,6 +10,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "foreign/staad_deck.h"
 #include "records/control_records.h"
 #include "records/free_format.h"
 
@@ -106,6 +107,9 @@ std::string_view stad_force_word(std::string_view item) { return unit_word(kForc
 // The file line at which the logical line read last by STAD_RDMIX began:
 // part of the line reader's state, which is one for the process.
 std::int64_t g_line_start = 0;
+// The logical line read last by STAD_RDMIX came from the deck: the
+// reader's raw line is not yet the line's last one.
+bool g_raw_behind = false;
 
 // The failure of STAD_RDMIX: its routine line has no closing stars, and an
 // empty line ends it.
@@ -121,6 +125,7 @@ void rdmix_error(int lpu, int& ierr, int room = -1) {
 
 void STAD_OPEN(int lu, int lpu, int& ierr) {
     if (lu < 1) return;
+    g_raw_behind = false;
     unit_rewind(lu);
     int ier = 0;
     FIIOPN(132, 8, lu, lpu, lpu > 0 ? -lpu : -1, ier);
@@ -139,6 +144,7 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
                  std::span<std::string> units, std::string_view /*direction*/, int lu, int lpu,
                  int& ierr) {
     if (lu < 1) return;
+    g_raw_behind = false;
     const auto unknown = [&] {
         unit_write_line(lpu, "");
         unit_write_line(lpu, std::string("  *** Unknown identificator: ")
@@ -189,7 +195,17 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
     for (;;) {
         word.assign(kStadTextWidth, ' ');
         if (lettered) {
-            FIIRL2_TAKING_LETTERED(pass_over, lead >= 'A' && lead <= 'Z' ? '\0' : lead);
+            const char also = lead >= 'A' && lead <= 'Z' ? '\0' : lead;
+            const LineTaker take = [](void* c, std::string_view raw) {
+                return (*static_cast<decltype(pass_over)*>(c))(raw);
+            };
+            // With the file split, the lines passed over are known without
+            // walking them.
+            if (const stad::Deck* deck = stad::deck_of(lu); deck != nullptr && deck->pass_over(lu, take, &pass_over, also)) {
+                FIIRL2();
+            } else {
+                FIIRL2_TAKING_LETTERED(pass_over, also);
+            }
         } else {
             FIIRL2_TAKING(pass_over);
         }
@@ -233,6 +249,14 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
     if (lu < 1) return;
     const std::size_t room = std::min({kinds.size(), values.size(), texts.size()});
 
+    g_raw_behind = false;
+    if (all_items) {
+        if (const stad::Deck* deck = stad::deck_of(lu);
+            deck != nullptr && deck->read(lu, nitem, kinds, values, texts, g_line_start)) {
+            g_raw_behind = true;
+            return;
+        }
+    }
     FIIRL3();
     g_line_start = fii().line_count;
     if (FIISTA() != 0) return rdmix_error(lpu, ierr);
@@ -400,7 +424,30 @@ void STAD_FUNIT(std::span<const std::string> units, double& length, double& forc
     }
 }
 
+std::string STAD_RAW(int i1, int i2, int width) {
+    if (g_raw_behind) {
+        // The line's last physical line, read again where the unit stands
+        // behind it, spread as the reader spreads it.
+        g_raw_behind = false;
+        FreeFormatState& st = fii();
+        std::string_view raw;
+        unit_backspace(st.lunrd);
+        if (unit_read_view(st.lunrd, raw) == 0) {
+            st.raw.clear();
+            for (const char c : raw) {
+                if (c == ';') {
+                    st.raw += " ; ";
+                } else {
+                    st.raw.push_back(c);
+                }
+            }
+        }
+    }
+    return FIIRAW(i1, i2, width);
+}
+
 void STAD_BACK() {
+    g_raw_behind = false;
     FIIBCK();
     FreeFormatState& st = fii();
     if (st.line_count > 0) --st.line_count;

@@ -93,6 +93,10 @@ void STAD_SPCCHK(std::int64_t free_words, std::int64_t reserved, std::int64_t& n
 // Conversion factors of the unit words to metres and newtons.
 void STAD_FUNIT(std::span<const std::string> units, double& length, double& force, double& third);
 
+// Characters I1..I2 of the last physical line of the logical line read last
+// by STAD_RDMIX (its ";" spread), blank padded to WIDTH, as FIIRAW gives them.
+std::string STAD_RAW(int i1, int i2, int width);
+
 // One line back on the reader, the reader's line count with it, so that
 // STAD_LINENO stays the file's line number.
 void STAD_BACK();

@@ -754,7 +754,7 @@ void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, int lu, int /
         if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
         if (l.n == 0) continue;
         if (l.starts(1, "LOA") && l.starts(2, "COM")) {
-            card = FIIRAW(1, 80, 80);
+            card = STAD_RAW(1, 80, 80);
             number = l.is_number(3) ? std::llround(l.value(3)) : 0;
             continue;
         }

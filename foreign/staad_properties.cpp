@@ -335,7 +335,7 @@ bool parse_real(const std::string& x, double& v) {
 
 // Word K of the line last read, as written (case kept).
 std::string raw_word(int k) {
-    const std::string raw = FIIRAW(1, kMaxLineLength, kMaxLineLength);
+    const std::string raw = STAD_RAW(1, kMaxLineLength, kMaxLineLength);
     int n = 0;
     std::size_t i = 0;
     while (i < raw.size()) {

@@ -1,10 +1,12 @@
 #include "foreign/staad_reader.h"
 
+#include <optional>
 #include <string>
 
 #include "datastore/model_access.h"
 #include "datastore/units.h"
 #include "foreign/staad_commands.h"
+#include "foreign/staad_deck.h"
 #include "foreign/staad_passes.h"
 #include "foreign/staad_support.h"
 
@@ -107,10 +109,13 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) 
     const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
-    // Every pass starts at the top of the file: it is read once, and the
-    // passes walk its lines in memory. A file that cannot be held so is read
-    // pass by pass as before.
-    if (lu > 0) unit_hold_whole(lu);
+    // Every pass starts at the top of the file: it is read once and each of
+    // its lines split once, and the passes walk the split lines. A file that
+    // cannot be held so is read pass by pass, each line split where it is
+    // read.
+    stad::Deck deck;
+    std::optional<stad::DeckInUse> in_use;
+    if (lu > 0 && unit_hold_whole(lu) == 0 && stad::decks_used() && deck.build(lu)) in_use.emplace(lu, deck);
     if (!no_includes(lu, lto, lpu, ierr)) return;
     STAD_OPEN(lu, lpu, ierr);
     if (ierr == 0) STAD_NODE(iwx, rwx, lu, lto, lpu, ierr);

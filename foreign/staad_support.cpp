@@ -11,6 +11,50 @@
 namespace korvane {
 namespace stad {
 
+namespace {
+
+struct ItemLists {
+    std::vector<int> kinds;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+};
+constexpr std::size_t kSpareLists = 4;
+std::vector<ItemLists>& spare_lists() {
+    static std::vector<ItemLists> spare;
+    return spare;
+}
+
+}  // namespace
+
+Line::Line() {
+    std::vector<ItemLists>& spare = spare_lists();
+    if (spare.empty()) {
+        kinds.assign(kItems + 1, 0);
+        values.assign(kItems + 1, 0.0);
+        texts.assign(kItems + 1, std::string(16, ' '));
+        return;
+    }
+    kinds = std::move(spare.back().kinds);
+    values = std::move(spare.back().values);
+    texts = std::move(spare.back().texts);
+    spare.pop_back();
+}
+
+Line::~Line() {
+    constexpr auto n = static_cast<std::size_t>(kItems + 1);
+    std::vector<ItemLists>& spare = spare_lists();
+    if (spare.size() >= kSpareLists || kinds.size() != n || values.size() != n || texts.size() != n) return;
+    try {
+        std::fill(kinds.begin(), kinds.end(), 0);
+        std::fill(values.begin(), values.end(), 0.0);
+        for (std::string& t : texts)
+            if (t.size() != 16 || t.find_first_not_of(' ') != std::string::npos) t.assign(16, ' ');
+        spare.push_back({std::move(kinds), std::move(values), std::move(texts)});
+    } catch (...) {
+        // Not kept: the next line allocates its own.
+    }
+}
+
 bool read_all(Line& l, int lu, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;

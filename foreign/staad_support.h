@@ -24,10 +24,18 @@ inline constexpr int kItems = 10'000;
 
 // One logical line: NITEM items (1-based accessors), the word the line
 // starts with in data-line mode, and its packages.
+// Its item lists hold kItems + 1 items, each new one kind 0, value 0.0 and
+// 16 blanks; those of a line that is done serve the next line made (they
+// are set back first), so that a pass does not allocate ten thousand texts.
 struct Line {
-    std::vector<int> kinds = std::vector<int>(kItems + 1, 0);
-    std::vector<double> values = std::vector<double>(kItems + 1, 0.0);
-    std::vector<std::string> texts = std::vector<std::string>(kItems + 1, std::string(16, ' '));
+    Line();
+    ~Line();
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    std::vector<int> kinds;
+    std::vector<double> values;
+    std::vector<std::string> texts;
     std::vector<int> pstart;
     std::string first;
     std::string item;         // the line reader's room for one item's text

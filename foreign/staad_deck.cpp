@@ -1,0 +1,416 @@
+#include "foreign/staad_deck.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "datastore/units.h"
+#include "records/control_records.h"
+
+namespace korvane {
+namespace stad {
+namespace {
+
+constexpr int kTextWidth = 16;
+constexpr std::int64_t kMost = std::numeric_limits<std::uint32_t>::max();
+
+const Deck* g_deck = nullptr;
+int g_deck_unit = 0;
+bool g_use_decks = true;
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
+// A character of a line that is split at once: letters, digits, the
+// blank, the point and the signs. A line with any other (a tab, a comma,
+// ";", "!", a quote...) is split by the reader.
+constexpr bool plain_char(char c) { return is_letter(c) || is_digit(c) || c == ' ' || c == '.' || c == '+' || c == '-'; }
+
+// Each character as the working line of a plain line holds it (letters
+// folded), 0 for a character that is not plain.
+struct PlainFold {
+    std::array<char, 256> to{};
+    constexpr PlainFold() {
+        for (int c = 0; c < 256; ++c) {
+            const auto ch = static_cast<char>(c);
+            if (plain_char(ch)) to[static_cast<std::size_t>(c)] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+        }
+    }
+};
+constexpr PlainFold kPlainFold;
+
+// The line of TEXT from FROM to TO (its line feed and a carriage return
+// before it left out), as the unit reads it.
+std::string_view line_of(std::string_view text, std::size_t from, std::size_t to) {
+    std::string_view raw = text.substr(from, to - from);
+    if (!raw.empty() && raw.back() == '\n') raw.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return raw;
+}
+
+std::string_view trimmed_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// 1e0 .. 1e15: each exactly a double.
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+}  // namespace
+
+bool short_number(std::string_view token, int& kind, double& value) {
+    std::size_t i = 0;
+    const bool negative = !token.empty() && token[0] == '-';
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (is_digit(c)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15 || (!point && count > 9)) return false;
+    if (!point) {
+        // An integer of at most nine digits: FIIINT's, as a 32-bit word.
+        const auto magnitude = static_cast<std::int32_t>(digits);
+        kind = 1;
+        value = static_cast<double>(negative ? -magnitude : magnitude);
+        return true;
+    }
+    // At most fifteen digits over a power of ten, both exact: one division,
+    // rounded once.
+    const double d = static_cast<double>(digits);
+    const double v = fraction == 0 ? d * kTens[0] : d / kTens[fraction];
+    kind = 2;
+    value = negative ? -v : v;
+    return true;
+}
+
+namespace {
+
+// TO[0..16) := the LEN characters at T and blanks after them. T may be read
+// sixteen characters far (the texts end with sixteen blanks).
+void put_text(char* to, const char* t, std::size_t len) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        // The low N bytes of a word.
+        const auto low = [](std::size_t n) { return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1; };
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, t, 8);
+        std::memcpy(&b, t + 8, 8);
+        const std::uint64_t ka = low(len), kb = low(len > 8 ? len - 8 : 0);
+        a = (a & ka) | (kBlanks & ~ka);
+        b = (b & kb) | (kBlanks & ~kb);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + 8, &b, 8);
+    } else {
+        std::memcpy(to, t, len);
+        std::memset(to + len, ' ', kTextWidth - len);
+    }
+}
+
+}  // namespace
+
+void Deck::note_line(std::int64_t k, std::string_view raw) {
+    if (!raw.empty() && raw[0] == '*') return;  // a comment line: never offered
+    const std::size_t at = raw.find_first_not_of(" \t");
+    if (at == std::string_view::npos) return;
+    const char c = raw[at];
+    if (is_digit(c) || c == '+' || c == '-' || c == '.') return;
+    led_.push_back(k);
+    led_char_.push_back(c);
+    led_text_.append(raw);
+    led_at_.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(led_text_.size(), kMost)));
+}
+
+void Deck::add_item(int kind, double value, std::string_view text) {
+    text = trimmed_right(text.substr(0, std::min<std::size_t>(text.size(), kTextWidth)));
+    kind_.push_back(static_cast<std::int8_t>(kind));
+    value_.push_back(value);
+    text_len_.push_back(static_cast<std::uint8_t>(text.size()));
+    text_.append(text);
+}
+
+// A line of plain characters that the reader does not pass over, split at
+// once as the reader would split it: its working line (letters folded, up
+// to its last character other than a blank) split into items as
+// next_mixed_item takes them (a number by scan_plain_number, its text as
+// written; a word of at most 32 letters and digits, folded). False, with
+// nothing added, when an item is neither (the reader splits the line).
+bool Deck::split_plain(std::string_view raw, char separator) {
+    std::size_t last = raw.size();
+    while (last > 0 && raw[last - 1] == ' ') --last;
+    work_.resize(last + 1);
+    char* const line = work_.data();
+    for (std::size_t i = 0; i < last; ++i) {
+        const char c = kPlainFold.to[static_cast<unsigned char>(raw[i])];
+        if (c == 0) return false;
+        line[i] = c;
+    }
+    line[last] = 'S';  // the reader's end mark
+    const std::size_t items = kind_.size(), texts = text_.size();
+    const auto undo = [&] {
+        kind_.resize(items);
+        value_.resize(items);
+        text_len_.resize(items);
+        text_.resize(texts);
+        return false;
+    };
+    std::size_t i = 0;
+    while (i < last) {
+        while (i < last && line[i] == ' ') ++i;
+        if (i == last) break;
+        const std::size_t b = i;
+        while (i < last && line[i] != ' ') ++i;
+        std::string_view token(line + b, i - b);
+        const char c = token[0];
+        int kind = 3;
+        double value = 0.0;
+        if (is_digit(c) || c == '-' || c == '+' || c == '.') {
+            if (!short_number(token, kind, value)) {
+                PlainNumber n;
+                // Ends at the token's end or fails (the item must end there).
+                if (!scan_plain_number(line + b, line + last, separator, n)) return undo();
+                kind = n.is_int ? 1 : 2;
+                value = n.value;
+            }
+            token = raw.substr(b, token.size());  // its text as written
+        } else if (token.size() > 32 || !is_upper(c) ||
+                   !std::all_of(token.begin(), token.end(), [](char x) { return is_upper(x) || is_digit(x); })) {
+            return undo();
+        }
+        const std::size_t len = std::min<std::size_t>(token.size(), kTextWidth);
+        kind_.push_back(static_cast<std::int8_t>(kind));
+        value_.push_back(value);
+        text_len_.push_back(static_cast<std::uint8_t>(len));
+        text_.append(token.data(), len);
+    }
+    return true;
+}
+
+// The reader's working line split as STAD_RDMIX splits it.
+void Deck::split_general(std::size_t k, std::string& item) {
+    while (!FIIEOL()) {
+        int kind = 3;
+        double value = 0.0;
+        if (!next_mixed_item(kTextWidth, kind, value, item)) {
+            flags_[k] |= kCommentEnd;
+            return;
+        }
+        add_item(kind, value, item);
+    }
+}
+
+bool Deck::build(int lu) {
+    *this = Deck();
+    const auto fail = [&] {
+        *this = Deck();
+        unit_rewind(lu);
+        return false;
+    };
+    // The lines as the unit gives them (a copy, as the unit's views last
+    // only to its next read): where each begins, and those that the command
+    // search may stop at.
+    unit_rewind(lu);
+    std::string_view view;
+    const int rc = unit_read_view(lu, view);
+    if (rc != 0 && rc != kIoEnd) return fail();
+    const std::string first(rc == 0 ? view : std::string_view());
+    std::string rest;
+    if (rc == 0) {
+        note_line(0, first);
+        lines_ = 1;
+        terminated_ = 1;
+        rest.assign(unit_view_block(lu));
+        offset_.assign(2, 0);
+        std::size_t p = 0;
+        while (p < rest.size()) {
+            const void* const nl = std::memchr(rest.data() + p, '\n', rest.size() - p);
+            const std::size_t end = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - rest.data())
+                                                  : rest.size();
+            note_line(lines_, line_of(rest, p, end));
+            ++lines_;
+            if (nl != nullptr) ++terminated_;
+            p = nl != nullptr ? end + 1 : end;
+            offset_.push_back(static_cast<std::int64_t>(p));
+        }
+    }
+    if (led_text_.size() >= static_cast<std::size_t>(kMost)) return fail();
+    led_at_.insert(led_at_.begin(), 0);
+
+    // Every line split as STAD_RDMIX has the line reader split it: a line
+    // of plain characters here, any other by the reader, moved to the line
+    // (messages to no unit: a failure here leaves the reading to the
+    // passes, which report it).
+    int ier = 0;
+    unit_rewind(lu);
+    FIIOPN(132, 8, lu, -1, -1, ier);
+    if (ier != 0) return fail();
+    FIISET(1, 12);
+    FIISC1('*');
+    FIISCH(' ', 3);
+    FIISET(lu, 1);
+    FIIREW();
+    const auto n = static_cast<std::size_t>(lines_);
+    first_item_.assign(n + 1, 0);
+    first_text_.assign(n + 1, 0);
+    flags_.assign(n, 0);
+    kind_.reserve(4 * n);
+    value_.reserve(4 * n);
+    text_len_.reserve(4 * n);
+    text_.reserve(16 * n);
+    std::string item;
+    FreeFormatState& st = fii();
+    std::int64_t at = 0;  // the reader's line
+    for (std::int64_t k = 0; k < lines_; ++k) {
+        const auto ks = static_cast<std::size_t>(k);
+        const std::string_view raw =
+            k == 0 ? std::string_view(first)
+                   : line_of(rest, static_cast<std::size_t>(offset_[ks]), static_cast<std::size_t>(offset_[ks + 1]));
+        // The lines the reader passes over: comment lines, empty lines and
+        // those led by the comment character.
+        const std::size_t lead = raw.find_first_not_of(" \t");
+        if ((raw.empty() || raw[0] != '*') && lead != std::string_view::npos && raw[lead] != '!') {
+            flags_[ks] = kData;
+            if (!split_plain(raw, st.separator)) {
+                st.line_count += k - at;
+                advance(lu, at, k);
+                FIIRL3();
+                at = k + 1;
+                if (FIIEOD() || FIISTA() != 0 || st.line_count != at) return fail();
+                split_general(ks, item);
+            }
+        }
+        if (kind_.size() >= static_cast<std::size_t>(kMost) || text_.size() >= static_cast<std::size_t>(kMost))
+            return fail();
+        first_item_[ks + 1] = static_cast<std::uint32_t>(kind_.size());
+        first_text_[ks + 1] = static_cast<std::uint32_t>(text_.size());
+    }
+    text_.append(kTextWidth, ' ');  // room for reading sixteen characters from any text
+    work_ = std::string();
+    unit_rewind(lu);
+    return true;
+}
+
+void Deck::advance(int lu, std::int64_t from, std::int64_t to) const {
+    if (to <= from) return;
+    std::string_view v;
+    if (from == 0) {
+        unit_read_view(lu, v);  // the first line, past its byte-order mark
+        from = 1;
+    }
+    const std::int64_t whole = std::min(to, terminated_);
+    if (whole > from) {
+        unit_take_viewed(lu, static_cast<std::size_t>(offset_[static_cast<std::size_t>(whole)] -
+                                                      offset_[static_cast<std::size_t>(from)]),
+                         whole - from);
+        from = whole;
+    }
+    for (; from < to; ++from) unit_read_view(lu, v);  // the last line, without a line feed
+}
+
+bool Deck::read(int lu, int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
+                std::int64_t& line_start) const {
+    // Once the end of the file has been met in this opening, the reader
+    // answers every read with the end: left to it.
+    if (fii().eod_count > 0) return false;
+    const std::int64_t p = unit_line_number(lu);
+    if (p < 0 || p >= lines_) return false;
+    const std::size_t room = std::min({kinds.size(), values.size(), texts.size()});
+    std::size_t c = 0;
+    std::int64_t k = p;
+    std::int64_t first = -1;
+    for (;;) {
+        while (k < lines_ && flags_[static_cast<std::size_t>(k)] == 0) ++k;
+        if (k == lines_) return false;
+        if (first < 0) first = k;
+        const auto ks = static_cast<std::size_t>(k);
+        const std::size_t from = first_item_[ks], to = first_item_[ks + 1];
+        if (c + (to - from) > room) return false;
+        const char* t = text_.data() + first_text_[ks];
+        for (std::size_t i = from; i < to; ++i, ++c) {
+            kinds[c] = kind_[i];
+            values[c] = value_[i];
+            const std::size_t len = text_len_[i];
+            std::string& s = texts[c];
+            if (s.size() == kTextWidth) {
+                put_text(s.data(), t, len);
+            } else {
+                s.assign(t, len);
+                s.append(kTextWidth - len, ' ');
+            }
+            t += len;
+        }
+        ++k;
+        if ((flags_[ks] & kCommentEnd) != 0) break;
+        // A last item "-" continues the line on the next one.
+        if (c >= 1 && texts[c - 1][0] == '-' && texts[c - 1][1] == ' ') {
+            texts[c - 1].assign(kTextWidth, ' ');
+            kinds[c - 1] = 0;
+            --c;
+            continue;
+        }
+        break;
+    }
+    FreeFormatState& st = fii();
+    line_start = st.line_count + (first - p) + 1;
+    st.line_count += k - p;
+    st.status = 0;
+    advance(lu, p, k);
+    nitem = static_cast<int>(c);
+    return true;
+}
+
+bool Deck::pass_over(int lu, LineTaker take, void* context, char also) const {
+    if (also != '\0' && also != '@') return false;
+    const std::int64_t p = std::min(unit_line_number(lu), lines_);
+    std::int64_t target = lines_;
+    for (auto it = std::lower_bound(led_.begin(), led_.end(), p); it != led_.end(); ++it) {
+        const auto j = static_cast<std::size_t>(it - led_.begin());
+        const char c = led_char_[j];
+        if (!is_letter(c) && !(also != '\0' && c == also)) continue;
+        const std::string_view raw(led_text_.data() + led_at_[j], led_at_[j + 1] - led_at_[j]);
+        if (!take(context, raw)) {
+            target = *it;
+            break;
+        }
+    }
+    fii().line_count += target - p;
+    advance(lu, p, target);
+    return true;
+}
+
+std::size_t Deck::bytes() const {
+    return first_item_.size() * 4 + first_text_.size() * 4 + offset_.size() * 8 + flags_.size() + kind_.size() +
+           value_.size() * 8 + text_len_.size() + text_.size() + led_.size() * 8 + led_char_.size() +
+           led_at_.size() * 4 + led_text_.size();
+}
+
+const Deck* deck_of(int lu) { return g_deck != nullptr && g_deck_unit == lu ? g_deck : nullptr; }
+
+DeckInUse::DeckInUse(int lu, const Deck& deck) {
+    g_deck = &deck;
+    g_deck_unit = lu;
+}
+
+DeckInUse::~DeckInUse() {
+    g_deck = nullptr;
+    g_deck_unit = 0;
+}
+
+void use_decks(bool on) { g_use_decks = on; }
+bool decks_used() { return g_use_decks; }
+
+}  // namespace stad
+}  // namespace korvane
