@@ -64,6 +64,38 @@ Terminal& terminal() {
 
 enum class Kind { Memory, Text, Direct };
 
+// Read blocks (kReadChunk bytes and the NUL behind them) of units that were
+// closed, kept for the next unit that reads: a run opens its files one
+// after the other, and every new block of a megabyte would be fresh memory
+// to be faulted in again (under the address sanitizer, a mapping made and
+// unmade each time). A few at most: as many as are open at once.
+class ReadBlocks {
+public:
+    // Never destroyed: units closed while the program's statics go away
+    // still give their blocks back.
+    static ReadBlocks& get() {
+        static ReadBlocks& pool = *new ReadBlocks;
+        return pool;
+    }
+    std::unique_ptr<char[]> take() {
+        if (kept_.empty()) return std::make_unique_for_overwrite<char[]>(kReadChunk + 1);
+        std::unique_ptr<char[]> b = std::move(kept_.back());
+        kept_.pop_back();
+        return b;
+    }
+    void give(std::unique_ptr<char[]> block) noexcept {
+        if (!block || kept_.size() >= kKept) return;
+        try {
+            kept_.push_back(std::move(block));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    std::vector<std::unique_ptr<char[]>> kept_;
+};
+
 // One open unit. Text files are read through our own buffer (lines found with
 // memchr) and written through the stream's buffer; pos is the logical offset
 // of the next line.
@@ -79,7 +111,10 @@ public:
     Unit() = default;
     Unit(const Unit&) = delete;
     Unit& operator=(const Unit&) = delete;
-    ~Unit() { drop(); }
+    ~Unit() {
+        drop();
+        if (!whole_) ReadBlocks::get().give(std::move(buf_));
+    }
 
     int open(std::string_view path, OpenStatus status, Kind k, int record_bytes);
 
@@ -415,7 +450,7 @@ private:
         // One byte more than a block: the NUL behind the bytes read. Not
         // cleared: only the bytes read and the NUL behind them are looked at,
         // and a small file touches only the pages it fills.
-        if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kReadChunk + 1);
+        if (!buf_) buf_ = ReadBlocks::get().take();
         buf_len_ = 0;
         buf_pos_ = 0;
         buf_[0] = '\0';

@@ -21,6 +21,7 @@ struct Block {
     const Word* begin;
     const Word* end;
     const Word* high;
+    bool keep_pages = false;  // free space is not given back (WorkArray::keep_pages)
 };
 
 std::vector<Block>& blocks() {
@@ -93,6 +94,26 @@ WorkArray::WorkArray(std::int64_t nwords, BookedWritesOnly) : WorkArray(nwords) 
     // that gives large pages to all memory runs as one that gives them on
     // request.
     advise(words_, nwords_, kLargePage, Advice::plain);
+}
+
+void WorkArray::keep_pages(bool keep) noexcept {
+    if (Block* b = words_ == nullptr ? nullptr : block_of(words_); b != nullptr) b->keep_pages = keep;
+}
+
+IntArray WorkArray::written() noexcept {
+    const Block* b = words_ == nullptr ? nullptr : block_of(words_);
+    if (b == nullptr) return words();
+    return {words_, static_cast<std::size_t>(b->high - b->begin)};
+}
+
+bool WorkArray::give_back_written() noexcept {
+    const Block* b = words_ == nullptr ? nullptr : block_of(words_);
+    if (b == nullptr) return false;
+    return advise(words_, b->high - b->begin, kPlainPage, Advice::give_back);
+}
+
+void WorkArray::restart_written() noexcept {
+    if (Block* b = words_ == nullptr ? nullptr : block_of(words_); b != nullptr) b->high = b->begin;
 }
 
 WorkArray::WorkArray(WorkArray&& other) noexcept : words_(other.words_), nwords_(other.nwords_) {
@@ -184,7 +205,7 @@ void dense(IntArray words) noexcept {
 bool give_back(IntArray words, std::uintptr_t min_bytes) noexcept {
     if (words.empty()) return false;
     const Block* b = block_of(words.data());
-    if (b == nullptr || b->end - words.data() < ssize_of(words)) return false;
+    if (b == nullptr || b->end - words.data() < ssize_of(words) || b->keep_pages) return false;
     return advise(words.data(), ssize_of(words), kPlainPage, Advice::give_back, min_bytes);
 }
 

@@ -45,6 +45,30 @@ public:
     IntArray words() noexcept { return {words_, static_cast<std::size_t>(nwords_)}; }
     std::int64_t size() const noexcept { return nwords_; }
 
+    // For an array made with BookedWritesOnly and used run after run (a
+    // process that runs the program many times on one array): while KEEP is
+    // set, the memory of free space stays with the process instead of going
+    // back to the system (fresh::give_back does nothing), so that the next
+    // run does not fault the same pages in again. A run on an array of its
+    // own gives them back as it always did.
+    void keep_pages(bool keep) noexcept;
+    // The words the runs since the last call of restart_written() may have
+    // written (the high-water mark of fresh below): the stretch a reuse must
+    // clear. The whole array when it was not made with BookedWritesOnly.
+    IntArray written() noexcept;
+    // Gives the memory of the whole pages (4096 bytes) inside written() back
+    // to the system in one call, whether or not the pages are kept: they read
+    // as zeros from then on, and only the pages the next run touches come
+    // back. For the owner clearing the array between runs (the words at the
+    // two ends, on pages shared with other data, are the caller's to clear).
+    // True when the system took it; only for an array made with
+    // BookedWritesOnly, and only on systems that give pages back.
+    bool give_back_written() noexcept;
+    // Tells that every word is 0 again (the caller cleared written()): the
+    // mark goes back to the start, so that the next clearing covers only
+    // what the next run writes.
+    void restart_written() noexcept;
+
 private:
     void free_words() noexcept;
     Word* words_ = nullptr;
@@ -89,8 +113,9 @@ void dense(IntArray words) noexcept;
 // Gives the memory of the whole pages (4096 bytes) inside WORDS back to the
 // system when they come to MIN_BYTES or more: they read as zeros from then
 // on and hold no memory until written again. For free space only (whatever
-// the words held is lost); only for a stretch inside such a block;
-// elsewhere, and on other systems, nothing. True when the pages were given
+// the words held is lost); only for a stretch inside such a block whose
+// owner does not keep its pages (WorkArray::keep_pages); elsewhere, and on
+// other systems, nothing. True when the pages were given
 // back.
 bool give_back(IntArray words, std::uintptr_t min_bytes = 0) noexcept;
 // The number of words of the block holding p that may have been written,

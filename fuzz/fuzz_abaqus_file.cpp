@@ -6,7 +6,8 @@
 // per input: making and freeing an array of 33 million words under the
 // sanitizers costs about a second, more than the run. Before each input the
 // words any earlier run wrote are cleared, so that every run starts on an
-// array of zeros, as on a fresh one.
+// array of zeros, as on a fresh one; its pages stay with the process through
+// each run.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -170,17 +170,20 @@ private:
 #define KORVANE_FUZZ_HARNESS_CODE
 #endif
 
-// The words of WORK that the runs before may have written back to 0, as
-// fresh::clear sets them (a page only read where it has memory, written only
-// where it holds a word other than 0), for a work array kept from input to
-// input. Instrumented, that loop over the tens of megabytes an ABAQUS run
-// writes took longer than the run.
+// The words of WORK that the runs before may have written back to 0, for a
+// work array kept from input to input, and its mark of written words back
+// at its start, so that the next clearing covers only what the next run
+// books. The whole pages of that stretch go back to the system in one call
+// (they read as zeros, and only those the next run touches are faulted in
+// again); what is left, the part pages at its ends or all of it where the
+// system does not take pages back, is cleared as fresh::clear clears (a
+// page only read where it has memory, written only where it holds a word
+// other than 0). Reading every page of the tens of megabytes an ABAQUS run
+// books instead, to find the few dozen it wrote, took longer than the run.
 KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
-    const IntArray words = work.words();
-    if (words.empty()) return;
-    const Word* const end = fresh::written_end(words.data());
-    const std::int64_t n =
-        end == nullptr ? ssize_of(words) : std::clamp<std::int64_t>(end - words.data(), 0, ssize_of(words));
+    const IntArray words = work.written();
+    const std::int64_t n = ssize_of(words);
+    work.give_back_written();
     constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
     Word* p = words.data();
     const fresh::UntouchedPages untouched(p, n);
@@ -199,6 +202,7 @@ KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
         left -= len;
         len = kPageWords;
     }
+    work.restart_written();
 }
 
 // A whole run of the program in the scratch directory: the control file of
@@ -206,11 +210,16 @@ KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
 // built by ANSWERS from the scratch paths of the control file, the model
 // and the result prefix; on a work array of WORDS words, made for the run,
 // or ON when given (cleared first, so that the run starts on zeros as on a
-// fresh array). Returns the program's exit code.
+// fresh array, and its pages kept through the run: the memory system's
+// releases would give them back to the system, and the run would fault
+// them in again). Returns the program's exit code.
 template <typename Answers>
 int run_dialogue(std::string_view model, std::string_view control, Answers answers,
                  std::int64_t words = kModelWords, WorkArray* on = nullptr) {
-    if (on != nullptr) clear_for_next_run(*on);
+    if (on != nullptr) {
+        on->keep_pages(true);
+        clear_for_next_run(*on);
+    }
     reset_process_state();
     const ScratchDir& dir = ScratchDir::get();
     dir.clear();

@@ -103,6 +103,46 @@ TEST(WorkArray, PagesGivenBackReadAsZeros) {
     for (std::size_t k = 0; k < plain.words().size(); ++k) ASSERT_EQ(plain.words()[k], static_cast<Word>(k + 1));
 }
 
+TEST(WorkArray, AnArrayReusedRunAfterRunKeepsItsPagesAndClearsWhatWasWritten) {
+    // A process that runs the program again and again on one array: while
+    // it keeps the pages, free space is not given back; written() covers
+    // what was noted since the last restart, and its whole pages go back
+    // in one call whether kept or not.
+    constexpr std::int64_t kPage = 1024;  // words of a 4096-byte page
+    WorkArray wa(64 * kPage, BookedWritesOnly{});
+    const IntArray iw = wa.words();
+    EXPECT_EQ(ssize_of(wa.written()), 0);
+    for (std::size_t k = 0; k < 40 * kPage; ++k) iw[k] = static_cast<Word>(k + 1);
+    fresh::note_written(iw.data(), 40 * kPage);
+    EXPECT_EQ(wa.written().data(), iw.data());
+    EXPECT_EQ(ssize_of(wa.written()), 40 * kPage);
+
+    wa.keep_pages(true);
+    EXPECT_FALSE(fresh::give_back(iw.subspan(kPage, 10 * kPage)));
+    for (std::size_t k = 0; k < 40 * kPage; ++k) ASSERT_EQ(iw[k], static_cast<Word>(k + 1)) << "word " << k;
+
+    if (!wa.give_back_written()) GTEST_SKIP() << "the system takes no memory back";
+    // Whole pages read as zeros; a part page at either end keeps its words.
+    const auto page_of = [&](std::size_t k) { return reinterpret_cast<std::uintptr_t>(iw.data() + k) / 4096; };
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(iw.data()) % 4096 == 0 ? page_of(0) : page_of(0) + 1;
+    const std::uintptr_t last = page_of(40 * kPage) - 1;
+    for (std::size_t k = 0; k < 40 * kPage; ++k) {
+        const bool gone = page_of(k) >= first && page_of(k) <= last;
+        ASSERT_EQ(iw[k], gone ? 0 : static_cast<Word>(k + 1)) << "word " << k;
+    }
+    wa.restart_written();
+    EXPECT_EQ(ssize_of(wa.written()), 0);
+    fresh::note_written(iw.data() + 5, 10);
+    EXPECT_EQ(ssize_of(wa.written()), 15);
+
+    // Given up, the pages go back again; an array of no block has it all written.
+    wa.keep_pages(false);
+    EXPECT_TRUE(fresh::give_back(iw.subspan(kPage, 10 * kPage)));
+    WorkArray plain(16);
+    EXPECT_EQ(ssize_of(plain.written()), 16);
+    EXPECT_FALSE(plain.give_back_written());
+}
+
 TEST(WorkArray, FreshWordsAreNotClearedAgain) {
     WorkArray wa(100, BookedWritesOnly{});
     const IntArray iw = wa.words();
