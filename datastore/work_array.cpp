@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -207,6 +208,27 @@ bool give_back(IntArray words, std::uintptr_t min_bytes) noexcept {
     const Block* b = block_of(words.data());
     if (b == nullptr || b->end - words.data() < ssize_of(words) || b->keep_pages) return false;
     return advise(words.data(), ssize_of(words), kPlainPage, Advice::give_back, min_bytes);
+}
+
+namespace {
+std::size_t dense_room(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
+bool dense_sized(std::size_t bytes) { return bytes >= 2 * kLargePage; }
+}  // namespace
+
+void* dense_allocate(std::size_t bytes) {
+    if (!dense_sized(bytes)) return ::operator new(bytes);
+    if (bytes > std::numeric_limits<std::size_t>::max() - kLargePage) throw std::bad_alloc();
+    void* p = std::aligned_alloc(kLargePage, dense_room(bytes));
+    if (p == nullptr) throw std::bad_alloc();
+    // Advice only: the memory reads the same either way.
+    advise(static_cast<const Word*>(p), static_cast<std::int64_t>(dense_room(bytes) / sizeof(Word)), kLargePage,
+           Advice::large);
+    return p;
+}
+
+void dense_release(void* p, std::size_t bytes) noexcept {
+    if (!dense_sized(bytes)) return ::operator delete(p);
+    std::free(p);
 }
 
 std::int64_t written_extent(const Word* p) noexcept {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -118,6 +120,29 @@ void dense(IntArray words) noexcept;
 // other systems, nothing. True when the pages were given
 // back.
 bool give_back(IntArray words, std::uintptr_t min_bytes = 0) noexcept;
+// Memory outside the work array for a table written densely from its start,
+// once (a file read whole, say): from 4 MiB on it is asked of the system in
+// large pages (2 MiB), so that filling it costs a page fault per 2 MiB
+// instead of one per 4096 bytes; smaller requests are plain ones. Throws
+// std::bad_alloc when there is none. dense_release takes back what
+// dense_allocate gave, with the same size.
+void* dense_allocate(std::size_t bytes);
+void dense_release(void* p, std::size_t bytes) noexcept;
+// An allocator for standard containers over dense_allocate.
+template <class T>
+struct DenseAllocator {
+    using value_type = T;
+    DenseAllocator() = default;
+    template <class U>
+    explicit DenseAllocator(const DenseAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+        return static_cast<T*>(dense_allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { dense_release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const DenseAllocator<U>&) const noexcept { return true; }
+};
 // The number of words of the block holding p that may have been written,
 // counted from the block's start; -1 when p lies in no such block.
 std::int64_t written_extent(const Word* p) noexcept;

@@ -15,7 +15,6 @@
 
 #if defined(__linux__)
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #define KORVANE_ABAQUS_READ 1
@@ -27,6 +26,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "datastore/work_array.h"
 #include "records/free_format.h"
 
 namespace korvane {
@@ -35,35 +35,7 @@ namespace {
 // Keywords and parameter values are kept to this many characters.
 constexpr std::size_t kTextWidth = 32;
 
-// Memory for the line store's bytes, which are written densely from their
-// start, once: above a few MiB it is asked of the system in large pages (2
-// MiB), so that filling it costs a page fault per 2 MiB instead of one per
-// 4096 bytes. Smaller requests are plain ones.
-template <class T>
-struct DenseAllocator {
-    using value_type = T;
-    DenseAllocator() = default;
-    template <class U>
-    explicit DenseAllocator(const DenseAllocator<U>&) noexcept {}
-    static constexpr std::size_t kLarge = std::size_t{2} << 20;
-    static std::size_t rounded(std::size_t n) { return (n * sizeof(T) + kLarge - 1) / kLarge * kLarge; }
-    T* allocate(std::size_t n) {
-        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T) - kLarge) throw std::bad_alloc();
-        if (n * sizeof(T) < 2 * kLarge) return std::allocator<T>().allocate(n);
-        void* p = std::aligned_alloc(kLarge, rounded(n));
-        if (p == nullptr) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(p, rounded(n), MADV_HUGEPAGE);  // advice only: the memory reads the same either way
-#endif
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t n) noexcept {
-        if (n * sizeof(T) < 2 * kLarge) return std::allocator<T>().deallocate(p, n);
-        std::free(p);
-    }
-    template <class U>
-    bool operator==(const DenseAllocator<U>&) const noexcept { return true; }
-};
+using fresh::DenseAllocator;
 
 // The bytes of one ABAQUS file, held once and walked by every pass: the
 // file as it is, read whole, where it can be read so, else the lines as the

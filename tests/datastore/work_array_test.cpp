@@ -75,6 +75,22 @@ TEST(WorkArray, DenseAdviceKeepsEveryWord) {
 // Pages given back read as zeros; the words of a stretch on pages it holds
 // only in part keep their values, as do stretches shorter than asked for,
 // and memory outside a registered block is never given back.
+// Tables outside the work array in large pages (from 4 MiB) or plain
+// memory (below): both hold what is written, grow and are given back
+// through the same allocator (the sanitizer build checks the pairing).
+TEST(DenseMemory, LargeAndSmallTablesHoldWhatIsWritten) {
+    for (const std::size_t n : {std::size_t{100}, std::size_t{5} << 20}) {
+        std::vector<std::uint32_t, fresh::DenseAllocator<std::uint32_t>> v;
+        for (std::size_t k = 0; k < n; ++k) v.push_back(static_cast<std::uint32_t>(k * 2654435761u));
+        if (n * sizeof(std::uint32_t) >= (std::size_t{4} << 20)) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % (std::uintptr_t{2} << 20), 0u);
+        }
+        bool same = true;
+        for (std::size_t k = 0; k < n; ++k) same = same && v[k] == static_cast<std::uint32_t>(k * 2654435761u);
+        EXPECT_TRUE(same) << n;
+    }
+}
+
 TEST(WorkArray, PagesGivenBackReadAsZeros) {
     constexpr std::int64_t kPage = 1024;  // words of a 4096-byte page
     WorkArray wa(64 * kPage, BookedWritesOnly{});
