@@ -460,8 +460,10 @@ inline int run_control_file(std::string_view bytes) {
 }
 
 // The format recognition of the dialogue on BYTES as the structure file:
-// every test in turn on the open unit. Returns a bit per format that
-// recognised it (1 SESAM, 2 Pelix, 4 ABAQUS, 8 SACS, 16 STAAD).
+// every test in turn on the open unit, answered from one gathering of the
+// file as the dialogue does; the answers must be those of each test's own
+// pass over the file (a difference aborts: a finding). Returns a bit per
+// format that recognised it (1 SESAM, 2 Pelix, 4 ABAQUS, 8 SACS, 16 STAAD).
 inline int run_format_tests(std::string_view bytes) {
     reset_process_state();
     const ScratchDir& dir = ScratchDir::get();
@@ -472,11 +474,25 @@ inline int run_format_tests(std::string_view bytes) {
         try {
             constexpr int lun = kStructureFile;
             if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
-            if (SNFSES(lun)) found |= 1;
-            if (SNFQOR(lun)) found |= 2;
-            if (SNFABA(lun, kTerminalOut)) found |= 4;
-            if (SNFSAC(lun)) found |= 8;
-            if (SNFSTD(lun)) found |= 16;
+            {
+                FormatScan scan(lun);
+                if (SNFSES(scan)) found |= 1;
+                if (SNFQOR(scan)) found |= 2;
+                if (SNFABA(scan, kTerminalOut)) found |= 4;
+                if (SNFSAC(scan)) found |= 8;
+                if (SNFSTD(scan)) found |= 16;
+            }
+            unit_rewind(lun);
+            int own = 0;
+            if (format_pass::SNFSES(lun)) own |= 1;
+            if (format_pass::SNFQOR(lun)) own |= 2;
+            if (format_pass::SNFABA(lun, kTerminalOut)) own |= 4;
+            if (format_pass::SNFSAC(lun)) own |= 8;
+            if (format_pass::SNFSTD(lun)) own |= 16;
+            if (own != found) {
+                std::fprintf(stderr, "format tests: gathered answers %d, own passes %d\n", found, own);
+                std::abort();
+            }
             unit_close(lun);
         } catch (const RunStop&) {
             found = -1;
