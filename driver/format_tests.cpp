@@ -210,20 +210,6 @@ bool same_start(std::string_view a, std::string_view b, int n) {
     return true;
 }
 
-// The item at the reader's cursor as the STAAD command search takes it: a
-// word, or another text item; false for a number, a comment or the end.
-bool staad_text_item(std::string& text, int width) {
-    if (FIIWRD()) {
-        text = FIITXT(width);
-        return true;
-    }
-    if (FIINX2()) {
-        text = FIIRST(width);
-        return true;
-    }
-    return false;
-}
-
 // A line that the command search of C would take up item by item, looked
 // at so by the free-format reader with the STAAD settings, on the line
 // alone (the reader's in-memory source): whether it is the command. Own
@@ -240,11 +226,11 @@ Search staad_line(std::string_view raw, const StaadCommand& c) {
     FIIRL2();
     if (FIISTA() != 0 || FIIEOD() || FIIEOL()) return Search::Open;
     std::string word;
-    if (!staad_text_item(word, 16)) return Search::Open;
+    if (!STAD_TEXTAT(word, 16)) return Search::Open;
     if (word.compare(0, 4, "UNIT") == 0) return Search::OwnPass;
     if (!same_start(c.cmd1, word, c.len1) || FIIEOL()) return Search::Open;
     std::string second;
-    if (!staad_text_item(second, std::max(c.len2, 32))) return Search::Open;
+    if (!STAD_TEXTAT(second, std::max(c.len2, 32))) return Search::Open;
     return same_start(c.cmd2, second, c.len2) ? Search::Found : Search::Open;
 }
 

@@ -57,21 +57,6 @@ bool plain_word(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return letter_or_digit(folded(c)); });
 }
 
-// The text of the item at the cursor when it is a word or another text item
-// (the cursor moves past it); false for a number, a comment or the end of
-// the line.
-bool text_at_cursor(std::string& text, int width) {
-    if (FIIWRD()) {
-        text = FIITXT(width);
-        return true;
-    }
-    if (FIINX2()) {
-        text = FIIRST(width);
-        return true;
-    }
-    return false;
-}
-
 // The unit words of the UNIT command, as the published input description
 // gives them (STAAD.Pro Help, TR.3 Unit Specification), each by its first
 // two characters, with its word here and its factor to metres or newtons.
@@ -122,6 +107,18 @@ void rdmix_error(int lpu, int& ierr, int room = -1) {
 }
 
 }  // namespace
+
+bool STAD_TEXTAT(std::string& text, int width) {
+    if (FIIWRD()) {
+        text = FIITXT(width);
+        return true;
+    }
+    if (FIINX2()) {
+        text = FIIRST(width);
+        return true;
+    }
+    return false;
+}
 
 void STAD_OPEN(int lu, int lpu, int& ierr) {
     if (lu < 1) return;
@@ -215,7 +212,7 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
         }
         if (FIISTA() != 0) return unknown();
         if (FIIEOL()) continue;
-        if (!text_at_cursor(word, kStadTextWidth)) continue;
+        if (!STAD_TEXTAT(word, kStadTextWidth)) continue;
 
         if (word.compare(0, 4, "UNIT") == 0) {
             if (texts.empty()) {
@@ -236,7 +233,7 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
         if (!same_start(cmd1, word, len1)) continue;
         if (len2 <= 0) return;
         if (FIIEOL()) continue;
-        if (!text_at_cursor(second, std::max(len2, 32))) continue;
+        if (!STAD_TEXTAT(second, std::max(len2, 32))) continue;
         if (same_start(cmd2, second, len2)) return;
     }
 }

@@ -63,6 +63,12 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
 void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
                 int& ierr);
 
+// The item at the free-format reader's cursor as the command search takes
+// it: the text (WIDTH characters) of a word or another text item, the
+// cursor moved past it; false for a number, a comment or the end of the
+// line.
+bool STAD_TEXTAT(std::string& text, int width);
+
 // The STAAD format test: yes (-1) when the file on LU holds the command made
 // of WORD1 (LEN1 characters compared) and WORD2 (LEN2 compared), and the
 // search raised no error; else 0. Leaves the file rewound.

@@ -11,22 +11,13 @@
 #include "datastore/units.h"
 #include "foreign/structure_file.h"
 #include "records/free_format.h"
+#include "support/data.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
 
 using namespace korvane::testing;
-
-
-std::string crlf(std::string_view lf) {
-    std::string out;
-    for (char c : lf) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 TEST(StaadCommandTest, FindsTheTwoWordCommands) {
     struct Case {

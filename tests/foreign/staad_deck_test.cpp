@@ -28,15 +28,6 @@ namespace {
 
 using namespace korvane::testing;
 
-std::string crlf(std::string_view lf) {
-    std::string out;
-    for (char c : lf) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // Lines of every kind: plain numbers and words, comments and blank lines,
 // tabs, ";" packages, "-" continuations (also over a comment and a blank
 // line), numbers the plain scanner leaves to the reader, words too long for

@@ -20,4 +20,14 @@ inline std::filesystem::path data_path(std::string_view name) {
 // The bytes of a file of tests/data (empty when it cannot be read).
 inline std::string read_data(std::string_view name) { return TempDir::read(data_path(name).string()); }
 
+// TEXT with every line feed led by a carriage return (CR LF line ends).
+inline std::string crlf(std::string_view lf) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace korvane::testing
