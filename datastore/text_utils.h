@@ -28,6 +28,16 @@ void UPCASE(std::string& str);
 
 // The text without its leading and trailing blanks.
 std::string_view trimmed(std::string_view str);
+// The first N characters of A and B, each blank padded, are the same (the
+// comparison of Fortran texts of their first N characters).
+inline bool same_start(std::string_view a, std::string_view b, int n) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n > 0 ? n : 0); ++i) {
+        const char ca = i < a.size() ? a[i] : ' ';
+        const char cb = i < b.size() ? b[i] : ' ';
+        if (ca != cb) return false;
+    }
+    return true;
+}
 
 // Whether an answer typed at a terminal prompt, taken without its leading
 // and trailing blanks, is one of the words that end the run ("stop", "exit",

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "records/control_records.h"
 #include "records/free_format.h"
@@ -198,17 +199,6 @@ struct StaadCommand {
 constexpr std::array<StaadCommand, 2> kStaadCommands = {StaadCommand{"JOINT", "COORDINATES", 5, 3},
                                                         StaadCommand{"MEMBER", "INCIDENCES", 3, 3}};
 constexpr std::uint64_t kUnitKey = word_key("UNIT");
-
-// The first N characters of A and B, blank padded, are the same (as the
-// STAAD command search compares them).
-bool same_start(std::string_view a, std::string_view b, int n) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(n, 0)); ++i) {
-        const char ca = i < a.size() ? a[i] : ' ';
-        const char cb = i < b.size() ? b[i] : ' ';
-        if (ca != cb) return false;
-    }
-    return true;
-}
 
 // A line that the command search of C would take up item by item, looked
 // at so by the free-format reader with the STAAD settings, on the line

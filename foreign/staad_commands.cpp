@@ -26,16 +26,6 @@ std::string padded(std::string_view s, std::size_t width) {
     return out;
 }
 
-// The first n characters of a and b (blank padded) are the same.
-bool same_start(std::string_view a, std::string_view b, int n) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(std::max(n, 0)); ++i) {
-        const char ca = i < a.size() ? a[i] : ' ';
-        const char cb = i < b.size() ? b[i] : ' ';
-        if (ca != cb) return false;
-    }
-    return true;
-}
-
 char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
