@@ -156,6 +156,32 @@ int unit_read_view(int unit, std::string_view& line);
 // end or no text file. Valid as a view of unit_read_view.
 std::string_view unit_view_block(int unit);
 void unit_take_viewed(int unit, std::size_t bytes, std::int64_t lines);
+// Passes the lines of a text unit, from where it stands, to LOOK (a view,
+// valid during the call) until LOOK answers false: the lines the unit holds
+// in its block are looked at there, the others read one by one. Returns 0
+// when LOOK stopped (the unit then stands behind that line), kIoEnd at the
+// end of the file, or the read's error.
+template <class Look>
+int unit_walk_lines(int unit, Look look) {
+    for (;;) {
+        const std::string_view block = unit_view_block(unit);
+        std::size_t taken = 0;
+        std::int64_t lines = 0;
+        bool stopped = false;
+        for (std::size_t nl = 0; !stopped && (nl = block.find('\n', taken)) != std::string_view::npos;
+             taken = nl + 1, ++lines) {
+            std::string_view l = block.substr(taken, nl - taken);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            stopped = !look(l);
+        }
+        if (lines > 0) unit_take_viewed(unit, taken, lines);
+        if (stopped) return 0;
+        std::string_view line;
+        const int rc = unit_read_view(unit, line);
+        if (rc != 0) return rc;
+        if (!look(line)) return 0;
+    }
+}
 // For a reader that passes over a file many times: reads the whole text
 // file on the unit into memory and goes back to its first line; later
 // reads, rewinds and backspaces give the same lines and line numbers as

@@ -224,30 +224,6 @@ Search staad_line(std::string_view raw, const StaadCommand& c) {
     return same_start(c.cmd2, second, c.len2) ? Search::Found : Search::Open;
 }
 
-// Passes every line of the file on LUN, from where the unit stands, to
-// LOOK (a view, valid during the call) until LOOK answers false: lines
-// that the unit holds in its block are looked at there, the others read
-// one by one. Returns 0 when LOOK stopped, kIoEnd at the end of the file,
-// or the read's error.
-template <class Look>
-int walk_lines(int lun, Look look) {
-    for (;;) {
-        const std::string_view block = unit_view_block(lun);
-        std::size_t taken = 0;
-        std::int64_t lines = 0;
-        for (std::size_t nl = 0; (nl = block.find('\n', taken)) != std::string_view::npos; taken = nl + 1, ++lines) {
-            std::string_view l = block.substr(taken, nl - taken);
-            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-            if (!look(l)) return 0;
-        }
-        if (lines > 0) unit_take_viewed(lun, taken, lines);
-        std::string_view line;
-        const int rc = unit_read_view(lun, line);
-        if (rc != 0) return rc;
-        if (!look(line)) return 0;
-    }
-}
-
 }  // namespace
 
 // One line as every test looks at it.
@@ -361,7 +337,7 @@ void FormatScan::gather(Test goal) {
     }
     unit_rewind(lun_);
     news_ = false;
-    const int rc = walk_lines(lun_, [&](std::string_view raw) {
+    const int rc = unit_walk_lines(lun_, [&](std::string_view raw) {
         look(raw);
         if (!news_) return true;
         news_ = false;

@@ -85,26 +85,12 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
         starts_.reserve(static_cast<std::size_t>(size / 40));
         ends_.reserve(static_cast<std::size_t>(size / 40));
     }
-    std::string_view line;
-    int rc = 0;
-    for (;;) {
-        // Whole lines of the unit's block at once, then one line by a read.
-        const std::string_view block = unit_view_block(lu);
-        std::size_t taken = 0;
-        std::int64_t lines = 0;
-        for (std::size_t nl = 0; (nl = block.find('\n', taken)) != std::string_view::npos; taken = nl + 1, ++lines) {
-            std::string_view l = block.substr(taken, nl - taken);
-            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-            starts_.push_back(text_.size());
-            text_.append(l);
-            ends_.push_back(text_.size());
-        }
-        if (lines > 0) unit_take_viewed(lu, taken, lines);
-        if ((rc = unit_read_view(lu, line)) != 0) break;
+    const int rc = unit_walk_lines(lu, [this](std::string_view line) {
         starts_.push_back(text_.size());
         text_.append(line);
         ends_.push_back(text_.size());
-    }
+        return true;
+    });
     if (rc != kIoEnd) error_ = rc;
     unit_rewind(lu);
 }

@@ -19,12 +19,7 @@ public:
     explicit DeckLines(int lu) : lu_(lu), deck_(sacs_deck_of(lu)) {}
     int read(std::string& line) override { return sacs_read_line(lu_, line); }
     int read_view(std::string_view& line) override {
-        if (deck_ == nullptr) return unit_read_view(lu_, line);
-        const std::size_t next = deck_->next();
-        if (next >= deck_->size()) return deck_->read_view(line);
-        line = deck_->line(next);
-        deck_->skip_to(next + 1);
-        return 0;
+        return deck_ != nullptr ? deck_->read_view(line) : unit_read_view(lu_, line);
     }
     void rewind() override { sacs_rewind(lu_); }
 
