@@ -420,14 +420,8 @@ std::string STAD_RAW(int i1, int i2, int width) {
         std::string_view raw;
         unit_backspace(st.lunrd);
         if (unit_read_view(st.lunrd, raw) == 0) {
-            st.raw.clear();
-            for (const char c : raw) {
-                if (c == ';') {
-                    st.raw += " ; ";
-                } else {
-                    st.raw.push_back(c);
-                }
-            }
+            st.raw.assign(raw);
+            spread_semicolons(st.raw);
         }
     }
     return FIIRAW(i1, i2, width);

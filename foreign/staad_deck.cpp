@@ -190,11 +190,7 @@ bool Deck::split_plain(std::string_view raw, char separator) {
                    !std::all_of(token.begin(), token.end(), [](char x) { return is_upper(x) || is_digit(x); })) {
             return undo();
         }
-        const std::size_t len = std::min<std::size_t>(token.size(), kTextWidth);
-        kind_.push_back(static_cast<std::int8_t>(kind));
-        value_.push_back(value);
-        text_len_.push_back(static_cast<std::uint8_t>(len));
-        text_.append(token.data(), len);
+        add_item(kind, value, token);  // a token holds no blank
     }
     return true;
 }

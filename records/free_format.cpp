@@ -13,6 +13,21 @@
 #include "datastore/units.h"
 
 namespace korvane {
+
+void spread_semicolons(std::string& raw) {
+    if (raw.find(';') == std::string::npos) return;
+    std::string w;
+    w.reserve(raw.size() + 16);
+    for (char c : raw) {
+        if (c == ';') {
+            w += " ; ";
+        } else {
+            w.push_back(c);
+        }
+    }
+    raw.swap(w);
+}
+
 namespace {
 
 enum class Variant { Widen, Plain, Spread };
@@ -62,20 +77,6 @@ bool widen(std::string& raw, char sep) {
     }
     if (inserted) raw.swap(w);
     return inserted;
-}
-
-void spread(std::string& raw) {
-    if (raw.find(';') == std::string::npos) return;
-    std::string w;
-    w.reserve(raw.size() + 16);
-    for (char c : raw) {
-        if (c == ';') {
-            w += " ; ";
-        } else {
-            w.push_back(c);
-        }
-    }
-    raw.swap(w);
 }
 
 // Next line of the in-memory source: 0 or kIoEnd.
@@ -278,7 +279,7 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, boo
         }
         if (v == Variant::Widen || v == Variant::Spread) {
             if (v == Variant::Widen) widen(st.next_raw, st.separator);
-            if (v == Variant::Spread) spread(st.next_raw);
+            if (v == Variant::Spread) spread_semicolons(st.next_raw);
             raw = st.next_raw;
         }
 

@@ -117,6 +117,8 @@ void FIIRL2_TAKING_LETTERED(Take& take, char also = '\0') {
     FIIRL2_TAKING_LETTERED([](void* c, std::string_view raw) { return (*static_cast<Take*>(c))(raw); }, &take, also);
 }
 void FIIRL3();  // every ';' spread to " ; "
+// Every ';' of RAW spread to " ; ", as FIIRL3 gives a line.
+void spread_semicolons(std::string& raw);
 void FIIBCK();  // one line back
 bool FIIEOD();
 int FIISTA();
