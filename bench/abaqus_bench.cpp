@@ -8,10 +8,17 @@
 //   - converted to a structure file by the program, and
 //   - read by python3-meshio and written as VTU (/usr/bin/python3 -c ...),
 //
-// in turn, RUNS times each (default 5) after one warm-up run of each. The
-// medians, their ratio and the load average of the machine at the start and
-// at the end are printed. Without meshio the Python runs are left out (and
-// said so) and the program's conversion is timed alone.
+// in turn with the conversion's floor, RUNS times each (default 5) after
+// one warm-up run of each. The floor is the fastest honest way to read the
+// same ABAQUS file and write the same structure file, two processes of
+// korvane_floor (see floor.cpp): "tokens" converting every number of the
+// ABAQUS file, and "tokens-write" formatting every number of the structure
+// file the conversion wrote again in its own field and writing the file
+// (as meshio writes its file, without flushing it to the disk). The
+// medians, the ratios and the load average of the machine at the start and
+// at the end are printed; meshio's median over the floor's is the most any
+// reader of the file could gain on meshio here. Without meshio the Python
+// runs are left out (and said so).
 //
 //   korvane_abaqus_bench [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]]
 //
@@ -140,6 +147,7 @@ int main(int argc, char** argv) {
     // version before a change, for a comparison on the same files).
     const char* other = std::getenv("KORVANE_EXE");
     const std::string exe = other != nullptr && *other != '\0' ? other : KORVANE_EXE;
+    const std::string floor_exe = KORVANE_FLOOR_EXE;
     const char* before_env = std::getenv("KORVANE_BENCH_BEFORE");
     const std::string before = before_env != nullptr ? before_env : "";
 
@@ -178,7 +186,7 @@ int main(int argc, char** argv) {
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
     std::printf("meshio and conversion in turn, %d times each after one warm-up run of each; medians\n\n", runs);
-    std::vector<double> floor, convert, peak, floor_cpu, convert_cpu, old, old_cpu;
+    std::vector<double> py, convert, peak, py_cpu, convert_cpu, old, old_cpu, bare;
     bool ok = true;
     auto convert_once = [&](const std::string& program = {}) {
         const Child c = run_child({program.empty() ? exe : program, work_array}, dir, dir / "answers.txt",
@@ -197,14 +205,34 @@ int main(int argc, char** argv) {
         }
         return c;
     };
+    // The floor: the times of the measured work the two floor processes
+    // print, added.
+    auto floor_once = [&]() {
+        double total = 0.0;
+        const std::vector<std::vector<std::string>> floors = {
+            {floor_exe, "tokens", "abq.fem"}, {floor_exe, "tokens-write", "run_qor.fem", "floor_qor.fem"}};
+        for (const auto& args : floors) {
+            const Child f = run_child(args, dir, {}, dir / "floor.txt");
+            double seconds = -1.0;
+            std::sscanf(f.out.c_str(), "%lf", &seconds);
+            if (f.exit_code != 0 || seconds < 0) {
+                std::fprintf(stderr, "floor %s failed: %s\n", args[1].c_str(), f.out.c_str());
+                ok = false;
+            }
+            total += seconds;
+        }
+        return total;
+    };
     convert_once();
     if (!before.empty()) convert_once(before);
     if (have_meshio) meshio_once();
+    floor_once();
     for (int k = 0; k < runs && ok; ++k) {
+        bare.push_back(floor_once());
         if (have_meshio) {
             const Child m = meshio_once();
-            floor.push_back(m.seconds);
-            floor_cpu.push_back(m.cpu);
+            py.push_back(m.seconds);
+            py_cpu.push_back(m.cpu);
         }
         // The run right after meshio's is the slower one (its memory and
         // caches just churned by Python): the two builds take that place
@@ -221,12 +249,15 @@ int main(int argc, char** argv) {
         peak.push_back(c.peak_mb);
         if (!before.empty() && k % 2 == 1) run_before();
     }
-    const double fl = median(floor);
+    const double fl = median(py);
     const double cv = median(convert);
+    const double bf = median(bare);
     std::printf("%-34s %9s %11s %6s %12s\n", "path", "meshio", "conversion", "ratio", "peak memory");
     std::printf("%-34s %7.2f s %9.3f s %6.1f %9.0f MB\n", "ABAQUS -> structure file", fl, cv,
                 cv > 0 && have_meshio ? fl / cv : 0.0, peak.empty() ? 0.0 : *std::max_element(peak.begin(), peak.end()));
-    const double fc = median(floor_cpu);
+    std::printf("%-34s %7.2f s %9.3f s %6.1f   (conversion over floor %.1f)\n", "  its floor (read + write)", fl, bf,
+                bf > 0 && have_meshio ? fl / bf : 0.0, bf > 0 ? cv / bf : 0.0);
+    const double fc = median(py_cpu);
     const double cc = median(convert_cpu);
     std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, cc,
                 cc > 0 && have_meshio ? fc / cc : 0.0);
@@ -240,7 +271,7 @@ int main(int argc, char** argv) {
         std::printf("before over after: %.2f (wall), %.2f (user + system)\n", cv > 0 ? ob / cv : 0.0,
                     cc > 0 ? oc / cc : 0.0);
     }
-    std::printf("(ratio: meshio's median over the conversion's)\n");
+    std::printf("(ratio: meshio's median over the conversion's, or over the floor's)\n");
     std::printf("\nload average %s at the end\n", load_average().c_str());
     if (!keep) fs::remove_all(dir);
     return ok ? 0 : 1;

@@ -15,6 +15,17 @@
 //                                    with the program's own E16.8 field
 //                                    writer (fmt::put_exp) into one buffer
 //                                    and written to OUT
+//   korvane_floor tokens-write FILE OUT
+//                                    the lines of the free-format file FILE
+//                                    (read first, not timed): every token
+//                                    that is a plain number formatted again
+//                                    in its own field (integers with the
+//                                    program's I field writer, reals with its
+//                                    F or E field writer, the width from the
+//                                    token before), the rest copied, into one
+//                                    buffer, written to OUT; a line on the
+//                                    error output says when OUT differs from
+//                                    FILE (then the floor is no honest one)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -137,8 +148,120 @@ std::vector<Card> read_cards(const char* path, bool& ok) {
     return cards;
 }
 
+// A piece of a free-format line: text copied as it stands, or a number
+// formatted again in a field as wide as its text and the blanks before it.
+struct Piece {
+    enum Kind { Text, Int, Fixed, Exp } kind = Text;
+    std::string_view text;  // Text: the characters; else the field as written
+    int w = 0, d = 0, scale = 0;
+    std::int64_t i = 0;
+    double v = 0.0;
+};
+
+// The field of the number TOKEN (its leading blanks included in FIELD), or
+// a Text piece when it is no plain number: digits with an optional sign, or
+// digits, a point and digits, with an optional exponent E+dd.
+Piece number_piece(std::string_view field, std::string_view token) {
+    Piece p{Piece::Text, field};
+    const std::size_t sign = token[0] == '-' || token[0] == '+' ? 1 : 0;
+    const std::size_t point = token.find('.');
+    const std::size_t e = token.find('E');
+    const std::string_view mant = token.substr(sign, std::min(e, token.size()) - sign);
+    if (mant.empty() || mant.find_first_not_of("0123456789.") != std::string_view::npos) return p;
+    p.w = static_cast<int>(field.size());
+    if (point == std::string_view::npos) {
+        if (e != std::string_view::npos || std::from_chars(token.data() + sign, token.data() + token.size(), p.i).ec != std::errc{})
+            return p;
+        if (token[0] == '-') p.i = -p.i;
+        p.kind = Piece::Int;
+        return p;
+    }
+    if (std::from_chars(token.data() + sign, token.data() + token.size(), p.v).ec != std::errc{}) return p;
+    if (token[0] == '-') p.v = -p.v;
+    p.d = static_cast<int>(std::min(e, token.size()) - point - 1);
+    p.kind = e == std::string_view::npos ? Piece::Fixed : Piece::Exp;
+    // A digit other than 0 before the point: the one-digit scale.
+    p.scale = p.kind == Piece::Exp && point > sign && token[point - 1] != '0' ? 1 : 0;
+    return p;
+}
+
+// The pieces of every line of TEXT, a line end after each line.
+std::vector<Piece> pieces_of(std::string_view text) {
+    std::vector<Piece> pieces;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        std::size_t p = 0;
+        while (p < line.size()) {
+            const std::size_t tok = line.find_first_not_of(' ', p);
+            if (tok == std::string_view::npos) {
+                pieces.push_back({Piece::Text, line.substr(p)});
+                break;
+            }
+            const std::size_t stop = std::min(line.find(' ', tok), line.size());
+            pieces.push_back(number_piece(line.substr(p, stop - p), line.substr(tok, stop - tok)));
+            p = stop;
+        }
+        pieces.push_back({Piece::Text, "\n"});
+        at = end + 1;
+    }
+    return pieces;
+}
+
+// The pieces formatted into one buffer.
+std::string write_pieces(const std::vector<Piece>& pieces, Tally& t) {
+    std::size_t room = 0;
+    for (const Piece& p : pieces) room += p.kind == Piece::Text ? p.text.size() : static_cast<std::size_t>(p.w);
+    std::string out(room, ' ');
+    char* o = out.data();
+    namespace fmt = korvane::fmt;
+    for (const Piece& p : pieces) {
+        switch (p.kind) {
+            case Piece::Text:
+                std::memcpy(o, p.text.data(), p.text.size());
+                o += p.text.size();
+                continue;
+            case Piece::Int:
+                o += fmt::put_int(o, p.i, p.w);
+                t.sum += static_cast<double>(p.i);
+                break;
+            case Piece::Fixed:
+                o += fmt::put_fixed(o, p.v, p.w, p.d);
+                t.sum += p.v;
+                break;
+            case Piece::Exp: {
+                bool overflow = false;
+                o += fmt::put_exp(o, p.v, p.w, p.d, p.scale, 'E', &overflow);
+                t.sum += p.v;
+                break;
+            }
+        }
+        ++t.numbers;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+bool read_file(const char* path, std::string& text) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    char buf[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+bool write_file(const char* path, const std::string& text) {
+    std::FILE* out = std::fopen(path, "wb");
+    return out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fclose(out) == 0;
+}
+
 int usage(const char* self) {
-    std::fprintf(stderr, "usage: %s sesam FILE | tokens FILE | sesam-write FILE OUT\n", self);
+    std::fprintf(stderr, "usage: %s sesam FILE | tokens FILE | sesam-write FILE OUT | tokens-write FILE OUT\n", self);
     return 2;
 }
 
@@ -187,13 +310,26 @@ int main(int argc, char** argv) {
             *p++ = '\n';
         }
         text.resize(static_cast<std::size_t>(p - text.data()));
-        std::FILE* out = std::fopen(argv[3], "wb");
-        if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
-            std::fclose(out) != 0) {
+        if (!write_file(argv[3], text)) {
             std::perror(argv[3]);
             return 1;
         }
         seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    } else if (mode == "tokens-write" && argc >= 4) {
+        std::string in;
+        if (!read_file(argv[2], in)) {
+            std::perror(argv[2]);
+            return 1;
+        }
+        const std::vector<Piece> pieces = pieces_of(in);
+        const auto t0 = Clock::now();
+        const std::string text = write_pieces(pieces, t);
+        if (!write_file(argv[3], text)) {
+            std::perror(argv[3]);
+            return 1;
+        }
+        seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (text != in) std::fprintf(stderr, "tokens-write: %s differs from %s\n", argv[3], argv[2]);
     } else {
         return usage(argv[0]);
     }
