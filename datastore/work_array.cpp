@@ -68,6 +68,7 @@ bool advise(const Word* first, std::int64_t n, std::uintptr_t page, Advice advic
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 constexpr std::uintptr_t kPlainPage = 4096;
 
+// The block holding P; null for any other pointer, null itself included.
 Block* block_of(const Word* p) noexcept {
     for (Block& b : blocks()) {
         if (std::less_equal<const Word*>()(b.begin, p) && std::less<const Word*>()(p, b.end)) return &b;
@@ -98,23 +99,23 @@ WorkArray::WorkArray(std::int64_t nwords, BookedWritesOnly) : WorkArray(nwords) 
 }
 
 void WorkArray::keep_pages(bool keep) noexcept {
-    if (Block* b = words_ == nullptr ? nullptr : block_of(words_); b != nullptr) b->keep_pages = keep;
+    if (Block* b = block_of(words_); b != nullptr) b->keep_pages = keep;
 }
 
 IntArray WorkArray::written() noexcept {
-    const Block* b = words_ == nullptr ? nullptr : block_of(words_);
+    const Block* b = block_of(words_);
     if (b == nullptr) return words();
     return {words_, static_cast<std::size_t>(b->high - b->begin)};
 }
 
 bool WorkArray::give_back_written() noexcept {
-    const Block* b = words_ == nullptr ? nullptr : block_of(words_);
+    const Block* b = block_of(words_);
     if (b == nullptr) return false;
     return advise(words_, b->high - b->begin, kPlainPage, Advice::give_back);
 }
 
 void WorkArray::restart_written() noexcept {
-    if (Block* b = words_ == nullptr ? nullptr : block_of(words_); b != nullptr) b->high = b->begin;
+    if (Block* b = block_of(words_); b != nullptr) b->high = b->begin;
 }
 
 WorkArray::WorkArray(WorkArray&& other) noexcept : words_(other.words_), nwords_(other.nwords_) {
