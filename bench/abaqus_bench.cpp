@@ -20,7 +20,11 @@
 // reader of the file could gain on meshio here. Without meshio the Python
 // runs are left out (and said so).
 //
-//   korvane_abaqus_bench [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]]
+//   korvane_abaqus_bench [--load N] [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]]
+//
+// --load N: N processes convert the same ABAQUS file to structure files over
+// and over while the runs are timed (a load of about N on the machine), from
+// a minute before the first timed run to the end.
 //
 // KORVANE_EXE in the environment names another build of the program to time;
 // KORVANE_BENCH_BEFORE names a second build (an older one) that is timed in
@@ -126,11 +130,21 @@ constexpr const char* kPython = "/usr/bin/python3";
 }  // namespace
 
 int main(int argc, char** argv) {
+    int load = 0;
+    std::vector<char*> args;
+    for (int k = 0; k < argc; ++k) {
+        if (std::string_view(argv[k]) == "--load" && k + 1 < argc)
+            load = std::max(0, std::atoi(argv[++k]));
+        else
+            args.push_back(argv[k]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     std::int64_t nodes = 59'319;
     if (argc > 1) {
         const std::string_view arg(argv[1]);
         if (std::from_chars(arg.data(), arg.data() + arg.size(), nodes).ec != std::errc{} || nodes < 8) {
-            std::fprintf(stderr, "usage: %s [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]] (NODES >= 8)\n",
+            std::fprintf(stderr, "usage: %s [--load N] [NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]] (NODES >= 8)\n",
                          argv[0]);
             return 1;
         }
@@ -183,6 +197,13 @@ int main(int argc, char** argv) {
     const bool have_meshio = run_child({kPython, "-c", "import meshio"}, dir, {}, dir / "meshio.txt").exit_code == 0;
     if (!have_meshio) std::printf("python3-meshio is not installed: the meshio runs are left out\n");
 
+    const std::vector<pid_t> workers = start_load(load, exe, work_array, dir, "' ABAQUS benchmark: load\nQOR\n",
+                                                  "ctl_qor\n" + (dir / "abq").string() + "\nload\ny\ny\ny\n");
+    if (load > 0) {
+        std::printf("%d load processes converting the same file; 60 s to let the load average rise\n", load);
+        std::fflush(stdout);
+        sleep(60);
+    }
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
     std::printf("meshio and conversion in turn, %d times each after one warm-up run of each; medians\n\n", runs);
@@ -273,6 +294,7 @@ int main(int argc, char** argv) {
     }
     std::printf("(ratio: meshio's median over the conversion's, or over the floor's)\n");
     std::printf("\nload average %s at the end\n", load_average().c_str());
+    stop_load(workers);
     if (!keep) fs::remove_all(dir);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +127,38 @@ inline std::string load_average() {
     std::string a, b, c;
     in >> a >> b >> c;
     return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
+}
+
+// N processes, each in a process group of its own, that run EXE with the
+// answers ANSWERS and the control file CONTROL (ctl_qor.fem) over and over
+// in a directory of their own under DIR until stopped (a load of about N on
+// the machine); their process ids.
+inline std::vector<pid_t> start_load(int n, const std::string& exe, const std::string& work_array,
+                                     const fs::path& dir, const std::string& control, const std::string& answers) {
+    std::vector<pid_t> workers;
+    for (int k = 0; k < n; ++k) {
+        const fs::path wdir = dir / ("load_" + std::to_string(k));
+        fs::create_directories(wdir);
+        std::ofstream(wdir / "ctl_qor.fem") << control;
+        std::ofstream(wdir / "answers.txt") << answers;
+        const pid_t pid = fork();
+        if (pid < 0) break;
+        if (pid == 0) {
+            setpgid(0, 0);
+            for (;;) {
+                if (run_child({exe, work_array}, wdir, wdir / "answers.txt", wdir / "stdout.txt").exit_code != 0)
+                    _exit(1);
+            }
+        }
+        setpgid(pid, pid);
+        workers.push_back(pid);
+    }
+    return workers;
+}
+
+inline void stop_load(const std::vector<pid_t>& workers) {
+    for (const pid_t pid : workers) kill(-pid, SIGKILL);
+    for (const pid_t pid : workers) waitpid(pid, nullptr, 0);
 }
 
 }  // namespace korvane::bench

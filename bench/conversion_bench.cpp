@@ -169,37 +169,6 @@ Model jacket(std::int64_t n, bool dense) {
 }
 
 // A child process: the program with its answers piped in, or a floor.
-// N processes, each in a process group of its own, that convert the SESAM
-// file with prefix IN_PREFIX to a structure file in a directory of their own
-// under DIR until stopped; their process ids.
-std::vector<pid_t> start_load(int n, const std::string& exe, const std::string& work_array,
-                              const fs::path& dir, const std::string& in_prefix) {
-    std::vector<pid_t> workers;
-    for (int k = 0; k < n; ++k) {
-        const fs::path wdir = dir / ("load_" + std::to_string(k));
-        fs::create_directories(wdir);
-        std::ofstream(wdir / "ctl_qor.fem") << "' Conversion benchmark: load\nQOR\n";
-        std::ofstream(wdir / "answers.txt") << "ctl_qor\n" << in_prefix << "\n\nload\n";
-        const pid_t pid = fork();
-        if (pid < 0) break;
-        if (pid == 0) {
-            setpgid(0, 0);
-            for (;;) {
-                if (run_child({exe, work_array}, wdir, wdir / "answers.txt", wdir / "stdout.txt").exit_code != 0)
-                    _exit(1);
-            }
-        }
-        setpgid(pid, pid);
-        workers.push_back(pid);
-    }
-    return workers;
-}
-
-void stop_load(const std::vector<pid_t>& workers) {
-    for (const pid_t pid : workers) kill(-pid, SIGKILL);
-    for (const pid_t pid : workers) waitpid(pid, nullptr, 0);
-}
-
 // One path: the conversion's answers and output, and the floor commands
 // whose times add up to its floor.
 struct Path {
@@ -341,7 +310,8 @@ int main(int argc, char** argv) {
                 work_array.c_str());
     if (runs == 0) return 0;
     const std::string in_prefix = (dir / "jacket").string();
-    const std::vector<pid_t> workers = start_load(load, exe, work_array, dir, in_prefix);
+    const std::vector<pid_t> workers =
+        start_load(load, exe, work_array, dir, "' Conversion benchmark: load\nQOR\n", "ctl_qor\n" + in_prefix + "\n\nload\n");
     if (load > 0) {
         std::printf("%d load processes converting the same file; 60 s to let the load average rise\n", load);
         std::fflush(stdout);
