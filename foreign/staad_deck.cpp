@@ -54,6 +54,29 @@ std::string_view trimmed_right(std::string_view s) {
 // 1e0 .. 1e15: each exactly a double.
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// A short number's kind and value from its COUNT digits read as one
+// integer, FRACTION of them after its point (POINT: it has one). False when
+// it is not short: no digit, more than fifteen, or more than nine without a
+// point.
+bool short_value(std::uint64_t digits, std::size_t count, std::size_t fraction, bool point, bool negative, int& kind,
+                 double& value) {
+    if (count == 0 || count > 15 || (!point && count > 9)) return false;
+    if (!point) {
+        // An integer of at most nine digits: FIIINT's, as a 32-bit word.
+        const auto magnitude = static_cast<std::int32_t>(digits);
+        kind = 1;
+        value = static_cast<double>(negative ? -magnitude : magnitude);
+        return true;
+    }
+    // At most fifteen digits over a power of ten, both exact: one division,
+    // rounded once.
+    const double d = static_cast<double>(digits);
+    const double v = fraction == 0 ? d * kTens[0] : d / kTens[fraction];
+    kind = 2;
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 bool short_number(std::string_view token, int& kind, double& value) {
@@ -75,21 +98,8 @@ bool short_number(std::string_view token, int& kind, double& value) {
             return false;
         }
     }
-    if (count == 0 || count > 15 || (!point && count > 9)) return false;
-    if (!point) {
-        // An integer of at most nine digits: FIIINT's, as a 32-bit word.
-        const auto magnitude = static_cast<std::int32_t>(digits);
-        kind = 1;
-        value = static_cast<double>(negative ? -magnitude : magnitude);
-        return true;
-    }
-    // At most fifteen digits over a power of ten, both exact: one division,
-    // rounded once.
-    const double d = static_cast<double>(digits);
-    const double v = fraction == 0 ? d * kTens[0] : d / kTens[fraction];
-    kind = 2;
-    value = negative ? -v : v;
-    return true;
+    return short_value(digits, static_cast<std::size_t>(count), static_cast<std::size_t>(fraction), point, negative,
+                       kind, value);
 }
 
 namespace {
@@ -187,20 +197,13 @@ Deck::Split Deck::split_plain(std::string_view raw, char separator, std::size_t&
             const bool point = at != 0;
             const std::size_t count = j - from - (point ? 1 : 0);
             const std::size_t fraction = point ? j - at : 0;
-            const bool short_one = (j == last || line[j] == ' ') && count > 0 && count <= 15 && (point || count <= 9);
+            // The token ends where its digits do: a short number, converted
+            // as short_number converts it.
+            const bool short_one = (j == last || line[j] == ' ') &&
+                                   short_value(digits, count, fraction, point, lead == '-', kind, value);
             while (j < last && line[j] != ' ') ++j;
             i = j;
-            if (short_one && !point) {
-                // As short_number converts it.
-                const auto magnitude = static_cast<std::int32_t>(digits);
-                kind = 1;
-                value = static_cast<double>(lead == '-' ? -magnitude : magnitude);
-            } else if (short_one) {
-                const double d = static_cast<double>(digits);
-                const double v = fraction == 0 ? d * kTens[0] : d / kTens[fraction];
-                kind = 2;
-                value = lead == '-' ? -v : v;
-            } else {
+            if (!short_one) {
                 if (!folded) {
                     work_.resize(last + 1);
                     for (std::size_t k = 0; k < last; ++k)

@@ -35,9 +35,9 @@ namespace stad {
 class Deck {
 public:
     // Indexes every line of the file on LU, which holds the file whole,
-    // splits those that are not plain, and leaves the unit rewound. False, with nothing kept, when a line cannot
-    // be read or the line counts do not agree: the passes then read through
-    // the line reader alone.
+    // splits those that are not plain, and leaves the unit rewound. False,
+    // with nothing kept, when a line cannot be read or the line counts do
+    // not agree: the passes then read through the line reader alone.
     bool build(int lu);
 
     // The next logical line from the unit's place, as STAD_RDMIX reads it
