@@ -105,12 +105,13 @@ private:
     IdPositionIndex index_{ConstIntArray{}, 0};
 };
 
-// A set of ids (each fits 32 bits) in one open-addressed table: no
-// allocation per id.
+// A set of ids in one open-addressed table: no allocation per id. The
+// smallest 64-bit value marks an empty slot: it is never an id (the ids
+// read fit 32 bits, and those generated from them stay near them).
 class IdSet {
 public:
     bool contains(std::int64_t id) const {
-        if (slots_.empty()) return false;
+        if (slots_.empty() || id == kEmpty) return false;
         for (std::size_t k = slot(id);; k = (k + 1) & (slots_.size() - 1)) {
             if (slots_[k] == id) return true;
             if (slots_[k] == kEmpty) return false;
@@ -121,6 +122,7 @@ public:
         if (2 * n > slots_.size()) grow(std::bit_ceil(2 * n));
     }
     void insert(std::int64_t id) {
+        if (id == kEmpty) return;
         if (2 * (count_ + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
         std::size_t k = slot(id);
         while (slots_[k] != kEmpty && slots_[k] != id) k = (k + 1) & (slots_.size() - 1);
