@@ -113,3 +113,15 @@ void RECPOS(std::int64_t j, ConstIntArray ipos, std::int64_t ibase, std::int64_t
 Word GTHDRW(ConstIntArray istore, int p);
 
 }  // namespace korvane
+
+namespace korvane {
+
+// Character classes of plain ASCII text, as the readers of foreign files
+// take them (no locale: a byte above 127 is none of them).
+constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_ascii_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+// C with a lower-case letter made upper case.
+constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace korvane

@@ -11,6 +11,7 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "foreign/staad_deck.h"
+#include "foreign/staad_support.h"
 #include "records/control_records.h"
 #include "records/free_format.h"
 
@@ -26,8 +27,7 @@ std::string padded(std::string_view s, std::size_t width) {
     return out;
 }
 
-char folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool letter_or_digit(char c) { return is_ascii_upper(c) || is_ascii_digit(c); }
 
 // The text written, its letters folded, may begin with the first N
 // characters of the command: false only when one of its letters or digits
@@ -36,15 +36,15 @@ bool letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <
 bool may_begin_with(std::string_view written, std::string_view command, std::size_t n) {
     for (std::size_t i = 0; i < n && i < command.size(); ++i) {
         if (!letter_or_digit(command[i])) return true;
-        if (i >= written.size() || folded(written[i]) != command[i]) return false;
+        if (i >= written.size() || ascii_upper(written[i]) != command[i]) return false;
     }
     return true;
 }
 
 // A letter, then letters and digits.
 bool plain_word(std::string_view s) {
-    if (s.empty() || folded(s[0]) < 'A' || folded(s[0]) > 'Z') return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return letter_or_digit(folded(c)); });
+    if (s.empty() || !is_ascii_letter(s[0])) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return letter_or_digit(ascii_upper(c)); });
 }
 
 // The unit words of the UNIT command, as the published input description
@@ -79,13 +79,6 @@ std::string_view unit_word(const UnitWord (&table)[N], std::string_view item) {
 std::string_view stad_length_word(std::string_view item) { return unit_word(kLengthWords, item); }
 std::string_view stad_force_word(std::string_view item) { return unit_word(kForceWords, item); }
 
-// The file line at which the logical line read last by STAD_RDMIX began:
-// part of the line reader's state, which is one for the process.
-std::int64_t g_line_start = 0;
-// The logical line read last by STAD_RDMIX came from the deck: the
-// reader's raw line is not yet the line's last one.
-bool g_raw_behind = false;
-
 // The failure of STAD_RDMIX: its routine line has no closing stars, and an
 // empty line ends it.
 void rdmix_error(int lpu, int& ierr, int room = -1) {
@@ -110,9 +103,14 @@ bool STAD_TEXTAT(std::string& text, int width) {
     return false;
 }
 
+void STAD_OPEN(stad::Reading& rd, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
+    rd.raw_behind = false;
+    STAD_OPEN(rd.lu, lpu, ierr);
+}
+
 void STAD_OPEN(int lu, int lpu, int& ierr) {
     if (lu < 1) return;
-    g_raw_behind = false;
     unit_rewind(lu);
     int ier = 0;
     FIIOPN(132, 8, lu, lpu, lpu > 0 ? -lpu : -1, ier);
@@ -128,10 +126,11 @@ void STAD_OPEN(int lu, int lpu, int& ierr) {
 }
 
 void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int len2,
-                 std::span<std::string> units, std::string_view /*direction*/, int lu, int lpu,
+                 std::span<std::string> units, std::string_view /*direction*/, stad::Reading& rd, int lpu,
                  int& ierr) {
+    const int lu = rd.lu;
     if (lu < 1) return;
-    g_raw_behind = false;
+    rd.raw_behind = false;
     const auto unknown = [&] {
         unit_write_line(lpu, "");
         unit_write_line(lpu, std::string("  *** Unknown identificator: ")
@@ -178,17 +177,17 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
     // or a blank may begin an item of another kind: no lines are passed
     // over then.)
     const char lead = n1 > 0 ? cmd1[0] : ' ';
-    const bool lettered = lead > ' ' && lead <= '~' && !(lead >= '0' && lead <= '9') && !(lead >= 'a' && lead <= 'z');
+    const bool lettered = lead > ' ' && lead <= '~' && !is_ascii_digit(lead) && !(lead >= 'a' && lead <= 'z');
     for (;;) {
         word.assign(kStadTextWidth, ' ');
         if (lettered) {
-            const char also = lead >= 'A' && lead <= 'Z' ? '\0' : lead;
+            const char also = is_ascii_upper(lead) ? '\0' : lead;
             const LineTaker take = [](void* c, std::string_view raw) {
                 return (*static_cast<decltype(pass_over)*>(c))(raw);
             };
             // With the file split, the lines passed over are known without
             // walking them.
-            if (const stad::Deck* deck = stad::deck_of(lu); deck != nullptr && deck->pass_over(lu, take, &pass_over, also)) {
+            if (rd.deck != nullptr && rd.deck->pass_over(lu, take, &pass_over, also)) {
                 FIIRL2();
             } else {
                 FIIRL2_TAKING_LETTERED(pass_over, also);
@@ -210,11 +209,11 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
                 values.resize(kSearchItems);
                 texts.resize(kSearchItems);
             }
-            STAD_BACK();
+            STAD_BACK(rd);
             int nitem = kStadAllItems;
             std::string first;
             int ier = 0;
-            STAD_RDMIX(nitem, kinds, values, texts, first, item, lu, lpu, ier);
+            STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, lpu, ier);
             if (ier != 0) return unknown();
             Stad_Units(nitem, texts, units, lpu, ier);
             if (ier != 0) return unknown();
@@ -229,23 +228,20 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 }
 
 void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, std::string& item, int lu, int lpu,
-                int& ierr) {
+                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
+                int lpu, int& ierr) {
     first_word.assign(kStadTextWidth, ' ');
     const bool all_items = nitem == kStadAllItems;
-    if (lu < 1) return;
+    if (rd.lu < 1) return;
     const std::size_t room = std::min({kinds.size(), values.size(), texts.size()});
 
-    g_raw_behind = false;
-    if (all_items) {
-        if (const stad::Deck* deck = stad::deck_of(lu);
-            deck != nullptr && deck->read(lu, nitem, kinds, values, texts, g_line_start)) {
-            g_raw_behind = true;
-            return;
-        }
+    rd.raw_behind = false;
+    if (all_items && rd.deck != nullptr && rd.deck->read(rd.lu, nitem, kinds, values, texts, rd.line_start)) {
+        rd.raw_behind = true;
+        return;
     }
     FIIRL3();
-    g_line_start = fii().line_count;
+    rd.line_start = fii().line_count;
     if (FIISTA() != 0) return rdmix_error(lpu, ierr);
     std::size_t c = 0;
     for (;;) {
@@ -317,12 +313,12 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
 }
 
 void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
-                 int& npack, std::vector<int>& pstart, std::string& first_word, std::string& item, int lu, int lpu,
-                 int& ierr) {
+                 int& npack, std::vector<int>& pstart, std::string& first_word, std::string& item,
+                 stad::Reading& rd, int lpu, int& ierr) {
     npack = 0;
     pstart.assign(2, 1);
     int st = 0;
-    STAD_RDMIX(nitem, kinds, values, texts, first_word, item, lu, lpu, st);
+    STAD_RDMIX(nitem, kinds, values, texts, first_word, item, rd, lpu, st);
     if (st != 0) {
         text_line(lpu, "");
         text_line(lpu, "  *** ERROR IN STAD_RDPACK");
@@ -411,11 +407,11 @@ void STAD_FUNIT(std::span<const std::string> units, double& length, double& forc
     }
 }
 
-std::string STAD_RAW(int i1, int i2, int width) {
-    if (g_raw_behind) {
+std::string STAD_RAW(stad::Reading& rd, int i1, int i2, int width) {
+    if (rd.raw_behind) {
         // The line's last physical line, read again where the unit stands
         // behind it, spread as the reader spreads it.
-        g_raw_behind = false;
+        rd.raw_behind = false;
         FreeFormatState& st = fii();
         std::string_view raw;
         unit_backspace(st.lunrd);
@@ -427,14 +423,14 @@ std::string STAD_RAW(int i1, int i2, int width) {
     return FIIRAW(i1, i2, width);
 }
 
-void STAD_BACK() {
-    g_raw_behind = false;
+void STAD_BACK(stad::Reading& rd) {
+    rd.raw_behind = false;
     FIIBCK();
     FreeFormatState& st = fii();
     if (st.line_count > 0) --st.line_count;
 }
 
-std::int64_t STAD_LINENO() { return g_line_start; }
+std::int64_t STAD_LINENO(const stad::Reading& rd) { return rd.line_start; }
 
 std::string STAD_I2CH(std::int64_t n) { return std::to_string(n).substr(0, 12); }
 
@@ -473,14 +469,15 @@ void SWAPRC(RealView x, std::int64_t m, std::int64_t n, std::int64_t nset, int i
 
 int STAD_CMDCHK(std::string_view word1, std::string_view word2, int len1, int len2, int lu) {
     if (lu < 1) return 0;
+    stad::Reading rd(lu);
     int ierr = 0;
-    STAD_OPEN(lu, 0, ierr);
+    STAD_OPEN(rd, 0, ierr);
     if (ierr != 0) return 0;
     FIIREW();
     // The test keeps no unit words: a unit the reader refuses later does not
     // hide the format.
     int found = len1;
-    STAD_FNDCMD(word1, found, word2, len2, {}, "Forward", lu, 0, ierr);
+    STAD_FNDCMD(word1, found, word2, len2, {}, "Forward", rd, 0, ierr);
     FIIREW();
     return ierr == 0 && found != 0 ? -1 : 0;
 }

@@ -22,13 +22,20 @@
 
 namespace korvane {
 
+namespace stad {
+struct Reading;
+}
+
 inline constexpr int kStadAllItems = -99;  // STAD_RDMIX: every item of the line
 inline constexpr int kStadTextWidth = 16;
 inline constexpr int kStadUnitWidth = 8;
 
-// Starts a pass: rewinds LU and opens the free-format reader on it (messages
-// to LPU, no echo). Nothing is done when LU < 1. When the reader cannot be
-// opened: the error lines to LPU and IERR decremented.
+// Starts a pass of the reading RD: rewinds its unit and opens the
+// free-format reader on it (messages to LPU, no echo). Nothing is done when
+// the unit is below 1. When the reader cannot be opened: the error lines to
+// LPU and IERR decremented.
+void STAD_OPEN(stad::Reading& rd, int lpu, int& ierr);
+// The same on unit LU outside a reading (the format test's scan).
 void STAD_OPEN(int lu, int lpu, int& ierr);
 
 // Searches forward from the reader's position for the line whose first item
@@ -39,7 +46,7 @@ void STAD_OPEN(int lu, int lpu, int& ierr);
 // error or a bad UNIT line: "*** Unknown identificator" to LPU and IERR
 // decremented. Only the forward search exists: DIRECTION is not looked at.
 void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int len2,
-                 std::span<std::string> units, std::string_view direction, int lu, int lpu,
+                 std::span<std::string> units, std::string_view direction, stad::Reading& rd, int lpu,
                  int& ierr);
 
 // Reads the next logical line (a ";" an item of its own, a line ending in the
@@ -52,8 +59,8 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 // caller's room for the text of one item, kept from line to line so that
 // an item's text is not a new string each time.
 void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, std::string& item, int lu, int lpu,
-                int& ierr);
+                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
+                int lpu, int& ierr);
 
 // Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: a length
 // word sets word 1, a force word word 2, in any order. Item 1 not beginning
@@ -83,8 +90,8 @@ namespace korvane {
 // (1-based) and closed by the ";" item PSTART[k]-1. A line not ending with a
 // ";" gets one appended. NITEM <= 0 on return: no packages.
 void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
-                 int& npack, std::vector<int>& pstart, std::string& first_word, std::string& item, int lu, int lpu,
-                 int& ierr);
+                 int& npack, std::vector<int>& pstart, std::string& first_word, std::string& item,
+                 stad::Reading& rd, int lpu, int& ierr);
 
 // Decodes items 1..NITEM into ids: numbers, each number followed by a word
 // starting with "T" (TO) and a bound giving the ids up to that bound. Any
@@ -101,14 +108,14 @@ void STAD_FUNIT(std::span<const std::string> units, double& length, double& forc
 
 // Characters I1..I2 of the last physical line of the logical line read last
 // by STAD_RDMIX (its ";" spread), blank padded to WIDTH, as FIIRAW gives them.
-std::string STAD_RAW(int i1, int i2, int width);
+std::string STAD_RAW(stad::Reading& rd, int i1, int i2, int width);
 
 // One line back on the reader, the reader's line count with it, so that
 // STAD_LINENO stays the file's line number.
-void STAD_BACK();
+void STAD_BACK(stad::Reading& rd);
 // The file line number (comment and blank lines counted) at which the
 // logical line read last by STAD_RDMIX began.
-std::int64_t STAD_LINENO();
+std::int64_t STAD_LINENO(const stad::Reading& rd);
 
 // N as text, left-justified (at most 12 characters).
 std::string STAD_I2CH(std::int64_t n);

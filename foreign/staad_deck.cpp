@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "records/control_records.h"
 
@@ -16,18 +17,12 @@ namespace {
 constexpr int kTextWidth = 16;
 constexpr std::int64_t kMost = std::numeric_limits<std::uint32_t>::max();
 
-const Deck* g_deck = nullptr;
-int g_deck_unit = 0;
-bool g_use_decks = true;
-
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool is_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
-
 // A character of a line that is split at once: letters, digits, the
 // blank, the point and the signs. A line with any other (a tab, a comma,
 // ";", "!", a quote...) is split by the reader.
-constexpr bool plain_char(char c) { return is_letter(c) || is_digit(c) || c == ' ' || c == '.' || c == '+' || c == '-'; }
+constexpr bool plain_char(char c) {
+    return is_ascii_letter(c) || is_ascii_digit(c) || c == ' ' || c == '.' || c == '+' || c == '-';
+}
 
 // Each character as the working line of a plain line holds it (letters
 // folded), 0 for a character that is not plain.
@@ -36,7 +31,7 @@ struct PlainFold {
     constexpr PlainFold() {
         for (int c = 0; c < 256; ++c) {
             const auto ch = static_cast<char>(c);
-            if (plain_char(ch)) to[static_cast<std::size_t>(c)] = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+            if (plain_char(ch)) to[static_cast<std::size_t>(c)] = ascii_upper(ch);
         }
     }
 };
@@ -59,27 +54,12 @@ std::string_view trimmed_right(std::string_view s) {
 // 1e0 .. 1e15: each exactly a double.
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-}  // namespace
-
-bool short_number(std::string_view token, int& kind, double& value) {
-    std::size_t i = 0;
-    const bool negative = !token.empty() && token[0] == '-';
-    if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++i;
-    std::uint64_t digits = 0;
-    int count = 0, fraction = 0;
-    bool point = false;
-    for (; i < token.size(); ++i) {
-        const char c = token[i];
-        if (is_digit(c)) {
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            ++count;
-            if (point) ++fraction;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
+// A short number's kind and value from its COUNT digits read as one
+// integer, FRACTION of them after its point (POINT: it has one). False when
+// it is not short: no digit, more than fifteen, or more than nine without a
+// point.
+bool short_value(std::uint64_t digits, std::size_t count, std::size_t fraction, bool point, bool negative, int& kind,
+                 double& value) {
     if (count == 0 || count > 15 || (!point && count > 9)) return false;
     if (!point) {
         // An integer of at most nine digits: FIIINT's, as a 32-bit word.
@@ -95,6 +75,31 @@ bool short_number(std::string_view token, int& kind, double& value) {
     kind = 2;
     value = negative ? -v : v;
     return true;
+}
+
+}  // namespace
+
+bool short_number(std::string_view token, int& kind, double& value) {
+    std::size_t i = 0;
+    const bool negative = !token.empty() && token[0] == '-';
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (is_ascii_digit(c)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return short_value(digits, static_cast<std::size_t>(count), static_cast<std::size_t>(fraction), point, negative,
+                       kind, value);
 }
 
 namespace {
@@ -127,11 +132,9 @@ void Deck::note_line(std::int64_t k, std::string_view raw) {
     const std::size_t at = raw.find_first_not_of(" \t");
     if (at == std::string_view::npos) return;
     const char c = raw[at];
-    if (is_digit(c) || c == '+' || c == '-' || c == '.') return;
+    if (is_ascii_digit(c) || c == '+' || c == '-' || c == '.') return;
     led_.push_back(k);
     led_char_.push_back(c);
-    led_text_.append(raw);
-    led_at_.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(led_text_.size(), kMost)));
 }
 
 void Deck::add_item(int kind, double value, std::string_view text) {
@@ -142,57 +145,100 @@ void Deck::add_item(int kind, double value, std::string_view text) {
     text_.append(text);
 }
 
-// A line of plain characters that the reader does not pass over, split at
-// once as the reader would split it: its working line (letters folded, up
-// to its last character other than a blank) split into items as
-// next_mixed_item takes them (a number by scan_plain_number, its text as
-// written; a word of at most 32 letters and digits, folded). False, with
-// nothing added, when an item is neither (the reader splits the line).
-bool Deck::split_plain(std::string_view raw, char separator) {
+std::string_view Deck::line(std::int64_t k) const {
+    if (k == 0) return {first_.data(), first_.size() - kTextWidth};
+    const auto ks = static_cast<std::size_t>(k);
+    const char* const from = rest_.data() + offset_[ks];
+    std::size_t n = static_cast<std::size_t>(offset_[ks + 1] - offset_[ks]);
+    if (n > 0 && from[n - 1] == '\n') --n;
+    if (n > 0 && from[n - 1] == '\r') --n;
+    return {from, n};
+}
+
+// A line of plain characters, split where it is read as the reader would
+// split it: its working line (letters folded, up to its last character
+// other than a blank) split into items as next_mixed_item takes them (a
+// number by scan_plain_number, its text as written; a word of at most 32
+// letters and digits, folded), from item C of the lists on. A short number
+// (see short_number) is read as its characters are walked. kReader when an
+// item is neither (the reader splits the line), kNoRoom when the lists are
+// full; C is then not to be trusted. The line may be read sixteen
+// characters past its end (the texts end with sixteen blanks).
+Deck::Split Deck::split_plain(std::string_view raw, char separator, std::size_t& c, std::span<int> kinds,
+                              std::span<double> values, std::span<std::string> texts) const {
+    const char* const line = raw.data();
     std::size_t last = raw.size();
-    while (last > 0 && raw[last - 1] == ' ') --last;
-    work_.resize(last + 1);
-    char* const line = work_.data();
-    for (std::size_t i = 0; i < last; ++i) {
-        const char c = kPlainFold.to[static_cast<unsigned char>(raw[i])];
-        if (c == 0) return false;
-        line[i] = c;
-    }
-    line[last] = 'S';  // the reader's end mark
-    const std::size_t items = kind_.size(), texts = text_.size();
-    const auto undo = [&] {
-        kind_.resize(items);
-        value_.resize(items);
-        text_len_.resize(items);
-        text_.resize(texts);
-        return false;
-    };
+    while (last > 0 && line[last - 1] == ' ') --last;
+    const std::size_t room = std::min({kinds.size(), values.size(), texts.size()});
+    bool folded = false;  // work_ holds the working line
     std::size_t i = 0;
     while (i < last) {
-        while (i < last && line[i] == ' ') ++i;
-        if (i == last) break;
+        while (line[i] == ' ') ++i;  // line[last - 1] is no blank
         const std::size_t b = i;
-        while (i < last && line[i] != ' ') ++i;
-        std::string_view token(line + b, i - b);
-        const char c = token[0];
+        const char lead = line[b];
         int kind = 3;
         double value = 0.0;
-        if (is_digit(c) || c == '-' || c == '+' || c == '.') {
-            if (!short_number(token, kind, value)) {
+        const bool number = is_ascii_digit(lead) || lead == '-' || lead == '+' || lead == '.';
+        if (number) {
+            const std::size_t from = lead == '-' || lead == '+' ? b + 1 : b;
+            std::size_t j = from;
+            std::size_t at = 0;  // where the point is, 0 for none
+            std::uint64_t digits = 0;
+            for (; j < last; ++j) {
+                const unsigned d = static_cast<unsigned char>(line[j]) - unsigned{'0'};
+                if (d < 10) {
+                    digits = digits * 10 + d;
+                } else if (line[j] == '.' && at == 0) {
+                    at = j + 1;
+                } else {
+                    break;
+                }
+            }
+            const bool point = at != 0;
+            const std::size_t count = j - from - (point ? 1 : 0);
+            const std::size_t fraction = point ? j - at : 0;
+            // The token ends where its digits do: a short number, converted
+            // as short_number converts it.
+            const bool short_one = (j == last || line[j] == ' ') &&
+                                   short_value(digits, count, fraction, point, lead == '-', kind, value);
+            while (j < last && line[j] != ' ') ++j;
+            i = j;
+            if (!short_one) {
+                if (!folded) {
+                    work_.resize(last + 1);
+                    for (std::size_t k = 0; k < last; ++k)
+                        work_[k] = kPlainFold.to[static_cast<unsigned char>(line[k])];
+                    work_[last] = 'S';  // the reader's end mark
+                    folded = true;
+                }
                 PlainNumber n;
                 // Ends at the token's end or fails (the item must end there).
-                if (!scan_plain_number(line + b, line + last, separator, n)) return undo();
+                if (!scan_plain_number(work_.data() + b, work_.data() + last, separator, n)) return Split::kReader;
                 kind = n.is_int ? 1 : 2;
                 value = n.value;
             }
-            token = raw.substr(b, token.size());  // its text as written
-        } else if (token.size() > 32 || !is_upper(c) ||
-                   !std::all_of(token.begin(), token.end(), [](char x) { return is_upper(x) || is_digit(x); })) {
-            return undo();
+        } else {
+            while (i < last && line[i] != ' ') ++i;
+            if (i - b > 32) return Split::kReader;
         }
-        add_item(kind, value, token);  // a token holds no blank
+        if (c == room) return Split::kNoRoom;
+        const std::size_t len = i - b;
+        std::string& s = texts[c];
+        if (s.size() != kTextWidth) s.resize(kTextWidth);
+        put_text(s.data(), line + b, std::min<std::size_t>(len, kTextWidth));  // a number as written
+        if (!number) {
+            // A word: a letter, then letters and digits, folded.
+            for (std::size_t k = 0; k < len; ++k) {
+                const char x = kPlainFold.to[static_cast<unsigned char>(line[b + k])];
+                if (!(is_ascii_upper(x) || (k > 0 && is_ascii_digit(x)))) return Split::kReader;
+                if (k < kTextWidth) s[k] = x;
+            }
+        }
+        kinds[c] = kind;
+        values[c] = value;
+        ++c;
     }
-    return true;
+    return Split::kDone;
 }
 
 // The reader's working line split as STAD_RDMIX splits it.
@@ -222,33 +268,31 @@ bool Deck::build(int lu) {
     std::string_view view;
     const int rc = unit_read_view(lu, view);
     if (rc != 0 && rc != kIoEnd) return fail();
-    const std::string first(rc == 0 ? view : std::string_view());
-    std::string rest;
     if (rc == 0) {
-        note_line(0, first);
+        first_.assign(view);
+        note_line(0, first_);
+        first_.append(kTextWidth, ' ');  // room for reading sixteen characters from any line
         lines_ = 1;
         terminated_ = 1;
-        rest.assign(unit_view_block(lu));
+        rest_.assign(unit_view_block(lu));
         offset_.assign(2, 0);
         std::size_t p = 0;
-        while (p < rest.size()) {
-            const void* const nl = std::memchr(rest.data() + p, '\n', rest.size() - p);
-            const std::size_t end = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - rest.data())
-                                                  : rest.size();
-            note_line(lines_, line_of(rest, p, end));
+        while (p < rest_.size()) {
+            const void* const nl = std::memchr(rest_.data() + p, '\n', rest_.size() - p);
+            const std::size_t end = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - rest_.data())
+                                                  : rest_.size();
+            note_line(lines_, line_of(rest_, p, end));
             ++lines_;
             if (nl != nullptr) ++terminated_;
             p = nl != nullptr ? end + 1 : end;
             offset_.push_back(static_cast<std::int64_t>(p));
         }
+        rest_.append(kTextWidth, ' ');
     }
-    if (led_text_.size() >= static_cast<std::size_t>(kMost)) return fail();
-    led_at_.insert(led_at_.begin(), 0);
 
-    // Every line split as STAD_RDMIX has the line reader split it: a line
-    // of plain characters here, any other by the reader, moved to the line
-    // (messages to no unit: a failure here leaves the reading to the
-    // passes, which report it).
+    // The lines that are not plain split as STAD_RDMIX has the line reader
+    // split them, by the reader, moved to the line (messages to no unit: a
+    // failure here leaves the reading to the passes, which report it).
     int ier = 0;
     unit_rewind(lu);
     FIIOPN(132, 8, lu, -1, -1, ier);
@@ -259,42 +303,39 @@ bool Deck::build(int lu) {
     FIISET(lu, 1);
     FIIREW();
     const auto n = static_cast<std::size_t>(lines_);
-    first_item_.assign(n + 1, 0);
-    first_text_.assign(n + 1, 0);
+    general_item_.assign(1, 0);
+    general_text_.assign(1, 0);
     flags_.assign(n, 0);
-    kind_.reserve(4 * n);
-    value_.reserve(4 * n);
-    text_len_.reserve(4 * n);
-    text_.reserve(16 * n);
     std::string item;
     FreeFormatState& st = fii();
     std::int64_t at = 0;  // the reader's line
     for (std::int64_t k = 0; k < lines_; ++k) {
         const auto ks = static_cast<std::size_t>(k);
-        const std::string_view raw =
-            k == 0 ? std::string_view(first)
-                   : line_of(rest, static_cast<std::size_t>(offset_[ks]), static_cast<std::size_t>(offset_[ks + 1]));
+        const std::string_view raw = line(k);
         // The lines the reader passes over: comment lines, empty lines and
         // those led by the comment character.
         const std::size_t lead = raw.find_first_not_of(" \t");
         if ((raw.empty() || raw[0] != '*') && lead != std::string_view::npos && raw[lead] != '!') {
             flags_[ks] = kData;
-            if (!split_plain(raw, st.separator)) {
+            const auto plain = [](char c) { return kPlainFold.to[static_cast<unsigned char>(c)] != 0; };
+            if (std::all_of(raw.begin(), raw.end(), plain)) {
+                flags_[ks] |= kPlain;
+            } else {
                 st.line_count += k - at;
                 advance(lu, at, k);
                 FIIRL3();
                 at = k + 1;
                 if (FIIEOD() || FIISTA() != 0 || st.line_count != at) return fail();
                 split_general(ks, item);
+                if (kind_.size() >= static_cast<std::size_t>(kMost) || text_.size() >= static_cast<std::size_t>(kMost))
+                    return fail();
+                general_.push_back(k);
+                general_item_.push_back(static_cast<std::uint32_t>(kind_.size()));
+                general_text_.push_back(static_cast<std::uint32_t>(text_.size()));
             }
         }
-        if (kind_.size() >= static_cast<std::size_t>(kMost) || text_.size() >= static_cast<std::size_t>(kMost))
-            return fail();
-        first_item_[ks + 1] = static_cast<std::uint32_t>(kind_.size());
-        first_text_[ks + 1] = static_cast<std::uint32_t>(text_.size());
     }
     text_.append(kTextWidth, ' ');  // room for reading sixteen characters from any text
-    work_ = std::string();
     unit_rewind(lu);
     return true;
 }
@@ -332,9 +373,22 @@ bool Deck::read(int lu, int& nitem, std::span<int> kinds, std::span<double> valu
         if (k == lines_) return false;
         if (first < 0) first = k;
         const auto ks = static_cast<std::size_t>(k);
-        const std::size_t from = first_item_[ks], to = first_item_[ks + 1];
+        if ((flags_[ks] & kPlain) != 0) {
+            if (split_plain(line(k), fii().separator, c, kinds, values, texts) != Split::kDone) return false;
+            ++k;
+            if (c >= 1 && texts[c - 1][0] == '-' && texts[c - 1][1] == ' ') {
+                texts[c - 1].assign(kTextWidth, ' ');
+                kinds[c - 1] = 0;
+                --c;
+                continue;
+            }
+            break;
+        }
+        const auto at = std::lower_bound(general_.begin(), general_.end(), k);
+        const auto g = static_cast<std::size_t>(at - general_.begin());
+        const std::size_t from = general_item_[g], to = general_item_[g + 1];
         if (c + (to - from) > room) return false;
-        const char* t = text_.data() + first_text_[ks];
+        const char* t = text_.data() + general_text_[g];
         for (std::size_t i = from; i < to; ++i, ++c) {
             kinds[c] = kind_[i];
             values[c] = value_[i];
@@ -375,9 +429,8 @@ bool Deck::pass_over(int lu, LineTaker take, void* context, char also) const {
     for (auto it = std::lower_bound(led_.begin(), led_.end(), p); it != led_.end(); ++it) {
         const auto j = static_cast<std::size_t>(it - led_.begin());
         const char c = led_char_[j];
-        if (!is_letter(c) && !(also != '\0' && c == also)) continue;
-        const std::string_view raw(led_text_.data() + led_at_[j], led_at_[j + 1] - led_at_[j]);
-        if (!take(context, raw)) {
+        if (!is_ascii_letter(c) && !(also != '\0' && c == also)) continue;
+        if (!take(context, line(*it))) {
             target = *it;
             break;
         }
@@ -388,25 +441,10 @@ bool Deck::pass_over(int lu, LineTaker take, void* context, char also) const {
 }
 
 std::size_t Deck::bytes() const {
-    return first_item_.size() * 4 + first_text_.size() * 4 + offset_.size() * 8 + flags_.size() + kind_.size() +
-           value_.size() * 8 + text_len_.size() + text_.size() + led_.size() * 8 + led_char_.size() +
-           led_at_.size() * 4 + led_text_.size();
+    return first_.size() + rest_.size() + offset_.size() * 8 + flags_.size() + general_.size() * 8 +
+           general_item_.size() * 4 + general_text_.size() * 4 + kind_.size() + value_.size() * 8 +
+           text_len_.size() + text_.size() + led_.size() * 8 + led_char_.size();
 }
-
-const Deck* deck_of(int lu) { return g_deck != nullptr && g_deck_unit == lu ? g_deck : nullptr; }
-
-DeckInUse::DeckInUse(int lu, const Deck& deck) {
-    g_deck = &deck;
-    g_deck_unit = lu;
-}
-
-DeckInUse::~DeckInUse() {
-    g_deck = nullptr;
-    g_deck_unit = 0;
-}
-
-void use_decks(bool on) { g_use_decks = on; }
-bool decks_used() { return g_use_decks; }
 
 }  // namespace stad
 }  // namespace korvane

@@ -1,21 +1,24 @@
-// The STAAD file split once: every line of the file that a unit holds whole
-// (unit_hold_whole) split into its items when the reading starts, so that
-// the passes, which read the file from the top again and again, walk the
-// split lines instead of splitting each line anew.
+// The STAAD file indexed once: every line of the file that a unit holds
+// whole (unit_hold_whole) found when the reading starts, so that the passes,
+// which read the file from the top again and again, walk the lines from
+// memory, and each line is split where a pass reads it.
 //
 // A line is split as the free-format reader splits it for STAD_RDMIX (the
 // ";" spread, letters folded, items by next_mixed_item): a line of plain
-// numbers and plain words at once, any other line by the reader itself.
-// The unit is kept where the reader would stand, line for line, so that the
-// command search, a step back and the reader's line count go on as before;
-// what the deck cannot give as the reader would (the end of the file met, a
-// line with more items than the lists hold) is left to the reader.
+// characters (letters, digits, blanks, points and signs) where a pass reads
+// it, straight into the pass's item lists; any other line (tabs, ";",
+// commas, quotes, comments, expressions) by the reader itself when the file
+// is indexed, its items kept. The unit is kept where the reader would
+// stand, line for line, so that the command search, a step back and the
+// reader's line count go on as before; what the deck cannot give as the
+// reader would (the end of the file met, a line with more items than the
+// lists hold, a plain line whose items are not plain numbers and words) is
+// left to the reader.
 //
-// What it holds: per line 17 bytes (its first item, its first text byte, its
-// place in the file, a flag), per item 10 bytes (kind, value, text length)
-// and the item's text without its trailing blanks; the lines that begin
-// with neither a digit, a sign nor a point are kept whole for the command
-// search.
+// What it holds: a copy of the file's text; per line 9 bytes (its place in
+// the file, a flag); per line split by the reader 16 bytes and its items,
+// 10 bytes each and their texts; per line led by neither a digit, a sign
+// nor a point 9 bytes, for the command search.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +34,10 @@ namespace stad {
 
 class Deck {
 public:
-    // Splits every line of the file on LU, which holds the file whole, and
-    // leaves the unit rewound. False, with nothing kept, when a line cannot
-    // be read or the line counts do not agree: the passes then read through
-    // the line reader alone.
+    // Indexes every line of the file on LU, which holds the file whole,
+    // splits those that are not plain, and leaves the unit rewound. False,
+    // with nothing kept, when a line cannot be read or the line counts do
+    // not agree: the passes then read through the line reader alone.
     bool build(int lu);
 
     // The next logical line from the unit's place, as STAD_RDMIX reads it
@@ -43,8 +46,9 @@ public:
     // began) set, the unit and the reader's line count moved past it. False,
     // with the unit and the reader's count untouched, when the reader must
     // read it: the end of the file comes first or was met already since the
-    // reader was opened, or it holds more items than the lists have room
-    // for.
+    // reader was opened, it holds more items than the lists have room
+    // for, or a plain line of it holds an item that is neither a plain
+    // number nor a plain word.
     bool read(int lu, int& nitem, std::span<int> kinds, std::span<double> values, std::span<std::string> texts,
               std::int64_t& line_start) const;
 
@@ -60,33 +64,42 @@ public:
     std::size_t bytes() const;
 
 private:
+    // What split_plain made of a line.
+    enum class Split { kDone, kReader, kNoRoom };
+
+    std::string_view line(std::int64_t k) const;
     void advance(int lu, std::int64_t from, std::int64_t to) const;
-    bool split_plain(std::string_view raw, char separator);
+    Split split_plain(std::string_view raw, char separator, std::size_t& c, std::span<int> kinds,
+                      std::span<double> values, std::span<std::string> texts) const;
     void split_general(std::size_t k, std::string& item);
     void add_item(int kind, double value, std::string_view text);
     void note_line(std::int64_t k, std::string_view raw);
 
     static constexpr std::uint8_t kData = 1;        // a line with data (not skipped by the reader)
     static constexpr std::uint8_t kCommentEnd = 2;  // a comment item ended its items
+    static constexpr std::uint8_t kPlain = 4;       // a data line of plain characters, split where read
 
     std::int64_t lines_ = 0;
     std::int64_t terminated_ = 0;          // lines ending with a line feed (all but perhaps the last)
-    std::vector<std::uint32_t> first_item_;  // lines_ + 1
-    std::vector<std::uint32_t> first_text_;  // lines_ + 1
-    std::vector<std::int64_t> offset_;       // lines_ + 1: where line k begins, from line 1 on
+    std::string first_;                    // line 0 as the unit gives it (past a byte-order mark)
+    std::string rest_;                     // the file from line 1 on
+    std::vector<std::int64_t> offset_;       // lines_ + 1: where line k begins in rest_, from line 1 on
     std::vector<std::uint8_t> flags_;        // lines_
+    // The items of the lines split by the reader: their numbers, and where
+    // their items and texts begin (one more).
+    std::vector<std::int64_t> general_;
+    std::vector<std::uint32_t> general_item_;
+    std::vector<std::uint32_t> general_text_;
     std::vector<std::int8_t> kind_;
     std::vector<double> value_;
     std::vector<std::uint8_t> text_len_;
     std::string text_;
     // The lines led by a character that is no digit, sign or point (not a
-    // comment line), for the command search: their numbers, first
-    // characters and texts.
+    // comment line), for the command search: their numbers and first
+    // characters.
     std::vector<std::int64_t> led_;
     std::vector<char> led_char_;
-    std::vector<std::uint32_t> led_at_;  // led_ + 1
-    std::string led_text_;
-    std::string work_;  // the working line of a line split at once
+    mutable std::string work_;  // the working line of a plain line, folded where a number needs it
 };
 
 // A token of the working line that is a sign, digits and at most one point
@@ -94,23 +107,6 @@ private:
 // scan_plain_number converts it: KIND 1 (an integer) or 2 and VALUE. False
 // for any other token.
 bool short_number(std::string_view token, int& kind, double& value);
-
-// The deck of unit LU while a reading holds one; nullptr when none.
-const Deck* deck_of(int lu);
-
-// Holds DECK as the deck of LU for its lifetime.
-class DeckInUse {
-public:
-    DeckInUse(int lu, const Deck& deck);
-    ~DeckInUse();
-    DeckInUse(const DeckInUse&) = delete;
-    DeckInUse& operator=(const DeckInUse&) = delete;
-};
-
-// For the tests: false has the reader read every line itself (no deck is
-// made); true (the default) makes one.
-void use_decks(bool on);
-bool decks_used();
 
 }  // namespace stad
 }  // namespace korvane

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "datastore/fortran_format.h"
@@ -24,7 +23,7 @@
 
 namespace korvane {
 
-void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr);
+void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 
 namespace {
 
@@ -44,7 +43,7 @@ struct Elements {
     std::vector<int> types;
     std::vector<std::int64_t> ptr{1};
     std::vector<Word> nodes;  // internal node numbers
-    std::unordered_set<std::int64_t> seen;
+    stad::IdSet seen;
     const stad::IdIndex* joints = nullptr;
     int lpu = 0;
 };
@@ -75,7 +74,7 @@ bool generate_row(const Record& r, Elements& s) {
     const std::int64_t m = r.mi != 0 ? (r.e2 - r.e1) / r.mi : 0;
     for (std::int64_t j = 0; j <= std::max<std::int64_t>(m, 0); ++j) {
         const std::int64_t id = r.e1 + j * r.mi;
-        if (s.seen.count(id) != 0) {
+        if (s.seen.contains(id)) {
             head();
             detail_line(s.lpu, "   Doubly defined elem number: ", id);
             return false;
@@ -266,9 +265,9 @@ std::string name_text(std::string_view s) {
 }
 
 // START GROUP DEFINITION (STAD_GROUP).
-void STAD_GROUP(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
+void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
     int st = 0;
-    stad::Groups& g = stad::groups();
+    stad::Groups& g = rd.groups;
     g = {};
     std::vector<std::string> names;
     {
@@ -280,9 +279,9 @@ void STAD_GROUP(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
             return;
         }
         stad::Units u = stad::units("METER", "KN");
-        STAD_OPEN(lu, lpu, st);
-        if (st == 0 && stad::find("START", 5, "GROUP", 5, u, lu, lpu, st)) {
-            stad::Line l;
+        STAD_OPEN(rd, lpu, st);
+        if (st == 0 && stad::find("START", 5, "GROUP", 5, u, rd, lpu, st)) {
+            stad::Line l(rd);
             std::vector<std::int64_t> ids;
             bool skipping = false;  // inside a JOINT, FLOOR, GEOMETRY or SOLID section
             std::int64_t skipped = 0;
@@ -292,7 +291,7 @@ void STAD_GROUP(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
                 --st;
             };
             for (;;) {
-                if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+                if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
                 if (l.n == 0 || !l.is_text(1)) {
                     if (l.n > 0 && skipping) ++skipped;
                     continue;
@@ -399,11 +398,15 @@ void STAD_GROUP(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
 
 }  // namespace
 
-void Stad_Elem(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
     int st = 0;
     Elements s;
     s.lpu = lpu;
+    s.seen.reserve(kMaxElements);
+    s.ids.reserve(kMaxElements);
+    s.types.reserve(kMaxElements);
+    s.ptr.reserve(kMaxElements + 1);
     std::int64_t nnp = 0;
     std::int64_t nbeam = 0;
     int nlines = 0;
@@ -419,18 +422,18 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         s.joints = &joints;
         for (int kind = 1; kind <= 2 && st == 0; ++kind) {
             stad::Units u = stad::units("METER", "KN");
-            STAD_OPEN(lu, lpu, st);
-            const bool found = st == 0 && (kind == 1 ? stad::find("MEMBER", 3, "INCIDENCES", 3, u, lu, lpu, st)
-                                                     : stad::find("ELEMENT", 7, "INCIDENCES", 3, u, lu, lpu, st));
+            STAD_OPEN(rd, lpu, st);
+            const bool found = st == 0 && (kind == 1 ? stad::find("MEMBER", 3, "INCIDENCES", 3, u, rd, lpu, st)
+                                                     : stad::find("ELEMENT", 7, "INCIDENCES", 3, u, rd, lpu, st));
             if (found) {
-                stad::Line l;
+                stad::Line l(rd);
                 std::vector<Record> recs;
                 bool ended = false;
                 while (!ended && st == 0) {
                     recs.clear();
                     bool closed = false;
                     while (!closed) {
-                        if (!stad::read_packs(l, lu, lpu, st)) break;
+                        if (!stad::read_packs(l, rd, lpu, st)) break;
                         if (l.n < 0) {
                             ended = true;
                             break;
@@ -525,9 +528,9 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         ierr += st;
         return;
     }
-    STAD_OPEN(lu, lpu, st);
-    if (st == 0) STAD_GROUP(iwx, lu, lto, lpu, st);
-    if (st == 0) stad_properties(iwx, lu, lto, lpu, st);
+    STAD_OPEN(rd, lpu, st);
+    if (st == 0) STAD_GROUP(iwx, rd, lto, lpu, st);
+    if (st == 0) stad_properties(iwx, rd, lto, lpu, st);
     ierr += st;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <array>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "datastore/fortran_format.h"
@@ -25,13 +24,39 @@ namespace {
 
 constexpr std::int64_t kMaxJoints = 50'000;
 
-// A command record of the joint data: a joint row (9 values), REPEAT (-1, n,
-// triples) or REPEAT ALL (-1, -1, n, triples).
-using Record = std::vector<double>;
+// The command records of the joint data, one after another in one list: a
+// joint row (9 values), REPEAT (-1, n, triples) or REPEAT ALL (-1, -1, n,
+// triples).
+class Records {
+public:
+    std::size_t size() const { return start_.size() - 1; }
+    bool empty() const { return size() == 0; }
+    const double* operator[](std::size_t c) const { return values_.data() + start_[c]; }
+    const double* back() const { return (*this)[size() - 1]; }
+    void clear() {
+        values_.clear();
+        start_.resize(1);
+    }
+    // A new record of N values, 0.0 each, at the end: its values.
+    double* add(std::size_t n) {
+        values_.resize(values_.size() + n, 0.0);
+        start_.push_back(values_.size());
+        return values_.data() + start_[start_.size() - 2];
+    }
+    // Takes back the record added last.
+    void drop_last() {
+        start_.pop_back();
+        values_.resize(start_.back());
+    }
+
+private:
+    std::vector<double> values_;
+    std::vector<std::size_t> start_{0};
+};
 
 struct JointState {
     JointList joints;
-    std::unordered_set<std::int64_t> seen;
+    stad::IdSet seen;
     int lpu = 0;
 };
 
@@ -49,7 +74,7 @@ void chain_lines(int lpu, bool node03) {
 bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t id2,
                  const std::array<double, 3>& p2, std::int64_t inc, JointState& s) {
     const auto add = [&](std::int64_t id, const std::array<double, 3>& p) {
-        const bool twice = s.seen.count(id) != 0;
+        const bool twice = s.seen.contains(id);
         if (id < INT32_MIN || id > INT32_MAX) {
             stad::line(s.lpu, "  *** ERROR IN Stad_Node02 ***");
             stad::line(s.lpu, "");
@@ -86,7 +111,7 @@ bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t
 }
 
 // One joint record shifted (Stad_Node03).
-bool Stad_Node03(const Record& r, const std::array<double, 3>& goff, const std::array<double, 3>& roff,
+bool Stad_Node03(const double* r, const std::array<double, 3>& goff, const std::array<double, 3>& roff,
                  std::int64_t gshift, std::int64_t rshift, JointState& s) {
     std::array<double, 3> p1{}, p2{};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -99,12 +124,12 @@ bool Stad_Node03(const Record& r, const std::array<double, 3>& goff, const std::
 }
 
 // Expands the records of one group (Stad_Node01).
-bool Stad_Node01(const std::vector<Record>& recs, JointState& s) {
+bool Stad_Node01(const Records& recs, JointState& s) {
     const auto run = [&](std::size_t upto, const std::array<double, 3>& goff, std::int64_t gshift) {
         std::size_t last_row = recs.size();  // the joint record a REPEAT repeats
         std::int64_t row_start = 0;
         for (std::size_t c = 0; c < upto; ++c) {
-            const Record& r = recs[c];
+            const double* r = recs[c];
             if (r[0] >= 0.0) {
                 last_row = c;
                 row_start = static_cast<std::int64_t>(s.joints.ids.size());
@@ -138,7 +163,7 @@ bool Stad_Node01(const std::vector<Record>& recs, JointState& s) {
     if (!run(nrec, {0, 0, 0}, 0)) return false;
     if (!all) return true;
     const std::int64_t first_round = static_cast<std::int64_t>(s.joints.ids.size()) - before;
-    const Record& ra = recs.back();
+    const double* ra = recs.back();
     const auto n = static_cast<std::int64_t>(ra[2]);
     for (std::int64_t r = 1; r <= n; ++r) {
         const auto k = static_cast<std::size_t>(3 + 3 * (r - 1));
@@ -189,7 +214,7 @@ void bad_line(int lto, int lpu, const std::string& why) {
 // why the package is refused. Joint numbers are whole numbers from 1 on and
 // coordinates finite numbers: a text in their place (3X5, NAN, a number cut
 // by a NUL) or a division by zero is no coordinate of 0.
-std::string joint_record(const stad::Line& l, int from, int q, Record& r) {
+std::string joint_record(const stad::Line& l, int from, int q, double* r) {
     std::int64_t id1 = 0, id2 = 0, inc = 1;
     std::string why = stad::id_item(l, from, 1, id1);
     if (!why.empty()) return stad::on_line(l, "Joint number") + " " + why + ": " + shown_item(l, from);
@@ -220,8 +245,8 @@ std::string joint_record(const stad::Line& l, int from, int q, Record& r) {
 }
 
 // Offsets of a REPEAT package: k times the first triple, the given values
-// over their start.
-bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool all, Record& rec, int lto,
+// over their start; the record added to RECS.
+bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool all, Records& recs, int lto,
                    int lpu, int& ierr) {
     std::int64_t n = 0;
     const int count_item = from + (all ? 2 : 1);
@@ -234,10 +259,6 @@ bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool a
         --ierr;
         return false;
     }
-    rec.clear();
-    rec.push_back(-1.0);
-    if (all) rec.push_back(-1.0);
-    rec.push_back(static_cast<double>(n));
     for (int i = first_value; i <= from + q - 1; ++i) {
         if (!l.is_number(i) || !std::isfinite(l.value(i))) {
             bad_line(lto, lpu, stad::on_line(l, "Repeat offset") + " is no number: " + shown_item(l, i));
@@ -245,12 +266,19 @@ bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool a
             return false;
         }
     }
-    const std::size_t base = rec.size();
+    const std::size_t base = all ? 3 : 2;
+    const std::size_t size = base + 3 * static_cast<std::size_t>(n);
+    double* const rec = recs.add(size);
+    rec[0] = -1.0;
+    if (all) rec[1] = -1.0;
+    rec[base - 1] = static_cast<double>(n);
     for (std::int64_t k = 1; k <= n; ++k)
-        for (int c = 0; c < 3; ++c) rec.push_back(static_cast<double>(k) * l.value(first_value + c));
+        for (std::size_t c = 0; c < 3; ++c)
+            rec[base + 3 * static_cast<std::size_t>(k - 1) + c] =
+                static_cast<double>(k) * l.value(first_value + static_cast<int>(c));
     for (int i = first_value; i <= from + q - 1; ++i) {
         const std::size_t at = base + static_cast<std::size_t>(i - first_value);
-        if (at < rec.size()) rec[at] = l.value(i);
+        if (at < size) rec[at] = l.value(i);
     }
     return true;
 }
@@ -291,7 +319,7 @@ bool Stad_Support(IntArray nboun, const std::vector<std::int64_t>& ids, const st
 
 // The support stage: every SUPPORTS block of the file, its command line's
 // own data included, each line split at ";".
-void read_supports(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
+void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
@@ -304,15 +332,15 @@ void read_supports(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
     }
     const stad::IdIndex joints(mnpex, nnp);
     stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(lu, lpu, st);
+    STAD_OPEN(rd, lpu, st);
     int nlines = 0;
-    if (st == 0 && stad::find("SUPPORT", 7, "", 0, u, lu, lpu, st)) {
-        STAD_BACK();
-        stad::Line l;
+    if (st == 0 && stad::find("SUPPORT", 7, "", 0, u, rd, lpu, st)) {
+        STAD_BACK(rd);
+        stad::Line l(rd);
         std::vector<std::int64_t> ids;
         bool in_block = false;
         for (;;) {
-            if (!stad::read_packs(l, lu, lpu, st)) break;
+            if (!stad::read_packs(l, rd, lpu, st)) break;
             if (l.n < 0) break;
             if (l.n == 0) continue;
             int first_item = 1;
@@ -353,18 +381,21 @@ void read_supports(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
 
 }  // namespace
 
-void STAD_NODE(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
     JointState s;
     s.lpu = lpu;
+    s.seen.reserve(kMaxJoints);
+    s.joints.ids.reserve(kMaxJoints);
+    s.joints.xyz.reserve(3 * kMaxJoints);
     // No length word before the joints (a blank word, metres): STAAD itself
     // would read feet (STAAD.Pro Help, TR.3 Unit Specification, its default
     // units), so the terminal says which unit is taken.
     stad::Units u = stad::units("", "KN");
     int st = 0;
     int nlines = 0;
-    STAD_OPEN(lu, lpu, st);
-    const bool found = st == 0 && stad::find("JOINT", 5, "COORDINATES", 3, u, lu, lpu, st);
+    STAD_OPEN(rd, lpu, st);
+    const bool found = st == 0 && stad::find("JOINT", 5, "COORDINATES", 3, u, rd, lpu, st);
     if (st != 0) {
         stad::pass_line(lpu, "STAD_NODE");
         ierr += st;
@@ -375,11 +406,11 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         stad::line(lto, " *** Warning: no length unit before JOINT COORDINATES: lengths read in metres"
                         " (STAAD itself would take feet)");
     if (found) {
-        stad::Line l;
-        std::vector<Record> recs;
+        stad::Line l(rd);
+        Records recs;
         bool end = false;
         while (!end) {
-            if (!stad::read_packs(l, lu, lpu, st)) break;
+            if (!stad::read_packs(l, rd, lpu, st)) break;
             if (l.n < 0) break;
             if (l.n == 0) continue;
             bool repeat = false, all = false;
@@ -401,19 +432,17 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
                     --st;
                     break;
                 }
-                Record r;
                 if (!repeat) {
-                    r.assign(9, 0.0);
-                    std::string why = joint_record(l, from, q, r);
+                    std::string why = joint_record(l, from, q, recs.add(9));
                     if (!why.empty()) {
+                        recs.drop_last();
                         bad_line(lto, lpu, why);
                         --st;
                         break;
                     }
-                } else if (!repeat_record(l, from, q, from + (all ? 3 : 2), all, r, lto, lpu, st)) {
+                } else if (!repeat_record(l, from, q, from + (all ? 3 : 2), all, recs, lto, lpu, st)) {
                     break;
                 }
-                recs.push_back(std::move(r));
                 if (all) {
                     if (!Stad_Node01(recs, s)) --st;
                     recs.clear();
@@ -451,7 +480,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         for (std::int64_t c = 1; c <= 3; ++c)
             tcoord.set(3 * (k - 1) + c, lf * s.joints.xyz[static_cast<std::size_t>(3 * (k - 1) + c - 1)]);
     }
-    read_supports(iwx, lu, lto, lpu, ierr);
+    read_supports(iwx, rd, lto, lpu, ierr);
 }
 
 }  // namespace korvane

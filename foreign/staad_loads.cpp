@@ -373,14 +373,14 @@ void pass_detail(int lpu, std::string_view text) {
 
 // The number of LOADING lines of a case (LOA and an integer) from the first
 // LOADING line on; 0 without one. False after a failure (ST stepped).
-bool count_cases(const stad::Units& u, stad::Line& l, std::int64_t& count, int lu, int lpu, int& st) {
+bool count_cases(const stad::Units& u, stad::Line& l, std::int64_t& count, stad::Reading& rd, int lpu, int& st) {
     count = 0;
-    STAD_OPEN(lu, lpu, st);
+    STAD_OPEN(rd, lpu, st);
     stad::Units cu = u;
-    if (st == 0 && stad::find("LOADING", 3, "", 0, cu, lu, lpu, st)) {
-        STAD_BACK();
+    if (st == 0 && stad::find("LOADING", 3, "", 0, cu, rd, lpu, st)) {
+        STAD_BACK(rd);
         for (;;) {
-            if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+            if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
             if (l.n >= 2 && l.starts(1, "LOA") && l.is_int(2)) ++count;
         }
     }
@@ -590,14 +590,14 @@ bool data_line(LoadPass& p, const stad::Line& l, int& st) {
 
 // The lines from the first LOADING line on, each to its handler. False
 // after a failure (ST stepped when a routine it calls failed).
-bool read_cases(LoadPass& p, stad::Line& l, int lu, int& st) {
-    STAD_OPEN(lu, p.lpu, st);
-    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, p.u, lu, p.lpu, st);
+bool read_cases(LoadPass& p, stad::Line& l, stad::Reading& rd, int& st) {
+    STAD_OPEN(rd, p.lpu, st);
+    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, p.u, rd, p.lpu, st);
     if (st != 0) return false;
     if (!found) return true;
-    STAD_BACK();
+    STAD_BACK(rd);
     for (;;) {
-        if (!stad::read_all(l, lu, p.lpu, st)) return false;
+        if (!stad::read_all(l, rd, p.lpu, st)) return false;
         if (l.n < 0) return true;
         if (l.n == 0) continue;
         const bool data = !l.is_text(1);
@@ -663,18 +663,18 @@ void end_step(const LoadPass& p, std::int64_t nc) {
 // section (a floor load's XRANGE, YRANGE or ZRANGE line one of them);
 // another command ends the section (a UNIT line neither counts nor
 // ends it). -1 after a failing read (ST stepped).
-std::int64_t count_load_lines(int lu, int lpu, int& st) {
+std::int64_t count_load_lines(stad::Reading& rd, int lpu, int& st) {
     stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(lu, lpu, st);
-    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, u, lu, lpu, st);
+    STAD_OPEN(rd, lpu, st);
+    const bool found = st == 0 && stad::find("LOADING", 3, "", 0, u, rd, lpu, st);
     if (st != 0) return -1;
     if (!found) return 0;
-    STAD_BACK();
-    stad::Line l;
+    STAD_BACK(rd);
+    stad::Line l(rd);
     std::int64_t n = 0;
     bool in_loads = false;
     for (;;) {
-        if (!stad::read_all(l, lu, lpu, st)) return -1;
+        if (!stad::read_all(l, rd, lpu, st)) return -1;
         if (l.n < 0) return n;
         if (l.n == 0) continue;
         if (!l.is_text(1)) {
@@ -691,8 +691,8 @@ std::int64_t count_load_lines(int lu, int lpu, int& st) {
 
 }  // namespace
 
-void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
         stad::pass_line(lpu, "Stad_Load");
@@ -708,8 +708,8 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
     if (st != 0) return failed();
 
     std::int64_t count = 0;
-    stad::Line l;
-    if (lflag != 0 && !count_cases(p.u, l, count, lu, lpu, st)) return failed();
+    stad::Line l(rd);
+    if (lflag != 0 && !count_cases(p.u, l, count, rd, lpu, st)) return failed();
     const std::int64_t per_case = 25 * m.nel + 12 * m.nnp + 87;
     const std::int64_t room = (ARSPAC(iwx) - 3 * (m.nel + m.nnp) - 100'000) / per_case;
     if (count > room) {
@@ -720,7 +720,7 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
     const std::int64_t nc = count;
     if (!book_load_arrays(model, m, nc, st)) return failed();
     if (lflag == 0) {
-        const std::int64_t left = count_load_lines(lu, lpu, st);
+        const std::int64_t left = count_load_lines(rd, lpu, st);
         if (left < 0) return failed();
         if (left > 0)
             stad::warn(lto, lpu, loads_not_decoded(left));
@@ -736,31 +736,31 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int l
     m.joints = stad::IdIndex(m.mnpex, m.nnp);
 
     p.floor_sum.assign(static_cast<std::size_t>(nc), 0.0);
-    if (!read_cases(p, l, lu, st)) return failed();
+    if (!read_cases(p, l, rd, st)) return failed();
     end_step(p, nc);
 }
 
-void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, int lu, int /*lto*/, int lpu, int& ierr) {
-    if (lu < 1) return;
+void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
     int st = 0;
     stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(lu, lpu, st);
-    stad::Line l;
+    STAD_OPEN(rd, lpu, st);
+    stad::Line l(rd);
     std::string card(80, ' ');
     std::int64_t number = 0;
-    bool found = st == 0 && stad::find("LOAD", 3, "COMB", 3, u, lu, lpu, st);
-    if (found) STAD_BACK();
+    bool found = st == 0 && stad::find("LOAD", 3, "COMB", 3, u, rd, lpu, st);
+    if (found) STAD_BACK(rd);
     while (found && st == 0) {
-        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
         if (l.n == 0) continue;
         if (l.starts(1, "LOA") && l.starts(2, "COM")) {
-            card = STAD_RAW(1, 80, 80);
+            card = STAD_RAW(rd, 1, 80, 80);
             number = l.is_number(3) ? std::llround(l.value(3)) : 0;
             continue;
         }
         if (l.is_text(1)) {
-            found = stad::find("LOAD", 3, "COMB", 3, u, lu, lpu, st);
-            if (found) STAD_BACK();
+            found = stad::find("LOAD", 3, "COMB", 3, u, rd, lpu, st);
+            if (found) STAD_BACK(rd);
             continue;
         }
         std::string c = card;

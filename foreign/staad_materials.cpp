@@ -38,7 +38,7 @@ std::string shown(const std::string& s) {
 bool element_list(const stad::Line& l, int from, int to, const stad::IdIndex& elements, std::vector<Word>& out,
                   std::string_view routine, int lpu, int& ierr) {
     out.clear();
-    const stad::Groups& groups = stad::groups();
+    const stad::Groups& groups = l.reading.groups;
     if (l.is_text(from) && groups.numbers.count(l.text(from)) != 0) {
         out = groups.members[static_cast<std::size_t>(groups.numbers.at(l.text(from)) - 1)];
         return true;
@@ -67,8 +67,8 @@ bool element_list(const stad::Line& l, int from, int to, const stad::IdIndex& el
 
 // ---- Releases ----
 
-void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
@@ -85,16 +85,16 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
     std::fill(melfix.begin(), melfix.end(), Word{fix::kConnected});
     const stad::IdIndex elements(melex, nel);
     stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(lu, lpu, st);
-    bool found = st == 0 && stad::find("MEMBER", 3, "RELEASE", 3, u, lu, lpu, st);
-    stad::Line l;
+    STAD_OPEN(rd, lpu, st);
+    bool found = st == 0 && stad::find("MEMBER", 3, "RELEASE", 3, u, rd, lpu, st);
+    stad::Line l(rd);
     std::vector<Word> list;
     while (found && st == 0) {
-        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
         if (l.n == 0) continue;
         if (!l.is_int(1)) {
             if (l.starts(1, "MEM") && l.starts(2, "REL")) continue;  // a block of its own
-            found = stad::find("MEMBER", 3, "RELEASE", 3, u, lu, lpu, st);
+            found = stad::find("MEMBER", 3, "RELEASE", 3, u, rd, lpu, st);
             continue;
         }
         int end_at = 0;
@@ -218,14 +218,14 @@ enum : unsigned { kGivenE = 1, kGivenPoisson = 2, kGivenDensity = 4 };
 // kPoissonFromE) and NO_DENSITY. False after a name defined twice or a
 // material without a positive E (its lines written, IERR decremented); a
 // failing read steps ST.
-bool read_define_material(MaterialPass& p, int lu, int lto, int lpu, int& st, int& ierr) {
+bool read_define_material(MaterialPass& p, stad::Reading& rd, int lto, int lpu, int& st, int& ierr) {
     stad::Units u = stad::units("METER", "NEWTON");
     u[2] = "KG      ";
     u[3] = "        ";
-    STAD_OPEN(lu, lpu, st);
-    if (st != 0 || !stad::find("DEF", 3, "MAT", 3, u, lu, lpu, st)) return true;
-    STAD_BACK();
-    stad::Line l;
+    STAD_OPEN(rd, lpu, st);
+    if (st != 0 || !stad::find("DEF", 3, "MAT", 3, u, rd, lpu, st)) return true;
+    STAD_BACK(rd);
+    stad::Line l(rd);
     std::array<double, kRow> cur{};
     unsigned given = 0;
     std::int64_t iso_line = 0;  // the ISOTROPIC line of the current material
@@ -254,7 +254,7 @@ bool read_define_material(MaterialPass& p, int lu, int lto, int lpu, int& st, in
         return true;
     };
     for (;;) {
-        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) return true;
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) return true;
         if (l.n == 0 || !l.is_text(1)) continue;
         const double lf = stad::length_factor(u), ff = stad::force_factor(u);
         const bool word = l.is_text(2);
@@ -393,12 +393,12 @@ std::string constants_value(MaterialPass& p, const stad::Line& l, const stad::Un
 // shear modulus, is refused (this program takes POISSON); CDAMP, a damping
 // ratio, is counted in DAMPING. False after a failure (ST stepped).
 bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArray meltyp, std::int64_t nel,
-                    std::int64_t& damping, int lu, int lto, int lpu, int& st) {
+                    std::int64_t& damping, stad::Reading& rd, int lto, int lpu, int& st) {
     stad::Units cu = stad::units("METER", "NEWTON");
-    STAD_OPEN(lu, lpu, st);
-    if (st != 0 || !stad::find("CON", 3, "", 0, cu, lu, lpu, st)) return st == 0;
-    STAD_BACK();
-    stad::Line l;
+    STAD_OPEN(rd, lpu, st);
+    if (st != 0 || !stad::find("CON", 3, "", 0, cu, rd, lpu, st)) return st == 0;
+    STAD_BACK(rd);
+    stad::Line l(rd);
     std::vector<Word> list;
     bool in_constants = false;
     static constexpr std::string_view kEnds[] = {"DEF", "SUP", "LOA", "MEM", "ELE", "JOI", "PER",
@@ -410,7 +410,7 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
         return false;
     };
     for (;;) {
-        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) return st == 0;
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) return st == 0;
         if (l.n == 0 || !l.is_text(1)) continue;
         if (l.starts(1, "UNIT")) {
             Stad_Units(l.n, l.texts, cu, lpu, st);
@@ -529,8 +529,8 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
 
 }  // namespace
 
-void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
         stad::pass_line(lpu, "STAD_MAT");
@@ -544,7 +544,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
     p.assigned.assign(static_cast<std::size_t>(nel), 0);
     p.poisson_given.assign(static_cast<std::size_t>(nel), 0);
 
-    if (!read_define_material(p, lu, lto, lpu, st, ierr)) return;
+    if (!read_define_material(p, rd, lto, lpu, st, ierr)) return;
     if (st != 0) return failed();
     list_materials(p, lpu);
     announce_defaults(p, lto, lpu);
@@ -554,7 +554,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ier
         const IntArray meltyp = m.array(arr::MELTYP, nel);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
-        if (!read_constants(p, elements, meltyp, nel, damping, lu, lto, lpu, st)) return failed();
+        if (!read_constants(p, elements, meltyp, nel, damping, rd, lto, lpu, st)) return failed();
     }
     // An element whose CONSTANTS lines give it an E and no POISSON takes
     // one from E, as a material does (STAAD.Pro Help, G.12 Material
@@ -685,11 +685,11 @@ bool default_gives(RealView x1, RealView x2, const MemberAxes& a, const Vec& r, 
 // forms (REF, REFJT, REFVECTOR) are refused, naming the line. False after
 // a failure (ST stepped).
 bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad::IdIndex& elements,
-                IntArray meltyp, std::int64_t& plates, int lu, int lto, int lpu, int& st) {
+                IntArray meltyp, std::int64_t& plates, stad::Reading& rd, int lto, int lpu, int& st) {
     stad::Units u = stad::units("METER", "KN");
-    STAD_OPEN(lu, lpu, st);
-    bool found = st == 0 && stad::find("CONSTANTS", 3, "", 0, u, lu, lpu, st);
-    stad::Line l;
+    STAD_OPEN(rd, lpu, st);
+    bool found = st == 0 && stad::find("CONSTANTS", 3, "", 0, u, rd, lpu, st);
+    stad::Line l(rd);
     std::vector<Word> list;
     const auto refuse = [&](const std::string& what, std::string_view why) {
         stad::line(lpu, "");
@@ -698,7 +698,7 @@ bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad
         return false;
     };
     while (found && st == 0) {
-        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
         if (l.n == 0 || !l.is_text(1)) continue;
         if (l.starts(1, "FIN")) break;
         if (l.starts(1, "REF"))
@@ -756,8 +756,8 @@ bool store_local_systems(const Model& m, std::vector<double>& zloc, std::vector<
 // program's axes into STAAD's, turned by its BETA angle; a member whose
 // orientation the program's default already gives keeps none. Local
 // system 1 is (1, 0, 0); equal systems are merged.
-void STAD_LOCO(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
         stad::pass_line(lpu, "STAD_LOCO");
@@ -766,7 +766,7 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
     const std::int64_t nnp = m.count(prm::NNP);
-    const bool z_up = stad::z_up(lu, lpu, st);
+    const bool z_up = stad::z_up(rd, lpu, st);
     if (st != 0) return failed();
     const int up = z_up ? 2 : 1;
     std::vector<double> zloc{1.0, 0.0, 0.0};
@@ -782,7 +782,7 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, int lu, int lto, int lpu, int& ie
         const RealView tcoord = m.array(arr::TCOORD, 3 * nnp);
         if (st != 0) return failed();
         const stad::IdIndex elements(melex, nel);
-        if (!read_betas(beta, listed, elements, meltyp, plates, lu, lto, lpu, st)) return failed();
+        if (!read_betas(beta, listed, elements, meltyp, plates, rd, lto, lpu, st)) return failed();
         for (std::int64_t e = 1; e <= nel; ++e) {
             if (iw_at(meltyp, e) != elt::kBeam) continue;
             const std::int64_t p = iw_at(mpmnpc, e);

@@ -1,9 +1,10 @@
 // The passes of the STAAD reader, in the order the frame runs them: joints
 // and supports, user tables, members, elements, groups and properties,
 // releases, materials, local axes, loads and load combinations. Each pass
-// gets the private work space (IWX, RWX), the file unit LU, the terminal
-// output unit LTO (the unit of its count lines), the print unit LPU and the
-// status; the load passes also the load flag (true -1).
+// gets the private work space (IWX, RWX), the reading RD (the file's unit
+// and what the passes share), the terminal output unit LTO (the unit of its
+// count lines), the print unit LPU and the status; the load passes also the
+// load flag (true -1).
 #pragma once
 
 #include <cstdint>
@@ -14,16 +15,20 @@
 
 namespace korvane {
 
-void STAD_NODE(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
-void STAD_UPTABLE(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
-void Stad_Elem(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
-void STAD_HING(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
-void STAD_MAT(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
-void STAD_LOCO(IntArray iwx, RealView rwx, int lu, int lto, int lpu, int& ierr);
+namespace stad {
+struct Reading;
+}
+
+void STAD_NODE(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_UPTABLE(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void Stad_Elem(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_HING(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_MAT(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+void STAD_LOCO(IntArray iwx, RealView rwx, stad::Reading& rd, int lto, int lpu, int& ierr);
 // After STAD_LOCO, for a file with Y up whose axes are not swapped.
 void stad_axes_unswapped(IntArray iwx, int lpu, int& ierr);
-void Stad_Load(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
-void Stad_LComb(IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void Stad_Load(IntArray iwx, RealView rwx, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr);
+void Stad_LComb(IntArray iwx, RealView rwx, int lflag, stad::Reading& rd, int lto, int lpu, int& ierr);
 
 // The joint rows of one joint record: ID1 at P1 to ID2 at P2 in steps of
 // INC, appended to IDS and XYZ (three values per joint). A joint id that

@@ -268,8 +268,7 @@ bool Stad_User_Prof(const stad::Line& l, int from, Decoded& d, int lpu) {
 
 // Appends a geometry (or finds the table section shared with an earlier
 // line); its internal number, 0 after a failure.
-std::int64_t add_geometry(const Decoded& d, int lpu) {
-    stad::GeometryTable& g = stad::geometries();
+std::int64_t add_geometry(stad::GeometryTable& g, const Decoded& d, int lpu) {
     if (!d.key.empty()) {
         const auto it = g.shared.find(d.key);
         if (it != g.shared.end()) return it->second;
@@ -296,7 +295,7 @@ std::int64_t add_geometry(const Decoded& d, int lpu) {
 
 // Stad_UpTab_03: the user-table geometry of UPTABLE t name (items FROM..).
 std::int64_t Stad_UpTab_03(const stad::Line& l, int from, int lpu) {
-    const stad::GeometryTable& g = stad::geometries();
+    const stad::GeometryTable& g = l.reading.geometries;
     std::int64_t t = 0;
     if (!l.starts(from, "UPT") || !l.is_number(from + 1) || !stad::nint_id(l.value(from + 1), t)) {
         stad::line(lpu, "");
@@ -334,8 +333,8 @@ bool parse_real(const std::string& x, double& v) {
 }
 
 // Word K of the line last read, as written (case kept).
-std::string raw_word(int k) {
-    const std::string raw = STAD_RAW(1, kMaxLineLength, kMaxLineLength);
+std::string raw_word(stad::Reading& rd, int k) {
+    const std::string raw = STAD_RAW(rd, 1, kMaxLineLength, kMaxLineLength);
     int n = 0;
     std::size_t i = 0;
     while (i < raw.size()) {
@@ -357,7 +356,8 @@ struct UserTable {
 };
 
 // Stad_UpTab_02: the values C of the current section into a new geometry.
-bool Stad_UpTab_02(const UserTable& t, const stad::Units& u, const std::vector<double>& c, int lpu) {
+bool Stad_UpTab_02(stad::GeometryTable& tab, const UserTable& t, const stad::Units& u, const std::vector<double>& c,
+                   int lpu) {
     const auto C = [&](std::size_t i) { return i >= 1 && i <= c.size() ? c[i - 1] : 0.0; };
     const double f = stad::length_factor(u);
     stad::Geometry g;
@@ -421,7 +421,6 @@ bool Stad_UpTab_02(const UserTable& t, const stad::Units& u, const std::vector<d
     }
     if (scaled)
         for (double& v : g.v) v *= f;
-    stad::GeometryTable& tab = stad::geometries();
     if (static_cast<std::int64_t>(tab.rows.size()) >= stad::kMaxGeometries) {
         stad::line(lpu, "");
         stad::line(lpu, "  *** ERROR IN Stad_UpTab_02 ***");
@@ -437,9 +436,9 @@ bool Stad_UpTab_02(const UserTable& t, const stad::Units& u, const std::vector<d
 }
 
 // A section line (a name or values) of a table, for the pass and the file.
-bool table_line(UserTable& t, const stad::Units& u, const std::vector<std::string>& words,
+bool table_line(stad::GeometryTable& g, UserTable& t, const stad::Units& u, const std::vector<std::string>& words,
                 const std::vector<double>& values, bool numbers, int lpu) {
-    if (numbers && values.size() >= 2) return Stad_UpTab_02(t, u, values, lpu);
+    if (numbers && values.size() >= 2) return Stad_UpTab_02(g, t, u, values, lpu);
     if (t.kind_next) {
         t.kind = stad::text16(words.empty() ? std::string() : words[0]);
         t.kind_next = false;
@@ -451,7 +450,7 @@ bool table_line(UserTable& t, const stad::Units& u, const std::vector<std::strin
 }
 
 // Stad_Uptab_01: a table in a file of its own.
-bool Stad_Uptab_01(UserTable& t, const std::string& file, stad::Units& fu, int lpu) {
+bool Stad_Uptab_01(stad::GeometryTable& g, UserTable& t, const std::string& file, stad::Units& fu, int lpu) {
     std::ifstream in(file);
     if (!in) {
         stad::line(lpu, "");
@@ -495,30 +494,30 @@ bool Stad_Uptab_01(UserTable& t, const std::string& file, stad::Units& fu, int l
                 continue;
             }
         }
-        if (!table_line(t, fu, words, values, numbers, lpu)) return false;
+        if (!table_line(g, t, fu, words, values, numbers, lpu)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, int lu, int /*lto*/, int lpu, int& ierr) {
-    stad::GeometryTable& g = stad::geometries();
+void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, stad::Reading& rd, int /*lto*/, int lpu, int& ierr) {
+    stad::GeometryTable& g = rd.geometries;
     g = {};
-    if (lu < 1) return;
+    if (rd.lu < 1) return;
     int st = 0;
     stad::Units u = stad::units("METER", "NEWTON");
     stad::Units file_units = stad::units("", "");
-    STAD_OPEN(lu, lpu, st);
-    bool found = st == 0 && stad::find("START", 3, "USER", 3, u, lu, lpu, st);
-    stad::Line l;
+    STAD_OPEN(rd, lpu, st);
+    bool found = st == 0 && stad::find("START", 3, "USER", 3, u, rd, lpu, st);
+    stad::Line l(rd);
     UserTable t;
     while (found && st == 0) {
-        if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
         if (l.n == 0) continue;
         if (l.is_text(1)) {
             if (l.starts(1, "END")) {
-                found = stad::find("START", 3, "USER", 3, u, lu, lpu, st);
+                found = stad::find("START", 3, "USER", 3, u, rd, lpu, st);
                 continue;
             }
             if (l.text(1).compare(0, 5, "START") == 0) continue;
@@ -532,14 +531,14 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, int lu, int /*lto*/, int l
                     break;
                 }
                 if (l.n > 2 && l.is_text(3)) {
-                    if (!Stad_Uptab_01(t, raw_word(3), file_units, lpu))
+                    if (!Stad_Uptab_01(rd.geometries, t, raw_word(rd, 3), file_units, lpu))
                         st = -1;
                     continue;
                 }
                 t.kind_next = true;
                 continue;
             }
-            if (!table_line(t, u, {l.text(1)}, {}, false, lpu)) st = -1;
+            if (!table_line(rd.geometries, t, u, {l.text(1)}, {}, false, lpu)) st = -1;
             continue;
         }
         if (l.n == 1) {
@@ -549,7 +548,7 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, int lu, int /*lto*/, int l
         }
         std::vector<double> values;
         for (int i = 1; i <= l.n; ++i) values.push_back(l.value(i));
-        if (!Stad_UpTab_02(t, u, values, lpu)) st = -1;
+        if (!Stad_UpTab_02(rd.geometries, t, u, values, lpu)) st = -1;
     }
     if (st != 0) {
         stad::pass_line(lpu, "STAD_UPTABLE");
@@ -632,7 +631,7 @@ bool Stad_MembProf(const stad::Line& l, int from, int to, const std::vector<std:
         if (geo == 0) return routine_failed(lpu, kRoutine);
     } else {
         Decoded d;
-        if (Stad_Gt_Prof(p.standard, l, from, to, p.u, d, lpu)) geo = add_geometry(d, lpu);
+        if (Stad_Gt_Prof(p.standard, l, from, to, p.u, d, lpu)) geo = add_geometry(l.reading.geometries, d, lpu);
         if (geo == 0) {
             stad::line(lpu, "");
             stad::line(lpu, "");
@@ -659,7 +658,7 @@ bool Stad_ElemProp(const stad::Line& l, int from, int to, const std::vector<std:
     }
     Decoded d;
     if (!Stad_Gt_ElmThick(l, from, to, p.u, d, lpu)) return routine_failed(lpu, kRoutine);
-    const std::int64_t geo = add_geometry(d, lpu);
+    const std::int64_t geo = add_geometry(l.reading.geometries, d, lpu);
     if (geo == 0) return routine_failed(lpu, kRoutine);
     return assign(geo, ids, elements, melgeo, lpu) || routine_failed(lpu, kRoutine);
 }
@@ -697,7 +696,7 @@ void announce_assumed(const stad::GeometryTable& g, ConstIntArray melgeo, std::i
 }  // namespace
 
 // The property stage of the element pass.
-void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
+void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nel = m.count(prm::NEL);
@@ -708,20 +707,20 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
         return;
     }
     const stad::IdIndex elements(melex, nel);
-    const stad::Groups& groups = stad::groups();
+    const stad::Groups& groups = rd.groups;
     std::vector<std::int64_t> ids;
     for (int kind = 1; kind <= 2 && st == 0; ++kind) {
         PropertyState p;
-        STAD_OPEN(lu, lpu, st);
+        STAD_OPEN(rd, lpu, st);
         const auto search = [&] {
-            return kind == 1 ? stad::find("MEMBER", 3, "PROPERTY", 3, p.u, lu, lpu, st)
-                             : stad::find("ELEMENT", 7, "PROPERTY", 3, p.u, lu, lpu, st);
+            return kind == 1 ? stad::find("MEMBER", 3, "PROPERTY", 3, p.u, rd, lpu, st)
+                             : stad::find("ELEMENT", 7, "PROPERTY", 3, p.u, rd, lpu, st);
         };
         if (st != 0 || !search()) continue;
-        STAD_BACK();
-        stad::Line l;
+        STAD_BACK(rd);
+        stad::Line l(rd);
         for (;;) {
-            if (!stad::read_all(l, lu, lpu, st) || l.n < 0) break;
+            if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
             if (l.n == 0) continue;
             int kind_at = 0;
             bool group_line = false;
@@ -738,7 +737,7 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
                     continue;
                 } else {
                     if (!search()) break;
-                    STAD_BACK();
+                    STAD_BACK(rd);
                     continue;
                 }
             }
@@ -788,7 +787,7 @@ void stad_properties(IntArray iwx, int lu, int lto, int lpu, int& ierr) {
         ierr += st;
         return;
     }
-    const stad::GeometryTable& g = stad::geometries();
+    const stad::GeometryTable& g = rd.geometries;
     announce_assumed(g, melgeo, nel, lto, lpu);
     const auto nge = static_cast<std::int64_t>(g.rows.size());
     m.put(prm::NGE, nge);

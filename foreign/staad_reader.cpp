@@ -1,6 +1,5 @@
 #include "foreign/staad_reader.h"
 
-#include <optional>
 #include <string>
 
 #include "datastore/model_access.h"
@@ -83,19 +82,19 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
 // passes read this file alone,
 // so a deck that includes another is refused, naming the line, rather
 // than read without the lines it includes. False after the refusal.
-bool no_includes(int lu, int lto, int lpu, int& ierr) {
+bool no_includes(stad::Reading& rd, int lto, int lpu, int& ierr) {
     stad::Units u = stad::units("METER", "KN");
     int st = 0;
-    STAD_OPEN(lu, lpu, st);
-    stad::Line l;
-    const bool found = st == 0 && stad::find("@INC", 4, "", 0, u, lu, lpu, st);
+    STAD_OPEN(rd, lpu, st);
+    stad::Line l(rd);
+    const bool found = st == 0 && stad::find("@INC", 4, "", 0, u, rd, lpu, st);
     if (st != 0) {
         ierr += st;
         return false;
     }
     if (!found) return true;
-    STAD_BACK();
-    stad::read_all(l, lu, lpu, st);
+    STAD_BACK(rd);
+    stad::read_all(l, rd, lpu, st);
     stad::line(lpu, "");
     stad::warn(lto, lpu, stad::on_line(l, "@INCLUDE") +
                              " not read: the reader takes one file; put the included lines into it");
@@ -106,51 +105,54 @@ bool no_includes(int lu, int lto, int lpu, int& ierr) {
 }  // namespace
 
 void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+    staad_passes(iwx, rwx, c, true, ierr);
+}
+
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
     const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
-    // Every pass starts at the top of the file: it is read once and each of
-    // its lines split once, and the passes walk the split lines. A file that
-    // cannot be held so is read pass by pass, each line split where it is
-    // read.
+    // Every pass starts at the top of the file: it is read once and its
+    // lines indexed, and the passes walk the lines from memory. A file that
+    // cannot be held so is read pass by pass.
     stad::Deck deck;
-    std::optional<stad::DeckInUse> in_use;
-    if (lu > 0 && unit_hold_whole(lu) == 0 && stad::decks_used() && deck.build(lu)) in_use.emplace(lu, deck);
-    if (!no_includes(lu, lto, lpu, ierr)) return;
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) STAD_NODE(iwx, rwx, lu, lto, lpu, ierr);
+    stad::Reading rd(lu);
+    if (index_lines && lu > 0 && unit_hold_whole(lu) == 0 && deck.build(lu)) rd.deck = &deck;
+    if (!no_includes(rd, lto, lpu, ierr)) return;
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) STAD_NODE(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     {
         const Model m(iwx, lpu, ierr);
         m.put(prm::MXGEPR, stad::kGeoValues);
         if (ierr != 0) return;
     }
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) STAD_UPTABLE(iwx, rwx, lu, lto, lpu, ierr);
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) STAD_UPTABLE(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) Stad_Elem(iwx, rwx, lu, lto, lpu, ierr);
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) Stad_Elem(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     book_frame_arrays(iwx, lpu, ierr);
     if (ierr != 0) return;
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) STAD_HING(iwx, rwx, lu, lto, lpu, ierr);
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) STAD_HING(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) STAD_MAT(iwx, rwx, lu, lto, lpu, ierr);
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) STAD_MAT(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) STAD_LOCO(iwx, rwx, lu, lto, lpu, ierr);
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) STAD_LOCO(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     const int lflag = ask_decode_loads(c.lti, lto) ? -1 : 0;
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) Stad_Load(iwx, rwx, lflag, lu, lto, lpu, ierr);
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) Stad_Load(iwx, rwx, lflag, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    STAD_OPEN(lu, lpu, ierr);
-    if (ierr == 0) Stad_LComb(iwx, rwx, lflag, lu, lto, lpu, ierr);
+    STAD_OPEN(rd, lpu, ierr);
+    if (ierr == 0) Stad_LComb(iwx, rwx, lflag, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     const bool swap = reader_question("Do you want to Swap Y-and Z axes  ?  ", true, c.lti, lto);
-    const bool already = stad::z_up(lu, lpu, ierr);
+    const bool already = stad::z_up(rd, lpu, ierr);
     if (ierr != 0) return;
     if (already) {
         stad::warn(lto, lpu, " SET Z UP in the file: the Y and Z axes are not swapped");

@@ -10,5 +10,8 @@
 namespace korvane {
 
 void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
+// The same; INDEX_LINES false has the line reader read every line (no
+// lines are held in memory), for the tests that compare the two.
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr);
 
 }  // namespace korvane

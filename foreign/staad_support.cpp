@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "datastore/named_arrays.h"
 #include "datastore/units.h"
@@ -13,21 +14,12 @@ namespace stad {
 
 namespace {
 
-struct ItemLists {
-    std::vector<int> kinds;
-    std::vector<double> values;
-    std::vector<std::string> texts;
-};
 constexpr std::size_t kSpareLists = 4;
-std::vector<ItemLists>& spare_lists() {
-    static std::vector<ItemLists> spare;
-    return spare;
-}
 
 }  // namespace
 
-Line::Line() {
-    std::vector<ItemLists>& spare = spare_lists();
+Line::Line(Reading& rd) : reading(rd) {
+    std::vector<ItemLists>& spare = rd.spare;
     if (spare.empty()) {
         kinds.assign(kItems + 1, 0);
         values.assign(kItems + 1, 0.0);
@@ -42,24 +34,25 @@ Line::Line() {
 
 Line::~Line() {
     constexpr auto n = static_cast<std::size_t>(kItems + 1);
-    std::vector<ItemLists>& spare = spare_lists();
+    std::vector<ItemLists>& spare = reading.spare;
     if (spare.size() >= kSpareLists || kinds.size() != n || values.size() != n || texts.size() != n) return;
     try {
         std::fill(kinds.begin(), kinds.end(), 0);
         std::fill(values.begin(), values.end(), 0.0);
+        static constexpr char kBlank[] = "                ";  // 16 blanks
         for (std::string& t : texts)
-            if (t.size() != 16 || t.find_first_not_of(' ') != std::string::npos) t.assign(16, ' ');
+            if (t.size() != 16 || std::memcmp(t.data(), kBlank, 16) != 0) t.assign(16, ' ');
         spare.push_back({std::move(kinds), std::move(values), std::move(texts)});
     } catch (...) {
         // Not kept: the next line allocates its own.
     }
 }
 
-bool read_all(Line& l, int lu, int lpu, int& ierr) {
+bool read_all(Line& l, Reading& rd, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, lu, lpu, st);
-    l.lineno = STAD_LINENO();
+    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, rd, lpu, st);
+    l.lineno = STAD_LINENO(rd);
     if (st != 0) {
         ierr += st;
         return false;
@@ -67,11 +60,11 @@ bool read_all(Line& l, int lu, int lpu, int& ierr) {
     return true;
 }
 
-bool read_packs(Line& l, int lu, int lpu, int& ierr) {
+bool read_packs(Line& l, Reading& rd, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDPACK(l.n, l.kinds, l.values, l.texts, l.npack, l.pstart, l.first, l.item, lu, lpu, st);
-    l.lineno = STAD_LINENO();
+    STAD_RDPACK(l.n, l.kinds, l.values, l.texts, l.npack, l.pstart, l.first, l.item, rd, lpu, st);
+    l.lineno = STAD_LINENO(rd);
     if (st != 0) {
         ierr += st;
         return false;
@@ -117,11 +110,11 @@ double force_factor(const Units& u) {
     return ff;
 }
 
-bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, int lu, int lpu,
+bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, Reading& rd, int lpu,
           int& ierr) {
     int len = len1;
     int st = 0;
-    STAD_FNDCMD(cmd1, len, cmd2, len2, u, "Forward", lu, lpu, st);
+    STAD_FNDCMD(cmd1, len, cmd2, len2, u, "Forward", rd, lpu, st);
     if (st != 0) {
         ierr += st;
         return false;
@@ -129,11 +122,11 @@ bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Unit
     return len != 0;
 }
 
-bool z_up(int lu, int lpu, int& ierr) {
+bool z_up(Reading& rd, int lpu, int& ierr) {
     Units u = units("METER", "KN");
     int st = 0;
-    STAD_OPEN(lu, lpu, st);
-    const bool found = st == 0 && find("SET", 3, "Z", 1, u, lu, lpu, st);
+    STAD_OPEN(rd, lpu, st);
+    const bool found = st == 0 && find("SET", 3, "Z", 1, u, rd, lpu, st);
     ierr += st;
     return found;
 }
@@ -153,11 +146,6 @@ void warn(int lto, int lpu, std::string_view text) {
     if (lpu != lto) line(lpu, text);
 }
 
-Groups& groups() {
-    static Groups g;
-    return g;
-}
-
 std::string text16(std::string_view s) {
     std::string t(s.substr(0, std::min<std::size_t>(s.size(), 16)));
     t.resize(16, ' ');
@@ -173,12 +161,18 @@ bool nint_id(double v, std::int64_t& id) {
 std::string id_item(const Line& l, int i, std::int64_t least, std::int64_t& id) {
     if (!l.is_number(i)) return "is no number";
     const double v = l.value(i);
+    if (std::fabs(v) <= static_cast<double>(INT32_MAX)) {
+        // The common case at once: a value within the ids' range is whole
+        // when it is its own truncation.
+        const auto k = static_cast<std::int64_t>(v);
+        if (static_cast<double>(k) != v) return "is not a whole number";
+        id = k;
+        if (id < least) return "is below " + std::to_string(least);
+        return {};
+    }
     if (!std::isfinite(v)) return "is no number";
     if (v != std::floor(v)) return "is not a whole number";
-    if (std::fabs(v) > static_cast<double>(INT32_MAX)) return "does not fit an id (at most 2147483647)";
-    id = static_cast<std::int64_t>(v);
-    if (id < least) return "is below " + std::to_string(least);
-    return {};
+    return "does not fit an id (at most 2147483647)";
 }
 
 std::string on_line(const Line& l, std::string_view what) {
@@ -188,13 +182,3 @@ std::string on_line(const Line& l, std::string_view what) {
 }  // namespace stad
 }  // namespace korvane
 
-namespace korvane {
-namespace stad {
-
-GeometryTable& geometries() {
-    static GeometryTable g;
-    return g;
-}
-
-}  // namespace stad
-}  // namespace korvane

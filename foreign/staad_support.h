@@ -5,7 +5,9 @@
 // not fill.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,13 +24,23 @@ namespace stad {
 // The room of the item lists of one logical line.
 inline constexpr int kItems = 10'000;
 
+struct Reading;
+
+// Item lists of kItems + 1 items.
+struct ItemLists {
+    std::vector<int> kinds;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+};
+
 // One logical line: NITEM items (1-based accessors), the word the line
 // starts with in data-line mode, and its packages.
 // Its item lists hold kItems + 1 items, each new one kind 0, value 0.0 and
-// 16 blanks; those of a line that is done serve the next line made (they
-// are set back first), so that a pass does not allocate ten thousand texts.
+// 16 blanks; those of a line that is done serve the next line made in the
+// same reading (they are set back first), so that a pass does not allocate
+// ten thousand texts.
 struct Line {
-    Line();
+    explicit Line(Reading& rd);
     ~Line();
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
@@ -42,6 +54,7 @@ struct Line {
     std::int64_t lineno = 0;  // the file line at which the line began
     int n = 0;
     int npack = 0;
+    Reading& reading;
 
     bool is_text(int i) const { return i >= 1 && i <= n && kinds[static_cast<std::size_t>(i - 1)] == 3; }
     bool is_number(int i) const {
@@ -58,9 +71,9 @@ struct Line {
 
 // Reads the next logical line with every item (NITEM -1 at the end of the
 // data); false after a read failure (IERR stepped).
-bool read_all(Line& l, int lu, int lpu, int& ierr);
+bool read_all(Line& l, Reading& rd, int lpu, int& ierr);
 // The same, split into packages.
-bool read_packs(Line& l, int lu, int lpu, int& ierr);
+bool read_packs(Line& l, Reading& rd, int lpu, int& ierr);
 // Items FROM..TO of the line as an id list; false after an error of the list
 // (its lines written, IERR -1).
 bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, int lpu, int& ierr);
@@ -74,7 +87,7 @@ double force_factor(const Units& u);
 
 // The forward command search on a pass's unit words: false when not found
 // (or after a failure, IERR stepped).
-bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, int lu, int lpu,
+bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, Reading& rd, int lpu,
           int& ierr);
 
 // Positions 1..n of the ids of a list, for look-ups in loops: the first
@@ -92,9 +105,51 @@ private:
     IdPositionIndex index_{ConstIntArray{}, 0};
 };
 
+// A set of ids in one open-addressed table: no allocation per id. The
+// smallest 64-bit value marks an empty slot: it is never an id (the ids
+// read fit 32 bits, and those generated from them stay near them).
+class IdSet {
+public:
+    bool contains(std::int64_t id) const {
+        if (slots_.empty() || id == kEmpty) return false;
+        for (std::size_t k = slot(id);; k = (k + 1) & (slots_.size() - 1)) {
+            if (slots_[k] == id) return true;
+            if (slots_[k] == kEmpty) return false;
+        }
+    }
+    // Room for N ids without growing.
+    void reserve(std::size_t n) {
+        if (2 * n > slots_.size()) grow(std::bit_ceil(2 * n));
+    }
+    void insert(std::int64_t id) {
+        if (id == kEmpty) return;
+        if (2 * (count_ + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
+        std::size_t k = slot(id);
+        while (slots_[k] != kEmpty && slots_[k] != id) k = (k + 1) & (slots_.size() - 1);
+        if (slots_[k] == kEmpty) ++count_;
+        slots_[k] = id;
+    }
+
+private:
+    static constexpr std::int64_t kEmpty = INT64_MIN;
+    std::size_t slot(std::int64_t id) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ULL) >> 32) &
+               (slots_.size() - 1);
+    }
+    void grow(std::size_t size) {
+        std::vector<std::int64_t> old(size, kEmpty);
+        old.swap(slots_);
+        count_ = 0;
+        for (const std::int64_t id : old)
+            if (id != kEmpty) insert(id);
+    }
+    std::vector<std::int64_t> slots_;
+    std::size_t count_ = 0;
+};
+
 // SET Z UP in the file (a forward search from the top): its vertical axis
 // is Z, not Y.
-bool z_up(int lu, int lpu, int& ierr);
+bool z_up(Reading& rd, int lpu, int& ierr);
 
 // The lines "  *** ERROR IN <routine>" between empty lines.
 void pass_line(int lpu, std::string_view routine);
@@ -110,7 +165,6 @@ struct Groups {
     std::unordered_map<std::string, int> numbers;
     std::vector<std::vector<Word>> members;  // by group number - 1
 };
-Groups& groups();
 
 // Texts of 16 characters.
 std::string text16(std::string_view s);
@@ -150,7 +204,27 @@ struct GeometryTable {
     std::unordered_map<std::string, std::int64_t> shared;  // table-section key -> geometry
     std::unordered_map<std::int64_t, std::int64_t> by_ext;
 };
-GeometryTable& geometries();
+
+class Deck;
+
+// One reading of a STAAD file: what its passes share besides the work
+// space, owned by the reader run and handed to every routine that reads the
+// file.
+struct Reading {
+    explicit Reading(int unit) : lu(unit) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+    int lu = 0;                    // the file's unit
+    const Deck* deck = nullptr;    // its lines indexed (nullptr: the line reader reads every line)
+    std::int64_t line_start = 0;   // the file line at which the logical line read last began
+    // The logical line read last came from the deck: the line reader's raw
+    // line is not yet the line's last one.
+    bool raw_behind = false;
+    std::vector<ItemLists> spare;  // item lists of lines done, for the next line made
+    Groups groups;                 // of the element pass
+    GeometryTable geometries;      // of the user-table and property passes
+};
 
 }  // namespace stad
 }  // namespace korvane

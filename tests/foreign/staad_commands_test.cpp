@@ -1,4 +1,5 @@
 #include "foreign/staad_commands.h"
+#include "foreign/staad_support.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +79,13 @@ TEST(StaadCommandTest, RealFiles) {
 
 // The unit words in force when the search reaches a command from the top.
 std::string units_at(std::string_view cmd1, int len1, std::string_view cmd2, int len2) {
+    stad::Reading rd(kStructureUnit);
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    STAD_OPEN(rd, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     std::array<std::string, 5> units = {"METER   ", "KN      ", "KG      ", "S       ", "        "};
     int len = len1;
-    STAD_FNDCMD(cmd1, len, cmd2, len2, units, "Forward", kStructureUnit, kPrint, ierr);
+    STAD_FNDCMD(cmd1, len, cmd2, len2, units, "Forward", rd, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     return (len == 0 ? "not found " : "") + units[0] + "|" + units[1];
 }
@@ -93,11 +95,12 @@ std::string units_at(std::string_view cmd1, int len1, std::string_view cmd2, int
 TEST(StaadCommandTest, SearchKeepsTheLineNumbers) {
     TempDir dir;
     open_structure_text(dir, "STAAD SPACE\n* a comment\n1 0 0 0\n\nunit mms kn\nJOINT COORD\n1 0 0 0\nMEMBER INC\n1 1 2\n");
+    stad::Reading rd(kStructureUnit);
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    STAD_OPEN(rd, kPrint, ierr);
     std::array<std::string, 2> units = {"METER   ", "KN      "};
     int len = 3;
-    STAD_FNDCMD("MEMBER", len, "INC", 3, units, "Forward", kStructureUnit, kPrint, ierr);
+    STAD_FNDCMD("MEMBER", len, "INC", 3, units, "Forward", rd, kPrint, ierr);
     EXPECT_EQ(len, 3);
     EXPECT_EQ(units[0], "MM      ");  // the UNIT line on the way, in lower case
     std::vector<int> kinds(100);
@@ -105,8 +108,8 @@ TEST(StaadCommandTest, SearchKeepsTheLineNumbers) {
     std::vector<std::string> texts(100);
     std::string first, item;
     int nitem = kStadAllItems;
-    STAD_RDMIX(nitem, kinds, values, texts, first, item, kStructureUnit, kPrint, ierr);
-    EXPECT_EQ(STAD_LINENO(), 9);
+    STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, kPrint, ierr);
+    EXPECT_EQ(STAD_LINENO(rd), 9);
     EXPECT_EQ(nitem, 3);
     EXPECT_EQ(ierr, 0);
     unit_close_all();
@@ -125,17 +128,18 @@ TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {
     EXPECT_EQ(unit_take(kPrint), "");
 
     // The found line is not read further: the next line follows it.
+    stad::Reading rd(kStructureUnit);
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    STAD_OPEN(rd, kPrint, ierr);
     std::array<std::string, 2> units = {"METER   ", "KN      "};
     int len = 5;
-    STAD_FNDCMD("JOINT", len, "COORDINATES", 3, units, "Forward", kStructureUnit, kPrint, ierr);
+    STAD_FNDCMD("JOINT", len, "COORDINATES", 3, units, "Forward", rd, kPrint, ierr);
     std::vector<int> kinds(100);
     std::vector<double> values(100);
     std::vector<std::string> texts(100);
     std::string first, item;
     int nitem = 0;
-    STAD_RDMIX(nitem, kinds, values, texts, first, item, kStructureUnit, kPrint, ierr);
+    STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, kPrint, ierr);
     EXPECT_EQ(nitem, 30);  // six joints of four numbers, each closed by ";"
     EXPECT_EQ(ierr, 0);
     unit_close_all();
@@ -206,14 +210,14 @@ struct Items {
 };
 
 // Reads the next logical line of the structure unit with room for `room` items.
-Items read_items(int nitem_in, int& ierr, std::size_t room = 100) {
+Items read_items(stad::Reading& rd, int nitem_in, int& ierr, std::size_t room = 100) {
     std::vector<int> kinds(room);
     std::vector<double> values(room);
     std::vector<std::string> texts(room);
     Items out;
     std::string item;
     out.nitem = nitem_in;
-    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, item, kStructureUnit, kPrint, ierr);
+    STAD_RDMIX(out.nitem, kinds, values, texts, out.first, item, rd, kPrint, ierr);
     for (int i = 0; i < out.nitem; ++i) {
         if (!out.list.empty()) out.list += ' ';
         const auto k = static_cast<std::size_t>(i);
@@ -244,27 +248,28 @@ TEST(StaadCommandTest, LogicalLinesIntoItemLists) {
                          "A-B VeryLongWordOfMoreThanSixteen\n"
                          "1 2 3 4\n");
     unit_capture(kPrint);
+    stad::Reading rd(kStructureUnit);
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kPrint, ierr);
-    EXPECT_EQ(read_items(0, ierr).list, "1:1.00 2:0.00 2:0.00 2:0.00 T:; 1:2.00 2:5.00 2:0.00 2:0.00");
-    const Items data = read_items(0, ierr);  // a command line ends the data
+    STAD_OPEN(rd, kPrint, ierr);
+    EXPECT_EQ(read_items(rd, 0, ierr).list, "1:1.00 2:0.00 2:0.00 2:0.00 T:; 1:2.00 2:5.00 2:0.00 2:0.00");
+    const Items data = read_items(rd, 0, ierr);  // a command line ends the data
     EXPECT_EQ(data.nitem, 0);
     EXPECT_EQ(data.first, "JOINT           ");
-    const Items all = read_items(kStadAllItems, ierr);
+    const Items all = read_items(rd, kStadAllItems, ierr);
     EXPECT_EQ(all.list, "T:JOINT T:COORDINATES");
     EXPECT_EQ(all.first, std::string(16, ' '));
-    EXPECT_EQ(read_items(0, ierr).list, "1:1.00 1:2.00 1:3.00 1:4.00 1:5.00");  // continued
-    EXPECT_EQ(read_items(kStadAllItems, ierr).list, "T:1, 1:2.00");  // a comma belongs to its item
-    EXPECT_EQ(read_items(0, ierr).list, "1:7.00 1:8.00");  // "*" starts a comment
-    EXPECT_EQ(read_items(kStadAllItems, ierr).list, "T:A-B T:VERYLONGWORDOFMO");
+    EXPECT_EQ(read_items(rd, 0, ierr).list, "1:1.00 1:2.00 1:3.00 1:4.00 1:5.00");  // continued
+    EXPECT_EQ(read_items(rd, kStadAllItems, ierr).list, "T:1, 1:2.00");  // a comma belongs to its item
+    EXPECT_EQ(read_items(rd, 0, ierr).list, "1:7.00 1:8.00");  // "*" starts a comment
+    EXPECT_EQ(read_items(rd, kStadAllItems, ierr).list, "T:A-B T:VERYLONGWORDOFMO");
     EXPECT_EQ(ierr, 0);
 
-    const Items full = read_items(0, ierr, 3);  // more items than room
+    const Items full = read_items(rd, 0, ierr, 3);  // more items than room
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint),
               "\n  *** ERROR IN STAD_RDMIX\n   More items on the line than room for  :         3\n\n");
     ierr = 0;
-    EXPECT_EQ(read_items(0, ierr).nitem, -1);  // end of the data
+    EXPECT_EQ(read_items(rd, 0, ierr).nitem, -1);  // end of the data
     EXPECT_EQ(ierr, 0);
     unit_close_all();
 }
@@ -273,25 +278,26 @@ TEST(StaadCommandTest, PackagesOfALine) {
     TempDir dir;
     open_structure_text(dir, "1 0. 0. 0.; 2 5. 0. 0.\n3 1 1 1;\nSUPPORTS\n");
     unit_capture(kPrint);
+    stad::Reading rd(kStructureUnit);
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    STAD_OPEN(rd, kPrint, ierr);
     std::vector<int> kinds(20);
     std::vector<double> values(20);
     std::vector<std::string> texts(20);
     std::vector<int> starts;
     std::string first, item;
     int nitem = kStadAllItems, npack = 0;
-    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, kStructureUnit, kPrint, ierr);
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, rd, kPrint, ierr);
     EXPECT_EQ(nitem, 10);  // the second ";" added
     EXPECT_EQ(npack, 2);
     EXPECT_EQ(starts, (std::vector<int>{1, 6, 11}));
     EXPECT_EQ(texts[9], ";               ");
     nitem = kStadAllItems;
-    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, kStructureUnit, kPrint, ierr);
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, rd, kPrint, ierr);
     EXPECT_EQ(nitem, 5);  // a line ending with ";" keeps it
     EXPECT_EQ(starts, (std::vector<int>{1, 6}));
     nitem = 0;  // a data line: the command line returns no packages
-    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, kStructureUnit, kPrint, ierr);
+    STAD_RDPACK(nitem, kinds, values, texts, npack, starts, first, item, rd, kPrint, ierr);
     EXPECT_EQ(nitem, 0);
     EXPECT_EQ(npack, 0);
     EXPECT_EQ(first, "SUPPORTS        ");

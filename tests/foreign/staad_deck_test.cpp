@@ -10,13 +10,14 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "foreign/staad_commands.h"
+#include "foreign/staad_support.h"
 #include "foreign/staad_work_space.h"
 #include "foreign/structure_file.h"
 #include "records/free_format.h"
@@ -62,6 +63,14 @@ const char* const kOddLines =
     "1 TO 9 PRIS YD 0.3 ZD 0.2\n"
     "LOAD COMB 3 a; title\n"
     "1 1.2 2 1.5\n"
+    "8 9 -\n"  // plain lines continued on lines the reader splits
+    "1.2.3 4\n"
+    "8 9 -\n"
+    "\t5 6\n"
+    "11 12 -\n"
+    "13 -\n"
+    "14 ABC -\n"
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH 1\n"
     "FINISH\n";
 
 struct Read {
@@ -85,11 +94,11 @@ std::ostream& operator<<(std::ostream& o, const Read& r) {
 // from the top and the line after it read: with the deck in use or not.
 std::vector<Read> walk(bool with_deck, std::size_t room) {
     stad::Deck deck;
-    std::optional<stad::DeckInUse> in_use;
+    stad::Reading rd(kStructureUnit);
     if (with_deck) {
         EXPECT_EQ(unit_hold_whole(kStructureUnit), 0);
         EXPECT_TRUE(deck.build(kStructureUnit));
-        in_use.emplace(kStructureUnit, deck);
+        rd.deck = &deck;
     }
     std::vector<Read> out;
     std::vector<int> kinds(room, 0);
@@ -99,21 +108,21 @@ std::vector<Read> walk(bool with_deck, std::size_t room) {
     const auto read = [&](int& ierr) {
         Read r;
         r.nitem = kStadAllItems;
-        STAD_RDMIX(r.nitem, kinds, values, texts, first, item, kStructureUnit, kPrint, ierr);
+        STAD_RDMIX(r.nitem, kinds, values, texts, first, item, rd, kPrint, ierr);
         for (int k = 0; k < std::max(r.nitem, 0); ++k) {
             r.kinds.push_back(kinds[static_cast<std::size_t>(k)]);
             r.values.push_back(std::bit_cast<std::uint64_t>(values[static_cast<std::size_t>(k)]));
             r.texts.push_back(texts[static_cast<std::size_t>(k)]);
         }
-        r.lineno = STAD_LINENO();
+        r.lineno = STAD_LINENO(rd);
         r.unit_line = unit_line_number(kStructureUnit);
         r.count = fii().line_count;
-        if (r.nitem >= 0) r.raw = STAD_RAW(1, 200, 200);
+        if (r.nitem >= 0) r.raw = STAD_RAW(rd, 1, 200, 200);
         out.push_back(r);
         return r.nitem;
     };
     int ierr = 0;
-    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    STAD_OPEN(rd, kPrint, ierr);
     while (ierr == 0 && read(ierr) >= 0) {
     }
     const std::array<std::array<const char*, 2>, 8> commands = {{{"JOINT", "COORD"},
@@ -125,11 +134,11 @@ std::vector<Read> walk(bool with_deck, std::size_t room) {
                                                                  {"@INC", ""},
                                                                  {"NOWHERE", ""}}};
     for (const auto& c : commands) {
-        STAD_OPEN(kStructureUnit, kPrint, ierr);
+        STAD_OPEN(rd, kPrint, ierr);
         std::array<std::string, 2> units = {"METER   ", "KN      "};
         int len = static_cast<int>(std::string_view(c[0]).size());
         STAD_FNDCMD(c[0], len, c[1], static_cast<int>(std::string_view(c[1]).size()), units, "Forward",
-                    kStructureUnit, kPrint, ierr);
+                    rd, kPrint, ierr);
         Read found;
         found.nitem = len;
         found.raw = units[0] + units[1];
@@ -137,16 +146,16 @@ std::vector<Read> walk(bool with_deck, std::size_t room) {
         found.count = fii().line_count;
         out.push_back(found);
         if (len == 0 || ierr != 0) continue;
-        STAD_BACK();
+        STAD_BACK(rd);
         read(ierr);
         read(ierr);
     }
     // After the end was met, the reader answers with the end even where
     // the unit has lines again.
-    STAD_OPEN(kStructureUnit, kPrint, ierr);
+    STAD_OPEN(rd, kPrint, ierr);
     std::array<std::string, 2> units = {"METER   ", "KN      "};
     int len = 7;
-    STAD_FNDCMD("NOWHERE", len, "", 0, units, "Forward", kStructureUnit, kPrint, ierr);
+    STAD_FNDCMD("NOWHERE", len, "", 0, units, "Forward", rd, kPrint, ierr);
     FIIREW();
     try {
         read(ierr);
@@ -191,6 +200,33 @@ TEST(StaadDeckTest, ReadsWhatTheLineReaderReads) {
         }
     }
     unit_close_all();
+}
+
+// The set of ids of the joint and element passes holds what a sorted set
+// holds: ids of both signs, the extremes, ids that share a slot, growth
+// past its first room.
+TEST(StaadDeckTest, IdSetHoldsItsIds) {
+    stad::IdSet ids;
+    std::set<std::int64_t> want;
+    EXPECT_FALSE(ids.contains(0));
+    std::uint64_t x = 12345;
+    for (int k = 0; k < 20'000; ++k) {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::int64_t id = k % 3 == 0 ? static_cast<std::int32_t>(x >> 32) : (k % 3 == 1 ? k * 1024 : -k);
+        EXPECT_EQ(ids.contains(id), want.count(id) != 0) << id;
+        ids.insert(id);
+        want.insert(id);
+    }
+    for (const std::int64_t id : {std::int64_t{INT32_MIN}, std::int64_t{INT32_MAX}, std::int64_t{0}, std::int64_t{-1}}) {
+        EXPECT_EQ(ids.contains(id), want.count(id) != 0) << id;
+        ids.insert(id);
+        EXPECT_TRUE(ids.contains(id)) << id;
+    }
+    for (std::int64_t id = -3000; id <= 3000; ++id) EXPECT_EQ(ids.contains(id * 7), want.count(id * 7) != 0 || id == 0);
+    stad::IdSet reserved;
+    reserved.reserve(10);
+    for (std::int64_t id = 1; id <= 100; ++id) reserved.insert(id * 65536);
+    for (std::int64_t id = 0; id <= 101; ++id) EXPECT_EQ(reserved.contains(id * 65536), id >= 1 && id <= 100);
 }
 
 // The short numbers converted at once: kind and value bit for bit as the
@@ -246,10 +282,8 @@ protected:
     };
     Run run(const std::string& text, bool with_deck, const std::string& answers) {
         std::fill(ws_.begin(), ws_.end(), 0);
-        stad::use_decks(with_deck);
         Run r;
-        r.ierr = read(text, answers);
-        stad::use_decks(true);
+        r.ierr = read(text, answers, with_deck);
         r.print = print();
         r.terminal = terminal();
         r.words.assign(ws_.begin(), ws_.end());

@@ -23,7 +23,8 @@ protected:
     StaadWorkSpace() : ReaderWorkSpace(4'000'000) {}
 
     // Reads TEXT as a STAAD file with the answers (loads, swap); the status.
-    int read(std::string_view text, std::string answers = "y\nn\n") {
+    // INDEX_LINES false: the line reader reads every line.
+    int read(std::string_view text, std::string answers = "y\nn\n", bool index_lines = true) {
         open_structure_text(dir_, text);
         unit_take(kPrint);
         unit_take(kLto);
@@ -35,7 +36,7 @@ protected:
         c.lto = kLto;
         c.lpu = kPrint;
         c.lru = kLru;
-        staad_passes(ws_, RealView(ws_), c, ierr);
+        staad_passes(ws_, RealView(ws_), c, index_lines, ierr);
         return ierr;
     }
 };
