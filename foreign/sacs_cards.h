@@ -165,6 +165,11 @@ inline std::string_view card_columns(std::string_view card, int first, int last)
     if (a >= card.size()) return {};
     return card.substr(a, std::min(static_cast<std::size_t>(last - first + 1), card.size() - a));
 }
+// card_columns(card, 1, N) == KEY for N the length of KEY (not empty), the
+// first column looked at first.
+inline bool card_key_is(std::string_view card, std::string_view key) {
+    return !card.empty() && card[0] == key[0] && card.substr(0, std::min(card.size(), key.size())) == key;
+}
 // Whether the text holds only blanks.
 inline bool is_blank(std::string_view text) {
     for (const char c : text)

@@ -169,13 +169,13 @@ CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::siz
     while (i < cards.size()) {
         std::string_view c = cards[i++];
         if (!c.empty() && c[0] == '*') continue;
-        if (card_columns(c, 1, 6) == label) {
+        if (card_key_is(c, label)) {
             ++nlb;
             title = std::string(card_columns(c, 11, 72));
             title.resize(72, ' ');
             continue;
         }
-        if (card_columns(c, 1, 6) == open) {
+        if (card_key_is(c, open)) {
             --i;
             return CaseHeader::Dropped;
         }
@@ -337,7 +337,7 @@ bool walk_case_body(const std::vector<std::string_view>& cards, std::size_t& i, 
         // The cards are the file's lines from its first: card i is line i + 1.
         sacs_failure_note().at(static_cast<std::int64_t>(i), c);
         const std::string_view k4 = card_columns(c, 1, 4);
-        if (card_columns(c, 1, 6) == k.open) {
+        if (card_key_is(c, k.open)) {
             --i;
             return true;
         }
@@ -369,7 +369,7 @@ bool walk_cases(const std::vector<std::string_view>& cards, const CaseCards& k, 
     std::size_t i = 0;
     const std::size_t n = cards.size();
     while (true) {
-        while (i < n && (cards[i][0] == '*' || card_columns(cards[i], 1, 6) != k.open)) ++i;
+        while (i < n && (cards[i][0] == '*' || !card_key_is(cards[i], k.open))) ++i;
         if (i >= n) return true;
         ++ilc;
         const auto slot = static_cast<std::size_t>(ilc - 1);
