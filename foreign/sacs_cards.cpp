@@ -86,13 +86,35 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
         starts_.reserve(static_cast<std::size_t>(size / 40));
         ends_.reserve(static_cast<std::size_t>(size / 40));
     }
-    const int rc = unit_walk_lines(lu, [this](std::string_view line) {
+    // The lines the unit holds in its block are taken with the block's text
+    // at once (their line ends kept between them), the others read one by
+    // one, as the unit's walk over its lines gives them.
+    for (;;) {
+        const std::string_view block = unit_view_block(lu);
+        const std::size_t last = block.rfind('\n');
+        if (last != std::string_view::npos) {
+            const std::size_t base = text_.size();
+            text_.append(block.substr(0, last + 1));
+            std::int64_t lines = 0;
+            for (std::size_t at = 0; at <= last; ++lines) {
+                const std::size_t nl = block.find('\n', at);
+                const std::size_t end = nl > at && block[nl - 1] == '\r' ? nl - 1 : nl;
+                starts_.push_back(base + at);
+                ends_.push_back(base + end);
+                at = nl + 1;
+            }
+            unit_take_viewed(lu, last + 1, lines);
+        }
+        std::string_view line;
+        const int rc = unit_read_view(lu, line);
+        if (rc != 0) {
+            if (rc != kIoEnd) error_ = rc;
+            break;
+        }
         starts_.push_back(text_.size());
         text_.append(line);
         ends_.push_back(text_.size());
-        return true;
-    });
-    if (rc != kIoEnd) error_ = rc;
+    }
     unit_rewind(lu);
     // The lines grouped by their first character (a counting sort, which
     // keeps each group ascending), for the card searches.
