@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <string>
@@ -85,14 +86,47 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
         starts_.reserve(static_cast<std::size_t>(size / 40));
         ends_.reserve(static_cast<std::size_t>(size / 40));
     }
-    const int rc = unit_walk_lines(lu, [this](std::string_view line) {
+    // The lines the unit holds in its block are taken with the block's text
+    // at once (their line ends kept between them), the others read one by
+    // one, as the unit's walk over its lines gives them.
+    for (;;) {
+        const std::string_view block = unit_view_block(lu);
+        const std::size_t last = block.rfind('\n');
+        if (last != std::string_view::npos) {
+            const std::size_t base = text_.size();
+            text_.append(block.substr(0, last + 1));
+            std::int64_t lines = 0;
+            for (std::size_t at = 0; at <= last; ++lines) {
+                const std::size_t nl = block.find('\n', at);
+                const std::size_t end = nl > at && block[nl - 1] == '\r' ? nl - 1 : nl;
+                starts_.push_back(base + at);
+                ends_.push_back(base + end);
+                at = nl + 1;
+            }
+            unit_take_viewed(lu, last + 1, lines);
+        }
+        std::string_view line;
+        const int rc = unit_read_view(lu, line);
+        if (rc != 0) {
+            if (rc != kIoEnd) error_ = rc;
+            break;
+        }
         starts_.push_back(text_.size());
         text_.append(line);
         ends_.push_back(text_.size());
-        return true;
-    });
-    if (rc != kIoEnd) error_ = rc;
+    }
     unit_rewind(lu);
+    // The lines grouped by their first character (a counting sort, which
+    // keeps each group ascending), for the card searches.
+    const auto first_of = [this](std::size_t i) {
+        return starts_[i] == ends_[i] ? static_cast<unsigned char>(' ') : static_cast<unsigned char>(text_[starts_[i]]);
+    };
+    std::array<std::size_t, 257> count{};
+    for (std::size_t i = 0; i < starts_.size(); ++i) ++count[first_of(i) + 1u];
+    for (std::size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+    first_at_ = count;
+    by_first_.resize(starts_.size());
+    for (std::size_t i = 0; i < starts_.size(); ++i) by_first_[count[first_of(i)]++] = i;
 }
 
 int SacsDeck::read(std::string& line) {
@@ -155,12 +189,21 @@ int SACFNDCRD(std::string_view key, int lu) {
     if (lu < 1) return 0;
     const std::string_view k = key_of(key);
     if (SacsDeck* d = deck_of(lu)) {
-        // The lines in memory, looked at where they are.
-        for (std::size_t i = d->next(); i < d->size(); ++i) {
-            const std::string_view card = d->line(i);
-            const char first = card.empty() ? ' ' : card.front();
-            if (first == '*' || (!k.empty() && first != k.front())) continue;
-            if (card_matches(card, k)) {
+        // The lines in memory, looked at where they are: with a key, only
+        // those that begin with its first character (a comment card begins
+        // with "*", which no key found begins with).
+        if (!k.empty() && k.front() != '*') {
+            const std::span<const std::size_t> lines = d->lines_beginning(k.front());
+            for (auto it = std::lower_bound(lines.begin(), lines.end(), d->next()); it != lines.end(); ++it) {
+                if (card_matches(d->line(*it), k)) {
+                    d->skip_to(*it);
+                    return 1;
+                }
+            }
+        } else if (k.empty()) {
+            for (std::size_t i = d->next(); i < d->size(); ++i) {
+                const std::string_view card = d->line(i);
+                if (!card.empty() && card.front() == '*') continue;
                 d->skip_to(i);
                 return 1;
             }
@@ -204,11 +247,14 @@ std::int64_t SACCRDCNT(std::string_view key, int lu) {
     const std::string_view k = key_of(key);
     std::int64_t n = 0;
     if (const SacsDeck* d = deck_of(lu)) {
-        for (std::size_t i = 0; i < d->size(); ++i) {
-            const std::string_view card = d->line(i);
-            const char first = card.empty() ? ' ' : card.front();
-            if (first == '*' || (!k.empty() && first != k.front())) continue;
-            if (card_matches(card, k)) ++n;
+        if (!k.empty() && k.front() != '*') {
+            for (const std::size_t i : d->lines_beginning(k.front()))
+                if (card_matches(d->line(i), k)) ++n;
+        } else if (k.empty()) {
+            for (std::size_t i = 0; i < d->size(); ++i) {
+                const std::string_view card = d->line(i);
+                if (card.empty() || card.front() != '*') ++n;
+            }
         }
         sacs_rewind(lu);
         return n;
@@ -229,7 +275,12 @@ int read_sacs_card(int lu, std::string& card) {
         if (d->read_view(v) != 0) return 1;
         v = card_text(v);
         sacs_failure_note().at_held(d->line_number(), v);
-        card.assign(v);
+        // Copied over the card's own room, which the next card reuses.
+        const std::size_t n = v.size();
+        if (card.size() != std::max(n, kCardColumns)) card.resize(std::max(n, kCardColumns));
+        if (n > 0) std::memcpy(card.data(), v.data(), n);
+        if (n < kCardColumns) std::memset(card.data() + n, ' ', kCardColumns - n);
+        return 0;
     } else {
         if (sacs_read_line(lu, card) != 0) return 1;
         card.resize(card_text(card).size());
@@ -256,16 +307,6 @@ void SacsFailureNote::own() {
 SacsFailureNote& sacs_failure_note() {
     static SacsFailureNote note;
     return note;
-}
-
-std::string_view card_columns(std::string_view card, int first, int last) {
-    const auto a = static_cast<std::size_t>(first - 1);
-    if (a >= card.size()) return {};
-    return card.substr(a, std::min(static_cast<std::size_t>(last - first + 1), card.size() - a));
-}
-
-bool is_blank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
 void ZROPAD(std::string& str, char ch, int& npad) {
@@ -305,13 +346,23 @@ void SACI2CH(std::int32_t& iout, std::string& text, std::int32_t iin) {
 }
 
 std::uint64_t SacsNameStore::key(std::string_view name) {
-    std::uint64_t k = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        auto c = static_cast<unsigned char>(i < name.size() ? name[i] : ' ');
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        k = (k << 8) | c;
-    }
-    return k;
+    // The eight characters in one word (the first in the lowest byte),
+    // blank padded, their lower-case letters made upper case all at once.
+    char b[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (name.size() >= 8)
+        std::memcpy(b, name.data(), 8);
+    else if (name.size() == 4)  // a joint name
+        std::memcpy(b, name.data(), 4);
+    else
+        for (std::size_t i = 0; i < name.size(); ++i) b[i] = name[i];
+    std::uint64_t w = 0;
+    std::memcpy(&w, b, 8);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const std::uint64_t low7 = w & ~kHigh;
+    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');       // high bit: at least 'a'
+    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);   // high bit: past 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~w & kHigh;     // 'a'..'z', below 0x80
+    return w - (lower >> 2);
 }
 
 std::int32_t SacsNameStore::find(std::string_view name) const {
@@ -349,27 +400,24 @@ std::int32_t SACIDNUM(std::string& name, SacsNameStore& store, bool& full) {
 
 std::int32_t SACIDNUM(char* name, std::size_t n, SacsNameStore& store, bool& full) {
     bool blank = true, digits = true;
+    std::int64_t v = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char c = name[i];
-        if (c != ' ') blank = false;
-        if (c != ' ' && (c < '0' || c > '9')) digits = false;
+        if (c == ' ') continue;
+        blank = false;
+        if (c < '0' || c > '9')
+            digits = false;
+        else if (digits)
+            v = std::min<std::int64_t>(v * 10 + (c - '0'), 2'000'000'000);
     }
     if (blank) return 0;
-    bool numeric = false;
-    std::int64_t v = 0;
-    if (digits) {
-        // Leading zeros become "_" (ZROPAD): such a name is no number.
-        if (name[0] == '0') {
-            for (std::size_t i = 0; i < n && name[i] == '0'; ++i) name[i] = '_';
-        } else {
-            numeric = true;
-            for (std::size_t i = 0; i < n; ++i)
-                if (name[i] != ' ') v = std::min<std::int64_t>(v * 10 + (name[i] - '0'), 2'000'000'000);
-        }
-    }
+    // Leading zeros become "_" (ZROPAD): such a name is no number.
+    const bool numeric = digits && name[0] != '0';
+    if (digits && !numeric)
+        for (std::size_t i = 0; i < n && name[i] == '0'; ++i) name[i] = '_';
     // The store name: the field as written, blanks included, padded to 8.
     const std::string_view sname(name, std::min<std::size_t>(n, 8));
-    if (is_blank(sname)) return 0;
+    if (n > 8 && is_blank(sname)) return 0;
     bool no_room = false;
     const std::int32_t value = store.take(sname, no_room);
     if (no_room) {

@@ -12,7 +12,10 @@
 // store.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,11 +52,21 @@ public:
     }
     std::size_t next() const noexcept { return next_; }
     void skip_to(std::size_t i) noexcept { next_ = i; }
+    // The numbers (from 0, ascending) of the lines that begin with C, an
+    // empty line counted as beginning with a blank.
+    std::span<const std::size_t> lines_beginning(char c) const {
+        const auto u = static_cast<unsigned char>(c);
+        return std::span<const std::size_t>(by_first_).subspan(first_at_[u], first_at_[u + 1] - first_at_[u]);
+    }
 
 private:
     int unit_ = 0;
     std::string text_;
     std::vector<std::size_t> starts_, ends_;
+    // The line numbers grouped by first character (ascending in a group),
+    // group C from first_at_[C] on.
+    std::vector<std::size_t> by_first_;
+    std::array<std::size_t, 257> first_at_{};
     std::size_t next_ = 0;
     bool ended_ = false;
     int error_ = 0;  // the read failure after the last line held (0: the end)
@@ -147,9 +160,22 @@ private:
 SacsFailureNote& sacs_failure_note();
 
 // Columns FIRST..LAST (1-based) of a card of at least LAST columns.
-std::string_view card_columns(std::string_view card, int first, int last);
+inline std::string_view card_columns(std::string_view card, int first, int last) {
+    const auto a = static_cast<std::size_t>(first - 1);
+    if (a >= card.size()) return {};
+    return card.substr(a, std::min(static_cast<std::size_t>(last - first + 1), card.size() - a));
+}
+// card_columns(card, 1, N) == KEY for N the length of KEY (not empty), the
+// first column looked at first.
+inline bool card_key_is(std::string_view card, std::string_view key) {
+    return !card.empty() && card[0] == key[0] && card.substr(0, std::min(card.size(), key.size())) == key;
+}
 // Whether the text holds only blanks.
-bool is_blank(std::string_view text);
+inline bool is_blank(std::string_view text) {
+    for (const char c : text)
+        if (c != ' ') return false;
+    return true;
+}
 
 // Leading zero digits of STR replaced by CH, counted in NPAD (0 for a blank
 // text).

@@ -84,14 +84,14 @@ bool sacs_load_combinations(const std::vector<std::string_view>& cards, const st
     }
     std::unordered_set<std::string> all_cases;
     for (std::string_view c : cards)
-        if (c[0] != '*' && card_columns(c, 1, 6) == "LOADCN") all_cases.insert(name_key(card_columns(c, 7, 10)));
+        if (c[0] != '*' && card_key_is(c, "LOADCN")) all_cases.insert(name_key(card_columns(c, 7, 10)));
 
     std::vector<Combination> combs;
     std::unordered_map<std::string, std::size_t> comb_of;
     std::int64_t empty_parts = 0;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         std::string_view c = cards[i];
-        if (c[0] == '*' || card_columns(c, 1, 5) != "LCOMB") continue;
+        if (c[0] == '*' || !card_key_is(c, "LCOMB")) continue;
         const auto line = static_cast<std::int64_t>(i + 1);
         const std::string_view name = card_columns(c, 7, 10);
         if (is_blank(name)) return refuse(lpu, line, c, "a combination without a name (columns 7-10)", ierr);

@@ -559,12 +559,12 @@ bool read_members(MemberPass& p) {
     bool at_end = false;
     while (!at_end && read_sacs_card(p.lu, card) == 0) {
         if (card[0] == '*') continue;
-        if (card_columns(card, 1, 6) == "MEMB2 ") continue;
-        if (card_columns(card, 1, 6) != "MEMBER") {
+        if (card_key_is(card, "MEMB2 ")) continue;
+        if (!card_key_is(card, "MEMBER")) {
             sacs::warn_cards_after(p.lu, "MEMBER", "MEMBER OFFSETS", p.lto, p.lpu);
             break;
         }
-        if (card_columns(card, 1, 14) == "MEMBER OFFSETS") continue;
+        if (card_key_is(card, "MEMBER OFFSETS")) continue;
         if (is_blank(card_columns(card, 8, 11)) || is_blank(card_columns(card, 17, 19))) continue;
         if (!read_member(p, card, at_end, nhinge, keys)) return false;
     }

@@ -228,7 +228,7 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
     std::string card;
     while (read_sacs_card(lu, card) == 0) {
         if (card[0] == '*') continue;
-        if (card_columns(card, 1, 5) != "JOINT") {
+        if (!card_key_is(card, "JOINT")) {
             sacs::warn_cards_after(lu, "JOINT", "", lto, lpu);
             break;
         }

@@ -1,5 +1,8 @@
 #include "foreign/sacs_reader.h"
 
+#include <string>
+#include <string_view>
+
 #include "datastore/model_access.h"
 #include "datastore/named_arrays.h"
 #include "datastore/units.h"
@@ -22,6 +25,23 @@ public:
         return deck_ != nullptr ? deck_->read_view(line) : unit_read_view(lu_, line);
     }
     void rewind() override { sacs_rewind(lu_); }
+    bool find(std::string_view key, std::string& card) override {
+        if (deck_ == nullptr || key.empty() || key[0] == '*') return SoilCardLines::find(key, card);
+        // Only the lines that begin with the key's first character.
+        deck_->rewind();
+        for (const std::size_t i : deck_->lines_beginning(key[0])) {
+            const std::string_view line = deck_->line(i);
+            if (!line.starts_with(key)) continue;
+            deck_->skip_to(i + 1);
+            card.assign(line);
+            return true;
+        }
+        // As a read to the end leaves the deck.
+        deck_->skip_to(deck_->size());
+        std::string_view end;
+        deck_->read_view(end);
+        return false;
+    }
 
 private:
     int lu_;

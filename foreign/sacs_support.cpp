@@ -1,6 +1,8 @@
 #include "foreign/sacs_support.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
 
 #include "datastore/fortran_format.h"
@@ -23,49 +25,73 @@ namespace {
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// A field written as a plain decimal (blanks around it, an optional sign,
-// digits with at most one point, at most 15 digits): its value, as the
-// integer of its digits divided by a power of ten, both held exactly, so
-// the one division rounds correctly. False for any other text, which the
-// general reading decides.
-bool plain_decimal(std::string_view f, double& v) {
-    std::size_t i = 0, n = f.size();
-    while (i < n && f[i] == ' ') ++i;
-    while (n > i && f[n - 1] == ' ') --n;
-    if (i == n) return false;
+// The text from P to E (not empty, no blanks around it) as a plain decimal
+// (an optional sign, digits with at most one point, at most 15 digits):
+// its value, as the integer of its digits divided by a power of ten, both
+// held exactly, so the one division rounds correctly. False for any other
+// text, which the general reading decides.
+bool plain_decimal(const char* p, const char* e, double& v) {
     bool negative = false;
-    if (f[i] == '+' || f[i] == '-') {
-        negative = f[i] == '-';
-        ++i;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
     }
     std::uint64_t m = 0;
-    int digits = 0, frac = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const char c = f[i];
-        if (c >= '0' && c <= '9') {
-            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    int digits = 0, frac = -1;
+    for (; p != e; ++p) {
+        const auto d = static_cast<unsigned>(*p - '0');
+        if (d <= 9) {
+            m = m * 10 + d;
             ++digits;
-            if (point) ++frac;
-        } else if (c == '.' && !point) {
-            point = true;
+        } else if (*p == '.' && frac < 0) {
+            frac = static_cast<int>(e - p) - 1;
         } else {
             return false;
         }
     }
     if (digits == 0 || digits > 15) return false;
-    const double x = static_cast<double>(m) / kExactPow10[frac];
+    const double x = frac > 0 ? static_cast<double>(m) / kExactPow10[frac] : static_cast<double>(m);
     v = negative ? -x : x;
     return true;
 }
 
+// The same for a field F with the blanks around it; a blank field is 0.
+bool plain_decimal(std::string_view f, double& v) {
+    const char* p = f.data();
+    const char* e = p + f.size();
+    while (p != e && *p == ' ') ++p;
+    if (p == e) {
+        v = 0.0;
+        return true;
+    }
+    while (e[-1] == ' ') --e;
+    return plain_decimal(p, e, v);
+}
+
+constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+
 }  // namespace
 
 double CardFields::real(int first, int last) {
-    const std::string_view f = card_columns(card_, first, last);
+    const auto a = static_cast<std::size_t>(first - 1);
+    const auto width = static_cast<std::size_t>(last - first + 1);
     double quick = 0.0;
-    if (plain_decimal(f, quick)) return quick;
-    if (is_blank(f)) return 0.0;
+    if (width <= 8 && a + 8 <= card_.size()) {
+        // The field within the card's first eight columns from its start,
+        // read as one word (its first column in the lowest byte): the bytes
+        // other than blanks mark where its text begins and ends.
+        std::uint64_t w = 0;
+        std::memcpy(&w, card_.data() + a, 8);
+        const std::uint64_t mask = width == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
+        const std::uint64_t text = (w ^ kBlanks) & mask;
+        if (text == 0) return 0.0;
+        const char* const p = card_.data() + a;
+        const int begin = std::countr_zero(text) / 8, end = (63 - std::countl_zero(text)) / 8 + 1;
+        if (plain_decimal(p + begin, p + end, quick)) return quick;
+    } else if (plain_decimal(card_columns(card_, first, last), quick)) {
+        return quick;
+    }
+    const std::string_view f = card_columns(card_, first, last);
     // "1.00-2" is 1.00E-2, as Fortran reads it; "1 .5" is no number.
     double v = 0.0;
     if (sacs_number(f, v)) return v;
@@ -98,13 +124,23 @@ void warn_cards_after(int lu, std::string_view key, std::string_view except, int
     // The card that ended the block stays the card at hand.
     std::int64_t n = 0;
     if (SacsDeck* d = sacs_deck_of(lu)) {
-        // The rest of the lines where the deck holds them.
-        for (std::size_t i = d->next(); i < d->size(); ++i) {
+        // The rest of the lines where the deck holds them. A card that
+        // begins with KEY begins with its first character as a line does,
+        // unless that character is one a card loses at its end or a comment
+        // card's; then every line is looked at.
+        const auto counts = [&](std::size_t i) {
             const std::string_view card = sacs_card_text(d->line(i));
-            if (!card.empty() && card[0] == '*') continue;
-            if (!sacs_card_begins(card, key)) continue;
-            if (!except.empty() && sacs_card_begins(card, except)) continue;
-            ++n;
+            if (!card.empty() && card[0] == '*') return false;
+            if (!sacs_card_begins(card, key)) return false;
+            return except.empty() || !sacs_card_begins(card, except);
+        };
+        if (!key.empty() && key[0] != ' ' && key[0] != '\r' && key[0] != '\t' && key[0] != '*') {
+            const std::span<const std::size_t> lines = d->lines_beginning(key[0]);
+            for (auto it = std::lower_bound(lines.begin(), lines.end(), d->next()); it != lines.end(); ++it)
+                if (counts(*it)) ++n;
+        } else {
+            for (std::size_t i = d->next(); i < d->size(); ++i)
+                if (counts(i)) ++n;
         }
         d->skip_to(d->size());
         std::string_view end;
@@ -133,13 +169,13 @@ CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::siz
     while (i < cards.size()) {
         std::string_view c = cards[i++];
         if (!c.empty() && c[0] == '*') continue;
-        if (card_columns(c, 1, 6) == label) {
+        if (card_key_is(c, label)) {
             ++nlb;
             title = std::string(card_columns(c, 11, 72));
             title.resize(72, ' ');
             continue;
         }
-        if (card_columns(c, 1, 6) == open) {
+        if (card_key_is(c, open)) {
             --i;
             return CaseHeader::Dropped;
         }
@@ -154,25 +190,36 @@ CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::siz
 
 CaseCardList::CaseCardList(int lu) {
     constexpr std::size_t kColumns = 72;
-    const std::size_t n = sacs_deck_size(lu);
-    text_.reserve(n * kColumns);
+    // A blank card, laid over each slot before the card's text.
+    static constexpr std::array<char, kColumns> kBlank = [] {
+        std::array<char, kColumns> b{};
+        b.fill(' ');
+        return b;
+    }();
+    std::size_t n = sacs_deck_size(lu);
     sacs_rewind(lu);
     if (const SacsDeck* d = sacs_deck_of(lu)) {
         // The lines where the deck holds them; the last card is the card at
         // hand, as when they are read one by one.
+        text_ = std::make_unique_for_overwrite<char[]>(n * kColumns);
         for (std::size_t i = 0; i < n; ++i) {
+            char* const slot = text_.get() + i * kColumns;
             const std::string_view card = sacs_card_text(d->line(i));
-            text_.append(card.substr(0, kColumns));
-            text_.append(kColumns - std::min(card.size(), kColumns), ' ');
+            std::memcpy(slot, kBlank.data(), kColumns);
+            if (!card.empty()) std::memcpy(slot, card.data(), std::min(card.size(), kColumns));
             if (i + 1 == n) sacs_failure_note().at_held(static_cast<std::int64_t>(n), card);
         }
     } else {
-        for (std::string card; read_sacs_card(lu, card) == 0;) text_.append(std::string_view(card).substr(0, kColumns));
+        std::string all;
+        for (std::string card; read_sacs_card(lu, card) == 0;) all.append(std::string_view(card).substr(0, kColumns));
+        n = all.size() / kColumns;
+        text_ = std::make_unique_for_overwrite<char[]>(all.size());
+        if (!all.empty()) std::memcpy(text_.get(), all.data(), all.size());
     }
     sacs_rewind(lu);
     // Every card is 72 columns: the views are made once the text stands.
-    cards_.reserve(text_.size() / kColumns);
-    for (std::size_t at = 0; at < text_.size(); at += kColumns) cards_.push_back(std::string_view(text_).substr(at, kColumns));
+    cards_.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) cards_.emplace_back(text_.get() + i * kColumns, kColumns);
 }
 
 bool digits_or_blanks(std::string_view s) {
@@ -290,7 +337,7 @@ bool walk_case_body(const std::vector<std::string_view>& cards, std::size_t& i, 
         // The cards are the file's lines from its first: card i is line i + 1.
         sacs_failure_note().at(static_cast<std::int64_t>(i), c);
         const std::string_view k4 = card_columns(c, 1, 4);
-        if (card_columns(c, 1, 6) == k.open) {
+        if (card_key_is(c, k.open)) {
             --i;
             return true;
         }
@@ -322,7 +369,7 @@ bool walk_cases(const std::vector<std::string_view>& cards, const CaseCards& k, 
     std::size_t i = 0;
     const std::size_t n = cards.size();
     while (true) {
-        while (i < n && (cards[i][0] == '*' || card_columns(cards[i], 1, 6) != k.open)) ++i;
+        while (i < n && (cards[i][0] == '*' || !card_key_is(cards[i], k.open))) ++i;
         if (i >= n) return true;
         ++ilc;
         const auto slot = static_cast<std::size_t>(ilc - 1);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -122,7 +123,7 @@ public:
     const std::vector<std::string_view>& cards() const noexcept { return cards_; }
 
 private:
-    std::string text_;
+    std::unique_ptr<char[]> text_;  // 72 columns a card
     std::vector<std::string_view> cards_;
 };
 

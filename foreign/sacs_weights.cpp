@@ -242,7 +242,7 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
     std::unordered_map<std::string, std::int64_t> case_of;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         std::string_view c = cards[i];
-        if (c[0] == '*' || card_columns(c, 1, 6) != "LOADCN") continue;
+        if (c[0] == '*' || !card_key_is(c, "LOADCN")) continue;
         std::string name(card_columns(c, 7, 10));
         name.resize(8, ' ');
         names.push_back(name);
@@ -321,7 +321,7 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
     bool first = true;
     while (true) {
         for (std::string_view c : cards) {
-            if (c[0] == '*' || card_columns(c, 1, 6) != "LDCOMB") continue;
+            if (c[0] == '*' || !card_key_is(c, "LDCOMB")) continue;
             const char c7 = c[6];
             std::int64_t number = 0;
             if (c7 == ' ' || (c7 >= '0' && c7 <= '9')) {

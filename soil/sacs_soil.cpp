@@ -630,10 +630,14 @@ private:
 // The first card from the top that begins with KEY (not empty; comment
 // cards aside): the lines are looked at where they lie, and only the card
 // found is copied.
-bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) {
-    lines.rewind();
+bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) { return lines.find(key, card); }
+
+}  // namespace
+
+bool SoilCardLines::find(std::string_view key, std::string& card) {
+    rewind();
     std::string_view line;
-    while (lines.read_view(line) == 0) {
+    while (read_view(line) == 0) {
         if (line.empty() || line[0] == '*' || line[0] != key[0]) continue;
         if (line.starts_with(key)) {
             card.assign(line);
@@ -642,8 +646,6 @@ bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) {
     }
     return false;
 }
-
-}  // namespace
 
 bool sacs_number(std::string_view field, double& v) {
     const std::size_t a = field.find_first_not_of(' ');

@@ -51,6 +51,11 @@ public:
     virtual int read(std::string& line) = 0;
     virtual int read_view(std::string_view& line) = 0;
     virtual void rewind() = 0;
+    // From the top, the first line that begins with KEY (a line beginning
+    // with "*" is a comment; KEY begins with a letter), copied into CARD,
+    // the lines left after it; false, the lines read to their end, when
+    // none does.
+    virtual bool find(std::string_view key, std::string& card);
 };
 
 // Reads the soil cards of the SACS file on CARD_UNIT (the terminal on LTO,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "datastore/units.h"
+#include "foreign/sacs_support.h"
 #include "foreign/structure_file.h"
 #include "support/temp_dir.h"
 
@@ -124,6 +125,72 @@ TEST(SacsDeckTest, TheDeckReadsAsTheUnit) {
     EXPECT_NE(on_unit.find("<OPTION       MN><*JOINT 0><JOINT    1      1.><JOINT    2\t 2.   ><MEMBER   1   2><>"),
               std::string::npos)
         << on_unit;
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The card searches on the deck look only at the lines that begin with the
+// key's first character: they find, count and step over exactly the cards
+// the unit's line-by-line search does, for keys of any first character and
+// lines that begin with blanks, tabs, comments or nothing.
+TEST(SacsDeckTest, SearchesByFirstCharacterAgreeWithTheUnit) {
+    const char* const texts[] = {
+        "JOINT    1\nMEMBER   1\nJOINT    2\n*JOINT 3\n JOINT 4\nJOINTS\n\nJOINT\t\r\nMEMBER OFFSETS\nJOINT 5\n",
+        "\n\n \n\t\n*\n**JOINT\nSECT A\n SECT B\nSECT\nsect C\nSECTION\nGRUP\r\nSECT D  \n",
+        "*only comments\n*JOINT\n",
+        "",
+        "MEMBER 1\nMEMBER OFFSETS\nMEMB2 1\nMEMBER 2\nPLATE\nMEMBER 3\nMEMBER OFFSETS 2\nMEMBER\t\n",
+    };
+    const char* const keys[] = {"JOINT", "JOINT ", "SECT", "MEMBER", "MEMBER OFFSETS", " SECT", "*JOINT", "", "\tX", "Q"};
+    const auto trace = [&keys](const char* text, bool deck) {
+        TempDir dir;
+        open_structure_text(dir, text);
+        unit_capture(kPrintFile);
+        std::string out;
+        const auto body = [&] {
+            for (const char* key : keys) {
+                out += std::string("[") + key + "] count " + std::to_string(SACCRDCNT(key, kStructureUnit)) + ":";
+                sacs_rewind(kStructureUnit);
+                for (int k = 0; k < 12 && SACFNDCRD(key, kStructureUnit) == 1; ++k) {
+                    std::string card;
+                    out += " @" + std::to_string(sacs_line_number(kStructureUnit));
+                    read_sacs_card(kStructureUnit, card);
+                }
+                out += " end @" + std::to_string(sacs_line_number(kStructureUnit)) + "\n";
+                // The cards of the key below its first, the rest of the
+                // file read.
+                sacs_rewind(kStructureUnit);
+                if (SACFNDCRD(key, kStructureUnit) == 1) {
+                    std::string card;
+                    read_sacs_card(kStructureUnit, card);
+                    sacs::warn_cards_after(kStructureUnit, key, "MEMBER OFFSETS", 0, kPrintFile);
+                    out += unit_take(kPrintFile);
+                    out += " @" + std::to_string(sacs_line_number(kStructureUnit)) + "\n";
+                }
+            }
+        };
+        if (deck) {
+            const SacsDeckScope scope(kStructureUnit);
+            body();
+        } else {
+            body();
+        }
+        unit_close_all();
+        return out;
+    };
+    for (const char* text : texts) {
+        const std::string on_unit = trace(text, false);
+        EXPECT_EQ(trace(text, true), on_unit) << text;
+    }
+    // Hand-counted on the first text: JOINT begins lines 1, 3, 6, 8 and 10
+    // (line 4 is a comment, line 5 begins with a blank).
+    const std::string first = trace(texts[0], true);
+    EXPECT_NE(first.find("[JOINT] count 5: @0 @2 @5 @7 @9 end @10"), std::string::npos) << first;
+    EXPECT_NE(first.find("Warning: 4 JOINT card(s) after the first block not read"), std::string::npos) << first;
 }
 
 }  // namespace

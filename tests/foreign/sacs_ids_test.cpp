@@ -30,6 +30,13 @@ TEST(SacsIdsTest, JointNamesBecomeNodeIds) {
     EXPECT_EQ(id("0   "), 10008);  // "   0" took a slot
     EXPECT_EQ(id("    "), 0);
     EXPECT_FALSE(full);
+    // Only the letters a to z are folded: not the characters next to them,
+    // nor bytes above 127.
+    const std::int32_t folded = id("azAZ");
+    EXPECT_EQ(id("AZaz"), folded);
+    EXPECT_NE(id("`{@["), id("@[@["));
+    EXPECT_NE(id("\xe1\xfa  "), id("\xc1\xda  "));
+    EXPECT_NE(id("\xe1\xfa  "), id("\xe1\xfa A"));
 
     SacsNameStore fresh;
     std::string a = "1   ", b = "2   ", c = "A   ";

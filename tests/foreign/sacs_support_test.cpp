@@ -67,14 +67,27 @@ TEST(SacsCardFieldsTest, ReadNumbersCorrectlyRounded) {
         {"1.0-2  ", 0.01, false},   {" 2.5D+1", 25.0, false},     {"1 .5   ", 0.0, true},
         {"  -    ", 0.0, true},      {"   .   ", 0.0, true},       {"1.2.3  ", 0.0, true},
     };
+    // The field at the card's end, and within a card of 80 columns (where
+    // eight columns from its start are read at once).
     for (const Case& c : cases) {
-        const std::string card = std::string("X") + c.field;
-        sacs::CardFields f(card);
-        const double v = f.real(2, 8);
-        EXPECT_EQ(f.bad(), c.bad) << c.field;
-        EXPECT_EQ(v, c.value) << c.field;
-        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.field;
+        for (const std::string& card : {std::string("X") + c.field, std::string("X") + c.field + std::string(72, ' '),
+                                        std::string("X") + c.field + "9999999" + std::string(65, ' ')}) {
+            sacs::CardFields f(card);
+            const double v = f.real(2, 8);
+            EXPECT_EQ(f.bad(), c.bad) << "[" << card << "]";
+            EXPECT_EQ(v, c.value) << "[" << card << "]";
+            EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << "[" << card << "]";
+        }
     }
+    // Fields of one to eight columns, the neighbours not blank.
+    const std::string card = "99 -1.5 7 12345678 .25 +3." + std::string(60, '9');
+    sacs::CardFields f(card);
+    EXPECT_EQ(f.real(3, 7), -1.5);
+    EXPECT_EQ(f.real(9, 9), 7.0);
+    EXPECT_EQ(f.real(11, 18), 12345678.0);
+    EXPECT_EQ(f.real(19, 22), 0.25);
+    EXPECT_EQ(f.real(23, 26), 3.0);
+    EXPECT_FALSE(f.bad());
     // Fields of up to 15 digits with a point anywhere agree with the C
     // library's correctly rounded reading.
     std::mt19937_64 rng(7);
