@@ -368,6 +368,14 @@ bool Deck::read(int lu, int& nitem, std::span<int> kinds, std::span<double> valu
     std::size_t c = 0;
     std::int64_t k = p;
     std::int64_t first = -1;
+    // A last item "-" continues the line on the next one: it is taken off.
+    const auto continued = [&] {
+        if (c < 1 || texts[c - 1][0] != '-' || texts[c - 1][1] != ' ') return false;
+        texts[c - 1].assign(kTextWidth, ' ');
+        kinds[c - 1] = 0;
+        --c;
+        return true;
+    };
     for (;;) {
         while (k < lines_ && flags_[static_cast<std::size_t>(k)] == 0) ++k;
         if (k == lines_) return false;
@@ -376,12 +384,7 @@ bool Deck::read(int lu, int& nitem, std::span<int> kinds, std::span<double> valu
         if ((flags_[ks] & kPlain) != 0) {
             if (split_plain(line(k), fii().separator, c, kinds, values, texts) != Split::kDone) return false;
             ++k;
-            if (c >= 1 && texts[c - 1][0] == '-' && texts[c - 1][1] == ' ') {
-                texts[c - 1].assign(kTextWidth, ' ');
-                kinds[c - 1] = 0;
-                --c;
-                continue;
-            }
+            if (continued()) continue;
             break;
         }
         const auto at = std::lower_bound(general_.begin(), general_.end(), k);
@@ -404,13 +407,7 @@ bool Deck::read(int lu, int& nitem, std::span<int> kinds, std::span<double> valu
         }
         ++k;
         if ((flags_[ks] & kCommentEnd) != 0) break;
-        // A last item "-" continues the line on the next one.
-        if (c >= 1 && texts[c - 1][0] == '-' && texts[c - 1][1] == ' ') {
-            texts[c - 1].assign(kTextWidth, ' ');
-            kinds[c - 1] = 0;
-            --c;
-            continue;
-        }
+        if (continued()) continue;
         break;
     }
     FreeFormatState& st = fii();

@@ -77,6 +77,18 @@ TEST(SacsCardTest, OtherFormatsHoldNoSacsCards) {
 namespace korvane {
 namespace {
 
+// BODY run with the structure unit's lines held as a deck (DECK) or read
+// from the unit itself.
+template <class Body>
+void on_deck_or_unit(bool deck, Body&& body) {
+    if (deck) {
+        const SacsDeckScope scope(kStructureUnit);
+        body();
+    } else {
+        body();
+    }
+}
+
 // The passes' line services give the same lines, line numbers and ends on
 // the deck in memory as on the unit itself: card searches, reads, steps
 // back (after the end too), counts and rewinds.
@@ -110,12 +122,7 @@ TEST(SacsDeckTest, TheDeckReadsAsTheUnit) {
             for (std::string line; sacs_read_line(kStructureUnit, line) == 0;) out += "<" + line + ">";
             step("key", SACFNDKEY("MEMBER", kStructureUnit));
         };
-        if (deck) {
-            const SacsDeckScope scope(kStructureUnit);
-            body();
-        } else {
-            body();
-        }
+        on_deck_or_unit(deck, body);
         unit_close_all();
         return out;
     };
@@ -173,12 +180,7 @@ TEST(SacsDeckTest, SearchesByFirstCharacterAgreeWithTheUnit) {
                 }
             }
         };
-        if (deck) {
-            const SacsDeckScope scope(kStructureUnit);
-            body();
-        } else {
-            body();
-        }
+        on_deck_or_unit(deck, body);
         unit_close_all();
         return out;
     };
