@@ -6,15 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <system_error>
 #include <limits>
 #include <string>
 #include <type_traits>
-
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_codes.h"
