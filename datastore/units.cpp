@@ -12,6 +12,7 @@
 
 #include "datastore/dialogue_echo.h"
 #include "datastore/file_open.h"
+#include "datastore/work_array.h"
 
 namespace korvane {
 namespace {
@@ -96,6 +97,21 @@ private:
     std::vector<std::unique_ptr<char[]>> kept_;
 };
 
+// The memory of a unit's read buffer: a block of the pool (new[]), or the
+// whole file asked of the system for a table written once
+// (fresh::dense_allocate, DENSE bytes).
+struct BufferFree {
+    std::size_t dense = 0;
+    void operator()(char* p) const noexcept {
+        if (dense > 0) {
+            fresh::dense_release(p, dense);
+        } else {
+            delete[] p;
+        }
+    }
+};
+using ReadBuffer = std::unique_ptr<char[], BufferFree>;
+
 // One open unit. Text files are read through our own buffer (lines found with
 // memchr) and written through the stream's buffer; pos is the logical offset
 // of the next line.
@@ -113,7 +129,7 @@ public:
     Unit& operator=(const Unit&) = delete;
     ~Unit() {
         drop();
-        if (!whole_) ReadBlocks::get().give(std::move(buf_));
+        if (!whole_) ReadBlocks::get().give(std::unique_ptr<char[]>(buf_.release()));
     }
 
     int open(std::string_view path, OpenStatus status, Kind k, int record_bytes);
@@ -373,7 +389,8 @@ public:
         if (size >= (std::uintmax_t{1} << 40)) return kIoFailed;
         // One byte more than asked for shows whether the file grew since.
         const auto want = static_cast<std::size_t>(size) + 1;
-        auto held = std::make_unique_for_overwrite<char[]>(want + 1);
+        // Written once from its start: large pages where the system has them.
+        ReadBuffer held(static_cast<char*>(fresh::dense_allocate(want + 1)), BufferFree{want + 1});
         errno = 0;
         if (std::fseek(file_, 0, SEEK_SET) != 0) return errno_or(kIoFailed);
         const std::size_t n = std::fread(held.get(), 1, want, file_);
@@ -390,6 +407,18 @@ public:
         buf_len_ = n;
         whole_ = true;
         return 0;
+    }
+
+    // The whole file as hold_whole read it, or empty when the unit holds
+    // none.
+    std::string_view held_text() const {
+        return whole_ && kind == Kind::Text && file_ != nullptr ? std::string_view(buf_.get(), buf_len_)
+                                                                : std::string_view();
+    }
+    // Frees the whole file held; reading goes on block by block from where
+    // the unit stands.
+    void release_whole() {
+        if (whole_) drop_buffer();
     }
 
     // ---- direct files ----
@@ -450,7 +479,7 @@ private:
         // One byte more than a block: the NUL behind the bytes read. Not
         // cleared: only the bytes read and the NUL behind them are looked at,
         // and a small file touches only the pages it fills.
-        if (!buf_) buf_ = ReadBlocks::get().take();
+        if (!buf_) buf_ = ReadBuffer(ReadBlocks::get().take().release());
         buf_len_ = 0;
         buf_pos_ = 0;
         buf_[0] = '\0';
@@ -526,7 +555,7 @@ private:
     bool reported_long_ = false;
     int record_bytes_ = 0;
 
-    std::unique_ptr<char[]> buf_;  // read buffer: file bytes from pos_ - buf_pos_ on, NUL behind them
+    ReadBuffer buf_;  // read buffer: file bytes from pos_ - buf_pos_ on, NUL behind them
     std::size_t buf_len_ = 0;  // bytes of the file in buf_
     std::size_t buf_pos_ = 0;
     std::string join_;       // a line read across blocks
@@ -963,6 +992,15 @@ int unit_hold_whole(int unit) {
     const int rc = u->hold_whole();
     check(unit, u);
     return rc;
+}
+
+std::string_view unit_held_text(int unit) {
+    const Unit* u = find(unit);
+    return u == nullptr ? std::string_view() : u->held_text();
+}
+
+void unit_release_whole(int unit) {
+    if (Unit* u = find(unit)) u->release_whole();
 }
 
 void unit_rewind(int unit) {

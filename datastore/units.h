@@ -189,6 +189,13 @@ int unit_walk_lines(int unit, Look look) {
 // closed. Returns 0, or an error number when the file could not be read
 // whole (the unit then stands at its first line and reads as before).
 int unit_hold_whole(int unit);
+// The bytes of the whole file that a unit holds (unit_hold_whole), as in
+// the file: empty when it holds none. Valid until the unit is written,
+// closed or released (unit_release_whole); read-only.
+std::string_view unit_held_text(int unit);
+// Frees the whole file that a unit holds; its reads go on from where it
+// stands, block by block, as before unit_hold_whole.
+void unit_release_whole(int unit);
 // Back to the first line. The terminal cannot rewind: nothing happens.
 void unit_rewind(int unit);
 // One line back: the next read returns the line read last. After the end of

@@ -118,7 +118,8 @@ bool read_element_block(std::vector<Word>& set, const SetScanContext& c, bool& a
     std::string text;
     for (;;) {
         int nval = 0;
-        Tolvek_RDLINE(nval, vals, text, c.lru, c.lto, st);
+        double first = 0.0;
+        read_first_number(nval, first, vals, text, c.lru, c.lto, st);
         if (st != 0) return false;
         if (nval < 0) {
             at_end = true;
@@ -132,7 +133,7 @@ bool read_element_block(std::vector<Word>& set, const SetScanContext& c, bool& a
             continue;
         }
         std::int64_t label = 0;
-        if (whole_word(vals[0], label)) add_element(set, label, c, false);
+        if (whole_word(first, label)) add_element(set, label, c, false);
     }
 }
 

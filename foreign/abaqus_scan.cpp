@@ -1,26 +1,17 @@
 #include "foreign/abaqus_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <system_error>
 #include <limits>
 #include <string>
-
-#if defined(__linux__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#define KORVANE_ABAQUS_READ 1
-#else
-#define KORVANE_ABAQUS_READ 0
-#endif
+#include <type_traits>
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_codes.h"
@@ -38,7 +29,7 @@ constexpr std::size_t kTextWidth = 32;
 using fresh::DenseAllocator;
 
 // The bytes of one ABAQUS file, held once and walked by every pass: the
-// file as it is, read whole, where it can be read so, else the lines as the
+// file as it is, as the unit holds it whole, where it can, else the lines as the
 // free-format reader gave them (widened). Lines are looked at where they
 // lie; the reader's working copy of a line is made when the line is given
 // to it, in the reader's own buffers, so that holding the file costs no
@@ -62,15 +53,10 @@ struct LineStore {
     std::size_t end_at = 0;         // behind the last line the reader gives
     std::int64_t end_number = 0;    // and its line number (0: none)
     int error = 0;                  // the reader's status at the line that could not be read (0: the end)
-    char* read_in = nullptr;        // the file read whole (nullptr: none)
-    std::size_t read_in_room = 0;
     std::vector<char, DenseAllocator<char>> own;  // the lines read through the reader, when not read whole
 
     // Drops the bytes held.
     void release() {
-        if (read_in != nullptr) DenseAllocator<char>().deallocate(read_in, read_in_room);
-        read_in = nullptr;
-        read_in_room = 0;
         decltype(own)().swap(own);
         std::vector<Star>().swap(stars);
         bytes = nullptr;
@@ -114,6 +100,18 @@ std::string cut(std::string s, std::size_t width) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The text of the line of the store at offset AT, of N bytes before its
+// line feed, as the unit gives it (no carriage return before the line feed,
+// no byte-order mark).
+std::string_view line_text(const LineStore& store, std::size_t at, std::size_t n) {
+    std::string_view text(store.bytes + at, n);
+    if (store.as_in_file) {
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (at == 0 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    }
+    return text;
+}
+
 // The line of the store at offset AT: its text as the unit gives it (no
 // line feed, no carriage return before it, no byte-order mark) and the
 // offset of the next line.
@@ -122,12 +120,27 @@ std::string_view line_at(const LineStore& store, std::size_t at, std::size_t& ne
     const auto* nl = static_cast<const char*>(std::memchr(p, '\n', store.size - at));
     std::size_t n = nl != nullptr ? static_cast<std::size_t>(nl - p) : store.size - at;
     next = nl != nullptr ? at + n + 1 : store.size;
-    std::string_view text(p, n);
-    if (store.as_in_file) {
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (at == 0 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    return line_text(store, at, n);
+}
+
+// The first character at or behind P (before END) that is neither a blank
+// nor a tab, or END: eight at a time over runs of blanks.
+const char* past_blanks(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        while (end - p >= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, 8);
+            w ^= kBlanks;
+            if (w != 0) {
+                p += std::countr_zero(w) >> 3;
+                break;
+            }
+            p += 8;
+        }
     }
-    return text;
+    while (p != end && (*p == ' ' || *p == '\t')) ++p;
+    return p;
 }
 
 // The first character of TEXT that is neither a blank nor a tab, or NUL
@@ -135,147 +148,54 @@ std::string_view line_at(const LineStore& store, std::size_t at, std::size_t& ne
 // first).
 char given_first(std::string_view text, const FreeFormatState& st) {
     if (!text.empty() && text[0] == st.comment1) return '\0';
-    std::size_t f = 0;
-    while (f < text.size() && (text[f] == ' ' || text[f] == '\t')) ++f;
-    if (f == text.size() || text[f] == st.comment2) return '\0';
-    return text[f] == '\0' ? ' ' : text[f];
+    const char* const end = text.data() + text.size();
+    const char* const f = past_blanks(text.data(), end);
+    if (f == end || *f == st.comment2) return '\0';
+    return *f == '\0' ? ' ' : *f;
 }
 
-// The reader's working copy of a line (st.line, its end mark at st.last,
-// st.raw the same without it) made from its TEXT as the unit gives it, as
-// the free-format reader's widening read (FIIRLN) makes it: a blank inserted
-// before a separator and after it (unless a blank or another separator is
-// there), and behind an exponent of three digits that runs into the next
-// character; then the data cut at "!", trailing blanks dropped, tabs as
-// blanks and letters in upper case. A widened line widens to itself, so the
-// lines kept widened give the same.
+// The reader's working copy of a line made from its TEXT as the unit gives
+// it, as the free-format reader's widening read (FIIRLN) makes it. A widened
+// line widens to itself, so the lines kept widened give the same.
 void give_text(std::string_view text) {
-    FreeFormatState& st = fii();
-    // Each character as the working copy holds it, or 0 for one that the
-    // loop below must look at: the separator, "!" and the letter E.
-    struct Table {
-        bool made = false;
-        char sep = '\0', bang = '\0';
-        bool fold = false;
-        unsigned char to[256] = {};
-    };
-    static Table table;
-    const char sep = st.separator;
-    const char bang = st.comment2;
-    const bool fold = st.case_flag == 1;
-    if (!table.made || table.sep != sep || table.bang != bang || table.fold != fold) {
-        table.made = true;
-        table.sep = sep;
-        table.bang = bang;
-        table.fold = fold;
-        for (int c = 0; c < 256; ++c) {
-            unsigned char w = c == '\t' ? ' ' : static_cast<unsigned char>(c);
-            if (fold && static_cast<unsigned char>(w - 'a') < 26) w = static_cast<unsigned char>(w - ('a' - 'A'));
-            table.to[c] = w;
-        }
-        for (const char c : {sep, bang, 'E', 'e'}) table.to[static_cast<unsigned char>(c)] = 0;
-    }
-    static std::vector<char> work;
-    const std::size_t n = text.size();
-    if (work.size() < 3 * n + 1) work.resize(3 * n + 1);
-    char* const out = work.data();
-    std::size_t o = 0;
-    const auto put = [&](char c) {
-        const unsigned char w = table.to[static_cast<unsigned char>(c)];
-        out[o++] = w != 0 ? static_cast<char>(w) : fold && c == 'e' ? 'E' : c;
-    };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-    const std::uint64_t seps = kOnes * static_cast<unsigned char>(sep);
-    const std::uint64_t bangs = kOnes * static_cast<unsigned char>(bang);
-    for (std::size_t i = 0; i < n; ++i) {
-        // Eight characters at a time while they are kept as they are: from
-        // a blank to "?" (digits, points, signs), but the separator and "!".
-        // The lowest byte of the mask marks the first one that is not.
-        if constexpr (std::endian::native == std::endian::little) {
-            if (n - i >= 8) {
-                std::uint64_t w = 0;
-                std::memcpy(&w, text.data() + i, 8);
-                const std::uint64_t below = (w - kOnes * 0x20) & ~w;
-                const std::uint64_t above = w | (w << 1);
-                const std::uint64_t s1 = w ^ seps, s2 = w ^ bangs;
-                const std::uint64_t mask =
-                    (below | above | ((s1 - kOnes) & ~s1) | ((s2 - kOnes) & ~s2)) & kHighs;
-                const std::size_t kept = mask == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(mask) >> 3);
-                std::memcpy(out + o, &w, 8);
-                o += kept;
-                i += kept;
-                if (kept == 8) {
-                    --i;
-                    continue;
-                }
-            }
-        }
-        const char c = text[i];
-        const unsigned char w = table.to[static_cast<unsigned char>(c)];
-        if (w != 0) {
-            out[o++] = static_cast<char>(w);
-            continue;
-        }
-        if (c == bang) break;  // the data end here (a line beginning so is never given)
-        if (c == sep) {
-            if (i > 0 && text[i - 1] != ' ') out[o++] = ' ';
-            out[o++] = c;
-            if (i + 1 < n && text[i + 1] != ' ' && text[i + 1] != sep) out[o++] = ' ';
-            continue;
-        }
-        if ((c == 'E' || c == 'e') && i + 5 < n && (text[i + 1] == '+' || text[i + 1] == '-') && digit(text[i + 2]) &&
-            digit(text[i + 3]) && digit(text[i + 4]) && text[i + 5] != ' ' && text[i + 5] != sep) {
-            for (std::size_t k = 0; k < 5; ++k) put(text[i + k]);
-            out[o++] = ' ';
-            i += 4;
-            continue;
-        }
-        put(c);  // a NUL, or an E that ends no exponent
-    }
-    std::size_t first = 0;
-    while (first < o && out[first] == ' ') ++first;
-    std::size_t last = o;
-    while (last > first && out[last - 1] == ' ') --last;
-    out[last] = 'S';
-    st.line.assign(out, last + 1);
-    // The item texts (FIIRST) come from the raw line: its characters within
-    // an item are those of the working copy but for the case, which FIIRST
-    // folds again.
-    st.raw.assign(out, last);
-    st.first = static_cast<int>(first) + 1;
-    st.last = static_cast<int>(last);
-    st.cursor = st.first;
-    st.status = 0;
-    st.eod_count = 0;
+    give_widened_line(text);
+    fii().eod_count = 0;
 }
 
-// Reads the next line, keeping the line number. Once the end of the data
-// has been met, every further read meets it again (until the next ABA_OPEN)
-// instead of reading through the end of the file. Lines the reader skips
-// are passed over; at the end nothing moves.
-void read_line() {
+// Moves to the next line that the reader gives, keeping the line number:
+// TEXT := it as the unit gives it, true. Once the end of the data has been
+// met, every further move meets it again (until the next ABA_OPEN) instead
+// of reading through the end of the file. Lines the reader skips are passed
+// over; at the end nothing moves, the status is the store's (0 at the end
+// of the file) and the answer false.
+bool next_line(std::string_view& text) {
     ScanState& s = scan_state();
-    if (s.at_end) return;
+    if (s.at_end) return false;
     const LineStore& store = line_store();
     const FreeFormatState& st = fii();
     std::size_t at = s.at;
     std::int64_t number = s.place;
     while (at < store.end_at) {
         std::size_t next = 0;
-        const std::string_view text = line_at(store, at, next);
+        text = line_at(store, at, next);
         ++number;
         at = next;
         if (given_first(text, st) == '\0') continue;
-        give_text(text);
         s.status = 0;
         s.line = number;
         s.place = number;
         s.at = at;
-        return;
+        return true;
     }
     s.status = store.error;
     if (store.error == 0) s.at_end = true;
+    return false;
+}
+
+// Reads the next line: the reader is given it (see next_line).
+void read_line() {
+    std::string_view text;
+    if (next_line(text)) give_text(text);
 }
 
 // Moves to the line at offset AT, line NUMBER, without reading the lines in
@@ -301,51 +221,30 @@ void skip_to_next_star() {
     }
 }
 
-// Reads the file on LRU whole into the store, by its name, in one read into
-// memory asked of the system in large pages: false when it cannot be read
-// so (no file of that name, no plain file, an empty one, one that changes
-// size meanwhile) or a line is too long for the unit (the free-format
-// reader then reads it, and says so).
+// Holds the file on LRU in the store as the unit holds it whole
+// (unit_hold_whole, a read-only view): false when the unit cannot hold it
+// (no plain file, one that grows meanwhile), it is empty, or a line is too
+// long for the unit (the free-format reader then reads it, and says so).
 bool read_whole(LineStore& store, int lru) {
-#if KORVANE_ABAQUS_READ
-    const std::string name = unit_file_name(lru);
-    if (name.empty()) return false;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    std::size_t want = 0, got = 0;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        static_cast<std::uintmax_t>(info.st_size) < (std::uintmax_t{1} << 40)) {
-        // One byte more than the size shows whether the file grew since.
-        want = static_cast<std::size_t>(info.st_size);
-        store.read_in_room = want + 1;
-        store.read_in = DenseAllocator<char>().allocate(store.read_in_room);
-        while (got <= want) {
-            const ssize_t r = ::read(fd, store.read_in + got, want + 1 - got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
-            got += static_cast<std::size_t>(r);
-        }
-    }
-    ::close(fd);
-    if (want == 0 || got != want) {
-        store.release();
-        return false;
-    }
-    store.bytes = store.read_in;
-    store.size = want;
+    if (unit_hold_whole(lru) != 0) return false;
+    const std::string_view held = unit_held_text(lru);
+    if (held.empty()) return false;
+    store.bytes = held.data();
+    store.size = held.size();
     store.as_in_file = true;
     const FreeFormatState& st = fii();
     std::int64_t number = 0;
     for (std::size_t at = 0; at < store.size;) {
         const char* const q = store.bytes + at;
         const auto* nl = static_cast<const char*>(std::memchr(q, '\n', store.size - at));
-        if (static_cast<std::size_t>(nl != nullptr ? nl - q : store.bytes + store.size - q) > kMaxReadLine) {
+        const std::size_t n = nl != nullptr ? static_cast<std::size_t>(nl - q) : store.size - at;
+        if (n > kMaxReadLine) {
             store.release();
+            unit_release_whole(lru);
             return false;
         }
-        std::size_t next = 0;
-        const char first = given_first(line_at(store, at, next), st);
+        const std::size_t next = nl != nullptr ? at + n + 1 : store.size;
+        const char first = given_first(line_text(store, at, n), st);
         ++number;
         if (first != '\0') {
             if (first == '*') store.stars.push_back({at, number});
@@ -355,11 +254,6 @@ bool read_whole(LineStore& store, int lru) {
         at = next;
     }
     return true;
-#else
-    (void)store;
-    (void)lru;
-    return false;
-#endif
 }
 
 // The store's lines through the free-format reader (opened by the caller),
@@ -527,6 +421,112 @@ bool fortran_d_number(const std::string& item, double& value) {
     return true;
 }
 
+// The numbers of a line of plain numbers alone, at most kMostPlain.
+constexpr int kMostPlain = 32;
+using PlainLine = std::array<double, kMostPlain>;
+
+// The line read last, when it holds plain numbers alone (at most
+// kMostPlain): VALUES := them, the reader left as taking them one by one
+// with FIINUM leaves it (its cursor at the end of the line), and their
+// number; -1 with nothing changed for any other line.
+template <class Values>
+int plain_numbers_line(Values& values) {
+    FreeFormatState& st = fii();
+    if (st.first < 1 || st.first > st.last) return -1;
+    double found[kMostPlain];
+    PlainTail tail;
+    const int n = scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator, found,
+                                     kMostPlain, tail);
+    if (n < 0) return -1;
+    take_plain_tail(tail);
+    st.cursor = st.last + 1;
+    if constexpr (std::is_same_v<Values, PlainLine>) {
+        std::copy(found, found + n, values.begin());
+    } else {
+        values.assign(found, found + n);
+    }
+    return n;
+}
+
+// The line read last, when it holds plain numbers alone: ITEMS := them as
+// Tolvek_RDMIX reads them one by one (FIIINT's integers as integers, the
+// others as reals), the reader left so (its cursor at the end of the
+// line); true. False with nothing changed for any other line.
+bool plain_mixed_line(std::vector<MixedItem>& items) {
+    FreeFormatState& st = fii();
+    if (st.first < 1 || st.first > st.last) return false;
+    const char* t = st.line.data() + st.first - 1;
+    const char* const stop = st.line.data() + st.last;
+    PlainTail tail;
+    while (t != stop) {
+        PlainNumber number;
+        if (!scan_plain_number(t, stop, st.separator, number)) {
+            items.clear();
+            return false;
+        }
+        items.push_back({number.is_int ? MixedItem::kInteger : MixedItem::kReal, number.value, {}});
+        tail.add(number);
+        t = number.end;
+    }
+    take_plain_tail(tail);
+    st.cursor = st.last + 1;
+    return true;
+}
+
+// A data line of integers alone, as the unit gives it: each a sign perhaps
+// and one to nine digits, between them blanks or tabs and at most one
+// separator, one more at the end perhaps. FIRST := the first as FIINUM
+// reads it, COUNT := their number, TAIL := what reading them one by one
+// leaves in the reader's scratch; true. False for any other line (a
+// number of another form, a word, an empty field, a comment), which may
+// still be a data line.
+bool integers_alone(std::string_view text, char sep, double& first, int& count, PlainTail& tail) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // The value of the integer of the digits [d, e), with its sign.
+    const auto value = [](const char* d, const char* e, bool negative, std::int64_t& magnitude) {
+        magnitude = 0;
+        for (; d != e; ++d) magnitude = magnitude * 10 + (*d - '0');
+        return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    };
+    const char* last = nullptr;  // the last integer's digits
+    const char* last_end = nullptr;
+    bool last_negative = false;
+    int n = 0;
+    for (p = past_blanks(p, end); p != end;) {
+        const bool negative = *p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        const char* const digits = p;
+        while (p != end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+        if (p == digits || p - digits > 9) return false;
+        if (n == 0) {
+            std::int64_t magnitude = 0;
+            first = static_cast<double>(value(digits, p, negative, magnitude));
+        }
+        ++n;
+        last = digits;
+        last_end = p;
+        last_negative = negative;
+        if (p == end) break;
+        if (*p != sep) {
+            if (*p != ' ' && *p != '\t') return false;
+            p = past_blanks(p, end);
+            if (p == end) break;
+            if (*p != sep) continue;
+        }
+        p = past_blanks(p + 1, end);
+    }
+    if (n == 0) return false;
+    // The last integer's, as FIIINT leaves it.
+    std::int64_t magnitude = 0;
+    tail.last_int = value(last, last_end, last_negative, magnitude);
+    tail.last_digit = last_end[-1] - '0';
+    tail.has_int = true;
+    tail.magnitude = magnitude;
+    count = n;
+    return true;
+}
+
 void data_line_error(std::string_view routine, int lto, int& ierr) {
     if (lto > 0) {
         unit_write_line(lto, "");
@@ -549,7 +549,15 @@ bool nint_word(double x, std::int64_t& out) {
 }
 
 bool whole_word(double x, std::int64_t& out) {
-    return std::isfinite(x) && x == std::trunc(x) && nint_word(x, out);
+    // Within the range of a word (never true for a NaN) the conversion is
+    // exact for a whole number and cuts a fraction off.
+    if (!(x >= static_cast<double>(std::numeric_limits<Word>::min()) &&
+          x <= static_cast<double>(std::numeric_limits<Word>::max())))
+        return false;
+    const auto i = static_cast<std::int64_t>(x);
+    if (static_cast<double>(i) != x) return false;
+    out = i;
+    return true;
 }
 
 namespace {
@@ -589,6 +597,7 @@ HeldAbaqusFile::HeldAbaqusFile(int lru) {
 
 HeldAbaqusFile::~HeldAbaqusFile() {
     LineStore& store = line_store();
+    if (store.unit != 0) unit_release_whole(store.unit);  // the file's bytes freed
     store.held_unit = 0;
     store.unit = 0;
     store.release();
@@ -772,6 +781,12 @@ void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int 
         nval = 0;
         return data_line_error("Tolvek_RDLINE", lto, ierr);
     }
+    // A line of plain numbers alone (most data lines) is taken at once, as
+    // the loop below would take it item by item.
+    if (const int n = plain_numbers_line(vals); n >= 0) {
+        nval = n;
+        return;
+    }
     for (;;) {
         if (FIIEOL()) break;
         if (FIIWRD()) continue;
@@ -801,6 +816,40 @@ void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int 
     nval = static_cast<int>(std::min<std::size_t>(vals.size(), std::numeric_limits<int>::max()));
 }
 
+void read_first_number(int& nval, double& first, std::vector<double>& vals, std::string& text, int lru, int lto,
+                       int& ierr) {
+    std::string_view line;
+    if (lru >= 1 && !scan_state().at_end) {
+        // Read here only when the line is one of integers alone; any other
+        // line is given back, so that Tolvek_RDLINE reads it.
+        ScanState& s = scan_state();
+        const std::int64_t keep_line = s.line, keep_place = s.place;
+        const std::size_t keep_at = s.at;
+        const int keep_status = s.status;
+        if (next_line(line)) {
+            FreeFormatState& st = fii();
+            PlainTail tail;
+            int count = 0;
+            if (integers_alone(line, st.separator, first, count, tail)) {
+                take_plain_tail(tail);
+                st.status = 0;
+                st.eod_count = 0;
+                text.assign(kTextWidth, ' ');
+                vals.clear();
+                nval = count;
+                return;
+            }
+        }
+        s.line = keep_line;
+        s.place = keep_place;
+        s.at = keep_at;
+        s.status = keep_status;
+        s.at_end = false;
+    }
+    Tolvek_RDLINE(nval, vals, text, lru, lto, ierr);
+    if (nval > 0) first = vals[0];
+}
+
 void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
                   int& ierr) {
     text.assign(kTextWidth, ' ');
@@ -814,6 +863,12 @@ void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, 
     if (read_status() != 0) {
         nitem = 0;
         return data_line_error("Tolvek_RDMIX", lto, ierr);
+    }
+    // A line of plain numbers alone is taken at once, as the loop below
+    // would take it item by item.
+    if (plain_mixed_line(items)) {
+        nitem = static_cast<int>(std::min<std::size_t>(items.size(), std::numeric_limits<int>::max()));
+        return;
     }
     bool keyword = false;
     for (;;) {
@@ -870,18 +925,9 @@ void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int
     // A line of plain numbers alone (most data lines) is taken at once, as
     // the loop below would take it item by item.
     {
-        FreeFormatState& st = fii();
-        constexpr int kMost = 32;
-        double values[kMost];
-        PlainTail tail;
-        const int n = st.first >= 1 && st.first <= st.last
-                          ? scan_plain_numbers(st.line.data() + st.first - 1, st.line.data() + st.last, st.separator,
-                                               values, kMost, tail)
-                          : -1;
-        if (n >= 0) {
-            take_plain_tail(tail);
-            st.cursor = st.last + 1;
-            for (int k = 0; k < n; ++k) fields.push_back({DataField::Number, values[k], {}});
+        PlainLine plain;
+        if (const int n = plain_numbers_line(plain); n >= 0) {
+            for (int k = 0; k < n; ++k) fields.push_back({DataField::Number, plain[static_cast<std::size_t>(k)], {}});
             nf = n;
             return;
         }

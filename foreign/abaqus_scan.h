@@ -33,8 +33,8 @@ namespace korvane {
 // IERR is decremented when the reader cannot be opened.
 //
 // The passes walk the lines of the file as the reader gives them, held in
-// memory by the pass start: the file's bytes, read whole by the unit's file
-// name, where it is a plain file whose lines the unit can read; else the
+// memory by the pass start: the file's bytes as the unit holds them whole
+// (unit_hold_whole), where it is a plain file whose lines the unit can read; else the
 // lines read through the unit (a line that cannot be read ends them, its
 // message written then). The unit itself is left at its top.
 void ABA_OPEN(int lru, int lto, int& ierr);
@@ -42,7 +42,8 @@ void ABA_OPEN(int lru, int lto, int& ierr);
 // While an object of this class lives, the file on LRU is read once: the
 // first pass start reads its lines and every later one (ABA_OPEN, ABAKWCNT)
 // walks them again. For the passes of one reader run over a file that does
-// not change meanwhile; its end frees the lines.
+// not change meanwhile; its end frees the lines (and the unit's hold of the
+// whole file).
 class HeldAbaqusFile {
 public:
     explicit HeldAbaqusFile(int lru);
@@ -106,6 +107,14 @@ bool keyword_has_word(std::string_view word);
 // line's numbers. A read error: the "*** ERROR IN Tolvek_RDLINE" lines.
 void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int lru, int lto,
                    int& ierr);
+
+// Tolvek_RDLINE for a pass that needs only the first number of a data line
+// (an element's label): NVAL and TEXT as Tolvek_RDLINE gives them, FIRST :=
+// its VALS(1) when NVAL > 0. A line of integers alone is read here without
+// converting the others; any other line by Tolvek_RDLINE, into VALS. Either
+// way the next read finds the reader as Tolvek_RDLINE leaves it.
+void read_first_number(int& nval, double& first, std::vector<double>& vals, std::string& text, int lru, int lto,
+                       int& ierr);
 
 // One item of a mixed data line: type 1 integer, 2 real, 3 text; the value
 // (0.0 for a text) and the text (upper case, empty for a number).

@@ -41,44 +41,6 @@ int out_unit(int unit) {
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Inserts blanks around separators and behind an exponent of three digits
-// that runs into the next number (1.0E+0012.0E+001 becomes 1.0E+001 2.0E+001).
-// Answers whether a blank was inserted.
-bool widen(std::string& raw, char sep) {
-    std::string w;
-    w.reserve(raw.size() + 16);
-    bool inserted = false;
-    const std::size_t n = raw.size();
-    auto is_sep_or_blank = [&](std::size_t i) { return raw[i] == ' ' || raw[i] == sep; };
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = raw[i];
-        if (c == sep) {
-            if (i > 0 && raw[i - 1] != ' ') {
-                w.push_back(' ');
-                inserted = true;
-            }
-            w.push_back(c);
-            if (i + 1 < n && raw[i + 1] != ' ' && raw[i + 1] != sep) {
-                w.push_back(' ');
-                inserted = true;
-            }
-            continue;
-        }
-        if ((c == 'E' || c == 'e') && i + 5 < n && (raw[i + 1] == '+' || raw[i + 1] == '-') &&
-            is_digit(raw[i + 2]) && is_digit(raw[i + 3]) && is_digit(raw[i + 4]) &&
-            !is_sep_or_blank(i + 5)) {
-            w.append(raw, i, 5);
-            w.push_back(' ');
-            inserted = true;
-            i += 4;
-            continue;
-        }
-        w.push_back(c);
-    }
-    if (inserted) raw.swap(w);
-    return inserted;
-}
-
 // Next line of the in-memory source: 0 or kIoEnd.
 int memory_read(FreeFormatState& st, std::string& out) {
     if (st.memory_pos >= st.memory.size()) {
@@ -233,6 +195,151 @@ bool lettered_line(std::string_view raw, char also) {
     return at != std::string_view::npos && (is_letter(raw[at]) || (raw[at] == also && also != '\0'));
 }
 
+// The number of blanks and tabs that R[0..N) begins with: eight blanks at
+// a time.
+std::size_t leading_blanks(const char* r, std::size_t n) {
+    std::size_t first = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+        for (std::uint64_t w = 0; n - first >= 8; first += 8) {
+            std::memcpy(&w, r + first, 8);
+            if (w != kBlanks) break;
+        }
+    }
+    while (first < n && is_blank_or_tab(r[first])) ++first;
+    return first;
+}
+
+// The reader's current line made from RAW (as read, widened or spread):
+// st.raw holds it, and st.line its working copy up to the data's end (a
+// later comment character), trailing blanks and tabs dropped, tabs as
+// blanks, letters folded, then the end mark. RAW lies outside st.raw and
+// st.line.
+void set_working_line(FreeFormatState& st, std::string_view raw) {
+    const char* const r = raw.data();
+    const std::size_t first = leading_blanks(r, raw.size());
+    const void* const comment = first < raw.size() ? std::memchr(r + first, st.comment2, raw.size() - first) : nullptr;
+    std::size_t last = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - r)
+                                          : raw.size();
+    while (last > first && is_blank_or_tab(r[last - 1])) --last;
+    std::string& line = st.line;
+    line.resize(last + 1);
+    char* const out = line.data();
+    std::memset(out, ' ', first);
+    if (st.case_flag == 1) {
+        working_copy<true>(r, out, first, last);
+    } else {
+        working_copy<false>(r, out, first, last);
+    }
+    out[last] = 'S';
+    st.raw.assign(raw);
+    st.first = static_cast<int>(first) + 1;
+    st.last = static_cast<int>(last);
+    st.cursor = st.first;
+}
+
+}  // namespace
+
+// The widening: a blank inserted before a separator and after it (unless a
+// blank, or after it another separator, is there), and behind an exponent of
+// three digits that runs into the next number (1.0E+0012.0E+001 becomes
+// 1.0E+001 2.0E+001); st.raw the widened line, st.line its working copy up
+// to the data's end. It goes eight characters at a time where they are kept
+// as they are; a line without a tab or a letter to fold (a data line) is its
+// own working copy. FIIRLN gives its lines so.
+void give_widened_line(std::string_view raw) {
+    FreeFormatState& st = fii();
+    st.status = 0;
+    const char* const r = raw.data();
+    const std::size_t n = raw.size();
+    if (st.widened.size() < 3 * n + 8) st.widened.resize(3 * n + 8);
+    char* const wide = st.widened.data();
+    const char sep = st.separator;
+    const char bang = st.comment2;
+    const bool fold = st.case_flag == 1;
+    std::size_t o = 0;
+    std::size_t cut = std::string::npos;  // the first comment character in WIDE
+    bool changed = false;                 // a character that is not its own working character
+    const auto put = [&](char c) {
+        if (c == bang && cut == std::string::npos) cut = o;
+        changed = changed || c == '\t' || (fold && c >= 'a' && c <= 'z');
+        wide[o++] = c;
+    };
+    for (std::size_t i = 0; i < n;) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Characters from a blank to "?" (digits, points, signs) are
+            // their own working characters: eight at a time up to the first
+            // that is not, or is the separator or the comment character. The
+            // lowest high bit of the mask marks it exactly. All eight are
+            // written; those kept count.
+            if (n - i >= 8) {
+                constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+                std::uint64_t w = 0;
+                std::memcpy(&w, r + i, 8);
+                const std::uint64_t below = (w - kOnes * 0x20) & ~w;
+                const std::uint64_t above = w | (w << 1);
+                const std::uint64_t on_sep = w ^ (kOnes * static_cast<unsigned char>(sep));
+                const std::uint64_t on_bang = w ^ (kOnes * static_cast<unsigned char>(bang));
+                const std::uint64_t mask =
+                    (below | above | ((on_sep - kOnes) & ~on_sep) | ((on_bang - kOnes) & ~on_bang)) & kHighs;
+                std::memcpy(wide + o, &w, 8);
+                const std::size_t kept = mask == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(mask) >> 3);
+                o += kept;
+                i += kept;
+                if (kept == 8) continue;
+            }
+        }
+        const char c = r[i];
+        if (c == sep) {
+            if (i > 0 && r[i - 1] != ' ') put(' ');
+            put(sep);
+            if (i + 1 < n && r[i + 1] != ' ' && r[i + 1] != sep) put(' ');
+            ++i;
+            continue;
+        }
+        if ((c == 'E' || c == 'e') && n - i > 5 && (r[i + 1] == '+' || r[i + 1] == '-') && is_digit(r[i + 2]) &&
+            is_digit(r[i + 3]) && is_digit(r[i + 4]) && r[i + 5] != ' ' && r[i + 5] != sep) {
+            for (std::size_t k = 0; k < 5; ++k) put(r[i + k]);
+            put(' ');
+            i += 5;
+            continue;
+        }
+        put(c);  // any other character, an E that ends no exponent among them
+        ++i;
+    }
+    st.raw.assign(wide, o);
+    // The data: from the first character that is neither a blank nor a tab
+    // to a later comment character, trailing blanks and tabs dropped.
+    const std::size_t first = leading_blanks(wide, o);
+    if (cut != std::string::npos && cut < first) {
+        // A comment character that is a blank or a tab: the first one behind
+        // the blanks.
+        const void* const comment = first < o ? std::memchr(wide + first, bang, o - first) : nullptr;
+        cut = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - wide)
+                                 : std::string::npos;
+    }
+    std::size_t last = cut != std::string::npos ? cut : o;
+    while (last > first && is_blank_or_tab(wide[last - 1])) --last;
+    std::string& line = st.line;
+    line.resize(last + 1);
+    if (changed) {
+        std::memset(line.data(), ' ', first);
+        if (fold) {
+            working_copy<true>(wide, line.data(), first, last);
+        } else {
+            working_copy<false>(wide, line.data(), first, last);
+        }
+    } else {
+        std::memcpy(line.data(), wide, last);
+    }
+    line[last] = 'S';
+    st.first = static_cast<int>(first) + 1;
+    st.last = static_cast<int>(last);
+    st.cursor = st.first;
+}
+
+namespace {
+
 void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, bool lettered = false,
                char also = '\0') {
     FreeFormatState& st = fii();
@@ -252,8 +359,8 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, boo
         if (v == Variant::Plain && st.lunrd < 0) {
             rc = memory_read(st, st.next_raw);
             raw = st.next_raw;
-        } else if (v == Variant::Plain) {
-            rc = unit_read_view(st.lunrd, raw);
+        } else if (v != Variant::Spread) {
+            rc = unit_read_view(st.lunrd, raw);  // a widened line is made from the view
         } else {
             rc = unit_read_line(st.lunrd, st.next_raw);
             raw = st.next_raw;
@@ -277,37 +384,18 @@ void read_line(Variant v, LineTaker take = nullptr, void* context = nullptr, boo
             if (by_block) offered = take_lines_of_block(st, take, context, lettered, also);
             continue;
         }
-        if (v == Variant::Widen || v == Variant::Spread) {
-            if (v == Variant::Widen) widen(st.next_raw, st.separator);
-            if (v == Variant::Spread) spread_semicolons(st.next_raw);
-            raw = st.next_raw;
-        }
-
+        // A blank line is skipped, and one whose first character other
+        // than blanks and tabs is the comment character: widening and
+        // spreading put blanks only beside other characters, so they are
+        // told apart as read.
         const auto f = std::find_if(raw.begin(), raw.end(), [](char c) { return !is_blank_or_tab(c); });
         if (f == raw.end() || *f == st.comment2) continue;
-        const auto first = static_cast<std::size_t>(f - raw.begin());
-
-        // The data end at a later comment character; characters line[0..last)
-        // hold them, tabs as blanks, letters folded, then the end mark.
-        const char* const r = raw.data();
-        const void* const comment = std::memchr(r + first, st.comment2, raw.size() - first);
-        std::size_t last = comment != nullptr ? static_cast<std::size_t>(static_cast<const char*>(comment) - r)
-                                              : raw.size();
-        while (last > first && is_blank_or_tab(r[last - 1])) --last;
-        std::string& line = st.line;
-        line.resize(last + 1);
-        char* const out = line.data();
-        std::memset(out, ' ', first);
-        if (st.case_flag == 1) {
-            working_copy<true>(r, out, first, last);
-        } else {
-            working_copy<false>(r, out, first, last);
+        if (v == Variant::Widen) return give_widened_line(raw);
+        if (v == Variant::Spread) {
+            spread_semicolons(st.next_raw);
+            raw = st.next_raw;
         }
-        out[last] = 'S';
-        st.raw.assign(raw);
-        st.first = static_cast<int>(first) + 1;
-        st.last = static_cast<int>(last);
-        st.cursor = st.first;
+        set_working_line(st, raw);
         return;
     }
 }

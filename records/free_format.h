@@ -36,6 +36,7 @@ struct FreeFormatState {
 
     std::string raw;    // the physical line as read (after widening or spreading)
     std::string next_raw;  // buffer of the line being read
+    std::string widened;   // scratch of the widening (its size only grows)
     std::string line;   // working copy: tabs as blanks, letters folded; line[last] = 'S'
     int first = 0;      // first position that is neither blank nor tab
     int last = 0;       // last position of the line's data
@@ -91,6 +92,14 @@ bool FIIMEM(std::string_view text);
 
 // ---- lines ----
 void FIIRLN();  // with widening
+// The reader's current line made from RAW, a line as a unit gives it, as
+// FIIRLN makes it from a line read: widened (blanks around separators and
+// behind a run-on exponent of three digits), then its working copy (cut at
+// the comment character, trailing blanks dropped, tabs as blanks, letters
+// folded). For a reader that holds the lines of its input itself: RAW is a
+// line FIIRLN gives (not blank, not one it skips), outside the reader's own
+// buffers. The status is 0 after it; the line count is left alone.
+void give_widened_line(std::string_view raw);
 void FIIRL2();  // plain; reads the in-memory source for a negative unit
 // FIIRL2 for a caller that handles plain lines itself: every line read that
 // is no comment line (column 1) is first offered to TAKE as read (a view,

@@ -180,8 +180,7 @@ TEST(AbaqusLines, ThePassesSeeEveryLineAsTheReaderReadsIt) {
         EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
         EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);  // read once, walked again
     }
-    // A unit without a file name (a scratch file): its lines through the
-    // reader, kept as it widened them.
+    // A unit without a file name (a scratch file), held whole as well.
     unit_close(kStructureUnit);
     ASSERT_EQ(unit_open_text(kStructureUnit, "", OpenStatus::Scratch), 0);
     std::string_view rest = kAwkwardLines;
@@ -190,6 +189,24 @@ TEST(AbaqusLines, ThePassesSeeEveryLineAsTheReaderReadsIt) {
     unit_write_text(kStructureUnit, rest);
     EXPECT_EQ(lines_read_directly(kStructureUnit), direct);
     EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
+    unit_close(kStructureUnit);
+    // A line too long for the unit at the end: the lines before it through
+    // the reader, kept as it widened them, then the read error.
+    open_structure_text(dir, kAwkwardLines + "\n" + std::string(kMaxReadLine + 1, '1') + "\n");
+    unit_capture(kTerminalOut);
+    int ierr = 0;
+    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+    std::vector<GivenLine> before;
+    std::vector<MixedItem> items;
+    std::string text;
+    for (int nitem = 0; ierr == 0;) {
+        Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+        if (nitem < 0 || ierr != 0) break;
+        before.push_back({aba_line_number(), fii().line, fii().first, fii().last});
+    }
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(before, direct);
+    unit_take(kTerminalOut);
     unit_close_all();
 }
 
@@ -495,6 +512,133 @@ TEST_F(AbaqusScan, FieldLinesKeepEveryFieldInItsPlace) {
     read_fields(nf, f, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(nf, 0);
     EXPECT_EQ(std::string(trimmed(text)), "*STEP");
+    EXPECT_EQ(ierr, 0);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using namespace korvane::testing;
+
+// What a data-line read leaves: its answer, the reader's place and the
+// scratch that later reads may see.
+struct DataRead {
+    int nval = 0;
+    double first = 0.0;
+    std::string text;
+    std::int64_t line = 0;
+    int last_digit = 0;
+    std::int64_t accumulator = 0;
+    std::int32_t last_int = 0;
+    double last_real = 0.0;
+    bool operator==(const DataRead&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const DataRead& r) {
+    return os << "line " << r.line << ": " << r.nval << " first " << r.first << " [" << r.text << "] digit "
+              << r.last_digit << " acc " << r.accumulator << " int " << r.last_int << " real " << r.last_real;
+}
+
+// The element-set scan's read of a line's first number gives what the full
+// read of the line gives, and leaves the reader as it leaves it, on every
+// kind of line: the fast one (integers alone) and all that go the full way.
+TEST_F(AbaqusScan, FirstNumbersAsTheFullReadGivesThem) {
+    open("1, 2, 3\n"
+         "  -7 ,\t8,\n"
+         "+12 13\n"
+         "2.5, 1\n"  // a real: the scratch's real changes
+         "0000000005, 6\n"
+         "4.0, 1\n"
+         "9, 1e0, 3\n"
+         "10, 1, 2, x-1\n"  // reported
+         "8,,3\n"
+         "*ELEMENT, TYPE=B31\n"
+         "** comment\n"
+         "\n"
+         "-0, 1\n"
+         "2147483647, 1\n"
+         "999999999, -999999999\n"
+         "5 ! 6\n"
+         "NAME, 3\n"
+         "3000000000, 4\n"
+         "11, 12");  // the file's last line, without a line end
+    const auto read_all = [&](bool first_only) {
+        int ierr = 0;
+        ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+        EXPECT_EQ(ierr, 0);
+        std::vector<DataRead> out;
+        std::vector<double> vals;
+        for (;;) {
+            DataRead r;
+            if (first_only) {
+                read_first_number(r.nval, r.first, vals, r.text, kStructureUnit, kTerminalOut, ierr);
+            } else {
+                Tolvek_RDLINE(r.nval, vals, r.text, kStructureUnit, kTerminalOut, ierr);
+                if (r.nval > 0) r.first = vals[0];
+            }
+            EXPECT_EQ(ierr, 0);
+            const FreeFormatState& st = fii();
+            r.line = aba_line_number();
+            r.last_digit = st.last_digit;
+            r.accumulator = st.accumulator;
+            r.last_int = st.last_int;
+            r.last_real = st.last_real;
+            out.push_back(r);
+            if (r.nval < 0) break;
+        }
+        return out;
+    };
+    unit_capture(kTerminalOut);
+    const std::vector<DataRead> full = read_all(false);
+    const Lines full_messages = take_lines(kTerminalOut);
+    const std::vector<DataRead> first = read_all(true);
+    EXPECT_EQ(take_lines(kTerminalOut), full_messages);
+    EXPECT_EQ(full_messages, (Lines{"", "  *** Unknown parameter no 3      : X-1"}));
+    EXPECT_EQ(first, full);
+    // By hand: the first numbers, and the scratch after "-7, 8," and at the end.
+    std::vector<double> firsts;
+    for (const DataRead& r : first)
+        if (r.nval > 0) firsts.push_back(r.first);
+    EXPECT_EQ(firsts, (std::vector<double>{1, -7, 12, 2.5, 5, 4, 9, 10, 8, 0, 2147483647, 999999999, 5, 3, 3e9, 11}));
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first[1].nval, 2);
+    EXPECT_EQ(first[1].last_int, 8);
+    EXPECT_EQ(first[1].accumulator, 8);
+    EXPECT_EQ(first[1].last_real, 0.0);
+    EXPECT_EQ(first.back().nval, -1);
+    EXPECT_EQ(first[first.size() - 2].line, 19);
+    EXPECT_EQ(first[first.size() - 2].last_int, 12);
+    EXPECT_EQ(first[first.size() - 2].last_real, 3e9);
+}
+
+// A mixed line of plain numbers alone: integers that fit a word as
+// integers, all else as reals, the reader's scratch as the items leave it.
+TEST_F(AbaqusScan, MixedLinesOfPlainNumbers) {
+    open("1, 2.5, -3, 1.0E+3, 3000000000\n7, 8,\n");
+    std::vector<MixedItem> items;
+    std::string text;
+    int nitem = 0, ierr = 0;
+    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    ASSERT_EQ(nitem, 5);
+    const int types[] = {1, 2, 1, 2, 2};
+    const double values[] = {1, 2.5, -3, 1000, 3e9};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(items[k].type, types[k]) << k;
+        EXPECT_EQ(items[k].value, values[k]) << k;
+        EXPECT_EQ(items[k].text, "") << k;
+    }
+    const FreeFormatState& st = fii();
+    EXPECT_EQ(st.last_int, -3);
+    EXPECT_EQ(st.accumulator, 3);
+    EXPECT_EQ(st.last_real, 3e9);
+    EXPECT_EQ(st.last_digit, 0);
+    EXPECT_TRUE(FIIEOL());
+    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    ASSERT_EQ(nitem, 2);  // the last comma ends the line
+    EXPECT_EQ(items[1].type, 1);
+    EXPECT_EQ(items[1].value, 8.0);
     EXPECT_EQ(ierr, 0);
 }
 

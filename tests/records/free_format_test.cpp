@@ -236,6 +236,81 @@ TEST(FreeFormat, WideningAndSpreading) {
     unit_close(9);
 }
 
+// A line given by a reader that holds its lines (give_widened_line) is the
+// line FIIRLN reads: widened, then its working copy. Widening a widened
+// line changes nothing.
+TEST(FreeFormat, AGivenLineIsTheLineRead) {
+    const struct {
+        const char* raw;
+        const char* widened;
+        const char* working;  // with its end mark
+        int first;
+    } cases[] = {
+        {"A,B,,C 7", "A , B , , C 7", "A , B , , C 7S", 1},
+        {"1.0E+0012.0E+001", "1.0E+001 2.0E+001", "1.0E+001 2.0E+001S", 1},
+        {"\tx,y ! c,d", "\tx , y ! c , d", " X , YS", 2},
+        {"1e-0051, 2", "1e-005 1 , 2", "1E-005 1 , 2S", 1},
+        {"x,  \t", "x ,  \t", "X ,S", 1},
+        {"E+123", "E+123", "E+123S", 1},
+        {",5", ", 5", ", 5S", 1},
+        {"       12 ,        3", "       12 ,        3", "       12 ,        3S", 8},
+    };
+    std::string file;
+    for (const auto& c : cases) file += std::string(c.raw) + "\n";
+    TempDir dir;
+    ASSERT_EQ(unit_open_text(9, dir.write("w.txt", file), OpenStatus::Old), 0);
+    int ierr = 0;
+    FIIOPN(132, 8, 9, -1, -1, ierr);
+    const FreeFormatState& st = fii();
+    for (const auto& c : cases) {
+        FIIRLN();
+        ASSERT_EQ(FIISTA(), 0) << c.raw;
+        const std::string line = st.line, raw = st.raw;
+        const int first = st.first, last = st.last;
+        EXPECT_EQ(raw, c.widened) << c.raw;
+        EXPECT_EQ(line, c.working) << c.raw;
+        EXPECT_EQ(first, c.first) << c.raw;
+        EXPECT_EQ(last, static_cast<int>(line.size()) - 1) << c.raw;
+        for (const std::string& given : {std::string(c.raw), std::string(c.widened)}) {
+            give_widened_line(given);
+            EXPECT_EQ(st.raw, raw) << given;
+            EXPECT_EQ(st.line, line) << given;
+            EXPECT_EQ(st.first, first) << given;
+            EXPECT_EQ(st.last, last) << given;
+            EXPECT_EQ(st.cursor, first) << given;
+        }
+    }
+    unit_close(9);
+}
+
+// Every byte that widening leaves alone (all but the separator, E and e,
+// the comment character and the line end), at every alignment, in a given
+// line: the raw line as it is, its working copy with tabs as blanks and
+// a..z folded with the case flag.
+TEST(FreeFormat, AGivenLineOfEveryCharacter) {
+    std::string bytes;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n' && c != '!' && c != ',' && c != 'E' && c != 'e') bytes += static_cast<char>(c);
+    for (const int case_flag : {1, 0}) {
+        for (std::size_t shift = 0; shift < 8; ++shift) {
+            const std::string line = std::string(shift, 'q') + "X" + bytes + "\ttail\t";
+            read_text("");
+            fii().case_flag = case_flag;
+            give_widened_line(line);
+            std::string expected;
+            for (char c : line) {
+                if (c == '\t') c = ' ';
+                if (case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                expected += c;
+            }
+            while (expected.back() == ' ') expected.pop_back();
+            EXPECT_EQ(fii().raw, line) << "case flag " << case_flag << " shift " << shift;
+            EXPECT_EQ(fii().line, expected + "S") << "case flag " << case_flag << " shift " << shift;
+            EXPECT_EQ(FIIQRY(10), static_cast<int>(expected.size()));
+        }
+    }
+}
+
 TEST(FreeFormat, MoveAndQuery) {
     read_text("  AB CD");
     EXPECT_EQ(FIIQRY(1), 3);
