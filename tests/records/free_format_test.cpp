@@ -28,6 +28,20 @@ using testing::kPrint;
 using testing::read_text;
 using testing::TempDir;
 
+// The working copy of a line without separators, comments or exponents:
+// tabs as blanks, letters a to z upper case when CASE_FLAG is 1, trailing
+// blanks dropped.
+std::string working_copy(const std::string& line, int case_flag) {
+    std::string copy;
+    for (char c : line) {
+        if (c == '\t') c = ' ';
+        if (case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        copy += c;
+    }
+    while (!copy.empty() && copy.back() == ' ') copy.pop_back();
+    return copy;
+}
+
 TEST(FreeFormat, ItemKindsOfALine) {
     const struct {
         const char* line;
@@ -297,13 +311,7 @@ TEST(FreeFormat, AGivenLineOfEveryCharacter) {
             read_text("");
             fii().case_flag = case_flag;
             give_widened_line(line);
-            std::string expected;
-            for (char c : line) {
-                if (c == '\t') c = ' ';
-                if (case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-                expected += c;
-            }
-            while (expected.back() == ' ') expected.pop_back();
+            const std::string expected = working_copy(line, case_flag);
             EXPECT_EQ(fii().raw, line) << "case flag " << case_flag << " shift " << shift;
             EXPECT_EQ(fii().line, expected + "S") << "case flag " << case_flag << " shift " << shift;
             EXPECT_EQ(FIIQRY(10), static_cast<int>(expected.size()));
@@ -756,13 +764,7 @@ TEST(FreeFormat, WorkingLineOfEveryCharacter) {
             fii().case_flag = case_flag;
             ASSERT_TRUE(FIIMEM(line));
             FIIRL2();
-            std::string expected;
-            for (char c : line) {
-                if (c == '\t') c = ' ';
-                if (case_flag == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-                expected += c;
-            }
-            while (expected.back() == ' ') expected.pop_back();
+            const std::string expected = working_copy(line, case_flag);
             EXPECT_EQ(fii().line, expected + "S") << "case flag " << case_flag << " shift " << shift;
             EXPECT_EQ(FIIQRY(10), static_cast<int>(expected.size()));
         }
