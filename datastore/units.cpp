@@ -403,6 +403,9 @@ public:
         if (error) return errno_or(kIoFailed);
         if (n == want) return kIoFailed;  // it grows while it is read: read block by block
         held[n] = '\0';
+        // The block buffer (no whole file is held here) goes back to the
+        // pool for the next file that reads block by block.
+        ReadBlocks::get().give(std::unique_ptr<char[]>(buf_.release()));
         buf_ = std::move(held);
         buf_len_ = n;
         whole_ = true;
