@@ -127,6 +127,69 @@ Model dense_jacket(std::int64_t n) {
 
 constexpr const char* kPython = "/usr/bin/python3";
 
+// The times of the turns: meshio's, the conversion's, the older build's and
+// the floor's (wall and user + system), and the conversion's peaks.
+struct Samples {
+    std::vector<double> py, convert, peak, py_cpu, convert_cpu, old, old_cpu, bare;
+};
+
+// The table of medians and ratios.
+void report(const Samples& t, bool have_meshio, bool with_before) {
+    const double fl = median(t.py);
+    const double cv = median(t.convert);
+    const double bf = median(t.bare);
+    std::printf("%-34s %9s %11s %6s %12s\n", "path", "meshio", "conversion", "ratio", "peak memory");
+    std::printf("%-34s %7.2f s %9.3f s %6.1f %9.0f MB\n", "ABAQUS -> structure file", fl, cv,
+                cv > 0 && have_meshio ? fl / cv : 0.0, t.peak.empty() ? 0.0 : *std::max_element(t.peak.begin(), t.peak.end()));
+    std::printf("%-34s %7.2f s %9.3f s %6.1f   (conversion over floor %.1f)\n", "  its floor (read + write)", fl, bf,
+                bf > 0 && have_meshio ? fl / bf : 0.0, bf > 0 ? cv / bf : 0.0);
+    const double fc = median(t.py_cpu);
+    const double cc = median(t.convert_cpu);
+    std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, cc,
+                cc > 0 && have_meshio ? fc / cc : 0.0);
+    if (with_before) {
+        const double ob = median(t.old);
+        const double oc = median(t.old_cpu);
+        std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "ABAQUS -> structure file, before", fl, ob,
+                    ob > 0 && have_meshio ? fl / ob : 0.0);
+        std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, oc,
+                    oc > 0 && have_meshio ? fc / oc : 0.0);
+        std::printf("before over after: %.2f (wall), %.2f (user + system)\n", cv > 0 ? ob / cv : 0.0,
+                    cc > 0 ? oc / cc : 0.0);
+    }
+    std::printf("(ratio: meshio's median over the conversion's, or over the floor's)\n");
+}
+
+// The SESAM file of the jacket of NODES nodes in DIR, and the ABAQUS file
+// abq.fem that the program EXE writes of it; false, said so, when the
+// program does not write it.
+bool write_abaqus_file(std::int64_t nodes, const std::string& exe, const std::string& work_array,
+                       const fs::path& dir) {
+    {
+        Model model = dense_jacket(nodes);
+        std::printf("model: %lld nodes, %lld elements (%lld beams, %lld shells)\n",
+                    static_cast<long long>(model.nodes), static_cast<long long>(model.beams + model.shells),
+                    static_cast<long long>(model.beams), static_cast<long long>(model.shells));
+        std::ofstream(dir / "jacket.fem", std::ios::binary) << model.text;
+    }
+    std::ofstream(dir / "ctl_abq.fem") << "' ABAQUS benchmark: the ABAQUS file\nABAQUS\n";
+    std::ofstream(dir / "ctl_qor.fem") << "' ABAQUS benchmark: structure file out\nQOR\n";
+    std::ofstream(dir / "answers_abq.txt") << "ctl_abq\njacket\n\nwrite\n";
+    const Child w = run_child({exe, work_array}, dir, dir / "answers_abq.txt", dir / "write.txt");
+    std::error_code ec;
+    fs::rename(dir / "ABAQUS.inp", dir / "abq.fem", ec);
+    if (w.exit_code != 0 || ec) {
+        std::fprintf(stderr, "the ABAQUS file was not written (exit code %d, see %s)\n", w.exit_code,
+                     (dir / "write.txt").c_str());
+        return false;
+    }
+    const double abq_mb = static_cast<double>(fs::file_size(dir / "abq.fem")) / 1e6;
+    std::printf("ABAQUS file %.1f MB (written by the program's ABAQUS writer); work array %s million words\n",
+                abq_mb, work_array.c_str());
+    return true;
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,28 +228,7 @@ int main(int argc, char** argv) {
     const char* before_env = std::getenv("KORVANE_BENCH_BEFORE");
     const std::string before = before_env != nullptr ? before_env : "";
 
-    // The SESAM file, and the ABAQUS file the program writes of it.
-    {
-        Model model = dense_jacket(nodes);
-        std::printf("model: %lld nodes, %lld elements (%lld beams, %lld shells)\n",
-                    static_cast<long long>(model.nodes), static_cast<long long>(model.beams + model.shells),
-                    static_cast<long long>(model.beams), static_cast<long long>(model.shells));
-        std::ofstream(dir / "jacket.fem", std::ios::binary) << model.text;
-    }
-    std::ofstream(dir / "ctl_abq.fem") << "' ABAQUS benchmark: the ABAQUS file\nABAQUS\n";
-    std::ofstream(dir / "ctl_qor.fem") << "' ABAQUS benchmark: structure file out\nQOR\n";
-    std::ofstream(dir / "answers_abq.txt") << "ctl_abq\njacket\n\nwrite\n";
-    const Child w = run_child({exe, work_array}, dir, dir / "answers_abq.txt", dir / "write.txt");
-    std::error_code ec;
-    fs::rename(dir / "ABAQUS.inp", dir / "abq.fem", ec);
-    if (w.exit_code != 0 || ec) {
-        std::fprintf(stderr, "the ABAQUS file was not written (exit code %d, see %s)\n", w.exit_code,
-                     (dir / "write.txt").c_str());
-        return 1;
-    }
-    const double abq_mb = static_cast<double>(fs::file_size(dir / "abq.fem")) / 1e6;
-    std::printf("ABAQUS file %.1f MB (written by the program's ABAQUS writer); work array %s million words\n",
-                abq_mb, work_array.c_str());
+    if (!write_abaqus_file(nodes, exe, work_array, dir)) return 1;
 
     // Answers: control file, model, result prefix; pipe ids, middle nodes
     // skipped, loads read.
@@ -207,7 +249,7 @@ int main(int argc, char** argv) {
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
     std::printf("meshio and conversion in turn, %d times each after one warm-up run of each; medians\n\n", runs);
-    std::vector<double> py, convert, peak, py_cpu, convert_cpu, old, old_cpu, bare;
+    Samples t;
     bool ok = true;
     auto convert_once = [&](const std::string& program = {}) {
         const Child c = run_child({program.empty() ? exe : program, work_array}, dir, dir / "answers.txt",
@@ -226,73 +268,37 @@ int main(int argc, char** argv) {
         }
         return c;
     };
-    // The floor: the times of the measured work the two floor processes
-    // print, added.
-    auto floor_once = [&]() {
-        double total = 0.0;
-        const std::vector<std::vector<std::string>> floors = {
-            {floor_exe, "tokens", "abq.fem"}, {floor_exe, "tokens-write", "run_qor.fem", "floor_qor.fem"}};
-        for (const auto& args : floors) {
-            const Child f = run_child(args, dir, {}, dir / "floor.txt");
-            double seconds = -1.0;
-            std::sscanf(f.out.c_str(), "%lf", &seconds);
-            if (f.exit_code != 0 || seconds < 0) {
-                std::fprintf(stderr, "floor %s failed: %s\n", args[1].c_str(), f.out.c_str());
-                ok = false;
-            }
-            total += seconds;
-        }
-        return total;
-    };
+    // The floor: reading the ABAQUS file, writing the structure file.
+    const std::vector<std::vector<std::string>> floors = {
+        {floor_exe, "tokens", "abq.fem"}, {floor_exe, "tokens-write", "run_qor.fem", "floor_qor.fem"}};
+    auto floor_once = [&]() { return floor_seconds(floors, dir, ok); };
     convert_once();
     if (!before.empty()) convert_once(before);
     if (have_meshio) meshio_once();
     floor_once();
     for (int k = 0; k < runs && ok; ++k) {
-        bare.push_back(floor_once());
+        t.bare.push_back(floor_once());
         if (have_meshio) {
             const Child m = meshio_once();
-            py.push_back(m.seconds);
-            py_cpu.push_back(m.cpu);
+            t.py.push_back(m.seconds);
+            t.py_cpu.push_back(m.cpu);
         }
         // The run right after meshio's is the slower one (its memory and
         // caches just churned by Python): the two builds take that place
         // in turn.
         auto run_before = [&]() {
             const Child b = convert_once(before);
-            old.push_back(b.seconds);
-            old_cpu.push_back(b.cpu);
+            t.old.push_back(b.seconds);
+            t.old_cpu.push_back(b.cpu);
         };
         if (!before.empty() && k % 2 == 0) run_before();
         const Child c = convert_once();
-        convert.push_back(c.seconds);
-        convert_cpu.push_back(c.cpu);
-        peak.push_back(c.peak_mb);
+        t.convert.push_back(c.seconds);
+        t.convert_cpu.push_back(c.cpu);
+        t.peak.push_back(c.peak_mb);
         if (!before.empty() && k % 2 == 1) run_before();
     }
-    const double fl = median(py);
-    const double cv = median(convert);
-    const double bf = median(bare);
-    std::printf("%-34s %9s %11s %6s %12s\n", "path", "meshio", "conversion", "ratio", "peak memory");
-    std::printf("%-34s %7.2f s %9.3f s %6.1f %9.0f MB\n", "ABAQUS -> structure file", fl, cv,
-                cv > 0 && have_meshio ? fl / cv : 0.0, peak.empty() ? 0.0 : *std::max_element(peak.begin(), peak.end()));
-    std::printf("%-34s %7.2f s %9.3f s %6.1f   (conversion over floor %.1f)\n", "  its floor (read + write)", fl, bf,
-                bf > 0 && have_meshio ? fl / bf : 0.0, bf > 0 ? cv / bf : 0.0);
-    const double fc = median(py_cpu);
-    const double cc = median(convert_cpu);
-    std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, cc,
-                cc > 0 && have_meshio ? fc / cc : 0.0);
-    if (!before.empty()) {
-        const double ob = median(old);
-        const double oc = median(old_cpu);
-        std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "ABAQUS -> structure file, before", fl, ob,
-                    ob > 0 && have_meshio ? fl / ob : 0.0);
-        std::printf("%-34s %7.2f s %9.3f s %6.1f\n", "  the same, user + system time", fc, oc,
-                    oc > 0 && have_meshio ? fc / oc : 0.0);
-        std::printf("before over after: %.2f (wall), %.2f (user + system)\n", cv > 0 ? ob / cv : 0.0,
-                    cc > 0 ? oc / cc : 0.0);
-    }
-    std::printf("(ratio: meshio's median over the conversion's, or over the floor's)\n");
+    report(t, have_meshio, !before.empty());
     std::printf("\nload average %s at the end\n", load_average().c_str());
     stop_load(workers);
     if (!keep) fs::remove_all(dir);

@@ -129,6 +129,25 @@ inline std::string load_average() {
     return a.empty() ? std::string("unknown") : a + " " + b + " " + c;
 }
 
+// The floor of one turn: each floor command run in DIR as a process of its
+// own, the times of the measured work they print (the first number of their
+// first line) added. A command that fails or prints no time is reported and
+// clears OK.
+inline double floor_seconds(const std::vector<std::vector<std::string>>& floors, const fs::path& dir, bool& ok) {
+    double total = 0.0;
+    for (const auto& args : floors) {
+        const Child f = run_child(args, dir, {}, dir / "floor.txt");
+        double seconds = -1.0;
+        std::sscanf(f.out.c_str(), "%lf", &seconds);
+        if (f.exit_code != 0 || seconds < 0) {
+            std::fprintf(stderr, "floor %s failed: %s\n", args[1].c_str(), f.out.c_str());
+            ok = false;
+        }
+        total += seconds;
+    }
+    return total;
+}
+
 // N processes, each in a process group of its own, that run EXE with the
 // answers ANSWERS and the control file CONTROL (ctl_qor.fem) over and over
 // in a directory of their own under DIR until stopped (a load of about N on

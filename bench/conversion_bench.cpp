@@ -197,20 +197,7 @@ Result measure(const Path& p, const std::vector<std::string>& exes, const std::s
     r.programs.resize(exes.size());
     const fs::path answers = dir / "answers.txt";
     std::ofstream(answers) << p.answers;
-    auto floor_once = [&]() {
-        double total = 0.0;
-        for (const auto& args : p.floors) {
-            const Child f = run_child(args, dir, {}, dir / "floor.txt");
-            double seconds = -1.0;
-            std::sscanf(f.out.c_str(), "%lf", &seconds);
-            if (f.exit_code != 0 || seconds < 0) {
-                std::fprintf(stderr, "floor %s failed: %s\n", args[1].c_str(), f.out.c_str());
-                r.ok = false;
-            }
-            total += seconds;
-        }
-        return total;
-    };
+    auto floor_once = [&]() { return floor_seconds(p.floors, dir, r.ok); };
     auto convert_once = [&](const std::string& exe) {
         const Child c = run_child({exe, work_array}, dir, answers, dir / "stdout.txt");
         if (c.exit_code != 0) {
