@@ -428,6 +428,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             if (found) {
                 stad::Line l(rd);
                 std::vector<Record> recs;
+                recs.reserve(kMaxElements);  // untouched until written: no copies as it grows
                 bool ended = false;
                 while (!ended && st == 0) {
                     recs.clear();
