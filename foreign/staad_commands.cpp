@@ -137,9 +137,11 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
                                  .append(cmd1.substr(0, static_cast<std::size_t>(LENCHR(cmd1)))));
         --ierr;
     };
-    std::vector<int> kinds;
-    std::vector<double> values;
-    std::vector<std::string> texts;
+    // The UNIT lines met are read into item lists kept by the reading: the
+    // searches of all passes meet them, most of them more than once.
+    std::vector<int>& kinds = rd.search.kinds;
+    std::vector<double>& values = rd.search.values;
+    std::vector<std::string>& texts = rd.search.texts;
 
     std::string word;
     std::string second;

@@ -148,7 +148,8 @@ void Deck::add_item(int kind, double value, std::string_view text) {
 std::string_view Deck::line(std::int64_t k) const {
     if (k == 0) return {first_.data(), first_.size() - kTextWidth};
     const auto ks = static_cast<std::size_t>(k);
-    const char* const from = rest_.data() + offset_[ks];
+    const char* const from = k < tail_line_ ? rest_.data() + offset_[ks]
+                                            : tail_.data() + (offset_[ks] - offset_[static_cast<std::size_t>(tail_line_)]);
     std::size_t n = static_cast<std::size_t>(offset_[ks + 1] - offset_[ks]);
     if (n > 0 && from[n - 1] == '\n') --n;
     if (n > 0 && from[n - 1] == '\r') --n;
@@ -261,9 +262,9 @@ bool Deck::build(int lu) {
         unit_rewind(lu);
         return false;
     };
-    // The lines as the unit gives them (a copy, as the unit's views last
-    // only to its next read): where each begins, and those that the command
-    // search may stop at.
+    // The lines as the unit gives them (the first one copied, as the view of
+    // a read lasts only to the next one): where each begins, and those that
+    // the command search may stop at.
     unit_rewind(lu);
     std::string_view view;
     const int rc = unit_read_view(lu, view);
@@ -274,7 +275,12 @@ bool Deck::build(int lu) {
         first_.append(kTextWidth, ' ');  // room for reading sixteen characters from any line
         lines_ = 1;
         terminated_ = 1;
-        rest_.assign(unit_view_block(lu));
+        // The rest of the file where the unit holds it (read-only, kept
+        // while the unit is open and not written, as during the reading).
+        rest_ = unit_view_block(lu);
+        const std::string_view held = unit_held_text(lu);
+        if (!rest_.empty() && held.data() + held.size() != rest_.data() + rest_.size()) return fail();
+        offset_.reserve(static_cast<std::size_t>(std::count(rest_.begin(), rest_.end(), '\n')) + 3);
         offset_.assign(2, 0);
         std::size_t p = 0;
         while (p < rest_.size()) {
@@ -287,7 +293,14 @@ bool Deck::build(int lu) {
             p = nl != nullptr ? end + 1 : end;
             offset_.push_back(static_cast<std::int64_t>(p));
         }
-        rest_.append(kTextWidth, ' ');
+        // The last lines, those that end less than sixteen characters from
+        // the end of the file, in a copy of their own with room after them.
+        tail_line_ = lines_;
+        while (tail_line_ > 1 &&
+               offset_[static_cast<std::size_t>(tail_line_)] + kTextWidth > static_cast<std::int64_t>(rest_.size()))
+            --tail_line_;
+        tail_.assign(rest_.substr(static_cast<std::size_t>(offset_[static_cast<std::size_t>(tail_line_)])));
+        tail_.append(kTextWidth, ' ');
     }
 
     // The lines that are not plain split as STAD_RDMIX has the line reader
@@ -438,7 +451,7 @@ bool Deck::pass_over(int lu, LineTaker take, void* context, char also) const {
 }
 
 std::size_t Deck::bytes() const {
-    return first_.size() + rest_.size() + offset_.size() * 8 + flags_.size() + general_.size() * 8 +
+    return first_.size() + tail_.size() + offset_.size() * 8 + flags_.size() + general_.size() * 8 +
            general_item_.size() * 4 + general_text_.size() * 4 + kind_.size() + value_.size() * 8 +
            text_len_.size() + text_.size() + led_.size() * 8 + led_char_.size();
 }

@@ -15,7 +15,9 @@
 // lists hold, a plain line whose items are not plain numbers and words) is
 // left to the reader.
 //
-// What it holds: a copy of the file's text; per line 9 bytes (its place in
+// What it holds: a view of the file's text where the unit holds it (the
+// unit is neither written nor closed while the passes read), a copy of its
+// last lines; per line 9 bytes (its place in
 // the file, a flag); per line split by the reader 16 bytes and its items,
 // 10 bytes each and their texts; per line led by neither a digit, a sign
 // nor a point 9 bytes, for the command search.
@@ -82,7 +84,9 @@ private:
     std::int64_t lines_ = 0;
     std::int64_t terminated_ = 0;          // lines ending with a line feed (all but perhaps the last)
     std::string first_;                    // line 0 as the unit gives it (past a byte-order mark)
-    std::string rest_;                     // the file from line 1 on
+    std::string_view rest_;                // the file from line 1 on, where the unit holds it
+    std::int64_t tail_line_ = 0;           // the first line read from tail_
+    std::string tail_;                     // the file from that line on, and sixteen blanks
     std::vector<std::int64_t> offset_;       // lines_ + 1: where line k begins in rest_, from line 1 on
     std::vector<std::uint8_t> flags_;        // lines_
     // The items of the lines split by the reader: their numbers, and where

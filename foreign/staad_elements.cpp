@@ -38,6 +38,37 @@ struct Record {
     std::array<std::int64_t, 4> nodes{};
 };
 
+// A record as a group keeps it until the group is expanded: every id and
+// count of a record read fits 32 bits (stad::id_item), so half the room.
+struct KeptRecord {
+    std::int32_t form = 0;
+    std::int32_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
+    std::array<std::int32_t, 4> nodes{};
+
+    static KeptRecord of(const Record& r) {
+        KeptRecord k;
+        k.form = r.form;
+        k.e1 = static_cast<std::int32_t>(r.e1);
+        k.e2 = static_cast<std::int32_t>(r.e2);
+        k.mi = static_cast<std::int32_t>(r.mi);
+        k.ji = static_cast<std::int32_t>(r.ji);
+        k.n = static_cast<std::int32_t>(r.n);
+        for (std::size_t i = 0; i < 4; ++i) k.nodes[i] = static_cast<std::int32_t>(r.nodes[i]);
+        return k;
+    }
+    Record record() const {
+        Record r;
+        r.form = form;
+        r.e1 = e1;
+        r.e2 = e2;
+        r.mi = mi;
+        r.ji = ji;
+        r.n = n;
+        for (std::size_t i = 0; i < 4; ++i) r.nodes[i] = nodes[i];
+        return r;
+    }
+};
+
 struct Elements {
     std::vector<std::int64_t> ids;
     std::vector<int> types;
@@ -123,7 +154,7 @@ bool Stad_Elem03(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, st
 }
 
 // Expands a group (Stad_Elem01).
-bool Stad_Elem01(const std::vector<Record>& recs, Elements& s) {
+bool Stad_Elem01(const std::vector<KeptRecord>& recs, Elements& s) {
     const std::size_t nrec = recs.size();
     for (std::size_t c = 0; c + 1 < nrec; ++c) {
         if (recs[c].form == -2) {
@@ -132,27 +163,27 @@ bool Stad_Elem01(const std::vector<Record>& recs, Elements& s) {
         }
     }
     const auto run = [&](std::size_t upto, std::int64_t ge, std::int64_t gn) {
-        const Record* prev = nullptr;
+        Record prev;  // form 0: none yet
         for (std::size_t c = 0; c < upto; ++c) {
-            const Record& r = recs[c];
+            const Record r = recs[c].record();
             if (r.form > 0) {
-                prev = &r;
+                prev = r;
                 if (!Stad_Elem03(r, ge, gn, 0, 0, s)) return false;
                 continue;
             }
-            if (prev == nullptr) {
+            if (prev.form == 0) {
                 elem_chain(s.lpu, false);
                 return false;
             }
             for (std::int64_t j = 1; j <= r.n; ++j)
-                if (!Stad_Elem03(*prev, ge, gn, j * r.mi, j * r.ji, s)) return false;
+                if (!Stad_Elem03(prev, ge, gn, j * r.mi, j * r.ji, s)) return false;
         }
         return true;
     };
     const bool all = nrec > 0 && recs.back().form == -2;
     if (!run(all ? nrec - 1 : nrec, 0, 0)) return false;
     if (!all) return true;
-    const Record& ra = recs.back();
+    const Record ra = recs.back().record();
     for (std::int64_t r = 1; r <= ra.n; ++r)
         if (!run(nrec - 1, r * ra.mi, r * ra.ji)) return false;
     return true;
@@ -176,7 +207,7 @@ void pack_error(int lpu, std::string_view detail = {}, int lto = -1) {
 
 // The records of one line's packages (Stad_ElmPack01); CLOSED is set by a
 // REPEAT ALL record.
-bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<Record>& recs, bool& closed, int lto, int lpu) {
+bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<KeptRecord>& recs, bool& closed, int lto, int lpu) {
     const bool rep = l.starts(1, "R");
     const bool rep_all = rep && l.starts(2, "A");
     for (int p = 1; p <= l.npack; ++p) {
@@ -249,7 +280,7 @@ bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<Record>& recs, bo
             pack_error(lpu, stad::on_line(l, "Element increment of 0"), lto);
             return false;
         }
-        recs.push_back(r);
+        recs.push_back(KeptRecord::of(r));
         if (rep_all) {
             closed = true;
             return true;
@@ -427,7 +458,8 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                                                      : stad::find("ELEMENT", 7, "INCIDENCES", 3, u, rd, lpu, st));
             if (found) {
                 stad::Line l(rd);
-                std::vector<Record> recs;
+                std::vector<KeptRecord> recs;
+                recs.reserve(kMaxElements);  // untouched until written: no copies as it grows
                 bool ended = false;
                 while (!ended && st == 0) {
                     recs.clear();

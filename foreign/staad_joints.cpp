@@ -25,7 +25,8 @@ namespace {
 constexpr std::int64_t kMaxJoints = 50'000;
 
 // The command records of the joint data, one after another in one list: a
-// joint row (9 values), REPEAT (-1, n, triples) or REPEAT ALL (-1, -1, n,
+// joint row (9 values: id, x, y, z, last id, x, y, z, increment; 4 for a row
+// of one joint), REPEAT (-1, n, triples) or REPEAT ALL (-1, -1, n,
 // triples).
 class Records {
 public:
@@ -33,15 +34,26 @@ public:
     bool empty() const { return size() == 0; }
     const double* operator[](std::size_t c) const { return values_.data() + start_[c]; }
     const double* back() const { return (*this)[size() - 1]; }
+    std::size_t values(std::size_t c) const { return start_[c + 1] - start_[c]; }
     void clear() {
         values_.clear();
         start_.resize(1);
+    }
+    // Room for N joint rows without growing (untouched until written).
+    void reserve(std::size_t n) {
+        values_.reserve(9 * n);
+        start_.reserve(n + 1);
     }
     // A new record of N values, 0.0 each, at the end: its values.
     double* add(std::size_t n) {
         values_.resize(values_.size() + n, 0.0);
         start_.push_back(values_.size());
         return values_.data() + start_[start_.size() - 2];
+    }
+    // The record added last keeps its first N values.
+    void cut_last(std::size_t n) {
+        start_.back() = start_[start_.size() - 2] + n;
+        values_.resize(start_.back());
     }
     // Takes back the record added last.
     void drop_last() {
@@ -110,17 +122,18 @@ bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t
     return true;
 }
 
-// One joint record shifted (Stad_Node03).
-bool Stad_Node03(const double* r, const std::array<double, 3>& goff, const std::array<double, 3>& roff,
+// One joint record of N values shifted (Stad_Node03).
+bool Stad_Node03(const double* r, std::size_t n, const std::array<double, 3>& goff, const std::array<double, 3>& roff,
                  std::int64_t gshift, std::int64_t rshift, JointState& s) {
+    const double* const last = n >= 9 ? r + 4 : r;  // a row of one joint: its last joint is its first
     std::array<double, 3> p1{}, p2{};
     for (std::size_t k = 0; k < 3; ++k) {
         p1[k] = r[1 + k] + goff[k] + roff[k];
-        p2[k] = r[5 + k] + goff[k] + roff[k];
+        p2[k] = last[1 + k] + goff[k] + roff[k];
     }
     const auto id1 = static_cast<std::int64_t>(r[0]) + gshift + rshift;
-    const auto id2 = static_cast<std::int64_t>(r[4]) + gshift + rshift;
-    return Stad_Node02(id1, p1, id2, p2, static_cast<std::int64_t>(r[8]), s);
+    const auto id2 = static_cast<std::int64_t>(last[0]) + gshift + rshift;
+    return Stad_Node02(id1, p1, id2, p2, n >= 9 ? static_cast<std::int64_t>(r[8]) : 1, s);
 }
 
 // Expands the records of one group (Stad_Node01).
@@ -133,7 +146,8 @@ bool Stad_Node01(const Records& recs, JointState& s) {
             if (r[0] >= 0.0) {
                 last_row = c;
                 row_start = static_cast<std::int64_t>(s.joints.ids.size());
-                if (!Stad_Node03(r, goff, {0, 0, 0}, gshift, 0, s)) return chain_lines(s.lpu, true), false;
+                if (!Stad_Node03(r, recs.values(c), goff, {0, 0, 0}, gshift, 0, s))
+                    return chain_lines(s.lpu, true), false;
                 continue;
             }
             if (r[1] < 0.0) continue;  // REPEAT ALL: handled by the caller
@@ -145,7 +159,7 @@ bool Stad_Node01(const Records& recs, JointState& s) {
             for (std::int64_t k = 0; k < n; ++k) {
                 const std::array<double, 3> roff{r[2 + 3 * k], r[3 + 3 * k], r[4 + 3 * k]};
                 const std::int64_t rshift = static_cast<std::int64_t>(s.joints.ids.size()) - row_start;
-                if (!Stad_Node03(recs[last_row], goff, roff, gshift, rshift, s))
+                if (!Stad_Node03(recs[last_row], recs.values(last_row), goff, roff, gshift, rshift, s))
                     return chain_lines(s.lpu, true), false;
             }
         }
@@ -408,6 +422,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     if (found) {
         stad::Line l(rd);
         Records recs;
+        recs.reserve(kMaxJoints);
         bool end = false;
         while (!end) {
             if (!stad::read_packs(l, rd, lpu, st)) break;
@@ -433,13 +448,15 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                     break;
                 }
                 if (!repeat) {
-                    std::string why = joint_record(l, from, q, recs.add(9));
+                    double* const r = recs.add(9);
+                    std::string why = joint_record(l, from, q, r);
                     if (!why.empty()) {
                         recs.drop_last();
                         bad_line(lto, lpu, why);
                         --st;
                         break;
                     }
+                    if (r[4] == r[0]) recs.cut_last(4);  // one joint: its id and place
                 } else if (!repeat_record(l, from, q, from + (all ? 3 : 2), all, recs, lto, lpu, st)) {
                     break;
                 }

@@ -103,9 +103,9 @@ void not_implemented(CaseState& c, std::string_view kind, int lto, int lpu) {
 // Stad_MembLoad: the load part (items K..N) of a MEMBER LOAD line on the
 // members IDS.
 bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& ids, const stad::Line& l, int k,
-                   const stad::Units& u, int lto, int lpu, int& ierr) {
+                   const stad::UnitFactors& f, int lto, int lpu, int& ierr) {
     constexpr std::string_view R = "Stad_MembLoad", B = "MEMBER LOAD";
-    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    const double lf = f.length, ff = f.force;
     const int nitems = l.n - k + 1;
     const auto V = [&](int i) { return l.value(k + i - 1); };
     const std::string type = l.text(k).substr(0, 3);
@@ -214,9 +214,9 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
 
 // Stad_ElemLoad: plate pressures.
 bool Stad_ElemLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& ids, const stad::Line& l, int k,
-                   const stad::Units& u, int lto, int lpu, int& ierr) {
+                   const stad::UnitFactors& f, int lto, int lpu, int& ierr) {
     constexpr std::string_view R = "Stad_ElemLoad", B = "MEMBER LOAD";
-    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    const double lf = f.length, ff = f.force;
     std::vector<std::int64_t> elems;
     if (!element_numbers(m, c, ids, R, B, elems, lpu, ierr)) return false;
     if (!l.starts(k, "PR")) {
@@ -256,9 +256,9 @@ bool Stad_ElemLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
 
 // Stad_NodeLoad: joint forces and moments.
 bool Stad_NodeLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& ids, const stad::Line& l, int k,
-                   const stad::Units& u, int lpu, int& ierr) {
+                   const stad::UnitFactors& f, int lpu, int& ierr) {
     constexpr std::string_view R = "Stad_NodeLoad", B = "JOINT LOAD";
-    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    const double lf = f.length, ff = f.force;
     if (l.n - k + 1 < 2) {
         too_few(lpu, R, B, c.lcid, ierr);
         return false;
@@ -290,8 +290,8 @@ bool Stad_NodeLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
 // Stad_FloorLoad: a pressure over a box spread onto its joints; APPLIED the
 // total force (N).
 bool Stad_FloorLoad(LoadModel& m, CaseState& c, const std::array<double, 6>& box, double press, int dir,
-                    double& applied, const stad::Units& u, int lto, int lpu, int& ierr) {
-    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+                    double& applied, const stad::UnitFactors& f, int lto, int lpu, int& ierr) {
+    const double lf = f.length, ff = f.force;
     std::array<double, 6> range{};
     for (std::size_t q = 0; q < 6; ++q) range[q] = box[q] * lf;
     const double p = ff * press / (lf * lf);
@@ -356,6 +356,7 @@ struct LoadPass {
     LoadModel m;
     CaseState c;
     stad::Units u = stad::units("METER", "KN");
+    stad::UnitFactors f = stad::factors(u);  // of U, worked out again when U changes
     Mode mode = Mode::None;
     std::vector<std::string> titles;
     std::vector<double> floor_sum;
@@ -400,11 +401,14 @@ bool book_load_arrays(const Model& model, LoadModel& m, std::int64_t nc, int& st
     m.surloa = model.book(arr::SURLOA, 6 * m.nel * nc, "STRU");
     m.volmlo = model.book(arr::VOLMLO, 3 * nc, "STRU");
     if (st != 0) return false;
-    // The private work space does not clear what it books.
-    for (const IntArray a : {m.mexloa, m.icloty, m.mlotyp}) std::fill(a.begin(), a.end(), Word{0});
-    for (const RealView& a : {m.conloa, m.disloa, m.surloa, m.volmlo})
-        for (std::int64_t k = 1; k <= a.size(); ++k) a.set(k, 0.0);
-    return true;
+    // The private work space does not clear what it books: cleared where
+    // a word is not zero already, so that pages never touched stay so (the
+    // loads fill few of their words).
+    for (const ArrayName a : {ArrayName(arr::MEXLOA), ArrayName(arr::ICLOTY), ArrayName(arr::MLOTYP),
+                              ArrayName(arr::CONLOA), ArrayName(arr::DISLOA), ArrayName(arr::SURLOA),
+                              ArrayName(arr::VOLMLO)})
+        model.clear(a);
+    return st == 0;
 }
 
 // A LOADING line of a case: the next case, its number and title.
@@ -467,6 +471,7 @@ bool command_line(LoadPass& p, const stad::Line& l, int& st) {
     }
     if (l.starts(1, "UNIT")) {
         Stad_Units(l.n, l.texts, p.u, p.lpu, st);
+        p.f = stad::factors(p.u);
         return st == 0;
     }
     if (l.starts(1, "SELF")) return self_weight(p, l);
@@ -502,7 +507,7 @@ bool floor_line(LoadPass& p, const stad::Line& l, int& st) {
         return false;
     }
     double applied = 0;
-    const bool ok = Stad_FloorLoad(p.m, p.c, box, press, dir, applied, p.u, p.lto, p.lpu, st);
+    const bool ok = Stad_FloorLoad(p.m, p.c, box, press, dir, applied, p.f, p.lto, p.lpu, st);
     p.floor_sum[static_cast<std::size_t>(p.c.ilc - 1)] += applied;
     if (ok) {
         bool overflow = false;
@@ -571,15 +576,15 @@ bool data_line(LoadPass& p, const stad::Line& l, int& st) {
     switch (p.mode) {
         case Mode::Member: {
             const int k = load_word(l, {"UNI", "UMO", "CON", "CMO", "LIN", "TRA"});
-            return id_part(p, l, k, st) && Stad_MembLoad(p.m, p.c, p.ids, l, k, p.u, p.lto, p.lpu, st);
+            return id_part(p, l, k, st) && Stad_MembLoad(p.m, p.c, p.ids, l, k, p.f, p.lto, p.lpu, st);
         }
         case Mode::Element: {
             const int k = load_word(l, {"PR", "TR"});
-            return id_part(p, l, k, st) && Stad_ElemLoad(p.m, p.c, p.ids, l, k, p.u, p.lto, p.lpu, st);
+            return id_part(p, l, k, st) && Stad_ElemLoad(p.m, p.c, p.ids, l, k, p.f, p.lto, p.lpu, st);
         }
         case Mode::Joint: {
             const int k = load_word(l, {"FX", "FY", "FZ", "MX", "MY", "MZ"});
-            return id_part(p, l, k, st) && Stad_NodeLoad(p.m, p.c, p.ids, l, k, p.u, p.lpu, st);
+            return id_part(p, l, k, st) && Stad_NodeLoad(p.m, p.c, p.ids, l, k, p.f, p.lpu, st);
         }
         case Mode::Floor: return floor_line(p, l, st);
         case Mode::Repeat: repeat_line(p, l); return true;
@@ -593,6 +598,7 @@ bool data_line(LoadPass& p, const stad::Line& l, int& st) {
 bool read_cases(LoadPass& p, stad::Line& l, stad::Reading& rd, int& st) {
     STAD_OPEN(rd, p.lpu, st);
     const bool found = st == 0 && stad::find("LOADING", 3, "", 0, p.u, rd, p.lpu, st);
+    p.f = stad::factors(p.u);
     if (st != 0) return false;
     if (!found) return true;
     STAD_BACK(rd);

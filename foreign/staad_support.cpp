@@ -110,6 +110,12 @@ double force_factor(const Units& u) {
     return ff;
 }
 
+UnitFactors factors(const Units& u) {
+    double lf = 1.0, ff = 1.0, third = 1.0;
+    STAD_FUNIT(u, lf, ff, third);
+    return {lf, ff};
+}
+
 bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, Reading& rd, int lpu,
           int& ierr) {
     int len = len1;

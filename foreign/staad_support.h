@@ -84,6 +84,12 @@ Units units(std::string_view length, std::string_view force);
 // Length and force factors of the unit words.
 double length_factor(const Units& u);
 double force_factor(const Units& u);
+struct UnitFactors {
+    double length = 1.0;
+    double force = 1.0;
+};
+// Both at once, for a pass that keeps them while its unit words stay.
+UnitFactors factors(const Units& u);
 
 // The forward command search on a pass's unit words: false when not found
 // (or after a failure, IERR stepped).
@@ -222,6 +228,7 @@ struct Reading {
     // line is not yet the line's last one.
     bool raw_behind = false;
     std::vector<ItemLists> spare;  // item lists of lines done, for the next line made
+    ItemLists search;              // the command search's lists for the UNIT lines it reads
     Groups groups;                 // of the element pass
     GeometryTable geometries;      // of the user-table and property passes
 };

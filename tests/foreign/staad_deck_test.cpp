@@ -184,6 +184,12 @@ TEST(StaadDeckTest, ReadsWhatTheLineReaderReads) {
         "\n",
         "",
         std::string("JOINT COORD\n") + std::string(3000, '7').insert(1500, " ") + "\n1 2\n",
+        // The last lines end less than sixteen characters from the end of
+        // the file: their items are read from a copy with room after them.
+        "JOINT COORD\n1 2.5 3 4\n7 0.123456789012345\n",
+        "JOINT COORD\n1 2.5 3 4\n7 1234567890123.5",
+        "A\nB\n1\n2 3\n-4.5\n",
+        "JOINT COORD\n1 2 -\n3 4",
     };
     for (const std::string& text : texts) {
         for (const std::size_t room : {std::size_t{10'001}, std::size_t{5}}) {
