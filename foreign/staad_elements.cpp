@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct Record {
     int form = 0;
     std::int64_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
     std::array<std::int64_t, 4> nodes{};
+    std::int64_t line = 0;  // the file's line the record was read from
 };
 
 // A record as a group keeps it until the group is expanded: every id and
@@ -44,6 +46,7 @@ struct KeptRecord {
     std::int32_t form = 0;
     std::int32_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
     std::array<std::int32_t, 4> nodes{};
+    std::int64_t line = 0;
 
     static KeptRecord of(const Record& r) {
         KeptRecord k;
@@ -54,6 +57,7 @@ struct KeptRecord {
         k.ji = static_cast<std::int32_t>(r.ji);
         k.n = static_cast<std::int32_t>(r.n);
         for (std::size_t i = 0; i < 4; ++i) k.nodes[i] = static_cast<std::int32_t>(r.nodes[i]);
+        k.line = r.line;
         return k;
     }
     Record record() const {
@@ -65,6 +69,7 @@ struct KeptRecord {
         r.ji = ji;
         r.n = n;
         for (std::size_t i = 0; i < 4; ++i) r.nodes[i] = nodes[i];
+        r.line = line;
         return r;
     }
 };
@@ -105,6 +110,16 @@ bool generate_row(const Record& r, Elements& s) {
     const std::int64_t m = r.mi != 0 ? (r.e2 - r.e1) / r.mi : 0;
     for (std::int64_t j = 0; j <= std::max<std::int64_t>(m, 0); ++j) {
         const std::int64_t id = r.e1 + j * r.mi;
+        // Repeats shift ids as they go: one beyond what an id holds is
+        // refused, never wrapped (the increments fit 32 bits and the
+        // generated count is bounded, so the sum itself cannot overflow).
+        if (id < 1 || id > std::numeric_limits<Word>::max()) {
+            head();
+            stad::line(s.lpu, "   Element number " + std::to_string(id) + " generated from line " +
+                                  std::to_string(r.line) + " is outside 1.." +
+                                  std::to_string(std::numeric_limits<Word>::max()));
+            return false;
+        }
         if (s.seen.contains(id)) {
             head();
             detail_line(s.lpu, "   Doubly defined elem number: ", id);
@@ -225,6 +240,7 @@ bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<KeptRecord>& recs
             return w.empty();
         };
         Record r;
+        r.line = l.lineno;
         bool ok = q >= 3;
         if (ok && rep_all) {
             ok = q >= 5 && vi(3, r.n) && vi(4, r.mi) && vi(5, r.ji);

@@ -279,6 +279,14 @@ TEST_F(StaadReader, IncidenceRefusals) {
         {"1 1 2.4\n", "", pack("Incidence on line 4: 2.4 is not a whole number")},
         {"0 1 2\n", "", pack("Member number on line 4 is below 1: 0")},
         {"1 1 X\n", "", pack("Incidence on line 4: X is no number")},
+        // A repeat that shifts an id past what an id holds, or below 1, is
+        // refused naming the line the record came from.
+        {"1 1 2\nREPEAT 1 2147483647 0\n", "",
+         with_chain({"", "  *** ERROR IN Stad_Elem02 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Element number 2147483648 generated from line 4 is outside 1..2147483647"})},
+        {"3 1 2\nREPEAT 1 -3 1\n", "",
+         with_chain({"", "  *** ERROR IN Stad_Elem02 ***", "", "", "   Error during read of MEMBER INCIDENCES input: ",
+                     "   Element number 0 generated from line 4 is outside 1..2147483647"})},
         {"REPEAT 2 1 1\n1 1 2\n", "", {"", "  *** ERROR IN Stad_Elem01 ***", "", "  *** ERROR IN Stad_Elem", ""}},
         {"", "", {"", "  *** No Element data found ***", ""}},
     };
