@@ -290,7 +290,7 @@ std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unor
     return number;
 }
 
-MemberFinder::MemberFinder(const std::vector<std::array<std::int64_t, 2>>& ends) {
+MemberFinder::MemberFinder(std::span<const std::array<std::int64_t, 2>> ends) {
     member_of_.reserve(ends.size());
     for (std::size_t k = 0; k < ends.size(); ++k)
         member_of_.try_emplace(key(ends[k][0], ends[k][1]), static_cast<std::int32_t>(k + 1));

@@ -63,12 +63,12 @@ struct ReaderData {
     std::vector<int> group_flooded;
     // Members: key, length and eccentric end coordinates; the member and the
     // group of each element.
-    std::vector<std::int64_t> member_key;
-    std::vector<std::array<std::int64_t, 2>> member_joints;  // node ids of ends A and B
-    std::vector<double> member_length;
-    std::vector<std::array<double, 6>> member_ends;
-    std::vector<std::int32_t> parent;     // per element, 0 for plates and hinges
-    std::vector<std::int32_t> el_group;   // per element
+    SacsTable<std::int64_t> member_key;
+    SacsTable<std::array<std::int64_t, 2>> member_joints;  // node ids of ends A and B
+    SacsTable<double> member_length;
+    SacsTable<std::array<double, 6>> member_ends;
+    SacsTable<std::int32_t> parent;     // per element, 0 for plates and hinges
+    SacsTable<std::int32_t> el_group;   // per element
     // The elements of each member, ascending (built once after the member pass).
     std::vector<std::int32_t> member_first;  // pointer list, 1-based into member_elems
     std::vector<std::int32_t> member_elems;
@@ -165,7 +165,7 @@ std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unor
 // else 0.
 class MemberFinder {
 public:
-    explicit MemberFinder(const std::vector<std::array<std::int64_t, 2>>& ends);
+    explicit MemberFinder(std::span<const std::array<std::int64_t, 2>> ends);
     std::int64_t find(std::int64_t a, std::int64_t b) const;
 
 private:
