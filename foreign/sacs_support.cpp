@@ -202,6 +202,10 @@ void lay_card(char* slot, std::string_view line) {
 
 }  // namespace
 
+std::unique_ptr<char[], CaseCardList::Free> CaseCardList::room(std::size_t n) {
+    return std::unique_ptr<char[], Free>(SacsTableAllocator<char>().allocate(n), Free{n});
+}
+
 CaseCardList::CaseCardList(int lu) {
     sacs_rewind(lu);
     if (const SacsDeck* d = sacs_deck_of(lu)) {
@@ -209,7 +213,7 @@ CaseCardList::CaseCardList(int lu) {
         // the card at hand, as when they are read one by one.
         deck_ = d;
         n_ = d->size();
-        text_ = std::make_unique_for_overwrite<char[]>(n_ * kColumns);
+        text_ = room(n_ * kColumns);
         made_.assign((n_ + kStretch - 1) / kStretch, 0);
         if (n_ > 0) sacs_failure_note().at_held(static_cast<std::int64_t>(n_), sacs_card_text(d->line(n_ - 1)));
     } else {
@@ -217,7 +221,7 @@ CaseCardList::CaseCardList(int lu) {
         for (std::string card; read_sacs_card(lu, card) == 0;)
             all.append(std::string_view(card).substr(0, kColumns));
         n_ = all.size() / kColumns;
-        text_ = std::make_unique_for_overwrite<char[]>(all.size());
+        text_ = room(all.size());
         if (!all.empty()) std::memcpy(text_.get(), all.data(), all.size());
         made_.assign((n_ + kStretch - 1) / kStretch, 1);
     }
@@ -225,7 +229,7 @@ CaseCardList::CaseCardList(int lu) {
 }
 
 CaseCardList::CaseCardList(std::span<const std::string_view> lines)
-    : n_(lines.size()), text_(std::make_unique_for_overwrite<char[]>(lines.size() * kColumns)),
+    : n_(lines.size()), text_(room(lines.size() * kColumns)),
       made_((lines.size() + kStretch - 1) / kStretch, 1) {
     for (std::size_t i = 0; i < n_; ++i) lay_card(text_.get() + i * kColumns, lines[i]);
 }

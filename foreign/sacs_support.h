@@ -115,6 +115,12 @@ enum class CaseHeader {
 CaseHeader read_case_header(const CaseCardList& cards, std::size_t& i, std::string_view label,
                             std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb);
 
+// Gives back the room of N characters of a card list.
+struct CardRoomFree {
+    std::size_t n = 0;
+    void operator()(char* p) const noexcept { SacsTableAllocator<char>().deallocate(p, n); }
+};
+
 // The cards of the file on LU from its start, each cut or blank padded to
 // 72 columns, for a pass that steps back and forth in them; card I (from 0)
 // is line I + 1. Where the deck of the read holds the lines, a stretch of
@@ -143,7 +149,10 @@ private:
     void make(std::size_t stretch) const;
     const SacsDeck* deck_ = nullptr;
     std::size_t n_ = 0;
-    std::unique_ptr<char[]> text_;        // 72 columns a card
+    // Dense room of 72 columns a card (a page holds memory once written).
+    using Free = CardRoomFree;
+    static std::unique_ptr<char[], Free> room(std::size_t n);
+    std::unique_ptr<char[], Free> text_;
     mutable std::vector<char> made_;      // a stretch laid out (1) or not (0)
 };
 
