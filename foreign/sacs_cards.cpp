@@ -78,13 +78,13 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
     unit_rewind(lu);
     // Room for the whole file at once: growing by copies would touch the
     // memory twice over. A line is at least its line end, and a card
-    // usually 40 characters or more.
+    // usually 16 characters or more (room not written holds no memory).
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(unit_file_name(lu), ec);
     if (!ec && size < (std::uintmax_t{1} << 40)) {
         text_.reserve(static_cast<std::size_t>(size));
-        starts_.reserve(static_cast<std::size_t>(size / 40));
-        ends_.reserve(static_cast<std::size_t>(size / 40));
+        starts_.reserve(static_cast<std::size_t>(size / 16));
+        ends_.reserve(static_cast<std::size_t>(size / 16));
     }
     // The lines the unit holds in its block are taken with the block's text
     // at once (their line ends kept between them), the others read one by
@@ -94,7 +94,7 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
         const std::size_t last = block.rfind('\n');
         if (last != std::string_view::npos) {
             const std::size_t base = text_.size();
-            text_.append(block.substr(0, last + 1));
+            text_.insert(text_.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(last + 1));
             std::int64_t lines = 0;
             for (std::size_t at = 0; at <= last; ++lines) {
                 const std::size_t nl = block.find('\n', at);
@@ -112,7 +112,7 @@ SacsDeck::SacsDeck(int lu) : unit_(lu) {
             break;
         }
         starts_.push_back(text_.size());
-        text_.append(line);
+        text_.insert(text_.end(), line.begin(), line.end());
         ends_.push_back(text_.size());
     }
     unit_rewind(lu);

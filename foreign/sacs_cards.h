@@ -15,13 +15,42 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "datastore/work_array.h"
+
 namespace korvane {
+
+// Room for a large table of a read (the deck's lines, the name tables):
+// from 256 KiB on it is asked for as dense memory of at least 4 MiB
+// (fresh::dense_allocate), which the system backs with large pages where
+// it has them, so that filling the table costs a page fault per 2 MiB
+// instead of one per 4 KiB. Only the pages written hold memory.
+template <class T>
+struct SacsTableAllocator {
+    using value_type = T;
+    SacsTableAllocator() = default;
+    template <class U>
+    explicit SacsTableAllocator(const SacsTableAllocator<U>&) noexcept {}
+    static std::size_t room(std::size_t n) {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+        const std::size_t bytes = n * sizeof(T);
+        constexpr std::size_t kFrom = std::size_t{256} << 10, kDense = std::size_t{4} << 20;
+        return bytes >= kFrom ? std::max(bytes, kDense) : bytes;
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(fresh::dense_allocate(room(n))); }
+    void deallocate(T* p, std::size_t n) noexcept { fresh::dense_release(p, room(n)); }
+    template <class U>
+    bool operator==(const SacsTableAllocator<U>&) const noexcept { return true; }
+};
+template <class T>
+using SacsTable = std::vector<T, SacsTableAllocator<T>>;
 
 // The lines of the SACS file of one read, held in memory: the file is read
 // once when the read begins (SacsDeckScope) and every pass walks these
@@ -48,7 +77,7 @@ public:
     std::int64_t line_number() const noexcept { return static_cast<std::int64_t>(next_); }
     std::size_t size() const noexcept { return starts_.size(); }
     std::string_view line(std::size_t i) const {
-        return std::string_view(text_).substr(starts_[i], ends_[i] - starts_[i]);
+        return std::string_view(text_.data() + starts_[i], ends_[i] - starts_[i]);
     }
     std::size_t next() const noexcept { return next_; }
     void skip_to(std::size_t i) noexcept { next_ = i; }
@@ -61,11 +90,11 @@ public:
 
 private:
     int unit_ = 0;
-    std::string text_;
-    std::vector<std::size_t> starts_, ends_;
+    SacsTable<char> text_;
+    SacsTable<std::size_t> starts_, ends_;
     // The line numbers grouped by first character (ascending in a group),
     // group C from first_at_[C] on.
-    std::vector<std::size_t> by_first_;
+    SacsTable<std::size_t> by_first_;
     std::array<std::size_t, 257> first_at_{};
     std::size_t next_ = 0;
     bool ended_ = false;
@@ -243,7 +272,7 @@ private:
         return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void grow(std::size_t n) {
-        std::vector<Slot> old;
+        SacsTable<Slot> old;
         old.swap(slots_);
         slots_.assign(n, Slot{});
         mask_ = n - 1;
@@ -253,7 +282,7 @@ private:
         for (const Slot& s : old)
             if (s.used) try_emplace(s.key, s.value);
     }
-    std::vector<Slot> slots_;
+    SacsTable<Slot> slots_;
     std::size_t size_ = 0, mask_ = 0;
     int shift_ = 64;
 };

@@ -71,7 +71,7 @@ bool refuse(int lpu, std::int64_t line, std::string_view card, const std::string
 
 }  // namespace
 
-bool sacs_load_combinations(const std::vector<std::string_view>& cards, const std::vector<std::string>& case_names,
+bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<std::string>& case_names,
                             ConstIntArray mexloa, std::int64_t ilc, int lto, int lpu, int& ierr) {
     // The cases decoded, by name; the names of cases dropped for want of
     // loads are known too (their part is nothing).
@@ -83,15 +83,14 @@ bool sacs_load_combinations(const std::vector<std::string_view>& cards, const st
         top = std::max(top, number);
     }
     std::unordered_set<std::string> all_cases;
-    for (std::string_view c : cards)
-        if (c[0] != '*' && card_key_is(c, "LOADCN")) all_cases.insert(name_key(card_columns(c, 7, 10)));
+    for (std::size_t i = cards.next_with(0, "LOADCN"); i < cards.size(); i = cards.next_with(i + 1, "LOADCN"))
+        all_cases.insert(name_key(card_columns(cards[i], 7, 10)));
 
     std::vector<Combination> combs;
     std::unordered_map<std::string, std::size_t> comb_of;
     std::int64_t empty_parts = 0;
-    for (std::size_t i = 0; i < cards.size(); ++i) {
+    for (std::size_t i = cards.next_with(0, "LCOMB"); i < cards.size(); i = cards.next_with(i + 1, "LCOMB")) {
         std::string_view c = cards[i];
-        if (c[0] == '*' || !card_key_is(c, "LCOMB")) continue;
         const auto line = static_cast<std::int64_t>(i + 1);
         const std::string_view name = card_columns(c, 7, 10);
         if (is_blank(name)) return refuse(lpu, line, c, "a combination without a name (columns 7-10)", ierr);

@@ -355,11 +355,10 @@ void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
         static constexpr sacs::CaseCards kCases{"LOADCN", "LOADLB", "LOAD", "Loadcase", kHead, true};
         LoadCards body(d, loads, nnp, nel, lto, lpu, ierr);
         const CaseCardList list(lu);
-        const std::vector<std::string_view>& cards = list.cards();
-        if (!sacs::walk_cases(cards, kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto, lpu,
+        if (!sacs::walk_cases(list, kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto, lpu,
                               ierr))
             return;
-        if (!sacs_load_combinations(cards, body.names(), loads.mexloa, ilc, lto, lpu, ierr)) return;
+        if (!sacs_load_combinations(list, body.names(), loads.mexloa, ilc, lto, lpu, ierr)) return;
     } else if (const std::int64_t n = SACCRDCNT("LCOMB", lu); n > 0) {
         const std::string said = "   " + std::to_string(n) + " LCOMB card(s) not read: the loads are not decoded";
         out(lto, said);

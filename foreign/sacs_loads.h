@@ -16,6 +16,7 @@
 namespace korvane {
 namespace sacs {
 struct ReaderData;
+class CaseCardList;
 }  // namespace sacs
 
 // The pass; LFLAG -1 decodes loads, 0 books the load arrays empty.
@@ -70,7 +71,7 @@ CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase);
 // False on a card that cannot be read (its lines on LPU, IERR decremented):
 // a pair without a case or factor, a name of no case or earlier
 // combination, a number taken.
-bool sacs_load_combinations(const std::vector<std::string_view>& cards, const std::vector<std::string>& case_names,
+bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<std::string>& case_names,
                             ConstIntArray mexloa, std::int64_t ilc, int lto, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -31,19 +31,19 @@ using Vec = std::array<double, 3>;
 
 // The elements made so far, before they go into the private work space.
 struct Elements {
-    std::vector<Word> melex, meltyp, melmat, melgeo, melloc, melfld, mpmnpc{1}, mnpc, melecc, melfix;
-    std::vector<Vec> ecc;
-    std::vector<Vec> zloc;
-    std::vector<Word> mexloc;
-    std::vector<Word> meltrans;
+    SacsTable<Word> melex, meltyp, melmat, melgeo, melloc, melfld, mpmnpc{1}, mnpc, melecc, melfix;
+    SacsTable<Vec> ecc;
+    SacsTable<Vec> zloc;
+    SacsTable<Word> mexloc;
+    SacsTable<Word> meltrans;
     SacsFlatMap<bool> ids;  // element ids in use
     std::int64_t nel() const { return static_cast<std::int64_t>(melex.size()); }
 };
 
 // Nodes: the joints of the joint pass and the nodes made inside members.
 struct Nodes {
-    std::vector<Word> mnpex, nboun;
-    std::vector<double> tcoord;
+    SacsTable<Word> mnpex, nboun;
+    SacsTable<double> tcoord;
     std::int64_t nnp = 0;
     Vec at(std::int64_t n) const {
         const auto k = static_cast<std::size_t>(3 * (n - 1));

@@ -622,7 +622,7 @@ bool store_elements(MemberPass& p) {
     const std::int64_t nel = el.nel();
     const auto necc = static_cast<std::int64_t>(el.ecc.size());
     const auto nlc = static_cast<std::int64_t>(el.zloc.size());
-    auto put_ints = [&](IntArrayName a, const std::vector<Word>& v) {
+    auto put_ints = [&](IntArrayName a, const auto& v) {
         const IntArray x = m.book(a, static_cast<std::int64_t>(v.size()), "STRU");
         if (p.st == 0) std::copy(v.begin(), v.end(), x.begin());
     };

@@ -102,9 +102,9 @@ void joint_units(int lu, int& iunit, int& strucad) {
 // The joints read so far, in the order of their cards. Room for the joints
 // the reader takes is reserved at once: the tables do not grow by copies.
 struct JointTables {
-    std::vector<std::int32_t> ids;
-    std::vector<std::int32_t> codes;  // 6 a joint
-    std::vector<double> xyz;          // 3 a joint
+    SacsTable<std::int32_t> ids;
+    SacsTable<std::int32_t> codes;  // 6 a joint
+    SacsTable<double> xyz;          // 3 a joint
     explicit JointTables(sacs::ReaderData& d) {
         ids.reserve(sacs::kMaxNodes);
         codes.reserve(6 * sacs::kMaxNodes);

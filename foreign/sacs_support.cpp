@@ -164,7 +164,7 @@ void warn_cards_after(int lu, std::string_view key, std::string_view except, int
     out(lpu, line);
 }
 
-CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::size_t& i, std::string_view label,
+CaseHeader read_case_header(const CaseCardList& cards, std::size_t& i, std::string_view label,
                             std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb) {
     while (i < cards.size()) {
         std::string_view c = cards[i++];
@@ -188,38 +188,75 @@ CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::siz
     return CaseHeader::End;
 }
 
+namespace {
+
+// Card text of a line as the passes read it, cut or blank padded to 72
+// columns, into SLOT.
+void lay_card(char* slot, std::string_view line) {
+    constexpr std::size_t kColumns = CaseCardList::kColumns;
+    const std::string_view card = sacs_card_text(line);
+    const std::size_t n = std::min(card.size(), kColumns);
+    if (n > 0) std::memcpy(slot, card.data(), n);
+    std::memset(slot + n, ' ', kColumns - n);
+}
+
+}  // namespace
+
+std::unique_ptr<char[], CaseCardList::Free> CaseCardList::room(std::size_t n) {
+    return std::unique_ptr<char[], Free>(SacsTableAllocator<char>().allocate(n), Free{n});
+}
+
 CaseCardList::CaseCardList(int lu) {
-    constexpr std::size_t kColumns = 72;
-    // A blank card, laid over each slot before the card's text.
-    static constexpr std::array<char, kColumns> kBlank = [] {
-        std::array<char, kColumns> b{};
-        b.fill(' ');
-        return b;
-    }();
-    std::size_t n = sacs_deck_size(lu);
     sacs_rewind(lu);
     if (const SacsDeck* d = sacs_deck_of(lu)) {
-        // The lines where the deck holds them; the last card is the card at
-        // hand, as when they are read one by one.
-        text_ = std::make_unique_for_overwrite<char[]>(n * kColumns);
-        for (std::size_t i = 0; i < n; ++i) {
-            char* const slot = text_.get() + i * kColumns;
-            const std::string_view card = sacs_card_text(d->line(i));
-            std::memcpy(slot, kBlank.data(), kColumns);
-            if (!card.empty()) std::memcpy(slot, card.data(), std::min(card.size(), kColumns));
-            if (i + 1 == n) sacs_failure_note().at_held(static_cast<std::int64_t>(n), card);
-        }
+        // Room for every card, laid out where a pass looks; the last card is
+        // the card at hand, as when they are read one by one.
+        deck_ = d;
+        n_ = d->size();
+        text_ = room(n_ * kColumns);
+        made_.assign((n_ + kStretch - 1) / kStretch, 0);
+        if (n_ > 0) sacs_failure_note().at_held(static_cast<std::int64_t>(n_), sacs_card_text(d->line(n_ - 1)));
     } else {
         std::string all;
-        for (std::string card; read_sacs_card(lu, card) == 0;) all.append(std::string_view(card).substr(0, kColumns));
-        n = all.size() / kColumns;
-        text_ = std::make_unique_for_overwrite<char[]>(all.size());
+        for (std::string card; read_sacs_card(lu, card) == 0;)
+            all.append(std::string_view(card).substr(0, kColumns));
+        n_ = all.size() / kColumns;
+        text_ = room(all.size());
         if (!all.empty()) std::memcpy(text_.get(), all.data(), all.size());
+        made_.assign((n_ + kStretch - 1) / kStretch, 1);
     }
     sacs_rewind(lu);
-    // Every card is 72 columns: the views are made once the text stands.
-    cards_.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) cards_.emplace_back(text_.get() + i * kColumns, kColumns);
+}
+
+CaseCardList::CaseCardList(std::span<const std::string_view> lines)
+    : n_(lines.size()), text_(room(lines.size() * kColumns)),
+      made_((lines.size() + kStretch - 1) / kStretch, 1) {
+    for (std::size_t i = 0; i < n_; ++i) lay_card(text_.get() + i * kColumns, lines[i]);
+}
+
+void CaseCardList::make(std::size_t stretch) const {
+    const std::size_t last = std::min(n_, (stretch + 1) * kStretch);
+    for (std::size_t i = stretch * kStretch; i < last; ++i) lay_card(text_.get() + i * kColumns, deck_->line(i));
+    made_[stretch] = 1;
+}
+
+std::size_t CaseCardList::next_with(std::size_t i, std::string_view key) const {
+    if (key.size() > kColumns) return n_;
+    if (deck_ != nullptr && key.front() != '*' && key.front() != ' ') {
+        // Only the lines that begin with the key's first character: a card
+        // begins with it when its line does (a comment card with "*").
+        const std::span<const std::size_t> lines = deck_->lines_beginning(key.front());
+        for (auto it = std::lower_bound(lines.begin(), lines.end(), i); it != lines.end(); ++it) {
+            const std::string_view card = sacs_card_text(deck_->line(*it));
+            if (sacs_card_begins(card.substr(0, std::min(card.size(), kColumns)), key)) return *it;
+        }
+        return n_;
+    }
+    for (; i < n_; ++i) {
+        const std::string_view c = (*this)[i];
+        if (c[0] != '*' && card_key_is(c, key)) return i;
+    }
+    return n_;
 }
 
 bool digits_or_blanks(std::string_view s) {
@@ -257,7 +294,7 @@ std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unor
     return number;
 }
 
-MemberFinder::MemberFinder(const std::vector<std::array<std::int64_t, 2>>& ends) {
+MemberFinder::MemberFinder(std::span<const std::array<std::int64_t, 2>> ends) {
     member_of_.reserve(ends.size());
     for (std::size_t k = 0; k < ends.size(); ++k)
         member_of_.try_emplace(key(ends[k][0], ends[k][1]), static_cast<std::int32_t>(k + 1));
@@ -298,7 +335,7 @@ std::int64_t card_member(std::string_view card, SacsNameStore& joints, const Mem
     return mb;
 }
 
-bool dead_gravity(std::string_view c, const std::vector<std::string_view>& cards, std::size_t& i, bool upcase,
+bool dead_gravity(std::string_view c, const CaseCardList& cards, std::size_t& i, bool upcase,
                   double grav, RealView volmlo, std::int64_t ilc) {
     std::string dir(card_columns(c, 11, 12));
     if (is_blank(dir)) {
@@ -329,7 +366,7 @@ namespace {
 
 // The body of case ILC from CARDS[I] on, to the card that ends it (a case
 // card is left for the next case). False when a body card failed.
-bool walk_case_body(const std::vector<std::string_view>& cards, std::size_t& i, const CaseCards& k, CaseBody& body,
+bool walk_case_body(const CaseCardList& cards, std::size_t& i, const CaseCards& k, CaseBody& body,
                     double grav, RealView volmlo, std::int64_t ilc, CaseNotes& notes) {
     while (i < cards.size()) {
         std::string_view c = cards[i++];
@@ -362,14 +399,14 @@ bool walk_case_body(const std::vector<std::string_view>& cards, std::size_t& i, 
 
 }  // namespace
 
-bool walk_cases(const std::vector<std::string_view>& cards, const CaseCards& k, CaseBody& body, double grav,
+bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, double grav,
                 RealView volmlo, IntArray mexloa, std::vector<std::string>& titles, std::int64_t& ilc,
                 std::int64_t& nlb, int lto, int lpu, int& ierr) {
     std::unordered_set<std::int64_t> numbers;
     std::size_t i = 0;
     const std::size_t n = cards.size();
     while (true) {
-        while (i < n && (cards[i][0] == '*' || !card_key_is(cards[i], k.open))) ++i;
+        i = cards.next_with(i, k.open);
         if (i >= n) return true;
         ++ilc;
         const auto slot = static_cast<std::size_t>(ilc - 1);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,12 +63,12 @@ struct ReaderData {
     std::vector<int> group_flooded;
     // Members: key, length and eccentric end coordinates; the member and the
     // group of each element.
-    std::vector<std::int64_t> member_key;
-    std::vector<std::array<std::int64_t, 2>> member_joints;  // node ids of ends A and B
-    std::vector<double> member_length;
-    std::vector<std::array<double, 6>> member_ends;
-    std::vector<std::int32_t> parent;     // per element, 0 for plates and hinges
-    std::vector<std::int32_t> el_group;   // per element
+    SacsTable<std::int64_t> member_key;
+    SacsTable<std::array<std::int64_t, 2>> member_joints;  // node ids of ends A and B
+    SacsTable<double> member_length;
+    SacsTable<std::array<double, 6>> member_ends;
+    SacsTable<std::int32_t> parent;     // per element, 0 for plates and hinges
+    SacsTable<std::int32_t> el_group;   // per element
     // The elements of each member, ascending (built once after the member pass).
     std::vector<std::int32_t> member_first;  // pointer list, 1-based into member_elems
     std::vector<std::int32_t> member_elems;
@@ -100,6 +101,8 @@ private:
 // not read"). Reads LU to its end.
 void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu);
 
+class CaseCardList;
+
 // How the header cards of a load or weight case end.
 enum class CaseHeader {
     Dropped,  // another case card (OPEN) follows at once: the case has no body
@@ -109,22 +112,48 @@ enum class CaseHeader {
 // Reads the header cards of a case from CARDS[i] on: comment cards are
 // skipped, a LABEL card (columns 11-72) becomes TITLE (72 columns) and is
 // counted in NLB. I is left at the card that ended the header.
-CaseHeader read_case_header(const std::vector<std::string_view>& cards, std::size_t& i, std::string_view label,
+CaseHeader read_case_header(const CaseCardList& cards, std::size_t& i, std::string_view label,
                             std::string_view open, std::string_view body, std::string& title, std::int64_t& nlb);
 
+// Gives back the room of N characters of a card list.
+struct CardRoomFree {
+    std::size_t n = 0;
+    void operator()(char* p) const noexcept { SacsTableAllocator<char>().deallocate(p, n); }
+};
+
 // The cards of the file on LU from its start, each cut or blank padded to
-// 72 columns, read once for a pass that steps back and forth in them (one
-// text holds them all); LU is left rewound.
+// 72 columns, for a pass that steps back and forth in them; card I (from 0)
+// is line I + 1. Where the deck of the read holds the lines, a stretch of
+// cards is laid out on its first look (a pass looks at few of them: the
+// searches for a key go through the deck's lines by first character);
+// else they are read at once. LU is left rewound.
 class CaseCardList {
 public:
+    static constexpr std::size_t kColumns = 72;
     explicit CaseCardList(int lu);
+    // The cards of LINES, as read from a file of these lines.
+    explicit CaseCardList(std::span<const std::string_view> lines);
     CaseCardList(const CaseCardList&) = delete;
     CaseCardList& operator=(const CaseCardList&) = delete;
-    const std::vector<std::string_view>& cards() const noexcept { return cards_; }
+    std::size_t size() const noexcept { return n_; }
+    std::string_view operator[](std::size_t i) const {
+        if (made_[i / kStretch] == 0) make(i / kStretch);
+        return std::string_view(text_.get() + i * kColumns, kColumns);
+    }
+    // The first card from I on that is no comment card and whose columns
+    // 1.. equal KEY (not empty; card_key_is); size() when none.
+    std::size_t next_with(std::size_t i, std::string_view key) const;
 
 private:
-    std::unique_ptr<char[]> text_;  // 72 columns a card
-    std::vector<std::string_view> cards_;
+    static constexpr std::size_t kStretch = 1024;  // cards laid out at once
+    void make(std::size_t stretch) const;
+    const SacsDeck* deck_ = nullptr;
+    std::size_t n_ = 0;
+    // Dense room of 72 columns a card (a page holds memory once written).
+    using Free = CardRoomFree;
+    static std::unique_ptr<char[], Free> room(std::size_t n);
+    std::unique_ptr<char[], Free> text_;
+    mutable std::vector<char> made_;      // a stretch laid out (1) or not (0)
 };
 
 // True when S holds only digits and blanks; the value of its digits.
@@ -145,7 +174,7 @@ std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unor
 // else 0.
 class MemberFinder {
 public:
-    explicit MemberFinder(const std::vector<std::array<std::int64_t, 2>>& ends);
+    explicit MemberFinder(std::span<const std::array<std::int64_t, 2>> ends);
     std::int64_t find(std::int64_t a, std::int64_t b) const;
 
 private:
@@ -178,7 +207,7 @@ std::int64_t card_member(std::string_view card, SacsNameStore& joints, const Mem
 // left: the case ends. A sign and X, Y or Z (lower case too when UPCASE)
 // make the gravity vector of the case (VOLMLO, 3 a case) sign x GRAV
 // along that axis; no axis leaves it as it was.
-bool dead_gravity(std::string_view c, const std::vector<std::string_view>& cards, std::size_t& i, bool upcase,
+bool dead_gravity(std::string_view c, const CaseCardList& cards, std::size_t& i, bool upcase,
                   double grav, RealView volmlo, std::int64_t ilc);
 
 // The notes of one case on the cards it holds that are not decoded: each
@@ -224,7 +253,7 @@ public:
 // (dead_gravity, into VOLMLO) and each BODY card goes to BODY; any other
 // card ends the case. ILC counts the cases taken. False on a failure: a
 // case number refused (IERR decremented) or a body card failing.
-bool walk_cases(const std::vector<std::string_view>& cards, const CaseCards& k, CaseBody& body, double grav,
+bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, double grav,
                 RealView volmlo, IntArray mexloa, std::vector<std::string>& titles, std::int64_t& ilc,
                 std::int64_t& nlb, int lto, int lpu, int& ierr);
 

@@ -189,7 +189,7 @@ void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
         // The direction letters of DEAD cards as written: only upper case gives an axis.
         static constexpr sacs::CaseCards kCases{"WGHTCN", "WGHTLB", "WGHT", "WGHTcase", kHead, false};
         WeightCards body(d, loads, nnp, nel, lto, lpu, ierr);
-        if (!sacs::walk_cases(CaseCardList(lu).cards(), kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto,
+        if (!sacs::walk_cases(CaseCardList(lu), kCases, body, grav, loads.volmlo, loads.mexloa, titles, ilc, nlb, lto,
                               lpu, ierr))
             return;
     }
@@ -234,15 +234,13 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
                   int& ierr) {
     if (lu < 1 || lflag == 0) return;
     constexpr std::string_view kRoutine = "Sac_WghtCase";
-    const CaseCardList list(lu);
-    const std::vector<std::string_view>& cards = list.cards();
+    const CaseCardList cards(lu);
     // The LOADCN cases: names and the weight cases each lists.
     std::vector<std::string> names;
     std::vector<std::vector<std::int64_t>> lists;
     std::unordered_map<std::string, std::int64_t> case_of;
-    for (std::size_t i = 0; i < cards.size(); ++i) {
+    for (std::size_t i = cards.next_with(0, "LOADCN"); i < cards.size(); i = cards.next_with(i + 1, "LOADCN")) {
         std::string_view c = cards[i];
-        if (c[0] == '*' || !card_key_is(c, "LOADCN")) continue;
         std::string name(card_columns(c, 7, 10));
         name.resize(8, ' ');
         names.push_back(name);
@@ -320,8 +318,8 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
     bool queue_phase = false;
     bool first = true;
     while (true) {
-        for (std::string_view c : cards) {
-            if (c[0] == '*' || !card_key_is(c, "LDCOMB")) continue;
+        for (std::size_t i = cards.next_with(0, "LDCOMB"); i < cards.size(); i = cards.next_with(i + 1, "LDCOMB")) {
+            const std::string_view c = cards[i];
             const char c7 = c[6];
             std::int64_t number = 0;
             if (c7 == ' ' || (c7 >= '0' && c7 <= '9')) {
@@ -358,7 +356,7 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
                 } else if (!queue_phase) {
                     double v = 0;
                     if (number_of(field.substr(5, 3), v)) {
-                        sacs_failure_note().at(static_cast<std::int64_t>(&c - cards.data()) + 1, c);
+                        sacs_failure_note().at(static_cast<std::int64_t>(i + 1), c);
                         if (!whole_id(v, "A combination named by an LDCOMB card", c, lto, lpu)) {
                             unit_discard(kCombUnit);
                             routine_line(lpu, kRoutine);

@@ -45,13 +45,20 @@ struct Growth {
     std::int64_t nma0 = 0, nma = 0;  // materials before and now
     std::int64_t mxgepr = 0, mxmapr = 0;
     bool any = false;                // anything to convert: the tables are copied and widened
-    std::vector<Word> mexmat, matyp, mexgeo, mgetyp, meltrans;
+    std::vector<Word> mexmat, matyp, mexgeo, mgetyp;
+    SacsTable<Word> meltrans;
     std::vector<double> tmapa, tcrgeo, eccw;
     std::vector<std::int64_t> master;  // [e]: -1 an unprocessed wishbone, else its master element (0 none)
 };
 
-IntArray ints(std::vector<Word>& v) { return IntArray(v.data(), v.size()); }
-RealView reals(std::vector<double>& v) { return RealView(std::span<double>(v.data(), v.size())); }
+template <class A>
+IntArray ints(std::vector<Word, A>& v) {
+    return IntArray(v.data(), v.size());
+}
+template <class A>
+RealView reals(std::vector<double, A>& v) {
+    return RealView(std::span<double>(v.data(), v.size()));
+}
 
 // The position of the first node of element E (from 1) in MNPC.
 std::size_t first_node(const Elements& el, std::int64_t e) {

@@ -197,3 +197,61 @@ TEST(SacsDeckTest, SearchesByFirstCharacterAgreeWithTheUnit) {
 
 }  // namespace
 }  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The case cards laid out a stretch at a time from the deck read as the
+// cards read at once from the unit: the same 72 columns a card (cut or blank
+// padded, trailing blanks, tabs and CR dropped), the same card found by a key
+// search from any card on, in a file of more cards than a stretch holds.
+TEST(SacsCaseCardTest, DeckCardsAndSearchesAgreeWithTheUnit) {
+    std::string text = "OPTION\r\n";
+    for (int k = 0; k < 1500; ++k) text += "JOINT" + std::to_string(k) + "\n";
+    text += "LOADCN   1\n*LOADCN  2\n LOADCN  3\nLOADCN\t\nloadcn   4\nLOADC\nLOADCN   5" + std::string(80, 'x') +
+            "\nLOAD Z   1   2\nLCOMB  C1   1 1.0\r\n\n\t\nLCOMB\nLDCOMB 7\nLOADCN   6   \r\n";
+    for (int k = 0; k < 1100; ++k) text += k % 7 == 0 ? "LOADCN  " + std::to_string(k % 10) + "\n" : "LOAD\n";
+    const char* const keys[] = {"LOADCN", "LCOMB", "LDCOMB", "LOAD", "LOADCN   5xx", "L"};
+    const auto trace = [&](bool deck) {
+        TempDir dir;
+        open_structure_text(dir, text);
+        std::string out;
+        on_deck_or_unit(deck, [&] {
+            const sacs::CaseCardList cards(kStructureUnit);
+            out += "note " + std::to_string(sacs_failure_note().line) + " [" + sacs_failure_note().card() + "]\n";
+            // From the end backwards, then forwards: stretches laid out in
+            // any order.
+            for (std::size_t i = cards.size(); i-- > 0;)
+                if (cards[i].size() != sacs::CaseCardList::kColumns) out += "width " + std::to_string(i) + "\n";
+            for (std::size_t i = 0; i < cards.size(); ++i) out += std::string(cards[i]) + "|";
+            out += "\n";
+            for (const char* key : keys)
+                for (std::size_t i = 0; i <= cards.size(); i += 3) out += std::to_string(cards.next_with(i, key)) + " ";
+        });
+        unit_close_all();
+        return out;
+    };
+    const std::string on_unit = trace(false);
+    EXPECT_EQ(trace(true), on_unit);
+    // Hand-counted: the first LOADCN card is line 1502 (card 1501); the
+    // comment, the card with a leading blank and the lower-case card are
+    // passed over, the one with a tab is taken.
+    TempDir dir;
+    open_structure_text(dir, text);
+    const SacsDeckScope scope(kStructureUnit);
+    const sacs::CaseCardList cards(kStructureUnit);
+    EXPECT_EQ(cards.size(), 1501u + 14u + 1100u);
+    EXPECT_EQ(cards.next_with(0, "LOADCN"), 1501u);
+    EXPECT_EQ(cards.next_with(1502, "LOADCN"), 1504u);
+    EXPECT_EQ(cards.next_with(1505, "LOADCN"), 1507u);
+    EXPECT_EQ(cards.next_with(1508, "LOADCN"), 1514u);
+    EXPECT_EQ(cards.next_with(0, "LCOMB"), 1509u);
+    EXPECT_EQ(cards.next_with(1510, "LCOMB"), 1512u);
+    EXPECT_EQ(cards[1504], "LOADCN" + std::string(66, ' '));
+    EXPECT_EQ(cards[1507], "LOADCN   5" + std::string(62, 'x'));
+    EXPECT_EQ(cards.next_with(1514, "LDCOMB"), cards.size());
+    unit_close_all();
+}
+
+}  // namespace
+}  // namespace korvane

@@ -37,7 +37,7 @@ TEST(SacsDeadCardTest, GivesTheGravityOfItsAxis) {
         if (!c.next.empty()) cards.push_back(c.next);
         std::size_t i = 1;
         std::array<double, 6> v{7, 7, 7, 7, 7, 7};
-        const bool on = sacs::dead_gravity(c.card, cards, i, c.upcase, 9.81, RealView(std::span<double>(v)), 2);
+        const bool on = sacs::dead_gravity(c.card, sacs::CaseCardList(cards), i, c.upcase, 9.81, RealView(std::span<double>(v)), 2);
         EXPECT_EQ(on, c.goes_on) << c.card;
         EXPECT_EQ(i, 1 + c.taken) << c.card;
         for (int k = 0; k < 3; ++k) {
@@ -49,7 +49,7 @@ TEST(SacsDeadCardTest, GivesTheGravityOfItsAxis) {
     const std::vector<std::string_view> last{"DEAD"};
     std::size_t i = 1;
     std::array<double, 3> v{};
-    EXPECT_FALSE(sacs::dead_gravity(last[0], last, i, true, 1.0, RealView(std::span<double>(v)), 1));
+    EXPECT_FALSE(sacs::dead_gravity(last[0], sacs::CaseCardList(last), i, true, 1.0, RealView(std::span<double>(v)), 1));
 }
 
 // Numeric fields read correctly rounded, the plain decimals of a card as
