@@ -354,6 +354,13 @@ TEST_F(SacsEndToEnd, BadCombinationsAndFractionalIdsAreRefused) {
     const testing::ProgramResult w = convert_text(weights, "n\ny\ny\n\ny\ny\n7\nn\nn\n");
     EXPECT_EQ(w.code, 1);
     EXPECT_TRUE(contains(w.out, "   A weight case of a WGHTIN card is no whole number: WGHTIN    1 2.5\n")) << w.out;
+    // So is a combination named 8.5 on the LDCOMB card of line 23, and the
+    // refusal names that line.
+    std::string ldcomb = testing::read_data("sacs/weights.fem");
+    ldcomb.replace(ldcomb.find("30. 008"), 7, "30. 8.5");
+    const testing::ProgramResult l = convert_text(ldcomb, "n\ny\ny\n\ny\ny\n7\nn\nn\n");
+    EXPECT_EQ(l.code, 1);
+    EXPECT_TRUE(contains(l.out, "refused, line 23: LDCOMB   7  100. LC1   50. LC2   30. 8.5\n")) << l.out;
 }
 
 // Loads answered no: the load and weight cards left unread are counted on
