@@ -154,11 +154,16 @@ bool counted_order(std::int64_t n, ConstIntArray ids, IntArray iord) {
     return true;
 }
 
-// How often the id at each position of IDS(1..N) occurs (count[i] for
-// position i, count[0] unused), by one counter per id when the ids are
-// strictly ascending or lie in a dense range; false, with count untouched,
-// otherwise.
-bool counted_occurrences(ConstIntArray ids, std::int64_t n, std::vector<std::int64_t>& count) {
+// How often each id of IDS(1..N) occurs, by one counter per id, when the
+// ids are strictly ascending (every id once: no counters) or lie in a dense
+// range (per_id[id - lo]). False otherwise.
+struct Occurrences {
+    bool once = false;
+    std::int64_t lo = 0;
+    std::vector<std::uint32_t> per_id;
+    std::int64_t of(Word id) const { return once ? 1 : per_id[static_cast<std::size_t>(id - lo)]; }
+};
+bool counted_occurrences(ConstIntArray ids, std::int64_t n, Occurrences& occ) {
     IdSpread s{true, iw_at(ids, 1), iw_at(ids, 1)};
     for (std::int64_t i = 2; i <= n; ++i) {
         const Word d = iw_at(ids, i);
@@ -167,15 +172,19 @@ bool counted_occurrences(ConstIntArray ids, std::int64_t n, std::vector<std::int
         s.hi = std::max<std::int64_t>(s.hi, d);
     }
     if (s.ascending) {
-        count.assign(static_cast<std::size_t>(n) + 1, 1);
+        occ.once = true;
         return true;
     }
     if (!dense_enough(s, n)) return false;
-    std::vector<std::uint32_t> per_id(static_cast<std::size_t>(s.hi - s.lo) + 1, 0);
-    for (std::int64_t i = 1; i <= n; ++i) ++per_id[static_cast<std::size_t>(iw_at(ids, i) - s.lo)];
-    count.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (std::int64_t i = 1; i <= n; ++i)
-        count[static_cast<std::size_t>(i)] = per_id[static_cast<std::size_t>(iw_at(ids, i) - s.lo)];
+    occ.lo = s.lo;
+    occ.per_id.assign(static_cast<std::size_t>(s.hi - s.lo) + 1, 0);
+    occ.once = true;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        std::uint32_t& h = occ.per_id[static_cast<std::size_t>(iw_at(ids, i) - s.lo)];
+        occ.once = occ.once && h == 0;
+        ++h;
+    }
+    if (occ.once) occ.per_id.clear();
     return true;
 }
 
@@ -276,13 +285,11 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
         ierr = -1;
         return;
     }
-    // How often each position's id occurs, counted when the ids allow;
-    // with every id once there is nothing to repair.
-    std::vector<std::int64_t> count;
-    const bool counted = counted_occurrences(ids, n, count);
-    if (counted && nlegal == -1 &&
-        std::all_of(count.begin() + 1, count.end(), [](std::int64_t h) { return h == 1; }))
-        return;
+    // How often each id occurs, counted when the ids allow; with every id
+    // once there is nothing to repair.
+    Occurrences occ;
+    const bool counted = counted_occurrences(ids, n, occ);
+    if (counted && nlegal == -1 && occ.once) return;
     // Otherwise the ids with their positions, equal ids together in
     // position order.
     std::vector<std::uint64_t> keys;
@@ -295,7 +302,9 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
     }
 
     if (nlegal != -1) {
-        // Check: the count of every position's id, from the runs.
+        // Check: the count of every position's id, from the counters or
+        // from the runs.
+        std::vector<std::int64_t> count;
         if (!counted) {
             count.assign(static_cast<std::size_t>(n) + 1, 0);
             for (std::size_t s = 0; s < keys.size();) {
@@ -308,7 +317,7 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
         }
         static constexpr fmt::Field kValue[] = {fmt::A(), fmt::I(10)};
         for (std::int64_t i = 1; i <= n; ++i) {
-            const std::int64_t h = count[static_cast<std::size_t>(i)];
+            const std::int64_t h = counted ? occ.of(iw_at(ids, i)) : count[static_cast<std::size_t>(i)];
             if (h == nlegal) continue;
             unit_write_line(lpu, "     ERROR IN *NUMOCC* ");
             unit_write_line(lpu, " ID is defined more than once ");
