@@ -11,6 +11,7 @@
 // not written: the writer reports it, naming the record, and fails.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -59,13 +60,30 @@ public:
         return *this;
     }
     Rec& nint(double v, int w);
-    // Fw.d.
+    // Fw.d. The text of a field is a function of the value's bits, w and
+    // d alone: the last fields of up to 16 characters are kept by value
+    // (coordinates repeat from node to node) and copied when one recurs.
     Rec& f(double v, int w, int d) {
         if (!std::isfinite(v)) {
             set(Fault::NotFinite);
             return x(w);
         }
         char* const p = grow(static_cast<std::size_t>(w > 0 ? w : 0));
+        if (w > 0 && w <= kMemoWidth) {
+            const auto bits = std::bit_cast<std::uint64_t>(v);
+            Memo& m = memo_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)];
+            if (m.bits != bits || m.w != w || m.d != d) {
+                fmt::put_fixed(p, v, w, d);
+                m.bits = bits;
+                m.w = w;
+                m.d = d;
+                std::memcpy(m.text, p, kMemoWidth);
+            } else {
+                std::memcpy(p, m.text, kMemoWidth);
+            }
+            check(p, static_cast<std::size_t>(w), w);
+            return *this;
+        }
         check(p, fmt::put_fixed(p, v, w, d), w);
         return *this;
     }
@@ -110,13 +128,26 @@ public:
     void flush();
 
 private:
+    // F fields kept by value: 2^kMemoBits of them, up to kMemoWidth
+    // characters wide (w = 0 marks an empty place).
+    static constexpr int kMemoBits = 8;
+    static constexpr int kMemoWidth = 16;
+    struct Memo {
+        std::uint64_t bits = 0;
+        int w = 0;
+        int d = 0;
+        char text[kMemoWidth] = {};
+    };
     // Batched records go out in writes of about this many bytes.
     static constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
     // Writes the record at once (no batching for unit).
     void write_now(int unit);
-    // Room for n more characters of the current line: where they go.
+    // Room for n more characters of the current line: where they go. The
+    // room always reaches kMemoWidth characters beyond them, so that a
+    // field kept by value is copied whole (what lies beyond the record's
+    // end is no part of it).
     char* grow(std::size_t n) {
-        if (len_ + n > text_.size()) more_room(n);
+        if (len_ + n + kMemoWidth > text_.size()) more_room(n + kMemoWidth);
         char* const p = text_.data() + len_;
         len_ += n;
         return p;
@@ -140,6 +171,7 @@ private:
     std::size_t kept_ = 0;        // text_[0..kept_): records kept by batching
     int batch_unit_ = 0;          // the unit batched for (0: none)
     Fault fault_ = Fault::None;
+    std::vector<Memo> memo_ = std::vector<Memo>(std::size_t{1} << kMemoBits);
 };
 
 // put writes the lines of the record to unit. A faulty record is not
