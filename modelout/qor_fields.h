@@ -59,29 +59,28 @@ public:
         check(p, fmt::put_int(p, v, w), w);
         return *this;
     }
+    // Iw for an integer that recurs from record to record (node, material
+    // and geometry ids of elements): its field is kept by value as F
+    // fields are (below) and copied when it recurs.
+    Rec& ik(std::int64_t v, int w) {
+        if (w <= 0 || w > kMemoWidth) return i(v, w);
+        char* const p = grow(static_cast<std::size_t>(w));
+        kept_field(p, static_cast<std::uint64_t>(v), w, kIntegerField, [&] { fmt::put_int(p, v, w); });
+        return *this;
+    }
     Rec& nint(double v, int w);
     // Fw.d. The text of a field is a function of the value's bits, w and
-    // d alone: the last fields of up to 16 characters are kept by value
-    // (coordinates repeat from node to node) and copied when one recurs.
+    // d alone: fields of up to kMemoWidth characters are kept by value, a
+    // place per value (coordinates recur from node to node), and copied
+    // when one recurs.
     Rec& f(double v, int w, int d) {
         if (!std::isfinite(v)) {
             set(Fault::NotFinite);
             return x(w);
         }
         char* const p = grow(static_cast<std::size_t>(w > 0 ? w : 0));
-        if (w > 0 && w <= kMemoWidth) {
-            const auto bits = std::bit_cast<std::uint64_t>(v);
-            Memo& m = memo_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)];
-            if (m.bits != bits || m.w != w || m.d != d) {
-                fmt::put_fixed(p, v, w, d);
-                m.bits = bits;
-                m.w = w;
-                m.d = d;
-                std::memcpy(m.text, p, kMemoWidth);
-            } else {
-                std::memcpy(p, m.text, kMemoWidth);
-            }
-            check(p, static_cast<std::size_t>(w), w);
+        if (w > 0 && w <= kMemoWidth && d >= 0) {
+            kept_field(p, std::bit_cast<std::uint64_t>(v), w, d, [&] { fmt::put_fixed(p, v, w, d); });
             return *this;
         }
         check(p, fmt::put_fixed(p, v, w, d), w);
@@ -138,6 +137,25 @@ private:
         int d = 0;
         char text[kMemoWidth] = {};
     };
+    // The d of an integer field kept by value.
+    static constexpr int kIntegerField = -1;
+    // Lays out at p the field of width w (0 < w <= kMemoWidth) of the
+    // value with the given bits and d: copied from the place the bits lead
+    // to when it holds that field, else by lay_out(), then kept there.
+    template <class LayOut>
+    void kept_field(char* p, std::uint64_t bits, int w, int d, LayOut&& lay_out) {
+        Memo& m = memo_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)];
+        if (m.bits != bits || m.w != w || m.d != d) {
+            lay_out();
+            m.bits = bits;
+            m.w = w;
+            m.d = d;
+            std::memcpy(m.text, p, kMemoWidth);
+        } else {
+            std::memcpy(p, m.text, kMemoWidth);
+        }
+        check(p, static_cast<std::size_t>(w), w);
+    }
     // Batched records go out in writes of about this many bytes.
     static constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
     // Writes the record at once (no batching for unit).

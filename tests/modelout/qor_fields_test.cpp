@@ -53,5 +53,37 @@ TEST_F(QorFields, RecurringFixedFieldsAreTheFieldWriters) {
     }
 }
 
+// The same for integer fields kept by value, among F fields that may
+// take the same places: ids that recur, negative ones, ones that fill or
+// overflow their field, the ends of 64 bits.
+TEST_F(QorFields, RecurringIntegerFieldsAreTheFieldWriters) {
+    std::mt19937_64 rng(43);
+    std::vector<std::int64_t> pool = {0, 1, -1, 9, 10, 99999999, 100000000, 999999999, -99999999,
+                                      std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min()};
+    for (int k = 0; k < 300; ++k) pool.push_back(static_cast<std::int64_t>(rng() % 2000000) - 1000);
+    const int widths[] = {1, 2, 7, 8, 9, 10, 12, 16, 17};
+    qor::Rec kept;
+    for (int k = 0; k < 20000; ++k) {
+        const std::int64_t v = pool[rng() % pool.size()];
+        const int w = widths[rng() % std::size(widths)];
+        const bool joined = rng() % 4 == 0;
+        const std::string lead = joined ? "K" : "K ";
+        kept.clear();
+        kept.text(lead).ik(v, w);
+        if (k % 3 == 0) kept.f(static_cast<double>(v), 16, 0);  // an F field of the same bits' place
+        qor::Rec fresh;
+        fresh.text(lead).i(v, w);
+        if (k % 3 == 0) fresh.f(static_cast<double>(v), 16, 0);
+        ASSERT_EQ(kept.fault(), fresh.fault()) << v << " I" << w;
+        kept.write(kOut);
+        fresh.write(kOut);
+        const std::string both = out();
+        ASSERT_EQ(both.substr(0, both.size() / 2), both.substr(both.size() / 2)) << v << " I" << w;
+        ASSERT_EQ(both.substr(0, lead.size() + static_cast<std::size_t>(w)), lead + fmt::int_field(v, w))
+            << v << " I" << w;
+    }
+}
+
 }  // namespace
 }  // namespace korvane
