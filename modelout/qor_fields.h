@@ -79,14 +79,14 @@ public:
             return x(w);
         }
         char* const p = grow(static_cast<std::size_t>(w > 0 ? w : 0));
-        if (w > 0 && w <= kMemoWidth && d >= 0) {
+        if (w > 0 && w <= kMemoWidth && d >= 0 && d < kExpField) {
             kept_field(p, std::bit_cast<std::uint64_t>(v), w, d, [&] { fmt::put_fixed(p, v, w, d); });
             return *this;
         }
         check(p, fmt::put_fixed(p, v, w, d), w);
         return *this;
     }
-    // 1P Ew.d: one digit before the point.
+    // 1P Ew.d: one digit before the point; kept by value as F fields are.
     Rec& e(double v, int w, int d);
     // Starts a new line of the record.
     Rec& next();
@@ -137,23 +137,37 @@ private:
         int d = 0;
         char text[kMemoWidth] = {};
     };
-    // The d of an integer field kept by value.
+    // The d of an integer field kept by value, and what an E field adds
+    // to its d.
     static constexpr int kIntegerField = -1;
+    static constexpr int kExpField = 1000;
+    Memo& place_of(std::uint64_t bits) { return memo_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)]; }
+    // Copies to p the field of width w (0 < w <= kMemoWidth) of the value
+    // with the given bits and d, and checks it, when the place the bits
+    // lead to holds that field; false otherwise.
+    bool kept(char* p, std::uint64_t bits, int w, int d) {
+        const Memo& m = place_of(bits);
+        if (m.bits != bits || m.w != w || m.d != d) return false;
+        std::memcpy(p, m.text, kMemoWidth);
+        check(p, static_cast<std::size_t>(w), w);
+        return true;
+    }
+    // Keeps the field just laid out at p in the place of its bits.
+    void keep_field(const char* p, std::uint64_t bits, int w, int d) {
+        Memo& m = place_of(bits);
+        m.bits = bits;
+        m.w = w;
+        m.d = d;
+        std::memcpy(m.text, p, kMemoWidth);
+    }
     // Lays out at p the field of width w (0 < w <= kMemoWidth) of the
-    // value with the given bits and d: copied from the place the bits lead
-    // to when it holds that field, else by lay_out(), then kept there.
+    // value with the given bits and d: copied when it is kept, else by
+    // lay_out() and then kept.
     template <class LayOut>
     void kept_field(char* p, std::uint64_t bits, int w, int d, LayOut&& lay_out) {
-        Memo& m = memo_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)];
-        if (m.bits != bits || m.w != w || m.d != d) {
-            lay_out();
-            m.bits = bits;
-            m.w = w;
-            m.d = d;
-            std::memcpy(m.text, p, kMemoWidth);
-        } else {
-            std::memcpy(p, m.text, kMemoWidth);
-        }
+        if (kept(p, bits, w, d)) return;
+        lay_out();
+        keep_field(p, bits, w, d);
         check(p, static_cast<std::size_t>(w), w);
     }
     // Batched records go out in writes of about this many bytes.

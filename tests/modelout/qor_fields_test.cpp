@@ -18,17 +18,18 @@ using testing::kOut;
 
 class QorFields : public testing::QorUnit {};
 
-// F fields that recur are copied from the ones kept by value: one record
-// that has laid out thousands of fields gives, field by field, the text of
-// the field writer and the fault of a record that never saw a field
-// before. The values recur from a small pool (many copies, places taken
-// over by other values), with both zeros, rounding ties, values that fill
-// their field or overflow it, in widths and digit counts that share
-// places.
+// F and E fields that recur are copied from the ones kept by value: one
+// record that has laid out thousands of fields gives, field by field, the
+// text of the field writer and the fault of a record that never saw a
+// field before. The values recur from a small pool (many copies, places
+// taken over by other values), with both zeros, rounding ties, values that
+// fill their field or overflow it, exponents of three digits, in widths
+// and digit counts that share places.
 TEST_F(QorFields, RecurringFixedFieldsAreTheFieldWriters) {
     std::mt19937_64 rng(41);
     std::vector<double> pool = {0.0,    -0.0,   0.125,  -0.125, 2.5,      0.5,     -0.5,   1.0e6,
-                                -1.0e6, 12345.678, 99999.995, 1.0e-7, -1.0e-7, 0.005, 1.0e15, 123456789.0};
+                                -1.0e6, 12345.678, 99999.995, 1.0e-7, -1.0e-7, 0.005, 1.0e15, 123456789.0,
+                                1.0e100, -9.999996e99, 1.0e-120, 9.99995e-100, 1.25e-5};
     for (int k = 0; k < 300; ++k) {
         const double scale = std::pow(10.0, static_cast<double>(rng() % 14) - 6.0);
         pool.push_back((static_cast<double>(rng() % 2000001) - 1000000.0) * scale / 1000.0);
@@ -42,14 +43,27 @@ TEST_F(QorFields, RecurringFixedFieldsAreTheFieldWriters) {
         const double v = pool[rng() % pool.size()];
         const Shape s = shapes[rng() % std::size(shapes)];
         const bool joined = rng() % 4 == 0;  // the field right behind a letter
+        const bool exp = rng() % 3 == 0 && s.d >= 1;
         kept.clear();
-        kept.text(joined ? "K" : "K ").f(v, s.w, s.d);
         qor::Rec fresh;
-        fresh.text(joined ? "K" : "K ").f(v, s.w, s.d);
-        ASSERT_EQ(kept.fault(), fresh.fault()) << v << " F" << s.w << "." << s.d;
+        kept.text(joined ? "K" : "K ");
+        fresh.text(joined ? "K" : "K ");
+        bool overflow = false;
+        std::string field;
+        if (exp) {
+            kept.e(v, s.w, s.d);
+            fresh.e(v, s.w, s.d);
+            field = fmt::exp_field(v, s.w, s.d, 1, 'E', &overflow);
+        } else {
+            kept.f(v, s.w, s.d);
+            fresh.f(v, s.w, s.d);
+            field = fmt::fixed_field(v, s.w, s.d);
+        }
+        const char* kind = exp ? " E" : " F";
+        ASSERT_EQ(kept.fault(), fresh.fault()) << v << kind << s.w << "." << s.d;
+        ASSERT_EQ(kept.fault() == qor::Fault::Exponent, overflow) << v << kind << s.w << "." << s.d;
         kept.write(kOut);
-        ASSERT_EQ(out(), std::string(joined ? "K" : "K ") + fmt::fixed_field(v, s.w, s.d) + "\n")
-            << v << " F" << s.w << "." << s.d;
+        ASSERT_EQ(out(), std::string(joined ? "K" : "K ") + field + "\n") << v << kind << s.w << "." << s.d;
     }
 }
 
