@@ -83,6 +83,111 @@ std::int64_t select_item(std::vector<std::uint64_t>& keys, std::size_t s) {
     return item_part(*at);
 }
 
+// What IDS(1..N) are like: whether a counting pass can rank them.
+struct IdSpread {
+    bool ascending = true;  // the nonzero ids strictly ascending
+    std::int64_t lo = 0;    // the smallest and largest nonzero ids (0 for none)
+    std::int64_t hi = 0;
+};
+IdSpread spread_of(ConstIntArray ids, std::int64_t n) {
+    IdSpread s;
+    // A descent among the nonzero ids ends the first look.
+    std::int64_t first = 0, last = std::numeric_limits<std::int64_t>::min();
+    for (std::int64_t i = 1; i <= n && s.ascending; ++i) {
+        const Word d = iw_at(ids, i);
+        if (d == 0) continue;
+        s.ascending = d > last;
+        if (first == 0) first = d;
+        last = d;
+    }
+    if (s.ascending) {  // the first and last nonzero ids are the ends
+        if (first != 0) {
+            s.lo = first;
+            s.hi = last;
+        }
+        return s;
+    }
+    Word lo = std::numeric_limits<Word>::max(), hi = std::numeric_limits<Word>::min();
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const Word d = iw_at(ids, i);
+        lo = std::min(lo, d == 0 ? std::numeric_limits<Word>::max() : d);
+        hi = std::max(hi, d == 0 ? std::numeric_limits<Word>::min() : d);
+    }
+    if (lo <= hi) {
+        s.lo = lo;
+        s.hi = hi;
+    }
+    return s;
+}
+
+// A table of one counter per id from lo to hi pays when it is not much
+// longer than the list itself.
+bool dense_enough(const IdSpread& s, std::int64_t n) { return s.hi - s.lo < 2 * n + 4096; }
+
+// IDORDR for ids none of which is negative, by counting instead of
+// sorting: the rank of id d is 1 + the count of ids below it, and the last
+// item of equal ids takes its slot (IORD(1..N) zero first). Ids strictly
+// ascending rank in their own order; others need a dense range.
+bool counted_order(std::int64_t n, ConstIntArray ids, IntArray iord) {
+    const IdSpread s = spread_of(ids, n);
+    if (s.lo < 0) return false;
+    if (s.ascending) {
+        std::int64_t rank = 0;
+        for (std::int64_t i = 1; i <= n; ++i)
+            if (iw_at(ids, i) != 0) iw_at(iord, ++rank) = static_cast<Word>(i);
+        for (std::int64_t r = rank + 1; r <= n; ++r) iw_at(iord, r) = 0;
+        return true;
+    }
+    if (!dense_enough(s, n)) return false;
+    // below[v] = the count of ids below lo + v.
+    std::vector<std::uint32_t> below(static_cast<std::size_t>(s.hi - s.lo) + 2, 0);
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const Word d = iw_at(ids, i);
+        if (d != 0) ++below[static_cast<std::size_t>(d - s.lo) + 1];
+    }
+    for (std::size_t v = 1; v < below.size(); ++v) below[v] += below[v - 1];
+    for (std::int64_t r = 1; r <= n; ++r) iw_at(iord, r) = 0;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const Word d = iw_at(ids, i);
+        if (d != 0) iw_at(iord, 1 + below[static_cast<std::size_t>(d - s.lo)]) = static_cast<Word>(i);
+    }
+    return true;
+}
+
+// How often each id of IDS(1..N) occurs, by one counter per id, when the
+// ids are strictly ascending (every id once: no counters) or lie in a dense
+// range (per_id[id - lo]). False otherwise.
+struct Occurrences {
+    bool once = false;
+    std::int64_t lo = 0;
+    std::vector<std::uint32_t> per_id;
+    std::int64_t of(Word id) const { return once ? 1 : per_id[static_cast<std::size_t>(id - lo)]; }
+};
+bool counted_occurrences(ConstIntArray ids, std::int64_t n, Occurrences& occ) {
+    IdSpread s{true, iw_at(ids, 1), iw_at(ids, 1)};
+    for (std::int64_t i = 2; i <= n; ++i) {
+        const Word d = iw_at(ids, i);
+        s.ascending = s.ascending && d > iw_at(ids, i - 1);
+        s.lo = std::min<std::int64_t>(s.lo, d);
+        s.hi = std::max<std::int64_t>(s.hi, d);
+    }
+    if (s.ascending) {
+        occ.once = true;
+        return true;
+    }
+    if (!dense_enough(s, n)) return false;
+    occ.lo = s.lo;
+    occ.per_id.assign(static_cast<std::size_t>(s.hi - s.lo) + 1, 0);
+    occ.once = true;
+    for (std::int64_t i = 1; i <= n; ++i) {
+        std::uint32_t& h = occ.per_id[static_cast<std::size_t>(iw_at(ids, i) - s.lo)];
+        occ.once = occ.once && h == 0;
+        ++h;
+    }
+    if (occ.once) occ.per_id.clear();
+    return true;
+}
+
 }  // namespace
 
 void IDORDR(std::int64_t n, std::int64_t nneg, ConstIntArray ids, IntArray iord, int lpu,
@@ -92,6 +197,7 @@ void IDORDR(std::int64_t n, std::int64_t nneg, ConstIntArray ids, IntArray iord,
         fail_set(lpu, "IDORDR", ierr);
         return;
     }
+    if (counted_order(n, ids, iord)) return;
     std::vector<std::uint64_t> pos, neg;
     sorted_keys(ids, n, pos, neg);
     // rank = first sorted place of the id (+ the base of the negative
@@ -179,27 +285,39 @@ void NUMOCC(IntArray ids, std::int64_t n, std::int64_t nlegal, int lpu, int& ier
         ierr = -1;
         return;
     }
-    // The ids with their positions, equal ids together in position order.
+    // How often each id occurs, counted when the ids allow; with every id
+    // once there is nothing to repair.
+    Occurrences occ;
+    const bool counted = counted_occurrences(ids, n, occ);
+    if (counted && nlegal == -1 && occ.once) return;
+    // Otherwise the ids with their positions, equal ids together in
+    // position order.
     std::vector<std::uint64_t> keys;
-    keys.reserve(static_cast<std::size_t>(n));
     constexpr std::int64_t kOffset = std::int64_t{1} << 31;  // makes every id order key >= 0
-    for (std::int64_t i = 1; i <= n; ++i)
-        keys.push_back(key_of(static_cast<std::uint64_t>(iw_at(ids, i) + kOffset), i));
-    sort_keys(keys);
+    if (!counted || nlegal == -1) {
+        keys.reserve(static_cast<std::size_t>(n));
+        for (std::int64_t i = 1; i <= n; ++i)
+            keys.push_back(key_of(static_cast<std::uint64_t>(iw_at(ids, i) + kOffset), i));
+        sort_keys(keys);
+    }
 
     if (nlegal != -1) {
-        // Check: the count of every position's id, from the runs.
-        std::vector<std::int64_t> count(static_cast<std::size_t>(n) + 1, 0);
-        for (std::size_t s = 0; s < keys.size();) {
-            std::size_t e = s + 1;
-            while (e < keys.size() && order_part(keys[e]) == order_part(keys[s])) ++e;
-            for (std::size_t r = s; r < e; ++r)
-                count[static_cast<std::size_t>(item_part(keys[r]))] = static_cast<std::int64_t>(e - s);
-            s = e;
+        // Check: the count of every position's id, from the counters or
+        // from the runs.
+        std::vector<std::int64_t> count;
+        if (!counted) {
+            count.assign(static_cast<std::size_t>(n) + 1, 0);
+            for (std::size_t s = 0; s < keys.size();) {
+                std::size_t e = s + 1;
+                while (e < keys.size() && order_part(keys[e]) == order_part(keys[s])) ++e;
+                for (std::size_t r = s; r < e; ++r)
+                    count[static_cast<std::size_t>(item_part(keys[r]))] = static_cast<std::int64_t>(e - s);
+                s = e;
+            }
         }
         static constexpr fmt::Field kValue[] = {fmt::A(), fmt::I(10)};
         for (std::int64_t i = 1; i <= n; ++i) {
-            const std::int64_t h = count[static_cast<std::size_t>(i)];
+            const std::int64_t h = counted ? occ.of(iw_at(ids, i)) : count[static_cast<std::size_t>(i)];
             if (h == nlegal) continue;
             unit_write_line(lpu, "     ERROR IN *NUMOCC* ");
             unit_write_line(lpu, " ID is defined more than once ");

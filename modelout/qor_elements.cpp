@@ -192,7 +192,8 @@ void beam_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e)
     }
     const std::int64_t v[8] = {id, n1, n2, mat, geo, loc, e1, e2};
     r.text(kText[static_cast<std::size_t>(block)].keyword);
-    for (int k = 0; k < nval; ++k) r.i(v[k], m.wide ? 10 : (k < 5 ? 9 : 8));
+    r.i(id, m.wide ? 10 : 9);
+    for (int k = 1; k < nval; ++k) r.ik(v[k], m.wide ? 10 : (k < 5 ? 9 : 8));
 }
 
 // SPRNG2GR: id, node 1, material, [transformation], [eccentricity 1].
@@ -210,7 +211,8 @@ void spring_record(qor::Rec& r, const ElementTables& m, std::int64_t e) {
     }
     const std::int64_t v[5] = {id, n1, mat, tr, e1};
     r.text(kText[kSpring].keyword);
-    for (int j = 0; j < nval; ++j) r.i(v[j], m.wide ? 10 : 9);
+    r.i(id, m.wide ? 10 : 9);
+    for (int j = 1; j < nval; ++j) r.ik(v[j], m.wide ? 10 : 9);
 }
 
 // Membranes, shells and triangles: id, the nodes at the given positions,
@@ -232,16 +234,16 @@ void shell_record(qor::Rec& r, const ElementTables& m, int block, std::int64_t e
     const bool wide = m.wide && block != kQuad8;
     const int w = wide ? 10 : 9;
     r.text(kText[static_cast<std::size_t>(block)].keyword).i(id, w);
-    for (std::size_t j = 0; j < n; ++j) r.i(nodes[j], w);
-    r.i(mat, w).i(geo, w);
+    for (std::size_t j = 0; j < n; ++j) r.ik(nodes[j], w);
+    r.ik(mat, w).ik(geo, w);
     if (!any_ecc) return;
     if (wide) {
-        for (std::size_t j = 0; j < n; ++j) r.i(eccs[j], 10);
+        for (std::size_t j = 0; j < n; ++j) r.ik(eccs[j], 10);
     } else if (block == kMembrane) {
-        for (std::size_t j = 0; j < n; ++j) r.i(eccs[j], 7);
+        for (std::size_t j = 0; j < n; ++j) r.ik(eccs[j], 7);
     } else {
         r.next().x(44);
-        for (std::size_t j = 0; j < n; ++j) r.i(eccs[j], 9);
+        for (std::size_t j = 0; j < n; ++j) r.ik(eccs[j], 9);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "modelout/qor_fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -34,13 +35,19 @@ Rec& Rec::e(double v, int w, int d) {
         set(Fault::NotFinite);
         return x(w);
     }
-    bool overflow = false;
     char* const p = grow(static_cast<std::size_t>(std::max(w, 0)));
+    // A field kept by value (an E field's place tells its d from an F
+    // field's by kExpField); one that overflows is never kept.
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const bool keep = w > 0 && w <= kMemoWidth && d >= 0 && d < kExpField;
+    if (keep && kept(p, bits, w, kExpField + d)) return *this;
+    bool overflow = false;
     const std::size_t n = fmt::put_exp(p, v, w, d, 1, 'E', &overflow);
     if (overflow) {
         set(Fault::Exponent);
         return *this;
     }
+    if (keep) keep_field(p, bits, w, kExpField + d);
     check(p, n, w);
     return *this;
 }

@@ -11,6 +11,7 @@
 // not written: the writer reports it, naming the record, and fails.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -58,18 +59,34 @@ public:
         check(p, fmt::put_int(p, v, w), w);
         return *this;
     }
+    // Iw for an integer that recurs from record to record (node, material
+    // and geometry ids of elements): its field is kept by value as F
+    // fields are (below) and copied when it recurs.
+    Rec& ik(std::int64_t v, int w) {
+        if (w <= 0 || w > kMemoWidth) return i(v, w);
+        char* const p = grow(static_cast<std::size_t>(w));
+        kept_field(p, static_cast<std::uint64_t>(v), w, kIntegerField, [&] { fmt::put_int(p, v, w); });
+        return *this;
+    }
     Rec& nint(double v, int w);
-    // Fw.d.
+    // Fw.d. The text of a field is a function of the value's bits, w and
+    // d alone: fields of up to kMemoWidth characters are kept by value, a
+    // place per value (coordinates recur from node to node), and copied
+    // when one recurs.
     Rec& f(double v, int w, int d) {
         if (!std::isfinite(v)) {
             set(Fault::NotFinite);
             return x(w);
         }
         char* const p = grow(static_cast<std::size_t>(w > 0 ? w : 0));
+        if (w > 0 && w <= kMemoWidth && d >= 0 && d < kExpField) {
+            kept_field(p, std::bit_cast<std::uint64_t>(v), w, d, [&] { fmt::put_fixed(p, v, w, d); });
+            return *this;
+        }
         check(p, fmt::put_fixed(p, v, w, d), w);
         return *this;
     }
-    // 1P Ew.d: one digit before the point.
+    // 1P Ew.d: one digit before the point; kept by value as F fields are.
     Rec& e(double v, int w, int d);
     // Starts a new line of the record.
     Rec& next();
@@ -110,13 +127,59 @@ public:
     void flush();
 
 private:
+    // F fields kept by value: 2^kMemoBits of them, up to kMemoWidth
+    // characters wide (w = 0 marks an empty place).
+    static constexpr int kMemoBits = 8;
+    static constexpr int kMemoWidth = 16;
+    struct Memo {
+        std::uint64_t bits = 0;
+        int w = 0;
+        int d = 0;
+        char text[kMemoWidth] = {};
+    };
+    // The d of an integer field kept by value, and what an E field adds
+    // to its d.
+    static constexpr int kIntegerField = -1;
+    static constexpr int kExpField = 1000;
+    Memo& place_of(std::uint64_t bits) { return memo_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kMemoBits)]; }
+    // Copies to p the field of width w (0 < w <= kMemoWidth) of the value
+    // with the given bits and d, and checks it, when the place the bits
+    // lead to holds that field; false otherwise.
+    bool kept(char* p, std::uint64_t bits, int w, int d) {
+        const Memo& m = place_of(bits);
+        if (m.bits != bits || m.w != w || m.d != d) return false;
+        std::memcpy(p, m.text, kMemoWidth);
+        check(p, static_cast<std::size_t>(w), w);
+        return true;
+    }
+    // Keeps the field just laid out at p in the place of its bits.
+    void keep_field(const char* p, std::uint64_t bits, int w, int d) {
+        Memo& m = place_of(bits);
+        m.bits = bits;
+        m.w = w;
+        m.d = d;
+        std::memcpy(m.text, p, kMemoWidth);
+    }
+    // Lays out at p the field of width w (0 < w <= kMemoWidth) of the
+    // value with the given bits and d: copied when it is kept, else by
+    // lay_out() and then kept.
+    template <class LayOut>
+    void kept_field(char* p, std::uint64_t bits, int w, int d, LayOut&& lay_out) {
+        if (kept(p, bits, w, d)) return;
+        lay_out();
+        keep_field(p, bits, w, d);
+        check(p, static_cast<std::size_t>(w), w);
+    }
     // Batched records go out in writes of about this many bytes.
     static constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
     // Writes the record at once (no batching for unit).
     void write_now(int unit);
-    // Room for n more characters of the current line: where they go.
+    // Room for n more characters of the current line: where they go. The
+    // room always reaches kMemoWidth characters beyond them, so that a
+    // field kept by value is copied whole (what lies beyond the record's
+    // end is no part of it).
     char* grow(std::size_t n) {
-        if (len_ + n > text_.size()) more_room(n);
+        if (len_ + n + kMemoWidth > text_.size()) more_room(n + kMemoWidth);
         char* const p = text_.data() + len_;
         len_ += n;
         return p;
@@ -140,6 +203,7 @@ private:
     std::size_t kept_ = 0;        // text_[0..kept_): records kept by batching
     int batch_unit_ = 0;          // the unit batched for (0: none)
     Fault fault_ = Fault::None;
+    std::vector<Memo> memo_ = std::vector<Memo>(std::size_t{1} << kMemoBits);
 };
 
 // put writes the lines of the record to unit. A faulty record is not

@@ -130,6 +130,36 @@ TEST(IdOrder, RanksOfLargeListsEqualCounting) {
     }
 }
 
+// Lists without negative ids are ranked by counting: ids in ascending
+// order (with zeros among them), dense ranges in any order with repeats
+// and zeros, sparse ones (sorted instead), the ends of the 32 bits.
+TEST(IdOrder, RanksOfPositiveListsEqualCounting) {
+    std::mt19937_64 rng(23);
+    for (int round = 0; round < 12; ++round) {
+        const std::size_t n = 1 + rng() % 3000;
+        std::vector<Word> ids(n);
+        const int spread = round % 3 == 0 ? 50 : (round % 3 == 1 ? static_cast<int>(n) : 1 << 24);
+        std::uniform_int_distribution<int> v(0, spread);
+        for (Word& d : ids) d = v(rng);
+        if (round % 4 == 1) std::sort(ids.begin(), ids.end());
+        if (round % 4 == 2) {  // strictly ascending, zeros among them
+            for (std::size_t k = 0; k < n; ++k) ids[k] = static_cast<Word>(7 * k + 1 + (round > 6 ? 1000000 : 0));
+            for (std::size_t k = 0; k < n; k += 5) ids[k] = 0;
+        }
+        if (round == 11) {
+            ids.back() = std::numeric_limits<Word>::max();
+            ids.front() = 1;
+        }
+        const auto nn = static_cast<std::int64_t>(n);
+        std::vector<Word> fast(n, 7), slow(n);
+        int ierr = 0;
+        IDORDR(nn, 0, ids, fast, 0, ierr);
+        ASSERT_EQ(ierr, 0);
+        reference::idordr(nn, 0, ids, slow);
+        ASSERT_EQ(fast, slow) << "round " << round;
+    }
+}
+
 TEST_F(IdOrderLines, RepairOfRepeatedIds) {
     std::vector<Word> ids{12, 40, 12, 40, 12};
     int ierr = 5;
@@ -191,7 +221,11 @@ TEST_F(IdOrderLines, RepairAndCheckEqualPairwise) {
     for (int round = 0; round < 30; ++round) {
         const std::size_t n = 1 + rng() % 400;
         const int spread = round % 3 == 0 ? 20 : (round % 3 == 1 ? 5000 : 300000);
-        std::vector<Word> ids = random_ids(rng, n, spread), slow = ids;
+        std::vector<Word> ids = random_ids(rng, n, spread);
+        if (round % 5 == 3) std::sort(ids.begin(), ids.end());  // ascending, with repeats
+        if (round % 5 == 4)  // strictly ascending: every id once
+            for (std::size_t k = 0; k < n; ++k) ids[k] = static_cast<Word>(k) * (spread / 10 + 1) - spread / 2;
+        std::vector<Word> slow = ids;
         const auto nn = static_cast<std::int64_t>(n);
 
         // Check mode with NLEGAL 1 and 2.
