@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datastore/units.h"
@@ -46,14 +47,18 @@ protected:
     TempDir dir_;
 };
 
+// A frame of three nodes and two beams, with a material, a section, a
+// support and two loads.
+constexpr std::string_view kSmallFrame =
+    "*NODE, NSET=ALL\n1,0,0,0\n2,1,0,0\n3,2,0,0\n"
+    "*MATERIAL, NAME=STEEL\n*ELASTIC\n2.1E11, .3\n*DENSITY\n7850.\n"
+    "*BEAM SECTION, ELSET=TUBES, MATERIAL=STEEL, SECTION=PIPE\n.5, .02\n"
+    "*ELEMENT, TYPE=B31, ELSET=TUBES\n1, 1, 2\n2, 2, 3\n"
+    "*BOUNDARY\n1, ENCASTRE\n"
+    "*STEP\n*CLOAD\n3, 2, -1000.\n*DLOAD\nTUBES, GRAV, 9.81, 0, 0, -1\n*END STEP\n";
+
 TEST_F(ForeignFrame, ReadCountAndCopy) {
-    open_structure_text(dir_,
-                        "*NODE, NSET=ALL\n1,0,0,0\n2,1,0,0\n3,2,0,0\n"
-                        "*MATERIAL, NAME=STEEL\n*ELASTIC\n2.1E11, .3\n*DENSITY\n7850.\n"
-                        "*BEAM SECTION, ELSET=TUBES, MATERIAL=STEEL, SECTION=PIPE\n.5, .02\n"
-                        "*ELEMENT, TYPE=B31, ELSET=TUBES\n1, 1, 2\n2, 2, 3\n"
-                        "*BOUNDARY\n1, ENCASTRE\n"
-                        "*STEP\n*CLOAD\n3, 2, -1000.\n*DLOAD\nTUBES, GRAV, 9.81, 0, 0, -1\n*END STEP\n");
+    open_structure_text(dir_, kSmallFrame);
     ASSERT_EQ(abaqus(2), 0);
     EXPECT_EQ(take_lines(kPrint), Lines{});
 
@@ -99,6 +104,28 @@ TEST_F(ForeignFrame, ReadCountAndCopy) {
     EXPECT_EQ(tmapa[4], 7850.0);
     EXPECT_EQ(main_.reals("TNMASS").size(), 18);
     EXPECT_EQ(main_.length("ECC"), 0);
+}
+
+// The readers book their tables at their largest (the nodes, elements and
+// sections a file may hold) and write them as far as the file goes, with
+// the arrays booked after them megabytes further on. In a work space asked
+// for large pages, as the tail of the record store is, a small file must
+// bring in a few pages of 4096 bytes, not a large page of 2 MiB around each
+// table it writes in (2,100 pages of 4096 bytes for this file where the
+// large pages stayed; 42 with plain ones).
+TEST_F(ForeignFrame, ASmallFileBringsInFewPagesOfTheWorkSpace) {
+    WorkArray space(kSpace, BookedWritesOnly{});
+    const IntArray ws = space.words();
+    fresh::dense(ws);
+    open_structure_text(dir_, kSmallFrame);
+    ASSERT_EQ(ABQINP(ws, RealView(ws), kSpace, main_.iw, RealView(main_.iw), 2), 0);
+    const fresh::UntouchedPages pages(ws.data(), kSpace);
+    if (!pages.known()) GTEST_SKIP() << "the system does not tell which pages are in";
+    constexpr std::int64_t kPage = 1024;
+    std::int64_t in = 0;
+    for (std::int64_t k = 0; k + kPage <= kSpace; k += kPage) in += pages.untouched(ws.data() + k, kPage) ? 0 : 1;
+    EXPECT_LT(in, 200);
+    EXPECT_GT(in, 0);
 }
 
 TEST_F(ForeignFrame, ASpaceTooSmallForTheTableFailsBeforeAnyPass) {
