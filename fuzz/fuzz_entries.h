@@ -180,8 +180,9 @@ private:
 // (a large file) has them given back to the system afterwards in one call:
 // the next runs then read only what they touch. Giving the whole stretch
 // back after every input instead, tens of megabytes booked for the few
-// dozen pages a small file writes, cost a call that flushes every
-// processor's page cache and the page faults to bring the pages in again.
+// dozen pages a small file writes, cost a call that has every processor
+// drop its cached address translations, and the page faults to bring the
+// pages in again.
 inline constexpr std::int64_t kKeptPages = 1024;  // 4 MB
 
 KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
