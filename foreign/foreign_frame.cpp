@@ -155,15 +155,6 @@ int read_mode(const ReaderFrame& f, IntArray ws, RealView wsr, std::int64_t nw, 
     }
     if (st != 0) return -1;
 
-    // The private work space lies in the tail of the record store, which
-    // asks for large pages (written densely from its start). The readers
-    // book their scratch tables at their largest and write them only as far
-    // as the file goes, and the arrays booked after them lie megabytes
-    // further on: on large pages every word written there would bring in
-    // 2 MiB, cleared by the system first (12 MB for a file of a few
-    // nodes). Plain pages hold what is written.
-    fresh::sparse(ws.first(static_cast<std::size_t>(std::clamp<std::int64_t>(nw, 0, ssize_of(ws)))));
-
     // The private memory system, its named arrays and its MSTRU.
     DMSOPN_32(ws, nw, -kPrivateArrayNumbers, 0, c.lpu, st);
     if (st != 0) return -1;

@@ -106,13 +106,13 @@ TEST_F(ForeignFrame, ReadCountAndCopy) {
     EXPECT_EQ(main_.length("ECC"), 0);
 }
 
-// The readers book their tables at their largest (the nodes, elements and
-// sections a file may hold) and write them as far as the file goes, with
-// the arrays booked after them megabytes further on. In a work space asked
-// for large pages, as the tail of the record store is, a small file must
-// bring in a few pages of 4096 bytes, not a large page of 2 MiB around each
-// table it writes in (2,100 pages of 4096 bytes for this file where the
-// large pages stayed; 42 with plain ones).
+// The ABAQUS reader books its tables at their largest (the nodes, elements
+// and sections a file may hold) and writes them as far as the file goes,
+// with the arrays booked after them megabytes further on. In a work space
+// asked for large pages, as the tail of the record store is, a small file
+// must bring in a few pages of 4096 bytes, not a large page of 2 MiB around
+// each table it writes in (2,100 pages of 4096 bytes for this file where
+// the large pages stayed; 42 with plain ones).
 TEST_F(ForeignFrame, ASmallFileBringsInFewPagesOfTheWorkSpace) {
     WorkArray space(kSpace, BookedWritesOnly{});
     const IntArray ws = space.words();
