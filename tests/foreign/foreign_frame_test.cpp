@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,37 +129,45 @@ TEST_F(ForeignFrame, ASmallFileBringsInFewPagesOfTheWorkSpace) {
     EXPECT_GT(in, 0);
 }
 
-// A file of 10,000 lines or more fills its tables densely and keeps the
-// large pages of the record store's tail (a file of 59,000 nodes converted
-// a third slower on plain ones): here the rows of 10,000 nodes, 240,000
-// bytes, bring in a whole large page. Where the system gives no large
-// pages there is nothing to see.
-TEST_F(ForeignFrame, ALargeFileKeepsTheLargePages) {
-    constexpr std::int64_t kPage = 1024;
-    constexpr std::int64_t kLarge = 512 * kPage;
-    const auto pages_in = [](const Word* from, std::int64_t n) {
-        const fresh::UntouchedPages pages(from, n);
-        std::int64_t in = 0;
-        for (std::int64_t k = 0; k + kPage <= n; k += kPage) in += pages.untouched(from + k, kPage) ? 0 : 1;
-        return pages.known() ? in : -1;
-    };
-    {
-        WorkArray probe(24 * kLarge, BookedWritesOnly{});
-        fresh::dense(probe.words());
-        const auto into = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(probe.words().data()) %
-                                                    (4 * kLarge) / 4);
-        Word* const l0 = probe.words().data() + (into == 0 ? 0 : kLarge - into);
-        l0[1] = 1;
-        if (pages_in(l0, kLarge) != 512) GTEST_SKIP() << "the system gives no large pages here";
+// The flags of the mapping of this process that holds P, as the system
+// lists them ("hg": large pages asked for, "nh": plain pages asked for);
+// empty where it does not tell.
+std::string mapping_flags(const void* p) {
+    std::ifstream in("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    bool holds = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned long low = 0, high = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &low, &high) == 2) {
+            holds = at >= low && at < high;
+        } else if (holds && line.rfind("VmFlags:", 0) == 0) {
+            return line + " ";
+        }
     }
-    WorkArray space(kSpace, BookedWritesOnly{});
-    const IntArray ws = space.words();
-    fresh::dense(ws);
-    std::string deck = "*NODE\n";
-    for (int k = 1; k <= 10'000; ++k) deck += std::to_string(k) + ", 1., 2., 3.\n";
-    open_structure_text(dir_, deck + "*MATERIAL, NAME=STEEL\n");
-    EXPECT_EQ(ABQINP(ws, RealView(ws), kSpace, main_.iw, RealView(main_.iw), 2), -1);  // no elements
-    EXPECT_GE(pages_in(ws.data(), kSpace), 512);
+    return "";
+}
+
+// A file of 10,000 lines or more fills its tables densely and keeps the
+// large pages asked for the record store's tail (a file of 59,000 nodes
+// converted a third slower on plain ones); a small file has plain ones.
+TEST_F(ForeignFrame, ALargeFileKeepsTheLargePages) {
+    for (const int nodes : {3, 10'000}) {
+        SCOPED_TRACE(nodes);
+        WorkArray space(kSpace, BookedWritesOnly{});
+        const IntArray ws = space.words();
+        fresh::dense(ws);
+        const Word* const middle = ws.data() + kSpace / 2;
+        if (mapping_flags(middle).find(" hg ") == std::string::npos)
+            GTEST_SKIP() << "the system takes no wish for large pages";
+        std::string deck = "*NODE\n";
+        for (int k = 1; k <= nodes; ++k) deck += std::to_string(k) + ", 1., 2., 3.\n";
+        open_structure_text(dir_, deck + "*MATERIAL, NAME=STEEL\n");
+        EXPECT_EQ(ABQINP(ws, RealView(ws), kSpace, main_.iw, RealView(main_.iw), 2), -1);  // no elements
+        const std::string flags = mapping_flags(middle);
+        EXPECT_EQ(flags.find(nodes < 10'000 ? " hg " : " nh "), std::string::npos) << flags;
+        EXPECT_NE(flags.find(nodes < 10'000 ? " nh " : " hg "), std::string::npos) << flags;
+    }
 }
 
 TEST_F(ForeignFrame, ASpaceTooSmallForTheTableFailsBeforeAnyPass) {
