@@ -204,6 +204,13 @@ void dense(IntArray words) noexcept {
     advise(words.data(), ssize_of(words), kLargePage, Advice::large);
 }
 
+void sparse(IntArray words) noexcept {
+    if (words.empty()) return;
+    const Block* b = block_of(words.data());
+    if (b == nullptr || b->end - words.data() < ssize_of(words)) return;
+    advise(words.data(), ssize_of(words), kLargePage, Advice::plain);
+}
+
 bool give_back(IntArray words, std::uintptr_t min_bytes) noexcept {
     if (words.empty()) return false;
     const Block* b = block_of(words.data());

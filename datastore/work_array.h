@@ -112,6 +112,13 @@ inline void put(Word& word, Word value) noexcept {
 // a stretch inside such a block; elsewhere, and on other systems, nothing.
 // The words read the same either way.
 void dense(IntArray words) noexcept;
+// The opposite for words written only in places (tables booked at their
+// largest and filled as far as the input goes): plain pages under the whole
+// large pages inside them, whatever was asked before, so that a word written
+// holds a page of 4096 bytes instead of a large page of 2 MiB, which the
+// system clears whole before the write. Only for a stretch inside such a
+// block; elsewhere, and on other systems, nothing. The words read the same.
+void sparse(IntArray words) noexcept;
 // Gives the memory of the whole pages (4096 bytes) inside WORDS back to the
 // system when they come to MIN_BYTES or more: they read as zeros from then
 // on and hold no memory until written again. For free space only (whatever

@@ -40,6 +40,23 @@ void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
     if (st != 0) --ierr;
 }
 
+// The work space lies in the tail of the record store, which asks for
+// large pages of 2 MiB (it is written densely from its start). The passes
+// book their tables at their largest (200,000 nodes, elements; 50,000
+// sections) and write them only as far as the file goes, and book the
+// model arrays after them, megabytes further on. For a small file, large
+// pages would bring in 2 MiB, cleared by the system first, for each of the
+// few places written (about 12 MB for a file of a few nodes, against 42
+// pages of 4096 bytes): it gets plain pages. A large file fills its tables
+// densely and keeps the large pages (a file of 59,000 nodes and 176,000
+// elements converted a third slower on plain ones). A file of fewer lines
+// than kPlainPagesBelow holds fewer entries than that in every table.
+constexpr std::int64_t kPlainPagesBelow = 10'000;
+
+void plain_pages_for_a_small_file(IntArray iwx) {
+    if (aba_held_lines() < kPlainPagesBelow) fresh::sparse(iwx);
+}
+
 }  // namespace
 
 void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
@@ -53,6 +70,7 @@ void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr)
     check_abaqus_input(lru, lto, lpu, ierr);
     if (ierr != 0) return;
     ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) plain_pages_for_a_small_file(iwx);
     if (ierr == 0) Tolvek_NODE(iwx, rwx, lru, lto, lpu, ierr);
     if (ierr != 0) return;
     ABA_OPEN(lru, lto, ierr);

@@ -603,6 +603,11 @@ HeldAbaqusFile::~HeldAbaqusFile() {
     store.release();
 }
 
+std::int64_t aba_held_lines() {
+    const LineStore& store = line_store();
+    return store.held_unit != 0 && store.unit == store.held_unit ? store.end_number : 0;
+}
+
 void ABA_OPEN(int lru, int lto, int& ierr) {
     if (lru < 1) return;
     unit_rewind(lru);

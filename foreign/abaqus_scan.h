@@ -52,6 +52,10 @@ public:
     HeldAbaqusFile& operator=(const HeldAbaqusFile&) = delete;
 };
 
+// The number of lines of the file the passes walk, once a pass start has
+// read them (ABA_OPEN, ABAKWCNT) while a HeldAbaqusFile lives; 0 before.
+std::int64_t aba_held_lines();
+
 // Number of lines of the file on LRU that begin with KEY (trailing blanks of
 // KEY ignored, compared without regard to case; comment lines "**" never
 // count). A blank KEY or LRU < 1 gives 0. The file is left at its top; a

@@ -173,20 +173,25 @@ private:
 // The words of WORK that the runs before may have written back to 0, for a
 // work array kept from input to input, and its mark of written words back
 // at its start, so that the next clearing covers only what the next run
-// books. The whole pages of that stretch go back to the system in one call
-// (they read as zeros, and only those the next run touches are faulted in
-// again); what is left, the part pages at its ends or all of it where the
-// system does not take pages back, is cleared as fresh::clear clears (a
-// page only read where it has memory, written only where it holds a word
-// other than 0). Reading every page of the tens of megabytes an ABAQUS run
-// books instead, to find the few dozen it wrote, took longer than the run.
+// books. Only the pages of that stretch that have memory are read (the
+// system tells which), and only those holding a word other than 0 are
+// written; they stay with the process, so that the next input finds them
+// without a page fault. A run that brought in more than kKeptPages of them
+// (a large file) has them given back to the system afterwards in one call:
+// the next runs then read only what they touch. Giving the whole stretch
+// back after every input instead, tens of megabytes booked for the few
+// dozen pages a small file writes, cost a call that has every processor
+// drop its cached address translations, and the page faults to bring the
+// pages in again.
+inline constexpr std::int64_t kKeptPages = 1024;  // 4 MB
+
 KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
     const IntArray words = work.written();
     const std::int64_t n = ssize_of(words);
-    work.give_back_written();
     constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
     Word* p = words.data();
     const fresh::UntouchedPages untouched(p, n);
+    std::int64_t in = 0;
     std::int64_t left = n;
     // Words up to the next page boundary first, then a page at a time.
     std::int64_t len =
@@ -194,6 +199,7 @@ KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
     while (left > 0) {
         len = std::min(len, left);
         if (!untouched.untouched(p, len)) {
+            ++in;
             Word any = 0;
             for (std::int64_t k = 0; k < len; ++k) any |= p[k];
             if (any != 0) std::memset(p, 0, static_cast<std::size_t>(len) * sizeof(Word));
@@ -202,6 +208,7 @@ KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
         left -= len;
         len = kPageWords;
     }
+    if (in > kKeptPages) work.give_back_written();
     work.restart_written();
 }
 

@@ -48,7 +48,7 @@ TEST(WorkArray, AllocatedZeroed) {
     }
 }
 
-// Advice on large pages changes no word: written words keep their values
+// Advice on large or plain pages changes no word: written words keep their values
 // and the rest stay zero, for stretches on and off large-page boundaries,
 // empty ones, and ones outside a registered block (which are left alone).
 TEST(WorkArray, DenseAdviceKeepsEveryWord) {
@@ -62,6 +62,9 @@ TEST(WorkArray, DenseAdviceKeepsEveryWord) {
     fresh::dense(iw.subspan(3, 10));
     fresh::dense(iw.subspan(12345, static_cast<std::size_t>(3 * kLargeWords)));
     fresh::dense(plain.words());
+    fresh::sparse(iw.subspan(0, 0));
+    fresh::sparse(iw.subspan(777, static_cast<std::size_t>(2 * kLargeWords)));
+    fresh::sparse(plain.words());
     EXPECT_TRUE(std::equal(iw.begin(), iw.end(), before.begin()));
     EXPECT_EQ(std::count(plain.words().begin(), plain.words().end(), 0), 3 * kLargeWords);
     // Writes after the advice read back, in the advised stretch and beyond it.
@@ -255,6 +258,40 @@ TEST(WorkArray, UntouchedPagesAreThoseNeverWrittenOrRead) {
     EXPECT_FALSE(fresh::UntouchedPages(p0, fresh::UntouchedPages::kAskFrom - 1).known());
     EXPECT_FALSE(fresh::UntouchedPages(iw.data() + 1, ssize_of(iw)).known());
     EXPECT_FALSE(fresh::UntouchedPages(iw.data(), 0).known());
+}
+
+// A stretch asked for large pages and then for plain ones (a table booked
+// at its largest in a store written densely): a word written there brings
+// in its own page of 4096 bytes, not the 512 of the large page around it.
+// Where the system gives no large pages, or does not tell which pages are
+// in, there is nothing to see.
+TEST(WorkArray, SparseAdviceBringsInOnlyThePagesWritten) {
+    constexpr std::int64_t kPage = 1024;        // words of a 4096-byte page
+    constexpr std::int64_t kLarge = 512 * kPage;  // words of a 2 MiB page
+    // 48 MB: more than the C library takes from memory it used before.
+    WorkArray wa(24 * kLarge, BookedWritesOnly{});
+    const IntArray iw = wa.words();
+    // The first whole large page of the block.
+    const auto into = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) % (kLarge * 4) / 4);
+    Word* const l0 = iw.data() + (into == 0 ? 0 : kLarge - into);
+    const auto pages_in = [&](const Word* from) {
+        const fresh::UntouchedPages pages(from, kLarge);
+        std::int64_t in = 0;
+        for (std::int64_t k = 0; k < kLarge; k += kPage) in += pages.untouched(from + k, kPage) ? 0 : 1;
+        return pages.known() ? in : -1;
+    };
+    fresh::dense(iw);
+    l0[17] = 1;
+    const std::int64_t dense_in = pages_in(l0);
+    if (dense_in < 0) GTEST_SKIP() << "the system does not tell which pages are in";
+    if (dense_in < 512) GTEST_SKIP() << "the system gives no large pages here";
+    fresh::sparse(iw);
+    l0[kLarge + 17] = 2;
+    l0[kLarge + 300 * kPage] = 3;
+    EXPECT_EQ(pages_in(l0 + kLarge), 2);
+    EXPECT_EQ(l0[17], 1);
+    EXPECT_EQ(l0[kLarge + 17], 2);
+    EXPECT_EQ(l0[kLarge + 300 * kPage], 3);
 }
 
 // Additions into zeros give the same reals whether a word's page was never

@@ -74,6 +74,35 @@ TEST(FuzzRegressions, AbaqusFiles) {
     run_all("abaqus_file", [&work](const std::string& s) { return fuzz::run_abaqus_file(s, &work); }, 0, 1);
 }
 
+// The kept array is all zeros again after the clearing between inputs,
+// whether the run before brought in a few pages (cleared in place and kept)
+// or more than kKeptPages (given back), and the same file then gives the
+// same print file as on a fresh array.
+TEST(FuzzRegressions, AKeptArrayIsClearedBetweenInputs) {
+    const std::string deck = TempDir::read((kCorpus / "abaqus_file" / "ccx_b31.inp").string());
+    WorkArray work(fuzz::kAbaqusWords, BookedWritesOnly{});
+    const auto all_zero = [&](std::int64_t n) {
+        const IntArray w = work.words().first(static_cast<std::size_t>(n));
+        return std::all_of(w.begin(), w.end(), [](Word x) { return x == 0; });
+    };
+    const auto print_file = [] { return TempDir::read(fuzz::ScratchDir::get().file("run.out")); };
+    ASSERT_EQ(fuzz::run_abaqus_file(deck), 0);
+    const std::string fresh_print = print_file();
+    for (const std::int64_t spread : {std::int64_t{0}, 2 * fuzz::kKeptPages}) {
+        SCOPED_TRACE(spread);
+        ASSERT_EQ(fuzz::run_abaqus_file(deck, &work), 0);
+        const std::int64_t n = ssize_of(work.written());
+        ASSERT_GT(n, (spread + 1) * 1024);
+        // A word other than 0 on each of SPREAD pages, as a large file leaves them.
+        for (std::int64_t k = 0; k < spread; ++k) work.words()[static_cast<std::size_t>(n - 1 - k * 1024)] = 7;
+        fuzz::clear_for_next_run(work);
+        EXPECT_TRUE(all_zero(n));
+        ASSERT_EQ(fuzz::run_abaqus_file(deck, &work), 0);
+        EXPECT_EQ(print_file(), fresh_print);
+        fuzz::clear_for_next_run(work);
+    }
+}
+
 TEST(FuzzRegressions, SacsFiles) {
     run_all("sacs_file", [](const std::string& s) { return fuzz::run_sacs_file(s); }, 0, 1);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datastore/units.h"
@@ -46,14 +48,18 @@ protected:
     TempDir dir_;
 };
 
+// A frame of three nodes and two beams, with a material, a section, a
+// support and two loads.
+constexpr std::string_view kSmallFrame =
+    "*NODE, NSET=ALL\n1,0,0,0\n2,1,0,0\n3,2,0,0\n"
+    "*MATERIAL, NAME=STEEL\n*ELASTIC\n2.1E11, .3\n*DENSITY\n7850.\n"
+    "*BEAM SECTION, ELSET=TUBES, MATERIAL=STEEL, SECTION=PIPE\n.5, .02\n"
+    "*ELEMENT, TYPE=B31, ELSET=TUBES\n1, 1, 2\n2, 2, 3\n"
+    "*BOUNDARY\n1, ENCASTRE\n"
+    "*STEP\n*CLOAD\n3, 2, -1000.\n*DLOAD\nTUBES, GRAV, 9.81, 0, 0, -1\n*END STEP\n";
+
 TEST_F(ForeignFrame, ReadCountAndCopy) {
-    open_structure_text(dir_,
-                        "*NODE, NSET=ALL\n1,0,0,0\n2,1,0,0\n3,2,0,0\n"
-                        "*MATERIAL, NAME=STEEL\n*ELASTIC\n2.1E11, .3\n*DENSITY\n7850.\n"
-                        "*BEAM SECTION, ELSET=TUBES, MATERIAL=STEEL, SECTION=PIPE\n.5, .02\n"
-                        "*ELEMENT, TYPE=B31, ELSET=TUBES\n1, 1, 2\n2, 2, 3\n"
-                        "*BOUNDARY\n1, ENCASTRE\n"
-                        "*STEP\n*CLOAD\n3, 2, -1000.\n*DLOAD\nTUBES, GRAV, 9.81, 0, 0, -1\n*END STEP\n");
+    open_structure_text(dir_, kSmallFrame);
     ASSERT_EQ(abaqus(2), 0);
     EXPECT_EQ(take_lines(kPrint), Lines{});
 
@@ -99,6 +105,69 @@ TEST_F(ForeignFrame, ReadCountAndCopy) {
     EXPECT_EQ(tmapa[4], 7850.0);
     EXPECT_EQ(main_.reals("TNMASS").size(), 18);
     EXPECT_EQ(main_.length("ECC"), 0);
+}
+
+// The ABAQUS reader books its tables at their largest (the nodes, elements
+// and sections a file may hold) and writes them as far as the file goes,
+// with the arrays booked after them megabytes further on. In a work space
+// asked for large pages, as the tail of the record store is, a small file
+// must bring in a few pages of 4096 bytes, not a large page of 2 MiB around
+// each table it writes in (2,100 pages of 4096 bytes for this file where
+// the large pages stayed; 42 with plain ones).
+TEST_F(ForeignFrame, ASmallFileBringsInFewPagesOfTheWorkSpace) {
+    WorkArray space(kSpace, BookedWritesOnly{});
+    const IntArray ws = space.words();
+    fresh::dense(ws);
+    open_structure_text(dir_, kSmallFrame);
+    ASSERT_EQ(ABQINP(ws, RealView(ws), kSpace, main_.iw, RealView(main_.iw), 2), 0);
+    const fresh::UntouchedPages pages(ws.data(), kSpace);
+    if (!pages.known()) GTEST_SKIP() << "the system does not tell which pages are in";
+    constexpr std::int64_t kPage = 1024;
+    std::int64_t in = 0;
+    for (std::int64_t k = 0; k + kPage <= kSpace; k += kPage) in += pages.untouched(ws.data() + k, kPage) ? 0 : 1;
+    EXPECT_LT(in, 200);
+    EXPECT_GT(in, 0);
+}
+
+// The flags of the mapping of this process that holds P, as the system
+// lists them ("hg": large pages asked for, "nh": plain pages asked for);
+// empty where it does not tell.
+std::string mapping_flags(const void* p) {
+    std::ifstream in("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    bool holds = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        unsigned long low = 0, high = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &low, &high) == 2) {
+            holds = at >= low && at < high;
+        } else if (holds && line.rfind("VmFlags:", 0) == 0) {
+            return line + " ";
+        }
+    }
+    return "";
+}
+
+// A file of 10,000 lines or more fills its tables densely and keeps the
+// large pages asked for the record store's tail (a file of 59,000 nodes
+// converted a third slower on plain ones); a small file has plain ones.
+TEST_F(ForeignFrame, ALargeFileKeepsTheLargePages) {
+    for (const int nodes : {3, 10'000}) {
+        SCOPED_TRACE(nodes);
+        WorkArray space(kSpace, BookedWritesOnly{});
+        const IntArray ws = space.words();
+        fresh::dense(ws);
+        const Word* const middle = ws.data() + kSpace / 2;
+        if (mapping_flags(middle).find(" hg ") == std::string::npos)
+            GTEST_SKIP() << "the system takes no wish for large pages";
+        std::string deck = "*NODE\n";
+        for (int k = 1; k <= nodes; ++k) deck += std::to_string(k) + ", 1., 2., 3.\n";
+        open_structure_text(dir_, deck + "*MATERIAL, NAME=STEEL\n");
+        EXPECT_EQ(ABQINP(ws, RealView(ws), kSpace, main_.iw, RealView(main_.iw), 2), -1);  // no elements
+        const std::string flags = mapping_flags(middle);
+        EXPECT_EQ(flags.find(nodes < 10'000 ? " hg " : " nh "), std::string::npos) << flags;
+        EXPECT_NE(flags.find(nodes < 10'000 ? " nh " : " hg "), std::string::npos) << flags;
+    }
 }
 
 TEST_F(ForeignFrame, ASpaceTooSmallForTheTableFailsBeforeAnyPass) {
