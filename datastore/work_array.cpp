@@ -220,7 +220,7 @@ bool give_back(IntArray words, std::uintptr_t min_bytes) noexcept {
 
 namespace {
 std::size_t dense_room(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
-bool dense_sized(std::size_t bytes) { return bytes >= 2 * kLargePage; }
+bool dense_sized(std::size_t bytes) { return bytes >= kDenseFrom; }
 }  // namespace
 
 void* dense_allocate(std::size_t bytes) {

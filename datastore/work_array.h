@@ -128,27 +128,37 @@ void sparse(IntArray words) noexcept;
 // back.
 bool give_back(IntArray words, std::uintptr_t min_bytes = 0) noexcept;
 // Memory outside the work array for a table written densely from its start,
-// once (a file read whole, say): from 4 MiB on it is asked of the system in
-// large pages (2 MiB), so that filling it costs a page fault per 2 MiB
-// instead of one per 4096 bytes; smaller requests are plain ones. Throws
-// std::bad_alloc when there is none. dense_release takes back what
+// once (a file read whole, say): from kDenseFrom on it is asked of the
+// system in large pages (2 MiB), so that filling it costs a page fault per
+// 2 MiB instead of one per 4096 bytes; smaller requests are plain ones.
+// Throws std::bad_alloc when there is none. dense_release takes back what
 // dense_allocate gave, with the same size.
+inline constexpr std::size_t kDenseFrom = std::size_t{4} << 20;
 void* dense_allocate(std::size_t bytes);
 void dense_release(void* p, std::size_t bytes) noexcept;
-// An allocator for standard containers over dense_allocate.
-template <class T>
+// An allocator for standard containers over dense_allocate. With PAD_FROM
+// other than 0, a request of PAD_FROM bytes or more is asked for as
+// kDenseFrom bytes at the least, so that a table of a few hundred
+// kilobytes gets large pages too (the room never written holds no memory).
+template <class T, std::size_t PadFrom = 0>
 struct DenseAllocator {
     using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = DenseAllocator<U, PadFrom>;
+    };
     DenseAllocator() = default;
     template <class U>
-    explicit DenseAllocator(const DenseAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
+    explicit DenseAllocator(const DenseAllocator<U, PadFrom>&) noexcept {}
+    static std::size_t room(std::size_t n) {
         if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-        return static_cast<T*>(dense_allocate(n * sizeof(T)));
+        const std::size_t bytes = n * sizeof(T);
+        return PadFrom != 0 && bytes >= PadFrom && bytes < kDenseFrom ? kDenseFrom : bytes;
     }
-    void deallocate(T* p, std::size_t n) noexcept { dense_release(p, n * sizeof(T)); }
+    T* allocate(std::size_t n) { return static_cast<T*>(dense_allocate(room(n))); }
+    void deallocate(T* p, std::size_t n) noexcept { dense_release(p, room(n)); }
     template <class U>
-    bool operator==(const DenseAllocator<U>&) const noexcept { return true; }
+    bool operator==(const DenseAllocator<U, PadFrom>&) const noexcept { return true; }
 };
 // The number of words of the block holding p that may have been written,
 // counted from the block's start; -1 when p lies in no such block.

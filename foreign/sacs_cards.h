@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
-#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,28 +25,14 @@
 
 namespace korvane {
 
-// Room for a large table of a read (the deck's lines, the name tables):
-// from 256 KiB on it is asked for as dense memory of at least 4 MiB
-// (fresh::dense_allocate), which the system backs with large pages where
-// it has them, so that filling the table costs a page fault per 2 MiB
-// instead of one per 4 KiB. Only the pages written hold memory.
+// A large table of a read (the deck's lines, the name tables): from 256 KiB
+// on its room is dense memory of at least 4 MiB, which the system backs
+// with large pages where it has them, so that filling the table costs a
+// page fault per 2 MiB instead of one per 4 KiB. Only the pages written
+// hold memory.
+inline constexpr std::size_t kSacsTableDenseFrom = std::size_t{256} << 10;
 template <class T>
-struct SacsTableAllocator {
-    using value_type = T;
-    SacsTableAllocator() = default;
-    template <class U>
-    explicit SacsTableAllocator(const SacsTableAllocator<U>&) noexcept {}
-    static std::size_t room(std::size_t n) {
-        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-        const std::size_t bytes = n * sizeof(T);
-        constexpr std::size_t kFrom = std::size_t{256} << 10, kDense = std::size_t{4} << 20;
-        return bytes >= kFrom ? std::max(bytes, kDense) : bytes;
-    }
-    T* allocate(std::size_t n) { return static_cast<T*>(fresh::dense_allocate(room(n))); }
-    void deallocate(T* p, std::size_t n) noexcept { fresh::dense_release(p, room(n)); }
-    template <class U>
-    bool operator==(const SacsTableAllocator<U>&) const noexcept { return true; }
-};
+using SacsTableAllocator = fresh::DenseAllocator<T, kSacsTableDenseFrom>;
 template <class T>
 using SacsTable = std::vector<T, SacsTableAllocator<T>>;
 
