@@ -193,12 +193,11 @@ int SACFNDCRD(std::string_view key, int lu) {
         // those that begin with its first character (a comment card begins
         // with "*", which no key found begins with).
         if (!k.empty() && k.front() != '*') {
-            const std::span<const std::size_t> lines = d->lines_beginning(k.front());
-            for (auto it = std::lower_bound(lines.begin(), lines.end(), d->next()); it != lines.end(); ++it) {
-                if (card_matches(d->line(*it), k)) {
-                    d->skip_to(*it);
-                    return 1;
-                }
+            const std::size_t i =
+                d->first_beginning(k.front(), d->next(), [&](std::size_t j) { return card_matches(d->line(j), k); });
+            if (i < d->size()) {
+                d->skip_to(i);
+                return 1;
             }
         } else if (k.empty()) {
             for (std::size_t i = d->next(); i < d->size(); ++i) {

@@ -71,6 +71,15 @@ public:
         const auto u = static_cast<unsigned char>(c);
         return std::span<const std::size_t>(by_first_).subspan(first_at_[u], first_at_[u + 1] - first_at_[u]);
     }
+    // The first line from line FROM on that begins with C and satisfies
+    // MATCH (given the line's number); size() when none.
+    template <class Match>
+    std::size_t first_beginning(char c, std::size_t from, Match&& match) const {
+        const std::span<const std::size_t> lines = lines_beginning(c);
+        for (auto it = std::lower_bound(lines.begin(), lines.end(), from); it != lines.end(); ++it)
+            if (match(*it)) return *it;
+        return size();
+    }
 
 private:
     int unit_ = 0;

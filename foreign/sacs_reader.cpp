@@ -29,11 +29,11 @@ public:
         if (deck_ == nullptr || key.empty() || key[0] == '*') return SoilCardLines::find(key, card);
         // Only the lines that begin with the key's first character.
         deck_->rewind();
-        for (const std::size_t i : deck_->lines_beginning(key[0])) {
-            const std::string_view line = deck_->line(i);
-            if (!line.starts_with(key)) continue;
+        const std::size_t i =
+            deck_->first_beginning(key[0], 0, [&](std::size_t j) { return deck_->line(j).starts_with(key); });
+        if (i < deck_->size()) {
             deck_->skip_to(i + 1);
-            card.assign(line);
+            card.assign(deck_->line(i));
             return true;
         }
         // As a read to the end leaves the deck.

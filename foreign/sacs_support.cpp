@@ -245,12 +245,10 @@ std::size_t CaseCardList::next_with(std::size_t i, std::string_view key) const {
     if (deck_ != nullptr && key.front() != '*' && key.front() != ' ') {
         // Only the lines that begin with the key's first character: a card
         // begins with it when its line does (a comment card with "*").
-        const std::span<const std::size_t> lines = deck_->lines_beginning(key.front());
-        for (auto it = std::lower_bound(lines.begin(), lines.end(), i); it != lines.end(); ++it) {
-            const std::string_view card = sacs_card_text(deck_->line(*it));
-            if (sacs_card_begins(card.substr(0, std::min(card.size(), kColumns)), key)) return *it;
-        }
-        return n_;
+        return deck_->first_beginning(key.front(), i, [&](std::size_t j) {
+            const std::string_view card = sacs_card_text(deck_->line(j));
+            return sacs_card_begins(card.substr(0, std::min(card.size(), kColumns)), key);
+        });
     }
     for (; i < n_; ++i) {
         const std::string_view c = (*this)[i];
