@@ -80,12 +80,6 @@ void MemberPass::illegal_joint(std::string_view what, std::int64_t id, const std
 
 namespace {
 
-double length_factor(int iunit, int strucad) {
-    if (iunit == 1) return 1.0 / 12.0;
-    if (iunit == 2 && strucad == 1) return 0.001;
-    return 0.01;
-}
-
 // Fixation code of six release characters: 0 or blank -> 1, 1 or 2 -> 0.
 std::int32_t release_code(CardFields& f, std::string_view card, int first) {
     if (is_blank(card_columns(card, first, first + 5))) return fix::kConnected;
@@ -807,7 +801,7 @@ void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lti
         p.fail();
         return;
     }
-    p.f = length_factor(d.iunit, d.strucad);
+    p.f = sacs::length_factor(d.iunit, d.strucad);
     d.member_key.clear();
     d.member_joints.clear();
     d.member_length.clear();

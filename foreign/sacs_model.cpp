@@ -36,13 +36,6 @@ std::string text(std::string_view s, std::size_t n) {
     return t;
 }
 
-// The unit factor of section dimensions and offsets.
-double length_factor(int iunit, int strucad) {
-    if (iunit == 1) return 1.0 / 12.0;
-    if (iunit == 2 && strucad == 1) return 0.001;
-    return 0.01;
-}
-
 // The words of JOINT fixity fields that fix nothing, with their joints.
 struct FixityWords {
     std::vector<std::string> words;
@@ -288,7 +281,7 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
 void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
     if (lu < 1) return;
     constexpr std::string_view kRoutine = "SAC_SECT";
-    const double f = length_factor(d.iunit, d.strucad);
+    const double f = sacs::length_factor(d.iunit, d.strucad);
     d.sections.clear();
     d.section_names = SacsNameStore(3'000);
     sacs_rewind(lu);
@@ -553,7 +546,7 @@ struct GroupPass {
     GroupPass(sacs::ReaderData& data, int imat, int term_out, int print_unit, int& status)
         : d(data), imatflag(imat), lto(term_out), lpu(print_unit), ierr(status) {
         const bool english = d.iunit == 1;
-        f = length_factor(d.iunit, d.strucad);
+        f = sacs::length_factor(d.iunit, d.strucad);
         unit_word = english ? "FEET " : "METER";
         e_def = english ? 29.0 : 20.0;
         g_def = english ? static_cast<double>(11.6f) : 8.0;

@@ -257,6 +257,12 @@ std::size_t CaseCardList::next_with(std::size_t i, std::string_view key) const {
     return n_;
 }
 
+double length_factor(int iunit, int strucad) {
+    if (iunit == 1) return 1.0 / 12.0;
+    if (iunit == 2 && strucad == 1) return 0.001;
+    return 0.01;
+}
+
 bool digits_or_blanks(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
 }

@@ -156,6 +156,10 @@ private:
     mutable std::vector<char> made_;      // a stretch laid out (1) or not (0)
 };
 
+// The unit factor of section dimensions and offsets for the units of the
+// deck (IUNIT and STRUCAD as its options give them).
+double length_factor(int iunit, int strucad);
+
 // True when S holds only digits and blanks; the value of its digits.
 bool digits_or_blanks(std::string_view s);
 std::int64_t digits_value(std::string_view s);
