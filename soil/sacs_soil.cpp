@@ -627,13 +627,9 @@ private:
     int unit_;
 };
 
-// The first card from the top that begins with KEY (not empty; comment
-// cards aside): the lines are looked at where they lie, and only the card
-// found is copied.
-bool find_card(SoilCardLines& lines, std::string_view key, std::string& card) { return lines.find(key, card); }
-
 }  // namespace
 
+// The lines are looked at where they lie, and only the card found is copied.
 bool SoilCardLines::find(std::string_view key, std::string& card) {
     rewind();
     std::string_view line;
@@ -772,11 +768,11 @@ void read_sacs_soil(int card_unit, int lto, int lu, SacsSoilResult& r, int& ierr
     SoilCardLines& lines = given != nullptr ? *given : own;
     std::string card;
     r.iunit = 1;
-    if (find_card(lines, "PSIOPT", card)) {
+    if (lines.find("PSIOPT", card)) {
         const std::string u = cols(card, 10, 11);
         r.iunit = u == "MN" ? 2 : u == "ME" ? 3 : 1;
     }
-    if (!find_card(lines, "SOIL", card)) return;
+    if (!lines.find("SOIL", card)) return;
     r.soil_cards = true;
     Reader rd(card_unit, lto, lu, ierr, read_failed, r);
     if (!rd.ask_file("Give output file for Raw SOIL Data:  ", kSoilRawUnit)) return;
