@@ -256,7 +256,8 @@ bool read_define_material(MaterialPass& p, stad::Reading& rd, int lto, int lpu, 
     for (;;) {
         if (!stad::read_all(l, rd, lpu, st) || l.n < 0) return true;
         if (l.n == 0 || !l.is_text(1)) continue;
-        const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+        const stad::UnitFactors f = stad::factors(u);
+        const double lf = f.length, ff = f.force;
         const bool word = l.is_text(2);
         const double v = l.value(2);
         if (l.starts(1, "DEF") && l.starts(2, "MAT")) {
@@ -366,7 +367,8 @@ bool constants_targets(const stad::Line& l, int from, const stad::IdIndex& eleme
 // value of the material of that name, STEEL the built-in steel's. Empty, or
 // why the line is refused.
 std::string constants_value(MaterialPass& p, const stad::Line& l, const stad::Units& u, int column, double& v) {
-    const double lf = stad::length_factor(u), ff = stad::force_factor(u);
+    const stad::UnitFactors f = stad::factors(u);
+    const double lf = f.length, ff = f.force;
     if (l.is_text(2)) {
         const auto it = p.numbers.find(l.text(2));
         if (it != p.numbers.end() && static_cast<std::size_t>(it->second) <= p.materials.size()) {

@@ -98,23 +98,13 @@ Units units(std::string_view length, std::string_view force) {
     return u;
 }
 
-double length_factor(const Units& u) {
-    double lf = 1.0, ff = 1.0, third = 1.0;
-    STAD_FUNIT(u, lf, ff, third);
-    return lf;
-}
-
-double force_factor(const Units& u) {
-    double lf = 1.0, ff = 1.0, third = 1.0;
-    STAD_FUNIT(u, lf, ff, third);
-    return ff;
-}
-
 UnitFactors factors(const Units& u) {
     double lf = 1.0, ff = 1.0, third = 1.0;
     STAD_FUNIT(u, lf, ff, third);
     return {lf, ff};
 }
+
+double length_factor(const Units& u) { return factors(u).length; }
 
 bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, Reading& rd, int lpu,
           int& ierr) {

@@ -82,14 +82,13 @@ bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, in
 using Units = std::array<std::string, 5>;
 Units units(std::string_view length, std::string_view force);
 // Length and force factors of the unit words.
-double length_factor(const Units& u);
-double force_factor(const Units& u);
 struct UnitFactors {
     double length = 1.0;
     double force = 1.0;
 };
-// Both at once, for a pass that keeps them while its unit words stay.
 UnitFactors factors(const Units& u);
+// The length factor alone.
+double length_factor(const Units& u);
 
 // The forward command search on a pass's unit words: false when not found
 // (or after a failure, IERR stepped).
