@@ -169,32 +169,14 @@ void KWRELCHK(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (!meltrans.empty())
         require_elements("KWRELCHK", c.nel, static_cast<std::int64_t>(meltrans.size()));
     std::array<double, 6> x{};
-    const std::int64_t nnode = static_cast<std::int64_t>(tcoord.size()) / 3;
-    const auto node_list = std::min(static_cast<std::int64_t>(mnpc.size()), static_cast<std::int64_t>(melecc.size()));
-    // The end points of a beam of two nodes in the model without
-    // eccentricities are its nodes' coordinates (what COOELM gives then).
-    const auto plain_ends = [&](std::int64_t e) {
-        if (e + 1 > static_cast<std::int64_t>(mpmnpc.size())) return false;
-        const std::int64_t first = iw_at(mpmnpc, e);
-        if (first < 1 || iw_at(mpmnpc, e + 1) - first != 2 || first + 1 > node_list) return false;
-        for (std::int64_t j = 0; j < 2; ++j) {
-            const std::int64_t node = iw_at(mnpc, first + j);
-            if (node < 1 || node > nnode || iw_at(melecc, first + j) > 0) return false;
-            for (std::int64_t k = 0; k < 3; ++k)
-                x[static_cast<std::size_t>(3 * j + k)] = tcoord[3 * (node - 1) + k + 1];
-        }
-        return true;
-    };
     for (std::int64_t e = 1; e <= c.nel; ++e) {
         if (iw_at(meltyp, e) != elt::kBeam) continue;
         if (!meltrans.empty() && iw_at(meltrans, e) != 0) continue;
         const std::int64_t mat = iw_at(melmat, e);
         if (mat >= 1 && mat <= c.nma && iw_at(matyp, mat) == mat::kBearing) continue;
-        if (!plain_ends(e)) {
-            int est = 0;
-            COOELM(e, RealView(x), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, est);
-            if (est != 0) return fail(lpu, "KWRELCHK", ierr);
-        }
+        int est = 0;
+        COOELM(e, RealView(x), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, est);
+        if (est != 0) return fail(lpu, "KWRELCHK", ierr);
         const double dx = x[3] - x[0], dy = x[4] - x[1], dz = x[5] - x[2];
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0e-20) iw_at(meltyp, e) = elt::kZeroLengthBeam;
     }
