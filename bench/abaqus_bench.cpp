@@ -189,7 +189,6 @@ bool write_abaqus_file(std::int64_t nodes, const std::string& exe, const std::st
     return true;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

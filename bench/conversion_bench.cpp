@@ -168,7 +168,6 @@ Model jacket(std::int64_t n, bool dense) {
     return m;
 }
 
-// A child process: the program with its answers piped in, or a floor.
 // One path: the conversion's answers and output, and the floor commands
 // whose times add up to its floor.
 struct Path {

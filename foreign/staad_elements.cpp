@@ -41,7 +41,8 @@ struct Record {
 };
 
 // A record as a group keeps it until the group is expanded: every id and
-// count of a record read fits 32 bits (stad::id_item), so half the room.
+// count of a record read fits 32 bits (stad::id_item), so about half the
+// room.
 struct KeptRecord {
     std::int32_t form = 0;
     std::int32_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
