@@ -82,10 +82,10 @@ std::string_view stad_force_word(std::string_view item) { return unit_word(kForc
 // The failure of STAD_RDMIX: its routine line has no closing stars, and an
 // empty line ends it.
 void rdmix_error(int lpu, int& ierr, int room = -1) {
-    text_line(lpu, "");
-    text_line(lpu, "  *** ERROR IN STAD_RDMIX");
-    if (room >= 0) detail_line(lpu, "   More items on the line than room for  :", room);
-    text_line(lpu, "");
+    stad::line(lpu, "");
+    stad::line(lpu, "  *** ERROR IN STAD_RDMIX");
+    if (room >= 0) stad::detail(lpu, "   More items on the line than room for  :", room);
+    stad::line(lpu, "");
     --ierr;
 }
 
@@ -307,7 +307,7 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
             if (units.size() >= 2) units[1] = padded(force, kStadUnitWidth);
         } else {
             fail(lpu, "Stad_Units", ierr);
-            text_line(lpu, "   Unit not read: " + std::string(trimmed(item)));
+            stad::line(lpu, "   Unit not read: " + std::string(trimmed(item)));
             ierr = -1;
             return;
         }
@@ -322,9 +322,9 @@ void STAD_RDPACK(int& nitem, std::span<int> kinds, std::span<double> values, std
     int st = 0;
     STAD_RDMIX(nitem, kinds, values, texts, first_word, item, rd, lpu, st);
     if (st != 0) {
-        text_line(lpu, "");
-        text_line(lpu, "  *** ERROR IN STAD_RDPACK");
-        text_line(lpu, "");
+        stad::line(lpu, "");
+        stad::line(lpu, "  *** ERROR IN STAD_RDPACK");
+        stad::line(lpu, "");
         --ierr;
         return;
     }
@@ -361,8 +361,8 @@ void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double>
     ids.clear();
     const auto bad = [&](int i) {
         fail_set(lpu, "Stad_ID_List", ierr);
-        text_line(lpu, "");
-        detail_line(lpu, "   Illegal parameter number     : ", i);
+        stad::line(lpu, "");
+        stad::detail(lpu, "   Illegal parameter number     : ", i);
     };
     // An id is a whole number that fits the model's ids: 2.5 is refused,
     // never rounded.

@@ -123,12 +123,12 @@ bool generate_row(const Record& r, Elements& s) {
         }
         if (s.seen.contains(id)) {
             head();
-            detail_line(s.lpu, "   Doubly defined elem number: ", id);
+            stad::detail(s.lpu, "   Doubly defined elem number: ", id);
             return false;
         }
         if (static_cast<std::int64_t>(s.ids.size()) >= kMaxElements) {
             head();
-            detail_line(s.lpu, "   Elements Exceeds Maximum of  : ", kMaxElements);
+            stad::detail(s.lpu, "   Elements Exceeds Maximum of  : ", kMaxElements);
             return false;
         }
         std::array<Word, 4> internal{};
@@ -136,7 +136,7 @@ bool generate_row(const Record& r, Elements& s) {
             const std::int64_t node = s.joints->find(r.nodes[static_cast<std::size_t>(k)] + j * r.ji);
             if (node == 0) {
                 head();
-                detail_line(s.lpu, "   Nonexistng nodes for elem number: ", id);
+                stad::detail(s.lpu, "   Nonexistng nodes for elem number: ", id);
                 stad::line(s.lpu, "   Nodes 1  2 : " + fmt::int_field(r.nodes[0] + j * r.ji, 10) +
                                       fmt::int_field(r.nodes[1] + j * r.ji, 10));
                 return false;
@@ -211,19 +211,19 @@ std::string number_text(double v) {
     return buf;
 }
 
-void pack_error(int lpu, std::string_view detail = {}, int lto = -1) {
+void pack_error(int lpu, std::string_view detail = {}) {
     stad::line(lpu, "");
     stad::line(lpu, "  *** ERROR IN Stad_ElmPack01 ***");
     if (!detail.empty()) {
         stad::line(lpu, "");
-        stad::warn(lto, lpu, detail);
+        stad::line(lpu, detail);
     }
     stad::pass_line(lpu, "Stad_Elem");
 }
 
 // The records of one line's packages (Stad_ElmPack01); CLOSED is set by a
 // REPEAT ALL record.
-bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<KeptRecord>& recs, bool& closed, int lto, int lpu) {
+bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<KeptRecord>& recs, bool& closed, int lpu) {
     const bool rep = l.starts(1, "R");
     const bool rep_all = rep && l.starts(2, "A");
     for (int p = 1; p <= l.npack; ++p) {
@@ -286,15 +286,15 @@ bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<KeptRecord>& recs
         if (ok && r.form > 0 && (r.e1 < 1 || r.e2 < 1))
             why = stad::on_line(l, "Member number") + " is below 1: " + std::to_string(std::min(r.e1, r.e2));
         if (!ok || !why.empty()) {
-            pack_error(lpu, why.empty() ? stad::on_line(l, "Incidence") + " not read" : why, lto);
+            pack_error(lpu, why.empty() ? stad::on_line(l, "Incidence") + " not read" : why);
             return false;
         }
         if (r.form < 0 && r.n < 1) {
-            pack_error(lpu, stad::on_line(l, "Repeat count below 1"), lto);
+            pack_error(lpu, stad::on_line(l, "Repeat count below 1"));
             return false;
         }
         if (r.form > 0 && r.mi == 0) {
-            pack_error(lpu, stad::on_line(l, "Element increment of 0"), lto);
+            pack_error(lpu, stad::on_line(l, "Element increment of 0"));
             return false;
         }
         recs.push_back(KeptRecord::of(r));
@@ -381,7 +381,7 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
                     const std::int64_t e = elements.find(id);
                     if (e == 0) {
                         stad::pass_line(lpu, "STAD_GROUP");
-                        detail_line(lpu, "  *** Illegal Member/Elem ID :", id);
+                        stad::detail(lpu, "  *** Illegal Member/Elem ID :", id);
                         --st;
                         break;
                     }
@@ -493,7 +493,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                             break;
                         }
                         ++nlines;
-                        if (!Stad_ElmPack01(l, kind, recs, closed, lto, lpu)) {
+                        if (!Stad_ElmPack01(l, kind, recs, closed, lpu)) {
                             st = -1;
                             break;
                         }

@@ -100,8 +100,8 @@ bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t
             stad::line(s.lpu, "");
             stad::line(s.lpu, "");
             stad::line(s.lpu, "   Error during read of JOINT input: ");
-            if (twice) detail_line(s.lpu, "   Doubly defined node number: ", id);
-            else detail_line(s.lpu, "   Nodes Exceeds Maximum of  : ", kMaxJoints);
+            if (twice) stad::detail(s.lpu, "   Doubly defined node number: ", id);
+            else stad::detail(s.lpu, "   Nodes Exceeds Maximum of  : ", kMaxJoints);
             return false;
         }
         s.seen.insert(id);
@@ -190,7 +190,7 @@ void too_few(int lpu, const std::string& word, std::int64_t count, std::string_v
     stad::line(lpu, "");
     stad::line(lpu, "");
     stad::line(lpu, "   Error during read of *" + stad::text16(word) + "*  input: ");
-    detail_line(lpu, std::string(what), count);
+    stad::detail(lpu, std::string(what), count);
     stad::pass_line(lpu, "STAD_NODE");
 }
 
@@ -216,11 +216,11 @@ std::string shown_item(const stad::Line& l, int i) {
 
 // A joint line refused: the reason, with the file's line, on the print file
 // and the terminal, and the pass's closing lines.
-void bad_line(int lto, int lpu, const std::string& why) {
+void bad_line(int lpu, const std::string& why) {
     stad::line(lpu, "");
     stad::line(lpu, "");
     stad::line(lpu, "   Error during read of *JOINT COORDINATES*  input: ");
-    stad::warn(lto, lpu, why);
+    stad::line(lpu, why);
     stad::pass_line(lpu, "STAD_NODE");
 }
 
@@ -260,22 +260,22 @@ std::string joint_record(const stad::Line& l, int from, int q, double* r) {
 
 // Offsets of a REPEAT package: k times the first triple, the given values
 // over their start; the record added to RECS.
-bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool all, Records& recs, int lto,
-                   int lpu, int& ierr) {
+bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool all, Records& recs, int lpu,
+                   int& ierr) {
     std::int64_t n = 0;
     const int count_item = from + (all ? 2 : 1);
     if (!stad::nint_id(l.value(count_item), n) || n < 1 || n > kMaxJoints) {
         stad::line(lpu, "");
         stad::line(lpu, "");
         stad::line(lpu, "   Error during read of *" + stad::text16(l.text(from)) + "*  input: ");
-        detail_line(lpu, "   Repeat count below 1 on Line: ", l.lineno);
+        stad::detail(lpu, "   Repeat count below 1 on Line: ", l.lineno);
         stad::pass_line(lpu, "STAD_NODE");
         --ierr;
         return false;
     }
     for (int i = first_value; i <= from + q - 1; ++i) {
         if (!l.is_number(i) || !std::isfinite(l.value(i))) {
-            bad_line(lto, lpu, stad::on_line(l, "Repeat offset") + " is no number: " + shown_item(l, i));
+            bad_line(lpu, stad::on_line(l, "Repeat offset") + " is no number: " + shown_item(l, i));
             --ierr;
             return false;
         }
@@ -323,7 +323,7 @@ bool Stad_Support(IntArray nboun, const std::vector<std::int64_t>& ids, const st
             stad::line(lpu, "");
             stad::line(lpu, "");
             stad::line(lpu, "   Error during read of *Support*  input: ");
-            detail_line(lpu, "   Nonexistent Joint ID       : ", id);
+            stad::detail(lpu, "   Nonexistent Joint ID       : ", id);
             return false;
         }
         for (std::size_t d = 0; d < 6; ++d) iw_at(nboun, 6 * (k - 1) + 1 + static_cast<std::int64_t>(d)) = code[d];
@@ -452,12 +452,12 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                     std::string why = joint_record(l, from, q, r);
                     if (!why.empty()) {
                         recs.drop_last();
-                        bad_line(lto, lpu, why);
+                        bad_line(lpu, why);
                         --st;
                         break;
                     }
                     if (r[4] == r[0]) recs.cut_last(4);  // one joint: its id and place
-                } else if (!repeat_record(l, from, q, from + (all ? 3 : 2), all, recs, lto, lpu, st)) {
+                } else if (!repeat_record(l, from, q, from + (all ? 3 : 2), all, recs, lpu, st)) {
                     break;
                 }
                 if (all) {

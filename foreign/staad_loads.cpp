@@ -61,14 +61,14 @@ void routine_head(int lpu, std::string_view routine, std::string_view block, int
 
 void too_few(int lpu, std::string_view routine, std::string_view block, std::int64_t lcid, int& ierr) {
     routine_head(lpu, routine, block, ierr);
-    detail_line(lpu, "   Too Few Parameters for Load: ", lcid);
+    stad::detail(lpu, "   Too Few Parameters for Load: ", lcid);
 }
 
 void not_there(int lpu, std::string_view routine, std::string_view block, std::string_view what, std::int64_t id,
                std::int64_t lcid, int& ierr) {
     routine_head(lpu, routine, block, ierr);
-    detail_line(lpu, what, id);
-    detail_line(lpu, "   For Load Case              : ", lcid);
+    stad::detail(lpu, what, id);
+    stad::detail(lpu, "   For Load Case              : ", lcid);
 }
 
 // The element numbers of the member ids IDS into ELEMS; false after the
@@ -91,7 +91,7 @@ void refused(int lpu, std::string_view routine, std::string_view block, std::str
              int& ierr) {
     routine_head(lpu, routine, block, ierr);
     stad::line(lpu, "   " + std::string(why));
-    detail_line(lpu, "   For Load Case              : ", lcid);
+    stad::detail(lpu, "   For Load Case              : ", lcid);
 }
 
 void not_implemented(CaseState& c, std::string_view kind, int lto, int lpu) {

@@ -54,7 +54,7 @@ bool element_list(const stad::Line& l, int from, int to, const stad::IdIndex& el
         if (e == 0) {
             stad::pass_line(lpu, routine);
             stad::line(lpu, "");
-            detail_line(lpu, "  *** Illegal Member/Elem ID :", id);
+            stad::detail(lpu, "  *** Illegal Member/Elem ID :", id);
             --ierr;
             return false;
         }
@@ -125,7 +125,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                 stad::line(lpu, "");
                 stad::line(lpu, "");
                 stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
-                detail_line(lpu, "   Nonexsisting  elem number: ", id);
+                stad::detail(lpu, "   Nonexsisting  elem number: ", id);
                 --st;
                 break;
             }
@@ -138,7 +138,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                 stad::line(lpu, "");
                 stad::line(lpu, "");
                 stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
-                detail_line(lpu, "   Release on a plate element : ", iw_at(melex, e));
+                stad::detail(lpu, "   Release on a plate element : ", iw_at(melex, e));
                 // Refused, unlike the pass's other problems: dropping every
                 // release of the model for it would write a model without
                 // its hinges.

@@ -612,7 +612,7 @@ bool assign(std::int64_t geo, const std::vector<std::int64_t>& ids, const stad::
             stad::line(lpu, "");
             stad::line(lpu, "");
             stad::line(lpu, "   Error during read of *MEMBER PROPERTY*  input: ");
-            detail_line(lpu, "   Nonexsisting  elem number: ", id);
+            stad::detail(lpu, "   Nonexsisting  elem number: ", id);
             return false;
         }
         iw_at(melgeo, e) = static_cast<Word>(geo);

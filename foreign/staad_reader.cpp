@@ -82,7 +82,7 @@ void swap_axes(IntArray iwx, int lpu, int& ierr) {
 // passes read this file alone,
 // so a deck that includes another is refused, naming the line, rather
 // than read without the lines it includes. False after the refusal.
-bool no_includes(stad::Reading& rd, int lto, int lpu, int& ierr) {
+bool no_includes(stad::Reading& rd, int lpu, int& ierr) {
     stad::Units u = stad::units("METER", "KN");
     int st = 0;
     STAD_OPEN(rd, lpu, st);
@@ -96,19 +96,13 @@ bool no_includes(stad::Reading& rd, int lto, int lpu, int& ierr) {
     STAD_BACK(rd);
     stad::read_all(l, rd, lpu, st);
     stad::line(lpu, "");
-    stad::warn(lto, lpu, stad::on_line(l, "@INCLUDE") +
-                             " not read: the reader takes one file; put the included lines into it");
+    stad::line(lpu, stad::on_line(l, "@INCLUDE") +
+                        " not read: the reader takes one file; put the included lines into it");
     --ierr;
     return false;
 }
 
-}  // namespace
-
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
-    staad_passes(iwx, rwx, c, true, ierr);
-}
-
-void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
+void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
     const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
@@ -118,7 +112,8 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_
     stad::Deck deck;
     stad::Reading rd(lu);
     if (index_lines && lu > 0 && unit_hold_whole(lu) == 0 && deck.build(lu)) rd.deck = &deck;
-    if (!no_includes(rd, lto, lpu, ierr)) return;
+    if (!no_includes(rd, lpu, ierr)) return;
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_NODE(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
@@ -127,27 +122,34 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_
         m.put(prm::MXGEPR, stad::kGeoValues);
         if (ierr != 0) return;
     }
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_UPTABLE(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) Stad_Elem(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     book_frame_arrays(iwx, lpu, ierr);
     if (ierr != 0) return;
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_HING(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_MAT(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_LOCO(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     const int lflag = ask_decode_loads(c.lti, lto) ? -1 : 0;
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) Stad_Load(iwx, rwx, lflag, rd, lto, lpu, ierr);
     if (ierr != 0) return;
+    stad::forget_print_lines();
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) Stad_LComb(iwx, rwx, lflag, rd, lto, lpu, ierr);
     if (ierr != 0) return;
@@ -160,6 +162,21 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_
     }
     if (swap) swap_axes(iwx, lpu, ierr);
     else stad_axes_unswapped(iwx, lpu, ierr);
+}
+
+}  // namespace
+
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+    staad_passes(iwx, rwx, c, true, ierr);
+}
+
+// A pass that refuses the file says why on the print file; the terminal
+// gets the file's name and those lines at the end.
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
+    stad::forget_print_lines();
+    read_passes(iwx, rwx, c, index_lines, ierr);
+    if (ierr != 0) stad::refusal_report(c.lru, c.lto);
+    stad::forget_print_lines();
 }
 
 }  // namespace korvane

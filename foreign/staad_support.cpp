@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "datastore/fortran_format.h"
 #include "datastore/named_arrays.h"
 #include "datastore/units.h"
 #include "foreign/staad_commands.h"
@@ -15,6 +16,17 @@ namespace stad {
 namespace {
 
 constexpr std::size_t kSpareLists = 4;
+
+// The print lines of the pass at hand (see line()).
+std::vector<std::string>& kept_print_lines() {
+    static std::vector<std::string> kept;
+    return kept;
+}
+
+bool worth_keeping(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first != std::string_view::npos && !text.substr(first).starts_with("*** ERROR IN");
+}
 
 }  // namespace
 
@@ -134,12 +146,33 @@ void pass_line(int lpu, std::string_view routine) {
 }
 
 void line(int unit, std::string_view text) {
-    if (unit > 0) unit_write_line(unit, text);
+    if (unit <= 0) return;
+    unit_write_line(unit, text);
+    if (unit == kTerminalOut || !worth_keeping(text)) return;
+    std::vector<std::string>& kept = kept_print_lines();
+    if (kept.size() >= 2 * kKeptPrintLines) kept.erase(kept.begin(), kept.end() - kKeptPrintLines);
+    kept.emplace_back(text);
+}
+
+void detail(int lpu, std::string_view text, std::int64_t value) {
+    if (lpu <= 0) return;
+    line(lpu, std::string(text) + fmt::int_field(value, 10));
 }
 
 void warn(int lto, int lpu, std::string_view text) {
-    line(lto, text);
-    if (lpu != lto) line(lpu, text);
+    if (lto > 0) unit_write_line(lto, text);
+    if (lpu > 0 && lpu != lto) unit_write_line(lpu, text);
+}
+
+void forget_print_lines() { kept_print_lines().clear(); }
+
+void refusal_report(int lu, int lto) {
+    if (lto <= 0) return;
+    const std::vector<std::string>& kept = kept_print_lines();
+    unit_write_line(lto, "");
+    unit_write_line(lto, "  *** STAAD input " + unit_file_name(lu) + " refused");
+    const std::size_t from = kept.size() > kKeptPrintLines ? kept.size() - kKeptPrintLines : 0;
+    for (std::size_t k = from; k < kept.size(); ++k) unit_write_line(lto, kept[k]);
 }
 
 std::string text16(std::string_view s) {

@@ -158,10 +158,22 @@ bool z_up(Reading& rd, int lpu, int& ierr);
 
 // The lines "  *** ERROR IN <routine>" between empty lines.
 void pass_line(int lpu, std::string_view routine);
-// A line on UNIT when above 0.
+// A line on UNIT when above 0. The print file's lines of the pass at hand
+// are also kept for the terminal's report of a refusal (refusal_report).
 void line(int unit, std::string_view text);
-// A warning line on the terminal and the print file.
+// TEXT and VALUE as an I10 field, a line on LPU as line() writes it.
+void detail(int lpu, std::string_view text, std::int64_t value);
+// A warning line on the terminal and the print file (not kept: the
+// terminal has it).
 void warn(int lto, int lpu, std::string_view text);
+
+// The print lines kept since the last forget_print_lines(): the last
+// kKeptPrintLines at most, blank ones and the "*** ERROR IN" chain left out.
+inline constexpr std::size_t kKeptPrintLines = 60;
+void forget_print_lines();
+// A refusal told on the terminal LTO, where the print file alone held it:
+// "  *** STAAD input <file of unit LU> refused" and the kept lines.
+void refusal_report(int lu, int lto);
 
 // Group names of the element pass (16 characters) with their numbers and
 // members (internal element numbers), for the property, material and

@@ -243,7 +243,8 @@ TEST_F(StaadEndToEnd, ReleasesAreWritten) {
 }
 
 // Files the reader refuses: exit 1, the reader's lines and its banner on
-// the print file, no structure file.
+// the print file, no structure file; the terminal names the file and says
+// why, also where the reason is one the print file alone held before.
 TEST_F(StaadEndToEnd, RefusedFiles) {
     const std::string frame = "JOINT COORDINATES\n1 0 0 0; 2 0 3 0\nMEMBER INCIDENCES\n1 1 2\n";
     const std::string prop = "MEMBER PROPERTY\n1 PRIS YD 0.3\n";
@@ -270,6 +271,9 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
          "   ISOTROPIC STEEL on line 8 not read: it gives no E (a positive E is required)"},
         {frame + prop + "CONSTANTS\nE 2E8 ALL\nG 8E7 ALL\n",
          "   G on line 9 not read: a shear modulus G; give POISSON, from which G follows"},
+        {"JOINT COORDINATES\n1 0 0 0 5 4 0 0\nMEMBER INCIDENCES\n1 1 2\nREPEAT 1 2147483647 0\n" + prop,
+         "   Element number 2147483648 generated from line 4 is outside 1..2147483647"},
+        {frame + prop + "LOADING 1\nMEMBER LOAD\n1 CON GY -5 7\n", "   Concentrated load beyond the member's ends"},
     };
     for (const Case& c : cases) {
         dir_.write("frame.fem", c.text + "FINISH\n");
@@ -279,6 +283,10 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
         EXPECT_NE(std::find(out.begin(), out.end(), c.line), out.end()) << c.text;
         EXPECT_NE(std::find(out.begin(), out.end(), kStaadBanner), out.end()) << c.text;
         EXPECT_FALSE(exists("run1_qor.fem")) << c.text;
+        const Lines terminal = split_lines(r.out);
+        EXPECT_NE(std::find(terminal.begin(), terminal.end(), "  *** STAAD input frame.fem refused"), terminal.end())
+            << c.text << r.out;
+        EXPECT_NE(std::find(terminal.begin(), terminal.end(), c.line), terminal.end()) << c.text << r.out;
     }
 }
 
