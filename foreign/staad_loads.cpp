@@ -595,6 +595,12 @@ bool data_line(LoadPass& p, const stad::Line& l, int& st) {
 
 // The lines from the first LOADING line on, each to its handler. False
 // after a failure (ST stepped when a routine it calls failed).
+// A load line refused: its file line after the lines that say why. False.
+bool refused_at(const LoadPass& p, const stad::Line& l) {
+    stad::detail(p.lpu, "   On line                    : ", l.lineno);
+    return false;
+}
+
 bool read_cases(LoadPass& p, stad::Line& l, stad::Reading& rd, int& st) {
     STAD_OPEN(rd, p.lpu, st);
     const bool found = st == 0 && stad::find("LOADING", 3, "", 0, p.u, rd, p.lpu, st);
@@ -608,15 +614,15 @@ bool read_cases(LoadPass& p, stad::Line& l, stad::Reading& rd, int& st) {
         if (l.n == 0) continue;
         const bool data = !l.is_text(1);
         if (!data && !(p.mode == Mode::Floor && l.text(1).compare(1, 4, "RANG") == 0)) {
-            if (!command_line(p, l, st)) return false;
+            if (!command_line(p, l, st)) return refused_at(p, l);
             continue;
         }
         if (p.mode == Mode::None) continue;
         if (p.c.ilc == 0) {
             pass_detail(p.lpu, "   Load data before the first load case");
-            return false;
+            return refused_at(p, l);
         }
-        if (!data_line(p, l, st)) return false;
+        if (!data_line(p, l, st)) return refused_at(p, l);
     }
 }
 

@@ -250,7 +250,8 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
     const std::string prop = "MEMBER PROPERTY\n1 PRIS YD 0.3\n";
     struct Case {
         std::string text;
-        std::string line;  // a line of the print file
+        std::string line;     // a line of the print file
+        std::string at = {};  // a refused load line: where it stands
     };
     const Case cases[] = {
         {"UNIT FEET GALLON\n" + frame + prop, "   Unit not read: GALLON"},
@@ -259,8 +260,10 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
         {frame + "MEMBER PROPERTY\n1 PRIS YD 0.3 ZD 0\n", "   Illegal Profile Parameter(s)   "},
         {frame + prop + "CONSTANTS\nMATERIAL STEEL ALL\n", "   No material defined of the name: STEEL"},
         {frame + prop + "LOADING 1\nMEMBER LOAD\n1 UNI Y -1\n",
-         "   Load direction not read: Y (global GX, GY, GZ or projected PX, PY, PZ)"},
-        {frame + prop + "LOADING 1\nLOADING 1\n", "   Load case number given twice: 1"},
+         "   Load direction not read: Y (global GX, GY, GZ or projected PX, PY, PZ)",
+         "   On line                    :          9"},
+        {frame + prop + "LOADING 1\nLOADING 1\n", "   Load case number given twice: 1",
+         "   On line                    :          8"},
         {"JOINT COORDINATES\n1 0 0 0; 2 0 3x5 0\nMEMBER INCIDENCES\n1 1 2\n" + prop,
          "   Coordinate of joint 2 on line 2 is no number: 3X5"},
         {"JOINT COORDINATES\n1 0 0 0; 2 0 3 0\nMEMBER INCIDENCES\n1 1 2; 2147483648 2 1\n" + prop,
@@ -273,7 +276,8 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
          "   G on line 9 not read: a shear modulus G; give POISSON, from which G follows"},
         {"JOINT COORDINATES\n1 0 0 0 5 4 0 0\nMEMBER INCIDENCES\n1 1 2\nREPEAT 1 2147483647 0\n" + prop,
          "   Element number 2147483648 generated from line 4 is outside 1..2147483647"},
-        {frame + prop + "LOADING 1\nMEMBER LOAD\n1 CON GY -5 7\n", "   Concentrated load beyond the member's ends"},
+        {frame + prop + "LOADING 1\nMEMBER LOAD\n1 CON GY -5 7\n", "   Concentrated load beyond the member's ends",
+         "   On line                    :          9"},
     };
     for (const Case& c : cases) {
         dir_.write("frame.fem", c.text + "FINISH\n");
@@ -287,6 +291,9 @@ TEST_F(StaadEndToEnd, RefusedFiles) {
         EXPECT_NE(std::find(terminal.begin(), terminal.end(), "  *** STAAD input frame.fem refused"), terminal.end())
             << c.text << r.out;
         EXPECT_NE(std::find(terminal.begin(), terminal.end(), c.line), terminal.end()) << c.text << r.out;
+        if (c.at.empty()) continue;
+        EXPECT_NE(std::find(out.begin(), out.end(), c.at), out.end()) << c.text;
+        EXPECT_NE(std::find(terminal.begin(), terminal.end(), c.at), terminal.end()) << c.text << r.out;
     }
 }
 

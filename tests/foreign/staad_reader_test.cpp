@@ -886,7 +886,8 @@ TEST_F(StaadLoads, MemberLoads) {
 
 TEST_F(StaadLoads, MemberLoadRefusals) {
     const Lines head{"", "  *** ERROR IN Stad_MembLoad ***", "", "", "   Error during read of *MEMBER LOAD*  input: "};
-    const Lines tail{"", "  *** ERROR IN Stad_Load", ""};
+    // The frame of loads() takes 11 lines: the load line is line 14.
+    const Lines tail{"   On line                    :         14", "", "  *** ERROR IN Stad_Load", ""};
     struct Case {
         std::string line;
         Lines detail;
@@ -936,8 +937,8 @@ TEST_F(StaadLoads, PlateJointAndFloorLoads) {
     EXPECT_NE(loads("LOADING 1\nJOINT LOAD\n9 FX 1\n"), 0);
     EXPECT_EQ(print_from("ERROR IN Stad_NodeLoad"),
               (Lines{"  *** ERROR IN Stad_NodeLoad ***", "", "", "   Error during read of *JOINT LOAD*  input: ",
-                     "   Nonexistent Joint ID       :          9", "   For Load Case              :          1", "",
-                     "  *** ERROR IN Stad_Load", ""}));
+                     "   Nonexistent Joint ID       :          9", "   For Load Case              :          1",
+                     "   On line                    :         14", "", "  *** ERROR IN Stad_Load", ""}));
 
     // Nine joints at y = 3 on a 5 m grid.
     EXPECT_EQ(read("UNIT METER KN\nJOINT COORDINATES\n1 0 3 0 3 10 3 0\nREPEAT 2 0 0 5\n10 0 0 0\nMEMBER INCIDENCES\n"
@@ -993,19 +994,22 @@ TEST_F(StaadLoads, CasesTitlesSelfWeightAndRepeats) {
     EXPECT_EQ(count(prm::NLDCS), 0);
     EXPECT_TRUE(reals(arr::VOLMLO).empty());
 
+    // The refused line's file line follows: the frame of loads() takes 11.
     struct Case {
         std::string lines;
         std::string detail;
+        int line;
     };
     const Case cases[] = {
-        {"LOADING 1\nLOADING 1\n", "   Load case number given twice: 1"},
-        {"LOADING 1\nSELFWEIGHT -1\n", "   SELFWEIGHT without a direction X, Y or Z in case 1"},
-        {"LOAD LIST 1\nMEMBER LOAD\n1 UNI GY -1\n", "   Load data before the first load case"},
-        {"LOADING 1\nFLOOR LOAD\nYRANGE 0 1 XRANGE 0 1 ZRANGE 0 1 GY\n", "   Floor load without FLOAD"},
+        {"LOADING 1\nLOADING 1\n", "   Load case number given twice: 1", 13},
+        {"LOADING 1\nSELFWEIGHT -1\n", "   SELFWEIGHT without a direction X, Y or Z in case 1", 13},
+        {"LOAD LIST 1\nMEMBER LOAD\n1 UNI GY -1\n", "   Load data before the first load case", 14},
+        {"LOADING 1\nFLOOR LOAD\nYRANGE 0 1 XRANGE 0 1 ZRANGE 0 1 GY\n", "   Floor load without FLOAD", 14},
     };
     for (const Case& c : cases) {
         EXPECT_NE(loads(c.lines), 0) << c.lines;
-        EXPECT_EQ(print_from(c.detail), (Lines{c.detail, "", "  *** ERROR IN Stad_Load", ""})) << c.lines;
+        const std::string at = "   On line                    :         " + std::to_string(c.line);
+        EXPECT_EQ(print_from(c.detail), (Lines{c.detail, at, "", "  *** ERROR IN Stad_Load", ""})) << c.lines;
     }
 }
 
