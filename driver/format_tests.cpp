@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,17 +165,33 @@ bool is(char c, std::uint8_t cls) { return (kClass[static_cast<unsigned char>(c)
 // (KEY): the run begins with a word of upper-case letters W of at most eight
 // exactly when its length is at least W's and KEY masked to W's length is
 // word_key(W).
-const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
-    const char* e = p;
-    while (e != stop && is(*e, kLetterOrDigit)) ++e;
-    key = 0;
-    for (const char* q = p + std::min<std::ptrdiff_t>(e - p, 8); q-- != p;)
-        key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
-    return e;
-}
 // The mask of the first N bytes of a key.
 constexpr std::uint64_t low_bytes(std::size_t n) {
     return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
+const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
+    const char* e = p;
+    while (e != stop && is(*e, kLetterOrDigit)) ++e;
+    const auto n = static_cast<std::size_t>(std::min<std::ptrdiff_t>(e - p, 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (stop - p >= 8) {
+            // The eight bytes at once, cut to the run: letters and digits
+            // only, all below 0x80, so that adding to each byte carries into
+            // no other; the lower-case letters lose 0x20 together.
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, 8);
+            w &= low_bytes(n);
+            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+            const std::uint64_t from_a = w + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+            const std::uint64_t past_z = w + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
+            key = w - ((from_a & ~past_z & kHigh) >> 2);
+            return e;
+        }
+    }
+    key = 0;
+    for (const char* q = p + n; q-- != p;)
+        key = key << 8 | static_cast<unsigned char>(kFolded[static_cast<unsigned char>(*q)]);
+    return e;
 }
 
 // A word of at most eight characters (upper case) as one little-endian
@@ -254,12 +272,19 @@ Search staad_line(std::string_view raw, const StaadCommand& c) {
 // word. Any
 // other UNIT line met while a search is open leaves it to its own pass; any
 // other line that may be the command is read by the reader itself.
+//
+// So a line can give a fact only by its first character other than a
+// blank or a tab: "*" (ABAQUS), S, G or L as written (SACS: the key's
+// first character in column 1), or a letter that begins a native name, a
+// STAAD command or UNIT. A line that begins otherwise, or only with what
+// can give facts found already, is passed over at once (wanted_, set by
+// aim whenever a fact is found).
 void FormatScan::look(std::string_view raw) {
     const char* const p = raw.data();
     const char* const stop = p + raw.size();
     const char* f = p;
     while (f != stop && is(*f, kBlankOrTab)) ++f;
-    if (f == stop) return;
+    if (f == stop || !wanted_[static_cast<unsigned char>(*f)]) return;
 
     if (*f == '*' && !f_.abaqus) {
         static constexpr std::array<std::string_view, 3> kKeys = {"*ELSET", "*BEAM SECTION", "*SHELL SECTION"};
@@ -306,6 +331,11 @@ void FormatScan::look(std::string_view raw) {
             const char* s = e;
             while (s != stop && is(*s, kBlankOrTab)) ++s;
             if (s == stop || !is(*s, kLetter)) continue;
+            // The second word's first LEN2 characters (letters all) first:
+            // a joint or member name of a SACS card is passed over there.
+            std::size_t i = 0;
+            while (i < len2 && s + i != stop && kFolded[static_cast<unsigned char>(s[i])] == c.cmd2[i]) ++i;
+            if (i < len2) continue;
             std::uint64_t key2 = 0;
             const char* const e2 = letter_run(s, stop, key2);
             const auto length2 = static_cast<std::size_t>(e2 - s);
@@ -318,6 +348,26 @@ void FormatScan::look(std::string_view raw) {
         if (!kept_) kept_ = std::make_unique<FreeFormatState>(fii());
         set(f_.staad[k], staad_line(raw, c));
     }
+}
+
+void FormatScan::aim() {
+    wanted_.fill(false);
+    const auto want_letter = [&](char upper) {
+        wanted_[static_cast<unsigned char>(upper)] = true;
+        wanted_[static_cast<unsigned char>(upper - 'A' + 'a')] = true;
+    };
+    if (!f_.abaqus) wanted_['*'] = true;
+    if (!f_.sacs)
+        for (const char c : {'S', 'G', 'L'}) wanted_[static_cast<unsigned char>(c)] = true;
+    for (std::size_t k = 0; k < kNativeNames.size(); ++k)
+        if (!f_.names[k]) want_letter(static_cast<char>(kNativeNames[k] & 0xFF));
+    bool searching = false;
+    for (std::size_t k = 0; k < kStaadCommands.size(); ++k) {
+        if (f_.staad[k] != Search::Open) continue;
+        want_letter(kStaadCommands[k].cmd1[0]);
+        searching = true;
+    }
+    if (searching) want_letter(static_cast<char>(kUnitKey & 0xFF));
 }
 
 FormatScan::FormatScan(int lun) : lun_(lun) {}
@@ -337,10 +387,12 @@ void FormatScan::gather(Test goal) {
     }
     unit_rewind(lun_);
     news_ = false;
+    aim();
     const int rc = unit_walk_lines(lun_, [&](std::string_view raw) {
         look(raw);
         if (!news_) return true;
         news_ = false;
+        aim();
         return !settled(goal);
     });
     unit_rewind(lun_);

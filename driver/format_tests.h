@@ -61,6 +61,9 @@ private:
     }
     Answer from_facts(Test t) const;
     bool settled(Test t) const;
+    // Which first characters (other than a blank or a tab) can still give a
+    // fact, from the facts found so far (see look).
+    void aim();
 
     int lun_;
     std::unique_ptr<FreeFormatState> kept_;  // the free-format reader while a line is looked at through it
@@ -68,6 +71,7 @@ private:
     bool complete_ = false;  // every line looked at
     bool news_ = false;      // a fact found by the line looked at last
     Facts f_;
+    std::array<bool, 256> wanted_{};  // by first character: a line that may still give a fact
 };
 
 // SESAM interface file: a line whose first item is GNODE or GELMNT1.

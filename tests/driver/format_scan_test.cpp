@@ -112,6 +112,15 @@ TEST(FormatScan, AnswersOfSmallFiles) {
         {"every format's lines", "GNODE 1\nNODE 1\nBEAM 1\n*ELSET\nSECT\nJOINT COORDINATES\n",
          kSes | kQor | kAba | kSac | kStd},
         {"ABAQUS and SACS", "*ELSET, ELSET=A\nGRUP A01\n", kAba | kSac},
+        // Lines met after some tests are settled still count for the others.
+        {"SACS deck, a SESAM line at its end", "GRUP A\nJOINT A001 0.0\nLOAD 1\nGNODE 1\n", kSes | kSac},
+        {"SACS deck that begins like STAAD", "JOINT COORDINATES\nSECT\nJOINT A001\n", kSac | kStd},
+        {"SACS key, then native names folded and a STAAD command",
+         "LOADCN 1\nLOAD 1\nmembrane 1\nnode 1\nMEM INC\n", kQor | kSac | kStd},
+        {"STAAD, second words that begin as the command's", "JOINT COOR1\nMEMBER INCX1 2\n", kStd},
+        {"SACS cards' joint names, a digit first", "JOINT C0O\nJOINT A001\nMEMBER B001 B002\n1GNODE\n", 0},
+        {"a file that ends within the command", "SECT\nJOINT COO", kSac | kStd},
+        {"a file that ends within its second word", "SECT\nJOINT CO", kSac},
     };
     TempDir dir;
     for (const Case& c : cases) EXPECT_EQ(both_ways(dir, c.text, c.name), c.found) << c.name;
@@ -140,6 +149,8 @@ TEST(FormatScan, AnswersAsTheOwnPasses) {
         "*JOINT COORDINATES", "!JOINT COORDINATES", "JOINT !COORDINATES", "JOINT COORD!", "1 2 3",
         "  ", "\t", "", "JOINT\tCOORDINATES\r", "MEMBER INC(1)", "JOINT PI*2", "JOINT COORD\x01",
         "JOINT 2*PI", "UNIT FEET ; KIP", "MEMBER%INC", "JOINT 'COORD", "JOINT #COO", "JOINT COO-",
+        "JOINT A001 0.0", "MEMBER A001 A002 T01", "LOAD 1 2", "JOINT COOR1", "member incx", "Gnode 1",
+        "JOINT C0O", "JOINT Co", "LOADCN",
         std::string("JOINT COORD\0", 12), std::string("GNODE\0", 6), std::string(40, 'J') + " COORD",
         "JOINT " + std::string(33, 'C'), "UNIT " + std::string(20'000, 'M'), "UNIT KN " + std::string(9'999, ';'),
     };
