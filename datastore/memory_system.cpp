@@ -568,6 +568,33 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n, 
     }
 }
 
+// The moves of a batch whose old places the batch gives back whole once
+// the moves are done (the stretch from the new end to the old one comes to
+// kGiveBackFrom or more): the source words left behind are given back as
+// the moves go, but only up to a boundary of large pages (2 MiB), from the
+// new end on. Source words given back a few at a time at the ends of each
+// array's old place split the large pages under them, one split at each
+// end, which costs more than the copy of a small array; the words short of
+// a boundary go back with the rest at the end, so that what the batch
+// leaves behind is the same. GIVEN: the first word not given back yet.
+void move_down_giving(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n, std::int64_t& given) {
+    constexpr std::int64_t kGiveEvery = std::int64_t{1} << 20;  // words
+    constexpr auto kLargePageWords = static_cast<std::int64_t>((std::size_t{2} << 20) / sizeof(Word));
+    const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) %
+                                                     (std::uintptr_t{2} << 20) / sizeof(Word));
+    for (std::int64_t k = 0; k < n; k += kGiveEvery) {
+        const std::int64_t end = std::min(n, k + kGiveEvery);
+        copy_pages(iw.data() + (from - 1) + k, iw.data() + (to - 1) + k, end - k);
+        // The last word before a large page boundary at or below word from + end.
+        const std::int64_t offset = from + end - 1 + into_page;
+        const std::int64_t upto = offset - offset % kLargePageWords - into_page + 1;
+        if (upto - given >= kLargePageWords) {
+            give_back(iw, given, upto, 0);
+            given = upto;
+        }
+    }
+}
+
 void settle(IntArray iw, Pending& pending) {
     if (pending.empty()) return;
     const auto b = open_book(iw);
@@ -582,10 +609,20 @@ void settle(IntArray iw, Pending& pending) {
         // places from the bottom up no move overwrites data still to move.
         std::sort(pending.begin(), pending.end(),
                   [&](const auto& x, const auto& y) { return b->start(x.first) < b->start(y.first); });
+        // The whole pages of the stretch come to kGiveBackFrom or more
+        // wherever its two ends fall in their pages.
+        const bool whole = (old_end - free_from) * static_cast<std::int64_t>(sizeof(Word)) >=
+                           static_cast<std::int64_t>(kGiveBackFrom) + 8192;
+        std::int64_t given = free_from;
         for (const auto& [e, from] : pending) {
             const std::int64_t to = b->start(e);
             if (to <= 0 || to == from || !b->extent_ok(e)) continue;  // released since, or unmoved
-            move_down(iw, to, from, static_cast<std::int64_t>(b->wpe(e)) * b->len(e), free_from);
+            const std::int64_t n = static_cast<std::int64_t>(b->wpe(e)) * b->len(e);
+            if (whole) {
+                move_down_giving(iw, to, from, n, given);
+            } else {
+                move_down(iw, to, from, n, free_from);
+            }
         }
         give_back(iw, free_from, old_end, kGiveBackFrom);
     }

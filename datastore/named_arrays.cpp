@@ -579,6 +579,14 @@ void ARZERO(IntArray iw, std::string_view name, int lpu, int& ierr) {
     zero_array(iw, name, lpu, ierr, fresh::written_end(iw.data()));
 }
 
+IntArray stored_words(IntArray iw, std::string_view name) {
+    const std::string_view nm = trim_right(name);
+    if (number_of(iw, nm) == 0) return {};
+    const auto s = storage_of(iw, nm);
+    if (!s) return {};
+    return iw.subspan(static_cast<std::size_t>(s->start - 1), static_cast<std::size_t>(s->words()));
+}
+
 std::int64_t ARSIZE(IntArray iw, std::string_view name, int lpu, int& ierr) {
     const std::string_view nm = trim_right(name);
     const int errors = DMSERR(iw);

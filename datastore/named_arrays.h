@@ -59,6 +59,9 @@ void ARFREE(IntArray iw, std::span<const std::string_view> names, std::string_vi
             int& ierr);
 // Sets every word of name to 0 (an array without storage is left alone).
 void ARZERO(IntArray iw, std::string_view name, int lpu, int& ierr);
+// The words of name's storage in the work array, without any message;
+// empty for an unknown name or one without storage there.
+IntArray stored_words(IntArray iw, std::string_view name);
 // Length of name in elements from its directory entry (0 without a number).
 std::int64_t ARSIZE(IntArray iw, std::string_view name, int lpu, int& ierr);
 // Free words: from the first free word to the end of the work array.

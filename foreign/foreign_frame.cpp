@@ -186,6 +186,27 @@ int count_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
     return 0;
 }
 
+// The model arrays the copy fills were booked together, from their starts
+// on, and the copy writes every page of them that holds a word other than 0
+// (most of them): large pages are asked for under the stretch from the
+// first to the end of the last, so that the copy's first writes cost a page
+// fault per 2 MiB instead of one per 4096 bytes. The words read the same
+// either way; pages of zeros stay untouched as before.
+void dense_targets(IntArray iw, std::size_t column) {
+    const Word* first = nullptr;
+    const Word* end = nullptr;
+    for (const CopyRow& r : kCopies) {
+        if (r.option[column] == '-') continue;
+        const IntArray w = stored_words(iw, r.name);
+        if (w.empty()) continue;
+        if (first == nullptr || w.data() < first) first = w.data();
+        if (end == nullptr || w.data() + w.size() > end) end = w.data() + w.size();
+    }
+    if (first == nullptr) return;
+    fresh::dense(
+        iw.subspan(static_cast<std::size_t>(first - iw.data()), static_cast<std::size_t>(end - first)));
+}
+
 int copy_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
     const FrameContext& c = reader_state(f.format).context;
     const auto column = static_cast<std::size_t>(f.format);
@@ -195,6 +216,7 @@ int copy_mode(const ReaderFrame& f, IntArray ws, IntArray iw) {
         const Model priv(ws, c.lpu, st);
         if (priv.count(prm::ISOIL) >= 1) return st == 0 ? 0 : -1;
     }
+    dense_targets(iw, column);
     for (const CopyRow& r : kCopies) {
         const char o = r.option[column];
         if (o == '-') continue;

@@ -715,6 +715,68 @@ TEST(DmsFresh, ALargeReleaseGivesTheOldPlacesBackAsZeros) {
     }
 }
 
+TEST(DmsFresh, ALargeBatchLeavesEveryWordAsReleasesOneAfterTheOther) {
+    // A batch whose old places go back whole gives back the words its moves
+    // leave behind as it goes, at large-page boundaries only: many arrays,
+    // small and large (more than a million words, moved a piece at a time),
+    // of one and two words an element, written in full, in places and not
+    // at all, released in one batch and one after the other: the arrays
+    // keep their words and the old places read as zeros.
+    constexpr std::int64_t kWords = 16'000'000;
+    struct Array {
+        const char* name;
+        std::int64_t len;
+        int wpe;
+    };
+    constexpr Array kArrays[] = {{"A", 5'000'000, 1}, {"B", 1001, 1},      {"C", 1'500'007, 2}, {"D", 3, 2},
+                                 {"E", 333'333, 1},   {"F", 2'100'000, 1}, {"G", 0, 1},         {"H", 77'777, 2},
+                                 {"I", 1'000'000, 1}, {"J", 5, 1}};
+    const std::vector<std::vector<std::string_view>> orders = {{"A"}, {"A", "E"}, {"E", "A", "I"}};
+    for (const auto& order : orders) {
+        std::vector<WorkArray> arrays;
+        std::int64_t old_end = 0;
+        for (const bool batched : {false, true}) {
+            WorkArray& wa = arrays.emplace_back(kWords, BookedWritesOnly{});
+            IntArray iw = wa.words();
+            int ierr = 0;
+            DMSOPN(iw, kWords, -40, 0, 0, ierr);
+            ASSERT_TRUE(DMSANN(iw, 1, 0, 0));
+            for (const Array& a : kArrays) {
+                ASSERT_TRUE(DMSDFN(iw, a.name, 0, a.len, a.wpe, 0));
+                ASSERT_GT(DMSPNT(iw, a.name, 0), 0);
+                const std::int64_t s = DMSINQ(iw, a.name, 3);
+                const std::int64_t n = a.len * a.wpe;
+                const std::int64_t step = a.name[0] % 3 == 0 ? 1 : a.name[0] % 3 == 1 ? 4099 : n + 1;
+                for (std::int64_t k = 0; k < n; k += step)
+                    iw_at(iw, s + k) = static_cast<Word>(k % 9973 + a.name[0]);
+            }
+            old_end = DMSPAR(iw, 4);
+            if (batched) {
+                ReleaseBatch b(iw);
+                for (const std::string_view n : order) ASSERT_TRUE(b.release(n, 0));
+            } else {
+                for (const std::string_view n : order) ASSERT_TRUE(DMSREL(iw, n, 0));
+            }
+            EXPECT_EQ(DMSERR(iw), 0);
+        }
+        // Word for word up to the first free word; above it, the batch's
+        // old places read as zeros (whole pages: its part pages keep what
+        // they held), and with one name released the releases one after
+        // the other give back the same.
+        const IntArray one = arrays[0].words();
+        const IntArray batch = arrays[1].words();
+        const std::int64_t ff = DMSPAR(batch, 4);
+        ASSERT_EQ(DMSPAR(one, 4), ff);
+        const std::int64_t upto = order.size() == 1 ? ssize_of(one) : ff - 1;
+        const auto same = std::mismatch(one.begin(), one.begin() + upto, batch.begin()).first - one.begin();
+        EXPECT_EQ(same, upto) << order.size() << " names";
+        const std::int64_t from = ff - 1 + 1024;
+        const std::int64_t to = old_end - 1 - 1024;
+        EXPECT_TRUE(std::all_of(batch.begin() + from, batch.begin() + to, [](Word w) { return w == 0; }))
+            << order.size() << " names";
+    }
+}
+
 TEST(DmsFresh, TheMarkFollowsTheBookKeepingAndEveryAllocation) {
     // A run's work array: the mark of words that may have been written
     // covers the book-keeping, the name table and all storage ever given,

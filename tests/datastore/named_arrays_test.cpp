@@ -241,6 +241,30 @@ TEST_F(NamedArraysTest, LookupFailuresPrintOnlyAbovePrintUnitFive) {
     EXPECT_EQ(pos, 1737);
 }
 
+// The storage of a name as words, asked without any message: where the
+// array lies now, or nothing.
+TEST_F(NamedArraysTest, StoredWordsFollowTheStorage) {
+    Main m;
+    m.book("MNT", 7);                     // words 3472..3478
+    m.book("TCOORD", 3, "STRU", "RE");    // words 3479..3484 (a real starts on an odd word)
+    const auto at = [&](std::string_view name) {
+        const IntArray w = stored_words(m.iw, name);
+        return std::pair<std::int64_t, std::size_t>{w.empty() ? 0 : w.data() - m.iw.data() + 1, w.size()};
+    };
+    using At = std::pair<std::int64_t, std::size_t>;
+    EXPECT_EQ(at("MNT"), (At{3472, 7}));
+    EXPECT_EQ(at("TCOORD "), (At{3479, 6}));
+    for (const std::string_view none : {"ZLOC", "NOSUCH", "", "MUCHTOOLONG"})
+        EXPECT_EQ(at(none), (At{0, 0})) << none;
+    int ierr = 0;
+    ARFREE(m.iw, "MNT", "NOCLEAN", kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(at("MNT"), (At{0, 0}));
+    EXPECT_EQ(at("TCOORD"), (At{3473, 6}));  // word 3472 would start no real
+    EXPECT_TRUE(take_lines(kPrint).empty());
+    EXPECT_EQ(DMSERR(m.iw), 0);
+}
+
 TEST_F(NamedArraysTest, FreeOptionsAndScratchEntries) {
     Main m;
     m.book("MSTRU", 10);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
 #include "datastore/units.h"
 #include "foreign/abaqus_reader.h"
 #include "foreign/structure_file.h"
@@ -167,6 +170,109 @@ TEST_F(ForeignFrame, ALargeFileKeepsTheLargePages) {
         const std::string flags = mapping_flags(middle);
         EXPECT_EQ(flags.find(nodes < 10'000 ? " hg " : " nh "), std::string::npos) << flags;
         EXPECT_NE(flags.find(nodes < 10'000 ? " nh " : " hg "), std::string::npos) << flags;
+    }
+}
+
+// A main work array opened as MainArray opens one, over WA.
+IntArray open_main(WorkArray& wa) {
+    const IntArray iw = wa.words();
+    int ierr = 0;
+    open_main_work_array(iw, wa.size(), kPrint, ierr);
+    std::int64_t pos = 0;
+    ARBOOK(iw, "MSTRU", pos, kMstruWords, "STRU", "IN", kPrint, ierr);
+    const IntArray mstru =
+        iw.subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(kMstruWords));
+    STROPN(mstru, kMstruWords, 1, 1, kPrint, ierr);
+    const std::pair<const char*, std::int32_t> values[] = {
+        {"NWIW", static_cast<std::int32_t>(wa.size())},
+        {"LPU", kPrint},
+        {"LTI", 0},
+        {"LTO", kTerminalStandIn},
+        {"LRUABA", kStructureUnit},
+        {"MXGEPR", 99},
+        {"MXMAPR", 158},
+        {"MXICEGPR", 40}};
+    for (const auto& [name, v] : values) PTSTRU(mstru, name, v, kPrint, ierr);
+    EXPECT_EQ(ierr, 0);
+    return iw;
+}
+
+// The copy into the model gives every word of the reader's arrays whatever
+// the model's words held before: zeros over other words, a lone load in
+// pages of zeros. Into fresh memory, large pages are asked for under the
+// arrays it fills (a page fault per 2 MiB instead of one per 4096 bytes).
+TEST_F(ForeignFrame, TheCopyGivesEveryWordWhateverTheModelHeld) {
+    constexpr int kNodes = 60'000;
+    constexpr int kLoaded = 45'000;
+    std::string deck = "*NODE, NSET=ALL\n";
+    for (int k = 1; k <= kNodes; ++k) deck += std::to_string(k) + ", " + std::to_string(k) + ", 0, 0\n";
+    deck +=
+        "*MATERIAL, NAME=STEEL\n*ELASTIC\n2.1E11, .3\n"
+        "*BEAM SECTION, ELSET=TUBES, MATERIAL=STEEL, SECTION=PIPE\n.5, .02\n"
+        "*ELEMENT, TYPE=B31, ELSET=TUBES\n";
+    for (int k = 1; k < kNodes; ++k)
+        deck += std::to_string(k) + ", " + std::to_string(k) + ", " + std::to_string(k + 1) + "\n";
+    deck += "*BOUNDARY\n1, ENCASTRE\n*STEP\n*CLOAD\n" + std::to_string(kLoaded) + ", 2, -1000.\n*END STEP\n";
+    constexpr std::int64_t kMain = 8'000'000;
+    for (const bool fresh_memory : {false, true}) {
+        SCOPED_TRACE(fresh_memory ? "fresh memory" : "a model array of other words");
+        WorkArray wa = fresh_memory ? WorkArray(kMain, BookedWritesOnly{}) : WorkArray(kMain);
+        const IntArray iw = open_main(wa);
+        const IntArray ws = space_.words();
+        open_structure_text(dir_, deck);
+        ASSERT_EQ(ABQINP(ws, RealView(ws), kSpace, iw, RealView(iw), 2), 0);
+        ASSERT_EQ(ABQINP(ws, RealView(ws), kSpace, iw, RealView(iw), 4), 0);
+        int ierr = 0;
+        std::int64_t mstru_at = 0;
+        ARPOIN(iw, "MSTRU", mstru_at, kPrint, ierr);
+        const IntArray mstru =
+            iw.subspan(static_cast<std::size_t>(mstru_at - 1), static_cast<std::size_t>(kMstruWords));
+        EXPECT_EQ(GTSTRU(mstru, "NNP", kPrint, ierr), kNodes);
+        SESMAN(iw, RealView(iw), mstru, kPrint, ierr);
+        ASSERT_EQ(ierr, 0);
+        // In memory written before, model arrays holding other words (the
+        // booking cleared them, but the copy must not rely on it).
+        for (const std::string_view name : {"MNPEX", "NBOUN", "TCOORD", "CONLOA"}) {
+            const IntArray w = stored_words(iw, name);
+            if (!fresh_memory) std::fill(w.begin(), w.end(), Word{0x5A5A5A5A});
+        }
+        ASSERT_EQ(ABQINP(ws, RealView(ws), kSpace, iw, RealView(iw), 5), 0);
+        EXPECT_EQ(take_lines(kPrint), Lines{});
+
+        const IntArray mnpex = stored_words(iw, "MNPEX");
+        const IntArray nboun = stored_words(iw, "NBOUN");
+        const RealView tcoord(stored_words(iw, "TCOORD"));
+        const RealView conloa(stored_words(iw, "CONLOA"));
+        ASSERT_EQ(mnpex.size(), std::size_t{kNodes});
+        ASSERT_EQ(nboun.size(), std::size_t{6 * kNodes});
+        ASSERT_EQ(tcoord.size(), 3 * kNodes);
+        ASSERT_EQ(conloa.size(), 6 * kNodes);
+        std::int64_t wrong = 0;
+        for (std::int64_t k = 1; k <= kNodes; ++k) {
+            wrong += mnpex[static_cast<std::size_t>(k - 1)] != k;
+            for (std::int64_t d = 1; d <= 6; ++d) {
+                const std::int64_t i = 6 * (k - 1) + d;
+                wrong += nboun[static_cast<std::size_t>(i - 1)] != (k == 1 ? 1 : 0);
+                wrong += conloa[i] != (k == kLoaded && d == 2 ? -1000.0 : 0.0);
+            }
+            for (std::int64_t d = 1; d <= 3; ++d)
+                wrong += tcoord[3 * (k - 1) + d] != (d == 1 ? static_cast<double>(k) : 0.0);
+        }
+        EXPECT_EQ(wrong, 0);
+
+        if (!fresh_memory) continue;
+        WorkArray probe(std::int64_t{2} << 20, BookedWritesOnly{});
+        fresh::dense(probe.words());
+        if (mapping_flags(probe.words().data() + (1 << 20)).find(" hg ") == std::string::npos) continue;
+        const Word* first = mnpex.data();
+        const Word* end = mnpex.data() + mnpex.size();
+        for (const std::string_view name : {"NBOUN", "TCOORD", "CONLOA", "TNMASS", "MNELNP"}) {
+            const IntArray w = stored_words(iw, name);
+            first = std::min(first, static_cast<const Word*>(w.data()));
+            end = std::max(end, static_cast<const Word*>(w.data() + w.size()));
+        }
+        ASSERT_GT(end - first, std::int64_t{1} << 20);
+        EXPECT_NE(mapping_flags(first + (end - first) / 2).find(" hg "), std::string::npos);
     }
 }
 
