@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace korvane {
@@ -23,6 +25,9 @@ struct Block {
     const Word* end;
     const Word* high;
     bool keep_pages = false;  // free space is not given back (WorkArray::keep_pages)
+    // The stretches declared dense (fresh::dense), sorted, joined where less
+    // than a plain page lies between them.
+    std::vector<std::pair<const Word*, const Word*>> dense;
 };
 
 std::vector<Block>& blocks() {
@@ -88,7 +93,7 @@ WorkArray::WorkArray(std::int64_t nwords) {
 
 // (Should the list not grow, the destructor frees the words.)
 WorkArray::WorkArray(std::int64_t nwords, BookedWritesOnly) : WorkArray(nwords) {
-    blocks().push_back({words_, words_ + nwords_, words_});
+    blocks().push_back({words_, words_ + nwords_, words_, false, {}});
     // Plain pages until an owner says where writes are dense (fresh::dense):
     // a large page is resident whole as soon as one word of it is written,
     // and arrays written sparsely in places would hold whole ones for a few
@@ -197,17 +202,72 @@ void clear(IntArray words) noexcept {
     if (!words.empty()) clear(words, written_end(words.data()));
 }
 
+namespace {
+// Large pages under words [first, first + n), which lie inside a block.
+bool advise_large(const Word* first, std::int64_t n) noexcept {
+    return advise(first, n, kLargePage, Advice::large);
+}
+}  // namespace
+
+namespace {
+// Joins [first, last) to the block's dense stretches and gives the stretch
+// it now belongs to. Stretches less than a plain page apart are one: every
+// plain page between them holds words of both, so a large page across
+// their meeting point is written on every plain page, as inside each.
+std::pair<const Word*, const Word*> join_dense(Block& b, const Word* first, const Word* last) {
+    constexpr std::int64_t kGap = static_cast<std::int64_t>(kPlainPage / sizeof(Word));
+    auto& list = b.dense;
+    std::pair<const Word*, const Word*> s{first, last};
+    auto it = std::lower_bound(list.begin(), list.end(), s);
+    // Back to the first stretch that may meet it.
+    while (it != list.begin() && std::prev(it)->second + kGap > s.first) --it;
+    auto end = it;
+    while (end != list.end() && end->first < s.second + kGap) {
+        s.first = std::min(s.first, end->first);
+        s.second = std::max(s.second, end->second);
+        ++end;
+    }
+    it = list.erase(it, end);
+    list.insert(it, s);
+    return s;
+}
+}  // namespace
+
 void dense(IntArray words) noexcept {
     if (words.empty()) return;
-    const Block* b = block_of(words.data());
+    Block* b = block_of(words.data());
     if (b == nullptr || b->end - words.data() < ssize_of(words)) return;
-    advise(words.data(), ssize_of(words), kLargePage, Advice::large);
+    std::pair<const Word*, const Word*> s{words.data(), words.data() + words.size()};
+    try {
+        s = join_dense(*b, s.first, s.second);
+    } catch (const std::bad_alloc&) {
+        // The stretch alone then.
+    }
+    advise(s.first, s.second - s.first, kLargePage, Advice::large);
 }
 
 void sparse(IntArray words) noexcept {
     if (words.empty()) return;
-    const Block* b = block_of(words.data());
+    Block* b = block_of(words.data());
     if (b == nullptr || b->end - words.data() < ssize_of(words)) return;
+    // No longer dense: a stretch declared dense later joins only what is
+    // left of those before.
+    const Word* const first = words.data();
+    const Word* const last = first + words.size();
+    std::vector<std::pair<const Word*, const Word*>> kept;
+    try {
+        for (const auto& d : b->dense) {
+            if (d.second <= first || d.first >= last) {
+                kept.push_back(d);
+                continue;
+            }
+            if (d.first < first) kept.emplace_back(d.first, first);
+            if (d.second > last) kept.emplace_back(last, d.second);
+        }
+        b->dense.swap(kept);
+    } catch (const std::bad_alloc&) {
+        b->dense.clear();  // nothing joins then
+    }
     advise(words.data(), ssize_of(words), kLargePage, Advice::plain);
 }
 
@@ -237,6 +297,76 @@ void* dense_allocate(std::size_t bytes) {
 void dense_release(void* p, std::size_t bytes) noexcept {
     if (!dense_sized(bytes)) return ::operator delete(p);
     std::free(p);
+}
+
+PagePlan::PagePlan(const Word* first, std::int64_t n) noexcept {
+    if (!kAdviceKnown || n <= 0) return;
+    const Block* b = block_of(first);
+    if (b == nullptr || b->end - first < n) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(first);
+    const std::uintptr_t to = from + static_cast<std::uintptr_t>(n) * sizeof(Word);
+    const std::uintptr_t begin = (from + kLarge - 1) / kLarge * kLarge;
+    const std::uintptr_t end = to / kLarge * kLarge;
+    if (begin >= end) return;
+    try {
+        written_.assign((end - begin) / kLarge, 0);
+        marked_.assign((end - begin) / kSystemPage, 0);
+    } catch (const std::bad_alloc&) {
+        written_.clear();
+        marked_.clear();
+        return;
+    }
+    first_ = first;
+    n_ = n;
+    first_large_ = begin;
+}
+
+void PagePlan::will_write(const Word* p, std::int64_t len) noexcept {
+    if (marked_.empty() || len <= 0) return;
+    // Inside the stretch only; then the plain pages from the first whole
+    // large page on.
+    const std::int64_t at = p - first_;
+    const std::int64_t lo = std::max<std::int64_t>(at, 0), hi = std::min<std::int64_t>(at + len, n_);
+    if (lo >= hi) return;
+    const auto from = reinterpret_cast<std::uintptr_t>(first_ + lo);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(first_ + hi) - 1;
+    if (last < first_large_) return;
+    std::uintptr_t k = from < first_large_ ? 0 : (from - first_large_) / kSystemPage;
+    const std::uintptr_t k_last = std::min<std::uintptr_t>((last - first_large_) / kSystemPage, marked_.size() - 1);
+    for (; k <= k_last; ++k) {
+        if (marked_[k] != 0) continue;
+        marked_[k] = 1;
+        ++written_[k / (kLarge / kSystemPage)];
+    }
+}
+
+std::vector<PagePlan::Run> PagePlan::full_large_pages() const {
+    std::vector<Run> runs;
+    const auto words_before = static_cast<std::int64_t>(
+        (first_large_ - reinterpret_cast<std::uintptr_t>(first_)) / sizeof(Word));
+    constexpr auto kLargeWords = static_cast<std::int64_t>(kLarge / sizeof(Word));
+    for (std::size_t g = 0; g < written_.size(); ++g) {
+        if (written_[g] != kLarge / kSystemPage) continue;
+        const std::int64_t first = words_before + static_cast<std::int64_t>(g) * kLargeWords;
+        if (!runs.empty() && runs.back().first + runs.back().n == first)
+            runs.back().n += kLargeWords;
+        else
+            runs.push_back({first, kLargeWords});
+    }
+    return runs;
+}
+
+std::int64_t PagePlan::advise() const noexcept {
+    std::int64_t asked = 0;
+    try {
+        for (const Run& r : full_large_pages()) {
+            if (advise_large(first_ + r.first, r.n))
+                asked += r.n / static_cast<std::int64_t>(kLarge / sizeof(Word));
+        }
+    } catch (const std::bad_alloc&) {
+        // Advice only: without the list nothing is asked.
+    }
+    return asked;
 }
 
 std::int64_t written_extent(const Word* p) noexcept {

@@ -127,6 +127,41 @@ void sparse(IntArray words) noexcept;
 // other systems, nothing. True when the pages were given
 // back.
 bool give_back(IntArray words, std::uintptr_t min_bytes = 0) noexcept;
+// The pages a reader is about to write in places it can find beforehand
+// (the rows of a table, looked up before any is written). Those large pages
+// (2 MiB) inside the stretch whose every plain page (4096 bytes) will be
+// written are asked for large pages; the others keep what they had. Memory
+// then stays what the writes alone make resident, and a table written
+// densely costs a page fault per 2 MiB instead of one per 4096 bytes. Only
+// for a stretch inside a block of BookedWritesOnly; elsewhere, on other
+// systems, or when the plan's own table cannot be had, nothing is asked.
+// The words read the same either way.
+class PagePlan {
+public:
+    PagePlan(const Word* first, std::int64_t n) noexcept;
+    // Words [p, p + len) of the stretch will be written (words outside it
+    // are not counted).
+    void will_write(const Word* p, std::int64_t len) noexcept;
+    // The large pages every plain page of which will be written, as runs of
+    // words [first, first + n) counted from the stretch's start, in order,
+    // adjacent runs joined.
+    struct Run {
+        std::int64_t first, n;
+    };
+    std::vector<Run> full_large_pages() const;
+    // Asks for large pages under full_large_pages(); the count of large
+    // pages asked for (0 where nothing is asked).
+    std::int64_t advise() const noexcept;
+
+private:
+    static constexpr std::uintptr_t kSystemPage = 4096;
+    static constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const Word* first_ = nullptr;
+    std::int64_t n_ = 0;
+    std::uintptr_t first_large_ = 0;  // address of the first whole large page inside
+    std::vector<std::uint16_t> written_;  // per whole large page: plain pages marked
+    std::vector<std::uint8_t> marked_;    // per plain page from first_large_: 1 when marked
+};
 // Memory outside the work array for a table written densely from its start,
 // once (a file read whole, say): from kDenseFrom on it is asked of the
 // system in large pages (2 MiB), so that filling it costs a page fault per

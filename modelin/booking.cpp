@@ -170,7 +170,12 @@ bool book_all(IntArray iw, const std::vector<Booking>& list, int lpu, int& ierr)
         if (b.len <= 0) continue;
         const IntArray words = iw.subspan(static_cast<std::size_t>(pos - 1));
         switch (b.then) {
-            case Then::Fixations: IFILL(words, b.len, 1, fix::kConnected); break;
+            case Then::Fixations:
+                // Every word written at once: large pages, a page fault per
+                // 2 MiB (the whole large pages inside the array only).
+                fresh::dense(words.first(static_cast<std::size_t>(b.len)));
+                IFILL(words, b.len, 1, fix::kConnected);
+                break;
             case Then::FirstWordOne: iw_at(words, 1) = 1; break;
             case Then::Nothing: break;
         }

@@ -60,6 +60,7 @@ struct Elements {
     IntArray meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex;
     const IdPositionIndex& nodes;
     RunningIds ids;
+    ClearedWords eccentricities;  // every store into melecc
     bool skip_repeats;
     std::int64_t used = 0;
 };
@@ -124,7 +125,7 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
         }
         iw_at(e.mnpc, start + k) = static_cast<Word>(internal);
         // No eccentricity (the array is booked cleared).
-        fresh::put(iw_at(e.melecc, start + k), 0);
+        e.eccentricities.put(start + k, 0);
     }
     // The values after the nodes.
     const std::int64_t after = first_node + nodes;
@@ -184,7 +185,7 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
                 detail_line(lpu, "   Eccentricity ID             : ", ecc);
                 return false;
             }
-            iw_at(e.melecc, start + k) = ecc;
+            e.eccentricities.put(start + k, ecc);
         }
     }
     e.used = i;
@@ -231,11 +232,14 @@ void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     if (!ok) return;
 
     for (IntArray a : {melex, melgeo, melmat, melloc, meltyp}) IFILL(a, 1, nel, 0);
+    // The local-axis references are written for every element, as the
+    // element tables beside them are: large pages (fresh::dense).
+    if (nel > 0) fresh::dense(melloc.first(static_cast<std::size_t>(nel)));
     IFILL(mpmnpc, 1, nel + 1, 0);
     iw_at(mpmnpc, 1) = 1;
     const IdPositionIndex nodes(mnpex, nnp);
     Elements e{nel, meltyp, melmat, melgeo, melecc, melloc, mnpc, mpmnpc, melex, nodes,
-               RunningIds(nel), skip};
+               RunningIds(nel), ClearedWords(melecc), skip};
     for (const ElementKind& kind : kKinds) {
         walk_records(kind.name, mfirst, mlast, recs, [&](const StoredRecord& r) {
             ok = element(r, kind, e, lpu, ierr);

@@ -298,6 +298,57 @@ bool shelpres(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     });
 }
 
+// The node and beam loads' rows are found before any is written (the
+// lookups and columns as nodeload and beamload make them, up to the first
+// record that would fail) and the large pages of their tables that the rows
+// fill entirely are asked for large pages: on a model with loads on many
+// nodes or beams those tables are written on every page, a page fault per
+// 4096 bytes otherwise. The columns are taken on a copy; nothing is written
+// here and no line is printed.
+void plan_load_pages(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, Loads& l) {
+    if (l.conloa.size() < 1 || l.disloa.size() < 1) return;
+    fresh::PagePlan node_rows(l.conloa.place(1), 2 * l.conloa.size());
+    fresh::PagePlan beam_rows(l.disloa.place(1), 2 * l.disloa.size());
+    RunningIds cases = l.cases;
+    std::int64_t columns = l.columns;
+    const auto column_of = [&](std::int64_t c) -> std::int64_t {
+        if (c < 1 || c > INT32_MAX) return 0;
+        if (const std::int64_t col = cases.find(c); col != 0) return col;
+        if (columns >= l.nldcs) return 0;
+        ++columns;
+        cases.add(c, columns);
+        return columns;
+    };
+    const auto row_of = [](std::int64_t id, std::optional<IdPositionIndex>& index, ConstIntArray ids,
+                           std::int64_t n) -> std::int64_t {
+        if (id < 1 || id > INT32_MAX) return 0;
+        if (!index) index.emplace(ids, n);
+        return index->find(static_cast<Word>(id));
+    };
+    bool ok = true;
+    walk_records("NODELOAD", mfirst, mlast, recs, [&](const StoredRecord& r) {
+        if (r.n() < 3 || r.i64(1) < 1) return ok = false;
+        if (r.i64(2) == -4321) return true;
+        const std::int64_t node = row_of(r.i64(2), l.nodes, l.mnpex, l.nnploa);
+        const std::int64_t c = node == 0 ? 0 : column_of(r.i64(1));
+        if (c == 0) return ok = false;
+        node_rows.will_write(l.conloa.place(((c - 1) * l.nnploa + (node - 1)) * 6 + 1), 12);
+        return true;
+    });
+    if (ok) {
+        walk_records("BEAMLOAD", mfirst, mlast, recs, [&](const StoredRecord& r) {
+            if (r.n() < 3 || r.i64(1) < 1) return false;
+            const std::int64_t e = row_of(r.i64(2), l.elements, l.melex, l.nelloa);
+            const std::int64_t c = e == 0 ? 0 : column_of(r.i64(1));
+            if (c == 0) return false;
+            beam_rows.will_write(l.disloa.place(l.at(c, e, 1)), 12);
+            return true;
+        });
+    }
+    node_rows.advise();
+    beam_rows.advise();
+}
+
 }  // namespace
 
 void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
@@ -345,6 +396,8 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
         l.cases.add(iw_at(mexloa, c), c);
         l.columns = c;
     }
+
+    plan_load_pages(recs, mfirst, mlast, l);
 
     using Reader = bool (*)(const StoredRecord&, Loads&, int, int&);
     struct Kind {

@@ -267,6 +267,7 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         RFILL(tcoord, 3, nnp, 0.0);
     }
     RunningIds ids(nnp);
+    ClearedWords codes(nboun);
     std::int64_t row = 0;
     bool ok = true;
     walk_records("NODE", mfirst, mlast, recs, [&](const StoredRecord& r) {
@@ -305,7 +306,7 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         for (int k = 1; k <= 3; ++k) tcoord.set(3 * (row - 1) + k, r.v(1 + k));
         for (int d = 1; d <= 6; ++d) {
             const std::optional<Word> code = r.i32(4 + d);
-            if (code) fresh::put(iw_at(nboun, 6 * (row - 1) + d), *code);
+            if (code) codes.put(6 * (row - 1) + d, *code);
             if (!code || (*code != 0 && *code != 1)) {
                 node_failure(lpu, ierr);
                 detail_line(lpu, "   Illegal Boundary Condition for node: ", *id);

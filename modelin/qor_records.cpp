@@ -1,5 +1,6 @@
 #include "modelin/qor_records.h"
 
+#include <new>
 #include <string>
 
 #include "datastore/units.h"
@@ -13,6 +14,14 @@ RunningIds::RunningIds(std::int64_t expected) {
     constexpr std::int64_t kMaxDense = std::int64_t{1} << 26;
     dense_limit_ = std::clamp<std::int64_t>(4 * std::max<std::int64_t>(expected, 0) + kMinDense,
                                             kMinDense, kMaxDense);
+    // Room for the expected ids from the start: the table then never moves
+    // as it grows (each move wrote a fresh copy of it, page by page), and
+    // room never written holds no memory.
+    try {
+        dense_.reserve(static_cast<std::size_t>(std::min(std::max<std::int64_t>(expected, 0), dense_limit_)));
+    } catch (const std::bad_alloc&) {
+        // It grows as it goes instead.
+    }
 }
 
 std::int64_t RunningIds::find(std::int64_t id) const {
@@ -27,10 +36,13 @@ std::int64_t RunningIds::find(std::int64_t id) const {
 void RunningIds::add(std::int64_t id, std::int64_t row) {
     if (id >= 1 && id <= dense_limit_) {
         const auto k = static_cast<std::size_t>(id - 1);
-        if (k >= dense_.size())
-            dense_.resize(std::min<std::size_t>(std::max(2 * dense_.size(), k + 1),
-                                                static_cast<std::size_t>(dense_limit_)),
-                          0);
+        if (k >= dense_.size()) {
+            // Doubling, but within the room reserved while the id fits there.
+            std::size_t want = std::min<std::size_t>(std::max(2 * dense_.size(), k + 1),
+                                                     static_cast<std::size_t>(dense_limit_));
+            if (k < dense_.capacity()) want = std::min(want, dense_.capacity());
+            dense_.resize(want, 0);
+        }
         if (dense_[k] == 0) dense_[k] = row;
         return;
     }

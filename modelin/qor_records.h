@@ -28,8 +28,31 @@ public:
 
 private:
     std::int64_t dense_limit_ = 0;
-    std::vector<std::int64_t> dense_;
+    // Large pages once it is big enough (fresh::DenseAllocator): it is
+    // written on every page up to its highest id.
+    std::vector<std::int64_t, fresh::DenseAllocator<std::int64_t>> dense_;
     std::unordered_map<std::int64_t, std::int64_t> sparse_;
+};
+
+// Stores into an array whose words may be 0 already (booked cleared): a 0
+// over a word on a page the system never gave memory to is known to be 0
+// without reading it (the read would bring in a page of zeros, a page fault
+// for nothing); any other store goes through fresh::put. Every store into
+// the array while this lives goes through put().
+class ClearedWords {
+public:
+    explicit ClearedWords(IntArray a) noexcept : a_(a), fresh_(a.data(), ssize_of(a)) {}
+    // Word k (1-based) := v.
+    void put(std::int64_t k, Word v) noexcept {
+        Word& w = iw_at(a_, k);
+        if (v == 0 && fresh_.untouched(&w, 1)) return;
+        fresh::put(w, v);
+        if (v != 0) fresh_.touch(&w, 1);
+    }
+
+private:
+    IntArray a_;
+    fresh::UntouchedPages fresh_;
 };
 
 // A table of fixed size that a further record would overflow: the routine

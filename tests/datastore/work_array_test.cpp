@@ -294,6 +294,108 @@ TEST(WorkArray, SparseAdviceBringsInOnlyThePagesWritten) {
     EXPECT_EQ(l0[kLarge + 300 * kPage], 3);
 }
 
+// A plan lists the large pages every plain page of which was marked, from
+// the first whole large page of the stretch on, joined where adjacent:
+// marks that cross a page boundary count on both pages, marks outside the
+// stretch on none, and a large page missing one plain page is not listed.
+TEST(PagePlan, ListsTheLargePagesMarkedOnEveryPlainPage) {
+    constexpr std::int64_t kPage = 1024, kLarge = 512 * kPage;  // words
+    WorkArray wa(8 * kLarge, BookedWritesOnly{});
+    const IntArray iw = wa.words();
+    const auto into = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) % (kLarge * 4) / 4);
+    const std::int64_t l0 = kLarge - into;  // a whole large page with words before it
+    // The stretch starts 100 words before it and ends inside the sixth.
+    const Word* const first = iw.data() + l0 - 100;
+    {
+        // A system without page advice makes no plan: nothing is listed.
+        fresh::PagePlan probe(first, 3 * kLarge);
+        for (std::int64_t w = 0; w < 3 * kLarge; w += kPage) probe.will_write(first + w, 1);
+        if (probe.full_large_pages().empty()) GTEST_SKIP() << "no page advice on this system";
+    }
+    fresh::PagePlan plan(first, 100 + 5 * kLarge + 7);
+    // Large page 0: every plain page but the last.
+    for (std::int64_t k = 0; k + 1 < 512; ++k) plan.will_write(first + 100 + k * kPage + 5, 1);
+    // Large pages 1 and 2: rows of 12 words 252 words apart, every page
+    // reached, several rows across page boundaries.
+    for (std::int64_t w = 100 + kLarge; w + 12 <= 100 + 3 * kLarge; w += 252) plan.will_write(first + w, 12);
+    // Large page 3: its first page only by a mark that starts before it.
+    plan.will_write(first + 100 + 3 * kLarge - 3, 6);
+    // Large page 4 in full; a mark wholly before the stretch counts nowhere.
+    for (std::int64_t k = 0; k < 512; ++k) plan.will_write(first + 100 + 4 * kLarge + k * kPage, 1);
+    plan.will_write(first - 50, 10);
+    // Large page 5 reaches past the stretch's end: never listed.
+    for (std::int64_t k = 0; k < 512; ++k) plan.will_write(first + 100 + 5 * kLarge + k * kPage, 1);
+    plan.will_write(first + 100 + 5 * kLarge + 7, 5 * kLarge);
+    const std::vector<fresh::PagePlan::Run> runs = plan.full_large_pages();
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[0].first, 100 + kLarge);
+    EXPECT_EQ(runs[0].n, 2 * kLarge);
+    EXPECT_EQ(runs[1].first, 100 + 4 * kLarge);
+    EXPECT_EQ(runs[1].n, kLarge);
+    // The advice leaves every word as it was.
+    for (std::int64_t k = 0; k < ssize_of(iw); k += 4099) iw[static_cast<std::size_t>(k)] = static_cast<Word>(k);
+    EXPECT_LE(plan.advise(), 3);
+    for (std::int64_t k = 0; k < ssize_of(iw); ++k)
+        ASSERT_EQ(iw[static_cast<std::size_t>(k)], k % 4099 == 0 ? static_cast<Word>(k) : 0) << "word " << k;
+    // Memory outside a block, and an empty or too short stretch: no plan.
+    WorkArray plain(3 * kLarge);
+    fresh::PagePlan outside(plain.words().data(), 3 * kLarge);
+    for (std::int64_t w = 0; w < 3 * kLarge; w += kPage) outside.will_write(plain.words().data() + w, 1);
+    EXPECT_TRUE(outside.full_large_pages().empty());
+    EXPECT_EQ(outside.advise(), 0);
+    EXPECT_TRUE(fresh::PagePlan(first, 0).full_large_pages().empty());
+    fresh::PagePlan short_one(first + 100, kLarge - 1);
+    short_one.will_write(first + 100, kLarge - 1);
+    EXPECT_TRUE(short_one.full_large_pages().empty());
+}
+
+// Stretches declared dense less than a plain page apart are one: the large
+// page across their meeting point comes in whole. A stretch made plain
+// again (fresh::sparse) is no part of a later join. Where the system gives
+// no large pages, or does not tell which pages are in, nothing to see.
+TEST(WorkArray, DenseStretchesThatMeetShareTheirLargePages) {
+    constexpr std::int64_t kPage = 1024, kLarge = 512 * kPage;  // words
+    WorkArray wa(24 * kLarge, BookedWritesOnly{});
+    const IntArray iw = wa.words();
+    const auto into = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) % (kLarge * 4) / 4);
+    Word* const l0 = iw.data() + (into == 0 ? 0 : kLarge - into);
+    const auto pages_in = [&](const Word* from) {
+        const fresh::UntouchedPages pages(from, kLarge);
+        std::int64_t in = 0;
+        for (std::int64_t k = 0; k < kLarge; k += kPage) in += pages.untouched(from + k, kPage) ? 0 : 1;
+        return pages.known() ? in : -1;
+    };
+    const auto span = [&](Word* p, std::int64_t n) { return IntArray(p, static_cast<std::size_t>(n)); };
+    // A probe: a whole large page declared dense, one word written.
+    fresh::dense(span(l0, kLarge));
+    l0[3] = 1;
+    const std::int64_t probe = pages_in(l0);
+    if (probe < 0) GTEST_SKIP() << "the system does not tell which pages are in";
+    if (probe < 512) GTEST_SKIP() << "the system gives no large pages here";
+    // Large page 2: two stretches meeting inside it, 5 words apart.
+    Word* const l2 = l0 + 2 * kLarge;
+    fresh::dense(span(l2 - 1000, 1000 + 300000));
+    fresh::dense(span(l2 + 300005, kLarge));
+    l2[400000] = 2;
+    EXPECT_EQ(pages_in(l2), 512);
+    // Large page 5: two stretches a plain page apart stay apart.
+    Word* const l5 = l0 + 5 * kLarge;
+    fresh::dense(span(l5 - 1000, 1000 + 200000));
+    fresh::dense(span(l5 + 200000 + kPage, kLarge));
+    l5[100] = 3;
+    EXPECT_EQ(pages_in(l5), 1);
+    // Large page 8: a dense stretch made plain, then one beside it.
+    Word* const l8 = l0 + 8 * kLarge;
+    fresh::dense(span(l8 - 1000, 1000 + 200000));
+    fresh::sparse(span(l8 - 1000, 1000 + 200000));
+    fresh::dense(span(l8 + 200000, kLarge));
+    l8[50] = 4;
+    EXPECT_EQ(pages_in(l8), 1);
+    EXPECT_EQ(l2[400000], 2);
+    EXPECT_EQ(l5[100], 3);
+    EXPECT_EQ(l8[50], 4);
+}
+
 // Additions into zeros give the same reals whether a word's page was never
 // touched (stored without reading) or was (read and added).
 TEST(WorkArray, SummedRealsAddAsIntoZeros) {

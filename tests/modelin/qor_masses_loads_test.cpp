@@ -2,6 +2,12 @@
 // structure file.
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "modelin/qor_ecc_tra.h"
@@ -259,6 +265,113 @@ TEST_F(QorMassesLoadsTest, LoadsByCase) {
         } else {
             EXPECT_EQ(lines, with_head("QORLOA", c.tail));
         }
+    }
+}
+
+// The minor page faults of the process so far; -1 where not known.
+long minor_faults() {
+#if defined(__linux__)
+    rusage u{};
+    return getrusage(RUSAGE_SELF, &u) == 0 ? u.ru_minflt : -1;
+#else
+    return -1;
+#endif
+}
+
+// Node loads on every eighth node of a large model in one case and on one
+// node in another: the case written on every page gets large pages, the
+// other keeps the plain page it writes, whatever order the cases come in
+// (the columns are those of the file). The loads are those of the records.
+// Where the system gives no large pages or does not tell which pages are
+// in, only the loads are checked.
+TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
+    constexpr std::int64_t kNodes = 200000, kCases = 2;
+    constexpr std::int64_t kPage = 1024, kLarge = 512 * kPage;  // words
+    std::vector<Word> mnpex(kNodes), melex{1}, meltyp{15}, melmat{1}, mexmat{1}, melgeo{0}, mexgeo{1},
+        mpmnpc{1, 3}, mnpc{1, 2}, mexloa(kCases, 0), mlotyp(kCases, 0);
+    for (std::int64_t k = 0; k < kNodes; ++k) mnpex[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+    std::vector<double> tcoord(3 * kNodes, 0.0), disloa(6 * kCases, 0.0), surloa(6 * kCases, 0.0),
+        volmlo(3 * kCases, 0.0);
+    // The node loads in a work array of their own, fresh memory.
+    const std::int64_t reals = 6 * kNodes * kCases;
+    WorkArray wa(2 * reals + 4 * kLarge, BookedWritesOnly{});
+    const RealView conloa(wa.words(), 1, reals);
+    std::string text = "NODELOAD 20 5 1 2 3\n";
+    for (std::int64_t n = 1; n <= kNodes; n += 8) text += "NODELOAD 10 " + std::to_string(n) + " 0 0 -7\n";
+    TextStore s(text, 8 * (kNodes / 8 + 2) + 16);
+    LoadArrays a;
+    a.nldcs = kCases;
+    a.node_rows = kNodes;
+    a.element_rows = 1;
+    a.nma = 1;
+    a.nge = 1;
+    a.mexloa = mexloa;
+    a.mlotyp = mlotyp;
+    a.conloa = conloa;
+    a.disloa = view(disloa);
+    a.surloa = view(surloa);
+    a.volmlo = view(volmlo);
+    a.mnpex = mnpex;
+    a.melex = melex;
+    a.meltyp = meltyp;
+    a.melmat = melmat;
+    a.mexmat = mexmat;
+    a.melgeo = melgeo;
+    a.mexgeo = mexgeo;
+    a.mnpc = mnpc;
+    a.mpmnpc = mpmnpc;
+    a.tcoord = view(tcoord);
+    a.cleared = true;
+    int ierr = 0;
+    const long faults_before = minor_faults();
+    QORLOA(s.view(), s.mfirst, s.mlast, a, 0, kPrint, ierr);
+    const long faults = minor_faults() - faults_before;
+    ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
+    // Plain pages in per large page, for the whole large pages of each
+    // column (before the loads are read back: a read brings a page in).
+    const auto pages_in = [](const Word* from) {
+        const fresh::UntouchedPages pages(from, kLarge);
+        std::int64_t in = 0;
+        for (std::int64_t k = 0; k < kLarge; k += kPage) in += pages.untouched(from + k, kPage) ? 0 : 1;
+        return pages.known() ? in : -1;
+    };
+    const auto large_pages = [&](std::int64_t column) {
+        std::vector<std::int64_t> in;
+        const auto from = reinterpret_cast<std::uintptr_t>(conloa.place(6 * kNodes * (column - 1) + 1));
+        const auto to = reinterpret_cast<std::uintptr_t>(conloa.place(6 * kNodes * column + 1));
+        const std::uintptr_t large = kLarge * sizeof(Word);
+        for (std::uintptr_t p = (from + large - 1) / large * large; p + large <= to; p += large)
+            in.push_back(pages_in(reinterpret_cast<const Word*>(p)));
+        return in;
+    };
+    const std::vector<std::int64_t> one = large_pages(1), every = large_pages(2);
+    ASSERT_GE(one.size(), 2U);
+    ASSERT_GE(every.size(), 2U);
+    bool large = every[0] >= 0;
+    {
+        // Whether the system gives large pages at all: a large page asked
+        // for and written once.
+        WorkArray probe(3 * kLarge, BookedWritesOnly{});
+        fresh::dense(probe.words());
+        const auto into = reinterpret_cast<std::uintptr_t>(probe.words().data()) % (kLarge * sizeof(Word));
+        Word* const l0 = probe.words().data() + (kLarge - static_cast<std::int64_t>(into / sizeof(Word)));
+        l0[1] = 1;
+        large = large && pages_in(l0) == 512;
+    }
+    if (large) {
+        for (const std::int64_t in : every) EXPECT_EQ(in, 512);
+        for (const std::int64_t in : one) EXPECT_LE(in, 1);
+        // The every-eighth column (2,344 plain pages) came in a large page
+        // at a time; what remains is the lookups' own tables.
+        if (faults >= 0) EXPECT_LT(faults, 1200);
+    }
+    EXPECT_EQ(mexloa, (std::vector<Word>{20, 10}));
+    for (std::int64_t n = 1; n <= kNodes; ++n) {
+        const std::int64_t at1 = (n - 1) * 6, at2 = (kNodes + n - 1) * 6;
+        ASSERT_EQ(conloa[at1 + 1], n == 5 ? 1.0 : 0.0) << n;
+        ASSERT_EQ(conloa[at1 + 3], n == 5 ? 3.0 : 0.0) << n;
+        ASSERT_EQ(conloa[at2 + 3], n % 8 == 1 ? -7.0 : 0.0) << n;
+        ASSERT_EQ(conloa[at2 + 2], 0.0) << n;
     }
 }
 
