@@ -363,7 +363,9 @@ TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
         for (const std::int64_t in : one) EXPECT_LE(in, 1);
         // The every-eighth column (2,344 plain pages) came in a large page
         // at a time; what remains is the lookups' own tables.
-        if (faults >= 0) EXPECT_LT(faults, 1200);
+        if (faults >= 0) {
+            EXPECT_LT(faults, 1200);
+        }
     }
     EXPECT_EQ(mexloa, (std::vector<Word>{20, 10}));
     for (std::int64_t n = 1; n <= kNodes; ++n) {
