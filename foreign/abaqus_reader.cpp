@@ -57,13 +57,26 @@ void plain_pages_for_a_small_file(IntArray iwx) {
     if (aba_held_lines() < kPlainPagesBelow) fresh::sparse(iwx);
 }
 
+// The facts of the file (its part, instance and assembly, the prefix of the
+// listings) for the time of the passes: nothing of them outlives the run.
+class FileFactsOfTheRun {
+public:
+    explicit FileFactsOfTheRun(const std::string& listing_prefix) {
+        aba::file_facts() = aba::FileFacts{};
+        aba::file_facts().listing_prefix = listing_prefix;
+    }
+    ~FileFactsOfTheRun() { aba::file_facts() = aba::FileFacts{}; }
+    FileFactsOfTheRun(const FileFactsOfTheRun&) = delete;
+    FileFactsOfTheRun& operator=(const FileFactsOfTheRun&) = delete;
+};
+
 }  // namespace
 
 void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
     const int lru = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
-    aba::file_facts().listing_prefix = c.result_prefix;
+    const FileFactsOfTheRun facts(c.result_prefix);
     // The file is read once; every pass walks its lines.
     const HeldAbaqusFile held(lru);
 
