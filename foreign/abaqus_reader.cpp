@@ -1,5 +1,8 @@
 #include "foreign/abaqus_reader.h"
 
+#include <string>
+#include <utility>
+
 #include "datastore/model_access.h"
 #include "foreign/abaqus_check.h"
 #include "foreign/abaqus_elements.h"
@@ -62,12 +65,19 @@ void plain_pages_for_a_small_file(IntArray iwx) {
 class FileFactsOfTheRun {
 public:
     explicit FileFactsOfTheRun(const std::string& listing_prefix) {
-        aba::file_facts() = aba::FileFacts{};
+        drop();
         aba::file_facts().listing_prefix = listing_prefix;
     }
-    ~FileFactsOfTheRun() { aba::file_facts() = aba::FileFacts{}; }
+    ~FileFactsOfTheRun() { drop(); }
     FileFactsOfTheRun(const FileFactsOfTheRun&) = delete;
     FileFactsOfTheRun& operator=(const FileFactsOfTheRun&) = delete;
+
+private:
+    // Taken out whole (an assignment would keep the strings' room) and dropped.
+    static void drop() {
+        const aba::FileFacts gone = std::move(aba::file_facts());
+        aba::file_facts() = aba::FileFacts{};
+    }
 };
 
 }  // namespace

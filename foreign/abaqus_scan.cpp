@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_codes.h"
@@ -628,7 +629,9 @@ HeldAbaqusFile::~HeldAbaqusFile() {
     store.held_unit = 0;
     store.unit = 0;
     store.release();
-    // Nor is the keyword line found last kept after the passes.
+    // Nor is the keyword line found last kept after the passes: taken out
+    // whole (an assignment would keep the strings' room) and dropped.
+    const ScanState gone = std::move(scan_state());
     scan_state() = ScanState{};
 }
 

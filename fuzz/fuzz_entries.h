@@ -61,7 +61,13 @@ public:
         static ScratchDir d;
         return d;
     }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
+    // The path of the file NAME of the directory.
+    std::string file(std::string_view name) const {
+        std::string p;
+        p.reserve(base_.size() + 1 + name.size());
+        p.append(base_).append(1, '/').append(name);
+        return p;
+    }
     // Removes every file an earlier run left, so that no run depends on the
     // ones before it. The directory stays open for the life of the process
     // and is read again from its start each time, until a reading finds it
@@ -116,9 +122,11 @@ private:
         std::string tmpl = (std::filesystem::temp_directory_path() / "korvane_fuzz_XXXXXX").string();
         if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
         path_ = tmpl;
+        base_ = tmpl;
         dir_ = ::opendir(tmpl.c_str());
     }
     std::filesystem::path path_;
+    std::string base_;  // the same as a string
     DIR* dir_ = nullptr;
 };
 
