@@ -166,7 +166,8 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
         ABAGETID("*", n, "Forward", c.lru, c.lto, st);
         if (st != 0) return false;
         if (n == 0) break;
-        const KeywordLine kw = keyword_line();
+        // The keyword line stays as found until the next search.
+        const KeywordLine& kw = keyword_line();
         if (kw.name == "*ELEMENT") {
             const std::string name = aba::set_name(parameter("ELSET=", c.lru, c.lto, st), kw.line);
             if (name.empty()) continue;

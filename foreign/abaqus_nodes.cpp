@@ -381,7 +381,8 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, int lru, int lto, int lpu, int& i
         int n = 1;
         ABAGETID("*", n, "Forward", lru, lto, st);
         if (st != 0 || n == 0) break;
-        const KeywordLine kw = keyword_line();
+        // The keyword line stays as found until the next search.
+        const KeywordLine& kw = keyword_line();
         if (kw.name == "*NODE") {
             const std::string name = aba::set_name(parameter("NSET=", lru, lto, st), kw.line);
             if (name.empty()) continue;

@@ -1,5 +1,8 @@
 #include "foreign/abaqus_reader.h"
 
+#include <string>
+#include <utility>
+
 #include "datastore/model_access.h"
 #include "foreign/abaqus_check.h"
 #include "foreign/abaqus_elements.h"
@@ -57,13 +60,33 @@ void plain_pages_for_a_small_file(IntArray iwx) {
     if (aba_held_lines() < kPlainPagesBelow) fresh::sparse(iwx);
 }
 
+// The facts of the file (its part, instance and assembly, the prefix of the
+// listings) for the time of the passes: nothing of them outlives the run.
+class FileFactsOfTheRun {
+public:
+    explicit FileFactsOfTheRun(const std::string& listing_prefix) {
+        drop();
+        aba::file_facts().listing_prefix = listing_prefix;
+    }
+    ~FileFactsOfTheRun() { drop(); }
+    FileFactsOfTheRun(const FileFactsOfTheRun&) = delete;
+    FileFactsOfTheRun& operator=(const FileFactsOfTheRun&) = delete;
+
+private:
+    // Taken out whole (an assignment would keep the strings' room) and dropped.
+    static void drop() {
+        const aba::FileFacts gone = std::move(aba::file_facts());
+        aba::file_facts() = aba::FileFacts{};
+    }
+};
+
 }  // namespace
 
 void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
     const int lru = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
-    aba::file_facts().listing_prefix = c.result_prefix;
+    const FileFactsOfTheRun facts(c.result_prefix);
     // The file is read once; every pass walks its lines.
     const HeldAbaqusFile held(lru);
 

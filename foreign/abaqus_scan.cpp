@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "datastore/fortran_format.h"
 #include "datastore/model_codes.h"
@@ -297,9 +298,14 @@ void load_lines(int lru) {
     fii().status = 0;
 }
 
-// The start of a pass over the store: its first line next.
+// The start of a pass over the store: its first line next, no keyword line
+// found. The room of the keyword line's item list is kept for the next.
 void rewind_store() {
-    scan_state() = ScanState{};
+    ScanState& s = scan_state();
+    std::vector<std::string> items = std::move(s.keyword.items);
+    items.clear();
+    s = ScanState{};
+    s.keyword.items = std::move(items);
 }
 
 // Whether the end of the data has been met, and the status of the read last.
@@ -361,7 +367,10 @@ bool number_at_cursor() {
 // line or begins with a number; comment lines in between are passed over.
 void keep_keyword_line() {
     ScanState& s = scan_state();
-    KeywordLine kw;
+    // Made in place: the item list keeps its room from one keyword line to
+    // the next.
+    KeywordLine& kw = s.keyword;
+    kw.items.clear();
     kw.line = s.line;
     std::string_view text = processed_line();
     kw.name = keyword_name(text);
@@ -378,19 +387,38 @@ void keep_keyword_line() {
         }
         split_items(text, kw.items);
     }
-    s.keyword = std::move(kw);
+}
+
+// ITEM := TEXT cut to kTextWidth characters, without its leading and
+// trailing blanks, letters upper-cased when FOLD: what trimming the item as
+// FIITXT or FIIRST gives it, blank-filled to that width, leaves. Made in
+// ITEM's own room (the keyword searches look at every keyword line).
+void set_item(std::string& item, std::string_view text, bool fold) {
+    item.assign(trimmed(text.substr(0, std::min(text.size(), kTextWidth))));
+    if (fold) {
+        for (char& c : item)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
 }
 
 // The first item of the line read last: a word or another text item; false
 // for an empty line, a number or a comment.
 bool first_item(std::string& item) {
     if (FIIEOL()) return false;
+    const FreeFormatState& st = fii();
     if (FIIWRD()) {
-        item = trimmed(FIITXT(static_cast<int>(kTextWidth)));
+        set_item(item, st.word, false);
         return true;
     }
     if (FIINXT()) {
-        item = trimmed(FIIRST(static_cast<int>(kTextWidth)));
+        // The item's extent in the raw line, at most 132 characters (FIIRST).
+        std::string_view text;
+        if (st.extent_start > 0 && st.extent_end > st.extent_start) {
+            const auto from = static_cast<std::size_t>(st.extent_start - 1);
+            const auto len = std::min(static_cast<std::size_t>(st.extent_end - st.extent_start), std::size_t{132});
+            if (from < st.raw.size()) text = std::string_view(st.raw).substr(from, len);
+        }
+        set_item(item, text, st.case_flag == 1);
         return true;
     }
     return false;
@@ -601,6 +629,10 @@ HeldAbaqusFile::~HeldAbaqusFile() {
     store.held_unit = 0;
     store.unit = 0;
     store.release();
+    // Nor is the keyword line found last kept after the passes: taken out
+    // whole (an assignment would keep the strings' room) and dropped.
+    const ScanState gone = std::move(scan_state());
+    scan_state() = ScanState{};
 }
 
 std::int64_t aba_held_lines() {

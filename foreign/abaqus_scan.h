@@ -43,7 +43,7 @@ void ABA_OPEN(int lru, int lto, int& ierr);
 // first pass start reads its lines and every later one (ABA_OPEN, ABAKWCNT)
 // walks them again. For the passes of one reader run over a file that does
 // not change meanwhile; its end frees the lines (and the unit's hold of the
-// whole file).
+// whole file) and forgets the keyword line found last.
 class HeldAbaqusFile {
 public:
     explicit HeldAbaqusFile(int lru);

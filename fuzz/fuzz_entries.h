@@ -23,6 +23,10 @@
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "datastore/file_open.h"
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
@@ -57,21 +61,56 @@ public:
         static ScratchDir d;
         return d;
     }
-    std::string file(std::string_view name) const { return (path_ / name).string(); }
-    // Removes every file an earlier run left, so that no run depends on the
-    // ones before it.
-    void clear() const {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(path_, ec))
-            std::filesystem::remove_all(e.path(), ec);
+    // The path of the file NAME of the directory.
+    std::string file(std::string_view name) const {
+        std::string p;
+        p.reserve(base_.size() + 1 + name.size());
+        p.append(base_).append(1, '/').append(name);
+        return p;
     }
+    // Removes every file an earlier run left, so that no run depends on the
+    // ones before it. The directory stays open for the life of the process
+    // and is read again from its start each time, until a reading finds it
+    // empty: no allocation per entry and per call, as a directory iterator
+    // makes (under AddressSanitizer each costs a recorded stack).
+    void clear() const {
+        if (dir_ == nullptr) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(path_, ec))
+                std::filesystem::remove_all(e.path(), ec);
+            return;
+        }
+        for (int round = 0; round < 8; ++round) {
+            ::rewinddir(dir_);
+            bool removed = false;
+            while (const dirent* e = ::readdir(dir_)) {
+                const std::string_view name(e->d_name);
+                if (name == "." || name == "..") continue;
+                if (::unlinkat(::dirfd(dir_), e->d_name, 0) != 0) {
+                    std::error_code ec;
+                    std::filesystem::remove_all(path_ / name, ec);  // a folder a run made
+                }
+                removed = true;
+            }
+            if (!removed) return;
+        }
+    }
+    // Writes BYTES to the file NAME of the directory (made or emptied
+    // first); its path.
     std::string write(std::string_view name, std::string_view bytes) const {
-        const std::string p = file(name);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::string p = file(name);
+        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return p;
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
         return p;
     }
     ~ScratchDir() {
+        if (dir_ != nullptr) ::closedir(dir_);
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
@@ -83,8 +122,12 @@ private:
         std::string tmpl = (std::filesystem::temp_directory_path() / "korvane_fuzz_XXXXXX").string();
         if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
         path_ = tmpl;
+        base_ = tmpl;
+        dir_ = ::opendir(tmpl.c_str());
     }
     std::filesystem::path path_;
+    std::string base_;  // the same as a string
+    DIR* dir_ = nullptr;
 };
 
 inline void show_run(std::string_view what, int code) {

@@ -312,6 +312,33 @@ TEST_F(AbaqusScan, KeywordSearchPassesOverCommentsAndDataAndFindsIndentedLowerCa
     EXPECT_EQ(ierr, 0);
 }
 
+TEST_F(AbaqusScan, KeywordItemsAreCutAtThirtyTwoAndEachLineKeepsOnlyItsOwnItems) {
+    const std::string text = "*" + std::string(40, 'k') + ", a=1, b=2, c=3, d=4, e=5\n"
+                             "*Nset, nset=A\n"
+                             "1, 2\n";
+    open(text);
+    // The first item is compared as far as its first 32 characters.
+    EXPECT_FALSE(find("*" + std::string(32, 'K')));
+    open(text);
+    ASSERT_TRUE(find("*" + std::string(31, 'K')));
+    EXPECT_EQ(keyword_line().items.size(), 6u);
+    EXPECT_EQ(keyword_line().items.front(), "*" + std::string(40, 'K'));
+    // A shorter keyword line after a longer one: its own items alone.
+    ASSERT_TRUE(find("*NSET"));
+    EXPECT_EQ(keyword_line().items, (std::vector<std::string>{"*NSET", "NSET=A"}));
+    EXPECT_EQ(keyword_line().line, 2);
+    // Nothing of the passes' keyword line is kept after them.
+    {
+        const HeldAbaqusFile held(kStructureUnit);
+        int ierr = 0;
+        ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+        ASSERT_TRUE(find("*NSET"));
+    }
+    EXPECT_EQ(keyword_line().name, "");
+    EXPECT_TRUE(keyword_line().items.empty());
+    EXPECT_EQ(keyword_line().line, 0);
+}
+
 TEST_F(AbaqusScan, BackwardSearchLooksAtMostFiveLinesBack) {
     open("*A\n1\n2\n3\n4\n5\n*B\n6\n7\n");
     ASSERT_TRUE(find("*B"));
