@@ -1,6 +1,7 @@
 #include "datastore/work_array.h"
 
 #include "datastore/kernels.h"
+#include "support/page_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -272,14 +273,8 @@ TEST(WorkArray, SparseAdviceBringsInOnlyThePagesWritten) {
     WorkArray wa(24 * kLarge, BookedWritesOnly{});
     const IntArray iw = wa.words();
     // The first whole large page of the block.
-    const auto into = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) % (kLarge * 4) / 4);
-    Word* const l0 = iw.data() + (into == 0 ? 0 : kLarge - into);
-    const auto pages_in = [&](const Word* from) {
-        const fresh::UntouchedPages pages(from, kLarge);
-        std::int64_t in = 0;
-        for (std::int64_t k = 0; k < kLarge; k += kPage) in += pages.untouched(from + k, kPage) ? 0 : 1;
-        return pages.known() ? in : -1;
-    };
+    Word* const l0 = testing::first_large_page(iw);
+    constexpr auto pages_in = &testing::plain_pages_in;
     fresh::dense(iw);
     l0[17] = 1;
     const std::int64_t dense_in = pages_in(l0);
@@ -357,14 +352,8 @@ TEST(WorkArray, DenseStretchesThatMeetShareTheirLargePages) {
     constexpr std::int64_t kPage = 1024, kLarge = 512 * kPage;  // words
     WorkArray wa(24 * kLarge, BookedWritesOnly{});
     const IntArray iw = wa.words();
-    const auto into = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) % (kLarge * 4) / 4);
-    Word* const l0 = iw.data() + (into == 0 ? 0 : kLarge - into);
-    const auto pages_in = [&](const Word* from) {
-        const fresh::UntouchedPages pages(from, kLarge);
-        std::int64_t in = 0;
-        for (std::int64_t k = 0; k < kLarge; k += kPage) in += pages.untouched(from + k, kPage) ? 0 : 1;
-        return pages.known() ? in : -1;
-    };
+    Word* const l0 = testing::first_large_page(iw);
+    constexpr auto pages_in = &testing::plain_pages_in;
     const auto span = [&](Word* p, std::int64_t n) { return IntArray(p, static_cast<std::size_t>(n)); };
     // A probe: a whole large page declared dense, one word written.
     fresh::dense(span(l0, kLarge));

@@ -14,6 +14,7 @@
 #include "modelin/qor_load_records.h"
 #include "modelin/qor_masses.h"
 #include "support/lines.h"
+#include "support/page_counts.h"
 #include "support/reals.h"
 #include "support/test_record_stores.h"
 
@@ -166,15 +167,14 @@ struct LoadModel {
         : nldcs(cases), mexloa(static_cast<std::size_t>(cases), 9), mlotyp(static_cast<std::size_t>(3 * cases), 9),
           conloa(static_cast<std::size_t>(42 * cases), 9.0), disloa(static_cast<std::size_t>(18 * cases), 9.0),
           surloa(static_cast<std::size_t>(18 * cases), 9.0), volmlo(static_cast<std::size_t>(3 * cases), 9.0) {}
-    int read(std::string_view text) {
-        TextStore s(text);
-        int ierr = 0;
+    // The arrays of a read of this model: every table the test holds.
+    LoadArrays arrays() {
         LoadArrays a;
         a.nldcs = nldcs;
-        a.node_rows = 7;
-        a.element_rows = 3;
-        a.nma = 2;
-        a.nge = 1;
+        a.node_rows = static_cast<std::int64_t>(mnpex.size());
+        a.element_rows = static_cast<std::int64_t>(melex.size());
+        a.nma = static_cast<std::int64_t>(mexmat.size());
+        a.nge = static_cast<std::int64_t>(mexgeo.size());
         a.mexloa = mexloa;
         a.mlotyp = mlotyp;
         a.conloa = view(conloa);
@@ -191,7 +191,12 @@ struct LoadModel {
         a.mnpc = mnpc;
         a.mpmnpc = mpmnpc;
         a.tcoord = view(tcoord);
-        QORLOA(s.view(), s.mfirst, s.mlast, a, 0, kPrint, ierr);
+        return a;
+    }
+    int read(std::string_view text) {
+        TextStore s(text);
+        int ierr = 0;
+        QORLOA(s.view(), s.mfirst, s.mlast, arrays(), 0, kPrint, ierr);
         return ierr;
     }
     std::vector<double> row(const std::vector<double>& a, std::int64_t c, std::int64_t item,
@@ -287,11 +292,24 @@ long minor_faults() {
 TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
     constexpr std::int64_t kNodes = 200000, kCases = 2;
     constexpr std::int64_t kPage = 1024, kLarge = 512 * kPage;  // words
-    std::vector<Word> mnpex(kNodes), melex{1}, meltyp{15}, melmat{1}, mexmat{1}, melgeo{0}, mexgeo{1},
-        mpmnpc{1, 3}, mnpc{1, 2}, mexloa(kCases, 0), mlotyp(kCases, 0);
-    for (std::int64_t k = 0; k < kNodes; ++k) mnpex[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
-    std::vector<double> tcoord(3 * kNodes, 0.0), disloa(6 * kCases, 0.0), surloa(6 * kCases, 0.0),
-        volmlo(3 * kCases, 0.0);
+    // One beam on nodes 1 and 2 of kNodes; the tables cleared.
+    LoadModel m(kCases);
+    m.mnpex.resize(kNodes);
+    for (std::int64_t k = 0; k < kNodes; ++k) m.mnpex[static_cast<std::size_t>(k)] = static_cast<Word>(k + 1);
+    m.tcoord.assign(3 * kNodes, 0.0);
+    m.melex = {1};
+    m.meltyp = {15};
+    m.melmat = {1};
+    m.mexmat = {1};
+    m.melgeo = {0};
+    m.mexgeo = {1};
+    m.mpmnpc = {1, 3};
+    m.mnpc = {1, 2};
+    m.mexloa.assign(kCases, 0);
+    m.mlotyp.assign(kCases, 0);
+    m.disloa.assign(6 * kCases, 0.0);
+    m.surloa.assign(6 * kCases, 0.0);
+    m.volmlo.assign(3 * kCases, 0.0);
     // The node loads in a work array of their own, fresh memory.
     const std::int64_t reals = 6 * kNodes * kCases;
     WorkArray wa(2 * reals + 4 * kLarge, BookedWritesOnly{});
@@ -299,28 +317,8 @@ TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
     std::string text = "NODELOAD 20 5 1 2 3\n";
     for (std::int64_t n = 1; n <= kNodes; n += 8) text += "NODELOAD 10 " + std::to_string(n) + " 0 0 -7\n";
     TextStore s(text, 8 * (kNodes / 8 + 2) + 16);
-    LoadArrays a;
-    a.nldcs = kCases;
-    a.node_rows = kNodes;
-    a.element_rows = 1;
-    a.nma = 1;
-    a.nge = 1;
-    a.mexloa = mexloa;
-    a.mlotyp = mlotyp;
+    LoadArrays a = m.arrays();
     a.conloa = conloa;
-    a.disloa = view(disloa);
-    a.surloa = view(surloa);
-    a.volmlo = view(volmlo);
-    a.mnpex = mnpex;
-    a.melex = melex;
-    a.meltyp = meltyp;
-    a.melmat = melmat;
-    a.mexmat = mexmat;
-    a.melgeo = melgeo;
-    a.mexgeo = mexgeo;
-    a.mnpc = mnpc;
-    a.mpmnpc = mpmnpc;
-    a.tcoord = view(tcoord);
     a.cleared = true;
     int ierr = 0;
     const long faults_before = minor_faults();
@@ -329,12 +327,7 @@ TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
     // Plain pages in per large page, for the whole large pages of each
     // column (before the loads are read back: a read brings a page in).
-    const auto pages_in = [](const Word* from) {
-        const fresh::UntouchedPages pages(from, kLarge);
-        std::int64_t in = 0;
-        for (std::int64_t k = 0; k < kLarge; k += kPage) in += pages.untouched(from + k, kPage) ? 0 : 1;
-        return pages.known() ? in : -1;
-    };
+    constexpr auto pages_in = &testing::plain_pages_in;
     const auto large_pages = [&](std::int64_t column) {
         std::vector<std::int64_t> in;
         const auto from = reinterpret_cast<std::uintptr_t>(conloa.place(6 * kNodes * (column - 1) + 1));
@@ -353,8 +346,7 @@ TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
         // for and written once.
         WorkArray probe(3 * kLarge, BookedWritesOnly{});
         fresh::dense(probe.words());
-        const auto into = reinterpret_cast<std::uintptr_t>(probe.words().data()) % (kLarge * sizeof(Word));
-        Word* const l0 = probe.words().data() + (kLarge - static_cast<std::int64_t>(into / sizeof(Word)));
+        Word* const l0 = testing::first_large_page(probe.words());
         l0[1] = 1;
         large = large && pages_in(l0) == 512;
     }
@@ -367,7 +359,7 @@ TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
             EXPECT_LT(faults, 1200);
         }
     }
-    EXPECT_EQ(mexloa, (std::vector<Word>{20, 10}));
+    EXPECT_EQ(m.mexloa, (std::vector<Word>{20, 10}));
     for (std::int64_t n = 1; n <= kNodes; ++n) {
         const std::int64_t at1 = (n - 1) * 6, at2 = (kNodes + n - 1) * 6;
         ASSERT_EQ(conloa[at1 + 1], n == 5 ? 1.0 : 0.0) << n;
