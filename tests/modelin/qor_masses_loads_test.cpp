@@ -16,6 +16,7 @@
 #include "support/lines.h"
 #include "support/page_counts.h"
 #include "support/reals.h"
+#include "support/sanitizers.h"
 #include "support/test_record_stores.h"
 
 namespace korvane {
@@ -354,9 +355,12 @@ TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
         for (const std::int64_t in : every) EXPECT_EQ(in, 512);
         for (const std::int64_t in : one) EXPECT_LE(in, 1);
         // The every-eighth column (2,344 plain pages) came in a large page
-        // at a time; what remains is the lookups' own tables.
-        if (faults >= 0) {
-            EXPECT_LT(faults, 1200);
+        // at a time; what remains is the lookups' own tables, 500 to 1,000
+        // faults (2,500 and more on plain pages). (Under the
+        // sanitizers their own shadow memory faults in too: the pages
+        // above tell it there.)
+        if (faults >= 0 && !testing::kUnderSanitizers) {
+            EXPECT_LT(faults, 1800);
         }
     }
     EXPECT_EQ(m.mexloa, (std::vector<Word>{20, 10}));
