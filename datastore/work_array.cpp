@@ -207,9 +207,7 @@ namespace {
 bool advise_large(const Word* first, std::int64_t n) noexcept {
     return advise(first, n, kLargePage, Advice::large);
 }
-}  // namespace
 
-namespace {
 // Joins [first, last) to the block's dense stretches and gives the stretch
 // it now belongs to. Stretches less than a plain page apart are one: every
 // plain page between them holds words of both, so a large page across

@@ -160,15 +160,15 @@ constexpr std::array<char, 256> kFolded = [] {
 }();
 bool is(char c, std::uint8_t cls) { return (kClass[static_cast<unsigned char>(c)] & cls) != 0; }
 
+// The mask of the first N bytes of a key.
+constexpr std::uint64_t low_bytes(std::size_t n) {
+    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+}
 // The run of letters and digits from P on (P a letter) up to STOP: its end,
 // and its first eight characters, folded, read as one little-endian number
 // (KEY): the run begins with a word of upper-case letters W of at most eight
 // exactly when its length is at least W's and KEY masked to W's length is
 // word_key(W).
-// The mask of the first N bytes of a key.
-constexpr std::uint64_t low_bytes(std::size_t n) {
-    return n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
-}
 const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
     const char* e = p;
     while (e != stop && is(*e, kLetterOrDigit)) ++e;

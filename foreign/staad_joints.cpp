@@ -215,7 +215,8 @@ std::string shown_item(const stad::Line& l, int i) {
 }
 
 // A joint line refused: the reason, with the file's line, on the print file
-// and the terminal, and the pass's closing lines.
+// (the terminal has it in the reader's report of the refusal), and the
+// pass's closing lines.
 void bad_line(int lpu, const std::string& why) {
     stad::line(lpu, "");
     stad::line(lpu, "");

@@ -593,14 +593,14 @@ bool data_line(LoadPass& p, const stad::Line& l, int& st) {
     return true;
 }
 
-// The lines from the first LOADING line on, each to its handler. False
-// after a failure (ST stepped when a routine it calls failed).
 // A load line refused: its file line after the lines that say why. False.
 bool refused_at(const LoadPass& p, const stad::Line& l) {
     stad::detail(p.lpu, "   On line                    : ", l.lineno);
     return false;
 }
 
+// The lines from the first LOADING line on, each to its handler. False
+// after a failure (ST stepped when a routine it calls failed).
 bool read_cases(LoadPass& p, stad::Line& l, stad::Reading& rd, int& st) {
     STAD_OPEN(rd, p.lpu, st);
     const bool found = st == 0 && stad::find("LOADING", 3, "", 0, p.u, rd, p.lpu, st);
