@@ -82,11 +82,15 @@ void quote_head(int lpu, std::string_view name) {
     unit_write_line(lpu, "   Error during read of \"" + name8(name) + "\" input ");
 }
 
-void detail_line(int lpu, std::string_view text, std::int64_t value) {
-    if (lpu <= 0) return;
+std::string detail_text(std::string_view text, std::int64_t value) {
     std::string line(text);
     line += fmt::int_field(value, 10);
-    unit_write_line(lpu, line);
+    return line;
+}
+
+void detail_line(int lpu, std::string_view text, std::int64_t value) {
+    if (lpu <= 0) return;
+    unit_write_line(lpu, detail_text(text, value));
 }
 
 void text_line(int lpu, std::string_view text) {

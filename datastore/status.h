@@ -65,6 +65,8 @@ void star_head(int lpu, std::string_view name);
 void quote_head(int lpu, std::string_view name);
 // TEXT followed by VALUE in 10 characters.
 void detail_line(int lpu, std::string_view text, std::int64_t value);
+// The line detail_line writes: TEXT and VALUE as an I10 field.
+std::string detail_text(std::string_view text, std::int64_t value);
 // The line TEXT as it stands.
 void text_line(int lpu, std::string_view text);
 // An empty line and TEXT after two blanks.

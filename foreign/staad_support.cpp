@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "datastore/fortran_format.h"
 #include "datastore/named_arrays.h"
+#include "datastore/status.h"
 #include "datastore/units.h"
 #include "foreign/staad_commands.h"
 
@@ -156,7 +156,7 @@ void line(int unit, std::string_view text) {
 
 void detail(int lpu, std::string_view text, std::int64_t value) {
     if (lpu <= 0) return;
-    line(lpu, std::string(text) + fmt::int_field(value, 10));
+    line(lpu, detail_text(text, value));
 }
 
 void warn(int lto, int lpu, std::string_view text) {

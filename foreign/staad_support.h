@@ -161,7 +161,7 @@ void pass_line(int lpu, std::string_view routine);
 // A line on UNIT when above 0. The print file's lines of the pass at hand
 // are also kept for the terminal's report of a refusal (refusal_report).
 void line(int unit, std::string_view text);
-// TEXT and VALUE as an I10 field, a line on LPU as line() writes it.
+// detail_text(TEXT, VALUE), a line on LPU as line() writes it.
 void detail(int lpu, std::string_view text, std::int64_t value);
 // A warning line on the terminal and the print file (not kept: the
 // terminal has it).
