@@ -411,14 +411,7 @@ bool first_item(std::string& item) {
         return true;
     }
     if (FIINXT()) {
-        // The item's extent in the raw line, at most 132 characters (FIIRST).
-        std::string_view text;
-        if (st.extent_start > 0 && st.extent_end > st.extent_start) {
-            const auto from = static_cast<std::size_t>(st.extent_start - 1);
-            const auto len = std::min(static_cast<std::size_t>(st.extent_end - st.extent_start), std::size_t{132});
-            if (from < st.raw.size()) text = std::string_view(st.raw).substr(from, len);
-        }
-        set_item(item, text, st.case_flag == 1);
+        set_item(item, fii_rest_text(), st.case_flag == 1);
         return true;
     }
     return false;

@@ -1091,21 +1091,22 @@ bool text_item(bool single_star) {
 bool FIINXT() { return text_item(false); }
 bool FIINX2() { return text_item(true); }
 
-std::string FIIRST(int width) {
+std::string_view fii_rest_text() {
     const FreeFormatState& st = fii();
+    if (st.extent_start <= 0 || st.extent_end <= st.extent_start) return {};
+    const auto from = static_cast<std::size_t>(st.extent_start - 1);
+    if (from >= st.raw.size()) return {};
+    const auto len = std::min(static_cast<std::size_t>(st.extent_end - st.extent_start), std::size_t{132});
+    return std::string_view(st.raw).substr(from, len);
+}
+
+std::string FIIRST(int width) {
     const auto w = static_cast<std::size_t>(std::max(width, 0));
-    std::string out;
-    if (st.extent_start > 0 && st.extent_end > st.extent_start) {
-        const auto from = static_cast<std::size_t>(st.extent_start - 1);
-        if (from < st.raw.size()) {
-            std::size_t len = static_cast<std::size_t>(st.extent_end - st.extent_start);
-            len = std::min({len, std::size_t{132}, w});
-            out = st.raw.substr(from, len);
-            if (st.case_flag == 1) {
-                for (char& c : out)
-                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
+    const std::string_view text = fii_rest_text();
+    std::string out(text.substr(0, std::min(text.size(), w)));
+    if (fii().case_flag == 1) {
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     out.resize(w, ' ');
     return out;

@@ -190,6 +190,9 @@ void take_plain_tail(const PlainTail& tail);
 bool FIINXT();
 bool FIINX2();
 std::string FIIRST(int width);
+// The text FIIRST gives, before its width, case and blanks: the item's
+// extent in the line read, at most 132 characters (empty without one).
+std::string_view fii_rest_text();
 bool FIIMAT(std::string_view str);
 int FIIQRY(int code);
 void FIIMOV(int n);
