@@ -63,9 +63,10 @@ public:
     }
     // The path of the file NAME of the directory.
     std::string file(std::string_view name) const {
+        const std::string& base = path_.native();
         std::string p;
-        p.reserve(base_.size() + 1 + name.size());
-        p.append(base_).append(1, '/').append(name);
+        p.reserve(base.size() + 1 + name.size());
+        p.append(base).append(1, '/').append(name);
         return p;
     }
     // Removes every file an earlier run left, so that no run depends on the
@@ -122,11 +123,9 @@ private:
         std::string tmpl = (std::filesystem::temp_directory_path() / "korvane_fuzz_XXXXXX").string();
         if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
         path_ = tmpl;
-        base_ = tmpl;
         dir_ = ::opendir(tmpl.c_str());
     }
     std::filesystem::path path_;
-    std::string base_;  // the same as a string
     DIR* dir_ = nullptr;
 };
 
