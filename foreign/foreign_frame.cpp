@@ -258,6 +258,22 @@ std::string loads_not_decoded(std::int64_t left) {
     return " *** Loads not decoded: " + std::to_string(left) + " load lines left unread (answer Y to read them)";
 }
 
+void KeptPrintLines::keep(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos || text.substr(first).starts_with("*** ERROR IN")) return;
+    // Trimmed to the last MOST only now and then: a line costs no move of the rest.
+    if (lines_.size() >= 2 * most_) lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(most_));
+    lines_.emplace_back(text);
+}
+
+void KeptPrintLines::report(int lto, std::string_view head) const {
+    if (lto < 1) return;
+    unit_write_line(lto, "");
+    unit_write_line(lto, head);
+    const std::size_t from = lines_.size() > most_ ? lines_.size() - most_ : 0;
+    for (std::size_t k = from; k < lines_.size(); ++k) unit_write_line(lto, lines_[k]);
+}
+
 int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
     static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
                                        prm::LRUSAC, sacs_passes};

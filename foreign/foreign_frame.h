@@ -19,9 +19,11 @@
 //     F A I L E D    ======") to the print unit and returns -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
@@ -70,6 +72,22 @@ bool ask_decode_loads(int lti, int lto);
 // terminal and the print file as it writes its other lines, and only when
 // LEFT is above 0.
 std::string loads_not_decoded(std::int64_t left);
+
+// The print lines a reader wrote during the pass at hand, kept for the
+// terminal's report when its input is refused: the last MOST of them, blank
+// lines and the "*** ERROR IN" chain of routine names left out.
+class KeptPrintLines {
+public:
+    explicit KeptPrintLines(std::size_t most) : most_(most) {}
+    void keep(std::string_view text);
+    void clear() { lines_.clear(); }
+    // An empty line, HEAD, then the kept lines, on LTO (nothing when LTO < 1).
+    void report(int lto, std::string_view head) const;
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t most_;
+};
 
 // The SACS and STAAD readers on the frame (their passes: sacs_reader.h and
 // staad_reader.h).

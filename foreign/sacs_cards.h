@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "datastore/work_array.h"
+#include "foreign/foreign_frame.h"
 
 namespace korvane {
 
@@ -150,11 +151,11 @@ int read_sacs_card(int lu, std::string& card);
 
 // Where a read of SACS input failed and why, for the terminal: the card at
 // hand (its line number and text, set by every card read) and the detail
-// lines the failing pass wrote on its print unit. The reader clears it
-// before each pass.
+// lines the failing pass wrote on its print unit (the last 200). The reader
+// clears it before each pass.
 struct SacsFailureNote {
     std::int64_t line = 0;
-    std::vector<std::string> lines;
+    KeptPrintLines lines{200};
     void at(std::int64_t l, std::string_view c);
     // As at, for a card held by the deck of the read, which is looked at
     // only when the card is asked for.

@@ -467,10 +467,7 @@ void report_failure(int lu, int lto) {
     const SacsFailureNote& n = sacs_failure_note();
     std::string where = "  *** SACS input " + unit_file_name(lu) + " refused";
     if (n.line > 0) where += ", line " + std::to_string(n.line) + ": " + n.card();
-    unit_write_line(lto, "");
-    unit_write_line(lto, where);
-    for (const std::string& l : n.lines)
-        if (!l.starts_with("  *** ERROR IN")) unit_write_line(lto, l);
+    n.lines.report(lto, where);
 }
 
 void routine_line(int lpu, std::string_view routine) {
@@ -484,12 +481,8 @@ void out(int unit, std::string_view text) {
     if (unit <= 0) return;
     unit_write_line(unit, text);
     // The lines for the print file are kept for the terminal's report of a
-    // failure (the last few hundred at most).
-    if (unit != kTerminalOut && !is_blank(text)) {
-        std::vector<std::string>& kept = sacs_failure_note().lines;
-        if (kept.size() >= 400) kept.erase(kept.begin(), kept.begin() + 200);
-        kept.emplace_back(text);
-    }
+    // failure.
+    if (unit != kTerminalOut) sacs_failure_note().lines.keep(text);
 }
 
 }  // namespace sacs

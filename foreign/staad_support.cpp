@@ -8,6 +8,7 @@
 #include "datastore/named_arrays.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "foreign/foreign_frame.h"
 #include "foreign/staad_commands.h"
 
 namespace korvane {
@@ -18,14 +19,9 @@ namespace {
 constexpr std::size_t kSpareLists = 4;
 
 // The print lines of the pass at hand (see line()).
-std::vector<std::string>& kept_print_lines() {
-    static std::vector<std::string> kept;
+KeptPrintLines& kept_print_lines() {
+    static KeptPrintLines kept(60);
     return kept;
-}
-
-bool worth_keeping(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first != std::string_view::npos && !text.substr(first).starts_with("*** ERROR IN");
 }
 
 }  // namespace
@@ -148,10 +144,7 @@ void pass_line(int lpu, std::string_view routine) {
 void line(int unit, std::string_view text) {
     if (unit <= 0) return;
     unit_write_line(unit, text);
-    if (unit == kTerminalOut || !worth_keeping(text)) return;
-    std::vector<std::string>& kept = kept_print_lines();
-    if (kept.size() >= 2 * kKeptPrintLines) kept.erase(kept.begin(), kept.end() - kKeptPrintLines);
-    kept.emplace_back(text);
+    if (unit != kTerminalOut) kept_print_lines().keep(text);
 }
 
 void detail(int lpu, std::string_view text, std::int64_t value) {
@@ -168,11 +161,7 @@ void forget_print_lines() { kept_print_lines().clear(); }
 
 void refusal_report(int lu, int lto) {
     if (lto <= 0) return;
-    const std::vector<std::string>& kept = kept_print_lines();
-    unit_write_line(lto, "");
-    unit_write_line(lto, "  *** STAAD input " + unit_file_name(lu) + " refused");
-    const std::size_t from = kept.size() > kKeptPrintLines ? kept.size() - kKeptPrintLines : 0;
-    for (std::size_t k = from; k < kept.size(); ++k) unit_write_line(lto, kept[k]);
+    kept_print_lines().report(lto, "  *** STAAD input " + unit_file_name(lu) + " refused");
 }
 
 std::string text16(std::string_view s) {

@@ -167,9 +167,8 @@ void detail(int lpu, std::string_view text, std::int64_t value);
 // terminal has it).
 void warn(int lto, int lpu, std::string_view text);
 
-// The print lines kept since the last forget_print_lines(): the last
-// kKeptPrintLines at most, blank ones and the "*** ERROR IN" chain left out.
-inline constexpr std::size_t kKeptPrintLines = 60;
+// The print lines kept since the last forget_print_lines() (the last 60;
+// see KeptPrintLines) dropped.
 void forget_print_lines();
 // A refusal told on the terminal LTO, where the print file alone held it:
 // "  *** STAAD input <file of unit LU> refused" and the kept lines.

@@ -318,5 +318,27 @@ TEST(ReaderQuestion, AnswersAndDefaults) {
     unit_close(kTerminalStandIn);
 }
 
+// The refusal report keeps the last lines a reader wrote, without blank lines
+// and routine chains, however many it wrote.
+TEST(KeptPrintLines, ReportsTheLastLinesThatSaySomething) {
+    unit_capture(kTerminalStandIn);
+    KeptPrintLines kept(3);
+    kept.report(kTerminalStandIn, "  *** refused");
+    EXPECT_EQ(unit_take(kTerminalStandIn), "\n  *** refused\n");
+    for (const char* text : {"   one", "", "    ", "  *** ERROR IN SAC_NODE", "   two", "*** ERROR IN X", "   three"})
+        kept.keep(text);
+    kept.report(kTerminalStandIn, "head");
+    EXPECT_EQ(unit_take(kTerminalStandIn), "\nhead\n   one\n   two\n   three\n");
+    // 3 kept after ten more: the last three, in order.
+    for (int k = 1; k <= 10; ++k) kept.keep("   line " + std::to_string(k));
+    kept.report(kTerminalStandIn, "head");
+    EXPECT_EQ(unit_take(kTerminalStandIn), "\nhead\n   line 8\n   line 9\n   line 10\n");
+    kept.report(0, "head");  // no terminal: nothing
+    kept.clear();
+    kept.report(kTerminalStandIn, "head");
+    EXPECT_EQ(unit_take(kTerminalStandIn), "\nhead\n");
+    unit_close(kTerminalStandIn);
+}
+
 }  // namespace
 }  // namespace korvane
