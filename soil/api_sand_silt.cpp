@@ -65,19 +65,9 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
     NP = 0;
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, "*** ILLEGAL LOAD DIRECTION ***");
-        --IERR;
-        return;
-    }
-    const auto failed = [&] {
-        note_ierr(lu, kind == Kind::PY   ? "*** API 93: ERROR FROM PPEAK "
-                      : kind == Kind::TZ ? "*** API 93: ERROR FROM PSKF "
-                                         : "*** API 93: ERROR FROM QPEAK");
-        NP = 0;
-        --IERR;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalLoadDir, lu, IERR);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kApiSandFaults, NP, IERR); };
     const double D = rq.DIAM, phi = val(v, sand1::kPhi), delta = val(v, sand1::kDelta);
     if (!(D > 0.0)) return failed();
     const bool cyclic = !LOADNAME.empty() && LOADNAME.front() == 'C';
@@ -159,19 +149,9 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
     NP = 0;
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        --IERR;
-        return;
-    }
-    const auto failed = [&] {
-        note_ierr(lu, kind == Kind::PY   ? "*** API CODE 93: ERROR FROM PPEAK DATA "
-                      : kind == Kind::TZ ? "*** API 93  CODE: ERROR IN SKIN FRICTION DATA"
-                                         : "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA");
-        NP = 0;
-        --IERR;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalForce, lu, IERR);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kApiClayFaults, NP, IERR); };
     const double D = rq.DIAM, c = val(v, silt1::kSu), phi = val(v, silt1::kPhi), delta = val(v, silt1::kDelta);
     if (!(D > 0.0)) return failed();
     const bool cyclic = !LOADNAME.empty() && LOADNAME.front() == 'C';
