@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "records/stored_record.h"
 #include "workers/blade_generator.h"
 #include "workers/element_lists.h"
+#include "workers/id_lookup.h"
 #include "workers/model_growth.h"
 #include "workers/table_relayout.h"
 
@@ -51,12 +51,6 @@ std::vector<std::int64_t> blade_numbers(ConstIntArray meltyp, std::int64_t nel) 
         b[static_cast<std::size_t>(e - 1)] = count;
     }
     return b;
-}
-
-// The element of external number ID: 0 when none.
-std::int64_t find_id(const IdPositionIndex& index, std::int64_t id) {
-    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
-    return index.find(static_cast<Word>(id));
 }
 
 void both(int lpu, const std::string& line) {

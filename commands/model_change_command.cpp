@@ -22,6 +22,7 @@
 #include "workers/element_lists.h"
 #include "workers/element_reconnections.h"
 #include "workers/generated_springs.h"
+#include "workers/id_lookup.h"
 #include "workers/model_reshaping.h"
 #include "workers/node_element_index.h"
 #include "workers/pontoons.h"
@@ -53,9 +54,8 @@ public:
     Ids(ConstIntArray ids, std::int64_t n) : ids_(ids), n_(std::min(std::max<std::int64_t>(n, 0), ssize_of(ids))) {}
     // The internal number of ID; 0 when the model has none.
     std::int64_t find(std::int64_t id) {
-        if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
         if (!index_) index_.emplace(ids_, n_);
-        return index_->find(static_cast<Word>(id));
+        return find_id(*index_, id);
     }
 
 private:
