@@ -132,24 +132,15 @@ private:
     std::int64_t iv(std::int64_t k, std::int64_t dflt = 0) const { return r_->has(k) ? r_->i64(k) : dflt; }
 
     // The internal number of the id at value K, or 0 after the refusal.
-    std::int64_t element(std::int64_t k) {
-        const std::int64_t e = elements_.find(iv(k));
-        if (e == 0) refuse(kNoElem, iv(k));
-        return e;
-    }
-    std::int64_t node(std::int64_t k) {
-        const std::int64_t p = nodes_.find(iv(k));
-        if (p == 0) refuse(kNoNode, iv(k));
-        return p;
-    }
-    std::int64_t material(std::int64_t k) {
-        const std::int64_t p = materials_.find(iv(k));
-        if (p == 0) refuse(kNoMat, iv(k));
-        return p;
-    }
-    std::int64_t geometry(std::int64_t k) {
-        const std::int64_t p = geometries_.find(iv(k));
-        if (p == 0) refuse(kNoGeo, iv(k));
+    std::int64_t element(std::int64_t k) { return known(elements_, kNoElem, k); }
+    std::int64_t node(std::int64_t k) { return known(nodes_, kNoNode, k); }
+    std::int64_t material(std::int64_t k) { return known(materials_, kNoMat, k); }
+    std::int64_t geometry(std::int64_t k) { return known(geometries_, kNoGeo, k); }
+    // The internal number in IDS of the id at value K; 0 after the refusal
+    // with CAPTION when there is none.
+    std::int64_t known(Ids& ids, std::string_view caption, std::int64_t k) {
+        const std::int64_t p = ids.find(iv(k));
+        if (p == 0) refuse(caption, iv(k));
         return p;
     }
 
