@@ -204,11 +204,7 @@ void MOD_3010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "MOD_3010", ierr); };
-    ModelCounts n;
-    n.nnp = m.count(prm::NNP);
-    n.nel = m.count(prm::NEL);
-    n.nge = m.count(prm::NGE);
-    n.nma = m.count(prm::NMA);
+    ModelCounts n = model_counts(m);
     std::int64_t nlc = m.count(prm::NLC);
     BladeArrays b;
     b.mxbldprp = m.count(prm::MXBLDPRP);
