@@ -78,12 +78,8 @@ std::optional<double> section_area(ConstIntArray mgetyp, RealView tcrgeo, std::i
 }
 
 ModelCounts model_counts(const Model& m) {
-    ModelCounts n;
-    n.nnp = m.count(prm::NNP);
-    n.nel = m.count(prm::NEL);
-    n.nge = m.count(prm::NGE);
-    n.nma = m.count(prm::NMA);
-    return n;
+    // A braced list is evaluated in order: NNP, NEL, NGE, then NMA.
+    return {m.count(prm::NNP), m.count(prm::NEL), m.count(prm::NGE), m.count(prm::NMA)};
 }
 
 void put_counts(const Model& m, const GrowthArrays& a, const ModelCounts& n) {
