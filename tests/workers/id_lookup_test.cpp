@@ -1,5 +1,6 @@
 // An id read from a record as a 64-bit number, looked up among the model's
-// 32-bit ids: a value outside the 32-bit range is no id, never a wrapped one.
+// 32-bit ids (in an index built already or at the first look-up): a value
+// outside the 32-bit range is no id, never a wrapped one.
 #include "workers/id_lookup.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,21 @@ TEST(IdLookup, FindsTheFirstPositionAndNoWrappedId) {
         {4294967303LL, 0},        // 2^32 + 7: would wrap to 7
         {-2147483649LL, 0},       // one below: would wrap to the largest
     };
-    for (const Case& c : cases) EXPECT_EQ(find_id(index, c.id), c.position) << "id " << c.id;
+    LazyIdIndex lazy(ids, static_cast<std::int64_t>(ids.size()));
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_id(index, c.id), c.position) << "id " << c.id;
+        EXPECT_EQ(lazy.find(c.id), c.position) << "lazily, id " << c.id;
+    }
+}
+
+TEST(IdLookup, ALazyIndexSearchesOnlyTheFirstIds) {
+    const std::vector<Word> ids{7, -3, 2147483647, 9};
+    LazyIdIndex first_two(ids, 2);
+    EXPECT_EQ(first_two.find(-3), 2);
+    EXPECT_EQ(first_two.find(2147483647), 0);
+    EXPECT_EQ(first_two.find(9), 0);
+    LazyIdIndex none(ids, 0);
+    EXPECT_EQ(none.find(7), 0);
 }
 
 }  // namespace korvane
