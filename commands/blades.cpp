@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "records/stored_record.h"
 #include "workers/blade_generator.h"
 #include "workers/element_lists.h"
+#include "workers/id_lookup.h"
 #include "workers/model_growth.h"
 #include "workers/table_relayout.h"
 
@@ -51,12 +51,6 @@ std::vector<std::int64_t> blade_numbers(ConstIntArray meltyp, std::int64_t nel) 
         b[static_cast<std::size_t>(e - 1)] = count;
     }
     return b;
-}
-
-// The element of external number ID: 0 when none.
-std::int64_t find_id(const IdPositionIndex& index, std::int64_t id) {
-    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
-    return index.find(static_cast<Word>(id));
 }
 
 void both(int lpu, const std::string& line) {
@@ -210,11 +204,7 @@ void MOD_3010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "MOD_3010", ierr); };
-    ModelCounts n;
-    n.nnp = m.count(prm::NNP);
-    n.nel = m.count(prm::NEL);
-    n.nge = m.count(prm::NGE);
-    n.nma = m.count(prm::NMA);
+    ModelCounts n = model_counts(m);
     std::int64_t nlc = m.count(prm::NLC);
     BladeArrays b;
     b.mxbldprp = m.count(prm::MXBLDPRP);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 #include "datastore/status.h"
 #include "records/stored_record.h"
 #include "workers/boundary_codes_by_position.h"
+#include "workers/id_lookup.h"
 
 namespace korvane {
 namespace {
@@ -77,7 +77,7 @@ public:
     BoundaryChanger(IntArray nboun, std::int64_t nnp, ConstIntArray mnpex, RealView tcoord, const NodeSets& sets,
                     std::vector<std::string>& hub_data, int lpu, int& ierr)
         : nboun_(nboun), nnp_(nnp), mnpex_(mnpex), tcoord_(tcoord), sets_(sets), hub_data_(hub_data), lpu_(lpu),
-          ierr_(ierr) {}
+          ierr_(ierr), nodes_(mnpex, nnp) {}
 
     // Carries out one record; false after a failure.
     bool apply(const StoredRecord& r) {
@@ -181,11 +181,7 @@ private:
     }
 
     // The internal number of node ID, 0 when there is none.
-    std::int64_t find_node(std::int64_t id) {
-        if (id < INT32_MIN || id > INT32_MAX) return 0;
-        if (!index_) index_.emplace(mnpex_, nnp_);
-        return index_->find(static_cast<Word>(id));
-    }
+    std::int64_t find_node(std::int64_t id) { return nodes_.find(id); }
 
     // The position of node set ID; 0 after its error.
     std::int64_t set_of(std::int64_t id) {
@@ -226,7 +222,7 @@ private:
     std::vector<std::string>& hub_data_;
     int lpu_;
     int& ierr_;
-    std::optional<IdPositionIndex> index_;
+    LazyIdIndex nodes_;
 };
 
 }  // namespace

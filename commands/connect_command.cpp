@@ -1,7 +1,6 @@
 #include "commands/connect_command.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "datastore/model_access.h"
 #include "records/stored_record.h"
 #include "workers/element_lists.h"
+#include "workers/id_lookup.h"
 #include "workers/node_element_index.h"
 
 namespace korvane {
@@ -38,11 +38,6 @@ std::int64_t used(ConstIntArray ids, std::int64_t n) {
     return n;
 }
 
-std::int64_t find(const IdPositionIndex& index, std::int64_t id) {
-    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
-    return index.find(static_cast<Word>(id));
-}
-
 }  // namespace
 
 void Pro_ChgModel_2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, ConnectModel& m, ConnectCounters& n,
@@ -59,7 +54,7 @@ void Pro_ChgModel_2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, Co
         const std::int64_t nv = r.n();
         const auto iv = [&](std::int64_t k, std::int64_t dflt) { return r.has(k) ? r.i64(k) : dflt; };
         const auto node = [&](std::int64_t k) {
-            const std::int64_t p = find(nodes, iv(k, 0));
+            const std::int64_t p = find_id(nodes, iv(k, 0));
             if (p == 0) refuse(kNoNode, iv(k, 0));
             return p;
         };
@@ -72,7 +67,7 @@ void Pro_ChgModel_2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, Co
             if (a == 0) return false;
             const std::int64_t b = node(4);
             if (b == 0) return false;
-            const std::int64_t e = find(elements, iv(5, 0));
+            const std::int64_t e = find_id(elements, iv(5, 0));
             if (e == 0) return refuse(kNoElem, iv(5, 0));
             const std::int64_t code = iv(6, 0);
             if (code < 0 || code > 999999) return refuse(kBadCode, code);

@@ -103,11 +103,7 @@ void Pro_Ecc2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
 // renumbered, the loads re-laid and the element lists rebuilt.
 void eccentric_elements_step(StepContext& c, int& st) {
     const Model m = c.model(st);
-    ModelCounts n;
-    n.nnp = m.count(prm::NNP);
-    n.nel = m.count(prm::NEL);
-    n.nge = m.count(prm::NGE);
-    n.nma = m.count(prm::NMA);
+    ModelCounts n = model_counts(m);
     const std::int64_t iaddex = m.count(prm::IADDEX);
     const IntArray melex = m.array(arr::MELEX);
     const IntArray mnpex = m.array(arr::MNPEX);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/element_types.h"
+#include "workers/id_lookup.h"
 #include "workers/spring_limits.h"
 
 namespace korvane {
@@ -34,21 +34,16 @@ void record_failure(std::string_view text, int lpu, int& ierr) {
     text_line(lpu, text);
 }
 
-// An index of the first N ids of LIST, made at its first use.
+// An index of the first N ids of LIST, made at its first use; an id below 1
+// names nothing here.
 class LazyIndex {
 public:
-    LazyIndex(ConstIntArray list, std::int64_t n) : list_(list), n_(n) {}
+    LazyIndex(ConstIntArray list, std::int64_t n) : ids_(list, n) {}
     // The position of ID (1..N), 0 when it is not there.
-    std::int64_t find(std::int64_t id) {
-        if (id < 1 || id > std::numeric_limits<Word>::max()) return 0;
-        if (!index_) index_.emplace(list_, n_);
-        return index_->find(static_cast<Word>(id));
-    }
+    std::int64_t find(std::int64_t id) { return id < 1 ? 0 : ids_.find(id); }
 
 private:
-    ConstIntArray list_;
-    std::int64_t n_;
-    std::optional<IdPositionIndex> index_;
+    LazyIdIndex ids_;
 };
 
 std::int64_t clamp_count(std::int64_t n, std::int64_t len) { return std::min(std::max<std::int64_t>(n, 0), len); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "records/record_values.h"
 #include "records/stored_record.h"
 #include "workers/element_lists.h"
+#include "workers/id_lookup.h"
 #include "workers/mooring_lines.h"
 #include "workers/node_element_index.h"
 #include "workers/pile_generator.h"
@@ -39,11 +39,6 @@ constexpr std::string_view kTooFew = "   Too few parameters specified          :
 constexpr std::string_view kBadSet = "   Illegal      Node Set   ID            : ";
 constexpr std::string_view kNoSet = "   Nonexisting  Node Set                 : ";
 constexpr std::string_view kBadMesh = "   Illegal number of elements            : ";
-
-std::int64_t find(const IdPositionIndex& index, std::int64_t id) {
-    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
-    return index.find(static_cast<Word>(id));
-}
 
 // The routine line, the quoted heading of IDENT and the detail; IERR = -1.
 void refuse(std::string_view routine, std::string_view ident, std::string_view caption, std::int64_t value, int lpu,
@@ -93,7 +88,7 @@ void Pro_MkMoor(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         const std::int64_t id = r.i64(1);
         if (std::find(ids.begin(), ids.end(), id) != ids.end()) return no(kDouble, id);
         if (ids.size() == kMaxLines) return no(kTooMany, static_cast<std::int64_t>(kMaxLines) + 1);
-        const std::int64_t p = find(nodes, r.i64(3));
+        const std::int64_t p = find_id(nodes, r.i64(3));
         if (p == 0 || 3 * p > tcoord.size()) return no(kNoNode, r.i64(3));
         const std::int64_t n = r.i64(7);
         if (n < 1 || n > 1000000) return no(kBadMesh, n);
@@ -116,8 +111,8 @@ void Pro_MkMoor(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
         const std::int64_t id = r.i64(1);
         const auto at = std::find(ids.begin(), ids.end(), id);
         if (at == ids.end()) return no(kNoLine, id);
-        if (find(materials, r.i64(3)) == 0) return no(kNoMat, r.i64(3));
-        if (find(geometries, r.i64(4)) == 0) return no(kNoGeo, r.i64(4));
+        if (find_id(materials, r.i64(3)) == 0) return no(kNoMat, r.i64(3));
+        if (find_id(geometries, r.i64(4)) == 0) return no(kNoGeo, r.i64(4));
         MooringRow& row = rows[static_cast<std::size_t>(at - ids.begin())];
         row[10] = static_cast<double>(r.i64(3));
         row[11] = static_cast<double>(r.i64(4));
@@ -179,7 +174,7 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
     const auto defined = [](const std::vector<InnerPile>& piles, std::int64_t id) {
         return std::any_of(piles.begin(), piles.end(), [&](const InnerPile& p) { return p.id == id; });
     };
-    const auto set_at = [&](std::int64_t id) { return find(sets, id); };
+    const auto set_at = [&](std::int64_t id) { return find_id(sets, id); };
     const auto fit = [&](const StoredRecord& r, std::int64_t k) {
         if (r.i32(k)) return true;
         too_large(kRoutine, kInPile.name(), r.v(k), lpu, ierr);
@@ -197,8 +192,8 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
         const std::int64_t id = r.i64(2);
         if (defined(first, id)) return no(kDouble, id);
         if (!too_many(first)) return false;
-        if (find(materials, r.i64(4)) == 0) return no(kNoMat, r.i64(4));
-        if (find(geometries, r.i64(5)) == 0) return no(kNoGeo, r.i64(5));
+        if (find_id(materials, r.i64(4)) == 0) return no(kNoMat, r.i64(4));
+        if (find_id(geometries, r.i64(5)) == 0) return no(kNoGeo, r.i64(5));
         if (r.i64(3) < 1) return no(kBadSet, r.i64(3));
         const std::int64_t s = set_at(r.i64(3));
         if (s == 0) return no(kNoSet, r.i64(3));
@@ -222,7 +217,7 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
         if (s1 == 0) return no(kNoSet, r.i64(3));
         const std::int64_t s2 = set_at(r.i64(4));
         if (s2 == 0) return no(kNoSet, r.i64(4));
-        if (find(materials, r.i64(8)) == 0) return no(kNoMat, r.i64(8));
+        if (find_id(materials, r.i64(8)) == 0) return no(kNoMat, r.i64(8));
         second.push_back({id, {s1, s2, r.i64(8), r.i64(5), r.i64(6), r.i64(7)}});
         return true;
     });

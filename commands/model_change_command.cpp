@@ -22,6 +22,7 @@
 #include "workers/element_lists.h"
 #include "workers/element_reconnections.h"
 #include "workers/generated_springs.h"
+#include "workers/id_lookup.h"
 #include "workers/model_reshaping.h"
 #include "workers/node_element_index.h"
 #include "workers/pontoons.h"
@@ -47,28 +48,17 @@ constexpr std::string_view kBadRadius = "   Illegal Radius                      
 constexpr std::string_view kNotTwoNode = "   Not a two-node element, Elem ID       : ";
 static_assert(kBadRadius.size() == kBadCode.size() && kNotTwoNode.size() == kBadCode.size());
 
-// The ids of one kind, indexed the first time one is looked up.
-class Ids {
-public:
-    Ids(ConstIntArray ids, std::int64_t n) : ids_(ids), n_(std::min(std::max<std::int64_t>(n, 0), ssize_of(ids))) {}
-    // The internal number of ID; 0 when the model has none.
-    std::int64_t find(std::int64_t id) {
-        if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
-        if (!index_) index_.emplace(ids_, n_);
-        return index_->find(static_cast<Word>(id));
-    }
-
-private:
-    ConstIntArray ids_;
-    std::int64_t n_;
-    std::optional<IdPositionIndex> index_;
-};
+// The ids of one kind (the count held to the list), indexed the first time
+// one is looked up.
+LazyIdIndex ids_of(ConstIntArray ids, std::int64_t n) {
+    return LazyIdIndex(ids, std::min(std::max<std::int64_t>(n, 0), ssize_of(ids)));
+}
 
 class ChgModel {
 public:
     ChgModel(ChgModelTables& t, GeneratedData& out, int lpu, int& ierr)
-        : t_(t), out_(out), lpu_(lpu), ierr_(ierr), elements_(t.melex, t.nel), nodes_(t.mnpex, t.nnp),
-          materials_(t.mexmat, t.nma), geometries_(t.mexgeo, t.nge) {}
+        : t_(t), out_(out), lpu_(lpu), ierr_(ierr), elements_(ids_of(t.melex, t.nel)), nodes_(ids_of(t.mnpex, t.nnp)),
+          materials_(ids_of(t.mexmat, t.nma)), geometries_(ids_of(t.mexgeo, t.nge)) {}
 
     // One record; false after a failure.
     bool apply(const StoredRecord& r) {
@@ -132,24 +122,15 @@ private:
     std::int64_t iv(std::int64_t k, std::int64_t dflt = 0) const { return r_->has(k) ? r_->i64(k) : dflt; }
 
     // The internal number of the id at value K, or 0 after the refusal.
-    std::int64_t element(std::int64_t k) {
-        const std::int64_t e = elements_.find(iv(k));
-        if (e == 0) refuse(kNoElem, iv(k));
-        return e;
-    }
-    std::int64_t node(std::int64_t k) {
-        const std::int64_t p = nodes_.find(iv(k));
-        if (p == 0) refuse(kNoNode, iv(k));
-        return p;
-    }
-    std::int64_t material(std::int64_t k) {
-        const std::int64_t p = materials_.find(iv(k));
-        if (p == 0) refuse(kNoMat, iv(k));
-        return p;
-    }
-    std::int64_t geometry(std::int64_t k) {
-        const std::int64_t p = geometries_.find(iv(k));
-        if (p == 0) refuse(kNoGeo, iv(k));
+    std::int64_t element(std::int64_t k) { return known(elements_, kNoElem, k); }
+    std::int64_t node(std::int64_t k) { return known(nodes_, kNoNode, k); }
+    std::int64_t material(std::int64_t k) { return known(materials_, kNoMat, k); }
+    std::int64_t geometry(std::int64_t k) { return known(geometries_, kNoGeo, k); }
+    // The internal number in IDS of the id at value K; 0 after the refusal
+    // with CAPTION when there is none.
+    std::int64_t known(LazyIdIndex& ids, std::string_view caption, std::int64_t k) {
+        const std::int64_t p = ids.find(iv(k));
+        if (p == 0) refuse(caption, iv(k));
         return p;
     }
 
@@ -347,7 +328,7 @@ private:
     int lpu_;
     int& ierr_;
     const StoredRecord* r_ = nullptr;
-    Ids elements_, nodes_, materials_, geometries_;
+    LazyIdIndex elements_, nodes_, materials_, geometries_;
     std::optional<NodeElementIndex> at_;
     std::optional<LocalAxes> axes_;
     std::int64_t offset_ = 0;

@@ -24,6 +24,22 @@ bool any_records(const StepContext& c, std::initializer_list<RecordId> keywords,
     return st == 0 && n > 0;
 }
 
+// A worker that edits the geometries by the records of its step.
+using GeometryWorker = void (*)(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nge,
+                                RealView tcrgeo, std::int64_t mxgepr, ConstIntArray mexgeo, IntArray mgetyp, int lpu,
+                                int& ierr);
+
+// Runs WORKER on the geometries of the model (NGE, TCRGEO, MXGEPR, MEXGEO,
+// MGETYP) and the step's records.
+void run_on_geometries(StepContext& c, int& st, GeometryWorker worker) {
+    const Model m = c.model(st);
+    const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
+    const RealView tcrgeo = m.array(arr::TCRGEO);
+    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
+    if (!m.ok()) return;
+    worker(c.recs, c.mfirst, c.mlast, nge, tcrgeo, mxgepr, mexgeo, mgetyp, c.lpu, st);
+}
+
 }  // namespace
 
 void refine_beams_step(StepContext& c, int& st) {
@@ -81,23 +97,9 @@ void prescribed_motions_step(StepContext& c, int& st) {
     m.release(arr::MSCRA);
 }
 
-void general_beams_step(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-    if (!m.ok()) return;
-    Pro_Chg2Gen(c.recs, c.mfirst, c.mlast, nge, tcrgeo, mxgepr, mexgeo, mgetyp, c.lpu, st);
-}
+void general_beams_step(StepContext& c, int& st) { run_on_geometries(c, st, Pro_Chg2Gen); }
 
-void general_beams_to_pipes_step(StepContext& c, int& st) {
-    const Model m = c.model(st);
-    const std::int64_t nge = m.count(prm::NGE), mxgepr = m.count(prm::MXGEPR);
-    const RealView tcrgeo = m.array(arr::TCRGEO);
-    const IntArray mexgeo = m.array(arr::MEXGEO), mgetyp = m.array(arr::MGETYP);
-    if (!m.ok()) return;
-    Pro_GeBe2Pip(c.recs, c.mfirst, c.mlast, nge, tcrgeo, mxgepr, mexgeo, mgetyp, c.lpu, st);
-}
+void general_beams_to_pipes_step(StepContext& c, int& st) { run_on_geometries(c, st, Pro_GeBe2Pip); }
 
 void coordinates_moved_step(StepContext& c, int& st) {
     const Model m = c.model(st);

@@ -17,6 +17,7 @@
 #include "records/record_store.h"
 #include "records/record_values.h"
 #include "workers/element_chains.h"
+#include "workers/id_lookup.h"
 #include "workers/node_element_index.h"
 #include "workers/node_selection.h"
 
@@ -50,28 +51,12 @@ struct Record {
 class Lookups {
 public:
     Lookups(ConstIntArray mnpex, std::int64_t nnp, ConstIntArray melex, std::int64_t nel)
-        : mnpex_(mnpex), nnp_(nnp), melex_(melex), nel_(nel) {}
-    std::int64_t node(std::int64_t id) {
-        if (!fits(id)) return 0;
-        if (!nodes_) nodes_.emplace(mnpex_, nnp_);
-        return nodes_->find(static_cast<Word>(id));
-    }
-    std::int64_t element(std::int64_t id) {
-        if (!fits(id)) return 0;
-        if (!elements_) elements_.emplace(melex_, nel_);
-        return elements_->find(static_cast<Word>(id));
-    }
+        : nodes_(mnpex, nnp), elements_(melex, nel) {}
+    std::int64_t node(std::int64_t id) { return nodes_.find(id); }
+    std::int64_t element(std::int64_t id) { return elements_.find(id); }
 
 private:
-    static bool fits(std::int64_t id) {
-        return id >= std::numeric_limits<Word>::min() && id <= std::numeric_limits<Word>::max();
-    }
-    ConstIntArray mnpex_;
-    std::int64_t nnp_;
-    ConstIntArray melex_;
-    std::int64_t nel_;
-    std::optional<IdPositionIndex> nodes_;
-    std::optional<IdPositionIndex> elements_;
+    LazyIdIndex nodes_, elements_;
 };
 
 void error(std::string_view caption, std::int64_t value, int lpu, int& ierr) {

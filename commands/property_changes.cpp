@@ -17,33 +17,13 @@
 #include "properties/general_beam_row.h"
 #include "properties/section_dimensions.h"
 #include "records/stored_record.h"
+#include "workers/id_lookup.h"
 
 namespace korvane {
 namespace {
 
 constexpr int kWidth = 8;  // the identifier in the headings
 constexpr std::int64_t kGeneralBeamWords = 12;
-
-// The position of ID in an id index; 0 for an id beyond 32 bits or of none.
-std::int64_t position(const IdPositionIndex& index, std::int64_t id) {
-    if (id < INT32_MIN || id > INT32_MAX) return 0;
-    return index.find(static_cast<Word>(id));
-}
-
-// An id index made the first time it is needed.
-class LazyIndex {
-public:
-    LazyIndex(ConstIntArray ids, std::int64_t n) : ids_(ids), n_(n) {}
-    std::int64_t find(std::int64_t id) {
-        if (!index_) index_.emplace(ids_, n_);
-        return position(*index_, id);
-    }
-
-private:
-    ConstIntArray ids_;
-    std::int64_t n_;
-    std::optional<IdPositionIndex> index_;
-};
 
 // ---- CHG_MAT and CHG_GEO ----
 
@@ -172,7 +152,7 @@ private:
     std::int64_t nel_, nge_, nma_;
     IntArray melgeo_, melmat_;
     const GroupLists& groups_;
-    LazyIndex elements_, materials_, geometries_;
+    LazyIdIndex elements_, materials_, geometries_;
     std::optional<std::unordered_map<Word, std::pair<std::int64_t, std::int64_t>>> group_ids_;
     const ChangeKind* kind_ = nullptr;
     int lpu_;
@@ -270,7 +250,7 @@ void Pro_GeBe2Pip(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
         row.set(3, t);
         for (std::int64_t k = 4; k <= std::min(kGeneralBeamWords, mxgepr); ++k) row.set(k, 0.0);
     };
-    LazyIndex geometries(mexgeo, nge);
+    LazyIdIndex geometries(mexgeo, nge);
     walk_records(kIdent, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() == 0) {
             for (std::int64_t g = 1; g <= nge; ++g)
@@ -311,7 +291,7 @@ void Pro_ChgElem(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
         input_error(kRoutine, kIdent.name(), kWidth, caption, value, lpu, ierr);
         return false;
     };
-    LazyIndex elements(melex, nel), nodes(mnpex, nnp);
+    LazyIdIndex elements(melex, nel), nodes(mnpex, nnp);
     walk_records(kIdent, mfirst, mlast, recs, [&](const StoredRecord& r) {
         const std::int64_t n = r.n();
         const std::int64_t type = r.i64(1);

@@ -1,7 +1,6 @@
 #include "commands/skid_command.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "modelout/qor_materials.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
+#include "workers/id_lookup.h"
 #include "workers/skid_elements.h"
 
 namespace korvane {
@@ -33,11 +33,6 @@ constexpr std::string_view kNoElem = "   Nonexisting  element number           :
 constexpr std::string_view kNoNode = "   Nonexisting  node    number           : ";
 constexpr std::string_view kDouble = "   Doubly Defined ID                     : ";
 constexpr std::string_view kSmall = "   Too small ID. (min = 10,000)          : ";
-
-std::int64_t find(const IdPositionIndex& index, std::int64_t id) {
-    if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
-    return index.find(static_cast<Word>(id));
-}
 
 Point3 point(RealView tcoord, std::int64_t node) {
     return {tcoord[3 * (node - 1) + 1], tcoord[3 * (node - 1) + 2], tcoord[3 * (node - 1) + 3]};
@@ -107,7 +102,7 @@ bool SkidRun::main_beams(const StoredRecord& r, SkidBeams& beams) {
     std::array<Point3, 4> ends{};
     std::array<std::int64_t, 2> e{};
     for (int k = 0; k < 2; ++k) {
-        e[static_cast<std::size_t>(k)] = find(*elements, r.i64(3 + k));
+        e[static_cast<std::size_t>(k)] = find_id(*elements, r.i64(3 + k));
         if (e[static_cast<std::size_t>(k)] == 0) return no(kNoElem, r.i64(3 + k));
         const std::int64_t el = e[static_cast<std::size_t>(k)];
         const Word p = iw_at(sm.mpmnpc, el);
@@ -214,7 +209,7 @@ bool SkidRun::record(const StoredRecord& r) {
         if (!main_beams(r, beams)) return false;
     } else if (kind == 2) {
         for (int k = 0; k < 4; ++k) {
-            const std::int64_t p = find(*nodes, r.i64(3 + k));
+            const std::int64_t p = find_id(*nodes, r.i64(3 + k));
             if (p == 0) return no(kNoNode, r.i64(3 + k));
             ends[static_cast<std::size_t>(k)] = point(sm.tcoord, p);
         }

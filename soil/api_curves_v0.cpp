@@ -13,14 +13,6 @@ namespace korvane {
 namespace soilcurve {
 namespace {
 
-constexpr std::string_view kIllegalForce = "**** ILLEGAL FORCE DIRECTION ****";
-constexpr std::string_view kIllegalLoadDir = "*** ILLEGAL LOAD DIRECTION ***";
-constexpr std::string_view kClayPeak = "*** API CODE 93: ERROR FROM PPEAK DATA ";
-constexpr std::string_view kClaySkin = "*** API 93  CODE: ERROR IN SKIN FRICTION DATA";
-constexpr std::string_view kClayTip = "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA";
-constexpr std::string_view kSandPeak = "*** API 93: ERROR FROM PPEAK ";
-constexpr std::string_view kSandSkin = "*** API 93: ERROR FROM PSKF ";
-constexpr std::string_view kSandTip = "*** API 93: ERROR FROM QPEAK";
 constexpr std::string_view kSoftClaySu =
     "*** API CODE93: ERROE IN USING SOFT CLAY APPROACH        ERROR REFERS.TO:SOIL TYPE "
     "SELECTION OR SUSTIF VALUE";
@@ -78,20 +70,9 @@ void clay_v0(const CurveRequest& rq, std::string_view mode, double dfar, bool st
         --ierr;
         return;
     }
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, kIllegalForce);
-        --ierr;
-        return;
-    }
-    const std::string_view fault = kind == Kind::PY   ? kClayPeak
-                                   : kind == Kind::TZ ? kClaySkin
-                                                      : kClayTip;
-    const auto failed = [&] {
-        note_ierr(lu, fault);
-        np = 0;
-        --ierr;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalForce, lu, ierr);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kApiClayFaults, np, ierr); };
     const double D = rq.DIAM, Z = rq.DEPTH;
     if (!(D > 0.0)) return failed();
 
@@ -166,20 +147,9 @@ void sand_v0(const CurveRequest& rq, std::string_view mode, double dfar, Variant
     const bool group = variant == Variant::Group;
     np = 0;
     y1 = y2 = 0.0;
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, kIllegalLoadDir);
-        --ierr;
-        return;
-    }
-    const std::string_view fault = kind == Kind::PY   ? kSandPeak
-                                   : kind == Kind::TZ ? kSandSkin
-                                                      : kSandTip;
-    const auto failed = [&] {
-        note_ierr(lu, fault);
-        np = 0;
-        --ierr;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalLoadDir, lu, ierr);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kApiSandFaults, np, ierr); };
     const double D = rq.DIAM, Z = rq.DEPTH, phi = val(v, sand0::kPhi), delta = val(v, sand0::kDelta);
     if (!(D > 0.0)) return failed();
 

@@ -52,10 +52,6 @@ constexpr int kNCyc = 14, kICycdf = 15, kPlI = 16, kILayer = 17, kIEqDepth = 18,
 constexpr int kZSUBLI = 22, kZSUBLI1 = 23, kSPeak = 24;
 }  // namespace clay1
 
-constexpr std::string_view kPeak = "*** API CODE 93: ERROR FROM PPEAK DATA ";
-constexpr std::string_view kSkin = "*** API 93  CODE: ERROR IN SKIN FRICTION DATA";
-constexpr std::string_view kTip = "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA";
-
 void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Clay kind_of_clay,
              int& np, CurveTable& curve, int& ierr) {
     const std::span<const double> v = rq.SOILVAL;
@@ -64,17 +60,9 @@ void clay_v1(const CurveRequest& rq, std::string_view loadname, double dfar, Cla
     np = 0;
     if (kind_of_clay == Clay::Soft ? c > 1e5 : c < 1e5)
         note(lu, "***ERROR IN SU INPUT OR CLAY SOIL ID****");
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        --ierr;
-        return;
-    }
-    const auto failed = [&] {
-        note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
-        np = 0;
-        --ierr;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalForce, lu, ierr);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kApiClayFaults, np, ierr); };
     if (!(D > 0.0)) return failed();
     const bool cyclic = !loadname.empty() && loadname.front() == 'C';
     const double ncyc = nint(val(v, clay1::kNCyc));

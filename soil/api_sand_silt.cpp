@@ -45,6 +45,22 @@ double sand_resistance(double phi, double X, double D, double gam, double gamavg
     return std::min(pus, pud) * diameter_factor(D);
 }
 
+// The lateral peak force P held to the limit PLIM (with its note when it is
+// cut). False when what is left is too small: the generator's failure, then
+// the line naming the limit NAME when the cut caused it.
+template <class Failed>
+bool held_to_limit(double& P, double plim, std::string_view name, int lu, const Failed& failed) {
+    const bool limited = P > plim;
+    if (limited) {
+        note(lu, kPlimSet);
+        P = plim;
+    }
+    if (!too_small(P)) return true;
+    failed();
+    if (limited) note_limit(lu, name, plim);
+    return false;
+}
+
 // The sand and silt soil values by their SOILVAL position.
 namespace sand1 {
 constexpr int kGam = 1, kIPlug = 2, kPhi = 3, kDelta = 4, kQPLim = 6, kFMaxUsr = 7, kIDyn = 8;
@@ -65,19 +81,9 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
     NP = 0;
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, "*** ILLEGAL LOAD DIRECTION ***");
-        --IERR;
-        return;
-    }
-    const auto failed = [&] {
-        note_ierr(lu, kind == Kind::PY   ? "*** API 93: ERROR FROM PPEAK "
-                      : kind == Kind::TZ ? "*** API 93: ERROR FROM PSKF "
-                                         : "*** API 93: ERROR FROM QPEAK");
-        NP = 0;
-        --IERR;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalLoadDir, lu, IERR);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kApiSandFaults, NP, IERR); };
     const double D = rq.DIAM, phi = val(v, sand1::kPhi), delta = val(v, sand1::kDelta);
     if (!(D > 0.0)) return failed();
     const bool cyclic = !LOADNAME.empty() && LOADNAME.front() == 'C';
@@ -106,16 +112,7 @@ void APISAND2(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, in
         double P = pu * f1;
         double plim = val(v, sand1::kPlim);
         if (plim < 0.0) plim = sand_plim(phi) * D;
-        const bool limited = P > plim;
-        if (limited) {
-            note(lu, kPlimSet);
-            P = plim;
-        }
-        if (too_small(P)) {
-            failed();
-            if (limited) note_limit(lu, "Plim", plim);
-            return;
-        }
+        if (!held_to_limit(P, plim, "Plim", lu, failed)) return;
         tanh_branch(A * P, sand_modulus(phi, rq.GWT <= X) * X, DFAR, NP, CURVE);
     } else if (kind == Kind::TZ) {
         const double d = delta < 0.0 ? sgl(0.7f) * phi : delta;
@@ -159,19 +156,9 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
     const std::span<const double> v = rq.SOILVAL;
     const int lu = rq.LUNIT;
     NP = 0;
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        --IERR;
-        return;
-    }
-    const auto failed = [&] {
-        note_ierr(lu, kind == Kind::PY   ? "*** API CODE 93: ERROR FROM PPEAK DATA "
-                      : kind == Kind::TZ ? "*** API 93  CODE: ERROR IN SKIN FRICTION DATA"
-                                         : "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA");
-        NP = 0;
-        --IERR;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalForce, lu, IERR);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kApiClayFaults, NP, IERR); };
     const double D = rq.DIAM, c = val(v, silt1::kSu), phi = val(v, silt1::kPhi), delta = val(v, silt1::kDelta);
     if (!(D > 0.0)) return failed();
     const bool cyclic = !LOADNAME.empty() && LOADNAME.front() == 'C';
@@ -203,16 +190,7 @@ void APISILT(const CurveRequest& rq, std::string_view LOADNAME, double DFAR, int
         double plim = val(v, silt1::kPLim);
         if (plim < 0.0) plim = (9.0 * c + sand_plim(phi)) * D;
         double P = (pc * D + ps) * A;
-        const bool limited = P > plim;
-        if (limited) {
-            note(lu, kPlimSet);
-            P = plim;
-        }
-        if (too_small(P)) {
-            failed();
-            if (limited) note_limit(lu, "PLim", plim);
-            return;
-        }
+        if (!held_to_limit(P, plim, "PLim", lu, failed)) return;
         tanh_branch(P * f1 * f2, sand_modulus(phi, rq.GWT <= X) * X, DFAR, NP, CURVE);
     } else if (kind == Kind::TZ) {
         const double p0 = overburden(rq.GAMAVG, rq.GWT, rq.DEPTH);

@@ -211,6 +211,21 @@ void note_int(int lunit, std::string_view text, int value) {
     unit_write_line(lunit, std::string("  ").append(text).append(fmt::int_field(value, 8)));
 }
 
+Kind requested_kind(std::string_view crvtyp, std::string_view illegal, int lunit, int& ierr) {
+    const Kind kind = kind_of(crvtyp);
+    if (kind == Kind::Other) {
+        note(lunit, illegal);
+        --ierr;
+    }
+    return kind;
+}
+
+void generator_failed(int lunit, Kind kind, const FaultNotes& notes, int& np, int& ierr) {
+    note_ierr(lunit, kind == Kind::PY ? notes.py : kind == Kind::TZ ? notes.tz : notes.qz);
+    np = 0;
+    --ierr;
+}
+
 bool types_valid(int ksoil, int most_soil, int iload, int lunit, int& ierr) {
     if (ksoil < 1 || ksoil > most_soil) {
         note_int(lunit, "*** Illegal Soil Type, iSoilTyp =", ksoil);

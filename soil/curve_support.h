@@ -114,6 +114,25 @@ void assemble_tip(const CurveTable& gen, int n, TensionForm form, int& NP, Curve
 void note(int lunit, std::string_view text);
 void note_ierr(int lunit, std::string_view text);
 void note_int(int lunit, std::string_view text, int value);
+// The notes of a direction that names no kind of curve.
+inline constexpr std::string_view kIllegalForce = "**** ILLEGAL FORCE DIRECTION ****";
+inline constexpr std::string_view kIllegalLoadDir = "*** ILLEGAL LOAD DIRECTION ***";
+// The kind of curve a generator is asked for (CRVTYP); any other writes the
+// note ILLEGAL, decrements IERR and gives Kind::Other.
+Kind requested_kind(std::string_view crvtyp, std::string_view illegal, int lunit, int& ierr);
+// The failure notes of a generator, one per kind of curve.
+struct FaultNotes {
+    std::string_view py, tz, qz;
+};
+// A generator failed on a curve of KIND: its note for the kind with "IERR="
+// and 1 (note_ierr), no points (NP = 0), IERR decremented.
+void generator_failed(int lunit, Kind kind, const FaultNotes& notes, int& np, int& ierr);
+// The failure notes of the API generators of clay (and silt) and of sand.
+inline constexpr FaultNotes kApiClayFaults{"*** API CODE 93: ERROR FROM PPEAK DATA ",
+                                           "*** API 93  CODE: ERROR IN SKIN FRICTION DATA",
+                                           "*** API 93  CODE: ERROR IN TIP RESISTANCE DATA"};
+inline constexpr FaultNotes kApiSandFaults{"*** API 93: ERROR FROM PPEAK ", "*** API 93: ERROR FROM PSKF ",
+                                           "*** API 93: ERROR FROM QPEAK"};
 // The types of a request: a soil type outside 1..MOST_SOIL or a load type
 // other than 1 (static) and 2 (cyclic) writes its note ("*** Illegal Soil
 // Type, iSoilTyp =" or "*** Illegal Load Type, iLoadTyp =" and the value),

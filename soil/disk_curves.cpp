@@ -13,9 +13,8 @@ using namespace soilcurve;
 
 namespace {
 
-constexpr std::string_view kPeak = "*** DISK CODE 98: ERROR FROM PPEAK DATA ";
-constexpr std::string_view kSkin = "*** DISK CODE 98: ERROR IN SKIN FRICTION DATA";
-constexpr std::string_view kTip = "*** DISK CODE 98: ERROR IN TIP RESISTANCE DATA";
+constexpr FaultNotes kFaults{"*** DISK CODE 98: ERROR FROM PPEAK DATA ", "*** DISK CODE 98: ERROR IN SKIN FRICTION DATA",
+                             "*** DISK CODE 98: ERROR IN TIP RESISTANCE DATA"};
 
 // 3.8 (s) x 0.9 (s) and 0.9 (s) x 0.98 (s) as single-precision products, and
 // the least clay reference displacement as a fraction of D.
@@ -109,17 +108,9 @@ void DISK_ClAY(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
     const double c = val(v, diskclay::kC);
     const Prepared p = prepare(v, false, c, 0.0, MODE);
     NP = 0;
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        --IERR;
-        return;
-    }
-    const auto failed = [&] {
-        note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
-        NP = 0;
-        --IERR;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalForce, lu, IERR);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kFaults, NP, IERR); };
     const double D = rq.DIAM, Z = rq.DEPTH, dfar = 10.0 * D, nu = val(v, diskclay::kPoisson);
     if (!(D > 0.0)) return failed();
     const double ncyc = nint(val(v, diskclay::kNCyc));
@@ -194,17 +185,9 @@ void DISK_SAND(const CurveRequest& rq, std::string_view MODE, int& NP, CurveTabl
     const double phi = val(v, disksand::kPhi), delta = val(v, disksand::kDelta), nu = val(v, disksand::kPoisson);
     const Prepared p = prepare(v, true, 0.0, delta, MODE);
     NP = 0;
-    const Kind kind = kind_of(rq.CRVTYP);
-    if (kind == Kind::Other) {
-        note(lu, "**** ILLEGAL FORCE DIRECTION ****");
-        --IERR;
-        return;
-    }
-    const auto failed = [&] {
-        note_ierr(lu, kind == Kind::PY ? kPeak : kind == Kind::TZ ? kSkin : kTip);
-        NP = 0;
-        --IERR;
-    };
+    const Kind kind = requested_kind(rq.CRVTYP, kIllegalForce, lu, IERR);
+    if (kind == Kind::Other) return;
+    const auto failed = [&] { generator_failed(lu, kind, kFaults, NP, IERR); };
     const double D = rq.DIAM, Z = rq.DEPTH, dfar = 10.0 * D;
     if (!(D > 0.0)) return failed();
     // The rate factor: the logarithmic form under cyclic load with the rate

@@ -89,12 +89,8 @@ double strain_poly(Soil soil, double level) {
 void group_factors(Soil soil, std::string_view crvtyp, const GroupDisp& xpg, const GroupData& d2,
                    double& FF, double& DF, int lunit, int& ierr) {
     FF = DF = 1.0;
-    const Kind kind = kind_of(crvtyp);
-    if (kind == Kind::Other) {
-        note(lunit, "**** ILLEGAL FORCE DIRECTION ****");
-        --ierr;
-        return;
-    }
+    const Kind kind = requested_kind(crvtyp, kIllegalForce, lunit, ierr);
+    if (kind == Kind::Other) return;
     const Group g = decode(soil, d2);
     const bool clay = soil != Soil::Sand;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "datastore/curve_tables.h"
@@ -101,6 +102,17 @@ struct Reader {
 
     void raw(std::string_view line) const { unit_write_line(kSoilRawUnit, line); }
 
+    // The routine's failure on LU: an empty line, "  *** ERROR IN SAC_SOIL"
+    // and the lines AFTER; IERR decremented and the reading stopped. False.
+    bool stop(std::initializer_list<std::string_view> after) {
+        unit_write_line(lu, "");
+        unit_write_line(lu, "  *** ERROR IN SAC_SOIL");
+        for (const std::string_view line : after) unit_write_line(lu, line);
+        --ierr;
+        failed = true;
+        return false;
+    }
+
     // The failure of a card: the lines on unit 6, the routine's lines on LU.
     bool card_failure(const std::string& card, std::string_view l1, std::int64_t v1, std::string_view l2,
                       std::int64_t v2) {
@@ -108,12 +120,7 @@ struct Reader {
         unit_write_line(kTerminalOut, card);
         if (!l1.empty()) fmt::LineBuilder().text(l1).i(v1, 6).write(kTerminalOut);
         if (!l2.empty()) fmt::LineBuilder().text(l2).i(v2, 6).write(kTerminalOut);
-        unit_write_line(lu, "");
-        unit_write_line(lu, "  *** ERROR IN SAC_SOIL");
-        unit_write_line(lu, "");
-        --ierr;
-        failed = true;
-        return false;
+        return stop({""});
     }
 
     // A file asked for on the terminal and opened on UNIT; false at the end
@@ -130,14 +137,7 @@ struct Reader {
             if (!name.empty() && st == 0) return true;
             unit_write_line(lto, "*** ERROR Opening File:" + name);
             unit_write_line(lto, "      Try once more !");
-            if (rc != 0) {
-                unit_write_line(lu, "");
-                unit_write_line(lu, "  *** ERROR IN SAC_SOIL");
-                unit_write_line(lu, "   No more answers: no file could be opened");
-                --ierr;
-                failed = true;
-                return false;
-            }
+            if (rc != 0) return stop({"   No more answers: no file could be opened"});
         }
     }
 
@@ -401,11 +401,7 @@ struct Reader {
             MRGVAL(RealView(merged), nz, 1, RealView(z), static_cast<std::int64_t>(z.size()), 0.01, lu, st);
             if (st != 0) {
                 unit_write_line(kTerminalOut, "Error: more than 300 depth levels in soil " + soil_id);
-                unit_write_line(lu, "");
-                unit_write_line(lu, "  *** ERROR IN SAC_SOIL");
-                --ierr;
-                failed = true;
-                return false;
+                return stop({});
             }
         }
         zall.assign(merged.begin(), merged.begin() + nz);
@@ -481,14 +477,7 @@ struct Reader {
             for (std::size_t k = 0; k < ids.size(); ++k) ids[k] = static_cast<Word>(idtab[k]);
             int st = 0;
             WRSOIL(1, dproc, 0.0, 1.0, 1.0, RealView(zl), ids, nz - 1, -1.0, u, st);
-            if (st != 0) {
-                unit_write_line(lu, "");
-                unit_write_line(lu, "  *** ERROR IN SAC_SOIL");
-                unit_write_line(lu, "");
-                --ierr;
-                failed = true;
-                return false;
-            }
+            if (st != 0) return stop({""});
         }
         return true;
     }

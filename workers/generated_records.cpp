@@ -86,4 +86,10 @@ bool keep_line(const GenLine& l, GeneratedData& out, std::string_view keyword, s
     return false;
 }
 
+bool RecordWriter::beam(std::int64_t id, std::int64_t n1, std::int64_t n2, std::int64_t mat, std::int64_t geo) {
+    if (!keep(GenLine().text(" BEAM     ").i(id, 9).i(n1, 9).i(n2, 9).i(mat, 9).i(geo, 9), "BEAM", id)) return false;
+    out.define(IdKind::Element, id);
+    return true;
+}
+
 }  // namespace korvane

@@ -84,4 +84,17 @@ private:
 bool keep_line(const GenLine& l, GeneratedData& out, std::string_view keyword, std::int64_t id,
                std::string_view routine, int lpu, int& ierr);
 
+// The records of one worker's output, each kept (keep_line) under the
+// worker's ROUTINE; beam() writes a BEAM record and notes its element id.
+struct RecordWriter {
+    GeneratedData& out;
+    std::string_view routine;
+    int lpu;
+    int& ierr;
+    bool keep(const GenLine& g, std::string_view keyword, std::int64_t id) {
+        return keep_line(g, out, keyword, id, routine, lpu, ierr);
+    }
+    bool beam(std::int64_t id, std::int64_t n1, std::int64_t n2, std::int64_t mat, std::int64_t geo);
+};
+
 }  // namespace korvane

@@ -120,22 +120,9 @@ void terminal_counts(const InnerPileModel& m, std::int64_t leg, std::int64_t cou
     fmt::LineBuilder().i(iw_at(m.mnpex, leg), 8).i(count, 8).f(z_of(m, leg), 12, 3).write(kTerminalOut);
 }
 
-struct Writer {
-    GeneratedData& out;
-    std::string_view routine;
-    int lpu;
-    int& ierr;
-    bool keep(const GenLine& g, std::string_view keyword, std::int64_t id) {
-        return keep_line(g, out, keyword, id, routine, lpu, ierr);
-    }
+struct Writer : RecordWriter {
     bool labelled(std::string_view label, std::int64_t value) {
         return keep(GenLine().text("'").text(label).i(value, 10), "MKINPILE", value);
-    }
-    bool beam(std::int64_t id, std::int64_t n1, std::int64_t n2, std::int64_t mat, std::int64_t geo) {
-        if (!keep(GenLine().text(" BEAM     ").i(id, 9).i(n1, 9).i(n2, 9).i(mat, 9).i(geo, 9), "BEAM", id))
-            return false;
-        out.define(IdKind::Element, id);
-        return true;
     }
     // The closing records: spring materials, pipes (MOD_0178), element
     // transformations, the part and the end.
@@ -202,7 +189,7 @@ void banner(GeneratedData& out) {
 void MOD_0177(const std::vector<InnerPile>& piles, const InnerPileModel& m, GeneratedData& out, int lpu,
               int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0177";
-    Writer w{out, kRoutine, lpu, ierr};
+    Writer w{{out, kRoutine, lpu, ierr}};
     std::vector<std::int64_t> k;
     for (const InnerPile& p : piles) {
         const std::int64_t set = p.row[0], mat = p.row[1], geo = p.row[2], d = p.row[3], base = p.row[4];
@@ -266,7 +253,7 @@ void MOD_0177(const std::vector<InnerPile>& piles, const InnerPileModel& m, Gene
 void MOD_0178(const std::vector<InnerPile>& piles, const InnerPileModel& m, GeneratedData& out, int lpu,
               int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0178";
-    Writer w{out, kRoutine, lpu, ierr};
+    Writer w{{out, kRoutine, lpu, ierr}};
     std::vector<std::int64_t> pile, leg;
     std::vector<std::pair<std::int64_t, std::int64_t>> joins;
     for (const InnerPile& p : piles) {

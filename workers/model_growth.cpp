@@ -11,15 +11,15 @@
 #include "properties/section_properties.h"
 
 namespace korvane {
-namespace {
 
-// "   No room in array NAME" (to 41 characters), ": " and the length.
 void no_room_line(int lpu, std::string_view name, std::int64_t length) {
     std::string caption = "   No room in array " + std::string(name);
     if (caption.size() < 41) caption.resize(41, ' ');
     caption += ": ";
     detail_line(lpu, caption, length);
 }
+
+namespace {
 
 // Whether array NAME of LENGTH elements holds NEED; the line when not.
 bool room(std::string_view name, std::int64_t length, std::int64_t need, int lpu) {
@@ -75,6 +75,11 @@ std::optional<double> section_area(ConstIntArray mgetyp, RealView tcrgeo, std::i
     GEO2CR(row, RealView(std::span<double>(prop)), type, lpu, st);
     if (st != 0 || std::isnan(prop[0])) return std::nullopt;
     return prop[0];
+}
+
+ModelCounts model_counts(const Model& m) {
+    // A braced list is evaluated in order: NNP, NEL, NGE, then NMA.
+    return {m.count(prm::NNP), m.count(prm::NEL), m.count(prm::NGE), m.count(prm::NMA)};
 }
 
 void put_counts(const Model& m, const GrowthArrays& a, const ModelCounts& n) {

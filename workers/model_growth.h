@@ -63,6 +63,10 @@ struct GrowthArrays {
 // only when booked); a failed look-up is counted in M's status.
 GrowthArrays growth_arrays(const Model& m);
 
+// The counts in use: the parameters NNP, NEL, NGE and NMA of M (a failed
+// look-up is counted in M's status).
+ModelCounts model_counts(const Model& m);
+
 // After a generator appended to the model: its counts N into the parameters
 // NEL, NNP, NGE and NMA, and the length of the node lists (NWMNPC) from
 // MPMNPC. A value that does not fit is counted in M's status.
@@ -72,6 +76,10 @@ void put_counts(const Model& m, const GrowthArrays& a, const ModelCounts& n);
 // geometry ids that repeat get new ones (NUMOCC over the counts N). IERR
 // decremented on failure.
 void renumber_repeated_ids(const GrowthArrays& a, const ModelCounts& n, int lpu, int& ierr);
+
+// The line of an array without room on LPU: "   No room in array NAME"
+// (padded to 41 characters), ": " and the array's LENGTH.
+void no_room_line(int lpu, std::string_view name, std::int64_t length);
 
 // A new node at X: its number (the new NNP), or 0.
 std::int64_t append_node(const GrowthArrays& a, ModelCounts& n, const std::array<double, 3>& x,

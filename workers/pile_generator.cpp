@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "datastore/units.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
+#include "workers/id_lookup.h"
 
 namespace korvane {
 namespace {
@@ -43,8 +43,7 @@ void Pro_PileGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
         return keep_line(g, out, keyword, id, kRoutine, lpu, ierr);
     };
     const auto node_at = [&](std::int64_t id) -> std::int64_t {
-        if (id < std::numeric_limits<Word>::min() || id > std::numeric_limits<Word>::max()) return 0;
-        const std::int64_t p = nodes.find(static_cast<Word>(id));
+        const std::int64_t p = find_id(nodes, id);
         return 3 * p <= tcoord.size() ? p : 0;
     };
     walk_records(kPileGen, mfirst, mlast, recs, [&](const StoredRecord& r) {

@@ -33,24 +33,11 @@ Point3 point(RealView tcoord, std::int64_t node) {
 
 RealView view(Point3& p) { return RealView(std::span<double>(p)); }
 
-struct Writer {
-    GeneratedData& out;
-    std::string_view routine;
-    int lpu;
-    int& ierr;
-    bool keep(const GenLine& g, std::string_view keyword, std::int64_t id) {
-        return keep_line(g, out, keyword, id, routine, lpu, ierr);
-    }
+struct Writer : RecordWriter {
     bool node(std::int64_t id, const Point3& p) {
         if (!keep(GenLine().text(" NODE     ").i(id, 10).f(p[0], 15, 5).f(p[1], 15, 5).f(p[2], 15, 5), "NODE", id))
             return false;
         out.define(IdKind::Node, id);
-        return true;
-    }
-    bool beam(std::int64_t id, std::int64_t n1, std::int64_t n2, std::int64_t mat, std::int64_t geo) {
-        if (!keep(GenLine().text(" BEAM     ").i(id, 9).i(n1, 9).i(n2, 9).i(mat, 9).i(geo, 9), "BEAM", id))
-            return false;
-        out.define(IdKind::Element, id);
         return true;
     }
     bool pipes(std::int64_t id, double d, double t) {
@@ -82,7 +69,7 @@ struct Writer {
 
 void SKIDFR(const SkidBeams& b, std::int64_t a, double h, double k, double mu, GeneratedData& out, int lpu,
             int& ierr) {
-    Writer w{out, "SKIDFR", lpu, ierr};
+    Writer w{{out, "SKIDFR", lpu, ierr}};
     const double lb = distance(b.b1, b.b2), ls = distance(b.s1, b.s2);
     const double fb = lb / h, fs = ls / h;
     const double most = 1.0E6;
@@ -131,7 +118,7 @@ void SKIDFR(const SkidBeams& b, std::int64_t a, double h, double k, double mu, G
 void SKIDFR2(std::int64_t a, ConstIntArray mnpex, std::int64_t nnp, const Point3& b1, const Point3& b2,
              const Point3& s1, const Point3& s2, RealView tcoord, double k, double mu, double t,
              GeneratedData& out, int lpu, int& ierr) {
-    Writer w{out, "SKIDFR2", lpu, ierr};
+    Writer w{{out, "SKIDFR2", lpu, ierr}};
     const auto on_line = [&](Point3 p1, Point3 p2) {
         std::vector<std::int64_t> list;
         for (std::int64_t node = 1; node <= nnp; ++node) {
@@ -170,7 +157,7 @@ void SKIDCT(std::int64_t a, const SkidModel& m, const std::array<double, 4>& box
             double s, const std::vector<std::int64_t>& elems, std::vector<std::int64_t>& handled,
             StampMarks& marks, GeneratedData& out, int lpu, int& ierr) {
     if (elems.empty()) return;
-    Writer w{out, "SKIDCT", lpu, ierr};
+    Writer w{{out, "SKIDCT", lpu, ierr}};
     // The axes of the plane and the one across it.
     int u = 0, v = 0, cross = 0;
     if (plane == 12) {

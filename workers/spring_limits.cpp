@@ -15,17 +15,6 @@
 #include "workers/model_growth.h"
 
 namespace korvane {
-namespace {
-
-// "   No room in array NAME" (to 41 characters), ": " and the length.
-void no_room_line(int lpu, std::string_view name, std::int64_t length) {
-    std::string caption = "   No room in array " + std::string(name);
-    if (caption.size() < 41) caption.resize(41, ' ');
-    caption += ": ";
-    detail_line(lpu, caption, length);
-}
-
-}  // namespace
 
 void CRZRIG(std::int64_t nma, double crazyrig, double crazysft, std::int64_t mxmapr, ConstIntArray matyp,
             RealView tmapa, int /*lpu*/, int& /*ierr*/) {
