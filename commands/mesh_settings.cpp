@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "records/stored_record.h"
+#include "workers/id_lookup.h"
 #include "visual/display_packing.h"
 
 namespace korvane {
@@ -98,11 +98,7 @@ public:
     }
 
     // The element of external number ID: 0 when none.
-    std::int64_t find(std::int64_t id) {
-        if (id > std::numeric_limits<Word>::max()) return 0;
-        if (!index_) index_.emplace(melex_, nel_);
-        return index_->find(static_cast<Word>(id));
-    }
+    std::int64_t find(std::int64_t id) { return elements_.find(id); }
 
 private:
     static Word at(ConstIntArray a, std::int64_t i) {
@@ -111,7 +107,7 @@ private:
     IntArray meshpr_;
     std::int64_t nel_;
     ConstIntArray melex_, meltyp_, melgeo_, mgetyp_;
-    std::optional<IdPositionIndex> index_;
+    LazyIdIndex elements_{melex_, nel_};
 };
 
 // A value rounded, when it fits a word.

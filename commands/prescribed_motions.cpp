@@ -14,6 +14,7 @@
 #include "datastore/units.h"
 #include "modelin/dof_codes.h"
 #include "records/stored_record.h"
+#include "workers/id_lookup.h"
 
 namespace korvane {
 namespace {
@@ -218,11 +219,7 @@ private:
         return append(node, mark, static_cast<int>(t), std::span<const double>(out.data(), static_cast<std::size_t>(m)));
     }
 
-    std::int64_t find_node(std::int64_t id) {
-        if (id > INT32_MAX) return 0;
-        if (!index_) index_.emplace(mnpex_, nnp_);
-        return index_->find(static_cast<Word>(id));
-    }
+    std::int64_t find_node(std::int64_t id) { return nodes_.find(id); }
 
     // Appends the entry [node, code, values]; false after a table ran full.
     bool append(std::int64_t node, const std::array<Word, 6>& mark, int kind, std::span<const double> values) {
@@ -260,7 +257,7 @@ private:
     std::int64_t e_ = 0;
     int keyword_ = 0;
     std::int64_t entries_ = 0;
-    std::optional<IdPositionIndex> index_;
+    LazyIdIndex nodes_{mnpex_, nnp_};
     std::vector<Word> selected_;
 };
 
