@@ -20,6 +20,7 @@ namespace korvane {
 namespace {
 
 using fmt::A;
+using fmt::emit;
 using fmt::Field;
 using fmt::I;
 using fmt::Lit;
@@ -29,14 +30,6 @@ using fmt::X;
 // Book-keeping words are 4-byte integers: no word number, length or size
 // beyond this fits.
 constexpr std::int64_t kWordMax = INT32_MAX;
-
-template <class... T>
-void emit(int unit, std::span<const Field> layout, const T&... items) {
-    if (unit <= 0) return;
-    fmt::Record rec(layout);
-    (rec.item(items), ...);
-    rec.write(unit);
-}
 
 void count_down(Word& w) {
     if (w > INT32_MIN) --w;
