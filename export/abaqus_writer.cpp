@@ -459,11 +459,7 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     }
 
     st = 0;
-    OPNSTA(kFile, v.lunout, 0, st);
-    if (st != 0) {
-        unit_write_line(lpu, "   Cannot open the file : " + std::string(kFile));
-        return failed();
-    }
+    if (!open_output(kFile, v.lunout, lpu)) return failed();
     WrittenLosses losses;
     std::vector<char> used(static_cast<std::size_t>(v.nnp) + 1, 0);
     ABAHEA(xport::title72(title, 0), v.lunout);

@@ -242,11 +242,7 @@ void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
     if (!xport::references_inside(v)) return failed();
-    OPNSTA("patran.inp", v.lunout, 0, st);
-    if (st != 0) {
-        unit_write_line(lpu, "   Cannot open the file : patran.inp");
-        return failed();
-    }
+    if (!open_output("patran.inp", v.lunout, lpu)) return failed();
     const std::int64_t nel = v.nel;
     if (model.booked(arr::MELPRP)) model.release(arr::MELPRP);
     model.book_scratch(arr::MELPRP, std::max<std::int64_t>(nel, 1));

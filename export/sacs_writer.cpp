@@ -428,11 +428,7 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
         }
     }
 
-    OPNSTA(kFile, v.lunout, 0, st);
-    if (st != 0) {
-        unit_write_line(lpu, "   Cannot open the file : " + std::string(kFile));
-        return failed();
-    }
+    if (!open_output(kFile, v.lunout, lpu)) return failed();
     renumber_joints(v);
     SACHEA(title, v.lunout);
     unit_write_line(v.lunout, "OPTION       MN");
