@@ -455,7 +455,6 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
         return failed();
     }
 
-    st = 0;
     if (!open_output(kFile, v.lunout, lpu)) return failed();
     WrittenLosses losses;
     std::vector<char> used(static_cast<std::size_t>(v.nnp) + 1, 0);
