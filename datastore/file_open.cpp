@@ -174,6 +174,14 @@ void OPNSTA(std::string_view fname, int iunit, int iold, int& ierr) {
     if (err != 0) ierr = -1;
 }
 
+bool open_output(std::string_view name, int unit, int lpu) {
+    int status = 0;
+    OPNSTA(name, unit, 0, status);
+    if (status == 0) return true;
+    unit_write_line(lpu, "   Cannot open the file : " + std::string(name));
+    return false;
+}
+
 std::string open_failure_reason(int code) {
     switch (code) {
         case kIoFailed: return "the system gave no reason";

@@ -29,6 +29,10 @@ void OPNFIL(std::string_view fname, int iunit, int istat, int iacc, int ifrm, in
 // Writes nothing.
 void OPNSTA(std::string_view fname, int iunit, int iold, int& ierr);
 
+// Opens NAME on UNIT as OPNSTA does with status UNKNOWN; when that fails,
+// the line "   Cannot open the file : NAME" on LPU and false.
+bool open_output(std::string_view name, int unit, int lpu);
+
 // The line that tells why an output could not be opened: the file as named
 // and the system's words for CODE (an error number, or a unit status code of
 // units.h): " *** NAME cannot be opened for writing: REASON".

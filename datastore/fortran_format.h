@@ -236,4 +236,14 @@ private:
     LineBuilder line_;
 };
 
+// Writes the record of LAYOUT with ITEMS to UNIT; a unit of 0 or less
+// writes nothing.
+template <class... T>
+void emit(int unit, std::span<const Field> layout, const T&... items) {
+    if (unit <= 0) return;
+    Record rec(layout);
+    (rec.item(items), ...);
+    rec.write(unit);
+}
+
 }  // namespace korvane::fmt

@@ -75,6 +75,13 @@ void trace_value(int lpu, std::string_view text, double v) {
     b.x(3).text(text).f(v, 12, 6);
     b.write(lpu);
 }
+// The trace lines of a difference vector and its length.
+void trace_difference(int lpu, const Vec3& diff, double len) {
+    trace_value(lpu, "    XDIFF        = ", diff.x);
+    trace_value(lpu, "    YDIFF        = ", diff.y);
+    trace_value(lpu, "    ZDIFF        = ", diff.z);
+    trace_value(lpu, "    DIVID        = ", len);
+}
 void trace_triple(int lpu, std::string_view text, const Vec3& v) {
     fmt::LineBuilder b;
     b.x(3).text(text).f(v.x, 12, 6).f(v.y, 12, 6).f(v.z, 12, 6);
@@ -206,10 +213,7 @@ void NODTRA(RealView p1, RealView p2, RealView p3, RealView t, int ipri, int lpu
         trace_value(lpu, "    XAUX         = ", aux.x);
         trace_value(lpu, "    YAUX         = ", aux.y);
         trace_value(lpu, "    ZAUX         = ", aux.z);
-        trace_value(lpu, "    XDIFF        = ", ydiff.x);
-        trace_value(lpu, "    YDIFF        = ", ydiff.y);
-        trace_value(lpu, "    ZDIFF        = ", ydiff.z);
-        trace_value(lpu, "    DIVID        = ", ylen);
+        trace_difference(lpu, ydiff, ylen);
     }
     // The third point on the line of the first two leaves no second axis.
     if (ylen <= 0.0) return nodtra_divide(lpu, ylen, ierr);
@@ -219,10 +223,7 @@ void NODTRA(RealView p1, RealView p2, RealView p3, RealView t, int ipri, int lpu
     const double zlen = length(zdiff);
     if (ipri >= 5) {
         trace_heading(lpu, "**  DEBUG INFO BEFORE THIRD LINE IN TTRANS");
-        trace_value(lpu, "    XDIFF        = ", zdiff.x);
-        trace_value(lpu, "    YDIFF        = ", zdiff.y);
-        trace_value(lpu, "    ZDIFF        = ", zdiff.z);
-        trace_value(lpu, "    DIVID        = ", zlen);
+        trace_difference(lpu, zdiff, zlen);
     }
     if (zlen <= 0.0) return nodtra_divide(lpu, zlen, ierr);
     const Vec3 ez = scaled(zdiff, 1.0 / zlen);

@@ -20,6 +20,7 @@ namespace korvane {
 namespace {
 
 using fmt::A;
+using fmt::emit;
 using fmt::Field;
 using fmt::I;
 using fmt::Lit;
@@ -29,14 +30,6 @@ using fmt::X;
 // Book-keeping words are 4-byte integers: no word number, length or size
 // beyond this fits.
 constexpr std::int64_t kWordMax = INT32_MAX;
-
-template <class... T>
-void emit(int unit, std::span<const Field> layout, const T&... items) {
-    if (unit <= 0) return;
-    fmt::Record rec(layout);
-    (rec.item(items), ...);
-    rec.write(unit);
-}
 
 void count_down(Word& w) {
     if (w > INT32_MIN) --w;
@@ -205,6 +198,17 @@ std::optional<BookT<W>> open_book(std::span<W> iw) {
 void report_corrupt(IntArray iw, int label) {
     if (iw.size() >= 4) DMSMSN(13, 0, 0, 0, label, iw[3]);
     if (iw.size() >= 3) count_down(iw[2]);
+}
+
+// The book-keeping of an opened work array; otherwise the report above,
+// IERR decremented, and nothing.
+std::optional<Book> book_or_fail(IntArray iw, int label, int& ierr) {
+    auto b = open_book(iw);
+    if (!b) {
+        report_corrupt(iw, label);
+        --ierr;
+    }
+    return b;
 }
 
 // The book-keeping of an opened work array with a name table; otherwise
@@ -630,12 +634,8 @@ void settle(IntArray iw, Pending& pending) {
 }
 
 void shrink(IntArray iw, int j, std::int64_t newlen, int label, int& ierr, Pending* pending) {
-    const auto ob = open_book(iw);
-    if (!ob) {
-        report_corrupt(iw, label);
-        --ierr;
-        return;
-    }
+    const auto ob = book_or_fail(iw, label, ierr);
+    if (!ob) return;
     const Book& b = *ob;
     if (j < 11 || j > b.m) return fail_numbered(b, 11, j, 0, 0, label, ierr);
     if (newlen < 0) return fail_numbered(b, 26, j, 0, 0, label, ierr);
@@ -712,12 +712,8 @@ void shrink(IntArray iw, int j, std::int64_t newlen, int label, int& ierr, Pendi
 }
 
 void release_number(IntArray iw, int j, int label, int& ierr, Pending* pending) {
-    const auto b = open_book(iw);
-    if (!b) {
-        report_corrupt(iw, label);
-        --ierr;
-        return;
-    }
+    const auto b = book_or_fail(iw, label, ierr);
+    if (!b) return;
     if (j < 11 || j > b->m) return fail_numbered(*b, 11, j, 0, 0, label, ierr);
     const Word keep = b->len(j);
     int status = 0;
@@ -903,12 +899,8 @@ bool DMSDEC(IntArray iw, int c1, int c2, int label, std::string& name, int& ncha
 // ---- By number ----
 
 void DMSDEF(IntArray iw, int j, std::int64_t len, int wpe, int label, int& ierr) {
-    const auto b = open_book(iw);
-    if (!b) {
-        report_corrupt(iw, label);
-        --ierr;
-        return;
-    }
+    const auto b = book_or_fail(iw, label, ierr);
+    if (!b) return;
     if (j < 11 || j > b->m) return fail_numbered(*b, 11, j, 0, 0, label, ierr);
     if (wpe < 1 || wpe > 10) return fail_numbered(*b, 12, wpe, j, 0, label, ierr);
     if (len < 0) return fail_numbered(*b, 26, j, 0, 0, label, ierr);
@@ -919,22 +911,14 @@ void DMSDEF(IntArray iw, int j, std::int64_t len, int wpe, int label, int& ierr)
 }
 
 void DMSALO(IntArray iw, int j, std::int64_t& pos, int label, int& ierr) {
-    const auto b = open_book(iw);
-    if (!b) {
-        report_corrupt(iw, label);
-        --ierr;
-        return;
-    }
+    const auto b = book_or_fail(iw, label, ierr);
+    if (!b) return;
     allocate(*b, j, pos, label, ierr);
 }
 
 void DMSPNN(IntArray iw, int j, std::int64_t& pos, int label, int& ierr) {
-    const auto b = open_book(iw);
-    if (!b) {
-        report_corrupt(iw, label);
-        --ierr;
-        return;
-    }
+    const auto b = book_or_fail(iw, label, ierr);
+    if (!b) return;
     if (j < 6 || j > b->m) return fail_numbered(*b, 11, j, 0, 0, label, ierr);
     const std::int64_t st = b->start(j);
     const std::int64_t w = b->wpe(j);
@@ -1022,12 +1006,8 @@ int DMSLOK(ConstIntArray table, int c1, int c2) {
 // ---- Printing ----
 
 void DMSUSE(IntArray iw, int lpu, int& ierr) {
-    const auto b = open_book(iw);
-    if (!b) {
-        report_corrupt(iw, 0);
-        --ierr;
-        return;
-    }
+    const auto b = book_or_fail(iw, 0, ierr);
+    if (!b) return;
     if (b->m <= 0) return;
     emit(lpu, kUseHead);
     for (std::int64_t j = 11; j <= b->m; ++j) {

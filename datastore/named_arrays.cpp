@@ -20,19 +20,12 @@ namespace korvane {
 namespace {
 
 using fmt::A;
+using fmt::emit;
 using fmt::Field;
 using fmt::I;
 using fmt::Lit;
 using fmt::Slash;
 using fmt::X;
-
-template <class... T>
-void emit(int unit, std::span<const Field> layout, const T&... items) {
-    if (unit <= 0) return;
-    fmt::Record rec(layout);
-    (rec.item(items), ...);
-    rec.write(unit);
-}
 
 constexpr Field kReleased[] = {Slash(), X(2), Lit("*** Array is released   : "), A(), Slash(),
                                Slash()};

@@ -429,11 +429,8 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
 
     // The property table, the elements grouped by property.
     const std::int64_t nel = v.nel;
-    if (model.booked(arr::MELPRP)) model.release(arr::MELPRP);
-    model.book_scratch(arr::MELPRP, std::max<std::int64_t>(nel, 1));
-    const IntArray mscra = model.book_scratch(arr::MSCRA, 6 * nel + 1);
-    const IntArray melprp = model.array(arr::MELPRP);
-    if (!model.ok() || !xport::read_model(model, v)) return failed();
+    IntArray melprp, mscra;
+    if (!xport::book_property_arrays(model, v, 6 * nel + 1, melprp, mscra)) return failed();
     const IntArray prptab = mscra.first(static_cast<std::size_t>(4 * nel));
     const IntArray list = mscra.subspan(static_cast<std::size_t>(4 * nel), static_cast<std::size_t>(nel));
     const IntArray ptr = mscra.subspan(static_cast<std::size_t>(5 * nel));
@@ -458,12 +455,7 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
         return failed();
     }
 
-    st = 0;
-    OPNSTA(kFile, v.lunout, 0, st);
-    if (st != 0) {
-        unit_write_line(lpu, "   Cannot open the file : " + std::string(kFile));
-        return failed();
-    }
+    if (!open_output(kFile, v.lunout, lpu)) return failed();
     WrittenLosses losses;
     std::vector<char> used(static_cast<std::size_t>(v.nnp) + 1, 0);
     ABAHEA(xport::title72(title, 0), v.lunout);

@@ -615,11 +615,7 @@ void write_program(Program p, IntArray iw, RealView rw, const std::array<std::st
                                std::pair{8, p == Program::Derap ? v.necc : t.eccentric}})
         iw_at(t.krestr, k) = static_cast<Word>(x);
     if (!model.ok()) return failed();
-    OPNSTA(kFiles[idx], v.lunout, 0, st);
-    if (st != 0) {
-        unit_write_line(lpu, "   Cannot open the file : " + std::string(kFiles[idx]));
-        return failed();
-    }
+    if (!open_output(kFiles[idx], v.lunout, lpu)) return failed();
     bool ok = false;
     switch (p) {
         case Program::Timba: ok = TIMWRI(title, v, t, icheck, iprint, v.lunout); break;

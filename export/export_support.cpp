@@ -185,6 +185,15 @@ bool read_model(const Model& m, ModelView& v) {
     return m.ok();
 }
 
+bool book_property_arrays(const Model& m, ModelView& v, std::int64_t scratch_words, IntArray& melprp,
+                          IntArray& mscra) {
+    if (m.booked(arr::MELPRP)) m.release(arr::MELPRP);
+    m.book_scratch(arr::MELPRP, std::max<std::int64_t>(v.nel, 1));
+    mscra = m.book_scratch(arr::MSCRA, scratch_words);
+    melprp = m.array(arr::MELPRP);
+    return m.ok() && read_model(m, v);
+}
+
 // The first reference that leads outside the model; empty when none does.
 static std::string bad_reference(const ModelView& v) {
     const auto size = [](auto a) { return static_cast<std::int64_t>(a.size()); };

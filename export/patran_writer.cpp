@@ -242,17 +242,11 @@ void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     ModelView v;
     if (!xport::read_model(model, v)) return failed();
     if (!xport::references_inside(v)) return failed();
-    OPNSTA("patran.inp", v.lunout, 0, st);
-    if (st != 0) {
-        unit_write_line(lpu, "   Cannot open the file : patran.inp");
-        return failed();
-    }
+    if (!open_output("patran.inp", v.lunout, lpu)) return failed();
     const std::int64_t nel = v.nel;
-    if (model.booked(arr::MELPRP)) model.release(arr::MELPRP);
-    model.book_scratch(arr::MELPRP, std::max<std::int64_t>(nel, 1));
-    const IntArray prptab = model.book_scratch(arr::MSCRA, std::max<std::int64_t>(4 * nel, 1));
-    const IntArray melprp = model.array(arr::MELPRP);
-    if (!model.ok() || !xport::read_model(model, v)) return failed();
+    IntArray melprp, prptab;
+    if (!xport::book_property_arrays(model, v, std::max<std::int64_t>(4 * nel, 1), melprp, prptab))
+        return failed();
     std::int64_t nprop = 0;
     MKPRPTAB(nel, v.meltyp, v.melgeo, v.melmat, nprop, melprp, prptab, v.melloc, lpu, st);
 

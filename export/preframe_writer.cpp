@@ -607,11 +607,7 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     if (st != 0) return failed();
     prefix.resize(static_cast<std::size_t>(LENCHR(prefix)));
     for (const auto& [unit, name] : {std::pair{lu, prefix + "_preframe.jnl"}, std::pair{lux, prefix + "_pelix_special"}}) {
-        OPNSTA(name, unit, 0, st);
-        if (st != 0) {
-            unit_write_line(lpu, "   Cannot open the file : " + name);
-            return failed();
-        }
+        if (!open_output(name, unit, lpu)) return failed();
     }
     heading(title, lu, "%    Input to PREFRAME   ");
     heading(title, lux, "%    PELIX Control File Commands ");

@@ -428,11 +428,7 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
         }
     }
 
-    OPNSTA(kFile, v.lunout, 0, st);
-    if (st != 0) {
-        unit_write_line(lpu, "   Cannot open the file : " + std::string(kFile));
-        return failed();
-    }
+    if (!open_output(kFile, v.lunout, lpu)) return failed();
     renumber_joints(v);
     SACHEA(title, v.lunout);
     unit_write_line(v.lunout, "OPTION       MN");
@@ -443,11 +439,8 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
     model.release(arr::MSCRA);
 
     const std::int64_t nel = v.nel;
-    if (model.booked(arr::MELPRP)) model.release(arr::MELPRP);
-    model.book_scratch(arr::MELPRP, std::max<std::int64_t>(nel, 1));
-    const IntArray mscra = model.book_scratch(arr::MSCRA, 6 * nel + 1);
-    const IntArray melprp = model.array(arr::MELPRP);
-    if (!model.ok() || !xport::read_model(model, v)) return failed();
+    IntArray melprp, mscra;
+    if (!xport::book_property_arrays(model, v, 6 * nel + 1, melprp, mscra)) return failed();
     std::int64_t ngroup = 0;
     SACGRPTB(nel, v.meltyp, v.melgeo, v.melmat, ngroup, melprp, mscra, v.melloc, lpu, st);
 

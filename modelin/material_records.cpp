@@ -61,6 +61,23 @@ private:
     std::vector<bool> set_by_misoiep_;
 };
 
+// The slot a record defining material ID writes: the slot ID has when
+// REDEFINABLE(slot) accepts it, a new slot when ID has none; 0 after the
+// failure lines of a material defined twice or of a full table.
+template <class Redefinable>
+std::int64_t defining_slot(MaterialTable& table, Word id, Redefinable redefinable, std::string_view name, int lpu,
+                           int& ierr) {
+    const std::int64_t found = table.find(id);
+    if (found != 0) {
+        if (redefinable(found)) return found;
+        read_failure(kPromat, name, "   Material is doubly defined    : ", id, lpu, ierr);
+        return 0;
+    }
+    const std::int64_t slot = table.take(id);
+    if (slot == 0) table_full(kPromat, name, table.room(), lpu, ierr);
+    return slot;
+}
+
 bool misoiep(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int lpu,
              int& ierr) {
     constexpr std::string_view kName = "MISOIEP";
@@ -73,20 +90,12 @@ bool misoiep(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, i
         read_failure(kPromat, kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
         return false;
     }
-    std::int64_t slot = table.find(*id);
-    if (slot != 0) {
-        const Word type = table.type(slot);
-        if (!(type == mat::kElastic || (type == mat::kElasticPlastic && !table.flagged(slot)))) {
-            read_failure(kPromat, kName, "   Material is doubly defined    : ", *id, lpu, ierr);
-            return false;
-        }
-    } else {
-        slot = table.take(*id);
-        if (slot == 0) {
-            table_full(kPromat, kName, table.room(), lpu, ierr);
-            return false;
-        }
-    }
+    const auto redefinable = [&](std::int64_t s) {
+        const Word type = table.type(s);
+        return type == mat::kElastic || (type == mat::kElasticPlastic && !table.flagged(s));
+    };
+    const std::int64_t slot = defining_slot(table, *id, redefinable, kName, lpu, ierr);
+    if (slot == 0) return false;
     table.flag(slot);
     table.set(slot, *id, 1);
     const std::int64_t words = std::min(r.n() - 1, mxmapr);
@@ -106,20 +115,12 @@ bool mref(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int 
         read_failure(kPromat, kName, "   Too many parameters given     : ", r.n(), lpu, ierr);
         return false;
     }
-    std::int64_t slot = table.find(*id);
-    if (slot != 0) {
-        const Word type = table.type(slot);
-        if (type != mat::kSpring && type != mat::kElastic) {
-            read_failure(kPromat, kName, "   Material is doubly defined    : ", *id, lpu, ierr);
-            return false;
-        }
-    } else {
-        slot = table.take(*id);
-        if (slot == 0) {
-            table_full(kPromat, kName, table.room(), lpu, ierr);
-            return false;
-        }
-    }
+    const auto redefinable = [&](std::int64_t s) {
+        const Word type = table.type(s);
+        return type == mat::kSpring || type == mat::kElastic;
+    };
+    const std::int64_t slot = defining_slot(table, *id, redefinable, kName, lpu, ierr);
+    if (slot == 0) return false;
     table.set(slot, *id, 3);
     for (std::int64_t k = 1; k <= r.n() - 1; ++k) {
         const std::optional<Word> ref = r.i32(k + 1);

@@ -27,6 +27,7 @@ using sizing::get_count;
 using sizing::LoadCaseList;
 using sizing::mul;
 using sizing::put_count;
+using sizing::RecordCounter;
 using sizing::walk_store;
 
 namespace {
@@ -35,11 +36,6 @@ constexpr std::int64_t kMaxNodes = 999999;
 constexpr std::int64_t kMaxLoadCases = 10001;
 constexpr std::int64_t kMaxHingeBeams = 50000;
 constexpr std::int64_t kMaxJointIds = 10000;
-
-std::int64_t count_of(RecordId name, ConstIntArray mnumb, int lpu, int& status) {
-    const int n = GTNOCC(name.name(), mnumb, lpu, status);
-    return n > 0 ? n : 0;
-}
 
 // The SESAM identifiers a structure file must not hold, in the order they are
 // checked, with the structure-file identifiers to use instead.
@@ -103,7 +99,7 @@ struct ElementNodes {
 void QORMIX(ConstIntArray mnumb, int lto, int lpu, int& ierr) {
     for (const Mixed& m : kMixed) {
         int status = 0;
-        if (count_of(m.sesam, mnumb, lpu, status) <= 0) continue;
+        if (RecordCounter{mnumb, lpu, status}(m.sesam) <= 0) continue;
         fail(lpu, "QORMIX", ierr);
         mixed_lines(lpu, m.sesam.name(), m.qor);
         if (lto >= 1) mixed_lines(lto, m.sesam.name(), m.qor);
@@ -370,11 +366,7 @@ struct QorCounts {
     bool too_many_cases = false;
     std::vector<std::int32_t> per_node{};  // the elements of each node
 
-    std::int64_t n(std::initializer_list<RecordId> names) {
-        std::int64_t sum = 0;
-        for (RecordId name : names) sum += count_of(name, mnumb, lpu, status);
-        return sum;
-    }
+    std::int64_t n(std::initializer_list<RecordId> names) { return RecordCounter{mnumb, lpu, status}(names); }
     void count_records();
     void walk(LoadCaseList& cases, const IdPositionIndex& node_index);
     bool additions();

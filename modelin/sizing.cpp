@@ -23,6 +23,7 @@ using sizing::get_count;
 using sizing::LoadCaseList;
 using sizing::mul;
 using sizing::put_count;
+using sizing::RecordCounter;
 using sizing::walk_store;
 
 namespace {
@@ -36,22 +37,6 @@ struct PileRunning {
 };
 PileRunning g_pilsiz;
 std::int64_t g_pdisiz_segments = 0;
-
-// Counts records by identifier name; a failure of GTNOCC decrements status.
-struct Counter {
-    ConstIntArray mnumb;
-    int lpu;
-    int& status;
-    std::int64_t operator()(RecordId name) const {
-        const int n = GTNOCC(name.name(), mnumb, lpu, status);
-        return n > 0 ? n : 0;
-    }
-    std::int64_t operator()(std::initializer_list<RecordId> names) const {
-        std::int64_t sum = 0;
-        for (RecordId name : names) sum += (*this)(name);
-        return sum;
-    }
-};
 
 // Kinds of records met in a walk, by identifier number.
 template <class Kind>
@@ -171,7 +156,7 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
             int& ierr) {
     constexpr std::string_view kRoutine = "PDISIZ";
     int status = 0;
-    const Counter n{mnumb, lpu, status};
+    const RecordCounter n{mnumb, lpu, status};
     const std::int64_t nsoil_motion = n({"SOILDISP", "SOILACC"});
     const std::int64_t npile = n("PILE");
     const std::int64_t nnode_motion = n({"NODEDISP", "NODEVELO", "NODEACC"});
@@ -289,7 +274,7 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
             ConstIntArray /*mlast*/, std::int64_t istart, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "PILSIZ";
     int status = 0;
-    const Counter n{mnumb, lpu, status};
+    const RecordCounter n{mnumb, lpu, status};
     const std::int64_t npile = n("PILE"), ninpil = n("INNERPIL");
     const std::int64_t np = npile + ninpil;
     const std::int64_t g0 = n("PILEGEO") + np;
@@ -502,7 +487,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
     }
 
     // 3. Counts of records.
-    const Counter n{mnumb, lpu, status};
+    const RecordCounter n{mnumb, lpu, status};
     const std::int64_t mxegr = mul(2, get_count(mstru, prm::NECPIL, lpu, status));
     const std::int64_t nma =
         add(n({"MISOSEL", "MISOPL", "AMATRIX", "MGSPRNG", "MGDAMP", "MISOIEP", "MREF", "MGMASS"}),
@@ -635,7 +620,7 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
             ConstIntArray mlast, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "SESKEY";
     int status = 0;
-    const Counter n{mnumb, lpu, status};
+    const RecordCounter n{mnumb, lpu, status};
 
     // 1.-3. The format and its own sizing.
     if (n("NODE") == 0) {

@@ -6,6 +6,7 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/identifier_names.h"
+#include "records/record_store.h"
 
 namespace korvane::sizing {
 
@@ -46,6 +47,11 @@ std::int64_t get_count(ConstIntArray mstru, Param p, int lpu, int& ierr) {
 
 void put_real(IntArray mstru, Param p, double value, int lpu, int& ierr) {
     PTTSTR(mstru, p.name(), value, lpu, ierr);
+}
+
+std::int64_t RecordCounter::operator()(RecordId name) const {
+    const int n = GTNOCC(name.name(), mnumb, lpu, status);
+    return n > 0 ? n : 0;
 }
 
 bool unnamed_identifier(std::int64_t id, int lpu, int& ierr) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <unordered_set>
@@ -47,6 +48,20 @@ std::int64_t get_count(ConstIntArray mstru, Param p, int lpu, int& ierr);
 void put_real(IntArray mstru, Param p, double value, int lpu, int& ierr);
 
 // ---- The record store ----
+
+// Counts records by identifier name (0 for a name without records); a
+// failure of GTNOCC decrements status. A list of names gives the sum.
+struct RecordCounter {
+    ConstIntArray mnumb;
+    int lpu;
+    int& status;
+    std::int64_t operator()(RecordId name) const;
+    std::int64_t operator()(std::initializer_list<RecordId> names) const {
+        std::int64_t sum = 0;
+        for (RecordId name : names) sum += (*this)(name);
+        return sum;
+    }
+};
 
 // GTCHID's failure lines for an identifier number beyond the table (true
 // then, with ierr decremented); false for a number it accepts.

@@ -60,14 +60,6 @@ void count_without_cards(const Model& model, const SesamModel& s, WrittenLosses&
     losses.add(loss::kParts, std::max<std::int64_t>(model.count(prm::nUsrPart), 0));
 }
 
-bool open_file(const std::string& name, int unit, int lpu) {
-    int status = 0;
-    OPNSTA(name, unit, 0, status);
-    if (status == 0) return true;
-    unit_write_line(lpu, "   Cannot open the file : " + name);
-    return false;
-}
-
 }  // namespace
 
 void SESWRT(const SesamModel& m, int lunit, int lpu, int& ierr) {
@@ -172,7 +164,7 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
     if (!model.ok() || !result_prefix(model, lpu, prefix)) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 2. The model file.
-    if (!open_file(prefix + "_sesam.fem", lunit, lpu)) return fail_old_spaced(lpu, kSesam, ierr);
+    if (!open_output(prefix + "_sesam.fem", lunit, lpu)) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 3. The model cards, IDENT to IEND, of what the file holds.
     WrittenLosses losses;
@@ -201,7 +193,7 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
 
     // 7. The load file.
     unit_close(lunit);
-    if (!open_file(prefix + "_sesam_load.fem", lunit, lpu)) return fail_old_spaced(lpu, kSesam, ierr);
+    if (!open_output(prefix + "_sesam_load.fem", lunit, lpu)) return fail_old_spaced(lpu, kSesam, ierr);
 
     // 8. Each load family over all load cases; the count and the arrays are
     // taken again for each.

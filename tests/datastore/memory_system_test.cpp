@@ -396,6 +396,47 @@ TEST_F(DmsTest, NumberedErrorsOfDefinitionAndAllocation) {
     EXPECT_EQ(pos, 1);
 }
 
+// A work array whose header is no longer that of an opened one: each
+// routine by number reports the book-keeping corrupt on the print unit of
+// the header, counts the error there and steps its own status.
+TEST_F(DmsTest, RoutinesByNumberReportCorruptBookKeeping) {
+    open(1100, -203);
+    iw_at(iw_, 1) = 0;  // no longer twice the slot count
+    struct Case {
+        const char* routine;
+        int label;
+        void (*call)(IntArray iw, int label, int& ierr);
+    };
+    const Case cases[] = {
+        {"DMSDEF", 4, [](IntArray iw, int label, int& ierr) { DMSDEF(iw, 11, 5, 1, label, ierr); }},
+        {"DMSALO", 5,
+         [](IntArray iw, int label, int& ierr) {
+             std::int64_t pos = 0;
+             DMSALO(iw, 11, pos, label, ierr);
+         }},
+        {"DMSPNN", 6,
+         [](IntArray iw, int label, int& ierr) {
+             std::int64_t pos = 0;
+             DMSPNN(iw, 11, pos, label, ierr);
+         }},
+        {"DMSRLN", 7, [](IntArray iw, int label, int& ierr) { DMSRLN(iw, 11, label, ierr); }},
+        {"DMSSHR", 8, [](IntArray iw, int label, int& ierr) { DMSSHR(iw, 11, 0, label, ierr); }},
+        {"DMSUSE", 0, [](IntArray iw, int, int& ierr) { DMSUSE(iw, kPrint, ierr); }},
+    };
+    int counted = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        int ierr = 0;
+        c.call(iw_, c.label, ierr);
+        EXPECT_EQ(ierr, -1);
+        EXPECT_EQ(DMSERR(iw_), --counted);
+        std::vector<std::string> expected = {"", "", "", kErrHead,
+                                             "     The DMS \"book-keeping-system\" (MCM) is corrupt"};
+        if (c.label != 0) expected.push_back(label_line(c.label));
+        EXPECT_EQ(take_lines(kPrint), expected);
+    }
+}
+
 TEST_F(DmsTest, RecordedSizeMayNotDropBelowTheUsedSize) {
     open(5000, -203);
     book("A", 11, 100, 1, 0);  // first free word 1116

@@ -76,9 +76,13 @@ TEST_F(MaterialRecordsTest, PromatErrors) {
         {"MISOIEP 12 1 2\n", {"   Error during read of *MISOIEP *  input: ", "   Material is doubly defined    :         12"}},
         {"MISOIEP 7 1 2\nMISOIEP 7 1 2\n",
          {"   Error during read of *MISOIEP *  input: ", "   Material is doubly defined    :          7"}},
+        {"MISOIEP 1 1 2\nMISOIEP 2 1 2\n",
+         {"   Error during read of *MISOIEP *  input: ", "   Too many records, room for    :          3"}},
         {"MREF 7 0 99\n", {"   Error during read of *MREF    *  input: ", "   Illegal material ID number    :         99"}},
         {"MREF -4 7\n", {"   Error during read of *MREF    *  input: ", "   Illegal material ID number    :         -4"}},
         {"MREF 7 1 1 1 1 1\n", {"   Error during read of *MREF    *  input: ", "   Too many parameters given     :          6"}},
+        {"MREF 7 12\nMREF 7 12\n",
+         {"   Error during read of *MREF    *  input: ", "   Material is doubly defined    :          7"}},
         {"MREF 1 7\nMREF 2 7\nMREF 3 7\n",
          {"   Error during read of *MREF    *  input: ", "   Too many records, room for    :          3"}},
     };
