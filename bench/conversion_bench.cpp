@@ -5,7 +5,7 @@
 // elements than nodes, so that 999,999 nodes stay within the SESAM reader's
 // 999,999 elements.
 //
-//   korvane_conversion_bench [--dense] [--load N] [--program PATH] [--base PATH]
+//   korvane_conversion_bench [--dense] [--load N] [--program PATH] [--base PATH] [--pause S]
 //                            NODES [WORK-ARRAY-MILLIONS [DIRECTORY [RUNS]]]
 //
 // --dense: about three elements a node instead of fewer elements than nodes
@@ -17,7 +17,14 @@
 // compare two versions with the same floors).
 // --base PATH: times that build as well, in turn with this one and the
 // floor in every run (a change measured before and after under the same
-// load); the load processes run the timed build.
+// load); the load processes run the timed build. The two builds take turns
+// in the place right after the floor.
+// --pause S: every timed run (floor or conversion) starts S seconds (default
+// 3) after the run before it. On a virtual machine that hands memory idle
+// for a few seconds back to its host, touching that memory again costs more
+// system time than memory a process freed just before: without the pause,
+// a conversion right after another one ran up to a third faster than one
+// after the floor, and the build in that place won (see bench/README.md).
 //
 // Three paths: the SESAM file to a structure file, that structure file read
 // and written again, and the SESAM file to a SESAM file. A floor is the
@@ -48,6 +55,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench_runs.h"
@@ -190,8 +198,10 @@ struct Result {
 };
 
 // Floor and each program in turn, RUNS times after one warm-up run of each.
+// Every timed run starts PAUSE seconds after the one before, and the
+// programs take turns in the place after the floor (see the header).
 Result measure(const Path& p, const std::vector<std::string>& exes, const std::string& work_array,
-               const fs::path& dir, int runs) {
+               const fs::path& dir, int runs, double pause) {
     Result r;
     r.programs.resize(exes.size());
     const fs::path answers = dir / "answers.txt";
@@ -209,9 +219,13 @@ Result measure(const Path& p, const std::vector<std::string>& exes, const std::s
     // Warm-up: the files in the page cache, the programs loaded once.
     for (const std::string& exe : exes) convert_once(exe);
     floor_once();
+    const auto rest = [pause]() { std::this_thread::sleep_for(std::chrono::duration<double>(pause)); };
     for (int k = 0; k < runs && r.ok; ++k) {
+        rest();
         r.floor.push_back(floor_once());
-        for (std::size_t j = 0; j < exes.size(); ++j) {
+        for (std::size_t i = 0; i < exes.size(); ++i) {
+            const std::size_t j = k % 2 == 0 ? i : exes.size() - 1 - i;
+            rest();
             const Child c = convert_once(exes[j]);
             Series& s = r.programs[j];
             s.convert.push_back(c.seconds);
@@ -231,14 +245,17 @@ int main(int argc, char** argv) {
     int load = 0;
     std::string exe = KORVANE_EXE;
     std::string base;  // --base: another build timed in turn with this one
+    double pause = 3.0;  // --pause: seconds before each timed run
     std::vector<char*> args;
     for (int k = 0; k < argc; ++k) {
         const std::string_view a(argv[k]);
         if (a == "--dense") {
             dense = true;
-        } else if ((a == "--load" || a == "--program" || a == "--base") && k + 1 < argc) {
+        } else if ((a == "--load" || a == "--program" || a == "--base" || a == "--pause") && k + 1 < argc) {
             if (a == "--load")
                 load = std::max(0, std::atoi(argv[++k]));
+            else if (a == "--pause")
+                pause = std::clamp(std::atof(argv[++k]), 0.0, 60.0);
             else if (a == "--program")
                 exe = argv[++k];
             else
@@ -251,7 +268,8 @@ int main(int argc, char** argv) {
     argv = args.data();
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: %s [--dense] [--load N] [--program PATH] [--base PATH] NODES [WORK-ARRAY-MILLIONS [DIRECTORY "
+                     "usage: %s [--dense] [--load N] [--program PATH] [--base PATH] [--pause S] NODES [WORK-ARRAY-MILLIONS "
+                     "[DIRECTORY "
                      "[RUNS]]]\n",
                      argv[0]);
         return 1;
@@ -346,7 +364,7 @@ int main(int argc, char** argv) {
             std::ofstream(dir / "answers.txt") << p.answers;
             run_child({exe, work_array}, dir, dir / "answers.txt", dir / "stdout.txt");
         }
-        const Result r = measure(p, exes, work_array, dir, runs);
+        const Result r = measure(p, exes, work_array, dir, runs, pause);
         all_ok = all_ok && r.ok;
         const double fl = median(r.floor);
         // Three times the input and 50 MB, in MB of 10^6 bytes like the
