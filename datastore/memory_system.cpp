@@ -546,6 +546,9 @@ void give_back(IntArray iw, std::int64_t from, std::int64_t to, std::uintptr_t m
                      min_bytes);
 }
 constexpr std::uintptr_t kGiveBackFrom = std::uintptr_t{16} << 20;
+// A move that gives back the source words behind it does so after each
+// stretch of this many words.
+constexpr std::int64_t kGiveEvery = std::int64_t{1} << 20;
 
 // Moves n words from word `from` down to word `to` (to < from, the stretches
 // may overlap), as memmove does, leaving pages of zeros alone (copy_pages).
@@ -561,7 +564,6 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n, 
     // Moved a stretch at a time, the source words left behind given back
     // after each (the target lies below the source: no later stretch moves
     // onto them).
-    constexpr std::int64_t kGiveEvery = std::int64_t{1} << 20;  // words
     for (std::int64_t k = 0; k < n; k += kGiveEvery) {
         const std::int64_t end = std::min(n, k + kGiveEvery);
         copy_pages(src + k, dst + k, end - k);
@@ -582,10 +584,9 @@ void move_down(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n, 
 // a boundary go back with the rest at the end, so that what the batch
 // leaves behind is the same. GIVEN: the first word not given back yet.
 void move_down_giving(IntArray iw, std::int64_t to, std::int64_t from, std::int64_t n, std::int64_t& given) {
-    constexpr std::int64_t kGiveEvery = std::int64_t{1} << 20;  // words
-    constexpr auto kLargePageWords = static_cast<std::int64_t>((std::size_t{2} << 20) / sizeof(Word));
+    constexpr auto kLargePageWords = static_cast<std::int64_t>(fresh::kLargePage / sizeof(Word));
     const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(iw.data()) %
-                                                     (std::uintptr_t{2} << 20) / sizeof(Word));
+                                                     fresh::kLargePage / sizeof(Word));
     for (std::int64_t k = 0; k < n; k += kGiveEvery) {
         const std::int64_t end = std::min(n, k + kGiveEvery);
         copy_pages(iw.data() + (from - 1) + k, iw.data() + (to - 1) + k, end - k);

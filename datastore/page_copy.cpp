@@ -8,7 +8,7 @@
 namespace korvane {
 
 void copy_pages(const Word* src, Word* dst, std::int64_t n) noexcept {
-    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
+    constexpr std::int64_t kPageWords = fresh::kPlainPage / sizeof(Word);
     static constexpr Word kZeros[kPageWords] = {};
     if (n <= 0) return;
     const auto zero = [](const Word* p, std::int64_t len) {
@@ -21,7 +21,8 @@ void copy_pages(const Word* src, Word* dst, std::int64_t n) noexcept {
         return dst_pages->untouched(p, len) || zero(p, len);
     };
     // Words up to the target's next page boundary first.
-    const auto into_page = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % 4096 / sizeof(Word));
+    const auto into_page =
+        static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(dst) % fresh::kPlainPage / sizeof(Word));
     std::int64_t len = kPageWords - into_page;
     for (std::int64_t k = 0; k < n; k += len, len = kPageWords) {
         len = std::min(len, n - k);

@@ -70,8 +70,8 @@ bool advise(const Word* first, std::int64_t n, std::uintptr_t page, Advice advic
 #endif
 }
 
-constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-constexpr std::uintptr_t kPlainPage = 4096;
+using fresh::kLargePage;
+using fresh::kPlainPage;
 
 // The block holding P; null for any other pointer, null itself included.
 Block* block_of(const Word* p) noexcept {
@@ -177,14 +177,13 @@ void clear(IntArray words, const Word* written_end) noexcept {
 }
 
 void zero(IntArray words) noexcept {
-    constexpr std::size_t kPage = 4096;
-    constexpr std::size_t kPageWords = kPage / sizeof(Word);
+    constexpr std::size_t kPageWords = kPlainPage / sizeof(Word);
     Word* p = words.data();
     std::size_t n = words.size();
     // Pages never touched are zero unread.
     const UntouchedPages untouched(p, ssize_of(words));
     // Words up to the next page boundary first, then a page at a time.
-    std::size_t len = kPageWords - reinterpret_cast<std::uintptr_t>(p) % kPage / sizeof(Word);
+    std::size_t len = kPageWords - reinterpret_cast<std::uintptr_t>(p) % kPlainPage / sizeof(Word);
     while (n > 0) {
         len = std::min(len, n);
         Word any = 0;
@@ -303,12 +302,12 @@ PagePlan::PagePlan(const Word* first, std::int64_t n) noexcept {
     if (b == nullptr || b->end - first < n) return;
     const auto from = reinterpret_cast<std::uintptr_t>(first);
     const std::uintptr_t to = from + static_cast<std::uintptr_t>(n) * sizeof(Word);
-    const std::uintptr_t begin = (from + kLarge - 1) / kLarge * kLarge;
-    const std::uintptr_t end = to / kLarge * kLarge;
+    const std::uintptr_t begin = (from + kLargePage - 1) / kLargePage * kLargePage;
+    const std::uintptr_t end = to / kLargePage * kLargePage;
     if (begin >= end) return;
     try {
-        written_.assign((end - begin) / kLarge, 0);
-        marked_.assign((end - begin) / kSystemPage, 0);
+        written_.assign((end - begin) / kLargePage, 0);
+        marked_.assign((end - begin) / kPlainPage, 0);
     } catch (const std::bad_alloc&) {
         written_.clear();
         marked_.clear();
@@ -329,12 +328,12 @@ void PagePlan::will_write(const Word* p, std::int64_t len) noexcept {
     const auto from = reinterpret_cast<std::uintptr_t>(first_ + lo);
     const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(first_ + hi) - 1;
     if (last < first_large_) return;
-    std::uintptr_t k = from < first_large_ ? 0 : (from - first_large_) / kSystemPage;
-    const std::uintptr_t k_last = std::min<std::uintptr_t>((last - first_large_) / kSystemPage, marked_.size() - 1);
+    std::uintptr_t k = from < first_large_ ? 0 : (from - first_large_) / kPlainPage;
+    const std::uintptr_t k_last = std::min<std::uintptr_t>((last - first_large_) / kPlainPage, marked_.size() - 1);
     for (; k <= k_last; ++k) {
         if (marked_[k] != 0) continue;
         marked_[k] = 1;
-        ++written_[k / (kLarge / kSystemPage)];
+        ++written_[k / (kLargePage / kPlainPage)];
     }
 }
 
@@ -342,9 +341,9 @@ std::vector<PagePlan::Run> PagePlan::full_large_pages() const {
     std::vector<Run> runs;
     const auto words_before = static_cast<std::int64_t>(
         (first_large_ - reinterpret_cast<std::uintptr_t>(first_)) / sizeof(Word));
-    constexpr auto kLargeWords = static_cast<std::int64_t>(kLarge / sizeof(Word));
+    constexpr auto kLargeWords = static_cast<std::int64_t>(kLargePage / sizeof(Word));
     for (std::size_t g = 0; g < written_.size(); ++g) {
-        if (written_[g] != kLarge / kSystemPage) continue;
+        if (written_[g] != kLargePage / kPlainPage) continue;
         const std::int64_t first = words_before + static_cast<std::int64_t>(g) * kLargeWords;
         if (!runs.empty() && runs.back().first + runs.back().n == first)
             runs.back().n += kLargeWords;
@@ -359,7 +358,7 @@ std::int64_t PagePlan::advise() const noexcept {
     try {
         for (const Run& r : full_large_pages()) {
             if (advise_large(first_ + r.first, r.n))
-                asked += r.n / static_cast<std::int64_t>(kLarge / sizeof(Word));
+                asked += r.n / static_cast<std::int64_t>(kLargePage / sizeof(Word));
         }
     } catch (const std::bad_alloc&) {
         // Advice only: without the list nothing is asked.
@@ -405,7 +404,7 @@ bool page_table_trusted() noexcept {
     static const bool trusted = [] {
         static volatile std::uint64_t probe = 0;
         probe = 1;  // its page now has memory behind it
-        std::FILE* f = page_table_at(reinterpret_cast<std::uintptr_t>(&probe) / 4096);
+        std::FILE* f = page_table_at(reinterpret_cast<std::uintptr_t>(&probe) / kPlainPage);
         if (f == nullptr) return false;
         std::uint64_t entry = 0;
         const bool read = std::fread(&entry, sizeof entry, 1, f) == 1;
@@ -421,7 +420,7 @@ UntouchedPages::UntouchedPages(const Word* first, std::int64_t n) noexcept {
     // Only inside a block: its memory is the system's fresh, private memory.
     const Block* b = block_of(first);
     if (b == nullptr || b->end - first < n) return;
-    first_page_ = reinterpret_cast<std::uintptr_t>(first) / kSystemPage;
+    first_page_ = reinterpret_cast<std::uintptr_t>(first) / kPlainPage;
     const std::size_t count = pages_of(first, n).last + 1;
 
     std::FILE* f = page_table_at(first_page_);

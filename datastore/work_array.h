@@ -85,6 +85,11 @@ private:
 // above it stay untouched. Stretches outside such a block are always
 // cleared in full.
 namespace fresh {
+// The system's page sizes: a plain page, and a large page (2 MiB) where the
+// system takes a wish for them.
+inline constexpr std::uintptr_t kPlainPage = 4096;
+inline constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
 // Words [first, first + n) may hold data from now on.
 void note_written(const Word* first, std::int64_t n) noexcept;
 // The end of the words of the block holding p that may have been written;
@@ -154,8 +159,6 @@ public:
     std::int64_t advise() const noexcept;
 
 private:
-    static constexpr std::uintptr_t kSystemPage = 4096;
-    static constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
     const Word* first_ = nullptr;
     std::int64_t n_ = 0;
     std::uintptr_t first_large_ = 0;  // address of the first whole large page inside
@@ -228,7 +231,6 @@ public:
     void touch(const Word* p, std::int64_t len) noexcept;
 
 private:
-    static constexpr std::uintptr_t kSystemPage = 4096;
     // The pages holding [p, p + len), counted from first_page_ (below it
     // the differences wrap to large numbers).
     struct Pages {
@@ -236,8 +238,8 @@ private:
     };
     Pages pages_of(const Word* p, std::int64_t len) const noexcept {
         const auto from = reinterpret_cast<std::uintptr_t>(p);
-        return {from / kSystemPage - first_page_,
-                (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kSystemPage - first_page_};
+        return {from / kPlainPage - first_page_,
+                (from + static_cast<std::uintptr_t>(len) * sizeof(Word) - 1) / kPlainPage - first_page_};
     }
     std::uintptr_t first_page_ = 0;
     std::vector<std::uint8_t> present_;  // per page from first_page_: 1 when memory is behind it
