@@ -13,6 +13,7 @@
 #include "modelin/load_fields.h"
 #include "modelin/qor_records.h"
 #include "workers/hydrostatic.h"
+#include "workers/id_lookup.h"
 
 namespace korvane {
 namespace {
@@ -68,7 +69,7 @@ struct Loads {
     RealView tcoord;
     RunningIds cases;
     std::int64_t columns = 0;
-    std::optional<IdPositionIndex> nodes{}, elements{}, materials{}, geometries{};
+    LazyIdIndex nodes{mnpex, nnploa}, elements{melex, nelloa}, materials{mexmat, nma}, geometries{mexgeo, nge};
     std::optional<ShellsBy> by_material{}, by_geometry{};
 
     // Element e's word k (1..6) of a real array of column c.
@@ -97,25 +98,23 @@ std::int64_t column(const StoredRecord& r, std::string_view name, Loads& l, int 
     return l.columns;
 }
 
-// The row of the id VALUE K of R in INDEX (built from IDS(1..N) at the first
-// use), with the two texts of an illegal and a missing id.
-std::int64_t lookup(const StoredRecord& r, std::int64_t k, std::optional<IdPositionIndex>& index,
-                    ConstIntArray ids, std::int64_t n, std::string_view name,
+// The row of the id VALUE K of R in IDS, with the two texts of an illegal
+// and a missing id.
+std::int64_t lookup(const StoredRecord& r, std::int64_t k, LazyIdIndex& ids, std::string_view name,
                     std::string_view illegal, std::string_view missing, int lpu, int& ierr) {
     const std::int64_t id = r.i64(k);
     if (id < 1) {
         read_failure(kQorloa, name, illegal, id, lpu, ierr);
         return 0;
     }
-    if (!index) index.emplace(ids, n);
-    const std::int64_t row = id <= INT32_MAX ? index->find(static_cast<Word>(id)) : 0;
+    const std::int64_t row = ids.find(id);
     if (row == 0) read_failure(kQorloa, name, missing, id, lpu, ierr);
     return row;
 }
 
 std::int64_t element_of(const StoredRecord& r, std::int64_t k, std::string_view name, Loads& l,
                         int lpu, int& ierr) {
-    return lookup(r, k, l.elements, l.melex, l.nelloa, name, "   Illegal Element ID number : ",
+    return lookup(r, k, l.elements, name, "   Illegal Element ID number : ",
                   "   Nonexisting  Element ID number : ", lpu, ierr);
 }
 
@@ -140,14 +139,14 @@ bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
             if (is_shell(iw_at(l.meltyp, e))) fn(e);
         } else if (kind == 2) {
             const std::int64_t m =
-                lookup(r, k, l.materials, l.mexmat, l.nma, name, "   Illegal Material ID number : ",
+                lookup(r, k, l.materials, name, "   Illegal Material ID number : ",
                        "   Nonexisting  Material ID number : ", lpu, ierr);
             if (m == 0) return false;
             if (!l.by_material) l.by_material.emplace(l.melmat, l.meltyp, l.nelloa, l.nma);
             l.by_material->each(m, fn);
         } else if (kind == 3 && geometries) {
             const std::int64_t g =
-                lookup(r, k, l.geometries, l.mexgeo, l.nge, name, "   Illegal Geometry ID number : ",
+                lookup(r, k, l.geometries, name, "   Illegal Geometry ID number : ",
                        "   Nonexisting  Geometry ID number : ", lpu, ierr);
             if (g == 0) return false;
             if (!l.by_geometry) l.by_geometry.emplace(l.melgeo, l.meltyp, l.nelloa, l.nge);
@@ -179,7 +178,7 @@ bool nodeload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     if (too_few(r, 3, kName, lpu, ierr)) return false;
     if (illegal_case(r, kName, lpu, ierr)) return false;
     if (r.i64(2) == -4321) return true;
-    const std::int64_t node = lookup(r, 2, l.nodes, l.mnpex, l.nnploa, kName,
+    const std::int64_t node = lookup(r, 2, l.nodes, kName,
                                      "   Illegal Node  ID number : ",
                                      "   Nonexisting  Node ID number : ", lpu, ierr);
     if (node == 0) return false;
@@ -319,17 +318,12 @@ void plan_load_pages(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, L
         cases.add(c, columns);
         return columns;
     };
-    const auto row_of = [](std::int64_t id, std::optional<IdPositionIndex>& index, ConstIntArray ids,
-                           std::int64_t n) -> std::int64_t {
-        if (id < 1 || id > INT32_MAX) return 0;
-        if (!index) index.emplace(ids, n);
-        return index->find(static_cast<Word>(id));
-    };
+    const auto row_of = [](std::int64_t id, LazyIdIndex& ids) { return id < 1 ? 0 : ids.find(id); };
     bool ok = true;
     walk_records("NODELOAD", mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 3 || r.i64(1) < 1) return ok = false;
         if (r.i64(2) == -4321) return true;
-        const std::int64_t node = row_of(r.i64(2), l.nodes, l.mnpex, l.nnploa);
+        const std::int64_t node = row_of(r.i64(2), l.nodes);
         const std::int64_t c = node == 0 ? 0 : column_of(r.i64(1));
         if (c == 0) return ok = false;
         node_rows.will_write(l.conloa.place(((c - 1) * l.nnploa + (node - 1)) * 6 + 1), 12);
@@ -338,7 +332,7 @@ void plan_load_pages(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, L
     if (ok) {
         walk_records("BEAMLOAD", mfirst, mlast, recs, [&](const StoredRecord& r) {
             if (r.n() < 3 || r.i64(1) < 1) return false;
-            const std::int64_t e = row_of(r.i64(2), l.elements, l.melex, l.nelloa);
+            const std::int64_t e = row_of(r.i64(2), l.elements);
             const std::int64_t c = e == 0 ? 0 : column_of(r.i64(1));
             if (c == 0) return false;
             beam_rows.will_write(l.disloa.place(l.at(c, e, 1)), 12);
