@@ -395,10 +395,7 @@ void keep_keyword_line() {
 // ITEM's own room (the keyword searches look at every keyword line).
 void set_item(std::string& item, std::string_view text, bool fold) {
     item.assign(trimmed(text.substr(0, std::min(text.size(), kTextWidth))));
-    if (fold) {
-        for (char& c : item)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    if (fold) UPCASE(item);
 }
 
 // The first item of the line read last: a word or another text item; false
@@ -661,8 +658,7 @@ bool count_directly(std::string_view ukey, int lru, int& count) {
         for (std::size_t k = 0; k < ukey.size() && match; ++k) {
             char c = raw[f + k];
             if (c == '\t') c = ' ';
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            match = c == ukey[k];
+            match = ascii_upper(c) == ukey[k];
         }
         if (match) ++count;
     }

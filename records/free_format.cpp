@@ -10,6 +10,7 @@
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
+#include "datastore/text_utils.h"
 #include "datastore/units.h"
 
 namespace korvane {
@@ -1104,10 +1105,7 @@ std::string FIIRST(int width) {
     const auto w = static_cast<std::size_t>(std::max(width, 0));
     const std::string_view text = fii_rest_text();
     std::string out(text.substr(0, std::min(text.size(), w)));
-    if (fii().case_flag == 1) {
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    if (fii().case_flag == 1) UPCASE(out);
     out.resize(w, ' ');
     return out;
 }
