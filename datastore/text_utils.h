@@ -123,5 +123,15 @@ constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool is_ascii_letter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
 // C with a lower-case letter made upper case.
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// Eight characters held in one word, their lower-case letters made upper
+// case all at once (any byte value; bytes above 127 stay as they are).
+constexpr std::uint64_t ascii_upper_word(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const std::uint64_t low7 = w & ~kHigh;
+    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~w & kHigh;     // 'a'..'z', below 0x80
+    return w - (lower >> 2);
+}
 
 }  // namespace korvane

@@ -175,16 +175,10 @@ const char* letter_run(const char* p, const char* stop, std::uint64_t& key) {
     const auto n = static_cast<std::size_t>(std::min<std::ptrdiff_t>(e - p, 8));
     if constexpr (std::endian::native == std::endian::little) {
         if (stop - p >= 8) {
-            // The eight bytes at once, cut to the run: letters and digits
-            // only, all below 0x80, so that adding to each byte carries into
-            // no other; the lower-case letters lose 0x20 together.
+            // The eight bytes at once, cut to the run, folded together.
             std::uint64_t w = 0;
             std::memcpy(&w, p, 8);
-            w &= low_bytes(n);
-            constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-            const std::uint64_t from_a = w + kOnes * (0x80 - 'a');      // high bit: at least 'a'
-            const std::uint64_t past_z = w + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
-            key = w - ((from_a & ~past_z & kHigh) >> 2);
+            key = ascii_upper_word(w & low_bytes(n));
             return e;
         }
     }

@@ -356,12 +356,7 @@ std::uint64_t SacsNameStore::key(std::string_view name) {
         for (std::size_t i = 0; i < name.size(); ++i) b[i] = name[i];
     std::uint64_t w = 0;
     std::memcpy(&w, b, 8);
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    const std::uint64_t low7 = w & ~kHigh;
-    const std::uint64_t from_a = low7 + kOnes * (0x80 - 'a');       // high bit: at least 'a'
-    const std::uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);   // high bit: past 'z'
-    const std::uint64_t lower = from_a & ~past_z & ~w & kHigh;     // 'a'..'z', below 0x80
-    return w - (lower >> 2);
+    return ascii_upper_word(w);
 }
 
 std::int32_t SacsNameStore::find(std::string_view name) const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -309,6 +310,22 @@ TEST(Positions, RecposAndHeaderWords) {
     EXPECT_EQ(GTHDRW(store, 6), 0);
     const std::vector<Word> short_store{0, 5, 0};
     EXPECT_THROW(GTHDRW(short_store, 1), std::out_of_range);
+}
+
+// Eight characters folded in one word: each byte as ascii_upper folds it,
+// the bytes next to 'a' and 'z' and those above 127 included.
+TEST(TextChars, UpperWordFoldsEachByteAlone) {
+    const std::string cases[] = {"abcdefgh", "ABCDEFGH", "Joint_01", "`az{@AZ[", "a\x80z\xe1\xff" "b c", "        ",
+                                 std::string("a\0z\0\x7f\x61\x7a\x7b", 8)};
+    for (const std::string& c : cases) {
+        ASSERT_EQ(c.size(), 8u);
+        std::uint64_t w = 0, want = 0;
+        for (std::size_t k = 8; k-- > 0;) {
+            w = w << 8 | static_cast<unsigned char>(c[k]);
+            want = want << 8 | static_cast<unsigned char>(ascii_upper(c[k]));
+        }
+        EXPECT_EQ(ascii_upper_word(w), want) << c;
+    }
 }
 
 }  // namespace
