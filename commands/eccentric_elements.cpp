@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "datastore/fortran_format.h"
@@ -11,6 +12,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/id_lists.h"
+#include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/eccentric_ends.h"
@@ -51,6 +53,10 @@ void Pro_Ecc2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
                 }
                 if (kind != 1 && kind != -1) {
                     fail_set(lpu, kRoutine, ierr);
+                    tell_refused(kRecord, rec,
+                                 {"List kind " + std::to_string(kind) +
+                                  " is none: 1 element ids, -1 node ids (their elements), 4 every beam"},
+                                 lpu);
                     return false;
                 }
                 if (sw == 0) return true;
@@ -87,6 +93,10 @@ void Pro_Ecc2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
             case 4: r.idadd = rec.i64(2); return true;
             default:
                 fail_set(lpu, kRoutine, ierr);
+                tell_refused(kRecord, rec,
+                             {"Type " + std::to_string(rec.i64(1)) +
+                              " is none: 1 beams chosen, 3 the tolerance, 4 the id offset"},
+                             lpu);
                 return false;
         }
     });

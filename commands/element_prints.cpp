@@ -18,6 +18,7 @@
 #include "datastore/units.h"
 #include "properties/region_selection.h"
 #include "properties/section_rows.h"
+#include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
@@ -352,10 +353,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     };
     const auto input_error = [&](std::string_view caption, std::int64_t value) {
         failed();
-        text_line(lpu, "");
-        text_line(lpu, "");
-        text_line(lpu, "   Error during processing of *PRINTELM* input ");
-        detail_line(lpu, caption, value);
+        tell_lines({"", "", "   Error during processing of *PRINTELM* input ", detail_text(caption, value)}, lpu);
     };
     RealView remove = m.book_scratch(arr::REMOVE, room);
     IntArray marks = m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(2 * nel, 1));
@@ -395,6 +393,15 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         if (n > nel + 100) return input_error("   Too many parameters given      : ", n);
         const RealView v = recs.from(p + 2);  // v[k] is value k
         const std::int64_t c = n >= 1 ? record_int64(v[1]) : 0;
+        if (c == 0 || c == -8 || std::abs(c) > 8) {
+            failed();
+            tell_refused("PRINTELM", StoredRecord(recs, p),
+                         {"Option " + std::to_string(c) +
+                          " is none: 1, 2, 4, 5 regions (-1, -2, -4, -5, -6 outside them), 3 and -3 element "
+                          "numbers, 6 beams of a section type, 7 and -7 a section table, 8 member ends at a node set"},
+                         lpu);
+            return;
+        }
 
         // The region record of this request.
         for (std::int64_t k = 1; k <= used; ++k) remove.set(k, 0.0);
@@ -425,7 +432,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         }
 
         if (c == 8) {
-            if (n < 4) return failed();
+            if (n < 4) return input_error("   Too few parameters given      : ", n);
             const std::int64_t e0 = record_int64(v[2]);
             const std::int64_t set = record_int64(v[4]);
             const IntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
@@ -460,7 +467,8 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             return failed();
         }
         if (c == 6) {
-            if (n < 7 || !section_listing(v, t, nel, kElementPrintUnit1, lpu)) return failed();
+            if (n < 7) return input_error("   Too few parameters given      : ", n);
+            if (!section_listing(v, t, nel, kElementPrintUnit1, lpu)) return failed();
             continue;
         }
         EXTREL(remove, nel, t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, marks, lpu, st);

@@ -10,6 +10,7 @@
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/element_types.h"
@@ -117,6 +118,10 @@ private:
         ELCOMN(beam, spring, m_.mnpc, m_.mpmnpc, ncom, common, lpu_, st);
         if (st != 0) {
             fail_set(lpu_, kRoutine, ierr_);
+            tell_refused(kRecord, r,
+                         {"Element " + std::to_string(v2) +
+                          " is both the main beam and the spring: the spring takes its axes from another element"},
+                         lpu_);
             return false;
         }
         if (ncom == 0) {

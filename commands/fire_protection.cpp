@@ -19,6 +19,7 @@
 #include "properties/label_files.h"
 #include "properties/section_factors.h"
 #include "properties/section_rows.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -226,6 +227,7 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
         }
         if (profiles.size() == 10) {
             fail_set(lpu, kRoutine, ierr);
+            tell_refused(kRecord, r, {"An 11th profile: at most 10 profiles (HPARATIO -1 records) are held"}, lpu);
             ok = false;
             return false;
         }
@@ -255,8 +257,17 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
         int s2 = 0;
         Pro_IDs2Elm(recs, kind >= INT32_MIN && kind <= INT32_MAX ? static_cast<int>(kind) : 0, r.pos() + 5, r.n() - 3,
                     kRecord, m.ids, mscra, nsel, lpu, s2);
-        if (s2 != 0 || (p->kind != 1001 && p->kind != 1002)) {
+        if (s2 != 0) {
             fail_set(lpu, kRoutine, ierr);
+            ok = false;
+            return false;
+        }
+        if (p->kind != 1001 && p->kind != 1002) {
+            fail_set(lpu, kRoutine, ierr);
+            tell_refused(kRecord, r,
+                         {"Profile " + std::to_string(p->id) + " has the kind " + std::to_string(p->kind) +
+                          ": 1001 closed (pipes and boxes) or 1002 open (I and L sections)"},
+                         lpu);
             ok = false;
             return false;
         }

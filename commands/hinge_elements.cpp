@@ -13,6 +13,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
+#include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/element_lists.h"
@@ -67,6 +68,8 @@ void Pro_Hin2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
                 }
                 if (kind != 1) {
                     fail_set(lpu, kRoutine, ierr);
+                    tell_refused(kRecord, r,
+                                 {"List kind " + std::to_string(kind) + " is none: 1 element ids, 4 every beam"}, lpu);
                     return false;
                 }
                 const Word flag = sw > 0 ? model : 0;
@@ -145,6 +148,11 @@ void Pro_Hin2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
                 const std::int64_t npairs = nv / 2;
                 if (curve_given || npairs > kMaxPairs) {
                     fail_set(lpu, kRoutine, ierr);
+                    tell_refused(kRecord, r,
+                                 {curve_given ? std::string("A second curve: one type-10 record gives the curve")
+                                              : std::to_string(npairs) + " pairs: the curve takes at most " +
+                                                    std::to_string(kMaxPairs)},
+                                 lpu);
                     return false;
                 }
                 curve_given = true;
@@ -154,6 +162,10 @@ void Pro_Hin2Elm(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
             }
             default:
                 fail_set(lpu, kRoutine, ierr);
+                tell_refused(kRecord, r,
+                             {"Type " + std::to_string(r.i64(1)) +
+                              " is none: 1 beams chosen, 3 to 6 settings, 7 to 10 per-element data"},
+                             lpu);
                 return false;
         }
     });

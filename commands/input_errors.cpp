@@ -7,6 +7,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "properties/refused_records.h"
 
 namespace korvane {
 namespace {
@@ -52,22 +53,24 @@ void detail_line(std::string_view caption, std::int64_t value, int lpu) {
 void input_error(std::string_view routine, std::string_view ident, int width,
                  std::string_view caption, std::int64_t value, int lpu, int& ierr) {
     routine_failed(routine, lpu, ierr);
-    read_heading(ident, width, lpu);
-    detail_line(caption, value, lpu);
+    tell_record_error(ident, {fmt::LineBuilder().text(caption).i(value, 10).lines().front()}, lpu,
+                      static_cast<std::size_t>(width));
 }
 
 void input_error_old(std::string_view routine, std::string_view ident, std::string_view caption,
                      std::int64_t value, int lpu, int& ierr) {
     routine_failed(routine, lpu, ierr);
-    read_heading_old(ident, lpu);
-    detail_line(caption, value, lpu);
+    tell_lines({"", "", "   Error during read of *" + padded(ident, 8) + "*  input: ",
+                fmt::LineBuilder().text(caption).i(value, 10).lines().front()},
+               lpu);
 }
 
 void value_too_large(std::string_view routine, std::string_view ident, int width, double value,
                      int lpu, int& ierr) {
     routine_failed(routine, lpu, ierr);
-    read_heading(ident, width, lpu);
-    fmt::LineBuilder().text("   Value outside the integer range       : ").i(rounded64(value), 20).write(lpu);
+    const std::string line =
+        fmt::LineBuilder().text("   Value outside the integer range       : ").i(rounded64(value), 20).lines().front();
+    tell_record_error(ident, {line}, lpu, static_cast<std::size_t>(width));
 }
 
 void no_room(std::string_view routine, std::string_view array, std::int64_t length, int lpu,

@@ -24,7 +24,9 @@ void read_heading_old(std::string_view ident, int lpu);
 void detail_line(std::string_view caption, std::int64_t value, int lpu);
 
 // The routine line, the heading (new form, WIDTH) and one detail line; IERR
-// becomes -1.
+// becomes -1. The heading and the detail line go to the terminal too, so
+// that the user sees which record failed and why without the print file
+// (these three helpers alike).
 void input_error(std::string_view routine, std::string_view ident, int width,
                  std::string_view caption, std::int64_t value, int lpu, int& ierr);
 // The same with the older heading.

@@ -17,6 +17,7 @@
 #include "datastore/units.h"
 #include "properties/joint_factors.h"
 #include "properties/joint_selection.h"
+#include "properties/refused_records.h"
 
 namespace korvane {
 namespace {
@@ -267,14 +268,14 @@ void JNTTYP(std::size_t o, const std::vector<double>& ang, const std::vector<Poi
 void JntScf_Class(Word e, Word joint, const JointModel& jm, BraceClass& result, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "JntScf_Class";
     result = BraceClass{};
+    // The element answered at the terminal and what is wrong with it, on
+    // the print file and the terminal.
     const auto refused = [&](std::string_view what) {
         fail_set(lpu, kRoutine, ierr);
-        text_line(lpu, "");
-        text_line(lpu, "");
         fmt::LineBuilder lb;
         lb.text(" Elem").i(jm.element_id(e), 10).text(what);
-        if (what == " is not connected to Node") lb.i(jm.node_id(joint), 10);
-        if (lpu > 0) lb.write(lpu);
+        if (what.ends_with("Node")) lb.i(jm.node_id(joint), 10);
+        tell_lines({"", "", lb.lines().front()}, lpu);
     };
     Word n1 = 0, n2 = 0;
     if (!jm.end_nodes(e, n1, n2) || (n1 != joint && n2 != joint)) return refused(" is not connected to Node");
@@ -299,7 +300,7 @@ void JntScf_Class(Word e, Word joint, const JointModel& jm, BraceClass& result, 
     COOSHE(joint, members.chords[0], members.braces, result.d / 2.0, 0.1, jm, ang, pos, lpu, status);
     if (status != 0) return fail_set(lpu, kRoutine, ierr);
     const auto it = std::find(members.braces.begin(), members.braces.end(), e);
-    if (it == members.braces.end()) return fail_set(lpu, kRoutine, ierr);
+    if (it == members.braces.end()) return refused(" is a chord, not a brace, at Node");
     const auto o = static_cast<std::size_t>(it - members.braces.begin());
     std::vector<double> db;
     for (const Word b : members.braces) {

@@ -11,6 +11,7 @@
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "properties/model_units.h"
 #include "records/record_values.h"
 #include "records/stored_record.h"
 #include "workers/element_lists.h"
@@ -182,6 +183,7 @@ void make_loads_step(StepContext& c, int& st) {
     ml.tcoord = m.array(arr::TCOORD);
     if (m.booked(arr::ZLOC)) ml.zloc = m.array(arr::ZLOC);
     ml.ids = id_list_tables(m, std::max<std::int64_t>(ml.nel, 0));
+    ml.gravity = units::model_system(m).gravity;
     if (!m.ok()) return;
     std::vector<std::string> lines;
     Pro_MakeLoad(c.recs, c.mfirst, c.mlast, ml, lines, c.lpu, st);

@@ -15,6 +15,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "properties/refused_records.h"
 #include "records/record_values.h"
 #include "records/stored_record.h"
 #include "workers/hydrostatic.h"
@@ -105,22 +106,34 @@ void time_history(const StoredRecord& r, const MakeLoadModel& m, const IdIndex& 
     for (const int s : msign) signs.i(s, 5);
     signs.write(kTerminalOut);
 
-    if (!open_table()) return fail_set(lpu, kRoutine, ierr);
+    const auto refuse = [&](const std::string& why) {
+        fail_set(lpu, kRoutine, ierr);
+        tell_refused(kName, r, {why}, lpu);
+    };
+    if (!open_table()) return refuse("No file of time-history forces was given at the terminal");
     std::int64_t nlin = 0, ncol = 0;
     std::vector<double> table;
     int st = 0;
     INP(kTableUnit, nlin, ncol, table, lpu, st);
     if (st == 0) INP8(kTableUnit, nlin, ncol, table, lpu, st);
     unit_close(kTableUnit);
-    if (st != 0) return fail_set(lpu, kRoutine, ierr);
+    if (st != 0)
+        return refuse("The file of time-history forces cannot be read: a line of more than 80 values, or more values "
+                      "on a line than on the last one (which gives the columns)");
     terminal_count(" nLin   ", nlin);
     terminal_count(" nCol  :", ncol);
     const std::int64_t left = 6 * m.nnp + 7000000 - 6 * (nlin * ncol / 6 + 1);
     terminal_count(" NwScra:", left);
-    if (left < 0) return fail_set(lpu, kRoutine, ierr);
+    if (left < 0)
+        return refuse("The file of time-history forces holds " + std::to_string(nlin) + " lines of " +
+                      std::to_string(ncol) + " values: more than the room for them");
+    std::string why;
     LOA_0153(m.nnp, m.nel, m.mnpex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc, m.melex, table, ncol, nlin,
-             msign, lc, inp, iel, out, lpu, st);
-    if (st != 0) fail_set(lpu, kRoutine, ierr);
+             msign, lc, inp, iel, out, lpu, st, &why);
+    if (st != 0) {
+        if (why.empty()) return fail_set(lpu, kRoutine, ierr);  // a record its fields cannot hold, named above
+        refuse(why);
+    }
 }
 
 // The end forces of a type-2 or type-3 record.
@@ -265,6 +278,10 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                 lc = r.i64(2);
                 if (r.i64(3) != 41) {
                     fail_set(lpu, kRoutine, st);
+                    tell_refused(kName, r,
+                                 {"Type 4 takes 41 as its third value (a pressure on the triangles of the two-node "
+                                  "elements): " + shortest_number(r.v(3)) + " given"},
+                                 lpu);
                     return false;
                 }
                 const double q = r.v(4);
@@ -304,7 +321,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
             const Word type = iw_at(m.meltyp, e);
             if (code == 0 || code == 3 || (type != elt::kMembrane && type != elt::kQuadShell && type != elt::kTriShell)) continue;
             int hst = 0;
-            const double p = HYDPRS(e, m.mnpc, m.mpmnpc, rho, code, zs, m.tcoord, lpu, hst);
+            const double p = HYDPRS(e, m.mnpc, m.mpmnpc, rho, code, zs, m.tcoord, lpu, hst, m.gravity);
             if (!(std::fabs(p) > 1e-10)) continue;
             LoadRecordLine line;
             line.text(" ShelPress").i(lc, 10).text(" Cons   ").e(p, 12, 4).text(" Elem  ").i(iw_at(m.melex, e), 10);

@@ -39,6 +39,7 @@ struct MakeLoadModel {
     ConstIntArray mnpex, mnelnp, melnp, melex, meltyp, mnpc, mpmnpc, melloc;
     RealView tcoord, zloc;
     IdListTables ids;
+    double gravity = 9.81;  // of the model's units (properties/model_units.h), for the hydrostatic pressures
 };
 
 // The MAKELOAD records into the lines of the generated-load file (OUT).

@@ -22,6 +22,7 @@
 #include "properties/loads_to_masses.h"
 #include "properties/mass_mapping.h"
 #include "properties/mass_report.h"
+#include "properties/model_units.h"
 #include "properties/region_masses.h"
 #include "properties/section_factors.h"
 #include "workers/equipment_masses.h"
@@ -49,6 +50,7 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     a.meltyp = m.array(arr::MELTYP);
     a.melex = m.array(arr::MELEX);
     a.tnmass = m.array(arr::TNMASS);
+    a.u = units::model_system(m);
     if (!m.ok()) return;
     Pri_Mass5(c.recs, c.mfirst, c.mlast, a, tscra.first(10 * nel), tscra.from(10 * nel + 1).first(heights),
               tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu,
@@ -138,6 +140,7 @@ void added_masses_step(StepContext& c, int& st) {
     a.mpmnpc = m.array(arr::MPMNPC);
     a.melecc = m.array(arr::MELECC);
     a.meltyp = m.array(arr::MELTYP);
+    a.sea_water = units::model_system(m).sea_water;
     if (!m.ok()) return;
     mk_AddMa(c.recs, c.mfirst, c.mlast, c.mstru, a, c.lpu, st);
 }

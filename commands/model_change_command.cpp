@@ -104,8 +104,10 @@ public:
         PontoonSettings s = pontoon_;
         s.idadd = offset_;
         int st = 0;
-        MOD_0127(boxes_, s, pm, out_, lpu_, st);
-        if (st != 0) return worker_failed();
+        std::string why;
+        MOD_0127(boxes_, s, pm, out_, lpu_, st, &why);
+        r_ = &boxes_record_;  // a failure names the last record of box geometries
+        if (st != 0) return worker_failed(why);
         pontoons = true;
         return true;
     }
@@ -121,9 +123,11 @@ private:
         tell_refused(kChgModel.name(), *r_, {why}, lpu_);
         return false;
     }
-    bool worker_failed() {
-        routine_failed(kRoutine, lpu_, ierr_);
-        return false;
+    // A worker's failure: the routine line, then the record and the reason
+    // the worker gave (a failure it gives none for is one of the model's
+    // tables, its lines above).
+    bool worker_failed(const std::string& why = {}) {
+        return refuse_because(why.empty() ? "The change cannot be made: the lines above say where it failed" : why);
     }
     double v(std::int64_t k, double dflt = 0.0) const { return r_->v(k, dflt); }
     std::int64_t iv(std::int64_t k, std::int64_t dflt = 0) const { return r_->has(k) ? r_->i64(k) : dflt; }
@@ -178,10 +182,11 @@ private:
             return refuse(kNotTwoNode, iv(2));
         offset_ = iv(6, kDefaultOffset);
         int st = 0;
+        std::string why;
         MOD_0123(e, p, iv(4, 1), t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.mexecc, t_.ecc, t_.necc, offset_, iv(5),
-                 lpu_, st);
+                 lpu_, st, &why);
         node_lists_changed();
-        return st == 0 || worker_failed();
+        return st == 0 || worker_failed(why);
     }
 
     bool join_materials() {
@@ -190,9 +195,10 @@ private:
         const std::int64_t b = material(3);
         if (b == 0) return false;
         int st = 0;
-        MOD_0124(a, b, iv(4), v(5, 0.001), t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, lpu_, st);
+        std::string why;
+        MOD_0124(a, b, iv(4), v(5, 0.001), t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, lpu_, st, &why);
         node_lists_changed();
-        return st == 0 || worker_failed();
+        return st == 0 || worker_failed(why);
     }
 
     bool join_pile() {
@@ -201,10 +207,11 @@ private:
         const std::int64_t pile = iv(3);
         if (!pile_exists(pile)) return refuse(kNoPile, pile);
         int st = 0;
+        std::string why;
         MOD_0126(mat, pile, iv(4), v(5, 0.001), t_.nel, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, t_.nnp, t_.msoiln,
-                 lpu_, st);
+                 lpu_, st, &why);
         node_lists_changed();
-        return st == 0 || worker_failed();
+        return st == 0 || worker_failed(why);
     }
     bool pile_exists(std::int64_t pile) const {
         if (pile < 1) return false;
@@ -226,6 +233,7 @@ private:
                 if (r_->has(6)) pontoon_.hydro = iv(6);
                 return true;
             case 3:
+                boxes_record_ = *r_;
                 for (std::int64_t k = 3; k <= r_->n(); ++k) {
                     const std::int64_t g = geometry(k);
                     if (g == 0) return false;
@@ -294,14 +302,15 @@ private:
         if (!axes_) axes_.emplace(t_.zloc, t_.nlc);
         LocalAxisTables lt{t_.zloc, t_.mexloc, t_.melloc, t_.nlc, offset_, *axes_};
         int st = 0;
+        std::string why;
         if (sub == 81) {
-            MOD_0162(e, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.ecc, v(3), lt, lpu_, st);
+            MOD_0162(e, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.ecc, v(3), lt, lpu_, st, &why);
         } else {
             const std::int64_t code = iv(3);
             MOD_0163(e, t_.mnpc, t_.mpmnpc, t_.tcoord, at(),
-                     code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_, st);
+                     code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_, st, &why);
         }
-        return st == 0 || worker_failed();
+        return st == 0 || worker_failed(why);
     }
 
     bool scale() {
@@ -340,7 +349,7 @@ private:
         }
         if (sub != 10 && sub != 11) return true;
         if ((sub == 10 && n < 5) || (sub == 11 && (n < 4 || n == 6))) return refuse(kTooFew, n - 1);
-        SpringModel sm{t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melgeo, t_.mexgeo, t_.mnpex, t_.mexmat, &at()};
+        SpringModel sm{t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melgeo, t_.mexgeo, t_.mnpex, t_.mexmat, &at(), t_.melex};
         // Six digits, one per degree of freedom, the first the most
         // significant: a shorter code has leading zeros.
         FixationDigits c{};
@@ -351,15 +360,13 @@ private:
             return true;
         };
         int st = 0;
+        std::string why;
         if (sub == 10) {
             const std::int64_t a = node(3);
             if (a == 0) return false;
             const std::int64_t b = node(4);
             if (b == 0 || !code(5)) return false;
-            if (at().at(b).empty())
-                return refuse_because("Node " + std::to_string(iv(4)) +
-                                      " has no element: the spring takes its direction from an element at it");
-            MOD_0164(iw_at(t_.mnpex, a), b, c, counters_, offset_, sm, out_, lpu_, st);
+            MOD_0164(iw_at(t_.mnpex, a), b, c, counters_, offset_, sm, out_, lpu_, st, &why);
         } else {
             const std::int64_t b = node(3);
             if (b == 0 || !code(4)) return false;
@@ -368,9 +375,9 @@ private:
                 mode = iv(5);
                 if ((geo = geometry(6)) == 0 || (mat = material(7)) == 0) return false;
             }
-            CHMBMW(mode, b, c, counters_, offset_, geo, mat, sm, out_, lpu_, st);
+            CHMBMW(mode, b, c, counters_, offset_, geo, mat, sm, out_, lpu_, st, &why);
         }
-        return st == 0 || worker_failed();
+        return st == 0 || worker_failed(why);
     }
 
     ChgModelTables& t_;
@@ -384,6 +391,7 @@ private:
     std::int64_t offset_ = 0;
     PontoonSettings pontoon_;
     std::vector<std::int64_t> boxes_;
+    StoredRecord boxes_record_;  // the last record that lists box geometries
     SpringCounters counters_;
 };
 

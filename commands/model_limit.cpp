@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,15 +244,12 @@ bool node_lists_sound(const LimitArrays& a, std::int64_t nel, std::int64_t nnp, 
 
 // ---- The errors of LIMSTR ----
 
-void limstr_input_error(std::string_view detail, const std::int64_t* value, int lpu, int& ierr) {
+// A failure of the records as a whole (nothing left of the model): the
+// routine line, then the heading and DETAIL on the print file and the
+// terminal.
+void limstr_input_error(std::string_view detail, int lpu, int& ierr) {
     fail_old_spaced(lpu, kLimstr, ierr);
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "   Error during processing of *LIMITMOD* input ");
-    if (value != nullptr)
-        detail_line(lpu, detail, *value);
-    else
-        unit_write_line(lpu, detail);
+    tell_lines({"", "", "   Error during processing of *LIMITMOD* input ", detail}, lpu);
 }
 
 // The least value count of kind |K|; 0 for a refused kind.
@@ -495,6 +493,13 @@ struct ModelLimit {
         fail_old_spaced(lpu, kLimstr, ierr);
         return false;
     }
+    // The routine line, then record R and WHY on the print file and the
+    // terminal.
+    bool refused(const StoredRecord& r, std::initializer_list<std::string_view> why) {
+        failed();
+        tell_refused(kLimitmod.name(), r, why, lpu);
+        return false;
+    }
     void release() const {
         m.release(arr::TSCRA);
         m.release(arr::MSCRA);
@@ -592,22 +597,25 @@ bool ModelLimit::step(const StoredRecord& r) {
     const std::int64_t n = r.n();
     const std::int64_t kind = r.i64(1);
     const std::int64_t k = kind < 0 ? -kind : kind;
-    if (n < 1) {
-        limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
-        return false;
-    }
+    if (n < 1) return refused(r, {"Too few parameters specified: no kind (1 box, 2 slab, 3 element list, 4 tube, "
+                                  "6 cone, 100 and above merges)"});
     const std::int64_t least = least_count(k);
     if (least == 0) {
-        failed();
         const std::string why = "Kind " + std::to_string(kind) +
                                 " is none: 1 box, 2 slab, 3 element list, 4 tube, 6 cone, 100 and above merges";
-        tell_refused(kLimitmod.name(), r, {why, "(a negative kind removes what it selects)"}, lpu);
-        return false;
+        return refused(r, {why, "(a negative kind removes what it selects)"});
     }
     const std::int64_t pairs = k == 102 && n >= 2 ? std::max<std::int64_t>(r.i64(2), 0) : 0;
-    if (n < least || (k == 102 && pairs > (n - 2) / 2)) {
-        limstr_input_error("   Too few parameters specified !              ", nullptr, lpu, ierr);
-        return false;
+    if (k == 102 && n >= 2 && pairs < 1)
+        return refused(r, {"Kind " + std::to_string(kind) + " with " + shortest_number(r.v(2)) +
+                           " pairs: it takes at least one pair (outer diameter, wall thickness)"});
+    if (n < least || (k == 102 && (n < 2 || pairs > (n - 2) / 2))) {
+        const std::string takes = k == 102 && n >= 2 ? " with " + std::to_string(pairs) +
+                                                           " pairs (outer diameter, wall thickness) takes 2 + 2 x " +
+                                                           std::to_string(pairs)
+                                                     : " takes " + std::to_string(k == 102 ? 2 : least);
+        return refused(r, {"Too few parameters specified: kind " + std::to_string(kind) + takes + " values, " +
+                           std::to_string(n) + " given"});
     }
     // The region record of the step.
     const std::int64_t clear_to = std::min<std::int64_t>(volume.size(), 16);
@@ -619,10 +627,10 @@ bool ModelLimit::step(const StoredRecord& r) {
         for (std::int64_t j = 2; j <= n; ++j) {
             const std::int64_t id = r.i64(j);
             const std::int64_t e = id >= 1 && id <= 2147483647 ? ids.find(static_cast<Word>(id)) : 0;
-            if (e == 0) {
-                limstr_input_error("   Illegal Element number specified: ", &id, lpu, ierr);
-                return false;
-            }
+            if (e == 0)
+                return refused(r, {"Illegal Element number specified: " + std::to_string(id) +
+                                   " is no element of the model" +
+                                   (nel < nel0 ? " as the LIMITMOD records before this one left it" : "")});
             volume.set(j + 1, static_cast<double>(e));
         }
     } else {
@@ -641,7 +649,7 @@ bool ModelLimit::step(const StoredRecord& r) {
 // keep flags, the loads moved when asked, then the rest of the model.
 bool ModelLimit::follow_removal_of_parts() {
     if (nel == 0) {
-        limstr_input_error("   No elements left after limitation of the model", nullptr, lpu, ierr);
+        limstr_input_error("   No elements left after limitation of the model", lpu, ierr);
         return false;
     }
     const ConstIntArray node_map(maps.node.data(), maps.node.size());

@@ -21,6 +21,7 @@
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
 #include "properties/label_files.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 #include "workers/nearest_beams.h"
 #include "workers/node_element_index.h"
@@ -78,6 +79,10 @@ bool beam_ends(Search& s, const StoredRecord& r, int& ierr) {
     const FindNearModel& m = s.m;
     if (r.i64(2) != 1) {
         fail_set(s.lpu, kRoutine, ierr);
+        tell_refused(kName, r,
+                     {"Kind 1 takes the list type 1 (element ids) as its second value: " + shortest_number(r.v(2)) +
+                      " given"},
+                     s.lpu);
         return false;
     }
     std::int64_t nout = 0;
@@ -266,6 +271,10 @@ void Pro_FindNear(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
             case 12: ok = nearest_nodes(s, r, ierr); break;
             default:
                 fail_set(lpu, kRoutine, ierr);
+                tell_refused(kName, r,
+                             {"Kind " + shortest_number(r.v(1)) +
+                              " is none: 1 beam ends, 2 the nearest beam, 11 group nodes, 12 the nearest nodes"},
+                             lpu);
                 ok = false;
                 break;
         }

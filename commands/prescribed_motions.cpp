@@ -13,6 +13,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/dof_codes.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 #include "workers/id_lookup.h"
 
@@ -291,12 +292,8 @@ void PROPDI(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
                           ? std::lower_bound(cases.begin(), cases.end(), std::pair<Word, std::int64_t>(static_cast<Word>(e), 0))
                           : cases.end();
             if (it == cases.end() || it->first != e) {
-                fmt::LineBuilder()
-                    .text("  Warning !  ")
-                    .text(name8(kKeywords[k].name()))
-                    .text(" record not used, no Load Case :")
-                    .i(e, 10)
-                    .write(lpu);
+                tell_warning(name8(kKeywords[k].name()) + " record not used, no Load Case :" + fmt::int_field(e, 10),
+                             lpu);
                 return true;
             }
             for (; it != cases.end() && it->first == e; ++it)

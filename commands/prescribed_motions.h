@@ -31,8 +31,8 @@ namespace korvane {
 // TCOORD; ZREF is the reference level of the soil levels. KIND (NLDCS
 // integers) receives the kind of each case (0 when it prescribes nothing).
 // The records are sorted into their cases in one pass per keyword; a record
-// whose case does not exist is not used, and a warning line on LPU names
-// its keyword and case. Input errors: "*** ERROR IN PROPDI ***", the heading
+// whose case does not exist is not used, and a warning line on LPU and the
+// terminal names its keyword and case. Input errors: "*** ERROR IN PROPDI ***", the heading
 // of the record and its detail lines; IERR = -1 and nothing more is done.
 // Entries beyond the room of MPPRDI or PREDIS fail the same way.
 void PROPDI(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nldcs, ConstIntArray mexloa,

@@ -16,6 +16,7 @@
 #include "modelin/id_lists.h"
 #include "modelout/qor_geometries.h"
 #include "modelout/qor_materials.h"
+#include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/id_lookup.h"
@@ -79,6 +80,13 @@ struct SkidRun {
         fail_message(c.lpu, kRoutine, st);
         return failed();
     }
+    // The routine line, then record R and what is wrong with it on the
+    // print file and the terminal.
+    bool refused(const StoredRecord& r, const std::string& why) {
+        fail_message(c.lpu, kRoutine, st);
+        tell_refused(kSkid.name(), r, {why}, c.lpu);
+        return failed();
+    }
     void comment(std::string_view text) {
         std::string s = "'";
         s.append(text);
@@ -106,7 +114,9 @@ bool SkidRun::main_beams(const StoredRecord& r, SkidBeams& beams) {
         if (e[static_cast<std::size_t>(k)] == 0) return no(kNoElem, r.i64(3 + k));
         const std::int64_t el = e[static_cast<std::size_t>(k)];
         const Word p = iw_at(sm.mpmnpc, el);
-        if (iw_at(sm.mpmnpc, el + 1) - p < 2) return routine_only();
+        if (iw_at(sm.mpmnpc, el + 1) - p < 2)
+            return refused(r, "Element " + std::to_string(r.i64(3 + k)) +
+                                  " has fewer than two nodes: the barge and skid main beams are beams");
         ends[static_cast<std::size_t>(2 * k)] = point(sm.tcoord, iw_at(sm.mnpc, p));
         ends[static_cast<std::size_t>(2 * k + 1)] = point(sm.tcoord, iw_at(sm.mnpc, p + 1));
     }
@@ -199,7 +209,10 @@ bool SkidRun::generate(const StoredRecord& r, std::int64_t kind, std::int64_t a,
 // then its banner and generated data. False stops the walk.
 bool SkidRun::record(const StoredRecord& r) {
     const std::int64_t kind = r.i64(1), n = r.n();
-    if (kind < 1 || kind > 3) return routine_only();
+    if (kind < 1 || kind > 3)
+        return refused(r, "Kind " + std::to_string(kind) +
+                              " is none: 1 friction between two main beams, 2 between two node lines, 3 contact "
+                              "elements");
     const std::int64_t least = kind == 1 ? 7 : kind == 2 ? 9 : 11;
     if (n < least) return no(kTooFew, n);
     SkidBeams beams;
@@ -214,6 +227,10 @@ bool SkidRun::record(const StoredRecord& r) {
             ends[static_cast<std::size_t>(k)] = point(sm.tcoord, p);
         }
     } else {
+        const std::int64_t plane = r.i64(5);
+        if (plane != 12 && plane != 13 && plane != 23)
+            return refused(r, "Plane " + std::to_string(plane) +
+                                  " (value 5) is none: 12, 13 or 23, the plane of the search boxes");
         std::int64_t nout = 0;
         int lst = 0;
         Pro_IDs2Elm(c.recs, static_cast<int>(r.i64(10)), r.pos() + 1 + 11, n - 10, kSkid.name(), t, scr, nout,
@@ -228,7 +245,8 @@ bool SkidRun::record(const StoredRecord& r) {
     }
     if (std::find(offsets.begin(), offsets.end(), a) != offsets.end()) return no(kDouble, a);
     if (a < 10000) return no(kSmall, a);
-    if (offsets.size() == kMaxRecords) return routine_only();
+    if (offsets.size() == kMaxRecords)
+        return refused(r, "A record beyond the " + std::to_string(kMaxRecords) + " that MKSKID takes");
     offsets.push_back(a);
     if (!opened && !open_file(kind)) return false;
     return generate(r, kind, a, beams, ends, list);

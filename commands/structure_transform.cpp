@@ -21,10 +21,11 @@ namespace {
 using Matrix = std::array<std::array<double, 3>, 3>;  // [row][column]
 
 // PRSTRA's failure while it reads STRUTRAN: its routine line, then the
-// record's head with no empty lines before it; IERR := -1.
-void read_error(int lpu, int& ierr) {
+// record's head with no empty lines before it and DETAIL, on the print file
+// and the terminal; IERR := -1.
+void read_error(std::string_view detail, int lpu, int& ierr) {
     fail_set(lpu, "PRSTRA", ierr);
-    text_line(lpu, "   Error during read of *STRUTRAN*  input: ");
+    tell_lines({"   Error during read of *STRUTRAN*  input: ", detail}, lpu);
 }
 
 // Rotates the n vectors of 3 reals at v(1), v(4), ...
@@ -82,19 +83,23 @@ private:
     void too_few(std::int64_t n) {
         input_error_old(kCooTrans, kCooTransId.name(), "   Too few parameters given      : ", n, lpu_, ierr_);
     }
+    // The routine line, then the heading of the record and its detail
+    // lines on the print file and the terminal.
     void head() {
         routine_failed(kCooTrans, lpu_, ierr_);
-        read_heading(kCooTransId.name(), 8, lpu_);
+        tell_record_error(kCooTransId.name(), {}, lpu_);
     }
     void refuse(std::string_view caption, std::int64_t value) {
         head();
-        detail_line(caption, value, lpu_);
+        tell_lines({detail_text(caption, value)}, lpu_);
     }
     void distance_lines(std::string_view first, double nodes, double coords) {
         head();
-        if (!first.empty()) text_line(lpu_, first);
-        fmt::LineBuilder().text("   Distance between Nodes  : ").f(nodes, 15, 5).write(lpu_);
-        if (coords >= 0.0) fmt::LineBuilder().text("   Distance between Coords : ").f(coords, 15, 5).write(lpu_);
+        if (!first.empty()) tell_lines({first}, lpu_);
+        tell_lines({fmt::LineBuilder().text("   Distance between Nodes  : ").f(nodes, 15, 5).lines().front()}, lpu_);
+        if (coords >= 0.0)
+            tell_lines({fmt::LineBuilder().text("   Distance between Coords : ").f(coords, 15, 5).lines().front()},
+                       lpu_);
     }
 
     // The internal number of the node whose id is value K; 0 after its
@@ -268,8 +273,7 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
     if (ipos <= 0) return;
     const std::int64_t nv = record_count(scrtch, ipos);
     if (nv < 9) {
-        read_error(lpu, ierr);
-        detail_line(lpu, "   Too few parameters given      : ", nv);
+        read_error(detail_text("   Too few parameters given      : ", nv), lpu, ierr);
         return;
     }
     std::array<double, 9> v{};
@@ -287,8 +291,7 @@ void PRSTRA(RealView scrtch, ConstIntArray mfirst, ConstIntArray mlast, int nloa
         for (double& x : row) x /= len;
     }
     if (zero) {
-        read_error(lpu, ierr);
-        unit_write_line(lpu, "   Zero row(s) in trans_matix           ");
+        read_error("   Zero row(s) in trans_matix           ", lpu, ierr);
         for (std::size_t line = 0; line < 3; ++line) {
             fmt::LineBuilder b;
             b.x(10);

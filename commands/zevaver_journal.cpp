@@ -9,9 +9,11 @@
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
 #include "records/record_values.h"
+#include "records/stored_record.h"
 
 namespace korvane {
 namespace {
@@ -159,10 +161,7 @@ void PROMKP(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     if (!m.ok()) return fail_old_spaced(lpu, kRoutine, ierr);
     const auto bad_node = [&](std::string_view what, std::int64_t v) {
         fail_old_spaced(lpu, kRoutine, ierr);
-        text_line(lpu, "");
-        text_line(lpu, "");
-        text_line(lpu, "   Error during processing of *MKPRETUB* input ");
-        detail_line(lpu, what, v);
+        tell_lines({"", "", "   Error during processing of *MKPRETUB* input ", detail_text(what, v)}, lpu);
     };
 
     // The nodes of every record, in record order.
@@ -176,7 +175,11 @@ void PROMKP(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         NXTREC(id, mfirst, mlast, recs, p);
         if (p <= 0) break;
         const std::int64_t n = record_count(recs, p);
-        if (n < 1) return fail_old_spaced(lpu, kRoutine, ierr);
+        if (n < 1) {
+            fail_old_spaced(lpu, kRoutine, ierr);
+            tell_refused("MKPRETUB", StoredRecord(recs, p), {"No node given: the record lists the joint nodes"}, lpu);
+            return;
+        }
         for (std::int64_t k = 1; k <= n; ++k) {
             const std::int64_t v = record_int64(recs[p + 1 + k]);
             if (v <= 0) return bad_node("   Illegal Node number specified: ", v);

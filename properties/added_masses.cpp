@@ -130,7 +130,7 @@ void mk_AddMa(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray
     if (!arrays_hold(a)) return fail_set(lpu, kRoutine, ierr);
     // 1. A clean start.
     for (std::int64_t k = 1; k <= a.mxhydp * a.nel; ++k) a.twlhyd.set(k, 0.0);
-    double cm = 2.0, rhowat = 1025.0, depth = 1e10, surlev = 0.0;
+    double cm = 2.0, rhowat = a.sea_water, depth = 1e10, surlev = 0.0;
 
     // 2. The command record.
     bool found = false, ok = true;

@@ -10,7 +10,9 @@
 // 2 Cd, 3 Cm, 4 always 0, 5 the buoyancy diameter (0: none or flooded),
 // 6 the inner dimension, 7 always 0.
 //
-// Records: MK_ADDMA SurLev [Depth [RhoWat]] (the first only); M_GROWTH and
+// Records: MK_ADDMA SurLev [Depth [RhoWat]] (the first only; RhoWat
+// defaults to sea water in the model's units: 1025 kg/m3, or 63.988 lbf/ft3
+// in a model in feet and pounds-force, whose masses are weights); M_GROWTH and
 // HYDRO_CM tables of (z, value) pairs from the top down, z from the surface
 // level (the first record of each, 2 to 100 pairs); HYD_CDCM Cd Cm [elements]
 // and FLOODED [elements] (every record); BUOYANCY switches the buoyancy
@@ -28,6 +30,7 @@ namespace korvane {
 
 struct AddedMassArrays {
     std::int64_t nel = 0, mxadpr = 0, mxgepr = 0, mxhydp = 0;
+    double sea_water = 1025.0;  // the default water density, in the model's units (model_units.h)
     RealView adma, tcrgeo, twlhyd, tcoord, ecc;
     ConstIntArray melgeo, mgetyp, melex, mnpc, mpmnpc, melecc, meltyp;
 };

@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kRoutine = "Pro_PrintMas ";
 constexpr const char* kRecord = "PRINTMAS";
-constexpr double kSeaWater = 1025.0;
-constexpr double kGravity = 9.81;
 constexpr double kPi = 3.14159;
 constexpr double kTolerance = static_cast<double>(0.01f);
 constexpr int kMaxSteps = 150;
@@ -104,6 +102,9 @@ void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zs
             text_line(lpu, "   File: " + std::string(table_file));
             return failed();
         }
+        const std::string len(a.u.length);
+        unit_write_line(kBuoyancyUnit, "#  Lengths and heights in " + len + ", areas in " + len + "2, masses in " +
+                                           std::string(a.u.mass));
         unit_write_line(kBuoyancyUnit,
                         "#  Elem      Length    A_Out     A_Int     MasInt  MassStru  MasTot    BuMass      Z_Bott    "
                         "Z_top     Z_Mean ");
@@ -123,7 +124,7 @@ void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zs
         // The submerged part; a horizontal member at the water level is
         // half submerged.
         double bumass = 0.0, zbuoy = f.zmean;
-        const double full = f.len * f.ao * kSeaWater;
+        const double full = f.len * f.ao * a.u.sea_water;
         if (f.zbot > zsurf) {
             bumass = 0.0;
         } else if (zsurf > f.ztop) {
@@ -141,7 +142,7 @@ void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zs
         row_set(rows, nw, e, 5, f.massstru);
         row_set(rows, nw, e, 6, masstot);
         row_set(rows, nw, e, 7, bumass);
-        row_set(rows, nw, e, 8, bumass * kGravity);
+        row_set(rows, nw, e, 8, bumass * a.u.gravity);
         if (iprt == 1)
             unit_write_line(kBuoyancyUnit, fmt::int_field(iw_at(a.melex, e), 8) + f10(f.len) + f10(f.ao) +
                                                f10(f.ai) + f10(f.masint) + f10(f.massstru) + f10(masstot) +
@@ -219,6 +220,8 @@ void BeamVol3(const BuoyancyArrays& a, RealView rows, std::int64_t nw, RealView 
         count("#  Number of Elements Masses  :", nelm);
         count("#  Number of Node     Masses  :", nnod);
         text_line(lpu, "");
+        text_line(lpu, in + "#  Heights in " + std::string(a.u.length) + ", masses in " + std::string(a.u.mass) +
+                           ", buoyancy forces in " + std::string(a.u.load));
         value("#  Mean water level           :", zsurf);
         value("#  CoG                        :", cog);
         value("#  CoB                        :", cob);

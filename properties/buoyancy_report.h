@@ -5,6 +5,10 @@
 // level moved in steps until buoyancy and mass balance within 1 % (at most
 // 150 steps), which gives the floating level.
 //
+// Sea water and gravity are those of the model's units (a model in feet
+// and pounds-force: 63.988 lbf/ft3 and 1.0, properties/model_units.h), and
+// the summary and the element table say which units their numbers are in.
+//
 // Element rows, 10 reals per element: 1 contents density, 2 Z_mean, 3 Z_Buoy,
 // 4 MasInt, 5 MassStru, 6 MassTot, 7 BuMass, 8 buoyancy force, 9 the
 // diameter of an inner tube taken out of the inner area, 10 unused. Words
@@ -23,6 +27,7 @@
 
 #include "datastore/work_array.h"
 #include "properties/element_masses.h"
+#include "properties/model_units.h"
 
 namespace korvane {
 
@@ -35,6 +40,7 @@ struct BuoyancyArrays {
     MassTables t;
     ConstIntArray meltyp, melex;
     RealView tnmass;
+    units::System u = units::system_of(units::kNotStated);  // the model's units
 };
 
 // The command. ROWS holds NEL·10 reals, WORK NEL + NNP, SROWS (NEL + NNP)·10,

@@ -12,6 +12,7 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "properties/element_masses.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -130,6 +131,11 @@ void Pri_Mass6_0(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
             const std::int64_t id = r.i64(k);
             const auto it = id >= INT32_MIN && id <= INT32_MAX ? group_of.find(static_cast<Word>(id)) : group_of.end();
             if (it == group_of.end()) {
+                fail_set(lpu, kRoutine, ierr);
+                tell_refused(kRecord, r,
+                             {"Group " + std::to_string(id) + " (value " + std::to_string(k) +
+                              ") is none of the model's element groups (GROUPDEF)"},
+                             lpu);
                 ok = false;
                 return false;
             }

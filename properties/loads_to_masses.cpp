@@ -10,6 +10,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -32,8 +33,7 @@ bool arrays_hold(const LoadMassArrays& a) {
 // DETAIL.
 void input_error(const std::string& detail, int lpu, int& ierr) {
     fail_old_spaced(lpu, kRoutine, ierr);
-    quote_head(lpu, kRecord);
-    text_line(lpu, detail);
+    tell_record_error(kRecord, {detail}, lpu);
 }
 
 void add(RealView v, std::int64_t p, double x) { v.set(p, v[p] + x); }

@@ -14,6 +14,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "properties/label_files.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -220,8 +221,7 @@ bool arrays_hold(const MassMapArrays& a) {
 
 void input_error(const std::string& detail, int lpu, int& ierr) {
     fail_old_spaced(lpu, kRoutine, ierr);
-    quote_head(lpu, kRecord);
-    text_line(lpu, detail);
+    tell_record_error(kRecord, {detail}, lpu);
 }
 
 // A line to the terminal and the script, trimmed of trailing blanks.
@@ -298,6 +298,11 @@ private:
         if (first == -1 || first == -2) return true;
         if (first <= -4) {
             fail_old_spaced(lpu_, kRoutine, ierr_);
+            tell_refused(kRecord, r,
+                         {"Kind " + std::to_string(first) +
+                          " is none: -3 a box, -1 nodes that take no point mass, -2 passed over, 0 or more a "
+                          "point mass on that many nearest nodes"},
+                         lpu_);
             ok_ = false;
             return false;
         }

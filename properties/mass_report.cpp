@@ -268,7 +268,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
     const std::int64_t nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     const std::int64_t nma = std::max<std::int64_t>(m.count(prm::NMA), 0);
     const std::int64_t ipri = m.count(prm::iPriMass);
-    const units::System& u = units::system_of(static_cast<int>(m.count(prm::IUNIT)));
+    const units::System& u = units::model_system(m);
     if (!m.ok()) return fail_set(lpu, kRoutine, ierr);
 
     // The selected materials (type 1 or 10) by their external numbers.

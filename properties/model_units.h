@@ -13,9 +13,17 @@
 // kilograms) turns such a model into metres, newtons and kilograms: the
 // densities become masses per volume (490 lbf/ft3 -> 7849 kg/m3) and the
 // gravity 9.80665, because a pound-force is a pound times standard gravity.
+//
+// What takes sea water or gravity takes them from here, in the model's
+// units: the buoyancy balance of PRINTMAS 5, the default water density of
+// MK_ADDMA, the hydrostatic pressures of MAKELOAD.
 #pragma once
 
 #include <string_view>
+
+namespace korvane {
+class Model;
+}
 
 namespace korvane::units {
 
@@ -41,10 +49,14 @@ struct System {
     double sea_water;         // density of sea water in mass per volume
     double weight;            // the weight of a unit of mass in the force above
     double gravity;           // the acceleration of gravity in the model's units
+    std::string_view length;  // label of a length ("m")
+    std::string_view load;    // label of a mass times the gravity: the model's force ("N")
 };
 
 // The system of CODE; an unknown code reads as kNotStated.
 const System& system_of(int code);
+// The system of model M (its parameter IUNIT).
+const System& model_system(const Model& m);
 
 // The code after CONVUNIT converted a model of the system FROM by the ratios
 // R: the other known system where R turns one into the other (within 1e-6),

@@ -53,13 +53,18 @@ std::string record_text(std::string_view keyword, const StoredRecord& r) {
 
 void tell_refused(std::string_view keyword, const StoredRecord& r, std::initializer_list<std::string_view> why,
                   int lpu) {
-    std::string name(keyword);
-    if (name.size() < 8) name.resize(8, ' ');
+    tell_record_error(keyword, {"   Record : " + record_text(keyword, r)}, lpu);
+    for (const std::string_view line : why) both(lpu, "   " + std::string(line));
+}
+
+void tell_record_error(std::string_view keyword, std::initializer_list<std::string_view> lines, int lpu,
+                       std::size_t width) {
+    std::string name(keyword.substr(0, std::min(keyword.size(), width)));
+    name.resize(width, ' ');
     both(lpu, "");
     both(lpu, "");
     both(lpu, "   Error during read of \"" + name + "\" input ");
-    both(lpu, "   Record : " + record_text(keyword, r));
-    for (const std::string_view line : why) both(lpu, "   " + std::string(line));
+    for (const std::string_view line : lines) both(lpu, line);
 }
 
 void tell_lines(std::initializer_list<std::string_view> lines, int lpu) {

@@ -15,6 +15,7 @@
 // record reads as the user wrote it, whatever its size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -43,6 +44,14 @@ std::string record_text(std::string_view keyword, const StoredRecord& r);
 // caller writes its routine line (before) and steps its status.
 void tell_refused(std::string_view keyword, const StoredRecord& r, std::initializer_list<std::string_view> why,
                   int lpu);
+
+// The failure of a record of KEYWORD told with its detail LINES, on the
+// print file LPU and the terminal: two empty lines, `   Error during read
+// of "KEYWORD " input ` (the keyword in WIDTH columns, 8 unless given), then
+// the LINES as they stand. The caller writes its routine line (before) and
+// steps its status.
+void tell_record_error(std::string_view keyword, std::initializer_list<std::string_view> lines, int lpu,
+                       std::size_t width = 8);
 
 // LINES as they stand on the print file LPU and the terminal.
 void tell_lines(std::initializer_list<std::string_view> lines, int lpu);

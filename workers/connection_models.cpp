@@ -13,6 +13,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "properties/refused_records.h"
 #include "records/record_values.h"
 
 namespace korvane {
@@ -412,6 +413,9 @@ std::string check_connection(const ConnectionModel& c, const ConnectModel& m, Co
     double d2 = 0.0;
     if (!pipe_diameter(m, L.e1, L.d)) return "Beam " + element_id(m, L.e1) + " at the fixed node is no pipe";
     if (!pipe_diameter(m, L.e2, d2)) return "Beam " + element_id(m, L.e2) + " at the pulled node is no pipe";
+    if (!(L.d / 2.0 > 0.001))
+        return "The pipes " + element_id(m, L.e1) + " and " + element_id(m, L.e2) + " have the radius " +
+               shortest_number(L.d / 2.0) + ": a connection model takes a radius above 0.001";
     if (REQTOL(L.d, d2, 0.001) == 0)
         return "The pipes " + element_id(m, L.e1) + " and " + element_id(m, L.e2) +
                " differ in diameter by more than 0.1 %";

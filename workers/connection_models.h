@@ -100,8 +100,8 @@ struct ConnectionModel {
 
 // One connection model. The checks first, in this order: more than 24
 // spokes (kind 3: fewer than 6); a node that is not on exactly one beam
-// (type 15); a geometry that is not a pipe; diameters that differ by more
-// than the relative tolerance 0.001. The axes of the two elements go to the
+// (type 15); a geometry that is not a pipe; a radius of 0.001 or less;
+// diameters that differ by more than the relative tolerance 0.001. The axes of the two elements go to the
 // terminal.
 void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out, int lpu,
               int& ierr);

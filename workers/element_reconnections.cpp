@@ -4,13 +4,16 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "datastore/fortran_format.h"
 #include "datastore/geometry.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "properties/refused_records.h"
 #include "workers/point_grid.h"
+#include "workers/refusal_reasons.h"
 
 namespace korvane {
 namespace {
@@ -92,7 +95,7 @@ void CHMCLS(std::int64_t iel1, std::int64_t iel2, int& iend1, int& iend2, IntArr
 
 void MOD_0123(std::int64_t iel, std::int64_t inode, std::int64_t ikeep, IntArray mnpc, ConstIntArray mpmnpc,
               RealView tcoord, IntArray melecc, IntArray mexecc, RealView ecc, std::int64_t& necc,
-              std::int64_t idadd, std::int64_t iend, int lpu, int& ierr) {
+              std::int64_t idadd, std::int64_t iend, int lpu, int& ierr, std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0123";
     if (iend < 0 || iend > 2 || nodes_of(iel, mnpc, mpmnpc) < 2 || !node_in(inode, tcoord))
         return fail_message(lpu, kRoutine, ierr);
@@ -107,11 +110,14 @@ void MOD_0123(std::int64_t iel, std::int64_t inode, std::int64_t ikeep, IntArray
         const std::int64_t k = necc + 1;
         const std::int64_t id = idadd + k;
         if (k > ssize_of(mexecc) || 9 * k > ecc.size()) {
-            fmt::LineBuilder().text("   No room for another eccentricity      : ").i(k, 10).write(lpu);
+            give_reason(why, "No room for another eccentricity: " + std::to_string(k) + " would be needed", lpu);
             return fail_message(lpu, kRoutine, ierr);
         }
         if (id < 1 || id > std::numeric_limits<Word>::max()) {
-            fmt::LineBuilder().text("   Eccentricity ID out of range          : ").i(id, 20).write(lpu);
+            give_reason(why, "The new eccentricity would get the id " + std::to_string(id) + " (offset " +
+                                 std::to_string(idadd) + " + " + std::to_string(k) + "), beyond 1 .. " +
+                                 std::to_string(std::numeric_limits<Word>::max()),
+                        lpu);
             return fail_message(lpu, kRoutine, ierr);
         }
         if (at > ssize_of(melecc)) return fail_message(lpu, kRoutine, ierr);
@@ -178,7 +184,7 @@ void MOD_0125(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_
 
 void MOD_0124(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double tol, std::int64_t nel,
               std::int64_t nnp, IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
-              int lpu, int& ierr) {
+              int lpu, int& ierr, std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0124";
     if (igrp1 < 1 || igrp2 < 1) return fail_message(lpu, kRoutine, ierr);
     nel = std::min({std::max<std::int64_t>(nel, 0), ssize_of(label), ssize_of(mpmnpc) - 1});
@@ -195,10 +201,21 @@ void MOD_0124(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double to
         const std::int64_t n = nodes_of(e, mnpc, mpmnpc);
         return n < 1 || k > n || !nodes_known(e, n, mnpc, mpmnpc, tcoord);
     };
+    const auto refuse = [&](std::int64_t e) {
+        const std::int64_t n = nodes_of(e, mnpc, mpmnpc);
+        give_reason(why,
+                    k1 > n && n >= 1
+                        ? "Node " + std::to_string(k1) + " of each element of the first material is asked for, and "
+                              "one of them has only " + std::to_string(n) + " nodes"
+                        : "An element of the materials has no nodes, or nodes outside the model",
+                    lpu);
+        fail_message(lpu, "MOD_0125", ierr);
+        fail_message(lpu, kRoutine, ierr);
+    };
     for (std::int64_t e : as)
-        if (unusable(e, k1)) return fail_message(lpu, "MOD_0125", ierr), fail_message(lpu, kRoutine, ierr);
+        if (unusable(e, k1)) return refuse(e);
     for (std::int64_t e : bs)
-        if (unusable(e, 0)) return fail_message(lpu, "MOD_0125", ierr), fail_message(lpu, kRoutine, ierr);
+        if (unusable(e, 0)) return refuse(e);
     if (!(tol >= 0.0)) return;  // no pair lies within a negative tolerance
 
     // The nodes of the second material's elements, and the elements at each
@@ -265,7 +282,7 @@ void MOD_0124(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double to
 
 void MOD_0126(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, std::int64_t nel,
               IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label, std::int64_t nnp,
-              ConstIntArray nodeflag, int lpu, int& ierr) {
+              ConstIntArray nodeflag, int lpu, int& ierr, std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0126";
     if (igrp < 1 || iflag < 1) return fail_message(lpu, kRoutine, ierr);
     nel = std::min({std::max<std::int64_t>(nel, 0), ssize_of(label), ssize_of(mpmnpc) - 1});
@@ -312,13 +329,20 @@ void MOD_0126(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double t
         std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
             return a.target != b.target ? a.target < b.target : a.pos < b.pos;
         });
+        const auto unclear = [&](std::string_view what) {
+            std::string reason = "An element of the material has ";
+            reason += what;
+            reason += " (within the tolerance " + shortest_number(tol) + "): which to join is not clear";
+            give_reason(why, reason, lpu);
+            fail_message(lpu, kRoutine, ierr);
+        };
         for (std::size_t h = 1; h < hits.size(); ++h)
-            if (hits[h].target == hits[h - 1].target) return fail_message(lpu, kRoutine, ierr);
+            if (hits[h].target == hits[h - 1].target) return unclear("two nodes near one node of the pile");
         std::vector<std::int64_t> positions;
         for (const Hit& h : hits) positions.push_back(h.pos);
         std::sort(positions.begin(), positions.end());
         if (std::adjacent_find(positions.begin(), positions.end()) != positions.end())
-            return fail_message(lpu, kRoutine, ierr);
+            return unclear("a node near two nodes of the pile");
         for (const Hit& h : hits) {
             Word& at = iw_at(mnpc, slot(q, h.pos, mpmnpc));
             --uses[static_cast<std::size_t>(at)];

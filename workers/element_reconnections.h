@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "datastore/work_array.h"
 
@@ -40,10 +41,11 @@ void CHMCLS(std::int64_t iel1, std::int64_t iel2, int& iend1, int& iend2, IntArr
 // the old end position minus the node's, and the end refers to it, so the
 // element keeps its geometry; NECC is raised. IEND outside 0..2, a failing
 // coordinate gathering, no room for the eccentricity or an id beyond 32 bits:
-// "*** ERROR IN MOD_0123 ***".
+// "*** ERROR IN MOD_0123 ***", the last two after their reason (into WHY or
+// on LPU, workers/refusal_reasons.h).
 void MOD_0123(std::int64_t iel, std::int64_t inode, std::int64_t ikeep, IntArray mnpc, ConstIntArray mpmnpc,
               RealView tcoord, IntArray melecc, IntArray mexecc, RealView ecc, std::int64_t& necc,
-              std::int64_t idadd, std::int64_t iend, int lpu, int& ierr);
+              std::int64_t idadd, std::int64_t iend, int lpu, int& ierr, std::string* why = nullptr);
 
 // The pair (IA of PA, IB of PB) of least distance DMIN among the NA points
 // PA and the NB points PB (three reals each): PA in order, PB in order
@@ -64,10 +66,12 @@ void MOD_0125(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_
 // Option 3: MOD_0125(i, j, K1, 0) for every element i with LABEL(i) = IGRP1
 // and, within it, every element j with LABEL(j) = IGRP2, both ascending
 // (LABEL holds the material index per element). IGRP1 or IGRP2 below 1, or a
-// failing pair: "*** ERROR IN MOD_0124 ***" (after MOD_0125's line).
+// failing pair: "*** ERROR IN MOD_0124 ***" (after MOD_0125's line); a
+// pair that fails for its node (K1 beyond an element's nodes) gives its
+// reason first (into WHY or on LPU).
 void MOD_0124(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double tol, std::int64_t nel,
               std::int64_t nnp, IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
-              int lpu, int& ierr);
+              int lpu, int& ierr, std::string* why = nullptr);
 
 // Option 4: for every element q with LABEL(q) = IGRP, ascending, each of its
 // nodes (only its IEND-th when IEND > 0) becomes the node r that lies within
@@ -76,9 +80,10 @@ void MOD_0124(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double to
 // already, or that occurs exactly once in all element node lists (the free
 // end of a single element), is never taken. IGRP or IFLAG below 1, an
 // element node within TOL of two such nodes, or two nodes of one element
-// within TOL of the same node: "*** ERROR IN MOD_0126 ***".
+// within TOL of the same node: "*** ERROR IN MOD_0126 ***", the last two
+// after their reason (into WHY or on LPU).
 void MOD_0126(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, std::int64_t nel,
               IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label, std::int64_t nnp,
-              ConstIntArray nodeflag, int lpu, int& ierr);
+              ConstIntArray nodeflag, int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "workers/refusal_reasons.h"
 
 namespace korvane {
 namespace {
@@ -67,21 +68,21 @@ GenLine& GenLine::append(const GenLine& other) {
 }
 
 bool keep_line(const GenLine& l, GeneratedData& out, std::string_view keyword, std::int64_t id,
-               std::string_view routine, int lpu, int& ierr) {
+               std::string_view routine, int lpu, int& ierr, std::string* why) {
     if (l.fault() == GenLine::Fault::None) {
         out.lines.push_back(l.str());
         return true;
     }
-    std::string line;
+    std::string reason;
     switch (l.fault()) {
-        case GenLine::Fault::Exponent: line = "   Real of magnitude 1.0E+100 or more in record: "; break;
-        case GenLine::Fault::NotFinite: line = "   Real that is not a number in record: "; break;
-        default: line = "   Number too wide for its field in record: "; break;
+        case GenLine::Fault::Exponent: reason = "Real of magnitude 1.0E+100 or more in record: "; break;
+        case GenLine::Fault::NotFinite: reason = "Real that is not a number in record: "; break;
+        default: reason = "Number too wide for its field in record: "; break;
     }
-    line += trimmed(keyword);
-    line += "  Id:";
-    line += fmt::int_field(id, 12);
-    unit_write_line(lpu, line);
+    reason += trimmed(keyword);
+    reason += "  Id:";
+    reason += fmt::int_field(id, 12);
+    give_reason(why, reason, lpu);
     fail_message(lpu, routine, ierr);
     return false;
 }

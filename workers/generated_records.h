@@ -78,11 +78,12 @@ private:
     Fault fault_ = Fault::None;
 };
 
-// Keeps the line in OUT, or, when it is faulty, writes the fault line naming
-// KEYWORD and ID and the routine line of ROUTINE (message output), IERR = -1.
-// True when the line was kept.
+// Keeps the line in OUT, or, when it is faulty, gives the fault naming
+// KEYWORD and ID (into WHY, or as a line on LPU: workers/refusal_reasons.h)
+// and writes the routine line of ROUTINE (message output), IERR = -1. True
+// when the line was kept.
 bool keep_line(const GenLine& l, GeneratedData& out, std::string_view keyword, std::int64_t id,
-               std::string_view routine, int lpu, int& ierr);
+               std::string_view routine, int lpu, int& ierr, std::string* why = nullptr);
 
 // The records of one worker's output, each kept (keep_line) under the
 // worker's ROUTINE; beam() writes a BEAM record and notes its element id.
@@ -91,8 +92,9 @@ struct RecordWriter {
     std::string_view routine;
     int lpu;
     int& ierr;
+    std::string* why = nullptr;  // where a fault goes, when the caller asks (workers/refusal_reasons.h)
     bool keep(const GenLine& g, std::string_view keyword, std::int64_t id) {
-        return keep_line(g, out, keyword, id, routine, lpu, ierr);
+        return keep_line(g, out, keyword, id, routine, lpu, ierr, why);
     }
     bool beam(std::int64_t id, std::int64_t n1, std::int64_t n2, std::int64_t mat, std::int64_t geo);
 };

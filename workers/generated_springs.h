@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "datastore/work_array.h"
 #include "workers/generated_records.h"
@@ -42,23 +43,27 @@ struct SpringModel {
     ConstIntArray mnpex;             // node ids
     ConstIntArray mexmat;            // material ids
     const NodeElementIndex* at = nullptr;  // the elements at each node
+    ConstIntArray melex = {};        // element ids (for the reasons of a refusal)
 };
 
 // The spring from node NA (an external id) to the internal node IB: its
 // direction V is the unit vector from IB to the other end of the first
 // element at IB. Writes the BEAM, UnitVec, MREF and three HYPELAST records.
-// A node without elements or a zero direction: "*** ERROR IN MOD_0164 ***"
-// and nothing of this spring written.
+// A node without elements, a first element without another node, a zero
+// direction or a record that its fields cannot hold: the reason (into WHY
+// or on LPU, workers/refusal_reasons.h), "*** ERROR IN MOD_0164 ***" and
+// nothing of this spring written.
 void MOD_0164(std::int64_t na, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
-              std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr);
+              std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr,
+              std::string* why = nullptr);
 
 // A base node 0.5 below node IB (fixed when MODE = 0, free otherwise); with
 // MODE = 1 also a fixed node 1.5 below IB and a member from it to the base
 // node with the geometry IGEO and material IMAT (internal numbers); then the
 // spring from the base node to IB (MOD_0164). What is written before a
-// failure of MOD_0164 stays.
+// failure of MOD_0164 stays. Its reasons as MOD_0164's, into WHY.
 void CHMBMW(std::int64_t mode, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
             std::int64_t idadd, std::int64_t igeo, std::int64_t imat, const SpringModel& m, GeneratedData& out,
-            int lpu, int& ierr);
+            int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

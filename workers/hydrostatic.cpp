@@ -5,7 +5,7 @@
 namespace korvane {
 
 double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, double rho, int icode,
-              double zs, RealView tcoord, int, int&) {
+              double zs, RealView tcoord, int, int&, double gravity) {
     require_index("HYDPRS", iel + 1, static_cast<std::int64_t>(mpmnpc.size()));
     const std::int64_t first = iw_at(mpmnpc, iel), end = iw_at(mpmnpc, iel + 1);
     const std::int64_t n = end - first;
@@ -18,7 +18,7 @@ double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, double
     }
     const double d = zs - z / static_cast<double>(n);
     if (!(d > 0.0)) return 0.0;
-    const double p = rho * 9.81 * d;
+    const double p = rho * gravity * d;
     return icode == 1 ? -p : p;
 }
 

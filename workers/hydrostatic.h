@@ -9,10 +9,13 @@ namespace korvane {
 
 // The pressure on element IEL (its nodes MNPC(MPMNPC(IEL) ..), coordinates
 // in TCOORD) from water of density RHO with its surface at z = ZS: with d =
-// ZS - the mean z of the nodes, -9.81·RHO·d for ICODE 1 and +9.81·RHO·d for
-// ICODE 2 when d > 0; 0 when d <= 0, for any other ICODE and for an element
-// of fewer than three nodes. Never fails (LPU and IERR are not used).
+// ZS - the mean z of the nodes, -g·RHO·d for ICODE 1 and +g·RHO·d for ICODE
+// 2 when d > 0; 0 when d <= 0, for any other ICODE and for an element of
+// fewer than three nodes. g is GRAVITY, the gravity of the model's units
+// (9.81 in metres and kilograms; 1.0 in feet and pounds-force, where RHO is
+// a weight per volume: properties/model_units.h). Never fails (LPU and IERR
+// are not used).
 double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, double rho, int icode,
-              double zs, RealView tcoord, int lpu, int& ierr);
+              double zs, RealView tcoord, int lpu, int& ierr, double gravity = 9.81);
 
 }  // namespace korvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "workers/refusal_reasons.h"
 
 namespace korvane {
 namespace {
@@ -37,17 +39,20 @@ std::int64_t element_nodes(std::int64_t e, ConstIntArray mnpc, ConstIntArray mpm
 
 // Matches V against the local-axis vectors or appends it; MELLOC(IEL) refers
 // to the vector. False when there is no room or the id would not fit.
-bool use_vector(std::int64_t iel, const std::array<double, 3>& v, LocalAxisTables& t, int lpu) {
+bool use_vector(std::int64_t iel, const std::array<double, 3>& v, LocalAxisTables& t, std::string* why, int lpu) {
     std::int64_t k = t.index.find(v);
     if (k == 0) {
         k = t.nlc + 1;
         const std::int64_t id = t.idadd + k;
         if (k > ssize_of(t.mexloc) || 3 * k > t.zloc.size()) {
-            fmt::LineBuilder().text("   No room for another local axis        : ").i(k, 10).write(lpu);
+            give_reason(why, "No room for another local axis: " + std::to_string(k) + " would be needed", lpu);
             return false;
         }
         if (id < 1 || id > std::numeric_limits<Word>::max()) {
-            fmt::LineBuilder().text("   Local axis ID out of range            : ").i(id, 20).write(lpu);
+            give_reason(why, "The new local axis would get the id " + std::to_string(id) + " (offset " +
+                                 std::to_string(t.idadd) + " + " + std::to_string(k) + "), beyond 1 .. " +
+                                 std::to_string(std::numeric_limits<Word>::max()),
+                        lpu);
             return false;
         }
         for (int a = 1; a <= 3; ++a) t.zloc.set(3 * (k - 1) + a, v[static_cast<std::size_t>(a - 1)]);
@@ -174,26 +179,33 @@ std::int64_t LocalAxes::find(const std::array<double, 3>& v) const {
 void LocalAxes::add(std::int64_t k, const std::array<double, 3>& v) { by_x_.emplace(v[0], k); }
 
 void MOD_0162(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melecc,
-              RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr) {
+              RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr, std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0162";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 6> x{};
     int st = 0;
     COOELM(iel, RealView(std::span<double>(x)), mnpc, mpmnpc, melecc, tcoord, ecc, 9, 2, lpu, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
+    if (x[0] == x[3] && x[1] == x[4] && x[2] == x[5]) {
+        give_reason(why, "The element has no length (its ends lie at one point): it has no axis to turn", lpu);
+        return fail_message(lpu, kRoutine, ierr);
+    }
     std::array<double, 12> tb{};
     const Word no_axis[1] = {0};
     BTRAN1(1, ConstIntArray(no_axis), RealView(), RealView(std::span<double>(x)), RealView(std::span<double>(tb)),
            lpu, st);
-    if (st != 0) return fail_message(lpu, kRoutine, ierr);
+    if (st != 0) {
+        give_reason(why, "The element's axes cannot be formed (its length is too small for them)", lpu);
+        return fail_message(lpu, kRoutine, ierr);
+    }
     if (std::hypot(x[3] - x[0], x[4] - x[1]) < 1.0e-9) return;  // a vertical member
     std::array<double, 3> v{};
     ROTVEC(RealView(std::span<double>(tb)), -angle, RealView(std::span<double>(v)), lpu, st);
-    if (!use_vector(iel, v, t, lpu)) return fail_message(lpu, kRoutine, ierr);
+    if (!use_vector(iel, v, t, why, lpu)) return fail_message(lpu, kRoutine, ierr);
 }
 
 void MSC_0110(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, std::array<double, 3>& v, bool& found, int lpu, int& ierr) {
+              int idir, std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why) {
     constexpr std::string_view kRoutine = "MSC_0110        ";
     found = false;
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return fail_message(lpu, kRoutine, ierr);
@@ -228,21 +240,27 @@ void MSC_0110(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealVi
         for (double& c : w) c = -c;
     int st = 0;
     NORVEC(wv, 3, 1, st);
-    if (st != 0) return fail_message(lpu, kRoutine, ierr);
+    if (st != 0) {
+        give_reason(why,
+                    "The element and its nearest neighbouring member span no plane (they lie on one line, or the "
+                    "element has no length): there is no normal for its axis",
+                    lpu);
+        return fail_message(lpu, kRoutine, ierr);
+    }
     v = w;
     found = true;
 }
 
 void MOD_0163(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, LocalAxisTables& t, int lpu, int& ierr) {
+              int idir, LocalAxisTables& t, int lpu, int& ierr, std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0163";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 3> v{};
     bool found = false;
     int st = 0;
-    MSC_0110(iel, mnpc, mpmnpc, tcoord, at, idir, v, found, lpu, st);
+    MSC_0110(iel, mnpc, mpmnpc, tcoord, at, idir, v, found, lpu, st, why);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
-    if (found && !use_vector(iel, v, t, lpu)) return fail_message(lpu, kRoutine, ierr);
+    if (found && !use_vector(iel, v, t, why, lpu)) return fail_message(lpu, kRoutine, ierr);
 }
 
 void MOD_0048(std::int64_t idof, std::span<const double> vals, std::int64_t nnp, RealView tcoord, int lpu,

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <map>
 #include <span>
 
@@ -74,9 +75,12 @@ struct LocalAxisTables {
 // projection 1e-9 or more), the local z axis of its default axes (BTRAN1,
 // positions with eccentricities) turned about the element axis by ANGLE
 // degrees towards its local y axis; an equal vector is reused, else a new
-// one (id IDADD + its number) is appended; MELLOC(IEL) refers to it.
+// one (id IDADD + its number) is appended; MELLOC(IEL) refers to it. An
+// element without length, no room for the vector or its id beyond 32 bits:
+// the reason (into WHY or on LPU, workers/refusal_reasons.h) and
+// "*** ERROR IN MOD_0162 ***".
 void MOD_0162(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melecc,
-              RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr);
+              RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr, std::string* why = nullptr);
 
 // The plane of element IEL and its nearest neighbouring member: P2 the node
 // of IEL used in fewer element node lists (the first node on a tie), P1 the
@@ -84,15 +88,17 @@ void MOD_0162(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealVi
 // other than IEL (the first in element order among equally near ones).
 // V = unit vector of (P2 - P1) x (P3 - P1), reversed when IDIR = 3 and its z
 // is negative or IDIR = -3 and its z is positive. FOUND = 0 (V unchanged)
-// when P1 has fewer than two two-node elements. A zero normal:
-// "*** ERROR IN MSC_0110         ***".
+// when P1 has fewer than two two-node elements. A zero normal: the reason
+// (into WHY or on LPU) and "*** ERROR IN MSC_0110         ***".
 void MSC_0110(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, std::array<double, 3>& v, bool& found, int lpu, int& ierr);
+              int idir, std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why = nullptr);
 
 // Option 8/82: for a two-node element IEL, the vector of MSC_0110, reused
-// or appended as in MOD_0162. A failure of MSC_0110: "*** ERROR IN MOD_0163 ***".
+// or appended as in MOD_0162. A failure of MSC_0110, no room for the vector
+// or its id beyond 32 bits: the reason (into WHY or on LPU) and
+// "*** ERROR IN MOD_0163 ***".
 void MOD_0163(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, LocalAxisTables& t, int lpu, int& ierr);
+              int idir, LocalAxisTables& t, int lpu, int& ierr, std::string* why = nullptr);
 
 // Option 9: with one value and IDOF > 0, coordinate d of every node is
 // multiplied by VALS(1) for every digit d of IDOF (a three-digit number,

@@ -10,6 +10,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "properties/refused_records.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
 #include "workers/id_lookup.h"
@@ -54,6 +55,9 @@ void Pro_PileGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
         if (nv < 8 + 3 * m) return no(kTooFew, nv - 1);
         if (m < 1) {
             fail_set(lpu, kRoutine, ierr);
+            tell_refused(kPileGen.name(), r,
+                         {"The number of segments (value 7) is " + std::to_string(m) + ": a pile takes one at least"},
+                         lpu);
             return false;
         }
         for (std::int64_t k : {1, 8})

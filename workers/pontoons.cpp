@@ -1,11 +1,13 @@
 #include "workers/pontoons.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "datastore/geometry.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "workers/refusal_reasons.h"
 
 namespace korvane {
 namespace {
@@ -23,9 +25,9 @@ GenLine comment(std::string_view text) {
 }  // namespace
 
 void MOD_0127(std::span<const std::int64_t> geos, const PontoonSettings& s, const PontoonModel& m,
-              GeneratedData& out, int lpu, int& ierr) {
+              GeneratedData& out, int lpu, int& ierr, std::string* why) {
     const auto kept = [&](const GenLine& l, std::string_view keyword, std::int64_t id) {
-        return keep_line(l, out, keyword, id, kRoutine, lpu, ierr);
+        return keep_line(l, out, keyword, id, kRoutine, lpu, ierr, why);
     };
     // 1. The common data.
     out.line("'");
@@ -112,7 +114,12 @@ void MOD_0127(std::span<const std::int64_t> geos, const PontoonSettings& s, cons
             std::array<double, 12> tb{};
             const Word no_axis[1] = {0};
             BTRAN1(1, ConstIntArray(no_axis), RealView(), xv, RealView(std::span<double>(tb)), lpu, st);
-            if (st != 0) return fail_message(lpu, kRoutine, ierr);
+            if (st != 0) {
+                give_reason(why, "The axes of box beam " + std::to_string(iw_at(m.melex, e)) +
+                                     " cannot be formed (its length is too small for them)",
+                            lpu);
+                return fail_message(lpu, kRoutine, ierr);
+            }
             // Row k of the axes: (tb(k), tb(3+k), tb(6+k)).
             const auto corner = [&](int end, double ly, double lz) {
                 std::array<double, 3> p{};

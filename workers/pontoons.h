@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "datastore/work_array.h"
 #include "workers/generated_records.h"
@@ -49,8 +50,10 @@ struct PontoonModel {
 
 // The pontoons of the box geometries GEOS (internal numbers, in order). A
 // geometry that is not a box (type 3), or a failing coordinate gathering or
-// axis system: "*** ERROR IN MOD_0127 ***", IERR = -1.
+// axis system, or a record its fields cannot hold (a value or an id of the
+// offset too wide): "*** ERROR IN MOD_0127 ***", IERR = -1, the last two
+// after their reason (into WHY or on LPU, workers/refusal_reasons.h).
 void MOD_0127(std::span<const std::int64_t> geos, const PontoonSettings& s, const PontoonModel& m,
-              GeneratedData& out, int lpu, int& ierr);
+              GeneratedData& out, int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

@@ -11,6 +11,7 @@
 #include "datastore/units.h"
 #include "records/line_splitters.h"
 #include "workers/load_generation.h"
+#include "workers/refusal_reasons.h"
 
 namespace korvane {
 namespace {
@@ -170,11 +171,20 @@ void LOA_0153(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntA
               ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melloc, RealView zloc,
               ConstIntArray melex, std::vector<double>& tab, std::int64_t ncol, std::int64_t nlin,
               const std::array<int, 6>& msign, std::int64_t lc, std::int64_t inp, std::int64_t iel,
-              std::vector<std::string>& out, int lpu, int& ierr) {
+              std::vector<std::string>& out, int lpu, int& ierr, std::string* why) {
     const auto failed = [&] { fail_message(lpu, "LOA_0153", ierr); };
-    if ((ncol != 4 && ncol != 7) || nlin < 1 || inp < 1 || inp > nnp ||
-        static_cast<std::int64_t>(tab.size()) < nlin * ncol)
+    if (ncol != 4 && ncol != 7) {
+        give_reason(why, "The table holds " + std::to_string(ncol) +
+                             " values a line: a time history takes 4 (the time and three forces) or 7 (and three "
+                             "moments)",
+                    lpu);
         return failed();
+    }
+    if (nlin < 1) {
+        give_reason(why, "The table holds no line of values", lpu);
+        return failed();
+    }
+    if (inp < 1 || inp > nnp || static_cast<std::int64_t>(tab.size()) < nlin * ncol) return failed();
     const std::int64_t ndof = ncol - 1;
     const auto at = [&](std::int64_t r, std::int64_t c) -> double& {
         return tab[static_cast<std::size_t>((r - 1) * ncol + (c - 1))];
@@ -190,7 +200,12 @@ void LOA_0153(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntA
 
     // The element's axes, before anything changes.
     double tb[12] = {};
-    if (iel >= 1 && !element_axes(iel, nnp, nel, mnpc, mpmnpc, tcoord, melloc, zloc, tb, lpu)) return failed();
+    if (iel >= 1 && !element_axes(iel, nnp, nel, mnpc, mpmnpc, tcoord, melloc, zloc, tb, lpu)) {
+        give_reason(why, "Element " + std::to_string(iel <= ssize_of(melex) ? iw_at(melex, iel) : 0) +
+                             ", whose axes the forces are given in, is no two-node element with a length",
+                    lpu);
+        return failed();
+    }
 
     // 2. Sign factors.
     for (std::int64_t r = 1; r <= nlin; ++r)

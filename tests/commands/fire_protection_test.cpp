@@ -180,7 +180,10 @@ TEST_F(FireProtection, RefusedProfiles) {
     EXPECT_EQ(testing::take_lines(kPrint),
               (Lines{"", "  *** ERROR IN Pro_HpA ***", "", "", head, "   Too many parameters given      :        208"}));
     EXPECT_EQ(labels(f, eleven), -1);
-    EXPECT_EQ(testing::take_lines(kPrint), (Lines{"", "  *** ERROR IN Pro_HpA ***"}));
+    EXPECT_EQ(testing::take_lines(kPrint),
+              (Lines{"", "  *** ERROR IN Pro_HpA ***", "", "", "   Error during read of \"HPARATIO\" input ",
+                     "   Record : HPARATIO -1 11 1001 60 550 50 50 10 150 20",
+                     "   An 11th profile: at most 10 profiles (HPARATIO -1 records) are held"}));
     EXPECT_EQ(labels(f, {{-1, 1, 1001, 60, 550, 50, 50, 10, 150, 20}, {-2, 1, 9, 101}}), -1);
     const Lines lines = testing::take_lines(kPrint);
     EXPECT_EQ(lines.back(), "  *** ERROR IN Pro_HpA ***");

@@ -81,7 +81,10 @@ TEST(Propdi, NodeRecordsFirstThenSoilThenBndispl) {
     // BNDISPL: the degrees of freedom of code 2, with the record's kind.
     EXPECT_EQ(m.entries(2), (Entries{{5, 101010300, 1, 3, 5}}));
     EXPECT_EQ(m.codes(5), (std::vector<Word>{2, 1, 2, 1, 2, 1}));
-    EXPECT_EQ(take_lines(kPrint), Lines{"  Warning !  NODEDISP record not used, no Load Case :         7"});
+    // The record not used is told where the user looks: the print file and
+    // the terminal.
+    for (const int unit : {kPrint, kTerminalOut})
+        EXPECT_EQ(take_lines(unit), Lines{"  Warning !  NODEDISP record not used, no Load Case :         7"}) << unit;
 }
 
 TEST(Propdi, SoilSelections) {

@@ -110,6 +110,10 @@ TEST_F(ElementTypesRun, BadRecordsAreRefused) {
         {"ELMTRANS 3 11 5", {"   Too few parameters specified          :          2"}},
         {"ELMTRANS 0 1 3 1 1", {"   Too many elements specified           :          2"}},
         {"ELMTRANS 0 1 6 11", {"   Illegal Input Format Type             :          6"}},
+        // A main beam that is its spring.
+        {"ELMTRANS 3 12 5 12",
+         {"   Record : ELMTRANS 3 12 5 12",
+          "   Element 12 is both the main beam and the spring: the spring takes its axes from another element"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
@@ -126,11 +130,6 @@ TEST_F(ElementTypesRun, BadRecordsAreRefused) {
         for (const std::string& l : want) expected += l + "\n";
         EXPECT_EQ(out.substr(at, expected.size()), expected);
     }
-    // A main beam that is its spring: the routine line alone.
-    EXPECT_EQ(run("QOR\nELMTRANS 3 12 5 12"), 1);
-    const std::string out = file("run1.out");
-    EXPECT_NE(out.find("  *** ERROR IN Pro_ElmTrans ***\n\n\n * ERROR   IN ROUTINE PROSES *"), std::string::npos)
-        << out;
 }
 
 // WELDLINE on weld.fem: quadrilateral 1 (10, 11, 12, 13, eccentricities 0,
@@ -216,7 +215,7 @@ TEST_F(ElementTypesRun, AnExpansionLoadCaseTooWideFails) {
 TEST_F(ElementTypesRun, BadHingeRecordsAreRefused) {
     const struct {
         const char* record;
-        std::vector<std::string> detail;  // empty: the routine line alone
+        std::vector<std::string> detail;  // after the heading of the record
     } cases[] = {
         {"HING2ELM 7 99 1 1 2", {"   Nonexisting  element number           :         99"}},
         {"HING2ELM 7 21 7 1 2",
@@ -226,21 +225,19 @@ TEST_F(ElementTypesRun, BadHingeRecordsAreRefused) {
         {"HING2ELM 8 21 1 1 2 3 4 5", {"   Too many parameters specified         :          5"}},
         {"HING2ELM 9 21", {"   Too few parameters specified          :          0"}},
         {"HING2ELM 10 1. 2.", {"   Too few parameters specified          :          1"}},
-        {"HING2ELM 2 1", {}},
-        {"HING2ELM 1 1 2 21", {}},
-        {"HING2ELM 10 1. 1. 2. 3. 4.\nHING2ELM 10 1. 1. 2. 3. 4.", {}},
+        {"HING2ELM 2 1",
+         {"   Record : HING2ELM 2 1", "   Type 2 is none: 1 beams chosen, 3 to 6 settings, 7 to 10 per-element data"}},
+        {"HING2ELM 1 1 2 21", {"   Record : HING2ELM 1 1 2 21", "   List kind 2 is none: 1 element ids, 4 every beam"}},
+        {"HING2ELM 10 1. 1. 2. 3. 4.\nHING2ELM 10 1. 1. 2. 3. 4.",
+         {"   Record : HING2ELM 10 1 1 2 3 4", "   A second curve: one type-10 record gives the curve"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
         EXPECT_EQ(run(std::string("QOR\n") + c.record, "hinges.fem"), 1);
         EXPECT_FALSE(exists("run1_qor.fem"));
-        std::string want = "\n  *** ERROR IN Pro_Hin2Elm   ***\n\n\n";
-        if (!c.detail.empty()) {
-            want += "   Error during read of \"HING2ELM\" input \n";
-            for (const std::string& l : c.detail) want += l + "\n";
-            want += "\n\n";
-        }
-        want += " * ERROR   IN ROUTINE PROSES *\n";
+        std::string want = "\n  *** ERROR IN Pro_Hin2Elm   ***\n\n\n   Error during read of \"HING2ELM\" input \n";
+        for (const std::string& l : c.detail) want += l + "\n";
+        want += "\n\n * ERROR   IN ROUTINE PROSES *\n";
         EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
     }
 }
@@ -293,15 +290,21 @@ TEST_F(ElementTypesRun, BadEccentricityRecordsAreRefused) {
     const struct {
         const char* record;
         std::vector<std::string> lines;  // before the routine line
+        std::vector<std::string> after;  // after it: the record and what is wrong
     } cases[] = {
-        {"ECC2ELM 2 1", {}},
-        {"ECC2ELM 1 1 2", {}},
+        {"ECC2ELM 2 1", {},
+         {"   Record : ECC2ELM 2 1", "   Type 2 is none: 1 beams chosen, 3 the tolerance, 4 the id offset"}},
+        {"ECC2ELM 1 1 2", {},
+         {"   Record : ECC2ELM 1 1 2",
+          "   List kind 2 is none: 1 element ids, -1 node ids (their elements), 4 every beam"}},
         {"ECC2ELM 1 1 1 77",
          {"  *** ERROR IN Pro_Elm2ElmNo ***", "", "", "   Error during read of *ECC2ELM *  input: ",
-          "   Nonexistent Element     ID    :         77"}},
+          "   Nonexistent Element     ID    :         77"},
+         {}},
         {"ECC2ELM 1 1 -1 99",
          {"  *** ERROR IN Pro_Nod2NodNo ***", "", "", "   Error during read of *ECC2ELM *  input: ",
-          "   Nonexistent Node        ID    :         99"}},
+          "   Nonexistent Node        ID    :         99"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
@@ -309,7 +312,12 @@ TEST_F(ElementTypesRun, BadEccentricityRecordsAreRefused) {
         EXPECT_FALSE(exists("run1_qor.fem"));
         std::string want = "\n";
         for (const std::string& l : c.lines) want += l + "\n";
-        want += (c.lines.empty() ? "" : "\n") + std::string("  *** ERROR IN Pro_Ecc2Elm   ***\n\n\n * ERROR   IN ROUTINE PROSES *\n");
+        want += (c.lines.empty() ? "" : "\n") + std::string("  *** ERROR IN Pro_Ecc2Elm   ***\n");
+        if (!c.after.empty()) {
+            want += "\n\n   Error during read of \"ECC2ELM \" input \n";
+            for (const std::string& l : c.after) want += l + "\n";
+        }
+        want += "\n\n * ERROR   IN ROUTINE PROSES *\n";
         EXPECT_NE(file("run1.out").find(want), std::string::npos) << file("run1.out");
     }
 }

@@ -201,8 +201,12 @@ TEST_F(FindNearRun, Refusals) {
     const std::string findnear_line = "  *** ERROR IN Pro_FindNear   ***";
     const std::string member_line = "  *** ERROR IN Pro_MembImp ***";
     const FindnearRefusal cases[] = {
-        {"FINDNEAR 3 1 11", {findnear_line}},
-        {"FINDNEAR 1 2 11", {findnear_line}},
+        {"FINDNEAR 3 1 11",
+         {findnear_line, "", "", findnear, "   Record : FINDNEAR 3 1 11",
+          "   Kind 3 is none: 1 beam ends, 2 the nearest beam, 11 group nodes, 12 the nearest nodes"}},
+        {"FINDNEAR 1 2 11",
+         {findnear_line, "", "", findnear, "   Record : FINDNEAR 1 2 11",
+          "   Kind 1 takes the list type 1 (element ids) as its second value: 2 given"}},
         {"FINDNEAR 1 1 11 999",
          {"  *** ERROR IN Pro_Elm2ElmNo ***", "", "", "   Error during read of *FINDNEAR*  input: ",
           "   Nonexistent Element     ID    :        999", "", findnear_line}},

@@ -266,8 +266,9 @@ TEST_F(JointsRun, Refusals) {
          {"", "", " * ERROR   IN ROUTINE Pro_Jnt_class *", "", "", "   Illegal Node number specified: node 100"}},
         {"JNTCLASS", "t_joint.fem", "100\n777\n",
          {"", "", " * ERROR   IN ROUTINE Pro_Jnt_class *", "", "", "   Illegal Elem number specified:        777"}},
-        {"JNTCLASS", "t_joint.fem", "100\n1\n", {"", "  *** ERROR IN JntScf_Class ***", "", "",
-                                                   " * ERROR   IN ROUTINE Pro_Jnt_class *"}},
+        {"JNTCLASS", "t_joint.fem", "100\n1\n",
+         {"", "  *** ERROR IN JntScf_Class ***", "", "", " Elem         1 is a chord, not a brace, at Node       100", "",
+          "", " * ERROR   IN ROUTINE Pro_Jnt_class *"}},
         {"PRINTELM 7 3 999", "t_joint.fem", "",
          {"", "", " * ERROR   IN ROUTINE PROPRI *", "", "", "   Error during processing of *PRINTELM* input ",
           "   Illegal Element number specified:        999"}},
@@ -275,8 +276,13 @@ TEST_F(JointsRun, Refusals) {
          {"", "", " * ERROR   IN ROUTINE PROPRI *", "", "", "   Error during processing of *PRINTELM* input ",
           "   Illegal Node Set                :         77"}},
         {"PRINTELM 0 1", "t_joint.fem", "",
-         {"", "", "   Error in *EXTREL*  ", "", "", " * ERROR   IN ROUTINE PROPRI *"}},
-        {"PRINTELM 6 1 1", "t_joint.fem", "", {"", "", " * ERROR   IN ROUTINE PROPRI *"}},
+         {"", "", " * ERROR   IN ROUTINE PROPRI *", "", "", "   Error during read of \"PRINTELM\" input ",
+          "   Record : PRINTELM 0 1",
+          "   Option 0 is none: 1, 2, 4, 5 regions (-1, -2, -4, -5, -6 outside them), 3 and -3 element numbers, 6 "
+          "beams of a section type, 7 and -7 a section table, 8 member ends at a node set"}},
+        {"PRINTELM 6 1 1", "t_joint.fem", "",
+         {"", "", " * ERROR   IN ROUTINE PROPRI *", "", "", "   Error during processing of *PRINTELM* input ",
+          "   Too few parameters given      :          3"}},
     };
     for (const JointRefusal& c : cases) {
         SCOPED_TRACE(c.records);

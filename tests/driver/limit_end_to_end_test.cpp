@@ -228,27 +228,43 @@ struct LimitRefusal {
 
 TEST_F(LimitRun, Refusals) {
     const std::string routine = " * ERROR   IN ROUTINE LIMSTR *";
-    const auto refused = [&](const std::string& record, const std::string& kind) {
-        return std::vector<std::string>{
-            "", "", routine, "", "", "   Error during read of \"LIMITMOD\" input ", "   Record : " + record,
-            "   " + kind + " is none: 1 box, 2 slab, 3 element list, 4 tube, 6 cone, 100 and above merges",
-            "   (a negative kind removes what it selects)"};
+    // The routine line, then the record and what is wrong with it.
+    const auto refused = [&](const std::string& record, std::vector<std::string> why) {
+        std::vector<std::string> lines{"", "", routine, "", "", "   Error during read of \"LIMITMOD\" input ",
+                                       "   Record : " + record};
+        for (const std::string& w : why) lines.push_back("   " + w);
+        return lines;
     };
-    const std::string head = "   Error during processing of *LIMITMOD* input ";
-    const std::string few = "   Too few parameters specified !              ";
+    const auto kind = [&](const std::string& record, const std::string& k) {
+        return refused(record, {k + " is none: 1 box, 2 slab, 3 element list, 4 tube, 6 cone, 100 and above merges",
+                                "(a negative kind removes what it selects)"});
+    };
     const LimitRefusal cases[] = {
-        {"LIMITMOD 1 0 0 0 1 1", {"", "", routine, "", "", head, few}},
-        {"LIMITMOD 102 2 0.6 0.02 1.2", {"", "", routine, "", "", head, few}},
-        {"LIMITMOD 3 11 99", {"", "", routine, "", "", head, "   Illegal Element number specified:         99"}},
+        {"LIMITMOD 1 0 0 0 1 1",
+         refused("LIMITMOD 1 0 0 0 1 1", {"Too few parameters specified: kind 1 takes 7 values, 6 given"})},
+        {"LIMITMOD -4 0 0 0 0 0 6 0",
+         refused("LIMITMOD -4 0 0 0 0 0 6 0", {"Too few parameters specified: kind -4 takes 9 values, 8 given"})},
+        {"LIMITMOD 102 2 0.6 0.02 1.2",
+         refused("LIMITMOD 102 2 0.6 0.02 1.2",
+                 {"Too few parameters specified: kind 102 with 2 pairs (outer diameter, wall thickness) takes 2 + 2 x "
+                  "2 values, 5 given"})},
+        {"LIMITMOD 102", refused("LIMITMOD 102", {"Too few parameters specified: kind 102 takes 2 values, 1 given"})},
+        {"LIMITMOD -102 0 0.6 0.02",
+         refused("LIMITMOD -102 0 0.6 0.02",
+                 {"Kind -102 with 0 pairs: it takes at least one pair (outer diameter, wall thickness)"})},
+        {"LIMITMOD 3 11 99",
+         refused("LIMITMOD 3 11 99", {"Illegal Element number specified: 99 is no element of the model"})},
         {"LIMITMOD 1 -1 -1 -1 11 11 8.5\nLIMITMOD 3 11 15",
-         {"", "", routine, "", "", head, "   Illegal Element number specified:         15"}},
-        {"LIMITMOD 1 50 50 50 60 60 60", {"", "", routine, "", "", head, "   No elements left after limitation of the model"}},
-        // A kind that is none: the record and what is wrong, on the
-        // terminal too.
-        {"LIMITMOD 0", refused("LIMITMOD 0", "Kind 0")},
-        {"LIMITMOD 5 0 10 0 90", refused("LIMITMOD 5 0 10 0 90", "Kind 5")},
-        {"LIMITMOD -7 0 0 0 5", refused("LIMITMOD -7 0 0 0 5", "Kind -7")},
-        {"LIMITMOD 50", refused("LIMITMOD 50", "Kind 50")},
+         refused("LIMITMOD 3 11 15", {"Illegal Element number specified: 15 is no element of the model as the "
+                                      "LIMITMOD records before this one left it"})},
+        {"LIMITMOD 1 50 50 50 60 60 60",
+         {"", "", routine, "", "", "   Error during processing of *LIMITMOD* input ",
+          "   No elements left after limitation of the model"}},
+        // A kind that is none.
+        {"LIMITMOD 0", kind("LIMITMOD 0", "Kind 0")},
+        {"LIMITMOD 5 0 10 0 90", kind("LIMITMOD 5 0 10 0 90", "Kind 5")},
+        {"LIMITMOD -7 0 0 0 5", kind("LIMITMOD -7 0 0 0 5", "Kind -7")},
+        {"LIMITMOD 50", kind("LIMITMOD 50", "Kind 50")},
     };
     for (const LimitRefusal& c : cases) {
         SCOPED_TRACE(c.records);
@@ -258,13 +274,11 @@ TEST_F(LimitRun, Refusals) {
         for (const std::string& line : c.lines) tail += line + "\n";
         tail += "\n\n * ERROR   IN ROUTINE PROSES *\n";
         EXPECT_TRUE(file("run1.out").ends_with(tail + kFailed)) << file("run1.out");
-        // The terminal names the record too (a refused kind's lines after
-        // the routine line).
-        if (c.lines.size() == 9) {
-            std::string told;
-            for (std::size_t k = 3; k < c.lines.size(); ++k) told += c.lines[k] + "\n";
-            EXPECT_NE(file("stdout.txt").find(told), std::string::npos) << file("stdout.txt");
-        }
+        // The terminal tells the same, from the first line after the
+        // routine line.
+        std::string told;
+        for (std::size_t k = 3; k < c.lines.size(); ++k) told += c.lines[k] + "\n";
+        EXPECT_NE(file("stdout.txt").find(told), std::string::npos) << file("stdout.txt");
     }
 }
 

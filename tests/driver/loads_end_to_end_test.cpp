@@ -320,7 +320,10 @@ TEST_F(LoadsRun, Refusals) {
          {"   Element          5 of type    24 is removed  ", "   Node             4 is removed  ", "",
           "  *** ERROR IN RM2DEL ***", "",
           "   No elements connected to node:          7", "", "", proses}},
-        {"MAKELOAD 4 9 40 -2.", "make.fem", "", {make, "", "", proses}},
+        {"MAKELOAD 4 9 40 -2.", "make.fem", "",
+         {make, "", "", make_head, "   Record : MAKELOAD 4 9 40 -2",
+          "   Type 4 takes 41 as its third value (a pressure on the triangles of the two-node elements): 40 given", "",
+          "", proses}},
         {"MAKELOAD 2 8", "make.fem", "",
          {make, "", "", make_head, "   Too few parameters specified          :          1", "", "", proses}},
         {"MAKELOAD 3 8 100. 999", "make.fem", "",
@@ -335,8 +338,13 @@ TEST_F(LoadsRun, Refusals) {
         // A table of five columns; then no table at all (the terminal has
         // nothing more to answer).
         {"MAKELOAD 5 1001 20", "make.fem", "table5.txt\n",
-         {"*** ERROR IN LOA_0153 ***", "", make, "", "", proses}},
-        {"MAKELOAD 5 1001 20", "make.fem", "", {make, "", "", proses}},
+         {"*** ERROR IN LOA_0153 ***", "", make, "", "", make_head, "   Record : MAKELOAD 5 1001 20",
+          "   The table holds 5 values a line: a time history takes 4 (the time and three forces) or 7 (and three "
+          "moments)",
+          "", "", proses}},
+        {"MAKELOAD 5 1001 20", "make.fem", "",
+         {make, "", "", make_head, "   Record : MAKELOAD 5 1001 20",
+          "   No file of time-history forces was given at the terminal", "", "", proses}},
     };
     dir_.write("table5.txt", "0. 1. 2. 3. 4.\n1. 1. 2. 3. 4.\n");
     for (const LoadRefusal& c : cases) {

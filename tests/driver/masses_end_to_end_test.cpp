@@ -225,7 +225,10 @@ TEST_F(MassesRun, Refusals) {
         {"MAP_MASS 2", {"", mapmass, "", "", quoted("MAP_MASS"), "   Too few parameters specified    "}},
         {"MAP_MASS 2 5. 0. -5.", {"", mapmass, "", "", quoted("MAP_MASS"), "   Too few parameters specified    "}},
         {"MAP_MASS -3 0. 0. 0. 1. 1. 1.", {"", mapmass, "", "", quoted("MAP_MASS"), "   Too few parameters specified    "}},
-        {"MAP_MASS -4 1.", {"", mapmass}},
+        {"MAP_MASS -4 1.",
+         {"", mapmass, "", "", quoted("MAP_MASS"), "   Record : MAP_MASS -4 1",
+          "   Kind -4 is none: -3 a box, -1 nodes that take no point mass, -2 passed over, 0 or more a point mass on "
+          "that many nearest nodes"}},
         // Node masses in a box.
         {"PRINTMAS 7 71 1 999", {routine("Pro_PrintMas "), "", "", star("PRINTMAS"),
                                  "   Illegal Node  t  ID        :        999"}},
@@ -249,7 +252,9 @@ TEST_F(MassesRun, Refusals) {
                           "   Too few parameters given      :          2"}},
         {"PRINTMAS 6 2 5", {routine("Pri_Mass6_0 "), "", "", quoted("PRINTMAS"),
                             "   Illegal Keyword  Type                 :          2"}},
-        {"PRINTMAS 6 1 77", {routine("Pri_Mass6_0 ")}},
+        {"PRINTMAS 6 1 77",
+         {routine("Pri_Mass6_0 "), "", "", quoted("PRINTMAS"), "   Record : PRINTMAS 6 1 77",
+          "   Group 77 (value 3) is none of the model's element groups (GROUPDEF)"}},
         // Beam-end masses and equipment masses: a record without values.
         {"PRINTMAS 8\nPRINTMAS", {routine("Pro_PrintMas "), "", "", star("PRINTMAS"),
                                   "   Too few parameters given      :          0"}},
@@ -274,7 +279,9 @@ TEST_F(MassesRun, Refusals) {
                                        "   Too few parameters given      :          5"}},
         {"HPARATIO -1 1 1001 60 550 50 50. 10. 150. 20.\nHPARATIO -2 1", {routine("Pro_HpA"), "", "", star("HPARATIO"),
                                                                           "   Too few parameters given      :          2"}},
-        {"HPARATIO -1 1 1003 60 550 50 50. 10. 150. 20.\nHPARATIO -2 1 1 101", {routine("Pro_HpA")}},
+        {"HPARATIO -1 1 1003 60 550 50 50. 10. 150. 20.\nHPARATIO -2 1 1 101",
+         {routine("Pro_HpA"), "", "", quoted("HPARATIO"), "   Record : HPARATIO -2 1 1 101",
+          "   Profile 1 has the kind 1003: 1001 closed (pipes and boxes) or 1002 open (I and L sections)"}},
     };
     // A profile of 101 pairs; eleven profiles.
     std::string long_profile = "HPARATIO -1 1 1001 60 550 50";
@@ -284,7 +291,9 @@ TEST_F(MassesRun, Refusals) {
     std::vector<MassRefusal> all(std::begin(cases), std::end(cases));
     all.push_back({long_profile.c_str(), {routine("Pro_HpA"), "", "", star("HPARATIO"),
                                           "   Too many parameters given      :        208"}});
-    all.push_back({eleven.c_str(), {routine("Pro_HpA")}});
+    all.push_back({eleven.c_str(),
+                   {routine("Pro_HpA"), "", "", quoted("HPARATIO"), "   Record : HPARATIO -1 11 1001 60 550 50 50 10 150 20",
+                    "   An 11th profile: at most 10 profiles (HPARATIO -1 records) are held"}});
     for (const MassRefusal& c : all) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run(std::string("QOR\nBEAMLOAD 10 101 0. 0. 1. 0. 0. 3.\n") + c.records), 1);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "properties/mass_model.h"
+#include "properties/model_units.h"
 #include "support/lines.h"
 #include "support/test_record_stores.h"
 
@@ -99,6 +100,32 @@ TEST_F(AddedMasses, BeamsBelowTheSurface) {
     EXPECT_EQ(h.field(4, 3), 0.0);
     EXPECT_EQ(params.real("RhoWat"), 1025.0);
     EXPECT_EQ(params.real("Cm"), 2.0);
+}
+
+// Without a water density the water is sea water in the model's units: in
+// a model in feet and pounds-force, whose masses are weights, 1025 kg/m3 x
+// 0.3048^3 / 0.45359237 = 63.98866 lbf/ft3, so that a beam 1 ft across
+// gets 3.14159/4 x 63.98866 x (2 - 1) = 50.2565 lbf per foot.
+TEST_F(AddedMasses, TheDefaultWaterIsSeaWaterInTheModelsUnits) {
+    Hydro h;
+    testing::Store s;
+    s.add("MK_ADDMA", {0.0});
+    AddedMassArrays a = h.arrays();
+    a.sea_water = units::system_of(units::kEnglish).sea_water;
+    int ierr = 0;
+    mk_AddMa(s.view(), s.mfirst, s.mlast, params.words, a, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_NEAR(params.real("RhoWat"), 63.98866, 1e-4);  // a single-precision parameter
+    EXPECT_NEAR(h.added(1, 3), 50.2565, 1e-4);
+    // A density given is taken as it stands.
+    Hydro given;
+    testing::Store t;
+    t.add("MK_ADDMA", {0.0, 1000.0, 64.0});
+    a = given.arrays();
+    a.sea_water = units::system_of(units::kEnglish).sea_water;
+    mk_AddMa(t.view(), t.mfirst, t.mlast, params.words, a, kPrint, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_NEAR(given.added(1, 3), 3.14159 / 4 * 64.0, 1e-9);
 }
 
 TEST_F(AddedMasses, GrowthAndCoefficientProfilesFromTheTopDown) {

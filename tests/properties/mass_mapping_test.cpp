@@ -232,7 +232,10 @@ TEST_F(MassMapping, Refusals) {
     const Case cases[] = {
         {{{1, 0, 0, 0, 5}, {4}}, {"", "", routine, "", "", head, "   Too few parameters specified    "}},
         {{{-1, 1, 9}}, {"", "", routine, "", "", head, "   Nonexistent node            :          9"}},
-        {{{1, 0, 0, 0, 5, 2}, {-5, 0}}, {"", "", routine}},
+        {{{1, 0, 0, 0, 5, 2}, {-5, 0}},
+         {"", "", routine, "", "", head, "   Record : MAP_MASS -5 0",
+          "   Kind -5 is none: -3 a box, -1 nodes that take no point mass, -2 passed over, 0 or more a point mass on "
+          "that many nearest nodes"}},
         {{{1, 0, 0, 0}}, {"", "", routine, "", "", head, "   Too few parameters specified    "}},
     };
     for (const Case& c : cases) {

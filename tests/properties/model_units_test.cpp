@@ -34,6 +34,24 @@ TEST(ModelUnits, SeaWaterInEachSystem) {
     EXPECT_EQ(units::system_of(units::kEnglish).mass, "lb");
     EXPECT_EQ(units::system_of(units::kMetric).sea_water, 1025.0);
     EXPECT_EQ(units::system_of(units::kMixedMetric).sea_water, 1.025);
+    // What sea water weighs and what the reports label: a mass of the
+    // English system is its weight (gravity 1.0, a thousandth of a kip).
+    struct Labels {
+        int code;
+        double gravity, weight;
+        const char *length, *load;
+    };
+    const Labels labels[] = {{units::kEnglish, 1.0, 0.001, "ft", "lbf"},
+                             {units::kMetric, 9.81, 0.00981, "m", "N"},
+                             {units::kNotStated, 9.81, 0.00981, "m", "N"},
+                             {units::kMixedMetric, 9.81, 9.81, "m", "kN"}};
+    for (const Labels& l : labels) {
+        const units::System& u = units::system_of(l.code);
+        EXPECT_EQ(u.gravity, l.gravity) << l.code;
+        EXPECT_EQ(u.weight, l.weight) << l.code;
+        EXPECT_EQ(u.length, l.length) << l.code;
+        EXPECT_EQ(u.load, l.load) << l.code;
+    }
     // An unknown code reads as not stated.
     EXPECT_EQ(units::system_of(7).code, units::kNotStated);
 }

@@ -164,6 +164,24 @@ TEST_F(ConnectionWorkers, ConnectionModelChecks) {
     }
 }
 
+// Pipes of a diameter of 0.002: the spokes of a radius of 0.001 or less
+// cannot be laid out, and the refusal names the pipes and their radius.
+TEST_F(ConnectionWorkers, ThinPipesAreRefusedNamingTheirRadius) {
+    Frame f;
+    f.tcrgeo[1] = 0.002;
+    const ConnectModel m = f.model();
+    ConnectionModel cm;
+    cm.icon = 1;
+    cm.n1 = 2;
+    cm.n2 = 3;
+    EXPECT_EQ(connection_refusal(cm, m, kPrint),
+              "The pipes 101 and 102 have the radius 0.001: a connection model takes a radius above 0.001");
+    f.tcrgeo[1] = 0.0021;
+    EXPECT_EQ(connection_refusal(cm, f.model(), kPrint), "");
+    take_lines(kTerminalOut);
+    take_lines(kPrint);
+}
+
 TEST_F(ConnectionWorkers, ConnectionsNumberOnFromEachOther) {
     Frame f;
     ConnectModel m = f.model();

@@ -408,8 +408,13 @@ TEST(LoadWorkers, TimeHistoryRefusals) {
         Lines lines;
     };
     const Case cases[] = {
-        {5, 1, 0, {"*** ERROR IN LOA_0153 ***"}},
-        {4, 1, 2, {"*** ERROR IN LOA_0153 ***"}},
+        {5, 1, 0,
+         {"   The table holds 5 values a line: a time history takes 4 (the time and three forces) or 7 (and three "
+          "moments)",
+          "*** ERROR IN LOA_0153 ***"}},
+        {4, 1, 2,
+         {"   Element 502, whose axes the forces are given in, is no two-node element with a length",
+          "*** ERROR IN LOA_0153 ***"}},
         // Load cases that would fill the field after "NodeLoad".
         {4, 9999999, 0,
          {"   Number too wide for its field in record: NodeLoad  Id:          10", "*** ERROR IN LOA_0153 ***"}},

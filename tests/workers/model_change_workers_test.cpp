@@ -162,7 +162,7 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
     MOD_0123(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0123 ***",
-                                         "   No room for another eccentricity      :          5",
+                                         "   No room for another eccentricity: 5 would be needed",
                                          "*** ERROR IN MOD_0123 ***"}));
 }
 
@@ -236,7 +236,8 @@ TEST_F(ModelChangeWorkers, NodesOfTwoMaterialsFailures) {
     MOD_0124(0, 2, 0, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
-              (Lines{"*** ERROR IN MOD_0125 ***", "*** ERROR IN MOD_0124 ***", "*** ERROR IN MOD_0124 ***"}));
+              (Lines{"   Node 3 of each element of the first material is asked for, and one of them has only 2 nodes",
+                     "*** ERROR IN MOD_0125 ***", "*** ERROR IN MOD_0124 ***", "*** ERROR IN MOD_0124 ***"}));
 }
 
 // ---- Option 4 ----
@@ -336,7 +337,9 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
              kPrint, ierr);
     EXPECT_EQ(ierr, 0);  // node 2 is the element's own: only 3 is taken
     EXPECT_EQ(t.nodes_of(1), (std::vector<Word>{3, 2}));
-    EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0126 ***"}));
+    EXPECT_EQ(take_lines(kPrint), (Lines{"   An element of the material has two nodes near one node of the pile (within "
+                                         "the tolerance 0.001): which to join is not clear",
+                                         "*** ERROR IN MOD_0126 ***"}));
 }
 
 // ---- Options 6 and 7 ----
@@ -438,7 +441,7 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     // No room for a fifth vector.
     MOD_0162(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 45.0, t, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(take_lines(kPrint), (Lines{"   No room for another local axis        :          5",
+    EXPECT_EQ(take_lines(kPrint), (Lines{"   No room for another local axis: 5 would be needed",
                                          "*** ERROR IN MOD_0162 ***"}));
 }
 
@@ -504,7 +507,9 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     const NodeElementIndex line(c.mnpc, c.mpmnpc, c.nel(), c.nnp());
     MSC_0110(1, c.mnpc, c.mpmnpc, c.tcoord(), line, 0, v, found, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MSC_0110         ***"}));
+    EXPECT_EQ(take_lines(kPrint), (Lines{"   The element and its nearest neighbouring member span no plane (they lie on "
+                                         "one line, or the element has no length): there is no normal for its axis",
+                                         "*** ERROR IN MSC_0110         ***"}));
 }
 
 // ---- Option 9 ----
@@ -601,7 +606,8 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     MOD_0164(55, 3, {1, 1, 1, 0, 0, 0}, n, 100, sm, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out.lines.size(), lines);
-    EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0164 ***"}));
+    EXPECT_EQ(take_lines(kPrint), (Lines{"   Node 103 has no element: the spring takes its direction from an element at it",
+                                         "*** ERROR IN MOD_0164 ***"}));
 
     // A base node and a member below node 2, then the spring.
     SpringCounters b;
