@@ -11,6 +11,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 #include "properties/joint_selection.h"
 #include "workers/imperfections.h"
 
@@ -139,8 +140,8 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
     std::int64_t slot = 0;
     for (std::int64_t g = 1; g <= nimpg; ++g) {
         if (iw_at(meximp, g) == kBananaGroup) {
-            read_failure(kRoutine, "BANANA", "   Imperfection is doubly defined    : ", kBananaGroup,
-                         lpu, ierr);
+            refuse(kRoutine, "BANANA", "   Imperfection is doubly defined    : ", kBananaGroup,
+                   lpu, ierr);
             return;
         }
         if (slot == 0 && iw_at(meximp, g) == 0) slot = g;
@@ -162,7 +163,7 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
     RealView xend{std::span<double>(xv)}, tb{std::span<double>(tbv)};
     const auto failed_for = [&](std::int64_t e) {
         fail_set(lpu, kRoutine, ierr);
-        detail_line(lpu, "   Occured for Element           : ", iw_at(melex, e));
+        refusal_detail(lpu, "   Occured for Element           : ", iw_at(melex, e));
     };
     for (std::int64_t e = 1; e <= nel; ++e) {
         if (iw_at(w3, e) != 0 || iw_at(meltyp, e) != elt::kBeam) continue;

@@ -8,6 +8,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
+#include "modelin/refusal_lines.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
 
@@ -61,7 +62,7 @@ void Mk_MpWalo(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::in
             if (n < 8) {
                 ierr = 0;
                 fail(lpu, "Mk_MpWalo", ierr);
-                fmt::Record(kTooFew).item("WAVEDATA").item(n).write(lpu);
+                refusal_lines(lpu, fmt::Record(kTooFew).item("WAVEDATA").item(n).lines());
                 return;
             }
             if (j + 1 > room_lp || iw_at(mp, k + 1) == std::numeric_limits<Word>::max()) {

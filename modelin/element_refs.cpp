@@ -10,6 +10,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -24,7 +25,7 @@ void extint_return(int lpu, std::string_view what, std::string_view number, Word
         fmt::Slash(), fmt::Slash(), fmt::Lit("   Error return from  *EXTINT*         "),
         fmt::Slash(), fmt::A(),     fmt::I(10),
         fmt::Slash(), fmt::A(),     fmt::I(10)};
-    fmt::Record(kLines).item(what).item(element).item(number).item(value).write(lpu);
+    refusal_lines(lpu, fmt::Record(kLines).item(what).item(element).item(number).item(value).lines());
 }
 
 // The element whose node-list entries hold position k of MNPC (0 if none).
@@ -105,12 +106,8 @@ void TRAX2I(std::int64_t nel, std::int64_t nlc, std::int64_t ntrans, IntArray me
                                      : (local_index ? local_index->find(r) : LOCINT(r, mexloc, nlc));
         if (k == 0) {
             unit_write_line(lpu, " ***     Error in TRAX2I       ***");
-            static constexpr fmt::Field kNum[] = {fmt::A(), fmt::I(10)};
-            fmt::Record(kNum)
-                .item(trans ? " External Node_Trans not found : " : " External Local Coor not found : ")
-                .item(r)
-                .write(lpu);
-            fmt::Record(kNum).item(" Element Type                  : ").item(type).write(lpu);
+            refusal_detail(lpu, trans ? " External Node_Trans not found : " : " External Local Coor not found : ", r);
+            refusal_detail(lpu, " Element Type                  : ", type);
             --ierr;
             return;
         }

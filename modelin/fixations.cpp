@@ -7,6 +7,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t,
@@ -29,14 +30,14 @@ void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     bool ok = true;
     walk_records(RecordId(kName), mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 12) {
-            read_failure(kRoutine, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
+            refuse(kRoutine, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
             return ok = false;
         }
         Word codes[2] = {0, 0};
         for (int k = 1; k <= 12; ++k) {
             const std::int64_t digit = r.i64(k);
             if (digit != 0 && digit != 1) {
-                read_failure(kRoutine, kName, "   Illegal Fixation Code for DOF no : ", k, lpu, ierr);
+                refuse(kRoutine, kName, "   Illegal Fixation Code for DOF no : ", k, lpu, ierr);
                 return ok = false;
             }
             Word& c = codes[(k - 1) / 6];
@@ -51,18 +52,18 @@ void QORFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         for (std::int64_t k = 13; k <= r.n(); ++k) {
             const std::int64_t id = r.i64(k);
             if (id < 1) {
-                quote_failure(kRoutine, kName, "   Illegal external number               : ", id,
+                refuse_quoted(kRoutine, kName, "   Illegal external number               : ", id,
                               lpu, ierr);
                 return ok = false;
             }
             const std::int64_t e = id <= INT32_MAX ? index->find(static_cast<Word>(id)) : 0;
             if (e == 0) {
-                quote_failure(kRoutine, kName, "   Nonexsisting external number          : ", id,
+                refuse_quoted(kRoutine, kName, "   Nonexsisting external number          : ", id,
                               lpu, ierr);
                 return ok = false;
             }
             if (iw_at(meltyp, e) != elt::kBeam) {
-                quote_failure(kRoutine, kName, "   Illegal element    type for element   : ", id,
+                refuse_quoted(kRoutine, kName, "   Illegal element    type for element   : ", id,
                               lpu, ierr);
                 return ok = false;
             }
@@ -91,14 +92,14 @@ void QORFLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             const std::int64_t id = r.i64(k);
             if (id < 0) break;
             if (id == 0) {
-                quote_failure(kRoutine, kName, "   Illegal external number               : ", id,
+                refuse_quoted(kRoutine, kName, "   Illegal external number               : ", id,
                               lpu, ierr);
                 return false;
             }
             const std::int64_t e = id <= INT32_MAX ? index->find(static_cast<Word>(id)) : 0;
             if (e == 0) {
-                read_failure(kRoutine, kName, "   Nonexisiting element              : ", id, lpu,
-                             ierr);
+                refuse(kRoutine, kName, "   Nonexisiting element              : ", id, lpu,
+                       ierr);
                 return false;
             }
             iw_at(melfld, e) = 1;

@@ -9,6 +9,7 @@
 #include "datastore/status.h"
 #include "modelin/element_refs.h"
 #include "modelin/model_views.h"
+#include "modelin/refusal_lines.h"
 #include "workers/hinge_springs.h"
 #include "workers/model_growth.h"
 
@@ -90,7 +91,7 @@ void MOD_0114(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst,
     }
     // The growth the sizing predicted.
     if (n.nel - nel != nelh || n.nnp - nnp != nnph || n.nma - nma > nmah) {
-        detail_line(lpu, "   Springs made other than predicted     : ", n.nel - nel);
+        refusal_detail(lpu, "   Springs made other than predicted     : ", n.nel - nel);
         return failed();
     }
     renumber_repeated_ids(a, n, lpu, s);

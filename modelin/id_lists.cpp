@@ -10,6 +10,7 @@
 #include "datastore/model_access.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "modelin/refusal_lines.h"
 #include "records/record_values.h"
 
 namespace korvane {
@@ -42,7 +43,7 @@ private:
 
 void list_full(std::string_view routine, std::string_view name, std::int64_t room, int lpu,
                int& ierr) {
-    read_failure(routine, name, "   Too many elements, room for     : ", room, lpu, ierr);
+    refuse(routine, name, "   Too many elements, room for     : ", room, lpu, ierr);
 }
 
 // Every element 1..NEL.
@@ -92,7 +93,7 @@ void property_to_elements(std::string_view routine, std::string_view detail, Rea
     for (std::int64_t i = 1; i <= nids; ++i) {
         const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t m = id && *id >= 1 ? finder.find(*id) : 0;
-        if (m == 0) return read_failure(routine, name, detail, record_int64(vals[i]), lpu, ierr);
+        if (m == 0) return refuse(routine, name, detail, record_int64(vals[i]), lpu, ierr);
         const auto append = [&](std::int64_t e) {
             if (nout >= room) return false;
             iw_at(list, ++nout) = static_cast<Word>(e);
@@ -126,9 +127,7 @@ void EXTINT(std::int64_t n, std::int64_t next, IntArray list, ConstIntArray exti
         const std::int64_t k = finder.find(id);
         if (k == 0) {
             unit_write_line(lpu, " ***     Error in EXTINT       ***");
-            static constexpr fmt::Field kNot[] = {fmt::Lit(" External number not found : "),
-                                                  fmt::I(10)};
-            fmt::Record(kNot).item(id).write(lpu);
+            refusal_detail(lpu, " External number not found : ", id);
             ipos = i;
             --ierr;
             return;
@@ -153,8 +152,8 @@ void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
         const std::optional<Word> id = record_int32(vals[i]);
         const std::int64_t e = id && *id >= 1 ? finder.find(*id) : 0;
         if (e == 0)
-            return read_failure(kRoutine, name, "   Nonexistent Element     ID    : ",
-                                record_int64(vals[i]), lpu, ierr);
+            return refuse(kRoutine, name, "   Nonexistent Element     ID    : ",
+                          record_int64(vals[i]), lpu, ierr);
         if (nout >= room) return list_full(kRoutine, name, room, lpu, ierr);
         iw_at(list, ++nout) = static_cast<Word>(e);
     }
@@ -185,7 +184,7 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
         return;
     }
     if (itype < 1 || itype > 5) {
-        return quote_failure(kRoutine, name, "   Illegal ID List Type                  : ", itype,
+        return refuse_quoted(kRoutine, name, "   Illegal ID List Type                  : ", itype,
                              lpu, ierr);
     }
     // The ids, as a view from the first one (none read when NIDS is 0).

@@ -7,6 +7,7 @@
 #include "datastore/lists.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -40,13 +41,13 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     walk_records("GIMPER", mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (used >= nimpg) return false;
         if (r.n() < 4) {
-            read_failure(kRoutine, "GIMPER", "   Too few parameters given      : ", r.n(), lpu,
-                         ierr);
+            refuse(kRoutine, "GIMPER", "   Too few parameters given      : ", r.n(), lpu,
+                   ierr);
             return ok = false;
         }
         const std::int64_t id = r.i64(1);
         if (id < 1) {
-            read_failure(kRoutine, "GIMPER", "   Illegal Imperfection ID number : ", id, lpu, ierr);
+            refuse(kRoutine, "GIMPER", "   Illegal Imperfection ID number : ", id, lpu, ierr);
             return ok = false;
         }
         const std::optional<Word> type = r.i32(2);
@@ -55,8 +56,8 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             return ok = false;
         }
         if (groups.find(id) != 0) {
-            read_failure(kRoutine, "GIMPER", "   Imperfection is doubly defined    : ", id, lpu,
-                         ierr);
+            refuse(kRoutine, "GIMPER", "   Imperfection is doubly defined    : ", id, lpu,
+                   ierr);
             return ok = false;
         }
         ++used;
@@ -73,21 +74,21 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     std::optional<IdPositionIndex> elements;
     walk_records("GELIMP", mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 2) {
-            read_failure(kRoutine, "GELIMP", "   Too few parameters given      : ", r.n(), lpu,
-                         ierr);
+            refuse(kRoutine, "GELIMP", "   Too few parameters given      : ", r.n(), lpu,
+                   ierr);
             return ok = false;
         }
         const std::int64_t elem = r.i64(1), id = r.i64(2);
         if (id < 1) {
-            read_failure(kRoutine, "GELIMP", "   Illegal Imperfection ID number : ", id, lpu, ierr);
+            refuse(kRoutine, "GELIMP", "   Illegal Imperfection ID number : ", id, lpu, ierr);
             return ok = false;
         }
         const std::int64_t slot = groups.find(id);
         if (slot == 0) {
             fail_set(lpu, kRoutine, ierr);
-            star_head(lpu, "GELIMP");
-            detail_line(lpu, "   Nonexisiting imperfection         : ", id);
-            detail_line(lpu, "   is assigned to element            : ", elem);
+            refusal_head(lpu, "GELIMP");
+            refusal_detail(lpu, "   Nonexisiting imperfection         : ", id);
+            refusal_detail(lpu, "   is assigned to element            : ", elem);
             return ok = false;
         }
         if (!elements) elements.emplace(melex, nel);
@@ -95,9 +96,9 @@ void QORIMP(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             elem >= 1 && elem <= INT32_MAX ? elements->find(static_cast<Word>(elem)) : 0;
         if (e == 0) {
             fail_set(lpu, kRoutine, ierr);
-            star_head(lpu, "GELIMP");
-            detail_line(lpu, "   Nonexisiting element              : ", elem);
-            detail_line(lpu, "   is assigned to imperfection group : ", id);
+            refusal_head(lpu, "GELIMP");
+            refusal_detail(lpu, "   Nonexisiting element              : ", elem);
+            refusal_detail(lpu, "   is assigned to imperfection group : ", id);
             return ok = false;
         }
         iw_at(melimp, e) = static_cast<Word>(slot);

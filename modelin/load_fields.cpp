@@ -18,6 +18,7 @@
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 #include "records/record_values.h"
 
 namespace korvane {
@@ -217,9 +218,9 @@ struct Fields {
     Word& kind(std::int64_t c, std::int64_t e) { return iw_at(mlotyp, (c - 1) * nelloa + e); }
 };
 
-void header(int lpu) { text_line(lpu, "   Error during read of \"LOAFIELD\" input "); }
+void header(int lpu) { refusal_text(lpu, "   Error during read of \"LOAFIELD\" input "); }
 
-void star(int lpu) { text_line(lpu, "   Error during read of *LOAFIELD*  input: "); }
+void star(int lpu) { refusal_text(lpu, "   Error during read of *LOAFIELD*  input: "); }
 
 // The elements whose material is one of the ids VALS(1..N); no ids: every
 // element.
@@ -242,7 +243,7 @@ bool Pro_Mat2ElmNo2(RealView vals, std::int64_t n, Fields& f, std::vector<Word>&
         if (m == 0) {
             fail(lpu, "Pro_Mat2ElmNo2", ierr);
             star(lpu);
-            detail_line(lpu, "   Nonexistent Material    ID    : ", id);
+            refusal_detail(lpu, "   Nonexistent Material    ID    : ", id);
             ierr = -1;
             return false;
         }
@@ -310,7 +311,7 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
             double r = static_cast<double>(on) / static_cast<double>(nn);
             std::array<double, 3> n{};
             if (!element_normal(e, f, n)) {
-                text_line(lpu, "Occured for   for IEL2    : " + fmt::int_field(e, 8));
+                refusal_text(lpu, "Occured for   for IEL2    : " + fmt::int_field(e, 8));
                 message_line(lpu, "MSC_0070");
                 fail_message(lpu, "LOA_0404", ierr);
                 return false;
@@ -372,7 +373,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
                     int kind, Fields& f, double factor, int lpu, int& ierr) {
     const auto failed = [&](std::string_view detail, std::int64_t value) {
         fail(lpu, "Pro_LoaField_1 ", ierr);
-        if (!detail.empty()) detail_line(lpu, detail, value);
+        if (!detail.empty()) refusal_detail(lpu, detail, value);
         ierr = -1;
         return false;
     };
@@ -392,7 +393,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
     // Pro_LoaField_2: the same targets for every field element.
     const auto failed2 = [&](std::string_view detail, std::int64_t value) {
         fail(lpu, "Pro_LoaField_2 ", ierr);
-        if (!detail.empty()) detail_line(lpu, detail, value);
+        if (!detail.empty()) refusal_detail(lpu, detail, value);
         ierr = -1;
         return failed("", 0);
     };
@@ -465,8 +466,8 @@ void LFINIT(std::int64_t n, RealView p) {
 void Int2EndVal(RealView p, std::int64_t n, RealView vals, RealView eqv, int lpu, int& ierr) {
     const double len = n >= 1 ? DIST3D(p, p.from(3 * (n - 1) + 1)) : 0.0;
     if (!(len >= 1e-30)) {
-        text_line(lpu, "");
-        text_line(lpu, "  Zero Length              ");
+        refusal_text(lpu, "");
+        refusal_text(lpu, "  Zero Length              ");
         fail_set(lpu, "Int2EndVal", ierr);
         return;
     }
@@ -499,13 +500,13 @@ void Pro_LoaField(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
         fail(lpu, kRoutine, ierr);
         if (quoted) header(lpu);
         else star(lpu);
-        detail_line(lpu, detail, value);
+        refusal_detail(lpu, detail, value);
         ierr = -1;
     };
     // 2. The load cases the working tables can hold.
     if (nldcs > kFieldCases) {
         failed(false, "   Too many load cases           : ", nldcs);
-        detail_line(lpu, "   Max available                 : ", kFieldCases);
+        refusal_detail(lpu, "   Max available                 : ", kFieldCases);
         return;
     }
     require_elements(kRoutine, nldcs, ssize_of(mexloa));

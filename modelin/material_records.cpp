@@ -10,6 +10,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -70,7 +71,7 @@ std::int64_t defining_slot(MaterialTable& table, Word id, Redefinable redefinabl
     const std::int64_t found = table.find(id);
     if (found != 0) {
         if (redefinable(found)) return found;
-        read_failure(kPromat, name, "   Material is doubly defined    : ", id, lpu, ierr);
+        refuse(kPromat, name, "   Material is doubly defined    : ", id, lpu, ierr);
         return 0;
     }
     const std::int64_t slot = table.take(id);
@@ -82,12 +83,12 @@ bool misoiep(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, i
              int& ierr) {
     constexpr std::string_view kName = "MISOIEP";
     if (r.n() < 3) {
-        read_failure(kPromat, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
+        refuse(kPromat, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
         return false;
     }
     const std::optional<Word> id = r.i32(1);
     if (!id || *id < 1) {
-        read_failure(kPromat, kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
+        refuse(kPromat, kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
         return false;
     }
     const auto redefinable = [&](std::int64_t s) {
@@ -107,12 +108,12 @@ bool mref(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int 
     constexpr std::string_view kName = "MREF";
     const std::optional<Word> id = r.i32(1);
     if (!id || *id < 1) {
-        read_failure(kPromat, kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
+        refuse(kPromat, kName, "   Illegal material ID number    : ", r.i64(1), lpu, ierr);
         return false;
     }
     // Every reference needs a row word: a longer record is refused whole.
     if (r.n() - 1 > mxmapr) {
-        read_failure(kPromat, kName, "   Too many parameters given     : ", r.n(), lpu, ierr);
+        refuse(kPromat, kName, "   Too many parameters given     : ", r.n(), lpu, ierr);
         return false;
     }
     const auto redefinable = [&](std::int64_t s) {
@@ -130,8 +131,8 @@ bool mref(const StoredRecord& r, MaterialTable& table, std::int64_t mxmapr, int 
         }
         const std::int64_t target = ref ? table.find(*ref) : 0;
         if (target == 0) {
-            read_failure(kPromat, kName, "   Illegal material ID number    : ", r.i64(k + 1), lpu,
-                         ierr);
+            refuse(kPromat, kName, "   Illegal material ID number    : ", r.i64(k + 1), lpu,
+                   ierr);
             return false;
         }
         table.word(slot, k, static_cast<double>(target));
@@ -176,9 +177,9 @@ void MSC_0093(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr) {
         if (lpu > 0) {
             unit_write_line(lpu, "");
             unit_write_line(lpu, "  *** ERROR IN MSC_0093  ***");
-            unit_write_line(lpu, "  *** Too many points in curve   ***");
-            unit_write_line(lpu, "      Number of points : " + fmt::int_field(np, 6));
-            unit_write_line(lpu, "      Max Limit        : " + fmt::int_field(kMaxPoints, 6));
+            refusal_text(lpu, "  *** Too many points in curve   ***");
+            refusal_text(lpu, "      Number of points : " + fmt::int_field(np, 6));
+            refusal_text(lpu, "      Max Limit        : " + fmt::int_field(kMaxPoints, 6));
         }
         ierr = -1;
         return;

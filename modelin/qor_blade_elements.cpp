@@ -9,6 +9,7 @@
 #include "datastore/lists.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "modelin/refusal_lines.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -25,20 +26,20 @@ void QORBLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     std::optional<IdPositionIndex> index;
     walk_records(RecordId(kName), mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 8) {
-            read_failure(kRoutine, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
+            refuse(kRoutine, kName, "   Too few parameters given      : ", r.n(), lpu, ierr);
             return false;
         }
         if (!index) index.emplace(melex, nel);
         const std::int64_t id = r.i64(1);
         const std::int64_t e = id >= 1 && id <= INT32_MAX ? index->find(static_cast<Word>(id)) : 0;
         if (e == 0) {
-            read_failure(kRoutine, kName, "   Nonexisiting element              : ", id, lpu, ierr);
+            refuse(kRoutine, kName, "   Nonexisiting element              : ", id, lpu, ierr);
             return false;
         }
         const std::int64_t g = iw_at(melgeo, e);
         const bool wing = iw_at(meltyp, e) == elt::kBeam && g >= 1 && g <= nge && iw_at(mgetyp, g) == geo::kWing;
         if (!wing || mxgepr < kBladeRowWords || g * mxgepr > tcrgeo.size()) {
-            read_failure(kRoutine, kName, "   Element is no beam on a WINGPROF  : ", id, lpu, ierr);
+            refuse(kRoutine, kName, "   Element is no beam on a WINGPROF  : ", id, lpu, ierr);
             return false;
         }
         const std::int64_t w0 = (g - 1) * mxgepr;  // word k of the row is tcrgeo[w0 + k]
@@ -47,7 +48,7 @@ void QORBLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             // The shaped kind as the WINGPROF record gives it: the ten
             // properties from word 12 on, words 10 and 11 the reference.
             if (tcrgeo[w0 + 2] != 2.0 || layout != 12.0) {
-                read_failure(kRoutine, kName, "   Element is no beam on a WINGPROF  : ", id, lpu, ierr);
+                refuse(kRoutine, kName, "   Element is no beam on a WINGPROF  : ", id, lpu, ierr);
                 return false;
             }
             std::array<double, 10> props{};
@@ -62,7 +63,7 @@ void QORBLD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             for (std::int64_t v = 2; v <= 8; ++v) same = same && tcrgeo[w0 + words[v - 2]] == r.v(v);
             if (same) return true;
             if (tcrgeo[w0 + 13] != 0.0) {
-                read_failure(kRoutine, kName, "   Other blade data for the geometry : ", id, lpu, ierr);
+                refuse(kRoutine, kName, "   Other blade data for the geometry : ", id, lpu, ierr);
                 return false;
             }
         }

@@ -5,6 +5,7 @@
 #include "datastore/kernels.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -29,16 +30,16 @@ bool numbered(std::string_view routine, RecordId record, std::int64_t count, std
     walk_records(record, mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (row >= count) return false;
         if (r.n() < min_n) {
-            read_failure(routine, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
+            refuse(routine, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
             return ok = false;
         }
         const std::optional<Word> id = r.i32(1);
         if (!id || *id < 1) {
-            read_failure(routine, name, texts.illegal, r.i64(1), lpu, ierr);
+            refuse(routine, name, texts.illegal, r.i64(1), lpu, ierr);
             return ok = false;
         }
         if (seen.find(*id) != 0) {
-            read_failure(routine, name, texts.doubly, *id, lpu, ierr);
+            refuse(routine, name, texts.doubly, *id, lpu, ierr);
             return ok = false;
         }
         ++row;
@@ -50,8 +51,8 @@ bool numbered(std::string_view routine, RecordId record, std::int64_t count, std
     if (!ok) return false;
     if (row < count) {
         fail_set(lpu, routine, ierr);
-        star_head(lpu, name);
-        text_line(lpu, "   Record(s) missing !   ");
+        refusal_head(lpu, name);
+        refusal_text(lpu, "   Record(s) missing !   ");
         return false;
     }
     return true;

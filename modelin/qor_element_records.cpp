@@ -9,6 +9,7 @@
 #include "datastore/units.h"
 #include "datastore/work_array.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -69,17 +70,17 @@ struct Elements {
 // decremented.
 void bad_node(std::string_view name, std::int64_t id, double node, int lpu, int& ierr) {
     fail(lpu, kQorelm, ierr);
-    star_head(lpu, name);
-    text_line(lpu, "   Illegal element node number");
-    detail_line(lpu, "   Element number              : ", id);
-    text_line(lpu, "   Node number                 : " + record_value_text(node));
+    refusal_head(lpu, name);
+    refusal_text(lpu, "   Illegal element node number");
+    refusal_detail(lpu, "   Element number              : ", id);
+    refusal_text(lpu, "   Node number                 : " + record_value_text(node));
 }
 
 // Reads one element record; false on failure.
 bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lpu, int& ierr) {
     const std::string_view name = kind.name.name();
     if (r.n() < kind.min_n) {
-        read_failure(kQorelm, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
+        refuse(kQorelm, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
         return false;
     }
     std::int64_t nodes = kind.nodes;
@@ -89,23 +90,23 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
         nodes = r.i64(2);
         first_node = 3;
         if (nodes < 1 || nodes + 3 > r.n()) {
-            read_failure(kQorelm, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
+            refuse(kQorelm, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
             return false;
         }
     }
     const std::optional<Word> id = r.id32(1);
     if (!id || *id < 1 || *id > ids::kLargestId) {
         fail(lpu, kQorelm, ierr);
-        star_head(lpu, name);
-        text_line(lpu, "   Illegal element ID number    : " + record_value_text(r.v(1)));
+        refusal_head(lpu, name);
+        refusal_text(lpu, "   Illegal element ID number    : " + record_value_text(r.v(1)));
         if (record_whole(r.v(1)) && r.v(1) > ids::kLargestId)
-            detail_line(lpu, "   Largest id the written files hold: ", ids::kLargestId);
+            refusal_detail(lpu, "   Largest id the written files hold: ", ids::kLargestId);
         ierr = -1;
         return false;
     }
     if (e.ids.find(*id) != 0) {
         if (kind.skippable && e.skip_repeats) return true;
-        read_failure(kQorelm, name, "   Element is doubly defined    : ", *id, lpu, ierr);
+        refuse(kQorelm, name, "   Element is doubly defined    : ", *id, lpu, ierr);
         return false;
     }
     if (e.used >= e.nel) {
@@ -181,10 +182,10 @@ bool element(const StoredRecord& r, const ElementKind& kind, Elements& e, int lp
             if (!integer(next + k, ecc)) return false;
             if (ecc < 0) {
                 fail(lpu, kQorelm, ierr);
-                star_head(lpu, name);
-                text_line(lpu, "   Illegal element eccentricity reference ID !");
-                detail_line(lpu, "   Element number              : ", *id);
-                detail_line(lpu, "   Eccentricity ID             : ", ecc);
+                refusal_head(lpu, name);
+                refusal_text(lpu, "   Illegal element eccentricity reference ID !");
+                refusal_detail(lpu, "   Element number              : ", *id);
+                refusal_detail(lpu, "   Eccentricity ID             : ", ecc);
                 return false;
             }
             e.eccentricities.put(start + k, ecc);
@@ -224,8 +225,8 @@ void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     bool ok = true;
     walk_records("SWITCHES", mfirst, mlast, recs, [&](const StoredRecord& r) {
         if (r.n() < 1) {
-            read_failure(kQorelm, "SWITCHES", "   Too few parameters given      : ", r.n(), lpu,
-                         ierr);
+            refuse(kQorelm, "SWITCHES", "   Too few parameters given      : ", r.n(), lpu,
+                   ierr);
             return ok = false;
         }
         if (r.n() >= 3 && r.i64(1) == 300 && r.i64(2) == 303) skip = r.i64(3) != 0;

@@ -15,6 +15,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 #include "properties/arbitrary_sections.h"
 #include "properties/l_sections.h"
 
@@ -33,12 +34,12 @@ struct Detail {
 void geo_failure(std::string_view routine, std::string_view name,
                  std::initializer_list<Detail> details, int lpu, int& ierr) {
     fail(lpu, routine, ierr);
-    star_head(lpu, name);
+    refusal_head(lpu, name);
     for (const Detail& d : details) {
         if (d.value)
-            detail_line(lpu, d.text, *d.value);
+            refusal_detail(lpu, d.text, *d.value);
         else
-            text_line(lpu, d.text);
+            refusal_text(lpu, d.text);
     }
     ierr = -1;
 }
@@ -461,7 +462,7 @@ bool composit(const StoredRecord& r, Geometries& g, int lpu, int& ierr) {
         Comp_StoGeo(row, igeo, imat, g.types, g.rows, g.mxgepr, lpu, ierr);
         if (ierr != 0) {
             fail_set(lpu, g.routine, ierr);
-            star_head(lpu, kName);
+            refusal_head(lpu, kName);
             return false;
         }
     }

@@ -11,7 +11,9 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/load_fields.h"
+#include "modelin/motion_cases.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 #include "workers/hydrostatic.h"
 #include "workers/id_lookup.h"
 
@@ -81,15 +83,15 @@ struct Loads {
 
 // ---- lookups: 0 after the error lines ----
 
-std::int64_t column(const StoredRecord& r, std::string_view name, Loads& l, int lpu, int& ierr) {
-    const std::int64_t c = r.i64(1);
+// The column of load case C, appended when new.
+std::int64_t column_of(std::int64_t c, std::string_view name, Loads& l, int lpu, int& ierr) {
     if (c < 1 || c > INT32_MAX) {
-        read_failure(kQorloa, name, "   Illegal Loadcase ID number : ", c, lpu, ierr);
+        refuse(kQorloa, name, "   Illegal Loadcase ID number : ", c, lpu, ierr);
         return 0;
     }
     if (const std::int64_t col = l.cases.find(c); col != 0) return col;
     if (l.columns >= l.nldcs) {
-        read_failure(kQorloa, name, "   Too many load cases, room for : ", l.nldcs, lpu, ierr);
+        refuse(kQorloa, name, "   Too many load cases, room for : ", l.nldcs, lpu, ierr);
         return 0;
     }
     ++l.columns;
@@ -98,17 +100,22 @@ std::int64_t column(const StoredRecord& r, std::string_view name, Loads& l, int 
     return l.columns;
 }
 
+// The column of the load case of R (value 1).
+std::int64_t column(const StoredRecord& r, std::string_view name, Loads& l, int lpu, int& ierr) {
+    return column_of(r.i64(1), name, l, lpu, ierr);
+}
+
 // The row of the id VALUE K of R in IDS, with the two texts of an illegal
 // and a missing id.
 std::int64_t lookup(const StoredRecord& r, std::int64_t k, LazyIdIndex& ids, std::string_view name,
                     std::string_view illegal, std::string_view missing, int lpu, int& ierr) {
     const std::int64_t id = r.i64(k);
     if (id < 1) {
-        read_failure(kQorloa, name, illegal, id, lpu, ierr);
+        refuse(kQorloa, name, illegal, id, lpu, ierr);
         return 0;
     }
     const std::int64_t row = ids.find(id);
-    if (row == 0) read_failure(kQorloa, name, missing, id, lpu, ierr);
+    if (row == 0) refuse(kQorloa, name, missing, id, lpu, ierr);
     return row;
 }
 
@@ -160,14 +167,14 @@ bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
 
 bool too_few(const StoredRecord& r, std::int64_t min_n, std::string_view name, int lpu, int& ierr) {
     if (r.n() >= min_n) return false;
-    read_failure(kQorloa, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
+    refuse(kQorloa, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
     return true;
 }
 
 // True, after the failure lines, when the load case of value 1 is below 1.
 bool illegal_case(const StoredRecord& r, std::string_view name, int lpu, int& ierr) {
     if (r.i64(1) >= 1) return false;
-    read_failure(kQorloa, name, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
+    refuse(kQorloa, name, "   Illegal Loadcase ID number : ", r.i64(1), lpu, ierr);
     return true;
 }
 
@@ -218,9 +225,9 @@ bool beamload(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
                RealView(std::span<double>(fint)), RealView(std::span<double>(eqv)), lpu, st);
         if (st != 0) {
             fail_set(lpu, kQorloa, ierr);
-            star_head(lpu, kName);
-            detail_line(lpu, "   Load Case ID                    : ", r.i64(1));
-            detail_line(lpu, "   Element   ID                    : ", r.i64(2));
+            refusal_head(lpu, kName);
+            refusal_detail(lpu, "   Load Case ID                    : ", r.i64(1));
+            refusal_detail(lpu, "   Element   ID                    : ", r.i64(2));
             return false;
         }
         q = eqv;
@@ -274,7 +281,7 @@ bool shelpres(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
     if (kind == 3 && too_few(r, 6, kName, lpu, ierr)) return false;
     if (illegal_case(r, kName, lpu, ierr)) return false;
     if (kind < 1 || kind > 3) {
-        read_failure(kQorloa, kName, "   Illegal pressure type         : ", kind, lpu, ierr);
+        refuse(kQorloa, kName, "   Illegal pressure type         : ", kind, lpu, ierr);
         return false;
     }
     const std::int64_t c = column(r, kName, l, lpu, ierr);
@@ -410,12 +417,18 @@ void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
         });
         if (!ok) return;
     }
-    // The load fields last.
+    // The load fields (which define cases of their own), then the cases
+    // that only prescribed motions name.
     int st = 0;
     Pro_LoaField(recs, mfirst, mlast, a, lpu, st);
-    if (st != 0) {
-        fail_set(lpu, kQorloa, ierr);
+    if (st != 0) return fail_set(lpu, kQorloa, ierr);
+    for (std::int64_t c = l.columns + 1; c <= nldcs && iw_at(mexloa, c) != 0; ++c) {
+        l.cases.add(iw_at(mexloa, c), c);
+        l.columns = c;
     }
+    for_each_motion_record(recs, mfirst, mlast, [&](std::string_view name, const StoredRecord& r) {
+        return column_of(motion_case(r), name, l, lpu, ierr) != 0;
+    });
 }
 
 }  // namespace korvane

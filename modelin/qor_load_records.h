@@ -21,7 +21,9 @@ namespace korvane {
 // MEXMAT(1..NMA) and geometry ids in MEXGEO(1..NGE); MELMAT and MELGEO hold
 // internal numbers. MODE 0 clears MEXLOA and the load arrays first. Nothing
 // is done when NLDCS < 1. The load fields (LOAFIELD records, Pro_LoaField)
-// come last. IERR := -1 on failure.
+// come next; last, a case that only prescribed motions (NODEDISP, NODEVELO,
+// NODEACC, SOILDISP, SOILACC) name takes a column too. IERR := -1 on
+// failure.
 void QORLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const LoadArrays& a,
             int mode, int lpu, int& ierr);
 

@@ -8,6 +8,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -16,8 +17,8 @@ constexpr std::string_view kQormas = "QORMAS";
 
 void too_few(std::string_view name, int lpu, int& ierr) {
     fail_set(lpu, kQormas, ierr);
-    star_head(lpu, name);
-    text_line(lpu, "   Too few parameters specified    ");
+    refusal_head(lpu, name);
+    refusal_text(lpu, "   Too few parameters specified    ");
 }
 
 // The row of the item whose id is value K of R (looked up in INDEX); 0 after
@@ -26,16 +27,16 @@ std::int64_t item_of(const StoredRecord& r, std::int64_t k, const IdPositionInde
                      std::string_view name, bool node, int lpu, int& ierr) {
     const std::int64_t id = r.i64(k);
     if (id < 1) {
-        read_failure(kQormas, name,
-                     node ? "   Illegal external node number: " : "   Illegal external elem number: ",
-                     id, lpu, ierr);
+        refuse(kQormas, name,
+               node ? "   Illegal external node number: " : "   Illegal external elem number: ",
+               id, lpu, ierr);
         return 0;
     }
     const std::int64_t row = id <= INT32_MAX ? index.find(static_cast<Word>(id)) : 0;
     if (row == 0)
-        read_failure(kQormas, name,
-                     node ? "   Nonexsisting  node number: " : "   Nonexsisting  elem number: ", id,
-                     lpu, ierr);
+        refuse(kQormas, name,
+               node ? "   Nonexsisting  node number: " : "   Nonexsisting  elem number: ", id,
+               lpu, ierr);
     return row;
 }
 
@@ -107,8 +108,8 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             return ok = false;
         }
         if (r.i64(2) != 1) {
-            read_failure(kQormas, "X_ELMASS", "   Illegal list type           : ", r.i64(2), lpu,
-                         ierr);
+            refuse(kQormas, "X_ELMASS", "   Illegal list type           : ", r.i64(2), lpu,
+                   ierr);
             return ok = false;
         }
         const double mass = r.v(1);

@@ -11,6 +11,7 @@
 #include "datastore/work_array.h"
 #include "modelin/material_records.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -21,11 +22,9 @@ constexpr std::string_view kQornod = "QORNOD";
 
 void node_failure(int lpu, int& ierr) {
     fail(lpu, kQornod, ierr);
-    if (lpu > 0) {
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "   Error during read of \"NODE\" input ");
-    }
+    refusal_blank(lpu);
+    refusal_blank(lpu);
+    refusal_text(lpu, "   Error during read of \"NODE\" input ");
     ierr = -1;
 }
 
@@ -66,20 +65,20 @@ struct Materials {
 bool take_slot(const StoredRecord& r, std::string_view name, Materials& m, std::int64_t min_n,
                std::int64_t words, Word type, int lpu, int& ierr) {
     if (r.n() < min_n) {
-        read_failure(kQormat, name, kTooFew, r.n(), lpu, ierr);
+        refuse(kQormat, name, kTooFew, r.n(), lpu, ierr);
         return false;
     }
     if (words > m.mxmapr) {
-        read_failure(kQormat, name, kTooMany, r.n(), lpu, ierr);
+        refuse(kQormat, name, kTooMany, r.n(), lpu, ierr);
         return false;
     }
     const std::optional<Word> id = r.i32(1);
     if (!id || *id == 0) {
-        read_failure(kQormat, name, kIllegalId, r.i64(1), lpu, ierr);
+        refuse(kQormat, name, kIllegalId, r.i64(1), lpu, ierr);
         return false;
     }
     if (m.ids.find(*id) != 0) {
-        read_failure(kQormat, name, kDoubly, *id, lpu, ierr);
+        refuse(kQormat, name, kDoubly, *id, lpu, ierr);
         return false;
     }
     if (m.used >= m.nma) {
@@ -134,23 +133,21 @@ bool amatrix(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
     constexpr std::string_view kName = "AMATRIX";
     const auto illegal = [&](std::int64_t id) {
         fail(lpu, kQormat, ierr);
-        if (lpu > 0) {
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "");
-            unit_write_line(lpu, "   Error during read of " + name8(kName) + " - input: ");
-        }
-        detail_line(lpu, "   Illegal parameters detected for ID   : ", id);
+        refusal_blank(lpu);
+        refusal_blank(lpu);
+        refusal_text(lpu, "   Error during read of " + name8(kName) + " - input: ");
+        refusal_detail(lpu, "   Illegal parameters detected for ID   : ", id);
         return false;
     };
     const std::optional<Word> id = r.i32(2);
     if (!id || *id < 1) {
-        read_failure(kQormat, kName, kIllegalId, r.i64(2), lpu, ierr);
+        refuse(kQormat, kName, kIllegalId, r.i64(2), lpu, ierr);
         return false;
     }
     const std::optional<Word> v4 = r.i32(4);
     if (!(r.v(4) >= 1.0)) return illegal(*id);
     if (m.ids.find(*id) != 0) {
-        read_failure(kQormat, kName, kDoubly, *id, lpu, ierr);
+        refuse(kQormat, kName, kDoubly, *id, lpu, ierr);
         return false;
     }
     const std::int64_t width = r.i64(5);
@@ -158,7 +155,7 @@ bool amatrix(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
     const std::int64_t rows = (r.n() - 8) / width;
     if (rows < 1) return illegal(*id);
     if (11 + 4 * rows > m.mxmapr) {
-        read_failure(kQormat, kName, kTooMany, r.n(), lpu, ierr);
+        refuse(kQormat, kName, kTooMany, r.n(), lpu, ierr);
         return false;
     }
     if (m.used >= m.nma) {
@@ -185,7 +182,7 @@ bool lsmat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
     constexpr std::string_view kName = "MATERIAL";
     if (r.n() < 2) {
-        read_failure(kQormat, kName, kTooFew, r.n(), lpu, ierr);
+        refuse(kQormat, kName, kTooFew, r.n(), lpu, ierr);
         return false;
     }
     const std::optional<Word> kind = r.i32(2);
@@ -202,11 +199,11 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
         default: break;
     }
     if (words > m.mxmapr) {
-        read_failure(kQormat, kName, kTooMany, r.n(), lpu, ierr);
+        refuse(kQormat, kName, kTooMany, r.n(), lpu, ierr);
         return false;
     }
     if (*kind == 23 && (r.n() - 4) % 2 != 0) {
-        read_failure(kQormat, kName, kIllegalCount, r.n(), lpu, ierr);
+        refuse(kQormat, kName, kIllegalCount, r.n(), lpu, ierr);
         return false;
     }
     if (!take_slot(r, kName, m, 2, words, type, lpu, ierr)) return false;
@@ -278,22 +275,22 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         ++row;
         if (r.n() < 1) {
             node_failure(lpu, ierr);
-            text_line(lpu, "   Too few parameters specified    ");
+            refusal_text(lpu, "   Too few parameters specified    ");
             return ok = false;
         }
         const std::optional<Word> id = r.id32(1);
         if (!id || *id < 1 || *id > ids::kLargestId) {
             node_failure(lpu, ierr);
-            text_line(lpu, "   Illegal external node number: " + record_value_text(r.v(1)));
+            refusal_text(lpu, "   Illegal external node number: " + record_value_text(r.v(1)));
             if (record_whole(r.v(1)) && r.v(1) > ids::kLargestId)
-                detail_line(lpu, "   Largest id the written files hold: ", ids::kLargestId);
+                refusal_detail(lpu, "   Largest id the written files hold: ", ids::kLargestId);
             return ok = false;
         }
         Word stored = *id;
         if (const std::int64_t earlier = ids.find(*id); earlier != 0) {
             if (idoub == 0 || !same_point(tcoord, earlier, r)) {
                 node_failure(lpu, ierr);
-                detail_line(lpu, "   Doubly defined node                : ", *id);
+                refusal_detail(lpu, "   Doubly defined node                : ", *id);
                 return ok = false;
             }
             if (lpu > 0) {
@@ -311,9 +308,9 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             if (code) codes.put(6 * (row - 1) + d, *code);
             if (!code || (*code != 0 && *code != 1)) {
                 node_failure(lpu, ierr);
-                detail_line(lpu, "   Illegal Boundary Condition for node: ", *id);
-                detail_line(lpu, "   Degree of Freedom                  : ", d);
-                detail_line(lpu, "   Boundary Code                      : ", r.i64(4 + d));
+                refusal_detail(lpu, "   Illegal Boundary Condition for node: ", *id);
+                refusal_detail(lpu, "   Degree of Freedom                  : ", d);
+                refusal_detail(lpu, "   Boundary Code                      : ", r.i64(4 + d));
                 return ok = false;
             }
         }

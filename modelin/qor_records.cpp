@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datastore/units.h"
+#include "modelin/refusal_lines.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
 
@@ -51,12 +52,12 @@ void RunningIds::add(std::int64_t id, std::int64_t row) {
 
 void table_full(std::string_view routine, std::string_view name, std::int64_t room, int lpu,
                 int& ierr) {
-    read_failure(routine, name, "   Too many records, room for    : ", room, lpu, ierr);
+    refuse(routine, name, "   Too many records, room for    : ", room, lpu, ierr);
 }
 
 void bad_integer(std::string_view routine, std::string_view name, std::int64_t k, int lpu,
                  int& ierr) {
-    read_failure(routine, name, "   Illegal integer value, position: ", k, lpu, ierr);
+    refuse(routine, name, "   Illegal integer value, position: ", k, lpu, ierr);
 }
 
 bool read_by_model_readers(std::string_view keyword) {

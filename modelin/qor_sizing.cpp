@@ -14,6 +14,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "modelin/refusal_lines.h"
 #include "modelin/sizing.h"
 #include "modelin/sizing_support.h"
 #include "modelin/qor_records.h"
@@ -76,13 +77,13 @@ void mixed_lines(int unit, std::string_view sesam, std::string_view qor) {
 void node_failure(int lpu, std::string_view detail, std::optional<std::int64_t> value, int& ierr) {
     int status = 0;
     fail(lpu, "QORNPX", status);
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "   Error during read of \"NODE\" input ");
+    refusal_blank(lpu);
+    refusal_blank(lpu);
+    refusal_text(lpu, "   Error during read of \"NODE\" input ");
     if (value)
-        fmt::LineBuilder().text(detail).i(*value, 10).write(lpu);
+        refusal_detail(lpu, detail, *value);
     else
-        unit_write_line(lpu, detail);
+        refusal_text(lpu, detail);
     ierr = -1;
 }
 
@@ -168,7 +169,7 @@ void QORNPX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (!node || *node < 1 || *node > ids::kLargestId) {
             node_failure(lpu, "   Illegal external node number: " + record_value_text(r.v(1)), std::nullopt, ierr);
             if (record_whole(r.v(1)) && r.v(1) > ids::kLargestId)
-                detail_line(lpu, "   Largest id the written files hold: ", ids::kLargestId);
+                refusal_detail(lpu, "   Largest id the written files hold: ", ids::kLargestId);
             return;
         }
         if (seen.find(*node) != 0) {
@@ -613,7 +614,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
         stop();
         static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many nodes.     Max ="),
                                                fmt::I(10)};
-        fmt::Record(kMany).item(kMaxNodes).write(lpu);
+        refusal_lines(lpu, fmt::Record(kMany).item(kMaxNodes).lines());
         return;
     }
     std::vector<Word> node_ids(static_cast<std::size_t>(c.nnp), 0);
@@ -627,7 +628,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
         stop();
         static constexpr fmt::Field kMany[] = {fmt::X(6), fmt::Lit("Too many LoadCases. Max ="),
                                                fmt::I(10)};
-        fmt::Record(kMany).item(kMaxLoadCases).write(lpu);
+        refusal_lines(lpu, fmt::Record(kMany).item(kMaxLoadCases).lines());
         return;
     }
     if (status != 0) return stop();
@@ -641,7 +642,7 @@ void QORKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     if (status != 0) return stop();
     if (c.nge < 1) {
         stop();
-        unit_write_line(lpu, "      NO  GEOMETRIES SPECIFIED");
+        refusal_text(lpu, "      NO  GEOMETRIES SPECIFIED");
         unit_write_line(lpu, "      LEAVING QORKEY");
         for (int k = 0; k < 3; ++k) unit_write_line(lpu, "");
     }

@@ -19,6 +19,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_records.h"
+#include "modelin/refusal_lines.h"
 #include "workers/imperfections.h"
 #include "workers/member_loads.h"
 
@@ -29,9 +30,8 @@ namespace {
 constexpr double kShortest = static_cast<double>(1.0e-5f);
 constexpr double kVertical = static_cast<double>(1.0e-10f);
 
-void write(int lpu, std::string_view line) {
-    if (lpu > 0) unit_write_line(lpu, line);
-}
+// A line of a refusal, on the print file and the terminal.
+void write(int lpu, std::string_view line) { refusal_text(lpu, line); }
 
 // The routine line and one detail line after two empty lines.
 void rezone_failure(std::string_view detail, int lpu, int& ierr) {
@@ -104,14 +104,14 @@ void QORZON(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         for (std::int64_t k = 2; k <= r.n(); ++k) {
             const std::int64_t id = r.i64(k);
             if (id < 1) {
-                read_failure("QORZON", "REFINE", "   Illegal element ID number    : ", id, lpu,
-                             ierr);
+                refuse("QORZON", "REFINE", "   Illegal element ID number    : ", id, lpu,
+                       ierr);
                 return false;
             }
             const std::int64_t e = id <= INT32_MAX ? elements->find(static_cast<Word>(id)) : 0;
             if (e == 0) {
-                read_failure("QORZON", "REFINE", "   Nonexisting element ID       : ", id, lpu,
-                             ierr);
+                refuse("QORZON", "REFINE", "   Nonexisting element ID       : ", id, lpu,
+                       ierr);
                 return false;
             }
             iw_at(meldiv, e) = *div;
@@ -614,9 +614,7 @@ bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int6
     a.timper = m.array(arr::TIMPER);
     if (!m.ok()) return false;
     if (std::ssize(a.mparnt) < nel + nelzon) {
-        if (lpu > 0)
-            unit_write_line(lpu, "   Too few parent entries (MPARNT), room: " +
-                                     fmt::int_field(std::ssize(a.mparnt), 10));
+        refusal_text(lpu, "   Too few parent entries (MPARNT), room: " + fmt::int_field(std::ssize(a.mparnt), 10));
         st = -1;
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "datastore/fortran_format.h"
@@ -11,6 +12,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "modelin/refusal_lines.h"
 
 namespace korvane {
 namespace {
@@ -46,17 +48,18 @@ void check_dimensions(const Dimensions& d, RealView row, int lpu, int& ierr) {
         static constexpr fmt::Field kIllegal[] = {fmt::Slash(), fmt::Slash(),
                                                   fmt::Lit("   Illegal parameter no "), fmt::I(2),
                                                   fmt::Lit(" : "), fmt::A()};
-        fmt::Record(kIllegal).item(w).item(name12(d.names[static_cast<std::size_t>(w - 1)])).write(lpu);
+        const std::string name = name12(d.names[static_cast<std::size_t>(w - 1)]);
+        refusal_lines(lpu, fmt::Record(kIllegal).item(w).item(name).lines());
         static constexpr fmt::Field kAll[] = {fmt::Slash(), fmt::Lit("   Print of all parameters")};
-        fmt::Record(kAll).write(lpu);
+        refusal_lines(lpu, fmt::Record(kAll).lines());
         for (int k = 1; k <= d.nwords; ++k) {
             static constexpr fmt::Field kPar[] = {fmt::Lit("   Par "), fmt::I(3), fmt::X(2),
                                                   fmt::A(), fmt::Lit(" : "), fmt::F(15, 5)};
-            fmt::Record(kPar)
-                .item(k)
-                .item(name12(d.names[static_cast<std::size_t>(k - 1)]))
-                .item(row[k])
-                .write(lpu);
+            refusal_lines(lpu, fmt::Record(kPar)
+                                   .item(k)
+                                   .item(name12(d.names[static_cast<std::size_t>(k - 1)]))
+                                   .item(row[k])
+                                   .lines());
         }
         ierr = -1;
         return;
@@ -166,11 +169,11 @@ void CHKGEOID(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         GeoCheck(row, iw_at(mgetyp, g), msg, 0, lpu, one);
         if (one != 0) {
             static constexpr fmt::Field kId[] = {fmt::Lit(" Error for Geometry ID :"), fmt::I(10)};
-            fmt::Record(kId).item(iw_at(mexgeo, g)).write(lpu);
+            refusal_lines(lpu, fmt::Record(kId).item(iw_at(mexgeo, g)).lines());
             // A general beam's check writes no lines of its own: the one
             // that stopped it is named here.
             if (iw_at(mgetyp, g) == geo::kGeneralBeam)
-                unit_write_line(lpu, " Check failed          :" + msg.substr(0, msg.find_last_not_of(' ') + 1));
+                refusal_text(lpu, " Check failed          :" + msg.substr(0, msg.find_last_not_of(' ') + 1));
             ++failed;
         }
     }

@@ -9,6 +9,7 @@
 #include "datastore/kernels.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "modelin/refusal_lines.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -20,7 +21,7 @@ void np_error(int lpu, std::int64_t node, int& ierr) {
     static constexpr fmt::Field kLine[] = {
         fmt::Slash(), fmt::Slash(), fmt::Lit(" * ERROR   in routine PROBO1 - incorrect np no:"),
         fmt::I(10)};
-    fmt::Record(kLine).item(node).write(lpu);
+    refusal_lines(lpu, fmt::Record(kLine).item(node).lines());
 }
 
 constexpr std::string_view kTooFew = "   Too few parameters given      : ";
@@ -68,7 +69,7 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
                     fmt::Lit(" * ERROR   IN ROUTINE PROBO1 - INCORRECT BOUNDARY CONDITION "
                              "IDENTIFIER"),
                     fmt::Slash(), fmt::Lit(" Occured for node (internal) : "), fmt::I(10)};
-                fmt::Record(kLines).item(node).write(lpu);
+                refusal_lines(lpu, fmt::Record(kLines).item(node).lines());
                 return;
             }
             if (code != 0) iw_at(nboun, 6 * (node - 1) + d) = static_cast<Word>(code);
@@ -85,9 +86,9 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (node < 1 || node > nnp) return np_error(lpu, node, ierr);
         const std::int64_t terms = r.i64(2);
         if (terms < 0 || terms > 6)
-            return read_failure("PROBO1", "BNMASS", "   Illegal number of mass terms  : ", terms,
-                                lpu, ierr);
-        if (r.n() < 2 + terms) return read_failure("PROBO1", "BNMASS", kTooFew, r.n(), lpu, ierr);
+            return refuse("PROBO1", "BNMASS", "   Illegal number of mass terms  : ", terms,
+                          lpu, ierr);
+        if (r.n() < 2 + terms) return refuse("PROBO1", "BNMASS", kTooFew, r.n(), lpu, ierr);
         for (std::int64_t d = 1; d <= terms; ++d) tnmass.set(6 * (node - 1) + d, r.v(2 + d));
     }
 
@@ -98,9 +99,9 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (p == 0) break;
         const StoredRecord r(recs, p);
         const std::int64_t iel = r.i64(2);
-        if (r.n() < 5) return read_failure("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
+        if (r.n() < 5) return refuse("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
         if (iel < 1 || iel > nel)
-            return read_failure("PROBO1", "BEMASS1", "   Illegal element number (internal) : ",
+            return refuse("PROBO1", "BEMASS1", "   Illegal element number (internal) : ",
                               iel, lpu, ierr);
         const std::int64_t npts = r.i64(4);
         std::int64_t first = 6;
@@ -113,7 +114,7 @@ void PROBO1(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
             first = 5;
         }
         if (npts < 0 || r.n() < first - 1 + 4 * npts)
-            return read_failure("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
+            return refuse("PROBO1", "BEMASS1", kTooFew, r.n(), lpu, ierr);
         int status = 0;
         TRAPZ3(npts, r.from(first), r.from(first + npts), adma, iel, status);
     }
@@ -166,8 +167,8 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
     const auto error = [&](std::string_view name, std::string_view text) {
         fail_set(lpu, "SESFIX", ierr);
-        star_head(lpu, name);
-        text_line(lpu, text);
+        refusal_head(lpu, name);
+        refusal_text(lpu, text);
     };
 
     // BELFIX: the fixation table.
@@ -179,27 +180,27 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (p == 0) return error("BELFIX", "   Record(s) missing !   ");
         const StoredRecord r(recs, p);
         const std::int64_t number = r.i64(1);
-        if (r.n() < 10) return read_failure("SESFIX", "BELFIX", kTooFew, r.n(), lpu, ierr);
+        if (r.n() < 10) return refuse("SESFIX", "BELFIX", kTooFew, r.n(), lpu, ierr);
         if (number < 1 || number > std::numeric_limits<Word>::max())
-            return read_failure("SESFIX", "BELFIX", "   Illegal ID number : ", number, lpu, ierr);
+            return refuse("SESFIX", "BELFIX", "   Illegal ID number : ", number, lpu, ierr);
         if (code_of.contains(number))
-            return read_failure("SESFIX", "BELFIX", "   Actual ID is doubly defined    : ",
+            return refuse("SESFIX", "BELFIX", "   Actual ID is doubly defined    : ",
                               number, lpu, ierr);
         if (r.i64(2) == 2) return error("BELFIX", "   *OPT* equal to 2 not available.");
         const bool transformed = r.i64(3) != 0;
         if (transformed) {
-            star_head(lpu, "BELFIX");
-            text_line(lpu, "   *TRANO* different from 0 not available.");
-            detail_line(lpu, "   BELFIX ID : ", number);
+            refusal_head(lpu, "BELFIX");
+            refusal_text(lpu, "   *TRANO* different from 0 not available.");
+            refusal_detail(lpu, "   BELFIX ID : ", number);
         }
         Word code = 0;
         for (int d = 1; d <= 6; ++d) {
             const std::int64_t digit = r.i64(4 + d);
             if (digit != 0 && digit != 1) {
                 fail_set(lpu, "SESFIX", ierr);
-                star_head(lpu, "BELFIX");
-                detail_line(lpu, "   Illegal Fixation Code number   : ", d);
-                detail_line(lpu, "   Given for ID                   : ", number);
+                refusal_head(lpu, "BELFIX");
+                refusal_detail(lpu, "   Illegal Fixation Code number   : ", d);
+                refusal_detail(lpu, "   Given for ID                   : ", number);
                 return;
             }
             code = code * 10 + static_cast<Word>(transformed ? 2 * digit : digit);
@@ -213,9 +214,9 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     constexpr int gelref1 = RecordId("GELREF1").id();
     const auto bad_reference = [&](std::int64_t ref, std::int64_t elno) {
         fail_set(lpu, "SESFIX", ierr);
-        star_head(lpu, "GELREF1");
-        detail_line(lpu, "   Illegal *BELFIX* Reference     : ", ref);
-        detail_line(lpu, "   Specified For Element (ext.no) : ", iw_at(melex, elno));
+        refusal_head(lpu, "GELREF1");
+        refusal_detail(lpu, "   Illegal *BELFIX* Reference     : ", ref);
+        refusal_detail(lpu, "   Specified For Element (ext.no) : ", iw_at(melex, elno));
     };
     const auto code_for = [&](std::int64_t ref, Word& code) {
         if (ref == 0) {
@@ -249,7 +250,7 @@ void SESFIX(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (fix == -1) {
             const std::int64_t at = 13 + (geo < 0 ? entries : 0);
             if (r.n() < at - 1 + entries)
-                return read_failure("SESFIX", "GELREF1", kTooFew, r.n(), lpu, ierr);
+                return refuse("SESFIX", "GELREF1", kTooFew, r.n(), lpu, ierr);
             for (std::int64_t j = 0; j < count; ++j) {
                 const std::int64_t e = entries == 3 && count == 2 ? 2 * j : j;
                 const std::int64_t ref = r.i64(at + e);

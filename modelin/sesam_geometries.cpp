@@ -6,6 +6,7 @@
 #include "datastore/fortran_format.h"
 #include "datastore/kernels.h"
 #include "datastore/status.h"
+#include "modelin/refusal_lines.h"
 #include "properties/l_sections.h"
 #include "records/record_values.h"
 #include "records/stored_record.h"
@@ -57,7 +58,7 @@ bool read_kind(Geometries& g, RecordId name, Word code, bool skip_known, ConstIn
                 fmt::Slash(), fmt::Slash(),
                 fmt::Lit(" * ERROR   IN ROUTINE PROGE1 - NUMBER OF GEOMETRIES "), fmt::Slash(),
                 fmt::Lit("   COUNTED NOT EQUAL TOTAL NUMBER OF GEOMETRIES")};
-            fmt::Record(kLines).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).lines());
             --ierr;
             return false;
         }
@@ -65,7 +66,7 @@ bool read_kind(Geometries& g, RecordId name, Word code, bool skip_known, ConstIn
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
                 fmt::Lit(" * ERROR   IN ROUTINE PROGE1 - INCORRECT GEOMETRY NO.")};
-            fmt::Record(kLines).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).lines());
             --ierr;
             return false;
         }
@@ -83,7 +84,7 @@ void too_few(int lpu, std::int64_t number, int& ierr) {
     static constexpr fmt::Field kLine[] = {fmt::Slash(), fmt::Slash(),
                                            fmt::Lit(" * Too few parameters given for geo-no: "),
                                            fmt::I(10)};
-    fmt::Record(kLine).item(number).write(lpu);
+    refusal_lines(lpu, fmt::Record(kLine).item(number).lines());
     --ierr;
 }
 
@@ -104,16 +105,16 @@ bool gpipe_fits(const StoredRecord& r, std::string_view routine, int lpu, int& i
         unit_write_line(lpu, "");
         unit_write_line(lpu, "");
         unit_write_line(lpu, " * ERROR   IN ROUTINE " + std::string(routine) + " * ");
-        unit_write_line(lpu, "");
-        unit_write_line(lpu, "");
-        fmt::LineBuilder().text(" * Illegal geometry parameter(s) in GPIPE for geo-no: ").i(r.i64(1), 10).write(lpu);
-        if (r.n() < 4) {
-            unit_write_line(lpu, "   The record gives no wall thickness T");
-        } else {
-            unit_write_line(lpu, "   Outer diameter DY: " + record_value_text(dy) + "   Wall thickness T: " +
-                                     record_value_text(t));
-            unit_write_line(lpu, "   A pipe needs DY above 0, T above 0 and T below DY/2");
-        }
+    }
+    refusal_blank(lpu);
+    refusal_blank(lpu);
+    refusal_detail(lpu, " * Illegal geometry parameter(s) in GPIPE for geo-no: ", r.i64(1));
+    if (r.n() < 4) {
+        refusal_text(lpu, "   The record gives no wall thickness T");
+    } else {
+        refusal_text(lpu,
+                     "   Outer diameter DY: " + record_value_text(dy) + "   Wall thickness T: " + record_value_text(t));
+        refusal_text(lpu, "   A pipe needs DY above 0, T above 0 and T below DY/2");
     }
     --ierr;
     return false;
@@ -210,7 +211,7 @@ void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealVi
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
                 fmt::Lit(" * ERROR   IN ROUTINE PROECC - LINE(S) \"GECCEN  \" MISSING")};
-            fmt::Record(kLines).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).lines());
             ierr = -1;
             return;
         }
@@ -220,7 +221,7 @@ void PROECC(std::int64_t necc, ConstIntArray mfirst, ConstIntArray mlast, RealVi
             static constexpr fmt::Field kLines[] = {
                 fmt::Slash(), fmt::Slash(),
                 fmt::Lit(" * ERROR   IN ROUTINE PROECC - INCORRECT ECCENTRICITY NO.")};
-            fmt::Record(kLines).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).lines());
             ierr = -1;
             return;
         }

@@ -14,6 +14,9 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "modelin/motion_cases.h"
+#include "modelin/refusal_lines.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -42,20 +45,21 @@ struct Loads {
     int& ierr;
     std::unordered_map<std::int64_t, std::int64_t> slot_of;
     std::int64_t used = 0;
+    std::int64_t beyond_beam = 0;  // BELOAD1 loads reaching beyond their beam, skipped
 
     // Too few values, with the case and the node or element.
     void too_few(std::string_view name, const StoredRecord& r, std::string_view what,
                  std::int64_t item) {
-        read_failure(kRoutine, name, kTooFew, r.n(), lpu, ierr);
-        star_head(lpu, name);
-        detail_line(lpu, kCase, r.i64(1));
-        detail_line(lpu, what, item);
+        refuse(kRoutine, name, kTooFew, r.n(), lpu, ierr);
+        refusal_head(lpu, name);
+        refusal_detail(lpu, kCase, r.i64(1));
+        refusal_detail(lpu, what, item);
     }
 
     // The slot of load case NUMBER (0 after an error).
     std::int64_t slot(std::string_view name, std::int64_t number) {
         if (number < 1 || number > std::numeric_limits<Word>::max()) {
-            read_failure(kRoutine, name, "   Illegal Loadcase ID number : ", number, lpu, ierr);
+            refuse(kRoutine, name, "   Illegal Loadcase ID number : ", number, lpu, ierr);
             return 0;
         }
         if (const auto it = slot_of.find(number); it != slot_of.end()) return it->second;
@@ -66,7 +70,7 @@ struct Loads {
             s = used + 1;
         }
         if (s > nldcs) {
-            read_failure(kRoutine, name, "   Too many load cases, room for  : ", nldcs, lpu, ierr);
+            refuse(kRoutine, name, "   Too many load cases, room for  : ", nldcs, lpu, ierr);
             return 0;
         }
         used = std::max(used, s);
@@ -76,12 +80,12 @@ struct Loads {
     }
     bool node_ok(std::string_view name, std::int64_t node) {
         if (node >= 1 && node <= nnp) return true;
-        read_failure(kRoutine, name, "   Illegal Node  ID number : ", node, lpu, ierr);
+        refuse(kRoutine, name, "   Illegal Node  ID number : ", node, lpu, ierr);
         return false;
     }
     bool element_ok(std::string_view name, std::int64_t el) {
         if (el >= 1 && el <= nel) return true;
-        read_failure(kRoutine, name, "   Nonexisiting  Element ID number : ", el, lpu, ierr);
+        refuse(kRoutine, name, "   Nonexisiting  Element ID number : ", el, lpu, ierr);
         return false;
     }
     std::int64_t node_row(std::int64_t s, std::int64_t node) const {
@@ -152,9 +156,9 @@ bool Loads::beload1() {
             int status = 0;
             BEMLEN(el, blen, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, status);
             const auto case_lines = [&] {
-                star_head(lpu, "BELOAD1");
-                detail_line(lpu, kCase, r.i64(1));
-                detail_line(lpu, kElement, el);
+                refusal_head(lpu, "BELOAD1");
+                refusal_detail(lpu, kCase, r.i64(1));
+                refusal_detail(lpu, kElement, el);
             };
             if (status != 0) {
                 fail_set(lpu, kRoutine, ierr);
@@ -165,10 +169,10 @@ bool Loads::beload1() {
             if (option == 1) {
                 if (blen == 0.0) {
                     fail_set(lpu, kRoutine, ierr);
-                    star_head(lpu, "BELOAD1");
-                    text_line(lpu, "   Zero beam length for a projected length (option 1)");
-                    detail_line(lpu, kCase, r.i64(1));
-                    detail_line(lpu, kElement, el);
+                    refusal_head(lpu, "BELOAD1");
+                    refusal_text(lpu, "   Zero beam length for a projected length (option 1)");
+                    refusal_detail(lpu, kCase, r.i64(1));
+                    refusal_detail(lpu, kElement, el);
                     return false;
                 }
                 len = SESLLEN(el, mnpc, mpmnpc, melecc, ecc, tcoord, lpu, status);
@@ -194,8 +198,12 @@ bool Loads::beload1() {
                 fmt::LineBuilder().text(" Total Length        :").f(len, 12, 4).write(lpu);
                 fmt::LineBuilder().text(" XL(1)               :").f(xl1, 12, 4).write(lpu);
                 fmt::LineBuilder().text(" XL(2)               :").f(len - xl2, 12, 4).write(lpu);
-                case_lines();
+                // Told here on the print file, counted for the terminal.
+                star_head(lpu, "BELOAD1");
+                detail_line(lpu, kCase, r.i64(1));
+                detail_line(lpu, kElement, el);
                 text_line(lpu, " Skips this load ...  ");
+                ++beyond_beam;
                 unit_write_line(lpu, "");
                 unit_write_line(lpu, "");
                 return true;
@@ -211,7 +219,7 @@ bool Loads::beload1() {
 bool Loads::bgrav() {
     return each("BGRAV", [&](const StoredRecord& r) {
         if (r.n() < 7) {
-            read_failure(kRoutine, "BGRAV", kTooFew, r.n(), lpu, ierr);
+            refuse(kRoutine, "BGRAV", kTooFew, r.n(), lpu, ierr);
             return false;
         }
         const std::int64_t s = slot("BGRAV", r.i64(1));
@@ -232,7 +240,7 @@ bool Loads::beuslo() {
         const std::int64_t type = r.i64(2);
         const std::int64_t el = r.i64(5);
         if (el < 1 || el > nel) {
-            read_failure(kRoutine, "BEUSLO", "   Illegal Element ID number : ", el, lpu, ierr);
+            refuse(kRoutine, "BEUSLO", "   Illegal Element ID number : ", el, lpu, ierr);
             return false;
         }
         const std::int64_t k = r.i64(6);
@@ -240,7 +248,7 @@ bool Loads::beuslo() {
         if (kind == 3) return true;
         if (kind != 1 && kind != 2) {
             fail_set(lpu, kRoutine, ierr);
-            star_head(lpu, "BEUSLO");
+            refusal_head(lpu, "BEUSLO");
             static constexpr fmt::Field kLines[] = {
                 fmt::Lit("    Illegal Load Type specified:"), fmt::I(8), fmt::Slash(),
                 fmt::Lit("    Load Case no               :"), fmt::I(8), fmt::Slash(),
@@ -248,7 +256,7 @@ bool Loads::beuslo() {
                 fmt::Lit("    Element no  (internal)     :"), fmt::I(8), fmt::Slash(),
                 fmt::Lit("    Only lotyp=-1, non-conservative     "), fmt::Slash(),
                 fmt::Lit("      normal pressure available         ")};
-            fmt::Record(kLines).item(type).item(r.i64(1)).item(iw_at(melex, el)).item(el).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).item(type).item(r.i64(1)).item(iw_at(melex, el)).item(el).lines());
             return false;
         }
         // The pressures at the (corner) nodes and the last value they need.
@@ -294,7 +302,7 @@ bool Loads::bnwalo() {
         if (r.i64(3) == 1) complex_warning();
         const std::int64_t d = std::clamp<std::int64_t>(r.i64(4), 0, 6);
         if (r.n() < d + 4) {
-            read_failure(kRoutine, "BNWALO", kTooFew, r.n(), lpu, ierr);
+            refuse(kRoutine, "BNWALO", kTooFew, r.n(), lpu, ierr);
             return false;
         }
         for (std::int64_t k = 1; k <= d; ++k) conloa.add(node_row(s, node) + k, r.v(4 + k));
@@ -332,7 +340,7 @@ bool Loads::bewalo1() {
 bool Loads::beiste() {
     return each("BEISTE", [&](const StoredRecord& r) {
         if (r.n() < 8) {
-            read_failure(kRoutine, "BEISTE", kTooFew, r.n(), lpu, ierr);
+            refuse(kRoutine, "BEISTE", kTooFew, r.n(), lpu, ierr);
             return false;
         }
         const std::int64_t s = slot("BEISTE", r.i64(1));
@@ -343,7 +351,7 @@ bool Loads::beiste() {
         double temp = r.v(8);
         if (r.i64(4) == 2) {
             if (r.n() < 9) {
-                read_failure(kRoutine, "BEISTE", kTooFew, r.n(), lpu, ierr);
+                refuse(kRoutine, "BEISTE", kTooFew, r.n(), lpu, ierr);
                 return false;
             }
             temp = (r.v(8) + r.v(9)) / 2;
@@ -416,9 +424,17 @@ void SESLOA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Load
 
     Loads l{recs,   mfirst, mlast,  nldcs,  mexloa, islot, conloa, disloa, surloa, volmlo,
             templo, nnpt,   nelt,   nnp,    nel,    mxtpel, mlotyp, melex, mnpc,   mpmnpc,
-            meltyp, melecc, tcoord, ecc,    necw,   lpu,    ierr,   {},    0};
+            meltyp, melecc, tcoord, ecc,    necw,   lpu,    ierr,   {},    0,     0};
     if (!l.bnload() || !l.beload1() || !l.bgrav() || !l.beuslo() || !l.bnwalo() ||
         !l.bewalo1() || !l.beiste())
+        return;
+    if (l.beyond_beam > 0)
+        tell_warning("BELOAD1 line loads reaching beyond their beam, not read:" + fmt::int_field(l.beyond_beam, 10),
+                     lpu);
+    // The cases that only prescribed motions (BNDISPL) name.
+    if (!for_each_motion_record(recs, mfirst, mlast, [&](std::string_view name, const StoredRecord& r) {
+            return l.slot(name, motion_case(r)) != 0;
+        }))
         return;
 
     // BELLO2 records are not read: their count, and per load case how many

@@ -13,7 +13,8 @@ namespace korvane {
 
 // Clears the load arrays of A and adds every load record into them. Cases
 // take slots in the order their numbers first appear (kinds read in the
-// order BNLOAD, BELOAD1, BGRAV, BEUSLO, BNWALO, BEWALO1, BEISTE), or, with
+// order BNLOAD, BELOAD1, BGRAV, BEUSLO, BNWALO, BEWALO1, BEISTE, then the
+// cases that only prescribed motions such as BNDISPL name), or, with
 // ISLOT 1, the case number is the slot. The per-case arrays hold the rows of
 // NODE_ROWS = NNPT nodes and ELEMENT_ROWS = NELT elements. Node numbers must
 // lie in 1..NNP and element numbers in 1..NEL (internal numbers of the

@@ -9,6 +9,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "modelin/material_records.h"
+#include "modelin/refusal_lines.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -68,8 +69,8 @@ void first_line(int lpu) {
 void star_error(int lpu, std::string_view name, std::string_view text, std::int64_t value,
                 int& ierr) {
     first_line(lpu);
-    star_head(lpu, name);
-    detail_line(lpu, text, value);
+    refusal_head(lpu, name);
+    refusal_detail(lpu, text, value);
     ierr = -1;
 }
 
@@ -80,8 +81,8 @@ void dash_error(int lpu, std::string_view name, std::string_view text, std::int6
                                            fmt::Lit("   Error during read of "), fmt::A(8),
                                            fmt::Lit(" - input: ")};
     first_line(lpu);
-    fmt::Record(kHead).item(name8(name)).write(lpu);
-    detail_line(lpu, text, value);
+    refusal_lines(lpu, fmt::Record(kHead).item(name8(name)).lines());
+    refusal_detail(lpu, text, value);
     --ierr;
 }
 

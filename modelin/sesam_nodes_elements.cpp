@@ -12,7 +12,9 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
+#include "modelin/refusal_lines.h"
 #include "modelin/sesam_finders.h"
+#include "properties/refused_records.h"
 #include "records/stored_record.h"
 
 namespace korvane {
@@ -34,7 +36,7 @@ Word reference(const StoredRecord& r, std::int64_t k) {
 // The line that names the largest id the written files hold, after the
 // lines of an id beyond it.
 void largest_id_line(int lpu) {
-    detail_line(lpu, "   Largest id the written files hold: ", ids::kLargestId);
+    refusal_detail(lpu, "   Largest id the written files hold: ", ids::kLargestId);
 }
 
 // ---- PRONOD ----
@@ -43,18 +45,18 @@ void node_head(int lpu, std::string_view name) {
     std::string line = "   Error during read of \"";
     line += name;
     line += "\" input ";
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, line);
+    refusal_blank(lpu);
+    refusal_blank(lpu);
+    refusal_text(lpu, line);
 }
 
 void missing_lines(int lpu, std::string_view name8) {
     std::string line = "   Line(s) \"";
     line += name8;
     line += "\"  missing";
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, line);
+    refusal_blank(lpu);
+    refusal_blank(lpu);
+    refusal_text(lpu, line);
 }
 
 // ---- PROELM ----
@@ -68,14 +70,14 @@ void leaving_lines(int lpu) {
 
 void gelref_missing(int lpu, std::int64_t kel, int& ierr) {
     fail(lpu, "PROELM", ierr);
-    text_line(lpu, "       GELREF1 packet missing     ");
-    detail_line(lpu, "       Expected element number (internal) :", kel);
+    refusal_text(lpu, "       GELREF1 packet missing     ");
+    refusal_detail(lpu, "       Expected element number (internal) :", kel);
     leaving_lines(lpu);
 }
 
 void too_few(int lpu, std::string_view name, std::int64_t n) {
-    star_head(lpu, name);
-    detail_line(lpu, "   Too few parameters given      : ", n);
+    refusal_head(lpu, name);
+    refusal_detail(lpu, "   Too few parameters given      : ", n);
 }
 
 }  // namespace
@@ -104,30 +106,30 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (r.n() < 2) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
-            detail_line(lpu, "   Too few parameters given      : ", r.n());
+            refusal_detail(lpu, "   Too few parameters given      : ", r.n());
             return;
         }
         // Ids are never rounded: 102.5 names no node.
         if (!record_whole(r.v(2)) || internal < 1 || internal > nnp) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
-            text_line(lpu, "   Incorrect internal node number: " + record_value_text(r.v(2)));
-            text_line(lpu, "   for node with external number : " + record_value_text(r.v(1)));
+            refusal_text(lpu, "   Incorrect internal node number: " + record_value_text(r.v(2)));
+            refusal_text(lpu, "   for node with external number : " + record_value_text(r.v(1)));
             return;
         }
         if (!record_whole(r.v(1)) || external < 1 || external > ids::kLargestId) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
-            text_line(lpu, "   Incorrect external node number: " + record_value_text(r.v(1)));
-            text_line(lpu, "   for node with internal number : " + record_value_text(r.v(2)));
+            refusal_text(lpu, "   Incorrect external node number: " + record_value_text(r.v(1)));
+            refusal_text(lpu, "   for node with internal number : " + record_value_text(r.v(2)));
             if (record_whole(r.v(1)) && external > ids::kLargestId) largest_id_line(lpu);
             return;
         }
         if (iw_at(mnpex, internal) != 0) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GNODE");
-            detail_line(lpu, "   Internal node number defined twice    : ", internal);
-            detail_line(lpu, "   External number, (second time occur.) : ", external);
+            refusal_detail(lpu, "   Internal node number defined twice    : ", internal);
+            refusal_detail(lpu, "   External number, (second time occur.) : ", external);
             return;
         }
         iw_at(mnpex, internal) = static_cast<Word>(external);
@@ -146,21 +148,21 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         if (r.n() < 4) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GCOORD");
-            detail_line(lpu, "   Too few parameters given      : ", r.n());
+            refusal_detail(lpu, "   Too few parameters given      : ", r.n());
             return;
         }
         if (internal < 1 || internal > nnp) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GCOORD");
-            detail_line(lpu, "   Incorrect internal node number: ", internal);
+            refusal_detail(lpu, "   Incorrect internal node number: ", internal);
             return;
         }
         const std::int64_t at = 3 * (internal - 1);
         if (tcoord[at + 1] < kGiven || tcoord[at + 2] < kGiven || tcoord[at + 3] < kGiven) {
             fail_set(lpu, "PRONOD", ierr);
             node_head(lpu, "GCOORD");
-            detail_line(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, internal));
-            detail_line(lpu, "   Internal node number               : ", internal);
+            refusal_detail(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, internal));
+            refusal_detail(lpu, "   Internal node number               : ", internal);
             return;
         }
         for (int c = 1; c <= 3; ++c) tcoord.set(at + c, r.v(c + 1));
@@ -184,6 +186,11 @@ std::int64_t sesam_element_nodes(std::int64_t itype, std::int64_t n) {
     }
 }
 
+void tell_three_node_beams(std::int64_t count, int lpu) {
+    if (count > 0)
+        tell_warning("Three-node beams (type 23) read as beams on their end nodes:" + fmt::int_field(count, 10), lpu);
+}
+
 std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n) {
     return itype == elt::kThreeNodeBeam ? 3 : sesam_element_nodes(itype, n);
 }
@@ -201,6 +208,7 @@ struct ElementRecords {
     int& ierr;
     std::vector<char> referenced{};             // the elements a GELREF1 record gave
     std::vector<std::int64_t> spring_beams{};  // type-40 elements without a geometry
+    std::int64_t three_node_beams = 0;          // type-23 elements, read on their end nodes
 
     bool elements();
     bool references(const StoredRecord& r);
@@ -220,7 +228,7 @@ bool ElementRecords::elements() {
                 fmt::Slash(), fmt::Slash(),
                 fmt::Lit(" * ERROR   in routine PROELM -  \"GELMNT1 \" missing"), fmt::Slash(),
                 fmt::Lit("   Expected element number (internal) :"), fmt::I(10)};
-            fmt::Record(kLines).item(kel).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).item(kel).lines());
             --ierr;
             return false;
         }
@@ -233,7 +241,7 @@ bool ElementRecords::elements() {
                 fmt::Lit(" * ERROR   in routine PROELM - Incorrect el. type no."), fmt::Slash(),
                 fmt::Lit("   Element no. (internal)  : "), fmt::I(8), fmt::Slash(),
                 fmt::Lit("   Element type no.        : "), fmt::I(8)};
-            fmt::Record(kLines).item(kel).item(itype).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).item(kel).item(itype).lines());
             --ierr;
             return false;
         }
@@ -251,21 +259,22 @@ bool ElementRecords::elements() {
                 fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal external element number"),
                 fmt::Slash(), fmt::Lit("   Element number              : "), fmt::A(),
                 fmt::Slash(), fmt::Lit("   Element number (internal)   : "), fmt::I(10)};
-            fmt::Record(kLines).item(record_value_text(r.v(1))).item(kel).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).item(record_value_text(r.v(1))).item(kel).lines());
             if (record_whole(r.v(1)) && external > ids::kLargestId) largest_id_line(lpu);
             return false;
         }
         const std::int64_t first = iw_at(mpmnpc, kel);
         if (first - 1 + count > room || first - 1 + count > std::numeric_limits<Word>::max()) {
             fail(lpu, "PROELM", ierr);
-            text_line(lpu, "   No room for the element nodes");
-            detail_line(lpu, "   Element number (internal)   : ", kel);
-            detail_line(lpu, "   Room for element nodes      : ", static_cast<std::int64_t>(room));
+            refusal_text(lpu, "   No room for the element nodes");
+            refusal_detail(lpu, "   Element number (internal)   : ", kel);
+            refusal_detail(lpu, "   Room for element nodes      : ", static_cast<std::int64_t>(room));
             return false;
         }
         iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + count);
         iw_at(melex, kel) = static_cast<Word>(external);
         iw_at(meltyp, kel) = static_cast<Word>(itype == elt::kThreeNodeBeam ? elt::kBeam : itype);
+        if (itype == elt::kThreeNodeBeam) ++three_node_beams;
         iw_at(nlist, kel) = static_cast<Word>(sesam_reference_entries(itype, r.n()));
         for (std::int64_t j = 0; j < count; ++j) {
             const std::int64_t at = itype == elt::kThreeNodeBeam ? 5 + 2 * j : 5 + j;
@@ -276,7 +285,7 @@ bool ElementRecords::elements() {
                     fmt::Slash(), fmt::Slash(), fmt::Lit("   Illegal element node number"),
                     fmt::Slash(), fmt::Lit("   Element number              : "), fmt::I(10),
                     fmt::Slash(), fmt::Lit("   Node number                 : "), fmt::A()};
-                fmt::Record(kLines).item(external).item(record_value_text(r.v(at))).write(lpu);
+                refusal_lines(lpu, fmt::Record(kLines).item(external).item(record_value_text(r.v(at))).lines());
                 return false;
             }
             iw_at(mnpc, first + j) = static_cast<Word>(node);
@@ -301,8 +310,8 @@ bool ElementRecords::references(const StoredRecord& r) {
     }
     if (elno < 1 || elno > nel) {
         fail(lpu, "PROELM", ierr);
-        text_line(lpu, "       Error during read of GELREF1  ");
-        detail_line(lpu, "       Illegal element number (internal) :", elno);
+        refusal_text(lpu, "       Error during read of GELREF1  ");
+        refusal_detail(lpu, "       Illegal element number (internal) :", elno);
         leaving_lines(lpu);
         return false;
     }
@@ -312,7 +321,7 @@ bool ElementRecords::references(const StoredRecord& r) {
             fmt::Slash(), fmt::Slash(),
             fmt::Lit(" * ERROR   in routine PROELM - Incorrect material no."), fmt::I(8),
             fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
-        fmt::Record(kLines).item(matno).item(elno).write(lpu);
+        refusal_lines(lpu, fmt::Record(kLines).item(matno).item(elno).lines());
         --ierr;
         return false;
     }
@@ -336,9 +345,9 @@ bool ElementRecords::references(const StoredRecord& r) {
     }
     if (count != expected) {
         fail(lpu, "PROELM", ierr);
-        text_line(lpu, "       Element type and NENOD mis-match ");
-        detail_line(lpu, "       Element type              :", itype);
-        detail_line(lpu, "       Element number (internal) :", elno);
+        refusal_text(lpu, "       Element type and NENOD mis-match ");
+        refusal_detail(lpu, "       Element type              :", itype);
+        refusal_detail(lpu, "       Element number (internal) :", elno);
         leaving_lines(lpu);
         return false;
     }
@@ -417,6 +426,7 @@ void PROELM(std::int64_t nel, ConstIntArray mfirst, ConstIntArray mlast, RealVie
     e.room = std::min(e.mnpc.size(), e.melecc.size());
 
     if (!e.elements()) return;
+    tell_three_node_beams(e.three_node_beams, lpu);
 
     // Second pass: the references of each element, in stored order.
     constexpr int gelref1 = RecordId("GELREF1").id();
@@ -461,11 +471,11 @@ void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         const StoredRecord r(recs, p);
         const std::int64_t number = r.i64(1);
         if (r.n() < 1)
-            return read_failure("PROTRA", "GUNIVEC", "   Too few parameters given      : ", r.n(), lpu, ierr);
+            return refuse("PROTRA", "GUNIVEC", "   Too few parameters given      : ", r.n(), lpu, ierr);
         if (number < 1 || number > std::numeric_limits<Word>::max())
-            return read_failure("PROTRA", "GUNIVEC", "   Illegal Unit-Vector ID number : ", number, lpu, ierr);
+            return refuse("PROTRA", "GUNIVEC", "   Illegal Unit-Vector ID number : ", number, lpu, ierr);
         if (!seen.insert(number).second)
-            return read_failure("PROTRA", "GUNIVEC", "   Unit-Vector is doubly defined    : ", number, lpu, ierr);
+            return refuse("PROTRA", "GUNIVEC", "   Unit-Vector is doubly defined    : ", number, lpu, ierr);
         iw_at(mexloc, slot) = static_cast<Word>(number);
         for (int c = 1; c <= 3; ++c) zloc.set(3 * (slot - 1) + c, r.v(c + 1));
     }
@@ -479,11 +489,11 @@ void PROTRA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
         const StoredRecord r(recs, p);
         const std::int64_t number = r.i64(1);
         if (r.n() < 10)
-            return read_failure("PROTRA", "BNTRCOS", "   Too few parameters given      : ", r.n(), lpu, ierr);
+            return refuse("PROTRA", "BNTRCOS", "   Too few parameters given      : ", r.n(), lpu, ierr);
         if (number < 1 || number > std::numeric_limits<Word>::max())
-            return read_failure("PROTRA", "BNTRCOS", "   Illegal Node-Trans  ID number : ", number, lpu, ierr);
+            return refuse("PROTRA", "BNTRCOS", "   Illegal Node-Trans  ID number : ", number, lpu, ierr);
         if (!seen.insert(number).second)
-            return read_failure("PROTRA", "BNTRCOS", "   Node-Trans  is doubly defined    : ", number, lpu, ierr);
+            return refuse("PROTRA", "BNTRCOS", "   Node-Trans  is doubly defined    : ", number, lpu, ierr);
         iw_at(mextra, slot) = static_cast<Word>(number);
         for (int c = 1; c <= 9; ++c) rntran.set(9 * (slot - 1) + c, r.v(c + 1));
     }

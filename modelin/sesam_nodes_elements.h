@@ -25,6 +25,12 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 std::int64_t sesam_element_nodes(std::int64_t itype, std::int64_t n);
 std::int64_t sesam_reference_entries(std::int64_t itype, std::int64_t n);
 
+// A three-node beam (type 23) is read as a beam between its end nodes: its
+// mid node is then used by no element unless another one uses it. The
+// warning line with the COUNT of such beams, on the print file LPU and the
+// terminal; nothing when COUNT is 0.
+void tell_three_node_beams(std::int64_t count, int lpu);
+
 // Reads the elements: GELMNT1 record by internal number 1..NEL (type,
 // external number and node list; springs to ground give their node the
 // boundary code 5 on all six degrees of freedom), then NEL GELREF1 records

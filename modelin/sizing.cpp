@@ -12,6 +12,7 @@
 #include "datastore/status.h"
 #include "datastore/units.h"
 #include "modelin/qor_sizing.h"
+#include "modelin/refusal_lines.h"
 #include "modelin/sizing_support.h"
 #include "modelin/switches.h"
 #include "records/record_store.h"
@@ -56,7 +57,7 @@ void write_lines(int unit, std::initializer_list<std::string_view> lines) {
 void too_many_load_cases(std::int64_t max, int lpu) {
     static constexpr fmt::Field kMax[] = {fmt::X(6), fmt::Lit("Too many LoadCases. Max ="),
                                           fmt::I(10)};
-    fmt::Record(kMax).item(max).write(lpu);
+    refusal_lines(lpu, fmt::Record(kMax).item(max).lines());
 }
 
 }  // namespace
@@ -66,9 +67,9 @@ void too_many_load_cases(std::int64_t max, int lpu) {
 void ERRVAL(std::string_view name, std::string_view msg, std::int64_t ival, int lpu) {
     unit_write_line(lpu, "*ERROR* in routine ");
     unit_write_line(lpu, name.substr(0, std::min<std::size_t>(name.size(), 6)));
-    unit_write_line(lpu, msg);
+    refusal_text(lpu, msg);
     static constexpr fmt::Field kValue[] = {fmt::Lit("Illegal value     ="), fmt::I(10)};
-    fmt::Record(kValue).item(ival).write(lpu);
+    refusal_lines(lpu, fmt::Record(kValue).item(ival).lines());
 }
 
 // ---------------------------------------------------------------- GEKEY1
@@ -79,7 +80,8 @@ void GEKEY1(RealView nodes, std::int64_t n, std::span<std::int32_t> count, std::
     if (k < 1) {
         int status = 0;
         fail(lpu, "GEKEY1", status);
-        write_lines(lpu, {"", "", "   Too few parameters given for substructure element "});
+        for (std::string_view l : {"", "", "   Too few parameters given for substructure element "})
+            refusal_text(lpu, l);
         ierr = -1;
         return;
     }
@@ -90,7 +92,8 @@ void GEKEY1(RealView nodes, std::int64_t n, std::span<std::int32_t> count, std::
         if (node < 1) {
             int status = 0;
             fail(lpu, "GEKEY1", status);
-            write_lines(lpu, {"", "", "   Illegal node number for substructure element "});
+            for (std::string_view l : {"", "", "   Illegal node number for substructure element "})
+                refusal_text(lpu, l);
             ierr = -1;
             return;
         }
@@ -233,7 +236,7 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                             fmt::Lit("   Illegal Type                    : "), fmt::I(10)};
                         std::string name;
                         name = r.id() == RecordId("SOILDISP").id() ? "SOILDISP" : "SOILACC";
-                        fmt::Record(kType).item(name).item(c).item(k).write(lpu);
+                        refusal_lines(lpu, fmt::Record(kType).item(name).item(c).item(k).lines());
                         ierr = -1;
                         failed = true;
                         return false;
@@ -321,8 +324,8 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
                     case 1: S = 1; break;
                     case 2:
                         if (r.n() < 5) {
-                            read_failure(kRoutine, "PILEGEO", "   Too few parameters given      : ",
-                                         r.n(), lpu, ierr);
+                            refuse(kRoutine, "PILEGEO", "   Too few parameters given      : ",
+                                   r.n(), lpu, ierr);
                             failed = true;
                             return false;
                         }
@@ -609,8 +612,8 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
             unit_report("   it is empty or not a model in a format this program reads");
         }
         fail(lpu, kRoutine, ierr);
-        write_lines(lpu, {nma < 1 ? "      NO  MATERIALS SPECIFIED " : "      NO  GEOMETRIES SPECIFIED",
-                          "      LEAVING SesamKey", "", "", ""});
+        refusal_text(lpu, nma < 1 ? "      NO  MATERIALS SPECIFIED " : "      NO  GEOMETRIES SPECIFIED");
+        write_lines(lpu, {"      LEAVING SesamKey", "", "", ""});
     }
 }
 
@@ -628,7 +631,7 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     } else {
         if (n("GNODE") > 0) {
             fail(lpu, kRoutine, ierr);
-            write_lines(lpu, {"", "  *SESAM* format and *QOR* format are mixed! "});
+            for (std::string_view l : {"", "  *SESAM* format and *QOR* format are mixed! "}) refusal_text(lpu, l);
             return;
         }
         put_count(mstru, prm::INPQOR, 1, lpu, status);

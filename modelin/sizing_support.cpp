@@ -6,6 +6,7 @@
 #include "datastore/parameter_store.h"
 #include "datastore/status.h"
 #include "modelin/identifier_names.h"
+#include "modelin/refusal_lines.h"
 #include "records/record_store.h"
 
 namespace korvane::sizing {
@@ -34,7 +35,7 @@ void put_count(IntArray mstru, Param p, std::int64_t value, int lpu, int& ierr) 
         value > std::numeric_limits<std::int32_t>::max()) {
         static constexpr fmt::Field kTooLarge[] = {fmt::X(6), fmt::Lit("Count too large for "),
                                                    fmt::A(), fmt::Lit(" :"), fmt::I(21)};
-        fmt::Record(kTooLarge).item(name).item(value).write(lpu);
+        refusal_lines(lpu, fmt::Record(kTooLarge).item(name).item(value).lines());
         --ierr;
         return;
     }

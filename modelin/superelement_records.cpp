@@ -13,6 +13,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
 #include "datastore/units.h"
+#include "modelin/refusal_lines.h"
 #include "modelin/sesam_finders.h"
 #include "modelin/sesam_geometries.h"
 #include "modelin/sesam_materials.h"
@@ -28,10 +29,11 @@ constexpr double kSetBelow = 9.8901e20;
 // 1E-10 as a 4-byte real, widened.
 constexpr double kTiny = 1.0000000133514320e-10;
 
+// The two empty lines before the lines of a refusal, on the print file and
+// the terminal.
 void blank2(int lpu) {
-    if (lpu <= 0) return;
-    unit_write_line(lpu, "");
-    unit_write_line(lpu, "");
+    refusal_blank(lpu);
+    refusal_blank(lpu);
 }
 
 // The routine line of a failure (as fail writes it); the caller steps the
@@ -43,8 +45,8 @@ void slash_error(int lpu, std::string_view name) {
 
 // "   Error during read of *NAME    *  input: " / "   Too few parameters given      : " n
 void too_few(int lpu, std::string_view name, std::int64_t n) {
-    star_head(lpu, name);
-    detail_line(lpu, "   Too few parameters given      : ", n);
+    refusal_head(lpu, name);
+    refusal_detail(lpu, "   Too few parameters given      : ", n);
 }
 
 // An id shifted by the superelement's offset must fit a 4-byte word.
@@ -55,20 +57,20 @@ bool shifted(std::int64_t id, std::int64_t offset, Word& out, std::string_view w
         return true;
     }
     blank2(lpu);
-    text_line(lpu, v < 1 ? "   Generated id below 1"
+    refusal_text(lpu, v < 1 ? "   Generated id below 1"
                          : "   Generated id above " + std::to_string(ids::kLargestId) +
                                ", the largest id the written files hold");
-    text_line(lpu, "   Kind                                       : " + std::string(what));
-    detail_line(lpu, "   Id in the superelement file                : ", id);
-    detail_line(lpu, "   Superelement id offset                     : ", offset);
+    refusal_text(lpu, "   Kind                                       : " + std::string(what));
+    refusal_detail(lpu, "   Id in the superelement file                : ", id);
+    refusal_detail(lpu, "   Superelement id offset                     : ", offset);
     return false;
 }
 
 // The room of a table is exhausted.
 void no_room(int lpu, std::string_view what, std::int64_t room) {
     blank2(lpu);
-    text_line(lpu, "   More " + std::string(what) + " than the model has room for");
-    detail_line(lpu, "   Room                                       : ", room);
+    refusal_text(lpu, "   More " + std::string(what) + " than the model has room for");
+    refusal_detail(lpu, "   Room                                       : ", room);
 }
 
 // Walks the records of identifier NAME in the narrowed index; F returns
@@ -122,8 +124,8 @@ void SUBFIR(RealView recs, IntArray mfirst, IntArray mlast, std::string_view nam
     }
     if (at == 0) {
         slash_error(lpu, "SUBFIR");
-        detail_line(lpu, "   Error during processing superelement number: ", s);
-        text_line(lpu, "   Superelement no. not found at any *IDENT* record ! ");
+        refusal_detail(lpu, "   Error during processing superelement number: ", s);
+        refusal_text(lpu, "   Superelement no. not found at any *IDENT* record ! ");
         --ierr;
         return;
     }
@@ -136,7 +138,7 @@ bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, st
     const std::int64_t p = SesamFinder(RecordId("GELMNT2").id(), 3, mfirst, mlast, recs).at(s, 0);
     if (p == 0) {
         blank2(lpu);
-        detail_line(lpu, "   No GELMNT2 record places superelement      : ", s);
+        refusal_detail(lpu, "   No GELMNT2 record places superelement      : ", s);
         return false;
     }
     const StoredRecord r(recs, p);
@@ -159,7 +161,7 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
     std::unordered_set<Word> seen;
     const auto header = [&](std::string_view name) {
         blank2(lpu);
-        text_line(lpu, std::string("   Error during read of  ") + name8(name).substr(0, 7) + " - input: ");
+        refusal_text(lpu, std::string("   Error during read of  ") + name8(name).substr(0, 7) + " - input: ");
     };
     // A new row for material NUMBER of identifier NAME (ordinal K).
     const auto take = [&](std::string_view name, std::int64_t number, std::int64_t k, Word code,
@@ -167,20 +169,20 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
         if (number < 1) {
             if (name != "MGSPRNG") {
                 blank2(lpu);
-                text_line(lpu, "   Error in routine *SUBMA1*              ");
+                refusal_text(lpu, "   Error in routine *SUBMA1*              ");
             }
             header(name);
-            detail_line(lpu, "   Illegal material number  ( external )      : ", number);
-            detail_line(lpu, "                            ( internal )      : ", k);
-            detail_line(lpu, "   Total number of materials                  : ", nma);
+            refusal_detail(lpu, "   Illegal material number  ( external )      : ", number);
+            refusal_detail(lpu, "                            ( internal )      : ", k);
+            refusal_detail(lpu, "   Total number of materials                  : ", nma);
             return false;
         }
         Word ext = 0;
         if (!shifted(number, w.id_offset, ext, "material", lpu)) return false;
         if (seen.contains(ext)) {
             header(name);
-            detail_line(lpu, "   Material doubly defined  ( external no. )  : ", ext);
-            detail_line(lpu, "   Total number of materials                  : ", nma);
+            refusal_detail(lpu, "   Material doubly defined  ( external no. )  : ", ext);
+            refusal_detail(lpu, "   Total number of materials                  : ", nma);
             return false;
         }
         if (from + count + 1 > room) {
@@ -189,7 +191,7 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
         }
         if (words > mxmapr) {
             header(name);
-            detail_line(lpu, "   Too many data defined for material  no.    : ", ext);
+            refusal_detail(lpu, "   Too many data defined for material  no.    : ", ext);
             return false;
         }
         seen.insert(ext);
@@ -228,8 +230,8 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
     if (!walk(w, "MGSPRNG", nma, [&](const StoredRecord& r, std::int64_t k) {
             if (r.n() < 23) {
                 header("MGSPRNG");
-                detail_line(lpu, "   Matrix data missing for spring number      : ", r.i64(1));
-                detail_line(lpu, "   Total number of terms specified,(21 req)   : ", r.n() - 2);
+                refusal_detail(lpu, "   Matrix data missing for spring number      : ", r.i64(1));
+                refusal_detail(lpu, "   Total number of terms specified,(21 req)   : ", r.n() - 2);
                 return fail();
             }
             std::int64_t row = 0;
@@ -267,7 +269,7 @@ void SUBGE1(const SuperWindow& w, std::int64_t nge, std::int64_t mxgepr, IntArra
             const std::int64_t g = r.i64(1);
             if (g < 1) {
                 blank2(lpu);
-                text_line(lpu, " * ERROR   IN ROUTINE SUBGE1 - INCORRECT GEOMETRY NO.");
+                refusal_text(lpu, " * ERROR   IN ROUTINE SUBGE1 - INCORRECT GEOMETRY NO.");
                 --ierr;
                 return false;
             }
@@ -283,8 +285,8 @@ void SUBGE1(const SuperWindow& w, std::int64_t nge, std::int64_t mxgepr, IntArra
             if (kind.code == 1 && !gpipe_fits(r, "SUBGE1", lpu, ierr)) return false;
             if (from + count + 1 > room) {
                 blank2(lpu);
-                text_line(lpu, " * ERROR   IN ROUTINE SUBGE1 - NUMBER OF GEOMETRIES ");
-                text_line(lpu, "   COUNTED NOT EQUAL TOTAL NUMBER OF GEOMETRIES");
+                refusal_text(lpu, " * ERROR   IN ROUTINE SUBGE1 - NUMBER OF GEOMETRIES ");
+                refusal_text(lpu, "   COUNTED NOT EQUAL TOTAL NUMBER OF GEOMETRIES");
                 --ierr;
                 return false;
             }
@@ -321,7 +323,7 @@ void SUBEC1(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView e
             slash_error(lpu, "SUBEC1");
             blank2(lpu);
             if (e < 1) {
-                text_line(lpu, " * ERROR   IN ROUTINE SUBEC1 - INCORRECT ECCENTRICITY NO.");
+                refusal_text(lpu, " * ERROR   IN ROUTINE SUBEC1 - INCORRECT ECCENTRICITY NO.");
             } else {
                 too_few(lpu, "GECCEN", r.n());
             }
@@ -373,23 +375,23 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
             const std::int64_t x = r.i64(1), i = r.i64(2);
             if (r.n() < 2 || i < 1 || i > nodes) {
                 slash_error(lpu, "SUBNO1");
-                quote_head(lpu, "GNODE");
-                detail_line(lpu, "   Incorrect internal node number: ", i);
-                detail_line(lpu, "   for node with external number : ", x);
+                refusal_head_quoted(lpu, "GNODE");
+                refusal_detail(lpu, "   Incorrect internal node number: ", i);
+                refusal_detail(lpu, "   for node with external number : ", x);
                 return fail();
             }
             if (x < 1) {
                 slash_error(lpu, "SUBNO1");
                 blank2(lpu);
-                text_line(lpu, "   Error during read of \"GNODE\"  input ");
-                detail_line(lpu, "   Incorrect external node number: ", x);
+                refusal_text(lpu, "   Error during read of \"GNODE\"  input ");
+                refusal_detail(lpu, "   Incorrect external node number: ", x);
                 return fail();
             }
             if (iw_at(mnpex, base + i) != 0) {
                 slash_error(lpu, "SUBNO1");
-                quote_head(lpu, "GNODE");
-                detail_line(lpu, "   Internal node number defined twice    : ", i);
-                detail_line(lpu, "   External number, (second time occur.) : ", x);
+                refusal_head_quoted(lpu, "GNODE");
+                refusal_detail(lpu, "   Internal node number defined twice    : ", i);
+                refusal_detail(lpu, "   External number, (second time occur.) : ", x);
                 return fail();
             }
             Word ext = 0;
@@ -404,16 +406,16 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
         const std::int64_t i = r.i64(1);
         if (r.n() < 4 || i < 1 || i > nodes) {
             slash_error(lpu, "SUBNO1");
-            quote_head(lpu, "GCOORD");
-            detail_line(lpu, "   Incorrect internal node number: ", i);
+            refusal_head_quoted(lpu, "GCOORD");
+            refusal_detail(lpu, "   Incorrect internal node number: ", i);
             return fail();
         }
         const std::int64_t at = 3 * (base + i - 1);
         if (tcoord[at + 1] < kSetBelow || tcoord[at + 2] < kSetBelow || tcoord[at + 3] < kSetBelow) {
             slash_error(lpu, "SUBNO1");
-            quote_head(lpu, "GCOORD");
-            detail_line(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, base + i));
-            detail_line(lpu, "   Internal node number               : ", i);
+            refusal_head_quoted(lpu, "GCOORD");
+            refusal_detail(lpu, "   Doubly defined coordinate for node : ", iw_at(mnpex, base + i));
+            refusal_detail(lpu, "   Internal node number               : ", i);
             return fail();
         }
         double x[3] = {r.v(2), r.v(3), r.v(4)};
@@ -434,8 +436,8 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
             continue;
         slash_error(lpu, "SUBNO1");
         blank2(lpu);
-        text_line(lpu, "   Line(s) \"GCOORD  \"  missing");
-        detail_line(lpu, "   for node with external number : ", iw_at(mnpex, base + i));
+        refusal_text(lpu, "   Line(s) \"GCOORD  \"  missing");
+        refusal_detail(lpu, "   for node with external number : ", iw_at(mnpex, base + i));
         --ierr;
         return;
     }
@@ -457,6 +459,7 @@ struct ElementPass {
     std::int64_t room = 0;   // the element rows there are
     std::int64_t words = 0;  // the room of MNPC and MELECC
     std::vector<Word> entries{};  // per-node list entries of each element (3 for type 23)
+    std::int64_t three_node_beams = 0;
 
     bool fail() {
         --ierr;
@@ -503,8 +506,8 @@ bool ElementPass::elements() {
         const std::int64_t kel = eb + i;
         if (kel > room) {
             blank2(lpu);
-            text_line(lpu, " * ERROR   during read of \"GELMNT1\" input");
-            detail_line(lpu, "   Illegal element number, (internal)  : ", i);
+            refusal_text(lpu, " * ERROR   during read of \"GELMNT1\" input");
+            refusal_detail(lpu, "   Illegal element number, (internal)  : ", i);
             return fail();
         }
         const std::int64_t type = r.i64(3);
@@ -515,7 +518,7 @@ bool ElementPass::elements() {
                 fmt::Lit(" * ERROR   in routine SUBEL1 - Incorrect el. type no."), fmt::Slash(),
                 fmt::Lit("   Element no. (internal)  : "), fmt::I(8), fmt::Slash(),
                 fmt::Lit("   Element type no.        : "), fmt::I(8)};
-            fmt::Record(kLines).item(i).item(type).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).item(i).item(type).lines());
             return fail();
         }
         const std::int64_t listed = type == elt::kThreeNodeBeam ? 3 : k;
@@ -533,21 +536,22 @@ bool ElementPass::elements() {
         Word ext = 0;
         if (r.i64(1) < 1 || !shifted(r.i64(1), w.id_offset, ext, "element", lpu)) {
             slash_error(lpu, "SUBEL1");
-            text_line(lpu, "   Illegal external element number");
-            detail_line(lpu, "   Element number              : ", r.i64(1));
+            refusal_text(lpu, "   Illegal external element number");
+            refusal_detail(lpu, "   Element number              : ", r.i64(1));
             return fail();
         }
         iw_at(melex, kel) = ext;
         iw_at(meltyp, kel) = static_cast<Word>(type == elt::kThreeNodeBeam ? elt::kBeam : type);
+        if (type == elt::kThreeNodeBeam) ++three_node_beams;
         iw_at(mpmnpc, kel + 1) = static_cast<Word>(first + k);
         entries.push_back(static_cast<Word>(listed));
         for (std::int64_t j = 0; j < k; ++j) {
             const std::int64_t node = type == elt::kThreeNodeBeam ? r.i64(5 + 2 * j) : r.i64(5 + j);
             if (node < 1 || node > nnodes) {
                 slash_error(lpu, "SUBEL1");
-                text_line(lpu, "   Illegal element node number");
-                detail_line(lpu, "   Element number              : ", ext);
-                detail_line(lpu, "   Node number                 : ", node);
+                refusal_text(lpu, "   Illegal element node number");
+                refusal_detail(lpu, "   Element number              : ", ext);
+                refusal_detail(lpu, "   Node number                 : ", node);
                 return fail();
             }
             iw_at(mnpc, first + j) = static_cast<Word>(nb + node);
@@ -568,8 +572,8 @@ bool ElementPass::reference(const StoredRecord& r) {
     const std::int64_t i = r.i64(1);
     if (i < 1 || i > count) {
         slash_error(lpu, "SUBEL1");
-        text_line(lpu, "       Error during read of GELREF1  ");
-        detail_line(lpu, "       Illegal element number (internal) :", i);
+        refusal_text(lpu, "       Error during read of GELREF1  ");
+        refusal_detail(lpu, "       Illegal element number (internal) :", i);
         leaving();
         --ierr;
         return false;
@@ -589,9 +593,9 @@ bool ElementPass::reference(const StoredRecord& r) {
     }
     if (k != expected) {
         slash_error(lpu, "SUBEL1");
-        text_line(lpu, "       Element type and NENOD mis-match ");
-        detail_line(lpu, "       Element number (internal) :", i);
-        detail_line(lpu, "       Element type              :", type);
+        refusal_text(lpu, "       Element type and NENOD mis-match ");
+        refusal_detail(lpu, "       Element number (internal) :", i);
+        refusal_detail(lpu, "       Element type              :", type);
         leaving();
         --ierr;
         return false;
@@ -602,7 +606,7 @@ bool ElementPass::reference(const StoredRecord& r) {
             fmt::Slash(), fmt::Slash(),
             fmt::Lit(" * ERROR   in routine SUBEL1 - Incorrect material no."), fmt::I(8),
             fmt::Slash(), fmt::Lit("   Element no. = "), fmt::I(8)};
-        fmt::Record(kLines).item(mat).item(i).write(lpu);
+        refusal_lines(lpu, fmt::Record(kLines).item(mat).item(i).lines());
         --ierr;
         return false;
     }
@@ -666,7 +670,7 @@ bool ElementPass::reference(const StoredRecord& r) {
 
 void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
             IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
-            int lpu, int& ierr) {
+            std::int64_t& three_node_beams, int lpu, int& ierr) {
     ElementPass pass{w,
                      elements.meltyp, elements.melmat, elements.melgeo, elements.melloc,
                      elements.melex, elements.mnpc, elements.mpmnpc, elements.melecc, nboun,
@@ -680,7 +684,10 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
          static_cast<std::int64_t>(pass.melex.size()), static_cast<std::int64_t>(pass.mpmnpc.size()) - 1});
     pass.words = std::min<std::int64_t>({nwmnpc, static_cast<std::int64_t>(pass.mnpc.size()),
                                          static_cast<std::int64_t>(pass.melecc.size())});
-    if (!pass.elements()) return;
+    three_node_beams = 0;
+    const bool read = pass.elements();
+    three_node_beams = pass.three_node_beams;
+    if (!read) return;
     walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) { return pass.reference(r); });
 }
 
@@ -698,7 +705,7 @@ void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexl
                 fmt::Slash(), fmt::Slash(),
                 fmt::Lit(" * ERROR   IN ROUTINE SUBTR1 - INCORRECT LOCAL ELEMENT"),
                 fmt::Lit(" COORD. SYSTEM NO. :"), fmt::I(8)};
-            fmt::Record(kLines).item(s).write(lpu);
+            refusal_lines(lpu, fmt::Record(kLines).item(s).lines());
             --ierr;
             return false;
         }
@@ -734,7 +741,7 @@ void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, 
         if (i < 1 || i > nnodes) {
             slash_error(lpu, "SUBBO1");
             blank2(lpu);
-            text_line(lpu, " * ERROR   IN ROUTINE SUBBO1 - INCORRECT NP NO.");
+            refusal_text(lpu, " * ERROR   IN ROUTINE SUBBO1 - INCORRECT NP NO.");
             --ierr;
             return false;
         }
@@ -749,7 +756,7 @@ void SUBBO1(const SuperWindow& w, std::int64_t nnodes, IntArray nboun, int lpu, 
             if (code < 0 || code > 4) {
                 slash_error(lpu, "SUBBO1");
                 blank2(lpu);
-                text_line(lpu, " * ERROR   IN ROUTINE SUBBO1 - INCORRECT BOUNDARY CONDITION IDENTIFIER");
+                refusal_text(lpu, " * ERROR   IN ROUTINE SUBBO1 - INCORRECT BOUNDARY CONDITION IDENTIFIER");
                 --ierr;
                 return false;
             }
@@ -804,8 +811,8 @@ void QUAD8L(RealView vals, std::int64_t n, double forces[24], ConstIntArray node
             int lpu, int& ierr) {
     const auto error = [&] {
         blank2(lpu);
-        text_line(lpu, " * ERROR   IN ROUTINE QUAD8L -                      ");
-        text_line(lpu, std::string(47, ' '));
+        refusal_text(lpu, " * ERROR   IN ROUTINE QUAD8L -                      ");
+        refusal_text(lpu, std::string(47, ' '));
         --ierr;
     };
     const auto trunc = [](double v) {
@@ -846,8 +853,8 @@ void ELL2NL(std::int64_t iel, RealView vals, std::int64_t n, RealView column, co
     QUAD8L(vals, n, forces, nodes, a.tcoord, lpu, status);
     if (status != 0) {
         blank2(lpu);
-        text_line(lpu, " * ERROR   IN ROUTINE ELL2NL -                      ");
-        text_line(lpu, std::string(47, ' '));
+        refusal_text(lpu, " * ERROR   IN ROUTINE ELL2NL -                      ");
+        refusal_text(lpu, std::string(47, ' '));
         --ierr;
         return;
     }
@@ -883,7 +890,7 @@ struct SuperLoads {
     }
     void head() const {
         blank2(lpu);
-        text_line(lpu, " * ERROR   IN ROUTINE SUBLO1 -                      ");
+        refusal_text(lpu, " * ERROR   IN ROUTINE SUBLO1 -                      ");
     }
     bool fail() {
         --ierr;
@@ -893,14 +900,14 @@ struct SuperLoads {
     std::int64_t case_of(std::int64_t c) {
         if (c < 1) {
             head();
-            detail_line(lpu, "   Illegal loadcase number                   :", c);
+            refusal_detail(lpu, "   Illegal loadcase number                   :", c);
             return 0;
         }
         if (const auto it = column.find(c); it != column.end()) return it->second;
         if (ncase + 1 > a.nldcs || c > std::numeric_limits<Word>::max()) {
             head();
-            text_line(lpu, std::string(47, ' '));
-            detail_line(lpu, "   More load cases than counted, case        :", c);
+            refusal_text(lpu, std::string(47, ' '));
+            refusal_detail(lpu, "   More load cases than counted, case        :", c);
             return 0;
         }
         iw_at(a.mexloa, ++ncase) = static_cast<Word>(c);
@@ -913,10 +920,10 @@ struct SuperLoads {
             node = iw_at(a.mnpmrg, node);
         if (v < 1 || node < 1 || node > a.nnp) {
             blank2(lpu);
-            text_line(lpu, " * ERROR   IN ROUTINE SUBLO1 - Incorrect node number: ");
-            detail_line(lpu, "   Loadcase number                           :", c);
-            detail_line(lpu, "   Node number ( internal )                  :", node);
-            detail_line(lpu, "   Total number of nodes                     :", a.nnp);
+            refusal_text(lpu, " * ERROR   IN ROUTINE SUBLO1 - Incorrect node number: ");
+            refusal_detail(lpu, "   Loadcase number                           :", c);
+            refusal_detail(lpu, "   Node number ( internal )                  :", node);
+            refusal_detail(lpu, "   Total number of nodes                     :", a.nnp);
             return 0;
         }
         return node;
@@ -925,10 +932,10 @@ struct SuperLoads {
         const std::int64_t el = v + w.elem_offset;
         if (v < 1 || el < 1 || el > a.nel) {
             blank2(lpu);
-            text_line(lpu, " * ERROR   IN ROUTINE SUBLO1 - Incorrect elem number:");
-            detail_line(lpu, "   Loadcase number                           :", c);
-            detail_line(lpu, "   Element number ( internal )               :", el);
-            detail_line(lpu, "   Total number of elements                  :", a.nel);
+            refusal_text(lpu, " * ERROR   IN ROUTINE SUBLO1 - Incorrect elem number:");
+            refusal_detail(lpu, "   Loadcase number                           :", c);
+            refusal_detail(lpu, "   Element number ( internal )               :", el);
+            refusal_detail(lpu, "   Total number of elements                  :", a.nel);
             return 0;
         }
         return el;
@@ -938,7 +945,7 @@ struct SuperLoads {
     }
     bool short_record(std::string_view name, std::int64_t n) {
         head();
-        text_line(lpu, std::string(47, ' '));
+        refusal_text(lpu, std::string(47, ' '));
         too_few(lpu, name, n);
         return fail();
     }
@@ -1000,7 +1007,7 @@ bool SuperLoads::BELLO2(const StoredRecord& r) {
     ELL2NL(el, r.from(6), r.n() - 5, a.conloa.from(6 * (col - 1) * a.node_rows + 1), a, w.place, lpu, status);
     if (status != 0) {
         head();
-        text_line(lpu, std::string(47, ' '));
+        refusal_text(lpu, std::string(47, ' '));
         return fail();
     }
     return true;
@@ -1022,7 +1029,7 @@ bool SuperLoads::BELOAD1(const StoredRecord& r) {
         double eqv[6];
         if (!beam_load(xlen, 2, std::span<double>(xpos, 2), std::span<double>(q, 6), eqv)) {
             head();
-            text_line(lpu, std::string(47, ' '));
+            refusal_text(lpu, std::string(47, ' '));
             return fail();
         }
         std::copy(eqv, eqv + 6, q);
@@ -1040,11 +1047,11 @@ bool SuperLoads::BEUSLO(const StoredRecord& r) {
     const std::int64_t type = r.i64(2), m = r.i64(6);
     if (type != 1 && type != -1 && type != 2 && type != -2) {
         head();
-        text_line(lpu, std::string(47, ' '));
-        star_head(lpu, "BEUSLO");
-        detail_line(lpu, "   Loadcase number                           :", r.i64(1));
-        text_line(lpu, "   Only lotyp=-1, non-conservative            ");
-        text_line(lpu, "   normal pressure available                  ");
+        refusal_text(lpu, std::string(47, ' '));
+        refusal_head(lpu, "BEUSLO");
+        refusal_detail(lpu, "   Loadcase number                           :", r.i64(1));
+        refusal_text(lpu, "   Only lotyp=-1, non-conservative            ");
+        refusal_text(lpu, "   normal pressure available                  ");
         return fail();
     }
     const std::int64_t el = element_of(r.i64(1), r.i64(5));
@@ -1085,8 +1092,8 @@ bool SuperLoads::BGRAV(const StoredRecord& r) {
         for (int j = 0; j < 3; ++j) a.volmlo.set(at + j + 1, g[j]);
     } else if (diff > 1e-6 * std::max(size, 1.0)) {
         head();
-        text_line(lpu, "   Superelements give different gravity      ");
-        detail_line(lpu, "   Loadcase number                           :", r.i64(1));
+        refusal_text(lpu, "   Superelements give different gravity      ");
+        refusal_detail(lpu, "   Loadcase number                           :", r.i64(1));
         return fail();
     }
     return true;
@@ -1126,7 +1133,7 @@ bool SuperLoads::BEWALO1(const StoredRecord& r) {
     double eqv[6];
     if (!beam_load(r.v(5), kpts, std::span<double>(xpos), std::span<double>(val), eqv)) {
         head();
-        text_line(lpu, std::string(47, ' '));
+        refusal_text(lpu, std::string(47, ' '));
         return fail();
     }
     add3(a.disloa, elem_row(col, el), eqv);

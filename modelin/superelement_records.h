@@ -79,9 +79,11 @@ void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tco
             std::int64_t& count, int lpu, int& ierr);
 // Elements (GELMNT1) and their references (GELREF1). NNODES is the node
 // count of this superelement; NWMNPC the room of MNPC and MELECC.
+// THREE_NODE_BEAMS := the number of its three-node beams (type 23), read
+// on their end nodes.
 void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
             IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
-            int lpu, int& ierr);
+            std::int64_t& three_node_beams, int lpu, int& ierr);
 // Local axes (GUNIVEC), rotated.
 void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,
             std::int64_t from, std::int64_t& count, int lpu, int& ierr);

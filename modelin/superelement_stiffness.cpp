@@ -13,6 +13,7 @@
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
+#include "modelin/refusal_lines.h"
 #include "modelin/sesam_finders.h"
 #include "modelout/sesam_writer.h"
 #include "records/identifier_table.h"
@@ -125,8 +126,8 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
         const StoredRecord r(recs, p);
         if (r.n() < 16) {
             fail_old_spaced(lpu, "SUBSTF", ierr);
-            star_head(lpu, "SUBSTIFF");
-            detail_line(lpu, "   Too few parameters given      : ", r.n());
+            refusal_head(lpu, "SUBSTIFF");
+            refusal_detail(lpu, "   Too few parameters given      : ", r.n());
             ierr = -1;
             return;
         }
@@ -148,8 +149,8 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
             if (in != 1) continue;
             if (nsel >= kMaxNodes || 3 * (nsel + 1) > tscra.size()) {
                 fail_old_spaced(lpu, "SUBSTF", ierr);
-                text_line(lpu, "   More nodes on the circle of a SUBSTIFF record than 200");
-                detail_line(lpu, "   SUBSTIFF record number        : ", k);
+                refusal_text(lpu, "   More nodes on the circle of a SUBSTIFF record than 200");
+                refusal_detail(lpu, "   SUBSTIFF record number        : ", k);
                 ierr = -1;
                 return;
             }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +19,9 @@
 #include "modelin/element_refs.h"
 #include "modelin/id_lists.h"
 #include "modelin/model_views.h"
+#include "modelin/motion_cases.h"
+#include "modelin/refusal_lines.h"
+#include "modelin/sesam_nodes_elements.h"
 #include "modelin/superelement_records.h"
 #include "modelin/superelement_stiffness.h"
 #include "records/record_store.h"
@@ -46,7 +51,7 @@ void collector_line(int lpu, std::string_view name, int& ierr) {
 void count_rule(int lpu, std::string_view name, std::string_view detail, int& ierr) {
     collector_line(lpu, name, ierr);
     blank2(lpu);
-    text_line(lpu, detail);
+    refusal_text(lpu, detail);
 }
 
 void zero(IntArray a, std::int64_t n) {
@@ -66,9 +71,9 @@ bool unique_ids(ConstIntArray ids, std::int64_t n, std::string_view what, int lp
         const Word id = iw_at(ids, k);
         if (seen.insert(id).second) continue;
         blank2(lpu);
-        text_line(lpu, "   Generated id given twice in the superelements");
-        text_line(lpu, "   Kind                                       : " + std::string(what));
-        detail_line(lpu, "   Generated id                               : ", id);
+        refusal_text(lpu, "   Generated id given twice in the superelements");
+        refusal_text(lpu, "   Kind                                       : " + std::string(what));
+        refusal_detail(lpu, "   Generated id                               : ", id);
         return false;
     }
     return true;
@@ -247,6 +252,8 @@ struct SuperMerge {
     bool SUBTRA();
     bool SUBBOU();
     bool SUBLOA();
+    bool motion_cases(const LoadArrays& a);
+    std::int64_t window_of(std::int64_t pos) const;
 };
 
 // A superelement placed twice would be read once: refused.
@@ -255,8 +262,8 @@ bool SuperMerge::placed_once() const {
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         if (numbers.insert(s.number(k)).second) continue;
         blank2(lpu);
-        text_line(lpu, "   Superelement placed by more than one GELMNT2 record");
-        detail_line(lpu, "   Superelement number                        : ", s.number(k));
+        refusal_text(lpu, "   Superelement placed by more than one GELMNT2 record");
+        refusal_detail(lpu, "   Superelement number                        : ", s.number(k));
         return false;
     }
     return true;
@@ -398,16 +405,18 @@ bool SuperMerge::SUBELM() {
     zero(msubel, nsubst + 1);
     iw_at(mpmnpc, 1) = 1;
     iw_at(msubel, 1) = 1;
+    std::int64_t three_node_beams = 0;
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         SuperWindow w;
-        std::int64_t count = 0;
+        std::int64_t count = 0, three_node = 0;
         int st = 0;
         if (!s.window(k, {"GELMNT1", "GELREF1"}, false, w, lpu)) st = -1;
         w.node_offset = iw_at(msubno, k) - 1;
         w.elem_offset = nel;
         if (st == 0)
             SUBEL1(w, nel_room, elements, nboun, iw_at(msubno, k + 1) - iw_at(msubno, k),
-                   nwmnpc, count, lpu, st);
+                   nwmnpc, count, three_node, lpu, st);
+        three_node_beams += three_node;
         if (st != 0) {
             collector_line(lpu, "SUBELM", status);
             return false;
@@ -420,6 +429,7 @@ bool SuperMerge::SUBELM() {
         return false;
     }
     if (!unique_ids(melex, nel, "element", lpu)) return false;
+    tell_three_node_beams(three_node_beams, lpu);
     m.put(prm::NEL, nel);
     return true;
 }
@@ -522,6 +532,10 @@ bool SuperMerge::SUBLOA() {
             return false;
         }
     }
+    if (!motion_cases(a)) {
+        collector_line(lpu, "SUBLOA", status);
+        return false;
+    }
     std::int64_t used = a.nldcs;
     for (std::int64_t c = 1; c <= a.nldcs; ++c) {
         if (iw_at(a.mexloa, c) == 0) {
@@ -533,6 +547,63 @@ bool SuperMerge::SUBLOA() {
     nldcs = used;
     m.put(prm::NLDCS, nldcs);
     return !failed();
+}
+
+// The superelement (1..NSUBST) whose file holds the record at store
+// position POS, 0 for the top level and the control file. The files lie in
+// the store one after the other, in the order of their windows.
+std::int64_t SuperMerge::window_of(std::int64_t pos) const {
+    std::int64_t lo = 1, hi = nsubst, found = 0;
+    while (lo <= hi) {
+        const std::int64_t k = lo + (hi - lo) / 2;
+        if (s.start(k) <= pos) {
+            found = k;
+            lo = k + 1;
+        } else {
+            hi = k - 1;
+        }
+    }
+    return found != 0 && pos <= s.end(found) ? found : 0;
+}
+
+// The cases that only prescribed motions name (the control file's
+// NODEDISP, NODEVELO, NODEACC, SOILDISP and SOILACC records, the top
+// level's BNDISPL cards) take the next free columns. A BNDISPL card of a
+// superelement file gives its node by that file's own number, which the
+// assembly changes, and its values in that file's axes: it is refused,
+// naming the superelement.
+bool SuperMerge::motion_cases(const LoadArrays& a) {
+    std::unordered_map<std::int64_t, std::int64_t> column;
+    std::int64_t used = 0;
+    for (std::int64_t c = 1; c <= a.nldcs && iw_at(a.mexloa, c) != 0; ++c) {
+        column.emplace(iw_at(a.mexloa, c), c);
+        used = c;
+    }
+    int st = 0;
+    for_each_motion_record(s.recs, s.mfirst, s.mlast, [&](std::string_view name, const StoredRecord& r) {
+        if (name == "BNDISPL") {
+            if (const std::int64_t k = window_of(r.pos()); k != 0) {
+                refuse("SUBLOA", name, "   Card of the file of superelement : ", s.number(k), lpu, st);
+                refusal_text(lpu, "   (its node is numbered within that file: prescribe the motion");
+                refusal_text(lpu, "    in the control file with NODEDISP, NODEVELO or NODEACC)");
+                return false;
+            }
+        }
+        const std::int64_t c = motion_case(r);
+        if (c < 1 || c > std::numeric_limits<Word>::max()) {
+            refuse("SUBLOA", name, "   Illegal Loadcase ID number : ", c, lpu, st);
+            return false;
+        }
+        if (column.contains(c)) return true;
+        if (used >= a.nldcs) {
+            refuse("SUBLOA", name, "   Too many load cases, room for : ", a.nldcs, lpu, st);
+            return false;
+        }
+        iw_at(a.mexloa, ++used) = static_cast<Word>(c);
+        column.emplace(c, used);
+        return true;
+    });
+    return st == 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "datastore/status.h"
+#include "modelin/refusal_lines.h"
 #include "modelin/sizing_support.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
@@ -65,13 +66,13 @@ void Pro_Switches(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntA
         const StoredRecord r(recs, p);
         const std::int64_t n = r.n();
         const auto v = [&](std::int64_t k) { return r.v(k); };
-        if (n < 1) return read_failure(kRoutine, "SWITCHES", kTooFew, n, lpu, ierr);
+        if (n < 1) return refuse(kRoutine, "SWITCHES", kTooFew, n, lpu, ierr);
         if (n < 2) continue;
         const std::int64_t group = record_int64(v(1));
         const std::int64_t sw = record_int64(v(2));
         const std::int64_t v3 = n >= 3 ? record_int64(v(3)) : 0;
         if (n < minimum_count(group, sw, v3))
-            return read_failure(kRoutine, "SWITCHES", kTooFew, n, lpu, ierr);
+            return refuse(kRoutine, "SWITCHES", kTooFew, n, lpu, ierr);
 
         // An integer switch value; one beyond 32 bits fails the record.
         bool bad = false;

@@ -302,7 +302,7 @@ void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntA
 void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
             ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
             RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
-            IntArray ranks, int lunit, int& ierr, QuadSplit split) {
+            IntArray ranks, int lunit, int& ierr, QuadSplit split, WrittenLosses* losses) {
     nnp = std::max<std::int64_t>(nnp, 0);
     nel = std::max<std::int64_t>(nel, 0);
     nldcs = std::max<std::int64_t>(nldcs, 0);
@@ -318,6 +318,11 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
     check_sizes("KWRLOA", 1, nldcs, 3, volmlo.size());
 
     const IdRankIndex cases(mexloa, nldcs);
+    if (losses != nullptr) {
+        std::int64_t skipped = 0;
+        for (std::int64_t k = 1; k <= nldcs; ++k) skipped += cases.item(k) < 1 || cases.item(k) > nldcs ? 1 : 0;
+        losses->add("Load cases without a number, or numbered twice (skipped)", skipped);
+    }
     if (!node_loads(nnp, nldcs, mnpex, mexloa, cases, conloa, ranks, lunit, ierr) ||
         !beam_loads(nel, nldcs, melex, mexloa, cases, meltyp, disloa, ranks, lunit, ierr))
         return fail_set(lunit, "KWRLOA", ierr);

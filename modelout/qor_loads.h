@@ -33,11 +33,14 @@ struct QuadSplit {
 // heading also when no record follows. The per-case arrays hold NNP node
 // rows or NEL element rows per case. RANKS is scratch of max(NNP, NEL)
 // words. Surface loads of split eight-node shells are written for their
-// four sub-elements. ierr = -1 after the failure lines.
+// four sub-elements. A load case whose column has no number of its own (0,
+// or a number an earlier column holds) is skipped in every block with two
+// comment lines, and the skipped cases are counted in LOSSES, when given.
+// ierr = -1 after the failure lines.
 void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
             ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
             RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
-            IntArray ranks, int lunit, int& ierr, QuadSplit split = {});
+            IntArray ranks, int lunit, int& ierr, QuadSplit split = {}, WrittenLosses* losses = nullptr);
 
 // The prescribed motions, load case by load case in storage order: one
 // NODEDISP, NODEVELO or NODEACC record per case, node and kind, with the

@@ -413,7 +413,7 @@ bool QorRun::loads() {
             std::fill(kinds.begin(), kinds.end(), 1);
         }
         KWRLOA(c_.nnp, c_.nel, c_.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa, volmlo, kinds,
-               part(scr, 0, nrank), lunit_, wst, QuadSplit{is82q4, iaddex});
+               part(scr, 0, nrank), lunit_, wst, QuadSplit{is82q4, iaddex}, &losses);
         if (wst == 0) KWRPRE(motions, c_.nldcs, mnpex, mexloa, lunit_, wst, &losses);
     });
 }

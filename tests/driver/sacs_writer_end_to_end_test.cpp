@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "support/lines.h"
 #include "support/program_run.h"
@@ -128,9 +129,10 @@ TEST_F(SacsWriterRun, EnglishModelWrittenInItsUnits) {
 
 // A prescribed displacement of 0.01 m (NODEDISP, case 1, node 2, z) is a
 // fixed z on the JOINT card and its value is told as left out; a NODEDISP
-// of case 7, which has no load, leaves an empty case without a number that
-// the file leaves out and counts; a wall of 0.0123 mm (0.00123 cm, written
-// 0.001) is counted among the values held only roughly.
+// of case 7, which has no load, makes case 7 a load case of the model whose
+// only content, the motion, is told the same way (two values); a wall of
+// 0.0123 mm (0.00123 cm, written 0.001) is counted among the values held
+// only roughly.
 TEST_F(SacsWriterRun, PrescribedMotionsEmptyCasesAndRoughValuesAreTold) {
     const std::string model =
         "NODE 1 0. 0. 0. 1 1 1 1 1 1\nNODE 2 0. 0. 10.\nMISOIEP 1 2.1E11 0.3 355E6 7850.\n"
@@ -141,17 +143,19 @@ TEST_F(SacsWriterRun, PrescribedMotionsEmptyCasesAndRoughValuesAreTold) {
         << file("SACS.inp");
     EXPECT_TRUE(contains(file("SACS.inp"), "SECT 0000011   TUB                                60.960.001\n"));
     // A line of the writer's warning: the kind in 60 columns, the count in 10.
-    const auto told = [](std::string kind) {
+    const auto told = [](std::string kind, const char* count) {
         kind.resize(60, ' ');
-        return "   " + kind + " :         1\n";
+        return "   " + kind + " :         " + count + "\n";
     };
-    for (const char* kind : {"Section values held by their columns only beyond 0.1 %",
-                             "Load cases without a number and without loads",
-                             "Prescribed degrees of freedom (code 2), written fixed",
-                             "Prescribed motion values other than 0 (no card holds them)"}) {
-        EXPECT_TRUE(contains(file("run1.out"), told(kind))) << kind << file("run1.out");
-        EXPECT_TRUE(contains(r.out, told(kind))) << kind;
+    for (const auto& [kind, count] :
+         {std::pair{"Section values held by their columns only beyond 0.1 %", "1"},
+          std::pair{"Prescribed degrees of freedom (code 2), written fixed", "1"},
+          std::pair{"Prescribed motion values other than 0 (no card holds them)", "2"}}) {
+        EXPECT_TRUE(contains(file("run1.out"), told(kind, count))) << kind << file("run1.out");
+        EXPECT_TRUE(contains(r.out, told(kind, count))) << kind;
     }
+    EXPECT_FALSE(contains(file("run1.out"), "without a number")) << file("run1.out");
+    EXPECT_FALSE(contains(file("run1.out"), "record not used")) << file("run1.out");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The PREFRAME journal: materials of the kind the SACS and STAAD readers
 // give their steels (elastic-plastic, MISOIEP) are defined in the journal
-// before the beams are connected to them; a load case the journal cannot
-// name is refused with its reason.
+// before the beams are connected to them; a load case that only a motion
+// names is written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,20 +43,17 @@ TEST_F(PreframeJournal, ElasticPlasticMaterialsAreDefined) {
                          " MISOIEP          7   2.100E+11   3.000E-01   3.550E+08   7.850E+03   1.200E-05\n"));
 }
 
-// A motion record that names a case no load gives leaves that case without
-// a number (the motion reader warns that the record is not used): the
-// journal names the case and what is wrong, and the run writes nothing.
-TEST_F(PreframeJournal, ACaseWithoutANumberIsRefusedWithItsReason) {
+// A motion record that names a case no load gives makes that case a load
+// case of the model: the journal writes it with the prescribed displacement
+// of node 3 in z, and the motion reader has no record left unused.
+TEST_F(PreframeJournal, ACaseOfAMotionAloneIsWritten) {
     const testing::ProgramResult r = write(kBeams + "NODELOAD 1 3 0. 0. -1000.\nNODEDISP 2 3 3 0.01\n");
-    EXPECT_EQ(r.code, 1);
-    const std::string reason =
-        "   Load case 2 of 2 has no number: a NODEDISP, NODEVELO or NODEACC record names a case that holds no "
-        "load, and its motion is not used\n";
-    EXPECT_TRUE(contains(file("run1.out"), "  Warning !  NODEDISP record not used, no Load Case :         2\n"))
-        << file("run1.out");
-    EXPECT_TRUE(contains(file("run1.out"), reason + "\n\n * ERROR   IN ROUTINE PREFRA *\n")) << file("run1.out");
-    EXPECT_TRUE(contains(r.out, reason)) << r.out;
-    EXPECT_FALSE(exists("run1_preframe.jnl") || exists("run1_pelix_special"));
+    ASSERT_EQ(r.code, 0) << file("run1.out");
+    EXPECT_FALSE(contains(file("run1.out"), "record not used")) << file("run1.out");
+    EXPECT_TRUE(contains(file("run1_preframe.jnl"),
+                         " LOAD  \n  2\n%\n%\n   NODE\n%           Node_ID              Fx/Mx       Fy/My       Fz/Mz\n"
+                         "    DISPLACEMENT        3 NO GLOBAL    0.000E+00   0.000E+00   1.000E-02\n"))
+        << file("run1_preframe.jnl");
 }
 
 }  // namespace

@@ -208,8 +208,11 @@ struct LoadModel {
 };
 
 TEST_F(QorMassesLoadsTest, LoadsByCase) {
-    LoadModel l(4);
-    ASSERT_EQ(l.read("NODELOAD 3 22 0 0 -1000\nNODELOAD 3 22 1\nNODELOAD 3 -4321 5\n"
+    // Case 11 holds only a prescribed motion: it takes the last column;
+    // case 3, which loads hold too, keeps its column.
+    LoadModel l(5);
+    ASSERT_EQ(l.read("NODEDISP 11 22 3 0.5\nNODEDISP 3 22 1 0.1\n"
+                     "NODELOAD 3 22 0 0 -1000\nNODELOAD 3 22 1\nNODELOAD 3 -4321 5\n"
                      "BEAMLOAD 7 1 2\nBEAMLOAD 3 1 0 0 -1 0 0 -3 2 3\n"
                      "GRAVITY 7 0 0 -9.81\n"
                      "PRESSURE 5 2 100 200\nPRESSURE 5 3 50\n"
@@ -217,7 +220,7 @@ TEST_F(QorMassesLoadsTest, LoadsByCase) {
                      "SHELPRES 5 HYDRO 1025 1 0 1\nSHELPRES 9 CONS 10 3 8\n"),
               0)
         << ::testing::PrintToString(take_lines(kPrint));
-    EXPECT_EQ(l.mexloa, (std::vector<Word>{3, 7, 5, 9}));
+    EXPECT_EQ(l.mexloa, (std::vector<Word>{3, 7, 5, 9, 11}));
     EXPECT_EQ(l.row(l.conloa, 1, 2, 7), (std::vector<double>{1, 0, -1000, 0, 0, 0}));
     EXPECT_EQ(l.row(l.conloa, 1, 1, 7), (std::vector<double>(6, 0.0)));
     EXPECT_EQ(l.row(l.disloa, 2, 1, 3), (std::vector<double>{2, 0, 0, 2, 0, 0}));
@@ -227,13 +230,13 @@ TEST_F(QorMassesLoadsTest, LoadsByCase) {
     EXPECT_EQ(partial[0], 0.0);
     EXPECT_EQ(partial[1], 0.0);
     EXPECT_NEAR(partial[2] * 10 / 2 + partial[5] * 10 / 2, -10.0, 1e-5);  // resultant of -2 over 5
-    EXPECT_EQ(l.volmlo, (std::vector<double>{0, 0, 0, 0, 0, -9.81, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(l.volmlo, (std::vector<double>{0, 0, 0, 0, 0, -9.81, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     const double hydro = -1025.0 * 9.81 * 10.0;
     EXPECT_EQ(l.row(l.surloa, 3, 2, 3), (std::vector<double>{100 + hydro, 200 + hydro, 100 + hydro,
                                                              100 + hydro, 0, 0}));
     EXPECT_EQ(l.row(l.surloa, 3, 3, 3), (std::vector<double>{50, 50, 50, 50, 0, 0}));
     EXPECT_EQ(l.row(l.surloa, 4, 2, 3), (std::vector<double>{1 + 10, 2 + 10, 3 + 10, 10, 0, 0}));
-    EXPECT_EQ(l.mlotyp, (std::vector<Word>{0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 2, 0}));
+    EXPECT_EQ(l.mlotyp, (std::vector<Word>{0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 2, 0, 0, 0, 0}));
 
     struct Case {
         const char* text;
@@ -250,6 +253,9 @@ TEST_F(QorMassesLoadsTest, LoadsByCase) {
         {"SHELPRES 1 4 1 1\n", {"   Error during read of *SHELPRES*  input: ", "   Illegal pressure type         :          4"}},
         {"SHELPRES 1 HYDRO 1 1\n", {"   Error during read of *SHELPRES*  input: ", "   Too few parameters given      :          4"}},
         {"GRAVITY 1 1\nGRAVITY 2 1\n", {"   Error during read of *GRAVITY *  input: ", "   Too many load cases, room for :          1"}},
+        {"NODELOAD 1 21 1\nNODEDISP 2 21 3 1\n",
+         {"   Error during read of *NODEDISP*  input: ", "   Too many load cases, room for :          1"}},
+        {"NODEACC 0 21 3 1\n", {"   Error during read of *NODEACC *  input: ", "   Illegal Loadcase ID number :          0"}},
         {"BEAMLOAD 1 1 1 1 1 1 1 1 12 0\n",
          {"", "  *** ERROR IN LDCONV ***", "", "", "   Distance from beam_end to load       ",
           "   is greater than the beam_length      ", "   or negative !!!                      ", "",

@@ -72,6 +72,8 @@ TEST_F(SesamLoadsTest, PartialAndProjectedBeamLoads) {
     EXPECT_NEAR(projected[5], -1.0, 1e-6);
 }
 
+// The load is left out with its lines on the print file; the count of such
+// loads closes the reading (on the terminal too).
 TEST_F(SesamLoadsTest, LoadBeyondTheBeamIsLeftOut) {
     ASSERT_EQ(build(card("BELOAD1", {1, 0, 0, 0, 2, 20, 0, 0, 0, 0, 0, -1, 0, 0, -1})), 0);
     EXPECT_EQ(take_lines(kPrint),
@@ -84,7 +86,8 @@ TEST_F(SesamLoadsTest, LoadBeyondTheBeamIsLeftOut) {
                      "", "   Error during read of *BELOAD1 *  input: ",
                      "   Load Case Number                   :          1",
                      "   Element Number (internal)          :          2", " Skips this load ...  ",
-                     "", ""}));
+                     "", "",
+                     "  Warning !  BELOAD1 line loads reaching beyond their beam, not read:         1"}));
     EXPECT_EQ(line_load(2), std::vector<double>(6, 0.0));
     EXPECT_EQ(iw_at(sm.m.ints("MEXLOA"), 1), 1);
 }

@@ -122,9 +122,11 @@ TEST_F(SesamModelTest, EveryCardKindFillsItsArrays) {
     const Lines out = take_lines(kPrint);
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(out);
 
-    // Warnings only: the BELFIX transformation, the element of two local
-    // axes, the newer BEMASS1 layout, the complex wave load, BELLO2.
+    // Warnings only: the three-node beam, the BELFIX transformation, the
+    // element of two local axes, the newer BEMASS1 layout, the complex wave
+    // load, BELLO2.
     const Lines expected = {
+        "  Warning !  Three-node beams (type 23) read as beams on their end nodes:         1",
         "",
         " * Warning in routine PROELM - local axes differ between the element's nodes",
         "   Element number (external)      :         18",

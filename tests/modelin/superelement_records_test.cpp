@@ -195,12 +195,13 @@ TEST(SuperelementRecords, ElementsAndBoundaryCodes) {
         mnpc(8, 0), mpmnpc(4, 0), nboun(6 * 13, 0);
     mpmnpc[0] = 1;
     mpmnpc[1] = 1;  // the earlier superelement's element has no nodes here
-    std::int64_t count = 0;
+    std::int64_t count = 0, three_node_beams = 0;
     int ierr = 0;
     const ElementArrays elements{meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc};
-    SUBEL1(f.w, 3, elements, nboun, 3, 8, count, kPrint, ierr);
+    SUBEL1(f.w, 3, elements, nboun, 3, 8, count, three_node_beams, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
     EXPECT_EQ(count, 2);
+    EXPECT_EQ(three_node_beams, 1);
     EXPECT_EQ(melex, (std::vector<Word>{0, 200021, 200022}));
     EXPECT_EQ(meltyp, (std::vector<Word>{0, 15, 18}));
     EXPECT_EQ(mpmnpc, (std::vector<Word>{1, 1, 3, 4}));

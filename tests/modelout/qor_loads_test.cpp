@@ -90,10 +90,11 @@ struct Loads {
     static double& at(Reals& a, int rows, int width, int c, int row, int j) {
         return a.v[static_cast<std::size_t>(width * ((c - 1) * rows + row - 1) + j - 1)];
     }
+    WrittenLosses losses;
     int write(QuadSplit split = {}) {
         int ierr = 0;
         KWRLOA(2, 4, 2, node_ids, elem_ids, cases, types, con, dis, sur, vol, kinds, ranks, kOut,
-               ierr, split);
+               ierr, split, &losses);
         return ierr;
     }
 };
@@ -192,6 +193,24 @@ TEST_F(QorLoads, ACaseWithoutRankIsSkippedInEveryBlock) {
                          skip + "'\n" + std::string(kBeamLoads) + "\n" + skip + "'\n" +
                          std::string(kSurface) + "\n" + skip + "'\n" + std::string(kGravity) +
                          "\n" + skip);
+    EXPECT_EQ(l.losses.count("Load cases without a number, or numbered twice (skipped)"), 1);
+}
+
+// A column without a number (a case no record named, or whose records all
+// failed to reach it) is skipped and counted the same way.
+TEST_F(QorLoads, ACaseWithoutANumberIsSkippedAndCounted) {
+    Loads l;
+    l.cases = {12, 0};
+    EXPECT_EQ(l.write(), 0);
+    const std::string skip = "# Illegal Load case no:     0\n# Skipping case no    :     2\n";
+    EXPECT_EQ(out(), "'\n" + std::string(kNodeLoads) + "\n" + skip + "'\n" + std::string(kBeamLoads) + "\n" +
+                         skip + "'\n" + std::string(kSurface) + "\n" + skip + "'\n" + std::string(kGravity) +
+                         "\n" + skip);
+    EXPECT_EQ(l.losses.count("Load cases without a number, or numbered twice (skipped)"), 1);
+    // Every case numbered: nothing skipped, nothing counted.
+    Loads whole;
+    EXPECT_EQ(whole.write(), 0);
+    EXPECT_TRUE(whole.losses.empty());
 }
 
 TEST_F(QorLoads, ARankingFailureEndsWithBothLines) {
