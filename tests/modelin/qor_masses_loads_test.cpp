@@ -2,10 +2,6 @@
 // structure file.
 #include <gtest/gtest.h>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#endif
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +12,6 @@
 #include "support/lines.h"
 #include "support/page_counts.h"
 #include "support/reals.h"
-#include "support/sanitizers.h"
 #include "support/test_record_stores.h"
 
 namespace korvane {
@@ -280,22 +275,15 @@ TEST_F(QorMassesLoadsTest, LoadsByCase) {
     }
 }
 
-// The minor page faults of the process so far; -1 where not known.
-long minor_faults() {
-#if defined(__linux__)
-    rusage u{};
-    return getrusage(RUSAGE_SELF, &u) == 0 ? u.ru_minflt : -1;
-#else
-    return -1;
-#endif
-}
-
 // Node loads on every eighth node of a large model in one case and on one
-// node in another: the case written on every page gets large pages, the
-// other keeps the plain page it writes, whatever order the cases come in
-// (the columns are those of the file). The loads are those of the records.
-// Where the system gives no large pages or does not tell which pages are
-// in, only the loads are checked.
+// node in another: the reader asks for large pages under every whole large
+// page of the case written on every page and leaves those of the other case
+// plain, whatever order the cases come in (the columns are those of the
+// file). What the system then grants depends on the memory it has free at
+// the moment (a busy machine may have no large page to give): the test reads
+// the advice the process gave, as the system keeps it for each stretch of
+// memory, never the pages granted. Where the system takes no advice or does
+// not tell, only the loads are checked. The loads are those of the records.
 TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
     constexpr std::int64_t kNodes = 200000, kCases = 2;
     constexpr std::int64_t kPage = 1024, kLarge = 512 * kPage;  // words
@@ -328,46 +316,27 @@ TEST_F(QorMassesLoadsTest, LoadTablesWrittenOnEveryPageTakeLargePages) {
     a.conloa = conloa;
     a.cleared = true;
     int ierr = 0;
-    const long faults_before = minor_faults();
     QORLOA(s.view(), s.mfirst, s.mlast, a, 0, kPrint, ierr);
-    const long faults = minor_faults() - faults_before;
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
-    // Plain pages in per large page, for the whole large pages of each
-    // column (before the loads are read back: a read brings a page in).
-    constexpr auto pages_in = &testing::plain_pages_in;
+    // The advice for each whole large page of each column.
+    const testing::PageAdviceMap advice;
     const auto large_pages = [&](std::int64_t column) {
-        std::vector<std::int64_t> in;
+        std::vector<testing::PageAdvice> asked;
         const auto from = reinterpret_cast<std::uintptr_t>(conloa.place(6 * kNodes * (column - 1) + 1));
         const auto to = reinterpret_cast<std::uintptr_t>(conloa.place(6 * kNodes * column + 1));
         const std::uintptr_t large = kLarge * sizeof(Word);
         for (std::uintptr_t p = (from + large - 1) / large * large; p + large <= to; p += large)
-            in.push_back(pages_in(reinterpret_cast<const Word*>(p)));
-        return in;
+            asked.push_back(advice.at(reinterpret_cast<const Word*>(p)));
+        return asked;
     };
-    const std::vector<std::int64_t> one = large_pages(1), every = large_pages(2);
+    const std::vector<testing::PageAdvice> one = large_pages(1), every = large_pages(2);
     ASSERT_GE(one.size(), 2U);
     ASSERT_GE(every.size(), 2U);
-    bool large = every[0] >= 0;
-    {
-        // Whether the system gives large pages at all: a large page asked
-        // for and written once.
-        WorkArray probe(3 * kLarge, BookedWritesOnly{});
-        fresh::dense(probe.words());
-        Word* const l0 = testing::first_large_page(probe.words());
-        l0[1] = 1;
-        large = large && pages_in(l0) == 512;
-    }
-    if (large) {
-        for (const std::int64_t in : every) EXPECT_EQ(in, 512);
-        for (const std::int64_t in : one) EXPECT_LE(in, 1);
-        // The every-eighth column (2,344 plain pages) came in a large page
-        // at a time; what remains is the lookups' own tables, 500 to 1,000
-        // faults (2,500 and more on plain pages). (Under the
-        // sanitizers their own shadow memory faults in too: the pages
-        // above tell it there.)
-        if (faults >= 0 && !testing::kUnderSanitizers) {
-            EXPECT_LT(faults, 1800);
-        }
+    // A work array of fresh memory is asked for plain pages as it is made:
+    // where the system keeps no such advice, there is nothing to see.
+    if (one[0] != testing::PageAdvice::Unknown && one[0] != testing::PageAdvice::None) {
+        for (const testing::PageAdvice p : every) EXPECT_EQ(p, testing::PageAdvice::Large);
+        for (const testing::PageAdvice p : one) EXPECT_EQ(p, testing::PageAdvice::Plain);
     }
     EXPECT_EQ(m.mexloa, (std::vector<Word>{20, 10}));
     for (std::int64_t n = 1; n <= kNodes; ++n) {
