@@ -474,9 +474,12 @@ public:
     IntRows() = default;
     IntRows(IntArray a, std::int64_t width) : a_(a), width_(width) {}
     Word& operator()(std::int64_t i, std::int64_t k) const {
+        check_index("a row of an integer array", i, 1, rows());
+        check_index("a column of an integer array", k, 1, width_);
         return a_[static_cast<std::size_t>((i - 1) * width_ + k - 1)];
     }
     IntArray row(std::int64_t i) const {
+        check_index("a row of an integer array", i, 1, rows());
         return a_.subspan(static_cast<std::size_t>((i - 1) * width_), static_cast<std::size_t>(width_));
     }
     std::int64_t width() const noexcept { return width_; }
@@ -493,9 +496,20 @@ class RealRows {
 public:
     RealRows() = default;
     RealRows(RealView v, std::int64_t width) : v_(v), width_(width) {}
-    double operator()(std::int64_t i, std::int64_t k) const { return v_[(i - 1) * width_ + k]; }
-    void set(std::int64_t i, std::int64_t k, double x) const { v_.set((i - 1) * width_ + k, x); }
-    RealView row(std::int64_t i) const { return v_.from((i - 1) * width_ + 1); }
+    double operator()(std::int64_t i, std::int64_t k) const {
+        check_index("a row of a real array", i, 1, rows());
+        check_index("a column of a real array", k, 1, width_);
+        return v_[(i - 1) * width_ + k];
+    }
+    void set(std::int64_t i, std::int64_t k, double x) const {
+        check_index("a row of a real array", i, 1, rows());
+        check_index("a column of a real array", k, 1, width_);
+        v_.set((i - 1) * width_ + k, x);
+    }
+    RealView row(std::int64_t i) const {
+        check_index("a row of a real array", i, 1, rows());
+        return v_.from((i - 1) * width_ + 1);
+    }
     std::int64_t width() const noexcept { return width_; }
     std::int64_t rows() const noexcept { return width_ > 0 ? v_.size() / width_ : 0; }
     RealView flat() const noexcept { return v_; }

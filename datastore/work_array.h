@@ -12,11 +12,45 @@
 #include <span>
 #include <vector>
 
+// Index checks of the typed views below and of the model-access layer's row
+// views: on in a build with the standard library's own checks
+// (_GLIBCXX_ASSERTIONS, as the sanitizer build has them, where every index
+// of an IntArray is checked by std::span as well), off and free in the
+// release build. All arrays lie in the one work array, so a memory checker
+// sees no fault where an index runs into the next array: these checks do,
+// against the length of the array a view was made for. A fault writes what
+// was indexed, the index and the length, and stops the process.
+#if defined(_GLIBCXX_ASSERTIONS)
+#include <cstdio>
+#include <cstdlib>
+#define KORVANE_INDEX_CHECKS 1
+#else
+#define KORVANE_INDEX_CHECKS 0
+#endif
+
 namespace korvane {
 
 using Word = std::int32_t;
 using IntArray = std::span<Word>;
 using ConstIntArray = std::span<const Word>;
+
+inline constexpr bool kIndexChecks = KORVANE_INDEX_CHECKS != 0;
+
+#if KORVANE_INDEX_CHECKS
+[[noreturn]] inline void index_fault(const char* what, std::int64_t i, std::int64_t lo, std::int64_t hi) noexcept {
+    std::fprintf(stderr, "korvane: index %lld of %s outside %lld..%lld\n", static_cast<long long>(i), what,
+                 static_cast<long long>(lo), static_cast<long long>(hi));
+    std::abort();
+}
+#endif
+// Checks LO <= I <= HI in a build with index checks (WHAT names the view in
+// the line written when it fails); nothing elsewhere.
+inline void check_index([[maybe_unused]] const char* what, [[maybe_unused]] std::int64_t i,
+                        [[maybe_unused]] std::int64_t lo, [[maybe_unused]] std::int64_t hi) noexcept {
+#if KORVANE_INDEX_CHECKS
+    if (i < lo || i > hi) index_fault(what, i, lo, hi);
+#endif
+}
 
 // The number of words of A, signed.
 inline std::int64_t ssize_of(ConstIntArray a) { return static_cast<std::int64_t>(a.size()); }
@@ -252,11 +286,13 @@ inline Word iw_at(ConstIntArray iw, std::int64_t k) { return iw[static_cast<std:
 
 // Real element p (1-based) of the real view: words 2p-1 and 2p.
 inline double rw_get(ConstIntArray iw, std::int64_t p) {
+    check_index("a real of the work array", p, 1, ssize_of(iw) / 2);
     double v;
     std::memcpy(&v, iw.data() + 2 * (p - 1), sizeof v);
     return v;
 }
 inline void rw_set(IntArray iw, std::int64_t p, double v) {
+    check_index("a real of the work array", p, 1, ssize_of(iw) / 2);
     std::memcpy(iw.data() + 2 * (p - 1), &v, sizeof v);
 }
 
@@ -270,7 +306,10 @@ public:
     RealView() = default;
     // The reals of the work array starting at real position pos (1-based), n of them.
     RealView(IntArray iw, std::int64_t pos, std::int64_t n)
-        : base_(reinterpret_cast<unsigned char*>(iw.data() + 2 * (pos - 1))), n_(n) {}
+        : base_(reinterpret_cast<unsigned char*>(iw.data() + 2 * (pos - 1))), n_(n) {
+        check_index("the first real of a real view", pos, 1, ssize_of(iw) / 2 + 1);
+        check_index("the length of a real view", n, 0, ssize_of(iw) / 2 - (pos - 1));
+    }
     // The whole work array as reals.
     explicit RealView(IntArray iw)
         : base_(reinterpret_cast<unsigned char*>(iw.data())),
@@ -281,14 +320,19 @@ public:
           n_(static_cast<std::int64_t>(v.size())) {}
 
     double operator[](std::int64_t i) const {  // 1-based
+        check_index("a real view", i, 1, n_);
         double v;
         std::memcpy(&v, base_ + 8 * (i - 1), sizeof v);
         return v;
     }
-    void set(std::int64_t i, double v) const { std::memcpy(base_ + 8 * (i - 1), &v, sizeof v); }
+    void set(std::int64_t i, double v) const {
+        check_index("a real view", i, 1, n_);
+        std::memcpy(base_ + 8 * (i - 1), &v, sizeof v);
+    }
     std::int64_t size() const noexcept { return n_; }
     // Its first n elements (n within its size).
     RealView first(std::int64_t n) const {
+        check_index("the length of the start of a real view", n, 0, n_);
         RealView r;
         r.base_ = base_;
         r.n_ = n;
@@ -296,9 +340,13 @@ public:
     }
     // Where element i lies, as words: for asking which pages were never
     // touched (fresh::UntouchedPages), never for reading through.
-    const Word* place(std::int64_t i) const { return reinterpret_cast<const Word*>(base_ + 8 * (i - 1)); }
+    const Word* place(std::int64_t i) const {
+        check_index("a place in a real view", i, 1, n_ + 1);
+        return reinterpret_cast<const Word*>(base_ + 8 * (i - 1));
+    }
     // The view from element i on (1-based), as a Fortran routine is handed A(i).
     RealView from(std::int64_t i) const {
+        check_index("the start of the rest of a real view", i, 1, n_ + 1);
         RealView r;
         r.base_ = base_ + 8 * (i - 1);
         r.n_ = n_ - (i - 1);
