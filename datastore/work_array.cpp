@@ -3,6 +3,24 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+// Under AddressSanitizer a kept dense block (keep_dense_blocks) is marked
+// unaddressable while it is kept, so that a use after its release is still
+// reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_ASAN 1
+#endif
+#endif
+#if defined(KORVANE_ASAN)
+#include <sanitizer/asan_interface.h>
+#define KORVANE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define KORVANE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define KORVANE_POISON(p, n) ((void)(p), (void)(n))
+#define KORVANE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -278,11 +296,59 @@ bool give_back(IntArray words, std::uintptr_t min_bytes) noexcept {
 namespace {
 std::size_t dense_room(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
 bool dense_sized(std::size_t bytes) { return bytes >= kDenseFrom; }
+
+// The released blocks kept for reuse (keep_dense_blocks): their room in
+// bytes, whether they are dense (from aligned_alloc) or plain (from
+// operator new), and their memory. Plain requests are kept from
+// kKeptPlainFrom bytes on: smaller ones cost the allocator little.
+constexpr std::size_t kKeptPlainFrom = std::size_t{64} << 10;
+struct KeptBlock {
+    std::size_t room;
+    bool dense;
+    void* p;
+};
+struct KeptDenseBlocks {
+    bool keep = false;
+    std::vector<KeptBlock> blocks;
+};
+// Never destroyed: blocks still kept when the process ends stay reachable
+// (a leak checker at the exit would report them otherwise).
+KeptDenseBlocks& kept_dense_blocks() {
+    static KeptDenseBlocks& kept = *new KeptDenseBlocks;
+    return kept;
+}
+std::size_t block_room(std::size_t bytes) { return dense_sized(bytes) ? dense_room(bytes) : bytes; }
+void free_block(const KeptBlock& b) noexcept {
+    if (b.dense) {
+        std::free(b.p);
+    } else {
+        ::operator delete(b.p);
+    }
+}
 }  // namespace
 
+void keep_dense_blocks(bool keep) noexcept {
+    KeptDenseBlocks& kept = kept_dense_blocks();
+    kept.keep = keep;
+    if (keep) return;
+    for (const KeptBlock& b : kept.blocks) {
+        KORVANE_UNPOISON(b.p, b.room);
+        free_block(b);
+    }
+    kept.blocks.clear();
+}
+
 void* dense_allocate(std::size_t bytes) {
-    if (!dense_sized(bytes)) return ::operator new(bytes);
     if (bytes > std::numeric_limits<std::size_t>::max() - kLargePage) throw std::bad_alloc();
+    auto& blocks = kept_dense_blocks().blocks;
+    for (auto b = blocks.begin(); b != blocks.end(); ++b) {
+        if (b->room != block_room(bytes) || b->dense != dense_sized(bytes)) continue;
+        void* const p = b->p;
+        KORVANE_UNPOISON(p, b->room);
+        blocks.erase(b);
+        return p;
+    }
+    if (!dense_sized(bytes)) return ::operator new(bytes);
     void* p = std::aligned_alloc(kLargePage, dense_room(bytes));
     if (p == nullptr) throw std::bad_alloc();
     // Advice only: the memory reads the same either way.
@@ -292,8 +358,17 @@ void* dense_allocate(std::size_t bytes) {
 }
 
 void dense_release(void* p, std::size_t bytes) noexcept {
-    if (!dense_sized(bytes)) return ::operator delete(p);
-    std::free(p);
+    const KeptBlock block{block_room(bytes), dense_sized(bytes), p};
+    KeptDenseBlocks& kept = kept_dense_blocks();
+    if (p != nullptr && kept.keep && bytes >= kKeptPlainFrom && kept.blocks.size() < kKeptDenseBlocks) {
+        try {
+            kept.blocks.push_back(block);
+            KORVANE_POISON(p, block.room);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    free_block(block);
 }
 
 PagePlan::PagePlan(const Word* first, std::int64_t n) noexcept {

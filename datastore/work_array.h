@@ -208,6 +208,15 @@ private:
 inline constexpr std::size_t kDenseFrom = std::size_t{4} << 20;
 void* dense_allocate(std::size_t bytes);
 void dense_release(void* p, std::size_t bytes) noexcept;
+// For a process that runs the program many times (as WorkArray::keep_pages):
+// while KEEP is set, dense_release keeps up to kKeptDenseBlocks blocks of
+// 64 KiB or more for the next dense_allocate of the same size instead of
+// giving them back, so that a reader that books the same large tables for
+// every run does not map, fault in and unmap them each time. A kept block
+// holds what its last owner wrote (as any allocation may). Setting it off
+// gives the kept blocks back. A run of the program never sets it.
+inline constexpr std::size_t kKeptDenseBlocks = 64;
+void keep_dense_blocks(bool keep) noexcept;
 // An allocator for standard containers over dense_allocate. With PAD_FROM
 // other than 0, a request of PAD_FROM bytes or more is asked for as
 // kDenseFrom bytes at the least, so that a table of a few hundred
