@@ -4,51 +4,37 @@
 // all process-wide state back at its start first. The program's failure
 // paths are normal outcomes here: an entry returns the exit code the
 // program would give (0 or 1) and lets only a crash, a hang or a sanitizer
-// report through. With KORVANE_FUZZ_VERBOSE set in the environment, an
-// entry writes what the run wrote (terminal, reports, print file) to
-// standard error: for looking at one input by hand.
+// report through. The readers' entries add an oracle: a run that exits 0
+// must have written a structure file that reads back into the same model
+// (read_back_checked); one that did not gives kLostOnTheWay. With
+// KORVANE_FUZZ_VERBOSE set in the environment, an entry writes what the run
+// wrote (terminal, reports, print file) to standard error: for looking at
+// one input by hand.
+//
+// The entries are compiled once (fuzz_entries.cpp, the library
+// korvane_fuzz_entries) for every target and for the test: each target is
+// a few lines that call one of them.
 #pragma once
 
-#include <algorithm>
+#include <dirent.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "datastore/file_open.h"
-#include "datastore/named_arrays.h"
-#include "datastore/parameter_store.h"
-#include "datastore/raf.h"
-#include "datastore/status.h"
-#include "datastore/units.h"
 #include "datastore/work_array.h"
-#include "driver/control_keywords.h"
-#include "driver/file_dialogue.h"
-#include "driver/format_tests.h"
-#include "driver/sescon.h"
-#include "records/free_format.h"
-#include "records/identifier_table.h"
-#include "records/record_store.h"
-#include "soil/sacs_soil.h"
-#include "soil/soil_database.h"
 
 namespace korvane::fuzz {
 
 // The work array of a model run, in words: room for a record store of
 // about 330,000 values and the model of a file of a few hundred kilobytes.
 inline constexpr std::int64_t kModelWords = 2'000'000;
+// The work array of a run of the ABAQUS reader, in words: the reader takes
+// its work space from what the driver's scratch leaves, and books its
+// tables at their largest from it, so a small file needs this much (the
+// least that reads the seeds).
+inline constexpr std::int64_t kAbaqusWords = 33'000'000;
 // The record store of a control file alone, in values.
 inline constexpr std::int64_t kControlValues = 20'000;
 // The memory units that take the terminal and the reports of an entry.
@@ -57,160 +43,27 @@ inline constexpr int kReportUnit = 63;
 // A directory of this process for the files of its runs, removed at exit.
 class ScratchDir {
 public:
-    static ScratchDir& get() {
-        static ScratchDir d;
-        return d;
-    }
+    static ScratchDir& get();
     // The path of the file NAME of the directory.
-    std::string file(std::string_view name) const {
-        const std::string& base = path_.native();
-        std::string p;
-        p.reserve(base.size() + 1 + name.size());
-        p.append(base).append(1, '/').append(name);
-        return p;
-    }
+    std::string file(std::string_view name) const;
     // Removes every file an earlier run left, so that no run depends on the
     // ones before it. The directory stays open for the life of the process
     // and is read again from its start each time, until a reading finds it
     // empty: no allocation per entry and per call, as a directory iterator
     // makes (under AddressSanitizer each costs a recorded stack).
-    void clear() const {
-        if (dir_ == nullptr) {
-            std::error_code ec;
-            for (const auto& e : std::filesystem::directory_iterator(path_, ec))
-                std::filesystem::remove_all(e.path(), ec);
-            return;
-        }
-        for (int round = 0; round < 8; ++round) {
-            ::rewinddir(dir_);
-            bool removed = false;
-            while (const dirent* e = ::readdir(dir_)) {
-                const std::string_view name(e->d_name);
-                if (name == "." || name == "..") continue;
-                if (::unlinkat(::dirfd(dir_), e->d_name, 0) != 0) {
-                    std::error_code ec;
-                    std::filesystem::remove_all(path_ / name, ec);  // a folder a run made
-                }
-                removed = true;
-            }
-            if (!removed) return;
-        }
-    }
+    void clear() const;
     // Writes BYTES to the file NAME of the directory (made or emptied
     // first); its path.
-    std::string write(std::string_view name, std::string_view bytes) const {
-        std::string p = file(name);
-        const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return p;
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        return p;
-    }
-    ~ScratchDir() {
-        if (dir_ != nullptr) ::closedir(dir_);
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    std::string write(std::string_view name, std::string_view bytes) const;
+    ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
 private:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvane_fuzz_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-        path_ = tmpl;
-        dir_ = ::opendir(tmpl.c_str());
-    }
-    std::filesystem::path path_;
+    ScratchDir();
+    std::string path_;
     DIR* dir_ = nullptr;
 };
-
-inline void show_run(std::string_view what, int code) {
-    if (std::getenv("KORVANE_FUZZ_VERBOSE") == nullptr) return;
-    std::fprintf(stderr, "==== %.*s: exit code %d\n", static_cast<int>(what.size()), what.data(), code);
-    for (int unit : {kTerminalOut, kReportUnit}) {
-        const std::string text = unit_take(unit);
-        std::fprintf(stderr, "---- unit %d\n%s", unit, text.c_str());
-    }
-}
-
-inline void show_file(const std::string& path) {
-    if (std::getenv("KORVANE_FUZZ_VERBOSE") == nullptr) return;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::fprintf(stderr, "---- %s\n%s", path.c_str(), text.c_str());
-}
-
-// Every piece of state the program keeps between calls, back to its start.
-inline void reset_process_state() {
-    unit_reset_all();
-    fii() = FreeFormatState{};
-    int ierr = 0;
-    RAF_RESET(ierr);
-    file_open_reset();
-    ArCatReset();
-    reset_inherited_keywords();
-    sescon_reset();
-    // The scratch files of a run are thrown away: flushing them to the disk
-    // would only slow the runs down.
-    set_disk_sync_for_tests([](const std::string&) { return 0; });
-}
-
-// The terminal for one entry: answers read from memory, output kept in a
-// memory unit (dropped by the next reset).
-class Terminal {
-public:
-    explicit Terminal(std::string_view answers) : answers_(answers) {
-        in_ = ::fmemopen(answers_.data(), answers_.size(), "r");
-        if (in_ == nullptr) std::abort();
-        unit_set_terminal_input(in_);
-        unit_capture(kTerminalOut);
-        unit_capture(kReportUnit);
-    }
-    ~Terminal() {
-        unit_set_terminal_input(nullptr);
-        std::fclose(in_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-private:
-    std::string answers_;
-    std::FILE* in_ = nullptr;
-};
-
-// The scratch directory as the working directory for the time of a scope:
-// some writers write files of fixed names where the program runs.
-class InScratchDir {
-public:
-    InScratchDir() {
-        std::error_code ec;
-        old_ = std::filesystem::current_path(ec);
-        std::filesystem::current_path(ScratchDir::get().file(""), ec);
-    }
-    ~InScratchDir() {
-        std::error_code ec;
-        if (!old_.empty()) std::filesystem::current_path(old_, ec);
-    }
-    InScratchDir(const InScratchDir&) = delete;
-    InScratchDir& operator=(const InScratchDir&) = delete;
-
-private:
-    std::filesystem::path old_;
-};
-
-// Code of the harness itself, not of the program: left out of the fuzzer's
-// coverage and of AddressSanitizer's checks (clang), so that its loops over
-// millions of words cost what they cost in a plain build.
-#if defined(__clang__)
-#define KORVANE_FUZZ_HARNESS_CODE __attribute__((no_sanitize("coverage", "address")))
-#else
-#define KORVANE_FUZZ_HARNESS_CODE
-#endif
 
 // The words of WORK that the runs before may have written back to 0, for a
 // work array kept from input to input, and its mark of written words back
@@ -226,170 +79,80 @@ private:
 // drop its cached address translations, and the page faults to bring the
 // pages in again.
 inline constexpr std::int64_t kKeptPages = 1024;  // 4 MB
+void clear_for_next_run(WorkArray& work);
 
-KORVANE_FUZZ_HARNESS_CODE inline void clear_for_next_run(WorkArray& work) {
-    const IntArray words = work.written();
-    const std::int64_t n = ssize_of(words);
-    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
-    Word* p = words.data();
-    const fresh::UntouchedPages untouched(p, n);
-    std::int64_t in = 0;
-    std::int64_t left = n;
-    // Words up to the next page boundary first, then a page at a time.
-    std::int64_t len =
-        kPageWords - static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p) % 4096 / sizeof(Word));
-    while (left > 0) {
-        len = std::min(len, left);
-        if (!untouched.untouched(p, len)) {
-            ++in;
-            Word any = 0;
-            for (std::int64_t k = 0; k < len; ++k) any |= p[k];
-            if (any != 0) std::memset(p, 0, static_cast<std::size_t>(len) * sizeof(Word));
-        }
-        p += len;
-        left -= len;
-        len = kPageWords;
-    }
-    if (in > kKeptPages) work.give_back_written();
-    work.restart_written();
-}
-
-// A whole run of the program in the scratch directory: the control file of
-// CONTROL, MODEL as the structure file, and the answers the dialogue reads,
-// built by ANSWERS from the scratch paths of the control file, the model
-// and the result prefix; on a work array of WORDS words, made for the run,
-// or ON when given (cleared first, so that the run starts on zeros as on a
-// fresh array, and its pages kept through the run: the memory system's
-// releases would give them back to the system, and the run would fault
-// them in again). Returns the program's exit code.
-template <typename Answers>
-int run_dialogue(std::string_view model, std::string_view control, Answers answers,
-                 std::int64_t words = kModelWords, WorkArray* on = nullptr) {
-    if (on != nullptr) {
-        on->keep_pages(true);
-        clear_for_next_run(*on);
-    }
-    reset_process_state();
-    const ScratchDir& dir = ScratchDir::get();
-    dir.clear();
-    dir.write("control.fem", control);
-    dir.write("model.fem", model);
-    int code = 1;
-    {
-        const InScratchDir here;
-        Terminal terminal(answers(dir.file("control"), dir.file("model"), dir.file("run")));
-        try {
-            // Made as the program makes it: words never written stay fresh
-            // pages that clearing skips, so a large array costs what is used.
-            std::optional<WorkArray> made;
-            if (on == nullptr) made.emplace(words, BookedWritesOnly{});
-            WorkArray& work = on != nullptr ? *on : *made;
-            WorkArray parent(10);
-            std::int64_t nwiw = words;
-            const IntArray iw = work.words();
-            code = sescon(iw, RealView(iw), nwiw, parent.words(), 0) == 0 ? 0 : 1;
-        } catch (const RunStop& stop) {
-            code = stop.exit_code;
-        }
-        show_run("model file", code);
-    }
-    unit_close(kPrintFile);
-    show_file(dir.file("run.out"));
-    reset_process_state();
-    return code;
+// The work array of WORDS words that a target keeps from input to input:
+// making and freeing an array of millions of words under the sanitizers
+// (the shadow of its memory mapped, poisoned and unmapped, its pages
+// faulted in again) costs more than a run on a small file. The entries
+// clear what each run wrote before the next (clear_for_next_run), so every
+// run starts on an array of zeros, as on a fresh one. The large tables a
+// reader books outside the work array are kept from input to input as well,
+// for the same reason (fresh::keep_dense_blocks).
+template <std::int64_t Words>
+WorkArray& kept_work_array() {
+    static WorkArray work(Words, BookedWritesOnly{});
+    fresh::keep_dense_blocks(true);
+    return work;
 }
 
 // A whole run of the program (the dialogue, the format recognition, the
 // reader, the command steps) with BYTES as the structure file and a control
-// file of CONTROL. Returns the program's exit code.
-inline int run_model_file(std::string_view bytes, std::string_view control = "' fuzz run\n") {
-    return run_dialogue(bytes, control, [](const std::string& ctl, const std::string& model, const std::string& run) {
-        return ctl + "\n" + model + "\n\n" + run + "\n";
-    });
+// file of CONTROL, on a work array of WORDS words made for the run, or ON
+// when given (cleared first, so that the run starts on zeros as on a fresh
+// array, and its pages kept through the run). Returns the program's exit
+// code.
+int run_model_file(std::string_view bytes, std::string_view control, std::int64_t words = kModelWords,
+                   WorkArray* on = nullptr);
+
+// The exit code of an entry whose run exited 0 but lost data on the way:
+// the structure file it wrote does not read back into the model it holds,
+// or holds a field of asterisks, or is missing. The test that replays the
+// inputs expects 0 or 1 and fails on it; the targets stop on it (a finding).
+inline constexpr int kLostOnTheWay = 2;
+
+// The oracle of the readers' entries. CODE is the exit code of a run with
+// the control file "QOR" (the model written as a structure file, run.qor):
+// when it is 0, the file must be there, hold no field of asterisks, and
+// read back, in a run of its own on a work array of WORDS words (or ON),
+// into the same records. Gives CODE, or kLostOnTheWay with a line on
+// standard error saying what was lost.
+int read_back_checked(int code, std::int64_t words = kModelWords, WorkArray* on = nullptr);
+
+// For a target: an input that lost data on the way (kLostOnTheWay) stops
+// the fuzzer as a crash does, and is kept as a finding.
+inline void stop_on_loss(int code) {
+    if (code == kLostOnTheWay) std::abort();
 }
 
-// The work array of a run of the ABAQUS reader, in words: the reader takes
-// its work space from what the driver's scratch leaves, and books its
-// tables at their largest from it, so a small file needs this much (the
-// least that reads the seeds).
-inline constexpr std::int64_t kAbaqusWords = 33'000'000;
+// A reader's run on BYTES as the model file (the format recognised by the
+// program), the model written as a structure file and checked by the
+// oracle; on a fresh work array, or ON.
+int run_model_file(std::string_view bytes, WorkArray* on = nullptr);
 
-// A whole run on a foreign model file, as the dialogue goes for one: the
-// control file, the model, the result prefix (no additional file), then
-// READER_ANSWERS to the reader's own questions.
-inline int run_foreign_file(std::string_view bytes, std::string_view reader_answers,
-                            std::int64_t words = kModelWords, WorkArray* on = nullptr) {
-    const std::string more(reader_answers);
-    return run_dialogue(bytes, "QOR\n",
-                        [&more](const std::string& ctl, const std::string& model, const std::string& run) {
-                            return ctl + "\n" + model + "\n" + run + "\n" + more;
-                        },
-                        words, on);
-}
-
-// The ABAQUS reader: pipe ids, middle nodes skipped, loads read.
-inline int run_abaqus_file(std::string_view bytes, WorkArray* on = nullptr) {
-    return run_foreign_file(bytes, "y\ny\ny\n", kAbaqusWords, on);
-}
+// The ABAQUS reader: pipe ids, middle nodes skipped, loads read; on a work
+// array of kAbaqusWords; checked by the oracle.
+int run_abaqus_file(std::string_view bytes, WorkArray* on = nullptr);
 
 // The SACS reader: no materials, wishbones, hinges with their defaults,
-// loads, no new ids, the narrow format.
-inline int run_sacs_file(std::string_view bytes) { return run_foreign_file(bytes, "n\ny\ny\n\ny\nn\nn\n"); }
+// loads, no new ids, the narrow format; checked by the oracle.
+int run_sacs_file(std::string_view bytes, WorkArray* on = nullptr);
 
-// The STAAD reader: loads read, axes swapped.
-inline int run_staad_file(std::string_view bytes) { return run_foreign_file(bytes, "y\ny\n"); }
+// The STAAD reader: loads read, axes swapped; checked by the oracle.
+int run_staad_file(std::string_view bytes, WorkArray* on = nullptr);
 
 // The SACS soil input on BYTES as a SACS file (its PSIOPT and SOIL cards):
 // the raw soil data, the curves and the layers written to files of the
-// scratch directory. Returns 0 when it read, 1 after a reported failure.
-inline int run_sacs_soil(std::string_view bytes) {
-    reset_process_state();
-    const ScratchDir& dir = ScratchDir::get();
-    dir.clear();
-    const std::string cards = dir.write("soil.inp", bytes);
-    int ierr = 0;
-    bool failed = false;
-    {
-        const InScratchDir here;
-        Terminal terminal(dir.file("raw.txt") + "\n" + dir.file("curves.fem") + "\n" + dir.file("layers.txt") +
-                          "\n");
-        try {
-            constexpr int lun = kStructureFile;
-            if (unit_open_text(lun, cards, OpenStatus::Old) != 0) std::abort();
-            SacsSoilResult r;
-            read_sacs_soil(lun, kTerminalOut, kReportUnit, r, ierr, failed);
-            unit_close(lun);
-        } catch (const RunStop& stop) {
-            ierr = stop.exit_code == 0 ? 0 : -1;
-        }
-        show_run("SACS soil", ierr == 0 && !failed ? 0 : 1);
-    }
-    reset_process_state();
-    return ierr == 0 && !failed ? 0 : 1;
-}
+// scratch directory. Returns 0 when it read, 1 after a reported failure,
+// kLostOnTheWay when a file of soil records it wrote holds a field of
+// asterisks.
+int run_sacs_soil(std::string_view bytes);
 
 // The soil-database converter on BYTES as the TAMLOR database: negative
 // orientation, mudline 0, both factors 1, no id offset, structure-file
-// records, the echo written. Returns 0 when it converted, 1 otherwise.
-inline int run_soil_database(std::string_view bytes) {
-    reset_process_state();
-    const ScratchDir& dir = ScratchDir::get();
-    dir.clear();
-    const std::string db = dir.write("soil.tdb", bytes);
-    int ierr = 0;
-    {
-        const InScratchDir here;
-        Terminal terminal("N\n" + db + "\nNEG\n0.0\n1.0\n1.0\n0\n2\n" + dir.file("soil.fem") + "\nY\n");
-        try {
-            SOILCV(ierr);
-        } catch (const RunStop& stop) {  // a stop word, or an output that failed
-            ierr = stop.exit_code == 0 ? 0 : -1;
-        }
-        show_run("soil database", ierr == 0 ? 0 : 1);
-    }
-    reset_process_state();
-    return ierr == 0 ? 0 : 1;
-}
+// records, the echo written. Returns 0 when it converted, 1 otherwise,
+// kLostOnTheWay as run_sacs_soil.
+int run_soil_database(std::string_view bytes);
 
 // The export and display writers, each in turn, on BYTES as the structure
 // file. Returns a bit per writer whose run failed, in the order of
@@ -397,159 +160,24 @@ inline int run_soil_database(std::string_view bytes) {
 inline constexpr std::string_view kWriterKeywords[] = {
     "ABAQUS", "SACS", "PATRAN", "PREFRAME", "TIMBA", "DERAP", "HESTORA", "MOVBYU", "MOVBYU 1", "MOVBYU 3",
     "VTF 0 1", "VTF 1 1"};
-inline int run_writers(std::string_view bytes) {
-    int failed = 0;
-    for (std::size_t k = 0; k < std::size(kWriterKeywords); ++k) {
-        const std::string control = "HEAD    fuzz run\n        of a writer\n        \n" +
-                                    std::string(kWriterKeywords[k]) + "\n";
-        if (run_model_file(bytes, control) != 0) failed |= 1 << k;
-    }
-    return failed;
-}
+int run_writers(std::string_view bytes, WorkArray* on = nullptr);
 
-// The fixed model of the control-file runs: a Pelix structure file with
-// every kind of element, geometry, material, mass and load the writers
-// handle, two load cases, a hinge and a node that no element uses.
-inline constexpr std::string_view kFixedModel = R"(HEAD    Fixed model of the control-file runs
-        a jacket leg, a deck plate, springs and equipment
-        units N and m
-NODE 1 0. 0. -20. 1 1 1 1 1 1
-NODE 2 0. 0. 0.
-NODE 3 0. 0. 10.
-NODE 4 5. 0. 10.
-NODE 5 5. 5. 10.
-NODE 6 0. 5. 10.
-NODE 7 9. 9. 9.
-NODE 8 20. 20. 20.
-ELASTIC 3 2.1E11 0.3 7850. 1.2E-5
-SPRIDIAG 4 1E6 2E6 3E6 4E6 5E6 6E6
-ELPLCURV 5 0 0 1 10 2 20 3 25
-MATERIAL 8 EQUIPMEN 1000.
-MISOIEP 6 2.1E11 0.3 355E6 7850.
-MREF 9 3 0 3
-PIPE 11 1.2 0.04
-IHPROFIL 13 0.5 0.01 0.2 0.02 0.3 0.03
-LSECTION 14 0.3 0.02
-PLTHICK 12 0.01
-BEAM 100 1 2 3 11 5 1 2
-BEAM 101 2 3 3 11
-BEAM 102 3 4 3 13
-BEAM 103 4 5 6 14
-BEAM 104 5 6 3 11
-BEAM 105 3 5 3 11
-SPRNG2GR 200 7 4 6
-QUADSHEL 300 3 4 5 6 3 12
-EQUIP_1N 400 6 8 11
-ECCENT 1 0. 0.2 0.
-ECCENT 2 0.1
-UNITVEC 5 0. 1. 0.
-NODTRANS 6 1 0 0 0 1 0 0 0 1
-BEAMHING 1 1 1 1 1 1 1 1 1 0 0 0 102
-FLOODED 100 101
-NODEMASS 7 5 1 2 3
-X_ELMASS 7.5 1
-NODELOAD 3 7 0 0 -1000
-NODELOAD 1 4 5.0 0.0 -2.5
-BEAMLOAD 1 100 0 0 -5 0 0 -5 2 3
-GRAVITY 1 0 0 -9.81
-PRESSURE 2 300 100
-SHELLOAD 4 0 0 -50 2 3
-)";
-
-// A whole run with BYTES as the control file on the fixed model: the global
-// keywords, the command steps and the writer the control file selects.
-// Returns the program's exit code.
-inline int run_control_on_model(std::string_view bytes) { return run_model_file(kFixedModel, bytes); }
+// A whole run with BYTES as the control file on a fixed model (a Pelix
+// structure file with every kind of element, geometry, material, mass and
+// load the writers handle): the global keywords, the command steps and the
+// writer the control file selects. Returns the program's exit code.
+int run_control_on_model(std::string_view bytes, WorkArray* on = nullptr);
 
 // The record reader on a control file and the decoding of its global
 // keywords, in a record store of its own; then the echo of the store.
 // Returns 0 when all of it passed, 1 after a reported failure.
-inline int run_control_file(std::string_view bytes) {
-    reset_process_state();
-    const ScratchDir& dir = ScratchDir::get();
-    const std::string path = dir.write("control.fem", bytes);
-    int code = 1;
-    {
-        Terminal terminal("");
-        try {
-            constexpr int lpu = kReportUnit;
-            constexpr int lto = kTerminalOut;
-            std::vector<double> recs(static_cast<std::size_t>(kControlValues), 0.0);
-            std::vector<Word> mnumb(kIdentifierSlots, 0), mfirst(kIdentifierSlots, 0),
-                mlast(kIdentifierSlots, 0);
-            std::vector<Word> mstru(static_cast<std::size_t>(kMstruWords), 0);
-            TitleLines title;
-            int ierr = 0;
-            STROPN(mstru, kMstruWords, 1, 1, lpu, ierr);
-            if (ierr == 0) PTSTRU(mstru, "NHDLIN", 3, lpu, ierr);
-            if (ierr == 0) INISES(mstru, title, lpu, ierr);
-            if (ierr != 0) std::abort();  // the fixed set-up itself failed
-
-            constexpr int lun = kControlFile;
-            if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
-            std::int64_t next = 1;
-            int nlines = 0;
-            const RealView store{std::span<double>(recs)};
-            READIN("control.fem", mnumb, mfirst, mlast, next, store, 1, nlines, lto, lpu, lun, ierr);
-            unit_close(lun);
-            if (ierr == 0 && next < kControlValues) {
-                int iprint = 0;
-                CTRSES(mnumb, mfirst, store, mstru, title, iprint, lpu, ierr);
-                if (ierr == 0) ECCO(store, lpu, ierr);
-                if (ierr == 0) CHKNDECOD(mnumb, lto, lpu, ierr);
-                code = ierr == 0 ? 0 : 1;
-            }
-        } catch (const RunStop& stop) {
-            code = stop.exit_code;
-        }
-        show_run("control file", code);
-    }
-    reset_process_state();
-    return code;
-}
+int run_control_file(std::string_view bytes);
 
 // The format recognition of the dialogue on BYTES as the structure file:
 // every test in turn on the open unit, answered from one gathering of the
 // file as the dialogue does; the answers must be those of each test's own
 // pass over the file (a difference aborts: a finding). Returns a bit per
 // format that recognised it (1 SESAM, 2 Pelix, 4 ABAQUS, 8 SACS, 16 STAAD).
-inline int run_format_tests(std::string_view bytes) {
-    reset_process_state();
-    const ScratchDir& dir = ScratchDir::get();
-    const std::string path = dir.write("model.fem", bytes);
-    int found = 0;
-    {
-        Terminal terminal("");
-        try {
-            constexpr int lun = kStructureFile;
-            if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
-            {
-                FormatScan scan(lun);
-                if (SNFSES(scan)) found |= 1;
-                if (SNFQOR(scan)) found |= 2;
-                if (SNFABA(scan, kTerminalOut)) found |= 4;
-                if (SNFSAC(scan)) found |= 8;
-                if (SNFSTD(scan)) found |= 16;
-            }
-            unit_rewind(lun);
-            int own = 0;
-            if (format_pass::SNFSES(lun)) own |= 1;
-            if (format_pass::SNFQOR(lun)) own |= 2;
-            if (format_pass::SNFABA(lun, kTerminalOut)) own |= 4;
-            if (format_pass::SNFSAC(lun)) own |= 8;
-            if (format_pass::SNFSTD(lun)) own |= 16;
-            if (own != found) {
-                std::fprintf(stderr, "format tests: gathered answers %d, own passes %d\n", found, own);
-                std::abort();
-            }
-            unit_close(lun);
-        } catch (const RunStop&) {
-            found = -1;
-        }
-        show_run("format tests", found);
-    }
-    reset_process_state();
-    return found;
-}
+int run_format_tests(std::string_view bytes);
 
 }  // namespace korvane::fuzz

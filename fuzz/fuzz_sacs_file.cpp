@@ -6,6 +6,8 @@
 #include "fuzz/fuzz_entries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    korvane::fuzz::run_sacs_file(std::string_view(reinterpret_cast<const char*>(data), size));
+    using namespace korvane::fuzz;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    stop_on_loss(run_sacs_file(input, &kept_work_array<kModelWords>()));
     return 0;
 }

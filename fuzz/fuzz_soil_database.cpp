@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_entries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    korvane::fuzz::run_soil_database(std::string_view(reinterpret_cast<const char*>(data), size));
+    using namespace korvane::fuzz;
+    stop_on_loss(run_soil_database(std::string_view(reinterpret_cast<const char*>(data), size)));
     return 0;
 }

@@ -21,6 +21,7 @@
 
 #include "support/data.h"
 #include "support/golden.h"
+#include "support/structure_records.h"
 #include "support/temp_dir.h"
 
 namespace korvane::testing {
@@ -40,10 +41,11 @@ inline std::string shell_quoted(std::string_view text) {
 
 // The exit code of `korvane ARGS` run in DIR with ANSWERS (a file of DIR)
 // piped in, the terminal in OUT and standard error in ERR, or -1 when it
-// did not exit.
+// did not exit. PROGRAM is the program run: the tests of this support
+// hand it a stand-in of their own.
 inline int run_korvane_with(const TempDir& dir, std::string_view args, std::string_view answers,
-                            std::string_view out, std::string_view err) {
-    const std::string cmd = "cd " + shell_quoted(dir.file("")) + " && " + shell_quoted(KORVANE_EXE) + " " +
+                            std::string_view out, std::string_view err, std::string_view program = KORVANE_EXE) {
+    const std::string cmd = "cd " + shell_quoted(dir.file("")) + " && " + shell_quoted(program) + " " +
                             std::string(args) + " < " + std::string(answers) + " > " + std::string(out) + " 2> " +
                             std::string(err);
     const int status = std::system(cmd.c_str());
@@ -64,85 +66,17 @@ inline StructureFiles structure_files(const TempDir& dir) {
     return found;
 }
 
-// One word of a record as the reader takes it: a number by its value (the
-// decimals a layout gives, 0.600 or 0.60000 or 6.000E-01, are the layout's
-// and not the model's: the same value reads back whatever the layout),
-// any other word upper-cased.
-inline std::string record_word(std::string_view word) {
-    double v = 0.0;
-    const char* const end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, v);
-    if (ec == std::errc() && ptr == end && !word.starts_with('+')) {
-        if (v == 0.0) v = 0.0;  // -0.000 is 0
-        char buf[32];
-        const auto out = std::to_chars(buf, buf + sizeof buf, v);
-        return std::string(buf, out.ptr);
-    }
-    std::string up(word);
-    for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return up;
-}
-
-// Whether WORDS (as structure_records gives them) are the Name line of a
-// group that carries the name the reader gives a group written without
-// one ("Element Group no" and its id): both files read into the same name.
-inline bool default_group_name(std::string_view words) {
-    constexpr std::string_view kName = "NAME GROUP ";
-    if (!words.starts_with(kName)) return false;
-    words.remove_prefix(kName.size());
-    const std::size_t gap = words.find(' ');
-    if (gap == std::string_view::npos) return false;
-    return words.substr(gap + 1) == std::string("ELEMENT GROUP NO ").append(words.substr(0, gap));
-}
-
-// The records of a structure file as the reader sees them, sorted: a
-// record is a line beginning with a keyword and the lines of numbers that
-// continue it, its words as record_word gives them. Left out: the heading
-// (the HEAD record's three lines, the run's and not the model's), comment
-// lines (') and warning lines (#), which tell what a writer left out. The
-// order of the records is not compared: the reader takes each kind of
-// record wherever it stands, and a writer puts a block where its kind
-// falls (zero-length springs written as beams come back as beams, among
-// the beams).
-inline std::string structure_records(const std::string& text) {
-    std::vector<std::string> kept;
-    std::size_t at = 0;
-    for (int line = 0; at < text.size(); ++line) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view l(text.data() + at, end - at);
-        at = end + 1;
-        if (line < 3 || l.starts_with('#') || l.starts_with('\'')) continue;
-        std::string words;
-        std::size_t p = 0;
-        while (p < l.size()) {
-            while (p < l.size() && (l[p] == ' ' || l[p] == '\r' || l[p] == '\t')) ++p;
-            const std::size_t q = std::min(l.find_first_of(" \r\t", p), l.size());
-            if (q > p) words.append(words.empty() ? "" : " ").append(record_word(l.substr(p, q - p)));
-            p = q;
-        }
-        if (words.empty()) continue;
-        if (default_group_name(words)) continue;
-        const bool continues = !kept.empty() && !std::isalpha(static_cast<unsigned char>(words[0]));
-        if (continues)
-            kept.back().append(" | ").append(words);
-        else
-            kept.push_back(words);
-    }
-    std::sort(kept.begin(), kept.end());
-    std::string all;
-    for (const std::string& k : kept) all.append(k).append("\n");
-    return all;
-}
-
 // A structure file the program wrote is a model it reads back: converted
 // once more to a structure file (with the same work-array size ARGS), it
 // gives the same records.
 inline void expect_read_back(const std::filesystem::path& written, std::string_view args) {
     // A file this test process has read back already (the same bytes and
-    // work-array size) is not read back again.
+    // work-array size) is not read back again; one that failed is, and fails
+    // again.
     static std::unordered_set<std::size_t> done;
     const std::string bytes = TempDir::read(written.string());
-    if (!done.insert(std::hash<std::string>{}(std::string(args) + '\n' + bytes)).second) return;
+    const std::size_t key = std::hash<std::string>{}(std::string(args) + '\n' + bytes);
+    if (done.contains(key)) return;
     const TempDir back;
     std::filesystem::copy_file(written, back.file("model.fem"));
     back.write("ctl.fem", "' read back\nQOR\n");
@@ -150,17 +84,19 @@ inline void expect_read_back(const std::filesystem::path& written, std::string_v
     const int code = run_korvane_with(back, args, "answers.txt", "stdout.txt", "stderr.txt");
     EXPECT_EQ(code, 0) << written.filename() << " does not read back:\n" << TempDir::read(back.file("back.out"));
     if (code != 0) return;
-    EXPECT_TRUE(same_text(structure_records(TempDir::read(back.file("back_qor.fem"))),
-                          structure_records(bytes)))
-        << written.filename() << " reads back into another model";
+    const ::testing::AssertionResult same =
+        same_text(structure_records(TempDir::read(back.file("back_qor.fem"))), structure_records(bytes));
+    EXPECT_TRUE(same) << written.filename() << " reads back into another model";
+    if (same) done.insert(key);
 }
 
 // The exit code of `korvane ARGS` run in DIR with answers.txt piped in, or
 // -1 when it did not exit. Every structure file a run that succeeded wrote
-// is read back (expect_read_back).
-inline int run_korvane(const TempDir& dir, std::string_view args) {
+// is read back (expect_read_back) by the program itself, whatever PROGRAM
+// ran.
+inline int run_korvane(const TempDir& dir, std::string_view args, std::string_view program = KORVANE_EXE) {
     const StructureFiles before = structure_files(dir);
-    const int code = run_korvane_with(dir, args, "answers.txt", "stdout.txt", "stderr.txt");
+    const int code = run_korvane_with(dir, args, "answers.txt", "stdout.txt", "stderr.txt", program);
     if (code != 0) return code;
     // The files the run wrote: new ones and those written again.
     for (const auto& file : structure_files(dir))

@@ -1,0 +1,570 @@
+// The entries of the fuzz targets and of the test that replays their
+// inputs (fuzz_entries.h).
+#include "fuzz/fuzz_entries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "datastore/file_open.h"
+#include "datastore/named_arrays.h"
+#include "datastore/parameter_store.h"
+#include "datastore/raf.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "datastore/work_array.h"
+#include "driver/control_keywords.h"
+#include "driver/file_dialogue.h"
+#include "driver/format_tests.h"
+#include "driver/sescon.h"
+#include "records/free_format.h"
+#include "records/identifier_table.h"
+#include "records/record_store.h"
+#include "soil/sacs_soil.h"
+#include "soil/soil_database.h"
+#include "tests/support/structure_records.h"
+
+namespace korvane::fuzz {
+
+// ---- The scratch directory ----
+
+ScratchDir& ScratchDir::get() {
+    static ScratchDir d;
+    return d;
+}
+
+std::string ScratchDir::file(std::string_view name) const {
+    std::string p;
+    p.reserve(path_.size() + 1 + name.size());
+    p.append(path_).append(1, '/').append(name);
+    return p;
+}
+
+void ScratchDir::clear() const {
+    if (dir_ == nullptr) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(path_, ec))
+            std::filesystem::remove_all(e.path(), ec);
+        return;
+    }
+    for (int round = 0; round < 8; ++round) {
+        ::rewinddir(dir_);
+        bool removed = false;
+        while (const dirent* e = ::readdir(dir_)) {
+            const std::string_view name(e->d_name);
+            if (name == "." || name == "..") continue;
+            if (::unlinkat(::dirfd(dir_), e->d_name, 0) != 0) {
+                std::error_code ec;
+                std::filesystem::remove_all(std::filesystem::path(path_) / name, ec);  // a folder a run made
+            }
+            removed = true;
+        }
+        if (!removed) return;
+    }
+}
+
+std::string ScratchDir::write(std::string_view name, std::string_view bytes) const {
+    std::string p = file(name);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return p;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return p;
+}
+
+ScratchDir::~ScratchDir() {
+    if (dir_ != nullptr) ::closedir(dir_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+ScratchDir::ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "korvane_fuzz_XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    path_ = tmpl;
+    dir_ = ::opendir(tmpl.c_str());
+}
+
+namespace {
+
+void show_run(std::string_view what, int code) {
+    if (std::getenv("KORVANE_FUZZ_VERBOSE") == nullptr) return;
+    std::fprintf(stderr, "==== %.*s: exit code %d\n", static_cast<int>(what.size()), what.data(), code);
+    for (int unit : {kTerminalOut, kReportUnit}) {
+        const std::string text = unit_take(unit);
+        std::fprintf(stderr, "---- unit %d\n%s", unit, text.c_str());
+    }
+}
+
+void show_file(const std::string& path) {
+    if (std::getenv("KORVANE_FUZZ_VERBOSE") == nullptr) return;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::fprintf(stderr, "---- %s\n%s", path.c_str(), text.c_str());
+}
+
+// Every piece of state the program keeps between calls, back to its start.
+void reset_process_state() {
+    unit_reset_all();
+    fii() = FreeFormatState{};
+    int ierr = 0;
+    RAF_RESET(ierr);
+    file_open_reset();
+    ArCatReset();
+    reset_inherited_keywords();
+    sescon_reset();
+    // The scratch files of a run are thrown away: flushing them to the disk
+    // would only slow the runs down.
+    set_disk_sync_for_tests([](const std::string&) { return 0; });
+}
+
+// The terminal for one entry: answers read from memory, output kept in a
+// memory unit (dropped by the next reset).
+class Terminal {
+public:
+    explicit Terminal(std::string_view answers) : answers_(answers) {
+        in_ = ::fmemopen(answers_.data(), answers_.size(), "r");
+        if (in_ == nullptr) std::abort();
+        unit_set_terminal_input(in_);
+        unit_capture(kTerminalOut);
+        unit_capture(kReportUnit);
+    }
+    ~Terminal() {
+        unit_set_terminal_input(nullptr);
+        std::fclose(in_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+private:
+    std::string answers_;
+    std::FILE* in_ = nullptr;
+};
+
+// The scratch directory as the working directory for the time of a scope:
+// some writers write files of fixed names where the program runs.
+class InScratchDir {
+public:
+    InScratchDir() {
+        std::error_code ec;
+        old_ = std::filesystem::current_path(ec);
+        std::filesystem::current_path(ScratchDir::get().file(""), ec);
+    }
+    ~InScratchDir() {
+        std::error_code ec;
+        if (!old_.empty()) std::filesystem::current_path(old_, ec);
+    }
+    InScratchDir(const InScratchDir&) = delete;
+    InScratchDir& operator=(const InScratchDir&) = delete;
+
+private:
+    std::filesystem::path old_;
+};
+
+}  // namespace
+
+// Code of the harness itself, not of the program: left out of the fuzzer's
+// coverage and of AddressSanitizer's checks (clang), so that its loops over
+// millions of words cost what they cost in a plain build.
+#if defined(__clang__)
+#define KORVANE_FUZZ_HARNESS_CODE __attribute__((no_sanitize("coverage", "address")))
+#else
+#define KORVANE_FUZZ_HARNESS_CODE
+#endif
+
+KORVANE_FUZZ_HARNESS_CODE void clear_for_next_run(WorkArray& work) {
+    const IntArray words = work.written();
+    const std::int64_t n = ssize_of(words);
+    constexpr std::int64_t kPageWords = 4096 / sizeof(Word);
+    Word* p = words.data();
+    const fresh::UntouchedPages untouched(p, n);
+    std::int64_t in = 0;
+    std::int64_t left = n;
+    // Words up to the next page boundary first, then a page at a time.
+    std::int64_t len =
+        kPageWords - static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(p) % 4096 / sizeof(Word));
+    while (left > 0) {
+        len = std::min(len, left);
+        if (!untouched.untouched(p, len)) {
+            ++in;
+            Word any = 0;
+            for (std::int64_t k = 0; k < len; ++k) any |= p[k];
+            if (any != 0) std::memset(p, 0, static_cast<std::size_t>(len) * sizeof(Word));
+        }
+        p += len;
+        left -= len;
+        len = kPageWords;
+    }
+    if (in > kKeptPages) work.give_back_written();
+    work.restart_written();
+}
+
+namespace {
+
+// A whole run of the program in the scratch directory: the control file of
+// CONTROL, MODEL as the structure file, and the answers the dialogue reads,
+// built by ANSWERS from the scratch paths of the control file, the model
+// and the result prefix; on a work array of WORDS words, made for the run,
+// or ON when given (cleared first, so that the run starts on zeros as on a
+// fresh array, and its pages kept through the run: the memory system's
+// releases would give them back to the system, and the run would fault
+// them in again). Returns the program's exit code.
+template <typename Answers>
+int run_dialogue(std::string_view model, std::string_view control, Answers answers,
+                 std::int64_t words, WorkArray* on) {
+    if (on != nullptr) {
+        on->keep_pages(true);
+        clear_for_next_run(*on);
+    }
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    dir.clear();
+    dir.write("control.fem", control);
+    dir.write("model.fem", model);
+    int code = 1;
+    {
+        const InScratchDir here;
+        Terminal terminal(answers(dir.file("control"), dir.file("model"), dir.file("run")));
+        try {
+            // Made as the program makes it: words never written stay fresh
+            // pages that clearing skips, so a large array costs what is used.
+            std::optional<WorkArray> made;
+            if (on == nullptr) made.emplace(words, BookedWritesOnly{});
+            WorkArray& work = on != nullptr ? *on : *made;
+            WorkArray parent(10);
+            std::int64_t nwiw = words;
+            const IntArray iw = work.words();
+            code = sescon(iw, RealView(iw), nwiw, parent.words(), 0) == 0 ? 0 : 1;
+        } catch (const RunStop& stop) {
+            code = stop.exit_code;
+        }
+        show_run("model file", code);
+    }
+    unit_close(kPrintFile);
+    show_file(dir.file("run.out"));
+    reset_process_state();
+    return code;
+}
+
+}  // namespace
+
+int run_model_file(std::string_view bytes, std::string_view control, std::int64_t words, WorkArray* on) {
+    return run_dialogue(
+        bytes, control,
+        [](const std::string& ctl, const std::string& model, const std::string& run) {
+            return ctl + "\n" + model + "\n\n" + run + "\n";
+        },
+        words, on);
+}
+
+namespace {
+
+// The bytes of the file at PATH; empty when there is none.
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+namespace {
+
+// What an oracle found lost, on standard error; kLostOnTheWay.
+int lost(const std::string& what) {
+    std::fprintf(stderr, "LOST ON THE WAY: %s\n", what.c_str());
+    return kLostOnTheWay;
+}
+
+// The oracle of the soil entries, which write files of soil records (no
+// whole model, nothing to read back): when CODE is 0, no file *.fem of the
+// scratch directory holds a field of asterisks. Gives CODE, or
+// kLostOnTheWay.
+int asterisks_checked(int code) {
+    if (code != 0) return code;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(ScratchDir::get().file(""), ec)) {
+        if (e.path().extension() != ".fem") continue;
+        if (const std::int64_t line = testing::asterisk_line(file_bytes(e.path().string()), 0); line != 0)
+            return lost("line " + std::to_string(line) + " of " + e.path().filename().string() +
+                        " holds a field of asterisks");
+    }
+    return code;
+}
+
+}  // namespace
+
+int read_back_checked(int code, std::int64_t words, WorkArray* on) {
+    if (code != 0) return code;
+    const std::string written = file_bytes(ScratchDir::get().file("run_qor.fem"));
+    if (written.empty()) return lost("the run exited 0 and wrote no structure file");
+    if (const std::int64_t line = testing::asterisk_line(written); line != 0)
+        return lost("line " + std::to_string(line) + " of the structure file holds a field of asterisks");
+    // A model without a node or without an element of the kinds the format
+    // recognition looks for is not recognised as a structure file when read
+    // again: known, and not checked further here (a model of geometries
+    // and materials alone, read from a SESAM file, is written so).
+    if (!testing::recognised_as_structure_file(written)) return code;
+    if (run_model_file(written, "QOR\n", words, on) != 0)
+        return lost("the structure file written does not read back (KORVANE_FUZZ_VERBOSE=1 shows the run)");
+    const std::string first = testing::structure_records(written);
+    const std::string again = testing::structure_records(file_bytes(ScratchDir::get().file("run_qor.fem")));
+    if (first != again) {
+        // The first record that differs, of each.
+        std::size_t at = 0;
+        while (at < first.size() && at < again.size() && first[at] == again[at]) ++at;
+        const std::size_t line = first.rfind('\n', at) == std::string::npos ? 0 : first.rfind('\n', at) + 1;
+        const auto record = [line](const std::string& t) { return t.substr(line, t.find('\n', line) - line); };
+        return lost("the structure file reads back into another model: \"" + record(first) + "\" read back as \"" +
+                    record(again) + "\"");
+    }
+    return 0;
+}
+
+int run_model_file(std::string_view bytes, WorkArray* on) {
+    return read_back_checked(run_model_file(bytes, "QOR\n", kModelWords, on), kModelWords, on);
+}
+
+namespace {
+
+// A whole run on a foreign model file, as the dialogue goes for one: the
+// control file, the model, the result prefix (no additional file), then
+// READER_ANSWERS to the reader's own questions.
+int run_foreign_file(std::string_view bytes, std::string_view reader_answers, std::int64_t words,
+                     WorkArray* on) {
+    const std::string more(reader_answers);
+    return run_dialogue(bytes, "QOR\n",
+                        [&more](const std::string& ctl, const std::string& model, const std::string& run) {
+                            return ctl + "\n" + model + "\n" + run + "\n" + more;
+                        },
+                        words, on);
+}
+
+}  // namespace
+
+int run_abaqus_file(std::string_view bytes, WorkArray* on) {
+    return read_back_checked(run_foreign_file(bytes, "y\ny\ny\n", kAbaqusWords, on), kAbaqusWords, on);
+}
+
+int run_sacs_file(std::string_view bytes, WorkArray* on) {
+    return read_back_checked(run_foreign_file(bytes, "n\ny\ny\n\ny\nn\nn\n", kModelWords, on), kModelWords, on);
+}
+
+int run_staad_file(std::string_view bytes, WorkArray* on) {
+    return read_back_checked(run_foreign_file(bytes, "y\ny\n", kModelWords, on), kModelWords, on);
+}
+
+int run_sacs_soil(std::string_view bytes) {
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    dir.clear();
+    const std::string cards = dir.write("soil.inp", bytes);
+    int ierr = 0;
+    bool failed = false;
+    {
+        const InScratchDir here;
+        Terminal terminal(dir.file("raw.txt") + "\n" + dir.file("curves.fem") + "\n" + dir.file("layers.txt") +
+                          "\n");
+        try {
+            constexpr int lun = kStructureFile;
+            if (unit_open_text(lun, cards, OpenStatus::Old) != 0) std::abort();
+            SacsSoilResult r;
+            read_sacs_soil(lun, kTerminalOut, kReportUnit, r, ierr, failed);
+            unit_close(lun);
+        } catch (const RunStop& stop) {
+            ierr = stop.exit_code == 0 ? 0 : -1;
+        }
+        show_run("SACS soil", ierr == 0 && !failed ? 0 : 1);
+    }
+    reset_process_state();
+    return asterisks_checked(ierr == 0 && !failed ? 0 : 1);
+}
+
+int run_soil_database(std::string_view bytes) {
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    dir.clear();
+    const std::string db = dir.write("soil.tdb", bytes);
+    int ierr = 0;
+    {
+        const InScratchDir here;
+        Terminal terminal("N\n" + db + "\nNEG\n0.0\n1.0\n1.0\n0\n2\n" + dir.file("soil.fem") + "\nY\n");
+        try {
+            SOILCV(ierr);
+        } catch (const RunStop& stop) {  // a stop word, or an output that failed
+            ierr = stop.exit_code == 0 ? 0 : -1;
+        }
+        show_run("soil database", ierr == 0 ? 0 : 1);
+    }
+    reset_process_state();
+    return asterisks_checked(ierr == 0 ? 0 : 1);
+}
+
+int run_writers(std::string_view bytes, WorkArray* on) {
+    int failed = 0;
+    for (std::size_t k = 0; k < std::size(kWriterKeywords); ++k) {
+        const std::string control = "HEAD    fuzz run\n        of a writer\n        \n" +
+                                    std::string(kWriterKeywords[k]) + "\n";
+        if (run_model_file(bytes, control, kModelWords, on) != 0) failed |= 1 << k;
+    }
+    return failed;
+}
+
+namespace {
+
+// The fixed model of the control-file runs: a Pelix structure file with
+// every kind of element, geometry, material, mass and load the writers
+// handle, two load cases, a hinge and a node that no element uses.
+inline constexpr std::string_view kFixedModel = R"(HEAD    Fixed model of the control-file runs
+        a jacket leg, a deck plate, springs and equipment
+        units N and m
+NODE 1 0. 0. -20. 1 1 1 1 1 1
+NODE 2 0. 0. 0.
+NODE 3 0. 0. 10.
+NODE 4 5. 0. 10.
+NODE 5 5. 5. 10.
+NODE 6 0. 5. 10.
+NODE 7 9. 9. 9.
+NODE 8 20. 20. 20.
+ELASTIC 3 2.1E11 0.3 7850. 1.2E-5
+SPRIDIAG 4 1E6 2E6 3E6 4E6 5E6 6E6
+ELPLCURV 5 0 0 1 10 2 20 3 25
+MATERIAL 8 EQUIPMEN 1000.
+MISOIEP 6 2.1E11 0.3 355E6 7850.
+MREF 9 3 0 3
+PIPE 11 1.2 0.04
+IHPROFIL 13 0.5 0.01 0.2 0.02 0.3 0.03
+LSECTION 14 0.3 0.02
+PLTHICK 12 0.01
+BEAM 100 1 2 3 11 5 1 2
+BEAM 101 2 3 3 11
+BEAM 102 3 4 3 13
+BEAM 103 4 5 6 14
+BEAM 104 5 6 3 11
+BEAM 105 3 5 3 11
+SPRNG2GR 200 7 4 6
+QUADSHEL 300 3 4 5 6 3 12
+EQUIP_1N 400 6 8 11
+ECCENT 1 0. 0.2 0.
+ECCENT 2 0.1
+UNITVEC 5 0. 1. 0.
+NODTRANS 6 1 0 0 0 1 0 0 0 1
+BEAMHING 1 1 1 1 1 1 1 1 1 0 0 0 102
+FLOODED 100 101
+NODEMASS 7 5 1 2 3
+X_ELMASS 7.5 1
+NODELOAD 3 7 0 0 -1000
+NODELOAD 1 4 5.0 0.0 -2.5
+BEAMLOAD 1 100 0 0 -5 0 0 -5 2 3
+GRAVITY 1 0 0 -9.81
+PRESSURE 2 300 100
+SHELLOAD 4 0 0 -50 2 3
+)";
+
+}  // namespace
+
+int run_control_on_model(std::string_view bytes, WorkArray* on) {
+    return run_model_file(kFixedModel, bytes, kModelWords, on);
+}
+
+int run_control_file(std::string_view bytes) {
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    const std::string path = dir.write("control.fem", bytes);
+    int code = 1;
+    {
+        Terminal terminal("");
+        try {
+            constexpr int lpu = kReportUnit;
+            constexpr int lto = kTerminalOut;
+            std::vector<double> recs(static_cast<std::size_t>(kControlValues), 0.0);
+            std::vector<Word> mnumb(kIdentifierSlots, 0), mfirst(kIdentifierSlots, 0),
+                mlast(kIdentifierSlots, 0);
+            std::vector<Word> mstru(static_cast<std::size_t>(kMstruWords), 0);
+            TitleLines title;
+            int ierr = 0;
+            STROPN(mstru, kMstruWords, 1, 1, lpu, ierr);
+            if (ierr == 0) PTSTRU(mstru, "NHDLIN", 3, lpu, ierr);
+            if (ierr == 0) INISES(mstru, title, lpu, ierr);
+            if (ierr != 0) std::abort();  // the fixed set-up itself failed
+
+            constexpr int lun = kControlFile;
+            if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
+            std::int64_t next = 1;
+            int nlines = 0;
+            const RealView store{std::span<double>(recs)};
+            READIN("control.fem", mnumb, mfirst, mlast, next, store, 1, nlines, lto, lpu, lun, ierr);
+            unit_close(lun);
+            if (ierr == 0 && next < kControlValues) {
+                int iprint = 0;
+                CTRSES(mnumb, mfirst, store, mstru, title, iprint, lpu, ierr);
+                if (ierr == 0) ECCO(store, lpu, ierr);
+                if (ierr == 0) CHKNDECOD(mnumb, lto, lpu, ierr);
+                code = ierr == 0 ? 0 : 1;
+            }
+        } catch (const RunStop& stop) {
+            code = stop.exit_code;
+        }
+        show_run("control file", code);
+    }
+    reset_process_state();
+    return code;
+}
+
+int run_format_tests(std::string_view bytes) {
+    reset_process_state();
+    const ScratchDir& dir = ScratchDir::get();
+    const std::string path = dir.write("model.fem", bytes);
+    int found = 0;
+    {
+        Terminal terminal("");
+        try {
+            constexpr int lun = kStructureFile;
+            if (unit_open_text(lun, path, OpenStatus::Old) != 0) std::abort();
+            {
+                FormatScan scan(lun);
+                if (SNFSES(scan)) found |= 1;
+                if (SNFQOR(scan)) found |= 2;
+                if (SNFABA(scan, kTerminalOut)) found |= 4;
+                if (SNFSAC(scan)) found |= 8;
+                if (SNFSTD(scan)) found |= 16;
+            }
+            unit_rewind(lun);
+            int own = 0;
+            if (format_pass::SNFSES(lun)) own |= 1;
+            if (format_pass::SNFQOR(lun)) own |= 2;
+            if (format_pass::SNFABA(lun, kTerminalOut)) own |= 4;
+            if (format_pass::SNFSAC(lun)) own |= 8;
+            if (format_pass::SNFSTD(lun)) own |= 16;
+            if (own != found) {
+                std::fprintf(stderr, "format tests: gathered answers %d, own passes %d\n", found, own);
+                std::abort();
+            }
+            unit_close(lun);
+        } catch (const RunStop&) {
+            found = -1;
+        }
+        show_run("format tests", found);
+    }
+    reset_process_state();
+    return found;
+}
+
+}  // namespace korvane::fuzz

@@ -1,0 +1,173 @@
+// The read-back check of the structure files a run writes
+// (support/program_run.h): a file the program refuses, or reads into
+// another model, fails the test that made it; a run that wrote such a file
+// fails, whichever files it wrote; a file the run did not write is no
+// concern of it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/structure_records.h"
+#include "support/temp_dir.h"
+
+namespace korvane {
+namespace {
+
+using testing::TempDir;
+
+// The messages of the test failures F gives, kept from the test's own
+// result.
+std::vector<std::string> failures_of(const std::function<void()>& f) {
+    ::testing::TestPartResultArray results;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        f();
+    }
+    std::vector<std::string> messages;
+    for (int k = 0; k < results.size(); ++k) messages.emplace_back(results.GetTestPartResult(k).message());
+    return messages;
+}
+
+bool mentions(const std::string& message, const std::string& text) {
+    return message.find(text) != std::string::npos;
+}
+
+// A beam with its pipe and its material on two nodes, as the writer lays
+// them out; NODE1 is the record of node 1, NP2 the beam's second node.
+std::string model(const std::string& node1, const std::string& np2) {
+    return " HEAD     read-back check\n"
+           "          second line\n"
+           "          third line\n" +
+           node1 +
+           "\n"
+           " NODE              2        0.00000        0.00000       10.00000\n"
+           " BEAM             1        1" +
+           np2 +
+           "        1        1\n"
+           " PIPE             1       0.500       0.020\n"
+           " MATERIAL         1  Elastic  2.100E+11  3.000E-01  0.000E+00  7.850E+03  0.000E+00\n";
+}
+
+const std::string kNode1 = " NODE              1        0.00000        0.00000        0.00000";
+
+TEST(ReadBack, AFileThatDoesNotReadBackIntoItsModelFails) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* failure;  // empty: it reads back
+    };
+    const Case cases[] = {
+        {"whole", model(kNode1, "        2"), ""},
+        // The beam's second node is no node of the file: the program stops.
+        {"refused", model(kNode1, "        3"), "does not read back"},
+        // Written with more decimals than the writer keeps (5): the node
+        // reads back elsewhere.
+        {"another model", model(" NODE              1        0.123456789        0.00000        0.00000", "        2"),
+         "reads back into another model"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const std::string file = dir.write("case_qor.fem", c.text);
+        // Twice: a failed file is never taken for one already read back.
+        for (int round = 1; round <= 2; ++round) {
+            const std::vector<std::string> failures = failures_of([&] { testing::expect_read_back(file, "1"); });
+            if (*c.failure == '\0') {
+                EXPECT_TRUE(failures.empty()) << failures.front();
+            } else {
+                ASSERT_EQ(failures.size(), 1U) << round;
+                EXPECT_TRUE(mentions(failures[0], "case_qor.fem")) << failures[0];
+                EXPECT_TRUE(mentions(failures[0], c.failure)) << failures[0];
+            }
+        }
+    }
+}
+
+// A stand-in for the program, run as run_korvane runs it: a shell script
+// that writes one structure file anew, overwrites a second and leaves a
+// third, then exits with CODE. The first two do not read back, the third
+// neither (it was there before the run).
+TEST(ReadBack, EveryStructureFileARunWritesIsReadBack) {
+    const std::string bad = model(kNode1, "        3");
+    for (const int code : {0, 1}) {
+        SCOPED_TRACE(code);
+        const TempDir dir;
+        dir.write("again_qor.fem", model(kNode1, "        2"));
+        dir.write("kept_qor.fem", bad);
+        dir.write("bad.txt", bad);
+        dir.write("answers.txt", "");
+        const std::string script = dir.write(
+            "stand_in.sh", "#!/bin/sh\ncp bad.txt new_qor.fem\ncp bad.txt again_qor.fem\ncp bad.txt other.fem\nexit " +
+                               std::to_string(code) + "\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        // The stand-in's files get times of their own.
+        const auto before = std::filesystem::last_write_time(dir.file("again_qor.fem"));
+        std::filesystem::last_write_time(dir.file("again_qor.fem"), before - std::chrono::seconds(10));
+        int got = -1;
+        const std::vector<std::string> failures = failures_of([&] { got = testing::run_korvane(dir, "1", script); });
+        EXPECT_EQ(got, code);
+        if (code != 0) {
+            // A run that failed has written nothing it stands by.
+            EXPECT_TRUE(failures.empty()) << failures.front();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 2U);
+        EXPECT_TRUE(mentions(failures[0], "again_qor.fem") && mentions(failures[0], "does not read back"))
+            << failures[0];
+        EXPECT_TRUE(mentions(failures[1], "new_qor.fem") && mentions(failures[1], "does not read back"))
+            << failures[1];
+    }
+}
+
+// The fields of asterisks the fuzz targets look for: in a record line,
+// whether number or continuation line; not in the heading, a comment, a
+// warning or a Name record's text.
+TEST(ReadBack, AsteriskFieldsAreFoundInRecordsOnly) {
+    struct Case {
+        const char* text;
+        std::int64_t line;
+    };
+    const std::string head = " HEAD    a *** title\n***\n  *\n";
+    const Case cases[] = {
+        {"", 0},
+        {" NODE 1 0.0 0.0 0.0\n", 0},
+        {" NODE 1 ******** 0.0 0.0\n", 4},
+        {"' NODE 1 ******** 0.0 0.0\n# 12 nodes **** left out\n NODE 2 0.0 0.0 1.0**********\n", 6},
+        {" Name    Group        1   a*b **\n", 0},
+        {" NODELOAD 1 2\n          1.0 *********** 2.0\n", 5},
+    };
+    for (const Case& c : cases) EXPECT_EQ(testing::asterisk_line(head + c.text), c.line) << c.text;
+    // A file of soil records has no heading.
+    EXPECT_EQ(testing::asterisk_line(" SOILCHAR 2500 1 ****** 2.5\n", 0), 1);
+    EXPECT_EQ(testing::asterisk_line("'\n ELPLCURV 2500011\n      -5.0E+03 **********\n", 0), 3);
+}
+
+// The files the oracle of the fuzz targets reads back: those the program
+// recognises as structure files, with a node and an element of a kind the
+// recognition looks for.
+TEST(ReadBack, FilesWithoutANodeOrAnElementAreNotRecognised) {
+    struct Case {
+        const char* text;
+        bool recognised;
+    };
+    const Case cases[] = {
+        {" NODE 1 0 0 0\n BEAM 1 1 1 1 1\n", true},
+        {"node 1 0 0 0\n\tquadshel 1 1 1 1 1 1 1\n", true},
+        {" NODE 1 0 0 0\n SPRNG2GR 1 1 1\n", true},
+        {" NODE 1 0 0 0\n SOLID8 1 1 1 1 1 1 1 1 1 1\n", false},
+        {" PIPE 1 0.5 0.02\n MISOIEP 1 2.1E11 0.3 3.5E8 7850\n", false},
+        {" NODES 1 0 0 0\n BEAMS 1 1 1 1 1\n", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(testing::recognised_as_structure_file(c.text), c.recognised) << c.text;
+}
+
+}  // namespace
+}  // namespace korvane
