@@ -19,14 +19,14 @@ namespace {
 using testing::contains;
 
 // Material, wishbones, hinges, hinge defaults, loads, ids, wide format.
-constexpr const char* kAnswers = "n\ny\ny\n\ny\nn\nn\n";
+constexpr const char* kSacsAnswers = "n\ny\ny\n\ny\nn\nn\n";
 
 class EnglishWater : public testing::ProgramRun {
 protected:
     testing::ProgramResult run(const std::string& control) {
         dir_.write("ctl.fem", control);
         copy("sacs/english_two.fem", "jacket.fem");
-        return run_program("", std::string("ctl\njacket\nrun1\n") + kAnswers);
+        return run_program("", std::string("ctl\njacket\nrun1\n") + kSacsAnswers);
     }
 };
 

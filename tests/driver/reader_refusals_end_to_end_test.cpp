@@ -55,7 +55,7 @@ std::string sesam_frame(const std::string& extra, const std::string& pipe = card
     return s + extra + card("IEND", {0, 0, 0, 0});
 }
 
-struct Refusal {
+struct ReaderRefusal {
     const char* what;
     std::string model;
     std::string routine;             // the routine line that leads the lines on the print file
@@ -65,7 +65,7 @@ struct Refusal {
 class ReaderRefusals : public testing::ProgramRun {};
 
 TEST_F(ReaderRefusals, TheTerminalShowsWhatThePrintFileSays) {
-    const Refusal rows[] = {
+    const ReaderRefusal rows[] = {
         {"a boundary code the structure file does not take",
          frame("NODE 2 0. 0. 10. 2 0 0 0 0 0", ""),
          "  *** ERROR IN QORNOD ***",
@@ -99,7 +99,7 @@ TEST_F(ReaderRefusals, TheTerminalShowsWhatThePrintFileSays) {
          "SesamK",
          {"Illegal ELEM.-type value ", "Illegal value     =        99"}},
     };
-    for (const Refusal& row : rows) {
+    for (const ReaderRefusal& row : rows) {
         SCOPED_TRACE(row.what);
         dir_.write("model.fem", row.model);
         dir_.write("ctl.fem", "QOR\n");

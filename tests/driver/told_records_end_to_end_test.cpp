@@ -163,7 +163,7 @@ TEST_F(ToldRecords, NamesCutToTheirFieldAreTold) {
     EXPECT_TRUE(shown(told)) << result_.out;
 }
 
-struct Refusal {
+struct ToldRefusal {
     const char* records;  // after QOR
     const char* model;
     std::vector<std::string> lines;  // from the routine line on
@@ -173,7 +173,7 @@ struct Refusal {
 // file (after the routine line) and on the terminal.
 TEST_F(ToldRecords, RefusalsNameTheRecordAndTheFault) {
     const auto head = [](const char* keyword) { return std::string("   Error during read of \"") + keyword + "\" input "; };
-    const Refusal cases[] = {
+    const ToldRefusal cases[] = {
         {"CHGMODEL 9 4 2.0", "e2e/chgmodel/model.fem",
          {"  *** ERROR IN Pro_ChgModel ***", "", "", head("CHGMODEL"), "   Record : CHGMODEL 9 4 2",
           "   Scaling code 4 names no direction: with one factor each digit is one, 1 x, 2 y or 3 z"}},
@@ -196,7 +196,7 @@ TEST_F(ToldRecords, RefusalsNameTheRecordAndTheFault) {
          {"  *** ERROR IN PROPIL ***", "", "", head("API_SOIL"), "   Record : API_SOIL 4 1 1 8000 1 -20000 0.01 0.5 -1",
           "   Soil type 1 (soft clay): the undrained shear strength Su (value 6) is -20000; it must be above 0 (Pa)"}},
     };
-    for (const Refusal& c : cases) {
+    for (const ToldRefusal& c : cases) {
         SCOPED_TRACE(c.records);
         EXPECT_EQ(run(std::string("QOR\n") + c.records + "\n", c.model), 1);
         std::string lines = "\n";

@@ -14,18 +14,18 @@
 
 #include "datastore/geometry.h"
 #include "support/lines.h"
+#include "support/reals.h"
 #include "workers/row_shrink.h"
 
 namespace korvane {
 namespace {
 
 using testing::kPrint;
+using testing::view;
 
 constexpr double kTol = 1.0e-6;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-RealView view(std::vector<double>& v) { return RealView(std::span<double>(v)); }
 
 struct RowSet {
     std::string name;
