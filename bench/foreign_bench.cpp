@@ -6,8 +6,11 @@
 // The default size is the largest the SACS reader takes: 50,000 joints and
 // 50,000 members (the STAAD reader takes as many).
 //
-//   korvane_foreign_bench [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]
+//   korvane_foreign_bench [--load N] [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]
 //
+// --load N starts N processes that convert the frame's SESAM file to a
+// structure file over and over from a minute before the first timed run to
+// the end (a load of about N above the machine's own).
 // --program PATH times that build of the program instead of this one's;
 // --base PATH (or KORVANE_BENCH_BEFORE) names another build (an older one),
 // timed in turn with it under the same load.
@@ -273,14 +276,18 @@ std::vector<Timing> measure(const Format& f, const Frame& big, const std::vector
 int main(int argc_in, char** argv_in) {
     // The options first; the numbers and the directory after them.
     std::string program = KORVANE_EXE, base;
+    int load = 0;
     if (const char* before = std::getenv("KORVANE_BENCH_BEFORE"); before != nullptr && *before != '\0') base = before;
     std::vector<char*> args{argv_in[0]};
     for (int k = 1; k < argc_in; ++k) {
         const std::string_view a(argv_in[k]);
         if ((a == "--program" || a == "--base") && k + 1 < argc_in) {
             (a == "--program" ? program : base) = argv_in[++k];
+        } else if (a == "--load" && k + 1 < argc_in) {
+            load = std::max(0, std::atoi(argv_in[++k]));
         } else if (a.starts_with("--")) {
-            std::fprintf(stderr, "usage: %s [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]\n", argv_in[0]);
+            std::fprintf(stderr, "usage: %s [--load N] [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]\n",
+                         argv_in[0]);
             return 1;
         } else {
             args.push_back(argv_in[k]);
@@ -317,6 +324,15 @@ int main(int argc_in, char** argv_in) {
         {"SACS", sacs_deck, "", "n\ny\ny\n\ny\nn\nn\n", "sacs"},
         {"STAAD", staad_deck, "", "y\ny\n", "tokens"},
     };
+    std::vector<pid_t> workers;
+    if (load > 0) {
+        std::ofstream(dir / "load_in.fem", std::ios::binary) << sesam_file(frame);
+        workers = start_load(load, program, "250", dir, "' Reader benchmark: load\nQOR\n",
+                             "ctl_qor\n" + (dir / "load_in").string() + "\n\nload\n");
+        std::printf("%d load processes converting the frame's SESAM file; 60 s to let the load average rise\n", load);
+        std::fflush(stdout);
+        sleep(60);
+    }
     std::printf("frame: %lld joints, %lld members\n", static_cast<long long>(frame.joints),
                 static_cast<long long>(frame.members()));
     for (std::size_t e = 0; e < exes.size(); ++e)
@@ -348,6 +364,7 @@ int main(int argc_in, char** argv_in) {
                         t[0][e].mb_per_s() / t[2][e].mb_per_s());
     std::printf("\n");
     std::printf("load average %s at the end\n", load_average().c_str());
+    stop_load(workers);
     if (!keep) fs::remove_all(dir);
     return ok ? 0 : 1;
 }
