@@ -9,6 +9,11 @@
 //   korvane_floor tokens FILE        block reads, std::from_chars on every
 //                                    blank-separated token that starts
 //                                    like a number (a structure file)
+//   korvane_floor sacs FILE          block reads, std::from_chars on every
+//                                    fixed-column number field of the JOINT,
+//                                    GRUP, PGRUP and LOAD cards (blank
+//                                    fields skipped), blank-separated tokens
+//                                    of any other card (a SACS deck)
 //   korvane_floor sesam-write FILE OUT
 //                                    the cards of the SESAM file FILE
 //                                    (read first, not timed) formatted again
@@ -119,6 +124,37 @@ void token_line(Tally& t, const char* first, const char* last) {
         const char c = *tok == '-' || *tok == '+' ? (tok + 1 < p ? tok[1] : 'x') : *tok;
         if ((c >= '0' && c <= '9') || c == '.') t.add(tok, p);
     }
+}
+
+// SACS cards: the number fields of the cards that hold numbers in fixed
+// columns (1-based first column, width), the others as tokens.
+struct SacsField {
+    int column = 0, width = 0;  // 0: no more fields
+};
+struct SacsLayout {
+    std::string_view key;
+    SacsField fields[7];
+};
+constexpr SacsLayout kSacsLayouts[] = {
+    {"JOINT", {{12, 7}, {19, 7}, {26, 7}, {33, 7}, {40, 7}, {47, 7}}},
+    {"GRUP", {{18, 6}, {24, 6}, {31, 5}, {36, 5}, {41, 5}, {71, 6}, {77, 4}}},
+    {"PGRU", {{11, 6}, {18, 6}, {24, 6}, {30, 6}, {73, 8}}},
+    {"LOAD", {{17, 7}, {24, 7}, {31, 7}, {38, 7}, {46, 7}, {53, 7}}},
+};
+void sacs_line(Tally& t, const char* first, const char* last) {
+    const std::string_view line(first, static_cast<std::size_t>(last - first));
+    for (const SacsLayout& l : kSacsLayouts) {
+        if (!line.starts_with(l.key) || line.starts_with("LOADCN") || line.starts_with("LOADLB")) continue;
+        for (const auto& [column, width] : l.fields) {
+            if (width == 0 || static_cast<std::size_t>(column) > line.size()) break;
+            std::string_view field = line.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
+            while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+            while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+            if (!field.empty()) t.add(field.data(), field.data() + field.size());
+        }
+        return;
+    }
+    token_line(t, first, last);
 }
 
 struct Card {
@@ -261,7 +297,7 @@ bool write_file(const char* path, const std::string& text) {
 }
 
 int usage(const char* self) {
-    std::fprintf(stderr, "usage: %s sesam FILE | tokens FILE | sesam-write FILE OUT | tokens-write FILE OUT\n", self);
+    std::fprintf(stderr, "usage: %s sesam FILE | tokens FILE | sacs FILE | sesam-write FILE OUT | tokens-write FILE OUT\n", self);
     return 2;
 }
 
@@ -272,11 +308,11 @@ int main(int argc, char** argv) {
     const std::string_view mode = argv[1];
     Tally t;
     double seconds = 0.0;
-    if (mode == "sesam" || mode == "tokens") {
+    if (mode == "sesam" || mode == "tokens" || mode == "sacs") {
         const auto t0 = Clock::now();
-        const bool ok = mode == "sesam"
-                            ? each_line(argv[2], [&](const char* f, const char* l) { sesam_line(t, f, l); })
-                            : each_line(argv[2], [&](const char* f, const char* l) { token_line(t, f, l); });
+        const bool ok = mode == "sesam"  ? each_line(argv[2], [&](const char* f, const char* l) { sesam_line(t, f, l); })
+                        : mode == "sacs" ? each_line(argv[2], [&](const char* f, const char* l) { sacs_line(t, f, l); })
+                                         : each_line(argv[2], [&](const char* f, const char* l) { token_line(t, f, l); });
         seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         if (!ok) {
             std::perror(argv[2]);

@@ -6,19 +6,28 @@
 // The default size is the largest the SACS reader takes: 50,000 joints and
 // 50,000 members (the STAAD reader takes as many).
 //
-//   korvane_foreign_bench [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]
+//   korvane_foreign_bench [--load N] [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]
 //
+// --load N starts N processes that convert the frame's SESAM file to a
+// structure file over and over from a minute before the first timed run to
+// the end (a load of about N above the machine's own).
 // --program PATH times that build of the program instead of this one's;
 // --base PATH (or KORVANE_BENCH_BEFORE) names another build (an older one),
 // timed in turn with it under the same load.
 // Each format is read by the real program with a control file that writes
 // nothing, so the time is the reading (and the print file the reader
-// writes); the floor is the same run on a deck of the same format with two
-// joints and one member (the start of the program and its work array).
-// Floor and reading run in turn, RUNS times each (default 5) after one
-// warm-up run of each; the medians are printed, and a reader's bytes per
-// second are the deck's bytes over (reading - floor). The load average is
-// printed at the start and at the end: the machine may be shared.
+// writes). Two floors go with it: the start-up, the same run on a deck of
+// the same format with two joints and one member (the start of the program
+// and its work array); and the floor of the format, the fastest honest
+// reading of the same deck, korvane_floor reading the file once and
+// converting every number of it (floor.cpp: "sesam" for the SESAM file,
+// "sacs" for the SACS deck, "tokens" for the free-format STAAD file), the
+// time of its measured work. Start-up, format floor and reading run in
+// turn, RUNS times each (default 5) after one warm-up run of each; the
+// medians are printed with the reading over its format's floor, and a
+// reader's bytes per second are the deck's bytes over (reading - start-up).
+// The load average is printed at the start and at the end: the machine may
+// be shared.
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -208,12 +217,14 @@ struct Format {
     std::string (*deck)(const Frame&);
     std::string additional;  // the answer to the additional-file question (SESAM), with its line end
     std::string answers;     // after the result prefix
+    std::string floor_mode;  // korvane_floor's mode for the format
 };
 
 struct Timing {
-    double floor = 0, read = 0, bytes = 0;
+    double floor = 0, parse = 0, read = 0, bytes = 0;  // floor: the start-up; parse: the format's floor
     bool ok = true;
     double mb_per_s() const { return read > floor ? bytes / 1e6 / (read - floor) : 0.0; }
+    double over_parse() const { return parse > 0 ? read / parse : 0.0; }
 };
 
 // One format read by each program of EXES in turn (floor, then reading,
@@ -231,11 +242,13 @@ std::vector<Timing> measure(const Format& f, const Frame& big, const std::vector
     std::ofstream(dir / (big_name + ".txt")) << "ctl_none\n" << big_name << "\n" << f.additional << "run\n" << f.answers;
     std::ofstream(dir / (tiny_name + ".txt")) << "ctl_none\n" << tiny_name << "\n" << f.additional << "run\n"
                                                << f.answers;
-    std::vector<std::vector<double>> floors(exes.size()), reads(exes.size());
+    std::vector<std::vector<double>> floors(exes.size()), parses(exes.size()), reads(exes.size());
+    const std::vector<std::vector<std::string>> parse_floor = {{KORVANE_FLOOR_EXE, f.floor_mode, big_name + ".fem"}};
     bool ok = true;
     for (int k = -1; k < runs && ok; ++k) {
         for (std::size_t e = 0; e < exes.size(); ++e) {
             const double fl = run_program(exes[e], dir, dir / (tiny_name + ".txt"));
+            const double pa = floor_seconds(parse_floor, dir, ok);
             const double rd = run_program(exes[e], dir, dir / (big_name + ".txt"));
             if (fl < 0 || rd < 0) {
                 std::fprintf(stderr, "%s: %s failed (see %s)\n", f.title.c_str(), exes[e].c_str(),
@@ -244,12 +257,14 @@ std::vector<Timing> measure(const Format& f, const Frame& big, const std::vector
             }
             if (k < 0) continue;  // warm-up
             floors[e].push_back(fl);
+            parses[e].push_back(pa);
             reads[e].push_back(rd);
         }
     }
     for (std::size_t e = 0; e < exes.size(); ++e) {
         t[e].bytes = static_cast<double>(text.size());
         t[e].floor = median(floors[e]);
+        t[e].parse = median(parses[e]);
         t[e].read = median(reads[e]);
         t[e].ok = ok;
     }
@@ -261,14 +276,18 @@ std::vector<Timing> measure(const Format& f, const Frame& big, const std::vector
 int main(int argc_in, char** argv_in) {
     // The options first; the numbers and the directory after them.
     std::string program = KORVANE_EXE, base;
+    int load = 0;
     if (const char* before = std::getenv("KORVANE_BENCH_BEFORE"); before != nullptr && *before != '\0') base = before;
     std::vector<char*> args{argv_in[0]};
     for (int k = 1; k < argc_in; ++k) {
         const std::string_view a(argv_in[k]);
         if ((a == "--program" || a == "--base") && k + 1 < argc_in) {
             (a == "--program" ? program : base) = argv_in[++k];
+        } else if (a == "--load" && k + 1 < argc_in) {
+            load = std::max(0, std::atoi(argv_in[++k]));
         } else if (a.starts_with("--")) {
-            std::fprintf(stderr, "usage: %s [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]\n", argv_in[0]);
+            std::fprintf(stderr, "usage: %s [--load N] [--program PATH] [--base PATH] [JOINTS [RUNS [DIRECTORY]]]\n",
+                         argv_in[0]);
             return 1;
         } else {
             args.push_back(argv_in[k]);
@@ -301,20 +320,30 @@ int main(int argc_in, char** argv_in) {
     // no, wishbones, hinges and their default, loads yes, ids and the wide
     // print no. STAAD: loads yes, Y and Z swapped.
     const Format formats[] = {
-        {"SESAM", sesam_file, "\n", ""},
-        {"SACS", sacs_deck, "", "n\ny\ny\n\ny\nn\nn\n"},
-        {"STAAD", staad_deck, "", "y\ny\n"},
+        {"SESAM", sesam_file, "\n", "", "sesam"},
+        {"SACS", sacs_deck, "", "n\ny\ny\n\ny\nn\nn\n", "sacs"},
+        {"STAAD", staad_deck, "", "y\ny\n", "tokens"},
     };
+    std::vector<pid_t> workers;
+    if (load > 0) {
+        std::ofstream(dir / "load_in.fem", std::ios::binary) << sesam_file(frame);
+        workers = start_load(load, program, "250", dir, "' Reader benchmark: load\nQOR\n",
+                             "ctl_qor\n" + (dir / "load_in").string() + "\n\nload\n");
+        std::printf("%d load processes converting the frame's SESAM file; 60 s to let the load average rise\n", load);
+        std::fflush(stdout);
+        sleep(60);
+    }
     std::printf("frame: %lld joints, %lld members\n", static_cast<long long>(frame.joints),
                 static_cast<long long>(frame.members()));
     for (std::size_t e = 0; e < exes.size(); ++e)
         std::printf("program %s: %s\n", exes.size() > 1 ? (e == 0 ? "before" : "after") : "", exes[e].c_str());
     std::printf("machine: %ld processors, load average %s at the start\n", sysconf(_SC_NPROCESSORS_ONLN),
                 load_average().c_str());
-    std::printf("floor (a two-joint deck) and reading in turn%s, %d times each after one warm-up run; medians\n\n",
+    std::printf("start-up (a two-joint deck), the format's floor and reading in turn%s, %d times each after one "
+                "warm-up run; medians\n\n",
                 exes.size() > 1 ? " for each program" : "", runs);
-    std::printf("%-7s %-7s %10s %9s %9s %10s %12s\n", "format", "program", "bytes", "floor", "reading", "less floor",
-                "reader MB/s");
+    std::printf("%-7s %-7s %10s %9s %9s %9s %10s %12s %8s\n", "format", "program", "bytes", "start-up", "floor",
+                "reading", "less s-u", "reader MB/s", "/floor");
     std::vector<std::vector<Timing>> t;
     bool ok = true;
     for (const Format& f : formats) {
@@ -322,9 +351,9 @@ int main(int argc_in, char** argv_in) {
         for (std::size_t e = 0; e < exes.size(); ++e) {
             const Timing& r = t.back()[e];
             ok = ok && r.ok;
-            std::printf("%-7s %-7s %10.0f %7.3f s %7.3f s %8.3f s %12.1f\n", f.title.c_str(),
-                        exes.size() > 1 ? (e == 0 ? "before" : "after") : "", r.bytes, r.floor, r.read, r.read - r.floor,
-                        r.mb_per_s());
+            std::printf("%-7s %-7s %10.0f %7.3f s %7.3f s %7.3f s %8.3f s %12.1f %8.1f\n", f.title.c_str(),
+                        exes.size() > 1 ? (e == 0 ? "before" : "after") : "", r.bytes, r.floor, r.parse, r.read,
+                        r.read - r.floor, r.mb_per_s(), r.over_parse());
         }
         std::fflush(stdout);
     }
@@ -335,6 +364,7 @@ int main(int argc_in, char** argv_in) {
                         t[0][e].mb_per_s() / t[2][e].mb_per_s());
     std::printf("\n");
     std::printf("load average %s at the end\n", load_average().c_str());
+    stop_load(workers);
     if (!keep) fs::remove_all(dir);
     return ok ? 0 : 1;
 }

@@ -406,8 +406,12 @@ public:
         if (size >= (std::uintmax_t{1} << 40)) return kIoFailed;
         // One byte more than asked for shows whether the file grew since.
         const auto want = static_cast<std::size_t>(size) + 1;
-        // Written once from its start: large pages where the system has them.
-        ReadBuffer held(static_cast<char*>(fresh::dense_allocate(want + 1)), BufferFree{want + 1});
+        // Written once from its start: large pages where the system has them
+        // (a file of 256 KiB or more gets room of 4 MiB at least, so that a
+        // deck of a few MB is read into a few large pages, not a page fault
+        // per 4 KiB).
+        const std::size_t room = fresh::DenseAllocator<char, std::size_t{256} << 10>::room(want + 1);
+        ReadBuffer held(static_cast<char*>(fresh::dense_allocate(room)), BufferFree{room});
         errno = 0;
         if (std::fseek(file_, 0, SEEK_SET) != 0) return errno_or(kIoFailed);
         const std::size_t n = std::fread(held.get(), 1, want, file_);

@@ -73,6 +73,16 @@ struct MemberPass {
     std::string last_group_name;
     std::int32_t last_group = 0;
     std::vector<double> cum;
+    // The joints found last on MEMBER cards: the four characters of the
+    // name as written, its id and its node (never 0 here). Neighbouring
+    // cards name the same joints, and a name held keeps its id and an id
+    // its node, so that these answer without the two table look-ups.
+    struct RecentJoint {
+        std::uint32_t name = 0;
+        std::int64_t id = 0, node = 0;
+    };
+    std::array<RecentJoint, 4> recent{};
+    std::size_t recent_next = 0;
 
     // The routine line of the pass (when LINE) and the status decremented.
     void fail(bool line = true);

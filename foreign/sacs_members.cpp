@@ -176,9 +176,22 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
 // The node of the joint named at column FIRST of a MEMBER card; 0 after the
 // lines of an illegal joint (status decremented).
 std::int64_t member_joint(MemberPass& p, const std::string& card, int first, std::int64_t& id) {
+    // The card is blank padded to 80 columns at least.
+    std::uint32_t name = 0;
+    std::memcpy(&name, card.data() + first - 1, sizeof name);
+    for (const MemberPass::RecentJoint& r : p.recent) {
+        if (r.node != 0 && r.name == name) {
+            id = r.id;
+            return r.node;
+        }
+    }
     id = p.joint_id(card, first);
     const std::int64_t n = id >= 1 ? p.node_of(id) : 0;
-    if (n != 0) return n;
+    if (n != 0) {
+        p.recent[p.recent_next] = {name, id, n};
+        p.recent_next = (p.recent_next + 1) % p.recent.size();
+        return n;
+    }
     p.illegal_joint("MEMBER", id, card);
     p.fail(false);
     return 0;
@@ -415,15 +428,20 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
             if (n2 == 0) return;
         }
         const std::int64_t nel = el.nel() + 1;
-        std::int64_t id;
-        if (k == main_seg) {
-            id = mc.key;
-            if (el.ids.contains(static_cast<std::uint64_t>(mc.key))) {
-                id = nel;
-                mc.key = nel;
-            }
-        } else {
-            id = el.ids.contains(static_cast<std::uint64_t>(nel)) ? nel + 99'000'000 : nel;
+        // The id: the member key on its main segment, else the element
+        // number, each unless an element has it already. The first choice
+        // is entered as it is looked up (one probe of the table); it is
+        // within the ids the files hold whenever it is taken.
+        const std::int64_t first_choice = k == main_seg ? mc.key : nel;
+        const bool taken = first_choice <= ids::kLargestId
+                               ? !el.ids.try_emplace(static_cast<std::uint64_t>(first_choice), true).second
+                               : el.ids.contains(static_cast<std::uint64_t>(first_choice));
+        std::int64_t id = first_choice;
+        if (taken && k == main_seg) {
+            id = nel;
+            mc.key = nel;
+        } else if (taken) {
+            id = nel + 99'000'000;
         }
         if (id > ids::kLargestId) {
             elm1_head(p.lpu, mc.key, ierr);
@@ -431,7 +449,7 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
                            ", the largest the written files hold");
             return;
         }
-        el.ids.try_emplace(static_cast<std::uint64_t>(id), true);
+        if (taken) el.ids.try_emplace(static_cast<std::uint64_t>(id), true);
         el.melex.push_back(static_cast<Word>(id));
         el.meltyp.push_back(elt::kBeam);
         el.melgeo.push_back(d.seg_geo[static_cast<std::size_t>(s0 - 1 + k - 1)]);

@@ -76,10 +76,10 @@ struct KeptRecord {
 };
 
 struct Elements {
-    std::vector<std::int64_t> ids;
-    std::vector<int> types;
-    std::vector<std::int64_t> ptr{1};
-    std::vector<Word> nodes;  // internal node numbers
+    StadTable<std::int64_t> ids;
+    StadTable<int> types;
+    StadTable<std::int64_t> ptr{1};
+    StadTable<Word> nodes;  // internal node numbers
     stad::IdSet seen;
     const stad::IdIndex* joints = nullptr;
     int lpu = 0;
@@ -170,7 +170,7 @@ bool Stad_Elem03(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, st
 }
 
 // Expands a group (Stad_Elem01).
-bool Stad_Elem01(const std::vector<KeptRecord>& recs, Elements& s) {
+bool Stad_Elem01(const StadTable<KeptRecord>& recs, Elements& s) {
     const std::size_t nrec = recs.size();
     for (std::size_t c = 0; c + 1 < nrec; ++c) {
         if (recs[c].form == -2) {
@@ -223,7 +223,7 @@ void pack_error(int lpu, std::string_view detail = {}) {
 
 // The records of one line's packages (Stad_ElmPack01); CLOSED is set by a
 // REPEAT ALL record.
-bool Stad_ElmPack01(const stad::Line& l, int kind, std::vector<KeptRecord>& recs, bool& closed, int lpu) {
+bool Stad_ElmPack01(const stad::Line& l, int kind, StadTable<KeptRecord>& recs, bool& closed, int lpu) {
     const bool rep = l.starts(1, "R");
     const bool rep_all = rep && l.starts(2, "A");
     for (int p = 1; p <= l.npack; ++p) {
@@ -453,7 +453,7 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
 // from the line after its command line up to the line that ends it (left
 // in L; L.n -1 at the end of the data): its elements added to S, NLINES
 // counting its lines. A faulty line: its lines on LPU, ST -1.
-void incidence_block(stad::Line& l, int kind, std::vector<KeptRecord>& recs, Elements& s, int& nlines,
+void incidence_block(stad::Line& l, int kind, StadTable<KeptRecord>& recs, Elements& s, int& nlines,
                      stad::Reading& rd, int lpu, int& st) {
     for (;;) {
         recs.clear();
@@ -515,7 +515,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             const std::string_view first_word = kind == 1 ? "MEM" : "ELE";
             if (found) stad::take_found(rd);
             stad::Line l(rd);
-            std::vector<KeptRecord> recs;
+            StadTable<KeptRecord> recs;
             if (found) recs.reserve(kMaxElements);  // untouched until written: no copies as it grows
             while (found && st == 0) {
                 incidence_block(l, kind, recs, s, nlines, rd, lpu, st);

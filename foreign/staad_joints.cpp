@@ -69,8 +69,8 @@ public:
     }
 
 private:
-    std::vector<double> values_;
-    std::vector<std::size_t> start_{0};
+    StadTable<double> values_;
+    StadTable<std::size_t> start_{0};
 };
 
 struct JointState {

@@ -34,13 +34,21 @@ void Stad_LComb(IntArray iwx, RealView rwx, int lflag, stad::Reading& rd, int lt
 // to ground given them (staad_springs.cpp).
 void stad_springs(IntArray iwx, stad::Reading& rd, bool swapped, int lto, int lpu, int& ierr);
 
+// A large table of a read (joints, elements, their records): from 256 KiB
+// on its room is dense memory of at least 4 MiB, which the system backs
+// with large pages where it has them, so that filling the table costs a
+// page fault per 2 MiB instead of one per 4 KiB. Only the pages written
+// hold memory.
+template <class T>
+using StadTable = std::vector<T, fresh::DenseAllocator<T, std::size_t{256} << 10>>;
+
 // The joint rows of one joint record: ID1 at P1 to ID2 at P2 in steps of
 // INC, appended to IDS and XYZ (three values per joint). A joint id that
 // exists already (SEEN), or more joints than CAPACITY: the error lines and
 // IERR decremented.
 struct JointList {
-    std::vector<std::int64_t> ids;
-    std::vector<double> xyz;
+    StadTable<std::int64_t> ids;
+    StadTable<double> xyz;
 };
 
 }  // namespace korvane

@@ -18,6 +18,7 @@
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
+#include "foreign/staad_passes.h"
 
 namespace korvane {
 namespace stad {
@@ -144,13 +145,14 @@ private:
                (slots_.size() - 1);
     }
     void grow(std::size_t size) {
-        std::vector<std::int64_t> old(size, kEmpty);
+        Slots old(size, kEmpty);
         old.swap(slots_);
         count_ = 0;
         for (const std::int64_t id : old)
             if (id != kEmpty) insert(id);
     }
-    std::vector<std::int64_t> slots_;
+    using Slots = StadTable<std::int64_t>;
+    Slots slots_;
     std::size_t count_ = 0;
 };
 
