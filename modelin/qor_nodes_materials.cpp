@@ -372,7 +372,7 @@ void QORMAT_04(RealView row, std::int64_t n, int lpu, int& ierr) {
         std::string text = "*** ERROR IN QORMAT_04        ***";
         text += '\n';
         text += "*** iPos not Found            ***";
-        MSC_0118(lpu, -1, text, "Store");
+        put_message_line(lpu, -1, text, "Store");
         ierr = -1;
         return;
     }

@@ -36,7 +36,7 @@ void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // curve values stand from word 7 of ROW. Word 7 := the number of points p,
 // words 8 .. 7+2p := the points, word 1 := their initial slope (MATPOS), a
 // word 2 below 1.0E-20 := 0.3, a word 3 below 1.0E-20 := the stress of the
-// last point. An odd N - 1 is a failure (its message through MSC_0118 on
+// last point. An odd N - 1 is a failure (its message through put_message_line on
 // LPU; IERR := -1).
 void QORMAT_04(RealView row, std::int64_t n, int lpu, int& ierr);
 

@@ -29,7 +29,7 @@ void routine_line(std::string_view routine, int lpu, int& ierr) {
     std::string name(routine);
     name.resize(16, ' ');
     const std::string line = "*** ERROR IN " + name + " ***";
-    MSC_0118(lpu, -1, line, "Store");
+    put_message_line(lpu, -1, line, "Store");
     ierr = -1;
 }
 

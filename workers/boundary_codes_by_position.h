@@ -18,7 +18,7 @@
 // terminal gets the centre (" HUB     :") and the estimated diameter
 // (" Estimated Diam:").
 //
-// Failures write their line through MSC_0118 to LPU and set IERR to -1;
+// Failures write their line through put_message_line to LPU and set IERR to -1;
 // nothing is changed then.
 #pragma once
 

@@ -18,7 +18,7 @@
 //   - more than three and no via element left: the walk stops.
 // It stops after passing ISTOP, and before coming back to an element it has
 // walked already (a closed ring). IEND other than 1 or 2, or a start element
-// without two nodes, writes the routine's error line through MSC_0118 to LPU
+// without two nodes, writes the routine's error line through put_message_line to LPU
 // and sets IERR to -1.
 #pragma once
 

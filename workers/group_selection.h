@@ -8,7 +8,7 @@
 // positions, each moved by the element's eccentricity at that node
 // (COOELM, nine reals per eccentricity, at most nine nodes). Boxes and
 // segments are six reals each, given one after another. A failure of the
-// coordinate gathering writes the routine's error line through MSC_0118 to
+// coordinate gathering writes the routine's error line through put_message_line to
 // LPU and sets IERR to -1.
 #pragma once
 

@@ -27,7 +27,7 @@ constexpr Word kLtb = -2;
 
 // A failure message: its lines through the message output, IERR := -1.
 void message(int lpu, std::initializer_list<std::string_view> lines, int& ierr) {
-    for (const std::string_view l : lines) MSC_0118(lpu, -1, l, "S");
+    for (const std::string_view l : lines) put_message_line(lpu, -1, l, "S");
     ierr = -1;
 }
 

@@ -9,7 +9,7 @@
 // end nodes were both moved before is left alone. Afterwards every
 // definition applied has its angle negated, once.
 //
-// Failures go through the message output (each line through MSC_0118),
+// Failures go through the message output (each line through put_message_line),
 // IERR := -1; nodes of earlier groups stay moved.
 #pragma once
 

@@ -7,7 +7,7 @@
 // filled in ascending node order; the caller owns it. Coordinates are
 // TCOORD (three reals per node). A box is two opposite corners (x1, y1, z1,
 // x2, y2, z2) in any order, a segment its start and end point, six reals.
-// Failures write their line through MSC_0118 to LPU and set IERR to -1.
+// Failures write their line through put_message_line to LPU and set IERR to -1.
 #pragma once
 
 #include <cstdint>

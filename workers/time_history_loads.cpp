@@ -46,7 +46,7 @@ bool next_data_line(int iu, std::vector<double>& values, int& st) {
 }
 
 void store_line(int lpu, std::string_view text, int& ierr) {
-    MSC_0118(lpu, -1, text, "Store");
+    put_message_line(lpu, -1, text, "Store");
     ierr = -1;
 }
 
