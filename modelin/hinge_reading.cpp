@@ -30,8 +30,8 @@ void to_external(std::vector<Word>& list, std::int64_t n, ConstIntArray ext) {
 
 }  // namespace
 
-void MOD_0114(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int internal,
-              HingeGrowth& grown, int lpu, int& ierr) {
+void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+                         int internal, HingeGrowth& grown, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_0114", ierr); };
     int st = 0;
     const Model m(iw, lpu, st);
