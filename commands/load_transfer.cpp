@@ -114,7 +114,7 @@ void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disl
     LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, work, tcoord, ecc, nnp0, nel0, mlotyp, lpu, st);
     if (st != 0) return failed();
     // 5. The loads of the removed nodes to the nearest kept ones.
-    LdCon2(nldcs, conloa, tcoord, nnp0, nodekeep, npair, msn2kn, npair != 0 ? 1 : 0, lpu, st);
+    move_loads_to_nearest_kept(nldcs, conloa, tcoord, nnp0, nodekeep, npair, msn2kn, npair != 0 ? 1 : 0, lpu, st);
     if (st != 0) return failed();
 }
 

@@ -35,7 +35,7 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
 // NEL0 elements; NODEKEEP and ELEMKEEP 1 for what stays): the line loads of
 // the removed beams to their end nodes (LDTNOD_2), the surface loads of the
 // removed shells and membranes to their nodes (LDCON1), then the loads of
-// every removed node to the nearest kept node (LdCon2). WORK holds NEL0
+// every removed node to the nearest kept node (move_loads_to_nearest_kept). WORK holds NEL0
 // words. NPAIR and MSN2KN are the transfer pairs: built when NPAIR is 0 on
 // entry, repeated as they stand otherwise. A failure: the failing routine's
 // lines, then "*** ERROR IN LdCon00 ***", IERR = -1.
