@@ -644,7 +644,7 @@ bool collect_group_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     StampMarks seen(model.nnp);
     std::vector<Word> nodes;
     for (std::int64_t i = 1; i <= g; ++i) {
-        Get_Group02(groups.elements_of(i), nodes, model.mnpc, model.mpmnpc, seen);
+        gather_group_members(groups.elements_of(i), nodes, model.mnpc, model.mpmnpc, seen);
         groups.nodes.insert(groups.nodes.end(), nodes.begin(), nodes.end());
         const std::optional<Word> id = groups.id_of(i);
         if (i > groups.g0 && id) {
@@ -732,8 +732,8 @@ bool write_groups(const Model& m, const Groups& groups, std::int64_t mxicegpr, i
 
 }  // namespace
 
-void Get_Group02(std::span<const Word> list, std::vector<Word>& out, ConstIntArray memb,
-                 ConstIntArray iptr, StampMarks& seen) {
+void gather_group_members(std::span<const Word> list, std::vector<Word>& out, ConstIntArray memb,
+                          ConstIntArray iptr, StampMarks& seen) {
     out.clear();
     seen.next_round();
     for (const Word row : list) {

@@ -80,10 +80,11 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
         }
 }
 
-void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
-             ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord, RealView ecc,
-             std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep, ConstIntArray elemkeep, IntArray work,
-             ConstIntArray mlotyp, std::int64_t& npair, IntArray msn2kn, int lpu, int& ierr) {
+void transfer_removed_loads(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
+                            ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord,
+                            RealView ecc, std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep,
+                            ConstIntArray elemkeep, IntArray work, ConstIntArray mlotyp, std::int64_t& npair,
+                            IntArray msn2kn, int lpu, int& ierr) {
     nel0 = std::max<std::int64_t>(nel0, 0);
     require_elements("LdCon00", nel0, ssize_of(work));
     require_elements("LdCon00", nel0, ssize_of(elemkeep));

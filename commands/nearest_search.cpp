@@ -187,7 +187,7 @@ bool group_nodes(Search& s, const StoredRecord& r, int& ierr) {
         std::vector<Word> elements;
         for (const Word e : members)
             if (e >= 1 && e <= m.nel) elements.push_back(e);
-        Get_Group02(elements, s.group_nodes, m.mnpc, m.mpmnpc, s.seen);
+        gather_group_members(elements, s.group_nodes, m.mnpc, m.mpmnpc, s.seen);
         unit_write_line(s.lpu, "'");
         unit_write_line(s.lpu,
                         std::string("'         Key        GroupID   nNear      X     ") + "     Y          Z   (NodeID) ");

@@ -117,7 +117,7 @@ void Repair_Ecc(std::int64_t nnp, RealView tcoord, ConstIntArray mnpex, ConstInt
 
 namespace {
 
-// One run of ShriPrp00: the counts, the marks and the map shared by the
+// One run of run_property_shrink: the counts, the marks and the map shared by the
 // tables it shrinks. Each step returns false after a failure; the caller
 // writes the routine line.
 struct PropertyShrink {
@@ -287,8 +287,8 @@ bool PropertyShrink::axes() {
 
 }  // namespace
 
-void ShriPrp00(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
-               int& ierr) {
+void run_property_shrink(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+                         int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "ShriPrp00", ierr); };

@@ -295,7 +295,7 @@ std::string shrink_joined(const Lines& lines) {
 
 int shrink_properties(LimitModel& m) {
     int ierr = 0;
-    ShriPrp00(m.iw, RealView(m.iw), m.store(), m.index("MFIRST"), m.index("MLAST"), kPrint, ierr);
+    run_property_shrink(m.iw, RealView(m.iw), m.store(), m.index("MFIRST"), m.index("MLAST"), kPrint, ierr);
     return ierr;
 }
 
