@@ -224,7 +224,7 @@ void run_blade_generator(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         if (b.bladprop.size() < b.mxbldprp * b.nbldprop * b.nblade || b.bladgen.size() < b.mxbldgen * b.nblade ||
             b.nbldprop < 24 || b.mxbldgen < 4)
             return failed();
-        MOD_3011(n, nlc, a, b, lpu, st);
+        generate_blades(n, nlc, a, b, lpu, st);
         if (st != 0) return failed();
         put_counts(m, a, n);
         m.put(prm::NLC, nlc);

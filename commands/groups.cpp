@@ -456,8 +456,8 @@ bool Groupdef::segments(std::int64_t kind) {
         }
     }
     int st = 0;
-    MOD_0047(k, RealView(std::span<double>(lines)), kOnLine, model_.nel, model_.tcoord, model_.ecc,
-             model_.melecc, model_.mnpc, model_.mpmnpc, list_, lpu_, st);
+    two_node_elements_on_lines(k, RealView(std::span<double>(lines)), kOnLine, model_.nel, model_.tcoord, model_.ecc,
+                               model_.melecc, model_.mnpc, model_.mpmnpc, list_, lpu_, st);
     if (st != 0) return worker_failed();
     append(list_);
     return true;
@@ -470,8 +470,8 @@ bool Groupdef::boxes() {
     std::vector<double> corners(static_cast<std::size_t>(6 * k));
     for (std::int64_t c = 0; c < 6 * k; ++c) corners[static_cast<std::size_t>(c)] = r_.v(3 + c);
     int st = 0;
-    MOD_0038(RealView(std::span<double>(corners)), k, model_.nel, model_.tcoord, model_.ecc, model_.melecc,
-             model_.mnpc, model_.mpmnpc, list_, lpu_, st);
+    elements_in_boxes(RealView(std::span<double>(corners)), k, model_.nel, model_.tcoord, model_.ecc, model_.melecc,
+                      model_.mnpc, model_.mpmnpc, list_, lpu_, st);
     if (st != 0) return worker_failed();
     append(list_);
     return true;
@@ -491,8 +491,8 @@ bool Groupdef::chain() {
     }
     const std::int64_t code = r_.iv(4);
     int st = 0;
-    MOD_0141(start, code >= 1 && code <= 2 ? static_cast<int>(code) : 0, stop, via, model_.nel, model_.mnpc,
-             model_.mpmnpc, model_.melgeo, model_.melmat, model_.incidence(), list_, lpu_, st);
+    chain_elements(start, code >= 1 && code <= 2 ? static_cast<int>(code) : 0, stop, via, model_.nel, model_.mnpc,
+                   model_.mpmnpc, model_.melgeo, model_.melmat, model_.incidence(), list_, lpu_, st);
     if (st != 0) return worker_failed();
     append(list_);
     return true;

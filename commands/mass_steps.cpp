@@ -100,7 +100,7 @@ void equipment(StepContext& c, const Model& m, int& st) {
     if (!m.ok()) return;
     const NodeElementIndex index(e.mnpc, e.mpmnpc, nel, nnp);
     e.index = &index;
-    Pri_Mass9(c.recs, c.mfirst, c.mlast, e, mscra, prefix + kEquipmentSuffix, c.lpu, st);
+    print_equipment_masses(c.recs, c.mfirst, c.mlast, e, mscra, prefix + kEquipmentSuffix, c.lpu, st);
     if (!m.ok()) return;
     m.release(arr::MSCRA);
 }

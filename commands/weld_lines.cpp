@@ -173,7 +173,7 @@ void mark_weld_shells(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
                                                              static_cast<std::size_t>(k)); };
         before.assign(list(mnpc).begin(), list(mnpc).end());
         int s = 0;
-        MOD_4021(e, pair, mnpc, mpmnpc, lpu, s);
+        turn_to_weld_edge(e, pair, mnpc, mpmnpc, lpu, s);
         if (s != 0) return false;
         idx.assign(static_cast<std::size_t>(k), 0);
         IDXLST(k, before, list(mnpc), idx, lpu, s);

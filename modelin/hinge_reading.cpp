@@ -86,7 +86,7 @@ void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
         beam.kind = 10;
         beam.keep1 = flags[static_cast<std::size_t>(2 * e - 2)] != 0;
         beam.keep2 = flags[static_cast<std::size_t>(2 * e - 1)] != 0;
-        MOD_0111(e, settings, beam, n, a, bearings, pairs, nullptr, lpu, s);
+        hinge_to_spring(e, settings, beam, n, a, bearings, pairs, nullptr, lpu, s);
         if (s != 0) return failed();
     }
     // The growth the sizing predicted.

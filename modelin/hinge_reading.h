@@ -1,6 +1,6 @@
 // Hinges to elements while the structure file is read (the switch
 // iHin2Elm): every hinged beam end not at a joint, shell or fatigue node
-// becomes a new node and a zero-length spring (MOD_0111), as the sizing
+// becomes a new node and a zero-length spring (hinge_to_spring), as the sizing
 // predicted (NNP_H2E, NEL_H2E, NMA_H2E).
 #pragma once
 

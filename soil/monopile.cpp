@@ -177,10 +177,10 @@ void generate_main_pile(IntArray iw, std::int64_t ipile, PileModel& m, const Soi
     for (const Word e : beams) iw_at(m.melmat, e) = static_cast<Word>(soft_mat);
     // 10. The parts.
     const Word main_key[] = {static_cast<Word>(main_mat)};
-    Part_010(iw, "Main_Pile ", {1, 0, 1, 1, 100, 100, 100}, m.melmat, m.nel, main_key, lpu, st);
+    add_internal_part(iw, "Main_Pile ", {1, 0, 1, 1, 100, 100, 100}, m.melmat, m.nel, main_key, lpu, st);
     if (st != 0) return failed();
     const Word soft_key[] = {static_cast<Word>(soft_mat)};
-    Part_010(iw, "Aux_Piles ", {1, 50, 0, 1, 150, 150, 150}, m.melmat, m.nel, soft_key, lpu, st);
+    add_internal_part(iw, "Aux_Piles ", {1, 50, 0, 1, 150, 150, 150}, m.melmat, m.nel, soft_key, lpu, st);
     if (st != 0) return failed();
     // 11. The main beams along a diameter profile.
     if (s.npildt >= 1 && !PILMID(main_geo, link_geo, first_elem, m, s, lpu, ierr)) failed();
