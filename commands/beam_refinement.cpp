@@ -75,7 +75,7 @@ void Pro_MkMisc(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const 
     if (!ok || !any) return;
 
     int st = 0;
-    MOD_0142(nel, ndiv, target, mnpc, mpmnpc, meltyp, t.melgeo, mgetyp, tcrgeo, mxgepr, tcoord, lpu, st);
+    beam_division_counts(nel, ndiv, target, mnpc, mpmnpc, meltyp, t.melgeo, mgetyp, tcrgeo, mxgepr, tcoord, lpu, st);
     if (st != 0) return routine_failed(kRoutine, lpu, ierr);
 
     OPNSTA(kRefineFile, kRefineUnit, 0, st);

@@ -200,7 +200,7 @@ void Pro_BladGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
     });
 }
 
-void MOD_3010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void run_blade_generator(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "MOD_3010", ierr); };
@@ -224,7 +224,7 @@ void MOD_3010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         if (b.bladprop.size() < b.mxbldprp * b.nbldprop * b.nblade || b.bladgen.size() < b.mxbldgen * b.nblade ||
             b.nbldprop < 24 || b.mxbldgen < 4)
             return failed();
-        MOD_3011(n, nlc, a, b, lpu, st);
+        generate_blades(n, nlc, a, b, lpu, st);
         if (st != 0) return failed();
         put_counts(m, a, n);
         m.put(prm::NLC, nlc);
@@ -269,7 +269,7 @@ void blades_step(StepContext& c, int& st) {
         Pro_BladGen(c.recs, c.mfirst, c.mlast, nel, melex, meltyp, bladgen, mxbldgen, nblade, c.lpu, st);
         if (st != 0) return;
     }
-    MOD_3010(c.iw, c.rw, c.lpu, st);
+    run_blade_generator(c.iw, c.rw, c.lpu, st);
     if (st != 0) return;
     rebuild_element_lists(c.iw, c.lpu, st);
 }

@@ -31,6 +31,6 @@ void Pro_BladGen(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
 
 // The blade generator on the model of the work array; the grown counts
 // stored. A failure: "*** ERROR IN MOD_3010 ***", IERR = -1.
-void MOD_3010(IntArray iw, RealView rw, int lpu, int& ierr);
+void run_blade_generator(IntArray iw, RealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

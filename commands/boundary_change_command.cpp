@@ -127,8 +127,8 @@ public:
             case 12:
             case 13:
                 return worker([&](int& st) {
-                    MOD_0035(static_cast<int>(type - 10), r.v(8), r.v(9, kDefaultTolerance), nnp_, tcoord_, nboun_,
-                             codes, lpu_, st);
+                    set_boundary_codes_in_band(static_cast<int>(type - 10), r.v(8), r.v(9, kDefaultTolerance), nnp_,
+                                               tcoord_, nboun_, codes, lpu_, st);
                 });
             case 21:
                 CHBNLN(r.from(9), r.v(8), nnp_, tcoord_, nboun_, codes);
@@ -198,8 +198,9 @@ private:
         if (kind >= 1 && kind <= 3) {
             SpokeSection section{r.v(12), r.v(13)};
             return worker([&](int& st) {
-                MOD_0040(static_cast<int>(kind), r.v(9), r.v(10, kDefaultTolerance), nnp_, tcoord_, nboun_, codes,
-                         id_or(11, kDefaultIdStart), mnpex_, section, id_or(14, 0.0), hub_data_, lpu_, st);
+                hub_for_band_ring(static_cast<int>(kind), r.v(9), r.v(10, kDefaultTolerance), nnp_, tcoord_, nboun_,
+                                  codes, id_or(11, kDefaultIdStart), mnpex_, section, id_or(14, 0.0), hub_data_, lpu_,
+                                  st);
             });
         }
         if (kind == -41) {
@@ -207,8 +208,8 @@ private:
             if (s == 0) return false;
             SpokeSection section{r.v(11), r.v(12)};
             return worker([&](int& st) {
-                MOD_0044(sets_.of(s), nnp_, tcoord_, nboun_, codes, id_or(10, kDefaultIdStart), mnpex_, section,
-                         id_or(13, 0.0), hub_data_, lpu_, st);
+                hub_for_ring_list(sets_.of(s), nnp_, tcoord_, nboun_, codes, id_or(10, kDefaultIdStart), mnpex_,
+                                  section, id_or(13, 0.0), hub_data_, lpu_, st);
             });
         }
         return true;

@@ -98,7 +98,7 @@ void Pro_ChgModel_2(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, Co
                 tell_refused(kConnect.name(), r, {why}, lpu);
                 return false;
             }
-            MOD_0182(c, n, m, out, lpu, st);
+            build_connection_model(c, n, m, out, lpu, st);
         } else {
             tell_warning("CONNECT record " + record_text(kConnect.name(), r) + " passed over: kind " +
                              std::to_string(kind) + " is none (1 hub spring, 2 and 3 connection models)",

@@ -3,7 +3,7 @@
 //   CONNECT 1 1 A B E code [stiffness [soft [offset]]]   a hub spring added
 //       to the model between the nodes A and B at the beam E (CONHUB)
 //   CONNECT 1 2|3 fixed pulled [K KP KC offset [m triples...]]   a
-//       connection model written as generated data (MOD_0182)
+//       connection model written as generated data (build_connection_model)
 // Records of another kind are passed over. Ids are external; each is
 // converted when it is read, in the order of the values.
 //

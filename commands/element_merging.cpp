@@ -224,7 +224,7 @@ void MRGELM_CHAIN(int type, int dir, MergeArrays& a, IntArray done, int /*lpu*/,
     }
 }
 
-void Merge_Elm04(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
+void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "Merge_Elm04", ierr); };
@@ -398,7 +398,7 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
             for (const MergeStop& s : stops)
                 kept.strip(ext(melex, s.element), ext(mnpex, s.node), ext(melex, s.other), s.why, lpu);
         }
-        if (st == 0) Merge_Elm04(iw, recs, mfirst, mlast, lpu, st);
+        if (st == 0) drop_merged_elements(iw, recs, mfirst, mlast, lpu, st);
         if (st != 0 || !m.ok()) {
             failed();
             return !(stop = true);

@@ -85,7 +85,7 @@ void MRGELM_CHAIN(int type, int dir, MergeArrays& a, IntArray done, int lpu, int
 // what hangs on removed elements and nodes follows. No element left:
 // " * ERROR   IN ROUTINE Merge_Elm04 *" after two empty lines and
 // "   No elements left after limitation of the model", IERR decremented.
-void Merge_Elm04(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr);
+void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr);
 
 // The MERGELEM records in store order, each on the model the one before
 // left. Fewer than two values: " * ERROR   IN ROUTINE Merge_Elm *" after

@@ -211,8 +211,8 @@ void PRIELM(RealView remove, std::int64_t nel, ConstIntArray mnpc, ConstIntArray
     }
 }
 
-void PriElm_07(ConstIntArray marks, IntArray work, const ElementTables& t, std::int64_t nel, int unit, int lpu,
-               int& ierr) {
+void print_section_table(ConstIntArray marks, IntArray work, const ElementTables& t, std::int64_t nel, int unit,
+                         int lpu, int& ierr) {
     unit_write_line(unit,
                     "#  Elem_ID      Length     GeoID      Typ      D / H     T / W    E-mod       Yield       Dens"
                     "         ... Extra .... ");
@@ -273,8 +273,8 @@ void PriElm_07(ConstIntArray marks, IntArray work, const ElementTables& t, std::
     }
 }
 
-void PriElm_08(std::int64_t e0, IntArray nodes, std::int64_t n, ConstIntArray melex, ConstIntArray mnpc,
-               ConstIntArray mpmnpc, const NodeElementIndex& index, int unit) {
+void print_member_end_lists(std::int64_t e0, IntArray nodes, std::int64_t n, ConstIntArray melex, ConstIntArray mnpc,
+                            ConstIntArray mpmnpc, const NodeElementIndex& index, int unit) {
     if (n <= 0) {
         unit_close(unit);
         return;
@@ -452,7 +452,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             std::copy_n(mnset.begin() + (from - 1), count, mscra.begin());
             if (!files.open(kElementPrintUnit1, "Element_Print8")) return failed();
             const NodeElementIndex index(t.mnpc, t.mpmnpc, nel, nnp);
-            PriElm_08(e0, mscra, count, t.melex, t.mnpc, t.mpmnpc, index, kElementPrintUnit1);
+            print_member_end_lists(e0, mscra, count, t.melex, t.mnpc, t.mpmnpc, index, kElementPrintUnit1);
             files.close_all();
             m.release(arr::MSCRA);
             if (!m.ok()) return failed();
@@ -474,7 +474,8 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         EXTREL(remove, nel, t.mnpc, t.mpmnpc, t.melecc, t.tcoord, t.ecc, marks, lpu, st);
         if (st != 0) return failed();
         if (c == 7) {
-            PriElm_07(marks, marks.subspan(static_cast<std::size_t>(nel)), t, nel, kElementPrintUnit1, lpu, st);
+            print_section_table(marks, marks.subspan(static_cast<std::size_t>(nel)), t, nel, kElementPrintUnit1, lpu,
+                                st);
             if (st != 0) return failed();
             break;
         }

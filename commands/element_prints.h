@@ -55,15 +55,16 @@ struct ElementTables {
     RealView tcrgeo, tmapa, tcoord, ecc;
     std::int64_t mxgepr = 0, mxmapr = 0;
 };
-void PriElm_07(ConstIntArray marks, IntArray work, const ElementTables& t, std::int64_t nel, int unit, int lpu,
-               int& ierr);
+// Printed as PriElm_07.
+void print_section_table(ConstIntArray marks, IntArray work, const ElementTables& t, std::int64_t nel, int unit,
+                         int lpu, int& ierr);
 
 // The member end lists of the nodes NODES(1..N) (internal numbers, served
 // nodes are negated): per node the first element that holds it at end E0,
 // then for the nodes left the first element not listed yet that holds it
 // at the other end; both lists in the two input layouts to UNIT, which is
 // closed.
-void PriElm_08(std::int64_t e0, IntArray nodes, std::int64_t n, ConstIntArray melex, ConstIntArray mnpc,
-               ConstIntArray mpmnpc, const NodeElementIndex& index, int unit);
+void print_member_end_lists(std::int64_t e0, IntArray nodes, std::int64_t n, ConstIntArray melex, ConstIntArray mnpc,
+                            ConstIntArray mpmnpc, const NodeElementIndex& index, int unit);
 
 }  // namespace korvane

@@ -124,7 +124,7 @@ void Pro_MkMoor(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::i
     if (ierr != 0) return;
     if (static_cast<std::int64_t>(ids.size()) != nmooring) return fail_message(lpu, kRoutine, ierr);
     for (std::size_t k = 0; k < ids.size(); ++k) {
-        MOD_0176(ids[k], rows[k], out, lpu, ierr);
+        generate_mooring_line(ids[k], rows[k], out, lpu, ierr);
         if (ierr != 0) return fail_message(lpu, kRoutine, ierr);
     }
 }
@@ -202,7 +202,7 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
     });
     if (ierr != 0) return;
     if (!first.empty()) {
-        MOD_0177(first, m, out, lpu, ierr);
+        generate_inner_piles_on_sets(first, m, out, lpu, ierr);
         if (ierr != 0) return fail_message(lpu, kRoutine, ierr);
     }
     // Key 2.
@@ -228,7 +228,7 @@ void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
         fmt::LineBuilder().text(" Node Set2 :").i(iw_at(m.mexnset, p.row[1]), 10).write(kTerminalOut);
         fmt::LineBuilder().text(" iAddEx    :").i(p.row[4], 10).write(kTerminalOut);
     }
-    MOD_0178(second, m, out, lpu, ierr);
+    connect_inner_piles_to_legs(second, m, out, lpu, ierr);
     if (ierr != 0) return fail_message(lpu, kRoutine, ierr);
 }
 

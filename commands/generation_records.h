@@ -40,8 +40,8 @@ void moorings_step(StepContext& c, int& st);
 // node set, v4 material, v5 geometry, v6 sorting axis, v7 id base, v8 nodes
 // left out. Key 2 (8 values): v3 pile node set, v4 leg node set, v5 axis,
 // v6 id base, v7 pairs joined, v8 material. At most 100 piles of each key,
-// ids once per key. The key-1 piles are generated (MOD_0177) before the
-// key-2 records are read; the key-2 piles (MOD_0178) join their last pairs
+// ids once per key. The key-1 piles are generated (generate_inner_piles_on_sets) before the
+// key-2 records are read; the key-2 piles (connect_inner_piles_to_legs) join their last pairs
 // in MNPC. Input errors: "*** ERROR IN Pro_MkInPile    ***", the quoted
 // heading and the detail line; IERR = -1.
 void Pro_MkInPile(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nma, ConstIntArray mexmat,

@@ -456,8 +456,8 @@ bool Groupdef::segments(std::int64_t kind) {
         }
     }
     int st = 0;
-    MOD_0047(k, RealView(std::span<double>(lines)), kOnLine, model_.nel, model_.tcoord, model_.ecc,
-             model_.melecc, model_.mnpc, model_.mpmnpc, list_, lpu_, st);
+    two_node_elements_on_lines(k, RealView(std::span<double>(lines)), kOnLine, model_.nel, model_.tcoord, model_.ecc,
+                               model_.melecc, model_.mnpc, model_.mpmnpc, list_, lpu_, st);
     if (st != 0) return worker_failed();
     append(list_);
     return true;
@@ -470,8 +470,8 @@ bool Groupdef::boxes() {
     std::vector<double> corners(static_cast<std::size_t>(6 * k));
     for (std::int64_t c = 0; c < 6 * k; ++c) corners[static_cast<std::size_t>(c)] = r_.v(3 + c);
     int st = 0;
-    MOD_0038(RealView(std::span<double>(corners)), k, model_.nel, model_.tcoord, model_.ecc, model_.melecc,
-             model_.mnpc, model_.mpmnpc, list_, lpu_, st);
+    elements_in_boxes(RealView(std::span<double>(corners)), k, model_.nel, model_.tcoord, model_.ecc, model_.melecc,
+                      model_.mnpc, model_.mpmnpc, list_, lpu_, st);
     if (st != 0) return worker_failed();
     append(list_);
     return true;
@@ -491,8 +491,8 @@ bool Groupdef::chain() {
     }
     const std::int64_t code = r_.iv(4);
     int st = 0;
-    MOD_0141(start, code >= 1 && code <= 2 ? static_cast<int>(code) : 0, stop, via, model_.nel, model_.mnpc,
-             model_.mpmnpc, model_.melgeo, model_.melmat, model_.incidence(), list_, lpu_, st);
+    chain_elements(start, code >= 1 && code <= 2 ? static_cast<int>(code) : 0, stop, via, model_.nel, model_.mnpc,
+                   model_.mpmnpc, model_.melgeo, model_.melmat, model_.incidence(), list_, lpu_, st);
     if (st != 0) return worker_failed();
     append(list_);
     return true;
@@ -644,7 +644,7 @@ bool collect_group_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     StampMarks seen(model.nnp);
     std::vector<Word> nodes;
     for (std::int64_t i = 1; i <= g; ++i) {
-        Get_Group02(groups.elements_of(i), nodes, model.mnpc, model.mpmnpc, seen);
+        gather_group_members(groups.elements_of(i), nodes, model.mnpc, model.mpmnpc, seen);
         groups.nodes.insert(groups.nodes.end(), nodes.begin(), nodes.end());
         const std::optional<Word> id = groups.id_of(i);
         if (i > groups.g0 && id) {
@@ -732,8 +732,8 @@ bool write_groups(const Model& m, const Groups& groups, std::int64_t mxicegpr, i
 
 }  // namespace
 
-void Get_Group02(std::span<const Word> list, std::vector<Word>& out, ConstIntArray memb,
-                 ConstIntArray iptr, StampMarks& seen) {
+void gather_group_members(std::span<const Word> list, std::vector<Word>& out, ConstIntArray memb,
+                          ConstIntArray iptr, StampMarks& seen) {
     out.clear();
     seen.next_round();
     for (const Word row : list) {

@@ -50,8 +50,8 @@ void Pro_Grup(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray ml
 // OUT := for each entry k of LIST in order, the members of row LIST(k) of
 // the pointer list IPTR/MEMB not in OUT yet (the first occurrence kept).
 // SEEN marks what is in OUT (a new round is started here).
-void Get_Group02(std::span<const Word> list, std::vector<Word>& out, ConstIntArray memb,
-                 ConstIntArray iptr, StampMarks& seen);
+void gather_group_members(std::span<const Word> list, std::vector<Word>& out, ConstIntArray memb,
+                          ConstIntArray iptr, StampMarks& seen);
 
 // The names of the groups: every NAME record of the input files whose kind
 // word begins with GR names the group whose id (the first defining value,

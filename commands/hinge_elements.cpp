@@ -215,7 +215,7 @@ void hinge_elements_step(StepContext& c, int& st) {
                 static_cast<std::size_t>((e - 1) * kHingeDataWords), kHingeDataWords);
             beam.load_data = std::span<const double>(h.table_a).subspan(
                 static_cast<std::size_t>((e - 1) * kHingeLoadWords), kHingeLoadWords);
-            MOD_0111(e, settings, beam, n, a, bearings, pairs, &loads, c.lpu, s);
+            hinge_to_spring(e, settings, beam, n, a, bearings, pairs, &loads, c.lpu, s);
             if (s != 0) return failed();
         }
         if (loads.open) unit_close(loads.unit);

@@ -1,7 +1,7 @@
 // Hinges to elements (step 54, HING2ELM): the records choose beams and give
 // the stiffnesses, the id offset, the spring model and per-element data;
 // each hinged end of a chosen beam becomes a new node and a zero-length
-// spring (MOD_0111); the counts, ids and per-case loads follow the grown
+// spring (hinge_to_spring); the counts, ids and per-case loads follow the grown
 // model, and the element lists are rebuilt.
 #pragma once
 

@@ -141,7 +141,7 @@ void Pro_FatNp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::in
         }
     }
     if (njoint == 0) return;
-    MOD_0024(list, njoint, mnpc, mpmnpc, nel, lpu, ierr);
+    start_two_node_elements_at(list, njoint, mnpc, mpmnpc, nel, lpu, ierr);
     if (ierr < 0) {
         int line_only = 0;  // the status stays as the worker left it
         fail(lpu, kName, line_only);

@@ -167,14 +167,14 @@ void Jnt_UpdEcc(std::int64_t njoint, ConstIntArray mjntda, const JointModel& jm,
             const std::int64_t at = iw_at(jm.mpmnpc, e) + end - 1;
             if (end < 1 || at > std::ssize(ecc.melecc) || iw_at(ecc.melecc, at) <= 0) continue;
             int st = 0;
-            MOD_0130(joint, chord1, chord2, e, jm, ecc, lpu, st);
+            move_brace_end_to_chord(joint, chord1, chord2, e, jm, ecc, lpu, st);
             if (st != 0) return fail_set(lpu, "Jnt_UpdEcc", ierr);
         }
     }
 }
 
-void MOD_0130(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, EccentricityTable& ecc,
-              int lpu, int& ierr) {
+void move_brace_end_to_chord(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm,
+                             EccentricityTable& ecc, int lpu, int& ierr) {
     const auto failed = [&] { fail_set(lpu, "MOD_0130 ", ierr); };
     const Point origin = jm.coords(joint);
     Point c1a{}, c1b{}, c2a{}, c2b{}, ba{}, bb{};

@@ -43,7 +43,7 @@ struct EccentricityTable {
 
 // For every joint of MJNTDA and every element at its node other than the
 // chords (ascending element number), of non-zero length and with an
-// eccentricity at the joint: the brace end moved by MOD_0130. A failed move
+// eccentricity at the joint: the brace end moved by move_brace_end_to_chord. A failed move
 // ends it: "*** ERROR IN Jnt_UpdEcc ***" after an empty line, IERR = -1.
 void Jnt_UpdEcc(std::int64_t njoint, ConstIntArray mjntda, const JointModel& jm, EccentricityTable& ecc, int lpu,
                 int& ierr);
@@ -54,7 +54,7 @@ void Jnt_UpdEcc(std::int64_t njoint, ConstIntArray mjntda, const JointModel& jm,
 // Z-offset. Just Skip.. " on the terminal), one that meets neither loses its
 // eccentricity. End points that cannot be gathered, a new id that is in use
 // already or a table without room: "*** ERROR IN MOD_0130  ***", IERR = -1.
-void MOD_0130(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, EccentricityTable& ecc,
-              int lpu, int& ierr);
+void move_brace_end_to_chord(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm,
+                             EccentricityTable& ecc, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -128,8 +128,8 @@ void time_history(const StoredRecord& r, const MakeLoadModel& m, const IdIndex& 
         return refuse("The file of time-history forces holds " + std::to_string(nlin) + " lines of " +
                       std::to_string(ncol) + " values: more than the room for them");
     std::string why;
-    LOA_0153(m.nnp, m.nel, m.mnpex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc, m.melex, table, ncol, nlin,
-             msign, lc, inp, iel, out, lpu, st, &why);
+    time_history_node_loads(m.nnp, m.nel, m.mnpex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc, m.melex, table, ncol,
+                            nlin, msign, lc, inp, iel, out, lpu, st, &why);
     if (st != 0) {
         if (why.empty()) return fail_set(lpu, kRoutine, ierr);  // a record its fields cannot hold, named above
         refuse(why);
@@ -151,7 +151,8 @@ void expansion(const StoredRecord& r, int type, bool first, const MakeLoadModel&
     }
     double fend[12] = {};
     int st = 0;
-    LOA_0123(type == 2 ? -f : f, e, m.mnpc, m.mpmnpc, m.tcoord, RealView(std::span<double>(fend)), lpu, st);
+    axial_force_end_forces(type == 2 ? -f : f, e, m.mnpc, m.mpmnpc, m.tcoord, RealView(std::span<double>(fend)), lpu,
+                           st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
     std::string what = "(Elem";
     what += fmt::int_field(elem_id, 8);
@@ -290,7 +291,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                 std::vector<Triangle> tri;
                 int wst = 0;
                 ELMNOD(nnp, nel, m.mnpc, m.mpmnpc, m.tcoord, m.mnelnp, m.melnp, m.mxelnp, tri, lpu, wst);
-                if (wst == 0) LOA_0140(tri, nnp, m.tcoord, q, lc, m.mnpex, out, lpu, wst);
+                if (wst == 0) triangle_pressure_node_loads(tri, nnp, m.tcoord, q, lc, m.mnpex, out, lpu, wst);
                 if (wst != 0) fail_set(lpu, kRoutine, st);
                 ended = true;
                 return false;

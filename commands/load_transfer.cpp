@@ -80,10 +80,11 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
         }
 }
 
-void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
-             ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord, RealView ecc,
-             std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep, ConstIntArray elemkeep, IntArray work,
-             ConstIntArray mlotyp, std::int64_t& npair, IntArray msn2kn, int lpu, int& ierr) {
+void transfer_removed_loads(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
+                            ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord,
+                            RealView ecc, std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep,
+                            ConstIntArray elemkeep, IntArray work, ConstIntArray mlotyp, std::int64_t& npair,
+                            IntArray msn2kn, int lpu, int& ierr) {
     nel0 = std::max<std::int64_t>(nel0, 0);
     require_elements("LdCon00", nel0, ssize_of(work));
     require_elements("LdCon00", nel0, ssize_of(elemkeep));
@@ -114,7 +115,7 @@ void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disl
     LDCON1(nldcs, conloa, surloa, mnpc, mpmnpc, melecc, work, tcoord, ecc, nnp0, nel0, mlotyp, lpu, st);
     if (st != 0) return failed();
     // 5. The loads of the removed nodes to the nearest kept ones.
-    LdCon2(nldcs, conloa, tcoord, nnp0, nodekeep, npair, msn2kn, npair != 0 ? 1 : 0, lpu, st);
+    move_loads_to_nearest_kept(nldcs, conloa, tcoord, nnp0, nodekeep, npair, msn2kn, npair != 0 ? 1 : 0, lpu, st);
     if (st != 0) return failed();
 }
 

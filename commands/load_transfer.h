@@ -2,7 +2,7 @@
 // model, the distributed loads of the removed beams and the surface loads
 // of the removed shells and membranes become nodal loads, and every nodal
 // load of a removed node moves, with the moment of its offset, to the
-// nearest kept node (LdCon00, reported by PRSKLD). The conversion of
+// nearest kept node (transfer_removed_loads, reported by PRSKLD). The conversion of
 // surface loads into nodal loads (LDCON1) is also a command step of its
 // own (SURF2CON).
 //
@@ -35,14 +35,15 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
 // NEL0 elements; NODEKEEP and ELEMKEEP 1 for what stays): the line loads of
 // the removed beams to their end nodes (LDTNOD_2), the surface loads of the
 // removed shells and membranes to their nodes (LDCON1), then the loads of
-// every removed node to the nearest kept node (LdCon2). WORK holds NEL0
+// every removed node to the nearest kept node (move_loads_to_nearest_kept). WORK holds NEL0
 // words. NPAIR and MSN2KN are the transfer pairs: built when NPAIR is 0 on
 // entry, repeated as they stand otherwise. A failure: the failing routine's
 // lines, then "*** ERROR IN LdCon00 ***", IERR = -1.
-void LdCon00(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
-             ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord, RealView ecc,
-             std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep, ConstIntArray elemkeep, IntArray work,
-             ConstIntArray mlotyp, std::int64_t& npair, IntArray msn2kn, int lpu, int& ierr);
+void transfer_removed_loads(std::int64_t nldcs, RealView conloa, RealView surloa, RealView disloa, ConstIntArray mnpc,
+                            ConstIntArray mpmnpc, ConstIntArray melecc, ConstIntArray meltyp, RealView tcoord,
+                            RealView ecc, std::int64_t nnp0, std::int64_t nel0, ConstIntArray nodekeep,
+                            ConstIntArray elemkeep, IntArray work, ConstIntArray mlotyp, std::int64_t& npair,
+                            IntArray msn2kn, int lpu, int& ierr);
 
 // The report of the transfer pairs on UNIT: the number of removed nodes and
 // for each the external numbers (MNPEX0, the numbering before the removal)

@@ -52,9 +52,9 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     a.tnmass = m.array(arr::TNMASS);
     a.u = units::model_system(m);
     if (!m.ok()) return;
-    Pri_Mass5(c.recs, c.mfirst, c.mlast, a, tscra.first(10 * nel), tscra.from(10 * nel + 1).first(heights),
-              tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu,
-              st);
+    report_buoyancy(c.recs, c.mfirst, c.mlast, a, tscra.first(10 * nel), tscra.from(10 * nel + 1).first(heights),
+                    tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu,
+                    st);
     if (!m.ok()) return;
     m.release(arr::TSCRA);
     m.release(arr::MSCRA);
@@ -65,7 +65,7 @@ void node_region(StepContext& c, const Model& m, int& st) {
     const IntArray mnpex = m.array(arr::MNPEX);
     const RealView tcoord = m.array(arr::TCOORD), tnmass = m.array(arr::TNMASS);
     if (!m.ok()) return;
-    Pri_Mass7(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
+    report_region_masses(c.recs, c.mfirst, c.mlast, nnp, mnpex, tcoord, tnmass, c.lpu, st);
 }
 
 void beam_ends(StepContext& c, const Model& m, int& st) {
@@ -75,8 +75,8 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     const IntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
                    mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return;
-    Pri_Mass8(c.recs, c.mfirst, c.mlast, nnp, tcoord, nel, melex, meltyp, mnpc, mpmnpc, x_elmass, tnmass, mscra, c.lpu,
-              st);
+    beam_end_masses_to_elements(c.recs, c.mfirst, c.mlast, nnp, tcoord, nel, melex, meltyp, mnpc, mpmnpc, x_elmass,
+                                tnmass, mscra, c.lpu, st);
     if (!m.ok()) return;
     m.release(arr::MSCRA);
 }
@@ -100,7 +100,7 @@ void equipment(StepContext& c, const Model& m, int& st) {
     if (!m.ok()) return;
     const NodeElementIndex index(e.mnpc, e.mpmnpc, nel, nnp);
     e.index = &index;
-    Pri_Mass9(c.recs, c.mfirst, c.mlast, e, mscra, prefix + kEquipmentSuffix, c.lpu, st);
+    print_equipment_masses(c.recs, c.mfirst, c.mlast, e, mscra, prefix + kEquipmentSuffix, c.lpu, st);
     if (!m.ok()) return;
     m.release(arr::MSCRA);
 }

@@ -3,8 +3,8 @@
 // handle right before its call.
 //   8   iBCLabel = 1  BCLABW     "boundary_conditions.kvl"
 //   26  MK_ADDMA      mk_AddMa
-//   29  PRINTMAS      by iPriMass: 5 Pri_Mass5, 6 Pri_Mass6_0, 7 Pri_Mass7,
-//                     8 Pri_Mass8, 9 Pri_Mass9, any other Pri_Mass
+//   29  PRINTMAS      by iPriMass: 5 report_buoyancy, 6 Pri_Mass6_0, 7 report_region_masses,
+//                     8 beam_end_masses_to_elements, 9 print_equipment_masses, any other Pri_Mass
 //   31  LOA2MASS      Lo2Mass, then dmass2nod
 //   32  MAP_MASS      MapMass
 //   33  HPARATIO      PRIPFP, or Pro_HpA when the first value is negative

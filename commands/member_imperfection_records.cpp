@@ -160,7 +160,7 @@ void member_imperfections_step(StepContext& c, int& st) {
         return;
     }
     std::fill_n(mscra.begin(), nnp, Word{0});
-    MembImp00(a, mscra, c.lpu, st);
+    apply_member_imperfections(a, mscra, c.lpu, st);
     if (!m.ok()) return;
     m.release(arr::MSCRA);
 }

@@ -47,7 +47,7 @@ void Pro_MembImp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const
 void member_records_passed_over(StepContext& c, int& st);
 
 // Step 63 of the command processor: Pro_MembImp, then the member
-// imperfections (MembImp00), in scratch of NNP + NEL integers.
+// imperfections (apply_member_imperfections), in scratch of NNP + NEL integers.
 void member_imperfections_step(StepContext& c, int& st);
 
 }  // namespace korvane

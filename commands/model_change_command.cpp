@@ -105,7 +105,7 @@ public:
         s.idadd = offset_;
         int st = 0;
         std::string why;
-        MOD_0127(boxes_, s, pm, out_, lpu_, st, &why);
+        generate_pontoons(boxes_, s, pm, out_, lpu_, st, &why);
         r_ = &boxes_record_;  // a failure names the last record of box geometries
         if (st != 0) return worker_failed(why);
         pontoons = true;
@@ -183,8 +183,8 @@ private:
         offset_ = iv(6, kDefaultOffset);
         int st = 0;
         std::string why;
-        MOD_0123(e, p, iv(4, 1), t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.mexecc, t_.ecc, t_.necc, offset_, iv(5),
-                 lpu_, st, &why);
+        move_element_end_to_node(e, p, iv(4, 1), t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.mexecc, t_.ecc, t_.necc,
+                                 offset_, iv(5), lpu_, st, &why);
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
@@ -196,7 +196,8 @@ private:
         if (b == 0) return false;
         int st = 0;
         std::string why;
-        MOD_0124(a, b, iv(4), v(5, 0.001), t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, lpu_, st, &why);
+        join_material_groups(a, b, iv(4), v(5, 0.001), t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, lpu_,
+                             st, &why);
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
@@ -208,8 +209,8 @@ private:
         if (!pile_exists(pile)) return refuse(kNoPile, pile);
         int st = 0;
         std::string why;
-        MOD_0126(mat, pile, iv(4), v(5, 0.001), t_.nel, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, t_.nnp, t_.msoiln,
-                 lpu_, st, &why);
+        snap_group_nodes_to_flagged(mat, pile, iv(4), v(5, 0.001), t_.nel, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat,
+                                    t_.nnp, t_.msoiln, lpu_, st, &why);
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
@@ -304,11 +305,11 @@ private:
         int st = 0;
         std::string why;
         if (sub == 81) {
-            MOD_0162(e, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.ecc, v(3), lt, lpu_, st, &why);
+            turned_local_z_vector(e, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.ecc, v(3), lt, lpu_, st, &why);
         } else {
             const std::int64_t code = iv(3);
-            MOD_0163(e, t_.mnpc, t_.mpmnpc, t_.tcoord, at(),
-                     code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_, st, &why);
+            neighbour_plane_local_z(e, t_.mnpc, t_.mpmnpc, t_.tcoord, at(),
+                                    code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_, st, &why);
         }
         return st == 0 || worker_failed(why);
     }
@@ -337,7 +338,7 @@ private:
         std::vector<double> vals;
         for (std::int64_t k = 3; k <= r_->n(); ++k) vals.push_back(v(k));
         int st = 0;
-        MOD_0048(iv(2), vals, t_.nnp, t_.tcoord, lpu_, st);
+        scale_coordinates(iv(2), vals, t_.nnp, t_.tcoord, lpu_, st);
         return st == 0 || worker_failed();
     }
 
@@ -366,7 +367,7 @@ private:
             if (a == 0) return false;
             const std::int64_t b = node(4);
             if (b == 0 || !code(5)) return false;
-            MOD_0164(iw_at(t_.mnpex, a), b, c, counters_, offset_, sm, out_, lpu_, st, &why);
+            write_direction_spring(iw_at(t_.mnpex, a), b, c, counters_, offset_, sm, out_, lpu_, st, &why);
         } else {
             const std::int64_t b = node(3);
             if (b == 0 || !code(4)) return false;

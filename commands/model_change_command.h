@@ -1,15 +1,15 @@
 // The CHGMODEL command (step 64): small repairs and generations on the
 // model, one record at a time in file order, each handed to its worker:
 //   1  join the nearest ends of two elements          CHMCLS
-//   2  move an element end onto a node                MOD_0123
-//   3  join the nearby nodes of two materials          MOD_0124
-//   4  reconnect the nodes of a material to a pile    MOD_0126
-//   5  pontoon settings; pontoons after the last record  MOD_0127
+//   2  move an element end onto a node                move_element_end_to_node
+//   3  join the nearby nodes of two materials          join_material_groups
+//   4  reconnect the nodes of a material to a pile    snap_group_nodes_to_flagged
+//   5  pontoon settings; pontoons after the last record  generate_pontoons
 //   6  mirror in a plane                              CHMMIR
 //   7  wrap onto a cylinder                           CHMWRP
-//   8  local axis of a beam (81 by angle, 82 by plane)  MOD_0162, MOD_0163
-//   9  scaling of coordinates                         MOD_0048
-//   10 spring connections as generated data           MOD_0164, CHMBMW
+//   8  local axis of a beam (81 by angle, 82 by plane)  turned_local_z_vector, neighbour_plane_local_z
+//   9  scaling of coordinates                         scale_coordinates
+//   10 spring connections as generated data           write_direction_spring, CHMBMW
 // Ids in the records are external; each is converted when it is read, in
 // the order of the values.
 //

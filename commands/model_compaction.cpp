@@ -160,7 +160,8 @@ void Shri3D_I(IntArray a, ConstIntArray keep, std::int64_t nc, std::int64_t n, s
                keep, nc, n, ncase, n0);
 }
 
-void Get_Group05(std::int64_t nelgrp, IntArray megr, IntArray mpmegr, ConstIntArray map, int lpu, int& ierr) {
+void renumber_element_groups(std::int64_t nelgrp, IntArray megr, IntArray mpmegr, ConstIntArray map, int lpu,
+                             int& ierr) {
     if (nelgrp < 1) return;
     const std::vector<Word> m(map.begin(), map.end());
     // A member outside the old numbering is a fault of the lists.
@@ -307,7 +308,7 @@ void follow_removal(const Model& m, RealView recs, ConstIntArray mfirst, ConstIn
         const IntArray mpmegr = m.array(arr::MPMEGR);
         if (!m.ok()) return failed();
         const ConstIntArray map(maps.element.data(), maps.element.size());
-        Get_Group05(nelgrp, megr, mpmegr, map, lpu, st);
+        renumber_element_groups(nelgrp, megr, mpmegr, map, lpu, st);
         if (!m.ok()) return failed();
         if (m.booked(arr::MPGNOD) && m.booked(arr::MMGNOD)) {
             const IntArray mpgnod = m.array(arr::MPGNOD);

@@ -53,7 +53,8 @@ void Shri3D_I(IntArray a, ConstIntArray keep, std::int64_t nc, std::int64_t n, s
 // survivors keep their order, empty groups stay. A member outside the old
 // numbering, or pointers that do not run upwards from 1:
 // "*** ERROR IN Get_Group05 ***", IERR = -1.
-void Get_Group05(std::int64_t nelgrp, IntArray megr, IntArray mpmegr, ConstIntArray map, int lpu, int& ierr);
+void renumber_element_groups(std::int64_t nelgrp, IntArray megr, IntArray mpmegr, ConstIntArray map, int lpu,
+                             int& ierr);
 
 // Everything above, for the removal MAPS (old → new numbers of the elements
 // and nodes) in the model M, with the record store RECS and its index. A

@@ -34,7 +34,7 @@ constexpr std::string_view kLimstr = "LIMSTR";
 
 // ---- Joining two beams ----
 
-// How LIMM01 and LIMM03 differ.
+// How merge_collinear_beams and merge_collinear_pipes differ.
 struct MergeRule {
     std::string_view routine;
     bool with_eccentricities = true;  // ends measured with their offsets, offsets carried over
@@ -97,7 +97,7 @@ RealView geometry_row(const LimitArrays& a, std::int64_t g) {
     return a.tcrgeo.from(a.mxgepr * (g - 1) + 1).first(a.mxgepr);
 }
 
-// The merge of LIMM01 and LIMM03.
+// The merge of merge_collinear_beams and merge_collinear_pipes.
 void merge_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, const MergeRule& rule, int lpu, int& ierr) {
     std::fill_n(mskpel.begin(), nel, Word{0});
     const auto fails = [&] { fail(lpu, rule.routine, ierr); };
@@ -266,11 +266,11 @@ std::int64_t least_count(std::int64_t k) {
 
 }  // namespace
 
-void LIMM01(std::int64_t nel, IntArray mskpel, LimitArrays& a, int lpu, int& ierr) {
+void merge_collinear_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, int lpu, int& ierr) {
     merge_beams(nel, mskpel, a, MergeRule{"LIMM01"}, lpu, ierr);
 }
 
-void LIMM03(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
+void merge_collinear_pipes(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
     MergeRule rule{"LIMM03"};
     rule.with_eccentricities = false;
     rule.by_size = true;
@@ -283,7 +283,7 @@ void LIMM03(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, 
     merge_beams(nel, mskpel, a, rule, lpu, ierr);
 }
 
-void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
+void flag_pipes_of_sizes(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr) {
     const double k = volume.size() >= 1 ? std::round(volume[1]) : 0.0;
     const double m = volume.size() >= 2 ? std::round(volume[2]) : 0.0;
     if (std::fabs(k) != 102.0 || !(m >= 1.0) || m > static_cast<double>((volume.size() - 2) / 2)) {
@@ -352,11 +352,11 @@ void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskp
     if (k < 100) {
         EXTREL(volume, nel, a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, mskpel, lpu, st);
     } else if (k == 100) {
-        LIMM01(nel, mskpel, a, lpu, st);
+        merge_collinear_beams(nel, mskpel, a, lpu, st);
     } else if (k == 102) {
-        LIMM02(nel, mskpel, volume, a, lpu, st);
+        flag_pipes_of_sizes(nel, mskpel, volume, a, lpu, st);
     } else if (k == 103) {
-        LIMM03(nel, mskpel, volume, a, lpu, st);
+        merge_collinear_pipes(nel, mskpel, volume, a, lpu, st);
     } else {
         std::fill_n(mskpel.begin(), std::max<std::int64_t>(nel, 0), Word{0});
     }
@@ -367,7 +367,7 @@ void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskp
         if (st != 0) return failed();
     }
     if (k > 100) {
-        LIMM01(nel, mskpel, a, lpu, st);
+        merge_collinear_beams(nel, mskpel, a, lpu, st);
         if (st != 0) return failed();
         note_merged(mskpel, nel, a);
         if (nel > 0 && any_flag(mskpel, nel)) {
@@ -669,8 +669,8 @@ bool ModelLimit::follow_removal_of_parts() {
     if (keepload == 1) {
         std::int64_t npair = 0;
         std::vector<Word> work(static_cast<std::size_t>(std::max<std::int64_t>(nel0, 1)));
-        LdCon00(nldcs, a.conloa, surloa, a.disloa, mnpc0, mpmnpc0, melecc0, meltyp0, tscra, a.ecc, nnp0, nel0,
-                mskpnp, mskpel, IntArray(work), mlotyp, npair, msn2kn, lpu, st);
+        transfer_removed_loads(nldcs, a.conloa, surloa, a.disloa, mnpc0, mpmnpc0, melecc0, meltyp0, tscra, a.ecc, nnp0,
+                               nel0, mskpnp, mskpel, IntArray(work), mlotyp, npair, msn2kn, lpu, st);
         if (st != 0) return failed();
         PRSKLD(npair, msn2kn, mnpex0, lpu);
         PRSKLD(npair, msn2kn, mnpex0, 6);

@@ -13,13 +13,13 @@
 //     1 box, 2 slab, 4 tube, 6 cone: the region values v2.. as in
 //       region_selection.h (at least 7, 11, 9, 9 values);
 //     3 element list: v2 .. vn external element ids of the current model;
-//   100 merge collinear beams of one section (LIMM01);
+//   100 merge collinear beams of one section (merge_collinear_beams);
 //   102 remove pipe beams: v2 the number of pairs m, then m pairs (outer
 //       diameter, wall thickness); positive k compares the diameter only
-//       (LIMM02); at least 2 + 2m values;
+//       (flag_pipes_of_sizes); at least 2 + 2m values;
 //   103 merge collinear pipe beams of nearly one size: v2, v3 relative
 //       tolerances of diameter and thickness, v4 >= 1 keeps the larger size,
-//       else the smaller (LIMM03);
+//       else the smaller (merge_collinear_pipes);
 //   101, 104 and above: no selection of their own.
 // Every kind above 100 is followed by the merge of kind 100. Kinds 0, 5, 7
 // and 8 to 99 are refused.
@@ -78,13 +78,14 @@ void LIMMOD(std::int64_t& nel, std::int64_t& nnp, RealView volume, IntArray mskp
 // loads differ; each such pair is named on the print file, with their count
 // at the end (kept_apart.h). Errors: "** ELEMENT NOT FOUND" and "*** ERROR IN LIMM01 ***",
 // IERR decremented.
-void LIMM01(std::int64_t nel, IntArray mskpel, LimitArrays& a, int lpu, int& ierr);
+void merge_collinear_beams(std::int64_t nel, IntArray mskpel, LimitArrays& a, int lpu, int& ierr);
 // Flags the pipe beams of the sizes of VOLUME (kind ±102), printing each.
 // |kind| not 102 or no pair: "*** ERROR IN LIMM02 ***", IERR decremented.
-void LIMM02(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
+void flag_pipes_of_sizes(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
 // The merge of collinear pipe beams of nearly one size (VOLUME(2..4)); the
 // flagged beams are listed at the end.
-void LIMM03(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
+// Printed as LIMM03.
+void merge_collinear_pipes(std::int64_t nel, IntArray mskpel, RealView volume, LimitArrays& a, int lpu, int& ierr);
 
 // The kept nodes on the cut: every kept node that has fewer elements now
 // (MNELNP) than before the removal (MNELNP0, the old numbering), by its new

@@ -135,7 +135,7 @@ bool nearest_beam(Search& s, const StoredRecord& r, int& ierr) {
         }
     }
     std::int64_t nout = 0;
-    MOD_0026(*s.beams, p, s.near_list, nout);
+    nearest_elements_to_segment(*s.beams, p, s.near_list, nout);
     // Without a beam the nearest element would be of another type.
     if (nout == 0 || iw_at(m.meltyp, s.near_list.front()) != elt::kBeam) {
         quote_failure(kRoutine, kName, "   Beam elements in the model            : ", 0, s.lpu, ierr);
@@ -187,7 +187,7 @@ bool group_nodes(Search& s, const StoredRecord& r, int& ierr) {
         std::vector<Word> elements;
         for (const Word e : members)
             if (e >= 1 && e <= m.nel) elements.push_back(e);
-        Get_Group02(elements, s.group_nodes, m.mnpc, m.mpmnpc, s.seen);
+        gather_group_members(elements, s.group_nodes, m.mnpc, m.mpmnpc, s.seen);
         unit_write_line(s.lpu, "'");
         unit_write_line(s.lpu,
                         std::string("'         Key        GroupID   nNear      X     ") + "     Y          Z   (NodeID) ");
@@ -251,7 +251,7 @@ bool nearest_nodes(Search& s, const StoredRecord& r, int& ierr) {
         panel.push_back(r.i64(4 * k + 3));
     }
     std::int64_t nkeep = r.i64(3);
-    MOD_0028(nkeep, nodes, dist, panel, gid, m.mnpex, kGroupNodeTextUnit, kGroupNodeLabelUnit);
+    write_nearest_node_group(nkeep, nodes, dist, panel, gid, m.mnpex, kGroupNodeTextUnit, kGroupNodeLabelUnit);
     NDVLAB("", {}, 0, {}, 3, kGroupNodeLabelUnit, st);
     return true;
 }

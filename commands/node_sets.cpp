@@ -132,7 +132,7 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
         case 12:
         case 13:
             if (too_few(4)) return false;
-            MOD_0041(static_cast<int>(type - 10), r.v(4), r.v_or(5, kDefaultTol), nnp, tcoord, list, lpu, st);
+            nodes_in_band(static_cast<int>(type - 10), r.v(4), r.v_or(5, kDefaultTol), nnp, tcoord, list, lpu, st);
             break;
         case 21: {
             if (too_few(9)) return false;
@@ -149,8 +149,8 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
         case 24: {
             if (too_few(5)) return false;
             const std::int64_t axis = r.iv(4) - 10;
-            MOD_0045(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, r.v(5), r.v_or(6, kDefaultTol), index(),
-                     meltyp, nnp, tcoord, list, lpu, st);
+            shell_nodes_in_band(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, r.v(5), r.v_or(6, kDefaultTol),
+                                index(), meltyp, nnp, tcoord, list, lpu, st);
             break;
         }
         case 25: {
@@ -202,8 +202,8 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
                 via.push_back(static_cast<Word>(e));
             }
             const std::int64_t code = r.iv(5);
-            MOD_0146(ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via, nel, mnpc, mpmnpc,
-                     melmat, melgeo, index(), list, lpu, st);
+            chain_nodes(ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via, nel, mnpc, mpmnpc,
+                        melmat, melgeo, index(), list, lpu, st);
             break;
         }
         default:

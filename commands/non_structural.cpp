@@ -146,8 +146,9 @@ private:
 
 // The masses of the removed nodes to the nearest kept node (the lowest
 // number among equally near ones); the removed node's masses cleared.
-void NonStr_03(std::int64_t nnp, RealView tcoord, RealView tnmass, ConstIntArray keep, bool rotational, int lpu,
-               int& ierr) {
+// Printed as NonStr_03.
+void move_removed_node_masses(std::int64_t nnp, RealView tcoord, RealView tnmass, ConstIntArray keep, bool rotational,
+                              int lpu, int& ierr) {
     std::vector<std::int64_t> kept;
     bool removed = false;
     for (std::int64_t n = 1; n <= nnp; ++n) {
@@ -209,7 +210,7 @@ void Pro_NonStru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
         if (iw_at(melpas, e) == 1) ++npas;
 }
 
-void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "Nonstr_00", ierr); };
@@ -271,8 +272,8 @@ void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             mlotyp = IntArray(pressures);
         }
         if (!m.ok()) return failed();
-        LdCon00(nldcs, conloa, surloa, disloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel, mnkeep, elemkeep,
-                work, mlotyp, npair, pairs, lpu, st);
+        transfer_removed_loads(nldcs, conloa, surloa, disloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel,
+                               mnkeep, elemkeep, work, mlotyp, npair, pairs, lpu, st);
         if (st != 0) return failed();
     } else if (nldcs > 0) {
         // Loads that stay on removed nodes would be written on nodes that
@@ -302,8 +303,8 @@ void Nonstr_00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         }
     }
 
-    // 7. The masses of the removed nodes to the kept ones (NonStr_03).
-    NonStr_03(nnp, tcoord, tnmass, mnkeep, idelrotm != 1, lpu, st);
+    // 7. The masses of the removed nodes to the kept ones (move_removed_node_masses).
+    move_removed_node_masses(nnp, tcoord, tnmass, mnkeep, idelrotm != 1, lpu, st);
     if (st != 0) return failed();
 
     // 8. Extra masses (NonStr_05) and end fixations (NonStr_06) of the
@@ -358,7 +359,7 @@ void non_structural_step(StepContext& c, int& st) {
     if (st != 0) return;
     m.put(prm::iSkpPsLo, iskppslo);
     if (!m.ok() || npas == 0) return;
-    Nonstr_00(c.iw, c.rw, c.lpu, st);
+    remove_non_structural(c.iw, c.rw, c.lpu, st);
 }
 
 }  // namespace korvane

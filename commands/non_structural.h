@@ -38,7 +38,7 @@ void Pro_NonStru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
 //   keep flags: a node is kept when one of its elements is neither marked
 //     nor removed already (type 9999); removed nodes get code 9;
 //   unless iSkpPsLo = 1, the loads of the removed part move to the nearest
-//     kept nodes (LdCon00) and the transfer is reported on the terminal and
+//     kept nodes (transfer_removed_loads) and the transfer is reported on the terminal and
 //     the print file (PRSKLD); with iSkpPsLo = 1 the loads of the removed
 //     nodes are reported as lost and dropped (LDLOSS), as no node is
 //     written for them;
@@ -47,15 +47,15 @@ void Pro_NonStru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::
 //     (BeamMass, BeamMass_4, dMas2Nmas_3);
 //   the masses of every removed node go to the nearest kept node, with,
 //     unless iDelRotM = 1, its rotational masses and mass times distance
-//     squared about each axis (NonStr_03);
+//     squared about each axis (move_removed_node_masses);
 //   the extra masses of the marked elements are cleared, the end fixations
 //     of their nodes set to 111111, and they get type 9999.
 // MNKEEP (one word per node, 1 kept) stays booked. A failure: the failing
 // routine's lines, then " * ERROR   IN ROUTINE Nonstr_00 *" after two
 // empty lines, IERR decremented.
-void Nonstr_00(IntArray iw, RealView rw, int lpu, int& ierr);
+void remove_non_structural(IntArray iw, RealView rw, int lpu, int& ierr);
 
-// Step 69: Pro_NonStru, iSkpPsLo written back, and Nonstr_00 when an
+// Step 69: Pro_NonStru, iSkpPsLo written back, and remove_non_structural when an
 // element is marked.
 void non_structural_step(StepContext& c, int& st);
 // NONSTRU and STRUCTEL records without SWITCHES 300 304 1 remove nothing:

@@ -117,7 +117,7 @@ void Repair_Ecc(std::int64_t nnp, RealView tcoord, ConstIntArray mnpex, ConstInt
 
 namespace {
 
-// One run of ShriPrp00: the counts, the marks and the map shared by the
+// One run of run_property_shrink: the counts, the marks and the map shared by the
 // tables it shrinks. Each step returns false after a failure; the caller
 // writes the routine line.
 struct PropertyShrink {
@@ -163,7 +163,7 @@ bool PropertyShrink::materials(RealView recs, ConstIntArray mfirst, ConstIntArra
         }
     }
     std::int64_t n = nma;
-    ShriPrp01(tmapa, mxmapr, n, kTolerance, nel, melmat, matyp, mexmat, mark, map, lpu, st, keep);
+    shrink_table_rows(tmapa, mxmapr, n, kTolerance, nel, melmat, matyp, mexmat, mark, map, lpu, st, keep);
     if (st != 0) {
         release();
         return false;
@@ -198,7 +198,7 @@ bool PropertyShrink::geometries() {
                           m.length(arr::TSUGEO) >= nge * mxgepr;
     std::int64_t n = nge;
     if (!surfaces) {
-        ShriPrp01(tcrgeo, mxgepr, n, kTolerance, nel, melgeo, mgetyp, mexgeo, mark, map, lpu, st);
+        shrink_table_rows(tcrgeo, mxgepr, n, kTolerance, nel, melgeo, mgetyp, mexgeo, mark, map, lpu, st);
     } else {
         const IntArray msutyp = m.array(arr::MSUTYP);
         const RealView tsugeo = m.array(arr::TSUGEO);
@@ -209,7 +209,7 @@ bool PropertyShrink::geometries() {
         const ConstIntArray keys[] = {mgetyp, msutyp};
         mark_equal_rows(tables, keys, nge, kTolerance, mark);
         if (any_marked(mark, nge)) {
-            ShriPrp02(melgeo, nel, nge, mark, map, lpu, st);
+            renumber_row_references(melgeo, nel, nge, mark, map, lpu, st);
             UPNOIN(mexgeo, 1, nge, mark, n, lpu, st);
             UPNOIN(mgetyp, 1, nge, mark, n, lpu, st);
             UPNOIN(msutyp, 1, nge, mark, n, lpu, st);
@@ -246,7 +246,7 @@ bool PropertyShrink::eccentricities() {
     if (necc <= 0) return true;
     zeros.assign(static_cast<std::size_t>(necc), 0);
     std::int64_t n = necc;
-    ShriPrp01(ecc, 9, n, kTolerance, nwmnpc, melecc, IntArray(zeros), mexecc, mark, map, lpu, st);
+    shrink_table_rows(ecc, 9, n, kTolerance, nwmnpc, melecc, IntArray(zeros), mexecc, mark, map, lpu, st);
     if (st != 0) {
         release();
         return false;
@@ -272,8 +272,8 @@ bool PropertyShrink::axes() {
         if (iw_at(meltyp, e) != elt::kSpringToGround) refs.push_back(iw_at(melloc, e));
     zeros.assign(static_cast<std::size_t>(nlc), 0);
     std::int64_t n = nlc;
-    ShriPrp01(zloc, 3, n, kTolerance, static_cast<std::int64_t>(refs.size()), IntArray(refs), IntArray(zeros),
-              mexloc, mark, map, lpu, st);
+    shrink_table_rows(zloc, 3, n, kTolerance, static_cast<std::int64_t>(refs.size()), IntArray(refs), IntArray(zeros),
+                      mexloc, mark, map, lpu, st);
     if (st != 0) {
         release();
         return false;
@@ -287,8 +287,8 @@ bool PropertyShrink::axes() {
 
 }  // namespace
 
-void ShriPrp00(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
-               int& ierr) {
+void run_property_shrink(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+                         int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_old_spaced(lpu, "ShriPrp00", ierr); };

@@ -29,7 +29,7 @@ void Repair_Ecc(std::int64_t nnp, RealView tcoord, ConstIntArray mnpex, ConstInt
 // of a step: its lines, then two empty lines and
 // " * ERROR   IN ROUTINE ShriPrp00 *", IERR decremented (the tables shrunk
 // before stay shrunk, their counts stored).
-void ShriPrp00(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
-               int& ierr);
+void run_property_shrink(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu,
+                         int& ierr);
 
 }  // namespace korvane

@@ -25,7 +25,7 @@ void refined_properties(StepContext& c, int& st) {
 // Step 52: the four-node shells refined by their mesh settings; the element
 // lists follow the new model.
 void quad_shells_refined(StepContext& c, int& st) {
-    MeshQ4_00(c.iw, c.rw, c.lpu, st);
+    run_quad_refinement(c.iw, c.rw, c.lpu, st);
     if (st != 0) return;
     rebuild_element_lists(c.iw, c.lpu, st);
 }
@@ -33,7 +33,7 @@ void quad_shells_refined(StepContext& c, int& st) {
 // Step 58: the wood beams cut into elastic halves joined by springs; the
 // element lists follow the new model.
 void wood_springs_made(StepContext& c, int& st) {
-    Wood00(c.iw, c.rw, c.lpu, st);
+    generate_wood_springs(c.iw, c.rw, c.lpu, st);
     if (st != 0) return;
     rebuild_element_lists(c.iw, c.lpu, st);
 }

@@ -13,7 +13,7 @@ void model_limited(StepContext& c, int& st) { LIMSTR(c.iw, c.recs, c.mfirst, c.m
 // Step 13: the duplicate rows of the property tables are merged only for a
 // SHRIPROP record that asks for it (ISHRPR 2 to 5 or 10).
 void duplicate_properties(StepContext& c, int& st) {
-    ShriPrp00(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st);
+    run_property_shrink(c.iw, c.rw, c.recs, c.mfirst, c.mlast, c.lpu, st);
 }
 
 // Step 45, SHRINK or EXTRACT: tubular beams of given sizes removed and the

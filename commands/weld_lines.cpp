@@ -122,7 +122,7 @@ void Pro_WeldLine(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
     });
 }
 
-void MOD_4010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void mark_weld_shells(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_4010", ierr); };
     int st = 0;
     const Model m(iw, lpu, st);
@@ -173,7 +173,7 @@ void MOD_4010(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
                                                              static_cast<std::size_t>(k)); };
         before.assign(list(mnpc).begin(), list(mnpc).end());
         int s = 0;
-        MOD_4021(e, pair, mnpc, mpmnpc, lpu, s);
+        turn_to_weld_edge(e, pair, mnpc, mpmnpc, lpu, s);
         if (s != 0) return false;
         idx.assign(static_cast<std::size_t>(k), 0);
         IDXLST(k, before, list(mnpc), idx, lpu, s);
@@ -217,7 +217,7 @@ void weld_lines_step(StepContext& c, int& st) {
     if (!m.ok()) return;
     Pro_WeldLine(c.recs, c.mfirst, c.mlast, nweld, mxw, mweldlin, nnp, mnpex, c.lpu, st);
     if (st != 0) return;
-    MOD_4010(c.iw, c.rw, c.lpu, st);
+    mark_weld_shells(c.iw, c.rw, c.lpu, st);
 }
 
 }  // namespace korvane

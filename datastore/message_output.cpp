@@ -74,7 +74,7 @@ void message(std::span<std::int32_t> iu, int icode, std::string_view text, std::
              std::string_view mode) {
     if (iu.empty()) return;
     if (iu[0] >= 1) {
-        MSC_0118(iu[0], icode, text, mode);
+        put_message_line(iu[0], icode, text, mode);
         return;
     }
     const std::int64_t end = buffer_end(iu);
@@ -89,30 +89,30 @@ void message(std::span<std::int32_t> iu, int icode, std::string_view text, std::
 
 }  // namespace
 
-void MSC_0118(int unit, int /*icode*/, std::string_view text, std::string_view /*mode*/) {
+void put_message_line(int unit, int /*icode*/, std::string_view text, std::string_view /*mode*/) {
     if (unit <= 0) return;
     unit_write_line(unit, text.substr(0, static_cast<std::size_t>(LENCHR(text))));
 }
 
-void MSC_0118(std::span<std::int32_t> iu, int icode, std::string& text, std::string_view mode) {
+void put_message_line(std::span<std::int32_t> iu, int icode, std::string& text, std::string_view mode) {
     message(iu, icode, text, &text, mode);
 }
 
-void MSC_0118(std::span<std::int32_t> iu, int icode, std::string_view text,
-              std::string_view mode) {
+void put_message_line(std::span<std::int32_t> iu, int icode, std::string_view text,
+                      std::string_view mode) {
     message(iu, icode, text, nullptr, mode);
 }
 
 void TXTOUT(int unit, int icode, std::string_view text, std::string_view mode) {
-    MSC_0118(unit, icode, text, mode);
+    put_message_line(unit, icode, text, mode);
 }
 
 void TXTOUT(std::span<std::int32_t> iu, int icode, std::string& text, std::string_view mode) {
-    MSC_0118(iu, icode, text, mode);
+    put_message_line(iu, icode, text, mode);
 }
 
 void TXTOUT(std::span<std::int32_t> iu, int icode, std::string_view text, std::string_view mode) {
-    MSC_0118(iu, icode, text, mode);
+    put_message_line(iu, icode, text, mode);
 }
 
 }  // namespace korvane

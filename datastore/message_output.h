@@ -31,13 +31,18 @@ inline constexpr std::int32_t kMessageBufferMark = -321;
 //     text does not fit, the status becomes -103 and the text is cut.
 //   F or f fetches the stored text into TEXT (in TEXT's width, blank padded).
 // Any other IU, and any other mode on a buffer, does nothing.
-void MSC_0118(std::span<std::int32_t> iu, int icode, std::string& text, std::string_view mode);
+void put_message_line(std::span<std::int32_t> iu, int icode, std::string& text, std::string_view mode);
 // The same for a text that cannot take a fetch: a fetch does nothing.
-void MSC_0118(std::span<std::int32_t> iu, int icode, std::string_view text, std::string_view mode);
+void put_message_line(std::span<std::int32_t> iu, int icode, std::string_view text, std::string_view mode);
 // The common form: a unit number (0 or less writes nothing).
-void MSC_0118(int unit, int icode, std::string_view text, std::string_view mode);
+void put_message_line(int unit, int icode, std::string_view text, std::string_view mode);
+// The old name (the foreign readers still call it): goes when they take the
+// new one.
+inline void MSC_0118(int unit, int icode, std::string_view text, std::string_view mode) {
+    put_message_line(unit, icode, text, mode);
+}
 
-// The twin of MSC_0118 for texts of up to 1024 characters.
+// The twin of put_message_line for texts of up to 1024 characters.
 void TXTOUT(std::span<std::int32_t> iu, int icode, std::string& text, std::string_view mode);
 void TXTOUT(std::span<std::int32_t> iu, int icode, std::string_view text, std::string_view mode);
 void TXTOUT(int unit, int icode, std::string_view text, std::string_view mode);

@@ -107,7 +107,7 @@ void message_line(int lpu, std::string_view routine) {
     std::string text = "*** ERROR IN ";
     text += routine;
     text += " ***";
-    MSC_0118(lpu, -1, text, "Store");
+    put_message_line(lpu, -1, text, "Store");
 }
 
 void end_run_at_stop_word(std::string_view answer) {

@@ -42,7 +42,7 @@ void fail_old(int lpu, std::string_view routine, int& ierr);
 void fail_old_spaced(int lpu, std::string_view routine, int& ierr);
 
 // "*** ERROR IN <routine> ***" as one stored message of the message output
-// (MSC_0118), then IERR := -1.
+// (put_message_line), then IERR := -1.
 void fail_message(int lpu, std::string_view routine, int& ierr);
 
 // The failure of ROUTINE while it reads a record of identifier NAME: the
@@ -72,7 +72,7 @@ void text_line(int lpu, std::string_view text);
 // An empty line and TEXT after two blanks.
 void spaced_line(int lpu, std::string_view text);
 // "*** ERROR IN <routine> ***" as one stored message of the message output
-// (MSC_0118): the line of fail_message, for a routine that names a lower
+// (put_message_line): the line of fail_message, for a routine that names a lower
 // routine's failure before its own.
 void message_line(int lpu, std::string_view routine);
 

@@ -132,7 +132,7 @@ void BBOX3D(std::int64_t n, RealView xyz, std::span<double, 6> box) {
     }
 }
 
-void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
+void write_work_array_dump(IntArray iw2, int lun, int lpu, int& ierr) {
     int st = 0;
     bool failed = false;
     std::int64_t pnum = 0;
@@ -187,11 +187,11 @@ void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr) {
     unit_close(lun);
 }
 
-void MOD_2100(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr) {
+void dump_work_array(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr) {
     (void)rw;
     if (!build_second(iw, iw2, nw2, lpu)) return fail_message(lpu, "MOD_2100", ierr);
     int st = 0;
-    MOD_2101(iw2, lun, lpu, st);
+    write_work_array_dump(iw2, lun, lpu, st);
     if (st != 0) fail_message(lpu, "MOD_2100", ierr);
 }
 
@@ -241,7 +241,7 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         unit_write_line(lpu, "   File: " + fname);
         return fail_set(lpu, "IW_INC", ierr);
     }
-    MOD_2101(iw2, lunmov, lpu, st);
+    write_work_array_dump(iw2, lunmov, lpu, st);
     if (st != 0) fail_message(lpu, "MOD_2100", st);
     unit_close(lunmov);
     if (st != 0) return fail_set(lpu, "IW_INC", ierr);

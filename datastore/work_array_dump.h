@@ -24,13 +24,15 @@ inline constexpr std::int64_t kDumpMaxTab = 999'999;
 void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int lpu, int& ierr);
 
 // Builds the second work array in IW2(1..NW2) from the main one and writes
-// it on LUN (MOD_2101). IERR := -1 on failure.
-void MOD_2100(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr);
+// it on LUN (write_work_array_dump). IERR := -1 on failure.
+// Printed as MOD_2100.
+void dump_work_array(IntArray iw, RealView rw, IntArray iw2, std::int64_t nw2, int lun, int lpu, int& ierr);
 
 // Writes the second work array IW2 as definition lines on LUN and closes
 // the unit; progress lines to the terminal. IERR := -1 on failure (the end
 // line is still written and the unit closed).
-void MOD_2101(IntArray iw2, int lun, int lpu, int& ierr);
+// Printed as MOD_2101.
+void write_work_array_dump(IntArray iw2, int lun, int lpu, int& ierr);
 
 // Copies parameter P from one store to another: integers for names
 // beginning with I..N (upper-cased), reals for the others.

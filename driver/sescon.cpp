@@ -351,7 +351,7 @@ bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntA
     if (foreign.format != nullptr) {
         if (read_foreign_model(foreign, 4) != 0) return false;
     } else if (merge) {
-        Mrg000(iw, rw, lpu, ierr);
+        count_sub_models(iw, rw, lpu, ierr);
     } else {
         SESKEY(mstru, mnumb, recs, mfirst, mlast, lpu, ierr);
     }
@@ -371,7 +371,7 @@ bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntA
     } else if (foreign.format != nullptr) {
         if (read_foreign_model(foreign, 5) != 0) return false;
     } else if (merge) {
-        mrg100(iw, rw, lpu, ierr);
+        append_sub_models(iw, rw, lpu, ierr);
     } else {
         PROSTR(iw, rw, mfirst, mlast, recs, mstru, lpu, ierr);
     }

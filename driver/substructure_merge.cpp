@@ -356,7 +356,7 @@ void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64
 
 // ---- The per-sub-model work ----
 
-void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
+void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr) {
     int pst = 0;
     int sst = 0;
     const Model par(iw, lpu, pst);
@@ -519,7 +519,7 @@ void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
 
 // ---- The two reader passes ----
 
-void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void count_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t mulsub = m.count(prm::MULSUB);
@@ -627,7 +627,7 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         }
         iw_at(m.array(arr::MPSUB), k + 1) = static_cast<Word>(next);
         if (!m.ok()) return fail_set(lpu, "Mrg000", ierr);
-        mrg200(subiw, iw, 1, lpu, s);
+        merge_one_sub_model(subiw, iw, 1, lpu, s);
         if (s != 0) return fail_set(lpu, "Mrg000", ierr);
     }
 
@@ -638,7 +638,7 @@ void Mrg000(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (!m.ok() || m.words(arr::RWL).data() != rwl.data()) return fail_set(lpu, "Mrg000", ierr);
 }
 
-void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void append_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t nsubst = m.count(prm::NSUBST);
@@ -654,12 +654,12 @@ void mrg100(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         return rwl.subspan(static_cast<std::size_t>(2 * (from - 1)), static_cast<std::size_t>(2 * (to - from)));
     };
     int s = 0;
-    mrg200(sub_space(1), iw, 2, lpu, s);
+    merge_one_sub_model(sub_space(1), iw, 2, lpu, s);
     if (s != 0) return fail(lpu, "mrg100", ierr);
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         const IntArray subiw = sub_space(k);
         if (subiw.empty()) return fail(lpu, "mrg100", ierr);
-        mrg200(subiw, iw, 3, lpu, s);
+        merge_one_sub_model(subiw, iw, 3, lpu, s);
         if (s != 0) return fail(lpu, "mrg100", ierr);
     }
 

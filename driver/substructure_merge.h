@@ -47,7 +47,8 @@ void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64
 // Per sub-model: MODE 1 adds its counts to the parent's and gives it its
 // offsets; MODE 2 prepares the parent's arrays; MODE 3 appends its arrays,
 // numbers shifted, and adds its loads. IERR := -1 on failure.
-void mrg200(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr);
+// Printed as mrg200.
+void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ierr);
 
 // Sub-model set-up from the parent: the file names and the transformation.
 void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr);
@@ -61,8 +62,10 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
 void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr);
 
 // First reader pass of a merge run: runs every sub-model and sums the counts.
-void Mrg000(IntArray iw, RealView rw, int lpu, int& ierr);
+// Printed as Mrg000.
+void count_sub_models(IntArray iw, RealView rw, int lpu, int& ierr);
 // Second reader pass: appends the sub-models, joins the lists, merges nodes.
-void mrg100(IntArray iw, RealView rw, int lpu, int& ierr);
+// Printed as mrg100.
+void append_sub_models(IntArray iw, RealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

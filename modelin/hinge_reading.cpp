@@ -30,8 +30,8 @@ void to_external(std::vector<Word>& list, std::int64_t n, ConstIntArray ext) {
 
 }  // namespace
 
-void MOD_0114(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int internal,
-              HingeGrowth& grown, int lpu, int& ierr) {
+void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
+                         int internal, HingeGrowth& grown, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_0114", ierr); };
     int st = 0;
     const Model m(iw, lpu, st);
@@ -86,7 +86,7 @@ void MOD_0114(IntArray iw, RealView /*rw*/, RealView recs, ConstIntArray mfirst,
         beam.kind = 10;
         beam.keep1 = flags[static_cast<std::size_t>(2 * e - 2)] != 0;
         beam.keep2 = flags[static_cast<std::size_t>(2 * e - 1)] != 0;
-        MOD_0111(e, settings, beam, n, a, bearings, pairs, nullptr, lpu, s);
+        hinge_to_spring(e, settings, beam, n, a, bearings, pairs, nullptr, lpu, s);
         if (s != 0) return failed();
     }
     // The growth the sizing predicted.

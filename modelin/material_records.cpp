@@ -164,7 +164,7 @@ void PROMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     });
 }
 
-void MSC_0093(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr) {
+void thin_curve_points(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr) {
     const std::int64_t np = std::max<std::int64_t>(n, 0);
     require_elements("MSC_0093", 2 * np, in.size());
     require_elements("MSC_0093", 2 * np, out.size());

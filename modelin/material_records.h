@@ -42,6 +42,7 @@ void PROMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // in OUT are cleared. A curve with two points at the same second value, or
 // whose every segment is kept, is left as it is. More than 10000 points:
 // the error lines and IERR := -1. IN and OUT may be the same reals.
-void MSC_0093(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr);
+// Printed as MSC_0093.
+void thin_curve_points(std::int64_t& n, RealView in, RealView out, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -253,8 +253,8 @@ void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     }
 }
 
-void ELTY21(std::int64_t nel, IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp,
-            ConstIntArray mexmat, std::int64_t nma, int iext, int, int&) {
+void mark_load_elements(std::int64_t nel, IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp,
+                        ConstIntArray mexmat, std::int64_t nma, int iext, int, int&) {
     nel = std::max<std::int64_t>(nel, 0);
     nma = std::max<std::int64_t>(nma, 0);
     require_elements("ELTY21", nel, ssize_of(meltyp));

@@ -26,8 +26,9 @@ void QORELM(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // Beams (15), triangles (25) and quadrilaterals (24) whose material has
 // type 21 become load elements 132, 133 and 134. IEXT 1: MELMAT holds
 // external ids (looked up in MEXMAT(1..NMA)); else internal numbers.
-void ELTY21(std::int64_t nel, IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp,
-            ConstIntArray mexmat, std::int64_t nma, int iext, int lpu, int& ierr);
+// Printed as ELTY21.
+void mark_load_elements(std::int64_t nel, IntArray meltyp, ConstIntArray melmat, ConstIntArray matyp,
+                        ConstIntArray mexmat, std::int64_t nma, int iext, int lpu, int& ierr);
 
 // The free codes (0) of the first node of every spring to ground (types 18
 // and 112) become 5.

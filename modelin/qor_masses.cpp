@@ -127,9 +127,9 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     });
 }
 
-void LOA_0121(int, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, RealView tmapa,
-              std::int64_t mxmapr, ConstIntArray mexmat, std::int64_t nma, int iswitch,
-              ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tnmass, int lpu, int& ierr) {
+void spread_equipment_masses(int, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, RealView tmapa,
+                             std::int64_t mxmapr, ConstIntArray mexmat, std::int64_t nma, int iswitch,
+                             ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tnmass, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "LOA_0121";
     nel = std::max<std::int64_t>(nel, 0);
     nma = std::max<std::int64_t>(nma, 0);

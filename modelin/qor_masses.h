@@ -24,11 +24,12 @@ void QORMAS(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // material's row, shared equally among its nodes' translational masses.
 // ISWITCH 1: MELMAT holds external material ids (looked up in
 // MEXMAT(1..NMA)); else internal numbers. A material not found: the error
-// line through MSC_0118 on LPU and IERR := -1. The first argument is not
+// line through put_message_line on LPU and IERR := -1. The first argument is not
 // used.
-void LOA_0121(int unused, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat,
-              RealView tmapa, std::int64_t mxmapr, ConstIntArray mexmat, std::int64_t nma,
-              int iswitch, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tnmass, int lpu,
-              int& ierr);
+// Printed as LOA_0121.
+void spread_equipment_masses(int unused, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat,
+                             RealView tmapa, std::int64_t mxmapr, ConstIntArray mexmat, std::int64_t nma,
+                             int iswitch, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tnmass, int lpu,
+                             int& ierr);
 
 }  // namespace korvane

@@ -120,7 +120,7 @@ bool curve(const StoredRecord& r, std::string_view name, double kind, Materials&
     if (!take_slot(r, name, m, 3, 8 + 2 * p, 2, lpu, ierr)) return false;
     m.word(1, kind);
     std::int64_t kept = p;
-    MSC_0093(kept, r.from(2), m.row().from(9), lpu, ierr);
+    thin_curve_points(kept, r.from(2), m.row().from(9), lpu, ierr);
     if (ierr != 0) {
         fail_set(lpu, kQormat, ierr);
         return false;
@@ -213,7 +213,7 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
             m.word(5, r.v(4));
             m.word(6, -4.0);
             for (std::int64_t k = 5; k <= r.n(); ++k) m.word(k + 2, r.v(k));
-            QORMAT_04(m.row(), 1 + std::max<std::int64_t>(r.n() - 4, 0), lpu, ierr);
+            complete_curve_material(m.row(), 1 + std::max<std::int64_t>(r.n() - 4, 0), lpu, ierr);
             if (ierr != 0) {
                 fail_set(lpu, kQormat, ierr);
                 return false;
@@ -366,13 +366,13 @@ void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     }
 }
 
-void QORMAT_04(RealView row, std::int64_t n, int lpu, int& ierr) {
+void complete_curve_material(RealView row, std::int64_t n, int lpu, int& ierr) {
     const std::int64_t values = std::max<std::int64_t>(n - 1, 0);
     if (values % 2 != 0) {
         std::string text = "*** ERROR IN QORMAT_04        ***";
         text += '\n';
         text += "*** iPos not Found            ***";
-        MSC_0118(lpu, -1, text, "Store");
+        put_message_line(lpu, -1, text, "Store");
         ierr = -1;
         return;
     }

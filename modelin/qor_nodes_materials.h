@@ -27,7 +27,7 @@ void QORNOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 //
 // Curves (HYPELAST type kind 2.0, ELPLCURV kind 4.0; material type 2): word
 // 1 the curve kind, word 8 the number of points p after reduction
-// (MSC_0093), words 9 .. 8+2p the points (force, displacement).
+// (thin_curve_points), words 9 .. 8+2p the points (force, displacement).
 void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nma,
             std::int64_t mxmapr, IntArray mexmat, IntArray matyp, RealView tmapa,
             std::int64_t& nused, int lpu, int& ierr);
@@ -36,9 +36,10 @@ void QORMAT(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 // curve values stand from word 7 of ROW. Word 7 := the number of points p,
 // words 8 .. 7+2p := the points, word 1 := their initial slope (MATPOS), a
 // word 2 below 1.0E-20 := 0.3, a word 3 below 1.0E-20 := the stress of the
-// last point. An odd N - 1 is a failure (its message through MSC_0118 on
+// last point. An odd N - 1 is a failure (its message through put_message_line on
 // LPU; IERR := -1).
-void QORMAT_04(RealView row, std::int64_t n, int lpu, int& ierr);
+// Printed as QORMAT_04.
+void complete_curve_material(RealView row, std::int64_t n, int lpu, int& ierr);
 
 // The initial slope of the NP points PTS (pairs x, y): the slope of the
 // segment that ends at the first point with x above 1.0E-20 (of the first

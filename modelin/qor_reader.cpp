@@ -169,7 +169,7 @@ bool QorRead::read_elements() {
         const IntArray matyp = m.array(arr::MATYP), mexmat = m.array(arr::MEXMAT),
                        nboun = m.array(arr::NBOUN);
         if (!m.ok()) return false;
-        ELTY21(nel, elements.meltyp, elements.melmat, matyp, mexmat, nma, 1, lpu, st);
+        mark_load_elements(nel, elements.meltyp, elements.melmat, matyp, mexmat, nma, 1, lpu, st);
         if (st != 0) return false;
         SPRBOU(nel, elements.meltyp, elements.mnpc, elements.mpmnpc, nboun, lpu, st);
         if (st != 0) return false;
@@ -213,8 +213,8 @@ bool QorRead::read_elements() {
                        mpmnpc = m.array(arr::MPMNPC);
         const RealView tmapa = m.array(arr::TMAPA), tnmass = m.array(arr::TNMASS);
         if (!m.ok()) return false;
-        LOA_0121(0, nel, meltyp, melmat, tmapa, mxmapr, mexmat, nma, 1, mnpc, mpmnpc, tnmass, lpu,
-                 st);
+        spread_equipment_masses(0, nel, meltyp, melmat, tmapa, mxmapr, mexmat, nma, 1, mnpc, mpmnpc, tnmass, lpu,
+                                st);
         if (st != 0) return false;
     }
     return true;
@@ -251,7 +251,7 @@ bool QorRead::read_references() {
     // switch); the reader goes on with the grown counts.
     if (ihin2elm == 1) {
         HingeGrowth grown;
-        MOD_0114(iw, rw, recs, mfirst, mlast, 0, grown, lpu, st);
+        convert_read_hinges(iw, rw, recs, mfirst, mlast, 0, grown, lpu, st);
         if (st != 0) return false;
         nnp = grown.nnp;
         nel = grown.nel;

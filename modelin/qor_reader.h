@@ -21,7 +21,7 @@ namespace korvane {
 // the numbers made), and the load arrays are laid out with NNP node rows
 // and NEL element rows per load case.
 //
-// With the switch iHin2Elm = 1 the hinges become elements (MOD_0114) after
+// With the switch iHin2Elm = 1 the hinges become elements (convert_read_hinges) after
 // the node transformations, and the reader goes on with the grown counts
 // (NNP, NEL, NMA put back into MSTRU). Every failure ends with
 // "*** ERROR IN QORSTR ***" and IERR := -1. The counts are those of the

@@ -93,7 +93,7 @@ struct ZoneBeams {
 // and over its own shortened extent: the row is taken as a load varying
 // linearly between the parent's end points saved before the splitting
 // (ENDS, 6 reals per element) and stored for the ends of each element
-// (LOA_0114). FLAGS is scratch of NEL integers. A failure of LOA_0114:
+// (spread_linear_load_on_members). FLAGS is scratch of NEL integers. A failure of spread_linear_load_on_members:
 // "*** ERROR IN ZonLoa2 ***" and IERR := -1.
 void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const ZoneBeams& b,
              RealView disloa, RealView ends, IntArray flags, int lpu, int& ierr);

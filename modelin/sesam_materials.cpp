@@ -222,7 +222,7 @@ bool misopl_record(Table& t, const StoredRecord& r, int lpu, int& ierr) {
     // The points on a straight line with their neighbours are dropped.
     std::int64_t kept = npts;
     int status = 0;
-    MSC_0093(kept, r.from(10), t.row(s).from(9), lpu, status);
+    thin_curve_points(kept, r.from(10), t.row(s).from(9), lpu, status);
     if (status != 0) {
         first_line(lpu);
         --ierr;

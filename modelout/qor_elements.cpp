@@ -376,7 +376,7 @@ bool write_split(const ElementTables& m, std::int64_t nnp, RealView tcoord, std:
         if (iw_at(m.meltyp, e) != elt::kQuad8Shell) continue;
         ++k;
         int st = 0;
-        MOD_0206(e, nnp + k, m.mnpc, m.mpmnpc, tcoord, nodes, starts, RealView(xnew), lunit, st);
+        split_eight_node_element(e, nnp + k, m.mnpc, m.mpmnpc, tcoord, nodes, starts, RealView(xnew), lunit, st);
         if (st != 0) {
             fail_set(lunit, "KWRELM", ierr);
             return false;
@@ -530,9 +530,9 @@ std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is8
     return used;
 }
 
-void MOD_0206(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              RealView tcoord, IntArray nodes, IntArray starts, RealView xnew, int lunit,
-              int& ierr) {
+void split_eight_node_element(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                              RealView tcoord, IntArray nodes, IntArray starts, RealView xnew, int lunit,
+                              int& ierr) {
     require_elements("MOD_0206", 16, ssize(nodes));
     require_elements("MOD_0206", 5, ssize(starts));
     require_elements("MOD_0206", 3, xnew.size());

@@ -47,8 +47,8 @@ std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is8
 // 17, XNEW(1..3) the centre's coordinates. ierr = -1 when the element has
 // not eight nodes or its axes cannot be formed (the latter with the line
 // "*** ERROR IN MOD_0206 ***" on lunit).
-void MOD_0206(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              RealView tcoord, IntArray nodes, IntArray starts, RealView xnew, int lunit,
-              int& ierr);
+void split_eight_node_element(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                              RealView tcoord, IntArray nodes, IntArray starts, RealView xnew, int lunit,
+                              int& ierr);
 
 }  // namespace korvane

@@ -19,9 +19,10 @@ constexpr const char* kRecord = "PRINTMAS";
 
 }  // namespace
 
-void Pri_Mass8(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp, RealView tcoord,
-               std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray mnpc, ConstIntArray mpmnpc,
-               RealView x_elmass, RealView tnmass, IntArray mscra, int lpu, int& ierr) {
+void beam_end_masses_to_elements(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+                                 RealView tcoord, std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
+                                 ConstIntArray mnpc, ConstIntArray mpmnpc, RealView x_elmass, RealView tnmass,
+                                 IntArray mscra, int lpu, int& ierr) {
     if (nnp < 0 || nel < 0 || tcoord.size() < 3 * nnp || tnmass.size() < 6 * nnp || x_elmass.size() < nel ||
         ssize_of(melex) < nel || ssize_of(meltyp) < nel || ssize_of(mpmnpc) < nel + 1 || ssize_of(mscra) < nel)
         return fail_set(lpu, kRoutine, ierr);

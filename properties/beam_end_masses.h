@@ -22,8 +22,9 @@ namespace korvane {
 // "  *** ERROR IN Pro_PrintMas  ***"; a record without values adds the
 // heading of PRINTMAS and "Too few parameters given"; IERR := -1 and
 // nothing is converted.
-void Pri_Mass8(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp, RealView tcoord,
-               std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp, ConstIntArray mnpc, ConstIntArray mpmnpc,
-               RealView x_elmass, RealView tnmass, IntArray mscra, int lpu, int& ierr);
+void beam_end_masses_to_elements(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
+                                 RealView tcoord, std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
+                                 ConstIntArray mnpc, ConstIntArray mpmnpc, RealView x_elmass, RealView tnmass,
+                                 IntArray mscra, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -261,8 +261,8 @@ void BeamVol3(const BuoyancyArrays& a, RealView rows, std::int64_t nw, RealView 
     work.set(2, buoy);
 }
 
-void Pri_Mass5(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BuoyancyArrays& a, RealView rows,
-               RealView work, RealView srows, IntArray order, std::string_view table_file, int lpu, int& ierr) {
+void report_buoyancy(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BuoyancyArrays& a, RealView rows,
+                     RealView work, RealView srows, IntArray order, std::string_view table_file, int lpu, int& ierr) {
     if (a.nel < 0 || a.nnp < 0 || rows.size() < kW * a.nel || work.size() < std::max<std::int64_t>(a.nel + a.nnp, 2) ||
         srows.size() < kW * (a.nel + a.nnp) || ssize_of(order) < a.nel + a.nnp || ssize_of(a.meltyp) < a.nel ||
         ssize_of(a.melex) < a.nel || a.tnmass.size() < 6 * a.nnp || a.t.tcoord.size() < 3 * a.nnp ||

@@ -48,8 +48,8 @@ struct BuoyancyArrays {
 // Input errors: an empty line and "  *** ERROR IN Pro_PrintMas  ***", the
 // heading of PRINTMAS and the detail line; a failure of BeamVol2: its line,
 // then the routine line; IERR := -1.
-void Pri_Mass5(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BuoyancyArrays& a, RealView rows,
-               RealView work, RealView srows, IntArray order, std::string_view table_file, int lpu, int& ierr);
+void report_buoyancy(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BuoyancyArrays& a, RealView rows,
+                     RealView work, RealView srows, IntArray order, std::string_view table_file, int lpu, int& ierr);
 
 // What BeamVol2 finds of a beam that does not depend on the water level:
 // kept by the search of the floating level between its calls.

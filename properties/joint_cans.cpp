@@ -77,7 +77,7 @@ void JNTGEO(Word joint, Word chord1, Word chord2, Word brace, const JointModel& 
     row.can_diam = can.d;
     row.can_thick = can.t;
     CanSide side;
-    const bool measured = MSC_0092(joint, chord1, chord2, brace, jm, can, side, lpu, ierr);
+    const bool measured = choose_can_side(joint, chord1, chord2, brace, jm, can, side, lpu, ierr);
     if (!measured || side.chord == 0 || side.end_element == 0) {
         row.can_lc = kNoCanLength;
         row.thick_nom = can.t;
@@ -102,8 +102,8 @@ void JNTGEO(Word joint, Word chord1, Word chord2, Word brace, const JointModel& 
     }
 }
 
-bool MSC_0092(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, const PipeSection& can,
-              CanSide& side, int lpu, int& /*ierr*/) {
+bool choose_can_side(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, const PipeSection& can,
+                     CanSide& side, int lpu, int& /*ierr*/) {
     CanSide sides[2];
     double x[2] = {0.0, 0.0};
     Word end[2] = {0, 0};
@@ -111,7 +111,7 @@ bool MSC_0092(Word joint, Word chord1, Word chord2, Word brace, const JointModel
         double r = 0.0;
         Word far = 0;
         int status = 0;
-        if (!MSC_0091(joint, chord1, chord2, brace, k, jm, can.d / 2.0, r, far, sides[k - 1], lpu, status)) {
+        if (!measure_can_side(joint, chord1, chord2, brace, k, jm, can.d / 2.0, r, far, sides[k - 1], lpu, status)) {
             fail(lpu, "MSC_0092 ", status);
             return false;
         }
@@ -145,8 +145,8 @@ bool MSC_0092(Word joint, Word chord1, Word chord2, Word brace, const JointModel
     return true;
 }
 
-bool MSC_0091(Word joint, Word chord1, Word chord2, Word brace, int k, const JointModel& jm, double radius,
-              double& r, Word& far, CanSide& side, int lpu, int& ierr) {
+bool measure_can_side(Word joint, Word chord1, Word chord2, Word brace, int k, const JointModel& jm, double radius,
+                      double& r, Word& far, CanSide& side, int lpu, int& ierr) {
     const auto failed = [&] {
         fail(lpu, "MSC_0091 ", ierr);
         return false;

@@ -42,7 +42,7 @@ struct CanSide {
 // (ascending element number) other than the two chords. A joint node
 // outside the model: "*** ERROR IN Jnt_WriGeo ***" after an empty line,
 // IERR = -1, the table stops. End points of a chord or the brace that
-// cannot be gathered give the lines of MSC_0091 and MSC_0092 and a row
+// cannot be gathered give the lines of measure_can_side and choose_can_side and a row
 // without a can end.
 void Jnt_WriGeo(std::int64_t njoint, ConstIntArray mjntda, const JointModel& jm, int lpu, int& ierr);
 
@@ -51,19 +51,20 @@ void Jnt_WriGeo(std::int64_t njoint, ConstIntArray mjntda, const JointModel& jm,
 void JNTGEO(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, const PipeSection& can,
             CanRow& row, int lpu, int& ierr);
 
-// The side choice: both sides measured (MSC_0091, JNTCAN), the side where
+// The side choice: both sides measured (measure_can_side, JNTCAN), the side where
 // the can is least effective (JNTRAT) kept; SIDE.chord 0 when neither side
-// has a can end. False after the lines of MSC_0091 and MSC_0092.
-bool MSC_0092(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, const PipeSection& can,
-              CanSide& side, int lpu, int& ierr);
+// has a can end. False after the lines of measure_can_side and choose_can_side.
+// Printed as MSC_0092.
+bool choose_can_side(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, const PipeSection& can,
+                     CanSide& side, int lpu, int& ierr);
 
 // Chord K (1 or 2) with the brace: R := the distance along the chord from
 // the brace axis' crossing of the can wall (radius RADIUS) to the chord's
 // far end, FAR := that end's node, SIDE's points in the chord's local axes.
 // False (with "*** ERROR IN MSC_0091  ***") when the points cannot be
 // gathered or the brace runs parallel to the chord.
-bool MSC_0091(Word joint, Word chord1, Word chord2, Word brace, int k, const JointModel& jm, double radius,
-              double& r, Word& far, CanSide& side, int lpu, int& ierr);
+bool measure_can_side(Word joint, Word chord1, Word chord2, Word brace, int k, const JointModel& jm, double radius,
+                      double& r, Word& far, CanSide& side, int lpu, int& ierr);
 
 // The walk along the chord line from the far node FAR of CHORD through nodes
 // of exactly two elements while the section stays that of the can: END :=

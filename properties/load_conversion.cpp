@@ -208,8 +208,9 @@ void LDTNOD_2(std::int64_t nel, std::int64_t nnp, std::int64_t nldcs, std::int64
     }
 }
 
-void LdCon2(std::int64_t nldcs, RealView conloa, RealView tcoord, std::int64_t nnp,
-            ConstIntArray nodflg, std::int64_t& npair, IntArray pairs, int reuse, int lpu, int& ierr) {
+void move_loads_to_nearest_kept(std::int64_t nldcs, RealView conloa, RealView tcoord, std::int64_t nnp,
+                                ConstIntArray nodflg, std::int64_t& npair, IntArray pairs, int reuse, int lpu,
+                                int& ierr) {
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements("LdCon2", nnp, ssize_of(nodflg));
     require_elements("LdCon2", 3 * nnp, tcoord.size());

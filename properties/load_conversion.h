@@ -63,7 +63,8 @@ void LDTNOD_2(std::int64_t nel, std::int64_t nnp, std::int64_t nldcs, std::int64
 // without searching. No node with a non-zero flag: "*** ERROR IN LdCon2 ***",
 // IERR = -1. The search runs on a grid over the receiving nodes and gives
 // exactly the result of comparing every pair.
-void LdCon2(std::int64_t nldcs, RealView conloa, RealView tcoord, std::int64_t nnp,
-            ConstIntArray nodflg, std::int64_t& npair, IntArray pairs, int reuse, int lpu, int& ierr);
+void move_loads_to_nearest_kept(std::int64_t nldcs, RealView conloa, RealView tcoord, std::int64_t nnp,
+                                ConstIntArray nodflg, std::int64_t& npair, IntArray pairs, int reuse, int lpu,
+                                int& ierr);
 
 }  // namespace korvane

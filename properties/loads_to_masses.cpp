@@ -52,7 +52,7 @@ std::int64_t node_count(const LoadMassArrays& a, std::int64_t e) {
 
 }  // namespace
 
-void LOA_0124(const LoadMassArrays& a, std::int64_t icase, int mode, int lpu, int& ierr) {
+void pressures_to_node_forces(const LoadMassArrays& a, std::int64_t icase, int mode, int lpu, int& ierr) {
     if (!arrays_hold(a) || icase < 1 || icase > a.nldcs) return fail_message(lpu, "LOA_0124", ierr);
     for (std::int64_t e = 1; e <= a.nel; ++e) {
         const Word type = iw_at(a.meltyp, e);
@@ -116,7 +116,7 @@ void Lo2Mass(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Loa
     if (dir < 1 || dir > 6) return input_error("   Illegal Direction   :" + fmt::int_field(dir, 10), lpu, ierr);
 
     int st = 0;
-    LOA_0124(a, icase, 1, lpu, st);
+    pressures_to_node_forces(a, icase, 1, lpu, st);
     if (st != 0) return fail_old_spaced(lpu, kRoutine, ierr);
 
     // Nodal loads.

@@ -26,7 +26,7 @@ struct LoadMassArrays {
 
 // The first LOA2MASS record: g, external load case, direction 1..6 and the
 // line-load option (1: extra element mass per length; otherwise node
-// masses). Pressures of the case become nodal forces (LOA_0124); a nodal
+// masses). Pressures of the case become nodal forces (pressures_to_node_forces); a nodal
 // load component whose quotient by g is positive becomes mass on terms 1-3
 // of its node; for a direction of 1 to 3 the line loads of two-node
 // elements become end masses (or element mass with option 1) when none of
@@ -44,7 +44,7 @@ void Lo2Mass(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Loa
 // another node count than 3 or 4, or whose axes cannot be formed:
 // "*** ERROR IN LOA_0124 ***" through the message output, IERR := -1
 // (elements before it keep their conversion).
-void LOA_0124(const LoadMassArrays& a, std::int64_t icase, int mode, int lpu, int& ierr);
+void pressures_to_node_forces(const LoadMassArrays& a, std::int64_t icase, int mode, int lpu, int& ierr);
 
 // The mass of every membrane (type 9) lumped onto its four nodes: density
 // (word 4 of the material row, types 1, 10 and 12) times the area of the

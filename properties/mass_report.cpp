@@ -69,8 +69,8 @@ std::string label(std::string_view text, std::string_view unit, std::size_t w) {
 
 // Report 1: mass, volume and net buoyancy per material, in the units of
 // the model U (sea water of 1025 kg/m3 in them).
-void Pri_Mass01(std::int64_t nma, std::int64_t nnp, RealView tnmass, const std::vector<double>& mass,
-                ConstIntArray mexmat, const std::vector<double>& vol, const units::System& u, int lpu) {
+void report_material_masses(std::int64_t nma, std::int64_t nnp, RealView tnmass, const std::vector<double>& mass,
+                            ConstIntArray mexmat, const std::vector<double>& vol, const units::System& u, int lpu) {
     text_line(lpu, kDashes + "--------");
     text_line(lpu, " - Mass, Volume and Buoyancy for all Materials -");
     text_line(lpu, kDashes + "--------");
@@ -101,8 +101,9 @@ void Pri_Mass01(std::int64_t nma, std::int64_t nnp, RealView tnmass, const std::
 
 // Report 2: structural mass of the selected materials, centre of gravity
 // and rotational masses; false when a number does not fit its field.
-bool Pri_Mass02(std::int64_t nsel, std::int64_t nnp, RealView tnmass, const std::vector<double>& totals,
-                ConstIntArray mscra, const std::array<double, 3>& cog, const std::array<double, 6>& mvec, int lpu) {
+bool report_selected_masses(std::int64_t nsel, std::int64_t nnp, RealView tnmass, const std::vector<double>& totals,
+                            ConstIntArray mscra, const std::array<double, 3>& cog, const std::array<double, 6>& mvec,
+                            int lpu) {
     const std::string rule(30, '=');
     const std::string dash(30, '-');
     put(lpu, rule);
@@ -179,7 +180,7 @@ void banner(int iu) {
     put(iu, "'" + date);
 }
 
-bool Pri_Mass03(RealView tnmass, RealView tcoord, std::int64_t nnp, int iu, int lpu) {
+bool write_read_in_node_masses(RealView tnmass, RealView tcoord, std::int64_t nnp, int iu, int lpu) {
     banner(iu);
     return node_block(
         nnp, tcoord,
@@ -192,8 +193,8 @@ bool Pri_Mass03(RealView tnmass, RealView tcoord, std::int64_t nnp, int iu, int 
         "' \n'\n" + kBar + "\n'   N O  R e a d - I n    N o d a l   M a s s e s  \n" + kRuleLine + "\n' ", iu, lpu);
 }
 
-bool Pri_Mass04(RealView tnmass, RealView tcoord, std::int64_t nnp, RealView generated, int iu, int lpu) {
-    if (!Pri_Mass03(tnmass, tcoord, nnp, iu, lpu)) return false;
+bool write_all_node_masses(RealView tnmass, RealView tcoord, std::int64_t nnp, RealView generated, int iu, int lpu) {
+    if (!write_read_in_node_masses(tnmass, tcoord, nnp, iu, lpu)) return false;
     const std::string blank50 = "'" + std::string(50, ' ');
     return node_block(
         nnp, tcoord, [&](std::int64_t j) { return std::pair{generated[j], generated[j]}; },
@@ -316,7 +317,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
         std::vector<double> vol(static_cast<std::size_t>(nma), 0.0);
         BeamVol1(nma, nel, RealView(std::span<double>(vol)), t.melmat, meltyp, t, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
-        Pri_Mass01(nma, nnp, tnmass, lumped.by_material, m.array(arr::MEXMAT), vol, u, lpu);
+        report_material_masses(nma, nnp, tnmass, lumped.by_material, m.array(arr::MEXMAT), vol, u, lpu);
     } else if (ipri == 2) {
         // Each material's mass to the first selected material of its number.
         const IdPositionIndex selected(mscra, nsel);
@@ -329,11 +330,11 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
             if (w == 0) return fail_set(lpu, kRoutine, ierr);
             totals[static_cast<std::size_t>(w - 1)] += lumped.by_material[static_cast<std::size_t>(k - 1)];
         }
-        ok = Pri_Mass02(nsel, nnp, tnmass, totals, mscra, cog, mvec, lpu);
+        ok = report_selected_masses(nsel, nnp, tnmass, totals, mscra, cog, mvec, lpu);
     } else if (ipri == 3) {
-        ok = Pri_Mass03(tnmass, t.tcoord, nnp, funit, lpu);
+        ok = write_read_in_node_masses(tnmass, t.tcoord, nnp, funit, lpu);
     } else if (ipri == 4) {
-        ok = Pri_Mass04(tnmass, t.tcoord, nnp, lumped.per_node, funit, lpu);
+        ok = write_all_node_masses(tnmass, t.tcoord, nnp, lumped.per_node, funit, lpu);
     }
     if (funit > 0) unit_close(funit);
     if (!ok) return fail_set(lpu, kRoutine, ierr);

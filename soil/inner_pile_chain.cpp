@@ -66,7 +66,7 @@ std::int64_t soil_diameter_column(const SoilArrays& s, std::int64_t id) {
 
 }  // namespace
 
-std::int64_t MOD_0119(Word pileid, std::int64_t node, const PileModel& m, const NodeElementIndex& at) {
+std::int64_t next_pile_node_below(Word pileid, std::int64_t node, const PileModel& m, const NodeElementIndex& at) {
     for (const Word e : at.at(node)) {
         if (iw_at(m.meltyp, e) != elt::kBeam || iw_at(m.mel2pi, 2 * e - 1) != pileid || m.node_count(e) != 2) continue;
         const Word far = m.node_of(e, 1) == node ? m.node_of(e, 2) : m.node_of(e, 1);
@@ -75,7 +75,7 @@ std::int64_t MOD_0119(Word pileid, std::int64_t node, const PileModel& m, const 
     return 0;
 }
 
-void MOD_0118(ConstIntArray row, InnerPileRun& r, int lpu, int& ierr) {
+void build_inner_pile(ConstIntArray row, InnerPileRun& r, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0118";
     PileModel& m = r.m;
     if (!row_in_range(row, m, r.s)) return fail_message(lpu, kRoutine, ierr);
@@ -94,7 +94,7 @@ void MOD_0118(ConstIntArray row, InnerPileRun& r, int lpu, int& ierr) {
     std::int64_t main_node = r.s.pile(kmain, mpile::kHead), inner_node = iw_at(row, inner::kHead);
     int below = 0, term = 0, st = 0;
     for (;;) {
-        const std::int64_t next = MOD_0119(main_id, main_node, m, at);
+        const std::int64_t next = next_pile_node_below(main_id, main_node, m, at);
         if (next == 0) {
             below = 1;
             break;
@@ -121,11 +121,12 @@ void MOD_0118(ConstIntArray row, InnerPileRun& r, int lpu, int& ierr) {
     // Below the main pile's tip the inner pile goes on as a pile of its own.
     if (m.x(main_tip, 3) <= m.x(tip, 3)) return;
     if (DIST3D(m.point(inner_node), m.point(tip)) <= 1e-6) return;
-    MOD_0131(inner_node, tip, row, r, lpu, st);
+    make_inner_pile_tail(inner_node, tip, row, r, lpu, st);
     if (st != 0) fail_message(lpu, kRoutine, ierr);
 }
 
-void MOD_0131(std::int64_t start, std::int64_t tip, ConstIntArray row, InnerPileRun& r, int lpu, int& ierr) {
+void make_inner_pile_tail(std::int64_t start, std::int64_t tip, ConstIntArray row, InnerPileRun& r, int lpu,
+                          int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0131";
     PileModel& m = r.m;
     SoilArrays& s = r.s;
@@ -198,7 +199,7 @@ void MOD_0131(std::int64_t start, std::int64_t tip, ConstIntArray row, InnerPile
 
     // The beams and springs of one pipe, their materials and groups.
     SpringLevels lev;
-    PILS01(s.mxsoil, s.soil_column(soil), RealView(ends), lev, lpu, st);
+    pile_spring_levels(s.mxsoil, s.soil_column(soil), RealView(ends), lev, lpu, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     const std::int64_t first = m.nel + 1;
     PipeRequest rq;
@@ -215,7 +216,7 @@ void MOD_0131(std::int64_t start, std::int64_t tip, ConstIntArray row, InnerPile
     rq.pile_id = pileid;
     rq.mudline = s.soil_column(soil)[soilda::kZmud];
     rq.transform = RealView(tb).first(9);
-    PILS02(m, s, lev, rq, st);
+    generate_pile_pipe(m, s, lev, rq, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     SpringRequest sr;
     sr.ifirst = first;
@@ -228,9 +229,9 @@ void MOD_0131(std::int64_t start, std::int64_t tip, ConstIntArray row, InnerPile
     sr.ioptf = s.pile(k, mpile::kForceOption);
     sr.ioptd = s.pile(k, mpile::kDispOption);
     sr.pileid = pileid;
-    PILS03(m, s, sr, st);
+    make_spring_materials(m, s, sr, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
-    PILS14(1, first, m.nel, pileid, 1, m, r.group_id, lpu, st);
+    make_pipe_groups(1, first, m.nel, pileid, 1, m, r.group_id, lpu, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
 }
 

@@ -2,7 +2,7 @@
 // main pile's nodes, each inner node joined to its main node by a ZL
 // spring, and, where the inner pile reaches below the main pile's tip, a
 // pile of its own there with its own soil springs. The pile generation
-// runs MOD_0118 once per inner pile after all piles, and only when it is
+// runs build_inner_pile once per inner pile after all piles, and only when it is
 // given inner piles (the command processor gives it none).
 //
 // An inner pile's row (20 words, internal indices): 1 inner-pile id, 2 head
@@ -35,19 +35,21 @@ struct InnerPileRun {
 // The inner pile of ROW (see above). The terminal gets the levels of the
 // main pile's tip and of the inner tip, then the flags of the walk's end
 // and the levels of the last common node and of the inner tip.
-void MOD_0118(ConstIntArray row, InnerPileRun& r, int lpu, int& ierr);
+// Printed as MOD_0118.
+void build_inner_pile(ConstIntArray row, InnerPileRun& r, int lpu, int& ierr);
 
 // The next node of the pile PILEID below NODE: the far end of the first
 // beam (type 15) at NODE whose MEL2PI word 1 is PILEID and whose far end
 // lies strictly lower; 0 when there is none. AT lists the elements at each
 // node.
-std::int64_t MOD_0119(Word pileid, std::int64_t node, const PileModel& m, const NodeElementIndex& at);
+std::int64_t next_pile_node_below(Word pileid, std::int64_t node, const PileModel& m, const NodeElementIndex& at);
 
 // The rest of the inner pile of ROW from its last inner node START down to
 // its tip TIP, made a pile of its own: a pile-geometry column and a pile
 // row (the main pile's profile, axis, imperfection and option words), the
 // pile axis element and transformation, and the beams, soil springs, spring
 // materials and groups of a single pipe of the inner geometry.
-void MOD_0131(std::int64_t start, std::int64_t tip, ConstIntArray row, InnerPileRun& r, int lpu, int& ierr);
+// Printed as MOD_0131.
+void make_inner_pile_tail(std::int64_t start, std::int64_t tip, ConstIntArray row, InnerPileRun& r, int lpu, int& ierr);
 
 }  // namespace korvane

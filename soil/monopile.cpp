@@ -62,7 +62,8 @@ void MATPLD(RealView row) {
     for (int k = 0; k < 8; ++k) row.set(7 + k, row[3] * static_cast<double>(kFactors[k]));
 }
 
-void Pils34(const PileModel& m, Word pileid, std::int64_t head, std::vector<Word>& nodes, std::vector<Word>& beams) {
+void pile_pipe_nodes_and_beams(const PileModel& m, Word pileid, std::int64_t head, std::vector<Word>& nodes,
+                               std::vector<Word>& beams) {
     nodes.clear();
     beams.clear();
     std::unordered_set<Word> seen;
@@ -81,7 +82,7 @@ void Pils34(const PileModel& m, Word pileid, std::int64_t head, std::vector<Word
     }
 }
 
-void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s, int lpu, int& ierr) {
+void generate_main_pile(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0135";
     const Word pileid = s.pile(ipile, mpile::kId);
     const std::int64_t head = s.pile(ipile, mpile::kHead);
@@ -132,7 +133,7 @@ void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s
     }
     // 5., 6. The pipe nodes, level by level down each pipe.
     std::vector<Word> nodes, beams;
-    Pils34(m, pileid, head, nodes, beams);
+    pile_pipe_nodes_and_beams(m, pileid, head, nodes, beams);
     const auto count = static_cast<std::int64_t>(nodes.size());
     std::int64_t nlev = count > 0 ? 1 : 0;
     while (nlev < count && m.x(nodes[static_cast<std::size_t>(nlev)], 3) <= m.x(nodes[static_cast<std::size_t>(nlev - 1)], 3))
@@ -176,10 +177,10 @@ void MOD_0135(IntArray iw, std::int64_t ipile, PileModel& m, const SoilArrays& s
     for (const Word e : beams) iw_at(m.melmat, e) = static_cast<Word>(soft_mat);
     // 10. The parts.
     const Word main_key[] = {static_cast<Word>(main_mat)};
-    Part_010(iw, "Main_Pile ", {1, 0, 1, 1, 100, 100, 100}, m.melmat, m.nel, main_key, lpu, st);
+    add_internal_part(iw, "Main_Pile ", {1, 0, 1, 1, 100, 100, 100}, m.melmat, m.nel, main_key, lpu, st);
     if (st != 0) return failed();
     const Word soft_key[] = {static_cast<Word>(soft_mat)};
-    Part_010(iw, "Aux_Piles ", {1, 50, 0, 1, 150, 150, 150}, m.melmat, m.nel, soft_key, lpu, st);
+    add_internal_part(iw, "Aux_Piles ", {1, 50, 0, 1, 150, 150, 150}, m.melmat, m.nel, soft_key, lpu, st);
     if (st != 0) return failed();
     // 11. The main beams along a diameter profile.
     if (s.npildt >= 1 && !PILMID(main_geo, link_geo, first_elem, m, s, lpu, ierr)) failed();

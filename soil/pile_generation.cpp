@@ -158,7 +158,7 @@ struct Reader {
                 if (r.n() < 2 * r.i64(pilgeo::kPipes) + 5) return e.too_few(r.n());
             } else if (type == pilgeo::kMonopile) {
                 int st = 0;
-                Pils35(s.geo_column(ngeo), s.mxpilg, lpu, st);
+                place_monopile_pipes(s.geo_column(ngeo), s.mxpilg, lpu, st);
                 if (st != 0) {
                     fail_set(lpu, kRoutine, ierr);
                     return false;
@@ -655,14 +655,14 @@ bool pile_axis(PileRun& r, std::int64_t k, PileAxis& a) {
     }
     a.sucol = profile_of_id(s.soilsu, s.mxpldt, s.nsoilsu, gid);
 
-    PILS01(s.mxsoil, s.soil_column(a.soil), RealView(a.ends), a.lev, lpu, st);
+    pile_spring_levels(s.mxsoil, s.soil_column(a.soil), RealView(a.ends), a.lev, lpu, st);
     if (st != 0) return r.failed();
     return true;
 }
 
 // Pile loop step 9 for pipe I of the pile: its end points, its beams and
-// springs (PILS02), its spring materials (PILS03, or those of pipe 1) and
-// its element groups (PILS14). False after the failure lines.
+// springs (generate_pile_pipe), its spring materials (make_spring_materials, or those of pipe 1) and
+// its element groups (make_pipe_groups). False after the failure lines.
 bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
     PileModel& m = r.m;
     SoilArrays& s = r.s;
@@ -703,7 +703,7 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
     rq.mat_rows = r.t.mat_rows(a.k);
     rq.geo_rows = r.t.geo_rows(a.k);
     rq.transform = a.transform();
-    PILS02(m, s, a.lev, rq, st);
+    generate_pile_pipe(m, s, a.lev, rq, st);
     if (st != 0) return r.failed();
 
     const std::int64_t count = m.nel - first + 1;
@@ -726,14 +726,14 @@ bool pile_pipe(PileRun& r, PileAxis& a, std::int64_t i) {
         sr.ioptd = s.pile(a.k, mpile::kDispOption);
         sr.isdmpcof = r.isdmpcof;
         sr.pileid = a.pileid;
-        PILS03(m, s, sr, st);
+        make_spring_materials(m, s, sr, st);
         if (st != 0) return r.failed();
         if (i == 1) {
             a.pipe1_first = first;
             a.pipe1_count = count;
         }
     }
-    PILS14(i, first, m.nel, a.pileid, a.npipe, m, r.group_id, lpu, st);
+    make_pipe_groups(i, first, m.nel, a.pileid, a.npipe, m, r.group_id, lpu, st);
     if (st != 0) return r.failed();
     return true;
 }
@@ -748,7 +748,7 @@ bool generate_pile(PileRun& r, std::int64_t k) {
     if (a.gtype == pilgeo::kMonopile) {
         PileModel& m = r.m;
         unit_write_line(kTerminalOut, " MonoPile   ");
-        MOD_0135(r.iw, k, m, r.s, r.lpu, r.st);
+        generate_main_pile(r.iw, k, m, r.s, r.lpu, r.st);
         if (r.st != 0) return r.failed();
         unit_write_line(kTerminalOut, "PROPIL after Monopile  .   NNP   NEL   NMA   NGE");
         fmt::LineBuilder().x(23).i(m.nnp, 6).i(m.nel, 6).i(m.nma, 6).i(m.nge, 6).write(kTerminalOut);
@@ -831,10 +831,10 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     if (!read_records(r, recs, mfirst, mlast, ngeo)) return;
 
     // 4. The curve materials of the profiles of soil materials.
-    PILS08(r.m, r.s, r.t, lpu, st);
+    expand_type2_soil_columns(r.m, r.s, r.t, lpu, st);
     if (st != 0 || r.s.nsoil != nsoil_booked) return fail_set(lpu, kRoutine, ierr);
     // 5. The pipe geometries of the piles.
-    PILS05(r.m, r.s, ngeo, st);
+    make_pile_pipe_geometries(r.m, r.s, ngeo, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
     r.geo_first = r.nge_start + 1, r.geo_last = r.m.nge;
     // 6. Options, materials and geometries by depth.
@@ -850,7 +850,7 @@ void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     if (ninpil > 0 && ssize_of(inner) < 20 * ninpil) return fail_set(lpu, kRoutine, ierr);
     InnerPileRun ir{r.m, r.s, ngeo, r.group_id, r.spring_type};
     for (std::int64_t i = 1; i <= ninpil; ++i) {
-        MOD_0118(inner.subspan(static_cast<std::size_t>(20 * (i - 1)), 20), ir, lpu, st);
+        build_inner_pile(inner.subspan(static_cast<std::size_t>(20 * (i - 1)), 20), ir, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
     }
     if (!put_counts(r) || !check_ids(r)) return;

@@ -58,7 +58,7 @@ namespace korvane {
 void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr);
 
 // The same, then the NINPIL inner piles of the table INNER (20 words a row,
-// soil/inner_pile_chain.h) after all piles, one MOD_0118 each. The command
+// soil/inner_pile_chain.h) after all piles, one build_inner_pile each. The command
 // processor runs the form above, with no inner piles.
 void PROPIL(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t ninpil,
             ConstIntArray inner, int lpu, int& ierr);

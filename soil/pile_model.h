@@ -58,7 +58,7 @@ inline constexpr std::int64_t kThickness = 4;   // wall thickness t
 inline constexpr std::int64_t kPipes = 5;       // number of pipes (types 2 and 3)
 inline constexpr std::int64_t kSinglePipe = 1;  // type: one pipe along the pile axis
 inline constexpr std::int64_t kPipeBundle = 2;  // type: a bundle of pipes at the given offsets
-inline constexpr std::int64_t kMonopile = 3;    // type: a monopile, its pipes placed by Pils35
+inline constexpr std::int64_t kMonopile = 3;    // type: a monopile, its pipes placed by place_monopile_pipes
 }  // namespace pilgeo
 
 // The values of a pile's row (MPILE) by position.

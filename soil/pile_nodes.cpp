@@ -57,7 +57,7 @@ std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s) {
     return -1;
 }
 
-void PILS01(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr) {
+void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "PILS01";
     const RealView c = soil.first(std::min(mxsoil, soil.size()));
     const std::int64_t id = nint64(c[soilda::kId]);
@@ -145,7 +145,7 @@ std::int64_t SDMTCH(double z, const PileModel& m, std::int64_t ifirst, std::int6
     return 0;
 }
 
-void PILS02(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const PipeRequest& rq, int& ierr) {
+void generate_pile_pipe(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const PipeRequest& rq, int& ierr) {
     constexpr std::string_view kRoutine = "PILS02";
     const int lpu = m.lpu;
     if (rq.spring_type != elt::kGroundSpring48 && rq.spring_type != elt::kTwoNodeSpring) return fail_old(lpu, kRoutine, ierr);
@@ -213,8 +213,8 @@ void PILS02(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const Pi
     }
 }
 
-void PILS14(std::int64_t ipipe, std::int64_t ifirst, std::int64_t ilast, Word pileid, std::int64_t npipe,
-            PileModel& m, Word& group_id, int lpu, int& ierr) {
+void make_pipe_groups(std::int64_t ipipe, std::int64_t ifirst, std::int64_t ilast, Word pileid, std::int64_t npipe,
+                      PileModel& m, Word& group_id, int lpu, int& ierr) {
     std::vector<Word> beams, springs;
     for (std::int64_t e = ifirst; e <= ilast; ++e) (iw_at(m.meltyp, e) == elt::kBeam ? beams : springs).push_back(static_cast<Word>(e));
     int st = 0;

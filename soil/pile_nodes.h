@@ -1,9 +1,9 @@
 // One pile turned into finite elements: the soil profile it uses (PILFND),
-// the levels of its soil springs (PILS01: one at the middle of every soil
+// the levels of its soil springs (pile_spring_levels: one at the middle of every soil
 // layer the pile passes, one at the tip), a chain of pile beams through new
-// nodes at those levels with a soil spring at each (PILS02, with SDMTCH for
+// nodes at those levels with a soil spring at each (generate_pile_pipe, with SDMTCH for
 // the pipe geometry of a beam) and the two element groups of the pile or
-// pipe (PILS14).
+// pipe (make_pipe_groups).
 //
 // Springs are of type 48 (from the pile node to ground) or, when the control
 // file moves the ground (SOILDISP, SOILACC), of type 49 from a fixed ground
@@ -41,10 +41,11 @@ std::int64_t PILFND(std::int64_t isoil, const SoilArrays& s);
 // The spring levels of a pile from the head point PEND(1..3) to the tip
 // point PEND(4..6) in the profile column SOIL (MXSOIL values). A profile
 // without layers, a tip below the soil or above its top, and a layer of no
-// thickness fail (PILS01 lines, IERR = -1).
-void PILS01(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr);
+// thickness fail (pile_spring_levels lines, IERR = -1).
+// Printed as PILS01.
+void pile_spring_levels(std::int64_t mxsoil, RealView soil, RealView pend, SpringLevels& lev, int lpu, int& ierr);
 
-// What PILS02 makes one pipe of a pile from.
+// What generate_pile_pipe makes one pipe of a pile from.
 struct PipeRequest {
     RealView p1, p2;            // head and tip points of the pipe
     std::int64_t itrans = 0;    // transformation of the springs
@@ -64,8 +65,9 @@ struct PipeRequest {
 };
 
 // The nodes, pile beams and springs of one pipe; IERR decremented on
-// failure (PILS02 lines).
-void PILS02(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const PipeRequest& rq, int& ierr);
+// failure (generate_pile_pipe lines).
+// Printed as PILS02.
+void generate_pile_pipe(PileModel& m, const SoilArrays& s, const SpringLevels& lev, const PipeRequest& rq, int& ierr);
 
 // The first geometry of IFIRST..ILAST whose outer diameter and wall
 // thickness equal (within 1e-6) those of the pile at level Z (its PILGEO
@@ -77,7 +79,8 @@ std::int64_t SDMTCH(double z, const PileModel& m, std::int64_t ifirst, std::int6
 // The two groups of pipe IPIPE of NPIPE of the pile PILEID from the elements
 // IFIRST..ILAST: the pile beams, then the springs. Their ids follow the
 // largest group id in use (M.group_id).
-void PILS14(std::int64_t ipipe, std::int64_t ifirst, std::int64_t ilast, Word pileid, std::int64_t npipe,
-            PileModel& m, Word& group_id, int lpu, int& ierr);
+// Printed as PILS14.
+void make_pipe_groups(std::int64_t ipipe, std::int64_t ifirst, std::int64_t ilast, Word pileid, std::int64_t npipe,
+                      PileModel& m, Word& group_id, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -53,7 +53,7 @@ void Chk_SoilChar(std::int64_t mxsoil, RealView col, int lpu, int& ierr) {
     }
 }
 
-void Pils35(RealView col, std::int64_t mxpilg, int lpu, int& ierr) {
+void place_monopile_pipes(RealView col, std::int64_t mxpilg, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "Pils35";
     if (mxpilg < 5 || col.size() < mxpilg || nint64(col[pilgeo::kType]) != pilgeo::kMonopile)
         return fail_set(lpu, kRoutine, ierr);
@@ -144,7 +144,7 @@ bool GTZVAL(double& v1, double& v2, RealView table, std::int64_t nrow, double z)
     return true;
 }
 
-void PILS05(PileModel& m, const SoilArrays& s, std::int64_t ncol, int& ierr) {
+void make_pile_pipe_geometries(PileModel& m, const SoilArrays& s, std::int64_t ncol, int& ierr) {
     const std::int64_t first = m.nge + 1;
     const auto add = [&](double d, double t) {
         std::array<double, 2> pair = {d, t};

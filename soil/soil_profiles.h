@@ -1,8 +1,8 @@
 // Checks of the soil profiles and the pipe geometries of the piles:
 // Chk_SoilChar checks the layers of a SOILCHAR profile as soon as it is
-// stored; Pils35 places the pipes of a monopile geometry evenly on its
+// stored; place_monopile_pipes places the pipes of a monopile geometry evenly on its
 // circle; PILLAY records a pile's diameter, wall thickness and level at its
-// tip; GTZVAL looks a level up in a depth table of four-value rows; PILS05
+// tip; GTZVAL looks a level up in a depth table of four-value rows; make_pile_pipe_geometries
 // makes one pipe geometry for every diameter and wall thickness that the
 // pile geometries and diameter profiles use.
 //
@@ -25,7 +25,8 @@ void Chk_SoilChar(std::int64_t mxsoil, RealView col, int lpu, int& ierr);
 // go evenly on the circle of radius D/2 times the factor of their count, and
 // D becomes D / nPipe. A column of another type, or one too short for its
 // pipes, fails.
-void Pils35(RealView col, std::int64_t mxpilg, int lpu, int& ierr);
+// Printed as Pils35.
+void place_monopile_pipes(RealView col, std::int64_t mxpilg, int lpu, int& ierr);
 
 // TIP := diameter, wall thickness and level at the tip node INODE of a pile
 // of the geometry column COL: from the geometry's diameter profile when it
@@ -43,6 +44,6 @@ bool GTZVAL(double& v1, double& v2, RealView table, std::int64_t nrow, double z)
 // thicknesses of the NCOL pile geometries and of the rows of the diameter
 // profiles; a pair equal within 1e-6 to a geometry made here before is not
 // made again. M.nge grows by the geometries made.
-void PILS05(PileModel& m, const SoilArrays& s, std::int64_t ncol, int& ierr);
+void make_pile_pipe_geometries(PileModel& m, const SoilArrays& s, std::int64_t ncol, int& ierr);
 
 }  // namespace korvane

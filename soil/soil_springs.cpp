@@ -32,7 +32,7 @@ void pils09_failed(int lpu, int& ierr) {
     ierr = -1;
 }
 
-// The two lines after the PILS09 line that name a layer's soil material.
+// The two lines after the expand_soil_column line that name a layer's soil material.
 void soil_data_lines(int lpu, std::int64_t profile, std::string_view caption, std::int64_t id) {
     if (lpu <= 0) return;
     unit_write_line(lpu, "");
@@ -62,18 +62,19 @@ std::string unit_line() {
 
 }  // namespace
 
-void PILS08(PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr) {
+void expand_type2_soil_columns(PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr) {
     const std::int64_t ncol = s.nsoil;
     for (std::int64_t i = 1; i <= ncol; ++i) {
         if (nint64(s.soil_column(i)[soilda::kFormat]) != soilda::kSoilLayers) continue;
         int st = 0;
-        PILS09(s.nsoil + 1, i, m, s, t, lpu, st);
+        expand_soil_column(s.nsoil + 1, i, m, s, t, lpu, st);
         if (st != 0) return fail_old_spaced(lpu, "PILS08", ierr);
         ++s.nsoil;
     }
 }
 
-void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr) {
+void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, PileTables& t, int lpu,
+                        int& ierr) {
     const RealView in = s.soil_column(i);
     const RealView xsoil = column(s.x_soilda, s.mxsoilxd, i);
     const RealView group = column(s.pilgrdat, 20, i);
@@ -96,7 +97,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
     CurveTable curve{};
     int np = 0;
     int st = 0;
-    Pils20(-999, 0, "", 0.0, 0.0, 0.0, 0.0, 0.0, 0, curve, lpu, st);
+    print_soil_curve(-999, 0, "", 0.0, 0.0, 0.0, 0.0, 0.0, 0, curve, lpu, st);
     if (st != 0) return pils09_failed(lpu, ierr);
 
     std::vector<double> group_values(20);
@@ -169,7 +170,7 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
             rq.CRVTYP = crvtyp;
             int gst = 0;
             if (type == mat::kApiSoil)
-                API_Soil00(rq, group_values, xsoil, np, curve, gst);
+                api_soil_curve(rq, group_values, xsoil, np, curve, gst);
             else
                 API_Soil(rq, np, curve, gst);
             if (gst != 0) {
@@ -209,7 +210,8 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
             }
             row.set(8, static_cast<double>(np));
             for (int v = 0; v < 2 * np; ++v) row.set(9 + v, curve[static_cast<std::size_t>(v)]);
-            Pils20(rq.KSOIL, rq.ILOAD, crvtyp, rq.DIAM, rq.GAMAVG, rq.DEPTH, ztop, zbott, np, curve, lpu, gst);
+            print_soil_curve(rq.KSOIL, rq.ILOAD, crvtyp, rq.DIAM, rq.GAMAVG, rq.DEPTH, ztop, zbott, np, curve, lpu,
+                             gst);
             return gst == 0;
         };
         if (!make(ids[0], "P-Y", 4.0) || !make(ids[1], "T-Z", 4.0)) return pils09_failed(lpu, ierr);
@@ -224,8 +226,8 @@ void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, Pil
     }
 }
 
-void API_Soil00(const CurveRequest& rq, std::span<const double> group, RealView xsoil, int& np, CurveTable& curve,
-                int& ierr) {
+void api_soil_curve(const CurveRequest& rq, std::span<const double> group, RealView xsoil, int& np, CurveTable& curve,
+                    int& ierr) {
     const std::int64_t version = xsoil.size() >= 1 ? nint64(xsoil[1]) : 0;
     if (version == 0) {
         int st = 0;
@@ -258,8 +260,8 @@ std::int64_t TIPLAY(const SoilArrays& s, std::int64_t i, std::int64_t k, PileTab
     return 0;
 }
 
-void Pils20(int ksoil, int iload, std::string_view crvtyp, double diam, double gamavg, double depth, double ztop,
-            double zbott, int np, const CurveTable& curve, int lunit, int& ierr) {
+void print_soil_curve(int ksoil, int iload, std::string_view crvtyp, double diam, double gamavg, double depth,
+                      double ztop, double zbott, int np, const CurveTable& curve, int lunit, int& ierr) {
     if (ksoil == -999) {
         if (lunit <= 0) return;
         for (int k = 0; k < 3; ++k) unit_write_line(lunit, "");

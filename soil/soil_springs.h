@@ -4,9 +4,9 @@
 // profile of format type 1, of id minus the profile's, whose layers name new
 // curve materials (type 2): a lateral P-Y and an axial T-Z curve for every
 // layer with a soil material, and an end-bearing Q-Z curve for the layer that
-// holds the tip of a pile of the profile. PILS08 walks the profiles, PILS09
-// makes one, API_Soil00 chooses the curve version of an API_SOIL layer,
-// TIPLAY finds the pile whose tip a layer holds and Pils20 prints each curve
+// holds the tip of a pile of the profile. expand_type2_soil_columns walks the profiles, expand_soil_column
+// makes one, api_soil_curve chooses the curve version of an API_SOIL layer,
+// TIPLAY finds the pile whose tip a layer holds and print_soil_curve prints each curve
 // on the print file.
 //
 // Curve ids: -(1000 × soil material id + 10 k + 1, 2 or 3) for layer k; an
@@ -31,23 +31,27 @@ namespace korvane {
 // Every profile column of format type 2 among the S.nsoil columns in use is
 // turned into a new column (S.nsoil grows by one for each) with its curve
 // materials (M.nma grows). IERR decremented on failure.
-void PILS08(PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr);
+// Printed as PILS08.
+void expand_type2_soil_columns(PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr);
 
 // Profile column I into the new column NSOIL.
-void PILS09(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, PileTables& t, int lpu, int& ierr);
+// Printed as PILS09.
+void expand_soil_column(std::int64_t nsoil, std::int64_t i, PileModel& m, SoilArrays& s, PileTables& t, int lpu,
+                        int& ierr);
 
 // The curve of an API_SOIL layer by the curve version of its profile
 // (value 1 of XSOIL: 0 or 1; value 2 the Reese option of version 1); GROUP
 // the profile's pile-group values.
-void API_Soil00(const CurveRequest& rq, std::span<const double> group, RealView xsoil, int& np, CurveTable& curve,
-                int& ierr);
+// Printed as API_Soil00.
+void api_soil_curve(const CurveRequest& rq, std::span<const double> group, RealView xsoil, int& np, CurveTable& curve,
+                    int& ierr);
 
 // The first pile (1..S.npile) of profile column I whose tip level lies in
 // layer K of that column (bottom <= tip < top); 0 when none.
 std::int64_t TIPLAY(const SoilArrays& s, std::int64_t i, std::int64_t k, PileTables& t);
 
 // One generated curve on the print unit (KSOIL -999: the table heading).
-void Pils20(int ksoil, int iload, std::string_view crvtyp, double diam, double gamavg, double depth, double ztop,
-            double zbott, int np, const CurveTable& curve, int lunit, int& ierr);
+void print_soil_curve(int ksoil, int iload, std::string_view crvtyp, double diam, double gamavg, double depth,
+                      double ztop, double zbott, int np, const CurveTable& curve, int lunit, int& ierr);
 
 }  // namespace korvane

@@ -36,7 +36,7 @@ void pils03_soil_data(int lpu, std::int64_t profile) {
 
 }  // namespace
 
-void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ierr) {
+void make_spring_materials(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ierr) {
     constexpr std::string_view kRoutine = "PILS03";
     const int lpu = m.lpu;
     const RealView soil = s.soil_column(rq.soil);
@@ -108,7 +108,7 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
         }
         std::array<double, 3> fac = {1.0, 1.0, 1.0};
         if (rq.ioptf > 0 || rq.ioptd > 0) {
-            const double zmid = Pils18(k, soil, lpu, st);
+            const double zmid = soil_layer_middle(k, soil, lpu, st);
             if (st != 0) return fail_old(lpu, kRoutine, ierr);
             if (rq.ioptf > 0) fac = PILFAC(zmid, rq.ioptf, fcol);
             if (rq.ioptd > 0) {
@@ -117,7 +117,7 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
             }
         }
         std::int64_t iref = 0;
-        PILS04(m, iref, id, rq.fincl, thick, dref, ffac, lfac, d, t, ipy, itz, iqz, fac, st);
+        make_spring_material_set(m, iref, id, rq.fincl, thick, dref, ffac, lfac, d, t, ipy, itz, iqz, fac, st);
         if (st != 0) return fail_old(lpu, kRoutine, ierr);
         iw_at(m.melmat, e) = static_cast<Word>(iref);
         const Word layer = static_cast<Word>(tip ? -k : k);
@@ -128,9 +128,9 @@ void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ier
     }
 }
 
-void PILS04(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, double thick, double dref,
-            double ffac, double lfac, double diam, double wall, std::int64_t ipy, std::int64_t itz, std::int64_t iqz,
-            const std::array<double, 3>& fac, int& ierr) {
+void make_spring_material_set(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, double thick,
+                              double dref, double ffac, double lfac, double diam, double wall, std::int64_t ipy,
+                              std::int64_t itz, std::int64_t iqz, const std::array<double, 3>& fac, int& ierr) {
     constexpr std::string_view kRoutine = "PILS04";
     const int lpu = m.lpu;
     double f = ffac;
@@ -244,7 +244,7 @@ bool SOILDZ(std::int64_t iel, RealView sucol, std::int64_t nrow, const PileModel
     return true;
 }
 
-double Pils18(std::int64_t k, RealView soil, int lpu, int& ierr) {
+double soil_layer_middle(std::int64_t k, RealView soil, int lpu, int& ierr) {
     const std::int64_t width = nint64(soil[2]) == 1 ? 5 : 3;
     const std::int64_t n = NCRVPT(soil);
     if (k < 1 || k > n) {

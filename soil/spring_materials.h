@@ -26,7 +26,7 @@
 
 namespace korvane {
 
-// What PILS03 makes the spring materials of one pipe from.
+// What make_spring_materials makes the spring materials of one pipe from.
 struct SpringRequest {
     std::int64_t ifirst = 0, ilast = 0;  // the elements of the pipe
     std::int64_t idbase = 0;             // B
@@ -41,15 +41,17 @@ struct SpringRequest {
 };
 
 // The materials of the springs (types 48, 49) among the elements of RQ.
-// IERR decremented on failure (PILS03 lines).
-void PILS03(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ierr);
+// IERR decremented on failure (make_spring_materials lines).
+// Printed as PILS03.
+void make_spring_materials(PileModel& m, const SoilArrays& s, const SpringRequest& rq, int& ierr);
 
 // The materials of one spring: the reference material of id ID (returned in
 // IREF) and the copies of the curves IPY, ITZ (negative: the T-Z curve of
 // the tip, copied only with a Q-Z curve) and IQZ (0 except at the tip).
-void PILS04(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, double thick, double dref,
-            double ffac, double lfac, double diam, double wall, std::int64_t ipy, std::int64_t itz, std::int64_t iqz,
-            const std::array<double, 3>& fac, int& ierr);
+// Printed as PILS04.
+void make_spring_material_set(PileModel& m, std::int64_t& iref, std::int64_t id, double fincl, double thick,
+                              double dref, double ffac, double lfac, double diam, double wall, std::int64_t ipy,
+                              std::int64_t itz, std::int64_t iqz, const std::array<double, 3>& fac, int& ierr);
 
 // The soil diameter of the SOILSU column SUCOL (NROW rows) at the level of
 // the first node of element IEL; false (D unchanged) when the column gives
@@ -59,7 +61,7 @@ bool SOILDZ(std::int64_t iel, RealView sucol, std::int64_t nrow, const PileModel
 // The middle (top + bottom) / 2 of layer K of the profile column SOIL,
 // relative to the mudline; K outside the layers: "*** ERROR IN Pils18 ***"
 // and IERR = -1 (the result is then 0).
-double Pils18(std::int64_t k, RealView soil, int lpu, int& ierr);
+double soil_layer_middle(std::int64_t k, RealView soil, int lpu, int& ierr);
 
 // The scale factors of the P-Y, T-Z and Q-Z curves at level Z from the
 // option column PCOL: 1 for every table of fewer than two points, all 1

@@ -76,7 +76,7 @@ void limit_message(int lpu, std::string_view first, std::string_view second) {
         text += second;
     }
     text.resize(256, ' ');
-    MSC_0118(lpu, -1, text, "Store");
+    put_message_line(lpu, -1, text, "Store");
 }
 
 bool room(const DisplayMesh& dm, const ShapeCall& call, std::int64_t nodes, std::int64_t polys,

@@ -139,7 +139,7 @@ void BOX_IP(DisplayMesh& dm, const ShapeCall& call, int& ierr) {
     if (nr < 2 || 4 * nr > 500) {
         std::string text = "*** ERROR IN Cone_IP        ***\n*** Max Nodes Exceeded      ***";
         text.resize(256, ' ');
-        MSC_0118(call.lpu, -1, text, "Store");
+        put_message_line(call.lpu, -1, text, "Store");
         --ierr;
         return;
     }

@@ -59,7 +59,7 @@ void message(int lpu, std::string_view routine) {
     text.resize(31, ' ');
     text += "***\n*** Max Nodes Exceeded      ***";
     text.resize(256, ' ');
-    MSC_0118(lpu, -1, text, "Store");
+    put_message_line(lpu, -1, text, "Store");
 }
 
 // Scales, places and appends the template of the element.

@@ -30,7 +30,7 @@ void message(int lpu, std::string_view first) {
     std::string text(first);
     text += "\n*** Max Nodes Exceeded      ***";
     text.resize(256, ' ');
-    MSC_0118(lpu, -1, text, "Store");
+    put_message_line(lpu, -1, text, "Store");
 }
 
 bool has_room(const DisplayMesh& dm, const ShapeCall& call, const ShapeSize& s, std::string_view routine, int& ierr) {

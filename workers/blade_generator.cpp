@@ -152,8 +152,8 @@ void SEGPTS(std::int64_t n, double d, double c, std::span<const double, 3> x1, s
             p[static_cast<std::size_t>(3 * i) + j] = x1[j] + t[static_cast<std::size_t>(i)] * (x2[j] - x1[j]);
 }
 
-void MOD_3012(ModelCounts& n, std::int64_t& /*nlc*/, const GrowthArrays& a, std::int64_t iel, std::int64_t ndiv,
-              std::int64_t idadd, int lpu, int& ierr) {
+void generate_blade_chain(ModelCounts& n, std::int64_t& /*nlc*/, const GrowthArrays& a, std::int64_t iel,
+                          std::int64_t ndiv, std::int64_t idadd, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_3012", ierr); };
     const NodeSpan own = element_nodes(a, iel);
     if (own.count < 2) return failed();
@@ -245,7 +245,8 @@ void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView p
     if (append_geometry(a, n, geo::kWing, geometry, idadd, lpu) == 0) ierr = -1;
 }
 
-void MOD_3011(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const BladeArrays& b, int lpu, int& ierr) {
+void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const BladeArrays& b, int lpu,
+                     int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_3011", ierr); };
     if (b.inphub < 1 || b.inphub > n.nnp) return failed();
     const Point xh = node_at(a, b.inphub);
@@ -258,7 +259,7 @@ void MOD_3011(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const Bl
         const Column col{prop, b.mxbldprp};
         const std::int64_t e0 = n.nel;
         int st = 0;
-        MOD_3012(n, nlc, a, iel, ndiv, idadd, lpu, st);
+        generate_blade_chain(n, nlc, a, iel, ndiv, idadd, lpu, st);
         if (st != 0) return failed();
         std::array<double, 27> ends{};
         COOELM(iel, RealView(std::span<double>(ends)), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 9, lpu, st);

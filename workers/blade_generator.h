@@ -62,8 +62,8 @@ struct BladeArrays {
 // The chain of blade element IEL in N beams (type 15) with nodes at the
 // graded points between its end nodes; ids internal number + IDADD. The
 // blade element stays. A failure: "*** ERROR IN MOD_3012 ***", IERR = -1.
-void MOD_3012(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, std::int64_t iel, std::int64_t ndiv,
-              std::int64_t idadd, int lpu, int& ierr);
+void generate_blade_chain(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, std::int64_t iel, std::int64_t ndiv,
+                          std::int64_t idadd, int lpu, int& ierr);
 
 // Local axis NLC + 1 at angle ANGLE (degrees) about the blade axis TAX.
 // No room: the line and IERR = -1.
@@ -77,6 +77,7 @@ void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView p
             int lpu, int& ierr);
 
 // Every blade. A failure: "*** ERROR IN MOD_3011 ***", IERR = -1.
-void MOD_3011(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const BladeArrays& b, int lpu, int& ierr);
+void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const BladeArrays& b, int lpu,
+                     int& ierr);
 
 }  // namespace korvane

@@ -29,7 +29,7 @@ void routine_line(std::string_view routine, int lpu, int& ierr) {
     std::string name(routine);
     name.resize(16, ' ');
     const std::string line = "*** ERROR IN " + name + " ***";
-    MSC_0118(lpu, -1, line, "Store");
+    put_message_line(lpu, -1, line, "Store");
     ierr = -1;
 }
 
@@ -125,8 +125,8 @@ void make_hub(std::string_view routine, std::span<const Word> ring, std::int64_t
 
 }  // namespace
 
-void MOD_0035(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
-              const BoundaryCodes& icode, int lpu, int& ierr) {
+void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+                                const BoundaryCodes& icode, int lpu, int& ierr) {
     if (iaxis < 1 || iaxis > 3) return routine_line("MOD_0035", lpu, ierr);
     const double lo = value - std::fabs(tol), hi = value + std::fabs(tol);
     const std::int64_t n = nodes_in(tcoord, nboun, nnp);
@@ -152,19 +152,19 @@ void CHBNBX(RealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, con
         if (PTINBX(box, node_at(tcoord, i)) == 1) set_codes(nboun, i, icode);
 }
 
-void MOD_0040(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
-              const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-              std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr) {
+void hub_for_band_ring(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
+                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr) {
     if (iaxis < 1 || iaxis > 3) return routine_line("MOD_0040", lpu, ierr);
     std::vector<Word> ring;
-    MOD_0041(iaxis, value, tol, nodes_in(tcoord, nboun, nnp), tcoord, ring, lpu, ierr);
+    nodes_in_band(iaxis, value, tol, nodes_in(tcoord, nboun, nnp), tcoord, ring, lpu, ierr);
     if (ring.empty()) return;
     make_hub("MOD_0040", ring, nnp, tcoord, nboun, icode, idbase, mnpex, section, ihub, out, lpu, ierr);
 }
 
-void MOD_0044(std::span<const Word> list, std::int64_t nnp, RealView tcoord, IntArray nboun,
-              const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-              std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr) {
+void hub_for_ring_list(std::span<const Word> list, std::int64_t nnp, RealView tcoord, IntArray nboun,
+                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
+                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr) {
     if (list.empty()) return routine_line("MOD_0044", lpu, ierr);
     make_hub("MOD_0044", list, nnp, tcoord, nboun, icode, idbase, mnpex, section, ihub, out, lpu, ierr);
 }

@@ -18,7 +18,7 @@
 // terminal gets the centre (" HUB     :") and the estimated diameter
 // (" Estimated Diam:").
 //
-// Failures write their line through MSC_0118 to LPU and set IERR to -1;
+// Failures write their line through put_message_line to LPU and set IERR to -1;
 // nothing is changed then.
 #pragma once
 
@@ -41,8 +41,8 @@ inline constexpr std::int64_t kLargestHubId = 999'999'999;
 
 // NBOUN rows of the nodes whose coordinate IAXIS (1 x, 2 y, 3 z) lies in
 // the band := ICODE. IAXIS outside 1..3: "*** ERROR IN MOD_0035         ***".
-void MOD_0035(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
-              const BoundaryCodes& icode, int lpu, int& ierr);
+void set_boundary_codes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+                                const BoundaryCodes& icode, int lpu, int& ierr);
 
 // NBOUN rows of the nodes on the segment LINE (x1, y1, z1, x2, y2, z2)
 // within TOL := ICODE. Never fails.
@@ -70,14 +70,14 @@ struct SpokeSection {
 // IAXIS outside 1..3: "*** ERROR IN MOD_0040         ***"; an id of the
 // data beyond kLargestHubId: "   Generated ID beyond 999999999         : "
 // with the id, then the routine line.
-void MOD_0040(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
-              const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-              std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr);
+void hub_for_band_ring(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
+                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
+                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr);
 
 // The same hub for the ring LIST (internal node numbers, in its order). An
 // empty LIST: "*** ERROR IN MOD_0044         ***".
-void MOD_0044(std::span<const Word> list, std::int64_t nnp, RealView tcoord, IntArray nboun,
-              const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-              std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr);
+void hub_for_ring_list(std::span<const Word> list, std::int64_t nnp, RealView tcoord, IntArray nboun,
+                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
+                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -154,9 +154,10 @@ void print_axes(const Axes& t, std::string_view title) {
 
 // A ring of N pin nodes around XC with the local x XOFF, and the pin
 // elements from the ring-1 nodes IDS1 to them.
-void MOD_0185(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t& nelu,
-              const std::int64_t* ids1, std::int64_t* idp, Point* xyzp, std::int64_t* iep,
-              std::array<std::int64_t, 2>* ipair, std::int64_t idadd, double r, double xoff, int lpu, int& ierr) {
+// Printed as MOD_0185.
+void make_pin_ring(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t& nelu,
+                   const std::int64_t* ids1, std::int64_t* idp, Point* xyzp, std::int64_t* iep,
+                   std::array<std::int64_t, 2>* ipair, std::int64_t idadd, double r, double xoff, int lpu, int& ierr) {
     if (n < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0185", ierr);
     for (std::int64_t i = 1; i <= n; ++i) {
         const double a = angle_of(i, n);
@@ -272,7 +273,7 @@ void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t i
 
 // ---- Connection models ----
 
-void MSC_0106(const Point& a, const Point& b, Axes& t, int lpu, int& ierr) {
+void axes_between_points(const Point& a, const Point& b, Axes& t, int lpu, int& ierr) {
     std::array<double, 6> x{a[0], a[1], a[2], b[0], b[1], b[2]};
     const Word no_axis[1] = {0};
     int st = 0;
@@ -281,9 +282,9 @@ void MSC_0106(const Point& a, const Point& b, Axes& t, int lpu, int& ierr) {
     if (st != 0) ierr = st;
 }
 
-void MOD_0183(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t* ids, Point* xyz,
-              std::int64_t idadd, double r, const std::array<std::array<double, 3>, 24>& tmis, int icol, int lpu,
-              int& ierr) {
+void make_spoke_ring(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t* ids, Point* xyz,
+                     std::int64_t idadd, double r, const std::array<std::array<double, 3>, 24>& tmis, int icol, int lpu,
+                     int& ierr) {
     if (n < 1 || n > kMaxSpokes || !(r > 0.001)) return fail_message(lpu, "MOD_0183", ierr);
     for (std::int64_t i = 1; i <= n; ++i) {
         const double a = angle_of(i, n);
@@ -424,8 +425,8 @@ std::string check_connection(const ConnectionModel& c, const ConnectModel& m, Co
     L.far2 = far_end(m, L.e2, c.n2);
     if (far1 < 1 || far1 > m.nnp || L.far2 < 1 || L.far2 > m.nnp) return "A pipe of the connection has no far node";
     int st = 0;
-    MSC_0106(point(m.tcoord, far1), L.p1, L.t1, lpu, st);
-    if (st == 0) MSC_0106(L.p2, point(m.tcoord, L.far2), L.t2, lpu, st);
+    axes_between_points(point(m.tcoord, far1), L.p1, L.t1, lpu, st);
+    if (st == 0) axes_between_points(L.p2, point(m.tcoord, L.far2), L.t2, lpu, st);
     return st == 0 ? std::string() : "The axes of a pipe of the connection cannot be formed";
 }
 
@@ -578,8 +579,9 @@ bool make_spokes(Writer& w, const ConnectionModel& c, ConnectCounters& n, const 
                  const ConnectionIds& id, Spokes& s, int lpu) {
     const double rad = L.d / 2.0;
     int st = 0;
-    MOD_0183(L.ns, L.p1, L.t1, n.nnp, s.ring1.data(), s.xyz1.data(), id.ida, rad, c.tmis, 1, lpu, st);
-    if (st == 0) MOD_0183(L.ns, L.p2, L.t2, n.nnp, s.ring2.data(), s.xyz2.data(), id.ida, rad, c.tmis, 2, lpu, st);
+    make_spoke_ring(L.ns, L.p1, L.t1, n.nnp, s.ring1.data(), s.xyz1.data(), id.ida, rad, c.tmis, 1, lpu, st);
+    if (st == 0)
+        make_spoke_ring(L.ns, L.p2, L.t2, n.nnp, s.ring2.data(), s.xyz2.data(), id.ida, rad, c.tmis, 2, lpu, st);
     if (st != 0) return false;
     const auto k = [](std::int64_t i) { return static_cast<std::size_t>(i); };
     if (c.nmis >= 1) {
@@ -646,8 +648,8 @@ bool write_pins(Writer& w, ConnectCounters& n, const ConnectionLayout& L, const 
     std::array<Point, kMaxSpokes> xyzp{};
     std::array<std::array<std::int64_t, 2>, kMaxSpokes> pairs{};
     int st = 0;
-    MOD_0185(L.ns, L.p1, L.t1, n.nnp, n.nel, s.ring1.data(), pin.data(), xyzp.data(), qe.data(), pairs.data(), id.ida,
-             L.d / 2.0, L.xp, lpu, st);
+    make_pin_ring(L.ns, L.p1, L.t1, n.nnp, n.nel, s.ring1.data(), pin.data(), xyzp.data(), qe.data(), pairs.data(),
+                  id.ida, L.d / 2.0, L.xp, lpu, st);
     if (st != 0) return false;
     w.heading(kHNode);
     for (std::int64_t i = 0; i < L.ns; ++i) w.node(pin[k(i)], xyzp[k(i)], "Pin");
@@ -667,10 +669,11 @@ bool write_pins(Writer& w, ConnectCounters& n, const ConnectionLayout& L, const 
 // 0.2 back into the fixed pipe around X1, three around X2, radius R; the
 // two shells between them, the beams fixing the first three to the ring-1
 // nodes IR1 and the beams sliding the ring-2 nodes IR2 to the last three.
-void MOD_0186(std::int64_t& nnpu, std::int64_t& nelu, std::int64_t n, std::int64_t idadd, const Point& x1,
-              const Point& x2, double r, const Axes& t1, const Axes& t2,
-              const std::array<std::array<double, 3>, 24>& tmis, const std::int64_t* ir1, const std::int64_t* ir2,
-              HalfPipe& h, int lpu, int& ierr) {
+// Printed as MOD_0186.
+void make_half_pipe(std::int64_t& nnpu, std::int64_t& nelu, std::int64_t n, std::int64_t idadd, const Point& x1,
+                    const Point& x2, double r, const Axes& t1, const Axes& t2,
+                    const std::array<std::array<double, 3>, 24>& tmis, const std::int64_t* ir1, const std::int64_t* ir2,
+                    HalfPipe& h, int lpu, int& ierr) {
     if (n < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0186", ierr);
     for (int s = 0; s < 3; ++s) {
         const std::int64_t i = 4 + s;
@@ -694,15 +697,15 @@ void MOD_0186(std::int64_t& nnpu, std::int64_t& nelu, std::int64_t n, std::int64
         h.isld[static_cast<std::size_t>(s)] = {idadd + ++nelu, ir2[3 + s], d[static_cast<std::size_t>(3 + s)]};
 }
 
-// Block 19: the half-pipe of kind 3. False when MOD_0186 fails.
+// Block 19: the half-pipe of kind 3. False when make_half_pipe fails.
 bool write_half_pipe(Writer& w, const ConnectionModel& c, ConnectCounters& n, const ConnectionLayout& L,
                      const ConnectionIds& id, const Spokes& s, int lpu) {
     const double d = L.d;
     const std::int64_t ida = id.ida;
     HalfPipe h;
     int st = 0;
-    MOD_0186(n.nnp, n.nel, L.ns, ida, L.p1, L.p2, 1.1 * d / 2.0, L.t1, L.t2, c.tmis, s.ring1.data(), s.ring2.data(), h,
-             lpu, st);
+    make_half_pipe(n.nnp, n.nel, L.ns, ida, L.p1, L.p2, 1.1 * d / 2.0, L.t1, L.t2, c.tmis, s.ring1.data(),
+                   s.ring2.data(), h, lpu, st);
     if (st != 0) return false;
     const std::int64_t mh = ida + ++n.nma, ms = ida + ++n.nma, mk = ida + ++n.nma;
     const std::int64_t g3 = ida + ++n.nge, g4 = ida + ++n.nge;
@@ -779,8 +782,8 @@ bool write_half_pipe(Writer& w, const ConnectionModel& c, ConnectCounters& n, co
 
 }  // namespace
 
-void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out, int lpu,
-              int& ierr) {
+void build_connection_model(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out,
+                            int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0182";
     ConnectionLayout L;
     if (!check_connection(c, m, L, lpu).empty()) return fail_message(lpu, kRoutine, ierr);

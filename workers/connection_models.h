@@ -1,6 +1,6 @@
 // Connections between two members (the CONNECT command): a hub spring added
 // to the model between two nodes at a beam (CONHUB), or a connection model
-// between a fixed and a pulled pipe that end a small gap apart (MOD_0182:
+// between a fixed and a pulled pipe that end a small gap apart (build_connection_model:
 // centre spring, pull and offset elements, two rings of spokes with contact
 // springs and pins, and for kind 3 a sliding half-pipe), written as
 // generated model data (workers/generated_records.h) for a later run.
@@ -16,7 +16,7 @@
 //
 // Failures write the routine line through the message output
 // ("*** ERROR IN MOD_0182 ***", after the line of a failing routine it
-// calls) and set IERR to -1; MOD_0182 checks everything it can before it
+// calls) and set IERR to -1; build_connection_model checks everything it can before it
 // writes, and writes nothing when a check fails.
 #pragma once
 
@@ -84,8 +84,8 @@ void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t i
             BearingMaterials& bearings, int lpu, int& ierr);
 
 // Axes of an element running from A to B (BTRAN1 with no local-axis vector).
-void MSC_0106(const std::array<double, 3>& a, const std::array<double, 3>& b, std::array<double, 12>& t, int lpu,
-              int& ierr);
+void axes_between_points(const std::array<double, 3>& a, const std::array<double, 3>& b, std::array<double, 12>& t,
+                         int lpu, int& ierr);
 
 // The values of a connection-model record.
 struct ConnectionModel {
@@ -103,19 +103,20 @@ struct ConnectionModel {
 // (type 15); a geometry that is not a pipe; a radius of 0.001 or less;
 // diameters that differ by more than the relative tolerance 0.001. The axes of the two elements go to the
 // terminal.
-void MOD_0182(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out, int lpu,
-              int& ierr);
+// Printed as MOD_0182.
+void build_connection_model(const ConnectionModel& c, ConnectCounters& n, const ConnectModel& m, GeneratedData& out,
+                            int lpu, int& ierr);
 
-// What makes MOD_0182 refuse the connection C, one line naming the node or
+// What makes build_connection_model refuse the connection C, one line naming the node or
 // beam at fault and what is wrong; empty when its checks pass.
 std::string connection_refusal(const ConnectionModel& c, const ConnectModel& m, int lpu);
 
 // A ring of N spoke nodes of radius R around XC in the axes T; the local x
 // of spoke i is TMIS(i)(ICOL + 1) / 1000. Ids IDADD + NNPU + 1, ... N < 1 or
 // R <= 0.001: "*** ERROR IN MOD_0183 ***".
-void MOD_0183(std::int64_t n, const std::array<double, 3>& xc, const std::array<double, 12>& t, std::int64_t& nnpu,
-              std::int64_t* ids, std::array<double, 3>* xyz, std::int64_t idadd, double r,
-              const std::array<std::array<double, 3>, 24>& tmis, int icol, int lpu, int& ierr);
+void make_spoke_ring(std::int64_t n, const std::array<double, 3>& xc, const std::array<double, 12>& t,
+                     std::int64_t& nnpu, std::int64_t* ids, std::array<double, 3>* xyz, std::int64_t idadd, double r,
+                     const std::array<std::array<double, 3>, 24>& tmis, int icol, int lpu, int& ierr);
 
 // Per spoke: the gap 0.99·|XYZ1(i) - XYZ2(i)| and two new material ids
 // (reference, curve). N <= 0: IERR = -1.

@@ -107,18 +107,18 @@ void walk(const Walk& w, std::int64_t iel, int iend, std::int64_t istop, std::sp
 
 }  // namespace
 
-void MOD_0146(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-              std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melmat,
-              ConstIntArray melgeo, const NodeElementIndex& index, std::vector<Word>& list,
-              int lpu, int& ierr) {
+void chain_nodes(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
+                 std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melmat,
+                 ConstIntArray melgeo, const NodeElementIndex& index, std::vector<Word>& list,
+                 int lpu, int& ierr) {
     const Walk w{Collect::Nodes, melgeo, melmat, "MOD_0146"};
     walk(w, iel, iend, istop, via, nel, mnpc, mpmnpc, index, list, lpu, ierr);
 }
 
-void MOD_0141(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-              std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melgeo,
-              ConstIntArray melmat, const NodeElementIndex& index, std::vector<Word>& list,
-              int lpu, int& ierr) {
+void chain_elements(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
+                    std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melgeo,
+                    ConstIntArray melmat, const NodeElementIndex& index, std::vector<Word>& list,
+                    int lpu, int& ierr) {
     const Walk w{Collect::Elements, melmat, melgeo, "MOD_0141"};
     walk(w, iel, iend, istop, via, nel, mnpc, mpmnpc, index, list, lpu, ierr);
 }

@@ -18,7 +18,7 @@
 //   - more than three and no via element left: the walk stops.
 // It stops after passing ISTOP, and before coming back to an element it has
 // walked already (a closed ring). IEND other than 1 or 2, or a start element
-// without two nodes, writes the routine's error line through MSC_0118 to LPU
+// without two nodes, writes the routine's error line through put_message_line to LPU
 // and sets IERR to -1.
 #pragma once
 
@@ -34,16 +34,18 @@ namespace korvane {
 // LIST := the nodes of the chain in walking order: the start element's
 // node away from IEND, its node at IEND, then the far node of each element
 // passed (ISTOP's far node last when the walk reaches it).
-void MOD_0146(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-              std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melmat,
-              ConstIntArray melgeo, const NodeElementIndex& index, std::vector<Word>& list,
-              int lpu, int& ierr);
+// Printed as MOD_0146.
+void chain_nodes(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
+                 std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melmat,
+                 ConstIntArray melgeo, const NodeElementIndex& index, std::vector<Word>& list,
+                 int lpu, int& ierr);
 
 // LIST := the elements of the chain in walking order, IEL first (ISTOP
 // last when the walk reaches it).
-void MOD_0141(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-              std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melgeo,
-              ConstIntArray melmat, const NodeElementIndex& index, std::vector<Word>& list,
-              int lpu, int& ierr);
+// Printed as MOD_0141.
+void chain_elements(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
+                    std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melgeo,
+                    ConstIntArray melmat, const NodeElementIndex& index, std::vector<Word>& list,
+                    int lpu, int& ierr);
 
 }  // namespace korvane

@@ -43,9 +43,10 @@ void CHMCLS(std::int64_t iel1, std::int64_t iel2, int& iend1, int& iend2, IntArr
 // coordinate gathering, no room for the eccentricity or an id beyond 32 bits:
 // "*** ERROR IN MOD_0123 ***", the last two after their reason (into WHY or
 // on LPU, workers/refusal_reasons.h).
-void MOD_0123(std::int64_t iel, std::int64_t inode, std::int64_t ikeep, IntArray mnpc, ConstIntArray mpmnpc,
-              RealView tcoord, IntArray melecc, IntArray mexecc, RealView ecc, std::int64_t& necc,
-              std::int64_t idadd, std::int64_t iend, int lpu, int& ierr, std::string* why = nullptr);
+void move_element_end_to_node(std::int64_t iel, std::int64_t inode, std::int64_t ikeep, IntArray mnpc,
+                              ConstIntArray mpmnpc, RealView tcoord, IntArray melecc, IntArray mexecc, RealView ecc,
+                              std::int64_t& necc, std::int64_t idadd, std::int64_t iend, int lpu, int& ierr,
+                              std::string* why = nullptr);
 
 // The pair (IA of PA, IB of PB) of least distance DMIN among the NA points
 // PA and the NB points PB (three reals each): PA in order, PB in order
@@ -60,18 +61,18 @@ void CHMNEAR(RealView pa, RealView pb, std::int64_t na, std::int64_t nb, double&
 // JOINED tells whether the distance was within TOL. An element number below
 // 1, K1 or K2 beyond the element's nodes, or no pair found:
 // "*** ERROR IN MOD_0125 ***".
-void MOD_0125(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_t k2, IntArray mnpc,
-              ConstIntArray mpmnpc, RealView tcoord, double tol, bool& joined, int lpu, int& ierr);
+void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_t k2, IntArray mnpc,
+                            ConstIntArray mpmnpc, RealView tcoord, double tol, bool& joined, int lpu, int& ierr);
 
-// Option 3: MOD_0125(i, j, K1, 0) for every element i with LABEL(i) = IGRP1
+// Option 3: join_nearest_node_pair(i, j, K1, 0) for every element i with LABEL(i) = IGRP1
 // and, within it, every element j with LABEL(j) = IGRP2, both ascending
 // (LABEL holds the material index per element). IGRP1 or IGRP2 below 1, or a
-// failing pair: "*** ERROR IN MOD_0124 ***" (after MOD_0125's line); a
+// failing pair: "*** ERROR IN MOD_0124 ***" (after join_nearest_node_pair's line); a
 // pair that fails for its node (K1 beyond an element's nodes) gives its
 // reason first (into WHY or on LPU).
-void MOD_0124(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double tol, std::int64_t nel,
-              std::int64_t nnp, IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
-              int lpu, int& ierr, std::string* why = nullptr);
+void join_material_groups(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double tol, std::int64_t nel,
+                          std::int64_t nnp, IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
+                          int lpu, int& ierr, std::string* why = nullptr);
 
 // Option 4: for every element q with LABEL(q) = IGRP, ascending, each of its
 // nodes (only its IEND-th when IEND > 0) becomes the node r that lies within
@@ -82,8 +83,9 @@ void MOD_0124(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double to
 // element node within TOL of two such nodes, or two nodes of one element
 // within TOL of the same node: "*** ERROR IN MOD_0126 ***", the last two
 // after their reason (into WHY or on LPU).
-void MOD_0126(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, std::int64_t nel,
-              IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label, std::int64_t nnp,
-              ConstIntArray nodeflag, int lpu, int& ierr, std::string* why = nullptr);
+void snap_group_nodes_to_flagged(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, std::int64_t nel,
+                                 IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
+                                 std::int64_t nnp, ConstIntArray nodeflag, int lpu, int& ierr,
+                                 std::string* why = nullptr);
 
 }  // namespace korvane

@@ -51,7 +51,7 @@ bool four_beams(std::int64_t node, const EquipmentModel& m) {
 
 }  // namespace
 
-void MOD_0144(std::int64_t node, const EquipmentModel& m, std::int64_t idadd, int iu, int lpu, int& ierr) {
+void write_node_equipment(std::int64_t node, const EquipmentModel& m, std::int64_t idadd, int iu, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(iu, "MOD_0144", ierr); };
     const std::int64_t n = iw_at(m.mnpex, node);
     const double mass = m.tnmass[6 * (node - 1) + 1];
@@ -124,18 +124,18 @@ void MOD_0144(std::int64_t node, const EquipmentModel& m, std::int64_t idadd, in
     }
 }
 
-void MOD_0140(std::int64_t node, const EquipmentModel& m, int& converted, std::int64_t idadd, int iu, int lpu,
-              int& ierr) {
+void convert_equipment_node(std::int64_t node, const EquipmentModel& m, int& converted, std::int64_t idadd, int iu,
+                            int lpu, int& ierr) {
     converted = 0;
     if (CNTOCC(node, *m.index) != 4 || !four_beams(node, m)) return;
     int st = 0;
-    MOD_0144(node, m, idadd, iu, lpu, st);
+    write_node_equipment(node, m, idadd, iu, lpu, st);
     if (st != 0) return fail_message(iu, "MOD_0140", ierr);
     converted = 1;
 }
 
-void Pri_Mass9(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const EquipmentModel& m, IntArray mscra,
-               std::string_view file, int lpu, int& ierr) {
+void print_equipment_masses(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const EquipmentModel& m,
+                            IntArray mscra, std::string_view file, int lpu, int& ierr) {
     if (m.nnp < 0 || m.nel < 0 || m.index == nullptr || ssize_of(m.mnpex) < m.nnp || ssize_of(m.melex) < m.nel ||
         ssize_of(m.melgeo) < m.nel || m.tcoord.size() < 3 * m.nnp || m.tnmass.size() < 6 * m.nnp ||
         ssize_of(mscra) < m.nnp)
@@ -202,7 +202,7 @@ void Pri_Mass9(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const E
         const double mass = m.tnmass[6 * (j - 1) + 1];
         if (skip[static_cast<std::size_t>(j)] != 0 || !(mass >= minimum)) continue;
         int converted = 0;
-        MOD_0140(j, m, converted, idadd, iu, lpu, st);
+        convert_equipment_node(j, m, converted, idadd, iu, lpu, st);
         if (st != 0) {
             unit_close(iu);
             return fail_set(lpu, kRoutine, ierr);

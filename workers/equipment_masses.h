@@ -39,19 +39,21 @@ struct EquipmentModel {
 // The command; MSCRA holds a class per node (1 Whiskey, 2 Beer, 3 Milk, 0
 // not converted). The records go to FILE on unit 66. Input errors: an empty
 // line and "  *** ERROR IN Pro_PrintMas  ***", the heading of PRINTMAS and
-// the detail line, IERR := -1, nothing written. A failure of MOD_0140 or
-// MOD_0144: its line in the file, then the routine line; the records
+// the detail line, IERR := -1, nothing written. A failure of convert_equipment_node or
+// write_node_equipment: its line in the file, then the routine line; the records
 // written so far stay.
-void Pri_Mass9(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const EquipmentModel& m, IntArray mscra,
-               std::string_view file, int lpu, int& ierr);
+void print_equipment_masses(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const EquipmentModel& m,
+                            IntArray mscra, std::string_view file, int lpu, int& ierr);
 
 // Converts node NODE when it occurs exactly four times in the element node
-// lists and its four elements are two-node elements (MOD_0144); CONVERTED
+// lists and its four elements are two-node elements (write_node_equipment); CONVERTED
 // := 1 then, else 0.
-void MOD_0140(std::int64_t node, const EquipmentModel& m, int& converted, std::int64_t idadd, int iu, int lpu,
-              int& ierr);
+// Printed as MOD_0140.
+void convert_equipment_node(std::int64_t node, const EquipmentModel& m, int& converted, std::int64_t idadd, int iu,
+                            int lpu, int& ierr);
 
 // Writes the records of the equipment of node NODE to unit IU.
-void MOD_0144(std::int64_t node, const EquipmentModel& m, std::int64_t idadd, int iu, int lpu, int& ierr);
+// Printed as MOD_0144.
+void write_node_equipment(std::int64_t node, const EquipmentModel& m, std::int64_t idadd, int iu, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -82,8 +82,9 @@ bool spring_direction(std::int64_t ib, const SpringModel& m, std::array<double, 
 
 }  // namespace
 
-void MOD_0164(std::int64_t na, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
-              std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr, std::string* why) {
+void write_direction_spring(std::int64_t na, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
+                            std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr,
+                            std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0164";
     // 1. The direction from the first element at B.
     std::array<double, 3> v{};
@@ -159,7 +160,7 @@ void CHMBMW(std::int64_t mode, std::int64_t ib, const FixationDigits& c, SpringC
     }
     // 4. The spring.
     int st = 0;
-    MOD_0164(s1, ib, c, n, idadd, m, out, lpu, st, why);
+    write_direction_spring(s1, ib, c, n, idadd, m, out, lpu, st, why);
     if (st != 0) ierr = -1;
 }
 

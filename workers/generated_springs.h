@@ -53,15 +53,15 @@ struct SpringModel {
 // direction or a record that its fields cannot hold: the reason (into WHY
 // or on LPU, workers/refusal_reasons.h), "*** ERROR IN MOD_0164 ***" and
 // nothing of this spring written.
-void MOD_0164(std::int64_t na, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
-              std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr,
-              std::string* why = nullptr);
+void write_direction_spring(std::int64_t na, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
+                            std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr,
+                            std::string* why = nullptr);
 
 // A base node 0.5 below node IB (fixed when MODE = 0, free otherwise); with
 // MODE = 1 also a fixed node 1.5 below IB and a member from it to the base
 // node with the geometry IGEO and material IMAT (internal numbers); then the
-// spring from the base node to IB (MOD_0164). What is written before a
-// failure of MOD_0164 stays. Its reasons as MOD_0164's, into WHY.
+// spring from the base node to IB (write_direction_spring). What is written before a
+// failure of write_direction_spring stays. Its reasons as write_direction_spring's, into WHY.
 void CHMBMW(std::int64_t mode, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
             std::int64_t idadd, std::int64_t igeo, std::int64_t imat, const SpringModel& m, GeneratedData& out,
             int lpu, int& ierr, std::string* why = nullptr);

@@ -29,9 +29,9 @@ bool gather(std::int64_t e, std::array<double, 3 * kMaxNodes>& xel, std::int64_t
 
 }  // namespace
 
-void MOD_0038(RealView boxes, std::int64_t nbox, std::int64_t nel, RealView tcoord, RealView ecc,
-              ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              std::vector<Word>& list, int lpu, int& ierr) {
+void elements_in_boxes(RealView boxes, std::int64_t nbox, std::int64_t nel, RealView tcoord, RealView ecc,
+                       ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                       std::vector<Word>& list, int lpu, int& ierr) {
     list.clear();
     nbox = std::clamp<std::int64_t>(nbox, 0, boxes.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};
@@ -50,9 +50,9 @@ void MOD_0038(RealView boxes, std::int64_t nbox, std::int64_t nel, RealView tcoo
     }
 }
 
-void MOD_0047(std::int64_t nline, RealView lines, double tol, std::int64_t nel, RealView tcoord,
-              RealView ecc, ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              std::vector<Word>& list, int lpu, int& ierr) {
+void two_node_elements_on_lines(std::int64_t nline, RealView lines, double tol, std::int64_t nel, RealView tcoord,
+                                RealView ecc, ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                                std::vector<Word>& list, int lpu, int& ierr) {
     list.clear();
     nline = std::clamp<std::int64_t>(nline, 0, lines.size() / 6);
     std::array<double, 3 * kMaxNodes> xel{};

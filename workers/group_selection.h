@@ -8,7 +8,7 @@
 // positions, each moved by the element's eccentricity at that node
 // (COOELM, nine reals per eccentricity, at most nine nodes). Boxes and
 // segments are six reals each, given one after another. A failure of the
-// coordinate gathering writes the routine's error line through MSC_0118 to
+// coordinate gathering writes the routine's error line through put_message_line to
 // LPU and sets IERR to -1.
 #pragma once
 
@@ -24,17 +24,17 @@ namespace korvane {
 // LIST := the elements, ascending, whose centre lies in box b, for each
 // box b = 1..NBOX in turn within each element (an element in k boxes is
 // listed k times). "*** ERROR IN MOD_0038         ***" on failure.
-void MOD_0038(RealView boxes, std::int64_t nbox, std::int64_t nel, RealView tcoord, RealView ecc,
-              ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              std::vector<Word>& list, int lpu, int& ierr);
+void elements_in_boxes(RealView boxes, std::int64_t nbox, std::int64_t nel, RealView tcoord, RealView ecc,
+                       ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                       std::vector<Word>& list, int lpu, int& ierr);
 
 // LIST := the elements with exactly two nodes, ascending, whose midpoint
 // lies on segment l (PTONLN within TOL, foot point 0..1), once for each
 // segment l = 1..NLINE it lies on. "*** ERROR IN MOD_0047         ***" on
 // failure.
-void MOD_0047(std::int64_t nline, RealView lines, double tol, std::int64_t nel, RealView tcoord,
-              RealView ecc, ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              std::vector<Word>& list, int lpu, int& ierr);
+void two_node_elements_on_lines(std::int64_t nline, RealView lines, double tol, std::int64_t nel, RealView tcoord,
+                                RealView ecc, ConstIntArray melecc, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                                std::vector<Word>& list, int lpu, int& ierr);
 
 // LIST := the elements with exactly NNPE nodes, all of them among NODES,
 // each once, in the order of the first node of NODES that each holds (the

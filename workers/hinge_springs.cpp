@@ -167,7 +167,7 @@ void EXPCON(double force, std::int64_t spring, std::int64_t beam, int end, const
     };
     std::array<double, 12> fend{};
     int st = 0;
-    LOA_0123(force, beam, a.mnpc, a.mpmnpc, a.tcoord, RealView(std::span<double>(fend)), lpu, st);
+    axial_force_end_forces(force, beam, a.mnpc, a.mpmnpc, a.tcoord, RealView(std::span<double>(fend)), lpu, st);
     if (st != 0) return failed();
     const NodeSpan s = element_nodes(a, spring);
     if (s.count < 2) return failed();
@@ -270,11 +270,11 @@ void H2E_EXCL(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int
     }
 }
 
-// ---- MOD_0111 ----
+// ---- hinge_to_spring ----
 
-void MOD_0111(std::int64_t iel, const HingeSettings& settings, const HingeBeam& beam, ModelCounts& n,
-              const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, ExpansionLoads* loads,
-              int lpu, int& ierr) {
+void hinge_to_spring(std::int64_t iel, const HingeSettings& settings, const HingeBeam& beam, ModelCounts& n,
+                     const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, ExpansionLoads* loads,
+                     int lpu, int& ierr) {
     const auto failed = [&] {
         message_line(lpu, "MOD_0111");
         ierr = -1;

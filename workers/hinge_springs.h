@@ -2,7 +2,7 @@
 // one digit per degree of freedom, 1 connected and 0 released) becomes a new
 // end node and a spring element between the old end node and the new one,
 // stiff in the connected and soft in the released degrees of freedom; the
-// beam's ends then are fully connected. MOD_0111 converts one beam, for the
+// beam's ends then are fully connected. hinge_to_spring converts one beam, for the
 // HING2ELM command and for the structure-file reader's hinge switch.
 //
 // Spring kinds: 10, one linear bearing material (type 18: 1.0 and the six
@@ -103,7 +103,7 @@ std::int64_t H2ENEW(const std::array<Word, 6>& digits, double k, std::span<const
 
 // EXPCON: the node loads of an expansion (FORCE < 0) or contraction along
 // beam BEAM on the two nodes of SPRING, whose first node is the beam's end
-// END (1 or 2): the first node takes the force of that beam end (LOA_0123),
+// END (1 or 2): the first node takes the force of that beam end (axial_force_end_forces),
 // the second the opposite; written in load case LC as NodeLoad records, the
 // file made at the first record. A case or node id that fills its field, or
 // a file that cannot be made: the line that says so and
@@ -125,7 +125,7 @@ bool hinge_joint_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
 void H2E_EXCL(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel, ConstIntArray mnpc,
               ConstIntArray mpmnpc, ConstIntArray mnpex, ConstIntArray melfix, IntArray flags, int lpu, int& ierr);
 
-// What MOD_0111 needs of one beam beyond the model: its spring kind, its
+// What hinge_to_spring needs of one beam beyond the model: its spring kind, its
 // hinge data and hinge-load data (empty: none), and whether either end is
 // to be left alone.
 struct HingeBeam {
@@ -135,7 +135,7 @@ struct HingeBeam {
     bool keep1 = false, keep2 = false;
 };
 
-// MOD_0111: converts the hinged ends of beam IEL (type 15; any other
+// hinge_to_spring: converts the hinged ends of beam IEL (type 15; any other
 // element is left alone). A beam whose codes add up to 222222, or whose
 // eccentric end points are closer than 1e-12, is left alone. Otherwise each
 // hinged end not kept gets a new node at its eccentric end point and a
@@ -148,8 +148,14 @@ struct HingeBeam {
 // beam's material), at most 1e15. Node loads of an axially released end go
 // to LOADS (when given). N grows with what is made. Failure: the line that
 // says so and "*** ERROR IN MOD_0111 ***", IERR = -1.
-void MOD_0111(std::int64_t iel, const HingeSettings& settings, const HingeBeam& beam, ModelCounts& n,
-              const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, ExpansionLoads* loads,
-              int lpu, int& ierr);
+void hinge_to_spring(std::int64_t iel, const HingeSettings& settings, const HingeBeam& beam, ModelCounts& n,
+                     const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, ExpansionLoads* loads,
+                     int lpu, int& ierr);
+// The old name (the foreign readers still call it): goes when they take the
+// new one.
+template <class... Args>
+void MOD_0111(Args&&... args) {
+    hinge_to_spring(std::forward<Args>(args)...);
+}
 
 }  // namespace korvane

@@ -53,7 +53,7 @@ bool number(const OldLineItem& it) { return it.kind == 1 || it.kind == 2; }
 // An old-model failure of ROUTINE: the detail lines, then the routine line
 // through the message output.
 void read_failed(std::string_view routine, int lpu, int& ierr) {
-    MSC_0118(lpu, -1, "*** ERROR IN " + std::string(routine), "S");
+    put_message_line(lpu, -1, "*** ERROR IN " + std::string(routine), "S");
     ierr = -1;
 }
 

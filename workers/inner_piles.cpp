@@ -124,7 +124,7 @@ struct Writer : RecordWriter {
     bool labelled(std::string_view label, std::int64_t value) {
         return keep(GenLine().text("'").text(label).i(value, 10), "MKINPILE", value);
     }
-    // The closing records: spring materials, pipes (MOD_0178), element
+    // The closing records: spring materials, pipes (connect_inner_piles_to_legs), element
     // transformations, the part and the end.
     bool close(const std::vector<InnerPile>& piles, std::size_t mat_field, std::int64_t part,
                bool pipes) {
@@ -186,8 +186,8 @@ void banner(GeneratedData& out) {
 
 }  // namespace
 
-void MOD_0177(const std::vector<InnerPile>& piles, const InnerPileModel& m, GeneratedData& out, int lpu,
-              int& ierr) {
+void generate_inner_piles_on_sets(const std::vector<InnerPile>& piles, const InnerPileModel& m, GeneratedData& out,
+                                  int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0177";
     Writer w{{out, kRoutine, lpu, ierr}};
     std::vector<std::int64_t> k;
@@ -250,8 +250,8 @@ void MOD_0177(const std::vector<InnerPile>& piles, const InnerPileModel& m, Gene
     w.close(piles, 1, piles.front().row[1], false);
 }
 
-void MOD_0178(const std::vector<InnerPile>& piles, const InnerPileModel& m, GeneratedData& out, int lpu,
-              int& ierr) {
+void connect_inner_piles_to_legs(const std::vector<InnerPile>& piles, const InnerPileModel& m, GeneratedData& out,
+                                 int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0178";
     Writer w{{out, kRoutine, lpu, ierr}};
     std::vector<std::int64_t> pile, leg;

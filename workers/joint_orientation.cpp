@@ -7,8 +7,8 @@
 
 namespace korvane {
 
-void MOD_0024(ConstIntArray nodes, std::int64_t n, IntArray mnpc, ConstIntArray mpmnpc,
-              std::int64_t nel, int /*lpu*/, int& /*ierr*/) {
+void start_two_node_elements_at(ConstIntArray nodes, std::int64_t n, IntArray mnpc, ConstIntArray mpmnpc,
+                                std::int64_t nel, int /*lpu*/, int& /*ierr*/) {
     if (n <= 0 || nel <= 0) return;
     // The two-node elements at each listed node, in element order, found in
     // one pass over the elements.

@@ -106,8 +106,8 @@ bool put_load_line(const LoadRecordLine& r, std::vector<std::string>& out, std::
 
 // ---- the workers ----
 
-void LOA_0123(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-              RealView fend, int lpu, int& ierr) {
+void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                            RealView fend, int lpu, int& ierr) {
     require_elements("LOA_0123", 12, fend.size());
     const NodeRange r = nodes_of(iel, mnpc, mpmnpc);
     if (r.count < 2) return fail_message(lpu, "LOA_0123", ierr);
@@ -218,8 +218,9 @@ void ELMNOD(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc, ConstIntArra
     }
 }
 
-void LOA_0140(std::span<const Triangle> tri, std::int64_t nnp, RealView tcoord, double q, std::int64_t lc,
-              ConstIntArray mnpex, std::vector<std::string>& out, int lpu, int& ierr) {
+void triangle_pressure_node_loads(std::span<const Triangle> tri, std::int64_t nnp, RealView tcoord, double q,
+                                  std::int64_t lc, ConstIntArray mnpex, std::vector<std::string>& out, int lpu,
+                                  int& ierr) {
     nnp = std::max<std::int64_t>(nnp, 0);
     require_elements("LOA_0140", nnp, ssize_of(mnpex));
     require_elements("LOA_0140", 3 * nnp, tcoord.size());

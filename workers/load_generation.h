@@ -61,8 +61,8 @@ bool put_load_line(const LoadRecordLine& r, std::vector<std::string>& out, std::
 // (FEND 1..3), the opposite at end 2 (FEND 7..9), the rest 0. An element of
 // fewer than two nodes, or whose axes cannot be formed: "*** ERROR IN
 // LOA_0123 ***", IERR = -1.
-void LOA_0123(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-              RealView fend, int lpu, int& ierr);
+void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                            RealView fend, int lpu, int& ierr);
 
 // A triangle: three internal node numbers.
 using Triangle = std::array<std::int64_t, 3>;
@@ -87,7 +87,8 @@ void ELMNOD(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc, ConstIntArra
 // a force component beyond 1e-9, in node order, and "'". A triangle whose
 // plane cannot be formed: "*** ERROR IN LOA_0140 ***", IERR = -1, nothing
 // appended.
-void LOA_0140(std::span<const Triangle> tri, std::int64_t nnp, RealView tcoord, double q, std::int64_t lc,
-              ConstIntArray mnpex, std::vector<std::string>& out, int lpu, int& ierr);
+void triangle_pressure_node_loads(std::span<const Triangle> tri, std::int64_t nnp, RealView tcoord, double q,
+                                  std::int64_t lc, ConstIntArray mnpex, std::vector<std::string>& out, int lpu,
+                                  int& ierr);
 
 }  // namespace korvane

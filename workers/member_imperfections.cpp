@@ -27,7 +27,7 @@ constexpr Word kLtb = -2;
 
 // A failure message: its lines through the message output, IERR := -1.
 void message(int lpu, std::initializer_list<std::string_view> lines, int& ierr) {
-    for (const std::string_view l : lines) MSC_0118(lpu, -1, l, "S");
+    for (const std::string_view l : lines) put_message_line(lpu, -1, l, "S");
     ierr = -1;
 }
 
@@ -62,9 +62,9 @@ bool end_position(const MemberImperfectionModel& m, std::int64_t e, std::int64_t
 
 }  // namespace
 
-void MSC_0046(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
-              std::int64_t& enda, std::int64_t& endb, std::int64_t& elema, std::int64_t& elemb,
-              std::vector<Word>& nodes, int lpu, int& ierr) {
+void member_group_chain(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
+                        std::int64_t& enda, std::int64_t& endb, std::int64_t& elema, std::int64_t& elemb,
+                        std::vector<Word>& nodes, int lpu, int& ierr) {
     enda = endb = elema = elemb = 0;
     nodes.clear();
     std::unordered_map<Word, int> uses;
@@ -107,14 +107,15 @@ void MSC_0046(std::span<const Word> members, const MemberImperfectionModel& m, c
     elemb = at_end[1];
 }
 
-void MSC_0048(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
-              IntArray mark, const std::array<double, 5>& values, int shape, int lpu, int& ierr) {
+void impose_member_imperfection(std::span<const Word> members, const MemberImperfectionModel& m,
+                                const NodeElementIndex& index, IntArray mark, const std::array<double, 5>& values,
+                                int shape, int lpu, int& ierr) {
     if (members.empty()) return;
     const auto failed = [&] { fail_message(lpu, "MSC_0048        ", ierr); };
     std::int64_t a = 0, b = 0, ea = 0, eb = 0;
     std::vector<Word> nodes;
     int st = 0;
-    MSC_0046(members, m, index, a, b, ea, eb, nodes, lpu, st);
+    member_group_chain(members, m, index, a, b, ea, eb, nodes, lpu, st);
     if (st != 0) return failed();
     if (iw_at(mark, a) == 1 && iw_at(mark, b) == 1) return;
     std::array<double, 3> xa{}, xb{};
@@ -137,7 +138,7 @@ void MSC_0048(std::span<const Word> members, const MemberImperfectionModel& m, c
     }
 }
 
-void MembImp00(const MemberImperfectionModel& m, IntArray mark, int lpu, int& ierr) {
+void apply_member_imperfections(const MemberImperfectionModel& m, IntArray mark, int lpu, int& ierr) {
     const NodeElementIndex index(m.mnpc, m.mpmnpc, m.nel, m.nnp);
     const std::int64_t ngroups = std::min(m.nmembimp, ssize_of(m.membimp));
     for (std::int64_t k = 1; k <= ngroups; ++k) {
@@ -161,18 +162,18 @@ void MembImp00(const MemberImperfectionModel& m, IntArray mark, int lpu, int& ie
             continue;
         }
         int st = 0;
-        MSC_0048(members, m, index, mark, values, shape, lpu, st);
+        impose_member_imperfection(members, m, index, mark, values, shape, lpu, st);
         if (st != 0) {
             const std::string line = "Problems with group      : " + fmt::int_field(group_number(m, g), 8);
             return message(lpu, {"*** ERROR IN MembImp00         ***", line}, ierr);
         }
     }
     int st = 0;
-    MembImp01(m, lpu, st);
+    negate_applied_imperfection_angles(m, lpu, st);
     if (st != 0) fail_message(lpu, "MembImp00        ", ierr);
 }
 
-void MembImp01(const MemberImperfectionModel& m, int /*lpu*/, int& ierr) {
+void negate_applied_imperfection_angles(const MemberImperfectionModel& m, int /*lpu*/, int& ierr) {
     std::vector<bool> handled(static_cast<std::size_t>(std::max<std::int64_t>(m.nimpg, 0)), false);
     const std::int64_t ngroups = std::min(m.nmembimp, ssize_of(m.membimp));
     for (std::int64_t k = 1; k <= ngroups; ++k) {

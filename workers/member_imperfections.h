@@ -9,7 +9,7 @@
 // end nodes were both moved before is left alone. Afterwards every
 // definition applied has its angle negated, once.
 //
-// Failures go through the message output (each line through MSC_0118),
+// Failures go through the message output (each line through put_message_line),
 // IERR := -1; nodes of earlier groups stay moved.
 #pragma once
 
@@ -47,26 +47,27 @@ struct MemberImperfectionModel {
 // "*** Illegal number of member nodes ***", or "*** Member Group has not 2
 // end nodes ***" (each after the routine line as it is written there), or
 // the routine line alone (an end node at which not exactly one member).
-void MSC_0046(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
-              std::int64_t& enda, std::int64_t& endb, std::int64_t& elema, std::int64_t& elemb,
-              std::vector<Word>& nodes, int lpu, int& ierr);
+void member_group_chain(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
+                        std::int64_t& enda, std::int64_t& endb, std::int64_t& elema, std::int64_t& elemb,
+                        std::vector<Word>& nodes, int lpu, int& ierr);
 
 // Moves the inner nodes of one member group with the definition VALUES
 // (angle, amplitude, three values not used) and the shape type SHAPE;
 // MARK(1..NNP) the node marks. A group without members, with both end
 // nodes marked, or shorter than 0.001 is left alone. A failure of a called
 // routine: its lines and "*** ERROR IN MSC_0048         ***".
-void MSC_0048(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
-              IntArray mark, const std::array<double, 5>& values, int shape, int lpu, int& ierr);
+void impose_member_imperfection(std::span<const Word> members, const MemberImperfectionModel& m,
+                                const NodeElementIndex& index, IntArray mark, const std::array<double, 5>& values,
+                                int shape, int lpu, int& ierr);
 
-// Every group of MEMBIMP in order, then MembImp01. MARK(1..NNP) is 0 on
+// Every group of MEMBIMP in order, then negate_applied_imperfection_angles. MARK(1..NNP) is 0 on
 // entry. A failing group: "*** ERROR IN MembImp00         ***" and
 // "Problems with group      : " with its number (I8).
-void MembImp00(const MemberImperfectionModel& m, IntArray mark, int lpu, int& ierr);
+void apply_member_imperfections(const MemberImperfectionModel& m, IntArray mark, int lpu, int& ierr);
 
 // Negates the angle of every definition applied (the MELIMP of a group's
 // first element above 0), once each. An index above NIMPG fails (IERR := -1,
-// no line: MembImp00 writes it).
-void MembImp01(const MemberImperfectionModel& m, int lpu, int& ierr);
+// no line: apply_member_imperfections writes it).
+void negate_applied_imperfection_angles(const MemberImperfectionModel& m, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -16,9 +16,9 @@ double LININT(double t, double v1, double v2) {
     return v1 + t * (v2 - v1);
 }
 
-void LOA_0114(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
-              ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
-              std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr) {
+void spread_linear_load_on_members(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
+                                   ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
+                                   std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "LOA_0114";
     require_elements(kRoutine, 6, pts.size());
     require_elements(kRoutine, 6, q.size());

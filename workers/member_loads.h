@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "datastore/work_array.h"
 
@@ -19,10 +20,16 @@ double LININT(double t, double v1, double v2);
 // of the points, kept within 0 to 1. ROWS holds 6 reals per element (end 1,
 // then end 2); MODE 1 adds to them, any other value replaces them. Points
 // less than 1.0E-30 apart, or an element whose nodes cannot be gathered:
-// "*** ERROR IN LOA_0114 ***" through MSC_0118 on LPU and IERR := -1
+// "*** ERROR IN LOA_0114 ***" through put_message_line on LPU and IERR := -1
 // (elements done before keep their new values).
-void LOA_0114(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
-              ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
-              std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr);
+void spread_linear_load_on_members(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
+                                   ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
+                                   std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr);
+// The old name (the foreign readers still call it): goes when they take the
+// new one.
+template <class... Args>
+void LOA_0114(Args&&... args) {
+    spread_linear_load_on_members(std::forward<Args>(args)...);
+}
 
 }  // namespace korvane

@@ -178,8 +178,9 @@ std::int64_t LocalAxes::find(const std::array<double, 3>& v) const {
 
 void LocalAxes::add(std::int64_t k, const std::array<double, 3>& v) { by_x_.emplace(v[0], k); }
 
-void MOD_0162(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melecc,
-              RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr, std::string* why) {
+void turned_local_z_vector(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                           ConstIntArray melecc, RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr,
+                           std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0162";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 6> x{};
@@ -204,8 +205,9 @@ void MOD_0162(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealVi
     if (!use_vector(iel, v, t, why, lpu)) return fail_message(lpu, kRoutine, ierr);
 }
 
-void MSC_0110(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why) {
+void neighbour_plane_normal(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                            const NodeElementIndex& at, int idir, std::array<double, 3>& v, bool& found, int lpu,
+                            int& ierr, std::string* why) {
     constexpr std::string_view kRoutine = "MSC_0110        ";
     found = false;
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return fail_message(lpu, kRoutine, ierr);
@@ -251,20 +253,21 @@ void MSC_0110(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealVi
     found = true;
 }
 
-void MOD_0163(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, LocalAxisTables& t, int lpu, int& ierr, std::string* why) {
+void neighbour_plane_local_z(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                             const NodeElementIndex& at, int idir, LocalAxisTables& t, int lpu, int& ierr,
+                             std::string* why) {
     constexpr std::string_view kRoutine = "MOD_0163";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 3> v{};
     bool found = false;
     int st = 0;
-    MSC_0110(iel, mnpc, mpmnpc, tcoord, at, idir, v, found, lpu, st, why);
+    neighbour_plane_normal(iel, mnpc, mpmnpc, tcoord, at, idir, v, found, lpu, st, why);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     if (found && !use_vector(iel, v, t, why, lpu)) return fail_message(lpu, kRoutine, ierr);
 }
 
-void MOD_0048(std::int64_t idof, std::span<const double> vals, std::int64_t nnp, RealView tcoord, int lpu,
-              int& ierr) {
+void scale_coordinates(std::int64_t idof, std::span<const double> vals, std::int64_t nnp, RealView tcoord, int lpu,
+                       int& ierr) {
     constexpr std::string_view kRoutine = "MOD_0048        ";
     const std::int64_t nval = static_cast<std::int64_t>(vals.size());
     nnp = std::min(std::max<std::int64_t>(nnp, 0), tcoord.size() / 3);

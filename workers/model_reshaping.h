@@ -79,8 +79,9 @@ struct LocalAxisTables {
 // element without length, no room for the vector or its id beyond 32 bits:
 // the reason (into WHY or on LPU, workers/refusal_reasons.h) and
 // "*** ERROR IN MOD_0162 ***".
-void MOD_0162(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melecc,
-              RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr, std::string* why = nullptr);
+void turned_local_z_vector(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                           ConstIntArray melecc, RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr,
+                           std::string* why = nullptr);
 
 // The plane of element IEL and its nearest neighbouring member: P2 the node
 // of IEL used in fewer element node lists (the first node on a tie), P1 the
@@ -90,15 +91,17 @@ void MOD_0162(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealVi
 // is negative or IDIR = -3 and its z is positive. FOUND = 0 (V unchanged)
 // when P1 has fewer than two two-node elements. A zero normal: the reason
 // (into WHY or on LPU) and "*** ERROR IN MSC_0110         ***".
-void MSC_0110(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why = nullptr);
+void neighbour_plane_normal(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                            const NodeElementIndex& at, int idir, std::array<double, 3>& v, bool& found, int lpu,
+                            int& ierr, std::string* why = nullptr);
 
-// Option 8/82: for a two-node element IEL, the vector of MSC_0110, reused
-// or appended as in MOD_0162. A failure of MSC_0110, no room for the vector
+// Option 8/82: for a two-node element IEL, the vector of neighbour_plane_normal, reused
+// or appended as in turned_local_z_vector. A failure of neighbour_plane_normal, no room for the vector
 // or its id beyond 32 bits: the reason (into WHY or on LPU) and
 // "*** ERROR IN MOD_0163 ***".
-void MOD_0163(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const NodeElementIndex& at,
-              int idir, LocalAxisTables& t, int lpu, int& ierr, std::string* why = nullptr);
+void neighbour_plane_local_z(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
+                             const NodeElementIndex& at, int idir, LocalAxisTables& t, int lpu, int& ierr,
+                             std::string* why = nullptr);
 
 // Option 9: with one value and IDOF > 0, coordinate d of every node is
 // multiplied by VALS(1) for every digit d of IDOF (a three-digit number,
@@ -111,7 +114,7 @@ void MOD_0163(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealVi
 // code of more than three digits or with a digit above 3, a plane code not
 // in the list, or more than 999 pairs: "*** ERROR IN MOD_0048         ***".
 // Any other combination changes nothing.
-void MOD_0048(std::int64_t idof, std::span<const double> vals, std::int64_t nnp, RealView tcoord, int lpu,
-              int& ierr);
+void scale_coordinates(std::int64_t idof, std::span<const double> vals, std::int64_t nnp, RealView tcoord, int lpu,
+                       int& ierr);
 
 }  // namespace korvane

@@ -37,7 +37,7 @@ struct LineIds {
 
 }  // namespace
 
-double MSC_0121(double t, double a, double b, double c, int lpu, int& ierr) {
+double mooring_line_height(double t, double a, double b, double c, int lpu, int& ierr) {
     if (!(c > 0.0)) {
         fail_message(lpu, "MSC_0121        ", ierr);
         return 0.0;
@@ -46,10 +46,10 @@ double MSC_0121(double t, double a, double b, double c, int lpu, int& ierr) {
     return a + (b - a) * t + c * std::cosh(u / c) - c * std::cosh(1.0 / c);
 }
 
-double MSC_0123(double c, double a, double b, int lpu, int& ierr) {
+double mooring_lowest_height(double c, double a, double b, int lpu, int& ierr) {
     double lowest = 1.0E+06;
     for (double t = 0.0; t <= 1.00001; t += 0.01) {
-        const double y = MSC_0121(t, a, b, c, lpu, ierr);
+        const double y = mooring_line_height(t, a, b, c, lpu, ierr);
         if (ierr != 0) {
             fail_message(lpu, "MSC_0123        ", ierr);
             return 0.0;
@@ -59,11 +59,11 @@ double MSC_0123(double c, double a, double b, int lpu, int& ierr) {
     return lowest;
 }
 
-double MSC_0122(double a, double b, int lpu, int& ierr) {
+double mooring_sag_parameter(double a, double b, int lpu, int& ierr) {
     const double m = std::min(a, b);
     const double stop = static_cast<double>(0.1F);
     for (double c = 10.0; c > stop; c -= 0.1) {
-        const double lowest = MSC_0123(c, a, b, lpu, ierr);
+        const double lowest = mooring_lowest_height(c, a, b, lpu, ierr);
         if (ierr != 0) {
             fail_message(lpu, "MSC_0122        ", ierr);
             return 0.0;
@@ -73,8 +73,8 @@ double MSC_0122(double a, double b, int lpu, int& ierr) {
     return 100.0;
 }
 
-void MSC_0125(double l, double za, double zt, int n, std::vector<std::array<double, 2>>& points, int& kind,
-              int lpu, int& ierr) {
+void mooring_line_points(double l, double za, double zt, int n, std::vector<std::array<double, 2>>& points, int& kind,
+                         int lpu, int& ierr) {
     points.clear();
     kind = 0;
     const double rise = std::abs(zt - za);
@@ -84,11 +84,11 @@ void MSC_0125(double l, double za, double zt, int n, std::vector<std::array<doub
         return;
     }
     const double a = za / l, b = zt / l;
-    const double c = MSC_0122(a, b, lpu, ierr);
+    const double c = mooring_sag_parameter(a, b, lpu, ierr);
     if (ierr != 0) return fail_message(lpu, "MSC_0125        ", ierr);
     double t = 0.0;
     for (int k = 1; k <= n + 1; ++k) {
-        const double y = MSC_0121(t, a, b, c, lpu, ierr);
+        const double y = mooring_line_height(t, a, b, c, lpu, ierr);
         if (ierr != 0) return fail_message(lpu, "MSC_0125        ", ierr);
         points.push_back({t * l, l * y});
         t += 1.0 / n;
@@ -185,7 +185,7 @@ bool MooringLine::banner() {
 
 bool MooringLine::shape() {
     int kind = 0;
-    MSC_0125(l_, zt_ - v_, zt_, n_, pts_, kind, lpu_, ierr_);
+    mooring_line_points(l_, zt_ - v_, zt_, n_, pts_, kind, lpu_, ierr_);
     if (ierr_ != 0) return false;
     sagging_ = kind == 0;
     m_ = (2 * static_cast<std::int64_t>(n_)) / 3;
@@ -333,7 +333,7 @@ bool MooringLine::closing() {
 
 }  // namespace
 
-void MOD_0176(std::int64_t id, const MooringRow& row, GeneratedData& out, int lpu, int& ierr) {
+void generate_mooring_line(std::int64_t id, const MooringRow& row, GeneratedData& out, int lpu, int& ierr) {
     MooringLine line(id, row, out, lpu, ierr);
     if (!line.banner()) return;
     if (!line.shape()) return fail_message(lpu, kRoutine, ierr);

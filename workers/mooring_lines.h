@@ -22,20 +22,23 @@ using MooringRow = std::array<double, 20>;
 // The normalised height of the line at abscissa T (0..1) with end heights A
 // and B and sag parameter C (> 0; otherwise "*** ERROR IN MSC_0121 ***",
 // IERR = -1).
-double MSC_0121(double t, double a, double b, double c, int lpu, int& ierr);
+double mooring_line_height(double t, double a, double b, double c, int lpu, int& ierr);
 // The sag parameter: the last of 10.0, 9.9, ..., 0.2 for which the line
 // does not dip below its lower end (100.0 when none dips).
-double MSC_0122(double a, double b, int lpu, int& ierr);
+// Printed as MSC_0122.
+double mooring_sag_parameter(double a, double b, int lpu, int& ierr);
 // The lowest height of the normalised line (101 points).
-double MSC_0123(double c, double a, double b, int lpu, int& ierr);
+// Printed as MSC_0123.
+double mooring_lowest_height(double c, double a, double b, int lpu, int& ierr);
 // The N + 1 points (x, z) of the line from the anchor (x = 0, height ZA) to
 // the top (x = L, height ZT); KIND 1 straight, 0 sagging.
-void MSC_0125(double l, double za, double zt, int n, std::vector<std::array<double, 2>>& points, int& kind,
-              int lpu, int& ierr);
+// Printed as MSC_0125.
+void mooring_line_points(double l, double za, double zt, int n, std::vector<std::array<double, 2>>& points, int& kind,
+                         int lpu, int& ierr);
 
 // Generates the data of mooring line ID from ROW into OUT. A failure of the
 // shape: "*** ERROR IN MOD_0176 ***", IERR = -1 (the heading block stays in
 // OUT); a record that does not fit its fields fails naming it.
-void MOD_0176(std::int64_t id, const MooringRow& row, GeneratedData& out, int lpu, int& ierr);
+void generate_mooring_line(std::int64_t id, const MooringRow& row, GeneratedData& out, int lpu, int& ierr);
 
 }  // namespace korvane

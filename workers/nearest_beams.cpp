@@ -201,8 +201,8 @@ std::vector<std::pair<double, std::int64_t>> NearestSegments::nearest(const std:
     return best;
 }
 
-void MOD_0026(const NearestSegments& s, const std::array<double, 6>& p, std::vector<std::int64_t>& list,
-              std::int64_t& nout) {
+void nearest_elements_to_segment(const NearestSegments& s, const std::array<double, 6>& p,
+                                 std::vector<std::int64_t>& list, std::int64_t& nout) {
     list.clear();
     nout = 0;
     constexpr std::size_t kKeep = 10;
@@ -219,8 +219,9 @@ void MOD_0026(const NearestSegments& s, const std::array<double, 6>& p, std::vec
     nout = static_cast<std::int64_t>(list.size());
 }
 
-void MOD_0028(std::int64_t& nmax, std::vector<std::int64_t>& nodes, const std::vector<double>& dist,
-              std::vector<std::int64_t>& panel, std::int64_t igroup, ConstIntArray mnpex, int iu, int iul) {
+void write_nearest_node_group(std::int64_t& nmax, std::vector<std::int64_t>& nodes, const std::vector<double>& dist,
+                              std::vector<std::int64_t>& panel, std::int64_t igroup, ConstIntArray mnpex, int iu,
+                              int iul) {
     const auto n = static_cast<std::int64_t>(nodes.size());
     nmax = std::max<std::int64_t>(std::min(nmax, n), 0);
     unit_write_line(iu, "'");

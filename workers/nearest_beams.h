@@ -1,6 +1,6 @@
 // The geometric look-ups of the FINDNEAR command: the elements of one type
-// nearest to a reference segment (MOD_0026), and the kept nodes of a group
-// of points with their " GroupNode " record and node labels (MOD_0028).
+// nearest to a reference segment (nearest_elements_to_segment), and the kept nodes of a group
+// of points with their " GroupNode " record and node labels (write_nearest_node_group).
 //
 // Distance of an element to the segment P1-P2: with E1 and E2 its first two
 // end points (node coordinates plus end eccentricities, as COOELM gathers
@@ -38,7 +38,7 @@ struct ElementEndsModel {
 };
 
 // The elements whose KEYARR is KEY, their end points and the grid over their
-// midpoints, made once for any number of MOD_0026 queries. A failure of the
+// midpoints, made once for any number of nearest_elements_to_segment queries. A failure of the
 // coordinate gathering writes COOELM's lines and "*** ERROR IN MOD_0026   ***"
 // after an empty line, and IERR := -1 (the index is then empty).
 class NearestSegments {
@@ -84,8 +84,9 @@ private:
 // (P1 then P2), nearest first, into LIST (cleared first); NOUT their number.
 // Elements of another type than the index's key rank behind the measured
 // ones, in element order.
-void MOD_0026(const NearestSegments& s, const std::array<double, 6>& p, std::vector<std::int64_t>& list,
-              std::int64_t& nout);
+// Printed as MOD_0026.
+void nearest_elements_to_segment(const NearestSegments& s, const std::array<double, 6>& p,
+                                 std::vector<std::int64_t>& list, std::int64_t& nout);
 
 // The kept nodes of a group of points: NODES(1..N) the nearest structure
 // node (internal number) of each point, DIST its distance, PANEL the
@@ -100,7 +101,8 @@ void MOD_0026(const NearestSegments& s, const std::array<double, 6>& p, std::vec
 // label per kept node (NDVLAB mode 2): " Group:" I8, ",  StruNode:" I9,
 // ",  PanelNode:" I9. On return NODES(1..NMAX) hold the external ids of
 // the kept nodes and PANEL(1..NMAX) their panel ids. Never fails.
-void MOD_0028(std::int64_t& nmax, std::vector<std::int64_t>& nodes, const std::vector<double>& dist,
-              std::vector<std::int64_t>& panel, std::int64_t igroup, ConstIntArray mnpex, int iu, int iul);
+void write_nearest_node_group(std::int64_t& nmax, std::vector<std::int64_t>& nodes, const std::vector<double>& dist,
+                              std::vector<std::int64_t>& panel, std::int64_t igroup, ConstIntArray mnpex, int iu,
+                              int iul);
 
 }  // namespace korvane

@@ -20,8 +20,8 @@ bool in_band(double x, double lo, double hi) { return lo <= x && x <= hi; }
 
 }  // namespace
 
-void MOD_0041(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord,
-              std::vector<Word>& list, int lpu, int& ierr) {
+void nodes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord,
+                   std::vector<Word>& list, int lpu, int& ierr) {
     list.clear();
     if (iaxis < 1 || iaxis > 3) {
         return fail_message(lpu, "MOD_0041        ", ierr);
@@ -62,9 +62,9 @@ void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& 
         if (PTINBX(box, tcoord.from(3 * i - 2)) == 1) list.push_back(static_cast<Word>(i));
 }
 
-void MOD_0045(int iaxis, double value, double tol, const NodeElementIndex& index,
-              ConstIntArray meltyp, std::int64_t nnp, RealView tcoord, std::vector<Word>& list,
-              int lpu, int& ierr) {
+void shell_nodes_in_band(int iaxis, double value, double tol, const NodeElementIndex& index,
+                         ConstIntArray meltyp, std::int64_t nnp, RealView tcoord, std::vector<Word>& list,
+                         int lpu, int& ierr) {
     list.clear();
     if (iaxis < 1 || iaxis > 3) {
         return fail_message(lpu, "MOD_0045        ", ierr);

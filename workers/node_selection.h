@@ -7,7 +7,7 @@
 // filled in ascending node order; the caller owns it. Coordinates are
 // TCOORD (three reals per node). A box is two opposite corners (x1, y1, z1,
 // x2, y2, z2) in any order, a segment its start and end point, six reals.
-// Failures write their line through MSC_0118 to LPU and set IERR to -1.
+// Failures write their line through put_message_line to LPU and set IERR to -1.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@ namespace korvane {
 // LIST := the nodes whose coordinate IAXIS (1 x, 2 y, 3 z) lies in
 // [VALUE - |TOL|, VALUE + |TOL|]. IAXIS outside 1..3: an empty list,
 // "*** ERROR IN MOD_0041         ***" and IERR = -1.
-void MOD_0041(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord,
-              std::vector<Word>& list, int lpu, int& ierr);
+void nodes_in_band(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord,
+                   std::vector<Word>& list, int lpu, int& ierr);
 
 // The foot point of X on the segment P1→P2 as a fraction of its length
 // (GTXHIT) when X lies within TOL of the line through the points (PTLDIS),
@@ -37,12 +37,12 @@ void SELNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, std::v
 // LIST := the nodes in the box BOX.
 void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& list);
 
-// As MOD_0041, but only nodes whose elements (through INDEX) are all
+// As nodes_in_band, but only nodes whose elements (through INDEX) are all
 // membranes or shells (types 9, 24, 25); a node without elements counts.
 // IAXIS outside 1..3: "*** ERROR IN MOD_0045         ***", IERR = -1.
-void MOD_0045(int iaxis, double value, double tol, const NodeElementIndex& index,
-              ConstIntArray meltyp, std::int64_t nnp, RealView tcoord, std::vector<Word>& list,
-              int lpu, int& ierr);
+void shell_nodes_in_band(int iaxis, double value, double tol, const NodeElementIndex& index,
+                         ConstIntArray meltyp, std::int64_t nnp, RealView tcoord, std::vector<Word>& list,
+                         int lpu, int& ierr);
 
 // Keeps the first occurrence of each entry of LIST, in order. SEEN marks
 // the numbers met (a new round is started here).

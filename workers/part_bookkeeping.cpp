@@ -15,8 +15,8 @@ constexpr std::int64_t kNameWords = 40;
 
 }  // namespace
 
-void PART_001(std::int64_t ipart, std::string_view name, const std::array<Word, 7>& d,
-              IntArray icpartid, IntArray mpartinf, int lpu, int& ierr) {
+void set_part_row(std::int64_t ipart, std::string_view name, const std::array<Word, 7>& d,
+                  IntArray icpartid, IntArray mpartinf, int lpu, int& ierr) {
     constexpr std::string_view kRoutine = "PART_001";
     if (ipart < 1 || ipart * kInfoWords > static_cast<std::int64_t>(mpartinf.size()) ||
         ipart * kNameWords > static_cast<std::int64_t>(icpartid.size()))
@@ -33,9 +33,9 @@ void PART_001(std::int64_t ipart, std::string_view name, const std::array<Word, 
         iw_at(mpartinf, (ipart - 1) * kInfoWords + k + 1) = row[k];
 }
 
-void Part_010(IntArray iw, std::string_view name, const std::array<Word, 7>& d,
-              ConstIntArray keyarr, std::int64_t n, std::span<const Word> keys, int lpu,
-              int& ierr) {
+void add_internal_part(IntArray iw, std::string_view name, const std::array<Word, 7>& d,
+                       ConstIntArray keyarr, std::int64_t n, std::span<const Word> keys, int lpu,
+                       int& ierr) {
     constexpr std::string_view kRoutine = "Part_010";
     int st = 0;
     const Model m(iw, -1, st);
@@ -51,7 +51,7 @@ void Part_010(IntArray iw, std::string_view name, const std::array<Word, 7>& d,
         row * kInfoWords > static_cast<std::int64_t>(mpartinf.size()) ||
         row * kNameWords > static_cast<std::int64_t>(icpartid.size()))
         return fail_message(lpu, kRoutine, ierr);
-    PART_001(row, name, d, icpartid, mpartinf, lpu, st);
+    set_part_row(row, name, d, icpartid, mpartinf, lpu, st);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     m.put(prm::iPart, ipart + 1);
     m.put(prm::nPart, row);

@@ -21,17 +21,17 @@ namespace korvane {
 // Row IPART of MPARTINF := D1, D2, D5, D6, D7, D3, D4, 0, 0, 0; row IPART
 // of ICPARTID := NAME without trailing blanks, cut to 40 characters, one
 // character per word (CH2INT). A row beyond the arrays, or a failing text
-// conversion: "*** ERROR IN PART_001 ***" through MSC_0118 to LPU, IERR = -1.
-void PART_001(std::int64_t ipart, std::string_view name, const std::array<Word, 7>& d,
-              IntArray icpartid, IntArray mpartinf, int lpu, int& ierr);
+// conversion: "*** ERROR IN PART_001 ***" through put_message_line to LPU, IERR = -1.
+void set_part_row(std::int64_t ipart, std::string_view name, const std::array<Word, 7>& d,
+                  IntArray icpartid, IntArray mpartinf, int lpu, int& ierr);
 
 // Makes internal part iPart + 1 (row nUsrPart + iPart + 1) with NAME and
-// the data D1..D7 (PART_001), stores iPart and nPart, and sets MELPART(i)
+// the data D1..D7 (set_part_row), stores iPart and nPart, and sets MELPART(i)
 // to its row for every i = 1..N whose KEYARR(i) is one of KEYS. No room
 // (iPart + 1 > nIntPart) or an array not found: "*** ERROR IN Part_010 ***"
-// through MSC_0118 to LPU, IERR = -1, nothing changed.
-void Part_010(IntArray iw, std::string_view name, const std::array<Word, 7>& d,
-              ConstIntArray keyarr, std::int64_t n, std::span<const Word> keys, int lpu,
-              int& ierr);
+// through put_message_line to LPU, IERR = -1, nothing changed.
+void add_internal_part(IntArray iw, std::string_view name, const std::array<Word, 7>& d,
+                       ConstIntArray keyarr, std::int64_t n, std::span<const Word> keys, int lpu,
+                       int& ierr);
 
 }  // namespace korvane

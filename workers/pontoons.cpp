@@ -24,8 +24,8 @@ GenLine comment(std::string_view text) {
 
 }  // namespace
 
-void MOD_0127(std::span<const std::int64_t> geos, const PontoonSettings& s, const PontoonModel& m,
-              GeneratedData& out, int lpu, int& ierr, std::string* why) {
+void generate_pontoons(std::span<const std::int64_t> geos, const PontoonSettings& s, const PontoonModel& m,
+                       GeneratedData& out, int lpu, int& ierr, std::string* why) {
     const auto kept = [&](const GenLine& l, std::string_view keyword, std::int64_t id) {
         return keep_line(l, out, keyword, id, kRoutine, lpu, ierr, why);
     };

@@ -53,7 +53,7 @@ struct PontoonModel {
 // axis system, or a record its fields cannot hold (a value or an id of the
 // offset too wide): "*** ERROR IN MOD_0127 ***", IERR = -1, the last two
 // after their reason (into WHY or on LPU, workers/refusal_reasons.h).
-void MOD_0127(std::span<const std::int64_t> geos, const PontoonSettings& s, const PontoonModel& m,
-              GeneratedData& out, int lpu, int& ierr, std::string* why = nullptr);
+void generate_pontoons(std::span<const std::int64_t> geos, const PontoonSettings& s, const PontoonModel& m,
+                       GeneratedData& out, int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

@@ -50,9 +50,9 @@ bool selected(ConstIntArray meltyp, ConstIntArray meshpr, std::int64_t e, std::i
 
 }  // namespace
 
-void MOD_0172(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<double>& points,
-              std::vector<Word>& nodelist, std::vector<Word>& pointers, std::int64_t& nelem,
-              std::int64_t& npoint, int lpu, int& ierr) {
+void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<double>& points,
+                      std::vector<Word>& nodelist, std::vector<Word>& pointers, std::int64_t& nelem,
+                      std::int64_t& npoint, int lpu, int& ierr) {
     // Room for the grid when it is within the mesher's limits; the mesher
     // reports a larger one.
     const std::int64_t want = std::clamp<std::int64_t>((n1 + 1) * (n2 + 1), 4, kLocalPoints);
@@ -72,8 +72,8 @@ void MOD_0172(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<do
     npoint = nn - 1;
 }
 
-void MOD_0171(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray mparnt,
-              std::span<const Word> div, std::int64_t iaddex, int lpu, int& ierr) {
+void refine_quad(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray mparnt,
+                 std::span<const Word> div, std::int64_t iaddex, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, kMod0171, ierr); };
     const NodeSpan own = element_nodes(a, iel);
     if (own.count != 4 || div.size() < 4 || iel > ssize_of(mparnt)) return failed();
@@ -87,8 +87,8 @@ void MOD_0171(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray 
     std::vector<double> points;
     std::vector<Word> nodelist, pointers;
     std::int64_t nelem = 0, npoint = 0;
-    MOD_0172(RealView(std::span<double>(corner).first(12)), n1, n2, points, nodelist, pointers, nelem, npoint,
-             lpu, st);
+    mesh_quad_region(RealView(std::span<double>(corner).first(12)), n1, n2, points, nodelist, pointers, nelem, npoint,
+                     lpu, st);
     if (st != 0) return failed();
     // The local points as new nodes, in local order.
     const std::int64_t k0 = n.nnp;
@@ -129,8 +129,8 @@ void MOD_0171(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray 
     }
 }
 
-void MOD_0170(ModelCounts& n, const GrowthArrays& a, IntArray mparnt, ConstIntArray mscra, std::int64_t iaddex,
-              int lpu, int& ierr) {
+void refine_quads(ModelCounts& n, const GrowthArrays& a, IntArray mparnt, ConstIntArray mscra, std::int64_t iaddex,
+                  int lpu, int& ierr) {
     ModelCounts work = n;
     const std::int64_t nel = n.nel;
     for (std::int64_t e = 1; e <= nel; ++e) {
@@ -140,7 +140,7 @@ void MOD_0170(ModelCounts& n, const GrowthArrays& a, IntArray mparnt, ConstIntAr
         for (const Word d : div) product *= d;
         if (product <= 1) continue;
         int st = 0;
-        MOD_0171(e, work, a, mparnt, div, iaddex, lpu, st);
+        refine_quad(e, work, a, mparnt, div, iaddex, lpu, st);
         if (st != 0) return fail_message(lpu, kMod0170, ierr);
     }
     n = work;
@@ -164,7 +164,7 @@ void MSHLOA(std::int64_t nel, std::int64_t nldcs, ConstIntArray meltyp, ConstInt
     }
 }
 
-void MeshQ4_00(IntArray iw, RealView rw, int lpu, int& ierr) {
+void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, kMeshQ4, ierr); };
@@ -212,7 +212,7 @@ void MeshQ4_00(IntArray iw, RealView rw, int lpu, int& ierr) {
         const IntArray mparnt = m.array(arr::MPARNT);
         const IntArray mscra = m.array(arr::MSCRA);
         if (!m.ok()) return failed();
-        MOD_0170(n, a, mparnt, mscra, iaddex, lpu, st);
+        refine_quads(n, a, mparnt, mscra, iaddex, lpu, st);
         if (st != 0) return failed();
     }
     m.release(arr::MSCRA);

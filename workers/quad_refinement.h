@@ -21,9 +21,9 @@ namespace korvane {
 // element (element 1 at corner 1), POINTERS the pointer list. NELEM and
 // NPOINT are the counts. A failure of the mesher (above all more than 5000
 // points): its lines, "*** ERROR IN MOD_0172         ***", IERR = -1.
-void MOD_0172(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<double>& points,
-              std::vector<Word>& nodelist, std::vector<Word>& pointers, std::int64_t& nelem,
-              std::int64_t& npoint, int lpu, int& ierr);
+void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<double>& points,
+                      std::vector<Word>& nodelist, std::vector<Word>& pointers, std::int64_t& nelem,
+                      std::int64_t& npoint, int lpu, int& ierr);
 
 // Refines element IEL by its edge divisions DIV (edges 1-2, 2-3, 3-4, 4-1):
 // N1 from d1 and d3, N2 from d2 and d4 (equal, or one of them 1 and the
@@ -31,16 +31,16 @@ void MOD_0172(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<do
 // takes the slot of IEL, the others are appended; all are shells of IEL's
 // material and geometry with IEL as parent (MPARNT), ids IADDEX + their
 // internal number. Not four nodes, divisions that do not pair, a failure of
-// COOELM or MOD_0172, or no room left in an array: its lines, "*** ERROR IN
+// COOELM or mesh_quad_region, or no room left in an array: its lines, "*** ERROR IN
 // MOD_0171         ***", IERR = -1.
-void MOD_0171(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray mparnt,
-              std::span<const Word> div, std::int64_t iaddex, int lpu, int& ierr);
+void refine_quad(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArray mparnt,
+                 std::span<const Word> div, std::int64_t iaddex, int lpu, int& ierr);
 
-// MOD_0171 for every element of the N.NEL on entry whose type is 24 and whose
+// refine_quad for every element of the N.NEL on entry whose type is 24 and whose
 // four divisions (MSCRA, four per element) multiply to more than 1. A
 // failure: "*** ERROR IN MOD_0170         ***", IERR = -1.
-void MOD_0170(ModelCounts& n, const GrowthArrays& a, IntArray mparnt, ConstIntArray mscra, std::int64_t iaddex,
-              int lpu, int& ierr);
+void refine_quads(ModelCounts& n, const GrowthArrays& a, IntArray mparnt, ConstIntArray mscra, std::int64_t iaddex,
+                  int lpu, int& ierr);
 
 // Every shell (type 24) of the NEL elements with a parent other than itself
 // takes the parent's surface-load kind (MLOTYP, NEL per case) and six
@@ -51,6 +51,6 @@ void MSHLOA(std::int64_t nel, std::int64_t nldcs, ConstIntArray meltyp, ConstInt
 
 // The whole refinement on the work array. A failure: the lines of the
 // failing routine, "*** ERROR IN MeshQ4_00 ***", IERR = -1.
-void MeshQ4_00(IntArray iw, RealView rw, int lpu, int& ierr);
+void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

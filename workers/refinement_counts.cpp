@@ -10,9 +10,9 @@
 #include "datastore/status.h"
 
 namespace korvane {
-void MOD_0142(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              ConstIntArray meltyp, ConstIntArray melgeo, ConstIntArray mgetyp, RealView tcrgeo,
-              std::int64_t mxgepr, RealView tcoord, int lpu, int& ierr) {
+void beam_division_counts(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                          ConstIntArray meltyp, ConstIntArray melgeo, ConstIntArray mgetyp, RealView tcrgeo,
+                          std::int64_t mxgepr, RealView tcoord, int lpu, int& ierr) {
     if (nel <= 0) return;
     require_elements("MOD_0142", nel, static_cast<std::int64_t>(ndiv.size()));
     require_elements("MOD_0142", nel, tlen.size());

@@ -19,8 +19,8 @@ namespace korvane {
 // before it are already set. A count that does not fit an integer (a unit of
 // 0) fails the same way after the line "   Divisions out of range, element (int.)  : "
 // with the element.
-void MOD_0142(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
-              ConstIntArray meltyp, ConstIntArray melgeo, ConstIntArray mgetyp, RealView tcrgeo,
-              std::int64_t mxgepr, RealView tcoord, int lpu, int& ierr);
+void beam_division_counts(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
+                          ConstIntArray meltyp, ConstIntArray melgeo, ConstIntArray mgetyp, RealView tcrgeo,
+                          std::int64_t mxgepr, RealView tcoord, int lpu, int& ierr);
 
 }  // namespace korvane

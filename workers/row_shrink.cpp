@@ -268,8 +268,8 @@ void MKSKP3(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray 
     mark_rows(rows_of(table, keys, n), tol, mark, keep);
 }
 
-void ShriPrp02(IntArray iref, std::int64_t nref, std::int64_t n, ConstIntArray mark, IntArray map, int /*lpu*/,
-               int& /*ierr*/) {
+void renumber_row_references(IntArray iref, std::int64_t nref, std::int64_t n, ConstIntArray mark, IntArray map,
+                             int /*lpu*/, int& /*ierr*/) {
     if (nref == 0) return;
     n = std::max<std::int64_t>(n, 0);
     require_elements("ShriPrp02", n, std::min(ssize_of(mark), ssize_of(map)));
@@ -284,9 +284,9 @@ void ShriPrp02(IntArray iref, std::int64_t nref, std::int64_t n, ConstIntArray m
     }
 }
 
-void ShriPrp01(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
-               IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
-               std::span<const char> keep) {
+void shrink_table_rows(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
+                       IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
+                       std::span<const char> keep) {
     int st = 0;
     MKSKP3(t, mxpr, n, tol, mark, lpu, st, ityp, keep);
     if (st != 0) return fail_old_spaced(lpu, "ShriPrp01", ierr);
@@ -295,7 +295,7 @@ void ShriPrp01(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::
     // The map also when there is no reference to renumber.
     require_elements("ShriPrp01", n0, std::min(ssize_of(mark), ssize_of(map)));
     if (nref == 0) number_rows(mark, map, n0);
-    ShriPrp02(iref, nref, n0, mark, map, lpu, st);
+    renumber_row_references(iref, nref, n0, mark, map, lpu, st);
     std::int64_t kept = n0;
     if (!iext.empty()) UPNOIN(iext, 1, n0, mark, kept, lpu, st);
     if (!ityp.empty()) UPNOIN(ityp, 1, n0, mark, kept, lpu, st);

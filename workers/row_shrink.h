@@ -2,8 +2,8 @@
 // relative tolerance become one row, the first of them, and every reference
 // is renumbered (the SHRIPROP command step merges the model's materials,
 // geometries, eccentricities and local axes with it, the STAAD reader its
-// materials and local axes). ShriPrp01 is the general table shrinker;
-// MKSKP3 marks the duplicates, ShriPrp02 renumbers the references.
+// materials and local axes). shrink_table_rows is the general table shrinker;
+// MKSKP3 marks the duplicates, renumber_row_references renumbers the references.
 //
 // Rows of different type codes never merge: an elastic material and a
 // spring material with equal numbers stay two (the eccentricities and
@@ -11,7 +11,7 @@
 //
 // Mark list MARK(1..N): 0 keeps the row; k > 0 marks it as a duplicate of
 // the earlier row k, the first earlier row it equals (a row marked itself
-// may be that row: chains end at an unmarked row through ShriPrp02).
+// may be that row: chains end at an unmarked row through renumber_row_references).
 // Equality of two rows: every value equal by RELEQ (geometry.h), the
 // earlier row's value first; a row holding a value that is no number, or
 // an infinite one, equals no row.
@@ -40,20 +40,27 @@ void MKSKP3(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray 
 // reference of IREF(1..NREF) of 1..N becomes MAP(reference) and one below
 // 1 becomes 0 (one above N is left as it stands). Nothing when NREF is 0.
 // Writes no message and sets no status.
-void ShriPrp02(IntArray iref, std::int64_t nref, std::int64_t n, ConstIntArray mark, IntArray map, int lpu,
-               int& ierr);
+// Printed as ShriPrp02.
+void renumber_row_references(IntArray iref, std::int64_t nref, std::int64_t n, ConstIntArray mark, IntArray map,
+                             int lpu, int& ierr);
 
 // Shrinks the table T of N rows of MXPR reals: MKSKP3 (types ITYP), and
-// unless LPU > 0 and no row is marked, ShriPrp02 on the NREF references
+// unless LPU > 0 and no row is marked, renumber_row_references on the NREF references
 // IREF, the external ids IEXT, then the types ITYP, then T compacted to the
 // unmarked rows in order (the freed rows cleared); N returns the rows kept.
 // MARK and MAP hold at least N integers; on return MARK holds the marks and
 // MAP the new number of every old row. A failed marking: its lines, two
 // empty lines and " * ERROR   IN ROUTINE ShriPrp01 *", IERR decremented,
 // nothing changed. KEEP as for MKSKP3.
-void ShriPrp01(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
-               IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
-               std::span<const char> keep = {});
+void shrink_table_rows(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
+                       IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
+                       std::span<const char> keep = {});
+// The old name (the foreign readers still call it): goes when they take the
+// new one.
+template <class... Args>
+void ShriPrp01(Args&&... args) {
+    shrink_table_rows(std::forward<Args>(args)...);
+}
 
 // MARK(1..N) for the rows made of the tables TABLES side by side (each N
 // rows of its width), rows whose combination of KEYS entries differs never

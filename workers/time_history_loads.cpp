@@ -46,7 +46,7 @@ bool next_data_line(int iu, std::vector<double>& values, int& st) {
 }
 
 void store_line(int lpu, std::string_view text, int& ierr) {
-    MSC_0118(lpu, -1, text, "Store");
+    put_message_line(lpu, -1, text, "Store");
     ierr = -1;
 }
 
@@ -167,11 +167,11 @@ double LDHIST(double t, const std::array<double, 5>& curve, int& ierr) {
     return a;
 }
 
-void LOA_0153(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray mnpc,
-              ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melloc, RealView zloc,
-              ConstIntArray melex, std::vector<double>& tab, std::int64_t ncol, std::int64_t nlin,
-              const std::array<int, 6>& msign, std::int64_t lc, std::int64_t inp, std::int64_t iel,
-              std::vector<std::string>& out, int lpu, int& ierr, std::string* why) {
+void time_history_node_loads(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray mnpc,
+                             ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melloc, RealView zloc,
+                             ConstIntArray melex, std::vector<double>& tab, std::int64_t ncol, std::int64_t nlin,
+                             const std::array<int, 6>& msign, std::int64_t lc, std::int64_t inp, std::int64_t iel,
+                             std::vector<std::string>& out, int lpu, int& ierr, std::string* why) {
     const auto failed = [&] { fail_message(lpu, "LOA_0153", ierr); };
     if (ncol != 4 && ncol != 7) {
         give_reason(why, "The table holds " + std::to_string(ncol) +

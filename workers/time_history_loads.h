@@ -58,10 +58,10 @@ double LDHIST(double t, const std::array<double, 5>& curve, int& ierr);
 // not fit its field): "*** ERROR IN LOA_0153 ***", nothing appended; the
 // first three after their reason (into WHY or on LPU,
 // workers/refusal_reasons.h), the last after its line.
-void LOA_0153(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray mnpc,
-              ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melloc, RealView zloc,
-              ConstIntArray melex, std::vector<double>& tab, std::int64_t ncol, std::int64_t nlin,
-              const std::array<int, 6>& msign, std::int64_t lc, std::int64_t inp, std::int64_t iel,
-              std::vector<std::string>& out, int lpu, int& ierr, std::string* why = nullptr);
+void time_history_node_loads(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray mnpc,
+                             ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melloc, RealView zloc,
+                             ConstIntArray melex, std::vector<double>& tab, std::int64_t ncol, std::int64_t nlin,
+                             const std::array<int, 6>& msign, std::int64_t lc, std::int64_t inp, std::int64_t iel,
+                             std::vector<std::string>& out, int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

@@ -32,8 +32,8 @@ int BOTHIN(std::int64_t iel, const std::array<Word, 2>& pair, ConstIntArray mnpc
     return a && b ? 1 : 0;
 }
 
-void MOD_4021(std::int64_t iel, const std::array<Word, 2>& pair, IntArray mnpc, ConstIntArray mpmnpc, int lpu,
-              int& ierr) {
+void turn_to_weld_edge(std::int64_t iel, const std::array<Word, 2>& pair, IntArray mnpc, ConstIntArray mpmnpc, int lpu,
+                       int& ierr) {
     const IntArray nodes = node_list(iel, mnpc, mpmnpc, "MOD_4021");
     const auto failed = [&] { fail_message(lpu, "MOD_4021", ierr); };
     const std::int64_t k = ssize_of(nodes);

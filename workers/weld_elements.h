@@ -22,8 +22,8 @@ int BOTHIN(std::int64_t iel, const std::array<Word, 2>& pair, ConstIntArray mnpc
 // " Rotate element :" and IEL (I8) to the terminal when it turns. A node of
 // the pair not in the element, or a pair that is not an edge of the list:
 // "*** ERROR IN MOD_4021 ***" through the message output, IERR = -1.
-void MOD_4021(std::int64_t iel, const std::array<Word, 2>& pair, IntArray mnpc, ConstIntArray mpmnpc, int lpu,
-              int& ierr);
+void turn_to_weld_edge(std::int64_t iel, const std::array<Word, 2>& pair, IntArray mnpc, ConstIntArray mpmnpc, int lpu,
+                       int& ierr);
 
 // IDX(i) := the first position of OLD(i) in NEW(1..N), i = 1..N. An entry
 // not found: IERR = -1 (no line); the positions found before stay.

@@ -48,8 +48,10 @@ Word far_node(const GrowthArrays& a, std::int64_t e, Word node) {
 }
 
 // One pair (material M, geometry G).
-void mod_0411(std::int64_t mat, std::int64_t geo, const GrowthArrays& a, ModelCounts& n, std::vector<Word>& processed,
-              std::int64_t iwodspri, WoodSprings& springs, int lpu, int& ierr) {
+// Printed as mod_0411.
+void wood_pair_materials(std::int64_t mat, std::int64_t geo, const GrowthArrays& a, ModelCounts& n,
+                         std::vector<Word>& processed, std::int64_t iwodspri, WoodSprings& springs, int lpu,
+                         int& ierr) {
     const auto failed = [&] { fail_message(lpu, "mod_0411", ierr); };
     double v = material_word(a, mat, 6);
     if (v < 1.0e-9) v = 1.0;
@@ -116,7 +118,8 @@ void move_end(const GrowthArrays& a, NodeBeams& beams, std::int64_t e, std::int6
 }
 
 // The end codes of beam IEL: 0 no spring, 2 set 2, 3 set 1.
-std::array<int, 2> MOD_0421(std::int64_t iel, Word n1, Word n2, const GrowthArrays& a, const NodeBeams& beams) {
+std::array<int, 2> wood_beam_end_codes(std::int64_t iel, Word n1, Word n2, const GrowthArrays& a,
+                                       const NodeBeams& beams) {
     std::array<int, 2> codes{};
     const Word ends[2] = {n1, n2};
     for (std::size_t k = 0; k < 2; ++k) {
@@ -125,7 +128,7 @@ std::array<int, 2> MOD_0421(std::int64_t iel, Word n1, Word n2, const GrowthArra
             codes[k] = 0;
         } else if (list.size() == 2) {
             const Word b = list[0] != iel ? list[0] : list[1];
-            const double angle = MSC_0119(iel, ends[k], a, beams);
+            const double angle = beam_angle_at_node(iel, ends[k], a, beams);
             const Word t = material_type(a, iw_at(a.melmat, b));
             codes[k] = t == mat::kReference || t == mat::kPlasticSpring ? 0 : angle > 170.0 ? 3 : 2;
         } else {
@@ -136,9 +139,10 @@ std::array<int, 2> MOD_0421(std::int64_t iel, Word n1, Word n2, const GrowthArra
 }
 
 // One wood beam E.
-void MOD_0420(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& beams,
-              const std::vector<WoodSprings>& springs, ConstIntArray melprp, IntArray melmod,
-              std::vector<std::pair<Word, Word>>& halves, int lpu, int& ierr) {
+// Printed as MOD_0420.
+void split_wood_beam(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& beams,
+                     const std::vector<WoodSprings>& springs, ConstIntArray melprp, IntArray melmod,
+                     std::vector<std::pair<Word, Word>>& halves, int lpu, int& ierr) {
     const auto failed = [&] { fail_message(lpu, "MOD_0420", ierr); };
     const NodeSpan s = element_nodes(a, e);
     if (s.count < 2) return failed();
@@ -152,7 +156,7 @@ void MOD_0420(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& 
     }
     const Word mat = iw_at(a.melmat, e);
     if (material_type(a, mat) != mat::kWood) return failed();
-    const std::array<int, 2> codes = MOD_0421(e, n1, n2, a, beams);
+    const std::array<int, 2> codes = wood_beam_end_codes(e, n1, n2, a, beams);
     const Word o = static_cast<Word>(std::llround(material_word(a, mat, 11)));
     const Word pair = iw_at(melprp, e);
     if (pair < 1 || pair > static_cast<Word>(springs.size())) return failed();
@@ -239,7 +243,7 @@ void EXPLOP(const std::vector<std::array<Word, 2>>& pairs, const GrowthArrays& a
         const Word g = pairs[p][0], m = pairs[p][1];
         if (material_type(a, m) != mat::kWood) continue;
         int st = 0;
-        mod_0411(m, g, a, n, processed, iwodspri, springs[p], lpu, st);
+        wood_pair_materials(m, g, a, n, processed, iwodspri, springs[p], lpu, st);
         any_failed = any_failed || st != 0;
     }
     if (any_failed) ierr = -1;
@@ -312,7 +316,7 @@ void NodeBeams::remove(Word node, Word e) {
     if (it != l.end()) l.erase(it);
 }
 
-double MSC_0119(std::int64_t iel, Word node, const GrowthArrays& a, const NodeBeams& beams) {
+double beam_angle_at_node(std::int64_t iel, Word node, const GrowthArrays& a, const NodeBeams& beams) {
     const std::vector<Word>& list = beams.at(node);
     if (list.size() != 2) return -999.9;
     const Word b = list[0] != iel ? list[0] : list[1];
@@ -326,7 +330,7 @@ double MSC_0119(std::int64_t iel, Word node, const GrowthArrays& a, const NodeBe
     return angle * 57.29578;
 }
 
-void Wood00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void generate_wood_springs(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const auto failed = [&] { fail_message(lpu, "Wood00", ierr); };
@@ -362,7 +366,7 @@ void Wood00(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         NodeBeams beams(a, before.nel, ssize_of(a.mnpex));
         for (std::int64_t e = 1; e <= before.nel; ++e) {
             if (iw_at(a.meltyp, e) != elt::kBeam || material_type(a, iw_at(a.melmat, e)) != 29) continue;
-            MOD_0420(e, a, n, beams, springs, melprp, melmod, halves, lpu, st);
+            split_wood_beam(e, a, n, beams, springs, melprp, melmod, halves, lpu, st);
             if (st != 0) return failed();
         }
         m.put(prm::NEL, n.nel);

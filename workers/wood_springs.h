@@ -25,7 +25,7 @@ struct WoodSprings {
     Word stiff = 0, soft = 0;
 };
 
-// The materials of every pair of a wood material (mod_0411 each): one
+// The materials of every pair of a wood material (wood_pair_materials each): one
 // elastic material per wood material (word 11 of its row), two spring sets
 // per pair (words 12 and 13, and SPRINGS per pair). A failure of a pair:
 // its lines; the other pairs are treated, then IERR = -1.
@@ -57,10 +57,10 @@ private:
 // The angle in degrees at NODE between beam IEL and the one other beam
 // there; -999.9 when there are not exactly two, 999.9 for a far node on
 // NODE.
-double MSC_0119(std::int64_t iel, Word node, const GrowthArrays& a, const NodeBeams& beams);
+double beam_angle_at_node(std::int64_t iel, Word node, const GrowthArrays& a, const NodeBeams& beams);
 
 // The whole generation on the work array. A failure: its lines and "***
 // ERROR IN Wood00 ***"; IERR = -1.
-void Wood00(IntArray iw, RealView rw, int lpu, int& ierr);
+void generate_wood_springs(IntArray iw, RealView rw, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -407,7 +407,7 @@ TEST(ModelCompaction, TablesPackedToTheirKeptColumns) {
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN GTKEEP ***"}));
     // Groups: (1, 2, 3), (2), (3, 1); element 2 leaves, 3 becomes 2.
     std::vector<Word> megr{1, 2, 3, 2, 3, 1}, mpmegr{1, 4, 5, 7};
-    Get_Group05(3, megr, mpmegr, std::vector<Word>{1, 0, 2}, kPrint, ierr = 0);
+    renumber_element_groups(3, megr, mpmegr, std::vector<Word>{1, 0, 2}, kPrint, ierr = 0);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(mpmegr, (std::vector<Word>{1, 3, 3, 5}));
     EXPECT_EQ(std::vector<Word>(megr.begin(), megr.begin() + 4), (std::vector<Word>{1, 2, 2, 1}));

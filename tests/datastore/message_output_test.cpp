@@ -22,45 +22,45 @@ std::string text(std::string_view value, std::size_t width) {
 using MessageToUnit = testing::PrintCaptured;
 
 TEST_F(MessageToUnit, WritesUpToTheLastNonBlank) {
-    MSC_0118(kPrint, -1, text("*** ERROR IN MOD_0024 ***", 256), "Store");
+    put_message_line(kPrint, -1, text("*** ERROR IN MOD_0024 ***", 256), "Store");
     EXPECT_EQ(unit_take(kPrint), "*** ERROR IN MOD_0024 ***\n");
 
     std::string wide = text(std::string(1000, 'x'), 1024);
     TXTOUT(kPrint, 1, wide, "Store");
     EXPECT_EQ(unit_take(kPrint), std::string(1000, 'x') + "\n");
 
-    MSC_0118(kPrint, 0, text("", 256), "Store");
+    put_message_line(kPrint, 0, text("", 256), "Store");
     EXPECT_EQ(unit_take(kPrint), "\n");
 
     // Status and mode change nothing on a unit.
     for (int icode : {-1, 0, 5})
         for (std::string_view mode : {"Store", "Fetch", "x", ""})
-            MSC_0118(kPrint, icode, "  a line  ", mode);
+            put_message_line(kPrint, icode, "  a line  ", mode);
     std::string twelve;
     for (int k = 0; k < 12; ++k) twelve += "  a line\n";
     EXPECT_EQ(unit_take(kPrint), twelve);
 
     // Two lines in one text.
-    MSC_0118(kPrint, -1, "*** ERROR IN QORMAT_04        ***\n*** iPos not Found            ***  ",
-             "Store");
+    put_message_line(kPrint, -1, "*** ERROR IN QORMAT_04        ***\n*** iPos not Found            ***  ",
+                     "Store");
     EXPECT_EQ(unit_take(kPrint),
               "*** ERROR IN QORMAT_04        ***\n*** iPos not Found            ***\n");
 
-    MSC_0118(0, -1, "lost", "Store");
-    MSC_0118(-6, -1, "lost", "Store");
+    put_message_line(0, -1, "lost", "Store");
+    put_message_line(-6, -1, "lost", "Store");
     EXPECT_EQ(unit_take(kPrint), "");
 }
 
 TEST_F(MessageToUnit, ArrayFormWithAUnitInWordOne) {
     std::vector<std::int32_t> iu{kPrint};
     std::string line = text("*** ERROR IN LOA_0121 ***", 256);
-    MSC_0118(iu, -1, line, "Store");
+    put_message_line(iu, -1, line, "Store");
     TXTOUT(iu, 1, "label line", "Store");
     EXPECT_EQ(unit_take(kPrint), "*** ERROR IN LOA_0121 ***\nlabel line\n");
     EXPECT_EQ(line, text("*** ERROR IN LOA_0121 ***", 256));
 
     std::vector<std::int32_t> zero{0, 500};
-    MSC_0118(zero, -1, line, "Store");
+    put_message_line(zero, -1, line, "Store");
     EXPECT_EQ(unit_take(kPrint), "");
 }
 
@@ -75,7 +75,7 @@ std::vector<std::int32_t> buffer(std::int32_t capacity) {
 
 std::string fetched(std::vector<std::int32_t>& iu, std::size_t width = 60) {
     std::string t(width, '#');
-    MSC_0118(iu, 0, t, "Fetch");
+    put_message_line(iu, 0, t, "Fetch");
     return t;
 }
 
@@ -89,7 +89,7 @@ std::vector<std::int32_t> words(std::string_view s) {
 TEST(MessageBuffer, StoreAndFetch) {
     auto iu = buffer(120);
     std::string line = text("*** ERROR IN MOD_0100 ***", 256);
-    MSC_0118(iu, -1, line, "Store");
+    put_message_line(iu, -1, line, "Store");
     EXPECT_EQ(iu[2], -1);
     EXPECT_EQ(iu[3], 11);
     EXPECT_EQ(iu[4], 11 + 25);
@@ -101,7 +101,7 @@ TEST(MessageBuffer, StoreAndFetch) {
     EXPECT_EQ(fetched(iu), text("*** ERROR IN MOD_0100 ***", 60));
     EXPECT_EQ(fetched(iu, 9), "*** ERROR");  // cut to the width of TEXT
     std::string lower(30, '#');
-    MSC_0118(iu, 0, lower, "fetch");
+    put_message_line(iu, 0, lower, "fetch");
     EXPECT_EQ(lower, text("*** ERROR IN MOD_0100 ***", 30));
 
     // A fresh buffer fetches a blank text.
@@ -130,9 +130,9 @@ TEST(MessageBuffer, StoreRules) {
     };
     for (const auto& c : cases) {
         auto iu = buffer(200);
-        MSC_0118(iu, c.status, "first   ", "Store");
+        put_message_line(iu, c.status, "first   ", "Store");
         ASSERT_EQ(iu[2], c.status) << c.what;
-        MSC_0118(iu, c.icode, text("second", 256), "S");
+        put_message_line(iu, c.icode, text("second", 256), "S");
         EXPECT_EQ(iu[2], c.status_after) << c.what;
         EXPECT_EQ(fetched(iu), text(c.text_after, 60)) << c.what;
         EXPECT_EQ(iu[4], 11 + static_cast<std::int32_t>(c.text_after.size())) << c.what;
@@ -140,15 +140,15 @@ TEST(MessageBuffer, StoreRules) {
 
     // A positive code over status 0 starts a message; lower-case mode letters.
     auto iu = buffer(200);
-    MSC_0118(iu, 0, "nothing", "store");
+    put_message_line(iu, 0, "nothing", "store");
     EXPECT_EQ(iu[2], 0);
-    MSC_0118(iu, 2, "note", "store");
+    put_message_line(iu, 2, "note", "store");
     EXPECT_EQ(iu[2], 2);
     EXPECT_EQ(fetched(iu), text("note", 60));
 
     // Other modes do nothing.
-    MSC_0118(iu, -1, "error", "Keep");
-    MSC_0118(iu, -1, "error", "");
+    put_message_line(iu, -1, "error", "Keep");
+    put_message_line(iu, -1, "error", "");
     EXPECT_EQ(iu[2], 2);
     EXPECT_EQ(fetched(iu), text("note", 60));
 }
@@ -157,29 +157,29 @@ TEST(MessageBuffer, FullBufferCutsTheText) {
     // Capacity 101: 91 text words (11..101).
     auto iu = buffer(101);
     const std::string first(60, 'a');
-    MSC_0118(iu, -1, first, "Store");
+    put_message_line(iu, -1, first, "Store");
     EXPECT_EQ(iu[2], -1);
-    MSC_0118(iu, -1, std::string(40, 'b'), "Store");
+    put_message_line(iu, -1, std::string(40, 'b'), "Store");
     EXPECT_EQ(iu[2], kMessageBufferFull);
     EXPECT_EQ(iu[4], 102);
     // 60 a, the line feed, 30 b.
     EXPECT_EQ(fetched(iu, 100), text(first + "\n" + std::string(30, 'b'), 100));
 
     // Further errors find no room; notes are not stored over the error.
-    MSC_0118(iu, -1, "more", "Store");
-    MSC_0118(iu, 1, "note", "Store");
+    put_message_line(iu, -1, "more", "Store");
+    put_message_line(iu, 1, "note", "Store");
     EXPECT_EQ(iu[2], kMessageBufferFull);
     EXPECT_EQ(iu[4], 102);
 
     // A first text that does not fit is cut at once.
     auto small = buffer(101);
-    MSC_0118(small, 5, std::string(95, 'z'), "Store");
+    put_message_line(small, 5, std::string(95, 'z'), "Store");
     EXPECT_EQ(small[2], kMessageBufferFull);
     EXPECT_EQ(fetched(small, 100), text(std::string(91, 'z'), 100));
 
     // A text that fits exactly is not cut.
     auto exact = buffer(101);
-    MSC_0118(exact, -1, std::string(91, 'y'), "Store");
+    put_message_line(exact, -1, std::string(91, 'y'), "Store");
     EXPECT_EQ(exact[2], -1);
     EXPECT_EQ(exact[4], 102);
 }
@@ -191,9 +191,9 @@ TEST(MessageBuffer, OnlyAMarkedBufferOfCapacityAbove100) {
         iu[1] = capacity;
         iu[2] = 0;
         const auto before = iu;
-        MSC_0118(iu, -1, "text", "Store");
+        put_message_line(iu, -1, "text", "Store");
         std::string t = "####";
-        MSC_0118(iu, 0, t, "Fetch");
+        put_message_line(iu, 0, t, "Fetch");
         EXPECT_EQ(iu, before) << mark << " " << capacity;
         EXPECT_EQ(t, "####");
     }
@@ -203,7 +203,7 @@ TEST(MessageBuffer, OnlyAMarkedBufferOfCapacityAbove100) {
     iu[0] = kMessageBufferMark;
     iu[1] = 5000;
     iu[2] = 0;
-    MSC_0118(iu, -1, "0123456789ABCDEF", "Store");
+    put_message_line(iu, -1, "0123456789ABCDEF", "Store");
     EXPECT_EQ(iu[2], kMessageBufferFull);
     EXPECT_EQ(iu[4], 21);
     EXPECT_EQ(fetched(iu, 12), "0123456789  ");

@@ -166,7 +166,7 @@ struct Merge {
             build(sub, subs[static_cast<std::size_t>(k - 1)]);
             const std::int64_t used = DMSPAR(sub, 5);
             iw_at(ints(iw, "MPSUB"), k + 1) = static_cast<Word>(start + used / 2);
-            mrg200(sub, iw, 1, kMergeLpu, ierr);
+            merge_one_sub_model(sub, iw, 1, kMergeLpu, ierr);
             EXPECT_EQ(ierr, 0) << unit_take(kMergeLpu);
         }
         SESMAN(iw, RealView(iw), mstru_of(iw), kMergeLpu, ierr);
@@ -175,7 +175,7 @@ struct Merge {
     ~Merge() { unit_close_all(); }
     int run() {
         int ierr = 0;
-        mrg100(wa.words(), RealView(wa.words()), kMergeLpu, ierr);
+        append_sub_models(wa.words(), RealView(wa.words()), kMergeLpu, ierr);
         return ierr;
     }
     IntArray iw() { return wa.words(); }

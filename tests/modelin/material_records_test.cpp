@@ -123,7 +123,7 @@ TEST_F(MaterialRecordsTest, CurveReduction) {
         std::vector<double> in = c.in, out(c.in.size(), -1.0);
         std::int64_t n = static_cast<std::int64_t>(in.size() / 2);
         int ierr = 0;
-        MSC_0093(n, RealView(std::span<double>(in)), RealView(std::span<double>(out)), kPrint, ierr);
+        thin_curve_points(n, RealView(std::span<double>(in)), RealView(std::span<double>(out)), kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(n, c.kept);
         EXPECT_EQ(out, c.out);
@@ -133,14 +133,14 @@ TEST_F(MaterialRecordsTest, CurveReduction) {
     std::int64_t n = 4;
     int ierr = 0;
     const RealView v{std::span<double>(pts)};
-    MSC_0093(n, v, v, kPrint, ierr);
+    thin_curve_points(n, v, v, kPrint, ierr);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(pts, (std::vector<double>{0, 0, 2, 20, 3, 25, 0, 0}));
     // More than 10000 points.
     std::vector<double> big(2 * 10001, 0.0);
     n = 10001;
     const RealView b{std::span<double>(big)};
-    MSC_0093(n, b, b, kPrint, ierr);
+    thin_curve_points(n, b, b, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "  *** ERROR IN MSC_0093  ***", "  *** Too many points in curve   ***",

@@ -138,11 +138,11 @@ TEST_F(QorElementsTest, LoadElementsAndSpringCodes) {
     const std::vector<Word> melmat{5, 5, 5, 6, 5, 0};
     const std::vector<Word> matyp{10, 21}, mexmat{6, 5};
     int ierr = 0;
-    ELTY21(6, meltyp, melmat, matyp, mexmat, 2, 1, kPrint, ierr);
+    mark_load_elements(6, meltyp, melmat, matyp, mexmat, 2, 1, kPrint, ierr);
     EXPECT_EQ(meltyp, (std::vector<Word>{132, 133, 134, 15, 9, 18}));
     // Internal material numbers.
     std::vector<Word> types{15, 15};
-    ELTY21(2, types, std::vector<Word>{2, 1}, matyp, mexmat, 2, 0, kPrint, ierr);
+    mark_load_elements(2, types, std::vector<Word>{2, 1}, matyp, mexmat, 2, 0, kPrint, ierr);
     EXPECT_EQ(types, (std::vector<Word>{132, 15}));
 
     const std::vector<Word> t{18, 15, 112}, mpmnpc{1, 2, 4, 6}, mnpc{2, 1, 2, 1, 3};

@@ -83,12 +83,14 @@ TEST_F(QorMassesLoadsTest, EquipmentMasses) {
     std::vector<double> tmapa{2.1E11, 0, 0, 1000, 0, 0};
     std::vector<double> tnmass(24, 0.0);
     int ierr = 0;
-    LOA_0121(0, 3, meltyp, melmat, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint, ierr);
+    spread_equipment_masses(0, 3, meltyp, melmat, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint,
+                            ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(tnmass, (std::vector<double>{250, 250, 250, 0, 0, 0, 1250, 1250, 1250, 0, 0, 0, 250, 250,
                                            250, 0, 0, 0, 250, 250, 250, 0, 0, 0}));
     const std::vector<Word> missing{30, 99, 31};
-    LOA_0121(0, 3, meltyp, missing, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint, ierr);
+    spread_equipment_masses(0, 3, meltyp, missing, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint,
+                            ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN LOA_0121 ***"}));
 }

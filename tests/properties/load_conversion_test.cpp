@@ -117,7 +117,7 @@ TEST(LoadConversion, NodalLoadsMoveToTheNearestKeptNode) {
     std::vector<Word> flags{0, 1, 1}, pairs(6, 0);
     std::int64_t npair = 0;
     int ierr = 0;
-    LdCon2(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
+    move_loads_to_nearest_kept(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(npair, 1);
     EXPECT_EQ(pairs[0], 1);
@@ -130,13 +130,13 @@ TEST(LoadConversion, NodalLoadsMoveToTheNearestKeptNode) {
     conloa.assign(18, 0.0);
     conloa[0] = 3.0;
     flags = {1, 1, 1};
-    LdCon2(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 1, kPrint, ierr);
+    move_loads_to_nearest_kept(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 1, kPrint, ierr);
     EXPECT_EQ(conloa[6], 3.0);
     EXPECT_EQ(conloa[0], 0.0);
 
     // No kept node.
     flags = {0, 0, 0};
-    LdCon2(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
+    move_loads_to_nearest_kept(1, conversion_view(conloa), conversion_view(x), 3, flags, npair, pairs, 0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN LdCon2 ***"}));
     unit_close(kPrint);
@@ -164,7 +164,7 @@ TEST(LoadConversion, TheNearestKeptNodeAsEveryNodeComparedGivesIt) {
     std::vector<Word> pairs(2 * n, 0);
     std::int64_t npair = 0;
     int ierr = 0;
-    LdCon2(1, conversion_view(conloa), conversion_view(x), n, flags, npair, pairs, 0, kPrint, ierr);
+    move_loads_to_nearest_kept(1, conversion_view(conloa), conversion_view(x), n, flags, npair, pairs, 0, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     std::int64_t p = 0;
     for (std::int64_t i = 1; i <= n; ++i) {

@@ -131,7 +131,7 @@ TEST_F(MassReports, NodeMassesInABoxSpannedByTwoNodes) {
     s.add("PRINTMAS", {1, 2, 3});
     s.add("PRINTMAS", {7, 71, 2, 1, 0.01});
     int ierr = 0;
-    Pri_Mass7(s.view(), s.mfirst, s.mlast, m.nnp(), m.mnpex, view(m.tcoord), view(m.tnmass), kPrint, ierr);
+    report_region_masses(s.view(), s.mfirst, s.mlast, m.nnp(), m.mnpex, view(m.tcoord), view(m.tnmass), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "", "     Node1        Node2          Mass    ",
                                         "         1            2        6.000E+00", "", "",
@@ -164,8 +164,8 @@ struct Ends {
         testing::Store s;
         for (const auto& r : records) s.add("PRINTMAS", r);
         int ierr = 0;
-        Pri_Mass8(s.view(), s.mfirst, s.mlast, m.nnp(), view(m.tcoord), m.nel(), m.melex, m.meltyp, m.mnpc, m.mpmnpc,
-                  view(m.x_elmass), view(m.tnmass), flags, kPrint, ierr);
+        beam_end_masses_to_elements(s.view(), s.mfirst, s.mlast, m.nnp(), view(m.tcoord), m.nel(), m.melex, m.meltyp,
+                                    m.mnpc, m.mpmnpc, view(m.x_elmass), view(m.tnmass), flags, kPrint, ierr);
         return ierr;
     }
 };

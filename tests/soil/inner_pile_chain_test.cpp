@@ -1,5 +1,5 @@
-// The inner pile inside a main pile (MOD_0118), its walk down the main pile
-// (MOD_0119) and its extension below the main pile's tip (MOD_0131), on the
+// The inner pile inside a main pile (build_inner_pile), its walk down the main pile
+// (next_pile_node_below) and its extension below the main pile's tip (make_inner_pile_tail), on the
 // model of pile_fixture.h: a main pile of four beams from z 0 to z -25 and
 // an inner pile that ends above, at, just below and well below its tip.
 #include "soil/inner_pile_chain.h"
@@ -50,7 +50,7 @@ void main_pile(PileFixture& f) {
 
 // The inner pile 77 in the main pile: head node 7 at the main head, tip
 // node 8 at INNER_TIP; material 2, pipe geometry 2, a ZL material (id 3)
-// of ZL_TYPE. The status of MOD_0118.
+// of ZL_TYPE. The status of build_inner_pile.
 struct Inner {
     std::int64_t npilgeo = 1;
     Word group_id = 40;
@@ -65,7 +65,7 @@ struct Inner {
         for (int w = 0; w < 8; ++w) row[static_cast<std::size_t>(w)] = r[w];
         InnerPileRun run{f.m, f.s, npilgeo, group_id, elt::kGroundSpring48};
         int st = 0;
-        MOD_0118(row, run, kPrint, st);
+        build_inner_pile(row, run, kPrint, st);
         return st;
     }
 };
@@ -96,12 +96,12 @@ TEST_F(InnerPile, TheWalkTakesTheNextNodeOfThePileBelow) {
     const NodeElementIndex at(f.mnpc, f.mpmnpc, f.m.nel, f.m.nnp);
     // At node 2 the beam of pile 902 comes first; the beam back up to node
     // 1 is passed over; the springs too.
-    EXPECT_EQ(MOD_0119(901, 1, f.m, at), 2);
-    EXPECT_EQ(MOD_0119(901, 2, f.m, at), 3);
-    EXPECT_EQ(MOD_0119(902, 2, f.m, at), 6);
-    EXPECT_EQ(MOD_0119(901, 4, f.m, at), 5);
-    EXPECT_EQ(MOD_0119(901, 5, f.m, at), 0);  // the tip
-    EXPECT_EQ(MOD_0119(903, 1, f.m, at), 0);
+    EXPECT_EQ(next_pile_node_below(901, 1, f.m, at), 2);
+    EXPECT_EQ(next_pile_node_below(901, 2, f.m, at), 3);
+    EXPECT_EQ(next_pile_node_below(902, 2, f.m, at), 6);
+    EXPECT_EQ(next_pile_node_below(901, 4, f.m, at), 5);
+    EXPECT_EQ(next_pile_node_below(901, 5, f.m, at), 0);  // the tip
+    EXPECT_EQ(next_pile_node_below(903, 1, f.m, at), 0);
 }
 
 TEST_F(InnerPile, EndingAboveTheMainTipStopsAtTheLastMainNodeAboveIt) {

@@ -1,7 +1,7 @@
 // The elements of a pile and the materials of its springs, on the model of
-// pile_fixture.h: the chain of beams and springs of one pipe (PILS02), its
-// groups (PILS14), and the reference materials and curve copies of the
-// springs (PILS03, PILS04).
+// pile_fixture.h: the chain of beams and springs of one pipe (generate_pile_pipe), its
+// groups (make_pipe_groups), and the reference materials and curve copies of the
+// springs (make_spring_materials, make_spring_material_set).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,7 +45,7 @@ protected:
     static Lines print() { return split_lines(unit_take(kPrint)); }
 
     // The pile with its head at HEAD and its springs of TYPE; the status of
-    // PILS01 and PILS02.
+    // pile_spring_levels and generate_pile_pipe.
     // Without CANDIDATES no pipe geometry is offered for the beams.
     int make(double head, Word type = 48, std::int64_t imperfection = 0, bool candidates = true) {
         f.profile(1, {-1, 1, 0, 1, 1, 1, 0, -10, 21, 22, 0, -10, -20, 21, 22, 0, -20, -40, 21, 22, 23});
@@ -57,7 +57,7 @@ protected:
         pend = {0, 0, head, 0, 0, -25};
         const Word no_axis[] = {0};
         BTRAN1(1, no_axis, f.m.zloc, RealView(pend), RealView(axes), kPrint, st);
-        PILS01(f.s.mxsoil, f.s.soil_column(1), RealView(pend), lev, kPrint, st);
+        pile_spring_levels(f.s.mxsoil, f.s.soil_column(1), RealView(pend), lev, kPrint, st);
         if (st != 0) return st;
         rq.p1 = RealView(pend).first(3);
         rq.p2 = RealView(pend).from(4);
@@ -74,7 +74,7 @@ protected:
         rq.geo_rows = f.t.geo_rows(1);
         rq.transform = RealView(axes).first(9);
         (void)t;
-        PILS02(f.m, f.s, lev, rq, st);
+        generate_pile_pipe(f.m, f.s, lev, rq, st);
         return st;
     }
 };
@@ -146,8 +146,8 @@ TEST(PileGroups, NamesOfAPileAndOfAPipeOfABundle) {
     }
     Word id = 40;
     int ierr = 0;
-    PILS14(1, 1, 2, 7, 1, f.m, id, kPrint, ierr);
-    PILS14(2, 3, 4, 12, 8, f.m, id, kPrint, ierr);
+    make_pipe_groups(1, 1, 2, 7, 1, f.m, id, kPrint, ierr);
+    make_pipe_groups(2, 3, 4, 12, 8, f.m, id, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     const auto name = [&](int g) {
         std::string s(40, ' ');
@@ -181,7 +181,7 @@ protected:
     }
     void TearDown() override { unit_close(kPrint); }
 
-    // A beam on a pipe of D x T and a spring of layer code LAYER; PILS03
+    // A beam on a pipe of D x T and a spring of layer code LAYER; make_spring_materials
     // for them with the profile's factors F_FAC, D_REF and the inclination.
     int springs(Word layer, double d, double t, double ffac, double fincl, std::initializer_list<double> qz_head = {}) {
         f.profile(1, {-1, 1, 0, 1.0, ffac, 1, 0, -10, 21, 22, 0, -10, -20, 21, 22, 0, -20, -40, 21, 22, 23});
@@ -201,7 +201,7 @@ protected:
         rq.soil = 1;
         rq.fincl = fincl;
         rq.pileid = 1234567;
-        PILS03(f.m, f.s, rq, st);
+        make_spring_materials(f.m, f.s, rq, st);
         return st;
     }
     // Material M: its id and values K..K+N-1.

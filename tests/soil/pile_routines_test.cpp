@@ -97,7 +97,7 @@ TEST_F(PileRoutines, AMonopileRingOfEightOrTwentyPipes) {
     col[2] = 6.0;
     col[3] = 0.06;
     int ierr = 0;
-    Pils35(RealView(col), 25, kPrint, ierr);
+    place_monopile_pipes(RealView(col), 25, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(col[4], 8.0);
     EXPECT_EQ(col[2], 0.75);
@@ -115,14 +115,14 @@ TEST_F(PileRoutines, AMonopileRingOfEightOrTwentyPipes) {
     ring[1] = 3;
     ring[2] = 2.0;
     ring[4] = 20;
-    Pils35(RealView(ring), 45, kPrint, ierr);
+    place_monopile_pipes(RealView(ring), 45, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     // 1.015 + (1.0 - 1.015) (20 - 12) / 20.
     EXPECT_NE(terminal().find(" Fac   =        1.009\n"), std::string::npos);
 
     // Four pipes given, one of them off the axis: the positions stand.
     std::vector<double> given = {3, 3, 2.0, 0.02, 4, 0, 0, 0, 0.5, 0, 0, 0, 0, 0};
-    Pils35(RealView(given), 14, kPrint, ierr);
+    place_monopile_pipes(RealView(given), 14, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(given[2], 2.0);
     EXPECT_EQ(terminal(), "Pip,Y,Z:    1       0.000       0.000\nPip,Y,Z:    2       0.000       0.500\n"
@@ -131,7 +131,7 @@ TEST_F(PileRoutines, AMonopileRingOfEightOrTwentyPipes) {
 
     // Not a monopile.
     given[1] = 1;
-    Pils35(RealView(given), 14, kPrint, ierr);
+    place_monopile_pipes(RealView(given), 14, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(print(), (Lines{"", "  *** ERROR IN Pils35 ***"}));
 }
@@ -191,7 +191,7 @@ TEST_F(PileRoutines, SpringLevelsAtTheLayerMiddlesAndTheTip) {
         std::vector<double> pend = {0, 0, c.head, 0, 0, c.tip};
         SpringLevels lev;
         int ierr = 0;
-        PILS01(40, RealView(col), RealView(pend), lev, kPrint, ierr);
+        pile_spring_levels(40, RealView(col), RealView(pend), lev, kPrint, ierr);
         ASSERT_EQ(ierr, 0) << c.name;
         ASSERT_EQ(lev.nlev, static_cast<std::int64_t>(c.levels.size())) << c.name;
         for (std::size_t i = 0; i < c.levels.size(); ++i) {
@@ -209,7 +209,7 @@ TEST_F(PileRoutines, SpringLevelsRefused) {
         std::vector<double> pend = {0, 0, 0, 0, 0, tip};
         SpringLevels lev;
         int ierr = 0;
-        PILS01(40, RealView(col), RealView(pend), lev, kPrint, ierr);
+        pile_spring_levels(40, RealView(col), RealView(pend), lev, kPrint, ierr);
         return ierr;
     };
     EXPECT_EQ(levels({0, -10, 0, 0, 0}, -10.001), -1);
@@ -349,9 +349,9 @@ TEST_F(PileRoutines, TheCurveLineOfThePrintFile) {
     const double pts[] = {-2e5, -0.1, 0, 0, 1e5, 0.05, 2e5, 0.1};
     std::copy(std::begin(pts), std::end(pts), curve.begin());
     int ierr = 0;
-    Pils20(1, 1, "P-Y", 1.0, 17810, 5, 0, -10, 4, curve, kPrint, ierr);
-    Pils20(3, 2, "T-Z", 1.0, 19333.3333, 5, 0, -10, 4, curve, kPrint, ierr);
-    Pils20(4, 1, "Q-Z", 0.5, 18000, 5, 0, -10, 4, curve, kPrint, ierr);
+    print_soil_curve(1, 1, "P-Y", 1.0, 17810, 5, 0, -10, 4, curve, kPrint, ierr);
+    print_soil_curve(3, 2, "T-Z", 1.0, 19333.3333, 5, 0, -10, 4, curve, kPrint, ierr);
+    print_soil_curve(4, 1, "Q-Z", 0.5, 18000, 5, 0, -10, 4, curve, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(print(), (Lines{
                            " SoftClay P-Y     0.000   -10.000     5.000     1.000    17.810   2     0.100     0.050     0.200     0.100",
@@ -359,7 +359,7 @@ TEST_F(PileRoutines, TheCurveLineOfThePrintFile) {
                            " Sand     T-Z     0.000   -10.000     5.000     1.000    19.333   2     0.032     0.050     0.064     0.100",
                            " Silt     Q-Z     0.000   -10.000     5.000     0.500    18.000   2     0.100     0.050     0.200     0.100",
                        }));
-    Pils20(5, 1, "P-Y", 1.0, 17810, 5, 0, -10, 4, curve, kPrint, ierr);
+    print_soil_curve(5, 1, "P-Y", 1.0, 17810, 5, 0, -10, 4, curve, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(print(), (Lines{"", "  *** Illegal Soil Type, iSoilTyp =       5"}));
 }
@@ -378,7 +378,7 @@ TEST_F(SoilMaterials, UnitWeightsSubmergedLayerByLayerBeforeTheirAverage) {
     f.profile(1, {1, 2, 0, 1, 1, 1, 0, -10, 4, -10, -20, 5});
     f.s.nsoil = 1;
     int ierr = 0;
-    PILS08(f.m, f.s, f.t, kPrint, ierr);
+    expand_type2_soil_columns(f.m, f.s, f.t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(f.s.nsoil, 2);
     const Lines lines = print();
@@ -401,7 +401,7 @@ TEST_F(SoilMaterials, ACurveIdInUseMovesOn) {
     f.profile(1, {1, 2, 0, 1, 1, 1, 0, -10, 4});
     f.s.nsoil = 1;
     int ierr = 0;
-    PILS08(f.m, f.s, f.t, kPrint, ierr);
+    expand_type2_soil_columns(f.m, f.s, f.t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     // -4011 becomes 100 x (-4011) - 1, taken too: 100 times that - 2.
     EXPECT_EQ(f.s.soil_column(2)[9], -40110102.0);
@@ -415,7 +415,7 @@ TEST_F(SoilMaterials, ALayerOfAnotherMaterialIsRefused) {
     f.profile(1, {1, 2, 0, 1, 1, 1, 0, -10, 12});
     f.s.nsoil = 1;
     int ierr = 0;
-    PILS08(f.m, f.s, f.t, kPrint, ierr);
+    expand_type2_soil_columns(f.m, f.s, f.t, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     const Lines lines = print();
     const Lines tail(lines.end() - 10, lines.end());

@@ -66,7 +66,7 @@ TEST_F(BoundaryWorkers, BandLineAndBoxTakeTheirEnds) {
     n.add(7, 2, 0, 1);    // on a face of the box
     int ierr = 0;
     // A negative tolerance is its magnitude; both band limits are in.
-    MOD_0035(3, -1.0, -0.01, n.n(), n.tcoord(), n.codes, kFixed, kPrint, ierr);
+    set_boundary_codes_in_band(3, -1.0, -0.01, n.n(), n.tcoord(), n.codes, kFixed, kPrint, ierr);
     EXPECT_EQ(n.with(1), (std::vector<Word>{1, 2}));
 
     std::vector<double> line{0, 0, 0, 5, 0, 0};
@@ -79,7 +79,7 @@ TEST_F(BoundaryWorkers, BandLineAndBoxTakeTheirEnds) {
     EXPECT_EQ(n.with(5), (std::vector<Word>{6, 7}));
     EXPECT_EQ(ierr, 0);
 
-    MOD_0035(4, 0.0, 1.0, n.n(), n.tcoord(), n.codes, kFixed, kPrint, ierr);
+    set_boundary_codes_in_band(4, 0.0, 1.0, n.n(), n.tcoord(), n.codes, kFixed, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), Lines{"*** ERROR IN MOD_0035         ***"});
 }
@@ -101,8 +101,8 @@ TEST_F(BoundaryWorkers, AHubOverABandWithItsData) {
     std::vector<std::string> out;
     SpokeSection section;
     int ierr = 0;
-    MOD_0040(3, -10, 0.001, n.n(), n.tcoord(), n.codes, {1, 1, 1, 0, 0, 0}, 5000, n.ids, section, 0, out, kPrint,
-             ierr);
+    hub_for_band_ring(3, -10, 0.001, n.n(), n.tcoord(), n.codes, {1, 1, 1, 0, 0, 0}, 5000, n.ids, section, 0, out,
+                      kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(n.with(0).size(), 8u);
     EXPECT_EQ(n.with(9), (std::vector<Word>{200}));
@@ -143,7 +143,7 @@ TEST_F(BoundaryWorkers, AnExistingHubNodeInTheRingGetsNoSpoke) {
     int ierr = 0;
     std::vector<Word> list{101, 102, 103, 104, 105, 106, 107, 108};
     for (Word& w : list) w -= 100;  // internal numbers
-    MOD_0044(list, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 103, out, kPrint, ierr);
+    hub_for_ring_list(list, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 103, out, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_DOUBLE_EQ(section.d_o, 0.5);  // given: kept
     EXPECT_EQ(out[0], "'");
@@ -156,7 +156,7 @@ TEST_F(BoundaryWorkers, AnExistingHubNodeInTheRingGetsNoSpoke) {
                                                "     5008      103"}));
     // A hub id of no node: every ring node gets its spoke to it.
     out.clear();
-    MOD_0044(list, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 777, out, kPrint, ierr);
+    hub_for_ring_list(list, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 777, out, kPrint, ierr);
     EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" BEAM", 0) == 0; }), 8);
     EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" NODE", 0) == 0; }), 0);
 }
@@ -166,19 +166,20 @@ TEST_F(BoundaryWorkers, HubFailuresAndAnEmptyBand) {
     std::vector<std::string> out;
     SpokeSection section;
     int ierr = 0;
-    MOD_0040(3, 99.0, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
+    hub_for_band_ring(3, 99.0, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(n.with(9).size(), 9u);
 
-    MOD_0040(0, -10, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
+    hub_for_band_ring(0, -10, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    MOD_0044({}, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
+    hub_for_ring_list({}, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
     // The new hub node's id would not fit its nine columns.
-    MOD_0040(3, -10, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 999'999'990, n.ids, section, 0, out, kPrint, ierr);
+    hub_for_band_ring(3, -10, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 999'999'990, n.ids, section, 0, out, kPrint,
+                      ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(n.with(9).size(), 9u);  // nothing changed
@@ -197,8 +198,8 @@ TEST(Mod0142, DivisionsFromTargetLengths) {
     std::vector<double> tlen{-2.0, 0.8, 0.0, -3.0, 1.0};
     std::vector<Word> ndiv{7, 7, 7, 7, 7};
     int ierr = 0;
-    MOD_0142(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
-             RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
+    beam_division_counts(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
+                         RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     // 3 / (2 x 0.5) = 3; 2 / 0.8 = 2.5 rounds up; no target: untouched; an
     // I-profile's negative target is a plain length: 4 / 3 -> 1; a shell
@@ -208,8 +209,8 @@ TEST(Mod0142, DivisionsFromTargetLengths) {
     // A beam shorter than 1.0E-6 ends the counts there.
     xyz[3] = 1e-7;
     unit_capture(kPrint);
-    MOD_0142(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
-             RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
+    beam_division_counts(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
+                         RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN MOD_0142 ***"}));
     unit_close(kPrint);

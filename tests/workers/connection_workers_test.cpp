@@ -156,7 +156,7 @@ TEST_F(ConnectionWorkers, ConnectionModelChecks) {
         ConnectCounters n{4, 7, 1, 3, 4, 1};
         GeneratedData out;
         int ierr = 0;
-        MOD_0182(cm, n, m, out, kPrint, ierr);
+        build_connection_model(cm, n, m, out, kPrint, ierr);
         EXPECT_EQ(ierr, c.ok ? 0 : -1);
         EXPECT_EQ(out.lines.empty(), !c.ok);
         EXPECT_EQ(take_lines(kPrint), c.ok ? Lines{} : Lines{"*** ERROR IN MOD_0182 ***"});
@@ -195,7 +195,7 @@ TEST_F(ConnectionWorkers, ConnectionsNumberOnFromEachOther) {
     int ierr = 0;
     for (std::int64_t icon : {1, 2}) {
         cm.icon = icon;
-        MOD_0182(cm, n, m, out, kPrint, ierr);
+        build_connection_model(cm, n, m, out, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
     }
     // Each perfect connection: 3 + 8 x 3 + 8 elements, 1 + 16 + 8 nodes,

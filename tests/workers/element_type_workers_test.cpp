@@ -65,18 +65,18 @@ TEST_F(WeldWorkers, ANodeListTurnsSoThatTheSeamComesFirst) {
     EXPECT_EQ(BOTHIN(1, {12, 11}, mnpc, mpmnpc), 1);
     EXPECT_EQ(BOTHIN(1, {12, 14}, mnpc, mpmnpc), 0);
     int ierr = 0;
-    MOD_4021(1, {12, 11}, mnpc, mpmnpc, kPrint, ierr);
-    MOD_4021(2, {11, 12}, mnpc, mpmnpc, kPrint, ierr);
+    turn_to_weld_edge(1, {12, 11}, mnpc, mpmnpc, kPrint, ierr);
+    turn_to_weld_edge(2, {11, 12}, mnpc, mpmnpc, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(mnpc, (std::vector<Word>{11, 12, 13, 10, 12, 11, 14}));
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{" Rotate element :       1", " Rotate element :       2"}));
     // Already in place: no line.
-    MOD_4021(1, {11, 12}, mnpc, mpmnpc, kPrint, ierr);
+    turn_to_weld_edge(1, {11, 12}, mnpc, mpmnpc, kPrint, ierr);
     EXPECT_TRUE(take_lines(kTerminalOut).empty());
     // A diagonal is not an edge; a node not in the element.
     for (const std::array<Word, 2> pair : {std::array<Word, 2>{11, 13}, std::array<Word, 2>{11, 99}}) {
         ierr = 0;
-        MOD_4021(1, pair, mnpc, mpmnpc, kPrint, ierr);
+        turn_to_weld_edge(1, pair, mnpc, mpmnpc, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_4021 ***"}));
     }

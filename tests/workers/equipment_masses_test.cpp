@@ -94,7 +94,7 @@ struct Cross {
         m.index = &index;
         mscra.assign(mnpex.size(), -1);
         int ierr = 0;
-        Pri_Mass9(s.view(), s.mfirst, s.mlast, m, mscra, file, kPrint, ierr);
+        print_equipment_masses(s.view(), s.mfirst, s.mlast, m, mscra, file, kPrint, ierr);
         return ierr;
     }
 };

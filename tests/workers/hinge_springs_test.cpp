@@ -1,4 +1,4 @@
-// Hinged beam ends turned into springs (MOD_0111) on a small model with
+// Hinged beam ends turned into springs (hinge_to_spring) on a small model with
 // room to grow, and the re-layout of per-case tables to new row counts.
 #include <gtest/gtest.h>
 
@@ -135,13 +135,13 @@ private:
 
 class HingeSprings : public testing::PrintCaptured {
 protected:
-    // MOD_0111 on element IEL of M with SETTINGS and BEAM; its status.
+    // hinge_to_spring on element IEL of M with SETTINGS and BEAM; its status.
     int convert(SmallModel& m, std::int64_t iel, const HingeSettings& settings = {},
                 const HingeBeam& beam = {}) {
         const GrowthArrays a = m.arrays();
         BearingIndex bearings(a, m.n.nma);
         int ierr = 0;
-        MOD_0111(iel, settings, beam, m.n, a, bearings, StiffnessPairs(), nullptr, kPrint, ierr);
+        hinge_to_spring(iel, settings, beam, m.n, a, bearings, StiffnessPairs(), nullptr, kPrint, ierr);
         return ierr;
     }
 };
@@ -268,7 +268,7 @@ TEST_F(HingeSprings, EqualSpringsShareTheirMaterial) {
     BearingIndex bearings(a, m.n.nma);
     int ierr = 0;
     for (std::int64_t e = 1; e <= 3; ++e)
-        MOD_0111(e, spring_settings(1e9, 1e3), {}, m.n, a, bearings, StiffnessPairs(), nullptr, kPrint, ierr);
+        hinge_to_spring(e, spring_settings(1e9, 1e3), {}, m.n, a, bearings, StiffnessPairs(), nullptr, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     ASSERT_EQ(m.n.nel, 6);
     EXPECT_EQ(m.n.nma, 4);

@@ -78,7 +78,7 @@ struct Mesh {
     Lines pressure(double q) {
         std::vector<std::string> out;
         int ierr = 0;
-        LOA_0140(triangles(), nnp(), load_view(xyz), q, 9, mnpex, out, kPrint, ierr);
+        triangle_pressure_node_loads(triangles(), nnp(), load_view(xyz), q, 9, mnpex, out, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         return out;
     }
@@ -91,16 +91,16 @@ TEST(LoadWorkers, AxialForceEndForces) {
     Mesh m({{0, 0, 0}, {5, 0, 0}, {1, 1, 1}, {1, 1, 4}}, {{1, 2}, {3, 4}, {1}});
     std::vector<double> fend(12, 7.0);
     int ierr = 0;
-    LOA_0123(1000.0, 1, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
+    axial_force_end_forces(1000.0, 1, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(fend, (std::vector<double>{1000, 0, 0, 0, 0, 0, -1000, 0, 0, 0, 0, 0}));
     // A vertical element.
-    LOA_0123(-2.0, 2, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
+    axial_force_end_forces(-2.0, 2, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_NEAR(fend[2], -2.0, 1e-15);
     EXPECT_NEAR(fend[8], 2.0, 1e-15);
     // An element of one node.
-    LOA_0123(1.0, 3, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
+    axial_force_end_forces(1.0, 3, m.mnpc, m.mpmnpc, load_view(m.xyz), load_view(fend), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN LOA_0123 ***"}));
 }
@@ -152,7 +152,7 @@ TEST(LoadWorkers, DegenerateTriangleFailsThePressure) {
     Mesh m({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{1, 2}, {2, 3}, {3, 1}});
     std::vector<std::string> out;
     int ierr = 0;
-    LOA_0140(m.triangles(), m.nnp(), load_view(m.xyz), 1.0, 9, m.mnpex, out, kPrint, ierr);
+    triangle_pressure_node_loads(m.triangles(), m.nnp(), load_view(m.xyz), 1.0, 9, m.mnpex, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(out.empty());
     const Lines printed = take_lines(kPrint);
@@ -345,8 +345,8 @@ TEST(LoadWorkers, TimeHistoryPoints) {
     std::vector<double> tab{0, 1, 2, 3, 0.5, 1, 2, 3, 1.5, 1, 2, 3};
     std::vector<std::string> out;
     int ierr = 0;
-    LOA_0153(2, 1, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab, 4, 3, {1, -1, 1, 1, 1, 1},
-             7, 1, 1, out, kPrint, ierr);
+    time_history_node_loads(2, 1, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab, 4, 3,
+                            {1, -1, 1, 1, 1, 1}, 7, 1, 1, out, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const Lines expected = {
         "'",
@@ -423,8 +423,8 @@ TEST(LoadWorkers, TimeHistoryRefusals) {
         std::vector<double> tab(static_cast<std::size_t>(2 * c.ncol), 1.0);
         std::vector<std::string> out;
         int ierr = 0;
-        LOA_0153(3, 2, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab, c.ncol, 2,
-                 {1, 1, 1, 1, 1, 1}, c.lc, 1, c.iel, out, kPrint, ierr);
+        time_history_node_loads(3, 2, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab,
+                                c.ncol, 2, {1, 1, 1, 1, 1, 1}, c.lc, 1, c.iel, out, kPrint, ierr);
         EXPECT_EQ(ierr, -1) << c.ncol;
         EXPECT_TRUE(out.empty());
         EXPECT_EQ(take_lines(kPrint), c.lines) << c.ncol;

@@ -94,7 +94,7 @@ struct Members {
     // Runs the member imperfections; the status.
     int apply() {
         int st = 0;
-        MembImp00(model(), mark, kPrint, st);
+        apply_member_imperfections(model(), mark, kPrint, st);
         return st;
     }
 };

@@ -139,7 +139,8 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
     std::vector<Word> mexecc{7, 0, 0, 0};
     std::int64_t necc = 1;
     int ierr = 0;
-    MOD_0123(1, 3, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 44000000, 0, kPrint, ierr);
+    move_element_end_to_node(1, 3, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 44000000, 0,
+                             kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 3}));
     EXPECT_EQ(necc, 2);
@@ -150,16 +151,19 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
               (std::vector<double>{0.0, -1.0, 0.5, 0, 0, 0, 0, 0, 0}));
     // Midway between the end positions: end 2 moves; without keeping, no
     // new eccentricity.
-    MOD_0123(1, 4, 0, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 0, kPrint, ierr);
+    move_element_end_to_node(1, 4, 0, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 0, kPrint,
+                             ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 4}));
     EXPECT_EQ(necc, 2);
     // End 3, or no room for another eccentricity.
-    MOD_0123(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 3, kPrint, ierr);
+    move_element_end_to_node(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 3, kPrint,
+                             ierr);
     EXPECT_EQ(ierr, -1);
     necc = 4;
     ierr = 0;
-    MOD_0123(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 1, kPrint, ierr);
+    move_element_end_to_node(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 1, kPrint,
+                             ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0123 ***",
                                          "   No room for another eccentricity: 5 would be needed",
@@ -168,7 +172,7 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
 
 // ---- Option 3: the grid against every pair ----
 
-// MOD_0124 as the pairs are visited one by one.
+// join_material_groups as the pairs are visited one by one.
 void pairwise(std::int64_t g1, std::int64_t g2, std::int64_t k1, double tol, ChangeMesh& m) {
     for (std::int64_t i = 1; i <= m.nel(); ++i) {
         if (m.melmat[static_cast<std::size_t>(i - 1)] != g1) continue;
@@ -176,7 +180,7 @@ void pairwise(std::int64_t g1, std::int64_t g2, std::int64_t k1, double tol, Cha
             if (m.melmat[static_cast<std::size_t>(j - 1)] != g2) continue;
             bool joined = false;
             int ierr = 0;
-            MOD_0125(i, j, k1, 0, m.mnpc, m.mpmnpc, m.tcoord(), tol, joined, kPrint, ierr);
+            join_nearest_node_pair(i, j, k1, 0, m.mnpc, m.mpmnpc, m.tcoord(), tol, joined, kPrint, ierr);
             ASSERT_EQ(ierr, 0);
         }
     }
@@ -206,8 +210,8 @@ TEST_F(ModelChangeWorkers, NearbyNodesOfTwoMaterialsJoinedAsPairByPair) {
                     ChangeMesh grid = random_mesh(seed, 40, 60), visits = grid;
                     const std::vector<Word> before = grid.mnpc;
                     int ierr = 0;
-                    MOD_0124(g1, g2, k1, tol, grid.nel(), grid.nnp(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
-                             grid.melmat, kPrint, ierr);
+                    join_material_groups(g1, g2, k1, tol, grid.nel(), grid.nnp(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
+                                         grid.melmat, kPrint, ierr);
                     ASSERT_EQ(ierr, 0);
                     pairwise(g1, g2, k1, tol, visits);
                     ASSERT_EQ(grid.mnpc, visits.mnpc) << seed << " " << tol << " " << g1 << g2 << " " << k1;
@@ -227,13 +231,13 @@ TEST_F(ModelChangeWorkers, NodesOfTwoMaterialsFailures) {
     m.element({3, 4}, 2);
     int ierr = 0;
     // Only the second node of the first material's element: 2 takes 3.
-    MOD_0124(1, 2, 2, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups(1, 2, 2, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 3}));
-    MOD_0124(1, 2, 3, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups(1, 2, 3, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    MOD_0124(0, 2, 0, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups(0, 2, 0, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Node 3 of each element of the first material is asked for, and one of them has only 2 nodes",
@@ -242,7 +246,7 @@ TEST_F(ModelChangeWorkers, NodesOfTwoMaterialsFailures) {
 
 // ---- Option 4 ----
 
-// MOD_0126 as the Part visits it: every node of the mark for every
+// snap_group_nodes_to_flagged as the Part visits it: every node of the mark for every
 // element, the use counts taken from the node lists as they stand.
 void pile_visits(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, ChangeMesh& m,
                  const std::vector<Word>& flags, int& ierr) {
@@ -287,8 +291,8 @@ TEST_F(ModelChangeWorkers, NodesOfAMaterialJoinedToAPileAsNodeByNode) {
                 for (Word& f : flags) f = static_cast<Word>(std::uniform_int_distribution<int>(-2, 2)(gen));
                 const std::vector<Word> before = grid.mnpc;
                 int e1 = 0, e2 = 0;
-                MOD_0126(1, 2, iend, tol, grid.nel(), grid.mnpc, grid.mpmnpc, grid.tcoord(), grid.melmat, grid.nnp(),
-                         flags, kPrint, e1);
+                snap_group_nodes_to_flagged(1, 2, iend, tol, grid.nel(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
+                                            grid.melmat, grid.nnp(), flags, kPrint, e1);
                 pile_visits(1, 2, iend, tol, visits, flags, e2);
                 ASSERT_EQ(e1, e2) << seed;
                 if (e1 != 0) {
@@ -316,7 +320,8 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
     m.element({5, 4}, 2);
     const std::vector<Word> flags{0, 0, -3, 3, 3, 3};
     int ierr = 0;
-    MOD_0126(1, 3, 0, 0.001, m.nel(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, m.nnp(), flags, kPrint, ierr);
+    snap_group_nodes_to_flagged(1, 3, 0, 0.001, m.nel(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, m.nnp(), flags, kPrint,
+                                ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 5}));
     // Two nodes of the element within reach of one pile node, or one node
@@ -329,12 +334,12 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
     t.element({1, 2}, 1);
     t.element({3, 4}, 2);
     t.element({4, 3}, 2);
-    MOD_0126(1, 1, 0, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(), std::vector<Word>{0, 0, 1, 0},
-             kPrint, ierr);
+    snap_group_nodes_to_flagged(1, 1, 0, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(),
+                                std::vector<Word>{0, 0, 1, 0}, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    MOD_0126(1, 1, 1, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(), std::vector<Word>{0, 1, 1, 0},
-             kPrint, ierr);
+    snap_group_nodes_to_flagged(1, 1, 1, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(),
+                                std::vector<Word>{0, 1, 1, 0}, kPrint, ierr);
     EXPECT_EQ(ierr, 0);  // node 2 is the element's own: only 3 is taken
     EXPECT_EQ(t.nodes_of(1), (std::vector<Word>{3, 2}));
     EXPECT_EQ(take_lines(kPrint), (Lines{"   An element of the material has two nodes near one node of the pile (within "
@@ -411,15 +416,15 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     LocalAxisTables t{RealView(std::span<double>(zloc)), mexloc, melloc, nlc, 1000, index};
     int ierr = 0;
     // Angle 0 on a horizontal beam: global z, vector 2 already there.
-    MOD_0162(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 0.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 0.0, t, kPrint, ierr);
     EXPECT_EQ(melloc[0], 2);
     EXPECT_EQ(nlc, 2);
     // A vertical member is left alone.
-    MOD_0162(2, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 30.0, t, kPrint, ierr);
+    turned_local_z_vector(2, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 30.0, t, kPrint, ierr);
     EXPECT_EQ(melloc[1], 0);
     // 90 degrees on the beam along x: its local y, (0, 1, 0) within 1e-9?
     // No: 3.14159 for pi leaves 1.3e-6 of z, so a new vector 3, id 1003.
-    MOD_0162(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(melloc[0], 3);
     EXPECT_EQ(nlc, 3);
@@ -427,19 +432,19 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     EXPECT_NEAR(zloc[7], 1.0, 1e-9);
     EXPECT_NEAR(zloc[8], std::cos(90.0 * 3.14159 / 180.0), 1e-15);
     // The same angle again reuses it.
-    MOD_0162(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
     EXPECT_EQ(nlc, 3);
     // The plane of beam 3 and its neighbour at node 1 (beam 1, far end
     // (10, 0, 0)): (0, 10, 0) x (10, 0, 0) has a negative z; code 3 turns it up.
     const NodeElementIndex at(m.mnpc, m.mpmnpc, m.nel(), m.nnp());
-    MOD_0163(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 3, t, kPrint, ierr);
+    neighbour_plane_local_z(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 3, t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(melloc[2], 2);
-    MOD_0163(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, t, kPrint, ierr);
+    neighbour_plane_local_z(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, t, kPrint, ierr);
     EXPECT_EQ(melloc[2], 4);
     EXPECT_EQ(std::vector<double>(zloc.begin() + 9, zloc.end()), (std::vector<double>{0, 0, -1}));
     // No room for a fifth vector.
-    MOD_0162(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 45.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 45.0, t, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   No room for another local axis: 5 would be needed",
                                          "*** ERROR IN MOD_0162 ***"}));
@@ -485,7 +490,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     bool found = false;
     int ierr = 0;
     // The far ends 3 (distance 5.83 from P2) and 4 (6.40): 3 is nearer.
-    MSC_0110(1, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, v, found, kPrint, ierr);
     ASSERT_TRUE(found);
     EXPECT_EQ(v, (std::array<double, 3>{0, 1, 0}));
     // A member alone at its joint: nothing found.
@@ -494,7 +499,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     s.node(1, 0, 0);
     s.element({1, 2});
     const NodeElementIndex one(s.mnpc, s.mpmnpc, s.nel(), s.nnp());
-    MSC_0110(1, s.mnpc, s.mpmnpc, s.tcoord(), one, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, s.mnpc, s.mpmnpc, s.tcoord(), one, 0, v, found, kPrint, ierr);
     EXPECT_FALSE(found);
     // A neighbour on the same line: no plane.
     ChangeMesh c;
@@ -505,7 +510,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     c.element({1, 3});
     c.element({1, 3});
     const NodeElementIndex line(c.mnpc, c.mpmnpc, c.nel(), c.nnp());
-    MSC_0110(1, c.mnpc, c.mpmnpc, c.tcoord(), line, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, c.mnpc, c.mpmnpc, c.tcoord(), line, 0, v, found, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   The element and its nearest neighbouring member span no plane (they lie on "
                                          "one line, or the element has no length): there is no normal for its axis",
@@ -540,7 +545,7 @@ TEST_F(ModelChangeWorkers, Scaling) {
         m.node(0, 0, 0);
         m.node(2, 3, 100);
         int ierr = 0;
-        MOD_0048(c.code, c.vals, m.nnp(), m.tcoord(), kPrint, ierr);
+        scale_coordinates(c.code, c.vals, m.nnp(), m.tcoord(), kPrint, ierr);
         EXPECT_EQ(ierr, c.ierr);
         EXPECT_EQ(std::vector<double>(m.xyz.begin() + 3, m.xyz.end()), c.node2);
         EXPECT_EQ(take_lines(kTerminalOut), c.terminal);
@@ -553,10 +558,10 @@ TEST_F(ModelChangeWorkers, Scaling) {
     ChangeMesh m;
     m.node(1, 1, 500.5);
     int ierr = 0;
-    MOD_0048(-12, pairs, 1, m.tcoord(), kPrint, ierr);
+    scale_coordinates(-12, pairs, 1, m.tcoord(), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    MOD_0048(-12, std::span<const double>(pairs).first(1998), 1, m.tcoord(), kPrint, ierr);
+    scale_coordinates(-12, std::span<const double>(pairs).first(1998), 1, m.tcoord(), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(m.xyz, (std::vector<double>{501.5, 501.5, 500.5}));
     take_lines(kTerminalOut);
@@ -589,7 +594,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     GeneratedData out;
     for (const auto& c : cases) {
         int ierr = 0;
-        MOD_0164(55, 1, c.code, n, 100, sm, out, kPrint, ierr);
+        write_direction_spring(55, 1, c.code, n, 100, sm, out, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(out.lines[out.lines.size() - 6], c.mref);
     }
@@ -603,7 +608,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     // A node without elements gives no direction.
     int ierr = 0;
     const std::size_t lines = out.lines.size();
-    MOD_0164(55, 3, {1, 1, 1, 0, 0, 0}, n, 100, sm, out, kPrint, ierr);
+    write_direction_spring(55, 3, {1, 1, 1, 0, 0, 0}, n, 100, sm, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out.lines.size(), lines);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   Node 103 has no element: the spring takes its direction from an element at it",
@@ -660,7 +665,7 @@ TEST_F(ModelChangeWorkers, PontoonsOfTwoBoxGeometries) {
     const std::vector<std::int64_t> geos{1, 2};
     GeneratedData out;
     int ierr = 0;
-    MOD_0127(geos, {100, 1.0, 0.01, 1.1, 0}, pm, out, kPrint, ierr);
+    generate_pontoons(geos, {100, 1.0, 0.01, 1.1, 0}, pm, out, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     Lines records;
     for (const std::string& l : out.lines)
@@ -691,7 +696,7 @@ TEST_F(ModelChangeWorkers, PontoonsOfTwoBoxGeometries) {
     // A geometry that is not a box.
     const std::vector<Word> not_box{3, 1};
     pm.mgetyp = not_box;
-    MOD_0127(geos, {}, pm, out, kPrint, ierr);
+    generate_pontoons(geos, {}, pm, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0127 ***"}));
 }
@@ -716,7 +721,7 @@ TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
     ChangeMesh p = m;
     const auto start = std::chrono::steady_clock::now();
     int ierr = 0;
-    MOD_0124(1, 2, 0, 0.6, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups(1, 2, 0, 0.6, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
     const std::chrono::duration<double> took3 = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{kA + 2, kA + 3}));
@@ -735,7 +740,8 @@ TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
     std::vector<Word> flags(static_cast<std::size_t>(p.nnp()), 0);
     for (Word i = kA + 1; i <= 2 * kA + 1; ++i) flags[static_cast<std::size_t>(i - 1)] = 4;
     const auto start4 = std::chrono::steady_clock::now();
-    MOD_0126(1, 4, 0, 0.3, p.nel(), p.mnpc, p.mpmnpc, p.tcoord(), p.melmat, p.nnp(), flags, kPrint, ierr);
+    snap_group_nodes_to_flagged(1, 4, 0, 0.3, p.nel(), p.mnpc, p.mpmnpc, p.tcoord(), p.melmat, p.nnp(), flags, kPrint,
+                                ierr);
     const std::chrono::duration<double> took4 = std::chrono::steady_clock::now() - start4;
     ASSERT_EQ(ierr, 0);
     // Pile node kA + 2 (x = 0.1) occurs once in the element lists: never

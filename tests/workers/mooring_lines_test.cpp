@@ -14,7 +14,7 @@ constexpr int kMooringPrint = 0;
 TEST(MooringShape, TheSaggingLineRunsThroughBothEnds) {
     std::vector<std::array<double, 2>> pts;
     int kind = -1, ierr = 0;
-    MSC_0125(1000.0, -100.0, 0.0, 30, pts, kind, kMooringPrint, ierr);
+    mooring_line_points(1000.0, -100.0, 0.0, 30, pts, kind, kMooringPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(kind, 0);
     ASSERT_EQ(pts.size(), 31U);
@@ -29,7 +29,7 @@ TEST(MooringShape, TheSaggingLineRunsThroughBothEnds) {
 TEST(MooringShape, ASteepLineIsStraight) {
     std::vector<std::array<double, 2>> pts;
     int kind = -1, ierr = 0;
-    MSC_0125(0.5, -100.0, 0.0, 4, pts, kind, kMooringPrint, ierr);
+    mooring_line_points(0.5, -100.0, 0.0, 4, pts, kind, kMooringPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(kind, 1);
     ASSERT_EQ(pts.size(), 5U);
@@ -41,27 +41,27 @@ TEST(MooringShape, TheSagParameterSearch) {
     int ierr = 0;
     // Ends at the same height: the line dips below them for every c, so the
     // first value tried ends the search.
-    EXPECT_NEAR(MSC_0122(-0.1, -0.1, kMooringPrint, ierr), 10.1, 1e-9);
+    EXPECT_NEAR(mooring_sag_parameter(-0.1, -0.1, kMooringPrint, ierr), 10.1, 1e-9);
     // A steep chord: no tried c makes the line dip below its lower end.
-    EXPECT_EQ(MSC_0122(-1000.0, 0.0, kMooringPrint, ierr), 100.0);
+    EXPECT_EQ(mooring_sag_parameter(-1000.0, 0.0, kMooringPrint, ierr), 100.0);
     // A gentle line that dips at its anchor already for c = 10.
-    EXPECT_NEAR(MSC_0122(-0.1875, 0.0, kMooringPrint, ierr), 10.1, 1e-9);
+    EXPECT_NEAR(mooring_sag_parameter(-0.1875, 0.0, kMooringPrint, ierr), 10.1, 1e-9);
     // Between: the result is the last c whose line stays above the lower end
     // (the slope at the anchor, 0.5 - 2 sinh(1/c), turns negative below 4.07).
-    const double c = MSC_0122(-0.5, 0.0, kMooringPrint, ierr);
+    const double c = mooring_sag_parameter(-0.5, 0.0, kMooringPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_NEAR(c, 4.1, 1e-9);
-    EXPECT_GE(MSC_0123(c, -0.5, 0.0, kMooringPrint, ierr), -0.5);
-    EXPECT_LT(MSC_0123(c - 0.1, -0.5, 0.0, kMooringPrint, ierr), -0.5);
+    EXPECT_GE(mooring_lowest_height(c, -0.5, 0.0, kMooringPrint, ierr), -0.5);
+    EXPECT_LT(mooring_lowest_height(c - 0.1, -0.5, 0.0, kMooringPrint, ierr), -0.5);
     EXPECT_EQ(ierr, 0);
 }
 
 TEST(MooringShape, ANonPositiveSagParameterFails) {
     int ierr = 0;
-    MSC_0121(0.5, 0.0, 0.0, 0.0, kMooringPrint, ierr);
+    mooring_line_height(0.5, 0.0, 0.0, 0.0, kMooringPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    MSC_0123(-1.0, 0.0, 0.0, kMooringPrint, ierr);
+    mooring_lowest_height(-1.0, 0.0, 0.0, kMooringPrint, ierr);
     EXPECT_EQ(ierr, -1);
 }
 

@@ -92,7 +92,7 @@ TEST(NearestBeams, AReversedBeamIsAtDistanceZeroAndOtherTypesRankLast) {
     ASSERT_EQ(ierr, 0);
     std::vector<std::int64_t> list;
     std::int64_t nout = -1;
-    MOD_0026(s, {0, 0, 0, 10, 0, 0}, list, nout);
+    nearest_elements_to_segment(s, {0, 0, 0, 10, 0, 0}, list, nout);
     // Beam 3 (0), beam 2 (0 + √125), then the element of type 24.
     EXPECT_EQ(nout, 3);
     EXPECT_EQ(list, (std::vector<std::int64_t>{3, 2, 1}));
@@ -133,7 +133,7 @@ TEST(NearestBeams, TheGridRanksAsAComparisonOfEveryElement) {
         } else {
             for (double& v : p) v = lattice(gen) * 0.5;
         }
-        MOD_0026(s, p, list, nout);
+        nearest_elements_to_segment(s, p, list, nout);
         EXPECT_EQ(list, every_element(f, p)) << "query " << q;
         EXPECT_EQ(nout, 10);
     }
@@ -174,7 +174,7 @@ TEST_F(GroupNodeRecord, MoreCandidatesThanKeptTakeTheNearestDistinctNodes) {
     for (Word k = 1; k <= 9; ++k) mnpex.push_back(10 * k);
     std::vector<std::int64_t> nodes{7, 3, 7}, panel{101, 102, 103};
     std::int64_t nmax = 2;
-    MOD_0028(nmax, nodes, {1.0, 2.0, 0.5}, panel, 5, mnpex, kText, kLabels);
+    write_nearest_node_group(nmax, nodes, {1.0, 2.0, 0.5}, panel, 5, mnpex, kText, kLabels);
     EXPECT_EQ(nmax, 2);
     EXPECT_EQ(nodes, (std::vector<std::int64_t>{70, 30}));
     EXPECT_EQ(panel, (std::vector<std::int64_t>{103, 102}));
@@ -188,7 +188,7 @@ TEST_F(GroupNodeRecord, MoreCandidatesThanKeptTakeTheNearestDistinctNodes) {
     nodes = {4, 4, 4};
     panel = {1, 2, 3};
     nmax = 2;
-    MOD_0028(nmax, nodes, {3.0, 2.0, 2.0}, panel, 5, mnpex, kText, kLabels);
+    write_nearest_node_group(nmax, nodes, {3.0, 2.0, 2.0}, panel, 5, mnpex, kText, kLabels);
     EXPECT_EQ(nmax, 1);
     EXPECT_EQ(panel, (std::vector<std::int64_t>{2}));
 }
@@ -199,7 +199,7 @@ TEST_F(GroupNodeRecord, FewCandidatesAreKeptInOrderAndLongRecordsContinue) {
     // 3 candidates, 5 to keep: all, in order, repeats kept.
     std::vector<std::int64_t> nodes{9, 2, 9}, panel{1, 2, 3};
     std::int64_t nmax = 5;
-    MOD_0028(nmax, nodes, {3.0, 2.0, 1.0}, panel, 8, mnpex, kText, kLabels);
+    write_nearest_node_group(nmax, nodes, {3.0, 2.0, 1.0}, panel, 8, mnpex, kText, kLabels);
     EXPECT_EQ(nmax, 3);
     EXPECT_EQ(take_lines(kText).back(), " GroupNode        8         9         2         9");
     take_lines(kLabels);
@@ -213,7 +213,7 @@ TEST_F(GroupNodeRecord, FewCandidatesAreKeptInOrderAndLongRecordsContinue) {
         panel.push_back(k);
     }
     nmax = 250;
-    MOD_0028(nmax, nodes, std::vector<double>(250, 1.0), panel, 8, mnpex, kText, kLabels);
+    write_nearest_node_group(nmax, nodes, std::vector<double>(250, 1.0), panel, 8, mnpex, kText, kLabels);
     const auto lines = take_lines(kText);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[3].size(), 19u + 99u * 10u);

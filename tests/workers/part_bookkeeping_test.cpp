@@ -46,7 +46,7 @@ TEST(PartBookkeeping, InternalPartsStandBehindTheUserParts) {
     Parts p;
     const std::vector<Word> materials{5, 7, 5, 9, 0};
     int ierr = 0;
-    Part_010(p.iw, "Main_Pile", {1, 0, 1, 1, 100, 100, 100}, materials, 4, std::vector<Word>{5}, kPrint, ierr);
+    add_internal_part(p.iw, "Main_Pile", {1, 0, 1, 1, 100, 100, 100}, materials, 4, std::vector<Word>{5}, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(p.row(1), std::vector<Word>(10, 0));  // the user part is not touched
     EXPECT_EQ(p.row(2), (std::vector<Word>{1, 0, 100, 100, 100, 1, 1, 0, 0, 0}));
@@ -55,7 +55,8 @@ TEST(PartBookkeeping, InternalPartsStandBehindTheUserParts) {
     EXPECT_EQ(p.get("iPart"), 1);
     EXPECT_EQ(p.get("nPart"), 2);
 
-    Part_010(p.iw, "Aux_Piles", {1, 50, 0, 1, 150, 150, 150}, materials, 4, std::vector<Word>{9, 7}, kPrint, ierr);
+    add_internal_part(p.iw, "Aux_Piles", {1, 50, 0, 1, 150, 150, 150}, materials, 4, std::vector<Word>{9, 7}, kPrint,
+                      ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(p.row(3), (std::vector<Word>{1, 50, 150, 150, 150, 0, 1, 0, 0, 0}));
     EXPECT_EQ(p.words("MELPART"), (std::vector<Word>{2, 3, 2, 3, 0}));
@@ -63,7 +64,7 @@ TEST(PartBookkeeping, InternalPartsStandBehindTheUserParts) {
     EXPECT_EQ(p.get("nPart"), 3);
 
     // No room for a third: nothing changes.
-    Part_010(p.iw, "Third", {1, 0, 0, 0, 0, 0, 0}, materials, 4, std::vector<Word>{5}, kPrint, ierr);
+    add_internal_part(p.iw, "Third", {1, 0, 0, 0, 0, 0, 0}, materials, 4, std::vector<Word>{5}, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint), "*** ERROR IN Part_010 ***\n");
     EXPECT_EQ(p.words("MELPART"), (std::vector<Word>{2, 3, 2, 3, 0}));
@@ -73,14 +74,14 @@ TEST(PartBookkeeping, InternalPartsStandBehindTheUserParts) {
 TEST(PartBookkeeping, NamesAreCutToFortyCharacters) {
     Parts p;
     int ierr = 0;
-    PART_001(1, std::string(45, 'x') + "   ", {1, 2, 3, 4, 5, 6, 7}, p.ints("ICPARTID"), p.ints("MPARTINF"), kPrint,
-             ierr);
+    set_part_row(1, std::string(45, 'x') + "   ", {1, 2, 3, 4, 5, 6, 7}, p.ints("ICPARTID"), p.ints("MPARTINF"), kPrint,
+                 ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(p.name(1), std::string(40, 'x'));
     EXPECT_EQ(p.row(1), (std::vector<Word>{1, 2, 5, 6, 7, 3, 4, 0, 0, 0}));
-    PART_001(2, "   ", {1, 2, 3, 4, 5, 6, 7}, p.ints("ICPARTID"), p.ints("MPARTINF"), kPrint, ierr);
+    set_part_row(2, "   ", {1, 2, 3, 4, 5, 6, 7}, p.ints("ICPARTID"), p.ints("MPARTINF"), kPrint, ierr);
     EXPECT_EQ(p.name(2), std::string(40, ' '));
-    PART_001(4, "Beyond", {1, 2, 3, 4, 5, 6, 7}, p.ints("ICPARTID"), p.ints("MPARTINF"), kPrint, ierr);
+    set_part_row(4, "Beyond", {1, 2, 3, 4, 5, 6, 7}, p.ints("ICPARTID"), p.ints("MPARTINF"), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kPrint), "*** ERROR IN PART_001 ***\n");
 }

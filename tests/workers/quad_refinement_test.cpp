@@ -97,7 +97,7 @@ struct Shells : MainArray {
     }
     int run() {
         int ierr = 0;
-        MeshQ4_00(iw, RealView(iw), kPrint, ierr);
+        run_quad_refinement(iw, RealView(iw), kPrint, ierr);
         return ierr;
     }
     std::pair<double, double> xy(Word node) {

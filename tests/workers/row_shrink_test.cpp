@@ -126,7 +126,7 @@ std::vector<RowSet> row_sets() {
     return sets;
 }
 
-// The marks of MKSKP3 are the rule's, and ShriPrp01 keeps the unmarked rows
+// The marks of MKSKP3 are the rule's, and shrink_table_rows keeps the unmarked rows
 // in order, renumbers the references through the chains and compacts the
 // ids and types, writing nothing.
 TEST(RowShrink, TheFastPathGivesThePlainResult) {
@@ -171,8 +171,8 @@ TEST(RowShrink, TheFastPathGivesThePlainResult) {
         std::vector<Word> got_map(static_cast<std::size_t>(n), -9);
         std::int64_t rows_left = n;
         ierr = 0;
-        ShriPrp01(view(t), c.width, rows_left, kTol, static_cast<std::int64_t>(refs.size()), refs, types, ids, mark,
-                  got_map, 0, ierr, c.keep);
+        shrink_table_rows(view(t), c.width, rows_left, kTol, static_cast<std::int64_t>(refs.size()), refs, types, ids,
+                          mark, got_map, 0, ierr, c.keep);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(rows_left, kept);
         EXPECT_EQ(mark, c.marks);

@@ -77,14 +77,14 @@ TEST_F(Workers, BandsOnAnAxis) {
     for (const Case& c : cases) {
         std::vector<Word> list{99};
         int ierr = 0;
-        MOD_0041(c.axis, c.value, c.tol, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+        nodes_in_band(c.axis, c.value, c.tol, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(list, c.nodes) << c.axis << " " << c.value << " " << c.tol;
     }
     for (const int axis : {0, 4}) {
         std::vector<Word> list{99};
         int ierr = 0;
-        MOD_0041(axis, 10.0, 1.0, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+        nodes_in_band(axis, 10.0, 1.0, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(unit_take(kSelectionPrint), "*** ERROR IN MOD_0041         ***\n");
@@ -138,12 +138,12 @@ TEST_F(Workers, ShellBandLeavesOutNodesOfOtherElements) {
     // node 6 has no element and counts as a shell node
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0045(3, 2.0, 0.0, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band(3, 2.0, 0.0, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 6}));
-    MOD_0045(1, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band(1, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2}));
-    MOD_0045(4, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band(4, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kSelectionPrint), "*** ERROR IN MOD_0045         ***\n");
 }
@@ -235,10 +235,12 @@ TEST_F(Workers, ChainsOfTwoNodeElements) {
         const std::int64_t stop = c.stop == 2 ? b.e23 : 0;
         std::vector<Word> list;
         int ierr = 0;
-        MOD_0146(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint, ierr);
+        chain_nodes(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint,
+                    ierr);
         EXPECT_EQ(ierr, 0) << c.what;
         EXPECT_EQ(list, c.nodes) << c.what;
-        MOD_0141(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kSelectionPrint, ierr);
+        chain_elements(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list,
+                       kSelectionPrint, ierr);
         EXPECT_EQ(list, c.elements) << c.what;
     }
 }
@@ -252,9 +254,9 @@ TEST_F(Workers, AClosedRingEndsBeforeItsFirstElement) {
     m.element({3, 1});
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0146(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melmat, m.melgeo, m.index(), list, kSelectionPrint, ierr);
+    chain_nodes(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melmat, m.melgeo, m.index(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 4, 3, 1}));
-    MOD_0141(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melgeo, m.melmat, m.index(), list, kSelectionPrint, ierr);
+    chain_elements(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melgeo, m.melmat, m.index(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 4}));
     EXPECT_EQ(ierr, 0);
 }
@@ -278,10 +280,12 @@ TEST_F(Workers, AChainNeedsAnEndOfATwoNodeStart) {
     for (const Case& c : cases) {
         std::vector<Word> list;
         int ierr = 0;
-        MOD_0146(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint, ierr);
+        chain_nodes(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint,
+                    ierr);
         EXPECT_EQ(ierr, -1);
         ierr = 0;
-        MOD_0141(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kSelectionPrint, ierr);
+        chain_elements(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kSelectionPrint,
+                       ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(unit_take(kSelectionPrint), c.line) << c.start << " " << c.iend;
     }
@@ -315,8 +319,8 @@ TEST_F(Workers, ElementsByTheirCentreInBoxes) {
         std::vector<double> boxes = c.boxes;
         std::vector<Word> list;
         int ierr = 0;
-        MOD_0038(reals(boxes), static_cast<std::int64_t>(boxes.size() / 6), m.nel(), m.tcoord(), m.eccs(),
-                 m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint, ierr);
+        elements_in_boxes(reals(boxes), static_cast<std::int64_t>(boxes.size() / 6), m.nel(), m.tcoord(), m.eccs(),
+                          m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(list, c.list) << c.boxes[0];
     }
@@ -335,8 +339,8 @@ TEST_F(Workers, TwoNodeElementsOnSegments) {
                               0, 0, 0, 5, 0, 0};   // ends exactly at the beam's midpoint
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0047(3, reals(lines), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint,
-             ierr);
+    two_node_elements_on_lines(3, reals(lines), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list,
+                               kSelectionPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(list, (std::vector<Word>{beam, beam, diagonal}));
 }
@@ -348,10 +352,12 @@ TEST_F(Workers, AFailingGatheringStopsTheElementSelections) {
     std::vector<double> box{-1, -1, -1, 1, 1, 1, 0, 0};
     std::vector<Word> list;
     int ierr = 0;
-    MOD_0038(reals(box), 1, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint, ierr);
+    elements_in_boxes(reals(box), 1, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint,
+                      ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    MOD_0047(1, reals(box), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list, kSelectionPrint, ierr);
+    two_node_elements_on_lines(1, reals(box), 1e-6, m.nel(), m.tcoord(), m.eccs(), m.melecc, m.mnpc, m.mpmnpc, list,
+                               kSelectionPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kSelectionPrint),
               "\n\n *** ERROR   IN ROUTINE COOELM ***\n*** ERROR IN MOD_0038         ***\n"
