@@ -285,183 +285,369 @@ consteval RowWidth per(Param p) { return {0, p.name()}; }
 
 // The arrays of the fixed list that the program books or reads, with their
 // element types and row widths.
+//
+// This is the data dictionary: the first thing to read when taking the
+// program over. Each handle has a line saying what its array holds and how
+// it is indexed. Items are counted from 1 by internal number (the row in
+// the arrays; the external id is what the files use, kept in MNPEX, MELEX,
+// MEXMAT, ...). A pointer list is a pointer array of n + 1 words starting
+// at 1 and a member array: the members of item i run from pointer(i) to
+// pointer(i+1) - 1. A row of width w for item i is words (i-1)w + 1 to iw.
+// Per-case arrays hold the rows of load case 1, then of case 2, and so on.
+// Lengths are booked generously (the sizing pass); the counts of MSTRU
+// (NNP, NEL, NMA, NGE, ...) say how many rows are filled.
 namespace arr {
 // Nodes.
+// MNPEX: per node (internal number): its external id.
 inline constexpr IntArrayName MNPEX = int_array("MNPEX");
+// MNELNP: per node: the number of elements attached to it (MELNP holds them).
 inline constexpr IntArrayName MNELNP = int_array("MNELNP");
+// MELNP: per node: MXELNP slots with the internal numbers of the elements attached to it, the first MNELNP(n)
+//   used.
 inline constexpr IntArrayName MELNP = int_array("MELNP", per(prm::MXELNP));
+// MSOILN: per node: its soil-node marker from pile and soil generation (0 for other nodes); soil motions
+//   select nodes by it.
 inline constexpr IntArrayName MSOILN = int_array("MSOILN");
+// NDTRAN: per node: one word, kept 0 (booked with the structure arrays; nothing fills it).
 inline constexpr IntArrayName NDTRAN = int_array("NDTRAN");
+// NBOUN: per node: six boundary codes, one per degree of freedom (0 free, 1 fixed, other SESAM codes kept;
+//   six 9s: removed).
 inline constexpr IntArrayName NBOUN = int_array("NBOUN", per(6));
+// MNPMRG: per node: its new internal number after a node merge (0: not merged).
 inline constexpr IntArrayName MNPMRG = int_array("MNPMRG");
+// TCOORD: per node: x, y, z in the model's length unit.
 inline constexpr RealArrayName TCOORD = real_array("TCOORD", per(3));
+// TNMASS: per node: point mass, one real per degree of freedom.
 inline constexpr RealArrayName TNMASS = real_array("TNMASS", per(6));
 // Elements.
+// MELEX: per element (internal number): its external id.
 inline constexpr IntArrayName MELEX = int_array("MELEX");
+// MELTYP: per element: its type code (elt:: in model_codes.h; 9999 removed); NEL + 1 words.
 inline constexpr IntArrayName MELTYP = int_array("MELTYP");
+// MELMAT: per element: internal material number (0: none).
 inline constexpr IntArrayName MELMAT = int_array("MELMAT");
+// MELLOC: per element: internal local-axis number (ZLOC row; 0 where none is given).
 inline constexpr IntArrayName MELLOC = int_array("MELLOC");
+// MELGEO: per element: internal geometry number (TCRGEO row).
 inline constexpr IntArrayName MELGEO = int_array("MELGEO");
+// MELMOD: per element: element model code set with a new type by the ELMTRANS conversion (0: none).
 inline constexpr IntArrayName MELMOD = int_array("MELMOD");
+// MELTRANS: per element: its element transformation (a master beam, a local or a global node; 0: none).
 inline constexpr IntArrayName MELTRANS = int_array("MELTRANS");
+// MNPC: node numbers of every element, element after element, in the node order of its type; MPMNPC(e) points
+//   at element e's first.
 inline constexpr IntArrayName MNPC = int_array("MNPC");
+// MELECC: parallel to MNPC, one word per element node: internal eccentricity number (ECC row) at that node, 0
+//   for none.
 inline constexpr IntArrayName MELECC = int_array("MELECC");
+// MELFIX: parallel to MNPC, one word per element node: six-digit end-fixation code (1 connected, 0 released;
+//   111111 at start).
 inline constexpr IntArrayName MELFIX = int_array("MELFIX");
+// MPMNPC: per element: where its nodes start in MNPC, MELECC and MELFIX; NEL + 1 words, MPMNPC(1) = 1.
 inline constexpr IntArrayName MPMNPC = int_array("MPMNPC");
+// MPARNT: per element: the element it was made from by zone refinement (0: not generated).
 inline constexpr IntArrayName MPARNT = int_array("MPARNT");
+// MELDIV: per element: the number of divisions its REFINE records ask.
 inline constexpr IntArrayName MELDIV = int_array("MELDIV");
+// MELIMP: per element: internal imperfection-group number (TIMPER row; 0: none).
 inline constexpr IntArrayName MELIMP = int_array("MELIMP");
+// MEMBIMP: the member-imperfection entries of the MEMBER records, nMembImp words.
 inline constexpr IntArrayName MEMBIMP = int_array("MEMBIMP");
+// MELFLD: per element: 1 flooded, 0 not.
 inline constexpr IntArrayName MELFLD = int_array("MELFLD");
+// MESHPR: per element: 5 words of display meshing values (mesh keywords; scratch class SKIP).
 inline constexpr IntArrayName MESHPR = int_array("MESHPR", per(5));
+// MELPAS: per element: non-structural marker (booked with NEL words only when iDelNons is 1).
 inline constexpr IntArrayName MELPAS = int_array("MELPAS");
+// MELPRP: per element: its property number (a material-geometry pair) for the writers that number properties.
 inline constexpr IntArrayName MELPRP = int_array("MELPRP");
+// MEXFIX: per SESAM end-fixation record (BELFIX): its external id.
 inline constexpr IntArrayName MEXFIX = int_array("MEXFIX");
+// ADMA: per element: MXADPR words of added mass (words 1 to 3 per global direction).
 inline constexpr RealArrayName ADMA = real_array("ADMA", per(prm::MXADPR));
+// X_ELMASS: per element: the mass its X_ELMASS record gives.
 inline constexpr RealArrayName X_ELMASS = real_array("X_ELMASS");
+// TWLHYD: per element: MXHYDP hydrodynamic values.
 inline constexpr RealArrayName TWLHYD = real_array("TWLHYD", per(prm::MXHYDP));
+// MPMEDC: edge table (scratch): per element where its edges start in MEDC; NEL + 1 words.
 inline constexpr IntArrayName MPMEDC = int_array("MPMEDC");
+// MEDC: edge table (scratch): per element its edges in order, +e along edge e as first met, -e against it.
 inline constexpr IntArrayName MEDC = int_array("MEDC");
+// MLINP: edge table (scratch): per edge its two nodes, as first met; NLIN rows.
 inline constexpr IntArrayName MLINP = int_array("MLINP", per(2));
+// MNELED: edge table (scratch): per edge the number of elements on it.
 inline constexpr IntArrayName MNELED = int_array("MNELED");
+// MELED: edge table (scratch): per edge MXELLI slots with the elements on it, ascending.
 inline constexpr IntArrayName MELED = int_array("MELED", per(prm::MXELLI));
 // Geometries, materials, eccentricities, local axes, transformations.
+// MGETYP: per geometry (internal number): its type code (geo:: in model_codes.h).
 inline constexpr IntArrayName MGETYP = int_array("MGETYP");
+// MSUTYP: per geometry: the type code of its surface geometry (TSUGEO), for the display.
 inline constexpr IntArrayName MSUTYP = int_array("MSUTYP");
+// MEXGEO: per geometry: its external id.
 inline constexpr IntArrayName MEXGEO = int_array("MEXGEO");
+// MATYP: per material (internal number): its type code (mat:: in model_codes.h).
 inline constexpr IntArrayName MATYP = int_array("MATYP");
+// MEXMAT: per material: its external id.
 inline constexpr IntArrayName MEXMAT = int_array("MEXMAT");
+// MEXECC: per eccentricity (ECC row): its external id.
 inline constexpr IntArrayName MEXECC = int_array("MEXECC");
+// MEXLOC: per local-axis system (ZLOC row): its external id.
 inline constexpr IntArrayName MEXLOC = int_array("MEXLOC");
+// MEXTRA: per node transformation (RNTRAN row): its external id.
 inline constexpr IntArrayName MEXTRA = int_array("MEXTRA");
+// TCRGEO: per geometry: MXGEPR section values, their meaning by geometry type (the geometry readers).
 inline constexpr RealArrayName TCRGEO = double_array("TCRGEO", per(prm::MXGEPR));
+// TSUGEO: per geometry: the row of its surface geometry, laid out as TCRGEO.
 inline constexpr RealArrayName TSUGEO = double_array("TSUGEO", per(prm::MXGEPR));
+// TMAPA: per material: MXMAPR values, their meaning by material type (the material readers).
 inline constexpr RealArrayName TMAPA = real_array("TMAPA", per(prm::MXMAPR));
+// ECC: per eccentricity: words 1 to 3 the offset x, y, z (length unit); words 4 to 9 unused by the readers.
 inline constexpr RealArrayName ECC = real_array("ECC", per(9));
+// ZLOC: per local-axis system: the reference vector x, y, z.
 inline constexpr RealArrayName ZLOC = real_array("ZLOC", per(3));
+// RNTRAN: per node transformation: the 3 x 3 direction-cosine matrix.
 inline constexpr RealArrayName RNTRAN = real_array("RNTRAN", per(9));
 // Loads and prescribed motions.
+// MEXLOA: per load case: its external number (0: free slot).
 inline constexpr IntArrayName MEXLOA = int_array("MEXLOA");
+// ICLOTY: per load case: its 80-character title, one character per word.
 inline constexpr IntArrayName ICLOTY = int_array("ICLOTY", per(80));
+// MLOTYP: per element row and load case: surface-load kind (0 shell load vector, 1 and 2 pressure kinds).
 inline constexpr IntArrayName MLOTYP = int_array("MLOTYP");
+// MPMPPD: per load case: where its prescribed motions start in MPPRDI; NLDCS + 1 words.
 inline constexpr IntArrayName MPMPPD = int_array("MPMPPD");
+// MPPRDI: per prescribed-motion entry: its position in PREDIS.
 inline constexpr IntArrayName MPPRDI = int_array("MPPRDI");
+// CONLOA: per node row and load case: 6 nodal loads (forces and moments per degree of freedom), case after
+//   case.
 inline constexpr RealArrayName CONLOA = real_array("CONLOA", per(6));
+// DISLOA: per element row and load case: line load at end 1 (x, y, z) and at end 2 (x, y, z), case after
+//   case.
 inline constexpr RealArrayName DISLOA = real_array("DISLOA", per(6));
+// SURLOA: per element row and load case: 6 words of surface load, case after case.
 inline constexpr RealArrayName SURLOA = real_array("SURLOA", per(6));
+// VOLMLO: per load case: the acceleration (gravity) x, y, z.
 inline constexpr RealArrayName VOLMLO = real_array("VOLMLO", per(3));
+// TEMPLO: per element and load case: MXTPEL temperature words (word 1 the temperature).
 inline constexpr RealArrayName TEMPLO = real_array("TEMPLO", per(prm::MXTPEL));
+// PREDIS: the values of the prescribed motions (NWPRDI words), reached through MPPRDI.
 inline constexpr RealArrayName PREDIS = real_array("PREDIS");
 // Imperfections.
+// MEXIMP: per imperfection group: its external id (0: free slot).
 inline constexpr IntArrayName MEXIMP = int_array("MEXIMP");
+// MIMPTY: per imperfection group: its imperfection type.
 inline constexpr IntArrayName MIMPTY = int_array("MIMPTY");
+// TIMPER: per imperfection group: its 5 imperfection values.
 inline constexpr RealArrayName TIMPER = real_array("TIMPER", per(5));
 // Groups, node sets and parts.
+// ICGRUP: per group: its name as the SACS and STAAD readers give it, MXICEGPR characters one a word.
 inline constexpr IntArrayName ICGRUP = int_array("ICGRUP", per(prm::MXICEGPR));
+// ICEGR: per group: its name, MXICEGPR characters one a word.
 inline constexpr IntArrayName ICEGR = int_array("ICEGR", per(prm::MXICEGPR));
+// MEGR: the elements of each group (internal numbers), group after group; MPMEGR(g) points at group g's
+//   first.
 inline constexpr IntArrayName MEGR = int_array("MEGR");
+// MMGNOD: the nodes of each group, group after group; MPGNOD(g) points at group g's first.
 inline constexpr IntArrayName MMGNOD = int_array("MMGNOD");
+// MMGRUP: the group definitions (GROUPDEF values, TDSETNAM records); MPMGRP(g) points at group g's first.
 inline constexpr IntArrayName MMGRUP = int_array("MMGRUP");
+// MPMEGR: per group: where its elements start in MEGR; MXGRUP + 1 words, MPMEGR(1) = 1.
 inline constexpr IntArrayName MPMEGR = int_array("MPMEGR");
+// MPMGRP: per group: where its definition starts in MMGRUP; MXGRUP + 1 words, MPMGRP(1) = 1.
 inline constexpr IntArrayName MPMGRP = int_array("MPMGRP");
+// MPGNOD: per group: where its nodes start in MMGNOD; MXGRUP + 1 words, MPGNOD(1) = 1.
 inline constexpr IntArrayName MPGNOD = int_array("MPGNOD");
+// ICNSET: the node-set name store: a parameter store of 32-character names opened in this array.
 inline constexpr IntArrayName ICNSET = int_array("ICNSET");
+// MNSET: the nodes of each node set (internal numbers); MPMNSET(s) points at set s's first.
 inline constexpr IntArrayName MNSET = int_array("MNSET");
+// MEXNSET: per node set: its external id.
 inline constexpr IntArrayName MEXNSET = int_array("MEXNSET");
+// MPMNSET: per node set: where its nodes start in MNSET; nNSet + 1 words.
 inline constexpr IntArrayName MPMNSET = int_array("MPMNSET");
+// MELPART: per element: its part number (0: none); NEL + 1 words.
 inline constexpr IntArrayName MELPART = int_array("MELPART");
+// MPARTINF: per part: 10 words of part information.
 inline constexpr IntArrayName MPARTINF = int_array("MPARTINF", per(10));
+// ICPARTID: per part: its 40-character name, one character a word.
 inline constexpr IntArrayName ICPARTID = int_array("ICPARTID", per(40));
 // Superelements and sub-structures.
+// MSUBNO: per superelement: its first internal node number; NSUBST + 1 words.
 inline constexpr IntArrayName MSUBNO = int_array("MSUBNO");
+// MSUBEL: per superelement: its first internal element number; NSUBST + 1 words.
 inline constexpr IntArrayName MSUBEL = int_array("MSUBEL");
+// MSUBST: per GELMNT2 record: its superelement number and its position (2 words).
 inline constexpr IntArrayName MSUBST = int_array("MSUBST");
+// MPSUB: per sub-structure of a merge: the first element of its work space inside RWL.
 inline constexpr IntArrayName MPSUB = int_array("MPSUB");
+// TSUBST: per sub-structure of a merge: 12 words of its placement (copied from the parent's record).
 inline constexpr RealArrayName TSUBST = real_array("TSUBST", per(12));
+// STRTRA: the sub-structure placement values copied from a parent run into a sub-model's work array.
 inline constexpr RealArrayName STRTRA = real_array("STRTRA");
 // Piles and soil.
+// MPILE: per pile: 20 words of pile data.
 inline constexpr IntArrayName MPILE = int_array("MPILE", per(20));
+// MEL2PI: per element: 2 words relating it to a pile.
 inline constexpr IntArrayName MEL2PI = int_array("MEL2PI", per(2));
+// MPILEOPT: per pile option: its id.
 inline constexpr IntArrayName MPILEOPT = int_array("MPILEOPT");
+// MSOILCYC: per pile option: one word of cyclic soil data.
 inline constexpr IntArrayName MSOILCYC = int_array("MSOILCYC");
+// MSOILRAT: per pile option: one word of soil-rate data.
 inline constexpr IntArrayName MSOILRAT = int_array("MSOILRAT");
+// PILGEO: per pile geometry: MXPILG values.
 inline constexpr RealArrayName PILGEO = real_array("PILGEO", per(prm::MXPILG));
+// PIL_DT: per PILE_D-T record: MXPLDT values.
 inline constexpr RealArrayName PIL_DT = real_array("PIL_DT", per(prm::MXPLDT));
+// SOILSU: per SOILDIAM record: MXPLDT values.
 inline constexpr RealArrayName SOILSU = real_array("SOILSU", per(prm::MXPLDT));
+// SOILDA: per soil: MXSOIL values.
 inline constexpr RealArrayName SOILDA = real_array("SOILDA", per(prm::MXSOIL));
+// PILGRDAT: per soil: 20 words of pile-group data.
 inline constexpr RealArrayName PILGRDAT = real_array("PILGRDAT", per(20));
+// PILEOPT: per pile option: MxPilOpt values.
 inline constexpr RealArrayName PILEOPT = real_array("PILEOPT", per(prm::MxPilOpt));
+// SOILCYC: per pile option: 3 MxPilOpt values of cyclic soil data.
 inline constexpr RealArrayName SOILCYC = real_array("SOILCYC");
+// SOILRATE: per pile option: 3 MxPilOpt values of soil-rate data.
 inline constexpr RealArrayName SOILRATE = real_array("SOILRATE");
+// SPRDMP: per element: MxSprDmp spring damping values (booked only when NPILE is 1 or more).
 inline constexpr RealArrayName SPRDMP = real_array("SPRDMP", per(prm::MxSprDmp));
+// X_SOILDA: per soil: MxSoilXD extra soil values.
 inline constexpr RealArrayName X_SOILDA = real_array("X_SOILDA", per(prm::MxSoilXD));
 // Blades and weld lines.
+// BLADPROP: per blade: its property table, MXBLDPRP values for each of NBLDPROP rows.
 inline constexpr RealArrayName BLADPROP = real_array("BLADPROP");
+// BLADGEN: per blade: MXBLDGEN generation values.
 inline constexpr RealArrayName BLADGEN = real_array("BLADGEN", per(prm::MXBLDGEN));
+// MWELDLIN: per weld line: MXWLDLIN words.
 inline constexpr IntArrayName MWELDLIN = int_array("MWELDLIN", per(prm::MXWLDLIN));
+// MELWELD: per element: its weld-line marker.
 inline constexpr IntArrayName MELWELD = int_array("MELWELD");
 // Joints.
+// SELECT: joint selection (scratch): 200 reals of the current selection.
 inline constexpr RealArrayName SELECT = real_array("SELECT");
+// MJNSEL: joint selection (scratch): per node its selection mark.
 inline constexpr IntArrayName MJNSEL = int_array("MJNSEL");
+// MJNTDA: per joint: one row of joint data.
 inline constexpr IntArrayName MJNTDA = int_array("MJNTDA");
+// JOINTS: per joint found by the joint search: its two nodes (both positive).
 inline constexpr IntArrayName JOINTS = int_array("JOINTS", per(2));
 // The run: the parameter store, the record store, texts and scratch.
+// MSTRU: the parameter store: every named parameter of the run (prm:: handles).
 inline constexpr IntArrayName MSTRU = int_array("MSTRU");
+// MFIRST: per identifier of the record store: the position of its first record.
 inline constexpr IntArrayName MFIRST = int_array("MFIRST");
+// MNUMB: per identifier of the record store: how many records it has.
 inline constexpr IntArrayName MNUMB = int_array("MNUMB");
+// MLAST: per identifier of the record store: the position of its last record.
 inline constexpr IntArrayName MLAST = int_array("MLAST");
+// SCRTCH: the record store and reader scratch: a third of the work array, reals.
 inline constexpr RealArrayName SCRTCH = real_array("SCRTCH");
+// ICRPRE: the result-file prefix, one character a word.
 inline constexpr IntArrayName ICRPRE = int_array("ICRPRE");
+// ICFILE: a file name, one character a word.
 inline constexpr IntArrayName ICFILE = int_array("ICFILE");
+// ICTEXT: a title text, one character a word.
 inline constexpr IntArrayName ICTEXT = int_array("ICTEXT");
+// MSCRA: integer scratch, booked and freed by one routine (class SKIP).
 inline constexpr IntArrayName MSCRA = int_array("MSCRA");
+// MSCRA2: second integer scratch, booked and freed by one routine.
 inline constexpr IntArrayName MSCRA2 = int_array("MSCRA2");
+// TSCRA: real scratch, booked and freed by one routine.
 inline constexpr RealArrayName TSCRA = real_array("TSCRA");
+// TSCRA2: second real scratch, booked and freed by one routine.
 inline constexpr RealArrayName TSCRA2 = real_array("TSCRA2");
+// NODOPT: node renumbering (scratch): per node its new number.
 inline constexpr IntArrayName NODOPT = int_array("NODOPT");
+// MNSKIP: per node (scratch): its skip mark or new number while nodes are removed.
 inline constexpr IntArrayName MNSKIP = int_array("MNSKIP");
+// MSKPEL: per element (scratch): its skip mark while elements are removed.
 inline constexpr IntArrayName MSKPEL = int_array("MSKPEL");
+// MSKPNP: per node (scratch): its skip mark while nodes are removed.
 inline constexpr IntArrayName MSKPNP = int_array("MSKPNP");
+// MNKEEP: per node: its keep flag after the non-structural removal (class STRU, left booked).
 inline constexpr IntArrayName MNKEEP = int_array("MNKEEP");
+// RWL: the whole work array seen as 8-byte reals.
 inline constexpr RealArrayName RWL = double_array("RWL");
+// VOLUME: the region record of the current limit step: max(NEL, 20) + 2 reals.
 inline constexpr RealArrayName VOLUME = real_array("VOLUME");
+// MSN2KN: limit steps (scratch): 2 words per node, node pairs.
 inline constexpr IntArrayName MSN2KN = int_array("MSN2KN");
+// REMOVE: element print (PRINTELM): real scratch, cleared when booked.
 inline constexpr RealArrayName REMOVE = real_array("REMOVE");
 // Results and writer tables.
+// TGLRES: RAF result frame: global results (booked cleared).
 inline constexpr RealArrayName TGLRES = real_array("TGLRES");
+// MGLRES: RAF result frame: MXGLPR x MXSTEP global result flags (words 1, 2, 3, 9, 10 start as 1).
 inline constexpr IntArrayName MGLRES = int_array("MGLRES");
+// WALOPR: RAF result frame: load-step values (word 1 starts as 0).
 inline constexpr RealArrayName WALOPR = real_array("WALOPR");
+// MPEVEC: RAF result frame: one word (booked cleared).
 inline constexpr IntArrayName MPEVEC = int_array("MPEVEC");
+// NPSO: RAF result frame: one word (booked cleared).
 inline constexpr IntArrayName NPSO = int_array("NPSO");
+// MELSO: RAF result frame: one word (booked cleared).
 inline constexpr IntArrayName MELSO = int_array("MELSO");
+// TGEPA: RAF result frame: one real (booked cleared).
 inline constexpr RealArrayName TGEPA = real_array("TGEPA");
+// RELPA: RAF result frame: element result parameters (booked cleared).
 inline constexpr RealArrayName RELPA = real_array("RELPA");
+// TZYB: RAF result frame: MXZYB values (booked cleared).
 inline constexpr RealArrayName TZYB = real_array("TZYB");
+// KRESTR: beam writers: a table of 50 words (booked by the conversion, left booked).
 inline constexpr IntArrayName KRESTR = int_array("KRESTR");
+// NODUSE: beam writers: per node and dummy node its use mark.
 inline constexpr IntArrayName NODUSE = int_array("NODUSE");
+// MSC: beam writers: 6 words per node and dummy node.
 inline constexpr IntArrayName MSC = int_array("MSC");
+// IELCOR: beam writers: one word per beam.
 inline constexpr IntArrayName IELCOR = int_array("IELCOR");
+// IELDAT: beam writers: 3 words per beam.
 inline constexpr IntArrayName IELDAT = int_array("IELDAT");
+// MNPC3: beam writers: per beam its three nodes (end 1, end 2, the dummy orientation node).
 inline constexpr IntArrayName MNPC3 = int_array("MNPC3");
+// MPNPC3: beam writers: per beam where its nodes start in MNPC3 (1, 4, 7, ...).
 inline constexpr IntArrayName MPNPC3 = int_array("MPNPC3");
+// MPAR: beam writers: a table of 50 words of the model's counts.
 inline constexpr IntArrayName MPAR = int_array("MPAR");
+// COORDI: beam writers: per node and dummy node x, y, z (rows 1 to NNP from TCOORD).
 inline constexpr RealArrayName COORDI = real_array("COORDI");
+// ECCDAT: beam writers: per beam 6 words, its end eccentricities.
 inline constexpr RealArrayName ECCDAT = real_array("ECCDAT");
+// EMADAT: beam writers: per material of type 1 or 10 its row of 7 values.
 inline constexpr RealArrayName EMADAT = real_array("EMADAT");
+// CROPAR: beam writers: per section its 11 section values by geometry type.
 inline constexpr RealArrayName CROPAR = real_array("CROPAR");
+// ADSTIF: beam writers: per node 6 spring stiffnesses to ground (cleared, then from the springs).
 inline constexpr RealArrayName ADSTIF = real_array("ADSTIF");
+// ADMASS: beam writers: per node its 6 masses (from TNMASS).
 inline constexpr RealArrayName ADMASS = real_array("ADMASS");
+// ADDAMP: beam writers: per node 6 damping values to ground.
 inline constexpr RealArrayName ADDAMP = real_array("ADDAMP");
+// CRODAT: display: per element NCROPA words, word 1 its display shape code (type_facts.h), then its section
+//   values.
 inline constexpr RealArrayName CRODAT = real_array("CRODAT", per(prm::NCROPA));
+// ECCVEC: display: per eccentricity its offset x, y, z.
 inline constexpr RealArrayName ECCVEC = real_array("ECCVEC", per(3));
+// EXPCOO: display: per display node x, y, z.
 inline constexpr RealArrayName EXPCOO = real_array("EXPCOO", per(3));
+// MNPCEX: display: the nodes of every polygon, polygon after polygon; MPNPCX(q) points at polygon q's first.
 inline constexpr IntArrayName MNPCEX = int_array("MNPCEX");
+// MPNPCX: display: per polygon where its nodes start in MNPCEX; MPNPCX(1) = 1.
 inline constexpr IntArrayName MPNPCX = int_array("MPNPCX");
+// MASTEL: display: per display node the model element it was drawn for.
 inline constexpr IntArrayName MASTEL = int_array("MASTEL");
+// ETA: display: per display node its position along its member (0 at end 1, 1 at end 2).
 inline constexpr RealArrayName ETA = real_array("ETA");
+// YZLOC: display: per display node its y, z in its member's section axes.
 inline constexpr RealArrayName YZLOC = real_array("YZLOC", per(2));
+// VRTXPR: display: per display node MXVXPR values.
 inline constexpr RealArrayName VRTXPR = real_array("VRTXPR", per(prm::MXVXPR));
+// MPART: display: per part its first and last polygon.
 inline constexpr IntArrayName MPART = int_array("MPART", per(2));
+// MPPOLY: display: per polygon its part.
 inline constexpr IntArrayName MPPOLY = int_array("MPPOLY");
 }  // namespace arr
 
