@@ -12,6 +12,7 @@
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "records/stored_record.h"
 #include "workers/id_lookup.h"
 #include "visual/display_packing.h"
@@ -48,10 +49,6 @@ const MeshKeyword kKeywords[] = {
     {"MESHCOMP", 3, {1, 1, 1, kNone}, 14, false, true},
 };
 
-bool is_shell(Word type) {
-    return type == elt::kMembrane || type == elt::kQuadShell || type == elt::kQuad8Shell;
-}
-
 struct Failure {
     std::string_view text;  // the detail line's text
     std::optional<std::int64_t> value;
@@ -78,7 +75,7 @@ public:
     void defaults(std::int64_t d1, std::int64_t d2, std::int64_t d3, std::int64_t d4) const {
         for (std::int64_t e = 1; e <= nel_; ++e) {
             std::array<std::int64_t, 5> v{};
-            if (is_shell(type(e))) {
+            if (type_facts(type(e)).quad_surface) {
                 v = {d3, d4, 0, 0, 0};
             } else if (type(e) == elt::kBeam) {
                 switch (section(e)) {
@@ -152,7 +149,10 @@ std::optional<Failure> apply(const MeshKeyword& kw, const StoredRecord& r, std::
         if (kw.clears_fourth) set = 4;  // v4 = 0
     }
     const bool shells = kw.section == 0;
-    auto chosen = [&](std::int64_t e) { return shells ? is_shell(s.type(e)) : s.section(e) == kw.section; };
+    // The shell settings go to the quadrilateral surfaces.
+    auto chosen = [&](std::int64_t e) {
+        return shells ? type_facts(s.type(e)).quad_surface : s.section(e) == kw.section;
+    };
     if (n == k) {
         for (std::int64_t e = 1; e <= nel; ++e)
             if (chosen(e)) s.set(e, v, set);

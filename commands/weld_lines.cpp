@@ -11,6 +11,7 @@
 #include "datastore/model_access.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "datastore/units.h"
 #include "records/identifier_table.h"
 #include "records/stored_record.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr std::string_view kRecord = "WELDLINE";
 constexpr std::int64_t kMaxNodes = 20;
-
-bool is_shell(Word t) { return t == elt::kQuadShell || t == elt::kTriShell; }
 
 // For every node, the shells (types 24 and 25) that hold it, in element
 // order, each once.
@@ -35,7 +34,7 @@ struct ShellsOfNodes {
         start.assign(static_cast<std::size_t>(nnp) + 2, 0);
         const auto each = [&](auto&& fn) {
             for (std::int64_t e = 1; e <= nel; ++e) {
-                if (!is_shell(iw_at(meltyp, e))) continue;
+                if (!type_facts(iw_at(meltyp, e)).flat_shell) continue;
                 const std::int64_t first = iw_at(mpmnpc, e), next = iw_at(mpmnpc, e + 1);
                 for (std::int64_t p = first; p < next; ++p) {
                     const Word n = iw_at(mnpc, p);

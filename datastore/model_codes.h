@@ -93,6 +93,7 @@ inline constexpr int kAMatrix = 7;          // general matrix (SESAM AMATRIX)
 inline constexpr int kGroundSpring8 = 8;    // spring-to-ground material (makes a spring type 181)
 inline constexpr int kGroundSpring9 = 9;    // spring-to-ground material (makes a spring type 181)
 inline constexpr int kElastic = 10;
+inline constexpr int kLsMaterial = 11;      // the material of an LSMAT record: its values kept as given
 inline constexpr int kCompS = 12;
 inline constexpr int kFriction = 15;
 inline constexpr int kVessel17 = 17;        // the material of a general vessel (type 112)

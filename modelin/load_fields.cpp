@@ -15,6 +15,7 @@
 #include "datastore/lists.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "datastore/units.h"
 #include "modelin/id_lists.h"
 #include "modelin/qor_records.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr std::string_view kName = "LOAFIELD";
 constexpr std::int64_t kBeamPoints = 20;
-
-bool is_shell(Word t) { return t == elt::kMembrane || t == elt::kQuadShell || t == elt::kTriShell; }
 
 // ---- the field elements of one case and the test of a point on them ----
 
@@ -289,7 +288,7 @@ bool apply_by_geometry(std::int64_t c, double v, double factor, const FieldCover
         if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
         const Word type = iw_at(f.meltyp, e);
         const std::int64_t first = iw_at(f.mpmnpc, e), nn = iw_at(f.mpmnpc, e + 1) - first;
-        if (is_shell(type)) {
+        if (type_facts(type).field_surface) {
             if (nn < 3) continue;
             pts.assign(static_cast<std::size_t>(nn), {});
             std::array<double, 3> mid{};
@@ -408,7 +407,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
         for (const Word e : targets) {
             if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
             const Word type = iw_at(f.meltyp, e);
-            if (is_shell(type)) {
+            if (type_facts(type).field_surface) {
                 for (int k = 1; k <= 4; ++k) f.surloa.set(f.at(c, e) + k, kind == 2 ? v : 0.0);
                 f.kind(c, e) = kind == 2 ? 2 : 0;
             } else if (type == elt::kBeam && kind == 3) {
@@ -428,7 +427,7 @@ bool Pro_LoaField_1(std::int64_t c, const std::vector<double>& def, RealView rec
             if (f.flags[static_cast<std::size_t>(e)] == 0) continue;
             const Word type = iw_at(f.meltyp, e);
             const std::int64_t nn = iw_at(f.mpmnpc, e + 1) - iw_at(f.mpmnpc, e);
-            targets_any = (is_shell(type) && nn >= 3) || (type == elt::kBeam && nn == 2);
+            targets_any = (type_facts(type).field_surface && nn >= 3) || (type == elt::kBeam && nn == 2);
         }
         if (!targets_any) return true;
         FieldCover cover;

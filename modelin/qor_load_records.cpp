@@ -10,6 +10,7 @@
 #include "datastore/lists.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "modelin/load_fields.h"
 #include "modelin/motion_cases.h"
 #include "modelin/qor_records.h"
@@ -21,8 +22,6 @@ namespace korvane {
 namespace {
 
 constexpr std::string_view kQorloa = "QORLOA";
-
-bool is_shell(Word type) { return type == elt::kQuadShell || type == elt::kTriShell; }
 
 // The elements of each property (material or geometry) among the shells,
 // in ascending order, built at the first use.
@@ -44,7 +43,7 @@ private:
     void build() {
         first_.assign(static_cast<std::size_t>(nprop_) + 2, 0);
         const auto prop_of = [&](std::int64_t e) -> std::int64_t {
-            if (!is_shell(iw_at(meltyp_, e))) return 0;
+            if (!type_facts(iw_at(meltyp_, e)).flat_shell) return 0;
             const Word p = iw_at(prop_, e);
             return p >= 1 && p <= nprop_ ? p : 0;
         };
@@ -135,7 +134,7 @@ bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
     const std::int64_t first = kind_at + 1;
     if (r.n() < first) {
         for (std::int64_t e = 1; e <= l.nelloa; ++e)
-            if (is_shell(iw_at(l.meltyp, e))) fn(e);
+            if (type_facts(iw_at(l.meltyp, e)).flat_shell) fn(e);
         return true;
     }
     const std::int64_t kind = r.i64(kind_at);
@@ -143,7 +142,7 @@ bool select_shells(const StoredRecord& r, std::int64_t kind_at, bool geometries,
         if (kind == 1) {
             const std::int64_t e = element_of(r, k, name, l, lpu, ierr);
             if (e == 0) return false;
-            if (is_shell(iw_at(l.meltyp, e))) fn(e);
+            if (type_facts(iw_at(l.meltyp, e)).flat_shell) fn(e);
         } else if (kind == 2) {
             const std::int64_t m =
                 lookup(r, k, l.materials, name, "   Illegal Material ID number : ",

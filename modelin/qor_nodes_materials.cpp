@@ -93,7 +93,7 @@ bool take_slot(const StoredRecord& r, std::string_view name, Materials& m, std::
 }
 
 bool elastic(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
-    if (!take_slot(r, "ELASTIC", m, 2, 5, 10, lpu, ierr)) return false;
+    if (!take_slot(r, "ELASTIC", m, 2, 5, mat::kElastic, lpu, ierr)) return false;
     m.word(1, r.v(2));
     m.word(2, r.v(3));
     m.word(4, r.v(4));
@@ -102,13 +102,13 @@ bool elastic(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 }
 
 bool spridiag(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
-    if (!take_slot(r, "SPRIDIAG", m, 2, 36, 5, lpu, ierr)) return false;
+    if (!take_slot(r, "SPRIDIAG", m, 2, 36, mat::kSpring, lpu, ierr)) return false;
     for (int k = 0; k < 6; ++k) m.word(1 + 7 * k, r.v(2 + k));
     return true;
 }
 
 bool sprifull(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
-    if (!take_slot(r, "SPRIFULL", m, 37, 36, 5, lpu, ierr)) return false;
+    if (!take_slot(r, "SPRIFULL", m, 37, 36, mat::kSpring, lpu, ierr)) return false;
     for (int k = 1; k <= 36; ++k) m.word(k, r.v(1 + k));
     return true;
 }
@@ -117,7 +117,7 @@ bool sprifull(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 bool curve(const StoredRecord& r, std::string_view name, double kind, Materials& m, int lpu,
            int& ierr) {
     const std::int64_t p = std::max<std::int64_t>((r.n() - 1) / 2, 0);
-    if (!take_slot(r, name, m, 3, 8 + 2 * p, 2, lpu, ierr)) return false;
+    if (!take_slot(r, name, m, 3, 8 + 2 * p, mat::kCurve, lpu, ierr)) return false;
     m.word(1, kind);
     std::int64_t kept = p;
     thin_curve_points(kept, r.from(2), m.row().from(9), lpu, ierr);
@@ -174,7 +174,7 @@ bool amatrix(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 }
 
 bool lsmat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
-    if (!take_slot(r, "LSMAT", m, 5, r.n() - 1, 11, lpu, ierr)) return false;
+    if (!take_slot(r, "LSMAT", m, 5, r.n() - 1, mat::kLsMaterial, lpu, ierr)) return false;
     for (std::int64_t k = 1; k <= r.n() - 1; ++k) m.word(k, r.v(k + 1));
     return true;
 }
@@ -243,7 +243,7 @@ bool material(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
 }
 
 bool hbodydat(const StoredRecord& r, Materials& m, int lpu, int& ierr) {
-    if (!take_slot(r, "HBODYDAT", m, 4, r.n(), 17, lpu, ierr)) return false;
+    if (!take_slot(r, "HBODYDAT", m, 4, r.n(), mat::kVessel17, lpu, ierr)) return false;
     m.word(1, static_cast<double>(r.n() - 1));
     for (std::int64_t k = 2; k <= r.n(); ++k) m.word(k, r.v(k));
     return true;

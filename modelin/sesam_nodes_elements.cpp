@@ -10,6 +10,7 @@
 #include "datastore/kernels.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "datastore/units.h"
 #include "datastore/work_array.h"
 #include "modelin/refusal_lines.h"
@@ -170,20 +171,9 @@ void PRONOD(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 }
 
 std::int64_t sesam_element_nodes(std::int64_t itype, std::int64_t n) {
-    switch (itype) {
-        case elt::kBeam: case elt::kThreeNodeBeam: case elt::kTwoNodeSpring40: case elt::kTwoNodeSpring:
-        case elt::kReferenceBeam:
-            return 2;
-        case elt::kNodeMass: case elt::kSpringToGround: case elt::kGroundSpring48:
-        case elt::kGroundSpring181: case elt::kOneNodeElement:
-            return 1;
-        case elt::kMembrane: case elt::kQuadShell: return 4;
-        case elt::kTriShell: return 3;
-        case elt::kTri6Shell: return 6;
-        case elt::kQuad8Shell: return 8;
-        case elt::kSuperelement: return std::max<std::int64_t>(n - 4, 0);
-        default: return 0;
-    }
+    if (itype == elt::kSuperelement) return std::max<std::int64_t>(n - 4, 0);
+    const TypeFacts& f = type_facts(itype);
+    return f.sesam_read ? f.nodes : 0;
 }
 
 void tell_three_node_beams(std::int64_t count, int lpu) {
@@ -328,21 +318,10 @@ bool ElementRecords::references(const StoredRecord& r) {
     const std::int64_t itype = iw_at(meltyp, elno);
     const std::int64_t first = iw_at(mpmnpc, elno);
     const std::int64_t count = iw_at(mpmnpc, elno + 1) - first;
-    std::int64_t expected = 0;
-    switch (itype) {
-        case elt::kBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam: case elt::kTwoNodeSpring40:
-            expected = 2;
-            break;
-        case elt::kSpringToGround: case elt::kGroundSpring181: case elt::kOneNodeElement:
-        case elt::kNodeMass: case elt::kGroundSpring48:
-            expected = 1;
-            break;
-        case elt::kMembrane: case elt::kQuadShell: expected = 4; break;
-        case elt::kTriShell: expected = 3; break;
-        case elt::kTri6Shell: expected = 6; break;
-        case elt::kQuad8Shell: expected = 8; break;
-        default: expected = count; break;
-    }
+    // A type of fixed node count has that many (a three-node beam is a beam
+    // by now); a superelement has what its record gave.
+    const TypeFacts& facts = type_facts(itype);
+    const std::int64_t expected = facts.sesam_read && facts.nodes > 0 ? facts.nodes : count;
     if (count != expected) {
         fail(lpu, "PROELM", ierr);
         refusal_text(lpu, "       Element type and NENOD mis-match ");

@@ -12,6 +12,7 @@
 #include "datastore/geometry.h"
 #include "datastore/model_codes.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "datastore/units.h"
 #include "modelin/refusal_lines.h"
 #include "modelin/sesam_finders.h"
@@ -483,16 +484,8 @@ struct ElementPass {
 // The nodes of an element of SESAM type TYPE (0: a type a superelement
 // does not carry).
 std::int64_t sesam_nodes_of(std::int64_t type) {
-    switch (type) {
-        case elt::kBeam: case elt::kThreeNodeBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam:
-            return 2;
-        case elt::kSpringToGround: case elt::kGroundSpring48: return 1;
-        case elt::kMembrane: case elt::kQuadShell: return 4;
-        case elt::kTriShell: return 3;
-        case elt::kTri6Shell: return 6;
-        case elt::kQuad8Shell: return 8;
-        default: return 0;
-    }
+    const TypeFacts& f = type_facts(type);
+    return f.superelement_read ? f.nodes : 0;
 }
 
 // GELMNT1, by internal number. False after a failure.
@@ -582,15 +575,7 @@ bool ElementPass::reference(const StoredRecord& r) {
     const std::int64_t type = iw_at(meltyp, kel);
     const std::int64_t first = iw_at(mpmnpc, kel);
     const std::int64_t k = iw_at(mpmnpc, kel + 1) - first;
-    std::int64_t expected = k;
-    switch (type) {
-        case elt::kBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam: expected = 2; break;
-        case elt::kSpringToGround: case elt::kGroundSpring48: expected = 1; break;
-        case elt::kMembrane: expected = 4; break;
-        case elt::kTri6Shell: expected = 6; break;
-        case elt::kQuad8Shell: expected = 8; break;
-        default: break;
-    }
+    const std::int64_t expected = sesam_nodes_of(type) > 0 ? sesam_nodes_of(type) : k;
     if (k != expected) {
         slash_error(lpu, "SUBEL1");
         refusal_text(lpu, "       Element type and NENOD mis-match ");

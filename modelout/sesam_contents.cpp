@@ -5,6 +5,7 @@
 
 #include "datastore/kernels.h"
 #include "datastore/model_codes.h"
+#include "datastore/type_facts.h"
 #include "modelout/sesam_elements.h"
 #include "modelout/sesam_sections.h"
 
@@ -54,17 +55,9 @@ std::int64_t Contents::fixation(std::int32_t c) const {
 }
 
 std::int64_t sesam_type_nodes(std::int32_t type, std::int64_t nodes) {
-    switch (type) {
-        case elt::kBeam: case elt::kTwoNodeSpring: case elt::kReferenceBeam: return 2;
-        case elt::kNodeMass: case elt::kSpringToGround: case elt::kGroundSpring48: case elt::kGroundSpring181:
-        case elt::kOneNodeElement: return 1;
-        case elt::kMembrane: case elt::kQuadShell: return 4;
-        case elt::kTriShell: return 3;
-        case elt::kTri6Shell: return 6;
-        case elt::kQuad8Shell: return 8;
-        case elt::kSuperelement: return nodes > 0 ? nodes : 0;
-        default: return 0;
-    }
+    if (type == elt::kSuperelement) return nodes > 0 ? nodes : 0;
+    const TypeFacts& f = type_facts(type);
+    return f.sesam_written ? f.nodes : 0;
 }
 
 std::int32_t sesam_type(std::int32_t type, std::int64_t nodes) {

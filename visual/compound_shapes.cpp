@@ -9,6 +9,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/slot_pair.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "datastore/units.h"
 #include "visual/display_frame.h"
 #include "visual/plate_shapes.h"
@@ -257,7 +258,7 @@ ShapeSize compound_shape_size(int code, const std::array<std::int64_t, 5>& m, co
     };
     switch (code) {
     case 480: return call.c(2) > 0.0 ? disc(m[0] + 1, m[1]) : ShapeSize{};
-    case 181: {
+    case shape::kSpudCan: {
         if (call.c(2) <= 0.0) return {};
         ShapeSize s = disc(m[0] + 1, m[1]);
         add(s, ShapeSize{5 * 8, 3 * 8, 12 * 8});  // the tube: mesh (3, 8)

@@ -12,6 +12,7 @@
 #include "datastore/model_codes.h"
 #include "datastore/node_merge.h"
 #include "datastore/status.h"
+#include "datastore/type_facts.h"
 #include "datastore/units.h"
 #include "datastore/text_utils.h"
 #include "properties/section_properties.h"
@@ -222,39 +223,45 @@ void PXTOMO(const Model& m, GeometrySource geo, std::int64_t ncropa, int lpu, in
             for (std::int64_t k = 1; k <= count; ++k) c.set(at + k - 1, v(k));
         };
         switch (t) {
-        case elt::kReferenceBeam: case elt::kZeroLengthSpring496: case elt::kZeroLengthSpring498: c.set(1, 10); break;
+        case elt::kReferenceBeam: case elt::kZeroLengthSpring496: case elt::kZeroLengthSpring498:
+            c.set(1, display_shape_of(t));
+            break;
         case elt::kMembrane: case elt::kQuadShell: case elt::kLoadQuadShell:
             if (v(2) > 1.0) {
-                c.set(1, 21);
+                c.set(1, shape::kStiffenedPlate);
                 copy_from(5, g.mxgepr);
             } else {
-                c.set(1, 20);
+                c.set(1, display_shape_of(t));
             }
             break;
-        case elt::kTriShell: case elt::kTri6Shell: case elt::kLoadTriShell: c.set(1, 25); break;
-        case elt::kQuad8Shell: c.set(1, 28); break;
+        case elt::kTriShell: case elt::kTri6Shell: case elt::kLoadTriShell: case elt::kQuad8Shell:
+            c.set(1, display_shape_of(t));
+            break;
         case elt::kBuoyancy1:
-            if (std::lround(v(1)) == 1) c.set(1, 11);
+            if (std::lround(v(1)) == 1) c.set(1, display_shape_of(t));  // a sphere
             c.set(2, v(2) * 0.5);
             break;
         case elt::kBuoyancy4:
-            if (std::lround(v(1)) == 4) c.set(1, 12);
+            if (std::lround(v(1)) == 4) c.set(1, display_shape_of(t));  // a pontoon
             c.set(2, v(2));
             break;
-        case elt::kIce: c.set(1, 15); copy_from(2, 10); break;
-        case elt::kHydroBody2: case elt::kVessel: c.set(1, 16); copy_from(2, std::min(g.mxgepr, ncropa)); break;
-        case elt::kEquipment4: case elt::kEquipment1: case elt::kEquipment2:
-            c.set(1, static_cast<double>(t));
+        case elt::kIce: c.set(1, display_shape_of(t)); copy_from(2, 10); break;
+        case elt::kHydroBody2: case elt::kVessel:
+            c.set(1, display_shape_of(t));
             copy_from(2, std::min(g.mxgepr, ncropa));
             break;
-        case elt::kSolid: c.set(1, kCodeSolid); break;  // solids drawn as eight-node solids
+        case elt::kEquipment4: case elt::kEquipment1: case elt::kEquipment2:
+            c.set(1, static_cast<double>(display_shape_of(t)));
+            copy_from(2, std::min(g.mxgepr, ncropa));
+            break;
+        case elt::kSolid: c.set(1, display_shape_of(t)); break;  // solids drawn as eight-node solids
         case elt::kBeam: {
             std::vector<double> vals(static_cast<std::size_t>(g.mxgepr), 0.0);
             for (std::int64_t k = 1; k <= g.mxgepr; ++k) vals[static_cast<std::size_t>(k - 1)] = v(k);
             if (!beam_section_row(g.type(ig), vals, c.r, ncropa, lpu, ierr)) return;
             break;
         }
-        default: c.set(1, static_cast<double>(t)); break;
+        default: c.set(1, static_cast<double>(display_shape_of(t))); break;  // a spud can (181), or no shape
         }
     }
 }
@@ -358,7 +365,7 @@ void MOVEXP(const Model& m, bool lines, std::int64_t& node, std::int64_t& npoly,
         if (dm.npoly == before && !removed) {
             if (code == 21) {
                 ++not_drawn.panels;
-            } else if ((code == 181 || code == 480) && call.c(2) <= 0.0) {
+            } else if ((code == shape::kSpudCan || code == 480) && call.c(2) <= 0.0) {
                 ++not_drawn.discs;
             } else {
                 ++not_drawn.by_type[meltyp[static_cast<std::size_t>(i - 1)]];

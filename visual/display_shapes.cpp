@@ -439,9 +439,18 @@ struct Defaults {
 };
 constexpr Defaults kDefaults[] = {
     {1, {2, 8, 0, 0}},  {2, {2, 1, 2, 2}},  {3, {2, 1, 1, 1}},  {4, {2, 0, 0, 0}},   {6, {2, 1, 1, 0}},
-    {9, {2, 1, 0, 0}},  {15, {2, 16, 0, 0}}, {16, {2, 16, 0, 0}}, {20, {1, 1, 0, 0}}, {25, {1, 1, 0, 0}},
-    {28, {1, 1, 0, 0}}, {100, {1, 1, 0, 0}}, {150, {2, 16, 0, 0}}, {151, {2, 16, 0, 0}}, {152, {2, 16, 0, 0}},
-    {181, {3, 8, 0, 0}}, {480, {2, 8, 0, 0}},
+    {9, {2, 1, 0, 0}},
+    {shape::kIce, {2, 16, 0, 0}},
+    {shape::kVessel, {2, 16, 0, 0}},
+    {shape::kPlate, {1, 1, 0, 0}},
+    {shape::kTriangle, {1, 1, 0, 0}},
+    {shape::kPlate8, {1, 1, 0, 0}},
+    {shape::kSolid, {1, 1, 0, 0}},
+    {shape::kEquipment4, {2, 16, 0, 0}},
+    {shape::kEquipment1, {2, 16, 0, 0}},
+    {shape::kEquipment2, {2, 16, 0, 0}},
+    {shape::kSpudCan, {3, 8, 0, 0}},
+    {480, {2, 8, 0, 0}},
 };
 
 const Defaults* defaults_of(int code) {
@@ -485,33 +494,33 @@ ShapeSize shape_size(int code, const std::array<std::int64_t, 5>& stored, const 
         const std::int64_t n = line_points(m[0]);
         return {n, n - 1, 2 * (n - 1)};
     }
-    case 10: return {72, 64, 256};
-    case 11: {
+    case shape::kSpring: return {72, 64, 256};
+    case shape::kSphere: {
         const std::int64_t nr = m[0] < 1 ? 7 : m[0] + 1;
         const std::int64_t n = std::max<std::int64_t>(m[1], 8);
         return quads(nr * n, (nr - 1) * n);
     }
-    case 12: return {8, 6, 24};
+    case shape::kPontoon: return {8, 6, 24};
     case 2:
     case 3:
     case 6: return plate_shape_size(code, m);
     case 4: return open_section_size(m, call);
     case 9:
-    case 15: return wing_ice_size(code, m, call);
+    case shape::kIce: return wing_ice_size(code, m, call);
     case 13:
     case 14:
-    case 181:
+    case shape::kSpudCan:
     case 480: return compound_shape_size(code, m, call);
-    case 16:
-    case 150:
-    case 151:
-    case 152: return template_shape_size(code, call);
-    case 20:
-    case 28: {
+    case shape::kVessel:
+    case shape::kEquipment4:
+    case shape::kEquipment1:
+    case shape::kEquipment2: return template_shape_size(code, call);
+    case shape::kPlate:
+    case shape::kPlate8: {
         const std::int64_t a = std::max<std::int64_t>(m[0], 1), b = std::max<std::int64_t>(m[1], 1);
         return quads((a + 1) * (b + 1), a * b);
     }
-    case 25: return m[1] == 1 ? ShapeSize{3, 1, 3} : ShapeSize{7, 3, 12};
+    case shape::kTriangle: return m[1] == 1 ? ShapeSize{3, 1, 3} : ShapeSize{7, 3, 12};
     case kCodeSolid: return {24, 6, 24};
     default: return {};
     }
@@ -533,7 +542,7 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
     case 6: LSECT(dm, call, st); break;
     case 4: ARBOPN(dm, call, st); break;
     case 9: WING(dm, call, st); break;
-    case 15: ICE(dm, call, st); break;
+    case shape::kIce: ICE(dm, call, st); break;
     case 13: BAR(dm, call, st); break;
     case 14: COMPOS(dm, call, st); break;
     case 480: {
@@ -543,29 +552,29 @@ void MOVEX1(DisplayMesh& dm, ShapeCall& call, int& ierr) {
         SoilDisc(dm, call, a, st);
         break;
     }
-    case 181:
+    case shape::kSpudCan:
         if (call.c(2) > 0.0) SpudCan(dm, call, st);
         break;
     case kCodeLine: Line(dm, call, st); break;
-    case 10: SPRING(dm, call, st); break;
-    case 11: SPHERE(dm, call, st); break;
-    case 12: Pontoon(dm, call, st); break;
-    case 20: {
+    case shape::kSpring: SPRING(dm, call, st); break;
+    case shape::kSphere: SPHERE(dm, call, st); break;
+    case shape::kPontoon: Pontoon(dm, call, st); break;
+    case shape::kPlate: {
         constexpr int corners[4] = {1, 2, 3, 4};
         membrane(dm, call, corners, "SUPMEM", st);
         break;
     }
-    case 28: {
+    case shape::kPlate8: {
         constexpr int corners[4] = {1, 3, 5, 7};
         membrane(dm, call, corners, "SHELL8", st);
         break;
     }
-    case 25: SHELL3(dm, call, st); break;
+    case shape::kTriangle: SHELL3(dm, call, st); break;
     case kCodeSolid: SOLID8(dm, call, st); break;
-    case 16: Vessel(dm, call, st); break;
-    case 150: Equip(dm, call, 4, st); break;
-    case 151: Equip(dm, call, 1, st); break;
-    case 152: Equip(dm, call, 2, st); break;
+    case shape::kVessel: Vessel(dm, call, st); break;
+    case shape::kEquipment4: Equip(dm, call, 4, st); break;
+    case shape::kEquipment1: Equip(dm, call, 1, st); break;
+    case shape::kEquipment2: Equip(dm, call, 2, st); break;
     default: break;  // no shape: nothing is drawn
     }
     if (st != 0) {

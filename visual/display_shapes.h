@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "datastore/type_facts.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -76,8 +77,8 @@ std::int64_t add_display_node(DisplayMesh& dm, const ShapeCall& call, const std:
 // Display codes this program adds to those of the display-section table: a
 // beam whose geometry has no section rule, drawn as a straight line, and
 // the eight-node solid.
-inline constexpr int kCodeLine = 8;
-inline constexpr int kCodeSolid = 100;
+inline constexpr int kCodeLine = shape::kLine;
+inline constexpr int kCodeSolid = shape::kSolid;
 
 // The display nodes, polygons and list entries the shape of CODE appends
 // for an element with the mesh row MESH (as stored: the dispatch's defaults

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datastore/message_output.h"
+#include "datastore/type_facts.h"
 #include "visual/template_meshes.h"
 
 namespace korvane {
@@ -27,21 +28,21 @@ const Template& equip_template(int which) {
 // The template an element draws: nullptr for none.
 const Template* chosen(int code, const ShapeCall& call, std::string& name) {
     const int form = static_cast<int>(std::lround(call.c(2)));
-    if (code == 16) {
+    if (code == shape::kVessel) {
         if (form < 1 || form > 3) return nullptr;
         name = "Vessel_" + std::to_string(form);
         return &vessel_template(form);
     }
-    if (code == 150) {
+    if (code == shape::kEquipment4) {
         if (form != 1 && form != 4) return nullptr;
         name = form == 1 ? "Equip_1" : "Equip_4";
         return &equip_template(form);
     }
-    if (code == 151) {
+    if (code == shape::kEquipment1) {
         name = "Equip_2";
         return &equip_template(2);
     }
-    if (code == 152) {
+    if (code == shape::kEquipment2) {
         name = "Equip_3";
         return &equip_template(3);
     }
@@ -76,7 +77,7 @@ void draw(DisplayMesh& dm, const ShapeCall& call, int code, std::string_view out
         for (int k = 1; k <= 3; ++k)
             p[static_cast<std::size_t>(8 + k)] = (call.x(1, k) + call.x(2, k) + call.x(3, k) + call.x(4, k)) / 4.0;
     };
-    if (code == 16) {
+    if (code == shape::kVessel) {
         sx = call.c(3) > 1.0E-20 ? call.c(3) / len : 1.0;
         sy = call.c(4) > 1.0E-20 ? call.c(4) / wid : 1.0;
         sz = call.c(5) > 1.0E-20 ? call.c(5) / hei : 1.0;
@@ -119,7 +120,7 @@ void draw(DisplayMesh& dm, const ShapeCall& call, int code, std::string_view out
         --ierr;
         return;
     }
-    if (code == 16) {
+    if (code == shape::kVessel) {
         // The hull's offset, in the element's axes, turned into global ones.
         const double o[3] = {call.c(6), call.c(7), call.c(8)};
         for (std::int64_t k = first; k < dm.node; ++k)
@@ -134,10 +135,11 @@ void draw(DisplayMesh& dm, const ShapeCall& call, int code, std::string_view out
 
 }  // namespace
 
-void Vessel(DisplayMesh& dm, const ShapeCall& call, int& ierr) { draw(dm, call, 16, "Vessel", ierr); }
+void Vessel(DisplayMesh& dm, const ShapeCall& call, int& ierr) { draw(dm, call, shape::kVessel, "Vessel", ierr); }
 
 void Equip(DisplayMesh& dm, const ShapeCall& call, int kind, int& ierr) {
-    draw(dm, call, kind == 4 ? 150 : kind == 1 ? 151 : 152, "Equip", ierr);
+    const int code = kind == 4 ? shape::kEquipment4 : kind == 1 ? shape::kEquipment1 : shape::kEquipment2;
+    draw(dm, call, code, "Equip", ierr);
 }
 
 ShapeSize template_shape_size(int code, const ShapeCall& call) {
