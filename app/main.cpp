@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "datastore/status.h"
 #include "datastore/text_utils.h"
@@ -78,7 +79,8 @@ void allocated(std::int64_t words) {
     unit_write_line(kTerminalOut, "");
 }
 
-int run(int argc, char** argv) {
+// WORK is the work array, kept by the caller past the closing of the files.
+int run(int argc, char** argv, korvane::WorkArray& work) {
     std::int64_t words = kDefaultWords;
     if (argc > 1 && !size_from_argument(argv[1], words)) {
         refuse_argument(argv[1]);
@@ -89,7 +91,6 @@ int run(int argc, char** argv) {
         unit_write_line(kTerminalOut, " The nwiwa value (" + std::to_string(words) + ") is zero or negative! ");
         return 1;
     }
-    korvane::WorkArray work;
     korvane::WorkArray parent;
     try {
         if (words > kMaxWords) throw std::bad_alloc();
@@ -113,12 +114,18 @@ int run(int argc, char** argv) {
     return 1;
 }
 
+// The work array of a run that succeeded, never released: the process's
+// exit gives its pages back at once, where releasing them first would cost
+// as much again. Reachable from here, so a leak checker does not report it.
+korvane::WorkArray* kept_at_exit = nullptr;
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int code = 0;
+    korvane::WorkArray work;
     try {
-        code = run(argc, argv);
+        code = run(argc, argv, work);
     } catch (const korvane::RunStop& stop) {
         code = stop.exit_code;
     } catch (const std::bad_alloc&) {
@@ -136,6 +143,12 @@ int main(int argc, char** argv) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs(" *** The terminal output could not be written\n", stderr);
         code = 1;
+    }
+    if (code == 0) {
+        try {
+            kept_at_exit = new korvane::WorkArray(std::move(work));
+        } catch (const std::bad_alloc&) {
+        }
     }
     return code;
 }

@@ -148,10 +148,10 @@ std::string record_name(const MixedRecord& r, std::size_t width, int lpu) {
 
 bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, int least, bool wide,
                     std::string_view routine, const RecordVisitor& each, int lpu, int& ierr) {
+    // The lists of the items, made at the first file that may hold IDENT:
+    // most runs have no such file, and lists of kMaxItems items are memory
+    // touched for the first time.
     MixedRecord r;
-    r.ityp.assign(kMaxItems, 0);
-    r.rval.assign(kMaxItems, 0.0);
-    r.text.assign(kMaxItems, std::string());
     std::string name(static_cast<std::size_t>(kNameLine), ' ');
     for (int k = 1; k <= kFiles; ++k) {
         if (static_cast<std::int64_t>(icfile.size()) < k * kNameLine) break;
@@ -170,6 +170,11 @@ bool reread_records(ConstIntArray icfile, int lrufem, std::string_view ident, in
         if (!file_may_hold(file, ident)) {
             unit_close(unit);
             continue;
+        }
+        if (r.text.empty()) {
+            r.ityp.assign(kMaxItems, 0);
+            r.rval.assign(kMaxItems, 0.0);
+            r.text.assign(kMaxItems, std::string());
         }
         INIFII(unit, lpu, st);
         if (st != 0) {
