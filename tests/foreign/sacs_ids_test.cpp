@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foreign/member_load_kernels.h"
-#include "foreign/sacs_cards.h"
-#include "foreign/sacs_members.h"
+#include "foreign/sacs/sacs_cards.h"
+#include "foreign/sacs/sacs_members.h"
 
 namespace korvane {
 namespace {
