@@ -36,7 +36,7 @@ struct MemberLoadTarget {
 
 // Spreads the linear load FV (kN/m at the member's ends A and B; member
 // axes when MEMBER_AXES) of member MB over the member's elements: turned
-// into global axes through its first element, to N/m, then LOA_0114 over
+// into global axes through its first element, to N/m, then spread_linear_load_on_members over
 // the elements between its ends. False (a failure) for a member without
 // elements given in member axes, or a failing rotation or spread.
 bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_axes, std::array<double, 6> fv,

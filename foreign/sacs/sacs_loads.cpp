@@ -162,7 +162,7 @@ bool LoadCards::unif_ends(CardFields& fld, int axis, double len, std::string_vie
     p1[static_cast<std::size_t>(axis)] = w1;
     p2[static_cast<std::size_t>(axis)] = w2;
     int lst = 0;
-    LOA_0113(p1, p2, len, x1, x2 - x1, f1, f2, lpu_, lst);
+    trapezoid_to_linear_load_xyz(p1, p2, len, x1, x2 - x1, f1, f2, lpu_, lst);
     if (lst != 0) {
         head(lpu_);
         out(lpu_, "   Load Type                 : " + std::string(what));

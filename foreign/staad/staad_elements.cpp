@@ -152,16 +152,21 @@ bool generate_row(const Record& r, Elements& s) {
     return true;
 }
 
-bool Stad_Elem02(const Record& r, Elements& s) { return generate_row(r, s); }
-bool Stad_Elem04(const Record& r, Elements& s) { return generate_row(r, s); }
-bool Stad_Elem05(const Record& r, Elements& s) { return generate_row(r, s); }
+// Printed as Stad_Elem02, Stad_Elem04 and Stad_Elem05.
+bool generate_member_row(const Record& r, Elements& s) { return generate_row(r, s); }
+bool generate_triangle_row(const Record& r, Elements& s) { return generate_row(r, s); }
+bool generate_quad_row(const Record& r, Elements& s) { return generate_row(r, s); }
 
+// Printed as Stad_Elem03.
 // A record shifted by the group and repeat shifts, then generated.
-bool Stad_Elem03(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, std::int64_t rn, Elements& s) {
+bool generate_shifted_element_record(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, std::int64_t rn,
+                                     Elements& s) {
     r.e1 += ge + re;
     r.e2 += ge + re;
     for (std::int64_t& n : r.nodes) n += gn + rn;
-    const bool ok = r.form == 2 ? Stad_Elem02(r, s) : r.form == 3 ? Stad_Elem04(r, s) : Stad_Elem05(r, s);
+    const bool ok = r.form == 2   ? generate_member_row(r, s)
+                    : r.form == 3 ? generate_triangle_row(r, s)
+                                  : generate_quad_row(r, s);
     if (!ok) {
         elem_chain(s.lpu, true);
         return false;
@@ -169,8 +174,9 @@ bool Stad_Elem03(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, st
     return true;
 }
 
-// Expands a group (Stad_Elem01).
-bool Stad_Elem01(const StadTable<KeptRecord>& recs, Elements& s) {
+// Printed as Stad_Elem01.
+// Expands a group.
+bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
     const std::size_t nrec = recs.size();
     for (std::size_t c = 0; c + 1 < nrec; ++c) {
         if (recs[c].form == -2) {
@@ -184,7 +190,7 @@ bool Stad_Elem01(const StadTable<KeptRecord>& recs, Elements& s) {
             const Record r = recs[c].record();
             if (r.form > 0) {
                 prev = r;
-                if (!Stad_Elem03(r, ge, gn, 0, 0, s)) return false;
+                if (!generate_shifted_element_record(r, ge, gn, 0, 0, s)) return false;
                 continue;
             }
             if (prev.form == 0) {
@@ -192,7 +198,7 @@ bool Stad_Elem01(const StadTable<KeptRecord>& recs, Elements& s) {
                 return false;
             }
             for (std::int64_t j = 1; j <= r.n; ++j)
-                if (!Stad_Elem03(prev, ge, gn, j * r.mi, j * r.ji, s)) return false;
+                if (!generate_shifted_element_record(prev, ge, gn, j * r.mi, j * r.ji, s)) return false;
         }
         return true;
     };
@@ -221,9 +227,10 @@ void pack_error(int lpu, std::string_view detail = {}) {
     stad::pass_line(lpu, "Stad_Elem");
 }
 
-// The records of one line's packages (Stad_ElmPack01); CLOSED is set by a
+// Printed as Stad_ElmPack01.
+// The records of one line's packages; CLOSED is set by a
 // REPEAT ALL record.
-bool Stad_ElmPack01(const stad::Line& l, int kind, StadTable<KeptRecord>& recs, bool& closed, int lpu) {
+bool read_element_packages(const stad::Line& l, int kind, StadTable<KeptRecord>& recs, bool& closed, int lpu) {
     const bool rep = l.starts(1, "R");
     const bool rep_all = rep && l.starts(2, "A");
     for (int p = 1; p <= l.npack; ++p) {
@@ -468,12 +475,12 @@ void incidence_block(stad::Line& l, int kind, StadTable<KeptRecord>& recs, Eleme
             if (l.n == 0) continue;
             stad::take(l);
             ++nlines;
-            if (!Stad_ElmPack01(l, kind, recs, closed, lpu)) {
+            if (!read_element_packages(l, kind, recs, closed, lpu)) {
                 st = -1;
                 return;
             }
         }
-        if (!recs.empty() && !Stad_Elem01(recs, s)) {
+        if (!recs.empty() && !expand_element_group(recs, s)) {
             st = -1;
             return;
         }

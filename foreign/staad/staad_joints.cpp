@@ -89,9 +89,10 @@ void chain_lines(int lpu, bool node03) {
     stad::pass_line(lpu, "STAD_NODE");
 }
 
-// One row of joints (Stad_Node02).
-bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t id2,
-                 const std::array<double, 3>& p2, std::int64_t inc, JointState& s) {
+// Printed as Stad_Node02.
+// One row of joints.
+bool generate_joint_row(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t id2,
+                        const std::array<double, 3>& p2, std::int64_t inc, JointState& s) {
     const auto add = [&](std::int64_t id, const std::array<double, 3>& p) {
         const bool twice = s.seen.contains(id);
         if (id < 1 || id > ids::kLargestId) {
@@ -130,9 +131,11 @@ bool Stad_Node02(std::int64_t id1, const std::array<double, 3>& p1, std::int64_t
     return true;
 }
 
-// One joint record of N values shifted (Stad_Node03).
-bool Stad_Node03(const double* r, std::size_t n, const std::array<double, 3>& goff, const std::array<double, 3>& roff,
-                 std::int64_t gshift, std::int64_t rshift, JointState& s) {
+// Printed as Stad_Node03.
+// One joint record of N values shifted.
+bool generate_shifted_joint_record(const double* r, std::size_t n, const std::array<double, 3>& goff,
+                                   const std::array<double, 3>& roff, std::int64_t gshift, std::int64_t rshift,
+                                   JointState& s) {
     const double* const last = n >= 9 ? r + 4 : r;  // a row of one joint: its last joint is its first
     std::array<double, 3> p1{}, p2{};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -141,11 +144,12 @@ bool Stad_Node03(const double* r, std::size_t n, const std::array<double, 3>& go
     }
     const auto id1 = static_cast<std::int64_t>(r[0]) + gshift + rshift;
     const auto id2 = static_cast<std::int64_t>(last[0]) + gshift + rshift;
-    return Stad_Node02(id1, p1, id2, p2, n >= 9 ? static_cast<std::int64_t>(r[8]) : 1, s);
+    return generate_joint_row(id1, p1, id2, p2, n >= 9 ? static_cast<std::int64_t>(r[8]) : 1, s);
 }
 
-// Expands the records of one group (Stad_Node01).
-bool Stad_Node01(const Records& recs, JointState& s) {
+// Printed as Stad_Node01.
+// Expands the records of one group.
+bool expand_joint_group(const Records& recs, JointState& s) {
     const auto run = [&](std::size_t upto, const std::array<double, 3>& goff, std::int64_t gshift) {
         std::size_t last_row = recs.size();  // the joint record a REPEAT repeats
         std::int64_t row_start = 0;
@@ -154,7 +158,7 @@ bool Stad_Node01(const Records& recs, JointState& s) {
             if (r[0] >= 0.0) {
                 last_row = c;
                 row_start = static_cast<std::int64_t>(s.joints.ids.size());
-                if (!Stad_Node03(r, recs.values(c), goff, {0, 0, 0}, gshift, 0, s))
+                if (!generate_shifted_joint_record(r, recs.values(c), goff, {0, 0, 0}, gshift, 0, s))
                     return chain_lines(s.lpu, true), false;
                 continue;
             }
@@ -167,7 +171,8 @@ bool Stad_Node01(const Records& recs, JointState& s) {
             for (std::int64_t k = 0; k < n; ++k) {
                 const std::array<double, 3> roff{r[2 + 3 * k], r[3 + 3 * k], r[4 + 3 * k]};
                 const std::int64_t rshift = static_cast<std::int64_t>(s.joints.ids.size()) - row_start;
-                if (!Stad_Node03(recs[last_row], recs.values(last_row), goff, roff, gshift, rshift, s))
+                if (!generate_shifted_joint_record(recs[last_row], recs.values(last_row), goff, roff, gshift, rshift,
+                                                   s))
                     return chain_lines(s.lpu, true), false;
             }
         }
@@ -601,14 +606,14 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
                 break;
             }
             if (all) {
-                if (!Stad_Node01(recs, s)) --st;
+                if (!expand_joint_group(recs, s)) --st;
                 recs.clear();
                 break;  // the rest of a REPEAT ALL line is not read
             }
         }
         if (st != 0) return;
     }
-    if (!recs.empty() && !Stad_Node01(recs, s)) {
+    if (!recs.empty() && !expand_joint_group(recs, s)) {
         --st;
         return;
     }

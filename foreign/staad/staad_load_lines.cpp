@@ -247,7 +247,7 @@ bool Stad_MembLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
                 p1[q] = ml.w1 * scale * v[q];
                 p2[q] = ml.w2 * scale * v[q];
             }
-            LOA_0113(p1, p2, len, a, b - a, f1, f2, lpu, st);
+            trapezoid_to_linear_load_xyz(p1, p2, len, a, b - a, f1, f2, lpu, st);
         }
         if (st != 0) {
             fail_set(lpu, "Stad_MembLoad", ierr);

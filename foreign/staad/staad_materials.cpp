@@ -479,7 +479,7 @@ void announce_yields(RealView tmapa, const std::vector<std::int64_t>& assumed, c
     say(light_200, "200 MPa assumed (no DEFINE MATERIAL, density below 2800 kg/m3)");
 }
 
-// Merges the elements' equal material rows (ShriPrp01) into the model's
+// Merges the elements' equal material rows (shrink_table_rows) into the model's
 // materials: MELMAT, MEXMAT, MATYP and TMAPA (a yield of 0 taken from the
 // density: aluminium below 2800 kg/m3, else steel). False after a failure
 // (ST stepped).
@@ -493,7 +493,7 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
         mb[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
     }
     std::int64_t nma = nel;
-    ShriPrp01(RealView(std::span<double>(p.rows)), kRow, nma, 1e-6, nel, melmat, ma, mb, mark, map, 0, st);
+    shrink_table_rows(RealView(std::span<double>(p.rows)), kRow, nma, 1e-6, nel, melmat, ma, mb, mark, map, 0, st);
     if (st != 0) return false;
     m.put(prm::MXMAPR, kMaterialValues);
     m.put(prm::NMA, nma);
@@ -654,10 +654,10 @@ bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad
 // False after a failure (its lines written, ST stepped).
 bool store_local_systems(const Model& m, std::vector<double>& zloc, std::vector<Word>& mexloc,
                          std::vector<Word>& melloc, std::int64_t nel, int& st) {
-    auto nlc = static_cast<std::int64_t>(mexloc.size());  // the merged count after ShriPrp01
+    auto nlc = static_cast<std::int64_t>(mexloc.size());  // the merged count after shrink_table_rows
     std::vector<Word> scratch(mexloc.size(), 1), mark(mexloc.size()), map(mexloc.size());
-    ShriPrp01(RealView(std::span<double>(zloc)), 3, nlc, 1e-6, nel, melloc, scratch, mexloc, mark, map, m.lpu(),
-              st);
+    shrink_table_rows(RealView(std::span<double>(zloc)), 3, nlc, 1e-6, nel, melloc, scratch, mexloc, mark, map, m.lpu(),
+                      st);
     if (st != 0) return false;
     ARFREE(m.iw(), arr::ZLOC.name, "NOCLEAN", m.lpu(), st);
     ARFREE(m.iw(), arr::MEXLOC.name, "NOCLEAN", m.lpu(), st);

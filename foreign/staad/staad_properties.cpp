@@ -293,8 +293,9 @@ std::int64_t add_geometry(stad::GeometryTable& g, const Decoded& d, int lpu) {
     return k;
 }
 
-// Stad_UpTab_03: the user-table geometry of UPTABLE t name (items FROM..).
-std::int64_t Stad_UpTab_03(const stad::Line& l, int from, int lpu) {
+// Printed as Stad_UpTab_03.
+// The user-table geometry of UPTABLE t name (items FROM..).
+std::int64_t user_table_geometry(const stad::Line& l, int from, int lpu) {
     const stad::GeometryTable& g = l.reading.geometries;
     std::int64_t t = 0;
     if (!l.starts(from, "UPT") || !l.is_number(from + 1) || !stad::nint_id(l.value(from + 1), t)) {
@@ -355,9 +356,10 @@ struct UserTable {
     bool kind_next = false;
 };
 
-// Stad_UpTab_02: the values C of the current section into a new geometry.
-bool Stad_UpTab_02(stad::GeometryTable& tab, const UserTable& t, const stad::Units& u, const std::vector<double>& c,
-                   int lpu) {
+// Printed as Stad_UpTab_02.
+// The values C of the current section into a new geometry.
+bool add_user_section_geometry(stad::GeometryTable& tab, const UserTable& t, const stad::Units& u,
+                               const std::vector<double>& c, int lpu) {
     const auto C = [&](std::size_t i) { return i >= 1 && i <= c.size() ? c[i - 1] : 0.0; };
     const double f = stad::length_factor(u);
     stad::Geometry g;
@@ -438,7 +440,7 @@ bool Stad_UpTab_02(stad::GeometryTable& tab, const UserTable& t, const stad::Uni
 // A section line (a name or values) of a table, for the pass and the file.
 bool table_line(stad::GeometryTable& g, UserTable& t, const stad::Units& u, const std::vector<std::string>& words,
                 const std::vector<double>& values, bool numbers, int lpu) {
-    if (numbers && values.size() >= 2) return Stad_UpTab_02(g, t, u, values, lpu);
+    if (numbers && values.size() >= 2) return add_user_section_geometry(g, t, u, values, lpu);
     if (t.kind_next) {
         t.kind = stad::text16(words.empty() ? std::string() : words[0]);
         t.kind_next = false;
@@ -449,8 +451,9 @@ bool table_line(stad::GeometryTable& g, UserTable& t, const stad::Units& u, cons
     return true;
 }
 
-// Stad_Uptab_01: a table in a file of its own.
-bool Stad_Uptab_01(stad::GeometryTable& g, UserTable& t, const std::string& file, stad::Units& fu, int lpu) {
+// Printed as Stad_Uptab_01.
+// A table in a file of its own.
+bool read_user_table_file(stad::GeometryTable& g, UserTable& t, const std::string& file, stad::Units& fu, int lpu) {
     std::ifstream in(file);
     if (!in) {
         stad::line(lpu, "");
@@ -534,7 +537,7 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, stad::Reading& rd, int /*l
                     break;
                 }
                 if (l.n > 2 && l.is_text(3)) {
-                    if (!Stad_Uptab_01(rd.geometries, t, raw_word(rd, 3), file_units, lpu))
+                    if (!read_user_table_file(rd.geometries, t, raw_word(rd, 3), file_units, lpu))
                         st = -1;
                     continue;
                 }
@@ -551,7 +554,7 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, stad::Reading& rd, int /*l
         }
         std::vector<double> values;
         for (int i = 1; i <= l.n; ++i) values.push_back(l.value(i));
-        if (!Stad_UpTab_02(rd.geometries, t, u, values, lpu)) st = -1;
+        if (!add_user_section_geometry(rd.geometries, t, u, values, lpu)) st = -1;
     }
     if (st != 0) {
         stad::pass_line(lpu, "STAD_UPTABLE");
@@ -630,7 +633,7 @@ bool Stad_MembProf(const stad::Line& l, int from, int to, const std::vector<std:
     constexpr std::string_view kRoutine = "Stad_MembProf";
     std::int64_t geo = 0;
     if (l.starts(from, "UP") || l.starts(from, "TH")) {
-        geo = Stad_UpTab_03(l, from, lpu);
+        geo = user_table_geometry(l, from, lpu);
         if (geo == 0) return routine_failed(lpu, kRoutine);
     } else {
         Decoded d;

@@ -1,7 +1,7 @@
 // The springs of a STAAD model, built once the model is read: a member end
 // released partially (MP, MPX, MPY, MPZ) or attached by springs (KFX ..
 // KMZ of a MEMBER RELEASE line) is joined to its joint by a zero-length
-// spring element, as the hinges of the other readers are (MOD_0111); a
+// spring element, as the hinges of the other readers are (hinge_to_spring); a
 // joint supported by springs (KFX .. KMZ of a SUPPORTS line) gets a spring
 // to ground. The model's arrays are booked again with room for what is
 // made, and the loads and the elements of every node follow.
@@ -98,7 +98,7 @@ void make_room(const Model& m, const ModelCounts& n, std::int64_t nwmnpc, std::i
 }
 
 // The id offset of what is made: new items take "offset + internal number"
-// (MOD_0111), so the smallest power of ten above every node, element and
+// (hinge_to_spring), so the smallest power of ten above every node, element and
 // material id of the model keeps them apart from those, or, where that
 // leaves the largest id the written files hold, the largest id itself. A
 // model whose ids leave no room for the new ones: 0.
@@ -176,7 +176,7 @@ bool end_spring(std::int64_t key, const stad::EndSprings& springs, const HingeSe
     const bool partial = std::find(springs.kind.begin(), springs.kind.end(), stad::EndSpring::Partial) !=
                          springs.kind.end();
     if (const std::string why = member_stiffness(a, e, partial, member, lpu); !why.empty()) return refused(why);
-    // The stiffnesses reach MOD_0111 as it takes those of released degrees
+    // The stiffnesses reach hinge_to_spring as it takes those of released degrees
     // of freedom: degree of freedom d names pair d.
     std::vector<std::pair<double, double>> pairs;
     std::vector<double> hinge_data(static_cast<std::size_t>(kHingeDataWords), 0.0);
@@ -195,7 +195,7 @@ bool end_spring(std::int64_t key, const stad::EndSprings& springs, const HingeSe
     beam.keep2 = start;
     int st = 0;
     const StiffnessPairs stiffness(pairs);
-    MOD_0111(e, settings, beam, n, a, bearings, stiffness, nullptr, lpu, st);
+    hinge_to_spring(e, settings, beam, n, a, bearings, stiffness, nullptr, lpu, st);
     if (st != 0) return refused("no spring element made (the reason is above)");
     stad::line(lpu, "   " + which + " on spring element " + std::to_string(iw_at(a.melex, n.nel)) + " at node " +
                         std::to_string(iw_at(a.mnpex, n.nnp)) + " (MEMBER RELEASE on line " +
