@@ -36,11 +36,6 @@ void put_message_line(std::span<std::int32_t> iu, int icode, std::string& text, 
 void put_message_line(std::span<std::int32_t> iu, int icode, std::string_view text, std::string_view mode);
 // The common form: a unit number (0 or less writes nothing).
 void put_message_line(int unit, int icode, std::string_view text, std::string_view mode);
-// The old name (the foreign readers still call it): goes when they take the
-// new one.
-inline void MSC_0118(int unit, int icode, std::string_view text, std::string_view mode) {
-    put_message_line(unit, icode, text, mode);
-}
 
 // The twin of put_message_line for texts of up to 1024 characters.
 void TXTOUT(std::span<std::int32_t> iu, int icode, std::string& text, std::string_view mode);

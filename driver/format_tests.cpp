@@ -16,9 +16,9 @@
 #include "records/free_format.h"
 
 // The card tests of the foreign readers.
-#include "foreign/abaqus_scan.h"
-#include "foreign/sacs_cards.h"
-#include "foreign/staad_commands.h"
+#include "foreign/abaqus/abaqus_scan.h"
+#include "foreign/sacs/sacs_cards.h"
+#include "foreign/staad/staad_commands.h"
 
 namespace korvane {
 namespace {

@@ -10,8 +10,6 @@
 #include "datastore/parameter_store.h"
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
-#include "foreign/sacs_reader.h"
-#include "foreign/staad_reader.h"
 #include "records/identifier_table.h"
 
 namespace korvane {
@@ -333,18 +331,6 @@ void KeptPrintLines::report(int lto, std::string_view head) const {
     unit_write_line(lto, head);
     const std::size_t from = lines_.size() > most_ ? lines_.size() - most_ : 0;
     for (std::size_t k = from; k < lines_.size(); ++k) unit_write_line(lto, lines_[k]);
-}
-
-int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
-    static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
-                                       prm::LRUSAC, sacs_passes};
-    return run_foreign_frame(kSacs, iwx, rwx, nwx, iw, rw, mode);
-}
-
-int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
-    static constexpr ReaderFrame kStaad{ForeignFormat::Staad, "STDINP",
-                                        "S T A A D     C O N V E R T I O N ", prm::LRUSTD, staad_passes};
-    return run_foreign_frame(kStaad, iwx, rwx, nwx, iw, rw, mode);
 }
 
 }  // namespace korvane

@@ -89,9 +89,4 @@ private:
     std::size_t most_;
 };
 
-// The SACS and STAAD readers on the frame (their passes: sacs_reader.h and
-// staad_reader.h).
-int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
-int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
-
 }  // namespace korvane

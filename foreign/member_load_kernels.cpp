@@ -9,12 +9,13 @@ namespace {
 
 void error(std::string_view routine, int lpu, int& ierr) {
     ierr = -1;
-    MSC_0118(lpu, -1, "*** ERROR IN " + std::string(routine) + " ***", "Store");
+    put_message_line(lpu, -1, "*** ERROR IN " + std::string(routine) + " ***", "Store");
 }
 
 }  // namespace
 
-void LOA_0111(double q1, double q2, double l, double x1, double len, double& r, double& a, int lpu, int& ierr) {
+void trapezoid_resultant(double q1, double q2, double l, double x1, double len, double& r, double& a, int lpu,
+                         int& ierr) {
     r = 0;
     a = 0;
     if (l < 1e-20) {
@@ -31,7 +32,8 @@ void LOA_0111(double q1, double q2, double l, double x1, double len, double& r, 
     a = l - (q2 * (len / 2 + c) + ((q1 - q2) / 2) * (c + 2 * len / 3)) / qm;
 }
 
-void LOA_0112(double q1, double q2, double l, double x1, double len, double& f1, double& f2, int lpu, int& ierr) {
+void trapezoid_to_linear_load(double q1, double q2, double l, double x1, double len, double& f1, double& f2, int lpu,
+                              int& ierr) {
     f1 = 0;
     f2 = 0;
     if (l < 1e-20) {
@@ -40,7 +42,7 @@ void LOA_0112(double q1, double q2, double l, double x1, double len, double& f1,
     }
     double r = 0, a = 0;
     int st = 0;
-    LOA_0111(q1, q2, l, x1, len, r, a, lpu, st);
+    trapezoid_resultant(q1, q2, l, x1, len, r, a, lpu, st);
     if (st != 0) {
         error("LOA_0112", lpu, ierr);
         return;
@@ -56,14 +58,15 @@ void LOA_0112(double q1, double q2, double l, double x1, double len, double& f1,
     if (st != 0) error("LOA_0112", lpu, ierr);
 }
 
-void LOA_0113(std::span<const double, 3> p1, std::span<const double, 3> p2, double l, double x1, double len,
-              std::span<double, 3> f1, std::span<double, 3> f2, int lpu, int& ierr) {
+void trapezoid_to_linear_load_xyz(std::span<const double, 3> p1, std::span<const double, 3> p2, double l,
+                                  double x1, double len, std::span<double, 3> f1, std::span<double, 3> f2,
+                                  int lpu, int& ierr) {
     if (l < 1e-20) {
         error("LOA_0113", lpu, ierr);
         return;
     }
     int st = 0;
-    for (std::size_t k = 0; k < 3; ++k) LOA_0112(p1[k], p2[k], l, x1, len, f1[k], f2[k], lpu, st);
+    for (std::size_t k = 0; k < 3; ++k) trapezoid_to_linear_load(p1[k], p2[k], l, x1, len, f1[k], f2[k], lpu, st);
     if (st != 0) error("LOA_0113", lpu, ierr);
 }
 

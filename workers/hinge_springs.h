@@ -151,11 +151,5 @@ struct HingeBeam {
 void hinge_to_spring(std::int64_t iel, const HingeSettings& settings, const HingeBeam& beam, ModelCounts& n,
                      const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, ExpansionLoads* loads,
                      int lpu, int& ierr);
-// The old name (the foreign readers still call it): goes when they take the
-// new one.
-template <class... Args>
-void MOD_0111(Args&&... args) {
-    hinge_to_spring(std::forward<Args>(args)...);
-}
 
 }  // namespace korvane

@@ -25,11 +25,5 @@ double LININT(double t, double v1, double v2);
 void spread_linear_load_on_members(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
                                    ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
                                    std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr);
-// The old name (the foreign readers still call it): goes when they take the
-// new one.
-template <class... Args>
-void LOA_0114(Args&&... args) {
-    spread_linear_load_on_members(std::forward<Args>(args)...);
-}
 
 }  // namespace korvane

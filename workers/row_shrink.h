@@ -55,12 +55,6 @@ void renumber_row_references(IntArray iref, std::int64_t nref, std::int64_t n, C
 void shrink_table_rows(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
                        IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
                        std::span<const char> keep = {});
-// The old name (the foreign readers still call it): goes when they take the
-// new one.
-template <class... Args>
-void ShriPrp01(Args&&... args) {
-    shrink_table_rows(std::forward<Args>(args)...);
-}
 
 // MARK(1..N) for the rows made of the tables TABLES side by side (each N
 // rows of its width), rows whose combination of KEYS entries differs never

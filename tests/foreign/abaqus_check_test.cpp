@@ -1,4 +1,4 @@
-#include "foreign/abaqus_check.h"
+#include "foreign/abaqus/abaqus_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foreign/abaqus_elements.h"
+#include "foreign/abaqus/abaqus_elements.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foreign/abaqus_support.h"
+#include "foreign/abaqus/abaqus_support.h"
 #include "foreign/abaqus_work_space.h"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "foreign/abaqus_loads.h"
+#include "foreign/abaqus/abaqus_loads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foreign/abaqus_nodes.h"
+#include "foreign/abaqus/abaqus_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foreign/abaqus_scan.h"
+#include "foreign/abaqus/abaqus_scan.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "foreign/abaqus_sections.h"
+#include "foreign/abaqus/abaqus_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foreign/abaqus_materials.h"
+#include "foreign/abaqus/abaqus_materials.h"
 #include "foreign/abaqus_work_space.h"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "foreign/abaqus_unread.h"
+#include "foreign/abaqus/abaqus_unread.h"
 
 #include <gtest/gtest.h>
 

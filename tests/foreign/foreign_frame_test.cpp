@@ -12,7 +12,7 @@
 #include "datastore/named_arrays.h"
 #include "datastore/parameter_store.h"
 #include "datastore/units.h"
-#include "foreign/abaqus_reader.h"
+#include "foreign/abaqus/abaqus_reader.h"
 #include "foreign/structure_file.h"
 #include "modelin/booking.h"
 #include "support/lines.h"

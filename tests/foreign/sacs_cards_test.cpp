@@ -1,11 +1,11 @@
-#include "foreign/sacs_cards.h"
+#include "foreign/sacs/sacs_cards.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "datastore/units.h"
-#include "foreign/sacs_support.h"
+#include "foreign/sacs/sacs_support.h"
 #include "foreign/structure_file.h"
 #include "support/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foreign/member_load_kernels.h"
-#include "foreign/sacs_cards.h"
-#include "foreign/sacs_members.h"
+#include "foreign/sacs/sacs_cards.h"
+#include "foreign/sacs/sacs_members.h"
 
 namespace korvane {
 namespace {
@@ -109,7 +109,7 @@ TEST(MemberLoadKernelsTest, EquivalentLinearLoads) {
     for (const Trap& t : traps) {
         std::array<double, 3> p1{0, 0, t.q1}, p2{0, 0, t.q2}, f1{}, f2{};
         int st = 0;
-        LOA_0113(p1, p2, 10, t.x1, t.len, f1, f2, 0, st);
+        trapezoid_to_linear_load_xyz(p1, p2, 10, t.x1, t.len, f1, f2, 0, st);
         EXPECT_EQ(st, 0);
         EXPECT_NEAR(f1[2], t.f1, 1e-12) << t.q1 << " " << t.q2 << " " << t.len;
         EXPECT_NEAR(f2[2], t.f2, 1e-12);

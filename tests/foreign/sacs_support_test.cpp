@@ -1,4 +1,4 @@
-#include "foreign/sacs_support.h"
+#include "foreign/sacs/sacs_support.h"
 
 #include <gtest/gtest.h>
 

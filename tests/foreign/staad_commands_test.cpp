@@ -1,5 +1,5 @@
-#include "foreign/staad_commands.h"
-#include "foreign/staad_support.h"
+#include "foreign/staad/staad_commands.h"
+#include "foreign/staad/staad_support.h"
 
 #include <gtest/gtest.h>
 

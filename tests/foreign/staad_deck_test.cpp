@@ -2,7 +2,7 @@
 // what the line reader gives them, item for item and line for line, and
 // the whole reading (print file, terminal, status, work space) is the same
 // with the split lines as without them.
-#include "foreign/staad_deck.h"
+#include "foreign/staad/staad_deck.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 #include "datastore/status.h"
 #include "datastore/units.h"
-#include "foreign/staad_commands.h"
-#include "foreign/staad_support.h"
+#include "foreign/staad/staad_commands.h"
+#include "foreign/staad/staad_support.h"
 #include "foreign/staad_work_space.h"
 #include "foreign/structure_file.h"
 #include "records/free_format.h"

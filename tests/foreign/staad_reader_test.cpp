@@ -10,7 +10,7 @@
 
 #include "datastore/model_codes.h"
 #include "foreign/section_profiles.h"
-#include "foreign/staad_census.h"
+#include "foreign/staad/staad_census.h"
 #include "foreign/staad_work_space.h"
 #include "support/lines.h"
 

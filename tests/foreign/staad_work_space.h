@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "datastore/units.h"
-#include "foreign/staad_reader.h"
+#include "foreign/staad/staad_reader.h"
 #include "foreign/structure_file.h"
 #include "support/reader_work_space.h"
 

@@ -1,0 +1,472 @@
+#include "foreign/abaqus/abaqus_loads.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "foreign/foreign_frame.h"
+#include "foreign/abaqus/abaqus_scan.h"
+#include "foreign/abaqus/abaqus_support.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kPass = "Tolvek_LOAD";
+
+void unknown_load(std::string_view keyword, int lto, int lpu) {
+    for (const int u : {lto, lpu}) {
+        if (u <= 0 || (u == lpu && lpu == lto)) continue;
+        aba::read_head(u, keyword);
+        aba::line(u, "   Unknown Load ");
+    }
+}
+
+// A count in five columns; one too large for them keeps all its digits
+// after a blank, so that it never runs into the text before it.
+std::string count_field(std::int64_t n) {
+    if (n <= 99'999) return fmt::int_field(n, 5);
+    std::string field(1, ' ');
+    field += std::to_string(n);
+    return field;
+}
+
+void totals(int lto, std::int64_t entries, std::int64_t blocks, std::string_view keyword) {
+    aba::progress(lto, "");
+    aba::progress(lto, "Total" + count_field(entries) + " lines with " + std::string(keyword) +
+                           " load data read ");
+    aba::progress(lto, "and  " + count_field(blocks) + " different  " + std::string(keyword) +
+                           " cases    ");
+    aba::progress(lto, "");
+}
+
+// ---- The state of the pass ----
+
+// An element with a line load: its internal number (0: none), its label,
+// and whether the line gave the label itself.
+struct Loaded {
+    std::int64_t element;
+    std::int64_t label;
+    bool by_label;
+};
+
+// What the load blocks fill and refer to, and the line being read.
+struct LoadPass {
+    explicit LoadPass(const Model& model) : m(model) {}
+    const Model& m;
+    int lru = 0, lto = 0, lpu = 0;
+    std::int64_t n = 0;  // load cases counted
+    std::int64_t c = 0;  // load cases started
+    std::int64_t nnp = 0, nel = 0, nnset = 0;
+    IntArray mexloa;
+    RealView conloa, disloa, volmlo;
+    IntArray mnpex, melex, mnpc, mpmnpc, melspl, mpmnset, mnset;
+    aba::NameIndex node_sets;
+    aba::LabelIndex nodes, elements;
+    std::unordered_map<std::int64_t, std::int64_t> middles;  // skipped middle-node label -> beam
+    IntArray idle;                                             // labels of the idle nodes, sorted (MNPIDL)
+    std::int64_t left_out = 0;                                 // load components on idle nodes
+    // The element groups, looked up at the first load on a set.
+    bool groups_read = false;
+    std::int64_t neset = 0;
+    aba::NameIndex groups;
+    IntArray mpmegr, megr;
+    // The data line read last and the entries of the block kind.
+    std::vector<MixedItem> items;
+    std::string text;
+    std::int64_t entries = 0;
+    // The line of the keyword that started each load case, in case order.
+    std::vector<std::int64_t> case_lines;
+};
+
+// The handler of one data line (NITEM items in p.items) of a load block
+// whose keyword line was KEYWORD: false after a failure with its detail
+// lines (ST stepped by a refusal).
+using LoadLine = bool (*)(LoadPass& p, std::string_view keyword, int nitem, int& st);
+
+// ---- Concentrated loads ----
+
+// The nodes a "*CLOAD" line names in TARGETS: the labels of the members of a
+// node set, or the one label it gives (LABEL). False after a refusal.
+bool load_nodes(LoadPass& p, int nitem, std::int64_t line, std::vector<std::int64_t>& targets, bool& by_set,
+                std::int64_t& label, int& st) {
+    targets.clear();
+    by_set = false;
+    label = 0;
+    if (nitem == 3 && p.items[0].is_text()) {
+        std::string set;
+        const std::int32_t k = p.node_sets.find_first(aba::set_references(p.items[0].text, line), set);
+        if (k <= 0 || k > p.nnset) {
+            aba::refuse(p.lru, line, "No node set of the name " + set, p.lto, p.lpu, st);
+            return false;
+        }
+        for (std::int64_t j = iw_at(p.mpmnset, k); j < iw_at(p.mpmnset, k + 1); ++j)
+            targets.push_back(iw_at(p.mnpex, iw_at(p.mnset, j)));
+        by_set = true;
+        return true;
+    }
+    if (!aba::whole_label(p.items[0].value, "node label", line, label, p.lru, p.lto, p.lpu, st)) return false;
+    targets.push_back(label);
+    return true;
+}
+
+// Whether the items of the line from FIRST (0-based) on are numbers; the
+// line is refused at the first that is not.
+bool numbers_after(LoadPass& p, std::size_t first, std::int64_t line, int& st) {
+    for (std::size_t k = first; k < p.items.size(); ++k) {
+        if (!p.items[k].is_text()) continue;
+        aba::refuse(p.lru, line, "A value that is no number: " + p.items[k].text, p.lto, p.lpu, st);
+        return false;
+    }
+    return true;
+}
+
+// A "*CLOAD" line: a node label or node-set name, a degree of freedom and a
+// magnitude, set in CONLOA of the current case.
+bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, int& st) {
+    const std::int64_t line = aba_line_number();
+    if (nitem < 3) {
+        unknown_load(keyword, p.lto, p.lpu);
+        return true;
+    }
+    // Every value after the node a number: a magnitude that is no number
+    // (NAN) is no load, never a load of 0.
+    if (!numbers_after(p, 1, line, st)) return false;
+    std::vector<std::int64_t> targets;
+    bool by_set = false;
+    std::int64_t label = 0;
+    if (!load_nodes(p, nitem, line, targets, by_set, label, st)) return false;
+    std::int64_t d = 0;
+    if (!aba::whole_label(p.items[1].value, "degree of freedom", line, d, p.lru, p.lto, p.lpu, st)) return false;
+    if (d < 1) {
+        aba::read_head(p.lpu, keyword);
+        aba::value_line(p.lpu, "   Illegal Degree of Freedom :", d);
+        aba::value_line(p.lpu, "   Specified for node        :", by_set && !targets.empty() ? targets[0] : label);
+        return false;
+    }
+    if (d > 6) {
+        aba::refuse(p.lru, line, "A degree of freedom above 6", p.lto, p.lpu, st);
+        return false;
+    }
+    const double f = p.items[2].value;
+    const std::int64_t base = 6 * p.nnp * (p.c - 1);
+    for (const std::int64_t t : targets) {
+        if (t < 1) {
+            aba::refuse(p.lru, line, "An illegal node number: " + std::to_string(t), p.lto, p.lpu, st);
+            return false;
+        }
+        const std::int64_t node = p.nodes.find(t);
+        if (node > 0) {
+            p.conloa.set(base + 6 * (node - 1) + d, f);
+        } else if (const auto mid = p.middles.find(t); mid != p.middles.end()) {
+            const std::int64_t e = mid->second;
+            for (std::int64_t j = iw_at(p.mpmnpc, e); j < iw_at(p.mpmnpc, e + 1); ++j)
+                p.conloa.set(base + 6 * (iw_at(p.mnpc, j) - 1) + d, f / 2.0);
+            aba::warn(p.lto, p.lpu, "Load in" + fmt::int_field(t, 8) + " moved to beam ends");
+        } else if (std::binary_search(p.idle.begin(), p.idle.end(), t)) {
+            // A node of the file that no element uses: the load acts on
+            // nothing the model holds.
+            ++p.left_out;
+            continue;
+        } else {
+            aba::refuse(p.lru, line, "No node of the label " + std::to_string(t), p.lto, p.lpu, st);
+            return false;
+        }
+        ++p.entries;
+    }
+    return true;
+}
+
+// ---- Distributed loads ----
+
+// Gravity on the whole model: a set name (or an empty first field, as
+// modellers write it), GRAV..., g and the direction, into VOLMLO. False
+// when the line is no gravity line.
+bool gravity_line(LoadPass& p, int nitem, bool& refused, int& st) {
+    const std::vector<MixedItem>& items = p.items;
+    const bool named = nitem >= 6 && items[0].is_text() && items[1].is_text() && items[1].text.starts_with("GRAV");
+    const bool unnamed = nitem == 5 && items[0].is_text() && items[0].text.starts_with("GRAV");
+    if (!named && !unnamed) return false;
+    const std::size_t g_at = named ? 2 : 1;
+    // g and the direction: numbers, never a text read as 0.
+    if (!numbers_after(p, g_at, aba_line_number(), st)) {
+        refused = true;
+        return true;
+    }
+    const double g = items[g_at].value;
+    for (std::size_t k = 1; k <= 3; ++k)
+        p.volmlo.set(3 * (p.c - 1) + static_cast<std::int64_t>(k), g * items[g_at + k].value);
+    ++p.entries;
+    return true;
+}
+
+// The elements a line load names in ON: the members of an element set, or
+// the element of the label it gives. False after a failure (ST stepped).
+bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int& st) {
+    on.clear();
+    if (p.items[0].is_text()) {
+        if (!p.groups_read) {
+            p.neset = p.m.count(prm::NESET);
+            p.groups = aba::NameIndex(p.m.array(aba::ICESET));
+            p.mpmegr = p.m.array(arr::MPMEGR, p.neset + 1);
+            p.megr = p.m.array(arr::MEGR);
+            if (st != 0) return false;
+            p.groups_read = true;
+        }
+        std::string set;
+        const std::int32_t k = p.groups.find_first(aba::set_references(p.items[0].text, line), set);
+        if (k <= 0 || k > p.neset) {
+            aba::refuse(p.lru, line, "No element set of the name " + set, p.lto, p.lpu, st);
+            return false;
+        }
+        for (std::int64_t j = iw_at(p.mpmegr, k); j < iw_at(p.mpmegr, k + 1); ++j)
+            on.push_back({iw_at(p.megr, j), iw_at(p.melex, iw_at(p.megr, j)), false});
+        return true;
+    }
+    std::int64_t label = 0;
+    if (!aba::whole_label(p.items[0].value, "element label", line, label, p.lru, p.lto, p.lpu, st)) return false;
+    // Both halves of a split beam carry the load of its label.
+    on.push_back({p.elements.find(label), label, true});
+    return true;
+}
+
+// A "*DLOAD" line: gravity, or a uniform line load on an element or an
+// element set, set in DISLOA of the current case at both ends.
+bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int& st) {
+    const std::int64_t line = aba_line_number();
+    bool refused = false;
+    if (gravity_line(p, nitem, refused, st)) return !refused;
+    if (nitem != 3) {
+        unknown_load(keyword, p.lto, p.lpu);
+        return true;
+    }
+    if (!p.items[1].is_text() && !numbers_after(p, 1, line, st)) return false;
+    if (p.items[1].is_text() && !numbers_after(p, 2, line, st)) return false;
+    std::vector<Loaded> on;
+    if (!load_elements(p, line, on, st)) return false;
+    std::int64_t k = 0;
+    if (p.items[1].is_text()) {
+        const std::string& dir = p.items[1].text;
+        k = dir.starts_with("PX") ? 1 : dir.starts_with("PY") ? 2 : dir.starts_with("PZ") ? 3 : 0;
+    } else if (!aba::whole_label(p.items[1].value, "direction", line, k, p.lru, p.lto, p.lpu, st)) {
+        return false;
+    }
+    const double f = p.items[2].value;
+    const std::int64_t base = 6 * p.nel * (p.c - 1);
+    auto load = [&](std::int64_t e) {
+        p.disloa.set(base + 6 * (e - 1) + k, f);
+        p.disloa.set(base + 6 * (e - 1) + k + 3, f);
+        ++p.entries;
+    };
+    for (const Loaded& l : on) {
+        const std::int64_t e = l.element;
+        if (e == 0) {
+            aba::refuse(p.lru, line, "No element of the label " + std::to_string(l.label), p.lto, p.lpu, st);
+            return false;
+        }
+        if (k < 1 || k > 3) {
+            aba::read_head(p.lpu, keyword);
+            aba::value_line(p.lpu, "   Illegal Degree of Freedom :", k);
+            aba::value_line(p.lpu, "   Specified for elem        :", l.label);
+            return false;
+        }
+        load(e);
+        if (l.by_label && iw_at(p.melspl, e) != 0) load(e + 1);
+    }
+    return true;
+}
+
+// ---- The blocks ----
+
+// Every block of KEYWORD ("*CLOAD" or "*DLOAD") from the current position
+// on: each starts the next load case, its data lines go to DATA_LINE; the
+// totals of the kind are written at the end. False after a failure (ST
+// stepped, or the cases outnumber those counted).
+bool read_load_blocks(LoadPass& p, std::string_view keyword, LoadLine data_line, int& st) {
+    p.entries = 0;
+    std::int64_t blocks = 0;
+    bool at_end = false;
+    while (!at_end) {
+        const bool found = next_keyword(keyword, p.lru, p.lto, st);
+        if (st != 0) return false;
+        if (!found) break;
+        const std::string block = keyword_line().items.front();
+        p.case_lines.push_back(keyword_line().line);
+        aba::mark_keyword_read();
+        ++blocks;
+        ++p.c;
+        if (p.c > p.n) return false;
+        iw_at(p.mexloa, p.c) = static_cast<Word>(p.c);
+        for (;;) {
+            int nitem = 0;
+            const BlockLine next = next_block_line(nitem, p.items, p.text, p.lru, p.lto, st);
+            if (next == BlockLine::Failed) return false;
+            if (next == BlockLine::FileEnd) at_end = true;
+            if (next != BlockLine::Data) break;
+            if (!data_line(p, block, nitem, st)) return false;
+        }
+    }
+    totals(p.lto, p.entries, blocks, keyword);
+    return true;
+}
+
+// The data lines of every block of KEYWORD from the current position on,
+// as read_load_blocks would hand them to its line handler; -1 after a read
+// failure (ST stepped).
+std::int64_t count_load_lines(std::string_view keyword, int lru, int lto, int& st) {
+    std::vector<MixedItem> items;
+    std::string text;
+    std::int64_t lines = 0;
+    bool at_end = false;
+    while (!at_end) {
+        const bool found = next_keyword(keyword, lru, lto, st);
+        if (st != 0) return -1;
+        if (!found) break;
+        aba::mark_keyword_read();  // its lines are counted as not decoded
+        for (;;) {
+            int nitem = 0;
+            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+            if (next == BlockLine::Failed) return -1;
+            if (next == BlockLine::FileEnd) at_end = true;
+            if (next != BlockLine::Data) break;
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+// Every load block is a load case of its own, the concentrated ones first.
+// ABAQUS loads a step with all the blocks in it, and keeps a step's loads
+// in the later steps unless a block says OP=NEW: the load cases read are
+// the blocks, not the steps. Where the two differ the user is told, once
+// per step that holds more than one block, and once where loads stand in
+// more than one step. False after a read failure (ST stepped).
+bool tell_steps(const LoadPass& p, int& st) {
+    std::vector<std::int64_t> steps;  // the lines of the *STEP keywords
+    ABA_OPEN(p.lru, p.lto, st);
+    while (st == 0 && next_keyword("*STEP", p.lru, p.lto, st)) steps.push_back(keyword_line().line);
+    if (st != 0) return false;
+    if (steps.empty()) return true;
+    // The cases of each step (0: before the first step), by their lines.
+    std::vector<std::vector<std::int64_t>> of_step(steps.size() + 1);
+    for (std::size_t k = 0; k < p.case_lines.size(); ++k) {
+        const auto at = std::upper_bound(steps.begin(), steps.end(), p.case_lines[k]) - steps.begin();
+        of_step[static_cast<std::size_t>(at)].push_back(static_cast<std::int64_t>(k) + 1);
+    }
+    std::size_t loaded = 0;
+    for (std::size_t s = 1; s < of_step.size(); ++s) {
+        const std::vector<std::int64_t>& cases = of_step[s];
+        if (!cases.empty()) ++loaded;
+        if (cases.size() < 2) continue;
+        std::string list;
+        for (const std::int64_t c : cases) {
+            if (!list.empty()) list += ", ";
+            list += std::to_string(c);
+        }
+        aba::warn(p.lto, p.lpu,
+                  " *** The step on line " + std::to_string(steps[s - 1]) + " loads load cases " + list +
+                      " together (one case per *CLOAD or *DLOAD block): COMBLOAD makes the step's loading");
+    }
+    if (loaded > 1)
+        aba::warn(p.lto, p.lpu,
+                  " *** Loads stand in " + std::to_string(loaded) +
+                      " steps: each load case holds its own block only, not the loads a step keeps from the steps "
+                      "before it");
+    return true;
+}
+
+// What the loads refer to: the nodes, elements, middle nodes and node sets.
+bool look_up_targets(LoadPass& p, int& st) {
+    const Model& m = p.m;
+    p.nnset = m.count(prm::nNSet);
+    p.mnpex = m.array(arr::MNPEX, p.nnp);
+    p.melex = m.array(arr::MELEX, p.nel);
+    p.mnpc = m.array(arr::MNPC);
+    p.mpmnpc = m.array(arr::MPMNPC, p.nel + 1);
+    const IntArray melmid = m.array(aba::MELMID, p.nel);
+    p.melspl = m.array(aba::MELSPL, p.nel);
+    p.mpmnset = m.array(arr::MPMNSET, p.nnset + 1);
+    p.mnset = m.array(arr::MNSET);
+    p.node_sets = aba::NameIndex(m.array(arr::ICNSET));
+    p.idle = m.array(aba::MNPIDL);
+    if (st != 0) return false;
+    p.nodes = aba::LabelIndex(p.mnpex, p.nnp);
+    p.elements = aba::LabelIndex(p.melex, p.nel);
+    for (std::int64_t e = 1; e <= p.nel; ++e)
+        if (iw_at(melmid, e) != 0) p.middles.emplace(iw_at(melmid, e), e);
+    return true;
+}
+
+}  // namespace
+
+void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, int lru, int lto, int lpu, int& ierr) {
+    if (lru < 1) return;
+    int st = 0;
+    auto failed = [&] {
+        aba::error_line(lpu, kPass);
+        --ierr;
+    };
+    const Model m(iwx, lpu, st);
+
+    // The names of the node sets.
+    aba::list_names(m.array(arr::ICNSET), aba::kNodeSetListUnit, "_abq_nsets.txt", lpu, st);
+    if (st != 0) return failed();
+
+    // The load arrays.
+    LoadPass p(m);
+    p.lru = lru;
+    p.lto = lto;
+    p.lpu = lpu;
+    const bool loads = decode != 0;
+    if (loads) {
+        p.n = keyword_count("*CLOAD", lru, lto, st);
+        p.n += keyword_count("*DLOAD", lru, lto, st);
+    }
+    const std::int64_t n = p.n;
+    p.nnp = m.count(prm::NNP);
+    p.nel = m.count(prm::NEL);
+    if (st != 0) return failed();
+    p.mexloa = m.book(arr::MEXLOA, n, "STRU");
+    p.conloa = m.book(arr::CONLOA, 6 * p.nnp * n, "STRU");
+    p.disloa = m.book(arr::DISLOA, 6 * p.nel * n, "STRU");
+    m.book(arr::SURLOA, 6 * p.nel * n, "STRU");
+    p.volmlo = m.book(arr::VOLMLO, 3 * n, "STRU");
+    if (st != 0) return failed();
+    // Cleared by the memory system, which leaves words never written as
+    // they are (zero).
+    for (const ArrayName a : {ArrayName(arr::MEXLOA), ArrayName(arr::CONLOA), ArrayName(arr::DISLOA),
+                              ArrayName(arr::SURLOA), ArrayName(arr::VOLMLO)})
+        m.clear(a);
+    if (st != 0) return failed();
+    if (!loads) {
+        // Nothing is left out without a word: the load lines not read.
+        ABA_OPEN(lru, lto, st);
+        const std::int64_t clines = st == 0 ? count_load_lines("*CLOAD", lru, lto, st) : -1;
+        if (st == 0) ABA_OPEN(lru, lto, st);
+        const std::int64_t dlines = st == 0 ? count_load_lines("*DLOAD", lru, lto, st) : -1;
+        if (st != 0 || clines < 0 || dlines < 0) return failed();
+        if (clines + dlines > 0) aba::warn(lto, lpu, loads_not_decoded(clines + dlines));
+        return;
+    }
+    if (!look_up_targets(p, st)) return failed();
+
+    // Concentrated loads, then distributed loads from the start of the file.
+    ABA_OPEN(lru, lto, st);
+    if (st != 0) return failed();
+    if (!read_load_blocks(p, "*CLOAD", concentrated_load_line, st)) return failed();
+    if (p.left_out > 0)
+        aba::warn(lto, lpu,
+                  " *** Loads on idle nodes left out: " + std::to_string(p.left_out) + " load component(s)");
+    ABA_OPEN(lru, lto, st);
+    if (st != 0) return failed();
+    if (!read_load_blocks(p, "*DLOAD", distributed_load_line, st)) return failed();
+
+    if (p.c != n) return failed();
+    if (!tell_steps(p, st)) return failed();
+    m.put(prm::NLDCS, n);
+    if (st != 0) return failed();
+}
+
+}  // namespace korvane

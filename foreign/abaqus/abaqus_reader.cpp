@@ -1,0 +1,129 @@
+#include "foreign/abaqus/abaqus_reader.h"
+
+#include <string>
+#include <utility>
+
+#include "datastore/model_access.h"
+#include "foreign/abaqus/abaqus_check.h"
+#include "foreign/abaqus/abaqus_elements.h"
+#include "foreign/abaqus/abaqus_loads.h"
+#include "foreign/abaqus/abaqus_materials.h"
+#include "foreign/abaqus/abaqus_nodes.h"
+#include "foreign/abaqus/abaqus_scan.h"
+#include "foreign/abaqus/abaqus_sections.h"
+#include "foreign/abaqus/abaqus_support.h"
+#include "foreign/abaqus/abaqus_unread.h"
+
+namespace korvane {
+namespace {
+
+constexpr ReaderFrame kAbaqus{ForeignFormat::Abaqus, "ABQINP", "A B A Q U S    C O N V E R T I O N ",
+                              prm::LRUABA, abaqus_passes};
+
+// The frame's own arrays after the element passes: no eccentricities and no
+// transformations, node masses 0.
+void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    m.put(prm::NECC, 0);
+    m.put(prm::NTRANS, 0);
+    if (st != 0) {
+        --ierr;
+        return;
+    }
+    m.book(arr::MELECC, nwmnpc, "STRU");
+    m.book(arr::RNTRAN, 0, "STRU");
+    m.book(arr::ECC, 0, "STRU");
+    m.book(arr::TNMASS, 6 * nnp, "STRU");
+    m.book(arr::MEXECC, 0, "STRU");
+    // Cleared by the memory system: words never written stay untouched.
+    m.clear(arr::MELECC);
+    m.clear(arr::TNMASS);
+    if (st != 0) --ierr;
+}
+
+// The work space lies in the tail of the record store, which asks for
+// large pages of 2 MiB (it is written densely from its start). The passes
+// book their tables at their largest (200,000 nodes, elements; 50,000
+// sections) and write them only as far as the file goes, and book the
+// model arrays after them, megabytes further on. For a small file, large
+// pages would bring in 2 MiB, cleared by the system first, for each of the
+// few places written (about 12 MB for a file of a few nodes, against 42
+// pages of 4096 bytes): it gets plain pages. A large file fills its tables
+// densely and keeps the large pages (a file of 59,000 nodes and 176,000
+// elements converted a third slower on plain ones). A file of fewer lines
+// than kPlainPagesBelow holds fewer entries than that in every table.
+constexpr std::int64_t kPlainPagesBelow = 10'000;
+
+void plain_pages_for_a_small_file(IntArray iwx) {
+    if (aba_held_lines() < kPlainPagesBelow) fresh::sparse(iwx);
+}
+
+// The facts of the file (its part, instance and assembly, the prefix of the
+// listings) for the time of the passes: nothing of them outlives the run.
+class FileFactsOfTheRun {
+public:
+    explicit FileFactsOfTheRun(const std::string& listing_prefix) {
+        drop();
+        aba::file_facts().listing_prefix = listing_prefix;
+    }
+    ~FileFactsOfTheRun() { drop(); }
+    FileFactsOfTheRun(const FileFactsOfTheRun&) = delete;
+    FileFactsOfTheRun& operator=(const FileFactsOfTheRun&) = delete;
+
+private:
+    // Taken out whole (an assignment would keep the strings' room) and dropped.
+    static void drop() {
+        const aba::FileFacts gone = std::move(aba::file_facts());
+        aba::file_facts() = aba::FileFacts{};
+    }
+};
+
+}  // namespace
+
+void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+    const int lru = c.lru;
+    const int lto = c.lto;
+    const int lpu = c.lpu;
+    const FileFactsOfTheRun facts(c.result_prefix);
+    // The file is read once; every pass walks its lines.
+    const HeldAbaqusFile held(lru);
+
+    check_abaqus_input(lru, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) plain_pages_for_a_small_file(iwx);
+    if (ierr == 0) Tolvek_NODE(iwx, rwx, lru, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) A_MAT(iwx, rwx, lru, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) A_PROP(iwx, rwx, lru, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return;
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) Tolvek_ELEM(iwx, rwx, lru, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return;
+    A_RMNODE(iwx, rwx, lto, lpu, ierr);
+    if (ierr != 0) return;
+    book_frame_arrays(iwx, lpu, ierr);
+    if (ierr != 0) return;
+    const bool loads = ask_decode_loads(c.lti, lto);
+    // The group step's failure is reported after the load pass has run.
+    ABA_OPEN(lru, lto, ierr);
+    if (ierr == 0) A_ELMGRP(iwx, rwx, lru, lto, lpu, ierr);
+    int st = 0;
+    ABA_OPEN(lru, lto, st);
+    if (st == 0) Tolvek_LOAD(iwx, rwx, loads ? -1 : 0, lru, lto, lpu, st);
+    ierr += st;
+    // Nothing passed over without a word: the lines no pass read.
+    if (ierr == 0) list_lines_not_read(lru, lto, lpu, ierr);
+}
+
+int ABQINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
+    return run_foreign_frame(kAbaqus, iwx, rwx, nwx, iw, rw, mode);
+}
+
+}  // namespace korvane

@@ -1,0 +1,444 @@
+#include "foreign/abaqus/abaqus_sections.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/model_codes.h"
+#include "datastore/parameter_store.h"
+#include "foreign/abaqus/abaqus_keywords.h"
+#include "foreign/abaqus/abaqus_scan.h"
+#include "foreign/abaqus/abaqus_support.h"
+#include "foreign/foreign_frame.h"
+
+namespace korvane {
+namespace {
+
+constexpr std::string_view kPass = "A_PROP";
+constexpr std::int64_t kMaxSections = 50'000;
+constexpr std::int64_t kRow = 99;  // MXGEPR
+
+using Row = std::array<double, kRow>;
+
+// The numbers of the data lines after a section's keyword line, line by
+// line, up to the next keyword line (stepped back over) or the first line
+// without numbers. AT_END at the end of the data.
+// A line that mixes numbers with a value that is no number (0.5, NAN) is
+// refused, never read with that value passed over. False after a failure
+// (ST stepped).
+bool section_values(std::vector<std::vector<double>>& lines, bool& at_end, int lru, int lto, int lpu,
+                    int& st) {
+    lines.clear();
+    std::vector<DataField> fields;
+    std::vector<double> vals;
+    std::string text;
+    for (;;) {
+        int nval = 0;
+        read_fields(nval, fields, text, lru, lto, st);
+        if (st != 0) return false;
+        if (nval < 0) {
+            at_end = true;
+            return true;
+        }
+        const bool numbers = std::any_of(fields.begin(), fields.end(),
+                                         [](const DataField& f) { return f.kind == DataField::Number; });
+        if (nval == 0 || !numbers) {
+            if (text[0] == '*') aba_step_back();
+            return true;
+        }
+        if (!aba::number_values(fields, vals, aba_line_number(), lru, lto, lpu, st)) return false;
+        lines.push_back(vals);
+    }
+}
+
+// d_k of a section: value k (1-based) of all its lines in order; 0 past them.
+double d(const std::vector<double>& all, std::size_t k) { return k <= all.size() ? all[k - 1] : 0.0; }
+
+enum class Conversion { Done, TooFew, Illegal, NotConverted };
+
+using aba::shown;
+
+// The geometry type and row of a beam section of KIND from its lines; WHY
+// says what is wrong when the values are too few or illegal.
+Conversion convert_beam(std::string_view kind, const std::vector<std::vector<double>>& lines,
+                        int& type, Row& row, std::string& why) {
+    std::vector<double> all;
+    for (const std::vector<double>& l : lines) all.insert(all.end(), l.begin(), l.end());
+    row.fill(0.0);
+    const auto too_few = [&](std::size_t needed) {
+        why = std::to_string(all.size()) + " value(s) where SECTION=" + std::string(kind) + " needs " +
+              std::to_string(needed);
+        return Conversion::TooFew;
+    };
+    // The solid sections of the ABAQUS beam cross-section library (Abaqus
+    // Analysis User's Guide, "Beam cross-section library"): CIRC a round bar
+    // of radius r, RECT a rectangle of width a along the section's
+    // 1-direction and height b along its 2-direction. Both are this
+    // program's solid bar: kind 1 with the diameter, kind 2 with the height
+    // (along local z, the 2-direction) and the width (along local y).
+    if (kind == "CIRC" || kind == "RECT") {
+        const bool round = kind == "CIRC";
+        if (all.size() < (round ? 1U : 2U)) return too_few(round ? 1 : 2);
+        const double a = d(all, 1), b = round ? a : d(all, 2);
+        if (!(a > 1.0e-30) || !(b > 1.0e-30) || !std::isfinite(a) || !std::isfinite(b)) {
+            why = "a dimension that is not above 0: " + shown(!(a > 1.0e-30) || !std::isfinite(a) ? a : b);
+            return Conversion::Illegal;
+        }
+        type = geo::kBar;
+        row[0] = round ? 1.0 : 2.0;
+        row[1] = round ? 2.0 * a : b;
+        row[2] = round ? 0.0 : a;
+        // A rectangle that is no square turns with its 1-direction n1: the
+        // values after a and b (the section's second data line), else the
+        // ABAQUS default (0, 0, -1). Kept as values 13 to 15 of the row,
+        // where a general section keeps its direction, for the local axes.
+        if (!round && a != b) {
+            const bool given = all.size() >= 5 && (d(all, 3) != 0.0 || d(all, 4) != 0.0 || d(all, 5) != 0.0);
+            row[12] = given ? d(all, 3) : 0.0;
+            row[13] = given ? d(all, 4) : 0.0;
+            row[14] = given ? d(all, 5) : -1.0;
+        }
+        return Conversion::Done;
+    }
+    if (kind.starts_with("PIPE")) {
+        if (all.size() < 2) return too_few(2);
+        const double r = d(all, 1);
+        const double outer = 2.0 * r;
+        const double t = d(all, 2);
+        // The wall of a pipe (radius r, wall t) lies inside its radius.
+        if (!(outer > 1.0e-30) || !std::isfinite(outer)) {
+            why = "a pipe radius that is not above 0: " + shown(r);
+            return Conversion::Illegal;
+        }
+        if (!(t > 1.0e-30) || !std::isfinite(t)) {
+            why = "a pipe wall thickness that is not above 0: " + shown(t);
+            return Conversion::Illegal;
+        }
+        if (!(outer - 2.0 * t > 0.0)) {
+            why = "a pipe wall thickness " + shown(t) + " not below the radius " + shown(r);
+            return Conversion::Illegal;
+        }
+        type = geo::kPipe;
+        row[0] = outer - 2.0 * t;
+        row[1] = outer;
+        row[2] = t;
+        return Conversion::Done;
+    }
+    if (kind.starts_with("I")) {
+        if (all.size() < 7) return too_few(7);
+        const double h = d(all, 2), t3 = d(all, 7);
+        auto width = [&](double b) { return b < t3 ? 1.1 * t3 : b; };
+        auto flange = [&](double t) { return t < 1.0e-9 ? t3 / 10.0 : t; };
+        type = geo::kIProfile;
+        row[0] = h;
+        row[1] = t3;
+        row[2] = width(d(all, 4));
+        row[3] = flange(d(all, 6));
+        row[4] = width(d(all, 3));
+        row[5] = flange(d(all, 5));
+        return Conversion::Done;
+    }
+    if (kind.starts_with("BOX")) {
+        type = geo::kBox;
+        row[0] = d(all, 2);
+        row[1] = (d(all, 3) + d(all, 5)) / 2.0;
+        row[2] = d(all, 6);
+        row[3] = d(all, 4);
+        row[4] = d(all, 1);
+        return Conversion::Done;
+    }
+    if (kind == "GENERAL") {
+        // Seven values on the first line, the direction on the second.
+        const std::vector<double> none;
+        const std::vector<double>& first = lines.empty() ? none : lines[0];
+        const std::vector<double>& second = lines.size() < 2 ? none : lines[1];
+        auto v = [](const std::vector<double>& l, std::size_t k) { return d(l, k); };
+        type = geo::kGeneralBeam;
+        const std::array<double, 15> r = {v(first, 1),  v(first, 5), v(first, 2), v(first, 4), 0.0,
+                                          v(first, 5),  v(first, 2), v(first, 4), v(first, 6), v(first, 7),
+                                          0.0,          0.0,         v(second, 1), v(second, 2), v(second, 3)};
+        std::copy(r.begin(), r.end(), row.begin());
+        return Conversion::Done;
+    }
+    if (kind.starts_with("L")) {
+        if (all.size() < 4) return too_few(4);
+        const double a = d(all, 1), b = d(all, 2), t1 = d(all, 3), t2 = d(all, 4);
+        type = geo::kLSection;
+        const std::array<double, 8> r = {b - t2 / 2.0, t2 / 2.0, t2 / 2.0, t2 / 2.0, a, t1, t2, 0.0};
+        std::copy(r.begin(), r.end(), row.begin());
+        return Conversion::Done;
+    }
+    type = 0;
+    return Conversion::NotConverted;
+}
+
+std::string trimmed_value(const std::string& value, int nv) {
+    return nv > 0 ? value.substr(0, static_cast<std::size_t>(nv)) : std::string();
+}
+
+// ---- The section pass ----
+
+// The state of the pass: the section-set store, the sections found so far
+// (codes: number, geometry type, material; rows: the section values) and
+// their counts, and the data lines of the section being read.
+struct SectionPass {
+    SectionPass(IntArray name_store, IntArray code_rows, RealView value_rows, const aba::NameIndex& material_index)
+        : store(name_store), codes(code_rows), rows(value_rows), materials(material_index) {}
+    IntArray store, codes;
+    RealView rows;
+    const aba::NameIndex& materials;
+    std::int64_t n = 0, beams = 0, shells = 0;
+    std::vector<std::vector<double>> lines;
+    int lru = 0, lto = 0, lpu = 0;
+};
+
+// The failure of the pass: its error line, the status decremented.
+void pass_failed(int lpu, int& ierr) {
+    aba::error_line(lpu, kPass);
+    --ierr;
+}
+
+// The material of the section (MATERIAL=) in MATERIAL (0 without one).
+// False after the pass has failed (its lines written, IERR decremented).
+bool section_material(SectionPass& p, std::string_view what, std::string_view keyword, std::int64_t& material,
+                      int& st, int& ierr) {
+    std::string value;
+    int nv = -1;
+    ABAGTPAR("MATERIAL=", value, nv, p.lru, p.lto, st);
+    if (st != 0) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    material = 0;
+    if (nv <= 0) {
+        aba::progress(p.lto, "   No Material Found under " + std::string(what));
+        return true;
+    }
+    const std::string name = trimmed_value(value, nv);
+    aba::progress(p.lto, "    Material Detected : " + name);
+    material = p.materials.find(name);
+    if (material > 0) return true;
+    pass_failed(p.lpu, ierr);
+    aba::read_head(p.lpu, keyword);
+    aba::line(p.lpu, "   Illegal material ID         : " + name);
+    return false;
+}
+
+// The geometry of the section of set SET from its data lines (p.lines):
+// a plate thickness, a converted beam section of KIND, or type 0 with a
+// warning when the section has no values or no kind; a kind that is not
+// converted is refused. False after the pass has failed.
+bool section_geometry(SectionPass& p, bool shell, std::string_view kind, std::string_view set,
+                      std::string_view keyword, int& type, Row& row, int& ierr) {
+    type = 0;
+    row.fill(0.0);
+    if (p.lines.empty() || (!shell && kind.empty())) {
+        aba::warn(p.lto, p.lpu,
+                  " Section of ELSET " + std::string(set) +
+                      (p.lines.empty() ? " without section values" : " without SECTION= kind") +
+                      ": geometry of type 0");
+        return true;
+    }
+    if (shell) {
+        type = geo::kPlate;
+        row[0] = p.lines[0][0];
+        return true;
+    }
+    std::string why;
+    const Conversion c = convert_beam(kind, p.lines, type, row, why);
+    if (c == Conversion::TooFew || c == Conversion::Illegal) {
+        pass_failed(p.lpu, ierr);
+        aba::read_head(p.lpu, keyword);
+        aba::line(p.lpu, std::string(c == Conversion::TooFew ? "   Too Few geometry parameter(s) for"
+                                                             : "   Illegal geometry parameter(s) for") +
+                             "   geometry Type  : " + std::string(kind));
+        // Which line and what is wrong, on the terminal as well.
+        int refused = 0;
+        aba::refuse(p.lru, keyword_line().line, "The section of ELSET " + std::string(set) + " has " + why,
+                    p.lto, p.lpu, refused);
+        return false;
+    }
+    if (c == Conversion::NotConverted) {
+        // A beam section of a kind the program holds no geometry for: its
+        // beams would stand on a geometry the structure file cannot hold.
+        int refused = 0;
+        aba::refuse(p.lru, keyword_line().line,
+                    "Beam sections of SECTION=" + std::string(kind) + " (ELSET " + std::string(set) +
+                        ") are not converted",
+                    p.lto, p.lpu, refused);
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    return true;
+}
+
+// The section of the keyword line found last ("*BEAM SECTION" or, SHELL,
+// "*SHELL SECTION"): its set name, material, kind and values, stored as
+// section n + 1. A section without ELSET= is passed over with a warning.
+// False after the pass has failed.
+bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) {
+    const std::string_view what = shell ? "*SHELL SECTION" : "*BEAM SECTION";
+    const std::string keyword = keyword_line().items.front();
+    std::string value;
+    int nv = -1;
+    ABAGTPAR("ELSET=", value, nv, p.lru, p.lto, st);
+    if (st != 0) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    if (nv <= 0) {
+        aba::warn(p.lto, p.lpu, " No ELSET Name found under " + std::string(what));
+        return true;
+    }
+    // The set of the section as its own level names it (sections stand in
+    // the part, or in a file without parts).
+    const std::string set = aba::set_references(trimmed_value(value, nv), keyword_line().line).front();
+    aba::mark_keyword_read();
+    aba::progress(p.lto, "  Decoding ELSET : " + set);
+    const std::int64_t n = ++p.n;
+    if (n > kMaxSections) {
+        aba::line(p.lpu, "");
+        aba::line(p.lpu, "  *** Number of *BEAM SECTION exceeds max of:" + fmt::int_field(kMaxSections, 6));
+        aba::line(p.lpu, "");
+        --ierr;
+        return false;
+    }
+    if (GTSTRU_32(p.store, set, p.lpu, st) != 0) {
+        pass_failed(p.lpu, ierr);
+        aba::plain_head(p.lpu, keyword);
+        aba::line(p.lpu, "   Property Doubly Defined : " + set);
+        return false;
+    }
+    PTSTRU_32(p.store, set, static_cast<std::int32_t>(n), p.lpu, st);
+    if (st != 0) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    std::int64_t material = 0;
+    if (!section_material(p, what, keyword, material, st, ierr)) return false;
+
+    // The kind of a beam section.
+    std::string kind;
+    if (!shell) {
+        ABAGTPAR("SECTION=", value, nv, p.lru, p.lto, st);
+        if (st != 0) {
+            pass_failed(p.lpu, ierr);
+            return false;
+        }
+        if (nv > 0) {
+            kind = trimmed_value(value, nv).substr(0, 8);
+            aba::progress(p.lto, "    Cross Section     : " + kind);
+        } else {
+            aba::progress(p.lto, "   No Cross Section found ");
+        }
+    }
+
+    if (!section_values(p.lines, at_end, p.lru, p.lto, p.lpu, st)) {
+        pass_failed(p.lpu, ierr);
+        return false;
+    }
+    int type = 0;
+    Row row{};
+    if (!section_geometry(p, shell, kind, set, keyword, type, row, ierr)) return false;
+    iw_at(p.codes, 3 * n - 2) = static_cast<Word>(n);
+    iw_at(p.codes, 3 * n - 1) = type;
+    iw_at(p.codes, 3 * n) = static_cast<Word>(material);
+    for (std::int64_t k = 1; k <= kRow; ++k) p.rows.set((n - 1) * kRow + k, row[static_cast<std::size_t>(k - 1)]);
+    ++(shell ? p.shells : p.beams);
+    return true;
+}
+
+// Gives the pipes ids made of their dimensions, each unique (a taken id
+// steps up to the next free one). False when an id does not fit a word.
+bool unique_pipe_ids(std::int64_t nge, IntArray mgetyp, RealView tcrgeo, IntArray mexgeo) {
+    if (!ABAGEOID(nge, kRow, mgetyp, tcrgeo, mexgeo)) return false;
+    std::unordered_set<std::int64_t> taken;
+    for (std::int64_t k = 1; k <= nge; ++k)
+        if (iw_at(mgetyp, k) != geo::kPipe) taken.insert(iw_at(mexgeo, k));
+    for (std::int64_t k = 1; k <= nge; ++k) {
+        if (iw_at(mgetyp, k) != geo::kPipe) continue;
+        std::int64_t id = iw_at(mexgeo, k);
+        while (taken.contains(id)) ++id;
+        if (id > std::numeric_limits<Word>::max()) return false;
+        taken.insert(id);
+        iw_at(mexgeo, k) = static_cast<Word>(id);
+    }
+    return true;
+}
+
+}  // namespace
+
+void A_PROP(IntArray iwx, RealView /*rwx*/, int lru, int lti, int lto, int lpu, int& ierr) {
+    if (lru < 1) return;
+    int st = 0;
+    auto failed = [&] { pass_failed(lpu, ierr); };
+
+    const Model m(iwx, lpu, st);
+    const aba::NameIndex materials(m.array(aba::ICHMAT));
+    const IntArray store = m.book(aba::ICHSET, aba::kSectionStoreWords, "SCRA");
+    if (st == 0) STROPN_32(store, aba::kSectionStoreWords, 1, 1, lpu, st);
+    Scratch held(m);
+    const IntArray codes = held.book(arr::MSCRA, 3 * kMaxSections, "SCRA");
+    const RealView rows = held.book(arr::TSCRA, kRow * kMaxSections, "SCRA");
+    if (st != 0) return failed();
+    // Not cleared: every section read writes its codes and its whole row,
+    // and only those of the sections read are taken below.
+
+    SectionPass p(store, codes, rows, materials);
+    p.lru = lru;
+    p.lto = lto;
+    p.lpu = lpu;
+    for (const bool shell : {false, true}) {
+        ABA_OPEN(lru, lto, st);
+        if (st != 0) return failed();
+        bool at_end = false;
+        while (!at_end) {
+            const bool found = next_keyword(shell ? aba::kShellSections : aba::kBeamSections, lru, lto, st);
+            if (st != 0) return failed();
+            if (!found) break;
+            if (!read_section(p, shell, at_end, st, ierr)) return;
+        }
+    }
+
+    // The geometry arrays.
+    const std::int64_t nge = p.n;
+    m.put(prm::NGE, nge);
+    m.put(prm::MXGEPR, kRow);
+    m.put(prm::NSEt, nge);
+    const IntArray mexgeo = m.book(arr::MEXGEO, nge, "STRU");
+    const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
+    const IntArray msetma = m.book(aba::MSETMA, nge, "STRU");
+    const RealView tcrgeo = m.book(arr::TCRGEO, nge * kRow, "STRU");
+    if (st != 0) return failed();
+    for (std::int64_t k = 1; k <= nge; ++k) {
+        iw_at(mexgeo, k) = iw_at(codes, 3 * k - 2);
+        iw_at(mgetyp, k) = iw_at(codes, 3 * k - 1);
+        iw_at(msetma, k) = iw_at(codes, 3 * k);
+    }
+    for (std::int64_t k = 1; k <= nge * kRow; ++k) tcrgeo.set(k, rows[k]);
+
+    // Pipe ids from the dimensions, each unique.
+    if (reader_question("Change Geo ID for Pipes           ?  ", true, lti, lto) &&
+        !unique_pipe_ids(nge, mgetyp, tcrgeo, mexgeo)) {
+        failed();
+        aba::line(lpu, "   A pipe id made of the pipe dimensions does not fit");
+        return;
+    }
+
+    held.release();
+    if (st != 0) return failed();
+    aba::progress(lto, fmt::int_field(p.beams, 6) + " *BEAM  SECTION found");
+    aba::progress(lto, fmt::int_field(p.shells, 6) + " *SHELL SECTION found");
+
+    const IntArray sections = m.array(aba::ICHSET);
+    if (st == 0) aba::list_names(sections, aba::kSectionListUnit, "_abq_elsets.txt", lpu, st);
+    if (st != 0) return failed();
+}
+
+}  // namespace korvane

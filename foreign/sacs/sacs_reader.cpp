@@ -1,0 +1,163 @@
+#include "foreign/sacs/sacs_reader.h"
+
+#include <string>
+#include <string_view>
+
+#include "datastore/model_access.h"
+#include "datastore/named_arrays.h"
+#include "datastore/units.h"
+#include "foreign/sacs/sacs_cards.h"
+#include "foreign/sacs/sacs_loads.h"
+#include "foreign/sacs/sacs_members.h"
+#include "foreign/sacs/sacs_model.h"
+#include "foreign/sacs/sacs_support.h"
+#include "properties/model_units.h"
+#include "soil/sacs_soil.h"
+
+namespace korvane {
+namespace {
+
+// The deck's lines for the soil reader (the unit's when it has no deck).
+class DeckLines final : public SoilCardLines {
+public:
+    explicit DeckLines(int lu) : lu_(lu), deck_(sacs_deck_of(lu)) {}
+    int read(std::string& line) override { return sacs_read_line(lu_, line); }
+    void mark_read() override { sacs_mark_card(lu_); }
+    std::int64_t line_number() const override { return sacs_line_number(lu_); }
+    int read_view(std::string_view& line) override {
+        return deck_ != nullptr ? deck_->read_view(line) : unit_read_view(lu_, line);
+    }
+    void rewind() override { sacs_rewind(lu_); }
+    bool find(std::string_view key, std::string& card) override {
+        if (deck_ == nullptr || key.empty() || key[0] == '*') return SoilCardLines::find(key, card);
+        // Only the lines that begin with the key's first character.
+        deck_->rewind();
+        const std::size_t i =
+            deck_->first_beginning(key[0], 0, [&](std::size_t j) { return deck_->line(j).starts_with(key); });
+        if (i < deck_->size()) {
+            deck_->skip_to(i + 1);
+            card.assign(deck_->line(i));
+            return true;
+        }
+        // As a read to the end leaves the deck.
+        deck_->skip_to(deck_->size());
+        std::string_view end;
+        deck_->read_view(end);
+        return false;
+    }
+
+private:
+    int lu_;
+    SacsDeck* deck_;
+};
+
+// After the members: no transformations, node masses 0.
+void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nnp = m.count(prm::NNP);
+    m.put(prm::NTRANS, 0);
+    m.book(arr::RNTRAN, 0, "STRU");
+    m.book(arr::TNMASS, 6 * nnp, "STRU");
+    m.clear(arr::TNMASS);
+    if (st != 0) --ierr;
+}
+
+}  // namespace
+
+void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
+    const int lu = c.lru;
+    const int lto = c.lto;
+    const int lpu = c.lpu;
+    // The tables of this read, handed from pass to pass.
+    sacs::ReaderData data;
+    data.listing_prefix = c.result_prefix;
+    {
+        int st = 0;
+        const Model main_like(iwx, lpu, st);
+        main_like.put(prm::IDPROG, 10);
+        main_like.put(prm::MXGEPR, c.mxgepr);
+        main_like.put(prm::MXMAPR, c.mxmapr);
+        if (st != 0) {
+            --ierr;
+            return;
+        }
+    }
+    // The passes walk the file's lines in memory: it is read once.
+    const SacsDeckScope deck(lu);
+    // A pile-soil file: its soil cards are read into the soil files, and
+    // no structure is read (the model handed over is empty).
+    if (lpu >= 1) {
+        DeckLines lines(lu);
+        SAC_OPEN(lu, lto, ierr);
+        if (ierr == 0) SAC_SOIL(iwx, lu, lto, lpu, ierr, &lines);
+        if (ierr != 0) return;
+        int st = 0;
+        const Model m(iwx, lpu, st);
+        const std::int64_t isoil = m.count(prm::ISOIL);
+        if (st != 0) {
+            --ierr;
+            return;
+        }
+        if (isoil >= 1) {
+            sacs::report_unread(lu, lto, lpu);
+            return;
+        }
+    }
+    SAC_OPEN(lu, lto, ierr);
+    sacs_failure_note().clear();
+    if (ierr == 0) SAC_NODE(data, iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(lu, lto);
+    SAC_OPEN(lu, lto, ierr);
+    sacs_failure_note().clear();
+    if (ierr == 0) SAC_SECT(data, iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(lu, lto);
+    if (reader_question("Use one material per Grup         ?  ", false, c.lti, lto)) {
+        int st = 0;
+        const Model m(iwx, lpu, st);
+        m.put(prm::iMatFlag, 1);
+        ierr += st;
+        if (ierr != 0) return sacs::report_failure(lu, lto);
+    }
+    SAC_OPEN(lu, lto, ierr);
+    sacs_failure_note().clear();
+    if (ierr == 0) SAC_GRUP(data, iwx, rwx, lu, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(lu, lto);
+    SAC_OPEN(lu, lto, ierr);
+    sacs_failure_note().clear();
+    if (ierr == 0) SAC_ELEM(data, iwx, rwx, lu, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(lu, lto);
+    book_frame_arrays(iwx, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(lu, lto);
+    SAC_OPEN(lu, lto, ierr);
+    sacs_failure_note().clear();
+    if (ierr == 0) SAC_MASS(data, iwx, rwx, lu, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(lu, lto);
+    const bool loads = ask_decode_loads(c.lti, lto);
+    SAC_OPEN(lu, lto, ierr);
+    sacs_failure_note().clear();
+    if (ierr == 0) SAC_LOAD(data, iwx, rwx, loads ? -1 : 0, lu, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(lu, lto);
+    // The units the model is in, and the cards no pass read.
+    const std::string_view units = units::system_of(data.iunit).said;
+    sacs::out(lto, units);
+    sacs::out(lpu, units);
+    sacs::report_unread(lu, lto, lpu);
+    if (reader_question("Switch IDs to internal nos (1,2,3.) ? ", false, c.lti, lto)) {
+        int st = 0;
+        ARCHKX(iwx, rwx, lpu, st);
+        if (st != 0) {
+            --ierr;
+            return;
+        }
+    }
+    reader_question("Special wide format for geo print   ? ", false, c.lti, lto);
+}
+
+int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode) {
+    static constexpr ReaderFrame kSacs{ForeignFormat::Sacs, "SACINP", "S A C S   C O N V E R T I O N ",
+                                       prm::LRUSAC, sacs_passes};
+    return run_foreign_frame(kSacs, iwx, rwx, nwx, iw, rw, mode);
+}
+
+}  // namespace korvane

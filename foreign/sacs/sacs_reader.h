@@ -1,0 +1,16 @@
+// The SACS reader on the frame of the foreign readers: its passes in order,
+// the questions between them and the frame's own arrays.
+#pragma once
+
+#include "foreign/foreign_frame.h"
+
+namespace korvane {
+
+// Read mode of the SACS reader: joints, sections, groups, members and
+// plates, joint weights and loads into the private work space.
+void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
+
+// The SACS reader on the frame (MODE 2, 4 or 5).
+int SACINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
+
+}  // namespace korvane

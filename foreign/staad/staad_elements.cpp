@@ -1,0 +1,621 @@
+// The element pass, first half: MEMBER INCIDENCES and ELEMENT INCIDENCES
+// with their generation forms, the element arrays and the elements of every
+// node; then the groups of START GROUP DEFINITION. The properties follow
+// (staad_properties.cpp).
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "datastore/fortran_format.h"
+#include "datastore/model_access.h"
+#include "datastore/model_codes.h"
+#include "datastore/status.h"
+#include "datastore/text_utils.h"
+#include "datastore/units.h"
+#include "foreign/staad/staad_commands.h"
+#include "foreign/staad/staad_passes.h"
+#include "foreign/staad/staad_support.h"
+#include "records/free_format.h"
+#include "workers/element_lists.h"
+
+namespace korvane {
+
+void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr);
+
+namespace {
+
+constexpr std::int64_t kMaxElements = 50'000;
+constexpr std::int64_t kGroupNameWords = 40;
+
+// A record of the incidence data: FORM 2 member, 3 triangle, 4
+// quadrilateral, -1 REPEAT, -2 REPEAT ALL.
+struct Record {
+    int form = 0;
+    std::int64_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
+    std::array<std::int64_t, 4> nodes{};
+    std::int64_t line = 0;  // the file's line the record was read from
+};
+
+// A record as a group keeps it until the group is expanded: every id and
+// count of a record read fits 32 bits (stad::id_item), so about half the
+// room.
+struct KeptRecord {
+    std::int32_t form = 0;
+    std::int32_t e1 = 0, e2 = 0, mi = 1, ji = 1, n = 0;
+    std::array<std::int32_t, 4> nodes{};
+    std::int64_t line = 0;
+
+    static KeptRecord of(const Record& r) {
+        KeptRecord k;
+        k.form = r.form;
+        k.e1 = static_cast<std::int32_t>(r.e1);
+        k.e2 = static_cast<std::int32_t>(r.e2);
+        k.mi = static_cast<std::int32_t>(r.mi);
+        k.ji = static_cast<std::int32_t>(r.ji);
+        k.n = static_cast<std::int32_t>(r.n);
+        for (std::size_t i = 0; i < 4; ++i) k.nodes[i] = static_cast<std::int32_t>(r.nodes[i]);
+        k.line = r.line;
+        return k;
+    }
+    Record record() const {
+        Record r;
+        r.form = form;
+        r.e1 = e1;
+        r.e2 = e2;
+        r.mi = mi;
+        r.ji = ji;
+        r.n = n;
+        for (std::size_t i = 0; i < 4; ++i) r.nodes[i] = nodes[i];
+        r.line = line;
+        return r;
+    }
+};
+
+struct Elements {
+    StadTable<std::int64_t> ids;
+    StadTable<int> types;
+    StadTable<std::int64_t> ptr{1};
+    StadTable<Word> nodes;  // internal node numbers
+    stad::IdSet seen;
+    const stad::IdIndex* joints = nullptr;
+    int lpu = 0;
+};
+
+void elem_chain(int lpu, bool elem03) {
+    if (elem03) {
+        stad::line(lpu, "");
+        stad::line(lpu, "  *** ERROR IN Stad_Elem03 ***");
+    }
+    stad::line(lpu, "");
+    stad::line(lpu, "  *** ERROR IN Stad_Elem01 ***");
+    stad::pass_line(lpu, "Stad_Elem");
+}
+
+// One row of elements of the record's form: members (Stad_Elem02),
+// triangles (Stad_Elem04) or quadrilaterals (Stad_Elem05).
+bool generate_row(const Record& r, Elements& s) {
+    const int nn = r.form == 2 ? 2 : r.form;
+    const int type = r.form == 2 ? elt::kBeam : (r.form == 3 ? elt::kTriShell : elt::kQuadShell);
+    const std::string_view routine = r.form == 2 ? "Stad_Elem02" : (r.form == 3 ? "Stad_Elem04" : "Stad_Elem05");
+    const auto head = [&] {
+        stad::line(s.lpu, "");
+        stad::line(s.lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+        stad::line(s.lpu, "");
+        stad::line(s.lpu, "");
+        stad::line(s.lpu, "   Error during read of MEMBER INCIDENCES input: ");
+    };
+    const std::int64_t m = r.mi != 0 ? (r.e2 - r.e1) / r.mi : 0;
+    for (std::int64_t j = 0; j <= std::max<std::int64_t>(m, 0); ++j) {
+        const std::int64_t id = r.e1 + j * r.mi;
+        // Repeats shift ids as they go: one beyond what an id holds is
+        // refused, never wrapped (the increments fit 32 bits and the
+        // generated count is bounded, so the sum itself cannot overflow).
+        if (id < 1 || id > ids::kLargestId) {
+            head();
+            stad::line(s.lpu, "   Element number " + std::to_string(id) + " generated from line " +
+                                  std::to_string(r.line) + " is outside 1.." + std::to_string(ids::kLargestId) +
+                                  " (the largest id the written files hold)");
+            return false;
+        }
+        if (s.seen.contains(id)) {
+            head();
+            stad::detail(s.lpu, "   Doubly defined elem number: ", id);
+            return false;
+        }
+        if (static_cast<std::int64_t>(s.ids.size()) >= kMaxElements) {
+            head();
+            stad::detail(s.lpu, "   Elements Exceeds Maximum of  : ", kMaxElements);
+            return false;
+        }
+        std::array<Word, 4> internal{};
+        for (int k = 0; k < nn; ++k) {
+            const std::int64_t node = s.joints->find(r.nodes[static_cast<std::size_t>(k)] + j * r.ji);
+            if (node == 0) {
+                head();
+                stad::detail(s.lpu, "   Nonexistng nodes for elem number: ", id);
+                stad::line(s.lpu, "   Nodes 1  2 : " + fmt::int_field(r.nodes[0] + j * r.ji, 10) +
+                                      fmt::int_field(r.nodes[1] + j * r.ji, 10));
+                return false;
+            }
+            internal[static_cast<std::size_t>(k)] = static_cast<Word>(node);
+        }
+        s.seen.insert(id);
+        s.ids.push_back(id);
+        s.types.push_back(type);
+        s.nodes.insert(s.nodes.end(), internal.begin(), internal.begin() + nn);
+        s.ptr.push_back(static_cast<std::int64_t>(s.nodes.size()) + 1);
+    }
+    return true;
+}
+
+// Printed as Stad_Elem02, Stad_Elem04 and Stad_Elem05.
+bool generate_member_row(const Record& r, Elements& s) { return generate_row(r, s); }
+bool generate_triangle_row(const Record& r, Elements& s) { return generate_row(r, s); }
+bool generate_quad_row(const Record& r, Elements& s) { return generate_row(r, s); }
+
+// Printed as Stad_Elem03.
+// A record shifted by the group and repeat shifts, then generated.
+bool generate_shifted_element_record(Record r, std::int64_t ge, std::int64_t gn, std::int64_t re, std::int64_t rn,
+                                     Elements& s) {
+    r.e1 += ge + re;
+    r.e2 += ge + re;
+    for (std::int64_t& n : r.nodes) n += gn + rn;
+    const bool ok = r.form == 2   ? generate_member_row(r, s)
+                    : r.form == 3 ? generate_triangle_row(r, s)
+                                  : generate_quad_row(r, s);
+    if (!ok) {
+        elem_chain(s.lpu, true);
+        return false;
+    }
+    return true;
+}
+
+// Printed as Stad_Elem01.
+// Expands a group.
+bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
+    const std::size_t nrec = recs.size();
+    for (std::size_t c = 0; c + 1 < nrec; ++c) {
+        if (recs[c].form == -2) {
+            elem_chain(s.lpu, false);
+            return false;
+        }
+    }
+    const auto run = [&](std::size_t upto, std::int64_t ge, std::int64_t gn) {
+        Record prev;  // form 0: none yet
+        for (std::size_t c = 0; c < upto; ++c) {
+            const Record r = recs[c].record();
+            if (r.form > 0) {
+                prev = r;
+                if (!generate_shifted_element_record(r, ge, gn, 0, 0, s)) return false;
+                continue;
+            }
+            if (prev.form == 0) {
+                elem_chain(s.lpu, false);
+                return false;
+            }
+            for (std::int64_t j = 1; j <= r.n; ++j)
+                if (!generate_shifted_element_record(prev, ge, gn, j * r.mi, j * r.ji, s)) return false;
+        }
+        return true;
+    };
+    const bool all = nrec > 0 && recs.back().form == -2;
+    if (!run(all ? nrec - 1 : nrec, 0, 0)) return false;
+    if (!all) return true;
+    const Record ra = recs.back().record();
+    for (std::int64_t r = 1; r <= ra.n; ++r)
+        if (!run(nrec - 1, r * ra.mi, r * ra.ji)) return false;
+    return true;
+}
+
+std::string number_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+void pack_error(int lpu, std::string_view detail = {}) {
+    stad::line(lpu, "");
+    stad::line(lpu, "  *** ERROR IN Stad_ElmPack01 ***");
+    if (!detail.empty()) {
+        stad::line(lpu, "");
+        stad::line(lpu, detail);
+    }
+    stad::pass_line(lpu, "Stad_Elem");
+}
+
+// Printed as Stad_ElmPack01.
+// The records of one line's packages; CLOSED is set by a
+// REPEAT ALL record.
+bool read_element_packages(const stad::Line& l, int kind, StadTable<KeptRecord>& recs, bool& closed, int lpu) {
+    const bool rep = l.starts(1, "R");
+    const bool rep_all = rep && l.starts(2, "A");
+    for (int p = 1; p <= l.npack; ++p) {
+        const int f = l.pstart[static_cast<std::size_t>(p - 1)];
+        const int q = l.pstart[static_cast<std::size_t>(p)] - 1 - f;
+        const auto v = [&](int i) { return l.value(f + i - 1); };
+        // Ids and counts are whole numbers that fit an id; the first item
+        // that is not says why the line is refused.
+        std::string why;
+        const auto vi = [&](int i, std::int64_t& out) {
+            const std::string w = stad::id_item(l, f + i - 1, INT32_MIN + 1, out);
+            if (!w.empty() && why.empty())
+                why = stad::on_line(l, "Incidence") + ": " +
+                      (l.is_text(f + i - 1) ? std::string(trimmed(l.text(f + i - 1))) : number_text(v(i))) + " " + w;
+            return w.empty();
+        };
+        Record r;
+        r.line = l.lineno;
+        bool ok = q >= 3;
+        if (ok && rep_all) {
+            ok = q >= 5 && vi(3, r.n) && vi(4, r.mi) && vi(5, r.ji);
+            r.form = -2;
+        } else if (ok && rep) {
+            ok = q >= 4 && vi(2, r.n) && vi(3, r.mi) && vi(4, r.ji);
+            r.form = -1;
+        } else if (ok && kind == 1) {
+            r.form = 2;
+            ok = vi(1, r.e1) && vi(2, r.nodes[0]) && vi(3, r.nodes[1]);
+            r.e2 = r.e1;
+            if (q >= 4) ok = ok && vi(4, r.e2);
+            if (q >= 5) ok = ok && vi(5, r.mi);
+            if (q >= 6) ok = ok && vi(6, r.ji);
+        } else if (ok) {
+            ok = q >= 4 && l.is_number(f + 3);
+            int nn = 3;
+            int to_at = 0;
+            if (ok && q == 4) {
+                nn = 3;
+            } else if (ok && l.starts(f + 4, "TO")) {
+                nn = 3;
+                to_at = 5;
+            } else if (ok && l.is_number(f + 4) && q == 5) {
+                nn = 4;
+            } else if (ok && l.is_number(f + 4) && l.starts(f + 5, "TO")) {
+                nn = 4;
+                to_at = 6;
+            } else {
+                ok = false;
+            }
+            r.form = nn;
+            ok = ok && vi(1, r.e1);
+            for (int k = 0; ok && k < nn; ++k) ok = vi(2 + k, r.nodes[static_cast<std::size_t>(k)]);
+            r.e2 = r.e1;
+            if (ok && to_at > 0) {
+                if (q >= to_at + 1) ok = vi(to_at + 1, r.e2);
+                if (ok && q >= to_at + 2) ok = vi(to_at + 2, r.mi);
+                if (ok && q >= to_at + 3) ok = vi(to_at + 3, r.ji);
+            }
+        }
+        if (ok && r.form > 0 && (r.e1 < 1 || r.e2 < 1))
+            why = stad::on_line(l, "Member number") + " is below 1: " + std::to_string(std::min(r.e1, r.e2));
+        if (!ok || !why.empty()) {
+            pack_error(lpu, why.empty() ? stad::on_line(l, "Incidence") + " not read" : why);
+            return false;
+        }
+        if (r.form < 0 && r.n < 1) {
+            pack_error(lpu, stad::on_line(l, "Repeat count below 1"));
+            return false;
+        }
+        if (r.form > 0 && r.mi == 0) {
+            pack_error(lpu, stad::on_line(l, "Element increment of 0"));
+            return false;
+        }
+        recs.push_back(KeptRecord::of(r));
+        if (rep_all) {
+            closed = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+std::string name_text(std::string_view s) {
+    std::string t(s);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+// START GROUP DEFINITION (STAD_GROUP).
+void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    int st = 0;
+    stad::Groups& g = rd.groups;
+    g = {};
+    std::vector<std::string> names;
+    {
+        const Model m(iwx, lpu, st);
+        const std::int64_t nel = m.count(prm::NEL);
+        const stad::IdIndex elements(m.array(arr::MELEX, nel), nel);
+        if (st != 0) {
+            ierr += st;
+            return;
+        }
+        stad::Units u = stad::units("METER", "KN");
+        STAD_OPEN(rd, lpu, st);
+        if (st == 0 && stad::find("START", 5, "GROUP", 5, u, rd, lpu, st)) {
+            stad::take_found(rd);
+            stad::Line l(rd);
+            std::vector<std::int64_t> ids;
+            bool skipping = false;  // inside a JOINT, FLOOR, GEOMETRY or SOLID section
+            std::int64_t skipped = 0;
+            const auto fail_group = [&](std::string_view text) {
+                stad::pass_line(lpu, "STAD_GROUP");
+                stad::line(lpu, text);
+                --st;
+            };
+            for (;;) {
+                if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
+                if (l.n == 0 || !l.is_text(1)) {
+                    if (l.n > 0 && skipping) {
+                        ++skipped;
+                        stad::take(l);  // counted below
+                    }
+                    continue;
+                }
+                stad::take(l);
+                if (l.starts(1, "END")) {
+                    if (l.starts(2, "GRO")) break;
+                    continue;
+                }
+                if (l.starts(1, "MEM") || l.starts(1, "ELE")) {
+                    skipping = false;
+                    continue;
+                }
+                if (l.starts(1, "JOI") || l.starts(1, "FLO") || l.starts(1, "GEO") || l.starts(1, "SOL")) {
+                    skipping = true;
+                    continue;
+                }
+                if (skipping) {
+                    ++skipped;
+                    continue;
+                }
+                const std::string name = l.text(1);
+                if (g.numbers.count(name) != 0) {
+                    fail_group("  *** Doubly defined GroupID :  " + name);
+                    break;
+                }
+                g.numbers.emplace(name, static_cast<int>(names.size()) + 1);
+                names.push_back(name);
+                g.members.emplace_back();
+                if (l.starts(2, "ALL")) continue;
+                if (!stad::id_list(l, 2, l.n, ids, lpu, st)) {
+                    stad::pass_line(lpu, "STAD_GROUP");
+                    break;
+                }
+                if (ids.empty()) {
+                    fail_group("  *** No element found for GroupID :  " + name);
+                    break;
+                }
+                for (const std::int64_t id : ids) {
+                    const std::int64_t e = elements.find(id);
+                    if (e == 0) {
+                        stad::pass_line(lpu, "STAD_GROUP");
+                        stad::detail(lpu, "  *** Illegal Member/Elem ID :", id);
+                        --st;
+                        break;
+                    }
+                    g.members.back().push_back(static_cast<Word>(e));
+                }
+                if (st != 0) break;
+            }
+            if (skipped > 0)
+                stad::warn(lto, lpu, "   " + fmt::int_field(skipped, 5) +
+                                         " lines of joint, floor, geometry or solid groups passed over");
+        }
+    }
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+    const auto ngr = static_cast<std::int64_t>(names.size());
+    std::int64_t nwords = 0;
+    for (const auto& mem : g.members) nwords += static_cast<std::int64_t>(mem.size());
+    if (lto > 0) {
+        stad::line(lto, "");
+        stad::line(lto, "   " + fmt::int_field(ngr, 5) + " *MEMBER GROUPS* decoded.       ");
+    }
+    const Model m(iwx, lpu, st);
+    const IntArray megr = m.book(arr::MEGR, nwords, "STRU");
+    const IntArray mpmegr = m.book(arr::MPMEGR, ngr + 1, "STRU");
+    const IntArray icgrup = m.book(arr::ICGRUP, kGroupNameWords * ngr, "STRU");
+    const IntArray icegr = m.book(arr::ICEGR, kGroupNameWords * ngr, "STRU");
+    const IntArray mpmgrp = m.book(arr::MPMGRP, ngr + 1, "STRU");
+    const IntArray mmgrup = m.book(arr::MMGRUP, 3 * ngr, "STRU");
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+    // The private work space does not clear what it books; the member
+    // groups fill one word of their three.
+    std::fill(mmgrup.begin(), mmgrup.end(), Word{0});
+    std::int64_t p = 1;
+    for (std::int64_t k = 1; k <= ngr; ++k) {
+        const std::string name = name_text(names[static_cast<std::size_t>(k - 1)]);
+        for (std::int64_t c = 1; c <= kGroupNameWords; ++c) {
+            const auto i = static_cast<std::size_t>(c - 1);
+            const Word code = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+            iw_at(icgrup, (k - 1) * kGroupNameWords + c) = code;
+            iw_at(icegr, (k - 1) * kGroupNameWords + c) = code;
+        }
+        iw_at(mpmegr, k) = static_cast<Word>(p);
+        for (const Word e : g.members[static_cast<std::size_t>(k - 1)]) iw_at(megr, p++) = e;
+        iw_at(mpmgrp, k) = static_cast<Word>(3 * (k - 1) + 1);
+        iw_at(mmgrup, 3 * (k - 1) + 1) = static_cast<Word>(k);
+    }
+    iw_at(mpmegr, ngr + 1) = static_cast<Word>(p);
+    iw_at(mpmgrp, ngr + 1) = static_cast<Word>(3 * ngr + 1);
+    m.put(prm::NELGRP, ngr);
+    m.put(prm::MXGRUP, ngr);
+    m.put(prm::MXICEGPR, kGroupNameWords);
+    m.put(prm::NwMMGRUP, 3 * ngr);
+    m.put(prm::NwMMGNOD, 0);
+    m.put(prm::NwMEGR, nwords);
+    ierr += st;
+}
+
+// The data lines of one incidence block of KIND (1 members, 2 elements),
+// from the line after its command line up to the line that ends it (left
+// in L; L.n -1 at the end of the data): its elements added to S, NLINES
+// counting its lines. A faulty line: its lines on LPU, ST -1.
+void incidence_block(stad::Line& l, int kind, StadTable<KeptRecord>& recs, Elements& s, int& nlines,
+                     stad::Reading& rd, int lpu, int& st) {
+    for (;;) {
+        recs.clear();
+        bool closed = false;
+        bool ended = false;
+        while (!closed) {
+            if (!stad::read_packs(l, rd, lpu, st)) return;
+            if (l.n < 0 || (l.n > 0 && l.is_text(1) && !l.starts(1, "REP"))) {
+                ended = true;
+                break;
+            }
+            if (l.n == 0) continue;
+            stad::take(l);
+            ++nlines;
+            if (!read_element_packages(l, kind, recs, closed, lpu)) {
+                st = -1;
+                return;
+            }
+        }
+        if (!recs.empty() && !expand_element_group(recs, s)) {
+            st = -1;
+            return;
+        }
+        if (ended) return;
+    }
+}
+
+}  // namespace
+
+void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
+    int st = 0;
+    Elements s;
+    s.lpu = lpu;
+    s.seen.reserve(kMaxElements);
+    s.ids.reserve(kMaxElements);
+    s.types.reserve(kMaxElements);
+    s.ptr.reserve(kMaxElements + 1);
+    std::int64_t nnp = 0;
+    std::int64_t nbeam = 0;
+    int nlines = 0;
+    {
+        const Model m(iwx, lpu, st);
+        nnp = m.count(prm::NNP);
+        const stad::IdIndex joints(m.array(arr::MNPEX, nnp), nnp);
+        if (st != 0) {
+            stad::pass_line(lpu, "Stad_Elem");
+            ierr += st;
+            return;
+        }
+        s.joints = &joints;
+        for (int kind = 1; kind <= 2 && st == 0; ++kind) {
+            stad::Units u = stad::units("METER", "KN");
+            STAD_OPEN(rd, lpu, st);
+            bool found = st == 0 && (kind == 1 ? stad::find("MEMBER", 3, "INCIDENCES", 3, u, rd, lpu, st)
+                                                     : stad::find("ELEMENT", 7, "INCIDENCES", 3, u, rd, lpu, st));
+            // Every block of the command in the file, in file order (STAAD
+            // repeats the command as often as it likes).
+            const std::string_view first_word = kind == 1 ? "MEM" : "ELE";
+            if (found) stad::take_found(rd);
+            stad::Line l(rd);
+            StadTable<KeptRecord> recs;
+            if (found) recs.reserve(kMaxElements);  // untouched until written: no copies as it grows
+            while (found && st == 0) {
+                incidence_block(l, kind, recs, s, nlines, rd, lpu, st);
+                if (st != 0 || l.n < 0) break;
+                // The line that ended the block opens another, or the
+                // search goes on behind it.
+                if (l.n > 0 && l.starts(1, first_word) && l.starts(2, "INC")) {
+                    stad::take(l);
+                    continue;
+                }
+                found = kind == 1 ? stad::find("MEMBER", 3, "INCIDENCES", 3, u, rd, lpu, st)
+                                  : stad::find("ELEMENT", 7, "INCIDENCES", 3, u, rd, lpu, st);
+                if (found) stad::take_found(rd);
+            }
+            if (kind == 1) nbeam = static_cast<std::int64_t>(s.ids.size());
+        }
+        s.joints = nullptr;
+    }
+    if (st != 0) {
+        ierr += st;
+        return;
+    }
+    const auto nel = static_cast<std::int64_t>(s.ids.size());
+    if (nel == 0) {
+        stad::line(lpu, "");
+        stad::line(lpu, "  *** No Element data found ***");
+        stad::line(lpu, "");
+        --ierr;
+        return;
+    }
+    if (lto > 0) {
+        stad::line(lto, "");
+        stad::line(lto, "   " + fmt::int_field(nlines, 5) + " *MEMBER INCIDENCES* lines read.");
+        stad::line(lto, std::string(16, ' ') + fmt::int_field(nbeam, 5) + " Beam  Elements.  ");
+        stad::line(lto, std::string(16, ' ') + fmt::int_field(nel - nbeam, 5) + " Plate Elements.  ");
+        stad::line(lto, "        " + std::string(" Totally") + fmt::int_field(nel, 5) + " Elements Detected. ");
+        stad::line(lto, "");
+    }
+    const auto nwmnpc = static_cast<std::int64_t>(s.nodes.size());
+    const Model m(iwx, lpu, st);
+    const IntArray melex = m.book(arr::MELEX, nel, "STRU");
+    const IntArray meltyp = m.book(arr::MELTYP, nel + 1, "STRU");
+    const IntArray mpmnpc = m.book(arr::MPMNPC, nel + 1, "STRU");
+    const IntArray mnpc = m.book(arr::MNPC, nwmnpc, "STRU");
+    m.book(arr::MELGEO, nel, "STRU");
+    m.book(arr::MELMAT, nel, "STRU");
+    // The private work space does not clear what it books: the end mark of
+    // MELTYP and the geometries and materials, given by later passes.
+    for (const ArrayName a : {ArrayName(arr::MELTYP), ArrayName(arr::MELGEO), ArrayName(arr::MELMAT)}) m.clear(a);
+    if (st != 0) {
+        stad::pass_line(lpu, "Stad_Elem");
+        ierr += st;
+        return;
+    }
+    for (std::int64_t e = 1; e <= nel; ++e) {
+        const auto k = static_cast<std::size_t>(e - 1);
+        iw_at(melex, e) = static_cast<Word>(s.ids[k]);
+        iw_at(meltyp, e) = s.types[k];
+        iw_at(mpmnpc, e) = static_cast<Word>(s.ptr[k]);
+    }
+    iw_at(mpmnpc, nel + 1) = static_cast<Word>(s.ptr.back());
+    std::copy(s.nodes.begin(), s.nodes.end(), mnpc.begin());
+
+    // The elements of every joint.
+    std::vector<Word> count(static_cast<std::size_t>(nnp), 0);
+    const std::int64_t mxelnp = GTMXNP(mnpc, mpmnpc, nel, nnp, count, -std::max(lpu, 1));
+    const IntArray mnelnp = m.book(arr::MNELNP, nnp, "STRU");
+    const IntArray melnp = m.book(arr::MELNP, nnp * mxelnp, "STRU");
+    m.clear(arr::MNELNP);
+    m.clear(arr::MELNP);
+    m.put(prm::NEL, nel);
+    m.put(prm::NBEAM, nbeam);
+    m.put(prm::NWMNPC, nwmnpc);
+    m.put(prm::NLC, nel);
+    m.put(prm::NTRANS, 0);
+    m.put(prm::MXELNP, mxelnp);
+    m.put(prm::NECC, 0);
+    if (st != 0) {
+        stad::pass_line(lpu, "Stad_Elem");
+        ierr += st;
+        return;
+    }
+    MKELNP(m.array(arr::MNPC, nwmnpc), m.array(arr::MPMNPC, nel + 1), nel, nnp, mxelnp, mnelnp, melnp,
+           m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnp), -std::max(lpu, 1), st);
+    if (st != 0) {
+        stad::pass_line(lpu, "Stad_Elem");
+        ierr += st;
+        return;
+    }
+    STAD_OPEN(rd, lpu, st);
+    if (st == 0) STAD_GROUP(iwx, rd, lto, lpu, st);
+    if (st == 0) stad_properties(iwx, rd, lto, lpu, st);
+    ierr += st;
+}
+
+}  // namespace korvane

@@ -1,0 +1,20 @@
+// The STAAD reader on the foreign-reader frame: its passes in order, the
+// frame's own steps between them, the questions, and the axis swap.
+#pragma once
+
+#include <cstdint>
+
+#include "datastore/work_array.h"
+#include "foreign/foreign_frame.h"
+
+namespace korvane {
+
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr);
+// The same; INDEX_LINES false has the line reader read every line (no
+// lines are held in memory), for the tests that compare the two.
+void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr);
+
+// The STAAD reader on the frame (MODE 2, 4 or 5).
+int STDINP(IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw, int mode);
+
+}  // namespace korvane

@@ -1,0 +1,217 @@
+// The release pass of the STAAD reader: the MEMBER RELEASE blocks into the
+// end-fixation codes of the members (MELFIX), turned into this program's
+// local axes of each member, and the member ends on springs (partial and
+// spring releases), which become spring elements once the model is read
+// (staad_springs.cpp).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "datastore/model_access.h"
+#include "datastore/model_codes.h"
+#include "datastore/named_arrays.h"
+#include "foreign/staad/staad_axes.h"
+#include "foreign/staad/staad_commands.h"
+#include "foreign/staad/staad_passes.h"
+#include "foreign/staad/staad_support.h"
+
+namespace korvane {
+namespace {
+
+std::string shown(const std::string& s) {
+    std::string t = s;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+// A number as the reason of a refusal shows it.
+std::string number_text(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
+}
+
+// What one release line gives its member ends: the six digits in STAAD's
+// local axes (1 connected, 0 released or on a spring) and the springs
+// (in STAAD's local axes, in newtons and metres).
+struct EndRelease {
+    std::array<int, 6> digit{};
+    stad::EndSprings springs;
+};
+
+// The release words after the end word END_AT in the unit factors F, or
+// why the line is refused. The words are those of the published command
+// (STAAD.Pro Help, TR.22.1 Member Release Specification): FX .. MZ release
+// a degree of freedom fully; KFX f .. KMZ f attach it to the joint by a
+// spring of that stiffness, in the units in force (force per length, and,
+// for the moments, force times length per degree of rotation: "a
+// moment-spring whose stiffness is 200.0 units of force-length/Degree" in
+// the command's example, STAAD Commands and Input Instructions 5.22.1, as
+// the rotational springs of supports, TR.27.1); MP f releases the
+// three moments partially and MPX f, MPY f, MPZ f one each: "the moment
+// related stiffness coefficient will be multiplied by a factor of (1 - f)
+// at the specified end", f from 0.001 to 0.999. A degree of freedom given
+// twice on one end is refused.
+std::string release_words(const stad::Line& l, int end_at, const stad::UnitFactors& f, EndRelease& r) {
+    static constexpr std::string_view kDof[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
+    static constexpr std::string_view kWords = "(FX .. MZ, KFX .. KMZ, MP, MPX, MPY, MPZ)";
+    r = EndRelease{};
+    r.digit = {1, 1, 1, 1, 1, 1};
+    r.springs.line = l.lineno;
+    const auto take = [&](std::size_t d, const std::string& w, stad::EndSpring kind, double value) {
+        if (r.digit[d] == 0) return w + " gives " + std::string(kDof[d]) + " a second time on the line";
+        r.digit[d] = 0;
+        r.springs.kind[d] = kind;
+        r.springs.value[d] = value;
+        return std::string();
+    };
+    for (int i = end_at + 1; i <= l.n; ++i) {
+        if (!l.is_text(i)) return "a number where a release word belongs " + std::string(kWords);
+        const std::string w = shown(l.text(i));
+        std::string why;
+        if (const auto* d = std::find(std::begin(kDof), std::end(kDof), w); d != std::end(kDof)) {
+            why = take(static_cast<std::size_t>(d - kDof), w, stad::EndSpring::None, 0.0);
+        } else if (w.size() == 3 && w[0] == 'K' &&
+                   std::find(std::begin(kDof), std::end(kDof), w.substr(1)) != std::end(kDof)) {
+            const auto d = static_cast<std::size_t>(std::find(std::begin(kDof), std::end(kDof), w.substr(1)) - kDof);
+            if (!l.is_number(i + 1)) return w + " without its spring constant";
+            const double v = l.value(++i);
+            if (!(v >= 0.0) || !std::isfinite(v))
+                return w + " " + number_text(v) + ": a spring constant is a number of 0 or more";
+            const double unit = d < 3 ? f.force / f.length : f.force * f.length * 180.0 / std::numbers::pi;
+            why = take(d, w, stad::EndSpring::Stiffness, v * unit);
+        } else if (w == "MP" || w == "MPX" || w == "MPY" || w == "MPZ") {
+            if (!l.is_number(i + 1)) return w + " without its release factor";
+            const double v = l.value(++i);
+            if (!(v >= 0.001 && v <= 0.999))
+                return w + " " + number_text(v) + ": a release factor lies between 0.001 and 0.999";
+            const std::size_t first = w == "MP" ? 3 : (w == "MPX" ? 3 : (w == "MPY" ? 4 : 5));
+            const std::size_t last = w == "MP" ? 5 : first;
+            for (std::size_t d = first; d <= last && why.empty(); ++d) why = take(d, w, stad::EndSpring::Partial, v);
+        } else {
+            return w + " is no release word " + std::string(kWords);
+        }
+        if (!why.empty()) return why;
+    }
+    return {};
+}
+
+}  // namespace
+
+// Every release line is read or the file refused, naming the line: a
+// problem in one line never drops the releases of the others.
+void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
+    if (rd.lu < 1) return;
+    int st = 0;
+    const Model m(iwx, lpu, st);
+    const std::int64_t nel = m.count(prm::NEL);
+    const std::int64_t nwmnpc = m.count(prm::NWMNPC);
+    const IntArray melfix = m.book(arr::MELFIX, nwmnpc, "STRU");
+    const IntArray melex = m.array(arr::MELEX, nel);
+    const IntArray meltyp = m.array(arr::MELTYP, nel);
+    const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
+    if (st != 0) {
+        stad::pass_line(lpu, "STAD_HING");
+        ierr += st;
+        return;
+    }
+    std::fill(melfix.begin(), melfix.end(), Word{fix::kConnected});
+    const stad::IdIndex elements(melex, nel);
+    rd.end_springs.clear();
+    stad::Units u = stad::units("METER", "KN");
+    STAD_OPEN(rd, lpu, st);
+    bool found = st == 0 && stad::find("MEMBER", 3, "RELEASE", 3, u, rd, lpu, st);
+    if (found) stad::take_found(rd);
+    stad::Line l(rd);
+    std::vector<Word> list;
+    const auto refuse = [&](const std::string& why) {
+        stad::line(lpu, "");
+        stad::warn(lto, lpu, stad::on_line(l, "MEMBER RELEASE") + " not read: " + why);
+        stad::pass_line(lpu, "STAD_HING");
+        --st;
+    };
+    while (found && st == 0) {
+        if (!stad::read_all(l, rd, lpu, st) || l.n < 0) break;
+        if (l.n == 0) continue;
+        if (!l.is_int(1)) {
+            if (l.starts(1, "MEM") && l.starts(2, "REL")) {  // a block of its own
+                stad::take(l);
+                continue;
+            }
+            if (l.starts(1, "UNIT")) {  // read where it stands: the block goes on
+                Stad_Units(l.n, l.texts, u, lpu, st);
+                if (st != 0) break;
+                continue;
+            }
+            found = stad::find("MEMBER", 3, "RELEASE", 3, u, rd, lpu, st);
+            if (found) stad::take_found(rd);
+            continue;
+        }
+        stad::take(l);
+        int end_at = 0;
+        for (int i = 1; i <= l.n && end_at == 0; ++i)
+            if (l.starts(i, "STA") || l.starts(i, "END") || l.starts(i, "BOT")) end_at = i;
+        if (end_at == 0) {
+            refuse("no START, END or BOTH on the line");
+            break;
+        }
+        EndRelease release;
+        const std::string why = release_words(l, end_at, stad::factors(u), release);
+        if (!why.empty()) {
+            refuse(why);
+            break;
+        }
+        const Word code = static_cast<Word>(stad::release_code(release.digit, rd.up));
+        stad::EndSprings springs = release.springs;
+        springs.kind = stad::in_program_axes(springs.kind, rd.up);
+        springs.value = stad::in_program_axes(springs.value, rd.up);
+        const bool sprung = std::any_of(springs.kind.begin(), springs.kind.end(),
+                                        [](stad::EndSpring k) { return k != stad::EndSpring::None; });
+        std::vector<std::int64_t> ids;
+        if (!stad::id_list(l, 1, end_at - 1, ids, lpu, st)) {
+            stad::pass_line(lpu, "STAD_HING");
+            break;
+        }
+        list.clear();
+        for (const std::int64_t id : ids) {
+            const std::int64_t e = elements.find(id);
+            if (e == 0) {
+                stad::line(lpu, "");
+                stad::line(lpu, "");
+                stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
+                stad::detail(lpu, "   Nonexsisting  elem number: ", id);
+                refuse("member " + std::to_string(id) + " does not exist");
+                break;
+            }
+            if (iw_at(meltyp, e) != elt::kBeam) {
+                stad::line(lpu, "");
+                stad::line(lpu, "");
+                stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
+                stad::detail(lpu, "   Release on a plate element : ", iw_at(melex, e));
+                refuse("element " + std::to_string(id) + " is a plate (members only are released)");
+                break;
+            }
+            list.push_back(static_cast<Word>(e));
+        }
+        if (st != 0) break;
+        const int which = l.starts(end_at, "STA") ? 1 : (l.starts(end_at, "END") ? 2 : 3);
+        // A later line for the same end takes its place, springs and all.
+        for (const Word e : list) {
+            const std::int64_t p = iw_at(mpmnpc, e);
+            for (const int end : {1, 2}) {
+                if ((which & end) == 0) continue;
+                iw_at(melfix, p + end - 1) = code;
+                const std::int64_t key = 2 * static_cast<std::int64_t>(e) - 2 + end;
+                if (sprung) rd.end_springs[key] = springs;
+                else rd.end_springs.erase(key);
+            }
+        }
+    }
+    ierr += st;
+}
+
+}  // namespace korvane

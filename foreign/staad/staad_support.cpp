@@ -1,0 +1,216 @@
+#include "foreign/staad/staad_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "datastore/model_codes.h"
+#include "datastore/named_arrays.h"
+#include "datastore/status.h"
+#include "datastore/units.h"
+#include "foreign/foreign_frame.h"
+#include "foreign/staad/staad_commands.h"
+#include "records/free_format.h"
+
+namespace korvane {
+namespace stad {
+
+namespace {
+
+constexpr std::size_t kSpareLists = 4;
+
+// The print lines of the pass at hand (see line()).
+KeptPrintLines& kept_print_lines() {
+    static KeptPrintLines kept(60);
+    return kept;
+}
+
+}  // namespace
+
+Line::Line(Reading& rd) : reading(rd) {
+    std::vector<ItemLists>& spare = rd.spare;
+    if (spare.empty()) {
+        kinds.assign(kItems + 1, 0);
+        values.assign(kItems + 1, 0.0);
+        texts.assign(kItems + 1, std::string(16, ' '));
+        return;
+    }
+    kinds = std::move(spare.back().kinds);
+    values = std::move(spare.back().values);
+    texts = std::move(spare.back().texts);
+    spare.pop_back();
+}
+
+Line::~Line() {
+    constexpr auto n = static_cast<std::size_t>(kItems + 1);
+    std::vector<ItemLists>& spare = reading.spare;
+    if (spare.size() >= kSpareLists || kinds.size() != n || values.size() != n || texts.size() != n) return;
+    try {
+        std::fill(kinds.begin(), kinds.end(), 0);
+        std::fill(values.begin(), values.end(), 0.0);
+        static constexpr char kBlank[] = "                ";  // 16 blanks
+        for (std::string& t : texts)
+            if (t.size() != 16 || std::memcmp(t.data(), kBlank, 16) != 0) t.assign(16, ' ');
+        spare.push_back({std::move(kinds), std::move(values), std::move(texts)});
+    } catch (...) {
+        // Not kept: the next line allocates its own.
+    }
+}
+
+bool read_all(Line& l, Reading& rd, int lpu, int& ierr) {
+    l.n = kStadAllItems;
+    int st = 0;
+    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, rd, lpu, st);
+    l.lineno = STAD_LINENO(rd);
+    l.lastno = fii().line_count;
+    if (st != 0) {
+        ierr += st;
+        return false;
+    }
+    return true;
+}
+
+bool read_packs(Line& l, Reading& rd, int lpu, int& ierr) {
+    l.n = kStadAllItems;
+    int st = 0;
+    STAD_RDPACK(l.n, l.kinds, l.values, l.texts, l.npack, l.pstart, l.first, l.item, rd, lpu, st);
+    l.lineno = STAD_LINENO(rd);
+    l.lastno = fii().line_count;
+    if (st != 0) {
+        ierr += st;
+        return false;
+    }
+    return true;
+}
+
+bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
+    ids.clear();
+    if (to < from) return true;
+    const auto off = static_cast<std::size_t>(from - 1);
+    const auto len = static_cast<std::size_t>(to - from + 1);
+    int st = 0;
+    Stad_ID_List(to - from + 1, std::span<const int>(l.kinds).subspan(off, len),
+                 std::span<const double>(l.values).subspan(off, len),
+                 std::span<const std::string>(l.texts).subspan(off, len), ids, lpu, st);
+    if (st != 0) {
+        line(lpu, on_line(l, "The list of ids") + " is not read (the reason is above)");
+        ierr = -1;
+        return false;
+    }
+    return true;
+}
+
+Units units(std::string_view length, std::string_view force) {
+    Units u;
+    const std::string_view words[] = {length, force, "KG", "S", ""};
+    for (std::size_t k = 0; k < u.size(); ++k) {
+        u[k] = std::string(words[k]);
+        u[k].resize(8, ' ');
+    }
+    return u;
+}
+
+UnitFactors factors(const Units& u) {
+    double lf = 1.0, ff = 1.0, third = 1.0;
+    STAD_FUNIT(u, lf, ff, third);
+    return {lf, ff};
+}
+
+double length_factor(const Units& u) { return factors(u).length; }
+
+bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, Reading& rd, int lpu,
+          int& ierr) {
+    int len = len1;
+    int st = 0;
+    STAD_FNDCMD(cmd1, len, cmd2, len2, u, "Forward", rd, lpu, st);
+    if (st != 0) {
+        ierr += st;
+        return false;
+    }
+    return len != 0;
+}
+
+bool z_up(Reading& rd, int lpu, int& ierr) {
+    Units u = units("METER", "KN");
+    int st = 0;
+    STAD_OPEN(rd, lpu, st);
+    const bool found = st == 0 && find("SET", 3, "Z", 1, u, rd, lpu, st);
+    ierr += st;
+    return found;
+}
+
+void pass_line(int lpu, std::string_view routine) {
+    line(lpu, "");
+    line(lpu, "  *** ERROR IN " + std::string(routine));
+    line(lpu, "");
+}
+
+void line(int unit, std::string_view text) {
+    if (unit <= 0) return;
+    unit_write_line(unit, text);
+    if (unit != kTerminalOut) kept_print_lines().keep(text);
+}
+
+void detail(int lpu, std::string_view text, std::int64_t value) {
+    if (lpu <= 0) return;
+    line(lpu, detail_text(text, value));
+}
+
+void warn(int lto, int lpu, std::string_view text) {
+    if (lto > 0) unit_write_line(lto, text);
+    if (lpu > 0 && lpu != lto) unit_write_line(lpu, text);
+}
+
+void forget_print_lines() { kept_print_lines().clear(); }
+
+void refusal_report(int lu, int lto) {
+    if (lto <= 0) return;
+    kept_print_lines().report(lto, "  *** STAAD input " + unit_file_name(lu) + " refused");
+}
+
+std::string text16(std::string_view s) {
+    std::string t(s.substr(0, std::min<std::size_t>(s.size(), 16)));
+    t.resize(16, ' ');
+    return t;
+}
+
+bool nint_id(double v, std::int64_t& id) {
+    if (!(std::fabs(v) <= static_cast<double>(INT32_MAX)) || v != std::floor(v)) return false;
+    id = static_cast<std::int64_t>(v);
+    return true;
+}
+
+std::string id_item(const Line& l, int i, std::int64_t least, std::int64_t& id) {
+    if (!l.is_number(i)) return "is no number";
+    const double v = l.value(i);
+    if (std::fabs(v) <= static_cast<double>(ids::kLargestId)) {
+        // The common case at once: a value within the ids' range is whole
+        // when it is its own truncation.
+        const auto k = static_cast<std::int64_t>(v);
+        if (static_cast<double>(k) != v) return "is not a whole number";
+        id = k;
+        if (id < least) return "is below " + std::to_string(least);
+        return {};
+    }
+    if (!std::isfinite(v)) return "is no number";
+    if (v != std::floor(v)) return "is not a whole number";
+    return "is above " + std::to_string(ids::kLargestId) + ", the largest id the written files hold";
+}
+
+std::string on_line(const Line& l, std::string_view what) {
+    return "   " + std::string(what) + " on line " + std::to_string(l.lineno);
+}
+
+void take(const Line& l) {
+    if (l.n > 0) l.reading.take_lines(l.lineno, std::max(l.lineno, l.lastno));
+}
+
+void take_found(Reading& rd) {
+    const std::int64_t k = fii().line_count;
+    rd.take_lines(k, k);
+}
+
+}  // namespace stad
+}  // namespace korvane
+

@@ -1,0 +1,301 @@
+// What the passes of the STAAD reader share: the item lists of one logical
+// line, the unit words of a pass, and the look-up of joints and elements by
+// external id. The passes book their arrays through the Model; the private
+// work space does not clear what it books, so a pass clears what it does
+// not fill.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "datastore/lists.h"
+#include "datastore/model_access.h"
+#include "datastore/work_array.h"
+#include "foreign/staad/staad_passes.h"
+
+namespace korvane {
+namespace stad {
+
+// The room of the item lists of one logical line.
+inline constexpr int kItems = 10'000;
+
+struct Reading;
+
+// Item lists of kItems + 1 items.
+struct ItemLists {
+    std::vector<int> kinds;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+};
+
+// One logical line: NITEM items (1-based accessors), the word the line
+// starts with in data-line mode, and its packages.
+// Its item lists hold kItems + 1 items, each new one kind 0, value 0.0 and
+// 16 blanks; those of a line that is done serve the next line made in the
+// same reading (they are set back first), so that a pass does not allocate
+// ten thousand texts.
+struct Line {
+    explicit Line(Reading& rd);
+    ~Line();
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    std::vector<int> kinds;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    std::vector<int> pstart;
+    std::string first;
+    std::string item;         // the line reader's room for one item's text
+    std::int64_t lineno = 0;  // the file line at which the line began
+    std::int64_t lastno = 0;  // the file line at which it ended (a continued line spans several)
+    int n = 0;
+    int npack = 0;
+    Reading& reading;
+
+    bool is_text(int i) const { return i >= 1 && i <= n && kinds[static_cast<std::size_t>(i - 1)] == 3; }
+    bool is_number(int i) const {
+        return i >= 1 && i <= n && (kinds[static_cast<std::size_t>(i - 1)] == 1 || kinds[static_cast<std::size_t>(i - 1)] == 2);
+    }
+    bool is_int(int i) const { return i >= 1 && i <= n && kinds[static_cast<std::size_t>(i - 1)] == 1; }
+    const std::string& text(int i) const { return texts[static_cast<std::size_t>(i - 1)]; }
+    double value(int i) const { return i >= 1 && i <= n ? values[static_cast<std::size_t>(i - 1)] : 0.0; }
+    // Item I is a text whose first characters are PREFIX.
+    bool starts(int i, std::string_view prefix) const {
+        return is_text(i) && text(i).compare(0, prefix.size(), prefix) == 0;
+    }
+};
+
+// Reads the next logical line with every item (NITEM -1 at the end of the
+// data); false after a read failure (IERR stepped).
+bool read_all(Line& l, Reading& rd, int lpu, int& ierr);
+// The same, split into packages.
+bool read_packs(Line& l, Reading& rd, int lpu, int& ierr);
+// Items FROM..TO of the line as an id list; false after an error of the list
+// (its lines written, IERR -1).
+bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, int lpu, int& ierr);
+
+// The unit words of a pass.
+using Units = std::array<std::string, 5>;
+Units units(std::string_view length, std::string_view force);
+// Length and force factors of the unit words.
+struct UnitFactors {
+    double length = 1.0;
+    double force = 1.0;
+};
+UnitFactors factors(const Units& u);
+// The length factor alone.
+double length_factor(const Units& u);
+
+// The forward command search on a pass's unit words: false when not found
+// (or after a failure, IERR stepped).
+bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Units& u, Reading& rd, int lpu,
+          int& ierr);
+
+// Positions 1..n of the ids of a list, for look-ups in loops: the first
+// position of an id (0: none), as LOCINT finds it.
+class IdIndex {
+public:
+    IdIndex() = default;
+    IdIndex(ConstIntArray ids, std::int64_t n) : index_(ids, n) {}
+    std::int64_t find(std::int64_t id) const {
+        if (id < INT32_MIN || id > INT32_MAX) return 0;  // no id of the list
+        return index_.find(static_cast<Word>(id));
+    }
+
+private:
+    IdPositionIndex index_{ConstIntArray{}, 0};
+};
+
+// A set of ids in one open-addressed table: no allocation per id. The
+// smallest 64-bit value marks an empty slot: it is never an id (the ids
+// read fit 32 bits, and those generated from them stay near them).
+class IdSet {
+public:
+    bool contains(std::int64_t id) const {
+        if (slots_.empty() || id == kEmpty) return false;
+        for (std::size_t k = slot(id);; k = (k + 1) & (slots_.size() - 1)) {
+            if (slots_[k] == id) return true;
+            if (slots_[k] == kEmpty) return false;
+        }
+    }
+    // Room for N ids without growing.
+    void reserve(std::size_t n) {
+        if (2 * n > slots_.size()) grow(std::bit_ceil(2 * n));
+    }
+    void insert(std::int64_t id) {
+        if (id == kEmpty) return;
+        if (2 * (count_ + 1) > slots_.size()) grow(std::max<std::size_t>(64, 2 * slots_.size()));
+        std::size_t k = slot(id);
+        while (slots_[k] != kEmpty && slots_[k] != id) k = (k + 1) & (slots_.size() - 1);
+        if (slots_[k] == kEmpty) ++count_;
+        slots_[k] = id;
+    }
+
+private:
+    static constexpr std::int64_t kEmpty = INT64_MIN;
+    std::size_t slot(std::int64_t id) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ULL) >> 32) &
+               (slots_.size() - 1);
+    }
+    void grow(std::size_t size) {
+        Slots old(size, kEmpty);
+        old.swap(slots_);
+        count_ = 0;
+        for (const std::int64_t id : old)
+            if (id != kEmpty) insert(id);
+    }
+    using Slots = StadTable<std::int64_t>;
+    Slots slots_;
+    std::size_t count_ = 0;
+};
+
+// SET Z UP in the file (a forward search from the top): its vertical axis
+// is Z, not Y.
+bool z_up(Reading& rd, int lpu, int& ierr);
+
+// The lines "  *** ERROR IN <routine>" between empty lines.
+void pass_line(int lpu, std::string_view routine);
+// A line on UNIT when above 0. The print file's lines of the pass at hand
+// are also kept for the terminal's report of a refusal (refusal_report).
+void line(int unit, std::string_view text);
+// detail_text(TEXT, VALUE), a line on LPU as line() writes it.
+void detail(int lpu, std::string_view text, std::int64_t value);
+// A warning line on the terminal and the print file (not kept: the
+// terminal has it).
+void warn(int lto, int lpu, std::string_view text);
+
+// The print lines kept since the last forget_print_lines() (the last 60;
+// see KeptPrintLines) dropped.
+void forget_print_lines();
+// A refusal told on the terminal LTO, where the print file alone held it:
+// "  *** STAAD input <file of unit LU> refused" and the kept lines.
+void refusal_report(int lu, int lto);
+
+// Group names of the element pass (16 characters) with their numbers and
+// members (internal element numbers), for the property, material and
+// release passes.
+struct Groups {
+    std::unordered_map<std::string, int> numbers;
+    std::vector<std::vector<Word>> members;  // by group number - 1
+};
+
+// Texts of 16 characters.
+std::string text16(std::string_view s);
+
+// A value that must be an id (or a count): false when it is not a whole
+// number or does not fit the model's 32-bit ids; 2.5 is refused, never
+// rounded.
+bool nint_id(double v, std::int64_t& id);
+// Item I of L as an id of at least LEAST: an empty text when it is one (ID
+// set), else why it is not ("is no number", ...).
+std::string id_item(const Line& l, int i, std::int64_t least, std::int64_t& id);
+// "   <what> on line <n>" (the file's line number).
+std::string on_line(const Line& l, std::string_view what);
+
+// The lines of the file a pass has taken: read and carried into the model,
+// or announced as not carried (one line per kind with its count). The
+// lines no pass took are named at the end of the reading (staad_census.h).
+void take(const Line& l);
+// The command line the last command search found (before a step back).
+void take_found(Reading& rd);
+
+}  // namespace stad
+}  // namespace korvane
+
+namespace korvane {
+namespace stad {
+
+// The geometries of the reader: the user-table sections first (with their
+// table number and name), then those of the property lines. Values in
+// metres, 20 per geometry.
+inline constexpr int kGeoValues = 20;
+inline constexpr std::int64_t kMaxGeometries = 10'000;
+struct Geometry {
+    std::int64_t ext = 0;
+    int type = 0;
+    std::array<double, kGeoValues> v{};
+    std::int64_t table = 0;  // user table number (0: none)
+    std::string name;        // user-table section name (12 characters) or the shared name
+    int assumed = 0;         // what the property line left out (bits of the property pass)
+};
+struct GeometryTable {
+    std::vector<Geometry> rows;
+    std::int64_t user = 0;  // nUsrGeo
+    std::unordered_map<std::string, std::int64_t> shared;  // table-section key -> geometry
+    std::unordered_map<std::int64_t, std::int64_t> by_ext;
+};
+
+class Deck;
+
+// The springs of a member end (MEMBER RELEASE: the partial moment releases
+// MP, MPX, MPY, MPZ and the spring releases KFX .. KMZ), per degree of
+// freedom in this program's local axes of the member (x, y, z, rx, ry,
+// rz): the end is joined to its joint by a spring element once the model
+// is read (staad_springs.cpp).
+enum class EndSpring : std::uint8_t { None, Partial, Stiffness };
+struct EndSprings {
+    std::array<EndSpring, 6> kind{};
+    // Partial: the release factor f (0.001 .. 0.999); Stiffness: N/m or
+    // N m/rad.
+    std::array<double, 6> value{};
+    std::int64_t line = 0;  // the file line that gave them
+};
+
+// The springs to ground of a supported joint (SUPPORTS ... FIXED BUT KFX
+// .. KMZ), per degree of freedom in the file's global axes: N/m or N m/rad;
+// ON tells which degrees of freedom have one.
+struct GroundSprings {
+    std::array<double, 6> k{};
+    std::array<bool, 6> on{};
+};
+
+// One reading of a STAAD file: what its passes share besides the work
+// space, owned by the reader run and handed to every routine that reads the
+// file.
+struct Reading {
+    explicit Reading(int unit) : lu(unit) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+    int lu = 0;                    // the file's unit
+    const Deck* deck = nullptr;    // its lines indexed (nullptr: the line reader reads every line)
+    std::int64_t line_start = 0;   // the file line at which the logical line read last began
+    // The logical line read last came from the deck: the line reader's raw
+    // line is not yet the line's last one.
+    bool raw_behind = false;
+    std::vector<ItemLists> spare;  // item lists of lines done, for the next line made
+    ItemLists search;              // the command search's lists for the UNIT lines it reads
+    Groups groups;                 // of the element pass
+    GeometryTable geometries;      // of the user-table and property passes
+    // The vertical axis of the file: 1 (Y, STAAD's default) or 2 (Z, SET Z
+    // UP), and the BETA angle (degrees) of every element by internal
+    // number; set by the local-axis pass, for the member loads given in
+    // local directions.
+    int up = 1;
+    std::vector<double> betas;
+    // The member ends on springs, by 2 x element - 1 (start) and 2 x
+    // element (end), elements by internal number; the joints on springs to
+    // ground by internal number (the release and support passes).
+    std::map<std::int64_t, EndSprings> end_springs;
+    std::map<std::int64_t, GroundSprings> ground_springs;
+    // Per file line (1-based), 1 where a pass has taken it (see take()).
+    std::vector<std::uint8_t> taken;
+    void take_lines(std::int64_t from, std::int64_t to) {
+        if (from < 1 || to < from) return;
+        if (static_cast<std::size_t>(to) >= taken.size()) taken.resize(static_cast<std::size_t>(to) + 1, 0);
+        std::fill(taken.begin() + from, taken.begin() + to + 1, std::uint8_t{1});
+    }
+    bool line_taken(std::int64_t k) const {
+        return k >= 1 && static_cast<std::size_t>(k) < taken.size() && taken[static_cast<std::size_t>(k)] != 0;
+    }
+};
+
+}  // namespace stad
+}  // namespace korvane
