@@ -1111,6 +1111,12 @@ public:
     RealView book(RealArrayName a, std::int64_t len, StoreClass cls);
     // Frees every array kept, last booked first, through the Model.
     void release();
+    // Frees the one kept array A now, through the Model (the others stay
+    // kept); an array not kept here is left alone.
+    void release(ArrayName a);
+    // Hands every kept array on: they stay booked, for a later routine to
+    // free (a routine that builds tables for its caller, once it succeeded).
+    void keep() noexcept { booked_.clear(); }
 
 private:
     const Model& m_;

@@ -8,7 +8,9 @@
 
 #include "command_fixture.h"
 #include "commands/joint_lists.h"
+#include "commands/joint_steps.h"
 #include "commands/step_table.h"
+#include "datastore/named_arrays.h"
 #include "datastore/units.h"
 #include "support/temp_dir.h"
 
@@ -156,6 +158,28 @@ TEST(Proses, FatigueInputErrors) {
                   (Lines{"", "  *** ERROR IN Pro_FatNp  ***", "", "",
                          "   Error during read of \"FATIGUE \" input ", c.detail, "", "", kProsesLine}));
         EXPECT_EQ(m.words("MNPC"), (std::vector<Word>{3, 1, 3, 2}));
+    }
+}
+
+// A FATIGUE step that fails part way leaves nothing booked: its scratch
+// list is freed on the way out as after a run that succeeds, the free space
+// of the work array as it was.
+TEST(Proses, FatigueFreesItsScratchOnEveryWayOut) {
+    for (const bool fails : {false, true}) {
+        CommandModel m;
+        m.model({10, 20, 30}, {{3, 1}, {3, 2}});
+        m.record("FATIGUE", fails ? std::initializer_list<double>{0.0, 1.0, 10.0, 40.0}
+                                  : std::initializer_list<double>{0.0, 1.0, 10.0});
+        const std::int64_t free_before = ARSPAC(m.iw);
+        int st = 0;
+        StepContext c{m.iw,  RealView(m.iw), m.index("MFIRST"), m.index("MLAST"), m.store(),
+                      m.index("MNUMB"), m.mstru(), kPrint, st};
+        fatigue_joints(c, st);
+        EXPECT_EQ(st, fails ? -1 : 0) << fails;
+        int qst = 0;
+        EXPECT_FALSE(Model(m.iw, kPrint, qst).booked(arr::MSCRA)) << fails;
+        EXPECT_EQ(ARSPAC(m.iw), free_before) << fails;
+        take_lines(kPrint);
     }
 }
 

@@ -22,7 +22,7 @@ struct TransformStore : testing::Store {
     explicit TransformStore(const std::vector<double>& values) { add("STRUTRAN", values); }
 };
 
-struct Model {
+struct TransformModel {
     std::vector<double> coord{1.0, 0.0, 0.0, 5.0, 6.0, 7.0};
     std::vector<double> zloc{1.0, 0.0, 0.0};
     std::vector<double> ecc{1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
@@ -59,7 +59,7 @@ TEST(StructureTransform, OriginAndOrderOfShiftAndRotation) {
     };
     for (const Case& c : cases) {
         TransformStore s(c.values);
-        Model m;
+        TransformModel m;
         EXPECT_EQ(m.run(s, c.isutra, 0), 0);
         expect_near(m.coord, c.coord, "coord");
     }
@@ -67,13 +67,13 @@ TEST(StructureTransform, OriginAndOrderOfShiftAndRotation) {
 
 TEST(StructureTransform, VectorsAndLoadsAreRotated) {
     TransformStore s({0, 1, 0, -1, 0, 0, 0, 0, 1});
-    Model without;
+    TransformModel without;
     ASSERT_EQ(without.run(s, 0, 0), 0);
     expect_near(without.zloc, {0, 1, 0}, "zloc");
     expect_near(without.ecc, {0, 1, 0, -1, 0, 0, 0, 0, 1}, "ecc");
     expect_near(without.conloa, {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, "conloa kept");
     expect_near(without.disloa, {1, 0, 0, 0, 2, 0}, "disloa kept");
-    Model with;
+    TransformModel with;
     ASSERT_EQ(with.run(s, 0, 1), 0);
     expect_near(with.conloa, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, "conloa");
     expect_near(with.disloa, {0, 1, 0, -2, 0, 0}, "disloa");
@@ -82,7 +82,7 @@ TEST(StructureTransform, VectorsAndLoadsAreRotated) {
 TEST(StructureTransform, ErrorsChangeNothing) {
     {
         TransformStore s({1, 0, 0, 0, 1, 0, 0, 0});
-        Model m;
+        TransformModel m;
         unit_capture(kPrint);
         EXPECT_EQ(m.run(s, 0, 0), -1);
         EXPECT_EQ(split_lines(unit_take(kPrint)),
@@ -93,7 +93,7 @@ TEST(StructureTransform, ErrorsChangeNothing) {
     {
         // Row 3 is zero: v3 = v6 = v9 = 0.
         TransformStore s({2, 0, 0, 0, 1, 0, 0, 0, 0});
-        Model m;
+        TransformModel m;
         unit_capture(kPrint);
         EXPECT_EQ(m.run(s, 0, 0), -1);
         EXPECT_EQ(split_lines(unit_take(kPrint)),

@@ -106,6 +106,39 @@ TEST(ModelAccess, ScratchIsFreedOnEveryWayOut) {
     }
 }
 
+// One kept array freed early, the others kept; an array handed on by keep()
+// outlives the Scratch; release() on a failed status frees nothing and
+// leaves the arrays to the destructor.
+TEST(ModelAccess, ScratchReleasesOneKeepsOrDefers) {
+    Store s;
+    const std::int64_t free_before = ARSPAC(s.iw);
+    int st = 0;
+    const Model m(s.iw, kPrint, st);
+    {
+        Scratch scratch(m);
+        scratch.book(arr::MSCRA, 10);
+        scratch.book(arr::MSCRA2, 4);
+        scratch.release(arr::MSCRA);
+        EXPECT_FALSE(m.booked(arr::MSCRA));
+        EXPECT_TRUE(m.booked(arr::MSCRA2));
+        st = -1;
+        scratch.release();  // nothing through a failed status
+        EXPECT_TRUE(m.booked(arr::MSCRA2));
+    }
+    EXPECT_FALSE(m.booked(arr::MSCRA2));
+    EXPECT_EQ(ARSPAC(s.iw), free_before);
+    st = 0;
+    {
+        Scratch scratch(m);
+        scratch.book(arr::MSCRA, 10);
+        scratch.keep();
+    }
+    EXPECT_TRUE(m.booked(arr::MSCRA));
+    m.release(arr::MSCRA);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(ARSPAC(s.iw), free_before);
+}
+
 // A Model whose status has failed books nothing, and the Scratch then has
 // nothing to free.
 TEST(ModelAccess, ScratchKeepsNoFailedBooking) {
