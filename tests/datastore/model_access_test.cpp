@@ -62,13 +62,14 @@ TEST(ModelAccess, ScratchIsBookedAndReleased) {
     Store s;
     int st = 0;
     Model m(s.iw, kPrint, st);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, 10);
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, 10);
     EXPECT_EQ(mscra.size(), 10U);
     EXPECT_TRUE(m.booked(arr::MSCRA));
-    const RealView tscra = m.book_scratch(arr::TSCRA, 4);
+    const RealView tscra = scratch.book(arr::TSCRA, 4);
     EXPECT_EQ(tscra.size(), 4);
-    m.release(arr::TSCRA);
-    m.release(arr::MSCRA);
+    EXPECT_TRUE(scratch.book(arr::MSCRA2, -3).empty());  // below 0: none
+    scratch.release();
     EXPECT_FALSE(m.booked(arr::MSCRA));
     EXPECT_EQ(st, 0);
 }
