@@ -1,7 +1,8 @@
 // The command steps as a table. Each row is one call of the command
 // processor: the step number, the gate that decides whether it runs, and the
 // handler, all of one signature. PROSES runs the rows in table order; the
-// first failing handler ends the sequence.
+// first failing handler ends the sequence. The table itself is kSteps in
+// commands/proses.cpp; each row's comment names the file of its handler.
 //
 // How a handler is written (the one recipe; datastore/model_access.h points
 // here):

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -330,6 +333,30 @@ TEST(StepTable, RowsRunInOrderUntilTheFirstFailure) {
         EXPECT_EQ(g_ran, k.ran);
         EXPECT_EQ(take_lines(kPrint), k.print);
     }
+}
+
+// Every row of the step table names, in its comment, the file that holds
+// its handler: the file is there and defines a handler of that name.
+TEST(StepTable, EachRowNamesTheFileOfItsHandler) {
+    const std::filesystem::path root = KORVANE_SOURCE_DIR;
+    std::ifstream table(root / "commands/proses.cpp");
+    if (!table) GTEST_SKIP() << "sources not found under " << root;
+    const std::regex row(R"(^\s*\{\d+,.*, (\w+), ".*//\s*(\S+)\s*$)");
+    const std::regex any_row(R"(^\s*\{\d+,)");
+    std::string line;
+    std::size_t rows = 0;
+    while (std::getline(table, line)) {
+        if (!std::regex_search(line, any_row)) continue;
+        ++rows;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, row)) << "no handler file on: " << line;
+        const std::string handler = m[1], file = m[2];
+        std::ifstream source(root / file);
+        ASSERT_TRUE(source) << file << " (" << handler << ") does not exist";
+        const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("void " + handler + "(StepContext"), std::string::npos) << handler << " not in " << file;
+    }
+    EXPECT_EQ(rows, command_steps().size());
 }
 
 }  // namespace
