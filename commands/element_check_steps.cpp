@@ -25,7 +25,8 @@ void doubled_elements_reported(StepContext& c, int& st) {
     const std::int64_t mxelnp = m.count(prm::MXELNP);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
     const IntArray mnpc = m.array(arr::MNPC);
     const IntArray mpmnpc = m.array(arr::MPMNPC);
     const IntArray meltyp = m.array(arr::MELTYP);
@@ -46,7 +47,7 @@ void doubled_elements_reported(StepContext& c, int& st) {
     MT1_ELEM(nel, nnp, mnpc, mpmnpc, meltyp, melecc, melmat, melgeo, melex, mnpex, tcoord, ecc, mxelnp, mnelnp, melnp,
              mxmapr, matyp, tmapa, mxgepr, mgetyp, tcrgeo, mscra, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 }  // namespace korvane

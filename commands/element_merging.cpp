@@ -243,17 +243,12 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
         std::count_if(meltyp_now.begin(), meltyp_now.begin() + nel0, [](Word t) { return t <= 0; }));
     if (absorbed == 0) return;
 
-    m.book_scratch(arr::VOLUME, absorbed + 2);
-    m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(nel0, 1));
-    m.book_scratch(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
-    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp0, 1));
+    Scratch scratch(m);
+    scratch.book(arr::VOLUME, absorbed + 2);
+    scratch.book(arr::MSKPEL, std::max<std::int64_t>(nel0, 1));
+    scratch.book(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
+    scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp0, 1));
     if (!m.ok()) return failed();
-    const auto release = [&] {
-        m.release(arr::MSCRA);
-        m.release(arr::MSKPNP);
-        m.release(arr::MSKPEL);
-        m.release(arr::VOLUME);
-    };
     const RealView volume = m.array(arr::VOLUME);
     const IntArray mskpel = m.array(arr::MSKPEL);
     const IntArray mnelnp0 = m.array(arr::MSCRA);
@@ -297,7 +292,7 @@ void drop_merged_elements(IntArray iw, RealView recs, ConstIntArray mfirst, Cons
         follow_removal(m, recs, mfirst, mlast, maps, lpu, st);
         if (st != 0) return failed();
     }
-    release();
+    scratch.release();
     if (!m.ok()) return failed();
 }
 
@@ -333,7 +328,8 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         a.mxelnp = m.count(prm::MXELNP);
         a.nldcs = std::max<std::int64_t>(m.count(prm::NLDCS), 0);
         a.mxadpr = m.count(prm::MXADPR);
-        const IntArray done = m.book_scratch(arr::MSCRA2, std::max<std::int64_t>(a.nel, 1));
+        Scratch scratch(m);
+        const IntArray done = scratch.book(arr::MSCRA2, std::max<std::int64_t>(a.nel, 1));
         if (!m.ok()) {
             failed();
             return !(stop = true);
@@ -376,7 +372,7 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         sound = sound && nw <= ssize_of(a.mnpc);
         for (std::int64_t p = 1; p <= nw && sound; ++p) sound = iw_at(a.mnpc, p) >= 1 && iw_at(a.mnpc, p) <= a.nnp;
         if (!sound) {
-            m.release(arr::MSCRA2);
+            scratch.release();
             failed();
             return !(stop = true);
         }
@@ -384,7 +380,7 @@ void Merge_Elm(IntArray iw, RealView rw, RealView recs, ConstIntArray mfirst, Co
         a.stops = &stops;
         MRGELM_CHAIN(static_cast<int>(std::clamp<std::int64_t>(type, INT32_MIN, INT32_MAX)), static_cast<int>(dir), a,
                      done, lpu, st);
-        m.release(arr::MSCRA2);
+        scratch.release();
         if (st == 0 && !stops.empty()) {
             // Named by their external ids before the removal renumbers them.
             const ConstIntArray melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);

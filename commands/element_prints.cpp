@@ -355,8 +355,9 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
         failed();
         tell_lines({"", "", "   Error during processing of *PRINTELM* input ", detail_text(caption, value)}, lpu);
     };
-    RealView remove = m.book_scratch(arr::REMOVE, room);
-    IntArray marks = m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(2 * nel, 1));
+    Scratch scratch(m);
+    RealView remove = scratch.book(arr::REMOVE, room);
+    IntArray marks = scratch.book(arr::MSKPEL, std::max<std::int64_t>(2 * nel, 1));
     m.clear(arr::REMOVE);
     m.clear(arr::MSKPEL);
     int id = 0;
@@ -445,7 +446,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             if (s == 0 || s + 1 > std::ssize(mpmnset)) return input_error("   Illegal Node Set                : ", set);
             const std::int64_t from = iw_at(mpmnset, s);
             const std::int64_t count = std::max<std::int64_t>(iw_at(mpmnset, s + 1) - from, 0);
-            m.book_scratch(arr::MSCRA, std::max<std::int64_t>(count, 1));
+            scratch.book(arr::MSCRA, std::max<std::int64_t>(count, 1));
             const IntArray mscra = m.array(arr::MSCRA);
             const IntArray mnset = m.array(arr::MNSET);
             if (!read_tables() || from < 1 || from - 1 + count > std::ssize(mnset)) return failed();
@@ -454,7 +455,7 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             const NodeElementIndex index(t.mnpc, t.mpmnpc, nel, nnp);
             print_member_end_lists(e0, mscra, count, t.melex, t.mnpc, t.mpmnpc, index, kElementPrintUnit1);
             files.close_all();
-            m.release(arr::MSCRA);
+            scratch.release(arr::MSCRA);
             if (!m.ok()) return failed();
             break;
         }
@@ -484,8 +485,8 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             PRIELM(remove, nel, t.mnpc, t.mpmnpc, marks, t.melex, mnpex, t.tcoord, layout, units[layout - 1]);
     }
     files.close_all();
-    m.release(arr::MSKPEL);
-    m.release(arr::REMOVE);
+    scratch.release(arr::MSKPEL);
+    scratch.release(arr::REMOVE);
     if (!m.ok()) fail_old_spaced(lpu, kRoutine, ierr);
 }
 

@@ -72,7 +72,8 @@ void SESJNT(IntArray iw, std::int64_t nsel, int lpu, int& ierr) {
     const std::int64_t ijntwrit = m.count(prm::iJntWrit);
     const std::int64_t necc = m.count(prm::NECC);
     const std::int64_t nchgmod = std::max<std::int64_t>(m.count(prm::nChgMod), 0);
-    m.book_scratch(arr::JOINTS, std::max<std::int64_t>(2 * nnp, 1));
+    Scratch scratch(m);
+    scratch.book(arr::JOINTS, std::max<std::int64_t>(2 * nnp, 1));
     JointModel jm = read_joint_model(m);
     const RealView select = m.array(arr::SELECT);
     const IntArray mjnsel = m.array(arr::MJNSEL);
@@ -83,7 +84,7 @@ void SESJNT(IntArray iw, std::int64_t nsel, int lpu, int& ierr) {
     std::int64_t njoint = 0;
     JNTSELECT(nsel, select, jm.mxelnp, jm.mxgepr, jm.nnp, jm.melnp, jm.mnelnp, jm.melgeo, jm.mgetyp, jm.tcrgeo,
               joints, njoint, mjnsel, jm.melecc, jm.ecc, jm.tcoord, jm.mnpc, jm.mpmnpc, jm.meltyp, lpu, st);
-    m.book_scratch(arr::MJNTDA, std::max<std::int64_t>(5 * njoint, 1));
+    scratch.book(arr::MJNTDA, std::max<std::int64_t>(5 * njoint, 1));
     jm = read_joint_model(m);
     joints = m.array(arr::JOINTS);
     IntArray mjntda = m.array(arr::MJNTDA);
@@ -116,8 +117,7 @@ void SESJNT(IntArray iw, std::int64_t nsel, int lpu, int& ierr) {
         count_line(" Number of Eccs after  checking: ", table.necc);
         m.put(prm::NECC, table.necc);
     }
-    m.release(arr::MJNTDA);
-    m.release(arr::JOINTS);
+    scratch.release();
     if (!m.ok()) fail_old_spaced(lpu, kRoutine, ierr);
 }
 

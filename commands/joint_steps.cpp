@@ -17,14 +17,15 @@ void fatigue_joints(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
     const IntArray mnpex = m.array(arr::MNPEX);
     const IntArray mnpc = m.array(arr::MNPC);
     const IntArray mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return;
     Pro_FatNp(c.recs, c.mfirst, c.mlast, nnp, mnpex, mnpc, mpmnpc, nel, mscra, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 // Step 18: the CHJOINT list in internal numbers.
@@ -41,13 +42,14 @@ void chord_joints(StepContext& c, int& st) {
 // Step 43, JNTCLASS: the joints classified.
 void joint_classes_step(StepContext& c, int& st) { Pro_Jnt_class(c.iw, c.lpu, st); }
 
-// Step 47: the joint selection, booked in every run and kept to the end of
-// the run; empty until the selection fills it.
+// Step 47: the joint selection, booked in every run (class "SKIP") and kept
+// to the end of the run, so not through a Scratch; empty until the
+// selection fills it.
 void joint_selection(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);
-    m.book_scratch(arr::SELECT, 200);
-    m.book_scratch(arr::MJNSEL, std::max<std::int64_t>(nnp, 1));
+    m.book(arr::SELECT, 200, "SKIP");
+    m.book(arr::MJNSEL, std::max<std::int64_t>(nnp, 1), "SKIP");
     m.clear(arr::SELECT);
     m.clear(arr::MJNSEL);
 }

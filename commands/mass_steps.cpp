@@ -39,8 +39,9 @@ std::int64_t at_least_0(std::int64_t v) { return std::max<std::int64_t>(v, 0); }
 void buoyancy(StepContext& c, const Model& m, int& st) {
     const std::int64_t nel = at_least_0(m.count(prm::NEL)), nnp = at_least_0(m.count(prm::NNP));
     const std::int64_t heights = std::max<std::int64_t>(nel + nnp, 2);
-    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
-    const RealView tscra = m.book_scratch(arr::TSCRA, 20 * nel + 10 * nnp + heights);
+    Scratch scratch(m);
+    scratch.book(arr::MSCRA, std::max<std::int64_t>(nel + nnp, 1));
+    const RealView tscra = scratch.book(arr::TSCRA, 20 * nel + 10 * nnp + heights);
     const IntArray mscra = m.array(arr::MSCRA);
     const std::string prefix = result_prefix(m);
     BuoyancyArrays a;
@@ -56,8 +57,7 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
                     tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu,
                     st);
     if (!m.ok()) return;
-    m.release(arr::TSCRA);
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 void node_region(StepContext& c, const Model& m, int& st) {
@@ -70,7 +70,8 @@ void node_region(StepContext& c, const Model& m, int& st) {
 
 void beam_ends(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
     const RealView tcoord = m.array(arr::TCOORD), x_elmass = m.array(arr::X_ELMASS), tnmass = m.array(arr::TNMASS);
     const IntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
                    mpmnpc = m.array(arr::MPMNPC);
@@ -78,12 +79,13 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     beam_end_masses_to_elements(c.recs, c.mfirst, c.mlast, nnp, tcoord, nel, melex, meltyp, mnpc, mpmnpc, x_elmass,
                                 tnmass, mscra, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 void equipment(StepContext& c, const Model& m, int& st) {
     const std::int64_t nnp = at_least_0(m.count(prm::NNP)), nel = at_least_0(m.count(prm::NEL));
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
     const std::string prefix = result_prefix(m);
     EquipmentModel e;
     e.nnp = nnp;
@@ -102,7 +104,7 @@ void equipment(StepContext& c, const Model& m, int& st) {
     e.index = &index;
     print_equipment_masses(c.recs, c.mfirst, c.mlast, e, mscra, prefix + kEquipmentSuffix, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 }  // namespace
@@ -220,8 +222,9 @@ void mass_mapping_step(StepContext& c, int& st) {
     MassMapArrays a;
     a.nnp = at_least_0(m.count(prm::NNP));
     a.mxelnp = at_least_0(m.count(prm::MXELNP));
-    m.book_scratch(arr::TSCRA, std::max<std::int64_t>(6 * a.nnp, 1));
-    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(a.nnp, 1));
+    Scratch scratch(m);
+    scratch.book(arr::TSCRA, std::max<std::int64_t>(6 * a.nnp, 1));
+    scratch.book(arr::MSCRA, std::max<std::int64_t>(a.nnp, 1));
     a.tscra = m.array(arr::TSCRA);
     a.mscra = m.array(arr::MSCRA);
     a.tnmass = m.array(arr::TNMASS);
@@ -233,8 +236,7 @@ void mass_mapping_step(StepContext& c, int& st) {
     if (!m.ok()) return;
     MapMass(c.recs, c.mfirst, c.mlast, a, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
-    m.release(arr::TSCRA);
+    scratch.release();
 }
 
 void fire_protection_step(StepContext& c, int& st) {
@@ -247,8 +249,9 @@ void fire_protection_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     if (std::round(first) < 0.0) {
         const std::int64_t nel = at_least_0(m.count(prm::NEL));
-        m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
-        m.book_scratch(arr::TSCRA, std::max<std::int64_t>(2 * nel, 1));
+        Scratch scratch(m);
+        scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+        scratch.book(arr::TSCRA, std::max<std::int64_t>(2 * nel, 1));
         const IntArray mscra = m.array(arr::MSCRA);
         HpaModel h;
         h.mxgepr = m.count(prm::MXGEPR);
@@ -259,8 +262,7 @@ void fire_protection_step(StepContext& c, int& st) {
         if (!m.ok()) return;
         Pro_HpA(c.recs, c.mfirst, c.mlast, h, mscra, c.lpu, st);
         if (!m.ok()) return;
-        m.release(arr::TSCRA);
-        m.release(arr::MSCRA);
+        scratch.release();
         return;
     }
     FireProtectionModel f;

@@ -123,7 +123,8 @@ void member_imperfections_step(StepContext& c, int& st) {
     MemberRecordModel r;
     r.nimpg = std::max<std::int64_t>(m.count(prm::NIMPG), 0);
     r.nmembimp = std::max<std::int64_t>(m.count(prm::nMembImp), 0);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nnp + nel, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp + nel, 1));
     r.ids = id_list_tables(m, nel);
     r.meximp = m.array(arr::MEXIMP);
     r.mgetyp = m.array(arr::MGETYP);
@@ -162,7 +163,7 @@ void member_imperfections_step(StepContext& c, int& st) {
     std::fill_n(mscra.begin(), nnp, Word{0});
     apply_member_imperfections(a, mscra, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 }  // namespace korvane

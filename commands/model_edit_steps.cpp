@@ -53,8 +53,9 @@ void refine_beams_step(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(2 * nel, 1));
-    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nel, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * nel, 1));
+    const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nel, 1));
     const IdListTables t = id_list_tables(m, nel);
     const IntArray meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC), mpmnpc = m.array(arr::MPMNPC);
     const IntArray mgetyp = m.array(arr::MGETYP);
@@ -64,8 +65,7 @@ void refine_beams_step(StepContext& c, int& st) {
                mscra.first(static_cast<std::size_t>(nel)), mscra.subspan(static_cast<std::size_t>(nel)), tscra, c.lpu,
                st);
     if (!m.ok()) return;
-    m.release(arr::TSCRA);
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 void property_changes_step(StepContext& c, int& st) {
@@ -93,7 +93,8 @@ void prescribed_motions_step(StepContext& c, int& st) {
         return;
     }
     const std::int64_t nnp = m.count(prm::NNP);
-    const IntArray kind = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nldcs, 1));
+    Scratch scratch(m);
+    const IntArray kind = scratch.book(arr::MSCRA, std::max<std::int64_t>(nldcs, 1));
     const IntArray mexloa = m.array(arr::MEXLOA), mnpex = m.array(arr::MNPEX), nboun = m.array(arr::NBOUN);
     const IntArray mpmppd = m.array(arr::MPMPPD), mpprdi = m.array(arr::MPPRDI), msoiln = m.array(arr::MSOILN);
     const RealView predis = m.array(arr::PREDIS), tcoord = m.array(arr::TCOORD);
@@ -101,7 +102,7 @@ void prescribed_motions_step(StepContext& c, int& st) {
     PROPDI(c.recs, c.mfirst, c.mlast, nldcs, mexloa, mnpex, nnp, nboun, mpmppd, mpprdi, predis, msoiln, tcoord, 0.0,
            kind, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 void general_beams_step(StepContext& c, int& st) { run_on_geometries(c, st, Pro_Chg2Gen); }

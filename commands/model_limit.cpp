@@ -475,6 +475,7 @@ struct ModelLimit {
 
     static constexpr RecordId kLimitmod{"LIMITMOD"};
     const Model& m;
+    Scratch scratch{m};  // VOLUME, MSKPEL, MSKPNP, MSN2KN, MSCRA, TSCRA; freed on every way out
     RealView recs;
     ConstIntArray mfirst, mlast;
     int lpu;
@@ -500,14 +501,8 @@ struct ModelLimit {
         tell_refused(kLimitmod.name(), r, why, lpu);
         return false;
     }
-    void release() const {
-        m.release(arr::TSCRA);
-        m.release(arr::MSCRA);
-        m.release(arr::MSN2KN);
-        m.release(arr::MSKPNP);
-        m.release(arr::MSKPEL);
-        m.release(arr::VOLUME);
-    }
+    // Frees the scratch arrays of the snapshot, last booked first.
+    void release() { scratch.release(); }
     bool take_snapshot();
     bool step(const StoredRecord& r);
     bool follow_removal_of_parts();
@@ -540,12 +535,12 @@ bool ModelLimit::take_snapshot() {
     // MSCRA: MNPEX, MNELNP, MPMNPC, MNPC, MELECC and MELTYP as they were.
     const std::int64_t o_mnpex = 0, o_mnelnp = nnp0, o_mpmnpc = 2 * nnp0, o_mnpc = o_mpmnpc + nel0 + 1,
                        o_melecc = o_mnpc + nw0, o_meltyp = o_melecc + nw0, nscra = o_meltyp + nel0;
-    m.book_scratch(arr::VOLUME, nvolume);
-    m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(nel0, 1));
-    m.book_scratch(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
-    m.book_scratch(arr::MSN2KN, std::max<std::int64_t>(2 * nnp0, 1));
-    m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nscra, 1));
-    m.book_scratch(arr::TSCRA, std::max<std::int64_t>(3 * nnp0, 1));
+    scratch.book(arr::VOLUME, nvolume);
+    scratch.book(arr::MSKPEL, std::max<std::int64_t>(nel0, 1));
+    scratch.book(arr::MSKPNP, std::max<std::int64_t>(nnp0, 1));
+    scratch.book(arr::MSN2KN, std::max<std::int64_t>(2 * nnp0, 1));
+    scratch.book(arr::MSCRA, std::max<std::int64_t>(nscra, 1));
+    scratch.book(arr::TSCRA, std::max<std::int64_t>(3 * nnp0, 1));
     if (!m.ok()) return failed();
     // The views: no array is booked or freed from here to the release.
     volume = m.array(arr::VOLUME);

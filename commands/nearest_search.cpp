@@ -297,7 +297,8 @@ void find_near_step(StepContext& c, int& st) {
     f.nel = std::max<std::int64_t>(m.count(prm::NEL), 0);
     f.nnp = std::max<std::int64_t>(m.count(prm::NNP), 0);
     f.nelgrp = std::max<std::int64_t>(m.count(prm::NELGRP), 0);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(2 * f.nel + f.nnp, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * f.nel + f.nnp, 1));
     f.melex = m.array(arr::MELEX);
     f.meltyp = m.array(arr::MELTYP);
     f.mnpc = m.array(arr::MNPC);
@@ -321,7 +322,7 @@ void find_near_step(StepContext& c, int& st) {
     }
     Pro_FindNear(c.recs, c.mfirst, c.mlast, f, mscra, c.lpu, st);
     if (!m.ok()) return;
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 }  // namespace korvane

@@ -226,7 +226,8 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // 2. The node keep flags (kept) and the scratch list: element keep
     // flags, the work list of the load transfer, its pairs.
     m.book(arr::MNKEEP, std::max<std::int64_t>(nnp, 1), "STRU");
-    m.book_scratch(arr::MSCRA, 2 * nel + 2 * nnp + 1);
+    Scratch scratch(m, Release::Clean);
+    scratch.book(arr::MSCRA, 2 * nel + 2 * nnp + 1);
     if (!m.ok()) return failed();
     const IntArray mnkeep = m.array(arr::MNKEEP), mscra = m.array(arr::MSCRA);
     const IntArray melpas = m.array(arr::MELPAS), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC);
@@ -324,7 +325,7 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     // 10. The marked elements removed.
     for (std::int64_t e = 1; e <= nel; ++e)
         if (marked(e)) iw_at(meltyp, e) = elt::kRemoved;
-    m.release(arr::MSCRA, Release::Clean);
+    scratch.release();
     if (!m.ok()) return failed();
 }
 

@@ -102,8 +102,9 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     count_line(" Number of elem  in new model : ", nel);
 
     // The new ids, then the old model, in scratch.
-    const IntArray mscra = m.book_scratch(arr::MSCRA, 1 + nnp + nel + nnold + 6 * neold);
-    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(3 * nnold, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, 1 + nnp + nel + nnold + 6 * neold);
+    const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(3 * nnold, 1));
     IdMapModel a;
     a.nnp = nnp;
     a.nel = nel;
@@ -137,8 +138,7 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     a.oldxyz = tscra;
     CHIDMAP(tol, ioff, a, newnid, neweid, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
-    m.release(arr::TSCRA);
-    m.release(arr::MSCRA);
+    scratch.release();
     if (!m.ok()) fail_set(lpu, kRoutine, ierr);
 }
 

@@ -124,6 +124,7 @@ struct PropertyShrink {
     PropertyShrink(const Model& m_, int lpu_, int& st_) : m(m_), lpu(lpu_), st(st_) {}
 
     const Model& m;
+    Scratch scratch{m};  // MSKPNP (the marks), MSCRA (the map); freed on every way out
     int lpu;
     int& st;
     std::int64_t nel = 0, nge = 0, nma = 0, necc = 0, nlc = 0, mxgepr = 0, mxmapr = 0, nwmnpc = 0, mxelnp = 0,
@@ -131,10 +132,7 @@ struct PropertyShrink {
     IntArray mark{}, map{};
     std::vector<Word> zeros{};
 
-    void release() const {
-        m.release(arr::MSCRA);
-        m.release(arr::MSKPNP);
-    }
+    void release() { scratch.release(); }
     bool materials(RealView recs, ConstIntArray mfirst, ConstIntArray mlast);
     bool geometries();
     bool eccentricities();
@@ -316,8 +314,8 @@ void run_property_shrink(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
     const std::int64_t length = std::max<std::int64_t>(s.nge + s.nma + s.necc + s.nlc + s.nwmnpc, 1);
     if (m.booked(arr::MSCRA)) m.release(arr::MSCRA);
     if (m.booked(arr::MSKPNP)) m.release(arr::MSKPNP);
-    m.book_scratch(arr::MSKPNP, length);
-    m.book_scratch(arr::MSCRA, length);
+    s.scratch.book(arr::MSKPNP, length);
+    s.scratch.book(arr::MSCRA, length);
     if (!m.ok()) return failed();
     s.mark = m.array(arr::MSKPNP);
     s.map = m.array(arr::MSCRA);

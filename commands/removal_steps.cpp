@@ -12,10 +12,8 @@ namespace korvane {
 
 // Step 25, RMFREENP: every node that no element uses is removed (code 9 on
 // its six degrees of freedom), and the loads and masses it carried are
-// reported as lost and dropped. The pattern of every handler: counts and arrays from the
-// Model right before their use, the status checked once after the look-ups
-// and after every call, a failure returned with the status negative (the
-// failing routine has written its lines; the runner adds the PROSES line).
+// reported as lost and dropped. Written by the handler recipe of
+// commands/step_table.h.
 void free_nodes_removed(StepContext& c, int& st) {
     const Model m = c.model(st);
     const std::int64_t nnp = m.count(prm::NNP);

@@ -123,7 +123,8 @@ void parts(StepContext& c, int& st) {
                  st);
         return;
     }
-    const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(nel, 1));
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nel, 1));
     const IntArray melex = m.array(arr::MELEX);
     const IntArray mexgeo = m.array(arr::MEXGEO);
     const IntArray melgeo = m.array(arr::MELGEO);
@@ -138,7 +139,7 @@ void parts(StepContext& c, int& st) {
              icpartid, mpartinf, icfile2, lrufem, mscra, c.lpu, st);
     if (!m.ok()) return;
     m.clear(arr::MSCRA);
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 }  // namespace korvane

@@ -331,15 +331,11 @@ void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     if (!m.ok()) return failed();
 
     // REMOVE holds the record (and room for every value a region reads).
-    const RealView remove = m.book_scratch(arr::REMOVE, std::max<std::int64_t>(n, 11));
-    m.book_scratch(arr::MSKPEL, std::max<std::int64_t>(nel, 1));
-    m.book_scratch(arr::MSKPNP, std::max<std::int64_t>(nnp, 1));
+    Scratch scratch(m);
+    const RealView remove = scratch.book(arr::REMOVE, std::max<std::int64_t>(n, 11));
+    scratch.book(arr::MSKPEL, std::max<std::int64_t>(nel, 1));
+    scratch.book(arr::MSKPNP, std::max<std::int64_t>(nnp, 1));
     if (!m.ok()) return failed();
-    const auto release = [&] {
-        m.release(arr::MSKPNP);
-        m.release(arr::MSKPEL);
-        m.release(arr::REMOVE);
-    };
     for (std::int64_t k = 1; k <= remove.size(); ++k) remove.set(k, rec.v(k));
     // The views: no array is booked or freed from here to the release.
     const RealView region = m.array(arr::REMOVE);
@@ -375,7 +371,7 @@ void PROSHR(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     m.put(prm::NNP, nnp);
     m.put(prm::NEL, nel);
     m.put(prm::NBEAM, nbeam);
-    release();
+    scratch.release();
     if (!m.ok()) return failed();
 }
 

@@ -265,7 +265,8 @@ void skids_step(StepContext& c, int& st) {
     run.mxmapr = m.count(prm::MXMAPR);
     run.mxgepr = m.count(prm::MXGEPR);
     run.igeoform = m.count(prm::iGeoForm);
-    run.scr = m.book_scratch(arr::MSCRA, std::max<std::int64_t>({nel, 2 * run.nma, 2 * run.nge, 1}));
+    Scratch scratch(m);
+    run.scr = scratch.book(arr::MSCRA, std::max<std::int64_t>({nel, 2 * run.nma, 2 * run.nge, 1}));
     run.t = id_list_tables(m, nel);
     run.matyp = m.array(arr::MATYP), run.mgetyp = m.array(arr::MGETYP);
     run.tmapa = m.array(arr::TMAPA), run.tcrgeo = m.array(arr::TCRGEO);
@@ -298,7 +299,7 @@ void skids_step(StepContext& c, int& st) {
         unit_write_line(kSkidUnit, "'  ----------------- e o f ---------------------");
         unit_close(kSkidUnit);
     }
-    m.release(arr::MSCRA);
+    scratch.release();
 }
 
 }  // namespace korvane

@@ -1,16 +1,39 @@
 // The command steps as a table. Each row is one call of the command
 // processor: the step number, the gate that decides whether it runs, and the
 // handler, all of one signature. PROSES runs the rows in table order; the
-// first failing handler ends the sequence.
+// first failing handler ends the sequence. The table itself is kSteps in
+// commands/proses.cpp; each row's comment names the file of its handler.
 //
-// The example to copy when a handler is built is the RMFREENP handler in
-// commands/removal_steps.cpp (FATIGUE, in commands/joint_steps.cpp, shows
-// scratch space): it makes a Model from the context, reads its counts and
-// arrays by handle right before it uses them, checks the status once after
-// the look-ups and after every call, books scratch with book_scratch() and
-// frees it with release(), and on a failure returns with the status
-// negative: the routine that failed has written its lines (the status chain
-// of datastore/status.h), and the runner adds the PROSES line.
+// How a handler is written (the one recipe; datastore/model_access.h points
+// here):
+//  1. It makes a Model from the context (c.model(st)) and reads its counts
+//     and arrays by handle right before the loop that uses them.
+//  2. It checks the status once after the look-ups and after every call
+//     (if (!m.ok()) return;).
+//  3. Scratch it needs for itself it books through a Scratch, never by hand:
+//     the Scratch frees it on every way out, so an early return after a
+//     failure leaves nothing booked. On the way out that succeeds it calls
+//     scratch.release(), which frees the arrays last booked first and
+//     steps the status when a release fails; it checks the status after.
+//  4. On a failure it returns with the status negative: the routine that
+//     failed has written its lines (the status chain of datastore/status.h),
+//     and the runner adds the PROSES line.
+// The RMFREENP handler (free_nodes_removed, commands/removal_steps.cpp)
+// shows 1, 2 and 4; the FATIGUE handler (fatigue_joints,
+// commands/joint_steps.cpp) shows scratch:
+//
+//     const Model m = c.model(st);
+//     const std::int64_t nnp = m.count(prm::NNP);
+//     Scratch scratch(m);
+//     const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(nnp, 1));
+//     const IntArray mnpex = m.array(arr::MNPEX);
+//     if (!m.ok()) return;                 // MSCRA freed here
+//     Pro_FatNp(..., mscra, c.lpu, st);
+//     if (!m.ok()) return;                 // and here
+//     scratch.release();
+//
+// An array that outlives its handler (kept for a later step, or to the end
+// of the run) is not scratch: it is booked with book() and its class.
 //
 // A row names the records its routine carries out: the keywords of its
 // gate and, in READS, the further identifiers it reads that the analysis

@@ -148,11 +148,22 @@ RealView Scratch::book(RealArrayName a, std::int64_t len, StoreClass cls) {
 }
 
 void Scratch::release() {
-    while (!booked_.empty()) {
+    // A Model whose status is negative frees nothing: what is left stays
+    // kept, for the destructor.
+    while (!booked_.empty() && m_.ok()) {
         const ArrayName a = booked_.back();
         booked_.pop_back();
         m_.release(a, how_);
     }
+}
+
+void Scratch::release(ArrayName a) {
+    if (!m_.ok()) return;
+    const auto kept = std::find_if(booked_.begin(), booked_.end(),
+                                   [&](const ArrayName& b) { return b.name == a.name; });
+    if (kept == booked_.end()) return;
+    booked_.erase(kept);
+    m_.release(a, how_);
 }
 
 IntArray Model::mstru() const {

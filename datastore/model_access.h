@@ -22,18 +22,20 @@
 // can book or free arrays (a release slides the arrays above it down); ask
 // again after such a call.
 //
-// Scratch: book_scratch() books an array of class "SKIP" under its handle
-// and gives its view; release() frees it again ("NOCLEAN"). Book scratch
-// right before its use and release it in the reverse order of booking. A
-// routine with more than one way out books through a Scratch (below), which
-// frees what it booked on every way out.
-// Arrays of another store class are booked by book() with the class
-// ("STRU", "SCRA", ...); the element type follows from the handle.
+// Scratch: an array of class "SKIP" that lives for one routine is booked
+// through a Scratch (below), the only way to book scratch: it frees what it
+// booked on every way out of the routine, last booked first (".ci/
+// check_scratch" fails on a booking by hand). An array that outlives the
+// routine is booked by book() with its store class ("STRU", "SCRA",
+// "SKIP", ...) and freed by release(); the element type follows from the
+// handle.
 //
 // Failures: the status chain of status.h. A routine checks the status right
 // after each call and returns through fail() (or fail_old()), which writes
-// its own line and decrements the caller's status. The RMFREENP handler in
-// commands/proses.cpp is written this way.
+// its own line and decrements the caller's status.
+//
+// How a command handler puts these together (the model, the look-ups, the
+// status, scratch, failures) is written once, in commands/step_table.h.
 //
 // Parameters: count() reads an integer parameter, put() writes one (a value
 // that does not fit a word is a failure, never a wrap); real_param() and
@@ -1050,7 +1052,9 @@ public:
     RealView book(RealArrayName a, std::int64_t len, StoreClass cls) const;
     IntArray book(SingleArrayName a, std::int64_t len, StoreClass cls) const;
     // Books a scratch array (class "SKIP") of LEN elements (0 when LEN is
-    // below 0) and gives its view; release() frees it ("NOCLEAN").
+    // below 0) and gives its view. Not for routines: they book scratch
+    // through a Scratch (below); the one use left by hand is on the list of
+    // .ci/check_scratch, and this goes private once it is converted.
     IntArray book_scratch(IntArrayName a, std::int64_t len) const;
     RealView book_scratch(RealArrayName a, std::int64_t len) const;
     // Frees the array (ARFREE), its words left as they are or cleared first.
@@ -1111,6 +1115,12 @@ public:
     RealView book(RealArrayName a, std::int64_t len, StoreClass cls);
     // Frees every array kept, last booked first, through the Model.
     void release();
+    // Frees the one kept array A now, through the Model (the others stay
+    // kept); an array not kept here is left alone.
+    void release(ArrayName a);
+    // Hands every kept array on: they stay booked, for a later routine to
+    // free (a routine that builds tables for its caller, once it succeeded).
+    void keep() noexcept { booked_.clear(); }
 
 private:
     const Model& m_;

@@ -725,7 +725,8 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     // The property table, the elements grouped by property.
     const std::int64_t nel = v.nel;
     IntArray melprp, mscra;
-    if (!xport::book_property_arrays(model, v, 6 * nel + 1, melprp, mscra)) return failed();
+    Scratch scratch(model, Release::Clean);
+    if (!xport::book_property_arrays(model, scratch, v, 6 * nel + 1, melprp, mscra)) return failed();
     const IntArray prptab = mscra.first(static_cast<std::size_t>(4 * nel));
     const IntArray list = mscra.subspan(static_cast<std::size_t>(4 * nel), static_cast<std::size_t>(nel));
     const IntArray ptr = mscra.subspan(static_cast<std::size_t>(5 * nel));
@@ -771,7 +772,7 @@ void ABAQUS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     std::vector<std::int64_t> sets;
     for (std::int64_t p = 1; p <= nprop; ++p)
         if (w.element[static_cast<std::size_t>(iw_at(list, iw_at(ptr, p)))] != 0) sets.push_back(p);
-    model.release(arr::MSCRA, Release::Clean);
+    scratch.release();
     PrescribedMotions motions;
     if (!model.ok() || !xport::read_model(model, v) || !read_motions(model, v.nldcs, v.nnp, motions) ||
         !xport::read_model(model, v))

@@ -187,11 +187,11 @@ bool read_model(const Model& m, ModelView& v) {
     return m.ok();
 }
 
-bool book_property_arrays(const Model& m, ModelView& v, std::int64_t scratch_words, IntArray& melprp,
-                          IntArray& mscra) {
+bool book_property_arrays(const Model& m, Scratch& scratch, ModelView& v, std::int64_t scratch_words,
+                          IntArray& melprp, IntArray& mscra) {
     if (m.booked(arr::MELPRP)) m.release(arr::MELPRP);
-    m.book_scratch(arr::MELPRP, std::max<std::int64_t>(v.nel, 1));
-    mscra = m.book_scratch(arr::MSCRA, scratch_words);
+    m.book(arr::MELPRP, std::max<std::int64_t>(v.nel, 1), "SKIP");
+    mscra = scratch.book(arr::MSCRA, scratch_words);
     melprp = m.array(arr::MELPRP);
     return m.ok() && read_model(m, v);
 }

@@ -99,11 +99,12 @@ struct ModelView {
 // booked). False after a failed look-up (the manager's lines are written).
 bool read_model(const Model& m, ModelView& v);
 
-// Books MELPRP afresh (a word per element, at least one) and the scratch
-// MSCRA of SCRATCH_WORDS words, then finds the arrays of V again; false
-// after a failed booking or look-up.
-bool book_property_arrays(const Model& m, ModelView& v, std::int64_t scratch_words, IntArray& melprp,
-                          IntArray& mscra);
+// Books MELPRP afresh (a word per element, at least one; class "SKIP",
+// left booked when the writer ends) and, through SCRATCH, the scratch MSCRA
+// of SCRATCH_WORDS words, then finds the arrays of V again; false after a
+// failed booking or look-up.
+bool book_property_arrays(const Model& m, Scratch& scratch, ModelView& v, std::int64_t scratch_words,
+                          IntArray& melprp, IntArray& mscra);
 
 // True when every reference of the model leads inside it (the node,
 // geometry, material and local axis indexes of the elements in range, the

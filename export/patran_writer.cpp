@@ -271,7 +271,8 @@ void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     if (!open_output("patran.inp", v.lunout, lpu)) return failed();
     const std::int64_t nel = v.nel;
     IntArray melprp, prptab;
-    if (!xport::book_property_arrays(model, v, std::max<std::int64_t>(4 * nel, 1), melprp, prptab))
+    Scratch scratch(model, Release::Clean);
+    if (!xport::book_property_arrays(model, scratch, v, std::max<std::int64_t>(4 * nel, 1), melprp, prptab))
         return failed();
     std::int64_t nprop = 0;
     MKPRPTAB(nel, v.meltyp, v.melgeo, v.melmat, nprop, melprp, prptab, v.melloc, lpu, st);
@@ -286,7 +287,7 @@ void PATRAN(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
     if (!WPANOD(v, lu) || !WPAELM(v, melprp, lu, lpu, losses) || !WPAMAT(v, lu, losses) ||
         !WPAPRP(v, nprop, prptab, lu, lpu, losses))
         return failed();
-    model.release(arr::MSCRA, Release::Clean);
+    scratch.release();
     if (!model.ok() || !xport::read_model(model, v)) return failed();
     // 5: the one coordinate frame.
     static constexpr std::array<double, 18> kFrame{0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};

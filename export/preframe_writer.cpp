@@ -681,11 +681,12 @@ void PREFRA(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& titl
         !PFWFIX(model, v, lu))
         return failed();
     if (!v.melfld.empty() && v.nel > 0) {
-        const IntArray scratch = model.book_scratch(arr::MSCRA, 2 * v.nel);
+        Scratch flooding(model);
+        const IntArray scratch = flooding.book(arr::MSCRA, 2 * v.nel);
         if (!model.ok() || !xport::read_model(model, v)) return failed();
         KWRFLD(v.nel, v.melfld, v.melex, scratch.first(static_cast<std::size_t>(v.nel)),
                scratch.subspan(static_cast<std::size_t>(v.nel)), lux, st);
-        model.release(arr::MSCRA);
+        flooding.release();
         if (st != 0 || !model.ok() || !xport::read_model(model, v)) return failed();
     }
     PrescribedMotions motions;

@@ -654,14 +654,16 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
     unit_write_line(v.lunout, "OPTION       " + std::string(u.option));
 
     Rounding rounded;
-    const IntArray ids = model.book_scratch(arr::MSCRA, std::max<std::int64_t>(2 * v.nge, 1));
+    Scratch scratch(model);
+    const IntArray ids = scratch.book(arr::MSCRA, std::max<std::int64_t>(2 * v.nge, 1));
     if (!model.ok() || !xport::read_model(model, v)) return failed();
     if (!SACS_Wsec(v, u, ids, v.lunout, lpu, rounded)) return failed();
-    model.release(arr::MSCRA);
+    scratch.release();
 
     const std::int64_t nel = v.nel;
     IntArray melprp, mscra;
-    if (!xport::book_property_arrays(model, v, 6 * nel + 1, melprp, mscra)) return failed();
+    Scratch groups(model);
+    if (!xport::book_property_arrays(model, groups, v, 6 * nel + 1, melprp, mscra)) return failed();
     std::int64_t ngroup = 0;
     SACGRPTB(nel, v.meltyp, v.melgeo, v.melmat, ngroup, melprp, mscra, v.melloc, lpu, st);
 
@@ -685,6 +687,9 @@ void SACS(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& title,
     losses.add("Prescribed motion values other than 0 (no card holds them)", prescribed_values(model, v.nldcs));
     if (!model.ok()) return failed();
     losses.tell(lpu, kTerminalOut, "SACS", "Model data the SACS file leaves out:");
+    // A written file leaves MSCRA booked, as it always has (the space the
+    // run reports counts it); a failure frees it.
+    groups.keep();
 }
 
 }  // namespace korvane

@@ -309,7 +309,8 @@ bool QorRead::read_curved_members() {
     // 20. Curved members, in a work space of 6·NEL + NNP + NWMNPC words.
     if (count_records("BANANA", mfirst, mlast, recs) > 0) {
         const std::int64_t room = 6 * nel + nnp + std::max<std::int64_t>(nwmnpc, 0);
-        const IntArray work = m.book_scratch(arr::MSCRA, room);
+        Scratch scratch(m);
+        const IntArray work = scratch.book(arr::MSCRA, room);
         if (st != 0) return false;
         BananaArrays a;
         a.beams.nel = nel;
@@ -343,7 +344,7 @@ bool QorRead::read_curved_members() {
         a.w6 = part(5 * nel + nnp, room - 5 * nel - nnp);
         PROBAN(recs, mfirst, mlast, a, lpu, st);
         if (st != 0) return false;
-        m.release(arr::MSCRA);
+        scratch.release();
         if (st != 0) return false;
     }
     return true;

@@ -707,9 +707,10 @@ bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
 
     // 27. The line loads over the parts: re-evaluated from the saved end
     // points, or copied.
+    Scratch scratch(m);  // MSCRA: the flags of the re-evaluated loads
     if (nldcs >= 1) {
         if (saved) {
-            m.book_scratch(arr::MSCRA, nel);
+            scratch.book(arr::MSCRA, nel);
             if (!m.ok()) return false;
         }
         const ZoneBeams b{m.array(arr::MPARNT), m.array(arr::MNPC), m.array(arr::MPMNPC),
@@ -729,7 +730,7 @@ bool split_zones(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray
 
     // 28. The work arrays go.
     if (m.booked(arr::TSCRA)) m.release(arr::TSCRA);
-    if (m.booked(arr::MSCRA)) m.release(arr::MSCRA);
+    scratch.release();
     return m.ok();
 }
 

@@ -222,11 +222,12 @@ private:
     // at the end of the work array moves none of them.
     template <class Writer>
     bool with_scratch(std::int64_t len, Writer&& writer) {
-        const IntArray scratch = m_.book_scratch(arr::MSCRA, len);
+        Scratch own(m_);
+        const IntArray scratch = own.book(arr::MSCRA, len);
         if (!m_.ok()) return false;
         int wst = 0;
         writer(scratch, wst);
-        m_.release(arr::MSCRA);
+        own.release();
         return wst == 0 && m_.ok();
     }
     static IntArray part(IntArray a, std::int64_t from, std::int64_t n) {

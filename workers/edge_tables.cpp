@@ -137,8 +137,9 @@ void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     require_elements("Edge_MkEdgeTab", nel + 1, ssize_of(mpmnpc));
     std::int64_t words = 0;
     for (std::int64_t e = 1; e <= nel; ++e) words += edges_of(iw_at(mpmnpc, e + 1) - iw_at(mpmnpc, e));
-    m.book_scratch(arr::MPMEDC, nel + 1);
-    m.book_scratch(arr::MEDC, std::max<std::int64_t>(words, 1));
+    Scratch scratch(m);
+    scratch.book(arr::MPMEDC, nel + 1);
+    scratch.book(arr::MEDC, std::max<std::int64_t>(words, 1));
     if (!m.ok()) return failed();
     // The node pairs first in a list of their own: their number is known
     // only at the end.
@@ -147,13 +148,13 @@ void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     ELLIBL(nel, m.array(arr::MNPC), m.array(arr::MPMNPC), nlin, m.array(arr::MEDC), m.array(arr::MPMEDC),
            IntArray(pairs), lpu, st);
     if (st != 0) return failed();
-    const IntArray mlinp = m.book_scratch(arr::MLINP, std::max<std::int64_t>(2 * nlin, 1));
+    const IntArray mlinp = scratch.book(arr::MLINP, std::max<std::int64_t>(2 * nlin, 1));
     if (!m.ok()) return failed();
     std::copy_n(pairs.begin(), 2 * nlin, mlinp.begin());
-    const IntArray mneled = m.book_scratch(arr::MNELED, std::max<std::int64_t>(nlin, 1));
+    const IntArray mneled = scratch.book(arr::MNELED, std::max<std::int64_t>(nlin, 1));
     if (!m.ok()) return failed();
     const std::int64_t mxelli = GtMxElLi(m.array(arr::MEDC), m.array(arr::MPMEDC), nel, nlin, mneled, -lpu);
-    m.book_scratch(arr::MELED, std::max<std::int64_t>(count_product("Edge_MkEdgeTab", mxelli, nlin), 1));
+    scratch.book(arr::MELED, std::max<std::int64_t>(count_product("Edge_MkEdgeTab", mxelli, nlin), 1));
     if (!m.ok()) return failed();
     MKELLI(m.array(arr::MEDC), m.array(arr::MPMEDC), nel, nlin, mxelli, m.array(arr::MNELED), m.array(arr::MELED), lpu,
            st);
@@ -161,6 +162,7 @@ void Edge_MkEdgeTab(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     m.put(prm::NLIN, nlin);
     m.put(prm::MXELLI, mxelli);
     if (!m.ok()) return failed();
+    scratch.keep();  // the tables stay booked for the caller
 }
 
 }  // namespace korvane

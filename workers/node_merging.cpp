@@ -46,12 +46,12 @@ void Mrg_MergNP(IntArray iw, RealView /*rw*/, int lpu, int& ierr, std::int64_t f
     unit_write_line(kTerminalOut, "");
     if (nnp < 1) return;
 
-    const IntArray iskip = m.book_scratch(arr::MNSKIP, nnp);
-    const RealView tscra = m.book_scratch(arr::TSCRA, std::max<std::int64_t>(nnp * nldcs * 6, 1));
+    Scratch scratch(m);
+    const IntArray iskip = scratch.book(arr::MNSKIP, nnp);
+    const RealView tscra = scratch.book(arr::TSCRA, std::max<std::int64_t>(nnp * nldcs * 6, 1));
     if (!m.ok()) return fail_set(lpu, "Mrg_MergNP", ierr);
     auto release = [&]() {
-        m.release(arr::TSCRA);
-        m.release(arr::MNSKIP);
+        scratch.release();
         return m.ok();
     };
     int s = 0;

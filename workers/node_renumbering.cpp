@@ -496,11 +496,12 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
     // Scratch: the method's work space, one real array's rows, the result.
     // Booking moves none of the model's arrays.
-    const IntArray mscra = m.book_scratch(arr::MSCRA, 100 * nnp);
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, 100 * nnp);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
-    const RealView tscra = m.book_scratch(arr::TSCRA, 6 * nnp);
+    const RealView tscra = scratch.book(arr::TSCRA, 6 * nnp);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
-    const IntArray nodopt = m.book_scratch(arr::NODOPT, nnp);
+    const IntArray nodopt = scratch.book(arr::NODOPT, nnp);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 
     std::int64_t icode = 100, icode0 = 100;
@@ -518,11 +519,11 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     }
     // Freed cleared, in the reverse order of booking.
     m.clear(arr::NODOPT);
-    m.release(arr::NODOPT);
+    scratch.release(arr::NODOPT);
     m.clear(arr::TSCRA);
-    m.release(arr::TSCRA);
+    scratch.release(arr::TSCRA);
     m.clear(arr::MSCRA);
-    m.release(arr::MSCRA);
+    scratch.release(arr::MSCRA);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 }
 

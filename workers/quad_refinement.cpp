@@ -192,8 +192,9 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
     if (chosen == 0) return;
     Edge_MkEdgeTab(iw, rw, lpu, st);
     if (st != 0) return failed();
+    Scratch scratch(m);  // MSCRA: per element its mesh divisions, four words
     {
-        const IntArray mscra = m.book_scratch(arr::MSCRA, std::max<std::int64_t>(4 * n.nel, 1));
+        const IntArray mscra = scratch.book(arr::MSCRA, std::max<std::int64_t>(4 * n.nel, 1));
         const IntArray meltyp = m.array(arr::MELTYP);
         const IntArray meshpr = m.array(arr::MESHPR);
         if (!m.ok()) return failed();
@@ -215,7 +216,7 @@ void run_quad_refinement(IntArray iw, RealView rw, int lpu, int& ierr) {
         refine_quads(n, a, mparnt, mscra, iaddex, lpu, st);
         if (st != 0) return failed();
     }
-    m.release(arr::MSCRA);
+    scratch.release();
     m.put(prm::NEL, n.nel);
     m.put(prm::NNP, n.nnp);
     m.put(prm::NWMNPC, iw_at(m.array(arr::MPMNPC), n.nel + 1) - 1);

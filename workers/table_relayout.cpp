@@ -65,17 +65,18 @@ void relayout_one(const Model& m, Name name, StoreClass cls, std::int64_t width,
         return;
     }
     int st = 0;
+    Scratch scratch(m);  // the old layout, copied out
     if constexpr (std::is_same_v<Name, IntArrayName>) {
-        m.book_scratch(arr::MSCRA2, oldlen);
+        scratch.book(arr::MSCRA2, oldlen);
         if (!m.ok()) return;
         std::copy_n(m.array(name).begin(), oldlen, m.array(arr::MSCRA2).begin());
         m.release(name);
         m.book(name, std::max<std::int64_t>(newlen, 1), cls);
         if (!m.ok()) return;
         ITBRSZ(m.array(arr::MSCRA2), m.array(name), rowsold, rows, nldcs, width, m.lpu(), st);
-        m.release(arr::MSCRA2);
+        scratch.release();
     } else {
-        m.book_scratch(arr::TSCRA2, oldlen);
+        scratch.book(arr::TSCRA2, oldlen);
         if (!m.ok()) return;
         {
             const RealView from = m.array(name), to = m.array(arr::TSCRA2);
@@ -85,7 +86,7 @@ void relayout_one(const Model& m, Name name, StoreClass cls, std::int64_t width,
         m.book(name, std::max<std::int64_t>(newlen, 1), cls);
         if (!m.ok()) return;
         RTBRSZ(m.array(arr::TSCRA2), m.array(name), rowsold, rows, nldcs, width, m.lpu(), st);
-        m.release(arr::TSCRA2);
+        scratch.release();
     }
 }
 

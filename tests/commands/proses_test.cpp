@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "command_fixture.h"
 #include "commands/joint_lists.h"
+#include "commands/joint_steps.h"
 #include "commands/step_table.h"
+#include "datastore/named_arrays.h"
 #include "datastore/units.h"
 #include "support/temp_dir.h"
 
@@ -159,6 +164,28 @@ TEST(Proses, FatigueInputErrors) {
     }
 }
 
+// A FATIGUE step that fails part way leaves nothing booked: its scratch
+// list is freed on the way out as after a run that succeeds, the free space
+// of the work array as it was.
+TEST(Proses, FatigueFreesItsScratchOnEveryWayOut) {
+    for (const bool fails : {false, true}) {
+        CommandModel m;
+        m.model({10, 20, 30}, {{3, 1}, {3, 2}});
+        m.record("FATIGUE", fails ? std::initializer_list<double>{0.0, 1.0, 10.0, 40.0}
+                                  : std::initializer_list<double>{0.0, 1.0, 10.0});
+        const std::int64_t free_before = ARSPAC(m.iw);
+        int st = 0;
+        StepContext c{m.iw,  RealView(m.iw), m.index("MFIRST"), m.index("MLAST"), m.store(),
+                      m.index("MNUMB"), m.mstru(), kPrint, st};
+        fatigue_joints(c, st);
+        EXPECT_EQ(st, fails ? -1 : 0) << fails;
+        int qst = 0;
+        EXPECT_FALSE(Model(m.iw, kPrint, qst).booked(arr::MSCRA)) << fails;
+        EXPECT_EQ(ARSPAC(m.iw), free_before) << fails;
+        take_lines(kPrint);
+    }
+}
+
 TEST(Proses, ChordJointsListedInInternalNumbers) {
     // The list goes to a file of its fixed name in the working directory:
     // one of this test's own.
@@ -306,6 +333,30 @@ TEST(StepTable, RowsRunInOrderUntilTheFirstFailure) {
         EXPECT_EQ(g_ran, k.ran);
         EXPECT_EQ(take_lines(kPrint), k.print);
     }
+}
+
+// Every row of the step table names, in its comment, the file that holds
+// its handler: the file is there and defines a handler of that name.
+TEST(StepTable, EachRowNamesTheFileOfItsHandler) {
+    const std::filesystem::path root = KORVANE_SOURCE_DIR;
+    std::ifstream table(root / "commands/proses.cpp");
+    if (!table) GTEST_SKIP() << "sources not found under " << root;
+    const std::regex row(R"(^\s*\{\d+,.*, (\w+), ".*//\s*(\S+)\s*$)");
+    const std::regex any_row(R"(^\s*\{\d+,)");
+    std::string line;
+    std::size_t rows = 0;
+    while (std::getline(table, line)) {
+        if (!std::regex_search(line, any_row)) continue;
+        ++rows;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, row)) << "no handler file on: " << line;
+        const std::string handler = m[1], file = m[2];
+        std::ifstream source(root / file);
+        ASSERT_TRUE(source) << file << " (" << handler << ") does not exist";
+        const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("void " + handler + "(StepContext"), std::string::npos) << handler << " not in " << file;
+    }
+    EXPECT_EQ(rows, command_steps().size());
 }
 
 }  // namespace

@@ -62,13 +62,14 @@ TEST(ModelAccess, ScratchIsBookedAndReleased) {
     Store s;
     int st = 0;
     Model m(s.iw, kPrint, st);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, 10);
+    Scratch scratch(m);
+    const IntArray mscra = scratch.book(arr::MSCRA, 10);
     EXPECT_EQ(mscra.size(), 10U);
     EXPECT_TRUE(m.booked(arr::MSCRA));
-    const RealView tscra = m.book_scratch(arr::TSCRA, 4);
+    const RealView tscra = scratch.book(arr::TSCRA, 4);
     EXPECT_EQ(tscra.size(), 4);
-    m.release(arr::TSCRA);
-    m.release(arr::MSCRA);
+    EXPECT_TRUE(scratch.book(arr::MSCRA2, -3).empty());  // below 0: none
+    scratch.release();
     EXPECT_FALSE(m.booked(arr::MSCRA));
     EXPECT_EQ(st, 0);
 }
@@ -104,6 +105,39 @@ TEST(ModelAccess, ScratchIsFreedOnEveryWayOut) {
         EXPECT_FALSE(m.booked(arr::TSCRA)) << fail_early;
         EXPECT_EQ(ARSPAC(s.iw), free_before) << fail_early;
     }
+}
+
+// One kept array freed early, the others kept; an array handed on by keep()
+// outlives the Scratch; release() on a failed status frees nothing and
+// leaves the arrays to the destructor.
+TEST(ModelAccess, ScratchReleasesOneKeepsOrDefers) {
+    Store s;
+    const std::int64_t free_before = ARSPAC(s.iw);
+    int st = 0;
+    const Model m(s.iw, kPrint, st);
+    {
+        Scratch scratch(m);
+        scratch.book(arr::MSCRA, 10);
+        scratch.book(arr::MSCRA2, 4);
+        scratch.release(arr::MSCRA);
+        EXPECT_FALSE(m.booked(arr::MSCRA));
+        EXPECT_TRUE(m.booked(arr::MSCRA2));
+        st = -1;
+        scratch.release();  // nothing through a failed status
+        EXPECT_TRUE(m.booked(arr::MSCRA2));
+    }
+    EXPECT_FALSE(m.booked(arr::MSCRA2));
+    EXPECT_EQ(ARSPAC(s.iw), free_before);
+    st = 0;
+    {
+        Scratch scratch(m);
+        scratch.book(arr::MSCRA, 10);
+        scratch.keep();
+    }
+    EXPECT_TRUE(m.booked(arr::MSCRA));
+    m.release(arr::MSCRA);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(ARSPAC(s.iw), free_before);
 }
 
 // A Model whose status has failed books nothing, and the Scratch then has
