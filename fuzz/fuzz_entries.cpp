@@ -129,8 +129,6 @@ void reset_process_state() {
     RAF_RESET(ierr);
     file_open_reset();
     ArCatReset();
-    reset_inherited_keywords();
-    sescon_reset();
     // The scratch files of a run are thrown away: flushing them to the disk
     // would only slow the runs down.
     set_disk_sync_for_tests([](const std::string&) { return 0; });
@@ -514,7 +512,8 @@ int run_control_file(std::string_view bytes) {
             unit_close(lun);
             if (ierr == 0 && next < kControlValues) {
                 int iprint = 0;
-                CTRSES(mnumb, mfirst, store, mstru, title, iprint, lpu, ierr);
+                InheritedKeywords keep;
+                CTRSES(mnumb, mfirst, store, mstru, title, keep, iprint, lpu, ierr);
                 if (ierr == 0) ECCO(store, lpu, ierr);
                 if (ierr == 0) CHKNDECOD(mnumb, lto, lpu, ierr);
                 code = ierr == 0 ? 0 : 1;
