@@ -26,6 +26,7 @@
 #include "modelin/sizing.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
+#include "records/free_format.h"
 #include "records/identifier_table.h"
 #include "soil/soil_database.h"
 #include "workers/model_references.h"
@@ -533,6 +534,10 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
         return failed ? -1 : result;
     }
     constexpr int lpu = kPrintFile;
+    // What the free-format reader and the array catalogue kept from an
+    // earlier run in this process is not this run's.
+    fii() = FreeFormatState{};
+    ArCatReset();
     unit_hold(lpu);  // lines before the print file opens go to its head
     dialogue_echo_reset();
     unit_run_begin();
