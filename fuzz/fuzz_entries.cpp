@@ -121,7 +121,12 @@ void show_file(const std::string& path) {
     std::fprintf(stderr, "---- %s\n%s", path.c_str(), text.c_str());
 }
 
-// Every piece of state the program keeps between calls, back to its start.
+// The process-wide state back to its start: the units and the terminal, the
+// free-format reader and the array catalogue (for the entries that run the
+// readers without the driver), the RAF file and the open-file state. What a
+// run of the driver decodes and counts (the driver state, the inherited
+// keywords, the sizing's running values) is owned by that run and needs no
+// reset.
 void reset_process_state() {
     unit_reset_all();
     fii() = FreeFormatState{};
