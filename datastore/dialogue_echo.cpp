@@ -15,6 +15,8 @@ struct Echo {
     int unit = 0;                    // the print file, once named
 };
 
+// Process-wide: it echoes the one terminal of the process (reset at the
+// start of each top-level run, dialogue_echo_reset).
 Echo& echo() {
     static Echo e;
     return e;

@@ -22,6 +22,8 @@ struct FileOpenState {
     DiskSyncHook disk_sync = nullptr;
 };
 
+// Process-wide: it belongs with the process-wide unit table and the file
+// system it opens on (the clock and the disk hook are set by tests).
 FileOpenState& state() {
     static FileOpenState s;
     return s;

@@ -731,7 +731,8 @@ void arcopy_2(IntArray iw, std::string_view namesrc, std::string_view namedst, i
 namespace {
 
 // Words filled so far in each array prepared by ArCatIni, by work array and
-// name.
+// name. Emptied at the start of each top-level run of the driver
+// (ArCatReset), so that no entry of an earlier run's array is found.
 std::map<std::pair<const Word*, std::string>, std::int64_t>& arcat_fill() {
     static std::map<std::pair<const Word*, std::string>, std::int64_t> fill;
     return fill;

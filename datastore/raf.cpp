@@ -210,6 +210,7 @@ struct RafState {
     std::int64_t writes = 0;
 };
 
+// Process-wide: the RAF file is a unit of the process-wide unit table.
 RafState& raf() {
     static RafState s;
     return s;

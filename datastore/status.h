@@ -6,15 +6,26 @@
 // The failure helpers below are the one family the routines report
 // through. Each writes its lines to unit LPU (nothing when LPU <= 0) and
 // then steps the status. One helper per message pattern:
-//   fail            "  *** ERROR IN <routine> ***" after an empty line
-//   fail_set        the same, and the status becomes -1 whatever it held
-//   fail_old        " * ERROR   IN ROUTINE <routine> *"
-//   fail_old_spaced the same after two empty lines
-//   fail_message    "*** ERROR IN <routine> ***" through the message output,
-//                   the status -1
-//   read_failure    fail, then "   Error during read of *<id>*  input: " and
-//                   one detail line (the reader of a record)
-//   quote_failure   the same with "   Error during read of "<id>" input "
+//
+//   helper          | lines written                                  | status
+//   ----------------+------------------------------------------------+-------
+//   fail            | "", "  *** ERROR IN <routine> ***"             | -= 1
+//   fail_set        | as fail                                        | := -1
+//   fail_old        | " * ERROR   IN ROUTINE <routine> *"            | -= 1
+//   fail_old_spaced | "", "", then as fail_old                       | -= 1
+//   fail_message    | "*** ERROR IN <routine> ***" as a stored       | := -1
+//                   | message of the message output                  |
+//   read_failure    | as fail, then "", "",                          | := -1
+//                   | "   Error during read of *<id>*  input: ",     |
+//                   | then <text><value as I10>                      |
+//   quote_failure   | as read_failure, the head                      | := -1
+//                   | "   Error during read of "<id>" input "        |
+//
+// (<id> is the record identifier blank padded to 8 characters.) No two of
+// them write the same lines and step the status the same way: each is the
+// one spelling of its pattern, and the printed texts of existing messages
+// depend on which one a routine calls.
+//
 // The lines the patterns are made of (the heads of a record's failure and
 // the detail lines) are written by the line helpers, which step nothing.
 #pragma once

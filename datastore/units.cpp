@@ -32,6 +32,7 @@ int errno_or(int fallback) { return errno != 0 ? errno : fallback; }
 std::string reason(int code) { return io_failure_reason(code); }
 
 std::string random_digits() {
+    // Process-wide: names of temporary files only; never part of an output.
     static std::mt19937_64 gen{std::random_device{}()};
     std::string s = std::to_string(gen() % 100'000'000);
     s.insert(0, 8 - s.size(), '0');
@@ -63,6 +64,7 @@ struct Terminal {
     }
 };
 
+// Process-wide: the process has one terminal (standard input and output).
 Terminal& terminal() {
     static Terminal t;
     return t;
@@ -642,6 +644,8 @@ private:
     bool writing_ = false;   // the stream stands at pos_ after a write
 };
 
+// Process-wide: unit numbers name the process's open files, as in the
+// system's own descriptor table; each top-level run closes its units.
 std::array<std::unique_ptr<Unit>, kMaxUnit + 1>& table() {
     static std::array<std::unique_ptr<Unit>, kMaxUnit + 1> units;
     return units;
@@ -655,6 +659,7 @@ struct Held {
     std::string text;
 };
 
+// Process-wide, as the unit table it belongs to.
 std::array<Held, kMaxUnit + 1>& held() {
     static std::array<Held, kMaxUnit + 1> h;
     return h;
@@ -673,6 +678,8 @@ struct Run {
     PrefixLock lock;  // the result prefix, held to the end of the run
 };
 
+// Process-wide, as the unit table: opened by unit_run_begin and emptied by
+// unit_run_end of each top-level run.
 Run& run() {
     static Run r;
     return r;
@@ -1101,7 +1108,7 @@ int unit_read_view(int unit, std::string_view& line) {
     Unit* u = find(unit);
     if (u == nullptr) {
         if (unit == 0 || unit == kTerminalIn) {
-            static std::string answer;  // the terminal's line, viewed
+            static std::string answer;  // the terminal's line, viewed: process-wide as the terminal
             const int rc = terminal().read_line(answer);
             if (rc == 0) line = answer;
             return rc;

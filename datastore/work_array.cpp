@@ -48,6 +48,8 @@ struct Block {
     std::vector<std::pair<const Word*, const Word*>> dense;
 };
 
+// Process-wide: the memory of the work arrays that exist in the process, as
+// an allocator keeps its own; a block leaves the list with its array.
 std::vector<Block>& blocks() {
     static std::vector<Block> list;
     return list;

@@ -15,19 +15,6 @@
 namespace korvane {
 namespace {
 
-// Values decoded in an earlier run of this process: the defaults of a
-// control file without the keyword.
-struct Inherited {
-    int id_add_a = 0;
-    int pri_mass = 0;
-    int geo_form = 0;
-};
-
-Inherited& inherited() {
-    static Inherited state;
-    return state;
-}
-
 // The keywords CTRSES decodes: it reads no other (decoded() checks its
 // names when the file compiles), and none of them is reported as not
 // decoded.
@@ -106,7 +93,7 @@ private:
 }  // namespace
 
 void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray mstru,
-            TitleLines& title, int& iprint, int lpu, int& ierr) {
+            TitleLines& title, InheritedKeywords& keep, int& iprint, int lpu, int& ierr) {
     int status = 0;
     auto kw = [&](std::string_view name) { return Keyword(name, mnumb, mfirst, recs, lpu, status); };
 
@@ -154,7 +141,6 @@ void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray m
     const int isutra = subtrans.has(1) ? std::max(subtrans.value(1, lpu, status), 0) : 0;
     const int it2plx = kw(decoded("TAML2PLX")).present() ? 1 : 0;
 
-    Inherited& keep = inherited();
     if (const Keyword a = kw(decoded("ID_ADD_A")); a.has(1)) keep.id_add_a = a.value(1, lpu, status);
     auto offset = [&](std::string_view name) {
         const Keyword k = kw(name);
@@ -222,7 +208,6 @@ void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray m
     if (status != 0) fail(lpu, "CTRSES", ierr);
 }
 
-void reset_inherited_keywords() { inherited() = Inherited{}; }
 
 void CHKNDECOD(ConstIntArray mnumb, int lto, int lpu, int& /*ierr*/) {
     std::bitset<kIdentifierSlots + 1> named;

@@ -16,13 +16,24 @@ namespace korvane {
 // The heading of the model: 3 lines of 72 characters.
 using TitleLines = std::array<std::string, 3>;
 
+// Values a control file decoded in an earlier run of the driver in the same
+// program run (a sub-model run of the merge after its parent): the defaults
+// of a control file without the keyword. Owned by the program run, so a new
+// run starts from none.
+struct InheritedKeywords {
+    int id_add_a = 0;  // ID_ADD_A: the default of every ID_ADD_* offset
+    int pri_mass = 0;  // PRINTMAS
+    int geo_form = 0;  // the geometry form of QOR (value 3 after -3)
+};
+
 // Decodes the global keywords from the first record of each (MNUMB, MFIRST,
 // RECS) and puts IPRINT, IFORM, ICHECK, ... into MSTRU; turns a HEAD record
 // into the title lines (TITLE is left alone without one); IPRINT := the print
-// level. A failing count or put, or a record value beyond the 32-bit range,
+// level; KEEP gives the values of keywords the file does not have and takes
+// those it has. A failing count or put, or a record value beyond the 32-bit range,
 // writes "*** ERROR IN CTRSES ***" and decrements IERR.
 void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray mstru,
-            TitleLines& title, int& iprint, int lpu, int& ierr);
+            TitleLines& title, InheritedKeywords& keep, int& iprint, int lpu, int& ierr);
 
 // Writes "   Command "<keyword>" is not decoded by Korvane " once for each
 // keyword of the analysis program that has a record and that this program
@@ -32,10 +43,6 @@ void CTRSES(ConstIntArray mnumb, ConstIntArray mfirst, RealView recs, IntArray m
 // (step_reads) or when the model readers do (read_by_model_readers). IERR
 // is not changed.
 void CHKNDECOD(ConstIntArray mnumb, int lto, int lpu, int& ierr);
-
-// Forgets the values that earlier runs of this process decoded (the
-// defaults at program start).
-void reset_inherited_keywords();
 
 // The keywords of the analysis program, in the order of the warnings.
 inline constexpr std::array<std::string_view, 357> kAnalysisKeywords = {

@@ -402,7 +402,7 @@ struct Dialogue {
         ierr = -1;
         return false;
     }
-    bool run(TitleLines& title);
+    bool run(TitleLines& title, InheritedKeywords& keep);
     bool read_file(const std::string& fname, int& lun);
     bool ask_control_file();
     bool recognise_structure_file();
@@ -583,7 +583,7 @@ bool Dialogue::read_superelements() {
 }
 
 // The whole dialogue, in its fixed order of steps. False after a failure.
-bool Dialogue::run(TitleLines& title) {
+bool Dialogue::run(TitleLines& title, InheritedKeywords& keep) {
     lti = static_cast<int>(m.count(prm::LTI));
     lto = static_cast<int>(m.count(prm::LTO));
     lru1 = static_cast<int>(m.count(prm::LRU1));
@@ -604,7 +604,7 @@ bool Dialogue::run(TitleLines& title) {
 
     label = "CTRSES";
     int iprint = 0;
-    CTRSES(mnumb, mfirst, recs, mstru, title, iprint, lpu, status);
+    CTRSES(mnumb, mfirst, recs, mstru, title, keep, iprint, lpu, status);
     if (status != 0) return failed();
 
     if (top && m.count(prm::IT2PLX) == 1) return true;  // soil-database conversion only
@@ -645,10 +645,10 @@ bool Dialogue::run(TitleLines& title) {
 }  // namespace
 
 void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
-            TitleLines& title, IntArray msubst, IntArray icrpre, IntArray iw, RealView /*rw*/,
-            int lpu, int& ierr) {
+            TitleLines& title, InheritedKeywords& keep, IntArray msubst, IntArray icrpre, IntArray iw,
+            RealView /*rw*/, int lpu, int& ierr) {
     Dialogue d(mstru, mnumb, mfirst, mlast, recs, msubst, icrpre, iw, lpu, ierr);
-    d.run(title);
+    d.run(title, keep);
 }
 
 }  // namespace korvane

@@ -15,10 +15,10 @@
 namespace korvane {
 
 // The whole dialogue of one run of the driver (top-level run, or a
-// sub-model run of the merge when iSubMod is not 0). IERR = -1 on any
-// failure, after the fatal-error frame on LPU.
+// sub-model run of the merge when iSubMod is not 0); KEEP as CTRSES. IERR =
+// -1 on any failure, after the fatal-error frame on LPU.
 void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
-            TitleLines& title, IntArray msubst, IntArray icrpre, IntArray iw, RealView rw, int lpu,
+            TitleLines& title, InheritedKeywords& keep, IntArray msubst, IntArray icrpre, IntArray iw, RealView rw, int lpu,
             int& ierr);
 
 // A check of the name FILEOP is about to open: false refuses it (the check

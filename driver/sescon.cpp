@@ -26,6 +26,7 @@
 #include "modelin/sizing.h"
 #include "modelout/qor_writer.h"
 #include "modelout/sesam_writer.h"
+#include "records/free_format.h"
 #include "records/identifier_table.h"
 #include "soil/soil_database.h"
 #include "workers/model_references.h"
@@ -33,17 +34,15 @@
 namespace korvane {
 namespace {
 
-// State shared by the nested runs of the driver.
+// State shared by the nested runs of the driver in one program run: owned by
+// the top-level run (sescon) and handed to the sub-model runs of its merge,
+// so that nothing of it outlives the program run.
 struct DriverState {
     TitleLines title;
     std::string format_name = std::string(6, ' ');
     int terminal = kTerminalOut;  // LTO of the top-level run
+    InheritedKeywords keywords;   // what earlier control files of the run decoded
 };
-
-DriverState& driver_state() {
-    static DriverState s;
-    return s;
-}
 
 // Units a top-level run closes at its end.
 constexpr int kUnitsClosedAtEnd[] = {15, 17, 21, 22, 23, 67, 80, 81, 82, 83};
@@ -126,8 +125,6 @@ std::vector<std::string> end_banner(bool completed) {
     return {"", "", "", line};
 }
 
-void sescon_reset() { driver_state() = DriverState{}; }
-
 void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr) {
     int status = 0;
     const int nhdlin = GTSTRU(mstru, prm::NHDLIN, lpu, status);
@@ -162,10 +159,10 @@ namespace {
 // itself, so that the merged model is written under the heading of the
 // top-level run.
 struct DriverRun {
-    DriverRun(IntArray iw_, RealView rw_, std::int64_t& nwiw_, IntArray iwparent_, int isubmod_,
-              bool& failed_)
+    DriverRun(DriverState& ds_, IntArray iw_, RealView rw_, std::int64_t& nwiw_, IntArray iwparent_,
+              int isubmod_, bool& failed_)
         : iw(iw_), rw(rw_), nwiw(nwiw_), iwparent(iwparent_), isubmod(isubmod_), top(isubmod_ == 0),
-          failed(failed_), ds(driver_state()), run_title(top ? ds.title : sub_title),
+          failed(failed_), ds(ds_), run_title(top ? ds.title : sub_title),
           m(iw_, kPrintFile, ierr) {}
 
     static constexpr int lpu = kPrintFile;
@@ -351,7 +348,11 @@ bool DriverRun::read_model(IntArray mstru, IntArray mnumb, IntArray mfirst, IntA
     if (foreign.format != nullptr) {
         if (read_foreign_model(foreign, 4) != 0) return false;
     } else if (merge) {
-        count_sub_models(iw, rw, lpu, ierr);
+        count_sub_models(iw, rw, [this](IntArray subiw, std::int64_t& nw, IntArray parent, int sub) {
+            bool sub_failed = false;
+            const int result = DriverRun(ds, subiw, RealView(subiw), nw, parent, sub, sub_failed).run();
+            return sub_failed ? -1 : result;
+        }, lpu, ierr);
     } else {
         SESKEY(mstru, mnumb, recs, mfirst, mlast, lpu, ierr);
     }
@@ -431,7 +432,7 @@ int DriverRun::run() {
     if (ierr != 0) return failure();
 
     // 10. The file dialogue.
-    SESINP(mstru, mnumb, mfirst, mlast, recs, run_title, msubst, icrpre, iw, rw, lpu, ierr);
+    SESINP(mstru, mnumb, mfirst, mlast, recs, run_title, ds.keywords, msubst, icrpre, iw, rw, lpu, ierr);
     if (ierr != 0) return failure();
 
     // 11. The banner on the print file.
@@ -493,9 +494,8 @@ int DriverRun::run() {
 // written either way, and the completion banner reaches the terminal only
 // after every file of the run is written whole. A print file that cannot be
 // written fails the run, and nothing of the run is written.
-int end_run(bool failed, int result) {
+int end_run(const DriverState& ds, bool failed, int result) {
     constexpr int lpu = kPrintFile;
-    const DriverState& ds = driver_state();
     // The print file's name while it is open: a failure points the terminal to it.
     const std::string print_file = unit_file_name(lpu);
     bool print_ok = true;
@@ -528,18 +528,22 @@ int end_run(bool failed, int result) {
 
 int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int isubmod) {
     bool failed = false;
+    DriverState ds;
     if (isubmod != 0) {
-        const int result = DriverRun(iw, rw, nwiw, iwparent, isubmod, failed).run();
+        const int result = DriverRun(ds, iw, rw, nwiw, iwparent, isubmod, failed).run();
         return failed ? -1 : result;
     }
     constexpr int lpu = kPrintFile;
-    driver_state().terminal = kTerminalOut;
+    // What the free-format reader and the array catalogue kept from an
+    // earlier run in this process is not this run's.
+    fii() = FreeFormatState{};
+    ArCatReset();
     unit_hold(lpu);  // lines before the print file opens go to its head
     dialogue_echo_reset();
     unit_run_begin();
     int result = 0;
     try {
-        result = DriverRun(iw, rw, nwiw, iwparent, isubmod, failed).run();
+        result = DriverRun(ds, iw, rw, nwiw, iwparent, isubmod, failed).run();
         if (!failed) {
             unit_close_outputs(lpu);
             for (int u : kUnitsClosedAtEnd) {
@@ -559,7 +563,7 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
         unit_run_end(true);
         throw;
     }
-    return end_run(failed, result);
+    return end_run(ds, failed, result);
 }
 
 }  // namespace korvane

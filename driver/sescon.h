@@ -28,10 +28,6 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
 // title lines.
 void INISES(IntArray mstru, TitleLines& title, int lpu, int& ierr);
 
-// Back to the state at program start: blank heading, no output format, the
-// terminal as the top-level run's output unit.
-void sescon_reset();
-
 // The lines of the start-up banner for program version VERSION.
 std::vector<std::string> startup_banner(int version);
 

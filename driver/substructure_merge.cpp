@@ -23,7 +23,6 @@
 #include "datastore/text_utils.h"
 #include "datastore/units.h"
 #include "driver/file_dialogue.h"
-#include "driver/sescon.h"
 #include "workers/node_merging.h"
 #include "records/identifier_table.h"
 #include "records/record_store.h"
@@ -519,7 +518,7 @@ void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
 
 // ---- The two reader passes ----
 
-void count_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
+void count_sub_models(IntArray iw, RealView /*rw*/, const SubModelRun& run, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t mulsub = m.count(prm::MULSUB);
@@ -618,7 +617,7 @@ void count_sub_models(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             return fail_set(lpu, "Mrg000", ierr);
         }
         IntArray subiw = rwl.subspan(static_cast<std::size_t>(2 * (start - 1)), static_cast<std::size_t>(nwsub));
-        const int rc = sescon(subiw, RealView(subiw), nwsub, iw, static_cast<int>(i));
+        const int rc = run(subiw, nwsub, iw, static_cast<int>(i));
         if (rc != 0) return fail_set(lpu, "Mrg000", ierr);
         const std::int64_t next = start + nwsub / 2;
         if (next - 1 > lrwl) {

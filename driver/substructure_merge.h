@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "datastore/work_array.h"
@@ -61,9 +62,15 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
 // gives them, else the parent's IDaddSub; IDaddGrp and ISUTRA from the parent.
 void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr);
 
-// First reader pass of a merge run: runs every sub-model and sums the counts.
-// Printed as Mrg000.
-void count_sub_models(IntArray iw, RealView rw, int lpu, int& ierr);
+// A run of the driver on one sub-model, in the program run of the merge:
+// SUBIW its work array, NW in its words and out the space it used, PARENT
+// the merge run's work array, ISUBMOD the sub-model's number. Gives the
+// driver's result (0 on success).
+using SubModelRun = std::function<int(IntArray subiw, std::int64_t& nw, IntArray parent, int isubmod)>;
+
+// First reader pass of a merge run: runs every sub-model through RUN and
+// sums the counts. Printed as Mrg000.
+void count_sub_models(IntArray iw, RealView rw, const SubModelRun& run, int lpu, int& ierr);
 // Second reader pass: appends the sub-models, joins the lists, merges nodes.
 // Printed as mrg100.
 void append_sub_models(IntArray iw, RealView rw, int lpu, int& ierr);

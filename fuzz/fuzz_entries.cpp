@@ -121,7 +121,12 @@ void show_file(const std::string& path) {
     std::fprintf(stderr, "---- %s\n%s", path.c_str(), text.c_str());
 }
 
-// Every piece of state the program keeps between calls, back to its start.
+// The process-wide state back to its start: the units and the terminal, the
+// free-format reader and the array catalogue (for the entries that run the
+// readers without the driver), the RAF file and the open-file state. What a
+// run of the driver decodes and counts (the driver state, the inherited
+// keywords, the sizing's running values) is owned by that run and needs no
+// reset.
 void reset_process_state() {
     unit_reset_all();
     fii() = FreeFormatState{};
@@ -129,8 +134,6 @@ void reset_process_state() {
     RAF_RESET(ierr);
     file_open_reset();
     ArCatReset();
-    reset_inherited_keywords();
-    sescon_reset();
     // The scratch files of a run are thrown away: flushing them to the disk
     // would only slow the runs down.
     set_disk_sync_for_tests([](const std::string&) { return 0; });
@@ -514,7 +517,8 @@ int run_control_file(std::string_view bytes) {
             unit_close(lun);
             if (ierr == 0 && next < kControlValues) {
                 int iprint = 0;
-                CTRSES(mnumb, mfirst, store, mstru, title, iprint, lpu, ierr);
+                InheritedKeywords keep;
+                CTRSES(mnumb, mfirst, store, mstru, title, keep, iprint, lpu, ierr);
                 if (ierr == 0) ECCO(store, lpu, ierr);
                 if (ierr == 0) CHKNDECOD(mnumb, lto, lpu, ierr);
                 code = ierr == 0 ? 0 : 1;

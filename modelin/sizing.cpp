@@ -29,16 +29,6 @@ using sizing::walk_store;
 
 namespace {
 
-// The running values that the pile and prescribed-motion sizing keep
-// between records and between calls: a record of a kind that sets neither
-// takes the value the record before it left, also one of an earlier call.
-struct PileRunning {
-    std::int64_t L = 0;  // layers of the last soil profile
-    std::int64_t S = 0;  // segments of the last pile geometry
-};
-PileRunning g_pilsiz;
-std::int64_t g_pdisiz_segments = 0;
-
 // Kinds of records met in a walk, by identifier number.
 template <class Kind>
 struct KindTable {
@@ -170,18 +160,20 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     std::int64_t f = 0;
     if (nsoil_motion > 0) {
         constexpr int soilchar = RecordId("SOILCHAR").id(), pilegeo = RecordId("PILEGEO").id();
-        std::int64_t layers = 0, most_segments = 0;
+        // Segments of the last pile geometry: a geometry of a kind that sets
+        // none takes the count the one before it left.
+        std::int64_t layers = 0, most_segments = 0, segments = 0;
         walk_store(recs, 1, lpu, status, [&](const StoredRecord& r) {
             if (r.id() == soilchar) {
                 layers = std::max(layers, r.n() / 3);
             } else if (r.id() == pilegeo) {
                 switch (r.i64(2)) {
-                    case 1: g_pdisiz_segments = 1; break;
-                    case 2: g_pdisiz_segments = r.i64(5); break;
-                    case 3: g_pdisiz_segments = r.n() < 5 ? 8 : r.i64(5); break;
+                    case 1: segments = 1; break;
+                    case 2: segments = r.i64(5); break;
+                    case 3: segments = r.n() < 5 ? 8 : r.i64(5); break;
                     default: break;
                 }
-                most_segments = std::max(most_segments, g_pdisiz_segments);
+                most_segments = std::max(most_segments, segments);
             }
             return true;
         });
@@ -274,7 +266,8 @@ void PDISIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
 // ---------------------------------------------------------------- PILSIZ
 
 void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*mfirst*/,
-            ConstIntArray /*mlast*/, std::int64_t istart, int lpu, int& ierr) {
+            ConstIntArray /*mlast*/, std::int64_t istart, sizing::PileRunning& running, int lpu,
+            int& ierr) {
     constexpr std::string_view kRoutine = "PILSIZ";
     int status = 0;
     const RecordCounter n{mnumb, lpu, status};
@@ -302,8 +295,8 @@ void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray /*
     double zmud = -1.0E20;
     bool failed = false;
     walk_store(recs, istart, lpu, status, [&](const StoredRecord& r) {
-        std::int64_t& L = g_pilsiz.L;
-        std::int64_t& S = g_pilsiz.S;
+        std::int64_t& L = running.layers;
+        std::int64_t& S = running.segments;
         switch (kinds[r.id()]) {
             case SoilChar:
                 mxs = std::max(mxs, r.n());
@@ -473,7 +466,8 @@ bool ElementTally::add(RealView recs, const StoredRecord& r, int lpu) {
 }  // namespace
 
 void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
-              ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr) {
+              ConstIntArray mlast, std::int64_t istart, sizing::PileRunning& piles, int lpu,
+              int& ierr) {
     constexpr std::string_view kRoutine = "SesamKey";
     int status = 0;
 
@@ -485,7 +479,7 @@ void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray 
 
     // 2. Piles, for the eccentricities they add.
     if (get_count(mstru, prm::IFPILE, lpu, status) >= 1) {
-        PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, lpu, status);
+        PILSIZ(mstru, mnumb, recs, mfirst, mlast, istart, piles, lpu, status);
         if (status != 0) return fail(lpu, kRoutine, ierr);
     }
 
@@ -624,10 +618,13 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
     constexpr std::string_view kRoutine = "SESKEY";
     int status = 0;
     const RecordCounter n{mnumb, lpu, status};
+    // The pile sizing's running values, for the two pile sizings of this
+    // pass; a pass starts from none.
+    sizing::PileRunning piles;
 
     // 1.-3. The format and its own sizing.
     if (n("NODE") == 0) {
-        SesamKey(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
+        SesamKey(mstru, mnumb, recs, mfirst, mlast, 1, piles, lpu, status);
     } else {
         if (n("GNODE") > 0) {
             fail(lpu, kRoutine, ierr);
@@ -681,7 +678,7 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 
     // 6. Piles (for SESAM input their second sizing).
     if (get_count(mstru, prm::IFPILE, lpu, status) >= 1)
-        PILSIZ(mstru, mnumb, recs, mfirst, mlast, 1, lpu, status);
+        PILSIZ(mstru, mnumb, recs, mfirst, mlast, 1, piles, lpu, status);
 
     // 7. The counts.
     const std::int64_t nel = add(get_count(mstru, prm::NEL, lpu, status), nconnect);

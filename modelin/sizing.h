@@ -29,8 +29,11 @@ void SESKEY(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mf
 // Sizing of a SESAM interface file, walking the store from ISTART. Element
 // types 10, 60, 3 and 59 of GELMNT1 records are rewritten in the store to
 // 15, 24, 25 and 25.
+// PILES carries the pile sizing's running values from one PILSIZ to the
+// next.
 void SesamKey(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
-              ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr);
+              ConstIntArray mlast, std::int64_t istart, sizing::PileRunning& piles, int lpu,
+              int& ierr);
 
 // One superelement (type 70) element record: NODES views its first node
 // value, N is the record's value count. Adds the node count to NWORDS and
@@ -44,9 +47,12 @@ void GEKEY1(RealView nodes, std::int64_t n, std::span<std::int32_t> count, std::
 std::int64_t SESMEM(RealView recs, std::int64_t istart, int lpu, int& ierr);
 
 // Sizing of piles and soil from ISTART: puts the pile counts and row widths
-// and raises NWMNPC, MXELNP, NELLOA, NNPLOA and MXMAPR.
+// and raises NWMNPC, MXELNP, NELLOA, NNPLOA and MXMAPR. RUNNING holds the
+// values a record that sets neither takes from the one before it, carried
+// from the call before in the same sizing pass.
 void PILSIZ(IntArray mstru, ConstIntArray mnumb, RealView recs, ConstIntArray mfirst,
-            ConstIntArray mlast, std::int64_t istart, int lpu, int& ierr);
+            ConstIntArray mlast, std::int64_t istart, sizing::PileRunning& running, int lpu,
+            int& ierr);
 
 // Sizing of the prescribed motions from ISTART; LIST is the caller's list of
 // distinct load-case numbers (its capacity is MAXLIST). Puts NLDCS (the

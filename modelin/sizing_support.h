@@ -92,6 +92,14 @@ bool walk_store(RealView recs, std::int64_t istart, int lpu, int& ierr, F&& fn) 
 
 // ---- Distinct load-case numbers ----
 
+// The running values of the pile sizing (PILSIZ), owned by one sizing pass:
+// a soil profile or pile geometry record of a kind that sets neither takes
+// the value the record before it left, also one of the pass's earlier call.
+struct PileRunning {
+    std::int64_t layers = 0;    // layers of the last soil profile
+    std::int64_t segments = 0;  // segments of the last pile geometry
+};
+
 // The work list of distinct load-case numbers, shared by the prescribed
 // motions and the loads of one sizing pass. The list of fixed capacity is
 // searched over its whole length, free slots (0) included, so the number 0

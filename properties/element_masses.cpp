@@ -76,7 +76,8 @@ double section_area(std::int64_t g, const MassTables& t, int lpu, int& st) {
     const RealView row = geometry_row(g, t);
     if (geometry_type(g, t) == geo::kGeneralBeam) return row.size() >= 1 ? row[1] : 0.0;
     // The section routines work on a copy: an L-section's routine writes
-    // into its row, and a mass changes no model array.
+    // into its row, and a mass changes no model array. A pure cache, kept for
+    // its room only: every call assigns the whole of it first.
     static thread_local std::vector<double> copy;
     copy.assign(static_cast<std::size_t>(std::max<std::int64_t>(row.size(), 20)), 0.0);
     for (std::int64_t k = 1; k <= row.size(); ++k) copy[static_cast<std::size_t>(k - 1)] = row[k];

@@ -74,7 +74,9 @@ struct FreeFormatState {
     }
 };
 
-// The one reader of the process.
+// The one reader of the process: the readers of this layer and the foreign
+// readers reach it here rather than through a handed-along object; every
+// FIIOPN replaces it, and each top-level run of the driver starts it afresh.
 inline FreeFormatState& fii() {
     static FreeFormatState state;
     return state;

@@ -316,7 +316,9 @@ void restore_exponent_letters() {
     // Signs that follow a digit: the only places where a letter is missing.
     // Lines are searched for the two signs at block speed; a sign behind an
     // exponent letter is passed over at once.
-    static std::vector<std::size_t> at;  // kept between lines: no allocation per line
+    // A pure cache, kept between lines only for its room (no allocation per
+    // line): cleared before each use, it cannot carry anything to the next.
+    static std::vector<std::size_t> at;
     at.clear();
     const char* const text = line.data();
     for (const char sign : {'+', '-'}) {

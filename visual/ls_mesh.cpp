@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kTraceUnit = 66;
 
+// The file name of the trace unit, which lives in the process-wide unit
+// table: set and cleared by the display writer around its run
+// (set_ls_trace_file, close_ls_trace).
 std::string& trace_path() {
     static std::string path;
     return path;

@@ -11,7 +11,10 @@
 namespace korvane {
 namespace {
 
-// The mesher's work tables, reused by every call.
+// The mesher's work tables, reused by every call: a pure cache (some hundred
+// kilobytes not booked again per element). Every call writes the entries it
+// reads before reading them, so nothing of one call, or one run, reaches the
+// next.
 struct LocalGrid {
     std::array<double, 3 * kQuadMeshMaxPoints> points{};
     std::array<double, 3 * kQuadMeshMaxPoints> attributes{};

@@ -52,7 +52,7 @@ protected:
         unit_close(kLun);
         EXPECT_EQ(ierr, 0);
         title_ = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};
-        CTRSES(mnumb_, mfirst_, RealView(std::span<double>(recs_)), mstru_, title_, iprint_, kLpu,
+        CTRSES(mnumb_, mfirst_, RealView(std::span<double>(recs_)), mstru_, title_, keep_, iprint_, kLpu,
                ierr);
         return ierr;
     }
@@ -69,6 +69,7 @@ protected:
     std::vector<Word> mnumb_, mfirst_, mlast_, mstru_;
     TitleLines title_;
     int iprint_ = -1;
+    InheritedKeywords keep_;
 };
 
 TEST_F(ControlKeywords, DefaultsWithoutKeywords) {

@@ -366,7 +366,8 @@ TEST_F(SizingTest, PilesAndSoil) {
     p.put("NWMNPC", 10);
     p.put("MXELNP", 4);
     int ierr = 0;
-    PILSIZ(p.words, s.mnumb, s.view(), s.mfirst, s.mlast, 1, kPrint, ierr);
+    sizing::PileRunning running;
+    PILSIZ(p.words, s.mnumb, s.view(), s.mfirst, s.mlast, 1, running, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     struct Expect {
         const char* name;
@@ -387,7 +388,7 @@ TEST_F(SizingTest, PilesAndSoil) {
     soil[1] = 1;
     s1.add("SOILCHAR", soil);
     s1.add("PILEGEO", {3, 1, 1.0, 0.02, 0});
-    PILSIZ(p.words, s1.mnumb, s1.view(), s1.mfirst, s1.mlast, 1, kPrint, ierr);
+    PILSIZ(p.words, s1.mnumb, s1.view(), s1.mfirst, s1.mlast, 1, running, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(p["NSOIL"], 1);
     EXPECT_EQ(p["MXSOIL"], 22);  // max(21, 5·3 + 6) + 1
@@ -395,7 +396,7 @@ TEST_F(SizingTest, PilesAndSoil) {
 
     // A pipe bundle needs its pipe count.
     s1.add("PILEGEO", {4, 2, 1.0, 0.02});
-    PILSIZ(p.words, s1.mnumb, s1.view(), s1.mfirst, s1.mlast, 1, kPrint, ierr);
+    PILSIZ(p.words, s1.mnumb, s1.view(), s1.mfirst, s1.mlast, 1, running, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "  *** ERROR IN PILSIZ ***", "", "", "   Error during read of *PILEGEO *  input: ",
