@@ -258,36 +258,14 @@ std::optional<std::int64_t> nint(double v) {
 constexpr int kUserUnit = 29;
 constexpr std::string_view kUserFile = "user_prof.txt";
 
-struct UserLine {
-    std::string name;  // upper case, without trailing blanks
-    int number = 0;    // data-line number
-    int line = 0;      // line of the file
-    bool good = false;
-    int type = 0;
-    double v[4] = {};
-    std::string text;  // the line as read (bad lines only)
-};
-
-struct UserTable {
-    bool read = false;
-    std::vector<UserLine> lines;  // the data lines in file order
-    std::unordered_map<std::string, std::size_t> first;  // name -> first line of it
-    std::size_t first_bad = std::numeric_limits<std::size_t>::max();
-};
-
-UserTable& user_table() {
-    static UserTable table;
-    return table;
-}
-
 bool comment_line(std::string_view line) {
     if (line.empty()) return true;
     const char c = line.front();
     return c == ' ' || c == '#' || c == '*' || c == '%' || c == '!';
 }
 
-UserLine decode_user_line(std::string_view line, int number, int line_no) {
-    UserLine u;
+UserProfiles::Line decode_user_line(std::string_view line, int number, int line_no) {
+    UserProfiles::Line u;
     u.number = number;
     u.line = line_no;
     u.name = upper(trim_right(line.substr(0, std::min<std::size_t>(16, line.size()))));
@@ -310,8 +288,8 @@ UserLine decode_user_line(std::string_view line, int number, int line_no) {
     return u;
 }
 
-void read_user_table(UserTable& table) {
-    table = UserTable{};
+void read_user_table(UserProfiles& table) {
+    table = UserProfiles{};
     table.read = true;
     unit_close(kUserUnit);
     int err = 0;
@@ -332,7 +310,7 @@ void read_user_table(UserTable& table) {
         return;
     }
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
-        const UserLine& u = table.lines[i];
+        const UserProfiles::Line& u = table.lines[i];
         table.first.try_emplace(u.name, i);
         if (!u.good && table.first_bad > i) table.first_bad = i;
     }
@@ -452,20 +430,17 @@ void PRFDEC(std::string_view name, int& type, int& id, std::span<double, 20> val
     }
 }
 
-void user_profiles_reset() { user_table() = UserTable{}; }
-
 void PRFUSR(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values,
-            int lpu, int& ierr) {
+            UserProfiles& table, int lpu, int& ierr) {
     not_found(type, id, values);
     const std::string_view trimmed_name = trim_right(name);
     if (trimmed_name.empty()) return;
     const std::string wanted = upper(trimmed_name.substr(0, std::min<std::size_t>(16, trimmed_name.size())));
-    UserTable& table = user_table();
     if (!table.read) read_user_table(table);
     const auto it = table.first.find(wanted);
     const std::size_t match = it == table.first.end() ? table.lines.size() : it->second;
     if (table.first_bad < table.lines.size() && table.first_bad <= match) {
-        const UserLine& bad = table.lines[table.first_bad];
+        const UserProfiles::Line& bad = table.lines[table.first_bad];
         fail(lpu, "PRFUSR", ierr);
         text_line(lpu, "   Illegal data line " + std::to_string(bad.number) + " (line " + std::to_string(bad.line) +
                            ") of " + std::string(kUserFile) + ": not a type code and four values");
@@ -473,7 +448,7 @@ void PRFUSR(std::string_view name, std::string_view unit, int& type, int& id, st
         return;
     }
     if (match == table.lines.size()) return;
-    const UserLine& u = table.lines[match];
+    const UserProfiles::Line& u = table.lines[match];
     unit_write_line(kTerminalOut, " Section : " + wanted + " Found! ");
     type = u.type;
     id = 100000 * u.type + u.number;
@@ -486,8 +461,8 @@ void DUMPIP(std::string_view /*name*/, std::string_view unit, int& type, int& id
     fill_values(geo::kPipe, {100.0, 10.0, 0.0, 0.0}, unit_factor(unit), values);
 }
 
-void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view unit, int lpu, int& ierr,
-             bool* dummy) {
+void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view unit, UserProfiles& table, int lpu,
+             int& ierr, bool* dummy) {
     std::fill(row.begin(), row.end(), 0.0);
     const std::string_view wanted = trim_right(name);
     if (wanted.empty()) return;
@@ -512,7 +487,7 @@ void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view 
     if (type == 0) PRFUSA(name, unit, type, id, values);
     if (type == 0) {
         const int before = ierr;
-        PRFUSR(name, unit, type, id, values, lpu, ierr);
+        PRFUSR(name, unit, type, id, values, table, lpu, ierr);
         if (ierr < before) {
             std::fill(row.begin(), row.end(), 0.0);
             return;

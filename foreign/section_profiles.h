@@ -20,9 +20,14 @@
 // "INCH", 0.001 for any other word ("METER").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace korvane {
 
@@ -43,8 +48,27 @@ void PRFBRI(std::string_view name, std::string_view unit, int& type, int& id, st
 // half the width or more, or an ID beyond the integer range: TYPE 0.
 void PRFDEC(std::string_view name, int& type, int& id, std::span<double, 20> values);
 
-// The user's table "user_prof.txt" in the working directory, read once per
-// run and kept in memory. Lines beginning with a blank, "#", "*", "%" or "!"
+// The user's table "user_prof.txt" as a run reads it: empty until the first
+// lookup of the run that owns it reads the file, then kept for that run. A
+// run makes its own, so a second run in the process reads the file anew.
+struct UserProfiles {
+    struct Line {
+        std::string name;  // upper case, without trailing blanks
+        int number = 0;    // data-line number
+        int line = 0;      // line of the file
+        bool good = false;
+        int type = 0;
+        double v[4] = {};
+        std::string text;  // the line as read (bad lines only)
+    };
+    bool read = false;
+    std::vector<Line> lines;                              // the data lines in file order
+    std::unordered_map<std::string, std::size_t> first;  // name -> first line of it
+    std::size_t first_bad = std::numeric_limits<std::size_t>::max();
+};
+
+// The user's table "user_prof.txt" in the working directory, read at the
+// first lookup into TABLE and kept there. Lines beginning with a blank, "#", "*", "%" or "!"
 // (and empty lines) are comments; every other line is a data line: the name
 // in columns 1-16, from column 17 on the type code and V1..V4 in millimetres,
 // separated by blanks or commas. The first data line whose upper-cased name
@@ -55,7 +79,7 @@ void PRFDEC(std::string_view name, int& type, int& id, std::span<double, 20> val
 // that does not hold a type code and four numbers is an error of the table:
 // its lines to LPU, IERR decremented, TYPE 0.
 void PRFUSR(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values,
-            int lpu, int& ierr);
+            UserProfiles& table, int lpu, int& ierr);
 
 // The dummy pipe: TYPE 1, ID 10999, outside diameter 100 and wall 10 mm.
 void DUMPIP(std::string_view name, std::string_view unit, int& type, int& id, std::span<double, 20> values);
@@ -64,16 +88,12 @@ void DUMPIP(std::string_view name, std::string_view unit, int& type, int& id, st
 // blank name gives type 0. Otherwise the built-in list of 222 American shape
 // names (a type 2 row in the unit of UNIT: 25.4 for "MM", 1/12 for "FEET", 1
 // for "INCH", 0.0254 for "METER", else 0), then PRFEUR, PRFRHS, PRFUSA and
-// PRFUSR, and last the dummy pipe with the line "#Dummy Pipe used for
+// PRFUSR (in the run's TABLE), and last the dummy pipe with the line "#Dummy Pipe used for
 // section:" and the name (7 characters) to LPU (DUMMY, when given, is then
 // set true). A failure of the user table decrements IERR and leaves the row
 // cleared.
-void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view unit, int lpu, int& ierr,
-             bool* dummy = nullptr);
-
-// Forgets the user table read so far (the next PRFUSR reads the file again):
-// the start of a run.
-void user_profiles_reset();
+void SACPROF(std::string_view name, std::span<double, 21> row, std::string_view unit, UserProfiles& table, int lpu,
+             int& ierr, bool* dummy = nullptr);
 
 // ---- The tables as data (for their tests) ----
 

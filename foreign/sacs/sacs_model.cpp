@@ -621,6 +621,7 @@ struct GroupPass {
     std::vector<std::string> dummy_names;
     std::unordered_set<std::string> dummy_seen;
     std::unordered_set<std::size_t> dummy_groups;
+    UserProfiles user_profiles;  // the user's profile table, read for this run
 
     void note_dummy(const std::string& name) {
         if (dummy_seen.insert(name).second) dummy_names.push_back(name);
@@ -782,7 +783,7 @@ bool group_section(GroupPass& gp, const std::string& gname, const std::string& s
     } else {
         std::array<double, 21> prof{};
         int pst = 0;
-        SACPROF(sect, prof, gp.unit_word, gp.lpu, pst, &dummy);
+        SACPROF(sect, prof, gp.unit_word, gp.user_profiles, gp.lpu, pst, &dummy);
         if (pst != 0) {
             gp.failure();
             return false;

@@ -230,7 +230,7 @@ int Stad_Def_Prof(const stad::Line& l, int from, int to, const stad::Units& u, D
 }
 
 // Stad_User_Prof: a table name searched in "user_prof.txt".
-bool Stad_User_Prof(const stad::Line& l, int from, Decoded& d, int lpu) {
+bool Stad_User_Prof(const stad::Line& l, int from, Decoded& d, UserProfiles& table, int lpu) {
     if (!l.starts(from + 1, "ST")) {
         stad::line(lpu, "   Illegal Profile Material     : " + l.text(from + 1));
         return false;
@@ -244,7 +244,7 @@ bool Stad_User_Prof(const stad::Line& l, int from, Decoded& d, int lpu) {
     }
     int type = 0, id = 0, st = 0;
     std::array<double, 20> v{};
-    PRFUSR(name, "METER", type, id, v, lpu, st);
+    PRFUSR(name, "METER", type, id, v, table, lpu, st);
     if (type == 0 || st != 0) {
         stad::line(lpu, "");
         stad::line(lpu, "  *** ERROR IN Stad_User_Prof ***");
@@ -568,19 +568,20 @@ namespace {
 struct PropertyState {
     std::string standard = stad::text16("DEFAULT");
     stad::Units u = stad::units("METER", "KN");
+    UserProfiles& user_profiles;  // the run's user profile table
 };
 
 // Stad_Gt_Prof: the decoder of the standard word, then the user's profile
 // table for a table name none of the tables holds; false after a failure.
 bool Stad_Gt_Prof(const std::string& standard, const stad::Line& l, int from, int to, const stad::Units& u,
-                  Decoded& d, int lpu) {
+                  Decoded& d, UserProfiles& user_profiles, int lpu) {
     const auto is = [&](std::string_view w) { return standard.compare(0, 3, w) == 0; };
     int r = is("BRI")   ? Stad_Brit_Prof(l, from, to, u, d, lpu)
             : is("EUR") ? Stad_Euro_Prof(l, from, to, u, d, lpu)
             : is("AME") ? Stad_US_Prof(l, from, to, u, d, lpu)
                         : Stad_Def_Prof(l, from, to, u, d, lpu);
     if (r == 1 && to - from + 1 == 3 && l.starts(from, "TAB") && l.is_text(from + 2))
-        r = Stad_User_Prof(l, from, d, lpu) ? 0 : -1;
+        r = Stad_User_Prof(l, from, d, user_profiles, lpu) ? 0 : -1;
     if (r == 0) return true;
     stad::line(lpu, "");
     stad::line(lpu, "  *** ERROR IN Stad_Gt_Prof ***");
@@ -637,7 +638,8 @@ bool Stad_MembProf(const stad::Line& l, int from, int to, const std::vector<std:
         if (geo == 0) return routine_failed(lpu, kRoutine);
     } else {
         Decoded d;
-        if (Stad_Gt_Prof(p.standard, l, from, to, p.u, d, lpu)) geo = add_geometry(l.reading.geometries, d, lpu);
+        if (Stad_Gt_Prof(p.standard, l, from, to, p.u, d, p.user_profiles, lpu))
+            geo = add_geometry(l.reading.geometries, d, lpu);
         if (geo == 0) {
             stad::line(lpu, "");
             stad::line(lpu, "");
@@ -715,8 +717,9 @@ void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ier
     const stad::IdIndex elements(melex, nel);
     const stad::Groups& groups = rd.groups;
     std::vector<std::int64_t> ids;
+    UserProfiles user_profiles;  // read at its first lookup, for this run alone
     for (int kind = 1; kind <= 2 && st == 0; ++kind) {
-        PropertyState p;
+        PropertyState p{.user_profiles = user_profiles};
         STAD_OPEN(rd, lpu, st);
         const auto search = [&] {
             return kind == 1 ? stad::find("MEMBER", 3, "PROPERTY", 3, p.u, rd, lpu, st)

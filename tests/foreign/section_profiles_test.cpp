@@ -455,18 +455,11 @@ TEST(SectionDummyTest, DummyPipe) {
 
 class UserTableTest : public PrintAndTerminalCaptured {
 protected:
-    void SetUp() override {
-        PrintAndTerminalCaptured::SetUp();
-        user_profiles_reset();
-    }
-    void TearDown() override {
-        user_profiles_reset();
-        PrintAndTerminalCaptured::TearDown();
-    }
+    UserProfiles table_;  // the run's table
     Found user(std::string_view name, std::string_view unit, int& ierr) {
         Found r;
         r.values.fill(-7.0);
-        PRFUSR(name, unit, r.type, r.id, r.values, kPrint, ierr);
+        PRFUSR(name, unit, r.type, r.id, r.values, table_, kPrint, ierr);
         return r;
     }
     TempDir dir_;
@@ -529,7 +522,7 @@ TEST_F(UserTableTest, TheFileIsReadOncePerRun) {
     dir_.write("user_prof.txt", "OTHER           3 400.0 12.0 300.0 20.0\n");
     EXPECT_EQ(user("BOX400", "MM", ierr).type, 3);  // as read first
     EXPECT_EQ(user("OTHER", "MM", ierr).type, 0);
-    user_profiles_reset();  // a new run
+    table_ = UserProfiles{};  // a new run
     EXPECT_EQ(user("OTHER", "MM", ierr).type, 3);
     EXPECT_EQ(ierr, 0);
 }
@@ -587,7 +580,7 @@ TEST_F(UserTableTest, BadDataLines) {
         TempDir dir;
         WorkingDirectory wd(dir);
         dir.write("user_prof.txt", std::string(line) + "\n");
-        user_profiles_reset();
+        table_ = UserProfiles{};
         int ierr = 0;
         EXPECT_EQ(user("NAME", "MM", ierr).type, 0) << line;
         EXPECT_EQ(ierr, -1) << line;
@@ -598,7 +591,7 @@ TEST_F(UserTableTest, BadDataLines) {
     TempDir dir;
     WorkingDirectory wd(dir);
     dir.write("user_prof.txt", "NAME            +3 -4.E+1 1d2 .5 7 extra words\n");
-    user_profiles_reset();
+    table_ = UserProfiles{};
     int ierr = 0;
     const Found r = user("NAME", "MM", ierr);
     EXPECT_EQ(ierr, 0);
@@ -625,7 +618,7 @@ TEST_F(SacsProfileTest, AmericanListFirst) {
         std::array<double, 21> row;
         row.fill(-7.0);
         int ierr = 0;
-        SACPROF("W36X300", row, c.unit, kPrint, ierr);
+        SACPROF("W36X300", row, c.unit, table_, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         std::array<double, 21> want{};
         want[0] = 2.0;
@@ -635,17 +628,17 @@ TEST_F(SacsProfileTest, AmericanListFirst) {
     }
     std::array<double, 21> row;
     int ierr = 0;
-    SACPROF("W36X280", row, "INCH", kPrint, ierr);
+    SACPROF("W36X280", row, "INCH", table_, kPrint, ierr);
     EXPECT_EQ(row[1], static_cast<double>(36.52f));
     EXPECT_EQ(row[2], static_cast<double>(0.885f));
     EXPECT_EQ(row[3], static_cast<double>(16.595f));
     EXPECT_EQ(row[4], static_cast<double>(1.57f));
-    SACPROF("MC6X15", row, "INCH", kPrint, ierr);  // the name stands twice: the first wins
+    SACPROF("MC6X15", row, "INCH", table_, kPrint, ierr);  // the name stands twice: the first wins
     EXPECT_EQ(row[2], static_cast<double>(0.34f));
     int twice = 0;
     for (const AmericanShape& s : list) twice += std::string_view(s.name) == "MC6X15" ? 1 : 0;
     EXPECT_EQ(twice, 2);
-    SACPROF("MC6X12 ", row, "INCH", kPrint, ierr);
+    SACPROF("MC6X12 ", row, "INCH", table_, kPrint, ierr);
     EXPECT_EQ(row[0], 2.0);
     EXPECT_EQ(row[1], static_cast<double>(6.0f));
     EXPECT_EQ(row[2], static_cast<double>(0.31f));
@@ -716,7 +709,7 @@ TEST_F(SacsProfileTest, TablesInTurnThenTheDummyPipe) {
         std::array<double, 21> row;
         row.fill(-7.0);
         int ierr = 0;
-        SACPROF(c.name, row, "METER", kPrint, ierr);
+        SACPROF(c.name, row, "METER", table_, kPrint, ierr);
         EXPECT_EQ(ierr, 0) << c.name;
         EXPECT_EQ(row[0], c.type) << c.name;
         EXPECT_NEAR(row[1], c.value1, 1e-12) << c.name;
@@ -726,18 +719,18 @@ TEST_F(SacsProfileTest, TablesInTurnThenTheDummyPipe) {
 
     std::array<double, 21> row;
     int ierr = 0;
-    SACPROF("UB127X7", row, "METER", kPrint, ierr);  // British table: not searched
+    SACPROF("UB127X7", row, "METER", table_, kPrint, ierr);  // British table: not searched
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(row[0], 1.0);
     EXPECT_DOUBLE_EQ(row[1], 0.08);
     EXPECT_DOUBLE_EQ(row[2], 0.1);
     EXPECT_DOUBLE_EQ(row[3], 0.01);
     EXPECT_EQ(take_lines(kPrint), Lines{"#Dummy Pipe used for section:UB127X7"});
-    SACPROF("XY", row, "MM", kPrint, ierr);
+    SACPROF("XY", row, "MM", table_, kPrint, ierr);
     EXPECT_DOUBLE_EQ(row[2], 100.0);
     EXPECT_EQ(take_lines(kPrint), Lines{"#Dummy Pipe used for section:XY     "});
     row.fill(-7.0);
-    SACPROF("       ", row, "MM", kPrint, ierr);  // blank: nothing
+    SACPROF("       ", row, "MM", table_, kPrint, ierr);  // blank: nothing
     for (double v : row) EXPECT_EQ(v, 0.0);
     EXPECT_TRUE(take_lines(kPrint).empty());
     EXPECT_EQ(ierr, 0);
@@ -749,14 +742,14 @@ TEST_F(SacsProfileTest, AFailingUserTableFailsTheLookup) {
     std::array<double, 21> row;
     row.fill(-7.0);
     int ierr = 0;
-    SACPROF("NOSUCH", row, "MM", kPrint, ierr);
+    SACPROF("NOSUCH", row, "MM", table_, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     for (double v : row) EXPECT_EQ(v, 0.0);
     const Lines lines = take_lines(kPrint);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "  *** ERROR IN PRFUSR ***");
     ierr = 0;
-    SACPROF("IPE80", row, "MM", kPrint, ierr);  // found before the user table
+    SACPROF("IPE80", row, "MM", table_, kPrint, ierr);  // found before the user table
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(row[0], 2.0);
 }

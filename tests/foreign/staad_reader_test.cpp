@@ -13,6 +13,7 @@
 #include "foreign/staad/staad_census.h"
 #include "foreign/staad_work_space.h"
 #include "support/lines.h"
+#include "support/temp_dir.h"
 
 namespace korvane {
 namespace {
@@ -617,6 +618,25 @@ TEST_F(StaadProperties, UserTables) {
         EXPECT_NE(members(1, "START USER TABLE\n" + c.table + "END\nMEMBER PROPERTY\n1 PRIS YD 0.3\n"), 0) << c.table;
         EXPECT_EQ(print(), c.expected) << c.table;
     }
+}
+
+// Each run reads the user's profile file as it stands then: a second run in
+// the same process with another file finds the sections of that file.
+TEST_F(StaadProperties, EachRunReadsTheUserProfileFileAnew) {
+    testing::WorkingDirectory wd(dir_);
+    const std::string deck = "MEMBER PROPERTY\n1 TABLE ST MYSEC\n";
+    dir_.write("user_prof.txt", "MYSEC           3 400.0 12.0 300.0 20.0\n");
+    ASSERT_EQ(members(1, deck), 0);
+    EXPECT_EQ(ints(arr::MGETYP)[0], geo::kBox);
+    expect_near(row(arr::TCRGEO, 1, 5), {0.4, 0.012, 0.02, 0.02, 0.3}, "the box of the first file");
+
+    dir_.write("user_prof.txt", "# another table\nMYSEC           1 508.0 25.4 0 0\n");
+    ASSERT_EQ(members(1, deck), 0);
+    EXPECT_EQ(ints(arr::MGETYP)[0], geo::kPipe);
+    expect_near(row(arr::TCRGEO, 1, 3), {0.4572, 0.508, 0.0254}, "the pipe of the second file");
+
+    dir_.write("user_prof.txt", "OTHER           1 508.0 25.4 0 0\n");
+    EXPECT_NE(members(1, deck), 0);  // the name has left the file
 }
 
 // ---- Releases ----
