@@ -102,14 +102,6 @@ IntArray Model::book(SingleArrayName a, std::int64_t len, StoreClass cls) const 
     return book_words(a.name, len, cls, "SP");
 }
 
-IntArray Model::book_scratch(IntArrayName a, std::int64_t len) const {
-    return book(a, std::max<std::int64_t>(len, 0), "SKIP");
-}
-
-RealView Model::book_scratch(RealArrayName a, std::int64_t len) const {
-    return book(a, std::max<std::int64_t>(len, 0), "SKIP");
-}
-
 void Model::release(ArrayName a, Release how) const {
     if (ok()) ARFREE(iw_, a.name, how == Release::Clean ? "CLEAN" : "NOCLEAN", lpu_, st_);
 }

@@ -1051,12 +1051,6 @@ public:
     IntArray book(IntArrayName a, std::int64_t len, StoreClass cls) const;
     RealView book(RealArrayName a, std::int64_t len, StoreClass cls) const;
     IntArray book(SingleArrayName a, std::int64_t len, StoreClass cls) const;
-    // Books a scratch array (class "SKIP") of LEN elements (0 when LEN is
-    // below 0) and gives its view. Not for routines: they book scratch
-    // through a Scratch (below); the one use left by hand is on the list of
-    // .ci/check_scratch, and this goes private once it is converted.
-    IntArray book_scratch(IntArrayName a, std::int64_t len) const;
-    RealView book_scratch(RealArrayName a, std::int64_t len) const;
     // Frees the array (ARFREE), its words left as they are or cleared first.
     void release(ArrayName a, Release how = Release::NoClean) const;
     // Sets every element of the array to 0.
@@ -1107,7 +1101,8 @@ public:
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch();
 
-    // Model::book_scratch (class "SKIP"), kept for release.
+    // A scratch array (class "SKIP") of LEN elements (0 when LEN is below
+    // 0), kept for release.
     IntArray book(IntArrayName a, std::int64_t len);
     RealView book(RealArrayName a, std::int64_t len);
     // Model::book in class CLS, kept for release.

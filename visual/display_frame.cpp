@@ -493,8 +493,11 @@ double smallest_spacing(RealView x, ConstIntArray entries, ConstIntArray pointer
 
 void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr) {
     const std::int64_t nmovnp = m.count(prm::NMOVNP), npoly = m.count(prm::NPOLY);
-    const IntArray mnskip = m.book_scratch(arr::MNSKIP, nmovnp);
-    const IntArray mscra = m.book_scratch(arr::MSCRA, nmovnp);
+    // The merge's tables stay booked after a merge that succeeded, as the
+    // display has always left them; a failure frees them.
+    Scratch scratch(m);
+    const IntArray mnskip = scratch.book(arr::MNSKIP, nmovnp);
+    const IntArray mscra = scratch.book(arr::MSCRA, nmovnp);
     if (!m.ok()) return;
     double tol = m.real_param(prm::TOLMRG);
     const RealView expcoo = m.array(arr::EXPCOO);
@@ -526,6 +529,7 @@ void merge_display_nodes(const Model& m, GeometrySource geo, int lpu, int& ierr)
         mpart[1] = static_cast<Word>(npoly);
     }
     m.put(prm::nPart, mpart.size() >= 2 ? 1 : 0);
+    scratch.keep();
 }
 
 }  // namespace korvane
