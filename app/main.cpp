@@ -116,8 +116,9 @@ int run(int argc, char** argv, korvane::WorkArray& work) {
 
 // The work array of a run that succeeded, never released: the process's
 // exit gives its pages back at once, where releasing them first would cost
-// as much again. Reachable from here, so a leak checker does not report it.
-korvane::WorkArray* kept_at_exit = nullptr;
+// as much again. Reachable from here, so a leak checker does not report it;
+// volatile, so that the compiler keeps the store to a pointer nothing reads.
+korvane::WorkArray* volatile kept_at_exit = nullptr;
 
 }  // namespace
 
