@@ -777,7 +777,10 @@ bool SAC_MkGrup(MemberPass& p) {
     const IntArray megr = m.book(arr::MEGR, nel, "STRU");
     const IntArray mpmegr = m.book(arr::MPMEGR, ngrup + 1, "STRU");
     const IntArray mpmgrp = m.book(arr::MPMGRP, ngrup + 1, "STRU");
-    const IntArray mmgrup = m.book(arr::MMGRUP, nel, "STRU");
+    // A word a group in MMGRUP: a deck may define more groups than it has
+    // elements (a member card it could not read), so never fewer than that.
+    const std::int64_t nwmmgrup = std::max(nel, ngrup);
+    const IntArray mmgrup = m.book(arr::MMGRUP, nwmmgrup, "STRU");
     m.put(prm::MXICEGPR, 40);
     const IntArray icegr = m.book(arr::ICEGR, 40 * ngrup, "STRU");
     if (p.st != 0) {
@@ -815,7 +818,7 @@ bool SAC_MkGrup(MemberPass& p) {
         return false;
     }
     m.put(prm::NELGRP, ngrup);
-    m.put(prm::NwMMGRUP, nel);
+    m.put(prm::NwMMGRUP, nwmmgrup);
     m.put(prm::NwMMGNOD, 0);
     m.put(prm::NwMEGR, nel);
     return true;
