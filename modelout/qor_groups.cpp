@@ -18,9 +18,12 @@ namespace {
 
 constexpr Word kBlank = 32;
 
-// Elements that no group or part list names: removed elements and one-node
-// masses.
-bool listed_type(Word type) { return type != elt::kRemoved && type != elt::kNodeMass; }
+// Elements that no group or part list names: removed elements, one-node
+// masses and zero-length beams (written as comments, so a list naming one
+// would not read back).
+bool listed_type(Word type) {
+    return type != elt::kRemoved && type != elt::kNodeMass && type != elt::kZeroLengthBeam;
+}
 
 // Adds the ids to the record, `per_line` to a line, each line beginning
 // with `indent` blanks.
