@@ -334,6 +334,27 @@ void print_member_end_lists(std::int64_t e0, IntArray nodes, std::int64_t n, Con
     unit_close(unit);
 }
 
+namespace {
+
+// Where the node set of external number SET lies in MNSET: its first
+// position FROM and its node COUNT.
+enum class NodeSetFound { Found, Unknown, ModelFailed };
+NodeSetFound find_node_set(const Model& m, std::int64_t nnset, std::int64_t set, std::int64_t& from,
+                           std::int64_t& count) {
+    const IntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
+    const IntArray mpmnset = nnset > 0 ? m.array(arr::MPMNSET) : IntArray();
+    if (!m.ok()) return NodeSetFound::ModelFailed;
+    const std::int64_t s = set >= std::numeric_limits<Word>::min() && set <= std::numeric_limits<Word>::max()
+                               ? LOCINT(static_cast<Word>(set), mexnset, std::min(nnset, std::ssize(mexnset)))
+                               : 0;
+    if (s == 0 || s + 1 > std::ssize(mpmnset)) return NodeSetFound::Unknown;
+    from = iw_at(mpmnset, s);
+    count = std::max<std::int64_t>(iw_at(mpmnset, s + 1) - from, 0);
+    return NodeSetFound::Found;
+}
+
+}  // namespace
+
 void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlast, int lpu, int& ierr) {
     int st = 0;
     const Model m(iw, lpu, st);
@@ -436,16 +457,10 @@ void PROPRI(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
             if (n < 4) return input_error("   Too few parameters given      : ", n);
             const std::int64_t e0 = record_int64(v[2]);
             const std::int64_t set = record_int64(v[4]);
-            const IntArray mexnset = nnset > 0 ? m.array(arr::MEXNSET) : IntArray();
-            const IntArray mpmnset = nnset > 0 ? m.array(arr::MPMNSET) : IntArray();
-            if (!m.ok()) return failed();
-            const std::int64_t s =
-                set >= std::numeric_limits<Word>::min() && set <= std::numeric_limits<Word>::max()
-                    ? LOCINT(static_cast<Word>(set), mexnset, std::min(nnset, std::ssize(mexnset)))
-                    : 0;
-            if (s == 0 || s + 1 > std::ssize(mpmnset)) return input_error("   Illegal Node Set                : ", set);
-            const std::int64_t from = iw_at(mpmnset, s);
-            const std::int64_t count = std::max<std::int64_t>(iw_at(mpmnset, s + 1) - from, 0);
+            std::int64_t from = 0, count = 0;
+            const NodeSetFound found = find_node_set(m, nnset, set, from, count);
+            if (found == NodeSetFound::ModelFailed) return failed();
+            if (found == NodeSetFound::Unknown) return input_error("   Illegal Node Set                : ", set);
             scratch.book(arr::MSCRA, std::max<std::int64_t>(count, 1));
             const IntArray mscra = m.array(arr::MSCRA);
             const IntArray mnset = m.array(arr::MNSET);
