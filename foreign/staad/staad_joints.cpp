@@ -334,7 +334,7 @@ enum class Hold : std::uint8_t { Free, Fixed, Spring, Enforced };
 
 // The support of one package: per degree of freedom in the file's global
 // axes what holds it, and the spring constants (N/m, N m/rad).
-struct SupportSpec {
+struct SupportKind {
     std::array<Hold, 6> hold{};
     std::array<double, 6> k{};
 };
@@ -355,12 +355,12 @@ std::string value_text(double v) {
 // units in force, "the rotational spring constants are always per degree of
 // rotation"); ENFORCED holds all six as FIXED does (the displacements
 // enforced on them are loads) and ENFORCED BUT releases some.
-std::string support_words(const stad::Line& l, int from, int to, const stad::UnitFactors& f, SupportSpec& s) {
+std::string support_words(const stad::Line& l, int from, int to, const stad::UnitFactors& f, SupportKind& s) {
     static constexpr std::string_view kDof[] = {"FX", "FY", "FZ", "MX", "MY", "MZ"};
     const std::string word(trimmed(l.text(from)));
     const bool pinned = l.starts(from, "PIN");
     const bool enforced = l.starts(from, "ENF");
-    s = SupportSpec{};
+    s = SupportKind{};
     if (pinned) {
         s.hold = {Hold::Fixed, Hold::Fixed, Hold::Fixed, Hold::Free, Hold::Free, Hold::Free};
         if (to > from) return word + " takes no further words: " + shown_item(l, from + 1);
@@ -400,7 +400,7 @@ std::string support_words(const stad::Line& l, int from, int to, const stad::Uni
 struct Supports {
     std::vector<std::array<Hold, 6>> hold;   // by joint (internal number - 1)
     std::map<std::int64_t, std::array<double, 6>> k;  // the springs' constants by joint
-    void add(std::int64_t joint, const SupportSpec& s) {
+    void add(std::int64_t joint, const SupportKind& s) {
         std::array<Hold, 6>& h = hold[static_cast<std::size_t>(joint - 1)];
         for (std::size_t d = 0; d < 6; ++d) {
             const Hold a = h[d], b = s.hold[d];
@@ -419,7 +419,7 @@ struct Supports {
 // The joints of the list IDS given the support S (Stad_Support). An id
 // that is no joint: the error lines, IERR decremented.
 bool Stad_Support(Supports& supports, const std::vector<std::int64_t>& ids, const stad::IdIndex& joints,
-                  const SupportSpec& s, int lpu, int& ierr) {
+                  const SupportKind& s, int lpu, int& ierr) {
     for (const std::int64_t id : ids) {
         const std::int64_t k = joints.find(id);
         if (k == 0) {
@@ -534,8 +534,8 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
                     }
                 }
                 if (other) break;
-                SupportSpec spec;
-                if (const std::string why = support_words(l, kind, to, stad::factors(u), spec); !why.empty()) {
+                SupportKind kind_read;
+                if (const std::string why = support_words(l, kind, to, stad::factors(u), kind_read); !why.empty()) {
                     refuse(why);
                     break;
                 }
@@ -544,7 +544,7 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
                     refuse("no joints before " + std::string(trimmed(l.text(kind))));
                     break;
                 }
-                if (!Stad_Support(supports, ids, joints, spec, lpu, st)) break;
+                if (!Stad_Support(supports, ids, joints, kind_read, lpu, st)) break;
             }
             if (st != 0) break;
         }
