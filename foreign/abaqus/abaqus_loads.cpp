@@ -83,6 +83,16 @@ struct LoadPass {
     std::int64_t entries = 0;
     // The line of the keyword that started each load case, in case order.
     std::vector<std::int64_t> case_lines;
+    // The gravity lines of the block being read.
+    struct Gravity {
+        std::int64_t lines = 0;       // GRAV lines of the block
+        std::int64_t first_line = 0;  // the first of them
+        std::string first_on;         // what the first names ("the element set B")
+        double vector[3] = {0, 0, 0}; // g times the direction, of the first
+        bool whole = false;           // a line without a set: the whole model
+        std::vector<char> covered;    // per element (1-based): loaded by a line
+        std::int64_t held = 0;        // elements covered
+    } gravity;
 };
 
 // The handler of one data line (NITEM items in p.items) of a load block
@@ -185,55 +195,95 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
 
 // ---- Distributed loads ----
 
-// Gravity on the whole model: a set name (or an empty first field, as
-// modellers write it), GRAV..., g and the direction, into VOLMLO. False
-// when the line is no gravity line.
 bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int& st);
 
-// Whether the elements a GRAV line names (an element set or a label in its
-// first item) are all the model's: a load case's gravity acts on the whole
-// model, so a gravity on part of it is refused, naming the line (it was
-// taken for the whole model's on a set, and not read on a label). The
-// second half of a split beam goes with the first.
-bool gravity_on_all(LoadPass& p, std::int64_t line, int& st) {
+// What a GRAV line's first item names, for the messages.
+std::string gravity_target(const LoadPass& p) {
+    return p.items[0].is_text() ? "the element set " + p.items[0].text
+                                : "the element " + std::to_string(static_cast<long long>(p.items[0].value));
+}
+
+// The elements a GRAV line names (an element set or a label in its first
+// item) marked as carrying the block's gravity. The second half of a split
+// beam goes with the first. False after a refusal.
+bool cover_gravity_elements(LoadPass& p, std::int64_t line, int& st) {
     std::vector<Loaded> on;
     if (!load_elements(p, line, on, st)) return false;
-    std::vector<char> covered(static_cast<std::size_t>(p.nel) + 2, 0);
+    LoadPass::Gravity& g = p.gravity;
+    if (g.covered.empty()) g.covered.assign(static_cast<std::size_t>(p.nel) + 2, 0);
+    auto mark = [&](std::int64_t e) {
+        char& c = g.covered[static_cast<std::size_t>(e)];
+        g.held += c == 0 ? 1 : 0;
+        c = 1;
+    };
     for (const Loaded& l : on) {
         if (l.element <= 0 || l.element > p.nel) continue;
-        covered[static_cast<std::size_t>(l.element)] = 1;
-        if (iw_at(p.melspl, l.element) != 0) covered[static_cast<std::size_t>(l.element) + 1] = 1;
+        mark(l.element);
+        if (iw_at(p.melspl, l.element) != 0) mark(l.element + 1);
     }
-    std::int64_t held = 0;
-    for (std::int64_t e = 1; e <= p.nel; ++e) held += covered[static_cast<std::size_t>(e)];
-    if (held == p.nel) return true;
-    const std::string what = p.items[0].is_text() ? "the element set " + p.items[0].text
-                                                   : "the element " + std::to_string(static_cast<long long>(p.items[0].value));
-    aba::refuse(p.lru, line,
-                "GRAV on " + what + ", " + std::to_string(held) + " of the " + std::to_string(p.nel) +
+    return true;
+}
+
+// The gravity of a block is the load case's, on the whole model: a block
+// may give it on several element sets (as one line per property set), but
+// all its GRAV lines give one vector, and together they load every element.
+// A block that gives it on part of the model only is refused at its end,
+// naming its first GRAV line (it was taken for the whole model's on a set,
+// and not read on a label). False after a refusal.
+bool gravity_block_ends(LoadPass& p, int& st) {
+    LoadPass::Gravity& g = p.gravity;
+    const bool partial = g.lines > 0 && !g.whole && g.held < p.nel;
+    const LoadPass::Gravity done = std::move(g);
+    g = LoadPass::Gravity{};
+    if (!partial) return true;
+    std::string on = done.first_on;
+    if (done.lines > 1) on += " and " + std::to_string(done.lines - 1) + " more GRAV line(s)";
+    aba::refuse(p.lru, done.first_line,
+                "GRAV on " + on + ", " + std::to_string(done.held) + " of the " + std::to_string(p.nel) +
                     " elements: a load case's gravity acts on the whole model",
                 p.lto, p.lpu, st);
     return false;
 }
 
+// Gravity on the whole model: a set name (or an empty first field, as
+// modellers write it), GRAV..., g and the direction, into VOLMLO. False
+// when the line is no gravity line; REFUSED after a refusal.
 bool gravity_line(LoadPass& p, int nitem, bool& refused, int& st) {
     const std::vector<MixedItem>& items = p.items;
     const bool named = nitem >= 6 && items[1].is_text() && items[1].text.starts_with("GRAV");
     const bool unnamed = nitem == 5 && items[0].is_text() && items[0].text.starts_with("GRAV");
     if (!named && !unnamed) return false;
     const std::size_t g_at = named ? 2 : 1;
+    const std::int64_t line = aba_line_number();
     // g and the direction: numbers, never a text read as 0.
-    if (!numbers_after(p, g_at, aba_line_number(), st)) {
-        refused = true;
-        return true;
-    }
-    if (named && !gravity_on_all(p, aba_line_number(), st)) {
+    if (!numbers_after(p, g_at, line, st)) {
         refused = true;
         return true;
     }
     const double g = items[g_at].value;
+    const double vector[3] = {g * items[g_at + 1].value, g * items[g_at + 2].value, g * items[g_at + 3].value};
+    LoadPass::Gravity& grav = p.gravity;
+    if (grav.lines > 0 && (vector[0] != grav.vector[0] || vector[1] != grav.vector[1] || vector[2] != grav.vector[2])) {
+        aba::refuse(p.lru, line,
+                    "GRAV other than on line " + std::to_string(grav.first_line) +
+                        " of the same block: a load case's gravity is one vector on the whole model",
+                    p.lto, p.lpu, st);
+        refused = true;
+        return true;
+    }
+    if (named && !cover_gravity_elements(p, line, st)) {
+        refused = true;
+        return true;
+    }
+    if (grav.lines == 0) {
+        grav.first_line = line;
+        grav.first_on = named ? gravity_target(p) : "the whole model";
+        for (std::size_t k = 0; k < 3; ++k) grav.vector[k] = vector[k];
+    }
+    ++grav.lines;
+    grav.whole = grav.whole || unnamed;
     for (std::size_t k = 1; k <= 3; ++k)
-        p.volmlo.set(3 * (p.c - 1) + static_cast<std::int64_t>(k), g * items[g_at + k].value);
+        p.volmlo.set(3 * (p.c - 1) + static_cast<std::int64_t>(k), vector[k - 1]);
     ++p.entries;
     return true;
 }
@@ -343,6 +393,7 @@ bool read_load_blocks(LoadPass& p, std::string_view keyword, LoadLine data_line,
             if (next != BlockLine::Data) break;
             if (!data_line(p, block, nitem, st)) return false;
         }
+        if (!gravity_block_ends(p, st)) return false;
     }
     totals(p.lto, p.entries, blocks, keyword);
     return true;

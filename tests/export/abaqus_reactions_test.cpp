@@ -82,6 +82,23 @@ TEST_F(AbaqusReactions, EachStepBalancesItsCaseTotal) {
             EXPECT_NEAR(got[s][k], expected[s][k], 1.0e-5 * 88148.915) << "step " << s + 1 << ", component " << k;
 }
 
+// The file reads back into a model with the gravity of its case: the writer
+// gives the gravity on every element set, and the reader takes the sets of
+// one block together as the whole model.
+TEST_F(AbaqusReactions, TheFileReadsBackWithItsGravity) {
+    copy("export/ccx_frame.fem", "model.fem");
+    dir_.write("ctl.fem", "ABAQUS\n");
+    ASSERT_EQ(run_program("5", "ctl\nmodel\n\nrun1\n").code, 0) << file("run1.out");
+    dir_.write("back.fem", file("ABAQUS.inp"));
+    copy("e2e/control_qor.fem", "ctl2.fem");
+    // Answers: pipe ids, skip middle nodes, loads.
+    ASSERT_EQ(run_program("", "ctl2\nback\nrun2\ny\ny\ny\n").code, 0) << file("run2.out");
+    // The third step holds the gravity's *DLOAD block, the fifth block of
+    // the file (each block is a case): 9.81 times (0, 0, -1).
+    EXPECT_TRUE(contains(file("run2_qor.fem"), "\n GRAVITY           5  0.0000E+00  0.0000E+00 -9.8100E+00\n"))
+        << file("run2_qor.fem");
+}
+
 // A beam whose nodes coincide and whose eccentric ends coincide too has no
 // length the file can give it: the run fails, naming it, and writes no file.
 TEST_F(AbaqusReactions, ABeamWithoutLengthBetweenItsEccentricEndsIsRefused) {

@@ -215,6 +215,25 @@ TEST_F(AbaqusLoads, BadLoads) {
          {"", "   Not read: TWO, GRAV, 9.81, 0., 0., -1. (line 20 of structure.fem)",
           "   GRAV on the element set TWO, 2 of the 3 elements: a load case's gravity acts on the whole model", "",
           error, ""}},
+        // Lines of one block that together leave an element out: refused at
+        // the block's end, naming its first GRAV line (element 5 has none).
+        {"*ELSET, ELSET=TWO\n1, 25\n*DLOAD\nTWO, GRAV, 9.81, 0., 0., -1.\n1, GRAV, 9.81, 0., 0., -1.\n",
+         {"", "   Not read: TWO, GRAV, 9.81, 0., 0., -1. (line 20 of structure.fem)",
+          "   GRAV on the element set TWO and 1 more GRAV line(s), 2 of the 3 elements: a load case's gravity acts "
+          "on the whole model",
+          "", error, ""}},
+        // The sets of a later block count for that block only.
+        {"*ELSET, ELSET=TWO\n1, 25\n*ELSET, ELSET=FIVE\n5\n*DLOAD\nTWO, GRAV, 9.81, 0., 0., -1.\n"
+         "FIVE, GRAV, 9.81, 0., 0., -1.\n*DLOAD\nFIVE, GRAV, 9.81, 0., 0., -1.\n",
+         {"", "   Not read: FIVE, GRAV, 9.81, 0., 0., -1. (line 25 of structure.fem)",
+          "   GRAV on the element set FIVE, 1 of the 3 elements: a load case's gravity acts on the whole model", "",
+          error, ""}},
+        // One vector per case: a second line that gives another is refused.
+        {"*ELSET, ELSET=TWO\n1, 25\n*ELSET, ELSET=FIVE\n5\n*DLOAD\nTWO, GRAV, 9.81, 0., 0., -1.\n"
+         "FIVE, GRAV, 9.81, 0., 0., 1.\n",
+         {"", "   Not read: FIVE, GRAV, 9.81, 0., 0., 1. (line 23 of structure.fem)",
+          "   GRAV other than on line 22 of the same block: a load case's gravity is one vector on the whole model",
+          "", error, ""}},
     };
     for (const Case& c : cases) {
         file(kModel + c.loads);
@@ -224,6 +243,17 @@ TEST_F(AbaqusLoads, BadLoads) {
         EXPECT_EQ(Lines(p.end() - static_cast<std::ptrdiff_t>(c.lines.size()), p.end()), c.lines) << c.loads;
         terminal();
     }
+}
+
+// Gravity given set by set, as writers give it per property set: the sets
+// of one block together hold every element, so the case has the gravity.
+TEST_F(AbaqusLoads, GravityOnSetsThatTogetherHoldTheModel) {
+    file(kModel + "*ELSET, ELSET=TWO\n1, 25\n*ELSET, ELSET=FIVE\n5\n*DLOAD\nTWO, GRAV, 9.81, 0., 0., -1.\n"
+                  "FIVE, GRAV, 9.81, 0., 0., -1.\n*DLOAD\nTWO, GRAV, 2., 1., 0., 0.\n25, GRAV, 2., 1., 0., 0.\n"
+                  "5, GRAV, 2., 1., 0., 0.\n");
+    ASSERT_EQ(run(Stage::Loads), 0);
+    EXPECT_EQ(reals(arr::VOLMLO), (std::vector<double>{0, 0, -9.81, 2, 0, 0}));
+    for (const std::string& line : print()) EXPECT_FALSE(contains(line, "Not read")) << line;
 }
 
 TEST_F(AbaqusLoads, TheNodeSetsAreListed) {
