@@ -544,6 +544,14 @@ int sescon(IntArray iw, RealView rw, std::int64_t& nwiw, IntArray iwparent, int 
     ArCatReset();
     unit_hold(lpu);  // lines before the print file opens go to its head
     dialogue_echo_reset();
+    // Nor is the echo's print file a later run's, or a later reader's
+    // called on its own: the echo ends with the run, however it ends.
+    struct EchoEnds {
+        EchoEnds() = default;
+        EchoEnds(const EchoEnds&) = delete;
+        EchoEnds& operator=(const EchoEnds&) = delete;
+        ~EchoEnds() { dialogue_echo_reset(); }
+    } echo_ends;
     unit_run_begin();
     int result = 0;
     try {
