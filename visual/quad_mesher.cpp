@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "datastore/fortran_format.h"
 #include "datastore/status.h"
@@ -11,22 +12,26 @@
 namespace korvane {
 namespace {
 
-// The mesher's work tables, reused by every call: a pure cache (some hundred
-// kilobytes not booked again per element). Every call writes the entries it
-// reads before reading them, so nothing of one call, or one run, reaches the
-// next.
+// The mesher's work tables for one element, sized to its grid of NC x NR
+// points: a grid over the limit gets none, and Q4MESH refuses it naming the
+// limit.
 struct LocalGrid {
-    std::array<double, 3 * kQuadMeshMaxPoints> points{};
-    std::array<double, 3 * kQuadMeshMaxPoints> attributes{};
-    std::array<Word, 4 * kQuadMeshMaxPoints> nodelist{};
-    std::array<Word, kQuadMeshMaxPoints + 1> pointers{};
-    std::array<std::int64_t, kQuadMeshMaxPoints> global{};
+    LocalGrid(std::int64_t nc, std::int64_t nr) {
+        if (nc < 2 || nr < 2 || nc > kQuadMeshMaxPoints || nr > kQuadMeshMaxPoints ||
+            nc * nr > kQuadMeshMaxPoints)
+            return;
+        const auto points_n = static_cast<std::size_t>(nc * nr);
+        const auto cells = static_cast<std::size_t>((nc - 1) * (nr - 1));
+        points.assign(3 * points_n, 0.0);
+        attributes.assign(3 * points_n, 0.0);
+        nodelist.assign(4 * cells, 0);
+        pointers.assign(cells + 1, 0);
+        global.assign(points_n, 0);
+    }
+    std::vector<double> points, attributes;  // x, y, z and value, u, v of each grid point
+    std::vector<Word> nodelist, pointers;     // the grid's four-node cells
+    std::vector<std::int64_t> global;         // each grid point's node number in the model
 };
-
-LocalGrid& grid() {
-    static LocalGrid g;
-    return g;
-}
 
 // The empty line and the indented text, as every line of these routines.
 void too_short(int lpu, std::string_view routine, int& ierr) {
@@ -48,7 +53,7 @@ void Q4MESH(RealView corners, RealView points, IntArray nodelist, IntArray point
         spaced_line(lpu, " Grid needs at least two points per side");
         return;
     }
-    if (nc * nr > maxpoints || nc * nr * 3 > points.size() ||
+    if (nc > maxpoints || nr > maxpoints || nc * nr > maxpoints || nc * nr * 3 > points.size() ||
         (nc - 1) * (nr - 1) * 4 > static_cast<std::int64_t>(nodelist.size()) ||
         (nc - 1) * (nr - 1) + 1 > static_cast<std::int64_t>(pointers.size())) {
         fail_set(lpu, "Q4MESH", ierr);
@@ -96,7 +101,7 @@ void Q4MSH1(std::int64_t iel, std::int64_t& ne, std::int64_t& nn, std::int64_t n
     if (n1 + n2 <= 2) return;
     const std::int64_t nc = n1 + 1;
     const std::int64_t nr = n2 + 1;
-    LocalGrid& g = grid();
+    LocalGrid g(nc, nr);
     RealView points(std::span<double>(g.points));
     RealView attributes(std::span<double>(g.attributes));
     const IntArray nodelist(g.nodelist);
