@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane {
 
@@ -37,6 +38,7 @@ struct FreeFormatState {
     std::string raw;    // the physical line as read (after widening or spreading)
     std::string next_raw;  // buffer of the line being read
     std::string widened;   // scratch of the widening (its size only grows)
+    std::vector<std::size_t> sign_at;  // scratch of the exponent-letter repair: positions of signs in the line
     std::string line;   // working copy: tabs as blanks, letters folded; line[last] = 'S'
     int first = 0;      // first position that is neither blank nor tab
     int last = 0;       // last position of the line's data

@@ -316,9 +316,9 @@ void restore_exponent_letters() {
     // Signs that follow a digit: the only places where a letter is missing.
     // Lines are searched for the two signs at block speed; a sign behind an
     // exponent letter is passed over at once.
-    // A pure cache, kept between lines only for its room (no allocation per
-    // line): cleared before each use, it cannot carry anything to the next.
-    static std::vector<std::size_t> at;
+    // The reader's scratch, kept between lines only for its room (no
+    // allocation per line): cleared before each use.
+    std::vector<std::size_t>& at = st.sign_at;
     at.clear();
     const char* const text = line.data();
     for (const char sign : {'+', '-'}) {
