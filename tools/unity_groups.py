@@ -16,12 +16,36 @@ The local names are read from clang's syntax tree of each source (the
 declarations at namespace scope that lie in the source itself); the words
 are those of the sources and headers without comments and string literals.
 Sources are put into groups greedily in name order. A source added later
-has no group and is compiled on its own until the list is made again:
+has no group and is compiled on its own until the list is made again.
 
-    tools/unity_groups.py > unity_groups.cmake     (a few minutes)
-    tools/unity_groups.py --why FILE               (what keeps FILE apart)
+Making the list also writes unity_groups.tsv beside it: per source, the
+SHA-256 of its content, its local names, its macros and its
+using-directives. From that, --check tells cheaply (CI runs it) whether
+every group of the list is still safe after the sources changed: clang
+parses again only the listed sources whose content differs from the
+cache, the words of all of them and of their headers are read again, and
+every two sources of a group are tested by the same rule as when the list
+was made. It fails (exit 1), naming the group, the two sources and the
+name, when a group is no longer safe; and when a listed source is gone,
+is listed twice or is not in the cache (a source new since the list was
+made is compiled alone and must not be in a group). Only a change of a
+source itself makes clang parse it again: a header's names never count as
+a source's own, and the words of the headers are read again every time.
+A source clang cannot parse stops every mode (exit 1), named with clang's
+first errors: names read from a broken syntax tree could miss some.
+
+    tools/unity_groups.py > tools/unity_groups.cmake   (minutes: clang on every source)
+    tools/unity_groups.py --check                      (seconds, if few sources changed)
+    tools/unity_groups.py --why FILE                   (what keeps FILE apart)
+
+JOBS (3 unless set) is how many clang processes run at once.
+
+--root DIR reads the sources, the list and the cache of another tree.
 """
+import argparse
 import concurrent.futures
+import functools
+import hashlib
 import os
 import re
 import subprocess
@@ -75,12 +99,24 @@ def split_range(rest):
     return locs, (after[0] if after else None), " ".join(after[1:])
 
 
-def local_names(source):
-    """The names a source declares at namespace scope that a unity build shares."""
-    dump = subprocess.run(["clang++", "-std=c++20", "-I" + ROOT, "-fsyntax-only", "-Xclang",
-                           "-ast-dump", os.path.join(ROOT, source)], capture_output=True,
-                          text=True, errors="replace", cwd=ROOT).stdout
-    main = os.path.join(ROOT, source)
+def local_names(source, root):
+    """The names a source declares at namespace scope that a unity build
+    shares, the macros it defines and its using-directives; or None and why
+    clang could not parse it (names read from a broken tree could miss some)."""
+    main = os.path.join(root, source)
+    # The step limit the build gives clang (CMakeLists.txt), which the
+    # compile-time checks of name_code.h need.
+    try:
+        run = subprocess.run(["clang++", "-std=c++20", "-fconstexpr-steps=100000000", "-I" + root,
+                              "-fsyntax-only", "-Xclang", "-ast-dump", main],
+                             capture_output=True, text=True, errors="replace", cwd=root)
+    except OSError as error:
+        return source, None, f"clang++ could not be run: {error}"
+    if run.returncode != 0:
+        errors = [line for line in run.stderr.splitlines() if "error" in line][:3]
+        return source, None, "clang++ could not parse it: " + (
+            " / ".join(errors) or f"exit code {run.returncode}")
+    dump = run.stdout
     current = ""
     stack = []  # (depth, kind, anonymous)
     names, usings = set(), set()
@@ -107,7 +143,7 @@ def local_names(source):
         if enum_open is not None and depth <= enum_open:
             enum_open = None
         at_scope = all(k in SCOPE_KINDS for _, k, _ in stack)
-        in_main = os.path.normpath(os.path.join(ROOT, start_file)) == main
+        in_main = os.path.normpath(os.path.join(root, start_file)) == main
         anonymous = any(a for _, _, a in stack)
         if kind == "EnumConstantDecl" and enum_open is not None and depth == enum_open + 1:
             names.add(tail.split()[0])
@@ -148,7 +184,7 @@ def local_names(source):
     with open(main, encoding="utf-8", errors="replace") as f:
         text = f.read()
     macros = set(re.findall(r"^\s*#\s*define\s+([A-Za-z_]\w*)", text, re.M))
-    return source, names, macros, usings
+    return source, (names, macros, usings), None
 
 
 def words_of(path):
@@ -173,59 +209,264 @@ def all_words(source, cache):
     return words
 
 
-def main():
-    why = sys.argv[2] if len(sys.argv) > 2 and sys.argv[1] == "--why" else None
-    srcs = sources()
+class Failure(Exception):
+    """A reason to stop with exit code 1; the message says what to do."""
+
+
+def digest(source):
+    with open(os.path.join(ROOT, source), "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def parse_all(srcs):
+    """Clang's local names, macros and using-directives of every source
+    given, JOBS (3) at a time; every source clang cannot parse is named."""
     with concurrent.futures.ProcessPoolExecutor(int(os.environ.get("JOBS", "3"))) as pool:
-        info = {s: (n, m, u) for s, n, m, u in pool.map(local_names, srcs)}
-    cache = {}
-    words = {s: all_words(s, cache) for s in srcs}
-    folder_of = {s: s.split("/")[0] for s in srcs}
+        done = list(pool.map(functools.partial(local_names, root=ROOT), srcs))
+    failed = [f"{s}: {why}" for s, _, why in done if why]
+    if failed:
+        raise Failure("\n".join(failed + ["the local names of these sources are unknown"]))
+    return {s: found for s, found, _ in done}
 
-    def reasons(a, b):
-        na, ma, ua = info[a]
-        nb, mb, ub = info[b]
-        out = sorted((na | ma) & words[b]) + sorted((nb | mb) & words[a])
-        if ua != ub:
-            out.append("using namespace " + " ".join(sorted(ua ^ ub)))
-        return out
 
+def clashes(a, b, info, words):
+    """Why a and b may not share a group, as (source, other source, name):
+    a name local to the source that is a word of the other or of a header
+    it includes; or a using-directive one of them lacks (the name is then
+    the directive)."""
+    na, ma, ua = info[a]
+    nb, mb, ub = info[b]
+    out = [(a, b, n) for n in sorted((na | ma) & words[b])]
+    out += [(b, a, n) for n in sorted((nb | mb) & words[a])]
+    if ua != ub:
+        out.append((a, b, "using namespace " + " ".join(sorted(ua ^ ub))))
+    return out
+
+
+def make_groups(srcs, info, words):
+    """Each folder's sources put greedily, in name order, into the first
+    group none of whose sources clashes with it."""
     groups = {}
     for folder in FOLDERS:
-        members = [s for s in srcs if folder_of[s] == folder]
         placed = []
-        for s in members:
+        for s in (s for s in srcs if s.split("/")[0] == folder):
             for group in placed:
-                if not any(reasons(s, t) for t in group):
+                if not any(clashes(s, t, info, words) for t in group):
                     group.append(s)
                     break
             else:
                 placed.append([s])
         groups[folder] = placed
-    if why:
-        for t in srcs:
-            if t != why and folder_of[t] == folder_of[why]:
-                r = reasons(why, t)
-                if r:
-                    print(f"{t}: {' '.join(r)}")
-        return
-    print("# Made by tools/unity_groups.py (see there); the unity build's groups of the")
-    print("# library sources, each a list of sources no two of which can see each")
-    print("# other's local names. Sources not listed are compiled one by one.")
+    return groups
+
+
+def print_list(groups, out):
+    print("# Made by tools/unity_groups.py (see there); the unity build's groups of the", file=out)
+    print("# library sources, each a list of sources no two of which can see each", file=out)
+    print("# other's local names. Sources not listed are compiled one by one.", file=out)
     for folder in FOLDERS:
         for n, group in enumerate(groups[folder]):
             if len(group) < 2:
                 continue
-            print(f"set(korvane_unity_{folder}_{n}")
+            print(f"set(korvane_unity_{folder}_{n}", file=out)
             for s in group:
-                print(f"    {s}")
-            print(")")
+                print(f"    {s}", file=out)
+            print(")", file=out)
         print(f"set(korvane_unity_{folder} " + " ".join(
-            f"korvane_unity_{folder}_{n}" for n, g in enumerate(groups[folder]) if len(g) > 1) + ")")
-    sizes = {f: sorted((len(g) for g in groups[f]), reverse=True) for f in FOLDERS}
-    for f in FOLDERS:
-        print(f"{f}: {len(groups[f])} compiles for {sum(sizes[f])} sources {sizes[f]}", file=sys.stderr)
+            f"korvane_unity_{folder}_{n}" for n, g in enumerate(groups[folder]) if len(g) > 1) + ")",
+              file=out)
 
+
+CACHE_HEAD = """\
+# Made by tools/unity_groups.py with unity_groups.cmake (see there), read by
+# its --check: per library source, separated by tabs, the SHA-256 of its
+# content, the names local to it, the macros it defines and its
+# using-directives at namespace scope (each a list separated by spaces).
+"""
+SHA256 = re.compile(r"[0-9a-f]{64}")
+
+
+def write_cache(path, info, hashes):
+    """The cache, whole or not at all (written aside, then renamed)."""
+    aside = path + ".new"
+    with open(aside, "w", encoding="utf-8") as f:
+        f.write(CACHE_HEAD)
+        for s in sorted(info):
+            names, macros, usings = info[s]
+            f.write("\t".join([s, hashes[s], " ".join(sorted(names)), " ".join(sorted(macros)),
+                               " ".join(sorted(usings))]) + "\n")
+    os.replace(aside, path)
+
+
+def read_cache(path):
+    """{source: (hash, (names, macros, usings))}; a line that is not of
+    the cache's form is named."""
+    cached = {}
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except OSError as error:
+        raise Failure(f"{path}: cannot be read ({error.strerror}): make the list again")
+    if lines and lines[-1] == "":
+        lines.pop()
+    for n, line in enumerate(lines, 1):
+        if line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        if len(fields) != 5 or not fields[0].endswith(".cpp") or not SHA256.fullmatch(fields[1]):
+            raise Failure(f"{path}:{n}: not a line of the cache: {line[:80]}")
+        if fields[0] in cached:
+            raise Failure(f"{path}:{n}: {fields[0]} is in the cache twice")
+        cached[fields[0]] = (fields[1], tuple(set(f.split()) for f in fields[2:]))
+    return cached
+
+
+GROUP_OPEN = re.compile(r"set\((korvane_unity_[a-z]+_[0-9]+)")
+FOLDER_SET = re.compile(r"set\(korvane_unity_[a-z]+( korvane_unity_[a-z]+_[0-9]+)* ?\)")
+MEMBER = re.compile(r"    ([A-Za-z0-9_./-]+\.cpp)")
+
+
+def read_groups(path):
+    """{group: [(line number, source)]} of the list; a line not of the
+    form the list is written in is named."""
+    groups, current = {}, None
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except OSError as error:
+        raise Failure(f"{path}: cannot be read ({error.strerror})")
+    for n, line in enumerate(lines, 1):
+        if current is None:
+            opening = GROUP_OPEN.fullmatch(line)
+            if opening and opening.group(1) in groups:
+                raise Failure(f"{path}:{n}: group {opening.group(1)} is listed twice")
+            if opening:
+                current = opening.group(1)
+                groups[current] = []
+            elif not (line == "" or line.startswith("#") or FOLDER_SET.fullmatch(line)):
+                raise Failure(f"{path}:{n}: not a line of the list: {line[:80]}")
+        elif line == ")":
+            current = None
+        elif MEMBER.fullmatch(line):
+            groups[current].append((n, MEMBER.fullmatch(line).group(1)))
+        else:
+            raise Failure(f"{path}:{n}: not a source of group {current}: {line[:80]}")
+    if current is not None:
+        raise Failure(f"{path}: group {current} is not closed")
+    return groups
+
+
+AGAIN = "make the list again: tools/unity_groups.py > tools/unity_groups.cmake"
+
+
+def check(list_path, cache_path):
+    """Every group of the list still safe for the sources as they are now."""
+    groups = read_groups(list_path)
+    cached = read_cache(cache_path)
+    problems, group_of = [], {}
+    for group, members in groups.items():
+        for n, s in members:
+            if not os.path.isfile(os.path.join(ROOT, s)):
+                problems.append(f"{list_path}:{n}: {group} lists {s}, which no longer exists")
+            elif s in group_of:
+                problems.append(f"{list_path}:{n}: {group} lists {s}, which {group_of[s]} lists too")
+            elif s not in cached:
+                problems.append(f"{list_path}:{n}: {group} lists {s}, which the cache "
+                                f"{cache_path} does not hold")
+            group_of.setdefault(s, group)
+    if problems:
+        raise Failure("\n".join(problems + [AGAIN]))
+    listed = sorted(group_of)
+    changed = [s for s in listed if digest(s) != cached[s][0]]
+    info = {s: cached[s][1] for s in listed}
+    info.update(parse_all(changed))
+    cache = {}
+    words = {s: all_words(s, cache) for s in listed}
+    for group, members in groups.items():
+        srcs = [s for _, s in members]
+        for i, a in enumerate(srcs):
+            for b in srcs[i + 1:]:
+                for owner, other, name in clashes(a, b, info, words):
+                    if name.startswith("using namespace"):
+                        problems.append(f"{group}: {a} and {b} differ in {name}")
+                    else:
+                        problems.append(f"{group}: {a} and {b}: {name} is local to {owner} "
+                                        f"and a word of {other}")
+    if problems:
+        raise Failure("\n".join(["unity groups no longer safe:"] + problems + [AGAIN]))
+    new = [s for s in sources() if s not in cached]
+    print(f"unity groups: {len(groups)} groups of {len(listed)} sources safe "
+          f"({len(changed)} changed since the list was made, parsed again; "
+          f"{len(new)} new, compiled alone)")
+
+
+def why(source, cache_path):
+    """What keeps a source out of the groups of the other sources of its
+    folder (the cache's names where a source has not changed)."""
+    srcs = [s for s in sources() if s.split("/")[0] == source.split("/")[0]]
+    if source not in srcs:
+        raise Failure(f"{source}: not a library source")
+    cached = read_cache(cache_path) if os.path.exists(cache_path) else {}
+    info = {s: cached[s][1] for s in srcs if s in cached and digest(s) == cached[s][0]}
+    info.update(parse_all([s for s in srcs if s not in info]))
+    cache = {}
+    words = {s: all_words(s, cache) for s in srcs}
+    for t in srcs:
+        if t != source:
+            found = clashes(source, t, info, words)
+            if found:
+                print(f"{t}: {' '.join(name for _, _, name in found)}")
+
+
+def make(cache_path):
+    """The list on standard output and the cache beside it, from clang's
+    syntax trees of all the sources."""
+    srcs = sources()
+    hashes = {s: digest(s) for s in srcs}
+    info = parse_all(srcs)
+    if any(digest(s) != hashes[s] for s in srcs):
+        raise Failure("sources changed while they were parsed: make the list again")
+    cache = {}
+    words = {s: all_words(s, cache) for s in srcs}
+    groups = make_groups(srcs, info, words)
+    write_cache(cache_path, info, hashes)
+    print_list(groups, sys.stdout)
+    sys.stdout.flush()
+    for f in FOLDERS:
+        sizes = sorted((len(g) for g in groups[f]), reverse=True)
+        print(f"{f}: {len(groups[f])} compiles for {sum(sizes)} sources {sizes}", file=sys.stderr)
+
+
+class Arguments(argparse.ArgumentParser):
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        print(f"{self.prog}: {message}", file=sys.stderr)
+        sys.exit(1)
+
+
+def main():
+    global ROOT
+    parser = Arguments(description="Groups the library sources for the unity build.")
+    mode = parser.add_mutually_exclusive_group()
+    mode.add_argument("--check", action="store_true",
+                      help="check that the groups of the list are still safe")
+    mode.add_argument("--why", metavar="FILE", help="what keeps FILE apart from the others")
+    parser.add_argument("--root", metavar="DIR", default=ROOT,
+                        help="the tree of the sources (this script's own by default)")
+    args = parser.parse_args()
+    ROOT = os.path.abspath(args.root)
+    list_path = os.path.join(ROOT, "tools", "unity_groups.cmake")
+    cache_path = os.path.join(ROOT, "tools", "unity_groups.tsv")
+    try:
+        if args.check:
+            check(list_path, cache_path)
+        elif args.why:
+            why(os.path.normpath(args.why), cache_path)
+        else:
+            make(cache_path)
+    except Failure as failure:
+        print(failure, file=sys.stderr)
+        sys.exit(1)
 
 if __name__ == "__main__":
     main()
