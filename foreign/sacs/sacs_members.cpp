@@ -536,13 +536,15 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
 }
 
 // Room for the members and plates of the deck, one element each (at most
-// the elements the reader takes): the tables of a large deck do not grow by
-// copies, and a small deck takes no more memory than its cards need. The
-// tables share one stretch of dense memory, filled from its start.
-// Segments and hinges grow the tables beyond, within the reader's capacity.
+// the elements the reader takes), and for the joints of the joint pass: the
+// tables of a large deck do not grow by copies, and a small deck takes no
+// more memory than its cards need. The tables share one stretch of dense
+// memory, filled from its start. Segments, the nodes between them and
+// hinges grow the tables beyond, within the reader's capacity.
 void reserve_tables(MemberPass& p) {
     const std::int64_t cards = SACCRDCNT("MEMBER", p.lu) + SACCRDCNT("PLATE", p.lu);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxElements));
+    const auto nodes = static_cast<std::size_t>(std::clamp<std::int64_t>(p.m.count(prm::NNP), 0, sacs::kMaxNodes));
     sacs::Elements& el = p.el;
     sacs::ReaderData& d = p.d;
     // Each table's room rounded up to 16 bytes, as the stretch gives it.
@@ -551,7 +553,9 @@ void reserve_tables(MemberPass& p) {
     const std::size_t word = room(n * sizeof(Word)), pairs = room(2 * n * sizeof(Word));
     d.element_room.open(6 * word + room((n + 1) * sizeof(Word)) + 3 * pairs + room(n * sizeof(std::int64_t)) +
                         room(n * sizeof(std::array<std::int64_t, 2>)) + room(n * sizeof(double)) +
-                        room(n * sizeof(std::array<double, 6>)) + 2 * room(n * sizeof(std::int32_t)));
+                        room(n * sizeof(std::array<double, 6>)) + 2 * room(n * sizeof(std::int32_t)) +
+                        room(nodes * sizeof(Word)) + room(6 * nodes * sizeof(Word)) +
+                        room(3 * nodes * sizeof(double)));
     SacsArena* const arena = &d.element_room;
     const auto in_room = [arena](auto& table, std::size_t count) {
         using Table = std::remove_reference_t<decltype(table)>;
@@ -570,6 +574,9 @@ void reserve_tables(MemberPass& p) {
     in_room(d.member_ends, n);
     in_room(d.parent, n);
     in_room(d.el_group, n);
+    in_room(p.nodes.mnpex, nodes);
+    in_room(p.nodes.nboun, 6 * nodes);
+    in_room(p.nodes.tcoord, 3 * nodes);
 }
 
 // The MEMBER cards, from the first on to the end of their block, and the
@@ -649,7 +656,6 @@ bool load_joints(MemberPass& p) {
     if (p.st != 0) return false;
     p.nodes.mnpex.assign(a.begin(), a.end());
     p.nodes.nboun.assign(b.begin(), b.end());
-    p.nodes.tcoord.reserve(static_cast<std::size_t>(3 * p.nodes.nnp));
     for (std::int64_t k = 1; k <= 3 * p.nodes.nnp; ++k) p.nodes.tcoord.push_back(t[k]);
     return true;
 }
