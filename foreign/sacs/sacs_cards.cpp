@@ -62,6 +62,25 @@ std::string_view note_text(std::string_view c) {
 
 }  // namespace
 
+SacsArena::~SacsArena() {
+    if (base_ != nullptr) SacsTableAllocator<char>::Dense().deallocate(base_, room_);
+}
+
+void SacsArena::open(std::size_t bytes) {
+    if (base_ != nullptr || bytes == 0) return;
+    base_ = SacsTableAllocator<char>::Dense().allocate(bytes);
+    room_ = bytes;
+}
+
+void* SacsArena::take(std::size_t bytes) noexcept {
+    constexpr std::size_t kAlign = 16;
+    if (base_ == nullptr || bytes > room_ - used_) return nullptr;
+    void* p = base_ + used_;
+    const std::size_t step = (bytes + kAlign - 1) / kAlign * kAlign;
+    used_ = step > room_ - used_ ? room_ : used_ + step;
+    return p;
+}
+
 SacsDeck* sacs_deck_of(int lu) { return deck_of(lu); }
 
 std::string_view sacs_card_text(std::string_view line) { return card_text(line); }

@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,8 +34,67 @@ namespace korvane {
 // page fault per 2 MiB instead of one per 4 KiB. Only the pages written
 // hold memory.
 inline constexpr std::size_t kSacsTableDenseFrom = std::size_t{256} << 10;
+
+// One stretch of such memory shared by tables whose sizes are known at
+// once (the element tables of a deck): each table's room follows the one
+// before, so the tables together take as many large pages as their
+// entries fill, where each table of its own would take at least one. Room
+// given is never taken back before the stretch goes; a table that grows
+// past its room takes room of its own. Opened once, it lasts as long as
+// its owner, which must outlive every table given room in it.
+class SacsArena {
+public:
+    SacsArena() = default;
+    SacsArena(const SacsArena&) = delete;
+    SacsArena& operator=(const SacsArena&) = delete;
+    ~SacsArena();
+    // Room for BYTES (nothing when opened before).
+    void open(std::size_t bytes);
+    // BYTES aligned to 16 from the stretch, null when it has no room left.
+    void* take(std::size_t bytes) noexcept;
+    bool holds(const void* p) const noexcept {
+        const auto* c = static_cast<const char*>(p);
+        return base_ != nullptr && c >= base_ && c < base_ + room_;
+    }
+
+private:
+    char* base_ = nullptr;
+    std::size_t room_ = 0, used_ = 0;
+};
+
+// The allocator of the tables of a read: dense memory as above, or room in
+// an arena where the table was made with one (the arena goes with the
+// table when it is moved or swapped).
 template <class T>
-using SacsTableAllocator = fresh::DenseAllocator<T, kSacsTableDenseFrom>;
+struct SacsTableAllocator {
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using Dense = fresh::DenseAllocator<T, kSacsTableDenseFrom>;
+    template <class U>
+    struct rebind {
+        using other = SacsTableAllocator<U>;
+    };
+    SacsTableAllocator() = default;
+    explicit SacsTableAllocator(SacsArena* a) noexcept : arena(a) {}
+    template <class U>
+    explicit SacsTableAllocator(const SacsTableAllocator<U>& o) noexcept : arena(o.arena) {}
+    T* allocate(std::size_t n) {
+        if (arena != nullptr && n <= std::numeric_limits<std::size_t>::max() / sizeof(T))
+            if (void* p = arena->take(n * sizeof(T))) return static_cast<T*>(p);
+        return Dense().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (arena != nullptr && arena->holds(p)) return;
+        Dense().deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const SacsTableAllocator<U>& o) const noexcept {
+        return arena == o.arena;
+    }
+    SacsArena* arena = nullptr;
+};
 template <class T>
 using SacsTable = std::vector<T, SacsTableAllocator<T>>;
 

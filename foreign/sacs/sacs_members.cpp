@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "datastore/fortran_format.h"
@@ -533,30 +535,54 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
     return true;
 }
 
-// Room for the elements and members the reader takes (memory that is not
-// touched until used): the tables do not grow by copies.
+// Room for the members and plates of the deck, one element each (at most
+// the elements the reader takes), and for the joints of the joint pass: the
+// tables of a large deck do not grow by copies, and a small deck takes no
+// more memory than its cards need. The tables share one stretch of dense
+// memory, filled from its start. Segments, the nodes between them and
+// hinges grow the tables beyond, within the reader's capacity.
 void reserve_tables(MemberPass& p) {
-    constexpr auto n = static_cast<std::size_t>(sacs::kMaxElements);
+    const std::int64_t cards = SACCRDCNT("MEMBER", p.lu) + SACCRDCNT("PLATE", p.lu);
+    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxElements));
+    const auto nodes = static_cast<std::size_t>(std::clamp<std::int64_t>(p.m.count(prm::NNP), 0, sacs::kMaxNodes));
     sacs::Elements& el = p.el;
-    for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) v->reserve(n);
-    el.mpmnpc.reserve(n + 1);
-    for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) v->reserve(2 * n);
-    el.ids.reserve(n);
     sacs::ReaderData& d = p.d;
-    d.member_key.reserve(n);
-    d.member_joints.reserve(n);
-    d.member_length.reserve(n);
-    d.member_ends.reserve(n);
-    d.parent.reserve(n);
-    d.el_group.reserve(n);
-    constexpr auto nodes = static_cast<std::size_t>(sacs::kMaxNodes);
-    p.nodes.mnpex.reserve(nodes);
-    p.nodes.tcoord.reserve(3 * nodes);
+    // Each table's room rounded up to 16 bytes, as the stretch gives it.
+    constexpr std::size_t kRound = 16;
+    const auto room = [](std::size_t bytes) { return (bytes + kRound - 1) / kRound * kRound; };
+    const std::size_t word = room(n * sizeof(Word)), pairs = room(2 * n * sizeof(Word));
+    d.element_room.open(6 * word + room((n + 1) * sizeof(Word)) + 3 * pairs + room(n * sizeof(std::int64_t)) +
+                        room(n * sizeof(std::array<std::int64_t, 2>)) + room(n * sizeof(double)) +
+                        room(n * sizeof(std::array<double, 6>)) + 2 * room(n * sizeof(std::int32_t)) +
+                        room(nodes * sizeof(Word)) + room(6 * nodes * sizeof(Word)) +
+                        room(3 * nodes * sizeof(double)));
+    SacsArena* const arena = &d.element_room;
+    const auto in_room = [arena](auto& table, std::size_t count) {
+        using Table = std::remove_reference_t<decltype(table)>;
+        Table t{typename Table::allocator_type(arena)};
+        t.reserve(count);
+        t.assign(table.begin(), table.end());
+        table = std::move(t);
+    };
+    for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) in_room(*v, n);
+    in_room(el.mpmnpc, n + 1);
+    for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) in_room(*v, 2 * n);
+    el.ids.reserve(n);
+    in_room(d.member_key, n);
+    in_room(d.member_joints, n);
+    in_room(d.member_length, n);
+    in_room(d.member_ends, n);
+    in_room(d.parent, n);
+    in_room(d.el_group, n);
+    in_room(p.nodes.mnpex, nodes);
+    in_room(p.nodes.nboun, 6 * nodes);
+    in_room(p.nodes.tcoord, 3 * nodes);
 }
 
 // The MEMBER cards, from the first on to the end of their block, and the
 // counts of what they made on the terminal.
 bool read_members(MemberPass& p) {
+    const std::int64_t member_cards = SACCRDCNT("MEMBER", p.lu);
     sacs_rewind(p.lu);
     if (SACFNDCRD("MEMBER", p.lu) != 1) {
         sacs::no_card(p.lu, p.lpu, "MEMBER");
@@ -569,7 +595,7 @@ bool read_members(MemberPass& p) {
     }
     std::int64_t nhinge = 0;
     SacsFlatMap<bool> keys;
-    keys.reserve(static_cast<std::size_t>(sacs::kMaxElements));
+    keys.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(member_cards, 0, sacs::kMaxElements)));
     std::string card;
     bool at_end = false;
     // The cards without both joints or without a group: passed over.

@@ -105,18 +105,21 @@ void joint_units(int lu, int& iunit, int& strucad, int lto, int lpu) {
     }
 }
 
-// The joints read so far, in the order of their cards. Room for the joints
-// the reader takes is reserved at once: the tables do not grow by copies.
+// The joints read so far, in the order of their cards. Room for the JOINT
+// cards of the deck (at most the joints the reader takes) is reserved at
+// once, so that the tables of a large deck do not grow by copies and those
+// of a small one take no more memory than its joints need.
 struct JointTables {
     SacsTable<std::int32_t> ids;
     SacsTable<std::int32_t> codes;  // 6 a joint
     SacsTable<double> xyz;          // 3 a joint
-    explicit JointTables(sacs::ReaderData& d) {
-        ids.reserve(sacs::kMaxNodes);
-        codes.reserve(6 * sacs::kMaxNodes);
-        xyz.reserve(3 * sacs::kMaxNodes);
-        d.joints.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
-        d.node_of_id.reserve(static_cast<std::size_t>(sacs::kMaxNodes));
+    JointTables(sacs::ReaderData& d, std::int64_t cards) {
+        const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxNodes));
+        ids.reserve(n);
+        codes.reserve(6 * n);
+        xyz.reserve(3 * n);
+        d.joints.reserve(n);
+        d.node_of_id.reserve(n);
     }
 };
 
@@ -266,6 +269,7 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
     int iunit = 1;
     int strucad = 0;
     joint_units(lu, iunit, strucad, lto, lpu);
+    const std::int64_t joint_cards = SACCRDCNT("JOINT", lu);
     sacs_rewind(lu);
     if (SACFNDCRD("JOINT", lu) != 1) {
         sacs::no_card(lu, lpu, "JOINT");
@@ -277,7 +281,7 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         unit_write_line(lpu, "");
         unit_write_line(lpu, " SACS JointID     NodeID      IntNo     Modified-JntID");
     }
-    JointTables t(d);
+    JointTables t(d, joint_cards);
     FixityWords free_words;
     JointNotes notes;
     std::string card;

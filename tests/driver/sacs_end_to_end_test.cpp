@@ -701,21 +701,23 @@ TEST_F(SacsEndToEnd, AnUnknownUnitFieldAndAJointWeighedTwiceAreTold) {
                                          " NODEMASS          3              1.00000E+03\n"});
 }
 
+// Joints named by their number in columns 7-10 cannot exceed 9999;
+// alphanumeric names (four characters) number the rest.
+std::string sacs_generated_joint_name(int k) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string n(4, 'A');
+    for (int p = 3; p >= 1; --p) {
+        n[static_cast<std::size_t>(p)] = digits[k % 36];
+        k /= 36;
+    }
+    n[0] = digits[k];
+    return n;
+}
+
 TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {
     std::string deck = "GRUP T01           100.   2.5\n";
     char line[96];
-    // Joints named by their number in columns 7-10 cannot exceed 9999;
-    // alphanumeric names (four characters) number the rest.
-    auto name = [](int k) {
-        static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        std::string n(4, 'A');
-        for (int p = 3; p >= 1; --p) {
-            n[static_cast<std::size_t>(p)] = digits[k % 36];
-            k /= 36;
-        }
-        n[0] = digits[k];
-        return n;
-    };
+    const auto name = sacs_generated_joint_name;
     for (int k = 1; k <= 50'000; ++k) {
         std::snprintf(line, sizeof line, "JOINT %s %7.1f%7.1f%7.1f\n", name(k).c_str(), 0.5 * (k % 200),
                       0.5 * (k / 200), 0.0);
@@ -736,6 +738,52 @@ TEST_F(SacsEndToEnd, FiftyThousandJointsAndMembersReadInSeconds) {
     // take far longer than ten times that.
     EXPECT_LT(s, testing::kUnderSanitizers ? 300.0 : 30.0);
     std::printf("50,000 joints and 49,999 members read and written in %.2f s\n", s);
+}
+
+// The reader's tables are sized from the deck's cards and grow past that
+// room as segments make more elements than cards; a deck beyond what the
+// reader takes is still refused at the card that goes beyond: 50,001
+// joints (lines 2 to 50,002), or 25,001 members of a group of two segments
+// (one node and two elements a member: the 25,001st member would make
+// elements 50,001 and 50,002 of at most 50,000).
+TEST_F(SacsEndToEnd, DecksBeyondTheReadersRoomAreRefusedAtTheirCard) {
+    const auto name = sacs_generated_joint_name;
+    char line[96];
+    const auto joints = [&](int n) {
+        std::string cards;
+        for (int k = 1; k <= n; ++k) {
+            std::snprintf(line, sizeof line, "JOINT %s %7.1f%7.1f%7.1f\n", name(k).c_str(), 5.0 * (k % 200),
+                          5.0 * (k / 200), 0.0);
+            cards += line;
+        }
+        return cards;
+    };
+    const std::string too_many_joints = "GRUP T01           100.   2.5\n" + joints(50'001);
+    std::string too_many_elements =
+        "GRUP SG2           100.   2.5                                                2.0\n"
+        "GRUP SG2           100.   2.5\n" +
+        joints(25'000);
+    for (int k = 1; k < 25'000; ++k) too_many_elements += "MEMBER " + name(k) + name(k + 1) + " SG2\n";
+    for (int k = 1; k <= 2; ++k) too_many_elements += "MEMBER " + name(k) + name(k + 2) + " SG2\n";
+    const struct {
+        const std::string& deck;
+        std::string refused;    // the terminal's line of the refused card
+        std::string print;      // the print file's lines of the refusal
+    } cases[] = {
+        {too_many_joints, "  *** SACS input jacket.fem refused, line 50002: JOINT " + name(50'001),
+         "\n  *** ERROR IN SAC_NODE\n"},
+        {too_many_elements, "  *** SACS input jacket.fem refused, line 50003: MEMBER " + name(2) + name(4) + " SG2\n",
+         "\n  *** Number of Elements exceeds max of:    50000\n"},
+    };
+    for (const auto& c : cases) {
+        const testing::ProgramResult r = convert_text(c.deck);
+        EXPECT_EQ(r.code, 1) << c.refused;
+        EXPECT_TRUE(contains(r.out, c.refused)) << c.refused;
+        const std::string print = file("run1.out");
+        EXPECT_TRUE(contains(print, c.print)) << c.print;
+        EXPECT_TRUE(contains(print, kSacsBanner));
+        EXPECT_FALSE(exists("run1_qor.fem"));
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "datastore/units.h"
 #include "foreign/sacs/sacs_support.h"
@@ -251,6 +253,47 @@ TEST(SacsCaseCardTest, DeckCardsAndSearchesAgreeWithTheUnit) {
     EXPECT_EQ(cards[1507], "LOADCN   5" + std::string(62, 'x'));
     EXPECT_EQ(cards.next_with(1514, "LDCOMB"), cards.size());
     unit_close_all();
+}
+
+// Tables made in one stretch lie one after the other in it, each from a
+// 16-byte boundary; a table that grows past the stretch's room moves out of
+// it with its entries, a table moved keeps its room, and tables of their
+// own beside them are untouched. Every table goes before the stretch.
+TEST(SacsArenaTest, TablesShareTheStretchAndGrowOutOfIt) {
+    SacsArena arena;
+    arena.open(64);
+    {
+        SacsTable<std::int32_t> a{SacsTableAllocator<std::int32_t>(&arena)};
+        SacsTable<double> b{SacsTableAllocator<double>(&arena)};
+        SacsTable<std::int32_t> own;
+        a.reserve(3);  // 12 bytes: 16 taken
+        b.reserve(4);  // 32 bytes
+        own.reserve(4);
+        ASSERT_TRUE(arena.holds(a.data()));
+        ASSERT_TRUE(arena.holds(b.data()));
+        EXPECT_FALSE(arena.holds(own.data()));
+        EXPECT_EQ(reinterpret_cast<const char*>(b.data()) - reinterpret_cast<const char*>(a.data()), 16);
+        for (std::int32_t k = 1; k <= 3; ++k) a.push_back(k);
+        for (int k = 1; k <= 4; ++k) b.push_back(0.5 * k);
+        // 16 bytes are left: room for two more doubles, not for eight.
+        SacsTable<double> c{SacsTableAllocator<double>(&arena)};
+        c.reserve(8);
+        EXPECT_FALSE(arena.holds(c.data()));
+        a.push_back(4);  // past its room: out of the stretch
+        EXPECT_FALSE(arena.holds(a.data()));
+        EXPECT_EQ(a, (SacsTable<std::int32_t>{1, 2, 3, 4}));
+        SacsTable<double> moved = std::move(b);
+        EXPECT_TRUE(arena.holds(moved.data()));
+        EXPECT_EQ(moved, (SacsTable<double>{0.5, 1.0, 1.5, 2.0}));
+        EXPECT_EQ(moved.get_allocator().arena, &arena);
+        own = SacsTable<std::int32_t>(std::move(a));
+        EXPECT_EQ(own, (SacsTable<std::int32_t>{1, 2, 3, 4}));
+    }
+    // A stretch is opened once.
+    arena.open(1024);
+    SacsTable<char> late{SacsTableAllocator<char>(&arena)};
+    late.reserve(8);
+    EXPECT_TRUE(arena.holds(late.data()));
 }
 
 }  // namespace
