@@ -202,8 +202,8 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
                 via.push_back(static_cast<Word>(e));
             }
             const std::int64_t code = r.iv(5);
-            chain_nodes(ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via, nel, mnpc, mpmnpc,
-                        melmat, melgeo, index(), list, lpu, st);
+            chain_nodes({ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via},
+                        {nel, mnpc, mpmnpc, melmat, melgeo}, index(), list, lpu, st);
             break;
         }
         default:
