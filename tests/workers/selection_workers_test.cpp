@@ -138,12 +138,12 @@ TEST_F(Workers, ShellBandLeavesOutNodesOfOtherElements) {
     // node 6 has no element and counts as a shell node
     std::vector<Word> list;
     int ierr = 0;
-    shell_nodes_in_band(3, 2.0, 0.0, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band({3, 2.0, 0.0}, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 6}));
-    shell_nodes_in_band(1, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band({1, 0.0, 1.5}, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2}));
-    shell_nodes_in_band(4, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band({4, 0.0, 1.5}, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kSelectionPrint), "*** ERROR IN MOD_0045         ***\n");
 }
