@@ -202,8 +202,9 @@ TEST(Mod0142, DivisionsFromTargetLengths) {
     std::vector<double> tlen{-2.0, 0.8, 0.0, -3.0, 1.0};
     std::vector<Word> ndiv{7, 7, 7, 7, 7};
     int ierr = 0;
-    beam_division_counts(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
-                         RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
+    beam_division_counts({5, mnpc, mpmnpc, meltyp, melgeo, mgetyp, RealView(std::span<double>(tcrgeo)), 3,
+                          RealView(std::span<double>(xyz))},
+                         ndiv, RealView(std::span<double>(tlen)), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     // 3 / (2 x 0.5) = 3; 2 / 0.8 = 2.5 rounds up; no target: untouched; an
     // I-profile's negative target is a plain length: 4 / 3 -> 1; a shell
@@ -213,8 +214,9 @@ TEST(Mod0142, DivisionsFromTargetLengths) {
     // A beam shorter than 1.0E-6 ends the counts there.
     xyz[3] = 1e-7;
     unit_capture(kPrint);
-    beam_division_counts(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
-                         RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
+    beam_division_counts({5, mnpc, mpmnpc, meltyp, melgeo, mgetyp, RealView(std::span<double>(tcrgeo)), 3,
+                          RealView(std::span<double>(xyz))},
+                         ndiv, RealView(std::span<double>(tlen)), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN MOD_0142 ***"}));
     unit_close(kPrint);
