@@ -183,8 +183,9 @@ private:
         offset_ = iv(6, kDefaultOffset);
         int st = 0;
         std::string why;
-        move_element_end_to_node(e, p, iv(4, 1), t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.mexecc, t_.ecc, t_.necc,
-                                 offset_, iv(5), lpu_, st, &why);
+        EccentricityRows rows{t_.melecc, t_.mexecc, t_.ecc, t_.necc, offset_};
+        move_element_end_to_node({e, p, iv(4, 1), iv(5)}, reconnected(), rows, lpu_, st, &why);
+        t_.necc = rows.necc;
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
@@ -196,8 +197,7 @@ private:
         if (b == 0) return false;
         int st = 0;
         std::string why;
-        join_material_groups(a, b, iv(4), v(5, 0.001), t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, lpu_,
-                             st, &why);
+        join_material_groups({a, b, iv(4), v(5, 0.001)}, reconnected(), lpu_, st, &why);
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
@@ -209,11 +209,12 @@ private:
         if (!pile_exists(pile)) return refuse(kNoPile, pile);
         int st = 0;
         std::string why;
-        snap_group_nodes_to_flagged(mat, pile, iv(4), v(5, 0.001), t_.nel, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat,
-                                    t_.nnp, t_.msoiln, lpu_, st, &why);
+        snap_group_nodes_to_flagged({mat, pile, iv(4), v(5, 0.001)}, reconnected(), t_.msoiln, lpu_, st, &why);
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
+    // The node lists the reconnections change, grouped by material.
+    ReconnectedElements reconnected() const { return {t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat}; }
     bool pile_exists(std::int64_t pile) const {
         if (pile < 1) return false;
         const std::int64_t n = std::min(t_.nnp, ssize_of(t_.msoiln));

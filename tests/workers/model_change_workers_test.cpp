@@ -60,6 +60,8 @@ struct ChangeMesh {
     }
     RealView tcoord() { return RealView(std::span<double>(xyz)); }
     RealView eccv() { return RealView(std::span<double>(ecc)); }
+    // The node lists as the reconnections see them, grouped by material.
+    ReconnectedElements elements() { return {nel(), nnp(), mnpc, mpmnpc, tcoord(), melmat}; }
 };
 
 class ModelChangeWorkers : public ::testing::Test {
@@ -137,13 +139,12 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
     m.ecc[2] = 0.5;  // eccentricity 1: (0, 0, 0.5), at end 2
     m.melecc[1] = 1;
     std::vector<Word> mexecc{7, 0, 0, 0};
-    std::int64_t necc = 1;
+    EccentricityRows rows{m.melecc, mexecc, m.eccv(), 1, 44000000};
     int ierr = 0;
-    move_element_end_to_node(1, 3, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 44000000, 0,
-                             kPrint, ierr);
+    move_element_end_to_node({1, 3, 1, 0}, m.elements(), rows, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 3}));
-    EXPECT_EQ(necc, 2);
+    EXPECT_EQ(rows.necc, 2);
     EXPECT_EQ(mexecc[1], 44000002);
     EXPECT_EQ(m.melecc[1], 2);
     // Measured from the eccentric end (10, 0, 0.5).
@@ -151,19 +152,16 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
               (std::vector<double>{0.0, -1.0, 0.5, 0, 0, 0, 0, 0, 0}));
     // Midway between the end positions: end 2 moves; without keeping, no
     // new eccentricity.
-    move_element_end_to_node(1, 4, 0, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 0, kPrint,
-                             ierr);
+    move_element_end_to_node({1, 4, 0, 0}, m.elements(), rows, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 4}));
-    EXPECT_EQ(necc, 2);
+    EXPECT_EQ(rows.necc, 2);
     // End 3, or no room for another eccentricity.
-    move_element_end_to_node(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 3, kPrint,
-                             ierr);
+    move_element_end_to_node({1, 2, 1, 3}, m.elements(), rows, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    necc = 4;
+    rows.necc = 4;
     ierr = 0;
-    move_element_end_to_node(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 1, kPrint,
-                             ierr);
+    move_element_end_to_node({1, 2, 1, 1}, m.elements(), rows, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0123 ***",
                                          "   No room for another eccentricity: 5 would be needed",
@@ -180,7 +178,7 @@ void pairwise(std::int64_t g1, std::int64_t g2, std::int64_t k1, double tol, Cha
             if (m.melmat[static_cast<std::size_t>(j - 1)] != g2) continue;
             bool joined = false;
             int ierr = 0;
-            join_nearest_node_pair(i, j, k1, 0, m.mnpc, m.mpmnpc, m.tcoord(), tol, joined, kPrint, ierr);
+            join_nearest_node_pair(i, j, k1, 0, m.elements(), tol, joined, kPrint, ierr);
             ASSERT_EQ(ierr, 0);
         }
     }
@@ -210,8 +208,7 @@ TEST_F(ModelChangeWorkers, NearbyNodesOfTwoMaterialsJoinedAsPairByPair) {
                     ChangeMesh grid = random_mesh(seed, 40, 60), visits = grid;
                     const std::vector<Word> before = grid.mnpc;
                     int ierr = 0;
-                    join_material_groups(g1, g2, k1, tol, grid.nel(), grid.nnp(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
-                                         grid.melmat, kPrint, ierr);
+                    join_material_groups({g1, g2, k1, tol}, grid.elements(), kPrint, ierr);
                     ASSERT_EQ(ierr, 0);
                     pairwise(g1, g2, k1, tol, visits);
                     ASSERT_EQ(grid.mnpc, visits.mnpc) << seed << " " << tol << " " << g1 << g2 << " " << k1;
@@ -231,13 +228,13 @@ TEST_F(ModelChangeWorkers, NodesOfTwoMaterialsFailures) {
     m.element({3, 4}, 2);
     int ierr = 0;
     // Only the second node of the first material's element: 2 takes 3.
-    join_material_groups(1, 2, 2, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({1, 2, 2, 0.001}, m.elements(), kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 3}));
-    join_material_groups(1, 2, 3, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({1, 2, 3, 0.001}, m.elements(), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    join_material_groups(0, 2, 0, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({0, 2, 0, 0.001}, m.elements(), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Node 3 of each element of the first material is asked for, and one of them has only 2 nodes",
@@ -291,8 +288,7 @@ TEST_F(ModelChangeWorkers, NodesOfAMaterialJoinedToAPileAsNodeByNode) {
                 for (Word& f : flags) f = static_cast<Word>(std::uniform_int_distribution<int>(-2, 2)(gen));
                 const std::vector<Word> before = grid.mnpc;
                 int e1 = 0, e2 = 0;
-                snap_group_nodes_to_flagged(1, 2, iend, tol, grid.nel(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
-                                            grid.melmat, grid.nnp(), flags, kPrint, e1);
+                snap_group_nodes_to_flagged({1, 2, iend, tol}, grid.elements(), flags, kPrint, e1);
                 pile_visits(1, 2, iend, tol, visits, flags, e2);
                 ASSERT_EQ(e1, e2) << seed;
                 if (e1 != 0) {
@@ -320,8 +316,7 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
     m.element({5, 4}, 2);
     const std::vector<Word> flags{0, 0, -3, 3, 3, 3};
     int ierr = 0;
-    snap_group_nodes_to_flagged(1, 3, 0, 0.001, m.nel(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, m.nnp(), flags, kPrint,
-                                ierr);
+    snap_group_nodes_to_flagged({1, 3, 0, 0.001}, m.elements(), flags, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 5}));
     // Two nodes of the element within reach of one pile node, or one node
@@ -334,12 +329,10 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
     t.element({1, 2}, 1);
     t.element({3, 4}, 2);
     t.element({4, 3}, 2);
-    snap_group_nodes_to_flagged(1, 1, 0, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(),
-                                std::vector<Word>{0, 0, 1, 0}, kPrint, ierr);
+    snap_group_nodes_to_flagged({1, 1, 0, 0.001}, t.elements(), std::vector<Word>{0, 0, 1, 0}, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    snap_group_nodes_to_flagged(1, 1, 1, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(),
-                                std::vector<Word>{0, 1, 1, 0}, kPrint, ierr);
+    snap_group_nodes_to_flagged({1, 1, 1, 0.001}, t.elements(), std::vector<Word>{0, 1, 1, 0}, kPrint, ierr);
     EXPECT_EQ(ierr, 0);  // node 2 is the element's own: only 3 is taken
     EXPECT_EQ(t.nodes_of(1), (std::vector<Word>{3, 2}));
     EXPECT_EQ(take_lines(kPrint), (Lines{"   An element of the material has two nodes near one node of the pile (within "
@@ -721,7 +714,7 @@ TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
     ChangeMesh p = m;
     const auto start = std::chrono::steady_clock::now();
     int ierr = 0;
-    join_material_groups(1, 2, 0, 0.6, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({1, 2, 0, 0.6}, m.elements(), kPrint, ierr);
     const std::chrono::duration<double> took3 = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{kA + 2, kA + 3}));
@@ -740,8 +733,7 @@ TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
     std::vector<Word> flags(static_cast<std::size_t>(p.nnp()), 0);
     for (Word i = kA + 1; i <= 2 * kA + 1; ++i) flags[static_cast<std::size_t>(i - 1)] = 4;
     const auto start4 = std::chrono::steady_clock::now();
-    snap_group_nodes_to_flagged(1, 4, 0, 0.3, p.nel(), p.mnpc, p.mpmnpc, p.tcoord(), p.melmat, p.nnp(), flags, kPrint,
-                                ierr);
+    snap_group_nodes_to_flagged({1, 4, 0, 0.3}, p.elements(), flags, kPrint, ierr);
     const std::chrono::duration<double> took4 = std::chrono::steady_clock::now() - start4;
     ASSERT_EQ(ierr, 0);
     // Pile node kA + 2 (x = 0.1) occurs once in the element lists: never
