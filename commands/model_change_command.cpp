@@ -253,8 +253,8 @@ private:
         if (axis < 1 || axis > 3)
             return refuse_because("Axis " + std::to_string(axis) + " is none: 1 x, 2 y or 3 z (the plane normal)");
         int st = 0;
-        CHMMIR(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, v(3), t_.tcoord, t_.mnpc, t_.mpmnpc, t_.meltyp,
-               t_.ecc, t_.nel, t_.nnp, t_.necc, lpu_, st);
+        CHMMIR(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, v(3),
+               {t_.nnp, t_.tcoord, t_.nel, t_.mnpc, t_.mpmnpc, t_.meltyp, t_.necc, t_.ecc}, lpu_, st);
         return st == 0 || worker_failed();
     }
 
@@ -303,14 +303,15 @@ private:
         offset_ = iv(5, kDefaultOffset);
         if (!axes_) axes_.emplace(t_.zloc, t_.nlc);
         LocalAxisTables lt{t_.zloc, t_.mexloc, t_.melloc, t_.nlc, offset_, *axes_};
+        const ElementPlacement placement{t_.nel, t_.mnpc, t_.mpmnpc, t_.melecc, t_.tcoord, t_.ecc};
         int st = 0;
         std::string why;
         if (sub == 81) {
-            turned_local_z_vector(e, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.ecc, v(3), lt, lpu_, st, &why);
+            turned_local_z_vector(e, placement, v(3), lt, lpu_, st, &why);
         } else {
             const std::int64_t code = iv(3);
-            neighbour_plane_local_z(e, t_.mnpc, t_.mpmnpc, t_.tcoord, at(),
-                                    code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_, st, &why);
+            neighbour_plane_local_z(e, placement, at(), code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_,
+                                    st, &why);
         }
         return st == 0 || worker_failed(why);
     }

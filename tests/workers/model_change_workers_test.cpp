@@ -62,6 +62,8 @@ struct ChangeMesh {
     RealView eccv() { return RealView(std::span<double>(ecc)); }
     // The node lists as the reconnections see them, grouped by material.
     ReconnectedElements elements() { return {nel(), nnp(), mnpc, mpmnpc, tcoord(), melmat}; }
+    // Where the elements lie, eccentricities included.
+    ElementPlacement placed() { return {nel(), mnpc, mpmnpc, melecc, tcoord(), eccv()}; }
 };
 
 class ModelChangeWorkers : public ::testing::Test {
@@ -353,7 +355,7 @@ TEST_F(ModelChangeWorkers, MirroredTwiceIsAsItWas) {
     m.ecc = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, -3, 2, 3, 0, -1, -2, 1, 0};
     const ChangeMesh before = m;
     int ierr = 0;
-    CHMMIR(2, 1.5, m.tcoord(), m.mnpc, m.mpmnpc, m.meltyp, m.eccv(), m.nel(), m.nnp(), 2, kPrint, ierr);
+    CHMMIR(2, 1.5, {m.nnp(), m.tcoord(), m.nel(), m.mnpc, m.mpmnpc, m.meltyp, 2, m.eccv()}, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.xyz[4], 3.0 - 2.0);  // y of node 2
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 2}));
@@ -361,11 +363,11 @@ TEST_F(ModelChangeWorkers, MirroredTwiceIsAsItWas) {
     EXPECT_EQ(m.nodes_of(3), (std::vector<Word>{1, 8, 7, 6, 5, 4, 3, 2}));  // corners stay at 1, 3, 5, 7
     EXPECT_EQ(m.nodes_of(4), (std::vector<Word>{8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(m.ecc, (std::vector<double>{1, -2, 3, 0, 0, 0, 0, 0, 0, 0, -3, -2, 3, 0, -1, 2, 1, 0}));
-    CHMMIR(2, 1.5, m.tcoord(), m.mnpc, m.mpmnpc, m.meltyp, m.eccv(), m.nel(), m.nnp(), 2, kPrint, ierr);
+    CHMMIR(2, 1.5, {m.nnp(), m.tcoord(), m.nel(), m.mnpc, m.mpmnpc, m.meltyp, 2, m.eccv()}, kPrint, ierr);
     EXPECT_EQ(m.xyz, before.xyz);
     EXPECT_EQ(m.mnpc, before.mnpc);
     EXPECT_EQ(m.ecc, before.ecc);
-    CHMMIR(4, 0.0, m.tcoord(), m.mnpc, m.mpmnpc, m.meltyp, m.eccv(), m.nel(), m.nnp(), 2, kPrint, ierr);
+    CHMMIR(4, 0.0, {m.nnp(), m.tcoord(), m.nel(), m.mnpc, m.mpmnpc, m.meltyp, 2, m.eccv()}, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(m.xyz, before.xyz);
     EXPECT_TRUE(take_lines(kPrint).empty());
@@ -409,15 +411,15 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     LocalAxisTables t{RealView(std::span<double>(zloc)), mexloc, melloc, nlc, 1000, index};
     int ierr = 0;
     // Angle 0 on a horizontal beam: global z, vector 2 already there.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 0.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 0.0, t, kPrint, ierr);
     EXPECT_EQ(melloc[0], 2);
     EXPECT_EQ(nlc, 2);
     // A vertical member is left alone.
-    turned_local_z_vector(2, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 30.0, t, kPrint, ierr);
+    turned_local_z_vector(2, m.placed(), 30.0, t, kPrint, ierr);
     EXPECT_EQ(melloc[1], 0);
     // 90 degrees on the beam along x: its local y, (0, 1, 0) within 1e-9?
     // No: 3.14159 for pi leaves 1.3e-6 of z, so a new vector 3, id 1003.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 90.0, t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(melloc[0], 3);
     EXPECT_EQ(nlc, 3);
@@ -425,19 +427,19 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     EXPECT_NEAR(zloc[7], 1.0, 1e-9);
     EXPECT_NEAR(zloc[8], std::cos(90.0 * 3.14159 / 180.0), 1e-15);
     // The same angle again reuses it.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 90.0, t, kPrint, ierr);
     EXPECT_EQ(nlc, 3);
     // The plane of beam 3 and its neighbour at node 1 (beam 1, far end
     // (10, 0, 0)): (0, 10, 0) x (10, 0, 0) has a negative z; code 3 turns it up.
     const NodeElementIndex at(m.mnpc, m.mpmnpc, m.nel(), m.nnp());
-    neighbour_plane_local_z(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 3, t, kPrint, ierr);
+    neighbour_plane_local_z(3, m.placed(), at, 3, t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(melloc[2], 2);
-    neighbour_plane_local_z(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, t, kPrint, ierr);
+    neighbour_plane_local_z(3, m.placed(), at, 0, t, kPrint, ierr);
     EXPECT_EQ(melloc[2], 4);
     EXPECT_EQ(std::vector<double>(zloc.begin() + 9, zloc.end()), (std::vector<double>{0, 0, -1}));
     // No room for a fifth vector.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 45.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 45.0, t, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   No room for another local axis: 5 would be needed",
                                          "*** ERROR IN MOD_0162 ***"}));
@@ -483,7 +485,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     bool found = false;
     int ierr = 0;
     // The far ends 3 (distance 5.83 from P2) and 4 (6.40): 3 is nearer.
-    neighbour_plane_normal(1, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, m.placed(), at, 0, v, found, kPrint, ierr);
     ASSERT_TRUE(found);
     EXPECT_EQ(v, (std::array<double, 3>{0, 1, 0}));
     // A member alone at its joint: nothing found.
@@ -492,7 +494,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     s.node(1, 0, 0);
     s.element({1, 2});
     const NodeElementIndex one(s.mnpc, s.mpmnpc, s.nel(), s.nnp());
-    neighbour_plane_normal(1, s.mnpc, s.mpmnpc, s.tcoord(), one, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, s.placed(), one, 0, v, found, kPrint, ierr);
     EXPECT_FALSE(found);
     // A neighbour on the same line: no plane.
     ChangeMesh c;
@@ -503,7 +505,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     c.element({1, 3});
     c.element({1, 3});
     const NodeElementIndex line(c.mnpc, c.mpmnpc, c.nel(), c.nnp());
-    neighbour_plane_normal(1, c.mnpc, c.mpmnpc, c.tcoord(), line, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, c.placed(), line, 0, v, found, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   The element and its nearest neighbouring member span no plane (they lie on "
                                          "one line, or the element has no length): there is no normal for its axis",
