@@ -369,7 +369,7 @@ private:
             if (a == 0) return false;
             const std::int64_t b = node(4);
             if (b == 0 || !code(5)) return false;
-            write_direction_spring(iw_at(t_.mnpex, a), b, c, counters_, offset_, sm, out_, lpu_, st, &why);
+            write_direction_spring({iw_at(t_.mnpex, a), b, c}, counters_, offset_, sm, out_, lpu_, st, &why);
         } else {
             const std::int64_t b = node(3);
             if (b == 0 || !code(4)) return false;
@@ -378,7 +378,7 @@ private:
                 mode = iv(5);
                 if ((geo = geometry(6)) == 0 || (mat = material(7)) == 0) return false;
             }
-            CHMBMW(mode, b, c, counters_, offset_, geo, mat, sm, out_, lpu_, st, &why);
+            CHMBMW({mode, b, c, geo, mat}, counters_, offset_, sm, out_, lpu_, st, &why);
         }
         return st == 0 || worker_failed(why);
     }

@@ -589,7 +589,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     GeneratedData out;
     for (const auto& c : cases) {
         int ierr = 0;
-        write_direction_spring(55, 1, c.code, n, 100, sm, out, kPrint, ierr);
+        write_direction_spring({55, 1, c.code}, n, 100, sm, out, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(out.lines[out.lines.size() - 6], c.mref);
     }
@@ -603,7 +603,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     // A node without elements gives no direction.
     int ierr = 0;
     const std::size_t lines = out.lines.size();
-    write_direction_spring(55, 3, {1, 1, 1, 0, 0, 0}, n, 100, sm, out, kPrint, ierr);
+    write_direction_spring({55, 3, {1, 1, 1, 0, 0, 0}}, n, 100, sm, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out.lines.size(), lines);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   Node 103 has no element: the spring takes its direction from an element at it",
@@ -612,7 +612,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     // A base node and a member below node 2, then the spring.
     SpringCounters b;
     GeneratedData base;
-    CHMBMW(1, 2, {1, 1, 1, 0, 0, 0}, b, 0, 1, 1, sm, base, kPrint, ierr = 0);
+    CHMBMW({1, 2, {1, 1, 1, 0, 0, 0}, 1, 1}, b, 0, sm, base, kPrint, ierr = 0);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<std::string>(base.lines.begin(), base.lines.begin() + 7),
               (Lines{"'", "'            Node ID            X              Y              Z    Boundary code",
