@@ -128,8 +128,8 @@ void time_history(const StoredRecord& r, const MakeLoadModel& m, const IdIndex& 
         return refuse("The file of time-history forces holds " + std::to_string(nlin) + " lines of " +
                       std::to_string(ncol) + " values: more than the room for them");
     std::string why;
-    time_history_node_loads(m.nnp, m.nel, m.mnpex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc, m.melex, table, ncol,
-                            nlin, msign, lc, inp, iel, out, lpu, st, &why);
+    time_history_node_loads({m.nnp, m.nel, m.mnpex, m.melex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc}, table,
+                            {ncol, nlin, msign, lc, inp, iel}, out, lpu, st, &why);
     if (st != 0) {
         if (why.empty()) return fail_set(lpu, kRoutine, ierr);  // a record its fields cannot hold, named above
         refuse(why);

@@ -345,8 +345,8 @@ TEST(LoadWorkers, TimeHistoryPoints) {
     std::vector<double> tab{0, 1, 2, 3, 0.5, 1, 2, 3, 1.5, 1, 2, 3};
     std::vector<std::string> out;
     int ierr = 0;
-    time_history_node_loads(2, 1, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab, 4, 3,
-                            {1, -1, 1, 1, 1, 1}, 7, 1, 1, out, kPrint, ierr);
+    time_history_node_loads({2, 1, m.mnpex, melex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView()}, tab,
+                            {4, 3, {1, -1, 1, 1, 1, 1}, 7, 1, 1}, out, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const Lines expected = {
         "'",
@@ -423,8 +423,8 @@ TEST(LoadWorkers, TimeHistoryRefusals) {
         std::vector<double> tab(static_cast<std::size_t>(2 * c.ncol), 1.0);
         std::vector<std::string> out;
         int ierr = 0;
-        time_history_node_loads(3, 2, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab,
-                                c.ncol, 2, {1, 1, 1, 1, 1, 1}, c.lc, 1, c.iel, out, kPrint, ierr);
+        time_history_node_loads({3, 2, m.mnpex, melex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView()}, tab,
+                                {c.ncol, 2, {1, 1, 1, 1, 1, 1}, c.lc, 1, c.iel}, out, kPrint, ierr);
         EXPECT_EQ(ierr, -1) << c.ncol;
         EXPECT_TRUE(out.empty());
         EXPECT_EQ(take_lines(kPrint), c.lines) << c.ncol;
