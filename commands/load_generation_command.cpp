@@ -290,7 +290,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                 fmt::LineBuilder().text(" Press :").f(q, 10, 2).write(kTerminalOut);
                 std::vector<Triangle> tri;
                 int wst = 0;
-                ELMNOD(nnp, nel, m.mnpc, m.mpmnpc, m.tcoord, m.mnelnp, m.melnp, m.mxelnp, tri, lpu, wst);
+                ELMNOD({nnp, nel, m.mnpc, m.mpmnpc, m.tcoord, m.mxelnp, m.mnelnp, m.melnp}, tri, lpu, wst);
                 if (wst == 0) triangle_pressure_node_loads(tri, nnp, m.tcoord, q, lc, m.mnpex, out, lpu, wst);
                 if (wst != 0) fail_set(lpu, kRoutine, st);
                 ended = true;
