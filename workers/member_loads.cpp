@@ -17,8 +17,7 @@ double LININT(double t, double v1, double v2) {
 }
 
 void spread_linear_load_on_members(const LinearLoad& load, std::int64_t n, ConstIntArray list,
-                                   const ElementPlacement& el,
-                                   std::int64_t necc, RealView rows, int lpu, int& ierr) {
+                                   const ElementPlacement& el, std::int64_t necc, RealView rows, int lpu, int& ierr) {
     const RealView pts = load.pts, q = load.q, tcoord = el.tcoord, ecc = el.ecc;
     const int mode = load.mode;
     const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, melecc = el.melecc;

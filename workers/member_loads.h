@@ -34,7 +34,6 @@ struct LinearLoad {
 // (elements done before keep their new values). Reads MNPC, MPMNPC, MELECC,
 // TCOORD and ECC of EL (not NEL).
 void spread_linear_load_on_members(const LinearLoad& load, std::int64_t n, ConstIntArray list,
-                                   const ElementPlacement& el,
-                                   std::int64_t necc, RealView rows, int lpu, int& ierr);
+                                   const ElementPlacement& el, std::int64_t necc, RealView rows, int lpu, int& ierr);
 
 }  // namespace korvane
