@@ -372,7 +372,7 @@ bool SAC_H2E(MemberPass& p, Growth& g, const HingeSettings& hs, ModelCounts& n) 
         int hst = 0;
         HingeBeam beam;
         beam.kind = 10;
-        hinge_to_spring(q, hs, beam, n, ga, bearings, pairs, nullptr, p.lpu, hst);
+        hinge_to_spring(q, hs, beam, n, ga, bearings, pairs, p.lpu, hst);
         if (hst != 0) {
             message_line(p.lpu, "SAC_H2E");
             p.fail();

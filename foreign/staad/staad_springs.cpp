@@ -195,7 +195,7 @@ bool end_spring(std::int64_t key, const stad::EndSprings& springs, const HingeSe
     beam.keep2 = start;
     int st = 0;
     const StiffnessPairs stiffness(pairs);
-    hinge_to_spring(e, settings, beam, n, a, bearings, stiffness, nullptr, lpu, st);
+    hinge_to_spring(e, settings, beam, n, a, bearings, stiffness, lpu, st);
     if (st != 0) return refused("no spring element made (the reason is above)");
     stad::line(lpu, "   " + which + " on spring element " + std::to_string(iw_at(a.melex, n.nel)) + " at node " +
                         std::to_string(iw_at(a.mnpex, n.nnp)) + " (MEMBER RELEASE on line " +
