@@ -322,7 +322,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
             const Word type = iw_at(m.meltyp, e);
             if (code == 0 || code == 3 || (type != elt::kMembrane && type != elt::kQuadShell && type != elt::kTriShell)) continue;
             int hst = 0;
-            const double p = HYDPRS(e, m.mnpc, m.mpmnpc, rho, code, zs, m.tcoord, lpu, hst, m.gravity);
+            const double p = HYDPRS(e, m.mnpc, m.mpmnpc, m.tcoord, {rho, code, zs, m.gravity}, lpu, hst);
             if (!(std::fabs(p) > 1e-10)) continue;
             LoadRecordLine line;
             line.text(" ShelPress").i(lc, 10).text(" Cons   ").e(p, 12, 4).text(" Elem  ").i(iw_at(m.melex, e), 10);
