@@ -218,7 +218,7 @@ bool convert_wishbones(MemberPass& p, Growth& g) {
         if (mst == 0) continue;  // no element on the master's side: left as it is
         g.master[static_cast<std::size_t>(k)] = mst;
         int wst = 0;
-        SACWSB(k, 0, 0.0, g.nma, newcode, mode, wa, 0.0, 10, p.lpu, wst);
+        SACWSB(k, {0, 0.0, newcode, mode, 0.0, 10}, g.nma, wa, p.lpu, wst);
         if (wst != 0) {
             message_line(p.lpu, "SAC_WISB_0");
             p.fail();
