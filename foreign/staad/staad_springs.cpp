@@ -239,7 +239,7 @@ void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     const IntArray melnp = m.book(arr::MELNP, n.nnp * mxelnp, "STRU");
     m.put(prm::MXELNP, mxelnp);
     if (!m.ok()) return;
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, mxelnp, m.array(arr::MNELNP), melnp,
+    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.array(arr::MNELNP), melnp},
            m.array(arr::MELEX), m.array(arr::MNPEX), -std::max(lpu, 1), m.status());
 }
 
