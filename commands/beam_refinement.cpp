@@ -81,7 +81,7 @@ void Pro_MkMisc(const RecordStoreView& rs, const IdListTables& t, const ElementA
     if (!ok || !any) return;
 
     int st = 0;
-    beam_division_counts(nel, ndiv, target, mnpc, mpmnpc, meltyp, t.melgeo, mgetyp, tcrgeo, mxgepr, tcoord, lpu, st);
+    beam_division_counts({nel, mnpc, mpmnpc, meltyp, t.melgeo, mgetyp, tcrgeo, mxgepr, tcoord}, ndiv, target, lpu, st);
     if (st != 0) return routine_failed(kRoutine, lpu, ierr);
 
     OPNSTA(kRefineFile, kRefineUnit, 0, st);

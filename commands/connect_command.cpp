@@ -75,8 +75,8 @@ void Pro_ChgModel_2(const RecordStoreView& rs, ConnectModel& m, ConnectCounters&
             const std::int64_t code = iv(6, 0);
             if (code < 0 || code > 999999) return refuse(kBadCode, code);
             if (!bearings) bearings.emplace(m, n.model_nma);
-            CONHUB(n, a, b, e, iw_at(m.melgeo, e), code, iv(9, 44000000), r.v(7, 0.0), r.v(8, 0.0), m, *bearings,
-                   lpu, st);
+            CONHUB(n, {a, b, e, iw_at(m.melgeo, e), code, iv(9, 44000000), r.v(7, 0.0), r.v(8, 0.0)}, m, *bearings, lpu,
+                   st);
         } else if (kind == 2 || kind == 3) {
             if (nv < 8) return refuse(kTooFew, nv - 1);
             ConnectionModel c;

@@ -80,7 +80,7 @@ void Pro_Ecc2Elm(const RecordStoreView& rs, const ElementArrays& element_view, c
                 if (nids == 0) return true;
                 if (!node_ids) node_ids.emplace(mnpex, nnp);
                 std::int64_t nout = 0;
-                Pro_Nod2NodNo(rec.from(4), nids, kRecord, mnpex, nnp, nout, nodes, lpu, st, &*node_ids);
+                Pro_Nod2NodNo(rec.from(4), nids, kRecord, {mnpex, nnp, &*node_ids}, nout, nodes, lpu, st);
                 if (st != 0) {
                     fail_set(lpu, kRoutine, ierr);
                     return false;

@@ -103,7 +103,7 @@ void SKPCHG(std::int64_t& nel, std::int64_t& nnp, std::int64_t mxelnp, ConstIntA
 
     // 5. The elements of every node.
     int st = 0;
-    MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu), st);
+    MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), st);
     if (st != 0) fail(lpu, "SKPCHG", ierr);
 }
 

@@ -493,8 +493,9 @@ bool Groupdef::chain() {
     }
     const std::int64_t code = r_.iv(4);
     int st = 0;
-    chain_elements(start, code >= 1 && code <= 2 ? static_cast<int>(code) : 0, stop, via, model_.nel, model_.mnpc,
-                   model_.mpmnpc, model_.melgeo, model_.melmat, model_.incidence(), list_, lpu_, st);
+    chain_elements({start, code >= 1 && code <= 2 ? static_cast<int>(code) : 0, stop, via},
+                   {model_.nel, model_.mnpc, model_.mpmnpc, model_.melmat, model_.melgeo}, model_.incidence(), list_,
+                   lpu_, st);
     if (st != 0) return worker_failed();
     append(list_);
     return true;

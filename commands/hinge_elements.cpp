@@ -205,6 +205,7 @@ void hinge_elements_step(StepContext& c, int& st) {
         ExpansionLoads loads;
         loads.path = result_prefix(m) + "_hin2elm_loads.fem";
         loads.unit = kLoadsUnit;
+        settings.loads = &loads;
         int s = 0;
         for (std::int64_t e = 1; e <= before.nel; ++e) {
             const Word flag = h.flags[static_cast<std::size_t>(e - 1)];
@@ -215,7 +216,7 @@ void hinge_elements_step(StepContext& c, int& st) {
                 static_cast<std::size_t>((e - 1) * kHingeDataWords), kHingeDataWords);
             beam.load_data = std::span<const double>(h.table_a).subspan(
                 static_cast<std::size_t>((e - 1) * kHingeLoadWords), kHingeLoadWords);
-            hinge_to_spring(e, settings, beam, n, a, bearings, pairs, &loads, c.lpu, s);
+            hinge_to_spring(e, settings, beam, n, a, bearings, pairs, c.lpu, s);
             if (s != 0) return failed();
         }
         if (loads.open) unit_close(loads.unit);

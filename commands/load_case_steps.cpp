@@ -138,7 +138,7 @@ void Pro_MovLoa(const RecordStoreView& rs, const NodeLoadArrays& loads, const No
     for (const Move& mv : moves) {
         const std::span<const Word> from = sets.of(mv.from), to = sets.of(mv.to);
         std::vector<Word> src(from.begin(), from.end()), cand(to.begin(), to.end());
-        MVLDNR(conloa, nnp, nldcs, tcoord, IntArray(src), ssize_of(src), IntArray(cand), ssize_of(cand), lpu, st);
+        MVLDNR({nnp, nldcs, tcoord, conloa, {}}, IntArray(src), ssize_of(src), IntArray(cand), ssize_of(cand), lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
         if (mv.remove)
             for (const Word node : from)

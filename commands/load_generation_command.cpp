@@ -128,8 +128,8 @@ void time_history(const StoredRecord& r, const MakeLoadModel& m, const IdIndex& 
         return refuse("The file of time-history forces holds " + std::to_string(nlin) + " lines of " +
                       std::to_string(ncol) + " values: more than the room for them");
     std::string why;
-    time_history_node_loads(m.nnp, m.nel, m.mnpex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc, m.melex, table, ncol,
-                            nlin, msign, lc, inp, iel, out, lpu, st, &why);
+    time_history_node_loads({m.nnp, m.nel, m.mnpex, m.melex, m.mnpc, m.mpmnpc, m.tcoord, m.melloc, m.zloc}, table,
+                            {ncol, nlin, msign, lc, inp, iel}, out, lpu, st, &why);
     if (st != 0) {
         if (why.empty()) return fail_set(lpu, kRoutine, ierr);  // a record its fields cannot hold, named above
         refuse(why);
@@ -290,7 +290,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                 fmt::LineBuilder().text(" Press :").f(q, 10, 2).write(kTerminalOut);
                 std::vector<Triangle> tri;
                 int wst = 0;
-                ELMNOD(nnp, nel, m.mnpc, m.mpmnpc, m.tcoord, m.mnelnp, m.melnp, m.mxelnp, tri, lpu, wst);
+                ELMNOD({nnp, nel, m.mnpc, m.mpmnpc, m.tcoord, m.mxelnp, m.mnelnp, m.melnp}, tri, lpu, wst);
                 if (wst == 0) triangle_pressure_node_loads(tri, nnp, m.tcoord, q, lc, m.mnpex, out, lpu, wst);
                 if (wst != 0) fail_set(lpu, kRoutine, st);
                 ended = true;
@@ -322,7 +322,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
             const Word type = iw_at(m.meltyp, e);
             if (code == 0 || code == 3 || (type != elt::kMembrane && type != elt::kQuadShell && type != elt::kTriShell)) continue;
             int hst = 0;
-            const double p = HYDPRS(e, m.mnpc, m.mpmnpc, rho, code, zs, m.tcoord, lpu, hst, m.gravity);
+            const double p = HYDPRS(e, m.mnpc, m.mpmnpc, m.tcoord, {rho, code, zs, m.gravity}, lpu, hst);
             if (!(std::fabs(p) > 1e-10)) continue;
             LoadRecordLine line;
             line.text(" ShelPress").i(lc, 10).text(" Cons   ").e(p, 12, 4).text(" Elem  ").i(iw_at(m.melex, e), 10);

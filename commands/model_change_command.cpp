@@ -183,8 +183,9 @@ private:
         offset_ = iv(6, kDefaultOffset);
         int st = 0;
         std::string why;
-        move_element_end_to_node(e, p, iv(4, 1), t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.mexecc, t_.ecc, t_.necc,
-                                 offset_, iv(5), lpu_, st, &why);
+        EccentricityRows rows{t_.melecc, t_.mexecc, t_.ecc, t_.necc, offset_};
+        move_element_end_to_node({e, p, iv(4, 1), iv(5)}, reconnected(), rows, lpu_, st, &why);
+        t_.necc = rows.necc;
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
@@ -196,8 +197,7 @@ private:
         if (b == 0) return false;
         int st = 0;
         std::string why;
-        join_material_groups(a, b, iv(4), v(5, 0.001), t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat, lpu_,
-                             st, &why);
+        join_material_groups({a, b, iv(4), v(5, 0.001)}, reconnected(), lpu_, st, &why);
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
@@ -209,11 +209,12 @@ private:
         if (!pile_exists(pile)) return refuse(kNoPile, pile);
         int st = 0;
         std::string why;
-        snap_group_nodes_to_flagged(mat, pile, iv(4), v(5, 0.001), t_.nel, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat,
-                                    t_.nnp, t_.msoiln, lpu_, st, &why);
+        snap_group_nodes_to_flagged({mat, pile, iv(4), v(5, 0.001)}, reconnected(), t_.msoiln, lpu_, st, &why);
         node_lists_changed();
         return st == 0 || worker_failed(why);
     }
+    // The node lists the reconnections change, grouped by material.
+    ReconnectedElements reconnected() const { return {t_.nel, t_.nnp, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melmat}; }
     bool pile_exists(std::int64_t pile) const {
         if (pile < 1) return false;
         const std::int64_t n = std::min(t_.nnp, ssize_of(t_.msoiln));
@@ -252,8 +253,8 @@ private:
         if (axis < 1 || axis > 3)
             return refuse_because("Axis " + std::to_string(axis) + " is none: 1 x, 2 y or 3 z (the plane normal)");
         int st = 0;
-        CHMMIR(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, v(3), t_.tcoord, t_.mnpc, t_.mpmnpc, t_.meltyp,
-               t_.ecc, t_.nel, t_.nnp, t_.necc, lpu_, st);
+        CHMMIR(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, v(3),
+               {t_.nnp, t_.tcoord, t_.nel, t_.mnpc, t_.mpmnpc, t_.meltyp, t_.necc, t_.ecc}, lpu_, st);
         return st == 0 || worker_failed();
     }
 
@@ -302,14 +303,15 @@ private:
         offset_ = iv(5, kDefaultOffset);
         if (!axes_) axes_.emplace(t_.zloc, t_.nlc);
         LocalAxisTables lt{t_.zloc, t_.mexloc, t_.melloc, t_.nlc, offset_, *axes_};
+        const ElementPlacement placement{t_.nel, t_.mnpc, t_.mpmnpc, t_.melecc, t_.tcoord, t_.ecc};
         int st = 0;
         std::string why;
         if (sub == 81) {
-            turned_local_z_vector(e, t_.mnpc, t_.mpmnpc, t_.tcoord, t_.melecc, t_.ecc, v(3), lt, lpu_, st, &why);
+            turned_local_z_vector(e, placement, v(3), lt, lpu_, st, &why);
         } else {
             const std::int64_t code = iv(3);
-            neighbour_plane_local_z(e, t_.mnpc, t_.mpmnpc, t_.tcoord, at(),
-                                    code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_, st, &why);
+            neighbour_plane_local_z(e, placement, at(), code >= -3 && code <= 3 ? static_cast<int>(code) : 0, lt, lpu_,
+                                    st, &why);
         }
         return st == 0 || worker_failed(why);
     }
@@ -367,7 +369,7 @@ private:
             if (a == 0) return false;
             const std::int64_t b = node(4);
             if (b == 0 || !code(5)) return false;
-            write_direction_spring(iw_at(t_.mnpex, a), b, c, counters_, offset_, sm, out_, lpu_, st, &why);
+            write_direction_spring({iw_at(t_.mnpex, a), b, c}, counters_, offset_, sm, out_, lpu_, st, &why);
         } else {
             const std::int64_t b = node(3);
             if (b == 0 || !code(4)) return false;
@@ -376,7 +378,7 @@ private:
                 mode = iv(5);
                 if ((geo = geometry(6)) == 0 || (mat = material(7)) == 0) return false;
             }
-            CHMBMW(mode, b, c, counters_, offset_, geo, mat, sm, out_, lpu_, st, &why);
+            CHMBMW({mode, b, c, geo, mat}, counters_, offset_, sm, out_, lpu_, st, &why);
         }
         return st == 0 || worker_failed(why);
     }

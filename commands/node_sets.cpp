@@ -149,7 +149,7 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
         case 24: {
             if (too_few(5)) return false;
             const std::int64_t axis = r.iv(4) - 10;
-            shell_nodes_in_band(axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, r.v(5), r.v_or(6, kDefaultTol),
+            shell_nodes_in_band({axis >= 1 && axis <= 3 ? static_cast<int>(axis) : 0, r.v(5), r.v_or(6, kDefaultTol)},
                                 index(), meltyp, nnp, tcoord, list, lpu, st);
             break;
         }
@@ -202,8 +202,8 @@ bool NodeSetDecoding::select(const Record& r, std::vector<Word>& list) {
                 via.push_back(static_cast<Word>(e));
             }
             const std::int64_t code = r.iv(5);
-            chain_nodes(ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via, nel, mnpc, mpmnpc,
-                        melmat, melgeo, index(), list, lpu, st);
+            chain_nodes({ends[0], code >= 1 && code <= 2 ? static_cast<int>(code) : 0, ends[1], via},
+                        {nel, mnpc, mpmnpc, melmat, melgeo}, index(), list, lpu, st);
             break;
         }
         default:

@@ -125,7 +125,7 @@ void MAPOLD(IntArray iw, RealView recs, ConstIntArray mfirst, ConstIntArray mlas
     };
     const IntArray newnid = take(nnp), neweid = take(nel), oldnid = take(nnold), oldeid = take(neold),
                    oldptr = take(neold + 1), oldnodes = take(4 * neold);
-    INPBEAM(kOldModelUnit, nnold, neold, oldnid, tscra, oldeid, oldptr, oldnodes, lpu, st);
+    INPBEAM(kOldModelUnit, {nnold, neold, oldnid, tscra, oldeid, oldptr, oldnodes}, lpu, st);
     if (st != 0) return failed();
     unit_close(kOldModelUnit);
 

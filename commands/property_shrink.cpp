@@ -166,7 +166,7 @@ bool PropertyShrink::materials(RealView recs, ConstIntArray mfirst, ConstIntArra
         }
     }
     std::int64_t n = nma;
-    shrink_table_rows(tmapa, mxmapr, n, kTolerance, nel, melmat, matyp, mexmat, mark, map, lpu, st, keep);
+    shrink_table_rows({tmapa, mxmapr, matyp, mexmat}, n, kTolerance, nel, melmat, {mark, map}, lpu, st, keep);
     if (st != 0) {
         release();
         return false;
@@ -201,7 +201,7 @@ bool PropertyShrink::geometries() {
                           m.length(arr::TSUGEO) >= nge * mxgepr;
     std::int64_t n = nge;
     if (!surfaces) {
-        shrink_table_rows(tcrgeo, mxgepr, n, kTolerance, nel, melgeo, mgetyp, mexgeo, mark, map, lpu, st);
+        shrink_table_rows({tcrgeo, mxgepr, mgetyp, mexgeo}, n, kTolerance, nel, melgeo, {mark, map}, lpu, st);
     } else {
         const IntArray msutyp = m.array(arr::MSUTYP);
         const RealView tsugeo = m.array(arr::TSUGEO);
@@ -251,7 +251,7 @@ bool PropertyShrink::eccentricities() {
     if (necc <= 0) return true;
     zeros.assign(static_cast<std::size_t>(necc), 0);
     std::int64_t n = necc;
-    shrink_table_rows(ecc, 9, n, kTolerance, nwmnpc, melecc, IntArray(zeros), mexecc, mark, map, lpu, st);
+    shrink_table_rows({ecc, 9, IntArray(zeros), mexecc}, n, kTolerance, nwmnpc, melecc, {mark, map}, lpu, st);
     if (st != 0) {
         release();
         return false;
@@ -277,8 +277,8 @@ bool PropertyShrink::axes() {
         if (iw_at(meltyp, e) != elt::kSpringToGround) refs.push_back(iw_at(melloc, e));
     zeros.assign(static_cast<std::size_t>(nlc), 0);
     std::int64_t n = nlc;
-    shrink_table_rows(zloc, 3, n, kTolerance, static_cast<std::int64_t>(refs.size()), IntArray(refs), IntArray(zeros),
-                      mexloc, mark, map, lpu, st);
+    shrink_table_rows({zloc, 3, IntArray(zeros), mexloc}, n, kTolerance, static_cast<std::int64_t>(refs.size()),
+                      IntArray(refs), {mark, map}, lpu, st);
     if (st != 0) {
         release();
         return false;

@@ -194,11 +194,10 @@ bool SkidRun::generate(const StoredRecord& r, std::int64_t kind, std::int64_t a,
         banner_f("   Fric Coefficient          :", r.v(8));
         banner_f("   Tolerance Line - Node     :", r.v(9));
         comment("  --------------------------------------------------");
-        SKIDFR2(a, sm.mnpex, nnp, ends[0], ends[1], ends[2], ends[3], sm.tcoord, r.v(7), r.v(8), r.v(9), out,
-                c.lpu, gst);
+        SKIDFR2(a, sm, {ends[0], ends[1], ends[2], ends[3], r.v(9)}, r.v(7), r.v(8), out, c.lpu, gst);
     } else {
-        const std::array<double, 4> box{r.v(6), r.v(7), r.v(8), r.v(9)};
-        SKIDCT(a, sm, box, r.i64(5), r.v(3), r.v(4), list, handled, marks, out, c.lpu, gst);
+        const SkidContact contact{{r.v(6), r.v(7), r.v(8), r.v(9)}, r.i64(5), r.v(3), r.v(4)};
+        SKIDCT(a, sm, contact, list, handled, marks, out, c.lpu, gst);
     }
     if (gst != 0) return routine_only();
     write_lines(out);

@@ -69,7 +69,7 @@ void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
     // The ends left alone: at joint, shell and fatigue nodes.
     std::vector<Word> flags(static_cast<std::size_t>(2 * nel), 0);
     int s = 0;
-    H2E_EXCL(recs, mfirst, mlast, nel, a.mnpc, a.mpmnpc, a.mnpex, a.melfix, flags, lpu, s);
+    H2E_EXCL({recs, mfirst, mlast}, nel, a.mnpc, a.mpmnpc, a.mnpex, a.melfix, flags, lpu, s);
     if (s != 0) return failed();
 
     HingeSettings settings;
@@ -86,7 +86,7 @@ void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
         beam.kind = 10;
         beam.keep1 = flags[static_cast<std::size_t>(2 * e - 2)] != 0;
         beam.keep2 = flags[static_cast<std::size_t>(2 * e - 1)] != 0;
-        hinge_to_spring(e, settings, beam, n, a, bearings, pairs, nullptr, lpu, s);
+        hinge_to_spring(e, settings, beam, n, a, bearings, pairs, lpu, s);
         if (s != 0) return failed();
     }
     // The growth the sizing predicted.

@@ -291,7 +291,7 @@ bool shelpres(const StoredRecord& r, Loads& l, int lpu, int& ierr) {
         const int option = static_cast<int>(std::clamp<std::int64_t>(r.i64(4), -1, 3));
         return select_shells(r, 6, true, kName, l, lpu, ierr, [&](std::int64_t e) {
             int st = 0;
-            const double p = HYDPRS(e, l.mnpc, l.mpmnpc, rho, option, level, l.tcoord, lpu, st);
+            const double p = HYDPRS(e, l.mnpc, l.mpmnpc, l.tcoord, {rho, option, level}, lpu, st);
             for (int k = 1; k <= 4; ++k) Loads::add(l.surloa, l.at(c, e, k), p);
             kind_of(l, c, e) = mlotyp;
         });

@@ -298,7 +298,7 @@ bool QorRead::read_references() {
                        mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
                        melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
         if (!m.ok()) return false;
-        MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu), st);
+        MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), st);
         if (st != 0) return false;
     }
     return true;

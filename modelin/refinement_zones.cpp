@@ -527,8 +527,8 @@ void ZonLoa2(std::int64_t nel, std::int64_t stride, std::int64_t nldcs, const Zo
         }
         const Word one[1] = {static_cast<Word>(target)};
         int st = 0;
-        spread_linear_load_on_members(ends.from((p - 1) * 6 + 1), q, 1, ConstIntArray(one), mnpc, mpmnpc, tcoord,
-                                      rows, melecc, necw, ecc, 0, lpu, st);
+        spread_linear_load_on_members({ends.from((p - 1) * 6 + 1), q, 0}, 1, ConstIntArray(one),
+                                      {nel, mnpc, mpmnpc, melecc, tcoord, ecc}, necw, rows, lpu, st);
         return st == 0;
     };
     for (std::int64_t c = 1; c <= nldcs; ++c) {

@@ -297,8 +297,7 @@ bool SesamBuild::node_elements() {
                        mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
                        melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
         if (failed()) return false;
-        MKELNP(mnpc, mpmnpc, nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
-               status);
+        MKELNP(mnpc, mpmnpc, nel, nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
         if (failed()) return false;
     }
     return true;

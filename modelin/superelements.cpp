@@ -677,8 +677,7 @@ void PROSUB(IntArray iw, RealView rw, ConstIntArray mfirst, ConstIntArray mlast,
                    mnelnp = m.array(arr::MNELNP), melnp = m.array(arr::MELNP),
                    melex = m.array(arr::MELEX), mnpex = m.array(arr::MNPEX);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
-    MKELNP(mnpc, mpmnpc, g.nel, g.nnp, mxelnp, mnelnp, melnp, melex, mnpex, -std::abs(lpu),
-           status);
+    MKELNP(mnpc, mpmnpc, g.nel, g.nnp, {mxelnp, mnelnp, melnp}, melex, mnpex, -std::abs(lpu), status);
     if (g.failed()) return fail_old_spaced(lpu, "PROSUB", ierr);
 }
 

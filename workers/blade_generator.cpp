@@ -201,8 +201,9 @@ void BLDROT(std::int64_t& nlc, std::int64_t idadd, std::span<const double> tax, 
 }
 
 void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView prop, const GrowthArrays& a,
-            std::span<const double, 3> xh, std::span<const double, 3> xa, std::span<const double, 3> xb, double r,
-            int lpu, int& ierr) {
+            const BladeBeam& beam, int lpu, int& ierr) {
+    const std::span<const double, 3> xh = beam.xh, xa = beam.xa, xb = beam.xb;
+    const double r = beam.r;
     const Column col{prop, b.mxbldprp};
     const double da = distance(xh, xa), db = distance(xh, xb);
     const double lb = distance(xa, xb);
@@ -295,7 +296,7 @@ void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, c
             }
             BLDROT(nlc, idadd, tax, angle, b, lpu, st);
             if (st != 0) return failed();
-            BLDNOD(n, idadd, b, prop, a, xh, xa, xb, r, lpu, st);
+            BLDNOD(n, idadd, b, prop, a, {xh, xa, xb, r}, lpu, st);
             if (st != 0) return failed();
             iw_at(a.melgeo, e) = static_cast<Word>(n.nge);
             iw_at(a.melmat, e) = static_cast<Word>(n.nma);

@@ -80,9 +80,15 @@ void BLDROT(std::int64_t& nlc, std::int64_t idadd, std::span<const double> tax, 
 // The material and the wing-profile geometry of the beam from XA to XB of
 // the blade with property block PROP, hub XH and length R.
 // BLDNOD: blade nodes.
+// The beam of a blade from XA to XB, with the hub XH and the length R.
+struct BladeBeam {
+    std::span<const double, 3> xh;  // the hub
+    std::span<const double, 3> xa;  // the beam's first end
+    std::span<const double, 3> xb;  // its second end
+    double r;                       // the blade length
+};
 void BLDNOD(ModelCounts& n, std::int64_t idadd, const BladeArrays& b, RealView prop, const GrowthArrays& a,
-            std::span<const double, 3> xh, std::span<const double, 3> xa, std::span<const double, 3> xb, double r,
-            int lpu, int& ierr);
+            const BladeBeam& beam, int lpu, int& ierr);
 
 // Every blade. A failure: "*** ERROR IN MOD_3011 ***", IERR = -1.
 void generate_blades(ModelCounts& n, std::int64_t& nlc, const GrowthArrays& a, const BladeArrays& b, int lpu,

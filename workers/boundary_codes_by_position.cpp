@@ -36,9 +36,14 @@ void routine_line(std::string_view routine, int lpu, int& ierr) {
 bool id_fits(std::int64_t id) { return id >= -99'999'999 && id <= kLargestHubId; }
 
 // The hub over RING (internal node numbers): the workers' common part.
-void make_hub(std::string_view routine, std::span<const Word> ring, std::int64_t nnp, RealView tcoord,
-              IntArray nboun, const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex,
-              SpokeSection& section, std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr) {
+void make_hub(std::string_view routine, std::span<const Word> ring, const HubNodes& hub_nodes, HubSpec& hub,
+              std::vector<std::string>& out, int lpu, int& ierr) {
+    const std::int64_t nnp = hub_nodes.nnp, idbase = hub.idbase, ihub = hub.ihub;
+    const RealView tcoord = hub_nodes.tcoord;
+    const IntArray nboun = hub_nodes.nboun;
+    const ConstIntArray mnpex = hub_nodes.mnpex;
+    const BoundaryCodes& icode = hub.icode;
+    SpokeSection& section = hub.section;
     const auto nring = static_cast<std::int64_t>(ring.size());
     const std::int64_t nodes = std::min(nodes_in(tcoord, nboun, nnp), static_cast<std::int64_t>(mnpex.size()));
     for (const Word n : ring) {
@@ -152,21 +157,20 @@ void CHBNBX(RealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, con
         if (PTINBX(box, node_at(tcoord, i)) == 1) set_codes(nboun, i, icode);
 }
 
-void hub_for_band_ring(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
-                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr) {
-    if (iaxis < 1 || iaxis > 3) return routine_line("MOD_0040", lpu, ierr);
+void hub_for_band_ring(const AxisBand& band, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+                       int lpu, int& ierr) {
+    if (band.iaxis < 1 || band.iaxis > 3) return routine_line("MOD_0040", lpu, ierr);
     std::vector<Word> ring;
-    nodes_in_band(iaxis, value, tol, nodes_in(tcoord, nboun, nnp), tcoord, ring, lpu, ierr);
+    nodes_in_band(band.iaxis, band.value, band.tol, nodes_in(nodes.tcoord, nodes.nboun, nodes.nnp), nodes.tcoord, ring,
+                  lpu, ierr);
     if (ring.empty()) return;
-    make_hub("MOD_0040", ring, nnp, tcoord, nboun, icode, idbase, mnpex, section, ihub, out, lpu, ierr);
+    make_hub("MOD_0040", ring, nodes, hub, out, lpu, ierr);
 }
 
-void hub_for_ring_list(std::span<const Word> list, std::int64_t nnp, RealView tcoord, IntArray nboun,
-                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr) {
+void hub_for_ring_list(std::span<const Word> list, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+                       int lpu, int& ierr) {
     if (list.empty()) return routine_line("MOD_0044", lpu, ierr);
-    make_hub("MOD_0044", list, nnp, tcoord, nboun, icode, idbase, mnpex, section, ihub, out, lpu, ierr);
+    make_hub("MOD_0044", list, nodes, hub, out, lpu, ierr);
 }
 
 }  // namespace korvane

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "datastore/work_array.h"
+#include "workers/node_selection.h"
 
 namespace korvane {
 
@@ -64,6 +65,22 @@ struct SpokeSection {
     double t = 0.0;
 };
 
+// The nodes a hub reads and frees.
+struct HubNodes {
+    std::int64_t nnp = 0;  // the nodes of the model
+    ConstIntArray mnpex{};  // their external ids
+    RealView tcoord{};     // their coordinates, three reals a node
+    IntArray nboun{};      // their boundary codes, six words a node
+};
+
+// What a hub record asks for.
+struct HubSpec {
+    BoundaryCodes icode{};      // the boundary codes of a new hub node
+    std::int64_t idbase = 0;    // the id start of the generated data
+    std::int64_t ihub = 0;      // the external id of the hub node (0: a new node)
+    SpokeSection section{};     // the section of the spokes (estimated when not given)
+};
+
 // The hub of the ring of nodes in the band of axis IAXIS. An empty band
 // changes nothing and writes nothing. IDBASE is the id start of the
 // generated data: a new hub node gets IDBASE + NNP + 1, the material and the
@@ -72,14 +89,12 @@ struct SpokeSection {
 // IAXIS outside 1..3: "*** ERROR IN MOD_0040         ***"; an id of the
 // data beyond kLargestHubId: "   Generated ID beyond 999999999         : "
 // with the id, then the routine line.
-void hub_for_band_ring(int iaxis, double value, double tol, std::int64_t nnp, RealView tcoord, IntArray nboun,
-                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr);
+void hub_for_band_ring(const AxisBand& band, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+                       int lpu, int& ierr);
 
 // The same hub for the ring LIST (internal node numbers, in its order). An
 // empty LIST: "*** ERROR IN MOD_0044         ***".
-void hub_for_ring_list(std::span<const Word> list, std::int64_t nnp, RealView tcoord, IntArray nboun,
-                       const BoundaryCodes& icode, std::int64_t idbase, ConstIntArray mnpex, SpokeSection& section,
-                       std::int64_t ihub, std::vector<std::string>& out, int lpu, int& ierr);
+void hub_for_ring_list(std::span<const Word> list, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+                       int lpu, int& ierr);
 
 }  // namespace korvane

@@ -198,9 +198,11 @@ std::int64_t BearingMaterials::find(const std::array<double, 7>& row) const {
 
 void BearingMaterials::add(std::int64_t k, const std::array<double, 7>& row) { by_first_.emplace(row[1], k); }
 
-void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t iel, std::int64_t igeo,
-            std::int64_t icode, std::int64_t idadd, double fact, double soft, ConnectModel& m,
-            BearingMaterials& bearings, int lpu, int& ierr) {
+void CONHUB(ConnectCounters& n, const HubSpring& spring, ConnectModel& m, BearingMaterials& bearings, int lpu,
+            int& ierr) {
+    const std::int64_t n1 = spring.n1, n2 = spring.n2, iel = spring.iel, igeo = spring.igeo, icode = spring.icode,
+                       idadd = spring.idadd;
+    const double fact = spring.fact, soft = spring.soft;
     constexpr std::string_view kRoutine = "CONHUB";
     if (iel < 1 || iel > ssize_of(m.meltyp) || iw_at(m.meltyp, iel) != elt::kBeam) return;
     // 2.-4. The stiffnesses.
@@ -282,9 +284,13 @@ void axes_between_points(const Point& a, const Point& b, Axes& t, int lpu, int& 
     if (st != 0) ierr = st;
 }
 
-void make_spoke_ring(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t* ids, Point* xyz,
-                     std::int64_t idadd, double r, const std::array<std::array<double, 3>, 24>& tmis, int icol, int lpu,
-                     int& ierr) {
+void make_spoke_ring(const SpokeRing& ring, const std::array<std::array<double, 3>, 24>& tmis, std::int64_t& nnpu,
+                     std::int64_t* ids, Point* xyz, std::int64_t idadd, int lpu, int& ierr) {
+    const std::int64_t n = ring.n;
+    const Point& xc = ring.xc;
+    const Axes& t = ring.t;
+    const double r = ring.r;
+    const int icol = ring.icol;
     if (n < 1 || n > kMaxSpokes || !(r > 0.001)) return fail_message(lpu, "MOD_0183", ierr);
     for (std::int64_t i = 1; i <= n; ++i) {
         const double a = angle_of(i, n);
@@ -294,8 +300,11 @@ void make_spoke_ring(std::int64_t n, const Point& xc, const Axes& t, std::int64_
     }
 }
 
-void CONSPK(std::int64_t n, const Point* xyz1, const Point* xyz2, std::int64_t& nmau, std::int64_t idadd, double* gap,
-            std::int64_t* imref, std::int64_t* ihyp, int /*lpu*/, int& ierr) {
+void CONSPK(std::int64_t n, const Point* xyz1, const Point* xyz2, std::int64_t& nmau, std::int64_t idadd,
+            const SpokeGaps& out, int /*lpu*/, int& ierr) {
+    double* const gap = out.gap;
+    std::int64_t* const imref = out.imref;
+    std::int64_t* const ihyp = out.ihyp;
     if (n <= 0) {
         ierr = -1;
         return;
@@ -579,13 +588,13 @@ bool make_spokes(Writer& w, const ConnectionModel& c, ConnectCounters& n, const 
                  const ConnectionIds& id, Spokes& s, int lpu) {
     const double rad = L.d / 2.0;
     int st = 0;
-    make_spoke_ring(L.ns, L.p1, L.t1, n.nnp, s.ring1.data(), s.xyz1.data(), id.ida, rad, c.tmis, 1, lpu, st);
+    make_spoke_ring({L.ns, L.p1, L.t1, rad, 1}, c.tmis, n.nnp, s.ring1.data(), s.xyz1.data(), id.ida, lpu, st);
     if (st == 0)
-        make_spoke_ring(L.ns, L.p2, L.t2, n.nnp, s.ring2.data(), s.xyz2.data(), id.ida, rad, c.tmis, 2, lpu, st);
+        make_spoke_ring({L.ns, L.p2, L.t2, rad, 2}, c.tmis, n.nnp, s.ring2.data(), s.xyz2.data(), id.ida, lpu, st);
     if (st != 0) return false;
     const auto k = [](std::int64_t i) { return static_cast<std::size_t>(i); };
     if (c.nmis >= 1) {
-        CONSPK(L.ns, s.xyz1.data(), s.xyz2.data(), n.nma, id.ida, s.gap.data(), s.mr.data(), s.mc.data(), lpu, st);
+        CONSPK(L.ns, s.xyz1.data(), s.xyz2.data(), n.nma, id.ida, {s.gap.data(), s.mr.data(), s.mc.data()}, lpu, st);
         if (st != 0) return false;
         w.heading(kHMref);
         for (std::int64_t i = 0; i < L.ns; ++i) w.mref(s.mr[k(i)], {s.mc[k(i)], 0, 0, 0, 0, 0}, "Contact ");

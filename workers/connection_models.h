@@ -69,6 +69,17 @@ private:
     std::multimap<double, std::int64_t> by_first_;
 };
 
+// The hub spring a record asks for.
+struct HubSpring {
+    std::int64_t n1 = 0, n2 = 0;  // the nodes it joins (internal)
+    std::int64_t iel = 0;         // the beam whose axes it takes (internal)
+    std::int64_t igeo = 0;        // its geometry (internal)
+    std::int64_t icode = 0;       // the six stiffness digits, most significant first
+    std::int64_t idadd = 0;       // the id offset of what is made
+    double fact = 0.0;            // the stiffness of a digit 1 (used when above 1e-6)
+    double soft = 0.0;            // the stiffness of a digit 0 (used when above 1e-6)
+};
+
 // The hub spring: when element IEL is a beam (type 15), a zero-length spring
 // element (type 495) from node N1 to node N2 is appended after the model's
 // elements (id IDADD + the next element count, the geometry IGEO, no local axis or eccentricities, end fixations
@@ -80,9 +91,8 @@ private:
 // Another element type: nothing. No room for the element or the material,
 // or an id beyond 32 bits: the line saying so and "*** ERROR IN CONHUB ***".
 // CONHUB: connection hub.
-void CONHUB(ConnectCounters& n, std::int64_t n1, std::int64_t n2, std::int64_t iel, std::int64_t igeo,
-            std::int64_t icode, std::int64_t idadd, double fact, double soft, ConnectModel& m,
-            BearingMaterials& bearings, int lpu, int& ierr);
+void CONHUB(ConnectCounters& n, const HubSpring& spring, ConnectModel& m, BearingMaterials& bearings, int lpu,
+            int& ierr);
 
 // Axes of an element running from A to B (BTRAN1 with no local-axis vector).
 void axes_between_points(const std::array<double, 3>& a, const std::array<double, 3>& b, std::array<double, 12>& t,
@@ -115,14 +125,27 @@ std::string connection_refusal(const ConnectionModel& c, const ConnectModel& m, 
 // A ring of N spoke nodes of radius R around XC in the axes T; the local x
 // of spoke i is TMIS(i)(ICOL + 1) / 1000. Ids IDADD + NNPU + 1, ... N < 1 or
 // R <= 0.001: "*** ERROR IN MOD_0183 ***".
-void make_spoke_ring(std::int64_t n, const std::array<double, 3>& xc, const std::array<double, 12>& t,
-                     std::int64_t& nnpu, std::int64_t* ids, std::array<double, 3>* xyz, std::int64_t idadd, double r,
-                     const std::array<std::array<double, 3>, 24>& tmis, int icol, int lpu, int& ierr);
+// The ring of spokes around one end of a connection.
+struct SpokeRing {
+    std::int64_t n = 0;               // the spokes
+    std::array<double, 3> xc{};       // the centre
+    std::array<double, 12> t{};       // the axes, rows stored by columns
+    double r = 0.0;                   // the radius
+    int icol = 0;                     // the column of TMIS giving the local x of each spoke [mm]
+};
+void make_spoke_ring(const SpokeRing& ring, const std::array<std::array<double, 3>, 24>& tmis, std::int64_t& nnpu,
+                     std::int64_t* ids, std::array<double, 3>* xyz, std::int64_t idadd, int lpu, int& ierr);
 
 // Per spoke: the gap 0.99·|XYZ1(i) - XYZ2(i)| and two new material ids
 // (reference, curve). N <= 0: IERR = -1.
 // CONSPK: connection spokes.
+// Where CONSPK puts what it gives per spoke (N values each).
+struct SpokeGaps {
+    double* gap = nullptr;          // the gap of each spoke
+    std::int64_t* imref = nullptr;  // its reference material id
+    std::int64_t* ihyp = nullptr;   // its curve material id
+};
 void CONSPK(std::int64_t n, const std::array<double, 3>* xyz1, const std::array<double, 3>* xyz2, std::int64_t& nmau,
-            std::int64_t idadd, double* gap, std::int64_t* imref, std::int64_t* ihyp, int lpu, int& ierr);
+            std::int64_t idadd, const SpokeGaps& out, int lpu, int& ierr);
 
 }  // namespace korvane

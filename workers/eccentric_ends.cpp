@@ -20,8 +20,11 @@ void no_section(int lpu, const GrowthArrays& a, std::int64_t iel) {
 
 }  // namespace
 
-void Pro_Nod2NodNo(RealView vals, std::int64_t n, std::string_view idname, ConstIntArray mnpex, std::int64_t nnp,
-                   std::int64_t& nout, std::vector<Word>& out, int lpu, int& ierr, const IdPositionIndex* index) {
+void Pro_Nod2NodNo(RealView vals, std::int64_t n, std::string_view idname, const NodeIds& ids, std::int64_t& nout,
+                   std::vector<Word>& out, int lpu, int& ierr) {
+    const ConstIntArray mnpex = ids.mnpex;
+    std::int64_t nnp = ids.nnp;
+    const IdPositionIndex* index = ids.index;
     nout = 0;
     out.clear();
     if (n <= 0) return;

@@ -13,14 +13,21 @@
 
 namespace korvane {
 
+// The external node ids a record's ids are looked up in.
+struct NodeIds {
+    ConstIntArray mnpex{};                   // the external id of each node
+    std::int64_t nnp = 0;                    // the nodes
+    const IdPositionIndex* index = nullptr;  // an index of MNPEX(1..NNP), when there is one
+};
+
 // OUT := the internal numbers of the N external node ids VALS(1..N) (reals,
 // rounded), in the order given; NOUT their number; N = 0 gives none. INDEX,
 // when given, is an index of MNPEX(1..NNP). An id below 1 or not in MNPEX:
 // "*** ERROR IN Pro_Nod2NodNo ***", the heading of the record IDNAME and
 // "   Nonexistent Node        ID    : " with the id; IERR = -1.
-void Pro_Nod2NodNo(RealView vals, std::int64_t n, std::string_view idname, ConstIntArray mnpex, std::int64_t nnp,
-                   std::int64_t& nout, std::vector<Word>& out, int lpu, int& ierr,
-                   const IdPositionIndex* index = nullptr);
+// MNPEX, NNP and INDEX are those of IDS.
+void Pro_Nod2NodNo(RealView vals, std::int64_t n, std::string_view idname, const NodeIds& ids, std::int64_t& nout,
+                   std::vector<Word>& out, int lpu, int& ierr);
 
 // The row of the stiff beams' geometry: the general-beam words of the beam's
 // section (general_beam_row.h) for a pipe, an I/H profile or a box, and the

@@ -31,9 +31,12 @@ Word decided_by(ConstIntArray p, Word cur, Word a, Word b) {
     return 0;
 }
 
-void walk(const Walk& w, std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-          std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, const NodeElementIndex& index,
+void walk(const Walk& w, const ChainStart& start, const ChainElements& el, const NodeElementIndex& index,
           std::vector<Word>& list, int lpu, int& ierr) {
+    const std::int64_t iel = start.iel, istop = start.istop, nel = el.nel;
+    const int iend = start.iend;
+    const std::span<const Word> via = start.via;
+    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
     list.clear();
     if (iend < 1 || iend > 2 || iel < 1 || iel > nel || element_node_count(iel, mpmnpc) < 2) {
         return fail_message(lpu, w.routine, ierr);
@@ -107,20 +110,16 @@ void walk(const Walk& w, std::int64_t iel, int iend, std::int64_t istop, std::sp
 
 }  // namespace
 
-void chain_nodes(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-                 std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melmat,
-                 ConstIntArray melgeo, const NodeElementIndex& index, std::vector<Word>& list,
-                 int lpu, int& ierr) {
-    const Walk w{Collect::Nodes, melgeo, melmat, "MOD_0146"};
-    walk(w, iel, iend, istop, via, nel, mnpc, mpmnpc, index, list, lpu, ierr);
+void chain_nodes(const ChainStart& start, const ChainElements& el, const NodeElementIndex& index,
+                 std::vector<Word>& list, int lpu, int& ierr) {
+    const Walk w{Collect::Nodes, el.melgeo, el.melmat, "MOD_0146"};
+    walk(w, start, el, index, list, lpu, ierr);
 }
 
-void chain_elements(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-                    std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melgeo,
-                    ConstIntArray melmat, const NodeElementIndex& index, std::vector<Word>& list,
-                    int lpu, int& ierr) {
-    const Walk w{Collect::Elements, melmat, melgeo, "MOD_0141"};
-    walk(w, iel, iend, istop, via, nel, mnpc, mpmnpc, index, list, lpu, ierr);
+void chain_elements(const ChainStart& start, const ChainElements& el, const NodeElementIndex& index,
+                    std::vector<Word>& list, int lpu, int& ierr) {
+    const Walk w{Collect::Elements, el.melmat, el.melgeo, "MOD_0141"};
+    walk(w, start, el, index, list, lpu, ierr);
 }
 
 }  // namespace korvane

@@ -35,17 +35,31 @@ namespace korvane {
 // node away from IEND, its node at IEND, then the far node of each element
 // passed (ISTOP's far node last when the walk reaches it).
 // Printed as MOD_0146.
-void chain_nodes(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-                 std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melmat,
-                 ConstIntArray melgeo, const NodeElementIndex& index, std::vector<Word>& list,
-                 int lpu, int& ierr);
+// Where a chain starts and how it runs: the start element IEL, the end IEND
+// (1 or 2) it leaves by, the element ISTOP that ends it (0: none) and the
+// elements VIA that decide at joints of more than three elements, in order.
+struct ChainStart {
+    std::int64_t iel = 0;         // the start element (internal)
+    int iend = 0;                 // the end of IEL the walk leaves by: 1 or 2
+    std::int64_t istop = 0;       // the element that ends the walk (0: none)
+    std::span<const Word> via{};  // the elements to pass at busy joints, in order
+};
+
+// The elements a chain walks over.
+struct ChainElements {
+    std::int64_t nel = 0;            // the elements of the model
+    ConstIntArray mnpc{}, mpmnpc{};  // their node lists (MNPC from MPMNPC(e))
+    ConstIntArray melmat{};          // the material of each element
+    ConstIntArray melgeo{};          // the geometry of each element
+};
+
+void chain_nodes(const ChainStart& start, const ChainElements& el, const NodeElementIndex& index,
+                 std::vector<Word>& list, int lpu, int& ierr);
 
 // LIST := the elements of the chain in walking order, IEL first (ISTOP
 // last when the walk reaches it).
 // Printed as MOD_0141.
-void chain_elements(std::int64_t iel, int iend, std::int64_t istop, std::span<const Word> via,
-                    std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, ConstIntArray melgeo,
-                    ConstIntArray melmat, const NodeElementIndex& index, std::vector<Word>& list,
-                    int lpu, int& ierr);
+void chain_elements(const ChainStart& start, const ChainElements& el, const NodeElementIndex& index,
+                    std::vector<Word>& list, int lpu, int& ierr);
 
 }  // namespace korvane

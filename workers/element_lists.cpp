@@ -32,9 +32,10 @@ void mark_free(std::int64_t nnp, ConstIntArray mnelnp, IntArray nboun, Word code
 
 }  // namespace
 
-void MKELNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, std::int64_t nnp,
-            std::int64_t mxelnp, IntArray mnelnp, IntArray melnp, ConstIntArray melex,
-            ConstIntArray mnpex, int lpu, int& ierr) {
+void MKELNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, std::int64_t nnp, const NodeElementLists& lists,
+            ConstIntArray melex, ConstIntArray mnpex, int lpu, int& ierr) {
+    std::int64_t mxelnp = lists.mxelnp;
+    const IntArray mnelnp = lists.mnelnp, melnp = lists.melnp;
     constexpr std::string_view kRoutine = "MKELNP";
     const int unit = std::abs(lpu);
     nnp = std::max<std::int64_t>(nnp, 0);
@@ -174,7 +175,7 @@ void rebuild_element_lists(IntArray iw, int lpu, int& ierr) {
         --ierr;
         return;
     }
-    MKELNP(mnpc2, mpmnpc2, nel, nnp, slots, mnelnp, melnp, melex, mnpex, -lpu, st);
+    MKELNP(mnpc2, mpmnpc2, nel, nnp, {slots, mnelnp, melnp}, melex, mnpex, -lpu, st);
     if (st != 0) --ierr;
 }
 

@@ -12,16 +12,22 @@
 
 namespace korvane {
 
-// Rebuilds MNELNP(1..NNP) and MELNP(1..NNP·MXELNP) from the pointer list
+// The elements at each node that MKELNP rebuilds.
+struct NodeElementLists {
+    std::int64_t mxelnp = 0;  // the slots of a node in MELNP
+    IntArray mnelnp{};        // the elements at each node
+    IntArray melnp{};         // their numbers, MXELNP slots a node
+};
+
+// Rebuilds MNELNP(1..NNP) and MELNP(1..NNP·MXELNP) (those of LISTS) from the pointer list
 // (MPMNPC, MNPC) of NEL elements. A node outside 1..NNP, or more than
 // MXELNP elements at a node: the error lines and IERR := -1. With LPU > 0
 // every node without elements is then reported and decrements IERR (all
 // nodes are looked at); LPU <= 0 prints to unit |LPU| and leaves that test
 // out. MELEX and MNPEX give the external numbers for the messages.
 // MKELNP: make elements at nodes.
-void MKELNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, std::int64_t nnp,
-            std::int64_t mxelnp, IntArray mnelnp, IntArray melnp, ConstIntArray melex,
-            ConstIntArray mnpex, int lpu, int& ierr);
+void MKELNP(ConstIntArray mnpc, ConstIntArray mpmnpc, std::int64_t nel, std::int64_t nnp, const NodeElementLists& lists,
+            ConstIntArray melex, ConstIntArray mnpex, int lpu, int& ierr);
 
 // Fills MNELNP(1..NNP) with the number of entries of every node in the
 // element node lists (MPMNPC, MNPC) of NEL elements and returns the largest

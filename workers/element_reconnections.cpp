@@ -93,10 +93,14 @@ void CHMCLS(std::int64_t iel1, std::int64_t iel2, int& iend1, int& iend2, IntArr
     iw_at(mnpc, slot(iel2, iend2, mpmnpc)) = iw_at(mnpc, slot(iel1, iend1, mpmnpc));
 }
 
-void move_element_end_to_node(std::int64_t iel, std::int64_t inode, std::int64_t ikeep, IntArray mnpc,
-                              ConstIntArray mpmnpc, RealView tcoord, IntArray melecc, IntArray mexecc, RealView ecc,
-                              std::int64_t& necc, std::int64_t idadd, std::int64_t iend, int lpu, int& ierr,
-                              std::string* why) {
+void move_element_end_to_node(const EndMove& move, const ReconnectedElements& el, EccentricityRows& rows, int lpu,
+                              int& ierr, std::string* why) {
+    const std::int64_t iel = move.iel, inode = move.inode, ikeep = move.ikeep, idadd = rows.idadd;
+    std::int64_t iend = move.iend;
+    const IntArray mnpc = el.mnpc, melecc = rows.melecc, mexecc = rows.mexecc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord, ecc = rows.ecc;
+    std::int64_t& necc = rows.necc;
     constexpr std::string_view kRoutine = "MOD_0123";
     if (iend < 0 || iend > 2 || nodes_of(iel, mnpc, mpmnpc) < 2 || !node_in(inode, tcoord))
         return fail_message(lpu, kRoutine, ierr);
@@ -149,8 +153,11 @@ void CHMNEAR(RealView pa, RealView pb, std::int64_t na, std::int64_t nb, double&
     if (ia == 0) ierr = -1;
 }
 
-void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_t k2, IntArray mnpc,
-                            ConstIntArray mpmnpc, RealView tcoord, double tol, bool& joined, int lpu, int& ierr) {
+void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_t k2,
+                            const ReconnectedElements& el, double tol, bool& joined, int lpu, int& ierr) {
+    const IntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0125";
     joined = false;
     const std::int64_t n1 = nodes_of(iel1, mnpc, mpmnpc), n2 = nodes_of(iel2, mnpc, mpmnpc);
@@ -183,9 +190,14 @@ void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k
     iw_at(mnpc, pos1[static_cast<std::size_t>(a - 1)]) = iw_at(mnpc, pos2[static_cast<std::size_t>(b - 1)]);
 }
 
-void join_material_groups(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double tol, std::int64_t nel,
-                          std::int64_t nnp, IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
-                          int lpu, int& ierr, std::string* why) {
+void join_material_groups(const GroupJoin& join, const ReconnectedElements& el, int lpu, int& ierr,
+                          std::string* why) {
+    const std::int64_t igrp1 = join.igrp1, igrp2 = join.igrp2, k1 = join.k1, nnp = el.nnp;
+    const double tol = join.tol;
+    std::int64_t nel = el.nel;
+    const IntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc, label = el.label;
+    const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0124";
     if (igrp1 < 1 || igrp2 < 1) return fail_message(lpu, kRoutine, ierr);
     nel = std::min({std::max<std::int64_t>(nel, 0), ssize_of(label), ssize_of(mpmnpc) - 1});
@@ -258,7 +270,7 @@ void join_material_groups(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k
                                          mnpc.begin() + (iw_at(mpmnpc, i + 1) - 1));
                 bool joined = false;
                 int st = 0;
-                join_nearest_node_pair(i, j, k1, 0, mnpc, mpmnpc, tcoord, tol, joined, lpu, st);
+                join_nearest_node_pair(i, j, k1, 0, el, tol, joined, lpu, st);
                 if (st != 0) return fail_message(lpu, kRoutine, ierr);
                 done = j;
                 if (!joined) continue;
@@ -281,9 +293,14 @@ void join_material_groups(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k
     }
 }
 
-void snap_group_nodes_to_flagged(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, std::int64_t nel,
-                                 IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
-                                 std::int64_t nnp, ConstIntArray nodeflag, int lpu, int& ierr, std::string* why) {
+void snap_group_nodes_to_flagged(const FlaggedSnap& snap, const ReconnectedElements& el, ConstIntArray nodeflag,
+                                 int lpu, int& ierr, std::string* why) {
+    const std::int64_t igrp = snap.igrp, iflag = snap.iflag, iend = snap.iend;
+    const double tol = snap.tol;
+    std::int64_t nel = el.nel, nnp = el.nnp;
+    const IntArray mnpc = el.mnpc;
+    const ConstIntArray mpmnpc = el.mpmnpc, label = el.label;
+    const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MOD_0126";
     if (igrp < 1 || iflag < 1) return fail_message(lpu, kRoutine, ierr);
     nel = std::min({std::max<std::int64_t>(nel, 0), ssize_of(label), ssize_of(mpmnpc) - 1});

@@ -25,6 +25,34 @@
 
 namespace korvane {
 
+// The element node lists the options change and the nodes they lie at.
+struct ReconnectedElements {
+    std::int64_t nel = 0;    // the elements
+    std::int64_t nnp = 0;    // the nodes
+    IntArray mnpc{};         // the element node lists, changed in place
+    ConstIntArray mpmnpc{};  // where the list of each element starts in MNPC
+    RealView tcoord{};       // the node coordinates, three reals a node
+    ConstIntArray label{};   // the group of each element (its material index) for options 3 and 4
+};
+
+// The eccentricities option 2 reads and may append to.
+struct EccentricityRows {
+    IntArray melecc{};       // the eccentricity of each element node entry (0: none)
+    IntArray mexecc{};       // the external id of each eccentricity
+    RealView ecc{};          // the eccentricity rows, nine reals each
+    std::int64_t necc = 0;   // the eccentricities in use (raised by an appended one)
+    std::int64_t idadd = 0;  // the id offset of an appended eccentricity
+};
+
+// What option 2 moves: the end IEND of element IEL to node INODE, keeping
+// the element's geometry when IKEEP is 1.
+struct EndMove {
+    std::int64_t iel = 0;    // the element (internal)
+    std::int64_t inode = 0;  // the node its end moves to (internal)
+    std::int64_t ikeep = 0;  // 1: an eccentricity keeps the old end position
+    std::int64_t iend = 0;   // the end: 1 or 2, 0 for the nearer
+};
+
 // Option 1: the end IEND2 of element IEL2 gets the node at end IEND1 of
 // element IEL1. An end of 0 is chosen by distance: with both 0 the pair of
 // ends nearest to each other, tried (1,1), (1,2), (2,1), (2,2), a later pair
@@ -44,10 +72,9 @@ void CHMCLS(std::int64_t iel1, std::int64_t iel2, int& iend1, int& iend2, IntArr
 // coordinate gathering, no room for the eccentricity or an id beyond 32 bits:
 // "*** ERROR IN MOD_0123 ***", the last two after their reason (into WHY or
 // on LPU, workers/refusal_reasons.h).
-void move_element_end_to_node(std::int64_t iel, std::int64_t inode, std::int64_t ikeep, IntArray mnpc,
-                              ConstIntArray mpmnpc, RealView tcoord, IntArray melecc, IntArray mexecc, RealView ecc,
-                              std::int64_t& necc, std::int64_t idadd, std::int64_t iend, int lpu, int& ierr,
-                              std::string* why = nullptr);
+// Reads MNPC, MPMNPC and TCOORD of EL.
+void move_element_end_to_node(const EndMove& move, const ReconnectedElements& el, EccentricityRows& rows, int lpu,
+                              int& ierr, std::string* why = nullptr);
 
 // The pair (IA of PA, IB of PB) of least distance DMIN among the NA points
 // PA and the NB points PB (three reals each): PA in order, PB in order
@@ -63,8 +90,9 @@ void CHMNEAR(RealView pa, RealView pb, std::int64_t na, std::int64_t nb, double&
 // JOINED tells whether the distance was within TOL. An element number below
 // 1, K1 or K2 beyond the element's nodes, or no pair found:
 // "*** ERROR IN MOD_0125 ***".
-void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_t k2, IntArray mnpc,
-                            ConstIntArray mpmnpc, RealView tcoord, double tol, bool& joined, int lpu, int& ierr);
+// Reads MNPC, MPMNPC and TCOORD of EL.
+void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k1, std::int64_t k2,
+                            const ReconnectedElements& el, double tol, bool& joined, int lpu, int& ierr);
 
 // Option 3: join_nearest_node_pair(i, j, K1, 0) for every element i with LABEL(i) = IGRP1
 // and, within it, every element j with LABEL(j) = IGRP2, both ascending
@@ -72,9 +100,15 @@ void join_nearest_node_pair(std::int64_t iel1, std::int64_t iel2, std::int64_t k
 // failing pair: "*** ERROR IN MOD_0124 ***" (after join_nearest_node_pair's line); a
 // pair that fails for its node (K1 beyond an element's nodes) gives its
 // reason first (into WHY or on LPU).
-void join_material_groups(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k1, double tol, std::int64_t nel,
-                          std::int64_t nnp, IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
-                          int lpu, int& ierr, std::string* why = nullptr);
+// The groups option 3 joins.
+struct GroupJoin {
+    std::int64_t igrp1 = 0;  // the group whose nodes move
+    std::int64_t igrp2 = 0;  // the group whose nodes they join
+    std::int64_t k1 = 0;     // the node of each IGRP1 element taking part (0: all)
+    double tol = 0.0;        // the largest distance joined
+};
+void join_material_groups(const GroupJoin& join, const ReconnectedElements& el, int lpu, int& ierr,
+                          std::string* why = nullptr);
 
 // Option 4: for every element q with LABEL(q) = IGRP, ascending, each of its
 // nodes (only its IEND-th when IEND > 0) becomes the node r that lies within
@@ -85,9 +119,15 @@ void join_material_groups(std::int64_t igrp1, std::int64_t igrp2, std::int64_t k
 // element node within TOL of two such nodes, or two nodes of one element
 // within TOL of the same node: "*** ERROR IN MOD_0126 ***", the last two
 // after their reason (into WHY or on LPU).
-void snap_group_nodes_to_flagged(std::int64_t igrp, std::int64_t iflag, std::int64_t iend, double tol, std::int64_t nel,
-                                 IntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, ConstIntArray label,
-                                 std::int64_t nnp, ConstIntArray nodeflag, int lpu, int& ierr,
-                                 std::string* why = nullptr);
+// What option 4 snaps: the nodes of group IGRP (only the IEND-th of each
+// element when IEND > 0) to the nodes flagged IFLAG within TOL.
+struct FlaggedSnap {
+    std::int64_t igrp = 0;   // the group whose element nodes move
+    std::int64_t iflag = 0;  // the flag of the nodes they may move to
+    std::int64_t iend = 0;   // the node of each element taking part (0: all)
+    double tol = 0.0;        // the largest distance snapped
+};
+void snap_group_nodes_to_flagged(const FlaggedSnap& snap, const ReconnectedElements& el, ConstIntArray nodeflag,
+                                 int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

@@ -82,9 +82,10 @@ bool spring_direction(std::int64_t ib, const SpringModel& m, std::array<double, 
 
 }  // namespace
 
-void write_direction_spring(std::int64_t na, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
-                            std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr,
-                            std::string* why) {
+void write_direction_spring(const DirectionSpring& s, SpringCounters& n, std::int64_t idadd, const SpringModel& m,
+                            GeneratedData& out, int lpu, int& ierr, std::string* why) {
+    const std::int64_t na = s.na, ib = s.ib;
+    const FixationDigits& c = s.c;
     constexpr std::string_view kRoutine = "MOD_0164";
     // 1. The direction from the first element at B.
     std::array<double, 3> v{};
@@ -134,9 +135,9 @@ void write_direction_spring(std::int64_t na, std::int64_t ib, const FixationDigi
     n.nv += 1;
 }
 
-void CHMBMW(std::int64_t mode, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
-            std::int64_t idadd, std::int64_t igeo, std::int64_t imat, const SpringModel& m, GeneratedData& out,
+void CHMBMW(const BaseSpring& s, SpringCounters& n, std::int64_t idadd, const SpringModel& m, GeneratedData& out,
             int lpu, int& ierr, std::string* why) {
+    const std::int64_t mode = s.mode, ib = s.ib, igeo = s.igeo, imat = s.imat;
     constexpr std::string_view kRoutine = "CHMBMW";
     const std::array<double, 3> b{m.tcoord[3 * (ib - 1) + 1], m.tcoord[3 * (ib - 1) + 2], m.tcoord[3 * (ib - 1) + 3]};
     // 1.-2. The base node.
@@ -160,7 +161,7 @@ void CHMBMW(std::int64_t mode, std::int64_t ib, const FixationDigits& c, SpringC
     }
     // 4. The spring.
     int st = 0;
-    write_direction_spring(s1, ib, c, n, idadd, m, out, lpu, st, why);
+    write_direction_spring({s1, ib, s.c}, n, idadd, m, out, lpu, st, why);
     if (st != 0) ierr = -1;
 }
 

@@ -46,6 +46,13 @@ struct SpringModel {
     ConstIntArray melex = {};        // element ids (for the reasons of a refusal)
 };
 
+// A spring asked for: from the node NA to the internal node IB.
+struct DirectionSpring {
+    std::int64_t na = 0;   // the node at its free end (an external id)
+    std::int64_t ib = 0;   // the node it takes its direction at (internal)
+    FixationDigits c{};    // the digits of its fixation code
+};
+
 // The spring from node NA (an external id) to the internal node IB: its
 // direction V is the unit vector from IB to the other end of the first
 // element at IB. Writes the BEAM, UnitVec, MREF and three HYPELAST records.
@@ -53,9 +60,18 @@ struct SpringModel {
 // direction or a record that its fields cannot hold: the reason (into WHY
 // or on LPU, workers/refusal_reasons.h), "*** ERROR IN MOD_0164 ***" and
 // nothing of this spring written.
-void write_direction_spring(std::int64_t na, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
-                            std::int64_t idadd, const SpringModel& m, GeneratedData& out, int lpu, int& ierr,
-                            std::string* why = nullptr);
+void write_direction_spring(const DirectionSpring& s, SpringCounters& n, std::int64_t idadd, const SpringModel& m,
+                            GeneratedData& out, int lpu, int& ierr, std::string* why = nullptr);
+
+// A base spring asked for: below the internal node IB, with its base
+// member when MODE is 1.
+struct BaseSpring {
+    std::int64_t mode = 0;  // 0: a fixed base node; 1: a free one with a member to a fixed node
+    std::int64_t ib = 0;    // the node above the base (internal)
+    FixationDigits c{};     // the digits of the spring's fixation code
+    std::int64_t igeo = 0;  // the geometry of the base member (internal)
+    std::int64_t imat = 0;  // the material of the base member (internal)
+};
 
 // A base node 0.5 below node IB (fixed when MODE = 0, free otherwise); with
 // MODE = 1 also a fixed node 1.5 below IB and a member from it to the base
@@ -63,8 +79,7 @@ void write_direction_spring(std::int64_t na, std::int64_t ib, const FixationDigi
 // spring from the base node to IB (write_direction_spring). What is written before a
 // failure of write_direction_spring stays. Its reasons as write_direction_spring's, into WHY.
 // CHMBMW: change model, beam to spring (base node and spring).
-void CHMBMW(std::int64_t mode, std::int64_t ib, const FixationDigits& c, SpringCounters& n,
-            std::int64_t idadd, std::int64_t igeo, std::int64_t imat, const SpringModel& m, GeneratedData& out,
+void CHMBMW(const BaseSpring& s, SpringCounters& n, std::int64_t idadd, const SpringModel& m, GeneratedData& out,
             int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

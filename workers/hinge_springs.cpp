@@ -249,8 +249,10 @@ bool hinge_joint_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
     return ok;
 }
 
-void H2E_EXCL(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel, ConstIntArray mnpc,
-              ConstIntArray mpmnpc, ConstIntArray mnpex, ConstIntArray melfix, IntArray flags, int lpu, int& ierr) {
+void H2E_EXCL(const RecordStoreView& store, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc,
+              ConstIntArray mnpex, ConstIntArray melfix, IntArray flags, int lpu, int& ierr) {
+    const RealView recs = store.recs;
+    const ConstIntArray mfirst = store.mfirst, mlast = store.mlast;
     nel = std::max<std::int64_t>(nel, 0);
     std::fill_n(flags.begin(), std::min(2 * nel, ssize_of(flags)), Word{0});
     std::unordered_set<Word> joints;
@@ -273,8 +275,8 @@ void H2E_EXCL(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int
 // ---- hinge_to_spring ----
 
 void hinge_to_spring(std::int64_t iel, const HingeSettings& settings, const HingeBeam& beam, ModelCounts& n,
-                     const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, ExpansionLoads* loads,
-                     int lpu, int& ierr) {
+                     const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, int lpu, int& ierr) {
+    ExpansionLoads* const loads = settings.loads;
     const auto failed = [&] {
         message_line(lpu, "MOD_0111");
         ierr = -1;

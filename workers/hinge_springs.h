@@ -28,6 +28,7 @@
 
 #include "datastore/model_codes.h"
 #include "datastore/work_array.h"
+#include "records/record_store.h"
 #include "workers/model_growth.h"
 
 namespace korvane {
@@ -36,11 +37,14 @@ inline constexpr std::int64_t kHingeDataWords = 132;  // 6 x 22
 inline constexpr std::int64_t kHingeLoadWords = 60;   // 6 x 10
 
 // What the conversion of every beam shares.
+struct ExpansionLoads;
+
 struct HingeSettings {
     std::int64_t idadd = 0;   // id offset of everything made
     double hingstif = 0.0;    // the hinge stiffness; used when above 1e-6
     double rlsstiff = 0.0;    // the release stiffness; used when above 1e-12
     Word spring_type = elt::kZeroLengthSpring;  // the type of the spring elements
+    ExpansionLoads* loads = nullptr;  // where the node loads of axially released ends go (none: not made)
 };
 
 // The bearing materials (type 18) of the model by their first stiffness
@@ -122,8 +126,8 @@ bool hinge_joint_nodes(RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
 // 111111) of each element e of NEL whose codes do not add up to 222222 and
 // whose end node is a joint node (hinge_joint_nodes), else 0. Too many
 // joint nodes: "*** ERROR IN qorkey_h2e ***", IERR decremented.
-void H2E_EXCL(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nel, ConstIntArray mnpc,
-              ConstIntArray mpmnpc, ConstIntArray mnpex, ConstIntArray melfix, IntArray flags, int lpu, int& ierr);
+void H2E_EXCL(const RecordStoreView& store, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc,
+              ConstIntArray mnpex, ConstIntArray melfix, IntArray flags, int lpu, int& ierr);
 
 // What hinge_to_spring needs of one beam beyond the model: its spring kind, its
 // hinge data and hinge-load data (empty: none), and whether either end is
@@ -146,10 +150,9 @@ struct HingeBeam {
 // stiffness k is the hinge stiffness when above 1e-6, else 1000 x area x E
 // / length (area from GEO2CR, word 1 of a general beam; E word 1 of the
 // beam's material), at most 1e15. Node loads of an axially released end go
-// to LOADS (when given). N grows with what is made. Failure: the line that
+// to SETTINGS.loads (when given). N grows with what is made. Failure: the line that
 // says so and "*** ERROR IN MOD_0111 ***", IERR = -1.
 void hinge_to_spring(std::int64_t iel, const HingeSettings& settings, const HingeBeam& beam, ModelCounts& n,
-                     const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, ExpansionLoads* loads,
-                     int lpu, int& ierr);
+                     const GrowthArrays& a, BearingIndex& bearings, const StiffnessPairs& pairs, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -4,8 +4,10 @@
 
 namespace korvane {
 
-double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, double rho, int icode,
-              double zs, RealView tcoord, int, int&, double gravity) {
+double HYDPRS(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord, const StillWater& water,
+              int, int&) {
+    const double rho = water.rho, zs = water.zs, gravity = water.gravity;
+    const int icode = water.icode;
     require_index("HYDPRS", iel + 1, static_cast<std::int64_t>(mpmnpc.size()));
     const std::int64_t first = iw_at(mpmnpc, iel), end = iw_at(mpmnpc, iel + 1);
     const std::int64_t n = end - first;

@@ -128,8 +128,10 @@ void INPQUADSHEL(int iunit, std::int64_t& nnold, std::int64_t& neold, int lpu, i
              });
 }
 
-void INPBEAM(int iunit, std::int64_t nnold, std::int64_t neold, IntArray oldnid, RealView oldxyz, IntArray oldeid,
-             IntArray oldptr, IntArray oldnodes, int lpu, int& ierr) {
+void INPBEAM(int iunit, const OldModel& old, int lpu, int& ierr) {
+    const std::int64_t nnold = old.nnold, neold = old.neold;
+    const IntArray oldnid = old.oldnid, oldeid = old.oldeid, oldptr = old.oldptr, oldnodes = old.oldnodes;
+    const RealView oldxyz = old.oldxyz;
     constexpr std::string_view kRoutine = "INPBEAM";
     const auto bad_line = [&](std::int64_t lineno, std::string_view line, std::string_view why) {
         line_detail(lineno, line, lpu);

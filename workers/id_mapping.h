@@ -51,6 +51,17 @@ void RDMIX(std::string_view line, std::vector<OldLineItem>& items);
 // INPQUADSHEL: input quad shells (old model, first pass).
 void INPQUADSHEL(int iunit, std::int64_t& nnold, std::int64_t& neold, int lpu, int& ierr);
 
+// The old model's tables the second pass fills.
+struct OldModel {
+    std::int64_t nnold = 0;  // the old nodes
+    std::int64_t neold = 0;  // the old elements
+    IntArray oldnid{};       // the node ids
+    RealView oldxyz{};       // the node coordinates, three reals a node
+    IntArray oldeid{};       // the element ids
+    IntArray oldptr{};       // where the nodes of each element start in OLDNODES
+    IntArray oldnodes{};     // the element nodes, as positions in OLDNID
+};
+
 // Second pass: OLDNID(1..NNOLD) the node ids and OLDXYZ(3, NNOLD) their
 // coordinates; OLDEID(1..NEOLD) the element ids and the pointer list
 // OLDPTR(1..NEOLD+1)/OLDNODES of their nodes as positions in OLDNID (the
@@ -59,8 +70,7 @@ void INPQUADSHEL(int iunit, std::int64_t& nnold, std::int64_t& neold, int lpu, i
 // coordinate that is not a number, too few node ids), an element node id
 // that is not an old node id, or counts other than those given, fail.
 // INPBEAM: input beams (old model, second pass).
-void INPBEAM(int iunit, std::int64_t nnold, std::int64_t neold, IntArray oldnid, RealView oldxyz, IntArray oldeid,
-             IntArray oldptr, IntArray oldnodes, int lpu, int& ierr);
+void INPBEAM(int iunit, const OldModel& old, int lpu, int& ierr);
 
 // The old nodes for the nearest-node search within the tolerance TOL.
 class OldNodes {

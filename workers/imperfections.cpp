@@ -62,8 +62,10 @@ void IMPCO2(int itype, double amp, double len, double x, double& w, double& slop
     }
 }
 
-void IMPSHP(int itype, double angle, double amp, double len, double x, RealView d, double& rot1,
-            double& rot2, int /*lpu*/, int& /*ierr*/) {
+void IMPSHP(const ImperfectionShape& shape, double x, RealView d, double& rot1, double& rot2, int /*lpu*/,
+            int& /*ierr*/) {
+    const int itype = shape.itype;
+    const double angle = shape.angle, amp = shape.amp, len = shape.len;
     double w = 0.0, slope = 0.0, u = 0.0;
     int st = 0;
     IMPCO2(itype, amp, len, x, w, slope, u, 0, st);  // another type: no offset
@@ -80,7 +82,7 @@ void IMPCOO(int itype, double angle, double amp, double len, double x, RealView 
     std::array<double, 3> dv{}, work{};
     RealView d{std::span<double>(dv)};
     double rot1 = 0.0, rot2 = 0.0;
-    IMPSHP(itype, angle, amp, len, x, d, rot1, rot2, lpu, ierr);
+    IMPSHP({itype, angle, amp, len}, x, d, rot1, rot2, lpu, ierr);
     int st = 0;
     VECTRA(t, d, RealView{std::span<double>(work)}, 3, 3, 1, 2, lpu, st);
     if (st != 0) {

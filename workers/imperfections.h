@@ -24,8 +24,14 @@ void IMPCO2(int itype, double amp, double len, double x, double& w, double& slop
 // ROT1 and ROT2 receive the sine and cosine of the turn. Any other type
 // gives no offset and no failure.
 // IMPSHP: imperfection shape.
-void IMPSHP(int itype, double angle, double amp, double len, double x, RealView d, double& rot1,
-            double& rot2, int lpu, int& ierr);
+// The imperfection shape of a member (ITYPE, ANGLE, AMP and LEN).
+struct ImperfectionShape {
+    int itype = 0;       // the shape type
+    double angle = 0.0;  // the turn about the member axis [deg]
+    double amp = 0.0;    // the amplitude
+    double len = 0.0;    // the member length
+};
+void IMPSHP(const ImperfectionShape& shape, double x, RealView d, double& rot1, double& rot2, int lpu, int& ierr);
 
 // Adds to the point P (3 reals, global) the offset of shape ITYPE at the
 // relative position X of a member of length L, turned to global axes with

@@ -135,9 +135,10 @@ void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, Cons
     }
 }
 
-void ELMNOD(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-            ConstIntArray mnelnp, ConstIntArray melnp, std::int64_t mxelnp, std::vector<Triangle>& tri,
-            int lpu, int& /*ierr*/) {
+void ELMNOD(const TriangleFrame& frame, std::vector<Triangle>& tri, int lpu, int& /*ierr*/) {
+    std::int64_t nnp = frame.nnp, nel = frame.nel, mxelnp = frame.mxelnp;
+    const ConstIntArray mnpc = frame.mnpc, mpmnpc = frame.mpmnpc, mnelnp = frame.mnelnp, melnp = frame.melnp;
+    const RealView tcoord = frame.tcoord;
     tri.clear();
     nnp = std::max<std::int64_t>(nnp, 0);
     nel = std::max<std::int64_t>(nel, 0);

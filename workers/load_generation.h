@@ -67,6 +67,17 @@ void axial_force_end_forces(double f, std::int64_t iel, ConstIntArray mnpc, Cons
 // A triangle: three internal node numbers.
 using Triangle = std::array<std::int64_t, 3>;
 
+// The elements and nodes the triangle search reads.
+struct TriangleFrame {
+    std::int64_t nnp = 0;            // the nodes
+    std::int64_t nel = 0;            // the elements
+    ConstIntArray mnpc{}, mpmnpc{};  // the element node lists (MNPC from MPMNPC(e))
+    RealView tcoord{};               // the node coordinates, three reals a node
+    std::int64_t mxelnp = 0;         // the slots of a node in MELNP
+    ConstIntArray mnelnp{};          // the elements at each node
+    ConstIntArray melnp{};           // their numbers, MXELNP slots a node
+};
+
 // TRI := the triangles that the two-node elements form: for each two-node
 // element (i, j) in order, the first two nodes k that are the far node of a
 // two-node element at i and at j as well (elements at a node from the
@@ -78,9 +89,7 @@ using Triangle = std::array<std::int64_t, 3>;
 // plane cannot be formed keeps its order (the axes routine writes its
 // lines). Never fails.
 // ELMNOD: element nodes (triangles of two-node elements).
-void ELMNOD(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-            ConstIntArray mnelnp, ConstIntArray melnp, std::int64_t mxelnp, std::vector<Triangle>& tri,
-            int lpu, int& ierr);
+void ELMNOD(const TriangleFrame& frame, std::vector<Triangle>& tri, int lpu, int& ierr);
 
 // The node loads of the pressure Q on the triangles TRI: each triangle of
 // area A gives each of its nodes A·Q/3 along its normal. OUT gets "'", the

@@ -12,8 +12,11 @@
 
 namespace korvane {
 
-void MVLDNR(RealView conloa, std::int64_t nnp, std::int64_t nlc, RealView tcoord, ConstIntArray src,
-            std::int64_t nsrc, ConstIntArray cand, std::int64_t ncand, int lpu, int& ierr) {
+void MVLDNR(const NodeLoadCases& loads, ConstIntArray src, std::int64_t nsrc, ConstIntArray cand, std::int64_t ncand,
+            int lpu, int& ierr) {
+    const RealView conloa = loads.conloa, tcoord = loads.tcoord;
+    const std::int64_t nnp = loads.nnp;
+    std::int64_t nlc = loads.nldcs;
     if (nsrc < 1 || ncand < 1) return;
     nlc = std::max<std::int64_t>(nlc, 0);
     require_elements("MVLDNR", nsrc, static_cast<std::int64_t>(src.size()));
@@ -44,8 +47,11 @@ void MVLDNR(RealView conloa, std::int64_t nnp, std::int64_t nlc, RealView tcoord
     }
 }
 
-void FLRHIT(RealView range, double press, int icomp, std::int64_t nnp, RealView tcoord, RealView load,
-            int idir, double& total, int lpu, int& ierr) {
+void FLRHIT(const FloorPressure& floor, std::int64_t nnp, RealView tcoord, RealView load, double& total, int lpu,
+            int& ierr) {
+    const RealView range = floor.range;
+    const double press = floor.press;
+    const int icomp = floor.icomp, idir = floor.idir;
     if (idir < 1 || idir > 3 || icomp < 1 || icomp > 6) return fail_message(lpu, "FLRHIT", ierr);
     require_elements("FLRHIT", 6, range.size());
     require_elements("FLRHIT", 3 * nnp, tcoord.size());

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "properties/element_placement.h"
 
 namespace korvane {
 
@@ -22,8 +23,17 @@ namespace korvane {
 // the sources before it already moved. The search runs on a tree over the
 // candidates and gives exactly the result of comparing every pair.
 // MVLDNR: move loads to the nearest node.
-void MVLDNR(RealView conloa, std::int64_t nnp, std::int64_t nlc, RealView tcoord, ConstIntArray src,
-            std::int64_t nsrc, ConstIntArray cand, std::int64_t ncand, int lpu, int& ierr);
+// Reads NNP, NLDCS (as NLC), TCOORD and CONLOA of LOADS.
+void MVLDNR(const NodeLoadCases& loads, ConstIntArray src, std::int64_t nsrc, ConstIntArray cand, std::int64_t ncand,
+            int lpu, int& ierr);
+
+// A floor pressure and where it acts.
+struct FloorPressure {
+    RealView range{};    // the range of the hit nodes: x1, y1, z1, x2, y2, z2
+    double press = 0.0;  // the pressure
+    int icomp = 0;       // the load component it adds to: 1..6
+    int idir = 0;        // the floor's plane: 1 x-y, 2 x-z, 3 y-z
+};
 
 // The floor load: the hit nodes are the nodes 1..NNP inside RANGE (x1, y1,
 // z1, x2, y2, z2; bounds included); the terminal gets an empty line and
@@ -34,7 +44,7 @@ void MVLDNR(RealView conloa, std::int64_t nnp, std::int64_t nlc, RealView tcoord
 // added. IDIR outside 1..3 or ICOMP outside 1..6: "*** ERROR IN FLRHIT ***"
 // through the message output and IERR = -1, before anything else.
 // FLRHIT: floor hit (floor load).
-void FLRHIT(RealView range, double press, int icomp, std::int64_t nnp, RealView tcoord, RealView load,
-            int idir, double& total, int lpu, int& ierr);
+void FLRHIT(const FloorPressure& floor, std::int64_t nnp, RealView tcoord, RealView load, double& total, int lpu,
+            int& ierr);
 
 }  // namespace korvane

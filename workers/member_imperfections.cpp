@@ -63,8 +63,8 @@ bool end_position(const MemberImperfectionModel& m, std::int64_t e, std::int64_t
 }  // namespace
 
 void member_group_chain(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
-                        std::int64_t& enda, std::int64_t& endb, std::int64_t& elema, std::int64_t& elemb,
-                        std::vector<Word>& nodes, int lpu, int& ierr) {
+                        ChainEnds& chain, std::vector<Word>& nodes, int lpu, int& ierr) {
+    auto& [enda, endb, elema, elemb] = chain;
     enda = endb = elema = elemb = 0;
     nodes.clear();
     std::unordered_map<Word, int> uses;
@@ -112,10 +112,11 @@ void impose_member_imperfection(std::span<const Word> members, const MemberImper
                                 int shape, int lpu, int& ierr) {
     if (members.empty()) return;
     const auto failed = [&] { fail_message(lpu, "MSC_0048        ", ierr); };
-    std::int64_t a = 0, b = 0, ea = 0, eb = 0;
+    ChainEnds ends;
     std::vector<Word> nodes;
     int st = 0;
-    member_group_chain(members, m, index, a, b, ea, eb, nodes, lpu, st);
+    member_group_chain(members, m, index, ends, nodes, lpu, st);
+    const auto [a, b, ea, eb] = ends;
     if (st != 0) return failed();
     if (iw_at(mark, a) == 1 && iw_at(mark, b) == 1) return;
     std::array<double, 3> xa{}, xb{};

@@ -47,9 +47,13 @@ struct MemberImperfectionModel {
 // "*** Illegal number of member nodes ***", or "*** Member Group has not 2
 // end nodes ***" (each after the routine line as it is written there), or
 // the routine line alone (an end node at which not exactly one member).
+// The ends of a member group's chain (ENDA, ENDB, ELEMA and ELEMB below).
+struct ChainEnds {
+    std::int64_t enda = 0, endb = 0;    // the end nodes of the chain
+    std::int64_t elema = 0, elemb = 0;  // the member at each end
+};
 void member_group_chain(std::span<const Word> members, const MemberImperfectionModel& m, const NodeElementIndex& index,
-                        std::int64_t& enda, std::int64_t& endb, std::int64_t& elema, std::int64_t& elemb,
-                        std::vector<Word>& nodes, int lpu, int& ierr);
+                        ChainEnds& chain, std::vector<Word>& nodes, int lpu, int& ierr);
 
 // Moves the inner nodes of one member group with the definition VALUES
 // (angle, amplitude, three values not used) and the shape type SHAPE;

@@ -16,9 +16,11 @@ double LININT(double t, double v1, double v2) {
     return v1 + t * (v2 - v1);
 }
 
-void spread_linear_load_on_members(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
-                                   ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
-                                   std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr) {
+void spread_linear_load_on_members(const LinearLoad& load, std::int64_t n, ConstIntArray list,
+                                   const ElementPlacement& el, std::int64_t necc, RealView rows, int lpu, int& ierr) {
+    const RealView pts = load.pts, q = load.q, tcoord = el.tcoord, ecc = el.ecc;
+    const int mode = load.mode;
+    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, melecc = el.melecc;
     constexpr std::string_view kRoutine = "LOA_0114";
     require_elements(kRoutine, 6, pts.size());
     require_elements(kRoutine, 6, q.size());

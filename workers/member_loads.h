@@ -6,12 +6,21 @@
 #include <utility>
 
 #include "datastore/work_array.h"
+#include "properties/element_placement.h"
 
 namespace korvane {
 
 // V1 when T <= 0, V2 when T >= 1, V1 + T·(V2 - V1) between.
 // LININT: linear interpolation.
 double LININT(double t, double v1, double v2);
+
+// A load varying linearly between two points, and how it meets the rows it
+// is spread into.
+struct LinearLoad {
+    RealView pts{};  // x, y, z of point 1, then of point 2
+    RealView q{};    // the load: 3 components at point 1, then 3 at point 2
+    int mode = 0;    // 1: added to the rows; any other value: replaces them
+};
 
 // Spreads the load Q (3 components at point 1, then 3 at point 2) that
 // varies linearly between the points PTS (x, y, z of point 1, then of point
@@ -22,9 +31,9 @@ double LININT(double t, double v1, double v2);
 // then end 2); MODE 1 adds to them, any other value replaces them. Points
 // less than 1.0E-30 apart, or an element whose nodes cannot be gathered:
 // "*** ERROR IN LOA_0114 ***" through put_message_line on LPU and IERR := -1
-// (elements done before keep their new values).
-void spread_linear_load_on_members(RealView pts, RealView q, std::int64_t n, ConstIntArray list, ConstIntArray mnpc,
-                                   ConstIntArray mpmnpc, RealView tcoord, RealView rows, ConstIntArray melecc,
-                                   std::int64_t necc, RealView ecc, int mode, int lpu, int& ierr);
+// (elements done before keep their new values). Reads MNPC, MPMNPC, MELECC,
+// TCOORD and ECC of EL (not NEL).
+void spread_linear_load_on_members(const LinearLoad& load, std::int64_t n, ConstIntArray list,
+                                   const ElementPlacement& el, std::int64_t necc, RealView rows, int lpu, int& ierr);
 
 }  // namespace korvane

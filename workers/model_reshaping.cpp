@@ -97,8 +97,11 @@ void announce(int d) { fmt::LineBuilder().text(" Scaling dof : ").i(d, 3).write(
 
 }  // namespace
 
-void CHMMIR(int iaxis, double c, RealView tcoord, IntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp,
-            RealView ecc, std::int64_t nel, std::int64_t nnp, std::int64_t necc, int /*lpu*/, int& ierr) {
+void CHMMIR(int iaxis, double c, const MirroredModel& m, int /*lpu*/, int& ierr) {
+    std::int64_t nnp = m.nnp, nel = m.nel, necc = m.necc;
+    const RealView tcoord = m.tcoord, ecc = m.ecc;
+    const IntArray mnpc = m.mnpc;
+    const ConstIntArray mpmnpc = m.mpmnpc, meltyp = m.meltyp;
     if (iaxis < 1 || iaxis > 3) {
         ierr = -1;
         return;
@@ -178,9 +181,10 @@ std::int64_t LocalAxes::find(const std::array<double, 3>& v) const {
 
 void LocalAxes::add(std::int64_t k, const std::array<double, 3>& v) { by_x_.emplace(v[0], k); }
 
-void turned_local_z_vector(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                           ConstIntArray melecc, RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr,
-                           std::string* why) {
+void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double angle, LocalAxisTables& t, int lpu,
+                           int& ierr, std::string* why) {
+    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc, melecc = el.melecc;
+    const RealView tcoord = el.tcoord, ecc = el.ecc;
     constexpr std::string_view kRoutine = "MOD_0162";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 6> x{};
@@ -205,9 +209,10 @@ void turned_local_z_vector(std::int64_t iel, ConstIntArray mnpc, ConstIntArray m
     if (!use_vector(iel, v, t, why, lpu)) return fail_message(lpu, kRoutine, ierr);
 }
 
-void neighbour_plane_normal(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                            const NodeElementIndex& at, int idir, std::array<double, 3>& v, bool& found, int lpu,
-                            int& ierr, std::string* why) {
+void neighbour_plane_normal(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
+                            std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why) {
+    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
+    const RealView tcoord = el.tcoord;
     constexpr std::string_view kRoutine = "MSC_0110        ";
     found = false;
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return fail_message(lpu, kRoutine, ierr);
@@ -253,15 +258,15 @@ void neighbour_plane_normal(std::int64_t iel, ConstIntArray mnpc, ConstIntArray 
     found = true;
 }
 
-void neighbour_plane_local_z(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                             const NodeElementIndex& at, int idir, LocalAxisTables& t, int lpu, int& ierr,
-                             std::string* why) {
+void neighbour_plane_local_z(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
+                             LocalAxisTables& t, int lpu, int& ierr, std::string* why) {
+    const ConstIntArray mnpc = el.mnpc, mpmnpc = el.mpmnpc;
     constexpr std::string_view kRoutine = "MOD_0163";
     if (element_nodes(iel, mnpc, mpmnpc) != 2) return;
     std::array<double, 3> v{};
     bool found = false;
     int st = 0;
-    neighbour_plane_normal(iel, mnpc, mpmnpc, tcoord, at, idir, v, found, lpu, st, why);
+    neighbour_plane_normal(iel, el, at, idir, v, found, lpu, st, why);
     if (st != 0) return fail_message(lpu, kRoutine, ierr);
     if (found && !use_vector(iel, v, t, why, lpu)) return fail_message(lpu, kRoutine, ierr);
 }

@@ -24,9 +24,22 @@
 #include <span>
 
 #include "datastore/work_array.h"
+#include "properties/element_placement.h"
 #include "workers/node_element_index.h"
 
 namespace korvane {
+
+// The model a mirror changes.
+struct MirroredModel {
+    std::int64_t nnp = 0;    // the nodes
+    RealView tcoord{};       // their coordinates, three reals a node
+    std::int64_t nel = 0;    // the elements
+    IntArray mnpc{};         // their node lists, reversed in place
+    ConstIntArray mpmnpc{};  // where the list of each element starts in MNPC
+    ConstIntArray meltyp{};  // the type of each element
+    std::int64_t necc = 0;   // the eccentricities
+    RealView ecc{};          // their rows, nine reals each
+};
 
 // Option 6: every node's coordinate on axis IAXIS becomes 2C minus itself;
 // every element of three or more nodes has its node list reversed (an
@@ -34,8 +47,7 @@ namespace korvane {
 // rest, so its corners stay in the corner positions); component IAXIS of
 // every eccentricity offset 1..NECC changes sign.
 // CHMMIR: change model, mirror.
-void CHMMIR(int iaxis, double c, RealView tcoord, IntArray mnpc, ConstIntArray mpmnpc, ConstIntArray meltyp,
-            RealView ecc, std::int64_t nel, std::int64_t nnp, std::int64_t necc, int lpu, int& ierr);
+void CHMMIR(int iaxis, double c, const MirroredModel& m, int lpu, int& ierr);
 
 // Option 7: every node with |z - Z0| <= TOL gets a = (y - Y0)/R,
 // y := Y0 + R·sin a, z := Z0 - R·(1 - cos a) (sin a taken as 0 and cos a as 1
@@ -82,9 +94,9 @@ struct LocalAxisTables {
 // element without length, no room for the vector or its id beyond 32 bits:
 // the reason (into WHY or on LPU, workers/refusal_reasons.h) and
 // "*** ERROR IN MOD_0162 ***".
-void turned_local_z_vector(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                           ConstIntArray melecc, RealView ecc, double angle, LocalAxisTables& t, int lpu, int& ierr,
-                           std::string* why = nullptr);
+// Reads MNPC, MPMNPC, MELECC, TCOORD and ECC (rows of nine reals) of EL.
+void turned_local_z_vector(std::int64_t iel, const ElementPlacement& el, double angle, LocalAxisTables& t, int lpu,
+                           int& ierr, std::string* why = nullptr);
 
 // The plane of element IEL and its nearest neighbouring member: P2 the node
 // of IEL used in fewer element node lists (the first node on a tie), P1 the
@@ -94,17 +106,17 @@ void turned_local_z_vector(std::int64_t iel, ConstIntArray mnpc, ConstIntArray m
 // is negative or IDIR = -3 and its z is positive. FOUND = 0 (V unchanged)
 // when P1 has fewer than two two-node elements. A zero normal: the reason
 // (into WHY or on LPU) and "*** ERROR IN MSC_0110         ***".
-void neighbour_plane_normal(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                            const NodeElementIndex& at, int idir, std::array<double, 3>& v, bool& found, int lpu,
-                            int& ierr, std::string* why = nullptr);
+// Reads MNPC, MPMNPC and TCOORD of EL.
+void neighbour_plane_normal(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
+                            std::array<double, 3>& v, bool& found, int lpu, int& ierr, std::string* why = nullptr);
 
 // Option 8/82: for a two-node element IEL, the vector of neighbour_plane_normal, reused
 // or appended as in turned_local_z_vector. A failure of neighbour_plane_normal, no room for the vector
 // or its id beyond 32 bits: the reason (into WHY or on LPU) and
 // "*** ERROR IN MOD_0163 ***".
-void neighbour_plane_local_z(std::int64_t iel, ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tcoord,
-                             const NodeElementIndex& at, int idir, LocalAxisTables& t, int lpu, int& ierr,
-                             std::string* why = nullptr);
+// Reads MNPC, MPMNPC and TCOORD of EL.
+void neighbour_plane_local_z(std::int64_t iel, const ElementPlacement& el, const NodeElementIndex& at, int idir,
+                             LocalAxisTables& t, int lpu, int& ierr, std::string* why = nullptr);
 
 // Option 9: with one value and IDOF > 0, coordinate d of every node is
 // multiplied by VALS(1) for every digit d of IDOF (a three-digit number,

@@ -372,7 +372,7 @@ void OPTMAN(IntArray nodopt, IntArray mnpc, ConstIntArray mpmnpc, IntArray mscra
     const std::int64_t lwork = 92 * nnp - 2;
     IntArray work = mscra.subspan(static_cast<std::size_t>(8 * nnp + 1), static_cast<std::size_t>(lwork));
     int status = 0;
-    SWSNUM(mpmnpc, mnpc, nodopt, nnp, nel, work, lwork, icode, lpu, status);
+    SWSNUM({mpmnpc, mnpc, nnp, nel}, nodopt, work, lwork, icode, lpu, status);
     if (status != 0) {
         fail_set(lpu, "OPTMAN", ierr);
         return;
@@ -410,9 +410,10 @@ void PRFBND(std::int64_t nnp, ConstIntArray xadj, ConstIntArray adj, ConstIntArr
     ++newbnd;
 }
 
-void SWSNUM(ConstIntArray mpmnpc, ConstIntArray mnpc, IntArray nodopt, std::int64_t nnp,
-            std::int64_t nel, IntArray work, std::int64_t lwork, std::int64_t& icode, int lpu,
-            int& ierr) {
+void SWSNUM(const NodeConnectivity& c, IntArray nodopt, IntArray work, std::int64_t lwork, std::int64_t& icode,
+            int lpu, int& ierr) {
+    const ConstIntArray mpmnpc = c.mpmnpc, mnpc = c.mnpc;
+    const std::int64_t nnp = c.nnp, nel = c.nel;
     ierr = 0;
     // 1. Every node of the element lists must be a node of the model.
     bool bad = false;

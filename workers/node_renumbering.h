@@ -26,9 +26,15 @@ void SUBOPT(IntArray iw, RealView rw, int lpu, int& ierr);
 // at least 92·NNP - 2 for the capacity messages to hold). Errors: the
 // renumbering messages on LPU and IERR = -1.
 // SWSNUM: sweep numbering (new node indices of one connectivity).
-void SWSNUM(ConstIntArray mpmnpc, ConstIntArray mnpc, IntArray nodopt, std::int64_t nnp,
-            std::int64_t nel, IntArray work, std::int64_t lwork, std::int64_t& icode, int lpu,
-            int& ierr);
+// The node connectivity SWSNUM renumbers.
+struct NodeConnectivity {
+    ConstIntArray mpmnpc{};  // where the nodes of each element start in MNPC
+    ConstIntArray mnpc{};    // the element node lists
+    std::int64_t nnp = 0;    // the nodes
+    std::int64_t nel = 0;    // the elements
+};
+void SWSNUM(const NodeConnectivity& c, IntArray nodopt, IntArray work, std::int64_t lwork, std::int64_t& icode,
+            int lpu, int& ierr);
 
 // Old and new profile and bandwidth of the adjacency lists XADJ/ADJ under
 // the new indices NODOPT (each profile includes one per node, each

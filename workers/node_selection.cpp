@@ -62,9 +62,10 @@ void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& 
         if (PTINBX(box, tcoord.from(3 * i - 2)) == 1) list.push_back(static_cast<Word>(i));
 }
 
-void shell_nodes_in_band(int iaxis, double value, double tol, const NodeElementIndex& index,
-                         ConstIntArray meltyp, std::int64_t nnp, RealView tcoord, std::vector<Word>& list,
-                         int lpu, int& ierr) {
+void shell_nodes_in_band(const AxisBand& band, const NodeElementIndex& index, ConstIntArray meltyp, std::int64_t nnp,
+                         RealView tcoord, std::vector<Word>& list, int lpu, int& ierr) {
+    const int iaxis = band.iaxis;
+    const double value = band.value, tol = band.tol;
     list.clear();
     if (iaxis < 1 || iaxis > 3) {
         return fail_message(lpu, "MOD_0045        ", ierr);

@@ -41,12 +41,18 @@ void SELNLN(RealView line, double tol, std::int64_t nnp, RealView tcoord, std::v
 // SELNBX: select nodes in a box.
 void SELNBX(RealView box, std::int64_t nnp, RealView tcoord, std::vector<Word>& list);
 
+// A band on one axis: the coordinates in [VALUE - |TOL|, VALUE + |TOL|].
+struct AxisBand {
+    int iaxis = 0;       // the axis: 1 x, 2 y, 3 z
+    double value = 0.0;  // the middle of the band
+    double tol = 0.0;    // its half width (the sign does not count)
+};
+
 // As nodes_in_band, but only nodes whose elements (through INDEX) are all
 // membranes or shells (types 9, 24, 25); a node without elements counts.
 // IAXIS outside 1..3: "*** ERROR IN MOD_0045         ***", IERR = -1.
-void shell_nodes_in_band(int iaxis, double value, double tol, const NodeElementIndex& index,
-                         ConstIntArray meltyp, std::int64_t nnp, RealView tcoord, std::vector<Word>& list,
-                         int lpu, int& ierr);
+void shell_nodes_in_band(const AxisBand& band, const NodeElementIndex& index, ConstIntArray meltyp, std::int64_t nnp,
+                         RealView tcoord, std::vector<Word>& list, int lpu, int& ierr);
 
 // Keeps the first occurrence of each entry of LIST, in order. SEEN marks
 // the numbers met (a new round is started here).

@@ -50,9 +50,8 @@ bool selected(ConstIntArray meltyp, ConstIntArray meshpr, std::int64_t e, std::i
 
 }  // namespace
 
-void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<double>& points,
-                      std::vector<Word>& nodelist, std::vector<Word>& pointers, std::int64_t& nelem,
-                      std::int64_t& npoint, int lpu, int& ierr) {
+void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr) {
+    auto& [points, nodelist, pointers, nelem, npoint] = mesh;
     // Room for the grid when it is within the mesher's limits; the mesher
     // reports a larger one.
     const std::int64_t want = std::clamp<std::int64_t>((n1 + 1) * (n2 + 1), 4, kLocalPoints);
@@ -84,12 +83,10 @@ void refine_quad(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArr
     int st = 0;
     COOELM(iel, RealView(corner), a.mnpc, a.mpmnpc, a.melecc, a.tcoord, a.ecc, 9, 9, lpu, st);
     if (st != 0) return failed();
-    std::vector<double> points;
-    std::vector<Word> nodelist, pointers;
-    std::int64_t nelem = 0, npoint = 0;
-    mesh_quad_region(RealView(std::span<double>(corner).first(12)), n1, n2, points, nodelist, pointers, nelem, npoint,
-                     lpu, st);
+    LocalQuadMesh mesh;
+    mesh_quad_region(RealView(std::span<double>(corner).first(12)), n1, n2, mesh, lpu, st);
     if (st != 0) return failed();
+    const auto& [points, nodelist, pointers, nelem, npoint] = mesh;
     // The local points as new nodes, in local order.
     const std::int64_t k0 = n.nnp;
     for (std::int64_t p = 0; p < npoint; ++p) {

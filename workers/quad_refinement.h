@@ -15,15 +15,23 @@
 
 namespace korvane {
 
+// The local mesh of one region.
+struct LocalQuadMesh {
+    std::vector<double> points;    // three reals per local point
+    std::vector<Word> nodelist;    // four local points per element
+    std::vector<Word> pointers;    // where the points of each element start in NODELIST
+    std::int64_t nelem = 0;        // the elements
+    std::int64_t npoint = 0;       // the local points
+};
+
 // The local mesh of one region of four corner points (CORNERS, 4 x 3 reals,
 // in order round the region) into N1 x N2 elements: POINTS three reals per
 // local point (points 1 .. 4 the corners), NODELIST four local points per
 // element (element 1 at corner 1), POINTERS the pointer list. NELEM and
 // NPOINT are the counts. A failure of the mesher (above all more than 5000
 // points): its lines, "*** ERROR IN MOD_0172         ***", IERR = -1.
-void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, std::vector<double>& points,
-                      std::vector<Word>& nodelist, std::vector<Word>& pointers, std::int64_t& nelem,
-                      std::int64_t& npoint, int lpu, int& ierr);
+// POINTS, NODELIST, POINTERS, NELEM and NPOINT are those of MESH.
+void mesh_quad_region(RealView corners, std::int64_t n1, std::int64_t n2, LocalQuadMesh& mesh, int lpu, int& ierr);
 
 // Refines element IEL by its edge divisions DIV (edges 1-2, 2-3, 3-4, 4-1):
 // N1 from d1 and d3, N2 from d2 and d4 (equal, or one of them 1 and the

@@ -8,6 +8,18 @@
 
 namespace korvane {
 
+// The beams whose divisions are counted, with their geometries.
+struct DivisionModel {
+    std::int64_t nel = 0;             // the elements of the model
+    ConstIntArray mnpc{}, mpmnpc{};   // their node lists (MNPC from MPMNPC(e))
+    ConstIntArray meltyp{};           // the type of each element
+    ConstIntArray melgeo{};           // the geometry of each element
+    ConstIntArray mgetyp{};           // the type of each geometry
+    RealView tcrgeo{};                // the geometry rows, MXGEPR reals each
+    std::int64_t mxgepr = 0;          // the reals of a geometry row
+    RealView tcoord{};                // the node coordinates, three reals a node
+};
+
 // For every element e = 1..NEL of type 15 (beam) with |TLEN(e)| >= 1.0E-6:
 // L = the distance between its first and second node (TCOORD); the length
 // unit is TLEN(e) when it is positive, else |TLEN(e)| times the outer
@@ -19,8 +31,6 @@ namespace korvane {
 // before it are already set. A count that does not fit an integer (a unit of
 // 0) fails the same way after the line "   Divisions out of range, element (int.)  : "
 // with the element.
-void beam_division_counts(std::int64_t nel, IntArray ndiv, RealView tlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
-                          ConstIntArray meltyp, ConstIntArray melgeo, ConstIntArray mgetyp, RealView tcrgeo,
-                          std::int64_t mxgepr, RealView tcoord, int lpu, int& ierr);
+void beam_division_counts(const DivisionModel& m, IntArray ndiv, RealView tlen, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -310,9 +310,11 @@ void renumber_row_references(IntArray iref, std::int64_t nref, std::int64_t n, C
     }
 }
 
-void shrink_table_rows(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
-                       IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
-                       std::span<const char> keep) {
+void shrink_table_rows(const RowTable& table, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
+                       const RowMarks& marks, int lpu, int& ierr, std::span<const char> keep) {
+    const RealView t = table.t;
+    const std::int64_t mxpr = table.mxpr;
+    const IntArray ityp = table.ityp, iext = table.iext, mark = marks.mark, map = marks.map;
     int st = 0;
     MKSKP3(t, mxpr, n, tol, mark, lpu, st, ityp, keep);
     if (st != 0) return fail_old_spaced(lpu, "ShriPrp01", ierr);

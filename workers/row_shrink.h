@@ -45,6 +45,20 @@ void MKSKP3(RealView t, std::int64_t mxpr, std::int64_t n, double tol, IntArray 
 void renumber_row_references(IntArray iref, std::int64_t nref, std::int64_t n, ConstIntArray mark, IntArray map,
                              int lpu, int& ierr);
 
+// A table of rows to shrink, with the types and ids that go with its rows.
+struct RowTable {
+    RealView t{};           // the rows, MXPR reals each
+    std::int64_t mxpr = 0;  // the reals of a row
+    IntArray ityp{};        // the type of each row (empty: none)
+    IntArray iext{};        // the external id of each row (empty: none)
+};
+
+// The scratch of a shrink, N integers each: the marks and the new numbers.
+struct RowMarks {
+    IntArray mark{};  // the marks MKSKP3 sets
+    IntArray map{};   // the new number of every old row
+};
+
 // Shrinks the table T of N rows of MXPR reals: MKSKP3 (types ITYP), and
 // unless LPU > 0 and no row is marked, renumber_row_references on the NREF references
 // IREF, the external ids IEXT, then the types ITYP, then T compacted to the
@@ -53,9 +67,8 @@ void renumber_row_references(IntArray iref, std::int64_t nref, std::int64_t n, C
 // MAP the new number of every old row. A failed marking: its lines, two
 // empty lines and " * ERROR   IN ROUTINE ShriPrp01 *", IERR decremented,
 // nothing changed. KEEP as for MKSKP3.
-void shrink_table_rows(RealView t, std::int64_t mxpr, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
-                       IntArray ityp, IntArray iext, IntArray mark, IntArray map, int lpu, int& ierr,
-                       std::span<const char> keep = {});
+void shrink_table_rows(const RowTable& table, std::int64_t& n, double tol, std::int64_t nref, IntArray iref,
+                       const RowMarks& marks, int lpu, int& ierr, std::span<const char> keep = {});
 
 // MARK(1..N) for the rows made of the tables TABLES side by side (each N
 // rows of its width), rows whose combination of KEYS entries differs never

@@ -115,9 +115,13 @@ void SKIDFR(const SkidBeams& b, std::int64_t a, double h, double k, double mu, G
             if (!w.beam(id++, a + 1001 + i, a + 2001 + j, n, n)) return;
 }
 
-void SKIDFR2(std::int64_t a, ConstIntArray mnpex, std::int64_t nnp, const Point3& b1, const Point3& b2,
-             const Point3& s1, const Point3& s2, RealView tcoord, double k, double mu, double t,
-             GeneratedData& out, int lpu, int& ierr) {
+void SKIDFR2(std::int64_t a, const SkidModel& m, const SkidLines& lines, double k, double mu, GeneratedData& out,
+             int lpu, int& ierr) {
+    const ConstIntArray mnpex = m.mnpex;
+    const std::int64_t nnp = m.nnp;
+    const RealView tcoord = m.tcoord;
+    const Point3 &b1 = lines.b1, &b2 = lines.b2, &s1 = lines.s1, &s2 = lines.s2;
+    const double t = lines.t;
     Writer w{{out, "SKIDFR2", lpu, ierr}};
     const auto on_line = [&](Point3 p1, Point3 p2) {
         std::vector<std::int64_t> list;
@@ -153,9 +157,11 @@ void SKIDFR2(std::int64_t a, ConstIntArray mnpex, std::int64_t nnp, const Point3
             if (!w.beam(id++, iw_at(mnpex, p), iw_at(mnpex, q), n, n)) return;
 }
 
-void SKIDCT(std::int64_t a, const SkidModel& m, const std::array<double, 4>& box, std::int64_t plane, double r,
-            double s, const std::vector<std::int64_t>& elems, std::vector<std::int64_t>& handled,
-            StampMarks& marks, GeneratedData& out, int lpu, int& ierr) {
+void SKIDCT(std::int64_t a, const SkidModel& m, const SkidContact& contact, const std::vector<std::int64_t>& elems,
+            std::vector<std::int64_t>& handled, StampMarks& marks, GeneratedData& out, int lpu, int& ierr) {
+    const std::array<double, 4>& box = contact.box;
+    const std::int64_t plane = contact.plane;
+    const double r = contact.r, s = contact.s;
     if (elems.empty()) return;
     Writer w{{out, "SKIDCT", lpu, ierr}};
     // The axes of the plane and the one across it.

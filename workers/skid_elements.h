@@ -32,27 +32,43 @@ struct SkidBeams {
 void SKIDFR(const SkidBeams& beams, std::int64_t a, double h, double k, double mu, GeneratedData& out, int lpu,
             int& ierr);
 
+// The model arrays the skid generators read.
+struct SkidModel {
+    ConstIntArray mnpex;         // the external node ids
+    std::int64_t nnp = 0;        // the nodes
+    ConstIntArray mnpc, mpmnpc;  // the element node lists (MNPC from MPMNPC(e))
+    RealView tcoord;             // the node coordinates, three reals a node
+};
+
+// The lines of a form-2 skid record: the barge line B1-B2, the skid line
+// S1-S2 and the distance T of a node taken from its line.
+struct SkidLines {
+    Point3 b1{}, b2{};  // the ends of the barge line
+    Point3 s1{}, s2{};  // the ends of the skid line
+    double t = 0.0;     // the largest distance of a node from its line
+};
+
 // The model nodes within T of the barge line B1-B2 (their feet on it) and
 // of the skid line S1-S2, friction elements between every pair; friction
-// geometry and material A + 3001.
+// geometry and material A + 3001. Reads MNPEX, NNP and TCOORD of M.
 // SKIDFR2: skid friction, form 2.
-void SKIDFR2(std::int64_t a, ConstIntArray mnpex, std::int64_t nnp, const Point3& b1, const Point3& b2,
-             const Point3& s1, const Point3& s2, RealView tcoord, double k, double mu, double t,
-             GeneratedData& out, int lpu, int& ierr);
+void SKIDFR2(std::int64_t a, const SkidModel& m, const SkidLines& lines, double k, double mu, GeneratedData& out,
+             int lpu, int& ierr);
+
+// The contact a kind-3 record asks for.
+struct SkidContact {
+    std::array<double, 4> box{};  // the box (a1, a2, b1, b2) in the plane
+    std::int64_t plane = 0;       // the plane: 12, 13 or 23
+    double r = 0.0;               // the contact force
+    double s = 0.0;               // the search distance
+};
 
 // The contact elements of one kind-3 record: BOX (a1, a2, b1, b2) in the
 // plane PLANE (12, 13, 23; another code: IERR = -1 without a line), contact
 // force R, search distance S, the skid elements ELEMS (internal numbers).
 // HANDLED holds the skid nodes of the run handled so far (in/out).
-struct SkidModel {
-    ConstIntArray mnpex;
-    std::int64_t nnp = 0;
-    ConstIntArray mnpc, mpmnpc;
-    RealView tcoord;
-};
 // SKIDCT: skid contact.
-void SKIDCT(std::int64_t a, const SkidModel& m, const std::array<double, 4>& box, std::int64_t plane, double r,
-            double s, const std::vector<std::int64_t>& elems, std::vector<std::int64_t>& handled,
-            StampMarks& marks, GeneratedData& out, int lpu, int& ierr);
+void SKIDCT(std::int64_t a, const SkidModel& m, const SkidContact& contact, const std::vector<std::int64_t>& elems,
+            std::vector<std::int64_t>& handled, StampMarks& marks, GeneratedData& out, int lpu, int& ierr);
 
 }  // namespace korvane

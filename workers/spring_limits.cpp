@@ -40,8 +40,13 @@ void CRZRIG(std::int64_t nma, double crazyrig, double crazysft, std::int64_t mxm
     }
 }
 
-void SACWSB(std::int64_t iel, std::int64_t idadd, double kgiven, std::int64_t& nma, Word idof, Word imark,
-            const WishboneArrays& a, double kmin, int iwish, int lpu, int& ierr) {
+void SACWSB(std::int64_t iel, const WishboneSpring& spring, std::int64_t& nma, const WishboneArrays& a, int lpu,
+            int& ierr) {
+    const std::int64_t idadd = spring.idadd;
+    const double kgiven = spring.kgiven, kmin = spring.kmin;
+    Word idof = spring.idof;
+    const Word imark = spring.imark;
+    const int iwish = spring.iwish;
     const auto failed = [&] {
         message_line(lpu, "SACWSB");
         ierr = -1;

@@ -37,6 +37,16 @@ struct WishboneArrays {
     IntArray markarr;
 };
 
+// The spring a member becomes.
+struct WishboneSpring {
+    std::int64_t idadd = 0;  // the id offset of the new material
+    double kgiven = 0.0;     // the stiffness given (used when above 1e-6)
+    Word idof = 0;           // the six stiffness digits, most significant first
+    Word imark = 0;          // the member's mark: MARKARR(IEL) := -IMARK
+    double kmin = 0.0;       // the least stiffness (used when above 1e-12)
+    int iwish = 0;           // not 0: the member becomes a spring element (type 495)
+};
+
 // Member IEL (type 15; any other element is left alone) becomes a spring:
 // K = KGIVEN when above 1e-6, else E·A/L·1000 (E word 1 of its material, A
 // its section area, L the distance of its two nodes; 1e10 for L <= 1e-12;
@@ -48,8 +58,9 @@ struct WishboneArrays {
 // section without an area or a table without room: the line that says so
 // and "*** ERROR IN SACWSB ***", IERR = -1, nothing changed.
 // SACWSB: SACS wishbone (member to spring).
-void SACWSB(std::int64_t iel, std::int64_t idadd, double kgiven, std::int64_t& nma, Word idof, Word imark,
-            const WishboneArrays& a, double kmin, int iwish, int lpu, int& ierr);
+// IDADD, KGIVEN, IDOF, IMARK, KMIN and IWISH are those of SPRING.
+void SACWSB(std::int64_t iel, const WishboneSpring& spring, std::int64_t& nma, const WishboneArrays& a, int lpu,
+            int& ierr);
 
 // What CONSPL works on: the elements' parents and geometries, the
 // geometry tables and their surface twins (MSUTYP, TSUGEO).

@@ -55,8 +55,10 @@ constexpr const char* kDofNames[] = {" ! X-Force", " ! Y-Force", " ! Z-Force",
 
 // The axes of the two-node element IEL into TB; false when it has not
 // exactly two nodes of the model or the axes fail.
-bool element_axes(std::int64_t iel, std::int64_t nnp, std::int64_t nel, ConstIntArray mnpc, ConstIntArray mpmnpc,
-                  RealView tcoord, ConstIntArray melloc, RealView zloc, double (&tb)[12], int lpu) {
+bool element_axes(std::int64_t iel, const HistoryModel& m, double (&tb)[12], int lpu) {
+    const std::int64_t nnp = m.nnp, nel = m.nel;
+    const ConstIntArray mnpc = m.mnpc, mpmnpc = m.mpmnpc, melloc = m.melloc;
+    const RealView tcoord = m.tcoord, zloc = m.zloc;
     if (iel > nel || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return false;
     const std::int64_t first = iw_at(mpmnpc, iel);
     if (iw_at(mpmnpc, iel + 1) - first != 2 || first < 1 || first + 1 > static_cast<std::int64_t>(mnpc.size()))
@@ -167,11 +169,11 @@ double LDHIST(double t, const std::array<double, 5>& curve, int& ierr) {
     return a;
 }
 
-void time_history_node_loads(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray mnpc,
-                             ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melloc, RealView zloc,
-                             ConstIntArray melex, std::vector<double>& tab, std::int64_t ncol, std::int64_t nlin,
-                             const std::array<int, 6>& msign, std::int64_t lc, std::int64_t inp, std::int64_t iel,
+void time_history_node_loads(const HistoryModel& m, std::vector<double>& tab, const TimeHistoryLoad& load,
                              std::vector<std::string>& out, int lpu, int& ierr, std::string* why) {
+    const std::int64_t nnp = m.nnp, ncol = load.ncol, nlin = load.nlin, lc = load.lc, inp = load.inp, iel = load.iel;
+    const ConstIntArray mnpex = m.mnpex, melex = m.melex;
+    const std::array<int, 6>& msign = load.msign;
     const auto failed = [&] { fail_message(lpu, "LOA_0153", ierr); };
     if (ncol != 4 && ncol != 7) {
         give_reason(why, "The table holds " + std::to_string(ncol) +
@@ -200,7 +202,7 @@ void time_history_node_loads(std::int64_t nnp, std::int64_t nel, ConstIntArray m
 
     // The element's axes, before anything changes.
     double tb[12] = {};
-    if (iel >= 1 && !element_axes(iel, nnp, nel, mnpc, mpmnpc, tcoord, melloc, zloc, tb, lpu)) {
+    if (iel >= 1 && !element_axes(iel, m, tb, lpu)) {
         give_reason(why, "Element " + std::to_string(iel <= ssize_of(melex) ? iw_at(melex, iel) : 0) +
                              ", whose axes the forces are given in, is no two-node element with a length",
                     lpu);

@@ -48,6 +48,28 @@ double RAMPFN(double x, std::int64_t n);
 // LDHIST: load history.
 double LDHIST(double t, const std::array<double, 5>& curve, int& ierr);
 
+// The model arrays a time history reads.
+struct HistoryModel {
+    std::int64_t nnp = 0;            // the nodes
+    std::int64_t nel = 0;            // the elements
+    ConstIntArray mnpex{};           // the external node ids
+    ConstIntArray melex{};           // the external element ids
+    ConstIntArray mnpc{}, mpmnpc{};  // the element node lists (MNPC from MPMNPC(e))
+    RealView tcoord{};               // the node coordinates, three reals a node
+    ConstIntArray melloc{};          // the local-axis reference of each element
+    RealView zloc{};                 // the local-axis vectors, three reals each
+};
+
+// What a time-history record asks for besides its table.
+struct TimeHistoryLoad {
+    std::int64_t ncol = 0;        // the values of a table row: 4 or 7
+    std::int64_t nlin = 0;        // the rows of the table
+    std::array<int, 6> msign{};   // the sign factor of each degree of freedom
+    std::int64_t lc = 0;          // the first load case
+    std::int64_t inp = 0;         // the node loaded (internal)
+    std::int64_t iel = 0;         // the element whose axes the forces are in (0: global axes)
+};
+
 // The records of the time-history loads of node INP (internal number) in
 // the load cases LC, LC + 1, ... (one per degree of freedom) appended to
 // OUT, from the table TAB of NLIN rows and NCOL columns (4 or 7), changed
@@ -62,10 +84,7 @@ double LDHIST(double t, const std::array<double, 5>& curve, int& ierr);
 // not fit its field): "*** ERROR IN LOA_0153 ***", nothing appended; the
 // first three after their reason (into WHY or on LPU,
 // workers/refusal_reasons.h), the last after its line.
-void time_history_node_loads(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray mnpc,
-                             ConstIntArray mpmnpc, RealView tcoord, ConstIntArray melloc, RealView zloc,
-                             ConstIntArray melex, std::vector<double>& tab, std::int64_t ncol, std::int64_t nlin,
-                             const std::array<int, 6>& msign, std::int64_t lc, std::int64_t inp, std::int64_t iel,
+void time_history_node_loads(const HistoryModel& m, std::vector<double>& tab, const TimeHistoryLoad& load,
                              std::vector<std::string>& out, int lpu, int& ierr, std::string* why = nullptr);
 
 }  // namespace korvane

@@ -797,7 +797,7 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     const IntArray mnelnp = m.book(arr::MNELNP, nnew, "STRU");
     const IntArray melnp = m.book(arr::MELNP, nnew * mxelnp, "STRU");
     if (st != 0) return failed();
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC, nel + 1), nel, nnew, mxelnp, mnelnp, melnp,
+    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC, nel + 1), nel, nnew, {mxelnp, mnelnp, melnp},
            m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnew), lpu, st);
     if (st != 0) return failed();
     held.release();

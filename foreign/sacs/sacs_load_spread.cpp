@@ -66,9 +66,11 @@ bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_
     std::copy(ends.begin(), ends.end(), pts.begin());
     const ConstIntArray list(d.member_elems.data() + e0 - 1, static_cast<std::size_t>(e1 - e0));
     int lst = 0;
-    spread_linear_load_on_members(RealView(std::span<double>(pts)), RealView(std::span<double>(fv)),
-                                  static_cast<std::int64_t>(e1 - e0), list, t.mnpc, t.mpmnpc, t.tcoord, t.case_disloa,
-                                  t.melecc, 9, t.ecc, 1, lpu, lst);
+    spread_linear_load_on_members({RealView(std::span<double>(pts)), RealView(std::span<double>(fv)), 1},
+                                  static_cast<std::int64_t>(e1 - e0), list,
+                                  {.mnpc = t.mnpc, .mpmnpc = t.mpmnpc, .melecc = t.melecc, .tcoord = t.tcoord,
+                                   .ecc = t.ecc},
+                                  9, t.case_disloa, lpu, lst);
     return lst == 0;
 }
 

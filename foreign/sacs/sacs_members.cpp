@@ -742,7 +742,7 @@ bool node_element_lists(MemberPass& p) {
     const IntArray mnelnp2 = m.array(arr::MNELNP);
     const IntArray melex = m.array(arr::MELEX);
     const IntArray mnpex = m.array(arr::MNPEX);
-    if (p.st == 0) MKELNP(cmnpc, cmpmnpc, nel, nnp, mxelnp, mnelnp2, melnp, melex, mnpex, lpx, p.st);
+    if (p.st == 0) MKELNP(cmnpc, cmpmnpc, nel, nnp, {mxelnp, mnelnp2, melnp}, melex, mnpex, lpx, p.st);
     m.put(prm::NEL, nel);
     m.put(prm::NNP, nnp);
     m.put(prm::NLC, static_cast<std::int64_t>(p.el.zloc.size()));

@@ -218,7 +218,7 @@ bool convert_wishbones(MemberPass& p, Growth& g) {
         if (mst == 0) continue;  // no element on the master's side: left as it is
         g.master[static_cast<std::size_t>(k)] = mst;
         int wst = 0;
-        SACWSB(k, 0, 0.0, g.nma, newcode, mode, wa, 0.0, 10, p.lpu, wst);
+        SACWSB(k, {0, 0.0, newcode, mode, 0.0, 10}, g.nma, wa, p.lpu, wst);
         if (wst != 0) {
             message_line(p.lpu, "SAC_WISB_0");
             p.fail();
@@ -372,7 +372,7 @@ bool SAC_H2E(MemberPass& p, Growth& g, const HingeSettings& hs, ModelCounts& n) 
         int hst = 0;
         HingeBeam beam;
         beam.kind = 10;
-        hinge_to_spring(q, hs, beam, n, ga, bearings, pairs, nullptr, p.lpu, hst);
+        hinge_to_spring(q, hs, beam, n, ga, bearings, pairs, p.lpu, hst);
         if (hst != 0) {
             message_line(p.lpu, "SAC_H2E");
             p.fail();

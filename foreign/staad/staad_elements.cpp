@@ -621,7 +621,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         ierr += st;
         return;
     }
-    MKELNP(m.array(arr::MNPC, nwmnpc), m.array(arr::MPMNPC, nel + 1), nel, nnp, mxelnp, mnelnp, melnp,
+    MKELNP(m.array(arr::MNPC, nwmnpc), m.array(arr::MPMNPC, nel + 1), nel, nnp, {mxelnp, mnelnp, melnp},
            m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnp), -std::max(lpu, 1), st);
     if (st != 0) {
         stad::pass_line(lpu, "Stad_Elem");

@@ -382,8 +382,8 @@ bool Stad_FloorLoad(LoadModel& m, CaseState& c, const FloorLoad& fl, const Line&
     static constexpr std::string_view kPlaneName[] = {"YZ", "XZ", "XY"};
     int st = 0;
     applied = 0.0;
-    FLRHIT(RealView(std::span<double>(box)), p, fl.dir + 1, m.nnp, m.tcoord,
-           m.conloa.from(6 * m.nnp * (c.ilc - 1) + 1), kPlane[fl.normal], applied, lpu, st);
+    FLRHIT({RealView(std::span<double>(box)), p, fl.dir + 1, kPlane[fl.normal]}, m.nnp, m.tcoord,
+           m.conloa.from(6 * m.nnp * (c.ilc - 1) + 1), applied, lpu, st);
     if (st != 0) {
         fail_set(lpu, "Stad_FloorLoad", ierr);
         return false;

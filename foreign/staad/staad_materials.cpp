@@ -493,7 +493,7 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
         mb[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
     }
     std::int64_t nma = nel;
-    shrink_table_rows(RealView(std::span<double>(p.rows)), kRow, nma, 1e-6, nel, melmat, ma, mb, mark, map, 0, st);
+    shrink_table_rows({RealView(std::span<double>(p.rows)), kRow, ma, mb}, nma, 1e-6, nel, melmat, {mark, map}, 0, st);
     if (st != 0) return false;
     m.put(prm::MXMAPR, kMaterialValues);
     m.put(prm::NMA, nma);
@@ -656,8 +656,8 @@ bool store_local_systems(const Model& m, std::vector<double>& zloc, std::vector<
                          std::vector<Word>& melloc, std::int64_t nel, int& st) {
     auto nlc = static_cast<std::int64_t>(mexloc.size());  // the merged count after shrink_table_rows
     std::vector<Word> scratch(mexloc.size(), 1), mark(mexloc.size()), map(mexloc.size());
-    shrink_table_rows(RealView(std::span<double>(zloc)), 3, nlc, 1e-6, nel, melloc, scratch, mexloc, mark, map, m.lpu(),
-                      st);
+    shrink_table_rows({RealView(std::span<double>(zloc)), 3, scratch, mexloc}, nlc, 1e-6, nel, melloc, {mark, map},
+                      m.lpu(), st);
     if (st != 0) return false;
     ARFREE(m.iw(), arr::ZLOC.name, "NOCLEAN", m.lpu(), st);
     ARFREE(m.iw(), arr::MEXLOC.name, "NOCLEAN", m.lpu(), st);

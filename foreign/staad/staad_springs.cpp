@@ -195,7 +195,7 @@ bool end_spring(std::int64_t key, const stad::EndSprings& springs, const HingeSe
     beam.keep2 = start;
     int st = 0;
     const StiffnessPairs stiffness(pairs);
-    hinge_to_spring(e, settings, beam, n, a, bearings, stiffness, nullptr, lpu, st);
+    hinge_to_spring(e, settings, beam, n, a, bearings, stiffness, lpu, st);
     if (st != 0) return refused("no spring element made (the reason is above)");
     stad::line(lpu, "   " + which + " on spring element " + std::to_string(iw_at(a.melex, n.nel)) + " at node " +
                         std::to_string(iw_at(a.mnpex, n.nnp)) + " (MEMBER RELEASE on line " +
@@ -239,7 +239,7 @@ void node_elements(const Model& m, const ModelCounts& n, int lpu) {
     const IntArray melnp = m.book(arr::MELNP, n.nnp * mxelnp, "STRU");
     m.put(prm::MXELNP, mxelnp);
     if (!m.ok()) return;
-    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, mxelnp, m.array(arr::MNELNP), melnp,
+    MKELNP(m.array(arr::MNPC), m.array(arr::MPMNPC), n.nel, n.nnp, {mxelnp, m.array(arr::MNELNP), melnp},
            m.array(arr::MELEX), m.array(arr::MNPEX), -std::max(lpu, 1), m.status());
 }
 

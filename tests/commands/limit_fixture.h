@@ -112,7 +112,7 @@ struct LimitModel : CommandModel {
     // MNELNP and MELNP from the node lists.
     void rebuild() {
         int ierr = 0;
-        MKELNP(ints("MNPC"), ints("MPMNPC"), get("NEL"), get("NNP"), get("MXELNP"), ints("MNELNP"), ints("MELNP"),
+        MKELNP(ints("MNPC"), ints("MPMNPC"), get("NEL"), get("NNP"), {get("MXELNP"), ints("MNELNP"), ints("MELNP")},
                ints("MELEX"), ints("MNPEX"), -kPrint, ierr);
         EXPECT_EQ(ierr, 0);
     }

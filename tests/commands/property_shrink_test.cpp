@@ -48,7 +48,7 @@ TEST(DuplicateRows, TheSTAADExample) {
         std::vector<Word> refs{1, 2, 3}, types{1, 1, 1}, ids{11, 12, 13}, mark(3), map(3);
         std::int64_t n = 3;
         int ierr = 0;
-        shrink_table_rows(shrink_view(t), 2, n, 1.0e-6, 3, refs, types, ids, mark, map, lpu, ierr);
+        shrink_table_rows({shrink_view(t), 2, types, ids}, n, 1.0e-6, 3, refs, {mark, map}, lpu, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(n, 2);
         EXPECT_EQ(refs, (std::vector<Word>{1, 1, 2}));
@@ -86,7 +86,7 @@ TEST(DuplicateRows, ChainsTypesAndNothingToMerge) {
         std::vector<Word> refs{1, 2, 3, 0};
         std::int64_t n = n0;
         int ierr = 0;
-        shrink_table_rows(shrink_view(t), 1, n, 1.0e-6, 4, refs, types, ids, mark, map, kPrint, ierr);
+        shrink_table_rows({shrink_view(t), 1, types, ids}, n, 1.0e-6, 4, refs, {mark, map}, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(mark, c.marks);
         EXPECT_EQ(n, c.n_after);
@@ -98,7 +98,7 @@ TEST(DuplicateRows, ChainsTypesAndNothingToMerge) {
     std::vector<Word> refs{3, 2, 1}, types{0, 0, 0}, ids{7, 8, 9}, mark(3), map(3, -5);
     std::int64_t n = 3;
     int ierr = 0;
-    shrink_table_rows(shrink_view(t), 1, n, 1.0e-6, 3, refs, types, ids, mark, map, kPrint, ierr);
+    shrink_table_rows({shrink_view(t), 1, types, ids}, n, 1.0e-6, 3, refs, {mark, map}, kPrint, ierr);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(refs, (std::vector<Word>{3, 2, 1}));
     EXPECT_EQ(ids, (std::vector<Word>{7, 8, 9}));
@@ -113,7 +113,7 @@ TEST(DuplicateRows, NoToleranceIsRefused) {
         std::vector<Word> refs{2}, types{0, 0}, ids{1, 2}, mark(2, 7), map(2);
         std::int64_t n = 2;
         int ierr = -1;
-        shrink_table_rows(shrink_view(t), 1, n, tol, 1, refs, types, ids, mark, map, kPrint, ierr);
+        shrink_table_rows({shrink_view(t), 1, types, ids}, n, tol, 1, refs, {mark, map}, kPrint, ierr);
         EXPECT_EQ(ierr, -2);
         EXPECT_EQ(n, 2);
         EXPECT_EQ(mark, (std::vector<Word>{7, 7}));
@@ -182,7 +182,7 @@ TEST(DuplicateRows, LargeTables) {
     for (std::int64_t i = 0; i < n; ++i) refs[static_cast<std::size_t>(i)] = ids[static_cast<std::size_t>(i)] = static_cast<Word>(i + 1);
     std::int64_t rows = n;
     int ierr = 0;
-    shrink_table_rows(shrink_view(t), 5, rows, 1.0e-6, n, refs, types, ids, mark, map, 0, ierr);
+    shrink_table_rows({shrink_view(t), 5, types, ids}, rows, 1.0e-6, n, refs, {mark, map}, 0, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(rows, 7);
     EXPECT_EQ(std::vector<Word>(ids.begin(), ids.begin() + 8), (std::vector<Word>{1, 2, 3, 4, 5, 6, 7, 0}));

@@ -127,7 +127,7 @@ struct Lists {
 TEST_F(ElementRefsTest, MkelnpBuildsFixedRows) {
     Lists l;
     int ierr = 0;
-    MKELNP(l.mnpc, l.mpmnpc, 3, 3, 4, l.mnelnp, l.melnp, l.melex, l.mnpex, kPrint, ierr);
+    MKELNP(l.mnpc, l.mpmnpc, 3, 3, {4, l.mnelnp, l.melnp}, l.melex, l.mnpex, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(l.mnelnp, (std::vector<Word>{1, 4, 1, 9}));
     EXPECT_EQ(std::vector<Word>(l.melnp.begin(), l.melnp.begin() + 12),
@@ -138,7 +138,7 @@ TEST_F(ElementRefsTest, MkelnpErrorsAndFreeNodes) {
     {
         Lists l;  // node 2 is used four times: a limit of 3 fails naming it
         int ierr = 0;
-        MKELNP(l.mnpc, l.mpmnpc, 3, 3, 3, l.mnelnp, l.melnp, l.melex, l.mnpex, kPrint, ierr);
+        MKELNP(l.mnpc, l.mpmnpc, 3, 3, {3, l.mnelnp, l.melnp}, l.melex, l.mnpex, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint),
                   (Lines{"", "  *** ERROR IN MKELNP ***", "", "",
@@ -151,7 +151,7 @@ TEST_F(ElementRefsTest, MkelnpErrorsAndFreeNodes) {
         Lists l;
         l.mnpc[3] = 5;
         int ierr = 0;
-        MKELNP(l.mnpc, l.mpmnpc, 3, 4, 4, l.mnelnp, l.melnp, l.melex, l.mnpex, kPrint, ierr);
+        MKELNP(l.mnpc, l.mpmnpc, 3, 4, {4, l.mnelnp, l.melnp}, l.melex, l.mnpex, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN MKELNP ***", "", "",
                                              "   Element         12 connected to illegal node:          5"}));
@@ -159,12 +159,12 @@ TEST_F(ElementRefsTest, MkelnpErrorsAndFreeNodes) {
     {
         Lists l;  // node 4 has no element: reported with a positive unit only
         int ierr = 0;
-        MKELNP(l.mnpc, l.mpmnpc, 3, 4, 4, l.mnelnp, l.melnp, l.melex, l.mnpex, kPrint, ierr);
+        MKELNP(l.mnpc, l.mpmnpc, 3, 4, {4, l.mnelnp, l.melnp}, l.melex, l.mnpex, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), (Lines{"", "", "   No elements connected to node:         74"}));
         EXPECT_EQ(l.mnelnp, (std::vector<Word>{1, 4, 1, 0}));
         ierr = 0;
-        MKELNP(l.mnpc, l.mpmnpc, 3, 4, 4, l.mnelnp, l.melnp, l.melex, l.mnpex, -kPrint, ierr);
+        MKELNP(l.mnpc, l.mpmnpc, 3, 4, {4, l.mnelnp, l.melnp}, l.melex, l.mnpex, -kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_TRUE(take_lines(kPrint).empty());
     }

@@ -99,10 +99,10 @@ Nodes ring() {
 TEST_F(BoundaryWorkers, AHubOverABandWithItsData) {
     Nodes n = ring();
     std::vector<std::string> out;
-    SpokeSection section;
+    HubSpec hub{{1, 1, 1, 0, 0, 0}, 5000, 0, {}};
+    const SpokeSection& section = hub.section;
     int ierr = 0;
-    hub_for_band_ring(3, -10, 0.001, n.n(), n.tcoord(), n.codes, {1, 1, 1, 0, 0, 0}, 5000, n.ids, section, 0, out,
-                      kPrint, ierr);
+    hub_for_band_ring({3, -10, 0.001}, {n.n(), n.ids, n.tcoord(), n.codes}, hub, out, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(n.with(0).size(), 8u);
     EXPECT_EQ(n.with(9), (std::vector<Word>{200}));
@@ -139,11 +139,13 @@ TEST_F(BoundaryWorkers, AnExistingHubNodeInTheRingGetsNoSpoke) {
     // it, its own spoke (id 5003) is left out and the others keep theirs.
     Nodes n = ring();
     std::vector<std::string> out;
-    SpokeSection section{0.5, 0.02};
+    HubSpec hub{kFixed, 5000, 103, {0.5, 0.02}};
+    const SpokeSection& section = hub.section;
+    const HubNodes nodes{n.n(), n.ids, n.tcoord(), n.codes};
     int ierr = 0;
     std::vector<Word> list{101, 102, 103, 104, 105, 106, 107, 108};
     for (Word& w : list) w -= 100;  // internal numbers
-    hub_for_ring_list(list, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 103, out, kPrint, ierr);
+    hub_for_ring_list(list, nodes, hub, out, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_DOUBLE_EQ(section.d_o, 0.5);  // given: kept
     EXPECT_EQ(out[0], "'");
@@ -156,7 +158,8 @@ TEST_F(BoundaryWorkers, AnExistingHubNodeInTheRingGetsNoSpoke) {
                                                "     5008      103"}));
     // A hub id of no node: every ring node gets its spoke to it.
     out.clear();
-    hub_for_ring_list(list, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 777, out, kPrint, ierr);
+    hub.ihub = 777;
+    hub_for_ring_list(list, nodes, hub, out, kPrint, ierr);
     EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" BEAM", 0) == 0; }), 8);
     EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(" NODE", 0) == 0; }), 0);
 }
@@ -164,22 +167,23 @@ TEST_F(BoundaryWorkers, AnExistingHubNodeInTheRingGetsNoSpoke) {
 TEST_F(BoundaryWorkers, HubFailuresAndAnEmptyBand) {
     Nodes n = ring();
     std::vector<std::string> out;
-    SpokeSection section;
+    HubSpec hub{kFixed, 5000, 0, {}};
+    const HubNodes nodes{n.n(), n.ids, n.tcoord(), n.codes};
     int ierr = 0;
-    hub_for_band_ring(3, 99.0, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
+    hub_for_band_ring({3, 99.0, 0.001}, nodes, hub, out, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(n.with(9).size(), 9u);
 
-    hub_for_band_ring(0, -10, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
+    hub_for_band_ring({0, -10, 0.001}, nodes, hub, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    hub_for_ring_list({}, n.n(), n.tcoord(), n.codes, kFixed, 5000, n.ids, section, 0, out, kPrint, ierr);
+    hub_for_ring_list({}, nodes, hub, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
     // The new hub node's id would not fit its nine columns.
-    hub_for_band_ring(3, -10, 0.001, n.n(), n.tcoord(), n.codes, kFixed, 999'999'990, n.ids, section, 0, out, kPrint,
-                      ierr);
+    hub.idbase = 999'999'990;
+    hub_for_band_ring({3, -10, 0.001}, nodes, hub, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(n.with(9).size(), 9u);  // nothing changed
@@ -198,8 +202,9 @@ TEST(Mod0142, DivisionsFromTargetLengths) {
     std::vector<double> tlen{-2.0, 0.8, 0.0, -3.0, 1.0};
     std::vector<Word> ndiv{7, 7, 7, 7, 7};
     int ierr = 0;
-    beam_division_counts(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
-                         RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
+    beam_division_counts({5, mnpc, mpmnpc, meltyp, melgeo, mgetyp, RealView(std::span<double>(tcrgeo)), 3,
+                          RealView(std::span<double>(xyz))},
+                         ndiv, RealView(std::span<double>(tlen)), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     // 3 / (2 x 0.5) = 3; 2 / 0.8 = 2.5 rounds up; no target: untouched; an
     // I-profile's negative target is a plain length: 4 / 3 -> 1; a shell
@@ -209,8 +214,9 @@ TEST(Mod0142, DivisionsFromTargetLengths) {
     // A beam shorter than 1.0E-6 ends the counts there.
     xyz[3] = 1e-7;
     unit_capture(kPrint);
-    beam_division_counts(5, ndiv, RealView(std::span<double>(tlen)), mnpc, mpmnpc, meltyp, melgeo, mgetyp,
-                         RealView(std::span<double>(tcrgeo)), 3, RealView(std::span<double>(xyz)), kPrint, ierr);
+    beam_division_counts({5, mnpc, mpmnpc, meltyp, melgeo, mgetyp, RealView(std::span<double>(tcrgeo)), 3,
+                          RealView(std::span<double>(xyz))},
+                         ndiv, RealView(std::span<double>(tlen)), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN MOD_0142 ***"}));
     unit_close(kPrint);

@@ -88,7 +88,7 @@ TEST_F(ConnectionWorkers, HubSpringsAndTheirMaterials) {
     BearingMaterials bearings(m, 1);
     int ierr = 0;
     // Code 111000 with the default factor: 1e10 three times, then 0.
-    CONHUB(n, 2, 3, 1, 1, 111000, 44000000, 0.0, 0.0, m, bearings, kPrint, ierr);
+    CONHUB(n, {2, 3, 1, 1, 111000, 44000000, 0.0, 0.0}, m, bearings, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(f.melex[4], 44000005);
     EXPECT_EQ(f.meltyp[4], 495);
@@ -101,28 +101,28 @@ TEST_F(ConnectionWorkers, HubSpringsAndTheirMaterials) {
     EXPECT_EQ(f.matyp[1], 18);
     EXPECT_EQ(f.material(2), (std::vector<double>{1.0, 1e10, 1e10, 1e10, 0, 0, 0}));
     // The same code again: the next position, the same material.
-    CONHUB(n, 3, 2, 2, 1, 111000, 44000000, 1.0e-7, 0.0, m, bearings, kPrint, ierr);
+    CONHUB(n, {3, 2, 2, 1, 111000, 44000000, 1.0e-7, 0.0}, m, bearings, kPrint, ierr);
     EXPECT_EQ(f.melex[5], 44000006);
     EXPECT_EQ(f.melmat[5], 2);
     EXPECT_EQ(f.mexmat[2], 0);
     EXPECT_EQ(n.model_nel, 6);
     EXPECT_EQ(n.model_nma, 2);
     // Code 0: six soft stiffnesses; a soft value of 1e-6 or less is 0.
-    CONHUB(n, 2, 3, 1, 1, 0, 0, 5.0, 250.0, m, bearings, kPrint, ierr);
+    CONHUB(n, {2, 3, 1, 1, 0, 0, 5.0, 250.0}, m, bearings, kPrint, ierr);
     EXPECT_EQ(f.material(3), (std::vector<double>{1.0, 250, 250, 250, 250, 250, 250}));
     EXPECT_EQ(f.melex[6], 7);
     EXPECT_EQ(f.mexmat[2], 3);
     // An element that is not a beam: nothing.
     f.meltyp[1] = 24;
     const ConnectCounters before = n;
-    CONHUB(n, 3, 4, 2, 1, 111111, 0, 0.0, 0.0, m, bearings, kPrint, ierr);
+    CONHUB(n, {3, 4, 2, 1, 111111, 0, 0.0, 0.0}, m, bearings, kPrint, ierr);
     EXPECT_EQ(n.model_nel, before.model_nel);
     ASSERT_EQ(ierr, 0);
     // Room for one more element, then none.
     f.meltyp[1] = 15;
-    CONHUB(n, 3, 4, 2, 1, 100000, 0, 0.0, 0.0, m, bearings, kPrint, ierr);
+    CONHUB(n, {3, 4, 2, 1, 100000, 0, 0.0, 0.0}, m, bearings, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
-    CONHUB(n, 3, 4, 2, 1, 100000, 0, 0.0, 0.0, m, bearings, kPrint, ierr);
+    CONHUB(n, {3, 4, 2, 1, 100000, 0, 0.0, 0.0}, m, bearings, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   No room in array MELEX                : " "         8",
                                          "*** ERROR IN CONHUB ***"}));
@@ -207,7 +207,7 @@ TEST_F(ConnectionWorkers, ConnectionsNumberOnFromEachOther) {
     EXPECT_NE(std::find(out.lines.begin(), out.lines.end(), "'  First generated Elem :      1040"), out.lines.end());
     EXPECT_NE(std::find(out.lines.begin(), out.lines.end(), "' ---  End  of  Connection:   2 ---"), out.lines.end());
     // A hub spring after them takes the next model position and the next id.
-    CONHUB(n, 2, 3, 1, 1, 111111, 1000, 0.0, 0.0, m, bearings, kPrint, ierr);
+    CONHUB(n, {2, 3, 1, 1, 111111, 1000, 0.0, 0.0}, m, bearings, kPrint, ierr);
     EXPECT_EQ(f.melex[4], 1000 + 75);
     EXPECT_EQ(f.mexmat[1], 1000 + 22);
     // The file's ids are each defined once.

@@ -150,7 +150,7 @@ TEST_F(SpringWorkers, AMemberBecomesASpring) {
     a.markarr = markarr;
     std::int64_t nma = 1;
     int ierr = 0;
-    SACWSB(1, 500, 0.0, nma, 110011, 3, a, 5.0, 1, kPrint, ierr);
+    SACWSB(1, {500, 0.0, 110011, 3, 5.0, 1}, nma, a, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(nma, 2);
     EXPECT_EQ(mexmat[1], 502);
@@ -165,7 +165,7 @@ TEST_F(SpringWorkers, AMemberBecomesASpring) {
 
     // No room for another material: nothing changes.
     meltyp[0] = 15;
-    SACWSB(1, 500, 1e9, nma, 111111, 3, a, 0.0, 0, kPrint, ierr);
+    SACWSB(1, {500, 1e9, 111111, 3, 0.0, 0}, nma, a, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(nma, 2);
     EXPECT_EQ(take_lines(kPrint),

@@ -141,7 +141,7 @@ protected:
         const GrowthArrays a = m.arrays();
         BearingIndex bearings(a, m.n.nma);
         int ierr = 0;
-        hinge_to_spring(iel, settings, beam, m.n, a, bearings, StiffnessPairs(), nullptr, kPrint, ierr);
+        hinge_to_spring(iel, settings, beam, m.n, a, bearings, StiffnessPairs(), kPrint, ierr);
         return ierr;
     }
 };
@@ -268,7 +268,7 @@ TEST_F(HingeSprings, EqualSpringsShareTheirMaterial) {
     BearingIndex bearings(a, m.n.nma);
     int ierr = 0;
     for (std::int64_t e = 1; e <= 3; ++e)
-        hinge_to_spring(e, spring_settings(1e9, 1e3), {}, m.n, a, bearings, StiffnessPairs(), nullptr, kPrint, ierr);
+        hinge_to_spring(e, spring_settings(1e9, 1e3), {}, m.n, a, bearings, StiffnessPairs(), kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     ASSERT_EQ(m.n.nel, 6);
     EXPECT_EQ(m.n.nma, 4);

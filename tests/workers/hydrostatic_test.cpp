@@ -23,12 +23,12 @@ TEST(HydrostaticTest, PressureBelowTheSurface) {
         {2, 1, 0.0},                    {3, 1, 0.0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HYDPRS(c.iel, mnpc, mpmnpc, 1025.0, c.icode, 0.0, tcoord, 6, ierr), c.expected)
+        EXPECT_EQ(HYDPRS(c.iel, mnpc, mpmnpc, tcoord, {1025.0, c.icode, 0.0}, 6, ierr), c.expected)
             << c.iel << " " << c.icode;
-    EXPECT_DOUBLE_EQ(HYDPRS(1, mnpc, mpmnpc, 1025.0, 1, 0.0, tcoord, 6, ierr), -100552.5);
+    EXPECT_DOUBLE_EQ(HYDPRS(1, mnpc, mpmnpc, tcoord, {1025.0, 1, 0.0}, 6, ierr), -100552.5);
     // In feet and pounds-force the density is a weight per volume and the
     // gravity 1.0: 64 lbf/ft3 at 10 ft below the surface press 640 lbf/ft2.
-    EXPECT_EQ(HYDPRS(1, mnpc, mpmnpc, 64.0, 1, 0.0, tcoord, 6, ierr, 1.0), -640.0);
+    EXPECT_EQ(HYDPRS(1, mnpc, mpmnpc, tcoord, {64.0, 1, 0.0, 1.0}, 6, ierr), -640.0);
     EXPECT_EQ(ierr, 0);
 }
 

@@ -64,7 +64,8 @@ protected:
         m.eid.assign(static_cast<std::size_t>(m.neold), 0);
         m.ptr.assign(static_cast<std::size_t>(m.neold + 1), 0);
         m.nodes.assign(static_cast<std::size_t>(4 * m.neold), 0);
-        INPBEAM(kUnit, m.nnold, m.neold, m.nid, RealView(std::span<double>(m.xyz)), m.eid, m.ptr, m.nodes, kPrint, st);
+        INPBEAM(kUnit, {m.nnold, m.neold, m.nid, RealView(std::span<double>(m.xyz)), m.eid, m.ptr, m.nodes}, kPrint,
+                st);
         return st;
     }
     testing::TempDir dir_;

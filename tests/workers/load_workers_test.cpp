@@ -71,7 +71,7 @@ struct Mesh {
     std::vector<Triangle> triangles() {
         std::vector<Triangle> tri;
         int ierr = 0;
-        ELMNOD(nnp(), nel(), mnpc, mpmnpc, load_view(xyz), mnelnp, melnp, mxelnp, tri, kPrint, ierr);
+        ELMNOD({nnp(), nel(), mnpc, mpmnpc, load_view(xyz), mxelnp, mnelnp, melnp}, tri, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         return tri;
     }
@@ -173,7 +173,7 @@ TEST(LoadWorkers, MovedToTheNearest) {
     // node 1 is a candidate itself and keeps its load; node 4 goes to 3.
     std::vector<Word> src{1, 5, 4}, cand{1, 3, 2};
     int ierr = 0;
-    MVLDNR(load_view(con), 5, 2, load_view(xyz), ints(src), 3, ints(cand), 3, kPrint, ierr);
+    MVLDNR({5, 2, load_view(xyz), load_view(con), {}}, ints(src), 3, ints(cand), 3, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     std::vector<double> fx, mz;
     for (int n = 0; n < 5; ++n) {
@@ -218,7 +218,7 @@ TEST(LoadWorkers, MovedLikeThePairwiseSearch) {
         }
     }
     int ierr = 0;
-    MVLDNR(load_view(con), nnp, 1, load_view(xyz), ints(src), static_cast<std::int64_t>(src.size()), ints(cand),
+    MVLDNR({nnp, 1, load_view(xyz), load_view(con), {}}, ints(src), static_cast<std::int64_t>(src.size()), ints(cand),
            static_cast<std::int64_t>(cand.size()), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(con, expected);
@@ -232,24 +232,24 @@ TEST(LoadWorkers, FloorLoad) {
     std::vector<double> range{0, 0, 0, 2, 3, 2};
     double total = 0.0;
     int ierr = 0;
-    FLRHIT(load_view(range), -10.0, 3, 5, load_view(xyz), load_view(load), 1, total, kPrint, ierr);
+    FLRHIT({load_view(range), -10.0, 3, 1}, 5, load_view(xyz), load_view(load), total, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(total, -60.0);
     for (int n = 0; n < 4; ++n) EXPECT_EQ(load[static_cast<std::size_t>(6 * n + 2)], -15.0);
     EXPECT_EQ(load[26], 0.0);
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", " nHit   :         4"}));
     // The floor in the x-z plane: the hit nodes lie on a line, area 0.
-    FLRHIT(load_view(range), -10.0, 3, 5, load_view(xyz), load_view(load), 2, total, kPrint, ierr);
+    FLRHIT({load_view(range), -10.0, 3, 2}, 5, load_view(xyz), load_view(load), total, kPrint, ierr);
     EXPECT_EQ(total, 0.0);
     // No node in the range: nothing.
     std::vector<double> empty{10, 10, 10, 11, 11, 11};
-    FLRHIT(load_view(empty), -10.0, 3, 5, load_view(xyz), load_view(load), 1, total, kPrint, ierr);
+    FLRHIT({load_view(empty), -10.0, 3, 1}, 5, load_view(xyz), load_view(load), total, kPrint, ierr);
     EXPECT_EQ(total, 0.0);
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", " nHit   :         4", "", " nHit   :         0"}));
     // A plane or a component that does not exist.
     for (const auto& [idir, icomp] : {std::pair{4, 3}, std::pair{1, 7}, std::pair{0, 1}}) {
         ierr = 0;
-        FLRHIT(load_view(range), -10.0, icomp, 5, load_view(xyz), load_view(load), idir, total, kPrint, ierr);
+        FLRHIT({load_view(range), -10.0, icomp, idir}, 5, load_view(xyz), load_view(load), total, kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN FLRHIT ***"}));
     }
@@ -345,8 +345,8 @@ TEST(LoadWorkers, TimeHistoryPoints) {
     std::vector<double> tab{0, 1, 2, 3, 0.5, 1, 2, 3, 1.5, 1, 2, 3};
     std::vector<std::string> out;
     int ierr = 0;
-    time_history_node_loads(2, 1, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab, 4, 3,
-                            {1, -1, 1, 1, 1, 1}, 7, 1, 1, out, kPrint, ierr);
+    time_history_node_loads({2, 1, m.mnpex, melex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView()}, tab,
+                            {4, 3, {1, -1, 1, 1, 1, 1}, 7, 1, 1}, out, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const Lines expected = {
         "'",
@@ -423,8 +423,8 @@ TEST(LoadWorkers, TimeHistoryRefusals) {
         std::vector<double> tab(static_cast<std::size_t>(2 * c.ncol), 1.0);
         std::vector<std::string> out;
         int ierr = 0;
-        time_history_node_loads(3, 2, m.mnpex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView(), melex, tab,
-                                c.ncol, 2, {1, 1, 1, 1, 1, 1}, c.lc, 1, c.iel, out, kPrint, ierr);
+        time_history_node_loads({3, 2, m.mnpex, melex, m.mnpc, m.mpmnpc, load_view(m.xyz), melloc, RealView()}, tab,
+                                {c.ncol, 2, {1, 1, 1, 1, 1, 1}, c.lc, 1, c.iel}, out, kPrint, ierr);
         EXPECT_EQ(ierr, -1) << c.ncol;
         EXPECT_TRUE(out.empty());
         EXPECT_EQ(take_lines(kPrint), c.lines) << c.ncol;

@@ -60,6 +60,10 @@ struct ChangeMesh {
     }
     RealView tcoord() { return RealView(std::span<double>(xyz)); }
     RealView eccv() { return RealView(std::span<double>(ecc)); }
+    // The node lists as the reconnections see them, grouped by material.
+    ReconnectedElements elements() { return {nel(), nnp(), mnpc, mpmnpc, tcoord(), melmat}; }
+    // Where the elements lie, eccentricities included.
+    ElementPlacement placed() { return {nel(), mnpc, mpmnpc, melecc, tcoord(), eccv()}; }
 };
 
 class ModelChangeWorkers : public ::testing::Test {
@@ -137,13 +141,12 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
     m.ecc[2] = 0.5;  // eccentricity 1: (0, 0, 0.5), at end 2
     m.melecc[1] = 1;
     std::vector<Word> mexecc{7, 0, 0, 0};
-    std::int64_t necc = 1;
+    EccentricityRows rows{m.melecc, mexecc, m.eccv(), 1, 44000000};
     int ierr = 0;
-    move_element_end_to_node(1, 3, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 44000000, 0,
-                             kPrint, ierr);
+    move_element_end_to_node({1, 3, 1, 0}, m.elements(), rows, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 3}));
-    EXPECT_EQ(necc, 2);
+    EXPECT_EQ(rows.necc, 2);
     EXPECT_EQ(mexecc[1], 44000002);
     EXPECT_EQ(m.melecc[1], 2);
     // Measured from the eccentric end (10, 0, 0.5).
@@ -151,19 +154,16 @@ TEST_F(ModelChangeWorkers, AnEndMovedKeepsItsPlaceThroughAnEccentricity) {
               (std::vector<double>{0.0, -1.0, 0.5, 0, 0, 0, 0, 0, 0}));
     // Midway between the end positions: end 2 moves; without keeping, no
     // new eccentricity.
-    move_element_end_to_node(1, 4, 0, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 0, kPrint,
-                             ierr);
+    move_element_end_to_node({1, 4, 0, 0}, m.elements(), rows, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 4}));
-    EXPECT_EQ(necc, 2);
+    EXPECT_EQ(rows.necc, 2);
     // End 3, or no room for another eccentricity.
-    move_element_end_to_node(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 3, kPrint,
-                             ierr);
+    move_element_end_to_node({1, 2, 1, 3}, m.elements(), rows, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
-    necc = 4;
+    rows.necc = 4;
     ierr = 0;
-    move_element_end_to_node(1, 2, 1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, mexecc, m.eccv(), necc, 0, 1, kPrint,
-                             ierr);
+    move_element_end_to_node({1, 2, 1, 1}, m.elements(), rows, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN MOD_0123 ***",
                                          "   No room for another eccentricity: 5 would be needed",
@@ -180,7 +180,7 @@ void pairwise(std::int64_t g1, std::int64_t g2, std::int64_t k1, double tol, Cha
             if (m.melmat[static_cast<std::size_t>(j - 1)] != g2) continue;
             bool joined = false;
             int ierr = 0;
-            join_nearest_node_pair(i, j, k1, 0, m.mnpc, m.mpmnpc, m.tcoord(), tol, joined, kPrint, ierr);
+            join_nearest_node_pair(i, j, k1, 0, m.elements(), tol, joined, kPrint, ierr);
             ASSERT_EQ(ierr, 0);
         }
     }
@@ -210,8 +210,7 @@ TEST_F(ModelChangeWorkers, NearbyNodesOfTwoMaterialsJoinedAsPairByPair) {
                     ChangeMesh grid = random_mesh(seed, 40, 60), visits = grid;
                     const std::vector<Word> before = grid.mnpc;
                     int ierr = 0;
-                    join_material_groups(g1, g2, k1, tol, grid.nel(), grid.nnp(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
-                                         grid.melmat, kPrint, ierr);
+                    join_material_groups({g1, g2, k1, tol}, grid.elements(), kPrint, ierr);
                     ASSERT_EQ(ierr, 0);
                     pairwise(g1, g2, k1, tol, visits);
                     ASSERT_EQ(grid.mnpc, visits.mnpc) << seed << " " << tol << " " << g1 << g2 << " " << k1;
@@ -231,13 +230,13 @@ TEST_F(ModelChangeWorkers, NodesOfTwoMaterialsFailures) {
     m.element({3, 4}, 2);
     int ierr = 0;
     // Only the second node of the first material's element: 2 takes 3.
-    join_material_groups(1, 2, 2, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({1, 2, 2, 0.001}, m.elements(), kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 3}));
-    join_material_groups(1, 2, 3, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({1, 2, 3, 0.001}, m.elements(), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    join_material_groups(0, 2, 0, 0.001, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({0, 2, 0, 0.001}, m.elements(), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"   Node 3 of each element of the first material is asked for, and one of them has only 2 nodes",
@@ -291,8 +290,7 @@ TEST_F(ModelChangeWorkers, NodesOfAMaterialJoinedToAPileAsNodeByNode) {
                 for (Word& f : flags) f = static_cast<Word>(std::uniform_int_distribution<int>(-2, 2)(gen));
                 const std::vector<Word> before = grid.mnpc;
                 int e1 = 0, e2 = 0;
-                snap_group_nodes_to_flagged(1, 2, iend, tol, grid.nel(), grid.mnpc, grid.mpmnpc, grid.tcoord(),
-                                            grid.melmat, grid.nnp(), flags, kPrint, e1);
+                snap_group_nodes_to_flagged({1, 2, iend, tol}, grid.elements(), flags, kPrint, e1);
                 pile_visits(1, 2, iend, tol, visits, flags, e2);
                 ASSERT_EQ(e1, e2) << seed;
                 if (e1 != 0) {
@@ -320,8 +318,7 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
     m.element({5, 4}, 2);
     const std::vector<Word> flags{0, 0, -3, 3, 3, 3};
     int ierr = 0;
-    snap_group_nodes_to_flagged(1, 3, 0, 0.001, m.nel(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, m.nnp(), flags, kPrint,
-                                ierr);
+    snap_group_nodes_to_flagged({1, 3, 0, 0.001}, m.elements(), flags, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 5}));
     // Two nodes of the element within reach of one pile node, or one node
@@ -334,12 +331,10 @@ TEST_F(ModelChangeWorkers, APileNodeOnAFreeEndIsNeverTaken) {
     t.element({1, 2}, 1);
     t.element({3, 4}, 2);
     t.element({4, 3}, 2);
-    snap_group_nodes_to_flagged(1, 1, 0, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(),
-                                std::vector<Word>{0, 0, 1, 0}, kPrint, ierr);
+    snap_group_nodes_to_flagged({1, 1, 0, 0.001}, t.elements(), std::vector<Word>{0, 0, 1, 0}, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     ierr = 0;
-    snap_group_nodes_to_flagged(1, 1, 1, 0.001, t.nel(), t.mnpc, t.mpmnpc, t.tcoord(), t.melmat, t.nnp(),
-                                std::vector<Word>{0, 1, 1, 0}, kPrint, ierr);
+    snap_group_nodes_to_flagged({1, 1, 1, 0.001}, t.elements(), std::vector<Word>{0, 1, 1, 0}, kPrint, ierr);
     EXPECT_EQ(ierr, 0);  // node 2 is the element's own: only 3 is taken
     EXPECT_EQ(t.nodes_of(1), (std::vector<Word>{3, 2}));
     EXPECT_EQ(take_lines(kPrint), (Lines{"   An element of the material has two nodes near one node of the pile (within "
@@ -360,7 +355,7 @@ TEST_F(ModelChangeWorkers, MirroredTwiceIsAsItWas) {
     m.ecc = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, -3, 2, 3, 0, -1, -2, 1, 0};
     const ChangeMesh before = m;
     int ierr = 0;
-    CHMMIR(2, 1.5, m.tcoord(), m.mnpc, m.mpmnpc, m.meltyp, m.eccv(), m.nel(), m.nnp(), 2, kPrint, ierr);
+    CHMMIR(2, 1.5, {m.nnp(), m.tcoord(), m.nel(), m.mnpc, m.mpmnpc, m.meltyp, 2, m.eccv()}, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.xyz[4], 3.0 - 2.0);  // y of node 2
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{1, 2}));
@@ -368,11 +363,11 @@ TEST_F(ModelChangeWorkers, MirroredTwiceIsAsItWas) {
     EXPECT_EQ(m.nodes_of(3), (std::vector<Word>{1, 8, 7, 6, 5, 4, 3, 2}));  // corners stay at 1, 3, 5, 7
     EXPECT_EQ(m.nodes_of(4), (std::vector<Word>{8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(m.ecc, (std::vector<double>{1, -2, 3, 0, 0, 0, 0, 0, 0, 0, -3, -2, 3, 0, -1, 2, 1, 0}));
-    CHMMIR(2, 1.5, m.tcoord(), m.mnpc, m.mpmnpc, m.meltyp, m.eccv(), m.nel(), m.nnp(), 2, kPrint, ierr);
+    CHMMIR(2, 1.5, {m.nnp(), m.tcoord(), m.nel(), m.mnpc, m.mpmnpc, m.meltyp, 2, m.eccv()}, kPrint, ierr);
     EXPECT_EQ(m.xyz, before.xyz);
     EXPECT_EQ(m.mnpc, before.mnpc);
     EXPECT_EQ(m.ecc, before.ecc);
-    CHMMIR(4, 0.0, m.tcoord(), m.mnpc, m.mpmnpc, m.meltyp, m.eccv(), m.nel(), m.nnp(), 2, kPrint, ierr);
+    CHMMIR(4, 0.0, {m.nnp(), m.tcoord(), m.nel(), m.mnpc, m.mpmnpc, m.meltyp, 2, m.eccv()}, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(m.xyz, before.xyz);
     EXPECT_TRUE(take_lines(kPrint).empty());
@@ -416,15 +411,15 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     LocalAxisTables t{RealView(std::span<double>(zloc)), mexloc, melloc, nlc, 1000, index};
     int ierr = 0;
     // Angle 0 on a horizontal beam: global z, vector 2 already there.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 0.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 0.0, t, kPrint, ierr);
     EXPECT_EQ(melloc[0], 2);
     EXPECT_EQ(nlc, 2);
     // A vertical member is left alone.
-    turned_local_z_vector(2, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 30.0, t, kPrint, ierr);
+    turned_local_z_vector(2, m.placed(), 30.0, t, kPrint, ierr);
     EXPECT_EQ(melloc[1], 0);
     // 90 degrees on the beam along x: its local y, (0, 1, 0) within 1e-9?
     // No: 3.14159 for pi leaves 1.3e-6 of z, so a new vector 3, id 1003.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 90.0, t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(melloc[0], 3);
     EXPECT_EQ(nlc, 3);
@@ -432,19 +427,19 @@ TEST_F(ModelChangeWorkers, LocalAxesTurnedReusedOrAdded) {
     EXPECT_NEAR(zloc[7], 1.0, 1e-9);
     EXPECT_NEAR(zloc[8], std::cos(90.0 * 3.14159 / 180.0), 1e-15);
     // The same angle again reuses it.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 90.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 90.0, t, kPrint, ierr);
     EXPECT_EQ(nlc, 3);
     // The plane of beam 3 and its neighbour at node 1 (beam 1, far end
     // (10, 0, 0)): (0, 10, 0) x (10, 0, 0) has a negative z; code 3 turns it up.
     const NodeElementIndex at(m.mnpc, m.mpmnpc, m.nel(), m.nnp());
-    neighbour_plane_local_z(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 3, t, kPrint, ierr);
+    neighbour_plane_local_z(3, m.placed(), at, 3, t, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(melloc[2], 2);
-    neighbour_plane_local_z(3, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, t, kPrint, ierr);
+    neighbour_plane_local_z(3, m.placed(), at, 0, t, kPrint, ierr);
     EXPECT_EQ(melloc[2], 4);
     EXPECT_EQ(std::vector<double>(zloc.begin() + 9, zloc.end()), (std::vector<double>{0, 0, -1}));
     // No room for a fifth vector.
-    turned_local_z_vector(1, m.mnpc, m.mpmnpc, m.tcoord(), m.melecc, m.eccv(), 45.0, t, kPrint, ierr);
+    turned_local_z_vector(1, m.placed(), 45.0, t, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   No room for another local axis: 5 would be needed",
                                          "*** ERROR IN MOD_0162 ***"}));
@@ -490,7 +485,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     bool found = false;
     int ierr = 0;
     // The far ends 3 (distance 5.83 from P2) and 4 (6.40): 3 is nearer.
-    neighbour_plane_normal(1, m.mnpc, m.mpmnpc, m.tcoord(), at, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, m.placed(), at, 0, v, found, kPrint, ierr);
     ASSERT_TRUE(found);
     EXPECT_EQ(v, (std::array<double, 3>{0, 1, 0}));
     // A member alone at its joint: nothing found.
@@ -499,7 +494,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     s.node(1, 0, 0);
     s.element({1, 2});
     const NodeElementIndex one(s.mnpc, s.mpmnpc, s.nel(), s.nnp());
-    neighbour_plane_normal(1, s.mnpc, s.mpmnpc, s.tcoord(), one, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, s.placed(), one, 0, v, found, kPrint, ierr);
     EXPECT_FALSE(found);
     // A neighbour on the same line: no plane.
     ChangeMesh c;
@@ -510,7 +505,7 @@ TEST_F(ModelChangeWorkers, ThePlaneOfAMemberAndItsNeighbour) {
     c.element({1, 3});
     c.element({1, 3});
     const NodeElementIndex line(c.mnpc, c.mpmnpc, c.nel(), c.nnp());
-    neighbour_plane_normal(1, c.mnpc, c.mpmnpc, c.tcoord(), line, 0, v, found, kPrint, ierr);
+    neighbour_plane_normal(1, c.placed(), line, 0, v, found, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   The element and its nearest neighbouring member span no plane (they lie on "
                                          "one line, or the element has no length): there is no normal for its axis",
@@ -594,7 +589,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     GeneratedData out;
     for (const auto& c : cases) {
         int ierr = 0;
-        write_direction_spring(55, 1, c.code, n, 100, sm, out, kPrint, ierr);
+        write_direction_spring({55, 1, c.code}, n, 100, sm, out, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(out.lines[out.lines.size() - 6], c.mref);
     }
@@ -608,7 +603,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     // A node without elements gives no direction.
     int ierr = 0;
     const std::size_t lines = out.lines.size();
-    write_direction_spring(55, 3, {1, 1, 1, 0, 0, 0}, n, 100, sm, out, kPrint, ierr);
+    write_direction_spring({55, 3, {1, 1, 1, 0, 0, 0}}, n, 100, sm, out, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out.lines.size(), lines);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   Node 103 has no element: the spring takes its direction from an element at it",
@@ -617,7 +612,7 @@ TEST_F(ModelChangeWorkers, SpringCurvesByTheFixationCode) {
     // A base node and a member below node 2, then the spring.
     SpringCounters b;
     GeneratedData base;
-    CHMBMW(1, 2, {1, 1, 1, 0, 0, 0}, b, 0, 1, 1, sm, base, kPrint, ierr = 0);
+    CHMBMW({1, 2, {1, 1, 1, 0, 0, 0}, 1, 1}, b, 0, sm, base, kPrint, ierr = 0);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<std::string>(base.lines.begin(), base.lines.begin() + 7),
               (Lines{"'", "'            Node ID            X              Y              Z    Boundary code",
@@ -721,7 +716,7 @@ TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
     ChangeMesh p = m;
     const auto start = std::chrono::steady_clock::now();
     int ierr = 0;
-    join_material_groups(1, 2, 0, 0.6, m.nel(), m.nnp(), m.mnpc, m.mpmnpc, m.tcoord(), m.melmat, kPrint, ierr);
+    join_material_groups({1, 2, 0, 0.6}, m.elements(), kPrint, ierr);
     const std::chrono::duration<double> took3 = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(m.nodes_of(1), (std::vector<Word>{kA + 2, kA + 3}));
@@ -740,8 +735,7 @@ TEST_F(ModelChangeWorkers, AMillionElementsInSeconds) {
     std::vector<Word> flags(static_cast<std::size_t>(p.nnp()), 0);
     for (Word i = kA + 1; i <= 2 * kA + 1; ++i) flags[static_cast<std::size_t>(i - 1)] = 4;
     const auto start4 = std::chrono::steady_clock::now();
-    snap_group_nodes_to_flagged(1, 4, 0, 0.3, p.nel(), p.mnpc, p.mpmnpc, p.tcoord(), p.melmat, p.nnp(), flags, kPrint,
-                                ierr);
+    snap_group_nodes_to_flagged({1, 4, 0, 0.3}, p.elements(), flags, kPrint, ierr);
     const std::chrono::duration<double> took4 = std::chrono::steady_clock::now() - start4;
     ASSERT_EQ(ierr, 0);
     // Pile node kA + 2 (x = 0.1) occurs once in the element lists: never

@@ -70,7 +70,7 @@ TEST(NodeRenumbering, PathIsNumberedAlongItsLengthAndRowsMove) {
     std::vector<Word> nodopt(4);
     std::int64_t icode = 0;
     int ierr = 0;
-    SWSNUM(b.m.ints("MPMNPC"), b.m.ints("MNPC"), nodopt, 4, 3, work, 92 * 4 - 2, icode, kPrint, ierr);
+    SWSNUM({b.m.ints("MPMNPC"), b.m.ints("MNPC"), 4, 3}, nodopt, work, 92 * 4 - 2, icode, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(nodopt, (std::vector<Word>{1, 3, 4, 2}));
     EXPECT_EQ(icode, 700 / 8);
@@ -111,8 +111,7 @@ TEST(NodeRenumbering, GoodOrderKeptAndComponentsNumberedInTurn) {
     Beams parts({{4, 1}, {6, 3}, {5}}, 6, 0);
     std::vector<Word> work(92 * 6 - 2), nodopt(6);
     std::int64_t icode = 0;
-    SWSNUM(parts.m.ints("MPMNPC"), parts.m.ints("MNPC"), nodopt, 6, 3, work, 92 * 6 - 2, icode, kPrint,
-           ierr);
+    SWSNUM({parts.m.ints("MPMNPC"), parts.m.ints("MNPC"), 6, 3}, nodopt, work, 92 * 6 - 2, icode, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(nodopt, (std::vector<Word>{3, 1, 5, 4, 2, 6}));
 }
@@ -147,7 +146,7 @@ TEST(NodeRenumbering, ErrorsLeaveTheModelUnchanged) {
     Beams big({list8}, 2, 0);
     std::vector<Word> work(92 * 2 - 2), nodopt(2);
     std::int64_t icode = 0;
-    SWSNUM(big.m.ints("MPMNPC"), big.m.ints("MNPC"), nodopt, 2, 1, work, 92 * 2 - 2, icode, kPrint, ierr);
+    SWSNUM({big.m.ints("MPMNPC"), big.m.ints("MNPC"), 2, 1}, nodopt, work, 92 * 2 - 2, icode, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(testing::take_lines(kPrint),
               (testing::Lines{"", "", "", " *** ERROR RETURN DURING NODE RENUMBERING",
@@ -301,7 +300,7 @@ TEST(NodeRenumbering, HeapKeepsTheQueueOrderOfTheScan) {
         std::vector<Word> work(static_cast<std::size_t>(92 * nnp - 2)), nodopt(static_cast<std::size_t>(nnp));
         std::int64_t icode = 0;
         int ierr = 0;
-        SWSNUM(b.m.ints("MPMNPC"), b.m.ints("MNPC"), nodopt, nnp, static_cast<std::int64_t>(elements.size()), work,
+        SWSNUM({b.m.ints("MPMNPC"), b.m.ints("MNPC"), nnp, static_cast<std::int64_t>(elements.size())}, nodopt, work,
                92 * nnp - 2, icode, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         EXPECT_EQ(nodopt, reference_order(elements, nnp)) << "round " << round;

@@ -171,8 +171,8 @@ TEST(RowShrink, TheFastPathGivesThePlainResult) {
         std::vector<Word> got_map(static_cast<std::size_t>(n), -9);
         std::int64_t rows_left = n;
         ierr = 0;
-        shrink_table_rows(view(t), c.width, rows_left, kTol, static_cast<std::int64_t>(refs.size()), refs, types, ids,
-                          mark, got_map, 0, ierr, c.keep);
+        shrink_table_rows({view(t), c.width, types, ids}, rows_left, kTol, static_cast<std::int64_t>(refs.size()), refs,
+                          {mark, got_map}, 0, ierr, c.keep);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(rows_left, kept);
         EXPECT_EQ(mark, c.marks);

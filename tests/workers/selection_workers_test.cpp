@@ -138,12 +138,12 @@ TEST_F(Workers, ShellBandLeavesOutNodesOfOtherElements) {
     // node 6 has no element and counts as a shell node
     std::vector<Word> list;
     int ierr = 0;
-    shell_nodes_in_band(3, 2.0, 0.0, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band({3, 2.0, 0.0}, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 6}));
-    shell_nodes_in_band(1, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band({1, 0.0, 1.5}, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2}));
-    shell_nodes_in_band(4, 0.0, 1.5, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
+    shell_nodes_in_band({4, 0.0, 1.5}, m.index(), m.meltyp, m.nnp(), m.tcoord(), list, kSelectionPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(unit_take(kSelectionPrint), "*** ERROR IN MOD_0045         ***\n");
 }
@@ -235,11 +235,11 @@ TEST_F(Workers, ChainsOfTwoNodeElements) {
         const std::int64_t stop = c.stop == 2 ? b.e23 : 0;
         std::vector<Word> list;
         int ierr = 0;
-        chain_nodes(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint,
-                    ierr);
+        chain_nodes({start, c.iend, stop, via}, {b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo}, ix, list,
+                    kSelectionPrint, ierr);
         EXPECT_EQ(ierr, 0) << c.what;
         EXPECT_EQ(list, c.nodes) << c.what;
-        chain_elements(start, c.iend, stop, via, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list,
+        chain_elements({start, c.iend, stop, via}, {b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo}, ix, list,
                        kSelectionPrint, ierr);
         EXPECT_EQ(list, c.elements) << c.what;
     }
@@ -254,9 +254,10 @@ TEST_F(Workers, AClosedRingEndsBeforeItsFirstElement) {
     m.element({3, 1});
     std::vector<Word> list;
     int ierr = 0;
-    chain_nodes(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melmat, m.melgeo, m.index(), list, kSelectionPrint, ierr);
+    chain_nodes({1, 2, 0, {}}, {m.nel(), m.mnpc, m.mpmnpc, m.melmat, m.melgeo}, m.index(), list, kSelectionPrint, ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 4, 3, 1}));
-    chain_elements(1, 2, 0, {}, m.nel(), m.mnpc, m.mpmnpc, m.melgeo, m.melmat, m.index(), list, kSelectionPrint, ierr);
+    chain_elements({1, 2, 0, {}}, {m.nel(), m.mnpc, m.mpmnpc, m.melmat, m.melgeo}, m.index(), list, kSelectionPrint,
+                   ierr);
     EXPECT_EQ(list, (std::vector<Word>{1, 2, 3, 4}));
     EXPECT_EQ(ierr, 0);
 }
@@ -280,12 +281,12 @@ TEST_F(Workers, AChainNeedsAnEndOfATwoNodeStart) {
     for (const Case& c : cases) {
         std::vector<Word> list;
         int ierr = 0;
-        chain_nodes(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo, ix, list, kSelectionPrint,
-                    ierr);
+        chain_nodes({c.start, c.iend, 0, {}}, {b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo}, ix, list,
+                    kSelectionPrint, ierr);
         EXPECT_EQ(ierr, -1);
         ierr = 0;
-        chain_elements(c.start, c.iend, 0, {}, b.nel(), b.mnpc, b.mpmnpc, b.melgeo, b.melmat, ix, list, kSelectionPrint,
-                       ierr);
+        chain_elements({c.start, c.iend, 0, {}}, {b.nel(), b.mnpc, b.mpmnpc, b.melmat, b.melgeo}, ix, list,
+                       kSelectionPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(unit_take(kSelectionPrint), c.line) << c.start << " " << c.iend;
     }

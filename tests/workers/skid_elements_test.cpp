@@ -56,8 +56,8 @@ TEST(SkidFriction, NodesOnALineWithinItsEnds) {
     std::vector<double> xyz{0, 0, 0, 4, 0, 0, 11, 0, 0, 0, 1, 0, 4, 1, 0};
     GeneratedData out;
     int ierr = 0;
-    SKIDFR2(10000, ids, 5, {0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, RealView(std::span<double>(xyz)), 1.0E8,
-            0.1, 0.1, out, kSkidPrint, ierr);
+    const SkidModel m{ids, 5, {}, {}, RealView(std::span<double>(xyz))};
+    SKIDFR2(10000, m, {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}, 0.1}, 1.0E8, 0.1, out, kSkidPrint, ierr);
     ASSERT_EQ(ierr, 0);
     std::vector<std::string> beams;
     for (const std::string& l : out.lines)
@@ -80,12 +80,12 @@ TEST(SkidContact, AnotherPlaneCodeFailsWithoutALine) {
     StampMarks marks(2);
     GeneratedData out;
     int ierr = 0;
-    SKIDCT(10000, m, {-1, 2, -1, 1}, 14, 1.0E6, 0.5, {1}, handled, marks, out, kSkidPrint, ierr);
+    SKIDCT(10000, m, {{-1, 2, -1, 1}, 14, 1.0E6, 0.5}, {1}, handled, marks, out, kSkidPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(out.lines.empty());
     // An empty element list does nothing, whatever the code.
     ierr = 0;
-    SKIDCT(10000, m, {-1, 2, -1, 1}, 14, 1.0E6, 0.5, {}, handled, marks, out, kSkidPrint, ierr);
+    SKIDCT(10000, m, {{-1, 2, -1, 1}, 14, 1.0E6, 0.5}, {}, handled, marks, out, kSkidPrint, ierr);
     EXPECT_EQ(ierr, 0);
 }
 
