@@ -95,9 +95,11 @@ void refine_quad(std::int64_t iel, ModelCounts& n, const GrowthArrays& a, IntArr
                                       points[static_cast<std::size_t>(3 * p + 2)]};
         if (append_node(a, n, x, iaddex, lpu) == 0) return failed();
     }
+    // The lambda names the mesh's members, not the bindings above: clang
+    // before 16 cannot capture a structured binding.
     const auto local = [&](std::int64_t e, std::int64_t j) {
-        const Word first = pointers[static_cast<std::size_t>(e - 1)];
-        return static_cast<Word>(k0 + nodelist[static_cast<std::size_t>(first - 1 + j)]);
+        const Word first = mesh.pointers[static_cast<std::size_t>(e - 1)];
+        return static_cast<Word>(k0 + mesh.nodelist[static_cast<std::size_t>(first - 1 + j)]);
     };
     // Local element 1 in the slot of IEL.
     const std::int64_t id = iaddex + iel;
