@@ -56,31 +56,31 @@ protected:
             pass();
             return true;
         };
-        step(Stage::Check, [&] { check_abaqus_input(facts_, kLru, kLto, kPrint, ierr); });
+        step(Stage::Check, [&] { check_abaqus_input(shared_abaqus_scan(), facts_, kLru, kLto, kPrint, ierr); });
         step(Stage::Nodes, [&] {
             start(ierr);
-            if (ierr == 0) Tolvek_NODE(ws_, rw, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) Tolvek_NODE(shared_abaqus_scan(), ws_, rw, facts_, kLru, kLto, kPrint, ierr);
         });
         step(Stage::Materials, [&] {
             start(ierr);
-            if (ierr == 0) A_MAT(ws_, rw, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) A_MAT(shared_abaqus_scan(), ws_, rw, facts_, kLru, kLto, kPrint, ierr);
         });
         step(Stage::Sections, [&] {
             start(ierr);
-            if (ierr == 0) A_PROP(ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
+            if (ierr == 0) A_PROP(shared_abaqus_scan(), ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
         });
         step(Stage::Elements, [&] {
             start(ierr);
-            if (ierr == 0) Tolvek_ELEM(ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
+            if (ierr == 0) Tolvek_ELEM(shared_abaqus_scan(), ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
         });
         step(Stage::Removal, [&] { A_RMNODE(ws_, rw, kLto, kPrint, ierr); });
         step(Stage::Groups, [&] {
             start(ierr);
-            if (ierr == 0) A_ELMGRP(ws_, rw, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) A_ELMGRP(shared_abaqus_scan(), ws_, rw, facts_, kLru, kLto, kPrint, ierr);
         });
         step(Stage::Loads, [&] {
             start(ierr);
-            if (ierr == 0) Tolvek_LOAD(ws_, rw, loads ? -1 : 0, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) Tolvek_LOAD(shared_abaqus_scan(), ws_, rw, loads ? -1 : 0, facts_, kLru, kLto, kPrint, ierr);
         });
         return ierr;
     }
