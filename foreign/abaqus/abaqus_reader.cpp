@@ -71,9 +71,9 @@ void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr)
     // the listings), handed to each pass: nothing of them outlives the passes.
     aba::FileFacts facts;
     facts.listing_prefix = c.result_prefix;
-    // The file is read once; every pass walks its lines.
-    const HeldAbaqusFile held(lru);
-    AbaqusScan& scan = shared_abaqus_scan();
+    // The file is read once; every pass walks its lines. Nor does the
+    // reader's place in them outlive the passes.
+    AbaqusScan scan(lru);
 
     check_abaqus_input(scan, facts, lru, lto, lpu, ierr);
     if (ierr != 0) return;

@@ -691,6 +691,11 @@ int ABAKWCNT(AbaqusScan& scan, std::string_view key, int lru, int lto, int& ierr
     return count;
 }
 
+int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
+    AbaqusScan scan;
+    return ABAKWCNT(scan, key, lru, lto, ierr);
+}
+
 void ABAGETID(AbaqusScan& scan, std::string_view key, int& n, std::string_view mode, int lru, int lto, int& ierr) {
     if (lru < 1) return;
     const std::string ukey = upper(key.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), key.size())));
@@ -763,7 +768,8 @@ int keyword_count(AbaqusScan& scan, std::string_view key, int lru, int lto, int&
 
 const KeywordLine& keyword_line(const AbaqusScan& scan) { return scan.state.keyword; }
 
-void ABAGTPAR(const AbaqusScan& scan, std::string_view pname, std::string& value, int& nv, int lru, int lto, int& ierr) {
+void ABAGTPAR(const AbaqusScan& scan, std::string_view pname, std::string& value, int& nv, int lru, int lto,
+              int& ierr) {
     nv = -1;
     value.assign(kTextWidth, ' ');
     if (lru < 1) return;
@@ -842,8 +848,8 @@ void Tolvek_RDLINE(AbaqusScan& scan, int& nval, std::vector<double>& vals, std::
     nval = static_cast<int>(std::min<std::size_t>(vals.size(), std::numeric_limits<int>::max()));
 }
 
-void read_first_number(AbaqusScan& scan, int& nval, double& first, std::vector<double>& vals, std::string& text, int lru, int lto,
-                       int& ierr) {
+void read_first_number(AbaqusScan& scan, int& nval, double& first, std::vector<double>& vals, std::string& text,
+                       int lru, int lto, int& ierr) {
     std::string_view line;
     if (lru >= 1 && !scan.state.at_end) {
         // Read here only when the line is one of integers alone; any other
@@ -937,7 +943,8 @@ void Tolvek_RDMIX(AbaqusScan& scan, int& nitem, std::vector<MixedItem>& items, s
     nitem = static_cast<int>(std::min<std::size_t>(items.size(), std::numeric_limits<int>::max()));
 }
 
-void read_fields(AbaqusScan& scan, int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto, int& ierr) {
+void read_fields(AbaqusScan& scan, int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto,
+                 int& ierr) {
     text.assign(kTextWidth, ' ');
     fields.clear();
     nf = 0;
@@ -1026,8 +1033,8 @@ void aba_back_to_keyword_line(AbaqusScan& scan) {
 
 std::int64_t aba_line_number(const AbaqusScan& scan) { return scan.state.line; }
 
-BlockLine next_block_line(AbaqusScan& scan, int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
-                          int& ierr) {
+BlockLine next_block_line(AbaqusScan& scan, int& nitem, std::vector<MixedItem>& items, std::string& text, int lru,
+                          int lto, int& ierr) {
     for (;;) {
         int st = 0;
         Tolvek_RDMIX(scan, nitem, items, text, lru, lto, st);
@@ -1117,75 +1124,5 @@ void ABASETPT(std::int64_t n, IntArray memb, IntArray ptr) {
         iw_at(ptr, i + 1) = static_cast<Word>(i + 1);
     }
 }
-
-// ---- The same on the process's one scan ----
-
-AbaqusScan& shared_abaqus_scan() {
-    static AbaqusScan s;
-    return s;
-}
-
-HeldAbaqusFile::HeldAbaqusFile(int lru) {
-    AbaqusScan::LineStore& store = shared_abaqus_scan().store;
-    store.held_unit = lru;
-    store.unit = 0;  // read again at the first pass
-}
-
-HeldAbaqusFile::~HeldAbaqusFile() {
-    AbaqusScan& scan = shared_abaqus_scan();
-    LineStore& store = scan.store;
-    if (store.unit != 0) unit_release_whole(store.unit);  // the file's bytes freed
-    store.held_unit = 0;
-    store.unit = 0;
-    store.release();
-    // Nor is the keyword line found last kept after the passes: taken out
-    // whole (an assignment would keep the strings' room) and dropped.
-    const ScanState gone = std::move(scan.state);
-    scan.state = ScanState{};
-}
-
-void ABA_OPEN(int lru, int lto, int& ierr) { ABA_OPEN(shared_abaqus_scan(), lru, lto, ierr); }
-std::int64_t aba_held_lines() { return aba_held_lines(shared_abaqus_scan()); }
-int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
-    return ABAKWCNT(shared_abaqus_scan(), key, lru, lto, ierr);
-}
-void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int lto, int& ierr) {
-    ABAGETID(shared_abaqus_scan(), key, n, mode, lru, lto, ierr);
-}
-bool next_keyword(std::string_view key, int lru, int lto, int& ierr) {
-    return next_keyword(shared_abaqus_scan(), key, lru, lto, ierr);
-}
-bool next_keyword(std::span<const std::string_view> keys, int lru, int lto, int& ierr) {
-    return next_keyword(shared_abaqus_scan(), keys, lru, lto, ierr);
-}
-int keyword_count(std::string_view key, int lru, int lto, int& ierr) {
-    return keyword_count(shared_abaqus_scan(), key, lru, lto, ierr);
-}
-const KeywordLine& keyword_line() { return keyword_line(shared_abaqus_scan()); }
-void ABAGTPAR(std::string_view pname, std::string& value, int& nv, int lru, int lto, int& ierr) {
-    ABAGTPAR(shared_abaqus_scan(), pname, value, nv, lru, lto, ierr);
-}
-bool keyword_has_word(std::string_view word) { return keyword_has_word(shared_abaqus_scan(), word); }
-void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int lru, int lto, int& ierr) {
-    Tolvek_RDLINE(shared_abaqus_scan(), nval, vals, text, lru, lto, ierr);
-}
-void read_first_number(int& nval, double& first, std::vector<double>& vals, std::string& text, int lru, int lto,
-                       int& ierr) {
-    read_first_number(shared_abaqus_scan(), nval, first, vals, text, lru, lto, ierr);
-}
-void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto, int& ierr) {
-    Tolvek_RDMIX(shared_abaqus_scan(), nitem, items, text, lru, lto, ierr);
-}
-void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto, int& ierr) {
-    read_fields(shared_abaqus_scan(), nf, fields, text, lru, lto, ierr);
-}
-void aba_step_back() { aba_step_back(shared_abaqus_scan()); }
-void aba_back_to_keyword_line() { aba_back_to_keyword_line(shared_abaqus_scan()); }
-BlockLine next_block_line(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
-                          int& ierr) {
-    return next_block_line(shared_abaqus_scan(), nitem, items, text, lru, lto, ierr);
-}
-std::int64_t aba_line_number() { return aba_line_number(shared_abaqus_scan()); }
-std::string aba_source_line(int lru, std::int64_t n) { return aba_source_line(shared_abaqus_scan(), lru, n); }
 
 }  // namespace korvane

@@ -15,6 +15,9 @@
 // line or begins with a number. The keyword search keeps the line found, its
 // continuation lines included; the parameter search looks at that line only.
 //
+// The lines held and the reader's place in them belong to the read of the
+// file: an AbaqusScan it makes and hands to the routines that read.
+//
 // Every routine does nothing when LRU < 1. Failures write their lines to LTO
 // and decrement IERR.
 #pragma once
@@ -34,11 +37,11 @@ namespace korvane {
 // The keyword line the reader stands on, as the last successful keyword
 // search found it.
 struct KeywordLine {
-    std::string name;                 // the text before the first comma, blanks squeezed ("*BEAM SECTION")
-    std::string_view keyword;         // the keyword of the format the name means (aba::format_keyword): its
-                                      // name whole, blanks aside; empty for none
-    std::vector<std::string> items;   // all items, the keyword's first word included, continuation lines too
-    std::int64_t line = 0;            // its line number in the file
+    std::string name;                // the text before the first comma, blanks squeezed ("*BEAM SECTION")
+    std::string_view keyword;        // the keyword of the format the name means (aba::format_keyword): its
+                                     // name whole, blanks aside; empty for none
+    std::vector<std::string> items;  // all items, the keyword's first word included, continuation lines too
+    std::int64_t line = 0;           // its line number in the file
 };
 
 // The run state of the passes over one ABAQUS file: the lines of the file
@@ -72,20 +75,20 @@ public:
     // one step back is one line of the file back, as on the unit itself.
     struct LineStore {
         struct Star {
-            std::size_t at = 0;        // the offset of the line in BYTES
-            std::int64_t number = 0;   // its line number in the file
+            std::size_t at = 0;       // the offset of the line in BYTES
+            std::int64_t number = 0;  // its line number in the file
         };
-        int unit = 0;                   // the unit whose lines the store holds (0: none)
-        int held_unit = 0;              // the unit whose lines are held for the read (0: none)
-        const char* bytes = nullptr;    // the lines, each ended by a line feed (the last one perhaps not)
+        int unit = 0;                 // the unit whose lines the store holds (0: none)
+        int held_unit = 0;            // the unit whose lines are held for the read (0: none)
+        const char* bytes = nullptr;  // the lines, each ended by a line feed (the last one perhaps not)
         std::size_t size = 0;
-        bool as_in_file = false;        // BYTES as in the file: a carriage return before the line end and a
-                                        // byte-order mark at the start are no part of a line
-        bool as_written = false;        // the lines as the file holds them (not as the reader widened them)
-        std::vector<Star> stars;        // the lines the reader gives whose first character is "*", in order
-        std::size_t end_at = 0;         // behind the last line the reader gives
-        std::int64_t end_number = 0;    // and its line number (0: none)
-        int error = 0;                  // the reader's status at the line that could not be read (0: the end)
+        bool as_in_file = false;      // BYTES as in the file: a carriage return before the line end and a
+                                      // byte-order mark at the start are no part of a line
+        bool as_written = false;      // the lines as the file holds them (not as the reader widened them)
+        std::vector<Star> stars;      // the lines the reader gives whose first character is "*", in order
+        std::size_t end_at = 0;       // behind the last line the reader gives
+        std::int64_t end_number = 0;  // and its line number (0: none)
+        int error = 0;                // the reader's status at the line that could not be read (0: the end)
         std::vector<char, fresh::DenseAllocator<char>> own;  // the lines read through the reader, when not read
                                                              // whole
 
@@ -143,9 +146,11 @@ std::int64_t aba_held_lines(const AbaqusScan& scan);
 // cannot be opened (the count is then 0) or a line cannot be read (the count
 // so far is returned).
 int ABAKWCNT(AbaqusScan& scan, std::string_view key, int lru, int lto, int& ierr);
+// The same on a scan of its own that holds nothing (a look at a file
+// outside its read, as the format recognition takes).
+int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr);
 
 // ---- Keyword lines ----
-
 
 // Positions the reader on the next keyword line whose first item begins with
 // the first N characters of KEY. MODE "Back..." searches backward over at
@@ -200,8 +205,8 @@ void Tolvek_RDLINE(AbaqusScan& scan, int& nval, std::vector<double>& vals, std::
 // its VALS(1) when NVAL > 0. A line of integers alone is read here without
 // converting the others; any other line by Tolvek_RDLINE, into VALS. Either
 // way the next read finds the reader as Tolvek_RDLINE leaves it.
-void read_first_number(AbaqusScan& scan, int& nval, double& first, std::vector<double>& vals, std::string& text, int lru, int lto,
-                       int& ierr);
+void read_first_number(AbaqusScan& scan, int& nval, double& first, std::vector<double>& vals, std::string& text,
+                       int lru, int lto, int& ierr);
 
 // One item of a mixed data line: type 1 integer, 2 real, 3 text; the value
 // (0.0 for a text) and the text (upper case, empty for a number).
@@ -233,7 +238,8 @@ struct DataField {
 // number, -1 at the end of the data, 0 for a keyword line (its keyword in
 // TEXT) and for a line without fields. A read error: the "*** ERROR IN
 // Tolvek_RDLINE" lines.
-void read_fields(AbaqusScan& scan, int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto, int& ierr);
+void read_fields(AbaqusScan& scan, int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto,
+                 int& ierr);
 
 // Steps the reader back one line, so that the next read gives the line read
 // last again.
@@ -252,8 +258,8 @@ enum class BlockLine {
 };
 // Reads the next data line of a block with Tolvek_RDMIX, passing over lines
 // without items.
-BlockLine next_block_line(AbaqusScan& scan, int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
-                          int& ierr);
+BlockLine next_block_line(AbaqusScan& scan, int& nitem, std::vector<MixedItem>& items, std::string& text, int lru,
+                          int lto, int& ierr);
 
 // The line number in the file of the line read last (0 before the first).
 std::int64_t aba_line_number(const AbaqusScan& scan);
@@ -294,39 +300,5 @@ bool ABAGEOID(std::int64_t n, std::int64_t ld, ConstIntArray itype, RealView tab
 // A pointer list of N lists of one member each: PTR(1) = 1, MEMB(i) = i,
 // PTR(i+1) = i + 1.
 void ABASETPT(std::int64_t n, IntArray memb, IntArray ptr);
-
-// ---- The same on the process's one scan ----
-
-// Routines of the passes not handed a scan yet read the file through this
-// one; a HeldAbaqusFile holds the file in it for a read.
-AbaqusScan& shared_abaqus_scan();
-class HeldAbaqusFile {
-public:
-    explicit HeldAbaqusFile(int lru);
-    ~HeldAbaqusFile();
-    HeldAbaqusFile(const HeldAbaqusFile&) = delete;
-    HeldAbaqusFile& operator=(const HeldAbaqusFile&) = delete;
-};
-void ABA_OPEN(int lru, int lto, int& ierr);
-std::int64_t aba_held_lines();
-int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr);
-void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int lto, int& ierr);
-bool next_keyword(std::string_view key, int lru, int lto, int& ierr);
-bool next_keyword(std::span<const std::string_view> keys, int lru, int lto, int& ierr);
-int keyword_count(std::string_view key, int lru, int lto, int& ierr);
-const KeywordLine& keyword_line();
-void ABAGTPAR(std::string_view pname, std::string& value, int& nv, int lru, int lto, int& ierr);
-bool keyword_has_word(std::string_view word);
-void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int lru, int lto, int& ierr);
-void read_first_number(int& nval, double& first, std::vector<double>& vals, std::string& text, int lru, int lto,
-                       int& ierr);
-void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto, int& ierr);
-void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto, int& ierr);
-void aba_step_back();
-void aba_back_to_keyword_line();
-BlockLine next_block_line(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
-                          int& ierr);
-std::int64_t aba_line_number();
-std::string aba_source_line(int lru, std::int64_t n);
 
 }  // namespace korvane
