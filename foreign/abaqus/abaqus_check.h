@@ -19,6 +19,7 @@
 #pragma once
 
 namespace korvane {
+class AbaqusScan;  // abaqus_scan.h
 namespace aba {
 struct FileFacts;  // abaqus_support.h
 }  // namespace aba
@@ -28,6 +29,6 @@ struct FileFacts;  // abaqus_support.h
 // refuses the first keyword line that the reader does not take ("   Not
 // read: " with the line and its number, and why, on LPU and LTO; IERR
 // decremented). Nothing is done when LRU < 1.
-void check_abaqus_input(aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
+void check_abaqus_input(AbaqusScan& scan, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -58,17 +58,17 @@ const ElementKind* kind_of(std::string_view type) {
 }
 
 // The TYPE= of the keyword line found last ("" when absent).
-std::string parameter(std::string_view pname, bool& has, int lru, int lto, int& st) {
+std::string parameter(const AbaqusScan& scan, std::string_view pname, bool& has, int lru, int lto, int& st) {
     std::string value;
     int nv = -1;
-    ABAGTPAR(pname, value, nv, lru, lto, st);
+    ABAGTPAR(scan, pname, value, nv, lru, lto, st);
     has = nv >= 0;
     return nv > 0 ? value.substr(0, static_cast<std::size_t>(nv)) : std::string();
 }
 
-std::string parameter(std::string_view pname, int lru, int lto, int& st) {
+std::string parameter(const AbaqusScan& scan, std::string_view pname, int lru, int lto, int& st) {
     bool has = false;
-    return parameter(pname, has, lru, lto, st);
+    return parameter(scan, pname, has, lru, lto, st);
 }
 
 std::string label_text(std::int64_t label) { return fmt::int_field(label, 8); }
@@ -97,6 +97,7 @@ struct SetScanContext {
     const aba::NameIndex* sections;  // Sections: the section sets
     IntArray iset;                  // Sections: the set number of every element
     int lru, lto, lpu;
+    AbaqusScan& scan;
     aba::FileFacts& facts;
 };
 
@@ -120,7 +121,7 @@ bool read_element_block(std::vector<Word>& set, const SetScanContext& c, bool& a
     for (;;) {
         int nval = 0;
         double first = 0.0;
-        read_first_number(nval, first, vals, text, c.lru, c.lto, st);
+        read_first_number(c.scan, nval, first, vals, text, c.lru, c.lto, st);
         if (st != 0) return false;
         if (nval < 0) {
             at_end = true;
@@ -128,7 +129,7 @@ bool read_element_block(std::vector<Word>& set, const SetScanContext& c, bool& a
         }
         if (nval == 0) {
             if (text[0] == '*') {
-                aba_step_back();
+                aba_step_back(c.scan);
                 return true;
             }
             continue;
@@ -164,15 +165,15 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
     bool at_end = false;
     while (!at_end) {
         int n = 1;
-        ABAGETID("*", n, "Forward", c.lru, c.lto, st);
+        ABAGETID(c.scan, "*", n, "Forward", c.lru, c.lto, st);
         if (st != 0) return false;
         if (n == 0) break;
         // The keyword line stays as found until the next search.
-        const KeywordLine& kw = keyword_line();
+        const KeywordLine& kw = keyword_line(c.scan);
         if (kw.keyword == "*ELEMENT") {
-            const std::string name = aba::set_name(c.facts, parameter("ELSET=", c.lru, c.lto, st), kw.line);
+            const std::string name = aba::set_name(c.facts, parameter(c.scan, "ELSET=", c.lru, c.lto, st), kw.line);
             if (name.empty()) continue;
-            const ElementKind* kind = kind_of(parameter("TYPE=", c.lru, c.lto, st));
+            const ElementKind* kind = kind_of(parameter(c.scan, "TYPE=", c.lru, c.lto, st));
             std::int32_t k = sets.index.find(name);
             if (k == 0) {
                 if (too_many()) return false;
@@ -186,12 +187,12 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
             continue;
         }
         if (kw.keyword != "*ELSET") continue;
-        const std::string name = aba::set_name(c.facts, parameter("ELSET=", c.lru, c.lto, st), kw.line);
+        const std::string name = aba::set_name(c.facts, parameter(c.scan, "ELSET=", c.lru, c.lto, st), kw.line);
         if (name.empty()) {
             aba::warn(c.lto, c.lpu, groups ? " No ELSET Name found under *ELSET " : " No ELSET Name found under *ELEMENT ");
             continue;
         }
-        aba::mark_keyword_read(c.facts);
+        aba::mark_keyword_read(c.scan, c.facts);
         aba::progress(c.lto, "  Decoding ELSET : " + name);
         std::int32_t section = 0;
         if (!groups) {
@@ -210,7 +211,7 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
                 return false;
             }
         }
-        const bool generated = parameter("GENE", c.lru, c.lto, st) == "RATE";
+        const bool generated = parameter(c.scan, "GENE", c.lru, c.lto, st) == "RATE";
         const bool talk = groups || section > 0;
         if (talk) {
             aba::progress(c.lto, groups ? (generated ? " ... Generated Elems" : " ... Elem List")
@@ -222,13 +223,13 @@ bool scan_element_sets(ElementSets& sets, const SetScanContext& c, int& st) {
         const bool adds = made != 0 && made_by_elements.erase(made) > 0;
         std::vector<Word> members;
         bool instance = false;
-        parameter("INSTANCE=", instance, c.lru, c.lto, st);
+        parameter(c.scan, "INSTANCE=", instance, c.lru, c.lto, st);
         // A label of a split beam brings both its halves.
         const aba::SetLineRules rules{"element", kNoRoom, sets.members, sets.index, c.facts,
                                       sets.used, sets.room, 2, instance};
         if (!aba::read_set_lines(
-                members, generated, rules, [&](std::int64_t label) { add_element(members, label, c, talk); }, at_end,
-                c.lru, c.lto, c.lpu, st))
+                c.scan, members, generated, rules, [&](std::int64_t label) { add_element(members, label, c, talk); },
+                at_end, c.lru, c.lto, c.lpu, st))
             return false;
         if (section > 0)
             for (const Word e : members) iw_at(c.iset, e) = section;
@@ -267,11 +268,12 @@ struct ElementScratch {
 // array and beside it), the look-ups it needs and the counts of its summary.
 struct ElementPass {
     ElementPass(IntArray scratch, const aba::LabelIndex& node_index, const aba::NameIndex& section_index,
-                aba::FileFacts& file_facts)
-        : s(scratch), nodes(node_index), sections(section_index), facts(file_facts) {}
+                AbaqusScan& file_scan, aba::FileFacts& file_facts)
+        : s(scratch), nodes(node_index), sections(section_index), scan(file_scan), facts(file_facts) {}
     ElementScratch s;
     const aba::LabelIndex& nodes;     // node label -> internal node
     const aba::NameIndex& sections;   // section set name -> set number
+    AbaqusScan& scan;
     aba::FileFacts& facts;
     bool split = false;               // three-node beams become two beams
     std::vector<Word> split_first;    // 1 at the first half of a split beam
@@ -303,7 +305,7 @@ bool element_nodes(ElementPass& p, std::string_view keyword, std::int64_t label,
                    std::array<std::int64_t, 8>& en, std::int64_t line, int& st, int& ierr) {
     for (int k = 0; k < on_line; ++k) {
         std::int64_t node_label = 0;
-        if (!aba::label_field(p.fields[static_cast<std::size_t>(k + 1)], "node label", line, node_label, p.lru,
+        if (!aba::label_field(p.scan, p.fields[static_cast<std::size_t>(k + 1)], "node label", line, node_label, p.lru,
                               p.lto, p.lpu, st))
             return true;
         const std::int64_t node = p.nodes.find(node_label);
@@ -315,7 +317,7 @@ bool element_nodes(ElementPass& p, std::string_view keyword, std::int64_t label,
             aba::value_line(p.lpu, "   Node number                 : ", node_label);
             // Where: the line, on the print file and the terminal.
             int where = 0;
-            aba::refuse(p.lru, line,
+            aba::refuse(p.scan, p.lru, line,
                         "Element " + std::to_string(label) + " names node " + std::to_string(node_label) +
                             ", which no *NODE line defines",
                         p.lto, p.lpu, where);
@@ -333,7 +335,7 @@ bool element_nodes(ElementPass& p, std::string_view keyword, std::int64_t label,
 // steps ST.
 bool element_line(ElementPass& p, const ElementKind& kind, std::string_view keyword, std::string_view type,
                   int nval, int on_line, int& st, int& ierr) {
-    const std::int64_t line = aba_line_number();
+    const std::int64_t line = aba_line_number(p.scan);
     if (nval != 1 + on_line) {
         aba::error_line(p.lpu, kPass);
         aba::read_head(p.lpu, keyword);
@@ -345,7 +347,7 @@ bool element_line(ElementPass& p, const ElementKind& kind, std::string_view keyw
         return false;
     }
     std::int64_t label = 0;
-    if (!aba::label_field(p.fields[0], "element label", line, label, p.lru, p.lto, p.lpu, st)) return true;
+    if (!aba::label_field(p.scan, p.fields[0], "element label", line, label, p.lru, p.lto, p.lpu, st)) return true;
     if (label < 1) {
         aba::error_line(p.lpu, kPass);
         aba::read_head(p.lpu, keyword);
@@ -353,7 +355,7 @@ bool element_line(ElementPass& p, const ElementKind& kind, std::string_view keyw
         --ierr;
         return false;
     }
-    if (!aba::id_label(label, "element label", line, p.lru, p.lto, p.lpu, st)) return true;
+    if (!aba::id_label(p.scan, label, "element label", line, p.lru, p.lto, p.lpu, st)) return true;
     std::array<std::int64_t, 8> en{};
     if (!element_nodes(p, keyword, label, on_line, en, line, st, ierr)) return false;
     if (st != 0) return true;
@@ -369,11 +371,11 @@ bool element_line(ElementPass& p, const ElementKind& kind, std::string_view keyw
         return false;
     }
     if (!p.labels.add(label, p.nel + 1)) {
-        aba::refuse(p.lru, line, "Element " + std::to_string(label) + " is defined twice", p.lto, p.lpu, st);
+        aba::refuse(p.scan, p.lru, line, "Element " + std::to_string(label) + " is defined twice", p.lto, p.lpu, st);
         return true;
     }
     if (halves && label + kSecondHalf > ids::kLargestId) {
-        aba::refuse(p.lru, line,
+        aba::refuse(p.scan, p.lru, line,
                     "The label " + std::to_string(label + kSecondHalf) +
                         " of the second half of the split beam is above " + std::to_string(ids::kLargestId) +
                         ", the largest id the written files hold",
@@ -381,10 +383,10 @@ bool element_line(ElementPass& p, const ElementKind& kind, std::string_view keyw
         return true;
     }
     if (halves && !p.labels.add(label + kSecondHalf, p.nel + 2)) {
-        aba::refuse(p.lru, line,
-                    "The label " + std::to_string(label + kSecondHalf) +
-                        " of the second half of the split beam is taken",
-                    p.lto, p.lpu, st);
+        aba::refuse(
+            p.scan, p.lru, line,
+            "The label " + std::to_string(label + kSecondHalf) + " of the second half of the split beam is taken",
+            p.lto, p.lpu, st);
         return true;
     }
     if (halves) {
@@ -414,24 +416,25 @@ bool element_line(ElementPass& p, const ElementKind& kind, std::string_view keyw
 // found after it. False after a failure with its own lines (IERR
 // decremented); a refusal or a failing scan steps ST.
 bool element_block(ElementPass& p, bool& more, int& st, int& ierr) {
-    const std::string keyword = keyword_line().items.front();
-    const std::int64_t at = keyword_line().line;
+    const std::string keyword = keyword_line(p.scan).items.front();
+    const std::int64_t at = keyword_line(p.scan).line;
     bool has_type = false;
-    const std::string type = parameter("TYPE=", has_type, p.lru, p.lto, st);
+    const std::string type = parameter(p.scan, "TYPE=", has_type, p.lru, p.lto, st);
     if (type.empty()) {
-        aba::refuse(p.lru, at, "An *ELEMENT line without TYPE= is not read", p.lto, p.lpu, st);
+        aba::refuse(p.scan, p.lru, at, "An *ELEMENT line without TYPE= is not read", p.lto, p.lpu, st);
         return true;
     }
     const ElementKind* kind = kind_of(type);
     if (kind == nullptr) {
         // Warned, and listed among the lines not read.
         aba::warn(p.lto, p.lpu, " Unknown Element Type:" + type);
-        more = next_keyword("*ELEMENT", p.lru, p.lto, st);
+        more = next_keyword(p.scan, "*ELEMENT", p.lru, p.lto, st);
         return true;
     }
-    aba::mark_keyword_read(p.facts);
+    aba::mark_keyword_read(p.scan, p.facts);
     bool has_elset = false;
-    const std::string elset = aba::set_name(p.facts, parameter("ELSET=", has_elset, p.lru, p.lto, st), keyword_line().line);
+    const std::string elset =
+        aba::set_name(p.facts, parameter(p.scan, "ELSET=", has_elset, p.lru, p.lto, st), keyword_line(p.scan).line);
     if (!elset.empty()) {
         aba::progress(p.lto, "  Decoding ELSET : " + elset);
         p.block_set = std::max(p.sections.find(elset), 0);
@@ -442,7 +445,7 @@ bool element_block(ElementPass& p, bool& more, int& st, int& ierr) {
     int on_line = kind->nodes_on_line;
     for (;;) {
         int nval = 0;
-        read_fields(nval, p.fields, p.text, p.lru, p.lto, st);
+        read_fields(p.scan, nval, p.fields, p.text, p.lru, p.lto, st);
         if (st != 0) return true;
         if (nval < 0) {
             more = false;
@@ -450,13 +453,14 @@ bool element_block(ElementPass& p, bool& more, int& st, int& ierr) {
         }
         // Every field a number: a value that is no number is never passed
         // over; a line that ends in a comma holds one field less.
-        if (nval > 0 && !aba::numbers_only(p.fields, aba_line_number(), p.lru, p.lto, p.lpu, st)) return true;
+        if (nval > 0 && !aba::numbers_only(p.scan, p.fields, aba_line_number(p.scan), p.lru, p.lto, p.lpu, st))
+            return true;
         if (nval > 0 && p.fields.back().kind == DataField::Empty) p.fields.pop_back();
         nval = static_cast<int>(p.fields.size());
         if (nval == 0) {
             if (p.text[0] == '*') {
-                aba_step_back();
-                more = next_keyword("*ELEMENT", p.lru, p.lto, st);
+                aba_step_back(p.scan);
+                more = next_keyword(p.scan, "*ELEMENT", p.lru, p.lto, st);
                 return true;
             }
             continue;
@@ -602,7 +606,8 @@ bool make_local_axes(const Model& m, ConstIntArray sets, std::int64_t nel, std::
 
 }  // namespace
 
-void Tolvek_ELEM(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lti, int lto, int lpu, int& ierr) {
+void Tolvek_ELEM(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lti, int lto,
+                 int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
     auto failed = [&] {
@@ -619,15 +624,15 @@ void Tolvek_ELEM(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int
     Scratch held(m);
     const IntArray scratch = held.book(arr::MSCRA, ElementScratch::kWords, "SCRA");
     if (st != 0) return failed();
-    ElementPass p(scratch, nodes, sections, facts);
+    ElementPass p(scratch, nodes, sections, scan, facts);
     p.split = split;
     p.lru = lru;
     p.lto = lto;
     p.lpu = lpu;
 
     iw_at(p.s.ptr, 1) = 1;
-    ABA_OPEN(lru, lto, st);
-    bool more = st == 0 && next_keyword("*ELEMENT", lru, lto, st);
+    ABA_OPEN(scan, lru, lto, st);
+    bool more = st == 0 && next_keyword(scan, "*ELEMENT", lru, lto, st);
     while (more && st == 0)
         if (!element_block(p, more, st, ierr)) return;
     if (st != 0) return failed();
@@ -650,8 +655,8 @@ void Tolvek_ELEM(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int
     if (!book_element_arrays(m, p, st)) return failed();
 
     // The sections of the "*ELSET" blocks.
-    ABA_OPEN(lru, lto, st);
-    if (st == 0) A_ELEST(iwx, rwx, facts, lru, p.s.sets, lto, lpu, st);
+    ABA_OPEN(scan, lru, lto, st);
+    if (st == 0) A_ELEST(scan, iwx, rwx, facts, lru, p.s.sets, lto, lpu, st);
     if (st != 0) return failed();
     std::int64_t general = 0;
     if (!assign_sections(m, p.s.sets, nel, general, lto, lpu, st)) return failed();
@@ -670,7 +675,8 @@ void Tolvek_ELEM(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int
     if (st != 0) return failed();
 }
 
-void A_ELEST(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, IntArray iset, int lto, int lpu, int& ierr) {
+void A_ELEST(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, IntArray iset, int lto,
+             int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
     const Model m(iwx, lpu, st);
@@ -684,7 +690,7 @@ void A_ELEST(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, Int
     }
     ElementSets sets;
     sets.room = ARSPAC(iwx);
-    const SetScanContext c{SetScan::Sections, elements, melspl, &sections, iset, lru, lto, lpu, facts};
+    const SetScanContext c{SetScan::Sections, elements, melspl, &sections, iset, lru, lto, lpu, scan, facts};
     scan_element_sets(sets, c, st);
     if (st != 0) ierr += st;
 }
@@ -804,7 +810,8 @@ void A_RMNODE(IntArray iwx, RealView /*rwx*/, int lto, int lpu, int& ierr) {
     if (st != 0) return failed();
 }
 
-void A_ELMGRP(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
+void A_ELMGRP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
+              int& ierr) {
     if (lru < 1) return;
     int st = 0;
     auto failed = [&] {
@@ -823,7 +830,7 @@ void A_ELMGRP(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, in
         const aba::LabelIndex elements(m.array(arr::MELEX, nel), nel);
         const IntArray melspl = m.array(aba::MELSPL, nel);
         if (st != 0) return failed();
-        const SetScanContext c{SetScan::Groups, elements, melspl, nullptr, {}, lru, lto, lpu, facts};
+        const SetScanContext c{SetScan::Groups, elements, melspl, nullptr, {}, lru, lto, lpu, scan, facts};
         if (!scan_element_sets(sets, c, st)) {
             ierr += st;
             return;

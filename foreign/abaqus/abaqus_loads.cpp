@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kPass = "Tolvek_LOAD";
 
-void unknown_load(aba::FileFacts& facts, std::string_view keyword, int lto, int lpu) {
+void unknown_load(const AbaqusScan& scan, aba::FileFacts& facts, std::string_view keyword, int lto, int lpu) {
     for (const int u : {lto, lpu}) {
         if (u <= 0 || (u == lpu && lpu == lto)) continue;
         aba::read_head(u, keyword);
@@ -24,7 +24,7 @@ void unknown_load(aba::FileFacts& facts, std::string_view keyword, int lto, int 
     }
     // The line is named among the lines not read, with its number.
     std::string kind(keyword.substr(0, keyword.find_last_not_of(' ') + 1));
-    aba::note_passed_over(facts, kind + " data of a load not read", aba_line_number());
+    aba::note_passed_over(facts, kind + " data of a load not read", aba_line_number(scan));
 }
 
 // A count in five columns; one too large for them keeps all its digits
@@ -57,8 +57,10 @@ struct Loaded {
 
 // What the load blocks fill and refer to, and the line being read.
 struct LoadPass {
-    LoadPass(const Model& model, aba::FileFacts& file_facts) : m(model), facts(file_facts) {}
+    LoadPass(const Model& model, AbaqusScan& file_scan, aba::FileFacts& file_facts)
+        : m(model), scan(file_scan), facts(file_facts) {}
     const Model& m;
+    AbaqusScan& scan;
     aba::FileFacts& facts;
     int lru = 0, lto = 0, lpu = 0;
     std::int64_t n = 0;  // load cases counted
@@ -113,7 +115,7 @@ bool load_nodes(LoadPass& p, int nitem, std::int64_t line, std::vector<std::int6
         std::string set;
         const std::int32_t k = p.node_sets.find_first(aba::set_references(p.facts, p.items[0].text, line), set);
         if (k <= 0 || k > p.nnset) {
-            aba::refuse(p.lru, line, "No node set of the name " + set, p.lto, p.lpu, st);
+            aba::refuse(p.scan, p.lru, line, "No node set of the name " + set, p.lto, p.lpu, st);
             return false;
         }
         for (std::int64_t j = iw_at(p.mpmnset, k); j < iw_at(p.mpmnset, k + 1); ++j)
@@ -121,7 +123,7 @@ bool load_nodes(LoadPass& p, int nitem, std::int64_t line, std::vector<std::int6
         by_set = true;
         return true;
     }
-    if (!aba::whole_label(p.items[0].value, "node label", line, label, p.lru, p.lto, p.lpu, st)) return false;
+    if (!aba::whole_label(p.scan, p.items[0].value, "node label", line, label, p.lru, p.lto, p.lpu, st)) return false;
     targets.push_back(label);
     return true;
 }
@@ -131,7 +133,7 @@ bool load_nodes(LoadPass& p, int nitem, std::int64_t line, std::vector<std::int6
 bool numbers_after(LoadPass& p, std::size_t first, std::int64_t line, int& st) {
     for (std::size_t k = first; k < p.items.size(); ++k) {
         if (!p.items[k].is_text()) continue;
-        aba::refuse(p.lru, line, "A value that is no number: " + p.items[k].text, p.lto, p.lpu, st);
+        aba::refuse(p.scan, p.lru, line, "A value that is no number: " + p.items[k].text, p.lto, p.lpu, st);
         return false;
     }
     return true;
@@ -140,9 +142,9 @@ bool numbers_after(LoadPass& p, std::size_t first, std::int64_t line, int& st) {
 // A "*CLOAD" line: a node label or node-set name, a degree of freedom and a
 // magnitude, set in CONLOA of the current case.
 bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, int& st) {
-    const std::int64_t line = aba_line_number();
+    const std::int64_t line = aba_line_number(p.scan);
     if (nitem < 3) {
-        unknown_load(p.facts, keyword, p.lto, p.lpu);
+        unknown_load(p.scan, p.facts, keyword, p.lto, p.lpu);
         return true;
     }
     // Every value after the node a number: a magnitude that is no number
@@ -153,7 +155,8 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
     std::int64_t label = 0;
     if (!load_nodes(p, nitem, line, targets, by_set, label, st)) return false;
     std::int64_t d = 0;
-    if (!aba::whole_label(p.items[1].value, "degree of freedom", line, d, p.lru, p.lto, p.lpu, st)) return false;
+    if (!aba::whole_label(p.scan, p.items[1].value, "degree of freedom", line, d, p.lru, p.lto, p.lpu, st))
+        return false;
     if (d < 1) {
         aba::read_head(p.lpu, keyword);
         aba::value_line(p.lpu, "   Illegal Degree of Freedom :", d);
@@ -161,14 +164,14 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
         return false;
     }
     if (d > 6) {
-        aba::refuse(p.lru, line, "A degree of freedom above 6", p.lto, p.lpu, st);
+        aba::refuse(p.scan, p.lru, line, "A degree of freedom above 6", p.lto, p.lpu, st);
         return false;
     }
     const double f = p.items[2].value;
     const std::int64_t base = 6 * p.nnp * (p.c - 1);
     for (const std::int64_t t : targets) {
         if (t < 1) {
-            aba::refuse(p.lru, line, "An illegal node number: " + std::to_string(t), p.lto, p.lpu, st);
+            aba::refuse(p.scan, p.lru, line, "An illegal node number: " + std::to_string(t), p.lto, p.lpu, st);
             return false;
         }
         const std::int64_t node = p.nodes.find(t);
@@ -185,7 +188,7 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
             ++p.left_out;
             continue;
         } else {
-            aba::refuse(p.lru, line, "No node of the label " + std::to_string(t), p.lto, p.lpu, st);
+            aba::refuse(p.scan, p.lru, line, "No node of the label " + std::to_string(t), p.lto, p.lpu, st);
             return false;
         }
         ++p.entries;
@@ -238,7 +241,7 @@ bool gravity_block_ends(LoadPass& p, int& st) {
     if (!partial) return true;
     std::string on = done.first_on;
     if (done.lines > 1) on += " and " + std::to_string(done.lines - 1) + " more GRAV line(s)";
-    aba::refuse(p.lru, done.first_line,
+    aba::refuse(p.scan, p.lru, done.first_line,
                 "GRAV on " + on + ", " + std::to_string(done.held) + " of the " + std::to_string(p.nel) +
                     " elements: a load case's gravity acts on the whole model",
                 p.lto, p.lpu, st);
@@ -254,7 +257,7 @@ bool gravity_line(LoadPass& p, int nitem, bool& refused, int& st) {
     const bool unnamed = nitem == 5 && items[0].is_text() && items[0].text.starts_with("GRAV");
     if (!named && !unnamed) return false;
     const std::size_t g_at = named ? 2 : 1;
-    const std::int64_t line = aba_line_number();
+    const std::int64_t line = aba_line_number(p.scan);
     // g and the direction: numbers, never a text read as 0.
     if (!numbers_after(p, g_at, line, st)) {
         refused = true;
@@ -264,7 +267,7 @@ bool gravity_line(LoadPass& p, int nitem, bool& refused, int& st) {
     const double vector[3] = {g * items[g_at + 1].value, g * items[g_at + 2].value, g * items[g_at + 3].value};
     LoadPass::Gravity& grav = p.gravity;
     if (grav.lines > 0 && (vector[0] != grav.vector[0] || vector[1] != grav.vector[1] || vector[2] != grav.vector[2])) {
-        aba::refuse(p.lru, line,
+        aba::refuse(p.scan, p.lru, line,
                     "GRAV other than on line " + std::to_string(grav.first_line) +
                         " of the same block: a load case's gravity is one vector on the whole model",
                     p.lto, p.lpu, st);
@@ -304,7 +307,7 @@ bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int&
         std::string set;
         const std::int32_t k = p.groups.find_first(aba::set_references(p.facts, p.items[0].text, line), set);
         if (k <= 0 || k > p.neset) {
-            aba::refuse(p.lru, line, "No element set of the name " + set, p.lto, p.lpu, st);
+            aba::refuse(p.scan, p.lru, line, "No element set of the name " + set, p.lto, p.lpu, st);
             return false;
         }
         for (std::int64_t j = iw_at(p.mpmegr, k); j < iw_at(p.mpmegr, k + 1); ++j)
@@ -312,7 +315,8 @@ bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int&
         return true;
     }
     std::int64_t label = 0;
-    if (!aba::whole_label(p.items[0].value, "element label", line, label, p.lru, p.lto, p.lpu, st)) return false;
+    if (!aba::whole_label(p.scan, p.items[0].value, "element label", line, label, p.lru, p.lto, p.lpu, st))
+        return false;
     // Both halves of a split beam carry the load of its label.
     on.push_back({p.elements.find(label), label, true});
     return true;
@@ -321,11 +325,11 @@ bool load_elements(LoadPass& p, std::int64_t line, std::vector<Loaded>& on, int&
 // A "*DLOAD" line: gravity, or a uniform line load on an element or an
 // element set, set in DISLOA of the current case at both ends.
 bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int& st) {
-    const std::int64_t line = aba_line_number();
+    const std::int64_t line = aba_line_number(p.scan);
     bool refused = false;
     if (gravity_line(p, nitem, refused, st)) return !refused;
     if (nitem != 3) {
-        unknown_load(p.facts, keyword, p.lto, p.lpu);
+        unknown_load(p.scan, p.facts, keyword, p.lto, p.lpu);
         return true;
     }
     if (!p.items[1].is_text() && !numbers_after(p, 1, line, st)) return false;
@@ -336,7 +340,7 @@ bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int
     if (p.items[1].is_text()) {
         const std::string& dir = p.items[1].text;
         k = dir.starts_with("PX") ? 1 : dir.starts_with("PY") ? 2 : dir.starts_with("PZ") ? 3 : 0;
-    } else if (!aba::whole_label(p.items[1].value, "direction", line, k, p.lru, p.lto, p.lpu, st)) {
+    } else if (!aba::whole_label(p.scan, p.items[1].value, "direction", line, k, p.lru, p.lto, p.lpu, st)) {
         return false;
     }
     const double f = p.items[2].value;
@@ -349,7 +353,7 @@ bool distributed_load_line(LoadPass& p, std::string_view keyword, int nitem, int
     for (const Loaded& l : on) {
         const std::int64_t e = l.element;
         if (e == 0) {
-            aba::refuse(p.lru, line, "No element of the label " + std::to_string(l.label), p.lto, p.lpu, st);
+            aba::refuse(p.scan, p.lru, line, "No element of the label " + std::to_string(l.label), p.lto, p.lpu, st);
             return false;
         }
         if (k < 1 || k > 3) {
@@ -375,19 +379,19 @@ bool read_load_blocks(LoadPass& p, std::string_view keyword, LoadLine data_line,
     std::int64_t blocks = 0;
     bool at_end = false;
     while (!at_end) {
-        const bool found = next_keyword(keyword, p.lru, p.lto, st);
+        const bool found = next_keyword(p.scan, keyword, p.lru, p.lto, st);
         if (st != 0) return false;
         if (!found) break;
-        const std::string block = keyword_line().items.front();
-        p.case_lines.push_back(keyword_line().line);
-        aba::mark_keyword_read(p.facts);
+        const std::string block = keyword_line(p.scan).items.front();
+        p.case_lines.push_back(keyword_line(p.scan).line);
+        aba::mark_keyword_read(p.scan, p.facts);
         ++blocks;
         ++p.c;
         if (p.c > p.n) return false;
         iw_at(p.mexloa, p.c) = static_cast<Word>(p.c);
         for (;;) {
             int nitem = 0;
-            const BlockLine next = next_block_line(nitem, p.items, p.text, p.lru, p.lto, st);
+            const BlockLine next = next_block_line(p.scan, nitem, p.items, p.text, p.lru, p.lto, st);
             if (next == BlockLine::Failed) return false;
             if (next == BlockLine::FileEnd) at_end = true;
             if (next != BlockLine::Data) break;
@@ -402,19 +406,20 @@ bool read_load_blocks(LoadPass& p, std::string_view keyword, LoadLine data_line,
 // The data lines of every block of KEYWORD from the current position on,
 // as read_load_blocks would hand them to its line handler; -1 after a read
 // failure (ST stepped).
-std::int64_t count_load_lines(aba::FileFacts& facts, std::string_view keyword, int lru, int lto, int& st) {
+std::int64_t count_load_lines(AbaqusScan& scan, aba::FileFacts& facts, std::string_view keyword, int lru, int lto,
+                              int& st) {
     std::vector<MixedItem> items;
     std::string text;
     std::int64_t lines = 0;
     bool at_end = false;
     while (!at_end) {
-        const bool found = next_keyword(keyword, lru, lto, st);
+        const bool found = next_keyword(scan, keyword, lru, lto, st);
         if (st != 0) return -1;
         if (!found) break;
-        aba::mark_keyword_read(facts);  // its lines are counted as not decoded
+        aba::mark_keyword_read(scan, facts);  // its lines are counted as not decoded
         for (;;) {
             int nitem = 0;
-            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+            const BlockLine next = next_block_line(scan, nitem, items, text, lru, lto, st);
             if (next == BlockLine::Failed) return -1;
             if (next == BlockLine::FileEnd) at_end = true;
             if (next != BlockLine::Data) break;
@@ -432,8 +437,8 @@ std::int64_t count_load_lines(aba::FileFacts& facts, std::string_view keyword, i
 // more than one step. False after a read failure (ST stepped).
 bool tell_steps(const LoadPass& p, int& st) {
     std::vector<std::int64_t> steps;  // the lines of the *STEP keywords
-    ABA_OPEN(p.lru, p.lto, st);
-    while (st == 0 && next_keyword("*STEP", p.lru, p.lto, st)) steps.push_back(keyword_line().line);
+    ABA_OPEN(p.scan, p.lru, p.lto, st);
+    while (st == 0 && next_keyword(p.scan, "*STEP", p.lru, p.lto, st)) steps.push_back(keyword_line(p.scan).line);
     if (st != 0) return false;
     if (steps.empty()) return true;
     // The cases of each step (0: before the first step), by their lines.
@@ -488,7 +493,8 @@ bool look_up_targets(LoadPass& p, int& st) {
 
 }  // namespace
 
-void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
+void Tolvek_LOAD(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, int decode, aba::FileFacts& facts, int lru, int lto,
+                 int lpu, int& ierr) {
     if (lru < 1) return;
     int st = 0;
     auto failed = [&] {
@@ -502,14 +508,14 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, aba::FileFacts& fac
     if (st != 0) return failed();
 
     // The load arrays.
-    LoadPass p(m, facts);
+    LoadPass p(m, scan, facts);
     p.lru = lru;
     p.lto = lto;
     p.lpu = lpu;
     const bool loads = decode != 0;
     if (loads) {
-        p.n = keyword_count("*CLOAD", lru, lto, st);
-        p.n += keyword_count("*DLOAD", lru, lto, st);
+        p.n = keyword_count(scan, "*CLOAD", lru, lto, st);
+        p.n += keyword_count(scan, "*DLOAD", lru, lto, st);
     }
     const std::int64_t n = p.n;
     p.nnp = m.count(prm::NNP);
@@ -529,10 +535,10 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, aba::FileFacts& fac
     if (st != 0) return failed();
     if (!loads) {
         // Nothing is left out without a word: the load lines not read.
-        ABA_OPEN(lru, lto, st);
-        const std::int64_t clines = st == 0 ? count_load_lines(facts, "*CLOAD", lru, lto, st) : -1;
-        if (st == 0) ABA_OPEN(lru, lto, st);
-        const std::int64_t dlines = st == 0 ? count_load_lines(facts, "*DLOAD", lru, lto, st) : -1;
+        ABA_OPEN(scan, lru, lto, st);
+        const std::int64_t clines = st == 0 ? count_load_lines(scan, facts, "*CLOAD", lru, lto, st) : -1;
+        if (st == 0) ABA_OPEN(scan, lru, lto, st);
+        const std::int64_t dlines = st == 0 ? count_load_lines(scan, facts, "*DLOAD", lru, lto, st) : -1;
         if (st != 0 || clines < 0 || dlines < 0) return failed();
         if (clines + dlines > 0) aba::warn(lto, lpu, loads_not_decoded(clines + dlines));
         return;
@@ -540,13 +546,13 @@ void Tolvek_LOAD(IntArray iwx, RealView /*rwx*/, int decode, aba::FileFacts& fac
     if (!look_up_targets(p, st)) return failed();
 
     // Concentrated loads, then distributed loads from the start of the file.
-    ABA_OPEN(lru, lto, st);
+    ABA_OPEN(scan, lru, lto, st);
     if (st != 0) return failed();
     if (!read_load_blocks(p, "*CLOAD", concentrated_load_line, st)) return failed();
     if (p.left_out > 0)
         aba::warn(lto, lpu,
                   " *** Loads on idle nodes left out: " + std::to_string(p.left_out) + " load component(s)");
-    ABA_OPEN(lru, lto, st);
+    ABA_OPEN(scan, lru, lto, st);
     if (st != 0) return failed();
     if (!read_load_blocks(p, "*DLOAD", distributed_load_line, st)) return failed();
 

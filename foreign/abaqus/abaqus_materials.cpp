@@ -38,10 +38,10 @@ struct MaterialValues {
 };
 
 // The TYPE= of the option line found last, as written ("" when absent).
-std::string type_of(int lru, int lto, int& st) {
+std::string type_of(AbaqusScan& scan, int lru, int lto, int& st) {
     std::string value;
     int nv = -1;
-    ABAGTPAR("TYPE=", value, nv, lru, lto, st);
+    ABAGTPAR(scan, "TYPE=", value, nv, lru, lto, st);
     return nv > 0 ? value.substr(0, static_cast<std::size_t>(nv)) : std::string();
 }
 
@@ -50,12 +50,12 @@ std::string type_of(int lru, int lto, int& st) {
 // the format allows) and an isotropic *EXPANSION (TYPE=ISO, the default).
 // Any other type is refused: its values mean other things (E1, E2, ... of
 // an orthotropic material). False after the refusal.
-bool isotropic(Kind kind, int lru, int lto, int lpu, int& st) {
+bool isotropic(AbaqusScan& scan, Kind kind, int lru, int lto, int lpu, int& st) {
     if (kind != Kind::Elastic && kind != Kind::Expansion) return true;
-    const std::string type = type_of(lru, lto, st);
+    const std::string type = type_of(scan, lru, lto, st);
     const std::string_view whole = kind == Kind::Elastic ? "ISOTROPIC" : "ISO";
     if (type.empty() || whole.starts_with(type)) return true;
-    aba::refuse(lru, keyword_line().line,
+    aba::refuse(scan, lru, keyword_line(scan).line,
                 std::string(kind == Kind::Elastic ? "An *ELASTIC" : "An *EXPANSION") +
                     " of a type other than isotropic is not read: the model holds isotropic materials",
                 lto, lpu, st);
@@ -72,8 +72,8 @@ bool isotropic(Kind kind, int lru, int lto, int lpu, int& st) {
 // read. A name that is no keyword of the format does not end the material.
 // A data line right under the *MATERIAL line, which takes none, is refused.
 // AT_END at the end of the file. False after a failure (ST stepped).
-bool read_material_options(MaterialValues& v, aba::FileFacts& facts, bool& at_end, int lru, int lto, int lpu,
-                           int& st) {
+bool read_material_options(AbaqusScan& scan, MaterialValues& v, aba::FileFacts& facts, bool& at_end, int lru, int lto,
+                           int lpu, int& st) {
     std::vector<double> vals;
     std::vector<DataField> fields;
     std::string text;
@@ -82,7 +82,7 @@ bool read_material_options(MaterialValues& v, aba::FileFacts& facts, bool& at_en
     std::int64_t lines = 0;            // the data lines under it so far
     for (;;) {
         int nval = 0;
-        read_fields(nval, fields, text, lru, lto, st);
+        read_fields(scan, nval, fields, text, lru, lto, st);
         if (st != 0) return false;
         if (nval < 0) {
             at_end = true;
@@ -91,28 +91,28 @@ bool read_material_options(MaterialValues& v, aba::FileFacts& facts, bool& at_en
         if (nval == 0) {
             if (text[0] != '*') continue;
             // The whole keyword line, with its parameters.
-            aba_step_back();
+            aba_step_back(scan);
             int found = 1;
-            ABAGETID("*", found, "Forward", lru, lto, st);
+            ABAGETID(scan, "*", found, "Forward", lru, lto, st);
             if (st != 0 || found == 0) return st == 0;
-            const std::string_view keyword = aba::format_keyword(keyword_line().name);
+            const std::string_view keyword = aba::format_keyword(keyword_line(scan).name);
             if (!keyword.empty() && !aba::is_material_option(keyword)) {
-                aba_back_to_keyword_line();
+                aba_back_to_keyword_line(scan);
                 return true;
             }
             kind = kind_of(keyword);
-            option = keyword_line().name;
+            option = keyword_line(scan).name;
             lines = 0;
             if (kind == Kind::None) continue;
-            if (!isotropic(kind, lru, lto, lpu, st)) return false;
-            aba::mark_keyword_read(facts);
+            if (!isotropic(scan, kind, lru, lto, lpu, st)) return false;
+            aba::mark_keyword_read(scan, facts);
             if (kind == Kind::Plastic) v.plastic = true;
             continue;
         }
-        const std::int64_t line = aba_line_number();
+        const std::int64_t line = aba_line_number(scan);
         ++lines;
         if (option == "*MATERIAL") {
-            aba::refuse(lru, line, "A data line under *MATERIAL, which takes none: not read", lto, lpu, st);
+            aba::refuse(scan, lru, line, "A data line under *MATERIAL, which takes none: not read", lto, lpu, st);
             return false;
         }
         if (kind == Kind::None) continue;
@@ -122,7 +122,7 @@ bool read_material_options(MaterialValues& v, aba::FileFacts& facts, bool& at_en
         }
         // A line the material takes holds numbers only: a value that is no
         // number is refused, never passed over or read as 0.
-        if (!aba::number_values(fields, vals, line, lru, lto, lpu, st)) return false;
+        if (!aba::number_values(scan, fields, vals, line, lru, lto, lpu, st)) return false;
         switch (kind) {
             case Kind::Elastic:
                 v.modulus = value_at(vals, 0);
@@ -138,7 +138,8 @@ bool read_material_options(MaterialValues& v, aba::FileFacts& facts, bool& at_en
 
 }  // namespace
 
-void A_MAT(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
+void A_MAT(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
+           int& ierr) {
     if (lru < 1) return;
     int st = 0;
     auto failed = [&] {
@@ -156,13 +157,13 @@ void A_MAT(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int l
     std::int64_t n = 0;
     bool at_end = false;
     while (!at_end) {
-        const bool found = next_keyword("*MATERIAL", lru, lto, st);
+        const bool found = next_keyword(scan, "*MATERIAL", lru, lto, st);
         if (st != 0) return failed();
         if (!found) break;
-        const std::string keyword = keyword_line().items.front();
+        const std::string keyword = keyword_line(scan).items.front();
         std::string name;
         int nv = -1;
-        ABAGTPAR("NAME=", name, nv, lru, lto, st);
+        ABAGTPAR(scan, "NAME=", name, nv, lru, lto, st);
         if (st != 0) return failed();
         if (nv <= 0) {
             aba::warn(lto, lpu, " No NAME= found under *MATERIAL ");
@@ -183,8 +184,8 @@ void A_MAT(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int l
 
         // The options, in any order.
         MaterialValues v;
-        aba::mark_keyword_read(facts);
-        if (!read_material_options(v, facts, at_end, lru, lto, lpu, st)) return failed();
+        aba::mark_keyword_read(scan, facts);
+        if (!read_material_options(scan, v, facts, at_end, lru, lto, lpu, st)) return failed();
         iw_at(codes, 2 * n - 1) = static_cast<Word>(n);
         iw_at(codes, 2 * n) = v.plastic ? 1 : 10;
         const std::int64_t b = (n - 1) * kRow;

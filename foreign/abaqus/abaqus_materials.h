@@ -21,6 +21,7 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+class AbaqusScan;  // abaqus_scan.h
 namespace aba {
 struct FileFacts;  // abaqus_support.h
 }  // namespace aba
@@ -28,6 +29,6 @@ struct FileFacts;  // abaqus_support.h
 
 // The material pass. Nothing is done when LRU < 1. Failures write their
 // lines and "*** ERROR IN A_MAT" to LPU and decrement IERR.
-void A_MAT(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
+void A_MAT(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
 
 }  // namespace korvane

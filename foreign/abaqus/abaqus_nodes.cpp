@@ -31,17 +31,17 @@ std::string trimmed_value(const std::string& value, int nv) {
 
 // The value of a parameter of the keyword line found last ("" when absent
 // or blank); HAS tells whether it was there.
-std::string parameter(std::string_view pname, bool& has, int lru, int lto, int& st) {
+std::string parameter(AbaqusScan& scan, std::string_view pname, bool& has, int lru, int lto, int& st) {
     std::string value;
     int nv = -1;
-    ABAGTPAR(pname, value, nv, lru, lto, st);
+    ABAGTPAR(scan, pname, value, nv, lru, lto, st);
     has = nv >= 0;
     return trimmed_value(value, nv);
 }
 
-std::string parameter(std::string_view pname, int lru, int lto, int& st) {
+std::string parameter(AbaqusScan& scan, std::string_view pname, int lru, int lto, int& st) {
     bool has = false;
-    return parameter(pname, has, lru, lto, st);
+    return parameter(scan, pname, has, lru, lto, st);
 }
 
 std::string label_text(std::int64_t label) { return fmt::int_field(label, 8); }
@@ -70,13 +70,13 @@ void add_label(std::vector<Word>& set, std::int64_t label, const aba::LabelIndex
 
 // Reads the node lines of a "*NODE" block (already read by the node pass)
 // into SET.
-bool read_node_block(std::vector<Word>& set, const aba::LabelIndex& nodes, bool& at_end, int lru,
+bool read_node_block(AbaqusScan& scan, std::vector<Word>& set, const aba::LabelIndex& nodes, bool& at_end, int lru,
                      int lto, int& st) {
     std::vector<double> vals;
     std::string text;
     for (;;) {
         int nval = 0;
-        Tolvek_RDLINE(nval, vals, text, lru, lto, st);
+        Tolvek_RDLINE(scan, nval, vals, text, lru, lto, st);
         if (st != 0) return false;
         if (nval < 0) {
             at_end = true;
@@ -84,7 +84,7 @@ bool read_node_block(std::vector<Word>& set, const aba::LabelIndex& nodes, bool&
         }
         if (nval == 0) {
             if (text[0] == '*') {
-                aba_step_back();
+                aba_step_back(scan);
                 return true;
             }
             continue;
@@ -110,7 +110,7 @@ constexpr NamedBoundary kNamedBoundaries[] = {
 };
 
 // Reads the boundary blocks into NBOUN. ST is stepped on failure.
-void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& st) {
+void read_boundaries(AbaqusScan& scan, IntArray iwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& st) {
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nnset = m.count(prm::nNSet);
@@ -126,7 +126,7 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
     const aba::LabelIndex nodes(mnpex, nnp);
     const aba::NameIndex sets(store);
 
-    ABA_OPEN(lru, lto, st);
+    ABA_OPEN(scan, lru, lto, st);
     if (st != 0) return;
     bool step_seen = false;
     std::int64_t blocks = 0;
@@ -137,21 +137,21 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
     bool at_end = false;
     while (!at_end) {
         int n = 1;
-        ABAGETID("*", n, "Forward", lru, lto, st);
+        ABAGETID(scan, "*", n, "Forward", lru, lto, st);
         if (st != 0 || n == 0) break;
-        const std::string_view name = keyword_line().keyword;
-        const std::string keyword = keyword_line().items.front();
+        const std::string_view name = keyword_line(scan).keyword;
+        const std::string keyword = keyword_line(scan).items.front();
         if (name == "*STEP") {
             if (blocks > 0) break;
             step_seen = true;
             continue;
         }
         if (name != "*BOUNDARY") continue;
-        aba::mark_keyword_read(facts);
+        aba::mark_keyword_read(scan, facts);
         ++blocks;
         for (;;) {
             int nitem = 0;
-            const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+            const BlockLine next = next_block_line(scan, nitem, items, text, lru, lto, st);
             if (next == BlockLine::Failed) return;
             // The file's end ends the block, as it does a load or a set
             // block: a deck of model data alone may end in its boundaries.
@@ -161,7 +161,7 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
                 --st;
                 return;
             }
-            const std::int64_t line = aba_line_number();
+            const std::int64_t line = aba_line_number(scan);
             // The nodes: the members of a set, or one label (looked up below).
             targets.clear();
             std::int64_t first_label = 0;
@@ -170,11 +170,11 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
                 std::string set;
                 const std::int32_t k = sets.find_first(aba::set_references(facts, items[0].text, line), set);
                 if (k <= 0 || k > nnset)
-                    return aba::refuse(lru, line, "No node set of the name " + set, lto, lpu, st);
+                    return aba::refuse(scan, lru, line, "No node set of the name " + set, lto, lpu, st);
                 for (std::int64_t j = iw_at(mpmnset, k); j < iw_at(mpmnset, k + 1); ++j)
                     targets.push_back(iw_at(mnset, j));
                 if (!targets.empty()) first_label = iw_at(mnpex, targets.front());
-            } else if (!aba::whole_label(items[0].value, "node label", line, first_label, lru, lto, lpu, st)) {
+            } else if (!aba::whole_label(scan, items[0].value, "node label", line, first_label, lru, lto, lpu, st)) {
                 return;
             }
             // The degrees of freedom.
@@ -183,12 +183,12 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
                 const auto it = std::find_if(std::begin(kNamedBoundaries), std::end(kNamedBoundaries),
                                              [&](const NamedBoundary& b) { return b.name == items[1].text; });
                 if (it == std::end(kNamedBoundaries))
-                    return aba::refuse(lru, line, "Unknown boundary type " + items[1].text, lto, lpu, st);
+                    return aba::refuse(scan, lru, line, "Unknown boundary type " + items[1].text, lto, lpu, st);
                 fixed = it->fixed;
             } else {
                 std::int64_t d = 0;
                 std::int64_t last = 0;
-                if (!aba::whole_label(items[1].value, "degree of freedom", line, d, lru, lto, lpu, st)) return;
+                if (!aba::whole_label(scan, items[1].value, "degree of freedom", line, d, lru, lto, lpu, st)) return;
                 if (d < 1) {
                     aba::read_head(lpu, keyword);
                     aba::value_line(lpu, "   Illegal Degree of Freedom :", d);
@@ -199,14 +199,15 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
                 last = d;
                 for (std::size_t k = 2; k < items.size(); ++k)
                     if (items[k].is_text())
-                        return aba::refuse(lru, line, "A value that is no number: " + items[k].text, lto, lpu, st);
-                if (nitem >= 3 && !aba::whole_label(items[2].value, "degree of freedom", line, last, lru, lto, lpu, st))
+                        return aba::refuse(scan, lru, line, "A value that is no number: " + items[k].text, lto, lpu,
+                                           st);
+                if (nitem >= 3 &&
+                    !aba::whole_label(scan, items[2].value, "degree of freedom", line, last, lru, lto, lpu, st))
                     return;
-                if (d > 6 || last > 6)
-                    return aba::refuse(lru, line, "A degree of freedom above 6", lto, lpu, st);
+                if (d > 6 || last > 6) return aba::refuse(scan, lru, line, "A degree of freedom above 6", lto, lpu, st);
                 if (last < d)
-                    return aba::refuse(lru, line, "The last degree of freedom comes before the first",
-                                       lto, lpu, st);
+                    return aba::refuse(scan, lru, line, "The last degree of freedom comes before the first", lto, lpu,
+                                       st);
                 for (std::int64_t k = d; k <= last; ++k) fixed[static_cast<std::size_t>(k - 1)] = 1;
                 if (nitem >= 4 && !items[3].is_text() && items[3].value != 0.0)
                     aba::warn(lto, lpu,
@@ -217,11 +218,11 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
                 // A label that never was a node is refused with its line, as
                 // the loads refuse theirs.
                 if (first_label < 1)
-                    return aba::refuse(lru, line, "An illegal node number: " + std::to_string(first_label), lto,
+                    return aba::refuse(scan, lru, line, "An illegal node number: " + std::to_string(first_label), lto,
                                        lpu, st);
                 const std::int64_t node = nodes.find(first_label);
                 if (node == 0)
-                    return aba::refuse(lru, line, "No node of the label " + std::to_string(first_label), lto, lpu,
+                    return aba::refuse(scan, lru, line, "No node of the label " + std::to_string(first_label), lto, lpu,
                                        st);
                 targets.push_back(node);
             }
@@ -240,7 +241,8 @@ void read_boundaries(IntArray iwx, aba::FileFacts& facts, int lru, int lto, int 
 
 }  // namespace
 
-void Tolvek_NODE(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
+void Tolvek_NODE(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
+                 int& ierr) {
     if (lru < 1) return;
     int st = 0;
     auto failed = [&] {
@@ -258,36 +260,36 @@ void Tolvek_NODE(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int
     std::int64_t nnp = 0;
     std::vector<DataField> fields;
     std::string text;
-    ABA_OPEN(lru, lto, st);
-    bool more = st == 0 && next_keyword("*NODE", lru, lto, st);
-    if (more) aba::mark_keyword_read(facts);
+    ABA_OPEN(scan, lru, lto, st);
+    bool more = st == 0 && next_keyword(scan, "*NODE", lru, lto, st);
+    if (more) aba::mark_keyword_read(scan, facts);
     while (more && st == 0) {
         int nf = 0;
-        read_fields(nf, fields, text, lru, lto, st);
+        read_fields(scan, nf, fields, text, lru, lto, st);
         if (st != 0) break;
         if (nf < 0) {
             // Node data must end in a keyword line: a file that ends inside
             // them is taken as cut short.
-            aba::refuse(lru, aba_line_number(), "The file ends inside a *NODE block: is it cut short?", lto, lpu,
-                        st);
+            aba::refuse(scan, lru, aba_line_number(scan), "The file ends inside a *NODE block: is it cut short?", lto,
+                        lpu, st);
             break;
         }
         if (nf == 0) {
             if (text[0] == '*') {
-                aba_step_back();
-                more = next_keyword("*NODE", lru, lto, st);
-                if (more) aba::mark_keyword_read(facts);
+                aba_step_back(scan);
+                more = next_keyword(scan, "*NODE", lru, lto, st);
+                if (more) aba::mark_keyword_read(scan, facts);
             }
             continue;
         }
         // A node line: a label and up to three coordinates (and a normal),
         // every one a number; a value that is no number is never passed
         // over, nor read as 0.
-        const std::int64_t line = aba_line_number();
+        const std::int64_t line = aba_line_number(scan);
         std::int64_t label = 0;
-        if (!aba::numbers_only(fields, line, lru, lto, lpu, st) ||
-            !aba::label_field(fields[0], "node label", line, label, lru, lto, lpu, st) ||
-            !aba::id_label(label, "node label", line, lru, lto, lpu, st))
+        if (!aba::numbers_only(scan, fields, line, lru, lto, lpu, st) ||
+            !aba::label_field(scan, fields[0], "node label", line, label, lru, lto, lpu, st) ||
+            !aba::id_label(scan, label, "node label", line, lru, lto, lpu, st))
             break;
         if (nnp >= kMaxNodes) {
             aba::read_head(lpu, "*NODE");
@@ -297,7 +299,7 @@ void Tolvek_NODE(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int
             break;
         }
         if (!seen.add(label, nnp + 1)) {
-            aba::refuse(lru, line, "Node " + std::to_string(label) + " is defined twice", lto, lpu, st);
+            aba::refuse(scan, lru, line, "Node " + std::to_string(label) + " is defined twice", lto, lpu, st);
             break;
         }
         // The normal a node line may give after its coordinates (fields 5
@@ -329,17 +331,18 @@ void Tolvek_NODE(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int
     if (st != 0) return failed();
 
     // The node sets.
-    ABA_OPEN(lru, lto, st);
-    if (st == 0) A_NSETSTG(iwx, rwx, facts, lru, lto, lpu, st);
-    if (st == 0) ABA_OPEN(lru, lto, st);
+    ABA_OPEN(scan, lru, lto, st);
+    if (st == 0) A_NSETSTG(scan, iwx, rwx, facts, lru, lto, lpu, st);
+    if (st == 0) ABA_OPEN(scan, lru, lto, st);
     if (st != 0) return failed();
 
     // The boundary conditions.
-    read_boundaries(iwx, facts, lru, lto, lpu, st);
+    read_boundaries(scan, iwx, facts, lru, lto, lpu, st);
     if (st != 0) return failed();
 }
 
-void A_NSETSTG(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
+void A_NSETSTG(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lto, int lpu,
+               int& ierr) {
     if (lru < 1) return;
     int st = 0;
     const Model m(iwx, lpu, st);
@@ -386,12 +389,12 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, i
     bool at_end = false;
     while (!at_end && st == 0) {
         int n = 1;
-        ABAGETID("*", n, "Forward", lru, lto, st);
+        ABAGETID(scan, "*", n, "Forward", lru, lto, st);
         if (st != 0 || n == 0) break;
         // The keyword line stays as found until the next search.
-        const KeywordLine& kw = keyword_line();
+        const KeywordLine& kw = keyword_line(scan);
         if (kw.keyword == "*NODE") {
-            const std::string name = aba::set_name(facts, parameter("NSET=", lru, lto, st), kw.line);
+            const std::string name = aba::set_name(facts, parameter(scan, "NSET=", lru, lto, st), kw.line);
             if (name.empty()) continue;
             std::int32_t k = sets.names.find(name);
             if (k == 0) k = define(name, kw.items.front());
@@ -399,17 +402,17 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, i
             made_by_nodes.insert(k);
             std::vector<Word>& set = sets.members[static_cast<std::size_t>(k - 1)];
             const std::size_t before = set.size();
-            read_node_block(set, nodes, at_end, lru, lto, st);
+            read_node_block(scan, set, nodes, at_end, lru, lto, st);
             sets.used += static_cast<std::int64_t>(set.size() - before);
             continue;
         }
         if (kw.keyword != "*NSET") continue;
-        const std::string name = aba::set_name(facts, parameter("NSET=", lru, lto, st), kw.line);
+        const std::string name = aba::set_name(facts, parameter(scan, "NSET=", lru, lto, st), kw.line);
         if (name.empty()) {
             aba::warn(lto, lpu, " No NSET Name found under *NSET ");
             continue;  // its lines are passed over by the next search
         }
-        aba::mark_keyword_read(facts);
+        aba::mark_keyword_read(scan, facts);
         aba::progress(lto, "  Decoding NSET : " + name);
         // A set that "*NODE, NSET=" made takes the members of one "*NSET" of
         // its name besides (ABAQUS adds them to the set); any other name
@@ -418,16 +421,16 @@ void A_NSETSTG(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, i
         if (k == 0 || made_by_nodes.erase(k) == 0) k = define(name, kw.items.front());
         if (k == 0) break;
         bool instance = false;
-        parameter("INSTANCE=", instance, lru, lto, st);
-        const bool generated = parameter("GENE", lru, lto, st) == "RATE";
+        parameter(scan, "INSTANCE=", instance, lru, lto, st);
+        const bool generated = parameter(scan, "GENE", lru, lto, st) == "RATE";
         aba::progress(lto, generated ? " ... Generated Nodes" : " ... Node List");
         std::vector<Word> members = std::move(sets.members[static_cast<std::size_t>(k - 1)]);
         sets.used -= static_cast<std::int64_t>(members.size());
         const aba::SetLineRules rules{"node", kNoRoom, sets.members, sets.names, facts,
                                       sets.used, sets.room, 1, instance};
         if (!aba::read_set_lines(
-                members, generated, rules, [&](std::int64_t label) { add_label(members, label, nodes, lto, lpu); },
-                at_end, lru, lto, lpu, st))
+                scan, members, generated, rules,
+                [&](std::int64_t label) { add_label(members, label, nodes, lto, lpu); }, at_end, lru, lto, lpu, st))
             break;
         sets.used += static_cast<std::int64_t>(members.size());
         sets.members[static_cast<std::size_t>(k - 1)] = std::move(members);

@@ -27,15 +27,18 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+class AbaqusScan;  // abaqus_scan.h
 namespace aba {
 struct FileFacts;  // abaqus_support.h
 }  // namespace aba
 
 
 // The node pass. Nothing is done when LRU < 1.
-void Tolvek_NODE(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
+void Tolvek_NODE(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
+                 int& ierr);
 
 // The node sets (called by Tolvek_NODE after it restarts the reader).
-void A_NSETSTG(IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
+void A_NSETSTG(AbaqusScan& scan, IntArray iwx, RealView rwx, aba::FileFacts& facts, int lru, int lto, int lpu,
+               int& ierr);
 
 }  // namespace korvane

@@ -57,8 +57,8 @@ void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
 // than kPlainPagesBelow holds fewer entries than that in every table.
 constexpr std::int64_t kPlainPagesBelow = 10'000;
 
-void plain_pages_for_a_small_file(IntArray iwx) {
-    if (aba_held_lines() < kPlainPagesBelow) fresh::sparse(iwx);
+void plain_pages_for_a_small_file(const AbaqusScan& scan, IntArray iwx) {
+    if (aba_held_lines(scan) < kPlainPagesBelow) fresh::sparse(iwx);
 }
 
 }  // namespace
@@ -71,23 +71,24 @@ void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr)
     // the listings), handed to each pass: nothing of them outlives the passes.
     aba::FileFacts facts;
     facts.listing_prefix = c.result_prefix;
-    // The file is read once; every pass walks its lines.
-    const HeldAbaqusFile held(lru);
+    // The file is read once; every pass walks its lines. Nor does the
+    // reader's place in them outlive the passes.
+    AbaqusScan scan(lru);
 
-    check_abaqus_input(facts, lru, lto, lpu, ierr);
+    check_abaqus_input(scan, facts, lru, lto, lpu, ierr);
     if (ierr != 0) return;
-    ABA_OPEN(lru, lto, ierr);
-    if (ierr == 0) plain_pages_for_a_small_file(iwx);
-    if (ierr == 0) Tolvek_NODE(iwx, rwx, facts, lru, lto, lpu, ierr);
+    ABA_OPEN(scan, lru, lto, ierr);
+    if (ierr == 0) plain_pages_for_a_small_file(scan, iwx);
+    if (ierr == 0) Tolvek_NODE(scan, iwx, rwx, facts, lru, lto, lpu, ierr);
     if (ierr != 0) return;
-    ABA_OPEN(lru, lto, ierr);
-    if (ierr == 0) A_MAT(iwx, rwx, facts, lru, lto, lpu, ierr);
+    ABA_OPEN(scan, lru, lto, ierr);
+    if (ierr == 0) A_MAT(scan, iwx, rwx, facts, lru, lto, lpu, ierr);
     if (ierr != 0) return;
-    ABA_OPEN(lru, lto, ierr);
-    if (ierr == 0) A_PROP(iwx, rwx, facts, lru, c.lti, lto, lpu, ierr);
+    ABA_OPEN(scan, lru, lto, ierr);
+    if (ierr == 0) A_PROP(scan, iwx, rwx, facts, lru, c.lti, lto, lpu, ierr);
     if (ierr != 0) return;
-    ABA_OPEN(lru, lto, ierr);
-    if (ierr == 0) Tolvek_ELEM(iwx, rwx, facts, lru, c.lti, lto, lpu, ierr);
+    ABA_OPEN(scan, lru, lto, ierr);
+    if (ierr == 0) Tolvek_ELEM(scan, iwx, rwx, facts, lru, c.lti, lto, lpu, ierr);
     if (ierr != 0) return;
     A_RMNODE(iwx, rwx, lto, lpu, ierr);
     if (ierr != 0) return;
@@ -95,14 +96,14 @@ void abaqus_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr)
     if (ierr != 0) return;
     const bool loads = ask_decode_loads(c.lti, lto);
     // The group step's failure is reported after the load pass has run.
-    ABA_OPEN(lru, lto, ierr);
-    if (ierr == 0) A_ELMGRP(iwx, rwx, facts, lru, lto, lpu, ierr);
+    ABA_OPEN(scan, lru, lto, ierr);
+    if (ierr == 0) A_ELMGRP(scan, iwx, rwx, facts, lru, lto, lpu, ierr);
     int st = 0;
-    ABA_OPEN(lru, lto, st);
-    if (st == 0) Tolvek_LOAD(iwx, rwx, loads ? -1 : 0, facts, lru, lto, lpu, st);
+    ABA_OPEN(scan, lru, lto, st);
+    if (st == 0) Tolvek_LOAD(scan, iwx, rwx, loads ? -1 : 0, facts, lru, lto, lpu, st);
     ierr += st;
     // Nothing passed over without a word: the lines no pass read.
-    if (ierr == 0) list_lines_not_read(facts, lru, lto, lpu, ierr);
+    if (ierr == 0) list_lines_not_read(scan, facts, lru, lto, lpu, ierr);
 }
 
 int ABQINP(AbaqusReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,

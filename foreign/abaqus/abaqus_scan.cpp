@@ -30,66 +30,8 @@ constexpr std::size_t kTextWidth = 32;
 
 using fresh::DenseAllocator;
 
-// The bytes of one ABAQUS file, held once and walked by every pass: the
-// file as it is, as the unit holds it whole, where it can, else the lines as the
-// free-format reader gave them (widened). Lines are looked at where they
-// lie; the reader's working copy of a line is made when the line is given
-// to it, in the reader's own buffers, so that holding the file costs no
-// more memory than the file and no table of its lines.
-//
-// A line that the reader skips (blank, "!" first, ")" in column 1) is passed
-// over by the walk but keeps its place in the numbering, so that one step
-// back is one line of the file back, as on the unit itself.
-struct LineStore {
-    struct Star {
-        std::size_t at = 0;        // the offset of the line in BYTES
-        std::int64_t number = 0;   // its line number in the file
-    };
-    int unit = 0;                   // the unit whose lines the store holds (0: none)
-    int held_unit = 0;              // the unit of the HeldAbaqusFile that lives (0: none)
-    const char* bytes = nullptr;    // the lines, each ended by a line feed (the last one perhaps not)
-    std::size_t size = 0;
-    bool as_in_file = false;        // BYTES as in the file: a carriage return before the line end and a
-                                    // byte-order mark at the start are no part of a line
-    bool as_written = false;        // the lines as the file holds them (not as the reader widened them)
-    std::vector<Star> stars;        // the lines the reader gives whose first character is "*", in order
-    std::size_t end_at = 0;         // behind the last line the reader gives
-    std::int64_t end_number = 0;    // and its line number (0: none)
-    int error = 0;                  // the reader's status at the line that could not be read (0: the end)
-    std::vector<char, DenseAllocator<char>> own;  // the lines read through the reader, when not read whole
-
-    // Drops the bytes held.
-    void release() {
-        decltype(own)().swap(own);
-        std::vector<Star>().swap(stars);
-        bytes = nullptr;
-        size = 0;
-        as_written = false;
-        end_at = 0;
-        end_number = 0;
-        error = 0;
-    }
-};
-
-// The reader's place in the file and the keyword line found last.
-struct ScanState {
-    std::int64_t line = 0;   // line number of the line read last
-    std::int64_t place = 0;  // lines of the file passed (read, skipped or stepped back over)
-    std::size_t at = 0;      // the offset of line PLACE + 1 in the store's bytes
-    bool at_end = false;     // the end of the data met (until the next pass)
-    int status = 0;          // the reader's status of the read last
-    KeywordLine keyword;
-};
-
-LineStore& line_store() {
-    static LineStore s;
-    return s;
-}
-
-ScanState& scan_state() {
-    static ScanState s;
-    return s;
-}
+using LineStore = AbaqusScan::LineStore;
+using ScanState = AbaqusScan::ScanState;
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -172,10 +114,10 @@ void give_text(std::string_view text) {
 // of reading through the end of the file. Lines the reader skips are passed
 // over; at the end nothing moves, the status is the store's (0 at the end
 // of the file) and the answer false.
-bool next_line(std::string_view& text) {
-    ScanState& s = scan_state();
+bool next_line(AbaqusScan& scan, std::string_view& text) {
+    ScanState& s = scan.state;
     if (s.at_end) return false;
-    const LineStore& store = line_store();
+    const LineStore& store = scan.store;
     const FreeFormatState& st = fii();
     std::size_t at = s.at;
     std::int64_t number = s.place;
@@ -197,16 +139,16 @@ bool next_line(std::string_view& text) {
 }
 
 // Reads the next line: the reader is given it (see next_line).
-void read_line() {
+void read_line(AbaqusScan& scan) {
     std::string_view text;
-    if (next_line(text)) give_text(text);
+    if (next_line(scan, text)) give_text(text);
 }
 
 // Moves to the line at offset AT, line NUMBER, without reading the lines in
 // between (none of which is a keyword line being looked for); nothing when
 // it lies behind the reader's place.
-void skip_to(std::size_t at, std::int64_t number) {
-    ScanState& s = scan_state();
+void skip_to(AbaqusScan& scan, std::size_t at, std::int64_t number) {
+    ScanState& s = scan.state;
     if (s.at_end || at <= s.at) return;
     s.at = at;
     s.place = number - 1;
@@ -214,14 +156,14 @@ void skip_to(std::size_t at, std::int64_t number) {
 
 // Moves to the next line from the reader's place on whose first character
 // is "*", or behind the last line when there is none.
-void skip_to_next_star() {
-    const LineStore& store = line_store();
-    const auto it = std::lower_bound(store.stars.begin(), store.stars.end(), scan_state().at,
+void skip_to_next_star(AbaqusScan& scan) {
+    const LineStore& store = scan.store;
+    const auto it = std::lower_bound(store.stars.begin(), store.stars.end(), scan.state.at,
                                      [](const LineStore::Star& a, std::size_t at) { return a.at < at; });
     if (it == store.stars.end()) {
-        skip_to(store.end_at, store.end_number + 1);
+        skip_to(scan, store.end_at, store.end_number + 1);
     } else {
-        skip_to(it->at, it->number);
+        skip_to(scan, it->at, it->number);
     }
 }
 
@@ -334,8 +276,8 @@ void read_lines(LineStore& store) {
 
 // Holds the lines of the file on LRU in the store (the reader opened by the
 // caller). The file is left at its top.
-void load_lines(int lru) {
-    LineStore& store = line_store();
+void load_lines(AbaqusScan& scan, int lru) {
+    LineStore& store = scan.store;
     store.release();
     store.unit = lru;
     if (!read_whole(store, lru)) read_lines(store);
@@ -346,8 +288,8 @@ void load_lines(int lru) {
 
 // The start of a pass over the store: its first line next, no keyword line
 // found. The room of the keyword line's item list is kept for the next.
-void rewind_store() {
-    ScanState& s = scan_state();
+void rewind_store(AbaqusScan& scan) {
+    ScanState& s = scan.state;
     std::vector<std::string> items = std::move(s.keyword.items);
     items.clear();
     s = ScanState{};
@@ -355,8 +297,8 @@ void rewind_store() {
 }
 
 // Whether the end of the data has been met, and the status of the read last.
-bool end_met() { return scan_state().at_end; }
-int read_status() { return scan_state().status; }
+bool end_met(const AbaqusScan& scan) { return scan.state.at_end; }
+int read_status(const AbaqusScan& scan) { return scan.state.status; }
 
 // The line read last as the reader holds it: upper case, tabs as blanks,
 // cut at "!".
@@ -411,8 +353,8 @@ bool number_at_cursor() {
 // Keeps the keyword line just read, with its continuation lines. A line
 // after a trailing comma continues the keyword line unless it is a keyword
 // line or begins with a number; comment lines in between are passed over.
-void keep_keyword_line() {
-    ScanState& s = scan_state();
+void keep_keyword_line(AbaqusScan& scan) {
+    ScanState& s = scan.state;
     // Made in place: the item list keeps its room from one keyword line to
     // the next.
     KeywordLine& kw = s.keyword;
@@ -423,13 +365,13 @@ void keep_keyword_line() {
     kw.keyword = aba::format_keyword(kw.name);
     split_items(text, kw.items);
     while (ends_with_comma(text)) {
-        read_line();
-        if (end_met() || read_status() != 0) break;
+        read_line(scan);
+        if (end_met(scan) || read_status(scan) != 0) break;
         text = processed_line();
         const std::string_view t = trimmed(text);
         if (t.starts_with("**")) continue;
         if (t.starts_with("*") || number_at_cursor()) {
-            aba_step_back();
+            aba_step_back(scan);
             break;
         }
         split_items(text, kw.items);
@@ -644,44 +586,34 @@ bool open_reader(int lru, int lto, int& ierr) {
     return true;
 }
 
-// The lines of LRU in the store: read now, unless a HeldAbaqusFile of LRU
-// has them read already.
-void lines_of(int lru) {
-    const LineStore& store = line_store();
-    if (store.held_unit != lru || store.unit != lru) load_lines(lru);
-    rewind_store();
+// The lines of LRU in the store: read now, unless the scan holds them for
+// the read already.
+void lines_of(AbaqusScan& scan, int lru) {
+    const LineStore& store = scan.store;
+    if (store.held_unit != lru || store.unit != lru) load_lines(scan, lru);
+    rewind_store(scan);
 }
 
 }  // namespace
 
-HeldAbaqusFile::HeldAbaqusFile(int lru) {
-    LineStore& store = line_store();
-    store.held_unit = lru;
-    store.unit = 0;  // read again at the first pass
+AbaqusScan::AbaqusScan(int lru) {
+    store.held_unit = lru;  // read at the first pass
 }
 
-HeldAbaqusFile::~HeldAbaqusFile() {
-    LineStore& store = line_store();
-    if (store.unit != 0) unit_release_whole(store.unit);  // the file's bytes freed
-    store.held_unit = 0;
-    store.unit = 0;
-    store.release();
-    // Nor is the keyword line found last kept after the passes: taken out
-    // whole (an assignment would keep the strings' room) and dropped.
-    const ScanState gone = std::move(scan_state());
-    scan_state() = ScanState{};
+AbaqusScan::~AbaqusScan() {
+    if (store.held_unit != 0 && store.unit != 0) unit_release_whole(store.unit);  // the file's bytes freed
 }
 
-std::int64_t aba_held_lines() {
-    const LineStore& store = line_store();
+std::int64_t aba_held_lines(const AbaqusScan& scan) {
+    const LineStore& store = scan.store;
     return store.held_unit != 0 && store.unit == store.held_unit ? store.end_number : 0;
 }
 
-void ABA_OPEN(int lru, int lto, int& ierr) {
+void ABA_OPEN(AbaqusScan& scan, int lru, int lto, int& ierr) {
     if (lru < 1) return;
     unit_rewind(lru);
     if (!open_reader(lru, lto, ierr)) return;
-    lines_of(lru);
+    lines_of(scan, lru);
 }
 
 namespace {
@@ -725,7 +657,7 @@ bool widening_cannot_reach(std::string_view ukey) {
 
 }  // namespace
 
-int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
+int ABAKWCNT(AbaqusScan& scan, std::string_view key, int lru, int lto, int& ierr) {
     if (lru < 1) return 0;
     unit_rewind(lru);
     if (!open_reader(lru, lto, ierr)) return 0;
@@ -733,13 +665,13 @@ int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
     if (ukey.empty()) return 0;
     UPCASE(ukey);
     int count = 0;
-    const LineStore& store = line_store();
+    const LineStore& store = scan.store;
     const bool held = store.held_unit == lru && store.unit == lru;
     if (!held && widening_cannot_reach(ukey) && count_directly(ukey, lru, count)) return count;
 
     // The lines as the reader gives them. Only a line whose first character
     // is that of the key can begin with it.
-    lines_of(lru);
+    lines_of(scan, lru);
     if (ukey[0] == '*') {
         for (const LineStore::Star& line : store.stars) {
             std::size_t next = 0;
@@ -754,12 +686,17 @@ int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
             if (FIIMAT(ukey)) ++count;
         }
     }
-    rewind_store();
+    rewind_store(scan);
     if (store.error != 0) --ierr;
     return count;
 }
 
-void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int lto, int& ierr) {
+int ABAKWCNT(std::string_view key, int lru, int lto, int& ierr) {
+    AbaqusScan scan;
+    return ABAKWCNT(scan, key, lru, lto, ierr);
+}
+
+void ABAGETID(AbaqusScan& scan, std::string_view key, int& n, std::string_view mode, int lru, int lto, int& ierr) {
     if (lru < 1) return;
     const std::string ukey = upper(key.substr(0, std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), key.size())));
     const bool backward = mode.starts_with("Back");
@@ -775,69 +712,70 @@ void ABAGETID(std::string_view key, int& n, std::string_view mode, int lru, int 
                 n = 0;
                 return;
             }
-            aba_step_back();
-            aba_step_back();
+            aba_step_back(scan);
+            aba_step_back(scan);
         } else if (star) {
-            skip_to_next_star();
+            skip_to_next_star(scan);
         }
-        read_line();
-        if (read_status() != 0 && !end_met()) return unknown_identificator(key, lto, ierr);
-        if (end_met()) {
+        read_line(scan);
+        if (read_status(scan) != 0 && !end_met(scan)) return unknown_identificator(key, lto, ierr);
+        if (end_met(scan)) {
             n = 0;
             return;
         }
         if (!first_item(item)) continue;
         if (item.starts_with(ukey)) {
-            keep_keyword_line();
+            keep_keyword_line(scan);
             return;
         }
     }
 }
 
-bool next_keyword(std::string_view key, int lru, int lto, int& ierr) {
-    return next_keyword(std::span<const std::string_view>(&key, 1), lru, lto, ierr);
+bool next_keyword(AbaqusScan& scan, std::string_view key, int lru, int lto, int& ierr) {
+    return next_keyword(scan, std::span<const std::string_view>(&key, 1), lru, lto, ierr);
 }
 
-bool next_keyword(std::span<const std::string_view> keys, int lru, int lto, int& ierr) {
+bool next_keyword(AbaqusScan& scan, std::span<const std::string_view> keys, int lru, int lto, int& ierr) {
     if (lru < 1 || keys.empty()) return false;
     std::string item;
     for (;;) {
-        skip_to_next_star();
-        read_line();
-        if (read_status() != 0 && !end_met()) {
+        skip_to_next_star(scan);
+        read_line(scan);
+        if (read_status(scan) != 0 && !end_met(scan)) {
             unknown_identificator(keys.front(), lto, ierr);
             return false;
         }
-        if (end_met()) return false;
+        if (end_met(scan)) return false;
         if (!first_item(item) || !item.starts_with('*')) continue;
         const std::string_view keyword = aba::format_keyword(keyword_name(processed_line()));
         if (!keyword.empty() && std::find(keys.begin(), keys.end(), keyword) != keys.end()) {
-            keep_keyword_line();
+            keep_keyword_line(scan);
             return true;
         }
     }
 }
 
-int keyword_count(std::string_view key, int lru, int lto, int& ierr) {
+int keyword_count(AbaqusScan& scan, std::string_view key, int lru, int lto, int& ierr) {
     if (lru < 1) return 0;
     int st = 0;
-    ABA_OPEN(lru, lto, st);
+    ABA_OPEN(scan, lru, lto, st);
     int count = 0;
-    while (st == 0 && next_keyword(key, lru, lto, st)) ++count;
+    while (st == 0 && next_keyword(scan, key, lru, lto, st)) ++count;
     if (st == 0) return count;
     --ierr;
     return 0;
 }
 
-const KeywordLine& keyword_line() { return scan_state().keyword; }
+const KeywordLine& keyword_line(const AbaqusScan& scan) { return scan.state.keyword; }
 
-void ABAGTPAR(std::string_view pname, std::string& value, int& nv, int lru, int lto, int& ierr) {
+void ABAGTPAR(const AbaqusScan& scan, std::string_view pname, std::string& value, int& nv, int lru, int lto,
+              int& ierr) {
     nv = -1;
     value.assign(kTextWidth, ' ');
     if (lru < 1) return;
     const std::string name = upper(pname.substr(0, static_cast<std::size_t>(LENCHR(pname))));
     if (name.empty()) return;
-    const std::vector<std::string>& items = keyword_line().items;
+    const std::vector<std::string>& items = keyword_line(scan).items;
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (!items[k].starts_with(name)) continue;
         std::string v;
@@ -856,22 +794,22 @@ void ABAGTPAR(std::string_view pname, std::string& value, int& nv, int lru, int 
     }
 }
 
-bool keyword_has_word(std::string_view word) {
-    const std::vector<std::string>& items = keyword_line().items;
+bool keyword_has_word(const AbaqusScan& scan, std::string_view word) {
+    const std::vector<std::string>& items = keyword_line(scan).items;
     return std::find(items.begin(), items.end(), upper(word)) != items.end();
 }
 
-void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int lru, int lto,
+void Tolvek_RDLINE(AbaqusScan& scan, int& nval, std::vector<double>& vals, std::string& text, int lru, int lto,
                    int& ierr) {
     text.assign(kTextWidth, ' ');
     vals.clear();
     if (lru < 1) return;
-    read_line();
-    if (end_met()) {
+    read_line(scan);
+    if (end_met(scan)) {
         nval = -1;
         return;
     }
-    if (read_status() != 0) {
+    if (read_status(scan) != 0) {
         nval = 0;
         return data_line_error("Tolvek_RDLINE", lto, ierr);
     }
@@ -910,17 +848,17 @@ void Tolvek_RDLINE(int& nval, std::vector<double>& vals, std::string& text, int 
     nval = static_cast<int>(std::min<std::size_t>(vals.size(), std::numeric_limits<int>::max()));
 }
 
-void read_first_number(int& nval, double& first, std::vector<double>& vals, std::string& text, int lru, int lto,
-                       int& ierr) {
+void read_first_number(AbaqusScan& scan, int& nval, double& first, std::vector<double>& vals, std::string& text,
+                       int lru, int lto, int& ierr) {
     std::string_view line;
-    if (lru >= 1 && !scan_state().at_end) {
+    if (lru >= 1 && !scan.state.at_end) {
         // Read here only when the line is one of integers alone; any other
         // line is given back, so that Tolvek_RDLINE reads it.
-        ScanState& s = scan_state();
+        ScanState& s = scan.state;
         const std::int64_t keep_line = s.line, keep_place = s.place;
         const std::size_t keep_at = s.at;
         const int keep_status = s.status;
-        if (next_line(line)) {
+        if (next_line(scan, line)) {
             FreeFormatState& st = fii();
             PlainTail tail;
             int count = 0;
@@ -940,21 +878,21 @@ void read_first_number(int& nval, double& first, std::vector<double>& vals, std:
         s.status = keep_status;
         s.at_end = false;
     }
-    Tolvek_RDLINE(nval, vals, text, lru, lto, ierr);
+    Tolvek_RDLINE(scan, nval, vals, text, lru, lto, ierr);
     if (nval > 0) first = vals[0];
 }
 
-void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
+void Tolvek_RDMIX(AbaqusScan& scan, int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
                   int& ierr) {
     text.assign(kTextWidth, ' ');
     items.clear();
     if (lru < 1) return;
-    read_line();
-    if (end_met()) {
+    read_line(scan);
+    if (end_met(scan)) {
         nitem = -1;
         return;
     }
-    if (read_status() != 0) {
+    if (read_status(scan) != 0) {
         nitem = 0;
         return data_line_error("Tolvek_RDMIX", lto, ierr);
     }
@@ -1005,17 +943,18 @@ void Tolvek_RDMIX(int& nitem, std::vector<MixedItem>& items, std::string& text, 
     nitem = static_cast<int>(std::min<std::size_t>(items.size(), std::numeric_limits<int>::max()));
 }
 
-void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto, int& ierr) {
+void read_fields(AbaqusScan& scan, int& nf, std::vector<DataField>& fields, std::string& text, int lru, int lto,
+                 int& ierr) {
     text.assign(kTextWidth, ' ');
     fields.clear();
     nf = 0;
     if (lru < 1) return;
-    read_line();
-    if (end_met()) {
+    read_line(scan);
+    if (end_met(scan)) {
         nf = -1;
         return;
     }
-    if (read_status() != 0) return data_line_error("Tolvek_RDLINE", lto, ierr);
+    if (read_status(scan) != 0) return data_line_error("Tolvek_RDLINE", lto, ierr);
     // A line of plain numbers alone (most data lines) is taken at once, as
     // the loop below would take it item by item.
     {
@@ -1065,23 +1004,23 @@ void read_fields(int& nf, std::vector<DataField>& fields, std::string& text, int
     nf = static_cast<int>(std::min<std::size_t>(fields.size(), std::numeric_limits<int>::max()));
 }
 
-void aba_step_back() {
-    ScanState& s = scan_state();
+void aba_step_back(AbaqusScan& scan) {
+    ScanState& s = scan.state;
     if (s.line > 0) --s.line;
     // After the end of the data every read meets it again.
     if (s.at_end || s.place == 0) return;
     --s.place;
     // Back to the start of the line before.
-    const char* const bytes = line_store().bytes;
+    const char* const bytes = scan.store.bytes;
     std::size_t k = s.at;
     if (k > 0 && bytes[k - 1] == '\n') --k;
     while (k > 0 && bytes[k - 1] != '\n') --k;
     s.at = k;
 }
 
-void aba_back_to_keyword_line() {
-    ScanState& s = scan_state();
-    const std::vector<LineStore::Star>& stars = line_store().stars;
+void aba_back_to_keyword_line(AbaqusScan& scan) {
+    ScanState& s = scan.state;
+    const std::vector<LineStore::Star>& stars = scan.store.stars;
     const std::int64_t n = s.keyword.line;
     const auto it = std::lower_bound(stars.begin(), stars.end(), n,
                                      [](const LineStore::Star& a, std::int64_t k) { return a.number < k; });
@@ -1092,13 +1031,13 @@ void aba_back_to_keyword_line() {
     s.at_end = false;
 }
 
-std::int64_t aba_line_number() { return scan_state().line; }
+std::int64_t aba_line_number(const AbaqusScan& scan) { return scan.state.line; }
 
-BlockLine next_block_line(int& nitem, std::vector<MixedItem>& items, std::string& text, int lru, int lto,
-                          int& ierr) {
+BlockLine next_block_line(AbaqusScan& scan, int& nitem, std::vector<MixedItem>& items, std::string& text, int lru,
+                          int lto, int& ierr) {
     for (;;) {
         int st = 0;
-        Tolvek_RDMIX(nitem, items, text, lru, lto, st);
+        Tolvek_RDMIX(scan, nitem, items, text, lru, lto, st);
         if (st != 0) {
             ierr += st;
             return BlockLine::Failed;
@@ -1106,16 +1045,16 @@ BlockLine next_block_line(int& nitem, std::vector<MixedItem>& items, std::string
         if (nitem < 0) return BlockLine::FileEnd;
         if (nitem > 0) return BlockLine::Data;
         if (text[0] == '*') {
-            aba_step_back();
+            aba_step_back(scan);
             return BlockLine::BlockEnd;
         }
     }
 }
 
-std::string aba_source_line(int lru, std::int64_t n) {
+std::string aba_source_line(const AbaqusScan& scan, int lru, std::int64_t n) {
     std::string line;
     if (lru < 1 || n < 1) return line;
-    const LineStore& store = line_store();
+    const LineStore& store = scan.store;
     if (store.held_unit == lru && store.unit == lru && store.as_written && store.bytes != nullptr) {
         // The line as the file holds it (its line ends as the store reads
         // them), from the lines held for the run.

@@ -32,7 +32,7 @@ using Row = std::array<double, kRow>;
 // A line that mixes numbers with a value that is no number (0.5, NAN) is
 // refused, never read with that value passed over. False after a failure
 // (ST stepped).
-bool section_values(std::vector<std::vector<double>>& lines, bool& at_end, int lru, int lto, int lpu,
+bool section_values(AbaqusScan& scan, std::vector<std::vector<double>>& lines, bool& at_end, int lru, int lto, int lpu,
                     int& st) {
     lines.clear();
     std::vector<DataField> fields;
@@ -40,7 +40,7 @@ bool section_values(std::vector<std::vector<double>>& lines, bool& at_end, int l
     std::string text;
     for (;;) {
         int nval = 0;
-        read_fields(nval, fields, text, lru, lto, st);
+        read_fields(scan, nval, fields, text, lru, lto, st);
         if (st != 0) return false;
         if (nval < 0) {
             at_end = true;
@@ -49,10 +49,10 @@ bool section_values(std::vector<std::vector<double>>& lines, bool& at_end, int l
         const bool numbers = std::any_of(fields.begin(), fields.end(),
                                          [](const DataField& f) { return f.kind == DataField::Number; });
         if (nval == 0 || !numbers) {
-            if (text[0] == '*') aba_step_back();
+            if (text[0] == '*') aba_step_back(scan);
             return true;
         }
-        if (!aba::number_values(fields, vals, aba_line_number(), lru, lto, lpu, st)) return false;
+        if (!aba::number_values(scan, fields, vals, aba_line_number(scan), lru, lto, lpu, st)) return false;
         lines.push_back(vals);
     }
 }
@@ -189,11 +189,17 @@ std::string trimmed_value(const std::string& value, int nv) {
 // their counts, and the data lines of the section being read.
 struct SectionPass {
     SectionPass(IntArray name_store, IntArray code_rows, RealView value_rows, const aba::NameIndex& material_index,
-                aba::FileFacts& file_facts)
-        : store(name_store), codes(code_rows), rows(value_rows), materials(material_index), facts(file_facts) {}
+                AbaqusScan& file_scan, aba::FileFacts& file_facts)
+        : store(name_store),
+          codes(code_rows),
+          rows(value_rows),
+          materials(material_index),
+          scan(file_scan),
+          facts(file_facts) {}
     IntArray store, codes;
     RealView rows;
     const aba::NameIndex& materials;
+    AbaqusScan& scan;
     aba::FileFacts& facts;
     std::int64_t n = 0, beams = 0, shells = 0;
     std::vector<std::vector<double>> lines;
@@ -212,7 +218,7 @@ bool section_material(SectionPass& p, std::string_view what, std::string_view ke
                       int& st, int& ierr) {
     std::string value;
     int nv = -1;
-    ABAGTPAR("MATERIAL=", value, nv, p.lru, p.lto, st);
+    ABAGTPAR(p.scan, "MATERIAL=", value, nv, p.lru, p.lto, st);
     if (st != 0) {
         pass_failed(p.lpu, ierr);
         return false;
@@ -262,18 +268,18 @@ bool section_geometry(SectionPass& p, bool shell, std::string_view kind, std::st
                              "   geometry Type  : " + std::string(kind));
         // Which line and what is wrong, on the terminal as well.
         int refused = 0;
-        aba::refuse(p.lru, keyword_line().line, "The section of ELSET " + std::string(set) + " has " + why,
-                    p.lto, p.lpu, refused);
+        aba::refuse(p.scan, p.lru, keyword_line(p.scan).line,
+                    "The section of ELSET " + std::string(set) + " has " + why, p.lto, p.lpu, refused);
         return false;
     }
     if (c == Conversion::NotConverted) {
         // A beam section of a kind the program holds no geometry for: its
         // beams would stand on a geometry the structure file cannot hold.
         int refused = 0;
-        aba::refuse(p.lru, keyword_line().line,
-                    "Beam sections of SECTION=" + std::string(kind) + " (ELSET " + std::string(set) +
-                        ") are not converted",
-                    p.lto, p.lpu, refused);
+        aba::refuse(
+            p.scan, p.lru, keyword_line(p.scan).line,
+            "Beam sections of SECTION=" + std::string(kind) + " (ELSET " + std::string(set) + ") are not converted",
+            p.lto, p.lpu, refused);
         pass_failed(p.lpu, ierr);
         return false;
     }
@@ -286,10 +292,10 @@ bool section_geometry(SectionPass& p, bool shell, std::string_view kind, std::st
 // False after the pass has failed.
 bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) {
     const std::string_view what = shell ? "*SHELL SECTION" : "*BEAM SECTION";
-    const std::string keyword = keyword_line().items.front();
+    const std::string keyword = keyword_line(p.scan).items.front();
     std::string value;
     int nv = -1;
-    ABAGTPAR("ELSET=", value, nv, p.lru, p.lto, st);
+    ABAGTPAR(p.scan, "ELSET=", value, nv, p.lru, p.lto, st);
     if (st != 0) {
         pass_failed(p.lpu, ierr);
         return false;
@@ -300,8 +306,8 @@ bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) 
     }
     // The set of the section as its own level names it (sections stand in
     // the part, or in a file without parts).
-    const std::string set = aba::set_references(p.facts, trimmed_value(value, nv), keyword_line().line).front();
-    aba::mark_keyword_read(p.facts);
+    const std::string set = aba::set_references(p.facts, trimmed_value(value, nv), keyword_line(p.scan).line).front();
+    aba::mark_keyword_read(p.scan, p.facts);
     aba::progress(p.lto, "  Decoding ELSET : " + set);
     const std::int64_t n = ++p.n;
     if (n > kMaxSections) {
@@ -328,7 +334,7 @@ bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) 
     // The kind of a beam section.
     std::string kind;
     if (!shell) {
-        ABAGTPAR("SECTION=", value, nv, p.lru, p.lto, st);
+        ABAGTPAR(p.scan, "SECTION=", value, nv, p.lru, p.lto, st);
         if (st != 0) {
             pass_failed(p.lpu, ierr);
             return false;
@@ -341,7 +347,7 @@ bool read_section(SectionPass& p, bool shell, bool& at_end, int& st, int& ierr) 
         }
     }
 
-    if (!section_values(p.lines, at_end, p.lru, p.lto, p.lpu, st)) {
+    if (!section_values(p.scan, p.lines, at_end, p.lru, p.lto, p.lpu, st)) {
         pass_failed(p.lpu, ierr);
         return false;
     }
@@ -376,7 +382,8 @@ bool unique_pipe_ids(std::int64_t nge, IntArray mgetyp, RealView tcrgeo, IntArra
 
 }  // namespace
 
-void A_PROP(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lti, int lto, int lpu, int& ierr) {
+void A_PROP(AbaqusScan& scan, IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int lti, int lto, int lpu,
+            int& ierr) {
     if (lru < 1) return;
     int st = 0;
     auto failed = [&] { pass_failed(lpu, ierr); };
@@ -392,16 +399,16 @@ void A_PROP(IntArray iwx, RealView /*rwx*/, aba::FileFacts& facts, int lru, int 
     // Not cleared: every section read writes its codes and its whole row,
     // and only those of the sections read are taken below.
 
-    SectionPass p(store, codes, rows, materials, facts);
+    SectionPass p(store, codes, rows, materials, scan, facts);
     p.lru = lru;
     p.lto = lto;
     p.lpu = lpu;
     for (const bool shell : {false, true}) {
-        ABA_OPEN(lru, lto, st);
+        ABA_OPEN(scan, lru, lto, st);
         if (st != 0) return failed();
         bool at_end = false;
         while (!at_end) {
-            const bool found = next_keyword(shell ? aba::kShellSections : aba::kBeamSections, lru, lto, st);
+            const bool found = next_keyword(scan, shell ? aba::kShellSections : aba::kBeamSections, lru, lto, st);
             if (st != 0) return failed();
             if (!found) break;
             if (!read_section(p, shell, at_end, st, ierr)) return;

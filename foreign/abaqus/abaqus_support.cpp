@@ -74,8 +74,8 @@ std::string where(int lru, std::int64_t n) {
     return at;
 }
 
-void refuse(int lru, std::int64_t n, std::string_view why, int lto, int lpu, int& ierr) {
-    const std::string text = aba_source_line(lru, n);
+void refuse(const AbaqusScan& scan, int lru, std::int64_t n, std::string_view why, int lto, int lpu, int& ierr) {
+    const std::string text = aba_source_line(scan, lru, n);
     const std::string line = "   Not read: " + text + " (" + where(lru, n) + ")";
     const std::string reason = "   " + std::string(why);
     for (const int u : {lpu, lto}) {
@@ -87,25 +87,26 @@ void refuse(int lru, std::int64_t n, std::string_view why, int lto, int lpu, int
     --ierr;
 }
 
-bool numbers_only(const std::vector<DataField>& fields, std::int64_t line, int lru, int lto, int lpu, int& st) {
+bool numbers_only(const AbaqusScan& scan, const std::vector<DataField>& fields, std::int64_t line, int lru, int lto,
+                  int lpu, int& st) {
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const DataField& f = fields[k];
         if (f.kind == DataField::Text) {
-            refuse(lru, line, "A value that is no number: " + f.text, lto, lpu, st);
+            refuse(scan, lru, line, "A value that is no number: " + f.text, lto, lpu, st);
             return false;
         }
         if (f.kind == DataField::Empty && k + 1 < fields.size()) {
-            refuse(lru, line, "An empty field between two values", lto, lpu, st);
+            refuse(scan, lru, line, "An empty field between two values", lto, lpu, st);
             return false;
         }
     }
     return true;
 }
 
-bool number_values(const std::vector<DataField>& fields, std::vector<double>& vals, std::int64_t line, int lru,
-                   int lto, int lpu, int& st) {
+bool number_values(const AbaqusScan& scan, const std::vector<DataField>& fields, std::vector<double>& vals,
+                   std::int64_t line, int lru, int lto, int lpu, int& st) {
     vals.clear();
-    if (!numbers_only(fields, line, lru, lto, lpu, st)) return false;
+    if (!numbers_only(scan, fields, line, lru, lto, lpu, st)) return false;
     for (const DataField& f : fields)
         if (f.kind == DataField::Number) vals.push_back(f.value);
     return true;
@@ -117,23 +118,24 @@ std::string shown(double value) {
     return std::string(buf.data(), r.ptr);
 }
 
-bool whole_label(double value, std::string_view what, std::int64_t line, std::int64_t& label, int lru, int lto,
-                 int lpu, int& st) {
+bool whole_label(const AbaqusScan& scan, double value, std::string_view what, std::int64_t line, std::int64_t& label,
+                 int lru, int lto, int lpu, int& st) {
     if (whole_word(value, label)) return true;
     const bool fraction = std::isfinite(value) && value != std::trunc(value);
     const bool vowel = !what.empty() && std::string_view("aeiou").find(what.front()) != std::string_view::npos;
-    refuse(lru, line,
+    refuse(scan, lru, line,
            (vowel ? "An " : "A ") + std::string(what) + (fraction ? " that is no whole number: " : " out of range: ") +
                shown(value),
            lto, lpu, st);
     return false;
 }
 
-bool id_label(std::int64_t label, std::string_view what, std::int64_t line, int lru, int lto, int lpu, int& st) {
+bool id_label(const AbaqusScan& scan, std::int64_t label, std::string_view what, std::int64_t line, int lru, int lto,
+              int lpu, int& st) {
     if (label >= 1 && label <= ids::kLargestId) return true;
     const bool vowel = !what.empty() && std::string_view("aeiou").find(what.front()) != std::string_view::npos;
     const std::string a = vowel ? "An " : "A ";
-    refuse(lru, line,
+    refuse(scan, lru, line,
            label < 1 ? a + std::string(what) + " below 1: " + std::to_string(label)
                      : a + std::string(what) + " above " + std::to_string(ids::kLargestId) +
                            ", the largest id the written files hold: " + std::to_string(label),
@@ -141,14 +143,14 @@ bool id_label(std::int64_t label, std::string_view what, std::int64_t line, int 
     return false;
 }
 
-bool label_field(const DataField& field, std::string_view what, std::int64_t line, std::int64_t& label, int lru,
-                 int lto, int lpu, int& st) {
+bool label_field(const AbaqusScan& scan, const DataField& field, std::string_view what, std::int64_t line,
+                 std::int64_t& label, int lru, int lto, int lpu, int& st) {
     if (field.kind != DataField::Number) {
-        refuse(lru, line, "No " + std::string(what) + ": " + (field.text.empty() ? "an empty field" : field.text),
+        refuse(scan, lru, line, "No " + std::string(what) + ": " + (field.text.empty() ? "an empty field" : field.text),
                lto, lpu, st);
         return false;
     }
-    return whole_label(field.value, what, line, label, lru, lto, lpu, st);
+    return whole_label(scan, field.value, what, line, label, lru, lto, lpu, st);
 }
 
 void mark_read(FileFacts& facts, std::int64_t line) {
@@ -159,7 +161,7 @@ void mark_read(FileFacts& facts, std::int64_t line) {
     read[at] = true;
 }
 
-void mark_keyword_read(FileFacts& facts) { mark_read(facts, keyword_line().line); }
+void mark_keyword_read(const AbaqusScan& scan, FileFacts& facts) { mark_read(facts, keyword_line(scan).line); }
 
 bool marked_read(const FileFacts& facts, std::int64_t line) {
     const std::vector<bool>& read = facts.lines_read;
@@ -319,45 +321,44 @@ bool LabelIndex::add(std::int64_t label, std::int64_t pos) {
     return index_.emplace(label, pos).second;
 }
 
-bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& r,
-                    const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu,
-                    int& st) {
+bool read_set_lines(AbaqusScan& scan, std::vector<Word>& set, bool generated, const SetLineRules& r,
+                    const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu, int& st) {
     constexpr std::int64_t kMaxGenerated = 10'000'000;
     std::vector<MixedItem> items;
     std::string text;
     for (;;) {
         int nitem = 0;
-        const BlockLine next = next_block_line(nitem, items, text, lru, lto, st);
+        const BlockLine next = next_block_line(scan, nitem, items, text, lru, lto, st);
         if (next == BlockLine::Failed) return false;
         if (next == BlockLine::FileEnd) at_end = true;
         if (next != BlockLine::Data) return true;
-        const std::int64_t line = aba_line_number();
+        const std::int64_t line = aba_line_number(scan);
         if (generated) {
             std::array<double, 3> v{0.0, 0.0, 1.0};
             std::size_t k = 0;
             for (const MixedItem& it : items) {
                 if (it.is_text()) {
-                    refuse(lru, line, "A value that is no number: " + it.text, lto, lpu, st);
+                    refuse(scan, lru, line, "A value that is no number: " + it.text, lto, lpu, st);
                     return false;
                 }
                 if (k < v.size()) v[k++] = it.value;
             }
             std::int64_t first = 0, last = 0, inc = 0;
-            if (!whole_label(v[0], "label", line, first, lru, lto, lpu, st) ||
-                !whole_label(v[1], "label", line, last, lru, lto, lpu, st) ||
-                !whole_label(v[2], "increment", line, inc, lru, lto, lpu, st))
+            if (!whole_label(scan, v[0], "label", line, first, lru, lto, lpu, st) ||
+                !whole_label(scan, v[1], "label", line, last, lru, lto, lpu, st) ||
+                !whole_label(scan, v[2], "increment", line, inc, lru, lto, lpu, st))
                 return false;
             if (inc == 0) {
-                refuse(lru, line, "A generated set with increment 0", lto, lpu, st);
+                refuse(scan, lru, line, "A generated set with increment 0", lto, lpu, st);
                 return false;
             }
             const std::int64_t count = (last + inc - first) / inc;
             if (count > kMaxGenerated) {
-                refuse(lru, line, "A generated set of more than 10000000 labels in one line", lto, lpu, st);
+                refuse(scan, lru, line, "A generated set of more than 10000000 labels in one line", lto, lpu, st);
                 return false;
             }
             if (r.used + static_cast<std::int64_t>(set.size()) + r.per_label * count > r.room) {
-                refuse(lru, line, r.no_room, lto, lpu, st);
+                refuse(scan, lru, line, r.no_room, lto, lpu, st);
                 return false;
             }
             for (std::int64_t j = 0; j < count; ++j) add(first + j * inc);
@@ -368,23 +369,23 @@ bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& 
                 std::string name;
                 const std::int32_t other = r.index.find_first(set_references(r.facts, it.text, line, r.instance), name);
                 if (other <= 0) {
-                    refuse(lru, line, "No " + std::string(r.kind) + " set of the name " + name, lto, lpu, st);
+                    refuse(scan, lru, line, "No " + std::string(r.kind) + " set of the name " + name, lto, lpu, st);
                     return false;
                 }
                 const std::vector<Word>& from = r.members[static_cast<std::size_t>(other - 1)];
                 if (r.used + static_cast<std::int64_t>(set.size() + from.size()) > r.room) {
-                    refuse(lru, line, r.no_room, lto, lpu, st);
+                    refuse(scan, lru, line, r.no_room, lto, lpu, st);
                     return false;
                 }
                 set.insert(set.end(), from.begin(), from.end());
                 continue;
             }
             std::int64_t label = 0;
-            if (!whole_label(it.value, "label", line, label, lru, lto, lpu, st)) return false;
+            if (!whole_label(scan, it.value, "label", line, label, lru, lto, lpu, st)) return false;
             add(label);
         }
         if (r.used + static_cast<std::int64_t>(set.size()) > r.room) {
-            refuse(lru, line, r.no_room, lto, lpu, st);
+            refuse(scan, lru, line, r.no_room, lto, lpu, st);
             return false;
         }
     }

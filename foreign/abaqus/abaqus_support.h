@@ -92,7 +92,7 @@ std::string where(int lru, std::int64_t n);
 
 // The refusal of line N of the file on LRU: "   Not read: <line> (line n of
 // <file>)" and "   <why>" on LPU and LTO; IERR decremented.
-void refuse(int lru, std::int64_t n, std::string_view why, int lto, int lpu, int& ierr);
+void refuse(const AbaqusScan& scan, int lru, std::int64_t n, std::string_view why, int lto, int lpu, int& ierr);
 
 // ---- Numbers ----
 
@@ -103,30 +103,32 @@ std::string shown(double value);
 // (NAN, INF, 1X0, 3.5/0) refuses line LINE ("A value that is no number:
 // <field>"), and so does an empty field before another field; an empty last
 // field (a line that ends in a comma) passes. False after a refusal.
-bool numbers_only(const std::vector<DataField>& fields, std::int64_t line, int lru, int lto, int lpu, int& st);
+bool numbers_only(const AbaqusScan& scan, const std::vector<DataField>& fields, std::int64_t line, int lru, int lto,
+                  int lpu, int& st);
 
 // VALS := the numbers of FIELDS, after numbers_only has passed them (a last
 // empty field dropped); false after a refusal of line LINE.
-bool number_values(const std::vector<DataField>& fields, std::vector<double>& vals, std::int64_t line, int lru,
-                   int lto, int lpu, int& st);
+bool number_values(const AbaqusScan& scan, const std::vector<DataField>& fields, std::vector<double>& vals,
+                   std::int64_t line, int lru, int lto, int lpu, int& st);
 
 // LABEL := FIELD as WHAT ("node label", "degree of freedom"): a whole
 // number that fits a word. A fraction (11.4) is refused, never rounded: "A
 // <what> that is no whole number: <value>"; so is a value out of range ("A
 // <what> out of range: <value>") and a field that is no number ("No <what>:
 // <field>"). False after a refusal of line LINE.
-bool label_field(const DataField& field, std::string_view what, std::int64_t line, std::int64_t& label, int lru,
-                 int lto, int lpu, int& st);
+bool label_field(const AbaqusScan& scan, const DataField& field, std::string_view what, std::int64_t line,
+                 std::int64_t& label, int lru, int lto, int lpu, int& st);
 
 // The same for a number of a mixed line (VALUE).
-bool whole_label(double value, std::string_view what, std::int64_t line, std::int64_t& label, int lru, int lto,
-                 int lpu, int& st);
+bool whole_label(const AbaqusScan& scan, double value, std::string_view what, std::int64_t line, std::int64_t& label,
+                 int lru, int lto, int lpu, int& st);
 
 // Whether LABEL, a WHAT ("node label") of line LINE, is an id the written
 // files can hold: 1 to ids::kLargestId. Any other refuses the line ("A
 // <what> below 1: <label>", "A <what> above 999999999, the largest id the
 // written files hold: <label>"). False after the refusal.
-bool id_label(std::int64_t label, std::string_view what, std::int64_t line, int lru, int lto, int lpu, int& st);
+bool id_label(const AbaqusScan& scan, std::int64_t label, std::string_view what, std::int64_t line, int lru, int lto,
+              int lpu, int& st);
 
 // ---- Names ----
 
@@ -163,7 +165,7 @@ struct FileFacts {
 // a pass takes (or whose place in the file it uses).
 void mark_read(FileFacts& facts, std::int64_t line);
 // Marks the keyword line found last as read.
-void mark_keyword_read(FileFacts& facts);
+void mark_keyword_read(const AbaqusScan& scan, FileFacts& facts);
 // Whether line LINE was marked as read.
 bool marked_read(const FileFacts& facts, std::int64_t line);
 // Notes data line LINE as passed over, of KIND ("*PLASTIC data after its
@@ -268,9 +270,8 @@ struct SetLineRules {
 // or FIRST, LAST, INCREMENT on a GENERATED line) goes to ADD, each set name
 // brings that set's members. False after a refusal or a read failure (ST
 // stepped); AT_END at the end of the file.
-bool read_set_lines(std::vector<Word>& set, bool generated, const SetLineRules& r,
-                    const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu,
-                    int& st);
+bool read_set_lines(AbaqusScan& scan, std::vector<Word>& set, bool generated, const SetLineRules& r,
+                    const std::function<void(std::int64_t)>& add, bool& at_end, int lru, int lto, int lpu, int& st);
 
 }  // namespace aba
 }  // namespace korvane

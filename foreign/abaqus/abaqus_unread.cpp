@@ -59,16 +59,16 @@ std::string numbers(const std::vector<std::int64_t>& lines, std::size_t first, s
 
 }  // namespace
 
-std::vector<LinesNotRead> lines_not_read(const aba::FileFacts& facts, int lru, int lto, int& ierr) {
+std::vector<LinesNotRead> lines_not_read(AbaqusScan& scan, const aba::FileFacts& facts, int lru, int lto, int& ierr) {
     Kinds kinds;
     if (lru < 1) return {};
     int st = 0;
-    ABA_OPEN(lru, lto, st);
+    ABA_OPEN(scan, lru, lto, st);
     while (st == 0) {
         int n = 1;
-        ABAGETID("*", n, "Forward", lru, lto, st);
+        ABAGETID(scan, "*", n, "Forward", lru, lto, st);
         if (st != 0 || n == 0) break;
-        const KeywordLine& kw = keyword_line();
+        const KeywordLine& kw = keyword_line(scan);
         if (!aba::marked_read(facts, kw.line)) kinds.add(keyword_kind(kw.name), kw.line);
     }
     if (st != 0) {
@@ -79,8 +79,8 @@ std::vector<LinesNotRead> lines_not_read(const aba::FileFacts& facts, int lru, i
     return kinds.take();
 }
 
-void list_lines_not_read(const aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
-    const std::vector<LinesNotRead> kinds = lines_not_read(facts, lru, lto, ierr);
+void list_lines_not_read(AbaqusScan& scan, const aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr) {
+    const std::vector<LinesNotRead> kinds = lines_not_read(scan, facts, lru, lto, ierr);
     if (kinds.empty()) return;
     std::int64_t total = 0;
     for (const LinesNotRead& k : kinds) total += static_cast<std::int64_t>(k.lines.size());

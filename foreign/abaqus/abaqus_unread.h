@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace korvane {
+class AbaqusScan;  // abaqus_scan.h
 namespace aba {
 struct FileFacts;  // abaqus_support.h
 }  // namespace aba
@@ -30,11 +31,11 @@ struct LinesNotRead {
 // said so), then the data lines noted as passed over, by kind likewise.
 // The reader is restarted and left at the end of the file. IERR is
 // decremented when the file cannot be walked.
-std::vector<LinesNotRead> lines_not_read(const aba::FileFacts& facts, int lru, int lto, int& ierr);
+std::vector<LinesNotRead> lines_not_read(AbaqusScan& scan, const aba::FileFacts& facts, int lru, int lto, int& ierr);
 
 // Writes the listing of lines_not_read on LTO and LPU (nothing when all was
 // read): a head line, then one line per kind with its count and its line
 // numbers, all of them on the print file, the first ten on the terminal.
-void list_lines_not_read(const aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
+void list_lines_not_read(AbaqusScan& scan, const aba::FileFacts& facts, int lru, int lto, int lpu, int& ierr);
 
 }  // namespace korvane

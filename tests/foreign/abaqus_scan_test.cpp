@@ -150,18 +150,18 @@ std::vector<GivenLine> lines_read_directly(int unit) {
     return out;
 }
 
-std::vector<GivenLine> lines_of_the_passes(int unit) {
+std::vector<GivenLine> lines_of_the_passes(AbaqusScan& scan, int unit) {
     std::vector<GivenLine> out;
     int ierr = 0;
-    ABA_OPEN(unit, kTerminalOut, ierr);
+    ABA_OPEN(scan, unit, kTerminalOut, ierr);
     EXPECT_EQ(ierr, 0);
     const FreeFormatState& st = fii();
     std::vector<MixedItem> items;
     std::string text;
     for (int nitem = 0;;) {
-        Tolvek_RDMIX(nitem, items, text, unit, kTerminalOut, ierr);
+        Tolvek_RDMIX(scan, nitem, items, text, unit, kTerminalOut, ierr);
         if (nitem < 0 || ierr != 0) break;
-        out.push_back({aba_line_number(), st.line, st.first, st.last});
+        out.push_back({aba_line_number(scan), st.line, st.first, st.last});
     }
     EXPECT_EQ(ierr, 0);
     return out;
@@ -169,17 +169,18 @@ std::vector<GivenLine> lines_of_the_passes(int unit) {
 
 TEST(AbaqusLines, ThePassesSeeEveryLineAsTheReaderReadsIt) {
     TempDir dir;
+    AbaqusScan scan;  // each pass start reads the file afresh
     // The file read whole, by its name.
     open_structure_text(dir, kAwkwardLines);
     const std::vector<GivenLine> direct = lines_read_directly(kStructureUnit);
     ASSERT_EQ(direct.size(), 10u);  // 13 lines, three of them skipped
     EXPECT_EQ(direct[1].line, "1 , 2. , 3.0E+001 4.0E-002 , 5E+001S");
     EXPECT_EQ(direct.back().number, 13);
-    EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
+    EXPECT_EQ(lines_of_the_passes(scan, kStructureUnit), direct);
     {
-        const HeldAbaqusFile held(kStructureUnit);
-        EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
-        EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);  // read once, walked again
+        AbaqusScan held(kStructureUnit);
+        EXPECT_EQ(lines_of_the_passes(held, kStructureUnit), direct);
+        EXPECT_EQ(lines_of_the_passes(held, kStructureUnit), direct);  // read once, walked again
     }
     // A unit without a file name (a scratch file), held whole as well.
     unit_close(kStructureUnit);
@@ -189,21 +190,21 @@ TEST(AbaqusLines, ThePassesSeeEveryLineAsTheReaderReadsIt) {
         unit_write_line(kStructureUnit, rest.substr(0, nl));
     unit_write_text(kStructureUnit, rest);
     EXPECT_EQ(lines_read_directly(kStructureUnit), direct);
-    EXPECT_EQ(lines_of_the_passes(kStructureUnit), direct);
+    EXPECT_EQ(lines_of_the_passes(scan, kStructureUnit), direct);
     unit_close(kStructureUnit);
     // A line too long for the unit at the end: the lines before it through
     // the reader, kept as it widened them, then the read error.
     open_structure_text(dir, kAwkwardLines + "\n" + std::string(kMaxReadLine + 1, '1') + "\n");
     unit_capture(kTerminalOut);
     int ierr = 0;
-    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+    ABA_OPEN(scan, kStructureUnit, kTerminalOut, ierr);
     std::vector<GivenLine> before;
     std::vector<MixedItem> items;
     std::string text;
     for (int nitem = 0; ierr == 0;) {
-        Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+        Tolvek_RDMIX(scan, nitem, items, text, kStructureUnit, kTerminalOut, ierr);
         if (nitem < 0 || ierr != 0) break;
-        before.push_back({aba_line_number(), fii().line, fii().first, fii().last});
+        before.push_back({aba_line_number(scan), fii().line, fii().first, fii().last});
     }
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(before, direct);
@@ -221,8 +222,9 @@ TEST(AbaqusLines, ACarriageReturnAloneEndsALine) {
     std::replace(cr.begin(), cr.end(), '\n', '\r');
     const std::string mixed = "*NODE\r\n1, 0., 0., 0.\r\r\n** wind load follows\r*CLOAD\n2, 1, 1000.\r\r*STEP\r";
     TempDir dir;
+    AbaqusScan scan;
     open_structure_text(dir, lf);
-    const std::vector<GivenLine> expected = lines_of_the_passes(kStructureUnit);
+    const std::vector<GivenLine> expected = lines_of_the_passes(scan, kStructureUnit);
     ASSERT_EQ(expected.size(), 6u);
     EXPECT_EQ(expected[3].number, 4);
     EXPECT_TRUE(expected[3].line.starts_with("*CLOAD")) << expected[3].line;
@@ -231,12 +233,12 @@ TEST(AbaqusLines, ACarriageReturnAloneEndsALine) {
         open_structure_text(dir, text);
         int ierr = 0;
         EXPECT_EQ(ABAKWCNT("*CLOAD", kStructureUnit, kTerminalOut, ierr), 1);
-        EXPECT_EQ(lines_of_the_passes(kStructureUnit), expected);
+        EXPECT_EQ(lines_of_the_passes(scan, kStructureUnit), expected);
         {
-            const HeldAbaqusFile held(kStructureUnit);
-            EXPECT_EQ(lines_of_the_passes(kStructureUnit), expected);
-            EXPECT_EQ(aba_source_line(kStructureUnit, 5), "2, 1, 1000.");
-            EXPECT_EQ(aba_source_line(kStructureUnit, 7), "*STEP");
+            AbaqusScan held(kStructureUnit);
+            EXPECT_EQ(lines_of_the_passes(held, kStructureUnit), expected);
+            EXPECT_EQ(aba_source_line(held, kStructureUnit, 5), "2, 1, 1000.");
+            EXPECT_EQ(aba_source_line(held, kStructureUnit, 7), "*STEP");
         }
         EXPECT_EQ(ierr, 0);
     }
@@ -245,20 +247,21 @@ TEST(AbaqusLines, ACarriageReturnAloneEndsALine) {
 
 TEST(AbaqusLines, ALineTooLongEndsTheLinesWithTheUnitsMessage) {
     TempDir dir;
+    AbaqusScan scan;
     open_structure_text(dir, "*NODE\n1, 0, 0, 0\n" + std::string(kMaxReadLine + 1, '1') + "\n2, 1, 0, 0\n");
     unit_capture(kTerminalOut);
     int ierr = 0;
-    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+    ABA_OPEN(scan, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(ierr, 0);
     std::vector<double> vals;
     std::string text;
     int nval = 0;
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDLINE(scan, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(std::string(trimmed(text)), "*NODE");
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDLINE(scan, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(vals, (std::vector<double>{1.0, 0.0, 0.0, 0.0}));
     EXPECT_EQ(ierr, 0);
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDLINE(scan, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(ierr, -1);
     const std::string said = unit_take(kTerminalOut);
     EXPECT_NE(said.find("*** Line 3 of "), std::string::npos) << said;
@@ -269,13 +272,14 @@ TEST(AbaqusLines, ALineTooLongEndsTheLinesWithTheUnitsMessage) {
 
 TEST(AbaqusLineCount, PassStartRewindsTheFile) {
     TempDir dir;
+    AbaqusScan scan;
     open_structure_text(dir, "*NODE\n1, 0, 0, 0\n");
     EXPECT_EQ(next_line(), "*NODE");
     int ierr = 0;
-    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+    ABA_OPEN(scan, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_line(), "*NODE");
-    ABA_OPEN(0, kTerminalOut, ierr);  // nothing to do
+    ABA_OPEN(scan, 0, kTerminalOut, ierr);  // nothing to do
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_line(), "1, 0, 0, 0");
     unit_close_all();
@@ -290,12 +294,12 @@ namespace {
 using namespace korvane::testing;
 
 // A file on the structure unit, opened for a pass.
-class AbaqusScan : public ::testing::Test {
+class AbaqusScanTest : public ::testing::Test {
 protected:
     void open(std::string_view text) {
         open_structure_text(dir_, text);
         int ierr = 0;
-        ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+        ABA_OPEN(scan_, kStructureUnit, kTerminalOut, ierr);
         ASSERT_EQ(ierr, 0);
     }
     void TearDown() override { unit_close_all(); }
@@ -305,22 +309,23 @@ protected:
         std::string value;
         int nv = 0;
         int ierr = 0;
-        ABAGTPAR(pname, value, nv, kStructureUnit, kTerminalOut, ierr);
+        ABAGTPAR(scan_, pname, value, nv, kStructureUnit, kTerminalOut, ierr);
         EXPECT_EQ(ierr, 0) << pname;
         return {nv > 0 ? value.substr(0, static_cast<std::size_t>(nv)) : std::string(), nv};
     }
     bool find(std::string_view key) {
         int n = static_cast<int>(key.size());
         int ierr = 0;
-        ABAGETID(key, n, "Forward", kStructureUnit, kTerminalOut, ierr);
+        ABAGETID(scan_, key, n, "Forward", kStructureUnit, kTerminalOut, ierr);
         EXPECT_EQ(ierr, 0);
         return n != 0;
     }
 
     TempDir dir_;
+    AbaqusScan scan_;  // the test's scan of the file
 };
 
-TEST_F(AbaqusScan, KeywordSearchPassesOverCommentsAndDataAndFindsIndentedLowerCase) {
+TEST_F(AbaqusScanTest, KeywordSearchPassesOverCommentsAndDataAndFindsIndentedLowerCase) {
     open("** *NSET in a comment\n"
          "1, 2, 3\n"
          "NALL, 1\n"
@@ -329,23 +334,23 @@ TEST_F(AbaqusScan, KeywordSearchPassesOverCommentsAndDataAndFindsIndentedLowerCa
          "*NODE PRINT, NSET=B\n"
          "*NODE, NSET=C\n");
     ASSERT_TRUE(find("*NSET"));
-    EXPECT_EQ(keyword_line().name, "*NSET");
-    EXPECT_EQ(keyword_line().line, 4);
+    EXPECT_EQ(keyword_line(scan_).name, "*NSET");
+    EXPECT_EQ(keyword_line(scan_).line, 4);
     EXPECT_EQ(parameter("NSET="), (std::pair<std::string, int>{"A", 1}));
     // "*NODE" by its first item finds the output request too; by its name only the node block.
     ASSERT_TRUE(find("*NODE"));
-    EXPECT_EQ(keyword_line().name, "*NODE PRINT");
+    EXPECT_EQ(keyword_line(scan_).name, "*NODE PRINT");
     int ierr = 0;
-    ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
-    ASSERT_TRUE(next_keyword("*NODE", kStructureUnit, kTerminalOut, ierr));
-    EXPECT_EQ(keyword_line().line, 7);
+    ABA_OPEN(scan_, kStructureUnit, kTerminalOut, ierr);
+    ASSERT_TRUE(next_keyword(scan_, "*NODE", kStructureUnit, kTerminalOut, ierr));
+    EXPECT_EQ(keyword_line(scan_).line, 7);
     EXPECT_EQ(parameter("NSET="), (std::pair<std::string, int>{"C", 1}));
-    EXPECT_FALSE(next_keyword("*NODE", kStructureUnit, kTerminalOut, ierr));
+    EXPECT_FALSE(next_keyword(scan_, "*NODE", kStructureUnit, kTerminalOut, ierr));
     EXPECT_FALSE(find("*NODE"));  // the end met again is no failure
     EXPECT_EQ(ierr, 0);
 }
 
-TEST_F(AbaqusScan, KeywordItemsAreCutAtThirtyTwoAndEachLineKeepsOnlyItsOwnItems) {
+TEST_F(AbaqusScanTest, KeywordItemsAreCutAtThirtyTwoAndEachLineKeepsOnlyItsOwnItems) {
     const std::string text = "*" + std::string(40, 'k') + ", a=1, b=2, c=3, d=4, e=5\n"
                              "*Nset, nset=A\n"
                              "1, 2\n";
@@ -354,42 +359,32 @@ TEST_F(AbaqusScan, KeywordItemsAreCutAtThirtyTwoAndEachLineKeepsOnlyItsOwnItems)
     EXPECT_FALSE(find("*" + std::string(32, 'K')));
     open(text);
     ASSERT_TRUE(find("*" + std::string(31, 'K')));
-    EXPECT_EQ(keyword_line().items.size(), 6u);
-    EXPECT_EQ(keyword_line().items.front(), "*" + std::string(40, 'K'));
+    EXPECT_EQ(keyword_line(scan_).items.size(), 6u);
+    EXPECT_EQ(keyword_line(scan_).items.front(), "*" + std::string(40, 'K'));
     // A shorter keyword line after a longer one: its own items alone.
     ASSERT_TRUE(find("*NSET"));
-    EXPECT_EQ(keyword_line().items, (std::vector<std::string>{"*NSET", "NSET=A"}));
-    EXPECT_EQ(keyword_line().line, 2);
-    // Nothing of the passes' keyword line is kept after them.
-    {
-        const HeldAbaqusFile held(kStructureUnit);
-        int ierr = 0;
-        ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
-        ASSERT_TRUE(find("*NSET"));
-    }
-    EXPECT_EQ(keyword_line().name, "");
-    EXPECT_TRUE(keyword_line().items.empty());
-    EXPECT_EQ(keyword_line().line, 0);
+    EXPECT_EQ(keyword_line(scan_).items, (std::vector<std::string>{"*NSET", "NSET=A"}));
+    EXPECT_EQ(keyword_line(scan_).line, 2);
 }
 
-TEST_F(AbaqusScan, BackwardSearchLooksAtMostFiveLinesBack) {
+TEST_F(AbaqusScanTest, BackwardSearchLooksAtMostFiveLinesBack) {
     open("*A\n1\n2\n3\n4\n5\n*B\n6\n7\n");
     ASSERT_TRUE(find("*B"));
     std::vector<double> vals;
     std::string text;
     int nval = 0, ierr = 0;
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);  // 6
+    Tolvek_RDLINE(scan_, nval, vals, text, kStructureUnit, kTerminalOut, ierr);  // 6
     int n = 2;
-    ABAGETID("*B", n, "Backwards", kStructureUnit, kTerminalOut, ierr);
+    ABAGETID(scan_, "*B", n, "Backwards", kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(keyword_line().line, 7);
+    EXPECT_EQ(keyword_line(scan_).line, 7);
     n = 2;
-    ABAGETID("*A", n, "Backwards", kStructureUnit, kTerminalOut, ierr);
+    ABAGETID(scan_, "*A", n, "Backwards", kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(n, 0);  // six lines back
     EXPECT_EQ(ierr, 0);
 }
 
-TEST_F(AbaqusScan, ParametersComeFromTheKeywordLineAndItsContinuationLinesOnly) {
+TEST_F(AbaqusScanTest, ParametersComeFromTheKeywordLineAndItsContinuationLinesOnly) {
     open("*NSET, NSET=Left,\n"
          "   internal, instance=Part-1-1\n"
          "1, 2\n"
@@ -401,13 +396,13 @@ TEST_F(AbaqusScan, ParametersComeFromTheKeywordLineAndItsContinuationLinesOnly) 
     ASSERT_TRUE(find("*NSET"));
     EXPECT_EQ(parameter("NSET="), (std::pair<std::string, int>{"LEFT", 4}));
     EXPECT_EQ(parameter("INSTANCE="), (std::pair<std::string, int>{"PART-1-1", 8}));
-    EXPECT_TRUE(keyword_has_word("INTERNAL"));
+    EXPECT_TRUE(keyword_has_word(scan_, "INTERNAL"));
     // The GENERATE of the *ELSET below is no parameter of this line.
     EXPECT_EQ(parameter("GENE").second, -1);
     std::vector<double> vals;
     std::string text;
     int nval = 0, ierr = 0;
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDLINE(scan_, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(nval, 2);  // the data follow the continuation line
     ASSERT_TRUE(find("*ELSET"));
     EXPECT_EQ(parameter("GENE"), (std::pair<std::string, int>{"RATE", 4}));
@@ -416,20 +411,20 @@ TEST_F(AbaqusScan, ParametersComeFromTheKeywordLineAndItsContinuationLinesOnly) 
     EXPECT_EQ(parameter("SECTION="), (std::pair<std::string, int>{"PIPE", 4}));
     EXPECT_EQ(parameter("SECTION"), (std::pair<std::string, int>{"ELSET=E1", 8}));  // the word: the next item
     // A line of numbers after a trailing comma is data, not a continuation.
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDLINE(scan_, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(nval, 2);
     // A bare parameter at the end of the line: the failure, and no value.
     ASSERT_TRUE(find("*SHELL"));
     unit_capture(kTerminalOut);
     std::string value;
     int nv = 0;
-    ABAGTPAR("ELSET=", value, nv, kStructureUnit, kTerminalOut, ierr);
+    ABAGTPAR(scan_, "ELSET=", value, nv, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(nv, -1);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", "  *** Unknown identificator: ELSET="}));
 }
 
-TEST_F(AbaqusScan, NumberLines) {
+TEST_F(AbaqusScanTest, NumberLines) {
     open("1, 2.5, , 3\n"
          "NAME, 2\n"
          "*Keyword, A=1\n"
@@ -455,7 +450,7 @@ TEST_F(AbaqusScan, NumberLines) {
         std::vector<double> vals;
         std::string text;
         int nval = 0, ierr = 0;
-        Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+        Tolvek_RDLINE(scan_, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(nval, c.nval);
         EXPECT_EQ(vals, c.vals);
@@ -465,12 +460,12 @@ TEST_F(AbaqusScan, NumberLines) {
     EXPECT_EQ(take_lines(kTerminalOut), (Lines{"", "  *** Unknown parameter no 1      : X-1"}));
 }
 
-TEST_F(AbaqusScan, MixedLinesKeepLongNames) {
+TEST_F(AbaqusScanTest, MixedLinesKeepLongNames) {
     open("Part-1-1.Set-Number-One, 2, -1.5D0\nALL, GRAV, 9.81, 0., 0., -1.\n*Step\n");
     std::vector<MixedItem> items;
     std::string text;
     int nitem = 0, ierr = 0;
-    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDMIX(scan_, nitem, items, text, kStructureUnit, kTerminalOut, ierr);
     ASSERT_EQ(nitem, 3);
     EXPECT_EQ(items[0].type, 3);
     EXPECT_EQ(items[0].text, "PART-1-1.SET-NUMBER-ONE");
@@ -478,34 +473,34 @@ TEST_F(AbaqusScan, MixedLinesKeepLongNames) {
     EXPECT_EQ(items[1].value, 2.0);
     EXPECT_EQ(items[2].type, 2);
     EXPECT_EQ(items[2].value, -1.5);
-    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDMIX(scan_, nitem, items, text, kStructureUnit, kTerminalOut, ierr);
     ASSERT_EQ(nitem, 6);
     EXPECT_EQ(items[1].text, "GRAV");
     EXPECT_EQ(items[5].value, -1.0);
-    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDMIX(scan_, nitem, items, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(nitem, 0);
     EXPECT_EQ(std::string(trimmed(text)), "*STEP");
-    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDMIX(scan_, nitem, items, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(nitem, -1);
     EXPECT_EQ(ierr, 0);
 }
 
-TEST_F(AbaqusScan, LineNumbersAndSourceLines) {
+TEST_F(AbaqusScanTest, LineNumbersAndSourceLines) {
     open("*NODE\n\n) skipped\n1, 0, 0, 0\n! skipped\n2,\t1, 0, 0   \n*END\n");
     std::vector<double> vals;
     std::string text;
     int nval = 0, ierr = 0;
     ASSERT_TRUE(find("*NODE"));
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
-    EXPECT_EQ(aba_line_number(), 4);
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
-    EXPECT_EQ(aba_line_number(), 6);
-    aba_step_back();
-    Tolvek_RDLINE(nval, vals, text, kStructureUnit, kTerminalOut, ierr);
-    EXPECT_EQ(aba_line_number(), 6);
+    Tolvek_RDLINE(scan_, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(aba_line_number(scan_), 4);
+    Tolvek_RDLINE(scan_, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(aba_line_number(scan_), 6);
+    aba_step_back(scan_);
+    Tolvek_RDLINE(scan_, nval, vals, text, kStructureUnit, kTerminalOut, ierr);
+    EXPECT_EQ(aba_line_number(scan_), 6);
     EXPECT_EQ(vals, (std::vector<double>{2.0, 1.0, 0.0, 0.0}));
-    EXPECT_EQ(aba_source_line(kStructureUnit, 6), "2, 1, 0, 0");
-    EXPECT_EQ(aba_source_line(kStructureUnit, 1), "*NODE");
+    EXPECT_EQ(aba_source_line(scan_, kStructureUnit, 6), "2, 1, 0, 0");
+    EXPECT_EQ(aba_source_line(scan_, kStructureUnit, 1), "*NODE");
 }
 
 TEST(AbaqusLists, TextsSetsPipeIdsAndPointerLists) {
@@ -547,7 +542,7 @@ using namespace korvane::testing;
 
 // Every field of a data line in its place: a value that is no number stays
 // a text of its own, never a number passed over or read as 0.
-TEST_F(AbaqusScan, FieldLinesKeepEveryFieldInItsPlace) {
+TEST_F(AbaqusScanTest, FieldLinesKeepEveryFieldInItsPlace) {
     open("11, 0, inf, 10\n1, , 3,\n11.4, nan, 1x0, 3.5/0\n2, 1.5E3, -0.25, 1.d0, -2.5D-1, 1.d, d1\n*Step\n");
     std::vector<DataField> f;
     std::string text;
@@ -557,19 +552,19 @@ TEST_F(AbaqusScan, FieldLinesKeepEveryFieldInItsPlace) {
         for (const DataField& d : f) k += d.kind == DataField::Number ? 'n' : d.kind == DataField::Empty ? 'e' : 't';
         return k;
     };
-    read_fields(nf, f, text, kStructureUnit, kTerminalOut, ierr);
+    read_fields(scan_, nf, f, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(kinds(), "nntn");
     EXPECT_EQ(f[2].text, "INF");
     EXPECT_EQ(f[3].value, 10.0);
-    read_fields(nf, f, text, kStructureUnit, kTerminalOut, ierr);
+    read_fields(scan_, nf, f, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(kinds(), "nen");  // the last comma ends the line
-    read_fields(nf, f, text, kStructureUnit, kTerminalOut, ierr);
+    read_fields(scan_, nf, f, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(kinds(), "nttt");
-    read_fields(nf, f, text, kStructureUnit, kTerminalOut, ierr);
+    read_fields(scan_, nf, f, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(kinds(), "nnnnntt");  // Fortran D exponents are numbers
     EXPECT_EQ(f[3].value, 1.0);
     EXPECT_EQ(f[4].value, -0.25);
-    read_fields(nf, f, text, kStructureUnit, kTerminalOut, ierr);
+    read_fields(scan_, nf, f, text, kStructureUnit, kTerminalOut, ierr);
     EXPECT_EQ(nf, 0);
     EXPECT_EQ(std::string(trimmed(text)), "*STEP");
     EXPECT_EQ(ierr, 0);
@@ -604,7 +599,7 @@ std::ostream& operator<<(std::ostream& os, const DataRead& r) {
 // The element-set scan's read of a line's first number gives what the full
 // read of the line gives, and leaves the reader as it leaves it, on every
 // kind of line: the fast one (integers alone) and all that go the full way.
-TEST_F(AbaqusScan, FirstNumbersAsTheFullReadGivesThem) {
+TEST_F(AbaqusScanTest, FirstNumbersAsTheFullReadGivesThem) {
     open("1, 2, 3\n"
          "  -7 ,\t8,\n"
          "+12 13\n"
@@ -626,21 +621,21 @@ TEST_F(AbaqusScan, FirstNumbersAsTheFullReadGivesThem) {
          "11, 12");  // the file's last line, without a line end
     const auto read_all = [&](bool first_only) {
         int ierr = 0;
-        ABA_OPEN(kStructureUnit, kTerminalOut, ierr);
+        ABA_OPEN(scan_, kStructureUnit, kTerminalOut, ierr);
         EXPECT_EQ(ierr, 0);
         std::vector<DataRead> out;
         std::vector<double> vals;
         for (;;) {
             DataRead r;
             if (first_only) {
-                read_first_number(r.nval, r.first, vals, r.text, kStructureUnit, kTerminalOut, ierr);
+                read_first_number(scan_, r.nval, r.first, vals, r.text, kStructureUnit, kTerminalOut, ierr);
             } else {
-                Tolvek_RDLINE(r.nval, vals, r.text, kStructureUnit, kTerminalOut, ierr);
+                Tolvek_RDLINE(scan_, r.nval, vals, r.text, kStructureUnit, kTerminalOut, ierr);
                 if (r.nval > 0) r.first = vals[0];
             }
             EXPECT_EQ(ierr, 0);
             const FreeFormatState& st = fii();
-            r.line = aba_line_number();
+            r.line = aba_line_number(scan_);
             r.last_digit = st.last_digit;
             r.accumulator = st.accumulator;
             r.last_int = st.last_int;
@@ -675,12 +670,12 @@ TEST_F(AbaqusScan, FirstNumbersAsTheFullReadGivesThem) {
 
 // A mixed line of plain numbers alone: integers that fit a word as
 // integers, all else as reals, the reader's scratch as the items leave it.
-TEST_F(AbaqusScan, MixedLinesOfPlainNumbers) {
+TEST_F(AbaqusScanTest, MixedLinesOfPlainNumbers) {
     open("1, 2.5, -3, 1.0E+3, 3000000000\n7, 8,\n");
     std::vector<MixedItem> items;
     std::string text;
     int nitem = 0, ierr = 0;
-    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDMIX(scan_, nitem, items, text, kStructureUnit, kTerminalOut, ierr);
     ASSERT_EQ(nitem, 5);
     const int types[] = {1, 2, 1, 2, 2};
     const double values[] = {1, 2.5, -3, 1000, 3e9};
@@ -695,7 +690,7 @@ TEST_F(AbaqusScan, MixedLinesOfPlainNumbers) {
     EXPECT_EQ(st.last_real, 3e9);
     EXPECT_EQ(st.last_digit, 0);
     EXPECT_TRUE(FIIEOL());
-    Tolvek_RDMIX(nitem, items, text, kStructureUnit, kTerminalOut, ierr);
+    Tolvek_RDMIX(scan_, nitem, items, text, kStructureUnit, kTerminalOut, ierr);
     ASSERT_EQ(nitem, 2);  // the last comma ends the line
     EXPECT_EQ(items[1].type, 1);
     EXPECT_EQ(items[1].value, 8.0);

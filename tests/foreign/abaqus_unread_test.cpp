@@ -65,7 +65,7 @@ TEST_F(AbaqusUnread, TheLinesNoPassRead) {
          "*END STEP\n");                       // 32
     ASSERT_EQ(run(Stage::Loads), 0);
     int ierr = 0;
-    EXPECT_EQ(shown(lines_not_read(facts_, kLru, kLto, ierr)),
+    EXPECT_EQ(shown(lines_not_read(scan_, facts_, kLru, kLto, ierr)),
               (Lines{"*HEADING: 1", "*FOOBAR (no keyword of the format): 6", "* (an empty keyword line): 9",
                      "*DAMPING: 11", "*CONDUCTIVITY: 15", "*STEP: 22 29", "*STATIC: 23", "*END STEP: 28 32",
                      "*BOUNDARY: 30", "*ELASTIC data after its first line: 14",
@@ -86,7 +86,7 @@ TEST_F(AbaqusUnread, TheListingOnTheTerminalAndThePrintFile) {
     print();
     terminal();
     int ierr = 0;
-    list_lines_not_read(facts_, kLru, kLto, kPrint, ierr);
+    list_lines_not_read(scan_, facts_, kLru, kLto, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string title = " *** Lines not read: 13 line(s) of 1 kind(s), a keyword line with its data lines";
     EXPECT_EQ(print(), (Lines{"", title,
@@ -102,7 +102,7 @@ TEST_F(AbaqusUnread, TheListingOnTheTerminalAndThePrintFile) {
     ASSERT_EQ(run(Stage::Loads), 0);
     print();
     terminal();
-    list_lines_not_read(facts_, kLru, kLto, kPrint, ierr);
+    list_lines_not_read(scan_, facts_, kLru, kLto, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(print(), Lines{});
     EXPECT_EQ(terminal(), Lines{});

@@ -56,31 +56,31 @@ protected:
             pass();
             return true;
         };
-        step(Stage::Check, [&] { check_abaqus_input(facts_, kLru, kLto, kPrint, ierr); });
+        step(Stage::Check, [&] { check_abaqus_input(scan_, facts_, kLru, kLto, kPrint, ierr); });
         step(Stage::Nodes, [&] {
             start(ierr);
-            if (ierr == 0) Tolvek_NODE(ws_, rw, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) Tolvek_NODE(scan_, ws_, rw, facts_, kLru, kLto, kPrint, ierr);
         });
         step(Stage::Materials, [&] {
             start(ierr);
-            if (ierr == 0) A_MAT(ws_, rw, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) A_MAT(scan_, ws_, rw, facts_, kLru, kLto, kPrint, ierr);
         });
         step(Stage::Sections, [&] {
             start(ierr);
-            if (ierr == 0) A_PROP(ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
+            if (ierr == 0) A_PROP(scan_, ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
         });
         step(Stage::Elements, [&] {
             start(ierr);
-            if (ierr == 0) Tolvek_ELEM(ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
+            if (ierr == 0) Tolvek_ELEM(scan_, ws_, rw, facts_, kLru, lti_, kLto, kPrint, ierr);
         });
         step(Stage::Removal, [&] { A_RMNODE(ws_, rw, kLto, kPrint, ierr); });
         step(Stage::Groups, [&] {
             start(ierr);
-            if (ierr == 0) A_ELMGRP(ws_, rw, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) A_ELMGRP(scan_, ws_, rw, facts_, kLru, kLto, kPrint, ierr);
         });
         step(Stage::Loads, [&] {
             start(ierr);
-            if (ierr == 0) Tolvek_LOAD(ws_, rw, loads ? -1 : 0, facts_, kLru, kLto, kPrint, ierr);
+            if (ierr == 0) Tolvek_LOAD(scan_, ws_, rw, loads ? -1 : 0, facts_, kLru, kLto, kPrint, ierr);
         });
         return ierr;
     }
@@ -106,11 +106,13 @@ protected:
     bool booked(std::string_view name) const { return DMSINQ(ws_, name, 3) > 0; }
 
     int lti_ = 0;
-    // The facts of the file the passes of a test read, made afresh for each test.
+    // The facts of the file the passes of a test read, and their scan of it
+    // (each pass start reads the file afresh), made afresh for each test.
     aba::FileFacts facts_;
+    AbaqusScan scan_;
 
 private:
-    static void start(int& ierr) { ABA_OPEN(kLru, kLto, ierr); }
+    void start(int& ierr) { ABA_OPEN(scan_, kLru, kLto, ierr); }
 };
 
 }  // namespace korvane::testing
