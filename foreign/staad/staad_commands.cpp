@@ -83,11 +83,11 @@ std::string_view stad_force_word(std::string_view item) { return unit_word(kForc
 
 // The failure of STAD_RDMIX: its routine line has no closing stars, and an
 // empty line ends it.
-void rdmix_error(int lpu, int& ierr, int room = -1) {
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN STAD_RDMIX");
-    if (room >= 0) stad::detail(lpu, "   More items on the line than room for  :", room);
-    stad::line(lpu, "");
+void rdmix_error(stad::Reading& rd, int lpu, int& ierr, int room = -1) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN STAD_RDMIX");
+    if (room >= 0) stad::detail(rd, lpu, "   More items on the line than room for  :", room);
+    stad::line(rd, lpu, "");
     --ierr;
 }
 
@@ -219,7 +219,7 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
             int ier = 0;
             STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, lpu, ier);
             if (ier != 0) return unknown();
-            Stad_Units(nitem, texts, units, lpu, ier);
+            Stad_Units(nitem, texts, units, rd, lpu, ier);
             if (ier != 0) return unknown();
         }
 
@@ -246,7 +246,7 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
     }
     FIIRL3();
     rd.line_start = fii().line_count;
-    if (FIISTA() != 0) return rdmix_error(lpu, ierr);
+    if (FIISTA() != 0) return rdmix_error(rd, lpu, ierr);
     std::size_t c = 0;
     for (;;) {
         if (FIIEOD()) {
@@ -261,14 +261,14 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
                 --c;
                 const std::int64_t last = fii().line_count;
                 FIIRL3();
-                if (FIISTA() != 0) return rdmix_error(lpu, ierr);
+                if (FIISTA() != 0) return rdmix_error(rd, lpu, ierr);
                 if (FIIEOD()) {
                     // The line is neither whole nor to be dropped.
-                    stad::line(lpu, "");
-                    stad::line(lpu, "   Line " + std::to_string(last) +
+                    stad::line(rd, lpu, "");
+                    stad::line(rd, lpu, "   Line " + std::to_string(last) +
                                         " ends with \"-\", the mark of a line continued on the next one, but the"
                                         " file ends there");
-                    return rdmix_error(lpu, ierr);
+                    return rdmix_error(rd, lpu, ierr);
                 }
                 continue;
             }
@@ -281,7 +281,7 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
             nitem = static_cast<int>(c);  // a comment ends the line
             return;
         }
-        if (c == room) return rdmix_error(lpu, ierr, static_cast<int>(room));
+        if (c == room) return rdmix_error(rd, lpu, ierr, static_cast<int>(room));
         kinds[c] = kind;
         values[c] = value;
         texts[c].assign(item);
@@ -294,8 +294,8 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
     }
 }
 
-void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
-                int& ierr) {
+void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, stad::Reading& rd,
+                int lpu, int& ierr) {
     if (nitem < 1 || texts.empty() || !same_start(texts[0], "UNIT", 4))
         return fail_set(lpu, "Stad_Units", ierr);
     // The words count by what they name, in any order (UNIT KIP FEET is UNIT
@@ -318,7 +318,7 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
             if (units.size() >= 2) units[1] = padded(force, kStadUnitWidth);
         } else {
             fail(lpu, "Stad_Units", ierr);
-            stad::line(lpu, "   Unit not read: " + std::string(trimmed(item)));
+            stad::line(rd, lpu, "   Unit not read: " + std::string(trimmed(item)));
             ierr = -1;
             return;
         }
@@ -337,9 +337,9 @@ void STAD_RDPACK(int& nitem, const StadItemLists& lists, int& npack, std::vector
     int st = 0;
     STAD_RDMIX(nitem, kinds, values, texts, first_word, item, rd, lpu, st);
     if (st != 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN STAD_RDPACK");
-        stad::line(lpu, "");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN STAD_RDPACK");
+        stad::line(rd, lpu, "");
         --ierr;
         return;
     }
@@ -348,7 +348,7 @@ void STAD_RDPACK(int& nitem, const StadItemLists& lists, int& npack, std::vector
     auto n = static_cast<std::size_t>(nitem);
     if (texts[n - 1][0] != ';') {
         if (nitem >= room) {
-            rdmix_error(lpu, ierr, room);
+            rdmix_error(rd, lpu, ierr, room);
             return;
         }
         texts[n].assign(kStadTextWidth, ' ');  // in the text's own room
@@ -431,15 +431,16 @@ std::string stad_id_items(int nitem, std::span<const int> kinds, std::span<const
 }
 
 void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double> values,
-                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
+                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, stad::Reading& rd, int lpu,
+                  int& ierr) {
     int bad = 0;
     const std::string why = stad_id_items(nitem, kinds, values, texts, ids, bad);
     if (why.empty()) return;
     ids.clear();
     fail_set(lpu, "Stad_ID_List", ierr);
-    stad::line(lpu, "");
-    stad::detail(lpu, "   Illegal parameter number     : ", bad);
-    stad::line(lpu, "   " + why);
+    stad::line(rd, lpu, "");
+    stad::detail(rd, lpu, "   Illegal parameter number     : ", bad);
+    stad::line(rd, lpu, "   " + why);
 }
 
 void STAD_SPCCHK(std::int64_t free_words, std::int64_t reserved, std::int64_t& nrec, std::int64_t& nwords) {

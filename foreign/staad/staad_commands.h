@@ -67,8 +67,8 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
 // with "UNIT": the error lines and IERR = -1. A word that names no unit is
 // refused ("   Unit not read: " and the word) with IERR = -1. Without unit
 // words (an empty UNITS) nothing is taken or refused.
-void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
-                int& ierr);
+void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, stad::Reading& rd,
+                int lpu, int& ierr);
 
 // The item at the free-format reader's cursor as the command search takes
 // it: the text (WIDTH characters) of a word or another text item, the
@@ -110,7 +110,8 @@ void STAD_RDPACK(int& nitem, const StadItemLists& lists, int& npack, std::vector
 // a model read here holds (kMostListed): the error lines with the item's
 // index and what is wrong, IDS empty and IERR := -1.
 void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double> values,
-                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, int lpu, int& ierr);
+                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, stad::Reading& rd, int lpu,
+                  int& ierr);
 // The same without lines: empty, or why the items are no id list and at
 // which item (BAD).
 std::string stad_id_items(int nitem, std::span<const int> kinds, std::span<const double> values,

@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::size_t kSpareLists = 4;
 
-// The print lines of the pass at hand (see line()).
-KeptPrintLines& kept_print_lines() {
-    static KeptPrintLines kept(60);
-    return kept;
-}
-
 }  // namespace
 
 Line::Line(Reading& rd) : reading(rd) {
@@ -92,9 +86,9 @@ bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, in
     int st = 0;
     Stad_ID_List(to - from + 1, std::span<const int>(l.kinds).subspan(off, len),
                  std::span<const double>(l.values).subspan(off, len),
-                 std::span<const std::string>(l.texts).subspan(off, len), ids, lpu, st);
+                 std::span<const std::string>(l.texts).subspan(off, len), ids, l.reading, lpu, st);
     if (st != 0) {
-        line(lpu, on_line(l, "The list of ids") + " is not read (the reason is above)");
+        line(l.reading, lpu, on_line(l, "The list of ids") + " is not read (the reason is above)");
         ierr = -1;
         return false;
     }
@@ -140,21 +134,21 @@ bool z_up(Reading& rd, int lpu, int& ierr) {
     return found;
 }
 
-void pass_line(int lpu, std::string_view routine) {
-    line(lpu, "");
-    line(lpu, "  *** ERROR IN " + std::string(routine));
-    line(lpu, "");
+void pass_line(Reading& rd, int lpu, std::string_view routine) {
+    line(rd, lpu, "");
+    line(rd, lpu, "  *** ERROR IN " + std::string(routine));
+    line(rd, lpu, "");
 }
 
-void line(int unit, std::string_view text) {
+void line(Reading& rd, int unit, std::string_view text) {
     if (unit <= 0) return;
     unit_write_line(unit, text);
-    if (unit != kTerminalOut) kept_print_lines().keep(text);
+    if (unit != kTerminalOut) rd.kept.keep(text);
 }
 
-void detail(int lpu, std::string_view text, std::int64_t value) {
+void detail(Reading& rd, int lpu, std::string_view text, std::int64_t value) {
     if (lpu <= 0) return;
-    line(lpu, detail_text(text, value));
+    line(rd, lpu, detail_text(text, value));
 }
 
 void warn(int lto, int lpu, std::string_view text) {
@@ -162,11 +156,11 @@ void warn(int lto, int lpu, std::string_view text) {
     if (lpu > 0 && lpu != lto) unit_write_line(lpu, text);
 }
 
-void forget_print_lines() { kept_print_lines().clear(); }
+void forget_print_lines(Reading& rd) { rd.kept.clear(); }
 
-void refusal_report(int lu, int lto) {
+void refusal_report(const Reading& rd, int lto) {
     if (lto <= 0) return;
-    kept_print_lines().report(lto, "  *** STAAD input " + unit_file_name(lu) + " refused");
+    rd.kept.report(lto, "  *** STAAD input " + unit_file_name(rd.lu) + " refused");
 }
 
 std::string text16(std::string_view s) {

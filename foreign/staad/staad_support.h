@@ -18,6 +18,7 @@
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
+#include "foreign/foreign_frame.h"
 #include "foreign/staad/staad_passes.h"
 
 namespace korvane {
@@ -161,22 +162,22 @@ private:
 bool z_up(Reading& rd, int lpu, int& ierr);
 
 // The lines "  *** ERROR IN <routine>" between empty lines.
-void pass_line(int lpu, std::string_view routine);
+void pass_line(Reading& rd, int lpu, std::string_view routine);
 // A line on UNIT when above 0. The print file's lines of the pass at hand
-// are also kept for the terminal's report of a refusal (refusal_report).
-void line(int unit, std::string_view text);
+// are also kept in RD for the terminal's report of a refusal
+// (refusal_report).
+void line(Reading& rd, int unit, std::string_view text);
 // detail_text(TEXT, VALUE), a line on LPU as line() writes it.
-void detail(int lpu, std::string_view text, std::int64_t value);
+void detail(Reading& rd, int lpu, std::string_view text, std::int64_t value);
 // A warning line on the terminal and the print file (not kept: the
 // terminal has it).
 void warn(int lto, int lpu, std::string_view text);
 
-// The print lines kept since the last forget_print_lines() (the last 60;
-// see KeptPrintLines) dropped.
-void forget_print_lines();
+// The print lines RD kept since the last forget_print_lines() dropped.
+void forget_print_lines(Reading& rd);
 // A refusal told on the terminal LTO, where the print file alone held it:
-// "  *** STAAD input <file of unit LU> refused" and the kept lines.
-void refusal_report(int lu, int lto);
+// "  *** STAAD input <file of RD's unit> refused" and the lines RD kept.
+void refusal_report(const Reading& rd, int lto);
 
 // Group names of the element pass (16 characters) with their numbers and
 // members (internal element numbers), for the property, material and
@@ -285,6 +286,9 @@ struct Reading {
     // ground by internal number (the release and support passes).
     std::map<std::int64_t, EndSprings> end_springs;
     std::map<std::int64_t, GroundSprings> ground_springs;
+    // The print lines of the pass at hand (the last 60), for the terminal's
+    // report when the file is refused (see line()).
+    KeptPrintLines kept{60};
     // Per file line (1-based), 1 where a pass has taken it (see take()).
     std::vector<std::uint8_t> taken;
     void take_lines(std::int64_t from, std::int64_t to) {
