@@ -62,6 +62,24 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
                 std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
                 int lpu, int& ierr);
 
+// Item lists that grow as a line needs: when they are full, GROW is asked
+// for longer ones (new items kind 0, value 0.0 and 16 blanks), and gives
+// their spans; false when they hold the most they may, and the line is
+// refused as by lists of that length. Lists sized for the longest line a
+// file may hold cost their allocation for every reading of a small file.
+struct StadMoreRoom {
+    bool (*grow)(void* owner, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts) =
+        nullptr;
+    void* owner = nullptr;
+    bool more(std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts) const {
+        return grow != nullptr && grow(owner, kinds, values, texts);
+    }
+};
+// STAD_RDMIX on lists that grow (MORE).
+void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
+                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
+                int lpu, int& ierr, const StadMoreRoom& more);
+
 // Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: a length
 // word sets word 1, a force word word 2, in any order. Item 1 not beginning
 // with "UNIT": the error lines and IERR = -1. A word that names no unit is
@@ -94,6 +112,7 @@ struct StadItemLists {
     std::span<std::string> texts;
     std::string& first_word;
     std::string& item;
+    StadMoreRoom more{};  // how the lists grow (none: they do not)
 };
 
 // STAD_RDMIX followed by the split of the line into packages at its ";"

@@ -512,10 +512,11 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     if (rd.lu < 1) return;
     int st = 0;
     Elements s(rd, lpu);
-    s.seen.reserve(kMaxElements);
-    s.ids.reserve(kMaxElements);
-    s.types.reserve(kMaxElements);
-    s.ptr.reserve(kMaxElements + 1);
+    const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxElements));
+    s.seen.reserve(room);
+    s.ids.reserve(room);
+    s.types.reserve(room);
+    s.ptr.reserve(room + 1);
     std::int64_t nnp = 0;
     std::int64_t nbeam = 0;
     int nlines = 0;

@@ -663,9 +663,10 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
 void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     JointState s(rd, lpu);
-    s.seen.reserve(kMaxJoints);
-    s.joints.ids.reserve(kMaxJoints);
-    s.joints.xyz.reserve(3 * kMaxJoints);
+    const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxJoints));
+    s.seen.reserve(room);
+    s.joints.ids.reserve(room);
+    s.joints.xyz.reserve(3 * room);
     // No length word before the joints (a blank word, metres): STAAD itself
     // would read feet (STAAD.Pro Help, TR.3 Unit Specification, its default
     // units), so the terminal says which unit is taken.
@@ -688,7 +689,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     // often as it likes).
     stad::Line l(rd);
     Records recs;
-    recs.reserve(kMaxJoints);
+    recs.reserve(room);
     if (found && !cartesian_found(l, rd, lpu, st)) found = false;
     while (found && st == 0) {
         joint_block(l, u, recs, s, nlines, rd, lpu, st);

@@ -11,6 +11,7 @@
 #include "datastore/units.h"
 #include "foreign/foreign_frame.h"
 #include "foreign/staad/staad_commands.h"
+#include "foreign/staad/staad_deck.h"
 #include "records/free_format.h"
 
 namespace korvane {
@@ -25,9 +26,9 @@ constexpr std::size_t kSpareLists = 4;
 Line::Line(Reading& rd) : reading(rd) {
     std::vector<ItemLists>& spare = rd.spare;
     if (spare.empty()) {
-        kinds.assign(kItems + 1, 0);
-        values.assign(kItems + 1, 0.0);
-        texts.assign(kItems + 1, std::string(16, ' '));
+        kinds.assign(kFirstItems, 0);
+        values.assign(kFirstItems, 0.0);
+        texts.assign(kFirstItems, std::string(16, ' '));
         return;
     }
     kinds = std::move(spare.back().kinds);
@@ -36,10 +37,25 @@ Line::Line(Reading& rd) : reading(rd) {
     spare.pop_back();
 }
 
+bool Line::grow(void* line, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts) {
+    constexpr auto most = static_cast<std::size_t>(kItems + 1);
+    Line& l = *static_cast<Line*>(line);
+    const std::size_t n = l.kinds.size();
+    if (n >= most || l.values.size() != n || l.texts.size() != n) return false;
+    const std::size_t more = std::min(most, 4 * n);
+    l.kinds.resize(more, 0);
+    l.values.resize(more, 0.0);
+    l.texts.resize(more, std::string(16, ' '));
+    kinds = l.kinds;
+    values = l.values;
+    texts = l.texts;
+    return true;
+}
+
 Line::~Line() {
-    constexpr auto n = static_cast<std::size_t>(kItems + 1);
+    const std::size_t n = kinds.size();
     std::vector<ItemLists>& spare = reading.spare;
-    if (spare.size() >= kSpareLists || kinds.size() != n || values.size() != n || texts.size() != n) return;
+    if (spare.size() >= kSpareLists || values.size() != n || texts.size() != n) return;
     try {
         std::fill(kinds.begin(), kinds.end(), 0);
         std::fill(values.begin(), values.end(), 0.0);
@@ -55,7 +71,7 @@ Line::~Line() {
 bool read_all(Line& l, Reading& rd, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, rd, lpu, st);
+    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, rd, lpu, st, StadMoreRoom{Line::grow, &l});
     l.lineno = STAD_LINENO(rd);
     l.lastno = fii().line_count;
     if (st != 0) {
@@ -68,7 +84,8 @@ bool read_all(Line& l, Reading& rd, int lpu, int& ierr) {
 bool read_packs(Line& l, Reading& rd, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDPACK(l.n, {l.kinds, l.values, l.texts, l.first, l.item}, l.npack, l.pstart, rd, lpu, st);
+    STAD_RDPACK(l.n, {l.kinds, l.values, l.texts, l.first, l.item, StadMoreRoom{Line::grow, &l}}, l.npack, l.pstart,
+                rd, lpu, st);
     l.lineno = STAD_LINENO(rd);
     l.lastno = fii().line_count;
     if (st != 0) {
@@ -123,6 +140,11 @@ bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Unit
         return false;
     }
     return len != 0;
+}
+
+std::int64_t first_room(const Reading& rd, std::int64_t most) {
+    if (rd.deck == nullptr) return most;
+    return std::min<std::int64_t>(most, static_cast<std::int64_t>(rd.deck->bytes() / 6) + 64);
 }
 
 bool z_up(Reading& rd, int lpu, int& ierr) {

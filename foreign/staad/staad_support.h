@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,10 +39,13 @@ struct ItemLists {
 
 // One logical line: NITEM items (1-based accessors), the word the line
 // starts with in data-line mode, and its packages.
-// Its item lists hold kItems + 1 items, each new one kind 0, value 0.0 and
-// 16 blanks; those of a line that is done serve the next line made in the
-// same reading (they are set back first), so that a pass does not allocate
-// ten thousand texts.
+// Its item lists start with kFirstItems items, each new one kind 0, value
+// 0.0 and 16 blanks, and grow as the lines read need, up to kItems + 1
+// (the room a line has); those of a line that is done serve the next line
+// made in the same reading (they are set back first), so that a pass does
+// not allocate its texts again. An item beyond the lists reads as one never
+// written: a text of 16 blanks.
+inline constexpr std::size_t kFirstItems = 64;
 struct Line {
     explicit Line(Reading& rd);
     ~Line();
@@ -65,7 +69,13 @@ struct Line {
         return i >= 1 && i <= n && (kinds[static_cast<std::size_t>(i - 1)] == 1 || kinds[static_cast<std::size_t>(i - 1)] == 2);
     }
     bool is_int(int i) const { return i >= 1 && i <= n && kinds[static_cast<std::size_t>(i - 1)] == 1; }
-    const std::string& text(int i) const { return texts[static_cast<std::size_t>(i - 1)]; }
+    const std::string& text(int i) const {
+        static const std::string kBlankText(16, ' ');
+        return i >= 1 && static_cast<std::size_t>(i) <= texts.size() ? texts[static_cast<std::size_t>(i - 1)]
+                                                                       : kBlankText;
+    }
+    // The lists made longer for STAD_RDMIX (StadMoreRoom); false at kItems + 1.
+    static bool grow(void* line, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts);
     double value(int i) const { return i >= 1 && i <= n ? values[static_cast<std::size_t>(i - 1)] : 0.0; }
     // Item I is a text whose first characters are PREFIX.
     bool starts(int i, std::string_view prefix) const {
@@ -156,6 +166,14 @@ private:
     Slots slots_;
     std::size_t count_ = 0;
 };
+
+// The rows to book at first for a table of joints or elements of at most
+// MOST rows: where the file is held in memory, its bytes bound them (a row
+// takes six characters or more, "1 1 2;"), so that a small file does not
+// book the tables of the largest model. A first room only: a table grows
+// past it as it fills, and a file generating many rows from a few
+// characters costs only that growth.
+std::int64_t first_room(const Reading& rd, std::int64_t most);
 
 // SET Z UP in the file (a forward search from the top): its vertical axis
 // is Z, not Y.
