@@ -240,14 +240,14 @@ void census(Reading& rd, std::string_view name, int lto, int lpu, int& ierr) {
         return;
     }
     if (!unread.empty()) warn(lto, lpu, " *** Lines of " + std::string(name) + " not read:");
-    for (const UnreadLines& u : unread) announce_unread(u, lto, lpu);
+    for (const UnreadLines& u : unread) announce_unread(rd, u, lto, lpu);
 }
 
-void announce_unread(const UnreadLines& u, int lto, int lpu) {
+void announce_unread(Reading& rd, const UnreadLines& u, int lto, int lpu) {
     const std::string head = " *** Not read: " + u.name + " (" + std::string(u.why) + "), " +
                              std::to_string(u.lines.size()) + " line(s): ";
     if (lto > 0) unit_write_line(lto, head + line_ranges(u.lines, 12));
-    if (lpu > 0 && lpu != lto) line(lpu, head + line_ranges(u.lines, u.lines.size()));
+    if (lpu > 0 && lpu != lto) line(rd, lpu, head + line_ranges(u.lines, u.lines.size()));
 }
 
 }  // namespace stad

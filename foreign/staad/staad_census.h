@@ -51,7 +51,7 @@ struct UnreadLines {
 };
 // " *** Not read: NAME (WHY), N line(s): RANGES" on LTO (at most twelve
 // ranges) and LPU (all of them).
-void announce_unread(const UnreadLines& u, int lto, int lpu);
+void announce_unread(Reading& rd, const UnreadLines& u, int lto, int lpu);
 
 // Line numbers as ranges: "2-4, 7, 9-12" (ascending numbers); at most MOST
 // ranges, then ", ...".

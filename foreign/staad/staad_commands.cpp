@@ -20,8 +20,25 @@
 namespace korvane {
 namespace {
 
-// Room of the item lists with which the command search reads UNIT lines.
+// Room of the item lists with which the command search reads UNIT lines,
+// and their length at first: they grow as a UNIT line needs.
 constexpr std::size_t kSearchItems = 10'000;
+constexpr std::size_t kFirstSearchItems = 64;
+
+// The command search's lists made longer (StadMoreRoom), up to kSearchItems.
+bool grow_search(void* lists, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts) {
+    stad::ItemLists& l = *static_cast<stad::ItemLists*>(lists);
+    const std::size_t n = l.kinds.size();
+    if (n >= kSearchItems || l.values.size() != n || l.texts.size() != n) return false;
+    const std::size_t more = std::min(kSearchItems, 4 * n);
+    l.kinds.resize(more);
+    l.values.resize(more);
+    l.texts.resize(more);
+    kinds = l.kinds;
+    values = l.values;
+    texts = l.texts;
+    return true;
+}
 
 std::string padded(std::string_view s, std::size_t width) {
     std::string out(s.substr(0, std::min(s.size(), width)));
@@ -83,11 +100,11 @@ std::string_view stad_force_word(std::string_view item) { return unit_word(kForc
 
 // The failure of STAD_RDMIX: its routine line has no closing stars, and an
 // empty line ends it.
-void rdmix_error(int lpu, int& ierr, int room = -1) {
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN STAD_RDMIX");
-    if (room >= 0) stad::detail(lpu, "   More items on the line than room for  :", room);
-    stad::line(lpu, "");
+void rdmix_error(stad::Reading& rd, int lpu, int& ierr, int room = -1) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN STAD_RDMIX");
+    if (room >= 0) stad::detail(rd, lpu, "   More items on the line than room for  :", room);
+    stad::line(rd, lpu, "");
     --ierr;
 }
 
@@ -209,17 +226,17 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
 
         if (word.compare(0, 4, "UNIT") == 0) {
             if (texts.empty()) {
-                kinds.resize(kSearchItems);
-                values.resize(kSearchItems);
-                texts.resize(kSearchItems);
+                kinds.resize(kFirstSearchItems);
+                values.resize(kFirstSearchItems);
+                texts.resize(kFirstSearchItems);
             }
             STAD_BACK(rd);
             int nitem = kStadAllItems;
             std::string first;
             int ier = 0;
-            STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, lpu, ier);
+            STAD_RDMIX(nitem, kinds, values, texts, first, item, rd, lpu, ier, StadMoreRoom{grow_search, &rd.search});
             if (ier != 0) return unknown();
-            Stad_Units(nitem, texts, units, lpu, ier);
+            Stad_Units(nitem, texts, units, rd, lpu, ier);
             if (ier != 0) return unknown();
         }
 
@@ -231,13 +248,16 @@ void STAD_FNDCMD(std::string_view cmd1, int& len1, std::string_view cmd2, int le
     }
 }
 
-void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
-                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
-                int lpu, int& ierr) {
+namespace {
+
+// STAD_RDMIX on the spans KINDS, VALUES and TEXTS, which MORE may make longer.
+void read_mixed(int& nitem, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts,
+                std::string& first_word, std::string& item, stad::Reading& rd, int lpu, int& ierr,
+                const StadMoreRoom& more) {
     first_word.assign(kStadTextWidth, ' ');
     const bool all_items = nitem == kStadAllItems;
     if (rd.lu < 1) return;
-    const std::size_t room = std::min({kinds.size(), values.size(), texts.size()});
+    std::size_t room = std::min({kinds.size(), values.size(), texts.size()});
 
     rd.raw_behind = false;
     if (all_items && rd.deck != nullptr && rd.deck->read(rd.lu, nitem, kinds, values, texts, rd.line_start)) {
@@ -246,7 +266,7 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
     }
     FIIRL3();
     rd.line_start = fii().line_count;
-    if (FIISTA() != 0) return rdmix_error(lpu, ierr);
+    if (FIISTA() != 0) return rdmix_error(rd, lpu, ierr);
     std::size_t c = 0;
     for (;;) {
         if (FIIEOD()) {
@@ -261,14 +281,14 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
                 --c;
                 const std::int64_t last = fii().line_count;
                 FIIRL3();
-                if (FIISTA() != 0) return rdmix_error(lpu, ierr);
+                if (FIISTA() != 0) return rdmix_error(rd, lpu, ierr);
                 if (FIIEOD()) {
                     // The line is neither whole nor to be dropped.
-                    stad::line(lpu, "");
-                    stad::line(lpu, "   Line " + std::to_string(last) +
+                    stad::line(rd, lpu, "");
+                    stad::line(rd, lpu, "   Line " + std::to_string(last) +
                                         " ends with \"-\", the mark of a line continued on the next one, but the"
                                         " file ends there");
-                    return rdmix_error(lpu, ierr);
+                    return rdmix_error(rd, lpu, ierr);
                 }
                 continue;
             }
@@ -281,7 +301,10 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
             nitem = static_cast<int>(c);  // a comment ends the line
             return;
         }
-        if (c == room) return rdmix_error(lpu, ierr, static_cast<int>(room));
+        if (c == room) {
+            if (!more.more(kinds, values, texts)) return rdmix_error(rd, lpu, ierr, static_cast<int>(room));
+            room = std::min({kinds.size(), values.size(), texts.size()});
+        }
         kinds[c] = kind;
         values[c] = value;
         texts[c].assign(item);
@@ -294,8 +317,22 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
     }
 }
 
-void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
-                int& ierr) {
+}  // namespace
+
+void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
+                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
+                int lpu, int& ierr) {
+    read_mixed(nitem, kinds, values, texts, first_word, item, rd, lpu, ierr, StadMoreRoom{});
+}
+
+void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
+                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
+                int lpu, int& ierr, const StadMoreRoom& more) {
+    read_mixed(nitem, kinds, values, texts, first_word, item, rd, lpu, ierr, more);
+}
+
+void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, stad::Reading& rd,
+                int lpu, int& ierr) {
     if (nitem < 1 || texts.empty() || !same_start(texts[0], "UNIT", 4))
         return fail_set(lpu, "Stad_Units", ierr);
     // The words count by what they name, in any order (UNIT KIP FEET is UNIT
@@ -318,7 +355,7 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
             if (units.size() >= 2) units[1] = padded(force, kStadUnitWidth);
         } else {
             fail(lpu, "Stad_Units", ierr);
-            stad::line(lpu, "   Unit not read: " + std::string(trimmed(item)));
+            stad::line(rd, lpu, "   Unit not read: " + std::string(trimmed(item)));
             ierr = -1;
             return;
         }
@@ -327,28 +364,30 @@ void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::st
 
 void STAD_RDPACK(int& nitem, const StadItemLists& lists, int& npack, std::vector<int>& pstart, stad::Reading& rd,
                  int lpu, int& ierr) {
-    const std::span<int> kinds = lists.kinds;
-    const std::span<double> values = lists.values;
-    const std::span<std::string> texts = lists.texts;
+    std::span<int> kinds = lists.kinds;
+    std::span<double> values = lists.values;
+    std::span<std::string> texts = lists.texts;
     std::string& first_word = lists.first_word;
     std::string& item = lists.item;
     npack = 0;
     pstart.assign(2, 1);
     int st = 0;
-    STAD_RDMIX(nitem, kinds, values, texts, first_word, item, rd, lpu, st);
+    read_mixed(nitem, kinds, values, texts, first_word, item, rd, lpu, st, lists.more);
     if (st != 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN STAD_RDPACK");
-        stad::line(lpu, "");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN STAD_RDPACK");
+        stad::line(rd, lpu, "");
         --ierr;
         return;
     }
     if (nitem <= 0) return;
-    const auto room = static_cast<int>(std::min({kinds.size(), values.size(), texts.size()}));
+    auto room = static_cast<int>(std::min({kinds.size(), values.size(), texts.size()}));
     auto n = static_cast<std::size_t>(nitem);
     if (texts[n - 1][0] != ';') {
+        if (nitem >= room && lists.more.more(kinds, values, texts))
+            room = static_cast<int>(std::min({kinds.size(), values.size(), texts.size()}));
         if (nitem >= room) {
-            rdmix_error(lpu, ierr, room);
+            rdmix_error(rd, lpu, ierr, room);
             return;
         }
         texts[n].assign(kStadTextWidth, ' ');  // in the text's own room
@@ -431,15 +470,16 @@ std::string stad_id_items(int nitem, std::span<const int> kinds, std::span<const
 }
 
 void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double> values,
-                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, int lpu, int& ierr) {
+                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, stad::Reading& rd, int lpu,
+                  int& ierr) {
     int bad = 0;
     const std::string why = stad_id_items(nitem, kinds, values, texts, ids, bad);
     if (why.empty()) return;
     ids.clear();
     fail_set(lpu, "Stad_ID_List", ierr);
-    stad::line(lpu, "");
-    stad::detail(lpu, "   Illegal parameter number     : ", bad);
-    stad::line(lpu, "   " + why);
+    stad::line(rd, lpu, "");
+    stad::detail(rd, lpu, "   Illegal parameter number     : ", bad);
+    stad::line(rd, lpu, "   " + why);
 }
 
 void STAD_SPCCHK(std::int64_t free_words, std::int64_t reserved, std::int64_t& nrec, std::int64_t& nwords) {

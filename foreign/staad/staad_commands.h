@@ -62,13 +62,31 @@ void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
                 std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
                 int lpu, int& ierr);
 
+// Item lists that grow as a line needs: when they are full, GROW is asked
+// for longer ones (new items kind 0, value 0.0 and 16 blanks), and gives
+// their spans; false when they hold the most they may, and the line is
+// refused as by lists of that length. Lists sized for the longest line a
+// file may hold cost their allocation for every reading of a small file.
+struct StadMoreRoom {
+    bool (*grow)(void* owner, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts) =
+        nullptr;
+    void* owner = nullptr;
+    bool more(std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts) const {
+        return grow != nullptr && grow(owner, kinds, values, texts);
+    }
+};
+// STAD_RDMIX on lists that grow (MORE).
+void STAD_RDMIX(int& nitem, std::span<int> kinds, std::span<double> values,
+                std::span<std::string> texts, std::string& first_word, std::string& item, stad::Reading& rd,
+                int lpu, int& ierr, const StadMoreRoom& more);
+
 // Applies a UNIT line (items 1..NITEM of TEXTS) to the unit words: a length
 // word sets word 1, a force word word 2, in any order. Item 1 not beginning
 // with "UNIT": the error lines and IERR = -1. A word that names no unit is
 // refused ("   Unit not read: " and the word) with IERR = -1. Without unit
 // words (an empty UNITS) nothing is taken or refused.
-void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, int lpu,
-                int& ierr);
+void Stad_Units(int nitem, std::span<const std::string> texts, std::span<std::string> units, stad::Reading& rd,
+                int lpu, int& ierr);
 
 // The item at the free-format reader's cursor as the command search takes
 // it: the text (WIDTH characters) of a word or another text item, the
@@ -94,6 +112,7 @@ struct StadItemLists {
     std::span<std::string> texts;
     std::string& first_word;
     std::string& item;
+    StadMoreRoom more{};  // how the lists grow (none: they do not)
 };
 
 // STAD_RDMIX followed by the split of the line into packages at its ";"
@@ -110,7 +129,8 @@ void STAD_RDPACK(int& nitem, const StadItemLists& lists, int& npack, std::vector
 // a model read here holds (kMostListed): the error lines with the item's
 // index and what is wrong, IDS empty and IERR := -1.
 void Stad_ID_List(int nitem, std::span<const int> kinds, std::span<const double> values,
-                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, int lpu, int& ierr);
+                  std::span<const std::string> texts, std::vector<std::int64_t>& ids, stad::Reading& rd, int lpu,
+                  int& ierr);
 // The same without lines: empty, or why the items are no id list and at
 // which item (BAD).
 std::string stad_id_items(int nitem, std::span<const int> kinds, std::span<const double> values,

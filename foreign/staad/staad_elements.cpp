@@ -83,17 +83,19 @@ struct Elements {
     StadTable<Word> nodes;  // internal node numbers
     stad::IdSet seen;
     const stad::IdIndex* joints = nullptr;
+    stad::Reading& rd;
     int lpu = 0;
+    Elements(stad::Reading& r, int pu) : rd(r), lpu(pu) {}
 };
 
-void elem_chain(int lpu, bool elem03) {
+void elem_chain(stad::Reading& rd, int lpu, bool elem03) {
     if (elem03) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_Elem03 ***");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_Elem03 ***");
     }
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN Stad_Elem01 ***");
-    stad::pass_line(lpu, "Stad_Elem");
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN Stad_Elem01 ***");
+    stad::pass_line(rd, lpu, "Stad_Elem");
 }
 
 // One row of elements of the record's form: members (Stad_Elem02),
@@ -103,11 +105,11 @@ bool generate_row(const Record& r, Elements& s) {
     const int nn = type_facts(type).nodes;
     const std::string_view routine = r.form == 2 ? "Stad_Elem02" : (r.form == 3 ? "Stad_Elem04" : "Stad_Elem05");
     const auto head = [&] {
-        stad::line(s.lpu, "");
-        stad::line(s.lpu, "  *** ERROR IN " + std::string(routine) + " ***");
-        stad::line(s.lpu, "");
-        stad::line(s.lpu, "");
-        stad::line(s.lpu, "   Error during read of MEMBER INCIDENCES input: ");
+        stad::line(s.rd, s.lpu, "");
+        stad::line(s.rd, s.lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+        stad::line(s.rd, s.lpu, "");
+        stad::line(s.rd, s.lpu, "");
+        stad::line(s.rd, s.lpu, "   Error during read of MEMBER INCIDENCES input: ");
     };
     const std::int64_t m = r.mi != 0 ? (r.e2 - r.e1) / r.mi : 0;
     for (std::int64_t j = 0; j <= std::max<std::int64_t>(m, 0); ++j) {
@@ -117,19 +119,19 @@ bool generate_row(const Record& r, Elements& s) {
         // generated count is bounded, so the sum itself cannot overflow).
         if (id < 1 || id > ids::kLargestId) {
             head();
-            stad::line(s.lpu, "   Element number " + std::to_string(id) + " generated from line " +
+            stad::line(s.rd, s.lpu, "   Element number " + std::to_string(id) + " generated from line " +
                                   std::to_string(r.line) + " is outside 1.." + std::to_string(ids::kLargestId) +
                                   " (the largest id the written files hold)");
             return false;
         }
         if (s.seen.contains(id)) {
             head();
-            stad::detail(s.lpu, "   Doubly defined elem number: ", id);
+            stad::detail(s.rd, s.lpu, "   Doubly defined elem number: ", id);
             return false;
         }
         if (static_cast<std::int64_t>(s.ids.size()) >= kMaxElements) {
             head();
-            stad::detail(s.lpu, "   Elements Exceeds Maximum of  : ", kMaxElements);
+            stad::detail(s.rd, s.lpu, "   Elements Exceeds Maximum of  : ", kMaxElements);
             return false;
         }
         std::array<Word, 4> internal{};
@@ -137,8 +139,8 @@ bool generate_row(const Record& r, Elements& s) {
             const std::int64_t node = s.joints->find(r.nodes[static_cast<std::size_t>(k)] + j * r.ji);
             if (node == 0) {
                 head();
-                stad::detail(s.lpu, "   Nonexistng nodes for elem number: ", id);
-                stad::line(s.lpu, "   Nodes 1  2 : " + fmt::int_field(r.nodes[0] + j * r.ji, 10) +
+                stad::detail(s.rd, s.lpu, "   Nonexistng nodes for elem number: ", id);
+                stad::line(s.rd, s.lpu, "   Nodes 1  2 : " + fmt::int_field(r.nodes[0] + j * r.ji, 10) +
                                       fmt::int_field(r.nodes[1] + j * r.ji, 10));
                 return false;
             }
@@ -169,7 +171,7 @@ bool generate_shifted_element_record(Record r, std::int64_t ge, std::int64_t gn,
                     : r.form == 3 ? generate_triangle_row(r, s)
                                   : generate_quad_row(r, s);
     if (!ok) {
-        elem_chain(s.lpu, true);
+        elem_chain(s.rd, s.lpu, true);
         return false;
     }
     return true;
@@ -181,7 +183,7 @@ bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
     const std::size_t nrec = recs.size();
     for (std::size_t c = 0; c + 1 < nrec; ++c) {
         if (recs[c].form == -2) {
-            elem_chain(s.lpu, false);
+            elem_chain(s.rd, s.lpu, false);
             return false;
         }
     }
@@ -195,7 +197,7 @@ bool expand_element_group(const StadTable<KeptRecord>& recs, Elements& s) {
                 continue;
             }
             if (prev.form == 0) {
-                elem_chain(s.lpu, false);
+                elem_chain(s.rd, s.lpu, false);
                 return false;
             }
             for (std::int64_t j = 1; j <= r.n; ++j)
@@ -218,14 +220,14 @@ std::string number_text(double v) {
     return buf;
 }
 
-void pack_error(int lpu, std::string_view detail = {}) {
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN Stad_ElmPack01 ***");
+void pack_error(stad::Reading& rd, int lpu, std::string_view detail = {}) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN Stad_ElmPack01 ***");
     if (!detail.empty()) {
-        stad::line(lpu, "");
-        stad::line(lpu, detail);
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, detail);
     }
-    stad::pass_line(lpu, "Stad_Elem");
+    stad::pass_line(rd, lpu, "Stad_Elem");
 }
 
 // Printed as Stad_ElmPack01.
@@ -309,15 +311,15 @@ bool read_element_packages(const stad::Line& l, int kind, StadTable<KeptRecord>&
         if (ok && r.form > 0 && (r.e1 < 1 || r.e2 < 1))
             why = stad::on_line(l, "Member number") + " is below 1: " + std::to_string(std::min(r.e1, r.e2));
         if (!ok || !why.empty()) {
-            pack_error(lpu, why.empty() ? stad::on_line(l, "Incidence") + " not read" : why);
+            pack_error(l.reading, lpu, why.empty() ? stad::on_line(l, "Incidence") + " not read" : why);
             return false;
         }
         if (r.form < 0 && r.n < 1) {
-            pack_error(lpu, stad::on_line(l, "Repeat count below 1"));
+            pack_error(l.reading, lpu, stad::on_line(l, "Repeat count below 1"));
             return false;
         }
         if (r.form > 0 && r.mi == 0) {
-            pack_error(lpu, stad::on_line(l, "Element increment of 0"));
+            pack_error(l.reading, lpu, stad::on_line(l, "Element increment of 0"));
             return false;
         }
         recs.push_back(KeptRecord::of(r));
@@ -358,8 +360,8 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
             bool skipping = false;  // inside a JOINT, FLOOR, GEOMETRY or SOLID section
             std::int64_t skipped = 0;
             const auto fail_group = [&](std::string_view text) {
-                stad::pass_line(lpu, "STAD_GROUP");
-                stad::line(lpu, text);
+                stad::pass_line(rd, lpu, "STAD_GROUP");
+                stad::line(rd, lpu, text);
                 --st;
             };
             for (;;) {
@@ -398,7 +400,7 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
                 g.members.emplace_back();
                 if (l.starts(2, "ALL")) continue;
                 if (!stad::id_list(l, 2, l.n, ids, lpu, st)) {
-                    stad::pass_line(lpu, "STAD_GROUP");
+                    stad::pass_line(rd, lpu, "STAD_GROUP");
                     break;
                 }
                 if (ids.empty()) {
@@ -408,8 +410,8 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
                 for (const std::int64_t id : ids) {
                     const std::int64_t e = elements.find(id);
                     if (e == 0) {
-                        stad::pass_line(lpu, "STAD_GROUP");
-                        stad::detail(lpu, "  *** Illegal Member/Elem ID :", id);
+                        stad::pass_line(rd, lpu, "STAD_GROUP");
+                        stad::detail(rd, lpu, "  *** Illegal Member/Elem ID :", id);
                         --st;
                         break;
                     }
@@ -430,8 +432,8 @@ void STAD_GROUP(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr) {
     std::int64_t nwords = 0;
     for (const auto& mem : g.members) nwords += static_cast<std::int64_t>(mem.size());
     if (lto > 0) {
-        stad::line(lto, "");
-        stad::line(lto, "   " + fmt::int_field(ngr, 5) + " *MEMBER GROUPS* decoded.       ");
+        stad::line(rd, lto, "");
+        stad::line(rd, lto, "   " + fmt::int_field(ngr, 5) + " *MEMBER GROUPS* decoded.       ");
     }
     const Model m(iwx, lpu, st);
     const IntArray megr = m.book(arr::MEGR, nwords, "STRU");
@@ -509,12 +511,12 @@ void incidence_block(stad::Line& l, int kind, StadTable<KeptRecord>& recs, Eleme
 void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
     int st = 0;
-    Elements s;
-    s.lpu = lpu;
-    s.seen.reserve(kMaxElements);
-    s.ids.reserve(kMaxElements);
-    s.types.reserve(kMaxElements);
-    s.ptr.reserve(kMaxElements + 1);
+    Elements s(rd, lpu);
+    const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxElements));
+    s.seen.reserve(room);
+    s.ids.reserve(room);
+    s.types.reserve(room);
+    s.ptr.reserve(room + 1);
     std::int64_t nnp = 0;
     std::int64_t nbeam = 0;
     int nlines = 0;
@@ -523,7 +525,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
         nnp = m.count(prm::NNP);
         const stad::IdIndex joints(m.array(arr::MNPEX, nnp), nnp);
         if (st != 0) {
-            stad::pass_line(lpu, "Stad_Elem");
+            stad::pass_line(rd, lpu, "Stad_Elem");
             ierr += st;
             return;
         }
@@ -563,19 +565,19 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     }
     const auto nel = static_cast<std::int64_t>(s.ids.size());
     if (nel == 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** No Element data found ***");
-        stad::line(lpu, "");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** No Element data found ***");
+        stad::line(rd, lpu, "");
         --ierr;
         return;
     }
     if (lto > 0) {
-        stad::line(lto, "");
-        stad::line(lto, "   " + fmt::int_field(nlines, 5) + " *MEMBER INCIDENCES* lines read.");
-        stad::line(lto, std::string(16, ' ') + fmt::int_field(nbeam, 5) + " Beam  Elements.  ");
-        stad::line(lto, std::string(16, ' ') + fmt::int_field(nel - nbeam, 5) + " Plate Elements.  ");
-        stad::line(lto, "        " + std::string(" Totally") + fmt::int_field(nel, 5) + " Elements Detected. ");
-        stad::line(lto, "");
+        stad::line(rd, lto, "");
+        stad::line(rd, lto, "   " + fmt::int_field(nlines, 5) + " *MEMBER INCIDENCES* lines read.");
+        stad::line(rd, lto, std::string(16, ' ') + fmt::int_field(nbeam, 5) + " Beam  Elements.  ");
+        stad::line(rd, lto, std::string(16, ' ') + fmt::int_field(nel - nbeam, 5) + " Plate Elements.  ");
+        stad::line(rd, lto, "        " + std::string(" Totally") + fmt::int_field(nel, 5) + " Elements Detected. ");
+        stad::line(rd, lto, "");
     }
     const auto nwmnpc = static_cast<std::int64_t>(s.nodes.size());
     const Model m(iwx, lpu, st);
@@ -589,7 +591,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     // MELTYP and the geometries and materials, given by later passes.
     for (const ArrayName a : {ArrayName(arr::MELTYP), ArrayName(arr::MELGEO), ArrayName(arr::MELMAT)}) m.clear(a);
     if (st != 0) {
-        stad::pass_line(lpu, "Stad_Elem");
+        stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;
         return;
     }
@@ -617,14 +619,14 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     m.put(prm::MXELNP, mxelnp);
     m.put(prm::NECC, 0);
     if (st != 0) {
-        stad::pass_line(lpu, "Stad_Elem");
+        stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;
         return;
     }
     MKELNP(m.array(arr::MNPC, nwmnpc), m.array(arr::MPMNPC, nel + 1), nel, nnp, {mxelnp, mnelnp, melnp},
            m.array(arr::MELEX, nel), m.array(arr::MNPEX, nnp), -std::max(lpu, 1), st);
     if (st != 0) {
-        stad::pass_line(lpu, "Stad_Elem");
+        stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;
         return;
     }

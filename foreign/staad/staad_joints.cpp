@@ -76,17 +76,19 @@ private:
 struct JointState {
     JointList joints;
     stad::IdSet seen;
+    stad::Reading& rd;
     int lpu = 0;
+    JointState(stad::Reading& r, int pu) : rd(r), lpu(pu) {}
 };
 
-void chain_lines(int lpu, bool node03) {
+void chain_lines(stad::Reading& rd, int lpu, bool node03) {
     if (node03) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_Node03 ***");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_Node03 ***");
     }
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN Stad_Node01 ***");
-    stad::pass_line(lpu, "STAD_NODE");
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN Stad_Node01 ***");
+    stad::pass_line(rd, lpu, "STAD_NODE");
 }
 
 // Printed as Stad_Node02.
@@ -96,21 +98,21 @@ bool generate_joint_row(std::int64_t id1, const std::array<double, 3>& p1, std::
     const auto add = [&](std::int64_t id, const std::array<double, 3>& p) {
         const bool twice = s.seen.contains(id);
         if (id < 1 || id > ids::kLargestId) {
-            stad::line(s.lpu, "  *** ERROR IN Stad_Node02 ***");
-            stad::line(s.lpu, "");
-            stad::line(s.lpu, "");
-            stad::line(s.lpu, "   Error during read of JOINT input: ");
-            stad::line(s.lpu, "   Node number out of range: " + std::to_string(id) + " (joint numbers run from 1 to " +
+            stad::line(s.rd, s.lpu, "  *** ERROR IN Stad_Node02 ***");
+            stad::line(s.rd, s.lpu, "");
+            stad::line(s.rd, s.lpu, "");
+            stad::line(s.rd, s.lpu, "   Error during read of JOINT input: ");
+            stad::line(s.rd, s.lpu, "   Node number out of range: " + std::to_string(id) + " (joint numbers run from 1 to " +
                                   std::to_string(ids::kLargestId) + ", the largest id the written files hold)");
             return false;
         }
         if (twice || static_cast<std::int64_t>(s.joints.ids.size()) >= kMaxJoints) {
-            stad::line(s.lpu, "  *** ERROR IN Stad_Node02 ***");
-            stad::line(s.lpu, "");
-            stad::line(s.lpu, "");
-            stad::line(s.lpu, "   Error during read of JOINT input: ");
-            if (twice) stad::detail(s.lpu, "   Doubly defined node number: ", id);
-            else stad::detail(s.lpu, "   Nodes Exceeds Maximum of  : ", kMaxJoints);
+            stad::line(s.rd, s.lpu, "  *** ERROR IN Stad_Node02 ***");
+            stad::line(s.rd, s.lpu, "");
+            stad::line(s.rd, s.lpu, "");
+            stad::line(s.rd, s.lpu, "   Error during read of JOINT input: ");
+            if (twice) stad::detail(s.rd, s.lpu, "   Doubly defined node number: ", id);
+            else stad::detail(s.rd, s.lpu, "   Nodes Exceeds Maximum of  : ", kMaxJoints);
             return false;
         }
         s.seen.insert(id);
@@ -159,12 +161,12 @@ bool expand_joint_group(const Records& recs, JointState& s) {
                 last_row = c;
                 row_start = static_cast<std::int64_t>(s.joints.ids.size());
                 if (!generate_shifted_joint_record(r, recs.values(c), goff, {0, 0, 0}, gshift, 0, s))
-                    return chain_lines(s.lpu, true), false;
+                    return chain_lines(s.rd, s.lpu, true), false;
                 continue;
             }
             if (r[1] < 0.0) continue;  // REPEAT ALL: handled by the caller
             if (last_row == recs.size()) {
-                chain_lines(s.lpu, false);
+                chain_lines(s.rd, s.lpu, false);
                 return false;
             }
             const auto n = static_cast<std::int64_t>(r[1]);
@@ -173,7 +175,7 @@ bool expand_joint_group(const Records& recs, JointState& s) {
                 const std::int64_t rshift = static_cast<std::int64_t>(s.joints.ids.size()) - row_start;
                 if (!generate_shifted_joint_record(recs[last_row], recs.values(last_row), goff, roff, gshift, rshift,
                                                    s))
-                    return chain_lines(s.lpu, true), false;
+                    return chain_lines(s.rd, s.lpu, true), false;
             }
         }
         return true;
@@ -181,7 +183,7 @@ bool expand_joint_group(const Records& recs, JointState& s) {
     const std::size_t nrec = recs.size();
     for (std::size_t c = 0; c + 1 < nrec; ++c) {
         if (recs[c][0] < 0.0 && recs[c][1] < 0.0) {  // REPEAT ALL not last
-            chain_lines(s.lpu, false);
+            chain_lines(s.rd, s.lpu, false);
             return false;
         }
     }
@@ -199,12 +201,12 @@ bool expand_joint_group(const Records& recs, JointState& s) {
     return true;
 }
 
-void too_few(int lpu, const std::string& word, std::int64_t count, std::string_view what) {
-    stad::line(lpu, "");
-    stad::line(lpu, "");
-    stad::line(lpu, "   Error during read of *" + stad::text16(word) + "*  input: ");
-    stad::detail(lpu, std::string(what), count);
-    stad::pass_line(lpu, "STAD_NODE");
+void too_few(stad::Reading& rd, int lpu, const std::string& word, std::int64_t count, std::string_view what) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "   Error during read of *" + stad::text16(word) + "*  input: ");
+    stad::detail(rd, lpu, std::string(what), count);
+    stad::pass_line(rd, lpu, "STAD_NODE");
 }
 
 // Item I as written: its text, or its value.
@@ -230,12 +232,12 @@ std::string shown_item(const stad::Line& l, int i) {
 // A joint line refused: the reason, with the file's line, on the print file
 // (the terminal has it in the reader's report of the refusal), and the
 // pass's closing lines.
-void bad_line(int lpu, const std::string& why) {
-    stad::line(lpu, "");
-    stad::line(lpu, "");
-    stad::line(lpu, "   Error during read of *JOINT COORDINATES*  input: ");
-    stad::line(lpu, why);
-    stad::pass_line(lpu, "STAD_NODE");
+void bad_line(stad::Reading& rd, int lpu, const std::string& why) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "   Error during read of *JOINT COORDINATES*  input: ");
+    stad::line(rd, lpu, why);
+    stad::pass_line(rd, lpu, "STAD_NODE");
 }
 
 // The joint record of one package (FROM, Q items) into R: an empty text, or
@@ -285,28 +287,28 @@ bool repeat_record(const stad::Line& l, int from, int q, int first_value, bool a
     const int count_item = from + (all ? 2 : 1);
     const bool whole = l.is_number(count_item) && stad::nint_id(l.value(count_item), n);
     if (!whole || n < 1 || n > kMaxJoints) {
-        stad::line(lpu, "");
-        stad::line(lpu, "");
-        stad::line(lpu, "   Error during read of *" + stad::text16(l.text(from)) + "*  input: ");
+        stad::line(l.reading, lpu, "");
+        stad::line(l.reading, lpu, "");
+        stad::line(l.reading, lpu, "   Error during read of *" + stad::text16(l.text(from)) + "*  input: ");
         if (whole && n < 1)
-            stad::detail(lpu, "   Repeat count below 1 on Line: ", l.lineno);
+            stad::detail(l.reading, lpu, "   Repeat count below 1 on Line: ", l.lineno);
         else if (whole)
-            stad::line(lpu, stad::on_line(l, "Repeat count") + ": " + std::to_string(n) + " repeats make more than the " +
+            stad::line(l.reading, lpu, stad::on_line(l, "Repeat count") + ": " + std::to_string(n) + " repeats make more than the " +
                                 std::to_string(kMaxJoints) + " joints the reader holds");
         else
-            stad::line(lpu, stad::on_line(l, "Repeat count") + " is no whole number: " + shown_item(l, count_item));
-        stad::pass_line(lpu, "STAD_NODE");
+            stad::line(l.reading, lpu, stad::on_line(l, "Repeat count") + " is no whole number: " + shown_item(l, count_item));
+        stad::pass_line(l.reading, lpu, "STAD_NODE");
         --ierr;
         return false;
     }
     for (int i = first_value; i <= from + q - 1; ++i) {
         if (!l.is_number(i) || !std::isfinite(l.value(i))) {
-            bad_line(lpu, stad::on_line(l, "Repeat offset") + " is no number: " + shown_item(l, i));
+            bad_line(l.reading, lpu, stad::on_line(l, "Repeat offset") + " is no number: " + shown_item(l, i));
             --ierr;
             return false;
         }
         if (!(std::fabs(l.value(i)) * lf <= kLargestCoordinate)) {
-            bad_line(lpu, stad::on_line(l, "Repeat offset") + " lies beyond 1e9 m, more than a structure file holds: " +
+            bad_line(l.reading, lpu, stad::on_line(l, "Repeat offset") + " lies beyond 1e9 m, more than a structure file holds: " +
                               shown_item(l, i));
             --ierr;
             return false;
@@ -419,15 +421,15 @@ struct Supports {
 // The joints of the list IDS given the support S (Stad_Support). An id
 // that is no joint: the error lines, IERR decremented.
 bool Stad_Support(Supports& supports, const std::vector<std::int64_t>& ids, const stad::IdIndex& joints,
-                  const SupportKind& s, int lpu, int& ierr) {
+                  const SupportKind& s, stad::Reading& rd, int lpu, int& ierr) {
     for (const std::int64_t id : ids) {
         const std::int64_t k = joints.find(id);
         if (k == 0) {
             fail(lpu, "Stad_Support", ierr);
-            stad::line(lpu, "");
-            stad::line(lpu, "");
-            stad::line(lpu, "   Error during read of *Support*  input: ");
-            stad::detail(lpu, "   Nonexistent Joint ID       : ", id);
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, "   Error during read of *Support*  input: ");
+            stad::detail(rd, lpu, "   Nonexistent Joint ID       : ", id);
             return false;
         }
         supports.add(k, s);
@@ -468,7 +470,7 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
     const IntArray nboun = m.array(arr::NBOUN, 6 * nnp);
     const IntArray mnpex = m.array(arr::MNPEX, nnp);
     if (st != 0) {
-        stad::pass_line(lpu, "STAD_NODE");
+        stad::pass_line(rd, lpu, "STAD_NODE");
         --ierr;
         return;
     }
@@ -484,8 +486,8 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
         std::vector<std::int64_t> ids;
         bool in_block = false;
         const auto refuse = [&](const std::string& why) {
-            stad::line(lpu, "");
-            stad::line(lpu, stad::on_line(l, "SUPPORTS") + " not read: " + why);
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, stad::on_line(l, "SUPPORTS") + " not read: " + why);
             --st;
         };
         for (;;) {
@@ -495,7 +497,7 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
             int first_item = 1;
             if (l.is_text(1)) {
                 if (in_block && l.starts(1, "UNIT")) {
-                    Stad_Units(l.n, l.texts, u, lpu, st);
+                    Stad_Units(l.n, l.texts, u, rd, lpu, st);
                     if (st != 0) break;
                     continue;
                 }
@@ -544,21 +546,21 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
                     refuse("no joints before " + std::string(trimmed(l.text(kind))));
                     break;
                 }
-                if (!Stad_Support(supports, ids, joints, kind_read, lpu, st)) break;
+                if (!Stad_Support(supports, ids, joints, kind_read, rd, lpu, st)) break;
             }
             if (st != 0) break;
         }
     }
     if (st != 0) {
-        stad::pass_line(lpu, "STAD_NODE");
+        stad::pass_line(rd, lpu, "STAD_NODE");
         ierr += st;
         return;
     }
     boundary_codes(supports, nboun, rd);
     if (lto > 0) {
-        stad::line(lto, "");
-        stad::line(lto, "   " + fmt::int_field(nlines, 5) + " lines with boundary data read ");
-        stad::line(lto, "");
+        stad::line(rd, lto, "");
+        stad::line(rd, lto, "   " + fmt::int_field(nlines, 5) + " lines with boundary data read ");
+        stad::line(rd, lto, "");
     }
 }
 
@@ -569,7 +571,7 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
 bool cartesian(const stad::Line& l, int lpu, int& st) {
     for (int i = 3; i <= l.n; ++i) {
         if (!l.starts(i, "CYL")) continue;
-        bad_line(lpu, stad::on_line(l, "JOINT COORDINATES") +
+        bad_line(l.reading, lpu, stad::on_line(l, "JOINT COORDINATES") +
                           " not read: CYLINDRICAL (joints in cylindrical coordinates are not converted)");
         --st;
         return false;
@@ -611,7 +613,7 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
             const int q = l.pstart[static_cast<std::size_t>(p)] - 1 - from;
             const int need = !repeat ? 4 : (all ? 6 : 5);
             if (q < need) {
-                too_few(lpu, repeat ? l.text(1) : std::string(), l.lineno, "   Too Few Parameters Given on Line: ");
+                too_few(rd, lpu, repeat ? l.text(1) : std::string(), l.lineno, "   Too Few Parameters Given on Line: ");
                 --st;
                 break;
             }
@@ -620,7 +622,7 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
                 std::string why = joint_record(l, from, q, lf, r);
                 if (!why.empty()) {
                     recs.drop_last();
-                    bad_line(lpu, why);
+                    bad_line(rd, lpu, why);
                     --st;
                     break;
                 }
@@ -647,7 +649,7 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
             x *= lf;
             if (!(std::fabs(x) <= kLargestCoordinate)) {
                 // Offsets of REPEAT lines added up beyond what a joint's line gave.
-                bad_line(lpu, "   Joint " + std::to_string(s.joints.ids[k]) +
+                bad_line(rd, lpu, "   Joint " + std::to_string(s.joints.ids[k]) +
                                   " as its REPEAT lines generate it lies beyond 1e9 m, more than a structure file holds");
                 --st;
                 return;
@@ -660,11 +662,11 @@ void joint_block(stad::Line& l, const stad::Units& u, Records& recs, JointState&
 
 void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lpu, int& ierr) {
     if (rd.lu < 1) return;
-    JointState s;
-    s.lpu = lpu;
-    s.seen.reserve(kMaxJoints);
-    s.joints.ids.reserve(kMaxJoints);
-    s.joints.xyz.reserve(3 * kMaxJoints);
+    JointState s(rd, lpu);
+    const auto room = static_cast<std::size_t>(stad::first_room(rd, kMaxJoints));
+    s.seen.reserve(room);
+    s.joints.ids.reserve(room);
+    s.joints.xyz.reserve(3 * room);
     // No length word before the joints (a blank word, metres): STAAD itself
     // would read feet (STAAD.Pro Help, TR.3 Unit Specification, its default
     // units), so the terminal says which unit is taken.
@@ -674,12 +676,12 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     STAD_OPEN(rd, lpu, st);
     bool found = st == 0 && stad::find("JOINT", 5, "COORDINATES", 3, u, rd, lpu, st);
     if (st != 0) {
-        stad::pass_line(lpu, "STAD_NODE");
+        stad::pass_line(rd, lpu, "STAD_NODE");
         ierr += st;
         return;
     }
     if (found && u[0] == std::string(8, ' '))
-        stad::line(lto, " *** Warning: no length unit before JOINT COORDINATES: lengths read in metres"
+        stad::line(rd, lto, " *** Warning: no length unit before JOINT COORDINATES: lengths read in metres"
                         " (STAAD itself would take feet)");
     if (found) stad::take_found(rd);
     // Every JOINT COORDINATES block of the file, in file order, each in the
@@ -687,7 +689,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     // often as it likes).
     stad::Line l(rd);
     Records recs;
-    recs.reserve(kMaxJoints);
+    recs.reserve(room);
     if (found && !cartesian_found(l, rd, lpu, st)) found = false;
     while (found && st == 0) {
         joint_block(l, u, recs, s, nlines, rd, lpu, st);
@@ -700,7 +702,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             continue;
         }
         if (l.n < 0) break;
-        if (l.n > 0 && l.starts(1, "UNIT")) Stad_Units(l.n, l.texts, u, lpu, st);
+        if (l.n > 0 && l.starts(1, "UNIT")) Stad_Units(l.n, l.texts, u, rd, lpu, st);
         found = st == 0 && stad::find("JOINT", 5, "COORDINATES", 3, u, rd, lpu, st);
         if (found) stad::take_found(rd);
         if (found && !cartesian_found(l, rd, lpu, st)) break;
@@ -711,10 +713,10 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     }
     const auto nnp = static_cast<std::int64_t>(s.joints.ids.size());
     if (lto > 0) {
-        stad::line(lto, "");
-        stad::line(lto, "   " + fmt::int_field(nlines, 5) + " *JOINT COORDINATES* lines read.");
-        stad::line(lto, "        " + std::string(" Totally") + fmt::int_field(nnp, 5) + " Nodes Generated.");
-        stad::line(lto, "");
+        stad::line(rd, lto, "");
+        stad::line(rd, lto, "   " + fmt::int_field(nlines, 5) + " *JOINT COORDINATES* lines read.");
+        stad::line(rd, lto, "        " + std::string(" Totally") + fmt::int_field(nnp, 5) + " Nodes Generated.");
+        stad::line(rd, lto, "");
     }
     const Model m(iwx, lpu, st);
     const IntArray mnpex = m.book(arr::MNPEX, nnp, "STRU");
@@ -723,7 +725,7 @@ void STAD_NODE(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     const RealView tcoord = m.book(arr::TCOORD, 3 * nnp, "STRU");
     m.put(prm::NNP, nnp);
     if (st != 0) {
-        stad::pass_line(lpu, "STAD_NODE");
+        stad::pass_line(rd, lpu, "STAD_NODE");
         ierr += st;
         return;
     }

@@ -36,44 +36,44 @@ std::string number(double v) {
 
 // The failure of a line routine: its routine line (IERR decremented) and
 // the head of the block it reads.
-void routine_head(int lpu, std::string_view routine, std::string_view block, int& ierr) {
+void routine_head(Reading& rd, int lpu, std::string_view routine, std::string_view block, int& ierr) {
     fail(lpu, routine, ierr);
-    line(lpu, "");
-    line(lpu, "");
-    line(lpu, "   Error during read of *" + std::string(block) + "*  input: ");
+    line(rd, lpu, "");
+    line(rd, lpu, "");
+    line(rd, lpu, "   Error during read of *" + std::string(block) + "*  input: ");
 }
 
-void too_few(int lpu, std::string_view routine, std::string_view block, std::int64_t lcid, int& ierr) {
-    routine_head(lpu, routine, block, ierr);
-    detail(lpu, "   Too Few Parameters for Load: ", lcid);
+void too_few(Reading& rd, int lpu, std::string_view routine, std::string_view block, std::int64_t lcid, int& ierr) {
+    routine_head(rd, lpu, routine, block, ierr);
+    detail(rd, lpu, "   Too Few Parameters for Load: ", lcid);
 }
 
-void not_there(int lpu, std::string_view routine, std::string_view block, std::string_view what, std::int64_t id,
+void not_there(Reading& rd, int lpu, std::string_view routine, std::string_view block, std::string_view what, std::int64_t id,
                std::int64_t lcid, int& ierr) {
-    routine_head(lpu, routine, block, ierr);
-    detail(lpu, what, id);
-    detail(lpu, "   For Load Case              : ", lcid);
+    routine_head(rd, lpu, routine, block, ierr);
+    detail(rd, lpu, what, id);
+    detail(rd, lpu, "   For Load Case              : ", lcid);
 }
 
 // A line refused for WHY: the routine's lines, the reason naming the line,
 // and the case. False.
-bool refused(int lpu, std::string_view routine, std::string_view block, const Line& l, std::string_view why,
+bool refused(Reading& rd, int lpu, std::string_view routine, std::string_view block, const Line& l, std::string_view why,
              std::int64_t lcid, int& ierr) {
-    routine_head(lpu, routine, block, ierr);
-    line(lpu, on_line(l, block) + " not read: " + std::string(why));
-    detail(lpu, "   For Load Case              : ", lcid);
+    routine_head(rd, lpu, routine, block, ierr);
+    line(rd, lpu, on_line(l, block) + " not read: " + std::string(why));
+    detail(rd, lpu, "   For Load Case              : ", lcid);
     return false;
 }
 
 // The element numbers of the member ids IDS into ELEMS; false after the
 // lines of ROUTINE (block BLOCK) naming the first id of no member.
 bool element_numbers(const LoadModel& m, const CaseState& c, const std::vector<std::int64_t>& ids,
-                     std::string_view routine, std::string_view block, std::vector<std::int64_t>& elems, int lpu,
-                     int& ierr) {
+                     std::string_view routine, std::string_view block, std::vector<std::int64_t>& elems,
+                     Reading& rd, int lpu, int& ierr) {
     for (const std::int64_t id : ids) {
         const std::int64_t e = m.elements.find(id);
         if (e == 0) {
-            not_there(lpu, routine, block, "   Nonexistent Member ID      : ", id, c.lcid, ierr);
+            not_there(rd, lpu, routine, block, "   Nonexistent Member ID      : ", id, c.lcid, ierr);
             return false;
         }
         elems.push_back(e);
@@ -198,20 +198,20 @@ bool Stad_MembLoad(const LoadLineTarget& t, const std::vector<std::int64_t>& ids
     const int nitems = l.n - k + 1;
     const std::string type = l.text(k).substr(0, 3);
     std::vector<std::int64_t> elems;
-    if (!element_numbers(m, c, ids, R, B, elems, lpu, ierr)) return false;
+    if (!element_numbers(m, c, ids, R, B, elems, l.reading, lpu, ierr)) return false;
     if (type == "UMO" || type == "CMO") {
         notes.moments.push_back(l.lineno);
         return true;
     }
     MemberLoad ml;
     std::string why = direction(l, k + 1, type == "CON", ml);
-    if (!why.empty()) return refused(lpu, R, B, l, why, c.lcid, ierr);
+    if (!why.empty()) return refused(l.reading, lpu, R, B, l, why, c.lcid, ierr);
     if (nitems < ((type == "LIN" || type == "TRA") ? 4 : 3)) {
-        too_few(lpu, R, B, c.lcid, ierr);
+        too_few(l.reading, lpu, R, B, c.lcid, ierr);
         return false;
     }
     why = member_values(l, k, type, f, ml);
-    if (!why.empty()) return refused(lpu, R, B, l, why, c.lcid, ierr);
+    if (!why.empty()) return refused(l.reading, lpu, R, B, l, why, c.lcid, ierr);
     bool beyond = false;
     for (const std::int64_t e : elems) {
         const std::int64_t p = iw_at(m.mpmnpc, e);
@@ -228,7 +228,7 @@ bool Stad_MembLoad(const LoadLineTarget& t, const std::vector<std::int64_t>& ids
         Vec v{};
         double scale = 1.0;
         if (!load_vector(m, e, x1, x2, len, ml, v, scale))
-            return refused(lpu, R, B, l, "member " + std::to_string(iw_at(m.melex, e)) + " has no local axes",
+            return refused(l.reading, lpu, R, B, l, "member " + std::to_string(iw_at(m.melex, e)) + " has no local axes",
                            c.lcid, ierr);
         // Where the load lies along the member: a distance below 0 is 0,
         // one beyond the length the length (the STAAD reference, LoadNotes),
@@ -273,7 +273,7 @@ bool Stad_ElemLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
     constexpr std::string_view R = "Stad_ElemLoad", B = "MEMBER LOAD";
     const double lf = f.length, ff = f.force;
     std::vector<std::int64_t> elems;
-    if (!element_numbers(m, c, ids, R, B, elems, lpu, ierr)) return false;
+    if (!element_numbers(m, c, ids, R, B, elems, l.reading, lpu, ierr)) return false;
     if (!l.starts(k, "PR")) {
         notes.plate_traps.push_back(l.lineno);
         return true;
@@ -288,17 +288,17 @@ bool Stad_ElemLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
             d = w[1] - 'X' + 1;
         } else if (w[0] != 'Z' || w[1] != ' ') {
             fail(lpu, R, ierr);
-            line(lpu, "");
-            line(lpu, "");
-            line(lpu, "   Error during read of *" + std::string(B) + "*  input: ");
-            line(lpu, "   Pressure direction not read: " + shown(w) + " (Z or GX, GY, GZ)");
-            detail(lpu, "   For Load Case              : ", c.lcid);
+            line(l.reading, lpu, "");
+            line(l.reading, lpu, "");
+            line(l.reading, lpu, "   Error during read of *" + std::string(B) + "*  input: ");
+            line(l.reading, lpu, "   Pressure direction not read: " + shown(w) + " (Z or GX, GY, GZ)");
+            detail(l.reading, lpu, "   For Load Case              : ", c.lcid);
             return false;
         }
         at = k + 2;
     }
     if (!l.is_number(at)) {
-        too_few(lpu, R, B, c.lcid, ierr);
+        too_few(l.reading, lpu, R, B, c.lcid, ierr);
         return false;
     }
     // PRESSURE p x1 y1 x2 y2: a pressure over part of the plate, or a
@@ -306,7 +306,7 @@ bool Stad_ElemLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
     // Specification for Plates): this program's plate loads cover the
     // whole plate.
     if (l.n > at)
-        return refused(lpu, R, B, l, "a pressure on part of the plate (x1 y1 x2 y2)", c.lcid, ierr);
+        return refused(l.reading, lpu, R, B, l, "a pressure on part of the plate (x1 y1 x2 y2)", c.lcid, ierr);
     const double p = ff * l.value(at) / (lf * lf);
     for (const std::int64_t e : elems) {
         const std::int64_t row = 6 * m.nel * (c.ilc - 1) + 6 * (e - 1);
@@ -325,14 +325,14 @@ bool Stad_NodeLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
     constexpr std::string_view R = "Stad_NodeLoad", B = "JOINT LOAD";
     const double lf = f.length, ff = f.force;
     if (l.n - k + 1 < 2) {
-        too_few(lpu, R, B, c.lcid, ierr);
+        too_few(l.reading, lpu, R, B, c.lcid, ierr);
         return false;
     }
     std::vector<std::int64_t> nodes;
     for (const std::int64_t id : ids) {
         const std::int64_t n = m.joints.find(id);
         if (n == 0) {
-            not_there(lpu, R, B, "   Nonexistent Joint ID       : ", id, c.lcid, ierr);
+            not_there(l.reading, lpu, R, B, "   Nonexistent Joint ID       : ", id, c.lcid, ierr);
             return false;
         }
         nodes.push_back(n);
@@ -345,12 +345,12 @@ bool Stad_NodeLoad(LoadModel& m, CaseState& c, const std::vector<std::int64_t>& 
         for (int q = 0; q < 6; ++q)
             if (l.is_text(i) && l.text(i).compare(0, 2, kWords[q]) == 0 && l.text(i)[2] == ' ') comp = q + 1;
         if (comp == 0)
-            return refused(lpu, R, B, l,
+            return refused(l.reading, lpu, R, B, l,
                            (l.is_text(i) ? shown(l.text(i)) : number(l.value(i))) +
                                " is no joint load word (FX, FY, FZ, MX, MY, MZ)",
                            c.lcid, ierr);
         if (!l.is_number(i + 1) || !std::isfinite(l.value(i + 1)))
-            return refused(lpu, R, B, l, shown(l.text(i)) + " without a value", c.lcid, ierr);
+            return refused(l.reading, lpu, R, B, l, shown(l.text(i)) + " without a value", c.lcid, ierr);
         const double v = ff * l.value(i + 1) * (comp > 3 ? lf : 1.0);
         for (const std::int64_t n : nodes) {
             const std::int64_t at = 6 * m.nnp * (c.ilc - 1) + 6 * (n - 1) + comp;

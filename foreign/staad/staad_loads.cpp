@@ -118,13 +118,15 @@ struct LoadPass {
     bool title_flag = false;
     std::vector<std::int64_t> ids;
     stad::LoadNotes notes;
+    stad::Reading& rd;
     int lto = 0, lpu = 0;
+    LoadPass(stad::Reading& r, int to, int pu) : rd(r), lto(to), lpu(pu) {}
 };
 
 // The lines of a failure of the pass that names no case data.
-void pass_detail(int lpu, std::string_view text) {
-    stad::line(lpu, "");
-    stad::line(lpu, text);
+void pass_detail(stad::Reading& rd, int lpu, std::string_view text) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, text);
 }
 
 // The number of LOADING lines of a case (LOA and an integer) from the first
@@ -172,7 +174,7 @@ bool start_case(LoadPass& p, const stad::Line& l) {
     ++c.ilc;
     c.lcid = std::llround(l.value(2));
     if (!p.numbers.insert(c.lcid).second) {
-        pass_detail(p.lpu, "   Load case number given twice: " + std::to_string(c.lcid));
+        pass_detail(p.rd, p.lpu, "   Load case number given twice: " + std::to_string(c.lcid));
         return false;
     }
     iw_at(p.m.mexloa, c.ilc) = static_cast<Word>(c.lcid);
@@ -181,7 +183,7 @@ bool start_case(LoadPass& p, const stad::Line& l) {
     if (p.lto > 0) {
         std::string t = shown(p.titles.back());
         if (t.empty()) t.push_back(' ');
-        stad::line(p.lto, "Now Decoding Case:" + fmt::int_field(c.lcid, 5) + "   " + t);
+        stad::line(p.rd, p.lto, "Now Decoding Case:" + fmt::int_field(c.lcid, 5) + "   " + t);
     }
     return true;
 }
@@ -194,7 +196,7 @@ bool start_case(LoadPass& p, const stad::Line& l) {
 // case: such a line is refused (its list was dropped without a word).
 bool self_weight(LoadPass& p, const stad::Line& l) {
     if (p.c.ilc == 0) {
-        pass_detail(p.lpu, "   Load data before the first load case");
+        pass_detail(p.rd, p.lpu, "   Load data before the first load case");
         return false;
     }
     int i = l.starts(2, "WEI") ? 3 : 2;
@@ -204,14 +206,14 @@ bool self_weight(LoadPass& p, const stad::Line& l) {
     if (i <= l.n && word(i) != "ALL") {
         const std::string w = word(i);
         if (w != "X" && w != "Y" && w != "Z") {
-            pass_detail(p.lpu, "   SELFWEIGHT without a direction X, Y or Z in case " + std::to_string(p.c.lcid));
+            pass_detail(p.rd, p.lpu, "   SELFWEIGHT without a direction X, Y or Z in case " + std::to_string(p.c.lcid));
             return false;
         }
         axis = w[0] - 'X' + 1;
         if (l.is_number(++i)) factor = l.value(i++);
     }
     if (i < l.n || (i == l.n && word(i) != "ALL")) {
-        pass_detail(p.lpu, stad::on_line(l, "SELFWEIGHT") + " not read: " +
+        pass_detail(p.rd, p.lpu, stad::on_line(l, "SELFWEIGHT") + " not read: " +
                                (l.is_text(i) ? word(i) : std::string("a number")) +
                                " (the self-weight of part of the model; a case's gravity acts on all of it)");
         return false;
@@ -241,15 +243,15 @@ bool command_line(LoadPass& p, const stad::Line& l, int& st) {
                  : l.starts(1, "REP") ? Mode::Repeat
                                       : Mode::Floor;
         if (p.mode == Mode::Floor && p.lto > 0) {
-            stad::line(p.lto, "");
-            stad::line(p.lto, "");
-            stad::line(p.lto, "");
-            stad::line(p.lto, "New Floor Load ");
+            stad::line(p.rd, p.lto, "");
+            stad::line(p.rd, p.lto, "");
+            stad::line(p.rd, p.lto, "");
+            stad::line(p.rd, p.lto, "New Floor Load ");
         }
         return true;
     }
     if (l.starts(1, "UNIT")) {
-        Stad_Units(l.n, l.texts, p.u, p.lpu, st);
+        Stad_Units(l.n, l.texts, p.u, p.rd, p.lpu, st);
         p.f = stad::factors(p.u);
         return st == 0;
     }
@@ -311,7 +313,7 @@ bool floor_line(LoadPass& p, const stad::Line& l, int& st) {
     stad::FloorLoad fl;
     const std::string why = floor_values(l, fl);
     if (!why.empty()) {
-        pass_detail(p.lpu, stad::on_line(l, "FLOOR LOAD") + " not read: " + why);
+        pass_detail(p.rd, p.lpu, stad::on_line(l, "FLOOR LOAD") + " not read: " + why);
         return false;
     }
     double applied = 0;
@@ -319,10 +321,10 @@ bool floor_line(LoadPass& p, const stad::Line& l, int& st) {
     p.floor_sum[static_cast<std::size_t>(p.c.ilc - 1)] += applied;
     if (ok) {
         bool overflow = false;
-        stad::line(kTerminalOut, "");
-        stad::line(kTerminalOut, " Floor Load :" + fmt::fixed_field(fl.press, 12, 3));
-        stad::line(kTerminalOut, "");
-        stad::line(kTerminalOut, " Applied    :" + fmt::exp_field(applied, 12, 3, 0, 'E', &overflow));
+        stad::line(p.rd, kTerminalOut, "");
+        stad::line(p.rd, kTerminalOut, " Floor Load :" + fmt::fixed_field(fl.press, 12, 3));
+        stad::line(p.rd, kTerminalOut, "");
+        stad::line(p.rd, kTerminalOut, " Applied    :" + fmt::exp_field(applied, 12, 3, 0, 'E', &overflow));
     }
     return ok;
 }
@@ -378,7 +380,7 @@ bool id_part(LoadPass& p, const stad::Line& l, int k, std::string_view block, st
         int w = 0;
         for (int i = 1; i <= l.n && w == 0; ++i)
             if (l.is_text(i) && !l.starts(i, "TO") && !l.starts(i, "BY")) w = i;
-        pass_detail(p.lpu, stad::on_line(l, block) + " not read: " +
+        pass_detail(p.rd, p.lpu, stad::on_line(l, block) + " not read: " +
                                (w == 0 ? "no load type (" + std::string(types) + ") on the line"
                                        : shown(l.text(w)) + " is no load type of it (" + std::string(types) + ")"));
         if (st == 0) st = -1;
@@ -419,7 +421,7 @@ bool data_line(LoadPass& p, const stad::Line& l, int& st) {
 
 // A load line refused: its file line after the lines that say why. False.
 bool refused_at(const LoadPass& p, const stad::Line& l) {
-    stad::detail(p.lpu, "   On line                    : ", l.lineno);
+    stad::detail(p.rd, p.lpu, "   On line                    : ", l.lineno);
     return false;
 }
 
@@ -435,7 +437,7 @@ bool floor_data(const stad::Line& l) {
 // The lines from the first LOADING line on, each to its handler. False
 // after a failure (ST stepped when a routine it calls failed).
 bool read_cases(LoadPass& p, stad::Line& l, stad::Reading& rd, int& st) {
-    STAD_OPEN(rd, p.lpu, st);
+    STAD_OPEN(p.rd, p.lpu, st);
     const bool found = st == 0 && stad::find("LOADING", 3, "", 0, p.u, rd, p.lpu, st);
     p.f = stad::factors(p.u);
     if (st != 0) return false;
@@ -452,7 +454,7 @@ bool read_cases(LoadPass& p, stad::Line& l, stad::Reading& rd, int& st) {
         }
         if (p.mode == Mode::None) continue;
         if (p.c.ilc == 0) {
-            pass_detail(p.lpu, "   Load data before the first load case");
+            pass_detail(p.rd, p.lpu, "   Load data before the first load case");
             return refused_at(p, l);
         }
         if (!data_line(p, l, st)) return refused_at(p, l);
@@ -467,14 +469,14 @@ void end_step(const LoadPass& p, std::int64_t nc) {
     const std::string count_line = "     " + fmt::int_field(nc, 5) + " Load_Case(s) Decoded    ";
     for (const int unit : {lto, lpu}) {
         if (unit <= 0 || (unit == lpu && lpu == lto)) continue;
-        stad::line(unit, "");
-        stad::line(unit, count_line);
-        stad::line(unit, "");
+        stad::line(p.rd, unit, "");
+        stad::line(p.rd, unit, count_line);
+        stad::line(p.rd, unit, "");
     }
     if (lpu > 0 && lpu == lto) {
-        stad::line(lpu, "");
-        stad::line(lpu, count_line);
-        stad::line(lpu, "");
+        stad::line(p.rd, lpu, "");
+        stad::line(p.rd, lpu, count_line);
+        stad::line(p.rd, lpu, "");
     }
     const IdRankIndex rank(m.mexloa, nc);
     if (p.title_flag) {
@@ -488,16 +490,16 @@ void end_step(const LoadPass& p, std::int64_t nc) {
             for (std::int64_t q = 1; q <= 80; ++q)
                 iw_at(m.icloty, 80 * (i - 1) + q) = static_cast<unsigned char>(row[static_cast<std::size_t>(q - 1)]);
         }
-        for (int q = 0; q < 3; ++q) stad::line(lto, "");
+        for (int q = 0; q < 3; ++q) stad::line(p.rd, lto, "");
     }
-    stad::line(lpu, "");
-    stad::line(lpu, "");
-    stad::line(lpu, " Floor Load Summary ");
+    stad::line(p.rd, lpu, "");
+    stad::line(p.rd, lpu, "");
+    stad::line(p.rd, lpu, " Floor Load Summary ");
     for (std::int64_t k = 1; k <= nc; ++k) {
         const std::int64_t i = rank.item(k);
         if (i == 0) continue;
         bool overflow = false;
-        stad::line(lpu, "Case:" + fmt::int_field(iw_at(m.mexloa, i), 5) + "   " +
+        stad::line(p.rd, lpu, "Case:" + fmt::int_field(iw_at(m.mexloa, i), 5) + "   " +
                             fmt::exp_field(p.floor_sum[static_cast<std::size_t>(i - 1)], 12, 3, 1, 'E', &overflow));
     }
 }
@@ -546,12 +548,10 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
     if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
-        stad::pass_line(lpu, "Stad_Load");
+        stad::pass_line(rd, lpu, "Stad_Load");
         ierr += st == 0 ? -1 : st;
     };
-    LoadPass p;
-    p.lto = lto;
-    p.lpu = lpu;
+    LoadPass p(rd, lto, lpu);
     LoadModel& m = p.m;
     const Model model(iwx, lpu, st);
     m.nnp = model.count(prm::NNP);
@@ -564,7 +564,7 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
     const std::int64_t per_case = 25 * m.nel + 12 * m.nnp + 87;
     const std::int64_t room = (ARSPAC(iwx) - 3 * (m.nel + m.nnp) - 100'000) / per_case;
     if (count > room) {
-        pass_detail(lpu, "   Too little room for the load cases: " + std::to_string(count) + " cases, room for " +
+        pass_detail(rd, lpu, "   Too little room for the load cases: " + std::to_string(count) + " cases, room for " +
                              std::to_string(std::max<std::int64_t>(room, 0)));
         return failed();
     }
@@ -592,11 +592,11 @@ void Stad_Load(IntArray iwx, RealView /*rwx*/, int lflag, stad::Reading& rd, int
     if (!read_cases(p, l, rd, st)) return failed();
     end_step(p, nc);
     if (!p.notes.moments.empty())
-        stad::announce_unread({"UMOM and CMOM of MEMBER LOAD", "member moments: this program's beam loads hold forces",
+        stad::announce_unread(rd, {"UMOM and CMOM of MEMBER LOAD", "member moments: this program's beam loads hold forces",
                                p.notes.moments},
                               lto, lpu);
     if (!p.notes.plate_traps.empty())
-        stad::announce_unread({"TRAP of ELEMENT LOAD", "linearly varying plate pressures", p.notes.plate_traps}, lto,
+        stad::announce_unread(rd, {"TRAP of ELEMENT LOAD", "linearly varying plate pressures", p.notes.plate_traps}, lto,
                               lpu);
     if (!p.notes.beyond_end.empty())
         stad::warn(lto, lpu, " *** Member loads reaching beyond the member's end, cut there as STAAD cuts them "
@@ -632,15 +632,15 @@ void Stad_LComb(IntArray /*iwx*/, RealView /*rwx*/, int /*lflag*/, stad::Reading
         stad::take(l);
         std::string c = card;
         c.replace(0, 4, "'   ");
-        stad::line(lpu, "");
-        stad::line(lpu, c);
-        stad::line(lpu, " CombLoad" + fmt::int_field(number, 8));
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, c);
+        stad::line(rd, lpu, " CombLoad" + fmt::int_field(number, 8));
         for (int k = 1; 2 * k <= l.n; ++k)
-            stad::line(lpu, "     " + fmt::int_field(std::llround(l.value(2 * k - 1)), 12) +
+            stad::line(rd, lpu, "     " + fmt::int_field(std::llround(l.value(2 * k - 1)), 12) +
                                 fmt::fixed_field(l.value(2 * k), 12, 3));
     }
     if (st != 0) {
-        stad::pass_line(lpu, "Stad_LComb");
+        stad::pass_line(rd, lpu, "Stad_LComb");
         ierr += st;
     }
 }

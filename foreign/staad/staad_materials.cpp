@@ -39,6 +39,7 @@ std::string shown(const std::string& s) {
 // FROM (when GROUPS allowed): internal numbers; false after an error.
 bool element_list(const stad::Line& l, int from, int to, const stad::IdIndex& elements, std::vector<Word>& out,
                   std::string_view routine, int lpu, int& ierr) {
+    stad::Reading& rd = l.reading;
     out.clear();
     const stad::Groups& groups = l.reading.groups;
     if (l.is_text(from) && groups.numbers.count(l.text(from)) != 0) {
@@ -47,16 +48,16 @@ bool element_list(const stad::Line& l, int from, int to, const stad::IdIndex& el
     }
     std::vector<std::int64_t> ids;
     if (!stad::id_list(l, from, to, ids, lpu, ierr) || ids.empty()) {
-        stad::pass_line(lpu, routine);
+        stad::pass_line(rd, lpu, routine);
         if (ierr == 0) --ierr;
         return false;
     }
     for (const std::int64_t id : ids) {
         const std::int64_t e = elements.find(id);
         if (e == 0) {
-            stad::pass_line(lpu, routine);
-            stad::line(lpu, "");
-            stad::detail(lpu, "  *** Illegal Member/Elem ID :", id);
+            stad::pass_line(rd, lpu, routine);
+            stad::line(rd, lpu, "");
+            stad::detail(rd, lpu, "  *** Illegal Member/Elem ID :", id);
             --ierr;
             return false;
         }
@@ -198,7 +199,7 @@ bool read_define_material(MaterialPass& p, stad::Reading& rd, int lto, int lpu, 
     std::int64_t iso_line = 0;  // the ISOTROPIC line of the current material
     std::size_t stored = 0;
     const auto refuse = [&](std::size_t k, const std::string& why) {
-        stad::pass_line(lpu, "STAD_MAT");
+        stad::pass_line(rd, lpu, "STAD_MAT");
         stad::warn(lto, lpu, "   ISOTROPIC " + shown(p.names[k - 1]) + " on line " + std::to_string(iso_line) +
                                  " not read: " + why);
         --ierr;
@@ -257,9 +258,9 @@ bool read_define_material(MaterialPass& p, stad::Reading& rd, int lto, int lpu, 
             stad::take(l);
             const std::string name = l.is_text(2) ? l.text(2) : stad::text16(STAD_I2CH(std::llround(l.value(2))));
             if (p.numbers.count(name) != 0) {
-                stad::pass_line(lpu, "STAD_MAT");
-                stad::line(lpu, "");
-                stad::line(lpu, "  *** Doubly defined Material ID :  " + name);
+                stad::pass_line(rd, lpu, "STAD_MAT");
+                stad::line(rd, lpu, "");
+                stad::line(rd, lpu, "  *** Doubly defined Material ID :  " + name);
                 --ierr;
                 return false;
             }
@@ -276,7 +277,7 @@ bool read_define_material(MaterialPass& p, stad::Reading& rd, int lto, int lpu, 
             return p.names.empty() || store(p.names.size());
         } else if (l.starts(1, "UNIT")) {
             stad::take(l);
-            Stad_Units(l.n, l.texts, u, lpu, st);
+            Stad_Units(l.n, l.texts, u, rd, lpu, st);
             if (st != 0) return true;
         } else if (material_value(l, u, cur, g, given)) {
             stad::take(l);
@@ -301,28 +302,28 @@ void announce_poisson(const std::array<std::int64_t, 3>& counts, std::string_vie
 
 // The defaults taken for what the materials leave out, once per kind with
 // the number of materials.
-void announce_defaults(const MaterialPass& p, int lto, int lpu) {
+void announce_defaults(const MaterialPass& p, stad::Reading& rd, int lto, int lpu) {
     announce_poisson(p.poisson_taken, "material(s)", lto, lpu);
     if (p.no_density > 0)
         stad::warn(lto, lpu, " *** No DENSITY: 0 (no mass) for " + std::to_string(p.no_density) + " material(s)");
     if (p.poisson_from_g > 0)
         stad::warn(lto, lpu, " *** POISSON and G disagree: Poisson's ratio from G (E / 2G - 1) for " +
                                  std::to_string(p.poisson_from_g) + " material(s)");
-    for (const stad::UnreadLines& u : p.unread) stad::announce_unread(u, lto, lpu);
+    for (const stad::UnreadLines& u : p.unread) stad::announce_unread(rd, u, lto, lpu);
 }
 
 // The materials defined, with their values, on LPU.
-void list_materials(const MaterialPass& p, int lpu) {
+void list_materials(const MaterialPass& p, stad::Reading& rd, int lpu) {
     if (lpu <= 0) return;
     static constexpr std::string_view kLabels[] = {" EMod         :", " Poiss        :", " Yield        :",
                                                    " Density      :", " ThermX       :"};
     for (std::size_t k = 0; k < p.materials.size(); ++k) {
         const auto& r = p.materials[k];
-        stad::line(lpu, "");
-        stad::line(lpu, " Material     :" + p.names[k] + fmt::int_field(static_cast<std::int64_t>(k) + 1, 3));
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, " Material     :" + p.names[k] + fmt::int_field(static_cast<std::int64_t>(k) + 1, 3));
         for (std::size_t c = 0; c < 5; ++c) {
             bool overflow = false;
-            stad::line(lpu, std::string(kLabels[c]) + fmt::exp_field(r[c], 12, 3, 1, 'E', &overflow));
+            stad::line(rd, lpu, std::string(kLabels[c]) + fmt::exp_field(r[c], 12, 3, 1, 'E', &overflow));
         }
     }
 }
@@ -391,7 +392,7 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
     static constexpr std::string_view kEnds[] = {"DEF", "SUP", "LOA", "MEM", "ELE", "JOI", "PER",
                                                  "FIN", "PRI", "SEL", "STA", "END", "PDE"};
     const auto refuse = [&](const std::string& why) {
-        stad::pass_line(lpu, "STAD_MAT");
+        stad::pass_line(rd, lpu, "STAD_MAT");
         stad::warn(lto, lpu, stad::on_line(l, shown(l.text(1))) + " not read: " + why);
         --st;
         return false;
@@ -400,7 +401,7 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
         if (!stad::read_all(l, rd, lpu, st) || l.n < 0) return st == 0;
         if (l.n == 0 || !l.is_text(1)) continue;
         if (l.starts(1, "UNIT")) {
-            Stad_Units(l.n, l.texts, cu, lpu, st);
+            Stad_Units(l.n, l.texts, cu, rd, lpu, st);
             if (st != 0) return false;
             continue;
         }
@@ -440,8 +441,8 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
         if (!l.starts(1, "MAT")) continue;
         const auto it = p.numbers.find(l.is_text(2) ? l.text(2) : std::string());
         if (it == p.numbers.end() || static_cast<std::size_t>(it->second) > p.materials.size()) {
-            stad::pass_line(lpu, "STAD_MAT");
-            stad::line(lpu, "   No material defined of the name: " + shown(l.n >= 2 ? l.text(2) : ""));
+            stad::pass_line(rd, lpu, "STAD_MAT");
+            stad::line(rd, lpu, "   No material defined of the name: " + shown(l.n >= 2 ? l.text(2) : ""));
             --st;
             return false;
         }
@@ -527,7 +528,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lp
     if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
-        stad::pass_line(lpu, "STAD_MAT");
+        stad::pass_line(rd, lpu, "STAD_MAT");
         ierr += st == 0 ? -1 : st;
     };
     const Model m(iwx, lpu, st);
@@ -540,8 +541,8 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lp
 
     if (!read_define_material(p, rd, lto, lpu, st, ierr)) return;
     if (st != 0) return failed();
-    list_materials(p, lpu);
-    announce_defaults(p, lto, lpu);
+    list_materials(p, rd, lpu);
+    announce_defaults(p, rd, lto, lpu);
     stad::UnreadLines damping{"CDAMP of CONSTANTS", "material damping", {}};
     {
         const IntArray melex = m.array(arr::MELEX, nel);
@@ -562,7 +563,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lp
         ++p.element_poisson[kind];
     }
     announce_poisson(p.element_poisson, "element(s) of CONSTANTS values", lto, lpu);
-    if (!damping.lines.empty()) stad::announce_unread(damping, lto, lpu);
+    if (!damping.lines.empty()) stad::announce_unread(rd, damping, lto, lpu);
     const auto without = std::count(p.assigned.begin(), p.assigned.end(), 0);
     if (without > 0)
         stad::warn(lto, lpu, " *** Warning: " + std::to_string(without) + " element(s) without material");
@@ -613,7 +614,7 @@ bool read_betas(std::vector<double>& beta, std::vector<char>& listed, const stad
     stad::Line l(rd);
     std::vector<Word> list;
     const auto refuse = [&](const std::string& what, std::string_view why) {
-        stad::line(lpu, "");
+        stad::line(rd, lpu, "");
         stad::warn(lto, lpu, stad::on_line(l, what) + " not read: " + std::string(why));
         --st;
         return false;
@@ -682,7 +683,7 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     if (rd.lu < 1) return;
     int st = 0;
     const auto failed = [&] {
-        stad::pass_line(lpu, "STAD_LOCO");
+        stad::pass_line(rd, lpu, "STAD_LOCO");
         ierr += st == 0 ? -1 : st;
     };
     const Model m(iwx, lpu, st);
@@ -712,7 +713,7 @@ void STAD_LOCO(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             MemberAxes a;
             if (!member_axes(x1, x2, up, a)) {
                 if (!listed[static_cast<std::size_t>(e - 1)]) continue;
-                stad::pass_line(lpu, "STAD_LOCO");
+                stad::pass_line(rd, lpu, "STAD_LOCO");
                 stad::warn(lto, lpu, "   BETA on member " + std::to_string(iw_at(melex, e)) +
                                          ", whose two ends coincide: it has no axis to turn about");
                 --st;

@@ -60,10 +60,10 @@ struct Decoded {
     std::string key;  // the sharing key of a table section
 };
 
-void decoder_error(int lpu, std::string_view decoder, std::string_view what, std::string_view detail = {}) {
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN " + std::string(decoder) + " ***");
-    stad::line(lpu, std::string(what) + std::string(detail));
+void decoder_error(stad::Reading& rd, int lpu, std::string_view decoder, std::string_view what, std::string_view detail = {}) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN " + std::string(decoder) + " ***");
+    stad::line(rd, lpu, std::string(what) + std::string(detail));
 }
 
 // One property being decoded: items FROM..TO of line L, for the decoder
@@ -82,13 +82,14 @@ struct FormInput {
 // section: 0 on success, -1 on a failure (its lines written).
 int decode_prismatic(const FormInput& in, Decoded& d) {
     const stad::Line& l = in.l;
+    stad::Reading& rd = l.reading;
     const int from = in.from, to = in.to, lpu = in.lpu;
     const char standard = in.standard;
     const std::string_view routine = in.routine;
     const double f = in.f;
     const std::int64_t scale = in.scale;
     const auto illegal = [&] {
-        decoder_error(lpu, routine, "   Illegal Profile Parameter(s)   ");
+        decoder_error(rd, lpu, routine, "   Illegal Profile Parameter(s)   ");
         return -1;
     };
     const auto P = [&](std::string_view k) { return PRFUNI(k, l, from + 1, to); };
@@ -101,7 +102,7 @@ int decode_prismatic(const FormInput& in, Decoded& d) {
         const std::string w = trim(l.text(i));
         const bool british = standard == 'B' && (w == "ST" || w == "TH" || w == "EN");
         if (!british && std::find(std::begin(kWords), std::end(kWords), w) == std::end(kWords)) {
-            decoder_error(lpu, routine, "   PRISMATIC word not read : ", w + " (AX, IX, IY, IZ, AY, AZ, YD, ZD, YB, ZB)");
+            decoder_error(rd, lpu, routine, "   PRISMATIC word not read : ", w + " (AX, IX, IY, IZ, AY, AZ, YD, ZD, YB, ZB)");
             return -1;
         }
     }
@@ -114,7 +115,7 @@ int decode_prismatic(const FormInput& in, Decoded& d) {
         for (const char* k : {"IX", "IY", "IZ", "AY", "AZ", "YB", "ZB"})
             if (!missing(P(k))) given += std::string(" ") + k;
         if (!given.empty()) {
-            decoder_error(lpu, routine, "   PRISMATIC without AX, not read:", given);
+            decoder_error(rd, lpu, routine, "   PRISMATIC without AX, not read:", given);
             return -1;
         }
     }
@@ -133,7 +134,7 @@ int decode_prismatic(const FormInput& in, Decoded& d) {
             std::string which;
             for (const auto& [key, v] : {std::pair<const char*, double>{"IX", ix}, {"IY", iy}, {"IZ", iz}})
                 if (missing(v)) which += std::string(" ") + key;
-            stad::line(lpu, "   PRISMATIC with AX needs IX, IY and IZ; missing:" + which);
+            stad::line(rd, lpu, "   PRISMATIC with AX needs IX, IY and IZ; missing:" + which);
             return -1;
         }
         if (missing(ay) || missing(az)) d.assumed |= kNoShearAreas;
@@ -186,6 +187,7 @@ int decode_prismatic(const FormInput& in, Decoded& d) {
 // Returns 0 on success, 1 when a table name was not found (the user table
 // may hold it), -1 on any other failure.
 int decode_form(char standard, const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+    stad::Reading& rd = l.reading;
     const std::string_view routine = standard == 'B'   ? "Stad_Brit_Prof"
                                      : standard == 'E' ? "Stad_Euro_Prof"
                                      : standard == 'A' ? "Stad_US_Prof"
@@ -195,7 +197,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
     const int q = to - from + 1;
     const auto V = [&](int i) { return l.value(from + i - 1); };
     const auto illegal = [&] {
-        decoder_error(lpu, routine, "   Illegal Profile Parameter(s)   ");
+        decoder_error(rd, lpu, routine, "   Illegal Profile Parameter(s)   ");
         return -1;
     };
     d = {};
@@ -211,17 +213,17 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         return 0;
     }
     if (!l.is_text(from) || !l.is_text(from + 1)) {
-        decoder_error(lpu, routine, "   Illegal Profile Definition   : ");
+        decoder_error(rd, lpu, routine, "   Illegal Profile Definition   : ");
         return -1;
     }
     if (l.starts(from, "TAB") && q == 3 && l.is_text(from + 2)) {
         if (standard == 'D') {
-            decoder_error(lpu, routine, "   Illegal Profile Definition   : ");
+            decoder_error(rd, lpu, routine, "   Illegal Profile Definition   : ");
             return 1;
         }
         if (!l.starts(from + 1, "ST")) {
-            decoder_error(lpu, routine, "   Illegal Profile Material     : ", l.text(from + 1));
-            if (standard == 'A') stad::line(lpu, "   Given for section            : " + l.text(from + 2));
+            decoder_error(rd, lpu, routine, "   Illegal Profile Material     : ", l.text(from + 1));
+            if (standard == 'A') stad::line(rd, lpu, "   Given for section            : " + l.text(from + 2));
             return -1;
         }
         const std::string name = trim(l.text(from + 2));
@@ -232,7 +234,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         else if (standard == 'E') PRFEUR(name, "METER", type, id, v);
         else PRFUSA(name, "METER", type, id, v);
         if (type == 0) {
-            decoder_error(lpu, routine, "   Unknown Profile :  ", name);
+            decoder_error(rd, lpu, routine, "   Unknown Profile :  ", name);
             return 1;
         }
         d.type = type;
@@ -263,7 +265,7 @@ int decode_form(char standard, const stad::Line& l, int from, int to, const stad
         return 0;
     }
     if (l.starts(from, "PR")) return decode_prismatic({standard, l, from, to, f, scale, routine, lpu}, d);
-    decoder_error(lpu, routine, "   Illegal Profile Definition   : ");
+    decoder_error(rd, lpu, routine, "   Illegal Profile Definition   : ");
     return -1;
 }
 
@@ -282,24 +284,25 @@ int Stad_Def_Prof(const stad::Line& l, int from, int to, const stad::Units& u, D
 
 // Stad_User_Prof: a table name searched in "user_prof.txt".
 bool Stad_User_Prof(const stad::Line& l, int from, Decoded& d, UserProfiles& table, int lpu) {
+    stad::Reading& rd = l.reading;
     if (!l.starts(from + 1, "ST")) {
-        stad::line(lpu, "   Illegal Profile Material     : " + l.text(from + 1));
+        stad::line(rd, lpu, "   Illegal Profile Material     : " + l.text(from + 1));
         return false;
     }
     const std::string name = trim(l.text(from + 2));
     if (lpu > 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "");
-        stad::line(lpu, " Searching for unknown section in ");
-        stad::line(lpu, "user defined profile table (if any).");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, " Searching for unknown section in ");
+        stad::line(rd, lpu, "user defined profile table (if any).");
     }
     int type = 0, id = 0, st = 0;
     std::array<double, 20> v{};
     PRFUSR(name, "METER", type, id, v, table, lpu, st);
     if (type == 0 || st != 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_User_Prof ***");
-        stad::line(lpu, "   Unknown Profile :  " + name);
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_User_Prof ***");
+        stad::line(rd, lpu, "   Unknown Profile :  " + name);
         return false;
     }
     d.type = type;
@@ -307,26 +310,26 @@ bool Stad_User_Prof(const stad::Line& l, int from, Decoded& d, UserProfiles& tab
     std::copy(v.begin(), v.end(), d.v.begin());
     d.key = "U" + name;
     if (lpu > 0) {
-        stad::line(lpu, " User defined sect: " + name + " is found in user_prof.txt. ");
-        stad::line(lpu, " Geo ID           : " + fmt::int_field(id, 10));
-        stad::line(lpu, " Geo Type         : " + fmt::int_field(type, 10));
+        stad::line(rd, lpu, " User defined sect: " + name + " is found in user_prof.txt. ");
+        stad::line(rd, lpu, " Geo ID           : " + fmt::int_field(id, 10));
+        stad::line(rd, lpu, " Geo Type         : " + fmt::int_field(type, 10));
         std::string data = " Data             : ";
         for (int k = 0; k < 6; ++k) data += fmt::fixed_field(v[static_cast<std::size_t>(k)], 12, 5);
-        stad::line(lpu, data);
+        stad::line(rd, lpu, data);
     }
     return true;
 }
 
 // Appends a geometry (or finds the table section shared with an earlier
 // line); its internal number, 0 after a failure.
-std::int64_t add_geometry(stad::GeometryTable& g, const Decoded& d, int lpu) {
+std::int64_t add_geometry(stad::GeometryTable& g, const Decoded& d, stad::Reading& rd, int lpu) {
     if (!d.key.empty()) {
         const auto it = g.shared.find(d.key);
         if (it != g.shared.end()) return it->second;
     }
     if (static_cast<std::int64_t>(g.rows.size()) >= stad::kMaxGeometries) {
-        stad::line(lpu, "");
-        stad::line(lpu, "   More geometries than room for: " + fmt::int_field(stad::kMaxGeometries, 10));
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "   More geometries than room for: " + fmt::int_field(stad::kMaxGeometries, 10));
         return 0;
     }
     const auto k = static_cast<std::int64_t>(g.rows.size()) + 1;
@@ -347,11 +350,12 @@ std::int64_t add_geometry(stad::GeometryTable& g, const Decoded& d, int lpu) {
 // Printed as Stad_UpTab_03.
 // The user-table geometry of UPTABLE t name (items FROM..).
 std::int64_t user_table_geometry(const stad::Line& l, int from, int lpu) {
+    stad::Reading& rd = l.reading;
     const stad::GeometryTable& g = l.reading.geometries;
     std::int64_t t = 0;
     if (!l.starts(from, "UPT") || !l.is_number(from + 1) || !stad::nint_id(l.value(from + 1), t)) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_UpTab_03 ***");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_UpTab_03 ***");
         return 0;
     }
     std::string name;
@@ -362,15 +366,15 @@ std::int64_t user_table_geometry(const stad::Line& l, int from, int lpu) {
         const stad::Geometry& r = g.rows[static_cast<std::size_t>(k - 1)];
         if (r.table == t && r.name == name && t != 0) return k;
     }
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN Stad_UpTab_03 ***");
-    stad::line(lpu, "");
-    stad::line(lpu, "   Unknown Section Name         : " + name);
-    stad::line(lpu, "");
-    stad::line(lpu, " Dump of all read-in profiles (UpTab) :");
-    stad::line(lpu, "");
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN Stad_UpTab_03 ***");
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "   Unknown Section Name         : " + name);
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, " Dump of all read-in profiles (UpTab) :");
+    stad::line(rd, lpu, "");
     for (std::int64_t k = 1; k <= g.user; ++k)
-        stad::line(lpu, " User profile no:" + fmt::int_field(k, 3) + " : " + g.rows[static_cast<std::size_t>(k - 1)].name);
+        stad::line(rd, lpu, " User profile no:" + fmt::int_field(k, 3) + " : " + g.rows[static_cast<std::size_t>(k - 1)].name);
     return 0;
 }
 
@@ -410,7 +414,7 @@ struct UserTable {
 // Printed as Stad_UpTab_02.
 // The values C of the current section into a new geometry.
 bool add_user_section_geometry(stad::GeometryTable& tab, const UserTable& t, const stad::Units& u,
-                               const std::vector<double>& c, int lpu) {
+                               const std::vector<double>& c, stad::Reading& rd, int lpu) {
     const auto C = [&](std::size_t i) { return i >= 1 && i <= c.size() ? c[i - 1] : 0.0; };
     const double f = stad::length_factor(u);
     stad::Geometry g;
@@ -423,17 +427,17 @@ bool add_user_section_geometry(stad::GeometryTable& tab, const UserTable& t, con
         {"DOUBLE", 3}, {"TUBE", 4}, {"GEN", 14}, {"PRI", 6}, {"ANGLE", 3}};
     for (const auto& [word, need] : kNeeds) {
         if (is(word) && c.size() < need) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_UpTab_02 ***");
-            stad::line(lpu, "   Too few values for the section kind " + trim(k) + ": " + std::to_string(c.size()));
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, "  *** ERROR IN Stad_UpTab_02 ***");
+            stad::line(rd, lpu, "   Too few values for the section kind " + trim(k) + ": " + std::to_string(c.size()));
             return false;
         }
     }
     if (is("PIPE")) {
         const double th = (C(1) - C(2)) / 2;
         if (!(th > 0)) {
-            stad::line(lpu, "");
-            stad::line(lpu, "  *** ERROR IN Stad_UpTab_02 ***");
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, "  *** ERROR IN Stad_UpTab_02 ***");
             return false;
         }
         g.type = geo::kPipe;
@@ -467,17 +471,17 @@ bool add_user_section_geometry(stad::GeometryTable& tab, const UserTable& t, con
         g.type = geo::kLSection;
         g.v = {C(2) - C(3) / 2, C(3) / 2, C(3) / 2, C(3) / 2, C(1), C(3), C(3), 0};
     } else {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_UpTab_02 ***");
-        stad::line(lpu, "   Unknown section kind: " + trim(k));
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_UpTab_02 ***");
+        stad::line(rd, lpu, "   Unknown section kind: " + trim(k));
         return false;
     }
     if (scaled)
         for (double& v : g.v) v *= f;
     if (static_cast<std::int64_t>(tab.rows.size()) >= stad::kMaxGeometries) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_UpTab_02 ***");
-        stad::line(lpu, "   More geometries than room for: " + fmt::int_field(stad::kMaxGeometries, 10));
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_UpTab_02 ***");
+        stad::line(rd, lpu, "   More geometries than room for: " + fmt::int_field(stad::kMaxGeometries, 10));
         return false;
     }
     g.ext = static_cast<std::int64_t>(tab.rows.size()) + 1;
@@ -490,8 +494,8 @@ bool add_user_section_geometry(stad::GeometryTable& tab, const UserTable& t, con
 
 // A section line (a name or values) of a table, for the pass and the file.
 bool table_line(stad::GeometryTable& g, UserTable& t, const stad::Units& u, const std::vector<std::string>& words,
-                const std::vector<double>& values, bool numbers, int lpu) {
-    if (numbers && values.size() >= 2) return add_user_section_geometry(g, t, u, values, lpu);
+                const std::vector<double>& values, bool numbers, stad::Reading& rd, int lpu) {
+    if (numbers && values.size() >= 2) return add_user_section_geometry(g, t, u, values, rd, lpu);
     if (t.kind_next) {
         t.kind = stad::text16(words.empty() ? std::string() : words[0]);
         t.kind_next = false;
@@ -504,12 +508,13 @@ bool table_line(stad::GeometryTable& g, UserTable& t, const stad::Units& u, cons
 
 // Printed as Stad_Uptab_01.
 // A table in a file of its own.
-bool read_user_table_file(stad::GeometryTable& g, UserTable& t, const std::string& file, stad::Units& fu, int lpu) {
+bool read_user_table_file(stad::GeometryTable& g, UserTable& t, const std::string& file, stad::Units& fu,
+                          stad::Reading& rd, int lpu) {
     std::ifstream in(file);
     if (!in) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_Uptab_01 ***");
-        stad::line(lpu, "   Table file not opened: " + file);
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_Uptab_01 ***");
+        stad::line(rd, lpu, "   Table file not opened: " + file);
         return false;
     }
     t.kind_next = true;
@@ -543,12 +548,12 @@ bool read_user_table_file(stad::GeometryTable& g, UserTable& t, const std::strin
                 std::vector<std::string> texts;
                 for (const std::string& x : words) texts.push_back(stad::text16(x));
                 int st = 0;
-                Stad_Units(static_cast<int>(texts.size()), texts, fu, lpu, st);
+                Stad_Units(static_cast<int>(texts.size()), texts, fu, rd, lpu, st);
                 if (st != 0) return false;
                 continue;
             }
         }
-        if (!table_line(g, t, fu, words, values, numbers, lpu)) return false;
+        if (!table_line(g, t, fu, words, values, numbers, rd, lpu)) return false;
     }
     return true;
 }
@@ -579,7 +584,7 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, stad::Reading& rd, int /*l
             }
             if (l.text(1).compare(0, 5, "START") == 0) continue;
             if (l.starts(1, "UNIT")) {
-                Stad_Units(l.n, l.texts, u, lpu, st);
+                Stad_Units(l.n, l.texts, u, rd, lpu, st);
                 continue;
             }
             if (l.starts(1, "TAB")) {
@@ -588,14 +593,14 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, stad::Reading& rd, int /*l
                     break;
                 }
                 if (l.n > 2 && l.is_text(3)) {
-                    if (!read_user_table_file(rd.geometries, t, raw_word(rd, 3), file_units, lpu))
+                    if (!read_user_table_file(rd.geometries, t, raw_word(rd, 3), file_units, rd, lpu))
                         st = -1;
                     continue;
                 }
                 t.kind_next = true;
                 continue;
             }
-            if (!table_line(rd.geometries, t, u, {l.text(1)}, {}, false, lpu)) st = -1;
+            if (!table_line(rd.geometries, t, u, {l.text(1)}, {}, false, rd, lpu)) st = -1;
             continue;
         }
         if (l.n == 1) {
@@ -605,10 +610,10 @@ void STAD_UPTABLE(IntArray /*iwx*/, RealView /*rwx*/, stad::Reading& rd, int /*l
         }
         std::vector<double> values;
         for (int i = 1; i <= l.n; ++i) values.push_back(l.value(i));
-        if (!add_user_section_geometry(rd.geometries, t, u, values, lpu)) st = -1;
+        if (!add_user_section_geometry(rd.geometries, t, u, values, rd, lpu)) st = -1;
     }
     if (st != 0) {
-        stad::pass_line(lpu, "STAD_UPTABLE");
+        stad::pass_line(rd, lpu, "STAD_UPTABLE");
         ierr += st;
         return;
     }
@@ -626,6 +631,7 @@ struct PropertyState {
 // table for a table name none of the tables holds; false after a failure.
 bool Stad_Gt_Prof(const std::string& standard, const stad::Line& l, int from, int to, const stad::Units& u,
                   Decoded& d, UserProfiles& user_profiles, int lpu) {
+    stad::Reading& rd = l.reading;
     const auto is = [&](std::string_view w) { return standard.compare(0, 3, w) == 0; };
     int r = is("BRI")   ? Stad_Brit_Prof(l, from, to, u, d, lpu)
             : is("EUR") ? Stad_Euro_Prof(l, from, to, u, d, lpu)
@@ -634,18 +640,19 @@ bool Stad_Gt_Prof(const std::string& standard, const stad::Line& l, int from, in
     if (r == 1 && to - from + 1 == 3 && l.starts(from, "TAB") && l.is_text(from + 2))
         r = Stad_User_Prof(l, from, d, user_profiles, lpu) ? 0 : -1;
     if (r == 0) return true;
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN Stad_Gt_Prof ***");
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN Stad_Gt_Prof ***");
     return false;
 }
 
 // Stad_Gt_ElmThick: THICKNESS t as a plate geometry.
 bool Stad_Gt_ElmThick(const stad::Line& l, int from, int to, const stad::Units& u, Decoded& d, int lpu) {
+    stad::Reading& rd = l.reading;
     const double th = PRFUNI("TH", l, from, to);
     if (!l.starts(from, "TH") || missing(th) || !(th > 0)) {
-        stad::line(lpu, "");
-        stad::line(lpu, "  *** ERROR IN Stad_Gt_ElmThick ***");
-        stad::line(lpu, "   Illegal Profile Parameter(s)   ");
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "  *** ERROR IN Stad_Gt_ElmThick ***");
+        stad::line(rd, lpu, "   Illegal Profile Parameter(s)   ");
         return false;
     }
     d = {};
@@ -655,22 +662,22 @@ bool Stad_Gt_ElmThick(const stad::Line& l, int from, int to, const stad::Units& 
     return true;
 }
 
-bool routine_failed(int lpu, std::string_view routine) {
-    stad::line(lpu, "");
-    stad::line(lpu, "  *** ERROR IN " + std::string(routine) + " ***");
+bool routine_failed(stad::Reading& rd, int lpu, std::string_view routine) {
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, "  *** ERROR IN " + std::string(routine) + " ***");
     return false;
 }
 
 // Geometry GEO given to the elements IDS; false for an id that is no element.
 bool assign(std::int64_t geo, const std::vector<std::int64_t>& ids, const stad::IdIndex& elements, IntArray melgeo,
-            int lpu) {
+            stad::Reading& rd, int lpu) {
     for (const std::int64_t id : ids) {
         const std::int64_t e = elements.find(id);
         if (e == 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "");
-            stad::line(lpu, "   Error during read of *MEMBER PROPERTY*  input: ");
-            stad::detail(lpu, "   Nonexsisting  elem number: ", id);
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, "   Error during read of *MEMBER PROPERTY*  input: ");
+            stad::detail(rd, lpu, "   Nonexsisting  elem number: ", id);
             return false;
         }
         iw_at(melgeo, e) = static_cast<Word>(geo);
@@ -682,44 +689,46 @@ bool assign(std::int64_t geo, const std::vector<std::int64_t>& ids, const stad::
 // for the members IDS.
 bool Stad_MembProf(const stad::Line& l, int from, int to, const std::vector<std::int64_t>& ids,
                    const stad::IdIndex& elements, IntArray melgeo, const PropertyState& p, int lpu) {
+    stad::Reading& rd = l.reading;
     constexpr std::string_view kRoutine = "Stad_MembProf";
     std::int64_t geo = 0;
     if (l.starts(from, "UP") || l.starts(from, "TH")) {
         geo = user_table_geometry(l, from, lpu);
-        if (geo == 0) return routine_failed(lpu, kRoutine);
+        if (geo == 0) return routine_failed(rd, lpu, kRoutine);
     } else {
         Decoded d;
         if (Stad_Gt_Prof(p.standard, l, from, to, p.u, d, p.user_profiles, lpu))
-            geo = add_geometry(l.reading.geometries, d, lpu);
+            geo = add_geometry(l.reading.geometries, d, rd, lpu);
         if (geo == 0) {
-            stad::line(lpu, "");
-            stad::line(lpu, "");
-            stad::line(lpu, " Error from Stad_Gt_Prof");
-            stad::line(lpu, " Standard :" + p.standard);
-            stad::line(lpu, " nGeoPar  :" + fmt::int_field(to - from + 1, 6));
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, "");
+            stad::line(rd, lpu, " Error from Stad_Gt_Prof");
+            stad::line(rd, lpu, " Standard :" + p.standard);
+            stad::line(rd, lpu, " nGeoPar  :" + fmt::int_field(to - from + 1, 6));
             std::string texts = " ChGeoPar :";
             for (int i = from; i <= to; ++i) texts += l.text(i);
-            stad::line(lpu, texts);
-            return routine_failed(lpu, kRoutine);
+            stad::line(rd, lpu, texts);
+            return routine_failed(rd, lpu, kRoutine);
         }
     }
-    return assign(geo, ids, elements, melgeo, lpu) || routine_failed(lpu, kRoutine);
+    return assign(geo, ids, elements, melgeo, rd, lpu) || routine_failed(rd, lpu, kRoutine);
 }
 
 // Stad_ElemProp: one ELEMENT PROPERTY line (a plate thickness).
 bool Stad_ElemProp(const stad::Line& l, int from, int to, const std::vector<std::int64_t>& ids,
                    const stad::IdIndex& elements, IntArray melgeo, const PropertyState& p, int lpu) {
+    stad::Reading& rd = l.reading;
     constexpr std::string_view kRoutine = "Stad_ElemProp";
     if (!l.starts(from, "UP") && !l.starts(from, "TH")) {
-        routine_failed(lpu, kRoutine);
-        stad::line(lpu, "   Unknown Geo Table : " + p.standard);
+        routine_failed(rd, lpu, kRoutine);
+        stad::line(rd, lpu, "   Unknown Geo Table : " + p.standard);
         return false;
     }
     Decoded d;
-    if (!Stad_Gt_ElmThick(l, from, to, p.u, d, lpu)) return routine_failed(lpu, kRoutine);
-    const std::int64_t geo = add_geometry(l.reading.geometries, d, lpu);
-    if (geo == 0) return routine_failed(lpu, kRoutine);
-    return assign(geo, ids, elements, melgeo, lpu) || routine_failed(lpu, kRoutine);
+    if (!Stad_Gt_ElmThick(l, from, to, p.u, d, lpu)) return routine_failed(rd, lpu, kRoutine);
+    const std::int64_t geo = add_geometry(l.reading.geometries, d, rd, lpu);
+    if (geo == 0) return routine_failed(rd, lpu, kRoutine);
+    return assign(geo, ids, elements, melgeo, rd, lpu) || routine_failed(rd, lpu, kRoutine);
 }
 
 // Stad_Group1: the members of group G as external element ids.
@@ -793,7 +802,7 @@ void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ier
                     else if (l.is_text(3)) p.standard = l.text(3);
                     continue;
                 } else if (l.starts(1, "UNIT")) {
-                    Stad_Units(l.n, l.texts, p.u, lpu, st);
+                    Stad_Units(l.n, l.texts, p.u, rd, lpu, st);
                     if (st != 0) break;
                     continue;
                 } else {
@@ -840,12 +849,12 @@ void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ier
     if (st == 0) {
         for (std::int64_t e = 1; e <= nel; ++e) {
             if (iw_at(melgeo, e) != 0) continue;
-            stad::line(lpu, "No Geo defined for Elem:" + fmt::int_field(iw_at(melex, e), 8));
+            stad::line(rd, lpu, "No Geo defined for Elem:" + fmt::int_field(iw_at(melex, e), 8));
             --st;
         }
     }
     if (st != 0) {
-        stad::pass_line(lpu, "Stad_Elem");
+        stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;
         return;
     }
@@ -858,7 +867,7 @@ void stad_properties(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ier
     const IntArray mgetyp = m.book(arr::MGETYP, nge, "STRU");
     const RealView tcrgeo = m.book(arr::TCRGEO, stad::kGeoValues * nge, "STRU");
     if (st != 0) {
-        stad::pass_line(lpu, "Stad_Elem");
+        stad::pass_line(rd, lpu, "Stad_Elem");
         ierr += st;
         return;
     }

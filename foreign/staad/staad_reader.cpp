@@ -98,25 +98,18 @@ bool no_includes(stad::Reading& rd, int lpu, int& ierr) {
     if (!found) return true;
     STAD_BACK(rd);
     stad::read_all(l, rd, lpu, st);
-    stad::line(lpu, "");
-    stad::line(lpu, stad::on_line(l, "@INCLUDE") +
+    stad::line(rd, lpu, "");
+    stad::line(rd, lpu, stad::on_line(l, "@INCLUDE") +
                         " not read: the reader takes one file; put the included lines into it");
     --ierr;
     return false;
 }
 
-// NAME: the file's name, for the census.
-void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, const std::string& name,
+// The passes over the reading RD. NAME: the file's name, for the census.
+void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, stad::Reading& rd, const std::string& name,
                  int& ierr) {
-    const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
-    // Every pass starts at the top of the file: it is read once and its
-    // lines indexed, and the passes walk the lines from memory. A file that
-    // cannot be held so is read pass by pass.
-    stad::Deck deck;
-    stad::Reading rd(lu);
-    if (index_lines && lu > 0 && unit_hold_whole(lu) == 0 && deck.build(lu)) rd.deck = &deck;
     if (!no_includes(rd, lpu, ierr)) return;
     {
         int st = 0;
@@ -129,7 +122,7 @@ void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_l
             return;
         }
     }
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_NODE(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
@@ -138,38 +131,38 @@ void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_l
         m.put(prm::MXGEPR, stad::kGeoValues);
         if (ierr != 0) return;
     }
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_UPTABLE(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) Stad_Elem(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     book_frame_arrays(iwx, lpu, ierr);
     if (ierr != 0) return;
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_HING(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_MAT(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) STAD_LOCO(iwx, rwx, rd, lto, lpu, ierr);
     if (ierr != 0) return;
     const int lflag = ask_decode_loads(c.lti, lto) ? -1 : 0;
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) Stad_Load(iwx, rwx, lflag, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     STAD_OPEN(rd, lpu, ierr);
     if (ierr == 0) Stad_LComb(iwx, rwx, lflag, rd, lto, lpu, ierr);
     if (ierr != 0) return;
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     stad::census(rd, name, lto, lpu, ierr);
     if (ierr != 0) return;
     const bool swap = reader_question("Do you want to Swap Y-and Z axes  ?  ", true, c.lti, lto);
@@ -180,7 +173,7 @@ void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_l
     } else {
         stad_axes_unswapped(iwx, lpu, ierr);
     }
-    stad::forget_print_lines();
+    stad::forget_print_lines(rd);
     if (ierr == 0) stad_springs(iwx, rd, rd.up == 1 && swap, lto, lpu, ierr);
 }
 
@@ -194,10 +187,15 @@ void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) 
 // gets the file's name and those lines at the end. (A carriage return alone
 // ends a line: the unit splits the lines so.)
 void staad_passes(IntArray iwx, RealView rwx, const FrameContext& c, bool index_lines, int& ierr) {
-    stad::forget_print_lines();
-    read_passes(iwx, rwx, c, index_lines, unit_file_name(c.lru), ierr);
-    if (ierr != 0) stad::refusal_report(c.lru, c.lto);
-    stad::forget_print_lines();
+    const int lu = c.lru;
+    // Every pass starts at the top of the file: it is read once and its
+    // lines indexed, and the passes walk the lines from memory. A file that
+    // cannot be held so is read pass by pass.
+    stad::Deck deck;
+    stad::Reading rd(lu);
+    if (index_lines && lu > 0 && unit_hold_whole(lu) == 0 && deck.build(lu)) rd.deck = &deck;
+    read_passes(iwx, rwx, c, rd, unit_file_name(lu), ierr);
+    if (ierr != 0) stad::refusal_report(rd, c.lto);
 }
 
 int STDINP(StaadReaderState& state, IntArray iwx, RealView rwx, std::int64_t nwx, IntArray iw, RealView rw,

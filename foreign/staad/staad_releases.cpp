@@ -115,7 +115,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     const IntArray meltyp = m.array(arr::MELTYP, nel);
     const IntArray mpmnpc = m.array(arr::MPMNPC, nel + 1);
     if (st != 0) {
-        stad::pass_line(lpu, "STAD_HING");
+        stad::pass_line(rd, lpu, "STAD_HING");
         ierr += st;
         return;
     }
@@ -129,9 +129,9 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
     stad::Line l(rd);
     std::vector<Word> list;
     const auto refuse = [&](const std::string& why) {
-        stad::line(lpu, "");
+        stad::line(rd, lpu, "");
         stad::warn(lto, lpu, stad::on_line(l, "MEMBER RELEASE") + " not read: " + why);
-        stad::pass_line(lpu, "STAD_HING");
+        stad::pass_line(rd, lpu, "STAD_HING");
         --st;
     };
     while (found && st == 0) {
@@ -143,7 +143,7 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                 continue;
             }
             if (l.starts(1, "UNIT")) {  // read where it stands: the block goes on
-                Stad_Units(l.n, l.texts, u, lpu, st);
+                Stad_Units(l.n, l.texts, u, rd, lpu, st);
                 if (st != 0) break;
                 continue;
             }
@@ -173,25 +173,25 @@ void STAD_HING(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
                                         [](stad::EndSpring k) { return k != stad::EndSpring::None; });
         std::vector<std::int64_t> ids;
         if (!stad::id_list(l, 1, end_at - 1, ids, lpu, st)) {
-            stad::pass_line(lpu, "STAD_HING");
+            stad::pass_line(rd, lpu, "STAD_HING");
             break;
         }
         list.clear();
         for (const std::int64_t id : ids) {
             const std::int64_t e = elements.find(id);
             if (e == 0) {
-                stad::line(lpu, "");
-                stad::line(lpu, "");
-                stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
-                stad::detail(lpu, "   Nonexsisting  elem number: ", id);
+                stad::line(rd, lpu, "");
+                stad::line(rd, lpu, "");
+                stad::line(rd, lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
+                stad::detail(rd, lpu, "   Nonexsisting  elem number: ", id);
                 refuse("member " + std::to_string(id) + " does not exist");
                 break;
             }
             if (iw_at(meltyp, e) != elt::kBeam) {
-                stad::line(lpu, "");
-                stad::line(lpu, "");
-                stad::line(lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
-                stad::detail(lpu, "   Release on a plate element : ", iw_at(melex, e));
+                stad::line(rd, lpu, "");
+                stad::line(rd, lpu, "");
+                stad::line(rd, lpu, "   Error during read of *" + stad::text16("MEMBER") + "*  input: ");
+                stad::detail(rd, lpu, "   Release on a plate element : ", iw_at(melex, e));
                 refuse("element " + std::to_string(id) + " is a plate (members only are released)");
                 break;
             }

@@ -162,13 +162,13 @@ std::string member_stiffness(const GrowthArrays& a, std::int64_t e, bool rotatio
 // joint by a spring element of the stiffnesses SPRINGS gives it. False
 // after a failure (its lines on LPU).
 bool end_spring(std::int64_t key, const stad::EndSprings& springs, const HingeSettings& settings, ModelCounts& n,
-                const GrowthArrays& a, BearingIndex& bearings, int lpu) {
+                const GrowthArrays& a, BearingIndex& bearings, stad::Reading& rd, int lpu) {
     const std::int64_t e = (key + 1) / 2;
     const bool start = key % 2 == 1;
     const std::string which = "member " + std::to_string(iw_at(a.melex, e)) + (start ? " start" : " end");
     const auto refused = [&](const std::string& why) {
-        stad::line(lpu, "");
-        stad::line(lpu, "   MEMBER RELEASE on line " + std::to_string(springs.line) + " not read for " + which + ": " +
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "   MEMBER RELEASE on line " + std::to_string(springs.line) + " not read for " + which + ": " +
                             why);
         return false;
     };
@@ -197,7 +197,7 @@ bool end_spring(std::int64_t key, const stad::EndSprings& springs, const HingeSe
     const StiffnessPairs stiffness(pairs);
     hinge_to_spring(e, settings, beam, n, a, bearings, stiffness, lpu, st);
     if (st != 0) return refused("no spring element made (the reason is above)");
-    stad::line(lpu, "   " + which + " on spring element " + std::to_string(iw_at(a.melex, n.nel)) + " at node " +
+    stad::line(rd, lpu, "   " + which + " on spring element " + std::to_string(iw_at(a.melex, n.nel)) + " at node " +
                         std::to_string(iw_at(a.mnpex, n.nnp)) + " (MEMBER RELEASE on line " +
                         std::to_string(springs.line) + ")");
     return true;
@@ -207,7 +207,8 @@ bool end_spring(std::int64_t key, const stad::EndSprings& springs, const HingeSe
 // SWAPPED: the model's Y and Z are the file's Z and Y). Springs of equal
 // stiffnesses share their material (MATERIALS: by the six stiffnesses).
 bool ground_spring(std::int64_t j, const stad::GroundSprings& g, bool swapped, std::int64_t idadd, ModelCounts& n,
-                   const GrowthArrays& a, std::map<std::array<double, 6>, Word>& materials, int lpu) {
+                   const GrowthArrays& a, std::map<std::array<double, 6>, Word>& materials, stad::Reading& rd,
+                   int lpu) {
     std::array<double, 6> k = g.k;
     if (swapped) k = {k[0], k[2], k[1], k[3], k[5], k[4]};
     auto [it, fresh] = materials.try_emplace(k, Word{0});
@@ -223,7 +224,7 @@ bool ground_spring(std::int64_t j, const stad::GroundSprings& g, bool swapped, s
     e.mat = it->second;
     const std::array<Word, 1> node{static_cast<Word>(j)};
     if (append_element(a, n, e, node, fix::kConnected, idadd, lpu) == 0) return false;
-    stad::line(lpu, "   joint " + std::to_string(iw_at(a.mnpex, j)) + " on spring to ground element " +
+    stad::line(rd, lpu, "   joint " + std::to_string(iw_at(a.mnpex, j)) + " on spring to ground element " +
                         std::to_string(iw_at(a.melex, n.nel)));
     return true;
 }
@@ -255,14 +256,14 @@ void stad_springs(IntArray iwx, stad::Reading& rd, bool swapped, int lto, int lp
     const auto grounds = static_cast<std::int64_t>(rd.ground_springs.size());
     const Growth g{ends, ends + grounds, 2 * ends + grounds, ends + grounds};
     const auto failed = [&] {
-        stad::pass_line(lpu, "STAD_SPRINGS");
+        stad::pass_line(rd, lpu, "STAD_SPRINGS");
         ierr += st == 0 ? -1 : st;
     };
     const std::int64_t idadd = id_offset(m, before, g);
     if (st != 0) return failed();
     if (idadd == 0) {
-        stad::line(lpu, "");
-        stad::line(lpu, "   No ids left for the spring elements of the partial, spring releases and spring supports: "
+        stad::line(rd, lpu, "");
+        stad::line(rd, lpu, "   No ids left for the spring elements of the partial, spring releases and spring supports: "
                         "the model's ids reach " + std::to_string(ids::kLargestId) + ", the largest the written files hold");
         return failed();
     }
@@ -276,12 +277,12 @@ void stad_springs(IntArray iwx, stad::Reading& rd, bool swapped, int lto, int lp
         settings.idadd = idadd;
         settings.spring_type = elt::kZeroLengthSpring;
         BearingIndex bearings(a, n.nma);
-        stad::line(lpu, "");
+        stad::line(rd, lpu, "");
         for (const auto& [key, springs] : rd.end_springs)
-            if (!end_spring(key, springs, settings, n, a, bearings, lpu)) return failed();
+            if (!end_spring(key, springs, settings, n, a, bearings, rd, lpu)) return failed();
         std::map<std::array<double, 6>, Word> materials;
         for (const auto& [joint, springs] : rd.ground_springs)
-            if (!ground_spring(joint, springs, swapped, idadd, n, a, materials, lpu)) return failed();
+            if (!ground_spring(joint, springs, swapped, idadd, n, a, materials, rd, lpu)) return failed();
         put_counts(m, a, n);
     }
     // The materials made, and no room beyond them.

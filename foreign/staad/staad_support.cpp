@@ -11,6 +11,7 @@
 #include "datastore/units.h"
 #include "foreign/foreign_frame.h"
 #include "foreign/staad/staad_commands.h"
+#include "foreign/staad/staad_deck.h"
 #include "records/free_format.h"
 
 namespace korvane {
@@ -20,20 +21,14 @@ namespace {
 
 constexpr std::size_t kSpareLists = 4;
 
-// The print lines of the pass at hand (see line()).
-KeptPrintLines& kept_print_lines() {
-    static KeptPrintLines kept(60);
-    return kept;
-}
-
 }  // namespace
 
 Line::Line(Reading& rd) : reading(rd) {
     std::vector<ItemLists>& spare = rd.spare;
     if (spare.empty()) {
-        kinds.assign(kItems + 1, 0);
-        values.assign(kItems + 1, 0.0);
-        texts.assign(kItems + 1, std::string(16, ' '));
+        kinds.assign(kFirstItems, 0);
+        values.assign(kFirstItems, 0.0);
+        texts.assign(kFirstItems, std::string(16, ' '));
         return;
     }
     kinds = std::move(spare.back().kinds);
@@ -42,10 +37,25 @@ Line::Line(Reading& rd) : reading(rd) {
     spare.pop_back();
 }
 
+bool Line::grow(void* line, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts) {
+    constexpr auto most = static_cast<std::size_t>(kItems + 1);
+    Line& l = *static_cast<Line*>(line);
+    const std::size_t n = l.kinds.size();
+    if (n >= most || l.values.size() != n || l.texts.size() != n) return false;
+    const std::size_t more = std::min(most, 4 * n);
+    l.kinds.resize(more, 0);
+    l.values.resize(more, 0.0);
+    l.texts.resize(more, std::string(16, ' '));
+    kinds = l.kinds;
+    values = l.values;
+    texts = l.texts;
+    return true;
+}
+
 Line::~Line() {
-    constexpr auto n = static_cast<std::size_t>(kItems + 1);
+    const std::size_t n = kinds.size();
     std::vector<ItemLists>& spare = reading.spare;
-    if (spare.size() >= kSpareLists || kinds.size() != n || values.size() != n || texts.size() != n) return;
+    if (spare.size() >= kSpareLists || values.size() != n || texts.size() != n) return;
     try {
         std::fill(kinds.begin(), kinds.end(), 0);
         std::fill(values.begin(), values.end(), 0.0);
@@ -61,7 +71,7 @@ Line::~Line() {
 bool read_all(Line& l, Reading& rd, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, rd, lpu, st);
+    STAD_RDMIX(l.n, l.kinds, l.values, l.texts, l.first, l.item, rd, lpu, st, StadMoreRoom{Line::grow, &l});
     l.lineno = STAD_LINENO(rd);
     l.lastno = fii().line_count;
     if (st != 0) {
@@ -74,7 +84,8 @@ bool read_all(Line& l, Reading& rd, int lpu, int& ierr) {
 bool read_packs(Line& l, Reading& rd, int lpu, int& ierr) {
     l.n = kStadAllItems;
     int st = 0;
-    STAD_RDPACK(l.n, {l.kinds, l.values, l.texts, l.first, l.item}, l.npack, l.pstart, rd, lpu, st);
+    STAD_RDPACK(l.n, {l.kinds, l.values, l.texts, l.first, l.item, StadMoreRoom{Line::grow, &l}}, l.npack, l.pstart,
+                rd, lpu, st);
     l.lineno = STAD_LINENO(rd);
     l.lastno = fii().line_count;
     if (st != 0) {
@@ -92,9 +103,9 @@ bool id_list(const Line& l, int from, int to, std::vector<std::int64_t>& ids, in
     int st = 0;
     Stad_ID_List(to - from + 1, std::span<const int>(l.kinds).subspan(off, len),
                  std::span<const double>(l.values).subspan(off, len),
-                 std::span<const std::string>(l.texts).subspan(off, len), ids, lpu, st);
+                 std::span<const std::string>(l.texts).subspan(off, len), ids, l.reading, lpu, st);
     if (st != 0) {
-        line(lpu, on_line(l, "The list of ids") + " is not read (the reason is above)");
+        line(l.reading, lpu, on_line(l, "The list of ids") + " is not read (the reason is above)");
         ierr = -1;
         return false;
     }
@@ -131,6 +142,11 @@ bool find(std::string_view cmd1, int len1, std::string_view cmd2, int len2, Unit
     return len != 0;
 }
 
+std::int64_t first_room(const Reading& rd, std::int64_t most) {
+    if (rd.deck == nullptr) return most;
+    return std::min<std::int64_t>(most, static_cast<std::int64_t>(rd.deck->bytes() / 6) + 64);
+}
+
 bool z_up(Reading& rd, int lpu, int& ierr) {
     Units u = units("METER", "KN");
     int st = 0;
@@ -140,21 +156,21 @@ bool z_up(Reading& rd, int lpu, int& ierr) {
     return found;
 }
 
-void pass_line(int lpu, std::string_view routine) {
-    line(lpu, "");
-    line(lpu, "  *** ERROR IN " + std::string(routine));
-    line(lpu, "");
+void pass_line(Reading& rd, int lpu, std::string_view routine) {
+    line(rd, lpu, "");
+    line(rd, lpu, "  *** ERROR IN " + std::string(routine));
+    line(rd, lpu, "");
 }
 
-void line(int unit, std::string_view text) {
+void line(Reading& rd, int unit, std::string_view text) {
     if (unit <= 0) return;
     unit_write_line(unit, text);
-    if (unit != kTerminalOut) kept_print_lines().keep(text);
+    if (unit != kTerminalOut) rd.kept.keep(text);
 }
 
-void detail(int lpu, std::string_view text, std::int64_t value) {
+void detail(Reading& rd, int lpu, std::string_view text, std::int64_t value) {
     if (lpu <= 0) return;
-    line(lpu, detail_text(text, value));
+    line(rd, lpu, detail_text(text, value));
 }
 
 void warn(int lto, int lpu, std::string_view text) {
@@ -162,11 +178,11 @@ void warn(int lto, int lpu, std::string_view text) {
     if (lpu > 0 && lpu != lto) unit_write_line(lpu, text);
 }
 
-void forget_print_lines() { kept_print_lines().clear(); }
+void forget_print_lines(Reading& rd) { rd.kept.clear(); }
 
-void refusal_report(int lu, int lto) {
+void refusal_report(const Reading& rd, int lto) {
     if (lto <= 0) return;
-    kept_print_lines().report(lto, "  *** STAAD input " + unit_file_name(lu) + " refused");
+    rd.kept.report(lto, "  *** STAAD input " + unit_file_name(rd.lu) + " refused");
 }
 
 std::string text16(std::string_view s) {

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 #include "datastore/lists.h"
 #include "datastore/model_access.h"
 #include "datastore/work_array.h"
+#include "foreign/foreign_frame.h"
 #include "foreign/staad/staad_passes.h"
 
 namespace korvane {
@@ -37,10 +39,13 @@ struct ItemLists {
 
 // One logical line: NITEM items (1-based accessors), the word the line
 // starts with in data-line mode, and its packages.
-// Its item lists hold kItems + 1 items, each new one kind 0, value 0.0 and
-// 16 blanks; those of a line that is done serve the next line made in the
-// same reading (they are set back first), so that a pass does not allocate
-// ten thousand texts.
+// Its item lists start with kFirstItems items, each new one kind 0, value
+// 0.0 and 16 blanks, and grow as the lines read need, up to kItems + 1
+// (the room a line has); those of a line that is done serve the next line
+// made in the same reading (they are set back first), so that a pass does
+// not allocate its texts again. An item beyond the lists reads as one never
+// written: a text of 16 blanks.
+inline constexpr std::size_t kFirstItems = 64;
 struct Line {
     explicit Line(Reading& rd);
     ~Line();
@@ -64,7 +69,13 @@ struct Line {
         return i >= 1 && i <= n && (kinds[static_cast<std::size_t>(i - 1)] == 1 || kinds[static_cast<std::size_t>(i - 1)] == 2);
     }
     bool is_int(int i) const { return i >= 1 && i <= n && kinds[static_cast<std::size_t>(i - 1)] == 1; }
-    const std::string& text(int i) const { return texts[static_cast<std::size_t>(i - 1)]; }
+    const std::string& text(int i) const {
+        static const std::string kBlankText(16, ' ');
+        return i >= 1 && static_cast<std::size_t>(i) <= texts.size() ? texts[static_cast<std::size_t>(i - 1)]
+                                                                       : kBlankText;
+    }
+    // The lists made longer for STAD_RDMIX (StadMoreRoom); false at kItems + 1.
+    static bool grow(void* line, std::span<int>& kinds, std::span<double>& values, std::span<std::string>& texts);
     double value(int i) const { return i >= 1 && i <= n ? values[static_cast<std::size_t>(i - 1)] : 0.0; }
     // Item I is a text whose first characters are PREFIX.
     bool starts(int i, std::string_view prefix) const {
@@ -156,27 +167,35 @@ private:
     std::size_t count_ = 0;
 };
 
+// The rows to book at first for a table of joints or elements of at most
+// MOST rows: where the file is held in memory, its bytes bound them (a row
+// takes six characters or more, "1 1 2;"), so that a small file does not
+// book the tables of the largest model. A first room only: a table grows
+// past it as it fills, and a file generating many rows from a few
+// characters costs only that growth.
+std::int64_t first_room(const Reading& rd, std::int64_t most);
+
 // SET Z UP in the file (a forward search from the top): its vertical axis
 // is Z, not Y.
 bool z_up(Reading& rd, int lpu, int& ierr);
 
 // The lines "  *** ERROR IN <routine>" between empty lines.
-void pass_line(int lpu, std::string_view routine);
+void pass_line(Reading& rd, int lpu, std::string_view routine);
 // A line on UNIT when above 0. The print file's lines of the pass at hand
-// are also kept for the terminal's report of a refusal (refusal_report).
-void line(int unit, std::string_view text);
+// are also kept in RD for the terminal's report of a refusal
+// (refusal_report).
+void line(Reading& rd, int unit, std::string_view text);
 // detail_text(TEXT, VALUE), a line on LPU as line() writes it.
-void detail(int lpu, std::string_view text, std::int64_t value);
+void detail(Reading& rd, int lpu, std::string_view text, std::int64_t value);
 // A warning line on the terminal and the print file (not kept: the
 // terminal has it).
 void warn(int lto, int lpu, std::string_view text);
 
-// The print lines kept since the last forget_print_lines() (the last 60;
-// see KeptPrintLines) dropped.
-void forget_print_lines();
+// The print lines RD kept since the last forget_print_lines() dropped.
+void forget_print_lines(Reading& rd);
 // A refusal told on the terminal LTO, where the print file alone held it:
-// "  *** STAAD input <file of unit LU> refused" and the kept lines.
-void refusal_report(int lu, int lto);
+// "  *** STAAD input <file of RD's unit> refused" and the lines RD kept.
+void refusal_report(const Reading& rd, int lto);
 
 // Group names of the element pass (16 characters) with their numbers and
 // members (internal element numbers), for the property, material and
@@ -285,6 +304,9 @@ struct Reading {
     // ground by internal number (the release and support passes).
     std::map<std::int64_t, EndSprings> end_springs;
     std::map<std::int64_t, GroundSprings> ground_springs;
+    // The print lines of the pass at hand (the last 60), for the terminal's
+    // report when the file is refused (see line()).
+    KeptPrintLines kept{60};
     // Per file line (1-based), 1 where a pass has taken it (see take()).
     std::vector<std::uint8_t> taken;
     void take_lines(std::int64_t from, std::int64_t to) {

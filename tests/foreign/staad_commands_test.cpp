@@ -13,6 +13,7 @@
 #include "foreign/structure_file.h"
 #include "records/free_format.h"
 #include "support/data.h"
+#include "support/lines.h"
 #include "support/temp_dir.h"
 
 namespace korvane {
@@ -146,6 +147,7 @@ TEST(StaadCommandTest, SearchAppliesTheUnitLinesOnItsWay) {
 }
 
 TEST(StaadCommandTest, UnitWords) {
+    stad::Reading rd(0);
     struct Case {
         std::vector<std::string> items;
         const char* length;
@@ -175,7 +177,7 @@ TEST(StaadCommandTest, UnitWords) {
         for (const std::string& t : c.items) texts.push_back(t + std::string(16 - t.size(), ' '));
         std::array<std::string, 5> units = {"FEET    ", "KIP     ", "KG      ", "S       ", "        "};
         int ierr = 0;
-        Stad_Units(static_cast<int>(texts.size()), texts, units, kPrint, ierr);
+        Stad_Units(static_cast<int>(texts.size()), texts, units, rd, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(units[0], c.length) << c.items[1];
         EXPECT_EQ(units[1], c.force) << c.items[1];
@@ -185,7 +187,7 @@ TEST(StaadCommandTest, UnitWords) {
     std::vector<std::string> texts = {"UNI             ", "METER           "};
     std::array<std::string, 2> units = {"FEET    ", "KIP     "};
     int ierr = 0;
-    Stad_Units(2, texts, units, kPrint, ierr);
+    Stad_Units(2, texts, units, rd, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(units[0], "FEET    ");
     EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_Units ***\n");
@@ -195,7 +197,7 @@ TEST(StaadCommandTest, UnitWords) {
         std::vector<std::string> t = {"UNIT            ", std::string(word) + std::string(16 - std::string(word).size(), ' ')};
         std::array<std::string, 2> u = {"METER   ", "KN      "};
         int e = 0;
-        Stad_Units(2, t, u, kPrint, e);
+        Stad_Units(2, t, u, rd, kPrint, e);
         EXPECT_EQ(e, -1) << word;
         EXPECT_EQ(u[0], "METER   ");
         EXPECT_EQ(unit_take(kPrint), "\n  *** ERROR IN Stad_Units ***\n   Unit not read: " + std::string(word) + "\n");
@@ -306,6 +308,7 @@ TEST(StaadCommandTest, PackagesOfALine) {
 }
 
 TEST(StaadCommandTest, IdLists) {
+    stad::Reading rd(0);
     struct Case {
         std::vector<std::string> items;  // numbers or words
         std::vector<std::int64_t> ids;
@@ -344,7 +347,7 @@ TEST(StaadCommandTest, IdLists) {
         }
         std::vector<std::int64_t> ids;
         int ierr = 0;
-        Stad_ID_List(static_cast<int>(c.items.size()), kinds, values, texts, ids, kPrint, ierr);
+        Stad_ID_List(static_cast<int>(c.items.size()), kinds, values, texts, ids, rd, kPrint, ierr);
         EXPECT_EQ(ids, c.ids) << c.items[0];
         if (c.bad == 0) {
             EXPECT_EQ(ierr, 0) << c.items[0];
@@ -356,6 +359,28 @@ TEST(StaadCommandTest, IdLists) {
         }
     }
     unit_close_all();
+}
+
+// The print lines kept for the report of a refusal belong to the reading
+// that wrote them: a second reading (the fuzz harness's next input, a
+// reader's test after another) starts with none, and what it writes does
+// not reach the first one's report.
+TEST(StaadCommandTest, KeptPrintLinesBelongToTheirReading) {
+    constexpr int kTerm = kTerminalStandIn;
+    unit_capture(kPrint);
+    unit_capture(kTerm);
+    stad::Reading first(0), second(0);
+    stad::line(first, kPrint, "   Member 7 not read");
+    stad::line(second, kPrint, "");
+    stad::line(second, kPrint, "   Joint 3 not read");
+    stad::refusal_report(first, kTerm);
+    EXPECT_EQ(unit_take(kTerm), "\n  *** STAAD input  refused\n   Member 7 not read\n");
+    stad::forget_print_lines(second);
+    stad::refusal_report(second, kTerm);
+    EXPECT_EQ(unit_take(kTerm), "\n  *** STAAD input  refused\n");
+    EXPECT_EQ(unit_take(kPrint), "   Member 7 not read\n\n   Joint 3 not read\n");
+    unit_close(kTerm);
+    unit_close(kPrint);
 }
 
 TEST(StaadCommandTest, FactorsSplitAndIntegerText) {

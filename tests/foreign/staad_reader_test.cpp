@@ -3,6 +3,8 @@
 // local axes, loads, combinations and the axis swap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -130,6 +132,37 @@ TEST_F(StaadReader, JointGeneration) {
 Lines bad_joint(const std::string& why) {
     return {"", "", "   Error during read of *JOINT COORDINATES*  input: ", "   " + why, "", "  *** ERROR IN STAD_NODE",
             ""};
+}
+
+// A logical line holds as many items as the reader has room for (10,000),
+// whether it comes from the lines held in memory or from the line reader,
+// on one file line or continued over several ("-"): 600 joints of four
+// items and a ";" each, 3,000 items; a line of 10,001 items is refused.
+TEST_F(StaadReader, LongLinesAreReadWhole) {
+    std::string one, continued;
+    for (int j = 1; j <= 600; ++j) {
+        const std::string joint = std::to_string(j) + " " + std::to_string(2 * j) + " 0 0;";
+        one += joint + (j < 600 ? " " : "\n");
+        continued += joint + (j % 100 == 0 && j < 600 ? " -\n" : (j < 600 ? " " : "\n"));
+    }
+    for (const std::string& lines : {one, continued}) {
+        for (const bool index_lines : {true, false}) {
+            ASSERT_EQ(read(model(lines, "1 1 2\n"), "y\nn\n", index_lines), 0) << index_lines;
+            const std::vector<std::string> got = joints();
+            ASSERT_EQ(got.size(), 600u);
+            EXPECT_EQ(got[0], "1:2,0,0");
+            EXPECT_EQ(got[299], "300:600,0,0");
+            EXPECT_EQ(got[599], "600:1200,0,0");
+        }
+    }
+    std::string too_many = "1 0 0 0";
+    for (int k = 4; k <= 10'001; ++k) too_many += " 0";
+    for (const bool index_lines : {true, false}) {
+        EXPECT_NE(read(model(too_many + "\n", "1 1 2\n"), "y\nn\n", index_lines), 0);
+        const Lines p = print();
+        EXPECT_NE(std::find(p.begin(), p.end(), "   More items on the line than room for  :     10001"), p.end())
+            << index_lines;
+    }
 }
 
 TEST_F(StaadReader, JointRefusals) {
