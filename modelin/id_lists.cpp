@@ -205,7 +205,8 @@ void Pro_IDs2Elm(const StoredIds& stored, int itype, std::string_view name, cons
                           status);
             break;
         default:
-            Pro_Grup2ElmNo(ids, nids, name, t.groups.mmgrup, t.groups.mpmgrp, t.groups.mpmegr, t.groups.megr, t.groups.nelgrp,
+            Pro_Grup2ElmNo(ids, nids, name,
+                           {t.groups.mmgrup, t.groups.mpmgrp, t.groups.mpmegr, t.groups.megr, t.groups.nelgrp},
                            ssize_of(list), nout, list, lpu, status);
             break;
     }

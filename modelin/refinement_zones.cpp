@@ -417,7 +417,8 @@ void REZONE(ZoneCounts& c, const ZoneArrays& a, std::int64_t iaddex, const ZoneS
         if (iw_at(meltyp, e) != elt::kBeam) continue;
         double len = 0.0;
         int st = 0;
-        BEMLEN(e, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, st);
+        BEMLEN(e, len, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc},
+               meltyp, necw, lpu, st);
         if (st == 0 && len < kShortest) {
             write(lpu, two_numbers("Zero element length for element ", e, iw_at(melex, e)));
             return;
