@@ -64,8 +64,8 @@ void Pro_MkMisc(const RecordStoreView& rs, const IdListTables& t, const ElementA
         const std::int64_t kind = r.i64(4);
         std::int64_t nout = 0;
         int st = 0;
-        Pro_IDs2Elm(recs, static_cast<int>(std::clamp<std::int64_t>(kind, INT32_MIN, INT32_MAX)), r.pos() + 6,
-                    r.n() - 4, kMkmisc.name(), t, list, nout, lpu, st);
+        Pro_IDs2Elm({recs, r.pos() + 6, r.n() - 4}, static_cast<int>(std::clamp<std::int64_t>(kind, INT32_MIN, INT32_MAX)),
+                    kMkmisc.name(), t, list, nout, lpu, st);
         if (st != 0) {
             routine_failed(kRoutine, lpu, ierr);
             return ok = false;

@@ -255,7 +255,7 @@ void Pro_HpA(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Hpa
         const std::int64_t kind = r.i64(3);
         std::int64_t nsel = 0;
         int s2 = 0;
-        Pro_IDs2Elm(recs, kind >= INT32_MIN && kind <= INT32_MAX ? static_cast<int>(kind) : 0, r.pos() + 5, r.n() - 3,
+        Pro_IDs2Elm({recs, r.pos() + 5, r.n() - 3}, kind >= INT32_MIN && kind <= INT32_MAX ? static_cast<int>(kind) : 0,
                     kRecord, m.ids, mscra, nsel, lpu, s2);
         if (s2 != 0) {
             fail_set(lpu, kRoutine, ierr);

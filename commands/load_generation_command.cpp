@@ -256,7 +256,7 @@ void Pro_MakeLoad(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, cons
                 std::vector<Word> list(static_cast<std::size_t>(std::max<std::int64_t>(nel, 1)));
                 std::int64_t nout = 0;
                 int lst = 0;
-                Pro_IDs2Elm(recs, kind, r.pos() + 1 + 4, n - 3, kName, m.ids, IntArray(list), nout, lpu, lst);
+                Pro_IDs2Elm({recs, r.pos() + 1 + 4, n - 3}, kind, kName, m.ids, IntArray(list), nout, lpu, lst);
                 if (lst != 0) {
                     fail_set(lpu, kRoutine, st);
                     return false;

@@ -53,7 +53,8 @@ void LDCON1(std::int64_t nldcs, RealView conloa, RealView surloa, ConstIntArray 
             std::int64_t nn = 0;
             GTELNP(i, mnpc, mpmnpc, nn, IntArray(nodes, kMaxNodes), kMaxNodes, lpu, st);
             if (st != 0 || nn < 1) return ldcon1_fails(lpu, ierr);
-            QTRANS(i, melecc, tcoord, ecc, mpmnpc, mnpc, tv, RealView(std::span<double>(xl, 3 * nn)), lpu, st);
+            QTRANS(i, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, tv,
+                   RealView(std::span<double>(xl, 3 * nn)), lpu, st);
             if (st != 0) return ldcon1_fails(lpu, ierr);
             const double area = POLARE(nn, RealView(std::span<double>(xl, 3 * nn)));
             const double share = area / static_cast<double>(nn);

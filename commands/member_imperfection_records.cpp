@@ -57,7 +57,7 @@ void Pro_MembImp(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const
         const std::int64_t kind = r.i64(3);
         std::int64_t nsel = 0;
         int st = 0;
-        Pro_IDs2Elm(recs, list_kind(kind), r.pos() + 5, r.n() - 3, kName, m.ids, list, nsel, lpu, st);
+        Pro_IDs2Elm({recs, r.pos() + 5, r.n() - 3}, list_kind(kind), kName, m.ids, list, nsel, lpu, st);
         if (st != 0) {
             fail_set(lpu, kRoutine, ierr);
             return false;

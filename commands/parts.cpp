@@ -118,8 +118,8 @@ void Pro_Part(const RecordStoreView& rs, const ElementArrays& element_view, cons
         int st = 0;
         switch (type) {
             case 1: Pro_Elm2ElmNo(vals, nids, "PARTELEM", melex, nel, nout, mscra, lpu, st); break;
-            case 2: Pro_Mat2ElmNo(vals, nids, "PARTELEM", mexmat, melmat, nma, nel, nout, mscra, lpu, st); break;
-            case 3: Pro_Geo2ElmNo(vals, nids, "PARTELEM", mexgeo, melgeo, nge, nel, nout, mscra, lpu, st); break;
+            case 2: Pro_Mat2ElmNo(vals, nids, "PARTELEM", {mexmat, melmat, nma, nel}, nout, mscra, lpu, st); break;
+            case 3: Pro_Geo2ElmNo(vals, nids, "PARTELEM", {mexgeo, melgeo, nge, nel}, nout, mscra, lpu, st); break;
             default: Pro_Elm2ElmNo(vals, 0, "PARTELEM", melex, nel, nout, mscra, lpu, st); break;
         }
         if (st != 0) return routine_failed(kRoutine, lpu, ierr);

@@ -232,7 +232,7 @@ bool SkidRun::record(const StoredRecord& r) {
                                   " (value 5) is none: 12, 13 or 23, the plane of the search boxes");
         std::int64_t nout = 0;
         int lst = 0;
-        Pro_IDs2Elm(c.recs, static_cast<int>(r.i64(10)), r.pos() + 1 + 11, n - 10, kSkid.name(), t, scr, nout,
+        Pro_IDs2Elm({c.recs, r.pos() + 1 + 11, n - 10}, static_cast<int>(r.i64(10)), kSkid.name(), t, scr, nout,
                     c.lpu, lst);
         if (lst != 0) return routine_only();
         for (std::int64_t k = 1; k <= nout; ++k) list.push_back(iw_at(scr, k));

@@ -151,8 +151,10 @@ void RVROWS(RealView a, RealView work, std::int64_t m, std::int64_t n) {
     for (std::int64_t k = 1; k <= m * n; ++k) a.set(k, work[k]);
 }
 
-void WRSOIL(Word id, double dref, double zmud, double lfac, double ffac, RealView zlev,
-            ConstIntArray icrv, std::int64_t nlev, double scale, int lpu, int& ierr) {
+void WRSOIL(const SoilHeading& h, RealView zlev, ConstIntArray icrv, std::int64_t nlev, double scale,
+            int lpu, int& ierr) {
+    const Word id = h.id;
+    const double dref = h.dref, zmud = h.zmud, lfac = h.lfac, ffac = h.ffac;
     ierr = 0;
     const auto failure = [&](std::string_view detail) {
         unit_write_line(kTerminalOut, detail);

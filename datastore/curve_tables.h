@@ -46,14 +46,23 @@ void TRANSM(RealView a, std::int64_t m, std::int64_t n, RealView work);
 // RVROWS: reverse rows.
 void RVROWS(RealView a, RealView work, std::int64_t m, std::int64_t n);
 
-// Writes one SOILCHAR record to unit LPU: the two heading comment lines, the
+// What the record line of a SOILCHAR record holds.
+struct SoilHeading {
+    Word id = 0;        // the record's id
+    double dref = 0.0;  // reference diameter
+    double zmud = 0.0;  // mudline level
+    double lfac = 0.0;  // factor on the levels
+    double ffac = 0.0;  // factor on the forces
+};
+
+// Writes one SOILCHAR record (its line from H) to unit LPU: the two heading comment lines, the
 // record line, the layer heading and one line per soil layer (the first
 // from 0 to SCALE·(ZLEV(1) - |ZMUD|), then one per pair of levels, with the
 // three curve ids of each layer in ICRV). IERR = 0; a factor too large for
 // the exponent form, or level or id tables shorter than NLEV: nothing is
 // written, the error lines go to the terminal and IERR = -1.
 // WRSOIL: write soil.
-void WRSOIL(Word id, double dref, double zmud, double lfac, double ffac, RealView zlev,
-            ConstIntArray icrv, std::int64_t nlev, double scale, int lpu, int& ierr);
+void WRSOIL(const SoilHeading& h, RealView zlev, ConstIntArray icrv, std::int64_t nlev, double scale,
+            int lpu, int& ierr);
 
 }  // namespace korvane

@@ -95,8 +95,9 @@ void spread(std::array<std::string, 8>& out, std::string_view eight) {
 
 }  // namespace
 
-void OPNFIL(std::string_view fname, int iunit, int istat, int iacc, int ifrm, int iblank,
-            int nrecl, int irept, int lpu, int& ierr) {
+void OPNFIL(std::string_view fname, int iunit, const OpenMode& mode, int irept, int lpu, int& ierr) {
+    const int istat = mode.istat, iacc = mode.iacc, ifrm = mode.ifrm, iblank = mode.iblank,
+              nrecl = mode.nrecl;
     ierr = 0;
     if (iunit < 1 || iunit > kMaxUnit) {
         ierr = -901;
@@ -172,7 +173,7 @@ void OPNSTA(std::string_view fname, int iunit, int iold, int& ierr) {
     if (iold == 0) status = OpenStatus::Unknown;
     state().last_opnsta = status;
     int err = 0;
-    OPNFIL(fname, iunit, status == OpenStatus::Old ? 2 : 1, 10, 1, 0, 0, 0, 0, err);
+    OPNFIL(fname, iunit, {status == OpenStatus::Old ? 2 : 1, 10, 1, 0, 0}, 0, 0, err);
     if (err != 0) ierr = -1;
 }
 

@@ -10,7 +10,16 @@
 
 namespace korvane {
 
-// Opens FNAME on IUNIT (1..99). ISTAT: 2 OLD, 3 NEW, 4 SCRATCH, other
+// How OPNFIL opens a file (the codes below).
+struct OpenMode {
+    int istat = 0;   // status: 2 OLD, 3 NEW, 4 SCRATCH, other UNKNOWN
+    int iacc = 0;    // access: 20 direct (NRECL words), 30 direct (128 words), other sequential
+    int ifrm = 0;    // form: 1 formatted, 2 unformatted, other as the access implies
+    int iblank = 0;  // blanks: 1 ZERO, other NULL
+    int nrecl = 0;   // record length in 4-byte words for access 20
+};
+
+// Opens FNAME on IUNIT (1..99) as MODE says. ISTAT: 2 OLD, 3 NEW, 4 SCRATCH, other
 // UNKNOWN. IACC: 20 direct access with NRECL 4-byte words per record (4 *
 // NRECL bytes when formatted), 30 direct access with 128-word (512-byte)
 // records, other sequential. IFRM: 1 formatted, 2 unformatted, other as the
@@ -21,8 +30,7 @@ namespace korvane {
 // is told on the print file and the terminal whatever LPU is: the file and
 // the system's reason (output_refused_line).
 // OPNFIL: open file.
-void OPNFIL(std::string_view fname, int iunit, int istat, int iacc, int ifrm, int iblank,
-            int nrecl, int irept, int lpu, int& ierr);
+void OPNFIL(std::string_view fname, int iunit, const OpenMode& mode, int irept, int lpu, int& ierr);
 
 // Opens the trimmed FNAME on IUNIT as a formatted sequential file: IOLD > 0
 // OLD, IOLD = 0 UNKNOWN, IOLD < 0 the status of the previous call (OLD when

@@ -499,9 +499,10 @@ void COOELM(std::int64_t iel, RealView x, ConstIntArray mnpc, ConstIntArray mpmn
     }
 }
 
-void BEMLEN(std::int64_t iel, double& xlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
+void BEMLEN(std::int64_t iel, double& xlen, const ElementPlacement& p, ConstIntArray meltyp,
             std::int64_t neccw, int lpu, int& ierr) {
+    const ConstIntArray mnpc = p.mnpc, mpmnpc = p.mpmnpc, melecc = p.melecc;
+    const RealView tcoord = p.tcoord, ecc = p.ecc;
     xlen = 0.0;
     if (iel < 1 || iel > static_cast<std::int64_t>(meltyp.size()) || iw_at(meltyp, iel) != elt::kBeam)
         return;
@@ -512,8 +513,9 @@ void BEMLEN(std::int64_t iel, double& xlen, ConstIntArray mnpc, ConstIntArray mp
     xlen = distance({xe[0], xe[1], xe[2]}, {xe[3], xe[4], xe[5]});
 }
 
-void QTRANS(std::int64_t iel, ConstIntArray melecc, RealView tcoord, RealView ecc,
-            ConstIntArray mpmnpc, ConstIntArray mnpc, RealView t, RealView xl, int lpu, int& ierr) {
+void QTRANS(std::int64_t iel, const ElementPlacement& p, RealView t, RealView xl, int lpu, int& ierr) {
+    const ConstIntArray mnpc = p.mnpc, mpmnpc = p.mpmnpc, melecc = p.melecc;
+    const RealView tcoord = p.tcoord, ecc = p.ecc;
     if (iel < 1 || iel + 1 > static_cast<std::int64_t>(mpmnpc.size())) return fail(lpu, "QTRANS", ierr);
     const std::int64_t first = iw_at(mpmnpc, iel);
     const std::int64_t n = iw_at(mpmnpc, iel + 1) - first;
@@ -684,8 +686,9 @@ void NEARNK(RealView p, RealView pts, std::int64_t n, std::int64_t k, IntArray i
 }
 
 void NEARND(RealView p, std::int64_t ival, ConstIntArray iskip, RealView pts, std::int64_t n,
-            std::int64_t& k, IntArray idx, ConstIntArray iprop, ConstIntArray ncnt,
-            ConstIntArray itab, std::int64_t nw) {
+            std::int64_t& k, IntArray idx, const ElementsAtNodes& at) {
+    const ConstIntArray iprop = at.iprop, ncnt = at.ncnt, itab = at.itab;
+    const std::int64_t nw = at.nw;
     const std::int64_t want = std::min(n, k);
     need("NEARND", 3 * n, pts.size());
     need("NEARND", n, static_cast<std::int64_t>(std::min(iskip.size(), ncnt.size())));

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "datastore/element_placement_view.h"
 #include "datastore/work_array.h"
 
 namespace korvane {
@@ -117,19 +118,18 @@ double ARCLEN(RealView p1, RealView p2, double r, int lpu);
 void COOELM(std::int64_t iel, RealView x, ConstIntArray mnpc, ConstIntArray mpmnpc,
             ConstIntArray melecc, RealView tcoord, RealView ecc, std::int64_t neccw,
             std::int64_t maxn, int lpu, int& ierr);
-// XLEN = length of beam element IEL (type 15) between its eccentric end
-// points; 0 for any other element type.
+// XLEN = length of beam element IEL (type 15 in MELTYP) of P between its
+// eccentric end points (NECCW reals an eccentricity row); 0 for any other
+// element type.
 // BEMLEN: beam length.
-void BEMLEN(std::int64_t iel, double& xlen, ConstIntArray mnpc, ConstIntArray mpmnpc,
-            ConstIntArray meltyp, ConstIntArray melecc, RealView tcoord, RealView ecc,
+void BEMLEN(std::int64_t iel, double& xlen, const ElementPlacement& p, ConstIntArray meltyp,
             std::int64_t neccw, int lpu, int& ierr);
-// Local frame T of shell element IEL (x from node 1 to node 2, z along the
+// Local frame T of shell element IEL of P (x from node 1 to node 2, z along the
 // normal) and its node coordinates XL(3, n) relative to node 1 in global
 // orientation, eccentricities (9-word records) included. IERR decremented
 // on failure.
 // QTRANS: quadrilateral (shell) transformation.
-void QTRANS(std::int64_t iel, ConstIntArray melecc, RealView tcoord, RealView ecc,
-            ConstIntArray mpmnpc, ConstIntArray mnpc, RealView t, RealView xl, int lpu, int& ierr);
+void QTRANS(std::int64_t iel, const ElementPlacement& p, RealView t, RealView xl, int lpu, int& ierr);
 // Equivalent linear load EQV (6 reals) and the force and moment integrals
 // FINT (12 reals) of a piecewise-linear beam load given at NPT stations
 // XPOS with three intensities each in VAL(3, NPT). IERR decremented on a
@@ -150,11 +150,20 @@ std::int64_t NEARPT(RealView p, RealView pts, std::int64_t n, ConstIntArray ifla
 // NEARNK: nearest N (the K nearest).
 void NEARNK(RealView p, RealView pts, std::int64_t n, std::int64_t k, IntArray idx,
             ConstIntArray iskip);
-// As NEARNK, but only nodes j that carry an element e among their NCNT(j)
-// slots ITAB((j-1)·NW + 1 ..) with IPROP(e) = IVAL; K returns the count found.
+// The elements at each node with a property of each element: NCNT(j)
+// elements at node j in the NW slots ITAB((j-1)·NW + 1 ..), IPROP(e) the
+// property of element e.
+struct ElementsAtNodes {
+    ConstIntArray iprop{};  // the property of each element
+    ConstIntArray ncnt{};   // the elements at each node
+    ConstIntArray itab{};   // the elements of each node, NW slots a node
+    std::int64_t nw = 0;    // slots a node
+};
+
+// As NEARNK, but only nodes j that carry an element e of AT with IPROP(e) =
+// IVAL; K returns the count found.
 // NEARND: nearest nodes (with the property).
 void NEARND(RealView p, std::int64_t ival, ConstIntArray iskip, RealView pts, std::int64_t n,
-            std::int64_t& k, IntArray idx, ConstIntArray iprop, ConstIntArray ncnt,
-            ConstIntArray itab, std::int64_t nw);
+            std::int64_t& k, IntArray idx, const ElementsAtNodes& at);
 
 }  // namespace korvane

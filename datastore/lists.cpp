@@ -172,9 +172,10 @@ void EXPLST(std::int64_t i, ConstIntArray list, ConstIntArray iptr, std::int64_t
     }
 }
 
-void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, ConstIntArray gids,
-                    ConstIntArray gord, ConstIntArray iptr, ConstIntArray memb, std::int64_t ngrp,
+void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, const GroupMembers& g,
                     std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
+    const ConstIntArray gids = g.gids, gord = g.gord, iptr = g.iptr, memb = g.memb;
+    const std::int64_t ngrp = g.ngrp;
     nout = 0;
     if (ngrp <= 0) return;
     need("Pro_Grup2ElmNo", ngrp + 1, ssize_of(iptr));

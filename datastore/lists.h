@@ -85,14 +85,24 @@ std::int64_t NINBOX(RealView box, RealView pts, std::int64_t n);
 void EXPLST(std::int64_t i, ConstIntArray list, ConstIntArray iptr, std::int64_t maxn, int ndig,
             IntArray idig, std::int64_t& nzero, std::int64_t& nnz);
 
-// LIST(1..NOUT) = the element numbers of the groups whose ids are the
+// The element groups as the id lists read them: NGRP groups, the id of
+// group GORD(k) in GIDS, the members of group k (element numbers) in
+// MEMB(IPTR(k) .. IPTR(k+1)-1).
+struct GroupMembers {
+    ConstIntArray gids{};  // group ids
+    ConstIntArray gord{};  // the group whose id each k reads
+    ConstIntArray iptr{};  // pointers of the member lists (NGRP + 1)
+    ConstIntArray memb{};  // the members
+    std::int64_t ngrp = 0; // the groups
+};
+
+// LIST(1..NOUT) = the element numbers of the groups G whose ids are the
 // values V(1..NV) (rounded; NV = 0 takes every member of all NGRP groups),
 // each element once, in the order met. The group of an id g is the last k
 // of 1..NGRP with GIDS(GORD(k)) = g. An id below 1 or of no group, or more
 // elements than MAXOUT (or LIST) holds: the error lines, IERR decremented.
 // IDENT is the identifier of the record being read.
-void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, ConstIntArray gids,
-                    ConstIntArray gord, ConstIntArray iptr, ConstIntArray memb, std::int64_t ngrp,
+void Pro_Grup2ElmNo(RealView v, std::int64_t nv, std::string_view ident, const GroupMembers& g,
                     std::int64_t maxout, std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // Adds OFFSET to every positive entry of LIST(1..N) and subtracts it from

@@ -319,8 +319,9 @@ void ARINIT(IntArray iw, std::span<const std::string_view> names, int nchar, int
         const std::string_view nm = kDirNames[static_cast<std::size_t>(k)];
         numraf[0] = k + 1;
         int status = 0;
-        ARINFO(dir->keyraf, number_of(iw, nm), "-AR-", "IN", lengths[static_cast<std::size_t>(k)], 1,
-               10, numraf, pos[static_cast<std::size_t>(k)], lpu, status);
+        ARINFO(dir->keyraf, number_of(iw, nm),
+               {"-AR-", "IN", lengths[static_cast<std::size_t>(k)], 1, pos[static_cast<std::size_t>(k)]}, 10,
+               numraf, lpu, status);
         if (status != 0) return fail_message(lpu, "ARINIT", ierr);
     }
     auto put_code = [&](int j, std::string_view nm) {
@@ -449,12 +450,12 @@ void ARBOOK(IntArray iw, std::string_view name, std::int64_t& ipos, std::int64_t
         if (ci->structure) ++dir->numraf[0];
         if (ci->result) ++dir->numraf[1];
         if (ci->restart) ++dir->numraf[2];
-        ARINFO(dir->keyraf, j, cls, type, len, static_cast<int>(wpe_new),
-               static_cast<int>(dir->width()), dir->numraf, pos, lpu, status);
+        ARINFO(dir->keyraf, j, {cls, type, len, static_cast<int>(wpe_new), pos},
+               static_cast<int>(dir->width()), dir->numraf, lpu, status);
         if (status == 0 && DMSPAR(iw, 3) == 0) zero_array(iw, nm, lpu, status, written);
     } else {
-        ARUPDA(dir->keyraf, j, cls, type, len, static_cast<int>(wpe_new),
-               static_cast<int>(dir->width()), dir->numraf, pos, lpu, status);
+        ARUPDA(dir->keyraf, j, {cls, type, len, static_cast<int>(wpe_new), pos},
+               static_cast<int>(dir->width()), dir->numraf, lpu, status);
     }
     if (status != 0) return plain();
 }
@@ -627,34 +628,29 @@ int ARXIST(ConstIntArray iw, std::string_view name) {
     return 0;
 }
 
-void ARKEYS(IntArray iw, std::string_view name, int istep, std::int64_t& key, int& itype, int& nwpe,
-            int& len, int& iclass, int& iseq1, int& iseq2, int& iseq3, int& irefl, std::string& cls,
-            std::string& type, int lpu, int& ierr) {
+void ARKEYS(IntArray iw, std::string_view name, int istep, ArrayKeys& k, int lpu, int& ierr) {
+    std::int64_t& key = k.key;
+    int &itype = k.itype, &nwpe = k.nwpe, &len = k.len, &iclass = k.iclass, &irefl = k.irefl;
     const std::string_view nm = trim_right(name);
     const int j = DMSNUM(iw, nm, 0);
     const auto dir = j > 0 ? directory(iw) : std::nullopt;
     if (!dir || !dir->entry(j)) return fail(lpu, "ARKEYS", ierr);
     ARKGET(j, dir->numraf, dir->keyraf, itype, nwpe, len, iclass, irefl);
-    ARKSEQ(j, dir->numraf, dir->keyraf, iseq1, iseq2, iseq3);
+    ARKSEQ(j, dir->numraf, dir->keyraf, k.iseq1, k.iseq2, k.iseq3);
     key = ARRKEY(j, istep, dir->numraf, dir->keyraf);
-    cls = std::string(class_text(iclass));
-    type = std::string(type_text(itype, irefl));
+    k.cls = std::string(class_text(iclass));
+    k.type = std::string(type_text(itype, irefl));
 }
 
 // ---- Copies ----
 
 namespace {
 
-struct Keys {
-    std::int64_t key = 0;
-    int itype = 0, nwpe = 0, len = 0, iclass = 0, s1 = 0, s2 = 0, s3 = 0, refl = 0;
-    std::string cls, type;
-};
+using Keys = ArrayKeys;
 
 bool keys_of(IntArray iw, std::string_view name, Keys& k, int lpu) {
     int status = 0;
-    ARKEYS(iw, name, 0, k.key, k.itype, k.nwpe, k.len, k.iclass, k.s1, k.s2, k.s3, k.refl, k.cls,
-           k.type, lpu, status);
+    ARKEYS(iw, name, 0, k, lpu, status);
     return status == 0;
 }
 
@@ -817,8 +813,10 @@ void ARCHKX(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
 
 // ---- Directory entries ----
 
-void ARINFO(IntArray keyraf, int j, std::string_view cls, std::string_view type, std::int64_t len,
-            int nwpe, int w, IntArray numraf, std::int64_t ipos, int lpu, int& ierr) {
+void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr) {
+    const std::string_view cls = b.cls, type = b.type;
+    const std::int64_t len = b.len, ipos = b.ipos;
+    const int nwpe = b.nwpe;
     const TypeInfo* ti = nullptr;
     const ClassInfo* ci = nullptr;
     if (!check_entry_args("ARINFO", ti, ci, cls, type, lpu, ierr)) return;
@@ -838,8 +836,10 @@ void ARINFO(IntArray keyraf, int j, std::string_view cls, std::string_view type,
     if (trim_right(cls) != "SCRA") e[9] = recorded_position(ipos, numraf);
 }
 
-void ARUPDA(IntArray keyraf, int j, std::string_view cls, std::string_view type, std::int64_t len,
-            int nwpe, int w, IntArray numraf, std::int64_t ipos, int lpu, int& ierr) {
+void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr) {
+    const std::string_view cls = b.cls, type = b.type;
+    const std::int64_t len = b.len, ipos = b.ipos;
+    const int nwpe = b.nwpe;
     const TypeInfo* ti = nullptr;
     const ClassInfo* ci = nullptr;
     if (!check_entry_args("ARUPDA", ti, ci, cls, type, lpu, ierr)) return;

@@ -81,13 +81,23 @@ void ARNUMB(IntArray iw, std::string_view name, int& num, int lpu, int& ierr);
 // array: the name belongs to the directory, booked or not), else 0.
 // ARXIST: array exists.
 int ARXIST(ConstIntArray iw, std::string_view name);
-// The directory entry of name: type code, words per element, length, class
+// The directory entry of a named array, as ARKEYS gives it.
+struct ArrayKeys {
+    std::int64_t key = 0;                   // the RAF key for the step asked
+    int itype = 0;                          // type code
+    int nwpe = 0;                           // words per element
+    int len = 0;                            // length in elements
+    int iclass = 0;                         // class code
+    int iseq1 = 0, iseq2 = 0, iseq3 = 0;    // the three counters at the booking
+    int irefl = 0;                          // RE flag
+    std::string cls, type;                  // the class and the type as texts
+};
+
+// The directory entry K of name: type code, words per element, length, class
 // code, the three counters, RE flag, the class and type as texts, and key :=
 // its RAF key for step istep.
 // ARKEYS: array keys.
-void ARKEYS(IntArray iw, std::string_view name, int istep, std::int64_t& key, int& itype, int& nwpe,
-            int& len, int& iclass, int& iseq1, int& iseq2, int& iseq3, int& irefl, std::string& cls,
-            std::string& type, int lpu, int& ierr);
+void ARKEYS(IntArray iw, std::string_view name, int istep, ArrayKeys& k, int lpu, int& ierr);
 
 // Copies name from one work array into the same-named array of another:
 // opt "Diff" re-books the target to the source's length, type and class;
@@ -122,14 +132,20 @@ void ARCHKX(IntArray iw, RealView rw, int lpu, int& ierr);
 
 // ---- Directory entries (keyraf and numraf are the arrays themselves) ----
 
-// Writes entry j of a first booking.
+// What a directory entry records of a booking.
+struct ArrayBooking {
+    std::string_view cls, type;  // the class and the type as texts
+    std::int64_t len = 0;        // length in elements
+    int nwpe = 0;                // words per element
+    std::int64_t ipos = 0;       // position of the array in the work array
+};
+
+// Writes entry j (entries W words wide) of a first booking B.
 // ARINFO: array information.
-void ARINFO(IntArray keyraf, int j, std::string_view cls, std::string_view type, std::int64_t len,
-            int nwpe, int w, IntArray numraf, std::int64_t ipos, int lpu, int& ierr);
-// Updates entry j of a re-booking (the class first recorded stays).
+void ARINFO(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr);
+// Updates entry j of a re-booking B (the class first recorded stays).
 // ARUPDA: array update.
-void ARUPDA(IntArray keyraf, int j, std::string_view cls, std::string_view type, std::int64_t len,
-            int nwpe, int w, IntArray numraf, std::int64_t ipos, int lpu, int& ierr);
+void ARUPDA(IntArray keyraf, int j, const ArrayBooking& b, int w, IntArray numraf, int lpu, int& ierr);
 // -1 when the class code of entry j differs from that of cls, else 0.
 // ARSTYP: array store type.
 int ARSTYP(ConstIntArray keyraf, int j, std::string_view cls, int w, int lpu, int& ierr);

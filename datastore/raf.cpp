@@ -539,7 +539,7 @@ Slot* open_slot(int lun, const std::string& filename, int istat, bool cut, std::
         return nullptr;
     }
     int rc = 0;
-    OPNFIL(filename, lun, istat, 30, 2, 0, kRafRecordWords, 0, 0, rc);
+    OPNFIL(filename, lun, {istat, 30, 2, 0, kRafRecordWords}, 0, 0, rc);
     if (rc == 0 && cut) {
         // Written over in place from record 1 on: nothing of the older
         // contents may survive.

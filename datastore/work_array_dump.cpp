@@ -236,7 +236,7 @@ void IW_INC(IntArray iw, RealView rw, std::span<const std::string, 3> title, int
         return fail_set(lpu, "IW_INC", ierr);
     }
     int err = 0;
-    OPNFIL(fname, lunmov, 1, 10, 1, 0, 0, 0, lpu, err);
+    OPNFIL(fname, lunmov, {1, 10, 1, 0, 0}, 0, lpu, err);
     if (err != 0) {
         unit_write_line(lpu, "   File: " + fname);
         return fail_set(lpu, "IW_INC", ierr);

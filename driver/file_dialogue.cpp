@@ -325,8 +325,7 @@ void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         iw_at(msubst, 2 * k) = static_cast<Word>(next);
         int nlines = 0;
         int read = 0;
-        READIN(fname, mnumb, mfirst, mlast, next, recs, iprint == 0 ? 0 : 1, nlines, lto, lpu, lru2,
-               read, true);
+        READIN(fname, {recs, mnumb, mfirst, mlast}, next, {lru2, lto, iprint == 0 ? 0 : 1}, nlines, lpu, read, true);
         unit_close(lru2);
         if (next >= nwscra) {
             capacity_report(lpu, nwscra, next, nwiw, "SUBRED");
@@ -417,7 +416,7 @@ struct Dialogue {
 // capacity check.
 bool Dialogue::read_file(const std::string& fname, int& lun) {
     label = "READIN";
-    READIN(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, status, sesam);
+    READIN(fname, {recs, mnumb, mfirst, mlast}, next, {lun, lto, iquiet}, nlines, lpu, status, sesam);
     if (lun > 0) unit_close(lun);
     if (next >= nwscra) {
         capacity_report(lpu, nwscra, next, nwiw, "SESINP");

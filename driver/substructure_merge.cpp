@@ -478,8 +478,8 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
     std::array<double, 12> values{};
     for (std::size_t k = 0; k < 12; ++k) values[k] = strtra[static_cast<std::int64_t>(k) + 1];
     const std::int64_t ncap = recs.size();
-    PUTREC("STRUTRAN", values, 12, next, recs, mnumb, mfirst, mlast, ncap, s);
-    PUTREC("LOADTRAN", {}, 0, next, recs, mnumb, mfirst, mlast, ncap, s);
+    PUTREC("STRUTRAN", values, 12, next, {recs, mnumb, mfirst, mlast}, ncap, s);
+    PUTREC("LOADTRAN", {}, 0, next, {recs, mnumb, mfirst, mlast}, ncap, s);
     if (s != 0) return fail_set(lpu, "Mrg_Ini2", ierr);
     // The end mark, for a sub-model without any file to read.
     if (next + 1 <= ncap) {

@@ -513,7 +513,7 @@ int run_control_file(std::string_view bytes) {
             std::int64_t next = 1;
             int nlines = 0;
             const RealView store{std::span<double>(recs)};
-            READIN("control.fem", mnumb, mfirst, mlast, next, store, 1, nlines, lto, lpu, lun, ierr);
+            READIN("control.fem", {store, mnumb, mfirst, mlast}, next, {lun, lto, 1}, nlines, lpu, ierr);
             unit_close(lun);
             if (ierr == 0 && next < kControlValues) {
                 int iprint = 0;

@@ -49,8 +49,10 @@ void BANLST(ConstIntArray list, std::int64_t n, IntArray unique, std::int64_t& n
 }
 
 void GTEBUC(std::int64_t iel, const BeamChains& b, IntArray chain1, IntArray chain2,
-            std::int64_t& n1, std::int64_t& n2, std::int64_t& end1, std::int64_t& end2,
-            double& length, bool& ring, int lpu, int& ierr) {
+            StraightMember& m, int lpu, int& ierr) {
+    std::int64_t &n1 = m.n1, &n2 = m.n2, &end1 = m.end1, &end2 = m.end2;
+    double& length = m.length;
+    bool& ring = m.ring;
     const std::int64_t nel = b.nel, mxelnp = b.nodes.mxelnp;
     const ConstIntArray mnpc = b.mnpc, mpmnpc = b.mpmnpc, meltyp = b.meltyp, melecc = b.melecc,
                         mnelnp = b.nodes.mnelnp, melnp = b.nodes.melnp;
@@ -177,11 +179,12 @@ void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const Bana
         BTRAN1(e, melloc, zloc, xend, tb, lpu, st);
         if (st != 0) return failed_for(e);
 
-        std::int64_t n1 = 0, n2 = 0, end1 = 0, end2 = 0;
-        double length = 0.0;
-        bool ring = false;
-        GTEBUC(e, beams, w1, w2, n1, n2, end1, end2, length, ring, lpu, st);
+        StraightMember member;
+        GTEBUC(e, beams, w1, w2, member, lpu, st);
         if (st != 0) return failed_for(e);
+        const std::int64_t n1 = member.n1, n2 = member.n2, end1 = member.end1, end2 = member.end2;
+        const double length = member.length;
+        const bool ring = member.ring;
 
         const auto give_group = [&](std::int64_t m) {
             if (iw_at(melimp, m) == 0) iw_at(melimp, m) = static_cast<Word>(slot);

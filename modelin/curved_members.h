@@ -52,18 +52,25 @@ struct BananaArrays {
 void PROBAN(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BananaArrays& a,
             int lpu, int& ierr);
 
-// The straight member of beam IEL: walks from each of its two end nodes on
-// through every node where exactly two elements meet and the next element
-// continues straight (CHKCHB with the limit 0.998). CHAIN1 (N1 elements)
-// holds what lies beyond the first node of IEL, CHAIN2 (N2) what lies
-// beyond its second node; IEL itself is in neither. END1 and END2 are the
-// member's end nodes and LENGTH their distance. A walk that comes back to
-// IEL (a closed ring) ends there: RING is then true, CHAIN2 holds the other
-// beams of the ring and END1 = END2 = the second node of IEL.
+// The straight member that GTEBUC found around a beam.
+struct StraightMember {
+    std::int64_t n1 = 0, n2 = 0;      // the elements in CHAIN1 and in CHAIN2
+    std::int64_t end1 = 0, end2 = 0;  // the member's end nodes
+    double length = 0.0;              // the distance of the end nodes
+    bool ring = false;                // the walk came back to the beam (a closed ring)
+};
+
+// The straight member M of beam IEL: walks from each of its two end nodes
+// on through every node where exactly two elements meet and the next
+// element continues straight (CHKCHB with the limit 0.998). CHAIN1 (N1
+// elements) holds what lies beyond the first node of IEL, CHAIN2 (N2) what
+// lies beyond its second node; IEL itself is in neither. END1 and END2 are
+// the member's end nodes and LENGTH their distance. A walk that comes back
+// to IEL (a closed ring) ends there: RING is then true, CHAIN2 holds the
+// other beams of the ring and END1 = END2 = the second node of IEL.
 // GTEBUC: get the elements of a bow chain.
 void GTEBUC(std::int64_t iel, const BeamChains& b, IntArray chain1, IntArray chain2,
-            std::int64_t& n1, std::int64_t& n2, std::int64_t& end1, std::int64_t& end2,
-            double& length, bool& ring, int lpu, int& ierr);
+            StraightMember& m, int lpu, int& ierr);
 
 // UNIQUE(1..NU) := the distinct values of LIST(1..N) in the order of their
 // first appearance.

@@ -42,9 +42,10 @@ std::int64_t element_of_entry(ConstIntArray mpmnpc, std::int64_t nel, std::int64
 
 }  // namespace
 
-void ELMREF(const ElementArrays& elements, ConstIntArray mexmat, ConstIntArray mexgeo,
-            ConstIntArray mexecc, std::int64_t nwmnpc, std::int64_t nma, std::int64_t nge,
-            std::int64_t necc, std::int64_t nel, int lpu, int& ierr) {
+void ELMREF(const ElementArrays& elements, const ReferencedIds& ids, std::int64_t nwmnpc,
+            std::int64_t nel, int lpu, int& ierr) {
+    const ConstIntArray mexmat = ids.mexmat, mexgeo = ids.mexgeo, mexecc = ids.mexecc;
+    const std::int64_t nma = ids.nma, nge = ids.nge, necc = ids.necc;
     const IntArray melmat = elements.melmat, melgeo = elements.melgeo, melecc = elements.melecc;
     const ConstIntArray melex = elements.melex, mpmnpc = elements.mpmnpc;
     ierr = 0;

@@ -10,17 +10,22 @@
 
 namespace korvane {
 
+// The external ids that element references are looked up in.
+struct ReferencedIds {
+    std::int64_t nma = 0, nge = 0, necc = 0;     // the materials, geometries and eccentricities
+    ConstIntArray mexmat{}, mexgeo{}, mexecc{};  // their external ids, one word each
+};
+
 // MELMAT(1..NEL) through MEXMAT(1..NMA), then MELGEO(1..NEL) through
-// MEXGEO(1..NGE), then MELECC(1..NWMNPC) through MEXECC(1..NECC), all of
-// ELEMENTS; entries of 0 or less stay. MPMNPC (the pointers of the element
+// MEXGEO(1..NGE), then MELECC(1..NWMNPC) through MEXECC(1..NECC) (the ids
+// and counts of IDS), all of ELEMENTS; entries of 0 or less stay. MPMNPC (the pointers of the element
 // node lists, NEL + 1 words) names the element that holds a failing
 // eccentricity entry, MELEX its id. IERR is output only: 0 after success,
 // the negative status of the failing conversion otherwise, after EXTINT's
 // lines and its own.
 // ELMREF: element references to internal numbers.
-void ELMREF(const ElementArrays& elements, ConstIntArray mexmat, ConstIntArray mexgeo,
-            ConstIntArray mexecc, std::int64_t nwmnpc, std::int64_t nma, std::int64_t nge,
-            std::int64_t necc, std::int64_t nel, int lpu, int& ierr);
+void ELMREF(const ElementArrays& elements, const ReferencedIds& ids, std::int64_t nwmnpc,
+            std::int64_t nel, int lpu, int& ierr);
 
 // MELLOC of every element: a positive entry is a node transformation for
 // the one-node element types 11, 18, 48 and 181 (searched in

@@ -59,7 +59,7 @@ void convert_read_hinges(IntArray iw, RealView /*rw*/, RealView recs, ConstIntAr
         copies.melgeo = geo;
         copies.melecc = ecc;
         int s = 0;
-        ELMREF(copies, a.mexmat, a.mexgeo, mexecc, words, nma, nge, necc, nel, lpu, s);
+        ELMREF(copies, {nma, nge, necc, a.mexmat, a.mexgeo, mexecc}, words, nel, lpu, s);
         if (s != 0) return failed();
     }
     a.melmat = mat;

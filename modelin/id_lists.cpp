@@ -61,9 +61,10 @@ bool all_elements(std::string_view routine, std::string_view name, std::int64_t 
 // The elements of the materials (or geometries) whose ids are given: the
 // common work of Pro_Mat2ElmNo and Pro_Geo2ElmNo.
 void property_to_elements(std::string_view routine, std::string_view detail, RealView vals,
-                          std::int64_t nids, std::string_view name, ConstIntArray mexprop,
-                          ConstIntArray melprop, std::int64_t nprop, std::int64_t nel,
+                          std::int64_t nids, std::string_view name, const ElementProperty& p,
                           std::int64_t& nout, IntArray list, int lpu, int& ierr) {
+    const ConstIntArray mexprop = p.ids, melprop = p.of_element;
+    const std::int64_t nprop = p.n, nel = p.nel;
     nout = 0;
     if (nids == 0) {
         all_elements(routine, name, nel, nout, list, lpu, ierr);
@@ -159,23 +160,22 @@ void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
     }
 }
 
-void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray mexmat,
-                   ConstIntArray melmat, std::int64_t nma, std::int64_t nel, std::int64_t& nout,
-                   IntArray list, int lpu, int& ierr) {
+void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+                   std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     property_to_elements("Pro_Mat2ElmNo", "   Nonexistent Material    ID    : ", vals, nids, name,
-                         mexmat, melmat, nma, nel, nout, list, lpu, ierr);
+                         p, nout, list, lpu, ierr);
 }
 
-void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray mexgeo,
-                   ConstIntArray melgeo, std::int64_t nge, std::int64_t nel, std::int64_t& nout,
-                   IntArray list, int lpu, int& ierr) {
+void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+                   std::int64_t& nout, IntArray list, int lpu, int& ierr) {
     property_to_elements("Pro_Geo2ElmNo", "   Nonexistent geometry ID         : ", vals, nids, name,
-                         mexgeo, melgeo, nge, nel, nout, list, lpu, ierr);
+                         p, nout, list, lpu, ierr);
 }
 
-void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
-                 std::string_view name, const IdListTables& t, IntArray list, std::int64_t& nout,
-                 int lpu, int& ierr) {
+void Pro_IDs2Elm(const StoredIds& stored, int itype, std::string_view name, const IdListTables& t,
+                 IntArray list, std::int64_t& nout, int lpu, int& ierr) {
+    const RealView recs = stored.recs;
+    const std::int64_t ipos = stored.ipos, nids = stored.nids;
     constexpr std::string_view kRoutine = "Pro_IDs2Elm ";
     nout = 0;
     if (itype == 4) {
@@ -197,15 +197,16 @@ void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
     switch (itype) {
         case 1: Pro_Elm2ElmNo(ids, nids, name, t.melex, t.nel, nout, list, lpu, status); break;
         case 2:
-            Pro_Mat2ElmNo(ids, nids, name, t.mexmat, t.melmat, t.nma, t.nel, nout, list, lpu,
+            Pro_Mat2ElmNo(ids, nids, name, {t.mexmat, t.melmat, t.nma, t.nel}, nout, list, lpu,
                           status);
             break;
         case 3:
-            Pro_Geo2ElmNo(ids, nids, name, t.mexgeo, t.melgeo, t.nge, t.nel, nout, list, lpu,
+            Pro_Geo2ElmNo(ids, nids, name, {t.mexgeo, t.melgeo, t.nge, t.nel}, nout, list, lpu,
                           status);
             break;
         default:
-            Pro_Grup2ElmNo(ids, nids, name, t.groups.mmgrup, t.groups.mpmgrp, t.groups.mpmegr, t.groups.megr, t.groups.nelgrp,
+            Pro_Grup2ElmNo(ids, nids, name,
+                           {t.groups.mmgrup, t.groups.mpmgrp, t.groups.mpmegr, t.groups.megr, t.groups.nelgrp},
                            ssize_of(list), nout, list, lpu, status);
             break;
     }

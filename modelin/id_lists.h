@@ -31,17 +31,26 @@ void EXTINT(std::int64_t n, std::int64_t next, IntArray list, ConstIntArray exti
 void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray melex,
                    std::int64_t nel, std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
-// For each material id of VALS(1..NIDS) in order, every element of that
-// material in ascending order (an id given twice appends its elements
-// twice); NIDS = 0 gives every element. Errors as Pro_Elm2ElmNo.
-void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray mexmat,
-                   ConstIntArray melmat, std::int64_t nma, std::int64_t nel, std::int64_t& nout,
-                   IntArray list, int lpu, int& ierr);
+// A property that every element refers to: N items (NMA materials or NGE
+// geometries) with external ids IDS (MEXMAT, MEXGEO), and the internal
+// item of each of NEL elements in OF_ELEMENT (MELMAT, MELGEO).
+struct ElementProperty {
+    ConstIntArray ids{};         // external id of each item
+    ConstIntArray of_element{};  // the item of each element (internal number)
+    std::int64_t n = 0;          // the items
+    std::int64_t nel = 0;        // the elements
+};
 
-// The same for geometry ids.
-void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, ConstIntArray mexgeo,
-                   ConstIntArray melgeo, std::int64_t nge, std::int64_t nel, std::int64_t& nout,
-                   IntArray list, int lpu, int& ierr);
+// For each material id of VALS(1..NIDS) in order, every element of that
+// material (P: MEXMAT, MELMAT, NMA, NEL) in ascending order (an id given
+// twice appends its elements twice); NIDS = 0 gives every element. Errors
+// as Pro_Elm2ElmNo.
+void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+                   std::int64_t& nout, IntArray list, int lpu, int& ierr);
+
+// The same for geometry ids (P: MEXGEO, MELGEO, NGE, NEL).
+void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
+                   std::int64_t& nout, IntArray list, int lpu, int& ierr);
 
 // What an id list can name, with the counts: NEL elements (MELEX), NMA
 // materials (MEXMAT, and MELMAT per element), NGE geometries (MEXGEO, and
@@ -73,13 +82,21 @@ GroupLists group_lists(const Model& m);
 // use: a failed look-up steps M's status as every look-up of a Model does.
 IdListTables id_list_tables(const Model& m, std::int64_t nel);
 
-// The ids RECS(IPOS .. IPOS+NIDS-1) of kind ITYPE into element numbers: 1
-// element ids, 2 material ids, 3 geometry ids, 4 every element (the ids are
-// not looked at), 5 group ids, looked up in the tables T. Another kind, or
-// a failure of the routine of the kind: the error lines and IERR := -1.
+// An id list held in the record store: NIDS values from position IPOS of
+// RECS.
+struct StoredIds {
+    RealView recs{};        // the record store's values
+    std::int64_t ipos = 0;  // position of the first id
+    std::int64_t nids = 0;  // the ids
+};
+
+// The ids IDS (RECS(IPOS .. IPOS+NIDS-1)) of kind ITYPE into element
+// numbers: 1 element ids, 2 material ids, 3 geometry ids, 4 every element
+// (the ids are not looked at), 5 group ids, looked up in the tables T.
+// Another kind, or a failure of the routine of the kind: the error lines
+// and IERR := -1.
 // Pro_IDs2Elm: process ids to element numbers.
-void Pro_IDs2Elm(RealView recs, int itype, std::int64_t ipos, std::int64_t nids,
-                 std::string_view name, const IdListTables& t, IntArray list, std::int64_t& nout,
-                 int lpu, int& ierr);
+void Pro_IDs2Elm(const StoredIds& ids, int itype, std::string_view name, const IdListTables& t,
+                 IntArray list, std::int64_t& nout, int lpu, int& ierr);
 
 }  // namespace korvane

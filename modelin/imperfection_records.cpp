@@ -16,8 +16,11 @@ constexpr std::string_view kRoutine = "QORIMP";
 
 }  // namespace
 
-void QORIMP(const RecordStoreView& rs, std::int64_t nimpg, IntArray meximp, IntArray mimpty, RealView timper,
-            ConstIntArray melex, IntArray melimp, std::int64_t nel, int lpu, int& ierr) {
+void QORIMP(const RecordStoreView& rs, const ImperfectionGroups& g, ConstIntArray melex, IntArray melimp,
+            std::int64_t nel, int lpu, int& ierr) {
+    std::int64_t nimpg = g.nimpg;
+    const IntArray meximp = g.meximp, mimpty = g.mimpty;
+    const RealView timper = g.timper;
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     nimpg = std::max<std::int64_t>(nimpg, 0);

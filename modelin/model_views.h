@@ -95,6 +95,26 @@ struct MaterialArrays {
     RealView tmapa{};
 };
 
+// A property table that a reader fills: N rows (NMA or NGE) of WIDTH reals
+// (MXMAPR or MXGEPR) in ROWS (TMAPA or TCRGEO), the external ids IDS
+// (MEXMAT or MEXGEO) and the types TYPES (MATYP or MGETYP) of each row.
+struct PropertyTable {
+    std::int64_t n = 0;      // rows of the table
+    std::int64_t width = 0;  // reals per row
+    IntArray ids{};          // external id of each row
+    IntArray types{};        // type code of each row
+    RealView rows{};         // the rows, WIDTH reals each
+};
+
+// The elements as the routines that put element masses on nodes read
+// them: NEL elements with types MELTYP, materials MELMAT and node lists
+// (MNPC from MPMNPC).
+struct MassElements {
+    std::int64_t nel = 0;                        // the elements
+    ConstIntArray meltyp{}, melmat{};            // type and material of each element
+    ConstIntArray mnpc{}, mpmnpc{};              // node lists and their pointers (NEL + 1)
+};
+
 // The element arrays of the model (empty views after a failed look-up).
 ElementArrays element_arrays(const Model& m);
 // The elements of every node, with MXELNP from the parameters.

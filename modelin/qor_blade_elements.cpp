@@ -14,9 +14,13 @@
 
 namespace korvane {
 
-void QORBLD(const RecordStoreView& rs, std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
-            ConstIntArray melgeo, std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, RealView tcrgeo, int lpu,
-            int& ierr) {
+void QORBLD(const RecordStoreView& rs, std::int64_t nel, const ElementArrays& elements,
+            const GeometryArrays& geometries, int lpu, int& ierr) {
+    const ConstIntArray melex = elements.melex, meltyp = elements.meltyp, melgeo = elements.melgeo;
+    std::int64_t nge = geometries.nge;
+    const std::int64_t mxgepr = geometries.mxgepr;
+    const ConstIntArray mgetyp = geometries.mgetyp;
+    const RealView tcrgeo = geometries.tcrgeo;
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     constexpr std::string_view kRoutine = "QORBLD";

@@ -22,10 +22,11 @@ inline constexpr std::int64_t kBladeRowWords = 26;
 // wing-profile geometry of the shaped kind; its row takes the blade layout
 // (the beam properties moved to words 17 to 26) and the data in words 10,
 // 11, 12, 13 (the blade number), 14, 15 and 16. Two records that give one
-// geometry different data fail. IERR := -1 on failure.
+// geometry different data fail. IERR := -1 on failure. The NEL elements'
+// MELEX, MELTYP and MELGEO are read, and of the geometries NGE, MXGEPR,
+// MGETYP and TCRGEO.
 // QORBLD: structure-file (QOR) blade elements.
-void QORBLD(const RecordStoreView& rs, std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
-            ConstIntArray melgeo, std::int64_t nge, std::int64_t mxgepr, ConstIntArray mgetyp, RealView tcrgeo, int lpu,
-            int& ierr);
+void QORBLD(const RecordStoreView& rs, std::int64_t nel, const ElementArrays& elements,
+            const GeometryArrays& geometries, int lpu, int& ierr);
 
 }  // namespace korvane

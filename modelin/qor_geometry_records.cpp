@@ -615,8 +615,11 @@ bool surface(const StoredRecord& r, std::string_view name, Word type, GeoTable& 
 
 }  // namespace
 
-void QORGEO(const RecordStoreView& rs, std::int64_t nge, std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp,
-            RealView tcrgeo, std::int64_t nma, ConstIntArray mexmat, std::int64_t& nused, int lpu, int& ierr) {
+void QORGEO(const RecordStoreView& rs, const PropertyTable& geo, std::int64_t nma, ConstIntArray mexmat,
+            std::int64_t& nused, int lpu, int& ierr) {
+    std::int64_t nge = geo.n, mxgepr = geo.width;
+    const IntArray mexgeo = geo.ids, mgetyp = geo.types;
+    const RealView tcrgeo = geo.rows;
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     constexpr std::string_view kRoutine = "QORGEO";

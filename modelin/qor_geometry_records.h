@@ -14,15 +14,15 @@ namespace korvane {
 // PIPE, IHPROFIL, BOX, LSECTION, GBEAMG, GENBEAM, PLTHICK, ARBITOPN,
 // BUOYGEO, LSGEO, BAR, COMPOSIT, LSBEAM, WINGPROF and GEOMETRY, in this
 // order of identifiers, each in store order, into rows 1, 2, ... of the
-// cleared table (NGE rows). NMA and MEXMAT resolve the materials of
+// cleared table GEO (NGE rows of MXGEPR reals: MEXGEO, MGETYP, TCRGEO). NMA and MEXMAT resolve the materials of
 // composite components. NUSED := the rows filled. IERR := -1 on failure.
 //
 // A wing profile keeps in word 1 the position of the first of its ten beam
 // properties: 10.0 for kind 1, 12.0 for kind 2. An arbitrary open section
 // takes 1 to 200 points and at most 99 segments.
 // QORGEO: structure-file (QOR) geometries.
-void QORGEO(const RecordStoreView& rs, std::int64_t nge, std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp,
-            RealView tcrgeo, std::int64_t nma, ConstIntArray mexmat, std::int64_t& nused, int lpu, int& ierr);
+void QORGEO(const RecordStoreView& rs, const PropertyTable& geo, std::int64_t nma, ConstIntArray mexmat,
+            std::int64_t& nused, int lpu, int& ierr);
 
 // SURFPIPE, SURFIH, SURFBOX, SURFLSEC and SURFARBI: each names a geometry
 // of MEXGEO(1..NGE) whose surface row and type it replaces. IERR := -1 on

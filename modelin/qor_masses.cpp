@@ -42,8 +42,11 @@ std::int64_t item_of(const StoredRecord& r, std::int64_t k, const IdPositionInde
 
 }  // namespace
 
-void QORMAS(const RecordStoreView& rs, std::int64_t nnp, ConstIntArray mnpex, RealView tnmass, std::int64_t nel,
-            RealView adma, ConstIntArray melex, RealView x_elmass, int lpu, int& ierr, bool cleared) {
+void QORMAS(const RecordStoreView& rs, const MassArrays& a, int lpu, int& ierr) {
+    std::int64_t nnp = a.nnp, nel = a.nel;
+    const ConstIntArray mnpex = a.mnpex, melex = a.melex;
+    const RealView tnmass = a.tnmass, adma = a.adma, x_elmass = a.x_elmass;
+    const bool cleared = a.cleared;
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     nnp = std::max<std::int64_t>(nnp, 0);
@@ -128,9 +131,13 @@ void QORMAS(const RecordStoreView& rs, std::int64_t nnp, ConstIntArray mnpex, Re
     });
 }
 
-void spread_equipment_masses(int, std::int64_t nel, ConstIntArray meltyp, ConstIntArray melmat, RealView tmapa,
-                             std::int64_t mxmapr, ConstIntArray mexmat, std::int64_t nma, int iswitch,
-                             ConstIntArray mnpc, ConstIntArray mpmnpc, RealView tnmass, int lpu, int& ierr) {
+void spread_equipment_masses(int, const MassElements& elements, const MaterialArrays& materials,
+                             int iswitch, RealView tnmass, int lpu, int& ierr) {
+    std::int64_t nel = elements.nel, nma = materials.nma;
+    const std::int64_t mxmapr = materials.mxmapr;
+    const ConstIntArray meltyp = elements.meltyp, melmat = elements.melmat, mnpc = elements.mnpc,
+                        mpmnpc = elements.mpmnpc, mexmat = materials.mexmat;
+    const RealView tmapa = materials.tmapa;
     constexpr std::string_view kRoutine = "LOA_0121";
     nel = std::max<std::int64_t>(nel, 0);
     nma = std::max<std::int64_t>(nma, 0);

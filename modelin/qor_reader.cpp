@@ -128,7 +128,7 @@ bool QorRead::read_sections() {
         const RealView tcrgeo = m.array(arr::TCRGEO);
         if (!m.ok()) return false;
         std::int64_t used = 0;
-        QORGEO({recs, mfirst, mlast}, nge, mxgepr, mexgeo, mgetyp, tcrgeo, nma, mexmat, used, lpu, st);
+        QORGEO({recs, mfirst, mlast}, {nge, mxgepr, mexgeo, mgetyp, tcrgeo}, nma, mexmat, used, lpu, st);
         if (st != 0) return false;
         nge = used;
         m.put(prm::NGE, nge);
@@ -196,7 +196,7 @@ bool QorRead::read_elements() {
                        xel = m.array(arr::X_ELMASS);
         if (!m.ok()) return false;
         // Booked by SESMAN, nothing written into them since.
-        QORMAS({recs, mfirst, mlast}, nnp, mnpex, tnmass, nel, adma, melex, xel, lpu, st, true);
+        QORMAS({recs, mfirst, mlast}, {nnp, mnpex, tnmass, nel, melex, adma, xel, true}, lpu, st);
         if (st != 0) return false;
     }
 
@@ -213,8 +213,8 @@ bool QorRead::read_elements() {
                        mpmnpc = m.array(arr::MPMNPC);
         const RealView tmapa = m.array(arr::TMAPA), tnmass = m.array(arr::TNMASS);
         if (!m.ok()) return false;
-        spread_equipment_masses(0, nel, meltyp, melmat, tmapa, mxmapr, mexmat, nma, 1, mnpc, mpmnpc, tnmass, lpu,
-                                st);
+        spread_equipment_masses(0, {nel, meltyp, melmat, mnpc, mpmnpc},
+                                {.nma = nma, .mxmapr = mxmapr, .mexmat = mexmat, .tmapa = tmapa}, 1, tnmass, lpu, st);
         if (st != 0) return false;
     }
     return true;
@@ -269,7 +269,7 @@ bool QorRead::read_references() {
                        mimpty = m.array(arr::MIMPTY), melex = m.array(arr::MELEX);
         const RealView timper = m.array(arr::TIMPER);
         if (!m.ok()) return false;
-        QORIMP({recs, mfirst, mlast}, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, st);
+        QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, st);
         if (st != 0) return false;
     }
 
@@ -280,14 +280,14 @@ bool QorRead::read_references() {
                        mexecc = m.array(arr::MEXECC);
         if (!m.ok()) return false;
         const std::int64_t words = nel > 0 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
-        ELMREF(elements, mexmat, mexgeo, mexecc, words, nma, nge, necc, nel, lpu, st);
+        ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, words, nel, lpu, st);
         if (st != 0) return false;
         // The blade data of the beams on wing profiles, into their rows.
         const IntArray mgetyp = m.array(arr::MGETYP);
         const RealView tcrgeo = m.array(arr::TCRGEO);
         if (!m.ok()) return false;
-        QORBLD({recs, mfirst, mlast}, nel, elements.melex, elements.meltyp, elements.melgeo, nge, mxgepr, mgetyp,
-               tcrgeo, lpu, st);
+        QORBLD({recs, mfirst, mlast}, nel, elements, {.nge = nge, .mxgepr = mxgepr, .mgetyp = mgetyp, .tcrgeo = tcrgeo},
+               lpu, st);
         if (st != 0) return false;
     }
 

@@ -338,11 +338,10 @@ void MQ4SIZ(ConstIntArray mstru, ConstIntArray /*mnumb*/, const RecordStoreView&
 // ---------------------------------------------------------------- WoodSiz
 
 void WoodSiz(std::int64_t /*nnp*/, std::int64_t nbeam, std::int64_t nma, std::int64_t nge,
-             std::int64_t& dnp, std::int64_t& del, std::int64_t& dma, int /*iwspri*/, int /*lpu*/,
-             int& /*ierr*/) {
-    dnp = mul(4, nbeam);
-    del = mul(4, nbeam);
-    dma = add(nma, mul(7, nma, nbeam, nge));
+             AddedItems& added, int /*iwspri*/, int /*lpu*/, int& /*ierr*/) {
+    added.nodes = mul(4, nbeam);
+    added.elements = mul(4, nbeam);
+    added.materials = add(nma, mul(7, nma, nbeam, nge));
 }
 
 // ---------------------------------------------------------------- QORKEY
@@ -520,12 +519,12 @@ bool QorCounts::additions() {
     }
     // 9. Wood springs.
     if (get_count(mstru, prm::iWoodSW, lpu, status) >= 1) {
-        std::int64_t dnp = 0, del = 0, dma = 0;
-        WoodSiz(nnp, nbeam, nma, nge, dnp, del, dma,
-                static_cast<int>(get_count(mstru, prm::iWodSpri, lpu, status)), lpu, status);
-        nnp = add(nnp, dnp);
-        nma = add(nma, dma);
-        nbeam = add(nbeam, del);
+        AddedItems wood;
+        WoodSiz(nnp, nbeam, nma, nge, wood, static_cast<int>(get_count(mstru, prm::iWodSpri, lpu, status)),
+                lpu, status);
+        nnp = add(nnp, wood.nodes);
+        nma = add(nma, wood.materials);
+        nbeam = add(nbeam, wood.elements);
     }
     // 10. Geometries of the refinement.
     if (get_count(mstru, prm::iConRefn, lpu, status) >= 1)

@@ -55,10 +55,16 @@ void qorkey_h2e(const RecordStoreView& rs, ConstIntArray mstru, std::int64_t ist
 void MQ4SIZ(ConstIntArray mstru, ConstIntArray mnumb, const RecordStoreView& rs, std::int64_t istart,
             std::int64_t nshl4, std::int64_t& del, std::int64_t& dnp, int lpu, int& ierr);
 
+// What a generation step adds to the model.
+struct AddedItems {
+    std::int64_t nodes = 0;      // nodes
+    std::int64_t elements = 0;   // elements (beams)
+    std::int64_t materials = 0;  // materials
+};
+
 // Nodes, beams and materials that the wood springs add. NNP and IWSPRI are
 // not used.
 void WoodSiz(std::int64_t nnp, std::int64_t nbeam, std::int64_t nma, std::int64_t nge,
-             std::int64_t& dnp, std::int64_t& del, std::int64_t& dma, int iwspri, int lpu,
-             int& ierr);
+             AddedItems& added, int iwspri, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -352,9 +352,9 @@ bool Rezone::split_beam(std::int64_t j) {
 
 }  // namespace
 
-void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int64_t& nelzon,
-            std::int64_t& nnpzon, std::int64_t iaddex, std::int64_t& nimpg,
-            const ZoneSettings& zones, int lpu, int& ierr) {
+void REZONE(ZoneCounts& c, const ZoneArrays& a, std::int64_t iaddex, const ZoneSettings& zones,
+            int lpu, int& ierr) {
+    std::int64_t &nnp = c.nnp, &nel = c.nel, &nelzon = c.nelzon, &nnpzon = c.nnpzon, &nimpg = c.nimpg;
     const std::int64_t mxelnp = a.nodes.mxelnp, necw = a.necw;
     const IntArray mparnt = a.mparnt, mnpc = a.elements.mnpc, mpmnpc = a.elements.mpmnpc,
                    meltyp = a.elements.meltyp, melecc = a.elements.melecc, melimp = a.melimp,
@@ -417,7 +417,8 @@ void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int6
         if (iw_at(meltyp, e) != elt::kBeam) continue;
         double len = 0.0;
         int st = 0;
-        BEMLEN(e, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, st);
+        BEMLEN(e, len, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc},
+               meltyp, necw, lpu, st);
         if (st == 0 && len < kShortest) {
             write(lpu, two_numbers("Zero element length for element ", e, iw_at(melex, e)));
             return;
@@ -618,8 +619,13 @@ bool split_beams(const Model& m, std::int64_t& nnp, std::int64_t& nel, std::int6
         st = -1;
         return false;
     }
-    REZONE(nnp, nel, a, nelzon, nnpzon, iaddex, nimpg, zones, lpu, st);
+    ZoneCounts counts{nnp, nel, nelzon, nnpzon, nimpg};
+    REZONE(counts, a, iaddex, zones, lpu, st);
     if (st != 0) return false;
+    nnp = counts.nnp;
+    nel = counts.nel;
+    nelzon = counts.nelzon;
+    nnpzon = counts.nnpzon;
     m.put(prm::NNP, nnp);
     m.put(prm::NEL, nel);
     m.put(prm::NNPZON, nnpzon);

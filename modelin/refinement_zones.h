@@ -45,12 +45,19 @@ struct ZoneArrays {
     RealView timper;
 };
 
+// The counts REZONE reads and returns.
+struct ZoneCounts {
+    std::int64_t nnp = 0, nel = 0;        // the nodes and elements of the model
+    std::int64_t nelzon = 0, nnpzon = 0;  // the room for new elements and nodes; then those made
+    std::int64_t nimpg = 0;               // the room of the group table; then the groups in use
+};
+
 // Splits every beam (type 15) j of the NEL elements with MELDIV(j) = N > 1
 // into N equal parts: j keeps its first node and ends at the first new
 // node, the new elements (next slots, MPARNT = j) follow, the last one ends
 // at j's end node with j's end eccentricity. New nodes and elements take
 // the next slots of the node and element arrays; NNP and NEL return the new
-// counts. The nodes are moved by the imperfection of j's group, and each
+// counts (all counts are those of C). The nodes are moved by the imperfection of j's group, and each
 // part gets a group of its own with its bow (groups of type 2 or less; a
 // group of another type is taken off the parts). NELZON and NNPZON hold the
 // room on entry and the numbers made on return; making more fails. NIMPG is
@@ -58,9 +65,8 @@ struct ZoneArrays {
 // IADDEX is the offset of generated ids. IERR is decremented on failure,
 // after " * ERROR   IN ROUTINE REZONE *".
 // REZONE: refine the zones.
-void REZONE(std::int64_t& nnp, std::int64_t& nel, const ZoneArrays& a, std::int64_t& nelzon,
-            std::int64_t& nnpzon, std::int64_t iaddex, std::int64_t& nimpg,
-            const ZoneSettings& zones, int lpu, int& ierr);
+void REZONE(ZoneCounts& c, const ZoneArrays& a, std::int64_t iaddex, const ZoneSettings& zones,
+            int lpu, int& ierr);
 
 // X(i) := X(MPARNT(i)) for i = NEL down to 1 where MPARNT(i) != 0. Cannot
 // fail (LPU and IERR are not used).

@@ -161,7 +161,7 @@ bool SesamBuild::elements() {
                        mexecc = m.array(arr::MEXECC);
         if (failed()) return false;
         const std::int64_t nwords = nel >= 1 ? iw_at(elements.mpmnpc, nel + 1) - 1 : 0;
-        ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
+        ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
         if (failed()) return false;
     }
 
@@ -210,7 +210,8 @@ bool SesamBuild::fixations() {
         if (failed()) return false;
         PROBO1({recs, mfirst, mlast}, nnp, nel, adma, mxadpr, nboun, tnmass, lpu, status);
         if (failed()) return false;
-        SesMas2Nod(nel, meltyp, mnpc, mpmnpc, melmat, matyp, tmapa, mxmapr, tnmass, lpu, status);
+        SesMas2Nod({nel, meltyp, melmat, mnpc, mpmnpc}, {.mxmapr = mxmapr, .matyp = matyp, .tmapa = tmapa}, tnmass, lpu,
+                   status);
         if (failed()) return false;
     }
 
@@ -224,7 +225,7 @@ bool SesamBuild::fixations() {
         if (failed()) return false;
         IFILL(melfix, std::min<std::int64_t>(nwmnpc, static_cast<std::int64_t>(melfix.size())), 1,
               fix::kConnected);
-        SESFIX({recs, mfirst, mlast}, nblfix, nel, melex, mpmnpc, mexfix, melfix, mscra, nlist, lpu, status);
+        SESFIX({recs, mfirst, mlast}, {nblfix, mexfix, mscra}, nel, melex, mpmnpc, melfix, nlist, lpu, status);
         if (failed()) return false;
         m.release(arr::MSCRA, Release::Clean);
         if (failed()) return false;
@@ -287,7 +288,7 @@ bool SesamBuild::node_elements() {
                        melex = m.array(arr::MELEX), melimp = m.array(arr::MELIMP);
         const RealView timper = m.array(arr::TIMPER);
         if (failed()) return false;
-        QORIMP({recs, mfirst, mlast}, nimpg, meximp, mimpty, timper, melex, melimp, nel, lpu, status);
+        QORIMP({recs, mfirst, mlast}, {nimpg, meximp, mimpty, timper}, melex, melimp, nel, lpu, status);
         if (failed()) return false;
     }
 

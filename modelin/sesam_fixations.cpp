@@ -121,9 +121,13 @@ void PROBO1(const RecordStoreView& rs, std::int64_t nnp, std::int64_t nel, RealV
     }
 }
 
-void SesMas2Nod(std::int64_t nel, ConstIntArray meltyp, ConstIntArray mnpc,
-                ConstIntArray mpmnpc, ConstIntArray melmat, ConstIntArray matyp,
-                RealView tmapa, std::int64_t mxmapr, RealView tnmass, int lpu, int& ierr) {
+void SesMas2Nod(const MassElements& elements, const MaterialArrays& materials, RealView tnmass,
+                int lpu, int& ierr) {
+    std::int64_t nel = elements.nel;
+    const ConstIntArray meltyp = elements.meltyp, mnpc = elements.mnpc, mpmnpc = elements.mpmnpc,
+                        melmat = elements.melmat, matyp = materials.matyp;
+    const RealView tmapa = materials.tmapa;
+    const std::int64_t mxmapr = materials.mxmapr;
     nel = std::max<std::int64_t>(nel, 0);
     require_elements("SesMas2Nod", nel, static_cast<std::int64_t>(meltyp.size()));
     require_elements("SesMas2Nod", nel, static_cast<std::int64_t>(melmat.size()));
@@ -153,8 +157,10 @@ void SesMas2Nod(std::int64_t nel, ConstIntArray meltyp, ConstIntArray mnpc,
     }
 }
 
-void SESFIX(const RecordStoreView& rs, std::int64_t nblfix, std::int64_t nel, ConstIntArray melex, ConstIntArray mpmnpc,
-            IntArray mexfix, IntArray melfix, IntArray mscra, ConstIntArray nlist, int lpu, int& ierr) {
+void SESFIX(const RecordStoreView& rs, const FixationTable& t, std::int64_t nel, ConstIntArray melex,
+            ConstIntArray mpmnpc, IntArray melfix, ConstIntArray nlist, int lpu, int& ierr) {
+    std::int64_t nblfix = t.nblfix;
+    const IntArray mexfix = t.mexfix, mscra = t.mscra;
     const RealView recs = rs.recs;
     const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     nblfix = std::max<std::int64_t>(nblfix, 0);

@@ -27,20 +27,27 @@ void TRAPZ3(std::int64_t npts, RealView x, RealView m, RealView adma, std::int64
             int& ierr);
 
 // Adds the diagonal of the 6 x 6 mass matrix (material code 6) of every
-// one-node mass element (type 11) to its node's six mass terms. A mass
+// one-node mass element (type 11) of ELEMENTS to its node's six mass terms;
+// of MATERIALS, MATYP, TMAPA and MXMAPR are read. A mass
 // element whose material is not a mass matrix: the routine line, IERR := -1.
-void SesMas2Nod(std::int64_t nel, ConstIntArray meltyp, ConstIntArray mnpc,
-                ConstIntArray mpmnpc, ConstIntArray melmat, ConstIntArray matyp,
-                RealView tmapa, std::int64_t mxmapr, RealView tnmass, int lpu, int& ierr);
+void SesMas2Nod(const MassElements& elements, const MaterialArrays& materials, RealView tnmass,
+                int lpu, int& ierr);
 
-// Reads the NBLFIX BELFIX records (number into MEXFIX, six-digit code into
-// MSCRA; a transformation number turns each 1 into 2) and sets MELFIX of
+// The end-fixation table of the BELFIX records.
+struct FixationTable {
+    std::int64_t nblfix = 0;  // the BELFIX records
+    IntArray mexfix{};        // the fixation number of each
+    IntArray mscra{};         // the six-digit code of each
+};
+
+// Reads the NBLFIX BELFIX records of T (number into MEXFIX, six-digit code
+// into MSCRA; a transformation number turns each 1 into 2) and sets MELFIX of
 // every element node from the fixation option of its GELREF1 record. NLIST
 // gives the entries per node list of each element's GELREF1 record (from
 // PROELM). Without BELFIX records a GELREF1 record may still not name a
 // fixation. Errors: the lines and IERR := -1.
 // SESFIX: SESAM fixations of element ends.
-void SESFIX(const RecordStoreView& rs, std::int64_t nblfix, std::int64_t nel, ConstIntArray melex, ConstIntArray mpmnpc,
-            IntArray mexfix, IntArray melfix, IntArray mscra, ConstIntArray nlist, int lpu, int& ierr);
+void SESFIX(const RecordStoreView& rs, const FixationTable& t, std::int64_t nel, ConstIntArray melex,
+            ConstIntArray mpmnpc, IntArray melfix, ConstIntArray nlist, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -154,7 +154,8 @@ bool Loads::beload1() {
         if (option == 1 || xl1 + xl2 > static_cast<double>(1e-10F)) {
             double blen = 0.0;
             int status = 0;
-            BEMLEN(el, blen, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, necw, lpu, status);
+            BEMLEN(el, blen, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc},
+                   meltyp, necw, lpu, status);
             const auto case_lines = [&] {
                 refusal_head(lpu, "BELOAD1");
                 refusal_detail(lpu, kCase, r.i64(1));

@@ -152,9 +152,11 @@ bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, st
     return true;
 }
 
-void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArray mexmat,
-            IntArray matyp, RealView tmapa, std::int64_t from, std::int64_t& count, int lpu,
-            int& ierr) {
+void SUBMA1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
+            int lpu, int& ierr) {
+    const std::int64_t nma = t.n, mxmapr = t.width;
+    const IntArray mexmat = t.ids, matyp = t.types;
+    const RealView tmapa = t.rows;
     count = 0;
     const std::int64_t room = std::min<std::int64_t>(
         {static_cast<std::int64_t>(mexmat.size()), static_cast<std::int64_t>(matyp.size()),
@@ -250,9 +252,11 @@ void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArra
     });
 }
 
-void SUBGE1(const SuperWindow& w, std::int64_t nge, std::int64_t mxgepr, IntArray mexgeo,
-            IntArray mgetyp, RealView tcrgeo, std::int64_t from, std::int64_t& count, int lpu,
-            int& ierr) {
+void SUBGE1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
+            int lpu, int& ierr) {
+    const std::int64_t nge = t.n, mxgepr = t.width;
+    const IntArray mexgeo = t.ids, mgetyp = t.types;
+    const RealView tcrgeo = t.rows;
     count = 0;
     const std::int64_t room = std::min<std::int64_t>(
         {nge, static_cast<std::int64_t>(mexgeo.size()), static_cast<std::int64_t>(mgetyp.size()),
@@ -654,8 +658,10 @@ bool ElementPass::reference(const StoredRecord& r) {
 }  // namespace
 
 void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
-            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
-            std::int64_t& three_node_beams, int lpu, int& ierr) {
+            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, ElementsRead& read, int lpu,
+            int& ierr) {
+    std::int64_t& count = read.count;
+    std::int64_t& three_node_beams = read.three_node_beams;
     ElementPass pass{w,
                      elements.meltyp, elements.melmat, elements.melgeo, elements.melloc,
                      elements.melex, elements.mnpc, elements.mpmnpc, elements.melecc, nboun,
@@ -670,9 +676,9 @@ void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& element
     pass.words = std::min<std::int64_t>({nwmnpc, static_cast<std::int64_t>(pass.mnpc.size()),
                                          static_cast<std::int64_t>(pass.melecc.size())});
     three_node_beams = 0;
-    const bool read = pass.elements();
+    const bool stored = pass.elements();
     three_node_beams = pass.three_node_beams;
-    if (!read) return;
+    if (!stored) return;
     walk(w, "GELREF1", nel, [&](const StoredRecord& r, std::int64_t) { return pass.reference(r); });
 }
 

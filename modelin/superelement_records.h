@@ -62,17 +62,15 @@ void SUBFIR(RealView recs, IntArray mfirst, IntArray mlast, std::string_view nam
 bool find_placement(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t s,
                     Placement& place, int lpu);
 
-// Materials (MISOSEL, MGSPRNG, MISOPL) into the rows FROM+1 on; COUNT :=
-// the number stored.
+// Materials (MISOSEL, MGSPRNG, MISOPL) into the rows FROM+1 on of the
+// material table T; COUNT := the number stored.
 // SUBMA1: superelement materials, part 1.
-void SUBMA1(const SuperWindow& w, std::int64_t nma, std::int64_t mxmapr, IntArray mexmat,
-            IntArray matyp, RealView tmapa, std::int64_t from, std::int64_t& count, int lpu,
-            int& ierr);
-// Geometries (GPIPE, GIORH, GBOX, GBEAMG, GELTH).
+void SUBMA1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
+            int lpu, int& ierr);
+// Geometries (GPIPE, GIORH, GBOX, GBEAMG, GELTH) into the geometry table T.
 // SUBGE1: superelement geometries, part 1.
-void SUBGE1(const SuperWindow& w, std::int64_t nge, std::int64_t mxgepr, IntArray mexgeo,
-            IntArray mgetyp, RealView tcrgeo, std::int64_t from, std::int64_t& count, int lpu,
-            int& ierr);
+void SUBGE1(const SuperWindow& w, const PropertyTable& t, std::int64_t from, std::int64_t& count,
+            int lpu, int& ierr);
 // Eccentricities (GECCEN), turned by the placement's rotation.
 // SUBEC1: superelement eccentricities, part 1.
 void SUBEC1(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView ecc,
@@ -82,14 +80,20 @@ void SUBEC1(const SuperWindow& w, std::int64_t necc, IntArray mexecc, RealView e
 // SUBNO1: superelement nodes, part 1.
 void SUBNO1(const SuperWindow& w, std::int64_t nnp, IntArray mnpex, RealView tcoord,
             std::int64_t& count, int lpu, int& ierr);
-// Elements (GELMNT1) and their references (GELREF1). NNODES is the node
-// count of this superelement; NWMNPC the room of MNPC and MELECC.
-// THREE_NODE_BEAMS := the number of its three-node beams (type 23), read
-// on their end nodes.
+// What SUBEL1 read of one superelement.
+struct ElementsRead {
+    std::int64_t count = 0;             // the GELMNT1 records stored
+    std::int64_t three_node_beams = 0;  // three-node beams (type 23) read on their end nodes
+};
+
+// Elements (GELMNT1) and their references (GELREF1) into the NEL rows of
+// ELEMENTS. NNODES is the node count of this superelement; NWMNPC the room
+// of MNPC and MELECC. READ := the elements stored and the three-node beams
+// (type 23) among them.
 // SUBEL1: superelement elements, part 1.
 void SUBEL1(const SuperWindow& w, std::int64_t nel, const ElementArrays& elements,
-            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, std::int64_t& count,
-            std::int64_t& three_node_beams, int lpu, int& ierr);
+            IntArray nboun, std::int64_t nnodes, std::int64_t nwmnpc, ElementsRead& read, int lpu,
+            int& ierr);
 // Local axes (GUNIVEC), rotated.
 // SUBTR1: superelement transformations, part 1.
 void SUBTR1(const SuperWindow& w, std::int64_t nlc, RealView zloc, IntArray mexloc,

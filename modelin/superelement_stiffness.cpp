@@ -30,8 +30,9 @@ constexpr std::int64_t kMaxNodes = 200;
 }  // namespace
 
 void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, const double c[3],
-            double thick, double width, double radius, std::span<const double> matrow,
-            std::int64_t mxmapr, int lpu, int& ierr) {
+            const RingSize& ring, std::span<const double> matrow, std::int64_t mxmapr, int lpu,
+            int& ierr) {
+    const double thick = ring.thick, width = ring.width, radius = ring.radius;
     const std::int64_t m = (n + 1) / 2;
     const std::int64_t nnp = 2 * n + m;
     const std::int64_t nel = n / 2;
@@ -192,7 +193,7 @@ void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray i
         // 6. The file of this record.
         std::string name;
         SESTXT(name, "stiff-", k, ".fem");
-        SUBSTG(nsel, trimmed(name), sorted, c, thick, width, radius, matrow, mxmapr, lpu, status);
+        SUBSTG(nsel, trimmed(name), sorted, c, {thick, width, radius}, matrow, mxmapr, lpu, status);
         if (status != 0) return failed();
     }
 }

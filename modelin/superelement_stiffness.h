@@ -21,14 +21,21 @@ namespace korvane {
 void SUBSTF(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, IntArray iw, RealView rw,
             RealView tcoord, RealView tscra, int lpu, int& ierr);
 
+// The size of a ring stiffener, in the model's length unit.
+struct RingSize {
+    double thick = 0.0;   // plate thickness
+    double width = 0.0;   // width towards the centre
+    double radius = 0.0;  // radius of the circle of the connection nodes
+};
+
 // Generates the ring from the N nodes P (3 reals each, sorted round the
 // circle about C) and writes it to FNAME: N outer nodes (retained), N
 // inner nodes, (N+1)/2 middle nodes and N/2 elements of type 28, one plate
-// thickness geometry THICK and one material of type code 1 from the first
-// five values of MATROW. IERR = -1 on failure.
+// thickness geometry (THICK of RING) and one material of type code 1 from
+// the first five values of MATROW. IERR = -1 on failure.
 // SUBSTG: superelement stiffness generation.
 void SUBSTG(std::int64_t n, std::string_view fname, std::span<const double> p, const double c[3],
-            double thick, double width, double radius, std::span<const double> matrow,
-            std::int64_t mxmapr, int lpu, int& ierr);
+            const RingSize& ring, std::span<const double> matrow, std::int64_t mxmapr, int lpu,
+            int& ierr);
 
 }  // namespace korvane

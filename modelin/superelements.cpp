@@ -283,7 +283,7 @@ bool SuperMerge::SUBMAT() {
         std::int64_t count = 0;
         int st = 0;
         if (!s.window(k, {"MISOSEL", "MGSPRNG", "MISOPL"}, false, w, lpu)) st = -1;
-        if (st == 0) SUBMA1(w, nma, mxmapr, mexmat, matyp, tmapa, total, count, lpu, st);
+        if (st == 0) SUBMA1(w, {nma, mxmapr, mexmat, matyp, tmapa}, total, count, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBMAT", status);
             return false;
@@ -314,7 +314,7 @@ bool SuperMerge::SUBGEO() {
         std::int64_t count = 0;
         int st = 0;
         if (!s.window(k, {"GPIPE", "GIORH", "GBOX", "GBEAMG", "GELTH"}, false, w, lpu)) st = -1;
-        if (st == 0) SUBGE1(w, nge, mxgepr, mexgeo, mgetyp, tcrgeo, total, count, lpu, st);
+        if (st == 0) SUBGE1(w, {nge, mxgepr, mexgeo, mgetyp, tcrgeo}, total, count, lpu, st);
         if (st != 0) {
             collector_line(lpu, "SUBGEO", status);
             return false;
@@ -408,20 +408,20 @@ bool SuperMerge::SUBELM() {
     std::int64_t three_node_beams = 0;
     for (std::int64_t k = 1; k <= nsubst; ++k) {
         SuperWindow w;
-        std::int64_t count = 0, three_node = 0;
+        ElementsRead read;
         int st = 0;
         if (!s.window(k, {"GELMNT1", "GELREF1"}, false, w, lpu)) st = -1;
         w.node_offset = iw_at(msubno, k) - 1;
         w.elem_offset = nel;
         if (st == 0)
             SUBEL1(w, nel_room, elements, nboun, iw_at(msubno, k + 1) - iw_at(msubno, k),
-                   nwmnpc, count, three_node, lpu, st);
-        three_node_beams += three_node;
+                   nwmnpc, read, lpu, st);
+        three_node_beams += read.three_node_beams;
         if (st != 0) {
             collector_line(lpu, "SUBELM", status);
             return false;
         }
-        nel += count;
+        nel += read.count;
         iw_at(msubel, k + 1) = static_cast<Word>(nel + 1);
     }
     if (nel != s.records({"GELMNT1"})) {
@@ -441,7 +441,7 @@ bool SuperMerge::element_refs() {
                    mexecc = m.array(arr::MEXECC);
     if (failed()) return false;
     const std::int64_t nwords = iw_at(elements.mpmnpc, nel + 1) - 1;
-    ELMREF(elements, mexmat, mexgeo, mexecc, nwords, nma, nge, necc, nel, lpu, status);
+    ELMREF(elements, {nma, nge, necc, mexmat, mexgeo, mexecc}, nwords, nel, lpu, status);
     return !failed();
 }
 

@@ -70,7 +70,7 @@ std::string result_prefix(const Model& m) {
 // to the open report.
 bool open_output(const std::string& name, int unit, int lpu) {
     int err = 0;
-    OPNFIL(name, unit, 1, 10, 1, 0, 0, 0, lpu, err);
+    OPNFIL(name, unit, {1, 10, 1, 0, 0}, 0, lpu, err);
     if (err == 0) return true;
     unit_write_line(lpu, "   File: " + name);
     return false;

@@ -69,8 +69,9 @@ int CHKCHB(std::int64_t iel1, std::int64_t iel2, const JointModel& jm, std::int6
     // nothing and gives 0.
     double len1 = 0.0, len2 = 0.0;
     int status = 0;
-    BEMLEN(iel1, len1, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, nwecc, 0, status);
-    if (status == 0) BEMLEN(iel2, len2, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, nwecc, 0, status);
+    const ElementPlacement placement{.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc};
+    BEMLEN(iel1, len1, placement, meltyp, nwecc, 0, status);
+    if (status == 0) BEMLEN(iel2, len2, placement, meltyp, nwecc, 0, status);
     if (status != 0 || !(len1 + len2 > 0.0)) return 0;
 
     std::int64_t first1 = 0, n1 = 0, first2 = 0, n2 = 0;

@@ -240,8 +240,9 @@ int KEYIDX(std::string_view name) {
 }
 
 void PUTREC(std::string_view name, std::span<const double> values, int n, std::int64_t& ipos,
-            RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast, std::int64_t ncap,
-            int& ierr) {
+            const RecordStoreFill& store, std::int64_t ncap, int& ierr) {
+    const RealView recs = store.recs;
+    const IntArray mnumb = store.mnumb, mfirst = store.mfirst, mlast = store.mlast;
     if (n < 0 || trimmed(name).empty()) return;
     const int id = KEYIDX(name);
     if (id == 0) return;
@@ -792,10 +793,11 @@ void RecordReader::run() {
 
 }  // namespace
 
-void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
-            std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
-            int& ierr, bool sesam_fields) {
-    RecordReader(fname, mnumb, mfirst, mlast, next, recs, iquiet, nlines, lto, lpu, lun, ierr, sesam_fields).run();
+void READIN(std::string_view fname, const RecordStoreFill& store, std::int64_t& next, const ReadUnits& units,
+            int& nlines, int lpu, int& ierr, bool sesam_fields) {
+    RecordReader(fname, store.mnumb, store.mfirst, store.mlast, next, store.recs, units.iquiet, nlines, units.lto, lpu,
+                 units.lun, ierr, sesam_fields)
+        .run();
 }
 
 std::string heading_chars(double value) {

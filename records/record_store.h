@@ -89,7 +89,22 @@ void RECWLK(int id, int ival, ConstIntArray mfirst, ConstIntArray mlast, RealVie
 // KEYIDX: key index.
 int KEYIDX(std::string_view name);
 
-// Appends the record NAME with VALUES(1..N) at IPOS and advances IPOS by
+// The record store as the routines that fill it see it: the records RECS
+// (8-byte reals) and the index, MNUMB(k) the records of identifier k and
+// MFIRST(k), MLAST(k) the positions of its first and last record.
+struct RecordStoreFill {
+    RealView recs{};                      // the records
+    IntArray mnumb{}, mfirst{}, mlast{};  // the index, one word an identifier
+};
+
+// The units a file is read into the store with.
+struct ReadUnits {
+    int lun = 0;     // the unit the file is open on (<= 0: nothing to read)
+    int lto = 0;     // the terminal unit
+    int iquiet = 0;  // 0: progress lines on LTO
+};
+
+// Appends the record NAME with VALUES(1..N) to STORE at IPOS and advances IPOS by
 // N+2, updating the index arrays. A negative N, a blank NAME or a name that
 // KEYIDX does not know stores nothing. NCAP is the store's capacity: a
 // record that would leave no room for the end mark behind it (IPOS+N+3 >
@@ -97,10 +112,9 @@ int KEYIDX(std::string_view name);
 // No end mark is written.
 // PUTREC: put record.
 void PUTREC(std::string_view name, std::span<const double> values, int n, std::int64_t& ipos,
-            RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast, std::int64_t ncap,
-            int& ierr);
+            const RecordStoreFill& store, std::int64_t ncap, int& ierr);
 
-// Reads the file open on LUN into the store from NEXT on, then writes the
+// Reads the file open on LUN (of UNITS) into STORE from NEXT on, then writes the
 // end mark at NEXT (not advanced). FNAME names the file in progress lines
 // (IQUIET 0 writes them to LTO). NLINES is raised by one for every stored
 // line. Unknown identifiers are reported (LTO short, LPU long) and their
@@ -119,9 +133,8 @@ void PUTREC(std::string_view name, std::span<const double> values, int n, std::i
 // mantissa with a point directly followed by a sign and three digits, is read
 // as that number, not as a sum.
 // READIN: read in.
-void READIN(std::string_view fname, IntArray mnumb, IntArray mfirst, IntArray mlast,
-            std::int64_t& next, RealView recs, int iquiet, int& nlines, int lto, int lpu, int lun,
-            int& ierr, bool sesam_fields = false);
+void READIN(std::string_view fname, const RecordStoreFill& store, std::int64_t& next, const ReadUnits& units,
+            int& nlines, int lpu, int& ierr, bool sesam_fields = false);
 
 // The 4 characters of a heading value (the first four of its 8 bytes).
 std::string heading_chars(double value);

@@ -576,7 +576,7 @@ struct Reader {
             std::vector<Word> ids(idtab.size());
             for (std::size_t k = 0; k < ids.size(); ++k) ids[k] = static_cast<Word>(idtab[k]);
             int st = 0;
-            WRSOIL(1, dproc, 0.0, 1.0, 1.0, RealView(zl), ids, nz - 1, -1.0, u, st);
+            WRSOIL({1, dproc, 0.0, 1.0, 1.0}, RealView(zl), ids, nz - 1, -1.0, u, st);
             if (st != 0) return stop({""});
         }
         return true;

@@ -548,7 +548,7 @@ void T2PELIX(const TamlorDatabase& db, std::int64_t ndia, const ConversionAnswer
         std::vector<double> z(db.zlay.begin(), db.zlay.end());
         if (z.empty()) z.push_back(0.0);
         int st = 0;
-        WRSOIL(static_cast<Word>(id), d, a.origo, a.lfac, a.ffac, RealView(z), icrv, db.nlay, a.orient, iu, st);
+        WRSOIL({static_cast<Word>(id), d, a.origo, a.lfac, a.ffac}, RealView(z), icrv, db.nlay, a.orient, iu, st);
         if (st != 0) {
             unit_report("  *** ERROR IN T2PELIX ***");
             ierr = -1;
@@ -587,7 +587,7 @@ void SOILCV(int& ierr) {
     const std::string database = ask("Give TAMLOR data file         : ");
     if (database.empty()) return;
     int st = 0;
-    OPNFIL(database, kTamlorUnit, 2, 20, 2, 0, 1, 0, 0, st);
+    OPNFIL(database, kTamlorUnit, {2, 20, 2, 0, 1}, 0, 0, st);
     if (st != 0) {
         unit_report("***Error: Cannot open the TAMLOR database: " + database);
         --ierr;
@@ -631,7 +631,7 @@ void SOILCV(int& ierr) {
     }
     std::string output = ask("Give PELIX soil file (output) : ");
     if (output.empty()) output = database + ".fem";
-    OPNFIL(output, kSoilOutputUnit, 0, 0, 1, 0, 0, 0, 0, st);
+    OPNFIL(output, kSoilOutputUnit, {0, 0, 1, 0, 0}, 0, 0, st);
     if (st != 0) {
         unit_report("***Error: Cannot open the output file: " + output);
         --ierr;
@@ -655,7 +655,7 @@ void SOILCV(int& ierr) {
 
     if (first_letter(ask("Echo of TAMLOR data   /No/    ? "), 'N') == 'Y') {
         const std::string name = database + ".echo";
-        OPNFIL(name, kTamlorEchoUnit, 0, 0, 1, 0, 0, 0, 0, st);
+        OPNFIL(name, kTamlorEchoUnit, {0, 0, 1, 0, 0}, 0, 0, st);
         if (st != 0) {
             unit_report("***Error: Cannot open the echo file: " + name);
             return failed();

@@ -52,8 +52,8 @@ struct CommandModel : MainArray {
     void record(std::string_view name, std::initializer_list<double> values) {
         std::vector<double> v(values);
         int ierr = 0;
-        PUTREC(name, v, static_cast<int>(v.size()), next, store(), index("MNUMB"), index("MFIRST"),
-               index("MLAST"), kStore, ierr);
+        PUTREC(name, v, static_cast<int>(v.size()), next, {store(), index("MNUMB"), index("MFIRST"), index("MLAST")},
+               kStore, ierr);
         ASSERT_EQ(ierr, 0) << name;
         store().set(next, 0.0);
         store().set(next + 1, 0.0);

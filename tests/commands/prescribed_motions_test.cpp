@@ -102,8 +102,8 @@ TEST(Propdi, SoilSelections) {
         Motions m;
         std::int64_t ipos = m.next;
         int ierr = 0;
-        PUTREC("SOILDISP", c.record, static_cast<int>(c.record.size()), ipos, m.store(), m.index("MNUMB"),
-               m.index("MFIRST"), m.index("MLAST"), CommandModel::kStore, ierr);
+        PUTREC("SOILDISP", c.record, static_cast<int>(c.record.size()), ipos,
+               {m.store(), m.index("MNUMB"), m.index("MFIRST"), m.index("MLAST")}, CommandModel::kStore, ierr);
         ASSERT_EQ(m.run(), 0) << unit_take(kPrint);
         std::vector<double> nodes;
         for (const auto& e : m.entries(1)) nodes.push_back(e[0]);
@@ -172,8 +172,8 @@ TEST(Propdi, Refusals) {
         for (const Rec& r : c.records) {
             std::int64_t ipos = m.next;
             int ierr = 0;
-            PUTREC(r.name, r.values, static_cast<int>(r.values.size()), ipos, m.store(), m.index("MNUMB"),
-                   m.index("MFIRST"), m.index("MLAST"), CommandModel::kStore, ierr);
+            PUTREC(r.name, r.values, static_cast<int>(r.values.size()), ipos,
+                   {m.store(), m.index("MNUMB"), m.index("MFIRST"), m.index("MLAST")}, CommandModel::kStore, ierr);
             m.next = ipos;
         }
         EXPECT_EQ(m.run(), -1) << c.keyword;

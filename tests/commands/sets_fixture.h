@@ -60,8 +60,8 @@ struct SetsModel : CommandModel {
         ASSERT_EQ(unit_open_text(kReadUnit, path, OpenStatus::Old), 0);
         int nlines = 0;
         int ierr = 0;
-        READIN("ctl.fem", index("MNUMB"), index("MFIRST"), index("MLAST"), next, store(), 1, nlines, -1, -1,
-               kReadUnit, ierr);
+        READIN("ctl.fem", {store(), index("MNUMB"), index("MFIRST"), index("MLAST")}, next, {kReadUnit, -1, 1}, nlines,
+               -1, ierr);
         unit_close(kReadUnit);
         ASSERT_EQ(ierr, 0) << "reading the control file";
         files.push_back(path);

@@ -47,8 +47,8 @@ void frame(LimitModel& m) {
 // A record of any number of values.
 void add_record(LimitModel& m, std::string_view name, std::vector<double> v) {
     int ierr = 0;
-    PUTREC(name, v, static_cast<int>(v.size()), m.next, m.store(), m.index("MNUMB"), m.index("MFIRST"),
-           m.index("MLAST"), LimitModel::kStore, ierr);
+    PUTREC(name, v, static_cast<int>(v.size()), m.next,
+           {m.store(), m.index("MNUMB"), m.index("MFIRST"), m.index("MLAST")}, LimitModel::kStore, ierr);
     ASSERT_EQ(ierr, 0) << name;
     m.store().set(m.next, 0.0);
     m.store().set(m.next + 1, 0.0);

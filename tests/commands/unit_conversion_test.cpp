@@ -192,8 +192,8 @@ TEST(Convunit, Refusals) {
         std::vector<double> v = c.ratios;
         std::int64_t ipos = m.next;
         int ierr = 0;
-        PUTREC("CONVUNIT", v, static_cast<int>(v.size()), ipos, m.store(), m.index("MNUMB"), m.index("MFIRST"),
-               m.index("MLAST"), CommandModel::kStore, ierr);
+        PUTREC("CONVUNIT", v, static_cast<int>(v.size()), ipos,
+               {m.store(), m.index("MNUMB"), m.index("MFIRST"), m.index("MLAST")}, CommandModel::kStore, ierr);
         m.next = ipos;
         EXPECT_EQ(m.run(), -1);
         Lines expected = c.lines;

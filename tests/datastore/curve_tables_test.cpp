@@ -114,7 +114,7 @@ TEST_F(CurveLines, SoilRecord) {
     std::vector<double> zlev{35, 40, 50};
     std::vector<Word> icrv{1, 2, 3, 4, 5, 6, 7, 8, 9};
     int ierr = 5;
-    WRSOIL(7, 2.0, -30.0, 1.0, 1.0, view(zlev), icrv, 3, -1.0, kPrint, ierr);
+    WRSOIL({7, 2.0, -30.0, 1.0, 1.0}, view(zlev), icrv, 3, -1.0, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string head =
         "'\n'            Soil_ID  Type  Z_mud      D_ref     F_Fac     L_Fac \n";
@@ -126,12 +126,12 @@ TEST_F(CurveLines, SoilRecord) {
                   "                           -5.00      -10.00         4         5         6\n"
                   "                          -10.00      -20.00         7         8         9\n");
     // A small factor takes the exponent form; one level gives one layer.
-    WRSOIL(7, 2.0, -30.0, 0.0005, 1.0, view(zlev), icrv, 1, -1.0, kPrint, ierr);
+    WRSOIL({7, 2.0, -30.0, 0.0005, 1.0}, view(zlev), icrv, 1, -1.0, kPrint, ierr);
     EXPECT_EQ(unit_take(kPrint),
               head + " SOILCHAR       7      1  -0.300E+02   0.200E+01   0.100E+01   0.500E-03\n" +
                   layers);
     // A value that needs a three-digit exponent: nothing written.
-    WRSOIL(7, 2e100, -30.0, 0.0005, 1.0, view(zlev), icrv, 1, -1.0, kPrint, ierr);
+    WRSOIL({7, 2e100, -30.0, 0.0005, 1.0}, view(zlev), icrv, 1, -1.0, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(unit_take(kPrint).empty());
     EXPECT_EQ(unit_take(kTerminalOut),

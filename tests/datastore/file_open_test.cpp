@@ -63,11 +63,11 @@ TEST(OpenFiles, OpnfilRefusesBadUnitsAndRecordLengths) {
     TempDir dir;
     unit_capture(kPrint);
     int ierr = 0;
-    OPNFIL(dir.file("x"), 0, 1, 10, 0, 0, 0, 1, kPrint, ierr);
+    OPNFIL(dir.file("x"), 0, {1, 10, 0, 0, 0}, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -901);
-    OPNFIL(dir.file("x"), 100, 1, 10, 0, 0, 0, 1, kPrint, ierr);
+    OPNFIL(dir.file("x"), 100, {1, 10, 0, 0, 0}, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -901);
-    OPNFIL(dir.file("x"), 10, 1, 20, 0, 0, 0, 1, kPrint, ierr);
+    OPNFIL(dir.file("x"), 10, {1, 20, 0, 0, 0}, 1, kPrint, ierr);
     EXPECT_EQ(ierr, -902);
     EXPECT_FALSE(unit_is_open(10));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
@@ -76,13 +76,13 @@ TEST(OpenFiles, OpnfilRefusesBadUnitsAndRecordLengths) {
               "\n\n\n *** ERROR DURING OPENING OF FILE UNIT  100\n     ILLEGAL FILE UNIT\n"
               "\n\n\n *** ERROR DURING OPENING OF FILE UNIT   10\n     ILLEGAL RECORD LENGTH =    0\n");
 
-    OPNFIL(dir.file("missing"), 12, 2, 10, 0, 0, 0, 1, kPrint, ierr);
+    OPNFIL(dir.file("missing"), 12, {2, 10, 0, 0, 0}, 1, kPrint, ierr);
     EXPECT_LT(ierr, 0);
     EXPECT_EQ(unit_take(kPrint), "\n\n\n *** ERROR DURING OPENING OF FILE UNIT   12\n     ERROR CODE =" +
                                  std::string(5 - std::to_string(-ierr).size(), ' ') +
                                  std::to_string(-ierr) + "  (SYSTEM PARAMETER)\n");
 
-    OPNFIL(dir.file("quiet"), 0, 1, 10, 0, 0, 0, 1, -kPrint, ierr);  // no report
+    OPNFIL(dir.file("quiet"), 0, {1, 10, 0, 0, 0}, 1, -kPrint, ierr);  // no report
     EXPECT_EQ(ierr, -901);
     EXPECT_EQ(unit_take(kPrint), "");
     unit_close(kPrint);
@@ -100,7 +100,7 @@ TEST(OpenFiles, ARefusedOutputIsToldWithItsReason) {
     int ierr = 0;
     OPNSTA(folder, 30, 0, ierr);
     EXPECT_EQ(ierr, -1);
-    OPNFIL(dir.file("no/such/folder/out.txt"), 31, 3, 10, 1, 0, 0, 0, 0, ierr);
+    OPNFIL(dir.file("no/such/folder/out.txt"), 31, {3, 10, 1, 0, 0}, 0, 0, ierr);
     EXPECT_LT(ierr, 0);
     const std::string told = " *** " + folder + " cannot be opened for writing: Is a directory\n" +
                              " *** " + dir.file("no/such/folder/out.txt") +
@@ -203,7 +203,7 @@ TEST(OpenFiles, OpnfilReportsWhatItOpened) {
     unit_capture(kPrint);
     int ierr = 0;
     const auto raf = dir.file("run.raf");
-    OPNFIL(raf, 10, 1, 30, 0, 0, 7, 1, kPrint, ierr);  // access 30 ignores NRECL
+    OPNFIL(raf, 10, {1, 30, 0, 0, 7}, 1, kPrint, ierr);  // access 30 ignores NRECL
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(unit_record_bytes(10), 512);
     EXPECT_EQ(unit_take(kPrint), "\n\n\n     FILE  " + raf +
@@ -215,7 +215,7 @@ TEST(OpenFiles, OpnfilReportsWhatItOpened) {
                                  "          LENGTH =  128 WORDS/BYTES PER RECORD (SECTOR)\n");
     unit_close(10);
 
-    OPNFIL("", 11, 4, 20, 1, 1, 10, 1, kPrint, ierr);  // formatted direct scratch
+    OPNFIL("", 11, {4, 20, 1, 1, 10}, 1, kPrint, ierr);  // formatted direct scratch
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(unit_record_bytes(11), 40);
     EXPECT_EQ(unit_take(kPrint),
@@ -228,7 +228,7 @@ TEST(OpenFiles, OpnfilReportsWhatItOpened) {
               "          BLANK  =ZERO\n");
     unit_close(11);
 
-    OPNFIL(dir.file("seq.txt"), 12, 3, 10, 0, 0, 0, 0, kPrint, ierr);  // no IREPT: no report
+    OPNFIL(dir.file("seq.txt"), 12, {3, 10, 0, 0, 0}, 0, kPrint, ierr);  // no IREPT: no report
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(unit_take(kPrint), "");
     unit_close_all();

@@ -154,12 +154,12 @@ TEST_F(GeometryLines, FramesOfThreePointsAndShells) {
     Reals ecc{0, 1, 0, 0, 0, 0, 0, 0, 0};
     Reals xl(12);
     ierr = 0;
-    QTRANS(1, melecc, tcoord, ecc, mpmnpc, mnpc, t, xl, kPrint, ierr);
+    QTRANS(1, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, t, xl, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     expect_rows(t, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
     EXPECT_EQ(xl.v, (std::vector<double>{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}));
     // Element 2 has its three nodes on a line: no normal, QTRANS fails.
-    QTRANS(2, melecc, tcoord, ecc, mpmnpc, mnpc, t, xl, kPrint, ierr);
+    QTRANS(2, {.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc}, t, xl, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_NE(unit_take(kPrint).find("\n  *** ERROR IN QTRANS ***\n"), std::string::npos);
 }
@@ -269,9 +269,10 @@ TEST_F(GeometryLines, ElementCoordinates) {
     EXPECT_EQ(ierr, 0);
 
     double len = -1;
-    BEMLEN(2, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, 3, kPrint, ierr);
+    const ElementPlacement placement{.mnpc = mnpc, .mpmnpc = mpmnpc, .melecc = melecc, .tcoord = tcoord, .ecc = ecc};
+    BEMLEN(2, len, placement, meltyp, 3, kPrint, ierr);
     EXPECT_NEAR(len, std::sqrt(3.0), 1e-15);
-    BEMLEN(1, len, mnpc, mpmnpc, meltyp, melecc, tcoord, ecc, 3, kPrint, ierr);
+    BEMLEN(1, len, placement, meltyp, 3, kPrint, ierr);
     EXPECT_EQ(len, 0.0);
 
     // IEL below 1 reads nothing and fails; so does a node beyond TCOORD.
@@ -349,7 +350,7 @@ TEST(Geometry, NearestPoints) {
     Word ncnt[] = {1, 0, 1, 2, 1};
     Word itab[] = {1, 0, 0, 0, 3, 0, 3, 2, 3, 0};  // two slots per node
     std::int64_t k = 3;
-    NEARND(p, 15, none, pts, 5, k, idx, meltyp, ncnt, itab, 2);
+    NEARND(p, 15, none, pts, 5, k, idx, {meltyp, ncnt, itab, 2});
     EXPECT_EQ(k, 2);
     EXPECT_EQ(idx[0], 1);
     EXPECT_EQ(idx[1], 4);

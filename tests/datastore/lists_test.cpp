@@ -137,18 +137,15 @@ TEST_F(ListLines, GroupsToElements) {
     std::vector<double> v{10.0, 20.4};
     std::int64_t nout = -1;
     int ierr = 0;
-    Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 10, nout, list,
-                   kPrint, ierr);
+    Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", {g.gids, g.gord, g.iptr, g.memb, 3}, 10, nout, list, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     ASSERT_EQ(nout, 4);
     // Id 10 is the last group with it, group 3.
     EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + 4), (std::vector<Word>{8, 5, 6, 7}));
-    Pro_Grup2ElmNo(view(v), 0, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 10, nout, list,
-                   kPrint, ierr);
+    Pro_Grup2ElmNo(view(v), 0, "GRUPELEM", {g.gids, g.gord, g.iptr, g.memb, 3}, 10, nout, list, kPrint, ierr);
     ASSERT_EQ(nout, 4);
     EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + 4), (std::vector<Word>{5, 6, 7, 8}));
-    Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 0, 10, nout, list,
-                   kPrint, ierr);
+    Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", {g.gids, g.gord, g.iptr, g.memb, 0}, 10, nout, list, kPrint, ierr);
     EXPECT_EQ(nout, 0);
     EXPECT_TRUE(unit_take(kPrint).empty());
 }
@@ -160,8 +157,7 @@ TEST_F(ListLines, GroupErrors) {
     int ierr = 0;
     for (double bad : {30.0, 0.4}) {
         std::vector<double> v{20, bad};
-        Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 10, nout, list,
-                       kPrint, ierr);
+        Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", {g.gids, g.gord, g.iptr, g.memb, 3}, 10, nout, list, kPrint, ierr);
         EXPECT_EQ(unit_take(kPrint),
                   "\n  *** ERROR IN Pro_Grup2ElmNo ***\n\n\n"
                   "   Error during read of *GRUPELEM*  input: \n"
@@ -171,8 +167,7 @@ TEST_F(ListLines, GroupErrors) {
     EXPECT_EQ(ierr, -2);
     // Four elements where three fit.
     std::vector<double> v{10, 20};
-    Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", g.gids, g.gord, g.iptr, g.memb, 3, 3, nout, list,
-                   kPrint, ierr);
+    Pro_Grup2ElmNo(view(v), 2, "GRUPELEM", {g.gids, g.gord, g.iptr, g.memb, 3}, 3, nout, list, kPrint, ierr);
     EXPECT_EQ(ierr, -3);
     EXPECT_EQ(nout, 3);
     EXPECT_EQ(unit_take(kPrint),
@@ -198,8 +193,7 @@ TEST_F(ListLines, GroupsEqualTheLinearForm) {
         std::vector<Word> list(500, 0);
         std::int64_t nout = 0;
         int ierr = 0;
-        Pro_Grup2ElmNo(view(v), 8, "GRUPELEM", gids, gord, iptr, memb, ngrp, 500, nout, list, kPrint,
-                       ierr);
+        Pro_Grup2ElmNo(view(v), 8, "GRUPELEM", {gids, gord, iptr, memb, ngrp}, 500, nout, list, kPrint, ierr);
         ASSERT_EQ(ierr, 0);
         // The linear form: the last group with the id, LOCINT before each append.
         std::vector<Word> slow(500, 0);

@@ -218,13 +218,11 @@ TEST(ModelAccess, BookingTakesTheClassAndTheTypeOfTheHandle) {
                  {"TZYB", "POST", "RE", 2},
                  {"TCOORD", "STRU", "SP", 6}};
     for (const auto& c : cases) {
-        std::int64_t key = 0;
-        int itype = 0, nwpe = 0, len = 0, iclass = 0, i1 = 0, i2 = 0, i3 = 0, irefl = 0;
-        std::string cls, type;
-        ARKEYS(s.iw, c.name, 0, key, itype, nwpe, len, iclass, i1, i2, i3, irefl, cls, type, kPrint, st);
-        EXPECT_EQ(type, c.type) << c.name;
-        EXPECT_EQ(len, c.len) << c.name;
-        EXPECT_EQ(cls, c.cls) << c.name;
+        ArrayKeys k;
+        ARKEYS(s.iw, c.name, 0, k, kPrint, st);
+        EXPECT_EQ(k.type, c.type) << c.name;
+        EXPECT_EQ(k.len, c.len) << c.name;
+        EXPECT_EQ(k.cls, c.cls) << c.name;
     }
     // The words of a real array are its view's words.
     tcrgeo.set(2, 1.5);

@@ -337,9 +337,8 @@ TEST_F(NamedArraysTest, KeysAndTexts) {
     m.book("MSCRA", 2, "S+RS", "DP");  // structure 5, restart 1
     m.book("TSCRA2", 2, "RS+S", "I8");  // structure 6, restart 2
     m.book("SCRTCH", 2, "SCRA", "SP");
-    std::int64_t key = 0;
-    int itype = 0, nwpe = 0, len = 0, iclass = 0, s1 = 0, s2 = 0, s3 = 0, refl = 0, ierr = 0;
-    std::string cls, type;
+    ArrayKeys k;
+    int ierr = 0;
     struct Case {
         std::string_view name;
         int itype, nwpe, len, iclass, s1, s2, s3, refl;
@@ -351,24 +350,22 @@ TEST_F(NamedArraysTest, KeysAndTexts) {
                           {"TSCRA2", 4, 2, 2, 4, 6, 1, 2, 0, "S+RS", "I8"},
                           {"SCRTCH", 2, 1, 2, 0, 0, 0, 0, 0, "SKIP", "SP"}};
     for (const Case& c : cases) {
-        ARKEYS(m.iw, c.name, 0, key, itype, nwpe, len, iclass, s1, s2, s3, refl, cls, type, kPrint,
-               ierr);
+        ARKEYS(m.iw, c.name, 0, k, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
-        EXPECT_EQ((std::vector<int>{itype, nwpe, len, iclass, s1, s2, s3, refl}),
+        EXPECT_EQ((std::vector<int>{k.itype, k.nwpe, k.len, k.iclass, k.iseq1, k.iseq2, k.iseq3, k.irefl}),
                   (std::vector<int>{c.itype, c.nwpe, c.len, c.iclass, c.s1, c.s2, c.s3, c.refl}))
             << c.name;
-        EXPECT_EQ(cls, c.cls);
-        EXPECT_EQ(type, c.type);
-        EXPECT_EQ(key, 0) << "no backup taken yet";
+        EXPECT_EQ(k.cls, c.cls);
+        EXPECT_EQ(k.type, c.type);
+        EXPECT_EQ(k.key, 0) << "no backup taken yet";
     }
     EXPECT_EQ(m.entry(41)[9], 0);  // a SCRA array's position is not recorded
     // The RAF keys once the counters are backed up (N1, N2, N3 = 6, 1, 2).
     const std::int64_t nr = m.start("NUMRAF");
     for (int k = 0; k < 3; ++k) iw_at(m.iw, nr + 3 + k) = iw_at(m.iw, nr + k);
     auto key_of = [&](std::string_view name, int step) {
-        ARKEYS(m.iw, name, step, key, itype, nwpe, len, iclass, s1, s2, s3, refl, cls, type, kPrint,
-               ierr);
-        return key;
+        ARKEYS(m.iw, name, step, k, kPrint, ierr);
+        return k.key;
     };
     EXPECT_EQ(key_of("MSTRU", 0), 104);
     EXPECT_EQ(key_of("MSTRU", 3), 104);
@@ -379,8 +376,7 @@ TEST_F(NamedArraysTest, KeysAndTexts) {
     EXPECT_EQ(key_of("MSCRA", 2), 6 + 1 + 100 + 3 + 1);
     EXPECT_EQ(key_of("SCRTCH", 1), 0);
     EXPECT_EQ(ierr, 0);
-    ARKEYS(m.iw, "NOSUCH", 0, key, itype, nwpe, len, iclass, s1, s2, s3, refl, cls, type, kPrint,
-           ierr);
+    ARKEYS(m.iw, "NOSUCH", 0, k, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"", "  *** ERROR IN ARKEYS ***"}));
 }

@@ -47,8 +47,8 @@ protected:
         EXPECT_EQ(unit_open_text(kLun, dir_.write("ctl.fem", text), OpenStatus::Old), 0);
         std::int64_t next = 1;
         int nlines = 0;
-        READIN("ctl.fem", mnumb_, mfirst_, mlast_, next, RealView(std::span<double>(recs_)), 1,
-               nlines, kLto, kLpu, kLun, ierr);
+        READIN("ctl.fem", {RealView(std::span<double>(recs_)), mnumb_, mfirst_, mlast_}, next, {kLun, kLto, 1}, nlines,
+               kLpu, ierr);
         unit_close(kLun);
         EXPECT_EQ(ierr, 0);
         title_ = {std::string(72, ' '), std::string(72, ' '), std::string(72, ' ')};

@@ -276,11 +276,11 @@ TEST(Echo, LayoutsOfTheRecordStore) {
         std::memcpy(&head[static_cast<std::size_t>(k)], bytes, 8);
     }
     const std::vector<double> v = {1, 2, 3, 4, 5, 6, 7, -8.5, 9, 10, 11};
-    PUTREC("HEAD", head, 54, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
-    PUTREC("CPELIX", v, 11, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
-    PUTREC("CNODES", v, 5, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
-    PUTREC("NODE", v, 9, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
-    PUTREC("QOR", v, 0, ipos, recs, mnumb, mfirst, mlast, 200, ierr);
+    PUTREC("HEAD", head, 54, ipos, {recs, mnumb, mfirst, mlast}, 200, ierr);
+    PUTREC("CPELIX", v, 11, ipos, {recs, mnumb, mfirst, mlast}, 200, ierr);
+    PUTREC("CNODES", v, 5, ipos, {recs, mnumb, mfirst, mlast}, 200, ierr);
+    PUTREC("NODE", v, 9, ipos, {recs, mnumb, mfirst, mlast}, 200, ierr);
+    PUTREC("QOR", v, 0, ipos, {recs, mnumb, mfirst, mlast}, 200, ierr);
     ASSERT_EQ(ierr, 0);
     unit_capture(kDialogueLpu);
     ECCO(recs, kDialogueLpu, ierr);

@@ -301,8 +301,8 @@ TEST(SubstructureMerge, SubStructureRecords) {
         std::vector<Word> mnumb(570), mfirst(570), mlast(570);
         std::int64_t ipos = 1;
         int ierr = 0;
-        PUTREC("SUB_STRU", c.values, static_cast<int>(c.values.size()), ipos, RealView(recs), mnumb,
-               mfirst, mlast, 100, ierr);
+        PUTREC("SUB_STRU", c.values, static_cast<int>(c.values.size()), ipos, {RealView(recs), mnumb, mfirst, mlast},
+               100, ierr);
         std::vector<Word> msubst(2000);
         std::vector<double> tsubst(12);
         unit_capture(kMergeLpu);

@@ -113,17 +113,16 @@ TEST(CurvedMembersTest, WalkAroundAClosedRingEndsAtItsStart) {
         beams.push_back({static_cast<Word>(k + 1), static_cast<Word>((k + 1) % 60 + 1)});
     }
     Frame f(nodes, beams);
-    std::int64_t n1 = 0, n2 = 0, end1 = 0, end2 = 0;
-    double length = -1;
-    bool ring = false;
+    StraightMember member;
+    member.length = -1;
     int ierr = 0;
-    GTEBUC(1, f.chains(), f.w1, f.w2, n1, n2, end1, end2, length, ring, kPrint, ierr);
-    EXPECT_TRUE(ring);
-    EXPECT_EQ(n1, 0);
-    EXPECT_EQ(n2, 59);
-    EXPECT_EQ(end1, 2);
-    EXPECT_EQ(end2, 2);
-    EXPECT_EQ(length, 0.0);
+    GTEBUC(1, f.chains(), f.w1, f.w2, member, kPrint, ierr);
+    EXPECT_TRUE(member.ring);
+    EXPECT_EQ(member.n1, 0);
+    EXPECT_EQ(member.n2, 59);
+    EXPECT_EQ(member.end1, 2);
+    EXPECT_EQ(member.end2, 2);
+    EXPECT_EQ(member.length, 0.0);
     // The ring is not bowed; its beams take the group.
     EXPECT_EQ(f.banana("BANANA 0.01\n", 1), 0);
     for (int n = 1; n <= 60; ++n) {

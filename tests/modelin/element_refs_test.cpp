@@ -35,7 +35,7 @@ struct Refs {
         e.melex = melex;
         e.mpmnpc = mpmnpc;
         int ierr = 99;  // output only
-        ELMREF(e, mexmat, mexgeo, mexecc, 5, 2, 2, 2, 3, kPrint, ierr);
+        ELMREF(e, {2, 2, 2, mexmat, mexgeo, mexecc}, 5, 3, kPrint, ierr);
         return ierr;
     }
 };

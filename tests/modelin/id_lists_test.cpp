@@ -104,7 +104,7 @@ TEST_F(IdListsTest, ElementMaterialAndGeometryLists) {
         std::vector<Word> list(20, -1);
         std::int64_t nout = -1;
         int ierr = 0;
-        Pro_IDs2Elm(RealView(recs), c.kind, 3, static_cast<std::int64_t>(c.ids.size()), "HPARATIO",
+        Pro_IDs2Elm({RealView(recs), 3, static_cast<std::int64_t>(c.ids.size())}, c.kind, "HPARATIO",
                     m.tables(), list, nout, kPrint, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + nout), c.expected);
@@ -122,7 +122,7 @@ TEST_F(IdListsTest, GroupListsThroughTheGroupArrays) {
     int ierr = 0;
     IdListTables t = m.tables();
     t.groups = {2, mpmegr, megr, mpmgrp, mmgrup};
-    Pro_IDs2Elm(RealView(recs), 5, 1, 2, "MEMBER  ", t, list, nout, kPrint, ierr);
+    Pro_IDs2Elm({RealView(recs), 1, 2}, 5, "MEMBER  ", t, list, nout, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(std::vector<Word>(list.begin(), list.begin() + nout), (std::vector<Word>{4, 1, 2}));
 }
@@ -158,8 +158,8 @@ TEST_F(IdListsTest, FailureLines) {
         std::vector<Word> list(static_cast<std::size_t>(c.room));
         std::int64_t nout = 0;
         int ierr = 0;
-        Pro_IDs2Elm(RealView(const_cast<std::vector<double>&>(c.ids)), c.kind, 1,
-                    static_cast<std::int64_t>(c.ids.size()), "MKMISC  ", m.tables(), list, nout,
+        Pro_IDs2Elm({RealView(const_cast<std::vector<double>&>(c.ids)), 1,
+                     static_cast<std::int64_t>(c.ids.size())}, c.kind, "MKMISC  ", m.tables(), list, nout,
                     kPrint, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(take_lines(kPrint), c.expected);
@@ -184,8 +184,8 @@ TEST_F(IdListsTest, ManyMaterialIdsMatchThePassPerId) {
     std::vector<Word> list(expected.size());
     std::int64_t nout = 0;
     int ierr = 0;
-    Pro_Mat2ElmNo(RealView(ids), static_cast<std::int64_t>(ids.size()), "CHG_MAT ", mexmat, melmat,
-                  nma, nel, nout, list, kPrint, ierr);
+    Pro_Mat2ElmNo(RealView(ids), static_cast<std::int64_t>(ids.size()), "CHG_MAT ", {mexmat, melmat,
+                  nma, nel}, nout, list, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(list, expected);
 }

@@ -29,7 +29,7 @@ struct Geometries {
     int read(std::string_view text) {
         TextStore s(text);
         int ierr = 0;
-        QORGEO({s.view(), s.mfirst, s.mlast}, static_cast<std::int64_t>(mexgeo.size()), mxgepr, mexgeo, mgetyp, rows(),
+        QORGEO({s.view(), s.mfirst, s.mlast}, {static_cast<std::int64_t>(mexgeo.size()), mxgepr, mexgeo, mgetyp, rows()},
                1, mexmat, used, kPrint, ierr);
         return ierr;
     }

@@ -39,7 +39,7 @@ struct Masses {
     int read(std::string_view text) {
         TextStore s(text);
         int ierr = 0;
-        QORMAS({s.view(), s.mfirst, s.mlast}, 2, mnpex, view(tnmass), 3, view(adma), melex, view(xel), kPrint, ierr);
+        QORMAS({s.view(), s.mfirst, s.mlast}, {2, mnpex, view(tnmass), 3, melex, view(adma), view(xel)}, kPrint, ierr);
         return ierr;
     }
 };
@@ -82,14 +82,13 @@ TEST_F(QorMassesLoadsTest, EquipmentMasses) {
     std::vector<double> tmapa{2.1E11, 0, 0, 1000, 0, 0};
     std::vector<double> tnmass(24, 0.0);
     int ierr = 0;
-    spread_equipment_masses(0, 3, meltyp, melmat, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint,
-                            ierr);
+    const MaterialArrays materials{.nma = 2, .mxmapr = 3, .mexmat = mexmat, .tmapa = view(tmapa)};
+    spread_equipment_masses(0, {3, meltyp, melmat, mnpc, mpmnpc}, materials, 1, view(tnmass), kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(tnmass, (std::vector<double>{250, 250, 250, 0, 0, 0, 1250, 1250, 1250, 0, 0, 0, 250, 250,
                                            250, 0, 0, 0, 250, 250, 250, 0, 0, 0}));
     const std::vector<Word> missing{30, 99, 31};
-    spread_equipment_masses(0, 3, meltyp, missing, view(tmapa), 3, mexmat, 2, 1, mnpc, mpmnpc, view(tnmass), kPrint,
-                            ierr);
+    spread_equipment_masses(0, {3, meltyp, missing, mnpc, mpmnpc}, materials, 1, view(tnmass), kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"*** ERROR IN LOA_0121 ***"}));
 }

@@ -35,7 +35,7 @@ struct Groups {
     int read(std::string_view text) {
         TextStore s(text);
         int ierr = 0;
-        QORIMP({s.view(), s.mfirst, s.mlast}, std::ssize(meximp), meximp, mimpty, RealView{std::span<double>(timper)},
+        QORIMP({s.view(), s.mfirst, s.mlast}, {std::ssize(meximp), meximp, mimpty, RealView{std::span<double>(timper)}},
                melex, melimp, std::ssize(melex), kPrint, ierr);
         return ierr;
     }
@@ -180,7 +180,13 @@ struct Beams {
         a.meximp = meximp;
         a.mimpty = mimpty;
         a.timper = RealView{std::span<double>(timper)};
-        REZONE(nnp, nel, a, nelzon, nnpzon, iaddex, nimpg, zones, kPrint, ierr);
+        ZoneCounts counts{nnp, nel, nelzon, nnpzon, nimpg};
+        REZONE(counts, a, iaddex, zones, kPrint, ierr);
+        nnp = counts.nnp;
+        nel = counts.nel;
+        nelzon = counts.nelzon;
+        nnpzon = counts.nnpzon;
+        nimpg = counts.nimpg;
         return ierr;
     }
     std::array<double, 3> node(std::int64_t n) const {

@@ -501,11 +501,11 @@ TEST_F(SizingTest, MeshingWoodAndHinges) {
     EXPECT_EQ(dnp, 117);
     EXPECT_EQ(ierr, 0);
 
-    std::int64_t dma = 0;
-    WoodSiz(0, 10, 2, 3, dnp, del, dma, 1, kPrint, ierr);
-    EXPECT_EQ(dnp, 40);
-    EXPECT_EQ(del, 40);
-    EXPECT_EQ(dma, 422);
+    AddedItems wood;
+    WoodSiz(0, 10, 2, 3, wood, 1, kPrint, ierr);
+    EXPECT_EQ(wood.nodes, 40);
+    EXPECT_EQ(wood.elements, 40);
+    EXPECT_EQ(wood.materials, 422);
 
     // Beam 1 released at end 1; beam 2 released at end 1 too, but its node is a joint.
     Store h;

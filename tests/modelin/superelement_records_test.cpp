@@ -132,7 +132,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     std::vector<double> tmapa(3 * 8, -1.0);
     std::int64_t count = 0;
     int ierr = 0;
-    SUBMA1(f.w, 3, 8, mexmat, matyp, std::span<double>(tmapa), 1, count, kPrint, ierr);
+    SUBMA1(f.w, {3, 8, mexmat, matyp, std::span<double>(tmapa)}, 1, count, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(mexmat, (std::vector<Word>{0, 300007, 300008}));
@@ -148,7 +148,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     // over; the other one is kept.
     std::vector<Word> mexgeo(3, 0), mgetyp(3, 0);
     std::vector<double> tcrgeo(3 * 11, 0.0);
-    SUBGE1(f.w, 3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo), 0, count, kPrint, ierr);
+    SUBGE1(f.w, {3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo)}, 0, count, kPrint, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(mexgeo, (std::vector<Word>{300004, 300005, 0}));
@@ -159,7 +159,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     // A pipe whose wall reaches its radius, refused at reading.
     OneFile thick(card("GPIPE", {4, 0.0, 0.6, 0.3}), 3);
     thick.narrow({"GPIPE", "GIORH", "GBOX", "GBEAMG", "GELTH"});
-    SUBGE1(thick.w, 3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo), 0, count, kPrint, ierr);
+    SUBGE1(thick.w, {3, 11, mexgeo, mgetyp, std::span<double>(tcrgeo)}, 0, count, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "", " * ERROR   IN ROUTINE SUBGE1 * ", "", "",
@@ -171,7 +171,7 @@ TEST(SuperelementRecords, MaterialsAndGeometries) {
     // A material given twice in one file.
     OneFile twice(card("MISOSEL", {7, 1, 0.3, 1}) + card("MISOSEL", {7, 1, 0.3, 1}), 1);
     twice.narrow({"MISOSEL"});
-    SUBMA1(twice.w, 3, 8, mexmat, matyp, std::span<double>(tmapa), 0, count, kPrint, ierr);
+    SUBMA1(twice.w, {3, 8, mexmat, matyp, std::span<double>(tmapa)}, 0, count, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint),
               (Lines{"", "", "   Error during read of  MISOSEL - input: ",
@@ -195,13 +195,13 @@ TEST(SuperelementRecords, ElementsAndBoundaryCodes) {
         mnpc(8, 0), mpmnpc(4, 0), nboun(6 * 13, 0);
     mpmnpc[0] = 1;
     mpmnpc[1] = 1;  // the earlier superelement's element has no nodes here
-    std::int64_t count = 0, three_node_beams = 0;
+    ElementsRead read;
     int ierr = 0;
     const ElementArrays elements{meltyp, melmat, melgeo, melloc, melex, mnpc, mpmnpc, melecc};
-    SUBEL1(f.w, 3, elements, nboun, 3, 8, count, three_node_beams, kPrint, ierr);
+    SUBEL1(f.w, 3, elements, nboun, 3, 8, read, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << ::testing::PrintToString(take_lines(kPrint));
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(three_node_beams, 1);
+    EXPECT_EQ(read.count, 2);
+    EXPECT_EQ(read.three_node_beams, 1);
     EXPECT_EQ(melex, (std::vector<Word>{0, 200021, 200022}));
     EXPECT_EQ(meltyp, (std::vector<Word>{0, 15, 18}));
     EXPECT_EQ(mpmnpc, (std::vector<Word>{1, 1, 3, 4}));

@@ -30,7 +30,7 @@ TEST(SuperelementStiffness, OddRingLeavesItsLastNodeOut) {
     const std::vector<double> mat = {2.1e11, 0.3, 0, 7850, 1.2e-5};
     int ierr = 0;
     const std::string path = dir.file("stiff-1.fem");
-    SUBSTG(5, path, p, c, 0.01, 1.0, 2.0, mat, 8, kPrint, ierr);
+    SUBSTG(5, path, p, c, {0.01, 1.0, 2.0}, mat, 8, kPrint, ierr);
     ASSERT_EQ(ierr, 0) << unit_take(kPrint);
     const std::string text = ::korvane::testing::TempDir::read(path);
     // 5 outer, 5 inner and 3 middle nodes: the inner and middle nodes of

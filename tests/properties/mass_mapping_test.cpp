@@ -82,7 +82,7 @@ std::vector<double> by_every_node(MapModel& m, const std::vector<std::vector<dou
             std::vector<double> p{r[1], r[2], r[3]};
             std::int64_t k = std::min<std::int64_t>({first, n, 10000});
             if (r.size() < 6 || std::lround(r[5]) == 1) {
-                NEARND(view(p), 15, skip, xyz, n, k, list, m.meltyp, m.mnelnp, m.melnp, m.mxelnp);
+                NEARND(view(p), 15, skip, xyz, n, k, list, {m.meltyp, m.mnelnp, m.melnp, m.mxelnp});
             } else {
                 NEARNK(view(p), xyz, n, k, list, skip);
                 k = 0;
@@ -118,7 +118,7 @@ std::vector<double> by_every_node(MapModel& m, const std::vector<std::vector<dou
         }
         std::vector<double> centre{(r[1] + r[4]) / 2, (r[2] + r[5]) / 2, (r[3] + r[6]) / 2};
         std::int64_t k = 1;
-        NEARND(view(centre), 15, skip, xyz, n, k, list, m.meltyp, m.mnelnp, m.melnp, m.mxelnp);
+        NEARND(view(centre), 15, skip, xyz, n, k, list, {m.meltyp, m.mnelnp, m.melnp, m.mxelnp});
         const std::int64_t j = k == 1 ? list[0] : NEARST(view(centre), xyz, n);
         mapped[static_cast<std::size_t>(j - 1)] += r[7];
     }

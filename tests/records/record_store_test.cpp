@@ -57,8 +57,8 @@ protected:
         const std::string path = dir_.write(name, text);
         EXPECT_EQ(unit_open_text(kStoreLun, path, OpenStatus::Old), 0);
         int ierr = 0;
-        READIN("f.fem", mnumb_, mfirst_, mlast_, next_, recs(), iquiet, nlines_, kLto, kLpu, kStoreLun,
-               ierr, sesam);
+        READIN("f.fem", {recs(), mnumb_, mfirst_, mlast_}, next_, {kStoreLun, kLto, iquiet}, nlines_, kLpu, ierr,
+               sesam);
         unit_close(kStoreLun);
         return ierr;
     }
@@ -547,7 +547,7 @@ TEST_F(RecordStore, LinesTakenABlockAtATimeAgreeWithTheReader) {
 TEST_F(RecordStore, NoUnitWritesOnlyTheEndMark) {
     int ierr = 0;
     next_ = 5;
-    READIN("", mnumb_, mfirst_, mlast_, next_, recs(), 1, nlines_, kLto, kLpu, 0, ierr);
+    READIN("", {recs(), mnumb_, mfirst_, mlast_}, next_, {0, kLto, 1}, nlines_, kLpu, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(next_, 5);
     EXPECT_EQ(at(5), 0.0);
@@ -641,9 +641,9 @@ TEST(RecordStorePut, AppendsChecksAndRefuses) {
     std::int64_t ipos = 1;
     int ierr = 0;
     const std::vector<double> tra = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
-    PUTREC("STRUTRAN", tra, 12, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("STRUTRAN", tra, 12, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
     EXPECT_EQ(ipos, 15);
-    PUTREC("LOADTRAN", {}, 0, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("LOADTRAN", {}, 0, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
     EXPECT_EQ(ipos, 17);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(store[0], 159.0);
@@ -653,19 +653,19 @@ TEST(RecordStorePut, AppendsChecksAndRefuses) {
     EXPECT_EQ(mnumb[158], 1);
     EXPECT_EQ(mfirst[219], 15);
     // Nothing stored, nothing changed.
-    PUTREC("NOSUCH", tra, 1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
-    PUTREC("        ", tra, 1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
-    PUTREC("NODE", tra, -1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("NOSUCH", tra, 1, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
+    PUTREC("        ", tra, 1, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
+    PUTREC("NODE", tra, -1, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
     EXPECT_EQ(ipos, 17);
     EXPECT_EQ(ierr, 0);
     // No room for the record and the end mark behind it.
-    PUTREC("NODE", tra, 2, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("NODE", tra, 2, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(ipos, 17);
     EXPECT_EQ(store[16], -7.0);
-    PUTREC("NODE", tra, 1, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("NODE", tra, 1, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
     EXPECT_EQ(ierr, -2);
-    PUTREC("LOADTRAN", {}, 0, ipos, recs, mnumb, mfirst, mlast, 20, ierr);
+    PUTREC("LOADTRAN", {}, 0, ipos, {recs, mnumb, mfirst, mlast}, 20, ierr);
     EXPECT_EQ(ipos, 19);
     EXPECT_EQ(ierr, -2);
 }

@@ -32,7 +32,7 @@ struct Store {
     // Appends one record; the store stays closed by its zero end mark.
     Store& add(std::string_view name, const std::vector<double>& values) {
         int ierr = 0;
-        PUTREC(name, values, static_cast<int>(values.size()), next, view(), mnumb, mfirst, mlast,
+        PUTREC(name, values, static_cast<int>(values.size()), next, {view(), mnumb, mfirst, mlast},
                static_cast<std::int64_t>(recs.size()), ierr);
         EXPECT_EQ(ierr, 0) << name;
         return *this;
@@ -72,7 +72,7 @@ struct TextStore {
         unit_capture(kReports);
         int ierr = 0;
         int nlines = 0;
-        READIN("records.fem", mnumb, mfirst, mlast, next, view(), 1, nlines, 0, kReports, kLun, ierr);
+        READIN("records.fem", {view(), mnumb, mfirst, mlast}, next, {kLun, 0, 1}, nlines, kReports, ierr);
         unit_close(kLun);
         unit_close(kReports);
         return ierr;
