@@ -34,11 +34,7 @@ set(korvane_unity_records_0
     records/numbered_messages.cpp
     records/parameter_words.cpp
 )
-set(korvane_unity_records_2
-    records/line_splitters.cpp
-    records/record_store.cpp
-)
-set(korvane_unity_records korvane_unity_records_0 korvane_unity_records_2)
+set(korvane_unity_records korvane_unity_records_0)
 set(korvane_unity_properties_0
     properties/added_masses.cpp
     properties/arbitrary_sections.cpp
@@ -263,8 +259,6 @@ set(korvane_unity_modelin_8
 )
 set(korvane_unity_modelin korvane_unity_modelin_0 korvane_unity_modelin_1 korvane_unity_modelin_2 korvane_unity_modelin_3 korvane_unity_modelin_4 korvane_unity_modelin_5 korvane_unity_modelin_6 korvane_unity_modelin_7 korvane_unity_modelin_8)
 set(korvane_unity_foreign_0
-    foreign/foreign_frame.cpp
-    foreign/member_load_kernels.cpp
     foreign/abaqus/abaqus_check.cpp
     foreign/abaqus/abaqus_keywords.cpp
     foreign/abaqus/abaqus_support.cpp
@@ -279,7 +273,6 @@ set(korvane_unity_foreign_1
     foreign/staad/staad_deck.cpp
 )
 set(korvane_unity_foreign_2
-    foreign/abaqus/abaqus_elements.cpp
     foreign/abaqus/abaqus_reader.cpp
     foreign/staad/staad_support.cpp
 )
@@ -298,15 +291,11 @@ set(korvane_unity_foreign_5
     foreign/abaqus/abaqus_nodes.cpp
     foreign/staad/staad_properties.cpp
 )
-set(korvane_unity_foreign_9
-    foreign/sacs/sacs_cards.cpp
-    foreign/staad/staad_load_lines.cpp
-)
 set(korvane_unity_foreign_10
     foreign/sacs/sacs_combinations.cpp
     foreign/staad/staad_loads.cpp
 )
-set(korvane_unity_foreign korvane_unity_foreign_0 korvane_unity_foreign_1 korvane_unity_foreign_2 korvane_unity_foreign_3 korvane_unity_foreign_4 korvane_unity_foreign_5 korvane_unity_foreign_9 korvane_unity_foreign_10)
+set(korvane_unity_foreign korvane_unity_foreign_0 korvane_unity_foreign_1 korvane_unity_foreign_2 korvane_unity_foreign_3 korvane_unity_foreign_4 korvane_unity_foreign_5 korvane_unity_foreign_10)
 set(korvane_unity_commands_0
     commands/beam_joining.cpp
     commands/beam_refinement.cpp

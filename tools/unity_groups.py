@@ -36,6 +36,7 @@ first errors: names read from a broken syntax tree could miss some.
 
     tools/unity_groups.py > tools/unity_groups.cmake   (minutes: clang on every source)
     tools/unity_groups.py --check                      (seconds, if few sources changed)
+    tools/unity_groups.py --check --refresh            (and the cache takes the changed sources)
     tools/unity_groups.py --why FILE                   (what keeps FILE apart)
 
 JOBS (3 unless set) is how many clang processes run at once.
@@ -359,8 +360,10 @@ def read_groups(path):
 AGAIN = "make the list again: tools/unity_groups.py > tools/unity_groups.cmake"
 
 
-def check(list_path, cache_path):
-    """Every group of the list still safe for the sources as they are now."""
+def check(list_path, cache_path, refresh=False):
+    """Every group of the list still safe for the sources as they are now;
+    with REFRESH, the cache then takes the changed sources as they are, so
+    that the next check parses none of them again."""
     groups = read_groups(list_path)
     cached = read_cache(cache_path)
     problems, group_of = [], {}
@@ -395,6 +398,13 @@ def check(list_path, cache_path):
     if problems:
         raise Failure("\n".join(["unity groups no longer safe:"] + problems + [AGAIN]))
     new = [s for s in sources() if s not in cached]
+    if refresh and changed:
+        kept = {s: cached[s][1] for s in cached}
+        hashes = {s: cached[s][0] for s in cached}
+        for s in changed:
+            kept[s] = info[s]
+            hashes[s] = digest(s)
+        write_cache(cache_path, kept, hashes)
     print(f"unity groups: {len(groups)} groups of {len(listed)} sources safe "
           f"({len(changed)} changed since the list was made, parsed again; "
           f"{len(new)} new, compiled alone)")
@@ -451,15 +461,19 @@ def main():
     mode.add_argument("--check", action="store_true",
                       help="check that the groups of the list are still safe")
     mode.add_argument("--why", metavar="FILE", help="what keeps FILE apart from the others")
+    parser.add_argument("--refresh", action="store_true",
+                        help="with --check: the cache takes the changed sources once the groups are safe")
     parser.add_argument("--root", metavar="DIR", default=ROOT,
                         help="the tree of the sources (this script's own by default)")
     args = parser.parse_args()
+    if args.refresh and not args.check:
+        parser.error("--refresh goes with --check")
     ROOT = os.path.abspath(args.root)
     list_path = os.path.join(ROOT, "tools", "unity_groups.cmake")
     cache_path = os.path.join(ROOT, "tools", "unity_groups.tsv")
     try:
         if args.check:
-            check(list_path, cache_path)
+            check(list_path, cache_path, args.refresh)
         elif args.why:
             why(os.path.normpath(args.why), cache_path)
         else:
