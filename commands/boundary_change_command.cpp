@@ -196,18 +196,18 @@ private:
         const std::int64_t kind = r.i64(8);
         const auto id_or = [&](std::int64_t k, double dflt) { return record_int64(r.v(k, dflt)); };
         if (kind >= 1 && kind <= 3) {
-            HubSpec spec{codes, id_or(11, kDefaultIdStart), id_or(14, 0.0), {r.v(12), r.v(13)}};
+            HubRequest request{codes, id_or(11, kDefaultIdStart), id_or(14, 0.0), {r.v(12), r.v(13)}};
             return worker([&](int& st) {
                 hub_for_band_ring({static_cast<int>(kind), r.v(9), r.v(10, kDefaultTolerance)},
-                                  {nnp_, mnpex_, tcoord_, nboun_}, spec, hub_data_, lpu_, st);
+                                  {nnp_, mnpex_, tcoord_, nboun_}, request, hub_data_, lpu_, st);
             });
         }
         if (kind == -41) {
             const std::int64_t s = set_of(r.i64(9));
             if (s == 0) return false;
-            HubSpec spec{codes, id_or(10, kDefaultIdStart), id_or(13, 0.0), {r.v(11), r.v(12)}};
+            HubRequest request{codes, id_or(10, kDefaultIdStart), id_or(13, 0.0), {r.v(11), r.v(12)}};
             return worker([&](int& st) {
-                hub_for_ring_list(sets_.of(s), {nnp_, mnpex_, tcoord_, nboun_}, spec, hub_data_, lpu_, st);
+                hub_for_ring_list(sets_.of(s), {nnp_, mnpex_, tcoord_, nboun_}, request, hub_data_, lpu_, st);
             });
         }
         return true;

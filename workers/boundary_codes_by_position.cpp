@@ -36,7 +36,7 @@ void routine_line(std::string_view routine, int lpu, int& ierr) {
 bool id_fits(std::int64_t id) { return id >= -99'999'999 && id <= kLargestHubId; }
 
 // The hub over RING (internal node numbers): the workers' common part.
-void make_hub(std::string_view routine, std::span<const Word> ring, const HubNodes& hub_nodes, HubSpec& hub,
+void make_hub(std::string_view routine, std::span<const Word> ring, const HubNodes& hub_nodes, HubRequest& hub,
               std::vector<std::string>& out, int lpu, int& ierr) {
     const std::int64_t nnp = hub_nodes.nnp, idbase = hub.idbase, ihub = hub.ihub;
     const RealView tcoord = hub_nodes.tcoord;
@@ -157,7 +157,7 @@ void CHBNBX(RealView box, std::int64_t nnp, RealView tcoord, IntArray nboun, con
         if (PTINBX(box, node_at(tcoord, i)) == 1) set_codes(nboun, i, icode);
 }
 
-void hub_for_band_ring(const AxisBand& band, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+void hub_for_band_ring(const AxisBand& band, const HubNodes& nodes, HubRequest& hub, std::vector<std::string>& out,
                        int lpu, int& ierr) {
     if (band.iaxis < 1 || band.iaxis > 3) return routine_line("MOD_0040", lpu, ierr);
     std::vector<Word> ring;
@@ -167,7 +167,7 @@ void hub_for_band_ring(const AxisBand& band, const HubNodes& nodes, HubSpec& hub
     make_hub("MOD_0040", ring, nodes, hub, out, lpu, ierr);
 }
 
-void hub_for_ring_list(std::span<const Word> list, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+void hub_for_ring_list(std::span<const Word> list, const HubNodes& nodes, HubRequest& hub, std::vector<std::string>& out,
                        int lpu, int& ierr) {
     if (list.empty()) return routine_line("MOD_0044", lpu, ierr);
     make_hub("MOD_0044", list, nodes, hub, out, lpu, ierr);

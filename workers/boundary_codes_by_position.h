@@ -74,7 +74,7 @@ struct HubNodes {
 };
 
 // What a hub record asks for.
-struct HubSpec {
+struct HubRequest {
     BoundaryCodes icode{};      // the boundary codes of a new hub node
     std::int64_t idbase = 0;    // the id start of the generated data
     std::int64_t ihub = 0;      // the external id of the hub node (0: a new node)
@@ -89,12 +89,12 @@ struct HubSpec {
 // IAXIS outside 1..3: "*** ERROR IN MOD_0040         ***"; an id of the
 // data beyond kLargestHubId: "   Generated ID beyond 999999999         : "
 // with the id, then the routine line.
-void hub_for_band_ring(const AxisBand& band, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+void hub_for_band_ring(const AxisBand& band, const HubNodes& nodes, HubRequest& hub, std::vector<std::string>& out,
                        int lpu, int& ierr);
 
 // The same hub for the ring LIST (internal node numbers, in its order). An
 // empty LIST: "*** ERROR IN MOD_0044         ***".
-void hub_for_ring_list(std::span<const Word> list, const HubNodes& nodes, HubSpec& hub, std::vector<std::string>& out,
+void hub_for_ring_list(std::span<const Word> list, const HubNodes& nodes, HubRequest& hub, std::vector<std::string>& out,
                        int lpu, int& ierr);
 
 }  // namespace korvane

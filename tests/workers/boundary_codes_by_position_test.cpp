@@ -99,7 +99,7 @@ Nodes ring() {
 TEST_F(BoundaryWorkers, AHubOverABandWithItsData) {
     Nodes n = ring();
     std::vector<std::string> out;
-    HubSpec hub{{1, 1, 1, 0, 0, 0}, 5000, 0, {}};
+    HubRequest hub{{1, 1, 1, 0, 0, 0}, 5000, 0, {}};
     const SpokeSection& section = hub.section;
     int ierr = 0;
     hub_for_band_ring({3, -10, 0.001}, {n.n(), n.ids, n.tcoord(), n.codes}, hub, out, kPrint, ierr);
@@ -139,7 +139,7 @@ TEST_F(BoundaryWorkers, AnExistingHubNodeInTheRingGetsNoSpoke) {
     // it, its own spoke (id 5003) is left out and the others keep theirs.
     Nodes n = ring();
     std::vector<std::string> out;
-    HubSpec hub{kFixed, 5000, 103, {0.5, 0.02}};
+    HubRequest hub{kFixed, 5000, 103, {0.5, 0.02}};
     const SpokeSection& section = hub.section;
     const HubNodes nodes{n.n(), n.ids, n.tcoord(), n.codes};
     int ierr = 0;
@@ -167,7 +167,7 @@ TEST_F(BoundaryWorkers, AnExistingHubNodeInTheRingGetsNoSpoke) {
 TEST_F(BoundaryWorkers, HubFailuresAndAnEmptyBand) {
     Nodes n = ring();
     std::vector<std::string> out;
-    HubSpec hub{kFixed, 5000, 0, {}};
+    HubRequest hub{kFixed, 5000, 0, {}};
     const HubNodes nodes{n.n(), n.ids, n.tcoord(), n.codes};
     int ierr = 0;
     hub_for_band_ring({3, 99.0, 0.001}, nodes, hub, out, kPrint, ierr);
