@@ -147,6 +147,16 @@ bool concentrated_load_line(LoadPass& p, std::string_view keyword, int nitem, in
         unknown_load(p.scan, p.facts, keyword, p.lto, p.lpu);
         return true;
     }
+    // A value after the magnitude has no meaning on the line: it may be a
+    // second load written on the same line, so the line is refused rather
+    // than read in part.
+    if (nitem > 3) {
+        aba::refuse(p.scan, p.lru, line,
+                    "Values after the magnitude: a *CLOAD line holds a node or node set, a degree of freedom and a "
+                    "magnitude",
+                    p.lto, p.lpu, st);
+        return false;
+    }
     // Every value after the node a number: a magnitude that is no number
     // (NAN) is no load, never a load of 0.
     if (!numbers_after(p, 1, line, st)) return false;
@@ -258,6 +268,14 @@ bool gravity_line(LoadPass& p, int nitem, bool& refused, int& st) {
     if (!named && !unnamed) return false;
     const std::size_t g_at = named ? 2 : 1;
     const std::int64_t line = aba_line_number(p.scan);
+    // g and its direction are the last values of the line: one more is
+    // refused rather than passed over.
+    if (named && nitem > 6) {
+        aba::refuse(p.scan, p.lru, line, "Values after the direction of GRAV: g and three direction components end the line",
+                    p.lto, p.lpu, st);
+        refused = true;
+        return true;
+    }
     // g and the direction: numbers, never a text read as 0.
     if (!numbers_after(p, g_at, line, st)) {
         refused = true;

@@ -31,9 +31,10 @@ const std::string kModel =
     "*ELEMENT, TYPE=B32, ELSET=B\n5, 2, 3, 4\n";
 
 TEST_F(AbaqusLoads, CasesOfConcentratedAndDistributedLoads) {
+    // The first *CLOAD line ends in a comma, as some modellers write it: still three values.
     file(kModel +
          "*DLOAD\n25, PZ, -2.0E3\nB, GRAV, 9.81, 0., 0., -1.\n"
-         "*STEP\n*CLOAD, OP=NEW\n10, 3, -5000.\nTOP, 2, 100.\n1, 2, 7.\n1, 2, 8.\n3, 1, 10.\n"
+         "*STEP\n*CLOAD, OP=NEW\n10, 3, -5000.,\nTOP, 2, 100.\n1, 2, 7.\n1, 2, 8.\n3, 1, 10.\n"
          "*DLOAD\n1, 1, 4.\n5, PY, 6.\n*END STEP\n");
     ASSERT_EQ(run(Stage::Loads), 0);
     EXPECT_EQ(count(prm::NLDCS), 3);
@@ -204,6 +205,19 @@ TEST_F(AbaqusLoads, BadLoads) {
         {"*CLOAD\n11, 1.5, 5.\n", {"", "   Not read: 11, 1.5, 5. (line 18 of structure.fem)", "   A degree of freedom that is no whole number: 1.5", "", error, ""}},
         {"*DLOAD\n25, PZ, inf\n", {"", "   Not read: 25, PZ, inf (line 18 of structure.fem)", "   A value that is no number: INF", "", error, ""}},
         {"*DLOAD\n25.5, PZ, 1.\n", {"", "   Not read: 25.5, PZ, 1. (line 18 of structure.fem)", "   An element label that is no whole number: 25.5", "", error, ""}},
+        // A value after the last one a line holds may be a second load on
+        // the line: refused, never read in part.
+        {"*CLOAD\n10, 3, -5000., 2, 100.\n",
+         {"", "   Not read: 10, 3, -5000., 2, 100. (line 18 of structure.fem)",
+          "   Values after the magnitude: a *CLOAD line holds a node or node set, a degree of freedom and a magnitude",
+          "", error, ""}},
+        {"*CLOAD\nTOP, 2, 100., 5.\n",
+         {"", "   Not read: TOP, 2, 100., 5. (line 18 of structure.fem)",
+          "   Values after the magnitude: a *CLOAD line holds a node or node set, a degree of freedom and a magnitude",
+          "", error, ""}},
+        {"*DLOAD\nB, GRAV, 9.81, 0., 0., -1., 2.\n",
+         {"", "   Not read: B, GRAV, 9.81, 0., 0., -1., 2. (line 18 of structure.fem)",
+          "   Values after the direction of GRAV: g and three direction components end the line", "", error, ""}},
         {"*DLOAD\nB, GRAV, 9.81, 0., nan, -1.\n", {"", "   Not read: B, GRAV, 9.81, 0., nan, -1. (line 18 of structure.fem)", "   A value that is no number: NAN", "", error, ""}},
         // Gravity on part of the model: a case's gravity is the whole
         // model's (on a set it was taken so, on a label not read).
