@@ -42,9 +42,12 @@ constexpr std::string_view kLoadsWhy = "loads of this kind are not read";
 // of the same first word.
 constexpr Command kCommands[] = {
     {"STAAD", "SPA", "STAAD SPACE", Area::Taken, ""},
+    // A plane frame and a floor are read with the freedoms their type does
+    // not have held at every joint (the support pass).
+    {"STAAD", "PLA", "STAAD PLANE", Area::Taken, ""},
+    {"STAAD", "FLO", "STAAD FLOOR", Area::Taken, ""},
     {"STAAD", "", "STAAD", Area::Layout,
-     "the structure's type: the model is read as a space frame, no freedom restrained for a plane one",
-     Reach::Line, {}, true},
+     "the structure's type: read as a space frame (a truss's members joined rigidly)", Reach::Line, {}, true},
     {"UNIT", "", "UNIT", Area::Taken, ""},
     {"FIN", "", "FINISH", Area::Taken, ""},
     {"INPUT", "", "INPUT", Area::Layout, "input and output layout", Reach::Line, {}, true},

@@ -459,6 +459,34 @@ void boundary_codes(const Supports& supports, IntArray nboun, stad::Reading& rd)
     }
 }
 
+// The freedoms a plane frame or a floor does not have, held at every joint
+// (STAAD.Pro Help, TR.2 Problem Initiation and Model Title: PLANE is the XY
+// plane with Y up and the XZ plane with Z up, FLOOR the XZ floor with Y up
+// and the XY floor with Z up; G.2 Types of Structures: a floor has no
+// horizontal movement, FX, FZ and MY held at every joint). In STAAD's axes,
+// degrees of freedom 1 to 6 = X, Y, Z, RX, RY, RZ; UP is 1 (Y) or 2 (Z).
+// The lines of the terminal and the print file say which, for how many
+// joints.
+void hold_out_of_plane(IntArray nboun, std::int64_t nnp, stad::StructureType type, int up, int lto, int lpu) {
+    if (type != stad::StructureType::Plane && type != stad::StructureType::Floor) return;
+    const bool y_up = up != 2;
+    std::array<int, 3> held{};
+    std::string_view names;
+    if (type == stad::StructureType::Plane) {
+        held = y_up ? std::array<int, 3>{3, 4, 5} : std::array<int, 3>{2, 4, 6};
+        names = y_up ? "Z, RX and RY" : "Y, RX and RZ";
+    } else {
+        held = y_up ? std::array<int, 3>{1, 3, 5} : std::array<int, 3>{1, 2, 6};
+        names = y_up ? "X, Z and RY" : "X, Y and RZ";
+    }
+    for (std::int64_t j = 0; j < nnp; ++j)
+        for (const int d : held) iw_at(nboun, 6 * j + d) = 1;
+    const std::string what = type == stad::StructureType::Plane ? "STAAD PLANE" : "STAAD FLOOR";
+    const std::string said = " *** " + what + ": every joint held in " + std::string(names) + " (STAAD's axes), " +
+                             std::to_string(nnp) + " joint(s): the freedoms the structure's type does not have";
+    stad::warn(lto, lpu, said);
+}
+
 // The support stage: every SUPPORTS block of the file, its command line's
 // own data included, each line split at ";"; a UNIT line inside a block is
 // read where it stands and the block goes on. A line the stage cannot read
@@ -557,6 +585,7 @@ void read_supports(IntArray iwx, stad::Reading& rd, int lto, int lpu, int& ierr)
         return;
     }
     boundary_codes(supports, nboun, rd);
+    hold_out_of_plane(nboun, nnp, rd.structure, rd.up, lto, lpu);
     if (lto > 0) {
         stad::line(rd, lto, "");
         stad::line(rd, lto, "   " + fmt::int_field(nlines, 5) + " lines with boundary data read ");

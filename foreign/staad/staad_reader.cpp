@@ -117,6 +117,7 @@ void read_passes(IntArray iwx, RealView rwx, const FrameContext& c, stad::Readin
             rd.up = 2;
             stad::take_found(rd);
         }
+        if (st == 0) rd.structure = stad::structure_type(rd, lpu, st);
         if (st != 0) {
             ierr += st;
             return;

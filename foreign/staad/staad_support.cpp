@@ -156,6 +156,26 @@ bool z_up(Reading& rd, int lpu, int& ierr) {
     return found;
 }
 
+StructureType structure_type(Reading& rd, int lpu, int& ierr) {
+    Units u = units("METER", "KN");
+    int st = 0;
+    STAD_OPEN(rd, lpu, st);
+    StructureType type = StructureType::Space;
+    if (st == 0 && find("STAAD", 5, "", 0, u, rd, lpu, st)) {
+        STAD_BACK(rd);
+        Line l(rd);
+        read_all(l, rd, lpu, st);
+        if (st == 0 && l.is_text(2)) {
+            type = l.starts(2, "PLA")   ? StructureType::Plane
+                   : l.starts(2, "FLO") ? StructureType::Floor
+                   : l.starts(2, "TRU") ? StructureType::Truss
+                                        : StructureType::Space;
+        }
+    }
+    ierr += st;
+    return type;
+}
+
 void pass_line(Reading& rd, int lpu, std::string_view routine) {
     line(rd, lpu, "");
     line(rd, lpu, "  *** ERROR IN " + std::string(routine));

@@ -30,6 +30,10 @@ inline constexpr int kItems = 10'000;
 
 struct Reading;
 
+// The structure's type given on the STAAD line (STAAD.Pro Help, TR.2
+// Problem Initiation and Model Title).
+enum class StructureType { Space, Plane, Floor, Truss };
+
 // Item lists of kItems + 1 items.
 struct ItemLists {
     std::vector<int> kinds;
@@ -179,6 +183,10 @@ std::int64_t first_room(const Reading& rd, std::int64_t most);
 // is Z, not Y.
 bool z_up(Reading& rd, int lpu, int& ierr);
 
+// The structure's type on the file's STAAD line (a forward search from the
+// top; Space when the line gives none).
+StructureType structure_type(Reading& rd, int lpu, int& ierr);
+
 // The lines "  *** ERROR IN <routine>" between empty lines.
 void pass_line(Reading& rd, int lpu, std::string_view routine);
 // A line on UNIT when above 0. The print file's lines of the pass at hand
@@ -299,6 +307,10 @@ struct Reading {
     // local directions.
     int up = 1;
     std::vector<double> betas;
+    // The structure's type on the file's STAAD line: a plane frame or a
+    // floor has fewer freedoms than a space frame, and every joint is held
+    // in the others (the support pass); a truss is read as a space frame.
+    StructureType structure = StructureType::Space;
     // The member ends on springs, by 2 x element - 1 (start) and 2 x
     // element (end), elements by internal number; the joints on springs to
     // ground by internal number (the release and support passes).

@@ -287,6 +287,60 @@ TEST_F(StaadReader, Supports) {
     }
 }
 
+// A plane frame and a floor have fewer freedoms than a space frame: every
+// joint is held in the others (in STAAD's axes, the answers keep them: Y
+// and Z not swapped). PLANE is the XY plane with Y up and the XZ plane with
+// Z up; FLOOR the XZ floor with Y up and the XY floor with Z up. Joint 1 is
+// fixed, joint 2 pinned, joint 3 free.
+TEST_F(StaadReader, PlaneFramesAndFloorsHoldTheFreedomsTheyLack) {
+    struct Case {
+        const char* head;  // the STAAD line and the SET line, if any
+        std::vector<Word> third;  // joint 3's codes, X Y Z RX RY RZ
+        std::vector<Word> second;  // joint 2's
+        const char* said;  // the line on the terminal and the print file ("" none)
+    };
+    const Case cases[] = {
+        {"STAAD PLANE\n", {0, 0, 1, 1, 1, 0}, {1, 1, 1, 1, 1, 0},
+         " *** STAAD PLANE: every joint held in Z, RX and RY (STAAD's axes), 3 joint(s): the freedoms the "
+         "structure's type does not have"},
+        {"STAAD PLANE FRAME ONE\nSET Z UP\n", {0, 1, 0, 1, 0, 1}, {1, 1, 1, 1, 0, 1},
+         " *** STAAD PLANE: every joint held in Y, RX and RZ (STAAD's axes), 3 joint(s): the freedoms the "
+         "structure's type does not have"},
+        {"STAAD FLOOR\n", {1, 0, 1, 0, 1, 0}, {1, 1, 1, 0, 1, 0},
+         " *** STAAD FLOOR: every joint held in X, Z and RY (STAAD's axes), 3 joint(s): the freedoms the "
+         "structure's type does not have"},
+        {"STAAD FLOOR\nSET Z UP\n", {1, 1, 0, 0, 0, 1}, {1, 1, 1, 0, 0, 1},
+         " *** STAAD FLOOR: every joint held in X, Y and RZ (STAAD's axes), 3 joint(s): the freedoms the "
+         "structure's type does not have"},
+        {"STAAD SPACE\n", {0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, ""},
+        {"STAAD TRUSS\n", {0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(read(std::string(c.head) +
+                       "UNIT METER KN\nJOINT COORDINATES\n1 0 0 0; 2 4 0 0; 3 4 3 0\nMEMBER INCIDENCES\n1 1 3; 2 3 2\n"
+                       "MEMBER PROPERTY\n1 2 PRIS YD 0.3\nSUPPORTS\n1 FIXED\n2 PINNED\nFINISH\n"),
+                  0)
+            << c.head;
+        const std::vector<Word> codes = ints(arr::NBOUN);
+        ASSERT_GE(codes.size(), 18u) << c.head;
+        EXPECT_EQ(std::vector<Word>(codes.begin(), codes.begin() + 6), std::vector<Word>(6, 1)) << c.head;
+        EXPECT_EQ(std::vector<Word>(codes.begin() + 6, codes.begin() + 12), c.second) << c.head;
+        EXPECT_EQ(std::vector<Word>(codes.begin() + 12, codes.begin() + 18), c.third) << c.head;
+        const Lines p = print();
+        const Lines t = terminal();
+        const std::string said = c.said;
+        if (!said.empty()) {
+            EXPECT_EQ(std::count(p.begin(), p.end(), said), 1) << c.head;
+            EXPECT_EQ(std::count(t.begin(), t.end(), said), 1) << c.head;
+        }
+        // The STAAD line is named among the lines not read for a truss only.
+        const bool named = std::any_of(p.begin(), p.end(), [](const std::string& s) {
+            return s.starts_with(" *** Not read: STAAD");
+        });
+        EXPECT_EQ(named, std::string_view(c.head).starts_with("STAAD TRUSS")) << c.head;
+    }
+}
+
 // ---- Members, plates and groups ----
 
 TEST_F(StaadReader, IncidenceGeneration) {
