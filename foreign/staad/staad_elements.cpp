@@ -541,7 +541,7 @@ void Stad_Elem(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int l
             if (found) stad::take_found(rd);
             stad::Line l(rd);
             StadTable<KeptRecord> recs;
-            if (found) recs.reserve(kMaxElements);  // untouched until written: no copies as it grows
+            if (found) recs.reserve(room);  // untouched until written: no copies as it grows
             while (found && st == 0) {
                 incidence_block(l, kind, recs, s, nlines, rd, lpu, st);
                 if (st != 0 || l.n < 0) break;

@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,14 +79,89 @@ namespace {
 constexpr std::size_t kRow = 6;
 constexpr std::size_t kYieldGiven = 5;
 
+using MaterialRow = std::array<double, kRow>;
+
+// The material rows of the elements, each distinct row held once: an
+// element holds the number of its row in a table of rows, so that a model
+// of many elements and few materials keeps a few rows and a number per
+// element. Rows are told apart by their bits; a row holding a value that
+// is no finite number is never shared (it equals no row when the rows are
+// merged, not even itself).
+class ElementRows {
+public:
+    // NEL elements, each with the row of zeros.
+    explicit ElementRows(std::size_t nel) {
+        const Word zeros = enter(MaterialRow{});
+        of_.assign(nel, zeros);
+    }
+
+    const MaterialRow& row(std::size_t e) const { return rows_[static_cast<std::size_t>(of_[e])]; }
+    // The row's number of element E (0-based, as the table's rows).
+    Word number(std::size_t e) const { return of_[e]; }
+    const MaterialRow& numbered(Word k) const { return rows_[static_cast<std::size_t>(k)]; }
+
+    // Elements LIST (1-based) take ROW.
+    void give(std::span<const Word> list, const MaterialRow& row) {
+        const Word k = enter(row);
+        for (const Word e : list) of_[static_cast<std::size_t>(e - 1)] = k;
+    }
+    // Elements LIST (1-based) take V in COLUMN of their rows.
+    void set(std::span<const Word> list, std::size_t column, double v) {
+        changed_.clear();
+        for (const Word e : list) set_one(static_cast<std::size_t>(e - 1), column, v);
+    }
+    // Element E (0-based) takes V in COLUMN of its row; the rows changed are
+    // remembered until the next set() or start_changes().
+    void set_one(std::size_t e, std::size_t column, double v) {
+        const Word old = of_[e];
+        const auto [at, fresh] = changed_.try_emplace(old, 0);
+        if (fresh) {
+            MaterialRow r = rows_[static_cast<std::size_t>(old)];
+            r[column] = v;
+            at->second = enter(r);
+        }
+        of_[e] = at->second;
+    }
+    void start_changes() { changed_.clear(); }
+
+private:
+    struct Bits {
+        std::array<std::uint64_t, kRow> w;
+        bool operator==(const Bits&) const = default;
+    };
+    struct BitsHash {
+        std::size_t operator()(const Bits& b) const noexcept {
+            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+            for (const std::uint64_t x : b.w) h = (h ^ x) * 0x100000001b3ULL + (h >> 29);
+            return static_cast<std::size_t>(h);
+        }
+    };
+    Word enter(const MaterialRow& row) {
+        const bool finite = std::all_of(row.begin(), row.end(), [](double x) { return std::isfinite(x); });
+        const auto next = static_cast<Word>(rows_.size());
+        if (finite) {
+            Bits b;
+            std::memcpy(b.w.data(), row.data(), sizeof b.w);
+            const auto [at, fresh] = known_.try_emplace(b, next);
+            if (!fresh) return at->second;
+        }
+        rows_.push_back(row);
+        return next;
+    }
+    std::vector<MaterialRow> rows_;
+    std::unordered_map<Bits, Word, BitsHash> known_;
+    std::unordered_map<Word, Word> changed_;  // row number before -> after, for one change
+    std::vector<Word> of_;                    // per element: its row's number
+};
+
 // The state of the material pass: the named materials of DEFINE MATERIAL
 // (a row each) and, per element, the row of the material it is given
 // under CONSTANTS.
 struct MaterialPass {
     std::unordered_map<std::string, int> numbers;  // name -> material number
     std::vector<std::string> names;
-    std::vector<std::array<double, kRow>> materials;
-    std::vector<double> rows;     // a row per element
+    std::vector<MaterialRow> materials;
+    ElementRows rows{0};          // a row per element
     std::vector<char> assigned;   // 1 at an element given a material
     std::vector<char> poisson_given;  // 1 at an element whose POISSON is given (or its material's)
     std::array<std::int64_t, 3> poisson_taken{};  // materials given no POISSON, by kind
@@ -431,8 +508,8 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
             if (!why.empty()) return refuse(why);
             if (!constants_targets(l, 3, elements, meltyp, nel, list, lpu, st)) return false;
             stad::take(l);
+            p.rows.set(list, static_cast<std::size_t>(column), v);
             for (const Word e : list) {
-                p.rows[kRow * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(column)] = v;
                 p.assigned[static_cast<std::size_t>(e - 1)] = 1;
                 if (column == 1) p.poisson_given[static_cast<std::size_t>(e - 1)] = 1;
             }
@@ -449,8 +526,8 @@ bool read_constants(MaterialPass& p, const stad::IdIndex& elements, ConstIntArra
         const auto& row = p.materials[static_cast<std::size_t>(it->second - 1)];
         if (!constants_targets(l, 3, elements, meltyp, nel, list, lpu, st)) return false;
         stad::take(l);
+        p.rows.give(list, row);
         for (const Word e : list) {
-            std::copy(row.begin(), row.end(), p.rows.begin() + kRow * (e - 1));
             p.assigned[static_cast<std::size_t>(e - 1)] = 1;
             p.poisson_given[static_cast<std::size_t>(e - 1)] = 1;  // the material's own or its default
         }
@@ -482,19 +559,38 @@ void announce_yields(RealView tmapa, const std::vector<std::int64_t>& assumed, c
 
 // Merges the elements' equal material rows (shrink_table_rows) into the model's
 // materials: MELMAT, MEXMAT, MATYP and TMAPA (a yield of 0 taken from the
-// density: aluminium below 2800 kg/m3, else steel). False after a failure
+// density: aluminium below 2800 kg/m3, else steel). A material is the first
+// element of its rows, its id that element's number. False after a failure
 // (ST stepped).
+//
+// The merge sees each distinct row once, at its first element, instead of
+// a row per element: an element whose row was seen before marks the same
+// row as that first element (its own first equal row is the first one
+// equal to the row it repeats), so the materials, their ids and every
+// element's material come out as merging a row per element gives them.
 bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto, int lpu, int& st) {
     const auto n = static_cast<std::size_t>(nel);
-    std::vector<Word> melmat(n), ma(n, 1), mb(n), mark(n), map(n);
+    // The distinct rows in the order of their first elements.
+    std::vector<double> rows;
+    std::vector<Word> melmat(n), mb;
+    {
+        std::unordered_map<Word, Word> order;  // row number -> its place (1-based)
+        for (std::size_t e = 0; e < n; ++e) {
+            const auto [at, first] = order.try_emplace(p.rows.number(e), static_cast<Word>(mb.size() + 1));
+            if (first) {
+                const MaterialRow& r = p.rows.numbered(p.rows.number(e));
+                rows.insert(rows.end(), r.begin(), r.end());
+                mb.push_back(static_cast<Word>(e + 1));
+            }
+            melmat[e] = at->second;
+        }
+    }
+    const std::size_t nrows = mb.size();
+    std::vector<Word> ma(nrows, 1), mark(nrows), map(nrows);
     std::vector<std::int64_t> assumed;  // the materials without a yield of the file
     std::vector<char> defined;          // per material: its yield is DEFINE MATERIAL's default
-    for (std::int64_t e = 1; e <= nel; ++e) {
-        melmat[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
-        mb[static_cast<std::size_t>(e - 1)] = static_cast<Word>(e);
-    }
-    std::int64_t nma = nel;
-    shrink_table_rows({RealView(std::span<double>(p.rows)), kRow, ma, mb}, nma, 1e-6, nel, melmat, {mark, map}, 0, st);
+    auto nma = static_cast<std::int64_t>(nrows);
+    shrink_table_rows({RealView(std::span<double>(rows)), kRow, ma, mb}, nma, 1e-6, nel, melmat, {mark, map}, 0, st);
     if (st != 0) return false;
     m.put(prm::MXMAPR, kMaterialValues);
     m.put(prm::NMA, nma);
@@ -506,7 +602,6 @@ bool write_materials(const Model& m, MaterialPass& p, std::int64_t nel, int lto,
     // The private work space does not clear what it books.
     for (std::int64_t k = 1; k <= tmapa.size(); ++k) tmapa.set(k, 0.0);
     std::copy(melmat.begin(), melmat.end(), elmat.begin());
-    const std::vector<double>& rows = p.rows;
     for (std::int64_t k = 1; k <= nma; ++k) {
         const auto r = static_cast<std::size_t>(k - 1);
         iw_at(mexmat, k) = mb[r];
@@ -535,7 +630,7 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lp
     const std::int64_t nel = m.count(prm::NEL);
     if (st != 0) return failed();
     MaterialPass p;
-    p.rows.assign(static_cast<std::size_t>(kRow * nel), 0.0);
+    p.rows = ElementRows(static_cast<std::size_t>(nel));
     p.assigned.assign(static_cast<std::size_t>(nel), 0);
     p.poisson_given.assign(static_cast<std::size_t>(nel), 0);
 
@@ -555,11 +650,12 @@ void STAD_MAT(IntArray iwx, RealView /*rwx*/, stad::Reading& rd, int lto, int lp
     // one from E, as a material does (STAAD.Pro Help, G.12 Material
     // Properties: "if Poisson's ratio is not provided, STAAD.Pro will
     // assume a value for this quantity based on the value of E").
+    p.rows.start_changes();
     for (std::size_t e = 0; e < static_cast<std::size_t>(nel); ++e) {
-        double* const row = p.rows.data() + kRow * e;
-        if (p.assigned[e] == 0 || p.poisson_given[e] != 0 || !(row[0] > 0.0)) continue;
-        const std::size_t kind = poisson_kind(row[0]);
-        row[1] = kPoissonFromE[kind].poisson;
+        const double young = p.rows.row(e)[0];
+        if (p.assigned[e] == 0 || p.poisson_given[e] != 0 || !(young > 0.0)) continue;
+        const std::size_t kind = poisson_kind(young);
+        p.rows.set_one(e, 1, kPoissonFromE[kind].poisson);
         ++p.element_poisson[kind];
     }
     announce_poisson(p.element_poisson, "element(s) of CONSTANTS values", lto, lpu);

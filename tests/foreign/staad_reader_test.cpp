@@ -914,6 +914,21 @@ TEST_F(StaadReader, Materials) {
               (Lines{" *** No POISSON: 0.30 taken from E (near steel) for 7 element(s) of CONSTANTS values",
                      " *** No POISSON: 0.33 taken from E (near aluminium) for 1 element(s) of CONSTANTS values"}));
 
+    // Rows equal within the relative tolerance of 1e-6 merge into the first
+    // row of their chain, whatever element first holds them: 3 and 6
+    // (2.0000015E8: 7.5e-7 above 1-2) join 1; 5 (2.000003E8: 1.5e-6 above
+    // 1, 7.5e-7 above 3) joins 3 and so 1; 7 (3E8) is a material of its
+    // own, named by its first element.
+    EXPECT_EQ(read(model(joints, members,
+                         "CONSTANTS\nE 2.0E8 ALL\nE 2.0000015E8 MEMB 3 6\nE 2.000003E8 MEMB 5\nE 3E8 MEMB 7\n"
+                         "DENSITY 76.8195 ALL\n",
+                         props)),
+              0);
+    EXPECT_EQ(count(prm::NMA), 2);
+    EXPECT_EQ(ints(arr::MELMAT), (std::vector<Word>{1, 1, 1, 1, 1, 1, 2, 1}));
+    EXPECT_EQ(ints(arr::MEXMAT), (std::vector<Word>{1, 7}));
+    EXPECT_EQ(row(arr::TMAPA, 1, 1), (std::vector<double>{2.0e11}));
+
     struct Case {
         std::string lines;
         Lines expected;
