@@ -156,7 +156,8 @@ bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<s
             out(in, lpu, comment);
         }
         out(in, lpu, " CombLoad" + int_field(comb.number, 8));
-        for (const auto& [number, factor] : comb.pairs) out(in, lpu, "     " + int_field(number, 12) + factor_field(factor));
+        for (const auto& [number, factor] : comb.pairs)
+            out(in, lpu, "     " + int_field(number, 12) + factor_field(factor));
     }
     const std::string said = "   " + std::to_string(combs.size()) +
                              " LCOMB combination(s) listed on the print file as CombLoad records";

@@ -273,8 +273,9 @@ bool add_local_system(MemberPass& p, MemberCard& mc, const Vec& w) {
     const std::int64_t mex = 10000 * mc.idref + static_cast<std::int64_t>(p.el.zloc.size());
     if (mex > ids::kLargestId) {
         out(p.in, p.lpu, "");
-        out(p.in, p.lpu, "   Local-axis id " + std::to_string(mex) + " of the reference joint " + std::to_string(mc.idref) +
-                       " beyond " + std::to_string(ids::kLargestId) + ", the largest the written files hold");
+        out(p.in, p.lpu,
+            "   Local-axis id " + std::to_string(mex) + " of the reference joint " + std::to_string(mc.idref) +
+                " beyond " + std::to_string(ids::kLargestId) + ", the largest the written files hold");
         p.fail();
         return false;
     }
@@ -421,8 +422,8 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
         std::int64_t e1 = k == 1 ? mc.ea : 0, e2 = k == nseg ? mc.eb : 0;
         std::int32_t c1 = k == 1 ? mc.code_a : fix::kConnected, c2 = k == nseg ? mc.code_b : fix::kConnected;
         if (el.nel() + 1 > sacs::kMaxElements) {
-            elm1_limit(p.in, p.lpu, mc.key, "  *** Number of Elements exceeds max of:" + int_field(sacs::kMaxElements, 9),
-                       ierr);
+            elm1_limit(p.in, p.lpu, mc.key,
+                       "  *** Number of Elements exceeds max of:" + int_field(sacs::kMaxElements, 9), ierr);
             return;
         }
         if (k < nseg) {
@@ -535,6 +536,28 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
     return true;
 }
 
+// The tables that share the stretch of the member pass, each with the
+// entries it gets room for (N elements, NODES joints), handed to F in the
+// order the stretch gives them room: the room is summed from this one
+// list, so that the two cannot drift apart.
+template <class F>
+void for_each_stretch_table(MemberPass& p, std::size_t n, std::size_t nodes, F&& f) {
+    sacs::Elements& el = p.el;
+    sacs::ReaderData& d = p.d;
+    for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) f(*v, n);
+    f(el.mpmnpc, n + 1);
+    for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) f(*v, 2 * n);
+    f(d.member_key, n);
+    f(d.member_joints, n);
+    f(d.member_length, n);
+    f(d.member_ends, n);
+    f(d.parent, n);
+    f(d.el_group, n);
+    f(p.nodes.mnpex, nodes);
+    f(p.nodes.nboun, 6 * nodes);
+    f(p.nodes.tcoord, 3 * nodes);
+}
+
 // Room for the members and plates of the deck, one element each (at most
 // the elements the reader takes), and for the joints of the joint pass: the
 // tables of a large deck do not grow by copies, and a small deck takes no
@@ -545,38 +568,24 @@ void reserve_tables(MemberPass& p) {
     const std::int64_t cards = SACCRDCNT("MEMBER", p.in) + SACCRDCNT("PLATE", p.in);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxElements));
     const auto nodes = static_cast<std::size_t>(std::clamp<std::int64_t>(p.m.count(prm::NNP), 0, sacs::kMaxNodes));
-    sacs::Elements& el = p.el;
-    sacs::ReaderData& d = p.d;
     // Each table's room rounded up to 16 bytes, as the stretch gives it.
     constexpr std::size_t kRound = 16;
-    const auto room = [](std::size_t bytes) { return (bytes + kRound - 1) / kRound * kRound; };
-    const std::size_t word = room(n * sizeof(Word)), pairs = room(2 * n * sizeof(Word));
-    d.element_room.open(6 * word + room((n + 1) * sizeof(Word)) + 3 * pairs + room(n * sizeof(std::int64_t)) +
-                        room(n * sizeof(std::array<std::int64_t, 2>)) + room(n * sizeof(double)) +
-                        room(n * sizeof(std::array<double, 6>)) + 2 * room(n * sizeof(std::int32_t)) +
-                        room(nodes * sizeof(Word)) + room(6 * nodes * sizeof(Word)) +
-                        room(3 * nodes * sizeof(double)));
+    std::size_t bytes = 0;
+    for_each_stretch_table(p, n, nodes, [&bytes](const auto& table, std::size_t count) {
+        using Entry = typename std::remove_reference_t<decltype(table)>::value_type;
+        bytes += (count * sizeof(Entry) + kRound - 1) / kRound * kRound;
+    });
+    sacs::ReaderData& d = p.d;
+    d.element_room.open(bytes);
     SacsArena* const arena = &d.element_room;
-    const auto in_room = [arena](auto& table, std::size_t count) {
+    for_each_stretch_table(p, n, nodes, [arena](auto& table, std::size_t count) {
         using Table = std::remove_reference_t<decltype(table)>;
         Table t{typename Table::allocator_type(arena)};
         t.reserve(count);
         t.assign(table.begin(), table.end());
         table = std::move(t);
-    };
-    for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) in_room(*v, n);
-    in_room(el.mpmnpc, n + 1);
-    for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) in_room(*v, 2 * n);
-    el.ids.reserve(n);
-    in_room(d.member_key, n);
-    in_room(d.member_joints, n);
-    in_room(d.member_length, n);
-    in_room(d.member_ends, n);
-    in_room(d.parent, n);
-    in_room(d.el_group, n);
-    in_room(p.nodes.mnpex, nodes);
-    in_room(p.nodes.nboun, 6 * nodes);
-    in_room(p.nodes.tcoord, 3 * nodes);
+    });
+    p.el.ids.reserve(n);
 }
 
 // The MEMBER cards, from the first on to the end of their block, and the

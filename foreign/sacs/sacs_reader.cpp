@@ -104,13 +104,15 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
             return;
         }
     }
-    SAC_OPEN(in, lto, ierr);
-    in.note().clear();
-    if (ierr == 0) SAC_NODE(data, iwx, rwx, in, lto, lpu, ierr);
+    // Each pass reads the file from its top, its failure note cleared.
+    const auto open_pass = [&in, lto, &ierr] {
+        SAC_OPEN(in, lto, ierr);
+        in.note().clear();
+        return ierr == 0;
+    };
+    if (open_pass()) SAC_NODE(data, iwx, rwx, in, lto, lpu, ierr);
     if (ierr != 0) return sacs::report_failure(in, lto);
-    SAC_OPEN(in, lto, ierr);
-    in.note().clear();
-    if (ierr == 0) SAC_SECT(data, iwx, rwx, in, lto, lpu, ierr);
+    if (open_pass()) SAC_SECT(data, iwx, rwx, in, lto, lpu, ierr);
     if (ierr != 0) return sacs::report_failure(in, lto);
     if (reader_question("Use one material per Grup         ?  ", false, c.lti, lto)) {
         int st = 0;
@@ -119,24 +121,16 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
         ierr += st;
         if (ierr != 0) return sacs::report_failure(in, lto);
     }
-    SAC_OPEN(in, lto, ierr);
-    in.note().clear();
-    if (ierr == 0) SAC_GRUP(data, iwx, rwx, in, lto, lpu, ierr);
+    if (open_pass()) SAC_GRUP(data, iwx, rwx, in, lto, lpu, ierr);
     if (ierr != 0) return sacs::report_failure(in, lto);
-    SAC_OPEN(in, lto, ierr);
-    in.note().clear();
-    if (ierr == 0) SAC_ELEM(data, iwx, rwx, in, c.lti, lto, lpu, ierr);
+    if (open_pass()) SAC_ELEM(data, iwx, rwx, in, c.lti, lto, lpu, ierr);
     if (ierr != 0) return sacs::report_failure(in, lto);
     book_frame_arrays(iwx, lpu, ierr);
     if (ierr != 0) return sacs::report_failure(in, lto);
-    SAC_OPEN(in, lto, ierr);
-    in.note().clear();
-    if (ierr == 0) SAC_MASS(data, iwx, rwx, in, c.lti, lto, lpu, ierr);
+    if (open_pass()) SAC_MASS(data, iwx, rwx, in, c.lti, lto, lpu, ierr);
     if (ierr != 0) return sacs::report_failure(in, lto);
     const bool loads = ask_decode_loads(c.lti, lto);
-    SAC_OPEN(in, lto, ierr);
-    in.note().clear();
-    if (ierr == 0) SAC_LOAD(data, iwx, rwx, loads ? -1 : 0, in, lto, lpu, ierr);
+    if (open_pass()) SAC_LOAD(data, iwx, rwx, loads ? -1 : 0, in, lto, lpu, ierr);
     if (ierr != 0) return sacs::report_failure(in, lto);
     // The units the model is in, and the cards no pass read.
     const std::string_view units = units::system_of(data.iunit).said;

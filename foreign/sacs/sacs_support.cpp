@@ -388,7 +388,8 @@ std::int64_t card_joint_node(std::string_view card, ReaderData& d, std::int64_t 
     out(in, lpu, "");
     out(in, lpu, "");
     out(in, lpu, head);
-    out(in, lpu, (id < 1 ? "   Illegal Node Number      : " : "   Nonexsisting  node number: ") + fmt::int_field(id, 10));
+    out(in, lpu,
+        (id < 1 ? "   Illegal Node Number      : " : "   Nonexsisting  node number: ") + fmt::int_field(id, 10));
     if (id >= 1 && raw_item) out(in, lpu, "   Raw Character Item       : " + std::string(card_columns(card, 8, 11)));
     out(in, lpu, "   Specified under " + std::string(kind) + " : " + fmt::int_field(number, 10));
     return 0;
