@@ -270,7 +270,6 @@ bool sacs_card_begins(std::string_view card, std::string_view key);
 // the end of the file.
 int read_sacs_card(SacsInput& in, std::string& card);
 
-
 // Columns FIRST..LAST (1-based) of a card of at least LAST columns.
 inline std::string_view card_columns(std::string_view card, int first, int last) {
     const auto a = static_cast<std::size_t>(first - 1);
