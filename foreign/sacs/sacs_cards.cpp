@@ -42,11 +42,6 @@ std::string left(std::string_view digits, std::size_t width) {
     return t;
 }
 
-// The deck of the read in progress (one at a time; scopes nest).
-SacsDeck* g_deck = nullptr;
-
-SacsDeck* deck_of(int lu) { return g_deck != nullptr && g_deck->unit() == lu ? g_deck : nullptr; }
-
 // A card as the passes see it ends before its trailing blanks, carriage
 // returns and tabs.
 std::string_view card_text(std::string_view line) {
@@ -80,8 +75,6 @@ void* SacsArena::take(std::size_t bytes) noexcept {
     used_ = step > room_ - used_ ? room_ : used_ + step;
     return p;
 }
-
-SacsDeck* sacs_deck_of(int lu) { return deck_of(lu); }
 
 std::string_view sacs_card_text(std::string_view line) { return card_text(line); }
 
@@ -188,49 +181,44 @@ void SacsDeck::backspace() noexcept {
     if (next_ > 0) --next_;
 }
 
-SacsDeckScope::SacsDeckScope(int lu) : deck_(lu), outer_(g_deck) { g_deck = &deck_; }
-SacsDeckScope::~SacsDeckScope() {
-    sacs_failure_note().own();
-    g_deck = outer_;
+int sacs_read_line(SacsInput& in, std::string& line) {
+    if (SacsDeck* d = in.deck()) return d->read(line);
+    return unit_read_line(in.unit(), line);
 }
 
-int sacs_read_line(int lu, std::string& line) {
-    if (SacsDeck* d = deck_of(lu)) return d->read(line);
-    return unit_read_line(lu, line);
+void sacs_rewind(SacsInput& in) {
+    if (SacsDeck* d = in.deck()) return d->rewind();
+    unit_rewind(in.unit());
 }
 
-void sacs_rewind(int lu) {
-    if (SacsDeck* d = deck_of(lu)) return d->rewind();
-    unit_rewind(lu);
+void sacs_backspace(SacsInput& in) {
+    if (SacsDeck* d = in.deck()) return d->backspace();
+    unit_backspace(in.unit());
 }
 
-void sacs_backspace(int lu) {
-    if (SacsDeck* d = deck_of(lu)) return d->backspace();
-    unit_backspace(lu);
+std::int64_t sacs_line_number(const SacsInput& in) {
+    if (const SacsDeck* d = in.deck()) return d->line_number();
+    return unit_line_number(in.unit());
 }
 
-std::int64_t sacs_line_number(int lu) {
-    if (const SacsDeck* d = deck_of(lu)) return d->line_number();
-    return unit_line_number(lu);
-}
-
-std::size_t sacs_deck_size(int lu) {
-    const SacsDeck* d = deck_of(lu);
+std::size_t sacs_deck_size(const SacsInput& in) {
+    const SacsDeck* d = in.deck();
     return d == nullptr ? 0 : d->size();
 }
 
-void sacs_mark_card(int lu) {
-    if (SacsDeck* d = deck_of(lu); d != nullptr && d->next() > 0) d->mark(d->next() - 1);
+void sacs_mark_card(SacsInput& in) {
+    if (SacsDeck* d = in.deck(); d != nullptr && d->next() > 0) d->mark(d->next() - 1);
 }
 
-void sacs_mark_line(int lu, std::size_t i) {
-    if (SacsDeck* d = deck_of(lu)) d->mark(i);
+void sacs_mark_line(SacsInput& in, std::size_t i) {
+    if (SacsDeck* d = in.deck()) d->mark(i);
 }
 
-int SACFNDCRD(std::string_view key, int lu) {
+int SACFNDCRD(std::string_view key, SacsInput& in) {
+    const int lu = in.unit();
     if (lu < 1) return 0;
     const std::string_view k = key_of(key);
-    if (SacsDeck* d = deck_of(lu)) {
+    if (SacsDeck* d = in.deck()) {
         // The lines in memory, looked at where they are: with a key, only
         // those that begin with its first character (a comment card begins
         // with "*", which no key found begins with).
@@ -266,28 +254,34 @@ int SACFNDCRD(std::string_view key, int lu) {
     return 0;
 }
 
-int SACFNDKEY(std::string_view key, int lu) {
-    if (lu < 1) return 0;
-    sacs_rewind(lu);
-    const int found = SACFNDCRD(key, lu);
-    sacs_rewind(lu);
+int SACFNDKEY(std::string_view key, SacsInput& in) {
+    if (in.unit() < 1) return 0;
+    sacs_rewind(in);
+    const int found = SACFNDCRD(key, in);
+    sacs_rewind(in);
     return found == 1 ? -1 : 0;
 }
 
-void SAC_OPEN(int lu, int lto, int& ierr) {
-    if (lu < 1) return;
-    if (!unit_is_open(lu)) {
+int SACFNDKEY(std::string_view key, int lu) {
+    SacsInput in(lu);
+    return SACFNDKEY(key, in);
+}
+
+void SAC_OPEN(SacsInput& in, int lto, int& ierr) {
+    if (in.unit() < 1) return;
+    if (!unit_is_open(in.unit())) {
         fail(lto, "SAC_OPEN", ierr);
         return;
     }
-    sacs_rewind(lu);
+    sacs_rewind(in);
 }
 
-std::int64_t SACCRDCNT(std::string_view key, int lu) {
+std::int64_t SACCRDCNT(std::string_view key, SacsInput& in) {
+    const int lu = in.unit();
     if (lu < 1) return 0;
     const std::string_view k = key_of(key);
     std::int64_t n = 0;
-    if (const SacsDeck* d = deck_of(lu)) {
+    if (const SacsDeck* d = in.deck()) {
         if (!k.empty() && k.front() != '*') {
             for (const std::size_t i : d->lines_beginning(k.front()))
                 if (card_matches(d->line(i), k)) ++n;
@@ -297,7 +291,7 @@ std::int64_t SACCRDCNT(std::string_view key, int lu) {
                 if (card.empty() || card.front() != '*') ++n;
             }
         }
-        sacs_rewind(lu);
+        sacs_rewind(in);
         return n;
     }
     unit_rewind(lu);
@@ -310,12 +304,12 @@ std::int64_t SACCRDCNT(std::string_view key, int lu) {
     return n;
 }
 
-int read_sacs_card(int lu, std::string& card) {
-    if (SacsDeck* d = deck_of(lu)) {
+int read_sacs_card(SacsInput& in, std::string& card) {
+    if (SacsDeck* d = in.deck()) {
         std::string_view v;
         if (d->read_view(v) != 0) return 1;
         v = card_text(v);
-        sacs_failure_note().at_held(d->line_number(), v);
+        in.note().at_held(d->line_number(), v);
         // Copied over the card's own room, which the next card reuses.
         const std::size_t n = v.size();
         if (card.size() != std::max(n, kCardColumns)) card.resize(std::max(n, kCardColumns));
@@ -323,9 +317,9 @@ int read_sacs_card(int lu, std::string& card) {
         if (n < kCardColumns) std::memset(card.data() + n, ' ', kCardColumns - n);
         return 0;
     } else {
-        if (sacs_read_line(lu, card) != 0) return 1;
+        if (sacs_read_line(in, card) != 0) return 1;
         card.resize(card_text(card).size());
-        sacs_failure_note().at(sacs_line_number(lu), card);
+        in.note().at(sacs_line_number(in), card);
     }
     if (card.size() < kCardColumns) card.resize(kCardColumns, ' ');
     return 0;
@@ -339,16 +333,6 @@ void SacsFailureNote::at(std::int64_t l, std::string_view c) {
 
 std::string SacsFailureNote::card() const { return std::string(is_held_ ? note_text(held_) : card_); }
 
-void SacsFailureNote::own() {
-    if (!is_held_) return;
-    card_.assign(note_text(held_));
-    is_held_ = false;
-}
-
-SacsFailureNote& sacs_failure_note() {
-    static SacsFailureNote note;
-    return note;
-}
 
 void ZROPAD(std::string& str, char ch, int& npad) {
     npad = 0;

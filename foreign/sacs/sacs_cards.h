@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,11 +100,9 @@ template <class T>
 using SacsTable = std::vector<T, SacsTableAllocator<T>>;
 
 // The lines of the SACS file of one read, held in memory: the file is read
-// once when the read begins (SacsDeckScope) and every pass walks these
-// lines as it would walk the file, through the card services below and
-// sacs_rewind, sacs_backspace, sacs_read_line and sacs_line_number. Without
-// a deck for the unit (the format test, a unit of a test) they work on the
-// unit itself.
+// once when the read begins (SacsInput) and every pass walks these lines as
+// it would walk the file, through the card services below and sacs_rewind,
+// sacs_backspace, sacs_read_line and sacs_line_number.
 class SacsDeck {
 public:
     // Reads every line of LU (from its top; LU is left rewound). A read
@@ -166,64 +165,6 @@ private:
     std::vector<std::uint8_t> used_;  // a line read (1) or not (0)
 };
 
-// The deck of one read, for the unit it was read from, while the scope
-// lasts.
-class SacsDeckScope {
-public:
-    explicit SacsDeckScope(int lu);
-    ~SacsDeckScope();
-    SacsDeckScope(const SacsDeckScope&) = delete;
-    SacsDeckScope& operator=(const SacsDeckScope&) = delete;
-
-private:
-    SacsDeck deck_;
-    SacsDeck* outer_;
-};
-
-// The deck of LU, null when there is none.
-SacsDeck* sacs_deck_of(int lu);
-
-// The line services of the passes: on the deck of LU when there is one,
-// else on the unit.
-int sacs_read_line(int lu, std::string& line);
-void sacs_rewind(int lu);
-void sacs_backspace(int lu);
-std::int64_t sacs_line_number(int lu);
-// The number of lines of the deck of LU (0 without a deck).
-std::size_t sacs_deck_size(int lu);
-// The card last read from the deck of LU marked as read (nothing without a
-// deck), and line I (from 0) of that deck.
-void sacs_mark_card(int lu);
-void sacs_mark_line(int lu, std::size_t i);
-
-// Reads cards from LU from its present position, skipping comment cards. At
-// the first card that matches KEY it steps LU back one line, so that the next
-// read returns that card, and returns 1; at the end of the file (or when LU
-// cannot be read, or LU < 1) it returns 0.
-int SACFNDCRD(std::string_view key, int lu);
-
-// Yes (-1) when a card of the file on LU matches KEY, else 0. Searches from
-// the top of the file and leaves it rewound.
-int SACFNDKEY(std::string_view key, int lu);
-
-// Prepares a pass: rewinds LU. Nothing when LU < 1; a unit that is not open
-// writes "  *** ERROR IN SAC_OPEN ***" (after an empty line) on LTO and
-// decrements IERR.
-void SAC_OPEN(int lu, int lto, int& ierr);
-
-// The number of cards of the whole file on LU that match KEY (comment cards
-// aside); LU is rewound before and after.
-std::int64_t SACCRDCNT(std::string_view key, int lu);
-
-// A line as a card: its trailing blanks, carriage returns and tabs dropped.
-std::string_view sacs_card_text(std::string_view line);
-// Whether the card, blank padded, begins with KEY.
-bool sacs_card_begins(std::string_view card, std::string_view key);
-
-// Reads the next card of LU (line end and trailing blanks dropped, padded to
-// 80 columns). 0, or non-zero at the end of the file.
-int read_sacs_card(int lu, std::string& card);
-
 // Where a read of SACS input failed and why, for the terminal: the card at
 // hand (its line number and text, set by every card read) and the detail
 // lines the failing pass wrote on its print unit (the last 200). The reader
@@ -232,8 +173,8 @@ struct SacsFailureNote {
     std::int64_t line = 0;
     KeptPrintLines lines{200};
     void at(std::int64_t l, std::string_view c);
-    // As at, for a card held by the deck of the read, which is looked at
-    // only when the card is asked for.
+    // As at, for a card held by the deck of the read (the note goes with
+    // it), which is looked at only when the card is asked for.
     void at_held(std::int64_t l, std::string_view c) noexcept {
         line = l;
         held_ = c;
@@ -241,8 +182,6 @@ struct SacsFailureNote {
     }
     // The card at hand: trailing blanks dropped, 80 columns at most.
     std::string card() const;
-    // A held card copied, for when the deck goes.
-    void own();
     void clear() {
         line = 0;
         card_.clear();
@@ -255,7 +194,81 @@ private:
     std::string_view held_;
     bool is_held_ = false;
 };
-SacsFailureNote& sacs_failure_note();
+
+// Where the lines of a read come from: the unit itself, line by line, or
+// the deck of its lines read at once.
+enum class SacsLines { OnUnit, InDeck };
+
+// One read of SACS input: the unit of its file, the deck of the file's lines
+// where the read holds them in memory, and the note of where the read
+// failed. The read makes one (sacs_passes) and hands it to every pass and
+// card service below; without a deck (a unit of a test) the services work
+// on the unit itself.
+class SacsInput {
+public:
+    // The cards of LU; with InDeck its lines are read at once (SacsDeck).
+    explicit SacsInput(int lu, SacsLines lines = SacsLines::OnUnit) : lu_(lu) {
+        if (lines == SacsLines::InDeck) deck_.emplace(lu);
+    }
+    SacsInput(const SacsInput&) = delete;
+    SacsInput& operator=(const SacsInput&) = delete;
+    int unit() const noexcept { return lu_; }
+    // The deck of the read, null when the unit is read itself.
+    SacsDeck* deck() noexcept { return deck_ ? &*deck_ : nullptr; }
+    const SacsDeck* deck() const noexcept { return deck_ ? &*deck_ : nullptr; }
+    SacsFailureNote& note() noexcept { return note_; }
+    const SacsFailureNote& note() const noexcept { return note_; }
+
+private:
+    int lu_;
+    std::optional<SacsDeck> deck_;
+    // After the deck, so that it goes first: it may hold a card of the deck.
+    SacsFailureNote note_;
+};
+
+// The line services of the passes: on the deck of IN when it has one, else
+// on its unit.
+int sacs_read_line(SacsInput& in, std::string& line);
+void sacs_rewind(SacsInput& in);
+void sacs_backspace(SacsInput& in);
+std::int64_t sacs_line_number(const SacsInput& in);
+// The number of lines of the deck of IN (0 without a deck).
+std::size_t sacs_deck_size(const SacsInput& in);
+// The card last read from the deck of IN marked as read (nothing without a
+// deck), and line I (from 0) of that deck.
+void sacs_mark_card(SacsInput& in);
+void sacs_mark_line(SacsInput& in, std::size_t i);
+
+// Reads cards of IN from its present position, skipping comment cards. At
+// the first card that matches KEY it steps back one line, so that the next
+// read returns that card, and returns 1; at the end of the file (or when the
+// unit cannot be read, or its number is below 1) it returns 0.
+int SACFNDCRD(std::string_view key, SacsInput& in);
+
+// Yes (-1) when a card of the file of IN matches KEY, else 0. Searches from
+// the top of the file and leaves it rewound.
+int SACFNDKEY(std::string_view key, SacsInput& in);
+// The same on the unit LU itself (the format test, before any read).
+int SACFNDKEY(std::string_view key, int lu);
+
+// Prepares a pass: rewinds IN. Nothing when its unit is below 1; a unit that
+// is not open writes "  *** ERROR IN SAC_OPEN ***" (after an empty line) on
+// LTO and decrements IERR.
+void SAC_OPEN(SacsInput& in, int lto, int& ierr);
+
+// The number of cards of the whole file of IN that match KEY (comment cards
+// aside); IN is rewound before and after.
+std::int64_t SACCRDCNT(std::string_view key, SacsInput& in);
+
+// A line as a card: its trailing blanks, carriage returns and tabs dropped.
+std::string_view sacs_card_text(std::string_view line);
+// Whether the card, blank padded, begins with KEY.
+bool sacs_card_begins(std::string_view card, std::string_view key);
+
+// Reads the next card of IN (line end and trailing blanks dropped, padded to
+// 80 columns) and makes it the card at hand of its note. 0, or non-zero at
+// the end of the file.
+int read_sacs_card(SacsInput& in, std::string& card);
 
 // Columns FIRST..LAST (1-based) of a card of at least LAST columns.
 inline std::string_view card_columns(std::string_view card, int first, int last) {

@@ -60,13 +60,13 @@ std::string factor_field(double f) {
 }
 
 // The failure of a card: the lines on LPU, the status decremented.
-bool refuse(int lpu, std::int64_t line, std::string_view card, const std::string& why, int& ierr) {
-    sacs_failure_note().at(line, card);
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, "   Error during read of LCOMB input: " + why);
-    out(lpu, "   Input Line           : " + std::string(card.substr(0, card.find_last_not_of(' ') + 1)));
-    sacs::routine_line(lpu, "SAC_LOAD");
+bool refuse(SacsInput& in, int lpu, std::int64_t line, std::string_view card, const std::string& why, int& ierr) {
+    in.note().at(line, card);
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "   Error during read of LCOMB input: " + why);
+    out(in, lpu, "   Input Line           : " + std::string(card.substr(0, card.find_last_not_of(' ') + 1)));
+    sacs::routine_line(in, lpu, "SAC_LOAD");
     --ierr;
     return false;
 }
@@ -74,7 +74,7 @@ bool refuse(int lpu, std::int64_t line, std::string_view card, const std::string
 }  // namespace
 
 bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<std::string>& case_names,
-                            ConstIntArray mexloa, std::int64_t ilc, int lto, int lpu, int& ierr) {
+                            ConstIntArray mexloa, std::int64_t ilc, SacsInput& in, int lto, int lpu, int& ierr) {
     // The cases decoded, by name; the names of cases dropped for want of
     // loads are known too (their part is nothing).
     std::unordered_map<std::string, std::int64_t> case_of;
@@ -100,11 +100,11 @@ bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<s
             continue;
         }
         const std::string_view name = card_columns(c, 7, 10);
-        if (is_blank(name)) return refuse(lpu, line, c, "a combination without a name (columns 7-10)", ierr);
+        if (is_blank(name)) return refuse(in, lpu, line, c, "a combination without a name (columns 7-10)", ierr);
         cards.mark(i);
         const std::string key = name_key(name);
         if (case_of.contains(key) || all_cases.contains(key))
-            return refuse(lpu, line, c, "the combination has the name of a load case", ierr);
+            return refuse(in, lpu, line, c, "the combination has the name of a load case", ierr);
         auto [it, fresh] = comb_of.try_emplace(key, combs.size());
         if (fresh) combs.push_back({std::string(trimmed(name)), 0, {}, {}});
         Combination& comb = combs[it->second];
@@ -116,7 +116,7 @@ bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<s
             if (is_blank(part) && is_blank(ftext)) continue;
             double factor = 0.0;
             if (is_blank(part) || !sacs_number(ftext, factor))
-                return refuse(lpu, line, c,
+                return refuse(in, lpu, line, c,
                               "a pair in columns " + std::to_string(at) + "-" + std::to_string(at + 9) +
                                   " without a load case or a factor",
                               ierr);
@@ -128,7 +128,7 @@ bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<s
             } else if (all_cases.contains(pkey)) {
                 ++empty_parts;  // a case without loads: its part is nothing
             } else {
-                return refuse(lpu, line, c,
+                return refuse(in, lpu, line, c,
                               "no load case or earlier combination has the name " + std::string(trimmed(part)), ierr);
             }
         }
@@ -142,30 +142,31 @@ bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<s
         if (!sacs::digits_or_blanks(comb.name)) continue;
         comb.number = sacs::digits_value(comb.name);
         if (comb.number < 1 || !taken.insert(comb.number).second)
-            return refuse(lpu, comb.cards.front().first, comb.cards.front().second,
+            return refuse(in, lpu, comb.cards.front().first, comb.cards.front().second,
                           "the combination number " + std::to_string(comb.number) + " is taken", ierr);
         top = std::max(top, comb.number);
     }
     for (Combination& comb : combs)
         if (comb.number == 0) comb.number = ++top;
     for (const Combination& comb : combs) {
-        out(lpu, "");
+        out(in, lpu, "");
         for (const auto& card : comb.cards) {
             std::string comment(1, '\'');
             comment += card.second.substr(0, card.second.find_last_not_of(' ') + 1);
-            out(lpu, comment);
+            out(in, lpu, comment);
         }
-        out(lpu, " CombLoad" + int_field(comb.number, 8));
-        for (const auto& [number, factor] : comb.pairs) out(lpu, "     " + int_field(number, 12) + factor_field(factor));
+        out(in, lpu, " CombLoad" + int_field(comb.number, 8));
+        for (const auto& [number, factor] : comb.pairs)
+            out(in, lpu, "     " + int_field(number, 12) + factor_field(factor));
     }
     const std::string said = "   " + std::to_string(combs.size()) +
                              " LCOMB combination(s) listed on the print file as CombLoad records";
-    out_both(lto, lpu, said);
+    out_both(in, lto, lpu, said);
     if (empty_parts > 0) {
         const std::string e = "   " + std::to_string(empty_parts) +
                               " LCOMB pair(s) name a load case without loads: left out";
-        out(lto, e);
-        out(lpu, e);
+        out(in, lto, e);
+        out(in, lpu, e);
     }
     return true;
 }

@@ -11,7 +11,8 @@
 
 namespace korvane {
 
-void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, int lpu, int& ierr) {
+void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, SacsInput& in, int lpu,
+                  int& ierr) {
     std::array<double, 30> x{};
     std::array<double, 12> tb{};
     int st = 0;
@@ -26,7 +27,7 @@ void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarg
         for (std::size_t k = 0; k < 3; ++k) f[3 * e + k] = v[k];
     }
     if (st != 0) {
-        sacs::routine_line(lpu, "SAC_LoaTran1");
+        sacs::routine_line(in, lpu, "SAC_LoaTran1");
         --ierr;
     }
 }
@@ -50,13 +51,13 @@ CaseLoadArrays book_case_loads(const Model& m, std::int64_t ncase) {
 }
 
 bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_axes, std::array<double, 6> fv,
-                        const MemberLoadTarget& t, int lpu) {
+                        const MemberLoadTarget& t, SacsInput& in, int lpu) {
     const std::int32_t e0 = d.member_first[static_cast<std::size_t>(mb)];
     const std::int32_t e1 = d.member_first[static_cast<std::size_t>(mb + 1)];
     if (member_axes) {
         if (e0 == e1) return false;
         int tst = 0;
-        SAC_LoaTran1(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, t, lpu, tst);
+        SAC_LoaTran1(d.member_elems[static_cast<std::size_t>(e0 - 1)], fv, t, in, lpu, tst);
         if (tst != 0) return false;
     }
     if (e0 >= e1) return true;

@@ -11,6 +11,8 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+
+class SacsInput;
 namespace sacs {
 struct ReaderData;
 }  // namespace sacs
@@ -31,7 +33,8 @@ struct MemberLoadTarget {
 // Rotates the two 3-vectors F(1..3) (element end 1) and F(4..6) (end 2)
 // from the local axes of element IEL of the element arrays of T into
 // global axes, in place.
-void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, int lpu, int& ierr);
+void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarget& t, SacsInput& in, int lpu,
+                  int& ierr);
 
 // Spreads the linear load FV (kN/m at the member's ends A and B; member
 // axes when MEMBER_AXES) of member MB over the member's elements: turned
@@ -39,7 +42,7 @@ void SAC_LoaTran1(std::int64_t iel, std::span<double, 6> f, const MemberLoadTarg
 // the elements between its ends. False (a failure) for a member without
 // elements given in member axes, or a failing rotation or spread.
 bool spread_member_load(const sacs::ReaderData& d, std::int32_t mb, bool member_axes, std::array<double, 6> fv,
-                        const MemberLoadTarget& t, int lpu);
+                        const MemberLoadTarget& t, SacsInput& in, int lpu);
 
 // The load arrays of NCASE cases of the load and weight passes, booked in
 // the reader's model M and cleared, and the element arrays a member load is

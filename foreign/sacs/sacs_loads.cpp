@@ -45,10 +45,10 @@ namespace {
 
 constexpr std::string_view kHead = "   Error during read of *LOAD*   input: ";
 
-void head(int lpu) {
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, kHead);
+void head(SacsInput& in, int lpu) {
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, kHead);
 }
 
 }  // namespace
@@ -59,9 +59,9 @@ namespace {
 // spread over DISLOA.
 class LoadCards : public sacs::CaseBody {
 public:
-    LoadCards(sacs::ReaderData& d, const CaseLoadArrays& loads, std::int64_t nnp, std::int64_t nel, int lto, int lpu,
-              int& ierr)
-        : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), lto_(lto), lpu_(lpu),
+    LoadCards(sacs::ReaderData& d, const CaseLoadArrays& loads, std::int64_t nnp, std::int64_t nel, SacsInput& in,
+              int lto, int lpu, int& ierr)
+        : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), in_(in), lto_(lto), lpu_(lpu),
           ierr_(ierr) {}
 
     void opened(std::int64_t ilc, std::int64_t number, std::string_view card) override {
@@ -86,8 +86,8 @@ public:
         const std::string said = "   " + std::to_string(cut_.size()) +
                                  " UNIF load(s) running past the end of their member, cut there, " +
                                  sacs::line_numbers(cut_);
-        out(lto_, said);
-        out(lpu_, said);
+        out(in_, lto_, said);
+        out(in_, lpu_, said);
     }
 
 private:
@@ -95,13 +95,13 @@ private:
     std::vector<std::int64_t> cut_;
     // The pass's routine line and the status decremented.
     bool failure() {
-        routine_line(lpu_, "SAC_LOAD");
+        routine_line(in_, lpu_, "SAC_LOAD");
         --ierr_;
         return false;
     }
     // A field of the card that holds no number.
     bool bad_field(const CardFields& fld) {
-        fld.report(lpu_, "*LOAD*");
+        fld.report(in_, lpu_, "*LOAD*");
         return failure();
     }
     bool joint_load(std::string_view c, std::int64_t ilc, std::int64_t number);
@@ -113,11 +113,11 @@ private:
     // A load at A off the member of length LEN refused: SAID with A, the
     // length, the member and the case.
     bool off_member(std::string_view said, double a, double len) {
-        head(lpu_);
-        out(lpu_, std::string(said) + fixed_field(a, 12, 3));
-        out(lpu_, "   Member length             : " + fixed_field(len, 12, 3));
-        out(lpu_, "   Specified for member      : " + int_field(key_, 10));
-        out(lpu_, "   Loadcase                  : " + int_field(number_, 10));
+        head(in_, lpu_);
+        out(in_, lpu_, std::string(said) + fixed_field(a, 12, 3));
+        out(in_, lpu_, "   Member length             : " + fixed_field(len, 12, 3));
+        out(in_, lpu_, "   Specified for member      : " + int_field(key_, 10));
+        out(in_, lpu_, "   Loadcase                  : " + int_field(number_, 10));
         --ierr_;
         return false;
     }
@@ -127,6 +127,7 @@ private:
     const CaseLoadArrays& loads_;
     const MemberFinder members_;
     std::int64_t nnp_, nel_;
+    SacsInput& in_;
     int lto_, lpu_;
     int& ierr_;
     std::string last_axes_, last_kind_;
@@ -152,7 +153,7 @@ sacs::BodyCard LoadCards::card(std::string_view c, std::int64_t ilc, std::int64_
 }
 
 bool LoadCards::joint_load(std::string_view c, std::int64_t ilc, std::int64_t number) {
-    const std::int64_t node = card_joint_node(c, d_, nnp_, "Loadcase", number, kHead, true, lpu_);
+    const std::int64_t node = card_joint_node(c, d_, nnp_, "Loadcase", number, kHead, true, in_, lpu_);
     if (node == 0) {
         --ierr_;
         return false;
@@ -177,7 +178,7 @@ bool LoadCards::unif_ends(CardFields& fld, int axis, double len, std::string_vie
     double x2 = b > 1e-6 ? a + b : len;
     // A loaded length that runs past the end by more than its last digits
     // loses what lies beyond: told.
-    if (x2 > len * (1.0 + 1e-4)) cut_.push_back(sacs_failure_note().line);
+    if (x2 > len * (1.0 + 1e-4)) cut_.push_back(in_.note().line);
     if (x2 > len) x2 = static_cast<double>(0.999999f) * len;
     std::array<double, 3> p1{}, p2{}, f1{}, f2{};
     p1[static_cast<std::size_t>(axis)] = w1;
@@ -185,10 +186,10 @@ bool LoadCards::unif_ends(CardFields& fld, int axis, double len, std::string_vie
     int lst = 0;
     trapezoid_to_linear_load_xyz(p1, p2, len, x1, x2 - x1, f1, f2, lpu_, lst);
     if (lst != 0) {
-        head(lpu_);
-        out(lpu_, "   Load Type                 : " + std::string(what));
-        out(lpu_, "   Loadcase  ID              : " + int_field(number_, 10));
-        out(lpu_, "   Member    ID              : " + int_field(key_, 10));
+        head(in_, lpu_);
+        out(in_, lpu_, "   Load Type                 : " + std::string(what));
+        out(in_, lpu_, "   Loadcase  ID              : " + int_field(number_, 10));
+        out(in_, lpu_, "   Member    ID              : " + int_field(key_, 10));
         --ierr_;
         return false;
     }
@@ -220,12 +221,12 @@ bool LoadCards::member_load(std::string_view c, std::int64_t ilc, std::int64_t n
     const std::string axes(card_columns(c, 61, 64));
     const std::string kind(card_columns(c, 66, 69));
     std::int64_t ida = 0, idb = 0;
-    const std::int64_t mb = card_member(c, d_.joints, members_, number, lto_, lpu_, ida, idb);
+    const std::int64_t mb = card_member(c, d_.joints, members_, number, in_, lto_, lpu_, ida, idb);
     if (mb == 0) return true;
     if (!d_.node_of_id.contains(static_cast<std::uint64_t>(ida)) || !d_.node_of_id.contains(static_cast<std::uint64_t>(idb))) {
-        head(lpu_);
-        out(lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
-        out(lpu_, "   Specified under Loadcase  : " + int_field(number, 10));
+        head(in_, lpu_);
+        out(in_, lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
+        out(in_, lpu_, "   Specified under Loadcase  : " + int_field(number, 10));
         --ierr_;
         return false;
     }
@@ -235,18 +236,18 @@ bool LoadCards::member_load(std::string_view c, std::int64_t ilc, std::int64_t n
     if (len < 1e-6) {
         const std::string said = "*** Too small length:" + exp_field(len, 11, 3, 0, 'E', nullptr) + " for element:" +
                                  int_field(10000 * ida + idb, 8);
-        out(lto_, said);
-        out(lpu_, said);
+        out(in_, lto_, said);
+        out(in_, lpu_, said);
         return true;
     }
     char dirc = c[5];
     if (dirc >= 'a' && dirc <= 'z') dirc = static_cast<char>(dirc - 'a' + 'A');
     const int axis = dirc == 'X' ? 0 : dirc == 'Y' ? 1 : dirc == 'Z' ? 2 : -1;
     if (kind != "MOMT" && axis < 0) {
-        head(lpu_);
-        out(lpu_, "   Illegal Degree of Freedom : " + int_field(0, 10));
-        out(lpu_, "   Specified for member      : " + int_field(key_, 10));
-        out(lpu_, "   Loadcase                  : " + int_field(number, 10));
+        head(in_, lpu_);
+        out(in_, lpu_, "   Illegal Degree of Freedom : " + int_field(0, 10));
+        out(in_, lpu_, "   Specified for member      : " + int_field(key_, 10));
+        out(in_, lpu_, "   Loadcase                  : " + int_field(number, 10));
         --ierr_;
         return false;
     }
@@ -261,43 +262,45 @@ bool LoadCards::member_load(std::string_view c, std::int64_t ilc, std::int64_t n
         return true;
     }
     const MemberLoadTarget t = loads_.elements.for_case(loads_.disloa.from(6 * nel_ * (ilc - 1) + 1));
-    if (!spread_member_load(d_, mb, axes == "MEMB", fv, t, lpu_)) return failure();
+    if (!spread_member_load(d_, mb, axes == "MEMB", fv, t, in_, lpu_)) return failure();
     return true;
 }
 
 }  // namespace
 
-void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+              int& ierr) {
+    if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_LOAD";
     if (lflag == 0) {
         // The cards of the loads and the weights that the passes read when
         // asked to: LOAD (LOADCN, LOADLB), LCOMB, WGHT (WGHTCN, WGHTLB,
         // WGHTIN), LDCOMB and DEAD. WAVE, CURR, TEMP and WIND cards are not
         // counted: they are announced as not decoded when the loads are read.
-        const std::int64_t left = SACCRDCNT("LOAD", lu) + SACCRDCNT("LCOMB", lu) + SACCRDCNT("WGHT", lu) +
-                                  SACCRDCNT("LDCOMB", lu) + SACCRDCNT("DEAD", lu);
+        const std::int64_t left = SACCRDCNT("LOAD", in) + SACCRDCNT("LCOMB", in) + SACCRDCNT("WGHT", in) +
+                                  SACCRDCNT("LDCOMB", in) + SACCRDCNT("DEAD", in);
         if (left > 0) {
             const std::string said = loads_not_decoded(left);
-            out_both(lto, lpu, said);
-            for (const std::string_view key : {"LOAD", "LCOMB", "WGHT", "LDCOMB", "DEAD"}) sacs::mark_key_cards(lu, key);
+            out_both(in, lto, lpu, said);
+            for (const std::string_view key : {"LOAD", "LCOMB", "WGHT", "LDCOMB", "DEAD"})
+                sacs::mark_key_cards(in, key);
         }
     }
-    sacs_rewind(lu);
-    if (SACFNDCRD("WGHTCN", lu) == 1) {
-        out(lto, "");
-        out(lto, " WGHT cases found. Assumes StruCAD input");
-        out(lto, "");
+    sacs_rewind(in);
+    if (SACFNDCRD("WGHTCN", in) == 1) {
+        out(in, lto, "");
+        out(in, lto, " WGHT cases found. Assumes StruCAD input");
+        out(in, lto, "");
         int wst = 0;
-        SAC_WGHT(d, iwx, rwx, lflag, lu, lto, lpu, wst);
+        SAC_WGHT(d, iwx, rwx, lflag, in, lto, lpu, wst);
         if (wst != 0) {
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
-        } else if (const std::int64_t n = SACCRDCNT("LCOMB", lu); n > 0) {
+        } else if (const std::int64_t n = SACCRDCNT("LCOMB", in); n > 0) {
             // Weight cases combine by LDCOMB cards; LCOMB cards are not read.
             const std::string said = "   " + std::to_string(n) + " LCOMB card(s) not read: the loads are weight cases";
-            out_both(lto, lpu, said);
-            sacs::mark_key_cards(lu, "LCOMB");
+            out_both(in, lto, lpu, said);
+            sacs::mark_key_cards(in, "LCOMB");
         }
         return;
     }
@@ -305,11 +308,11 @@ void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t ncase = lflag != 0 ? SACCRDCNT("LOADCN", lu) : 0;
+    const std::int64_t ncase = lflag != 0 ? SACCRDCNT("LOADCN", in) : 0;
     const double grav = d.iunit == 1 ? 1.0 : static_cast<double>(9.81f);
     const CaseLoadArrays loads = book_case_loads(m, ncase);
     if (st != 0) {
-        routine_line(lpu, kRoutine);
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return;
     }
@@ -318,37 +321,37 @@ void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
     std::vector<std::string> titles(static_cast<std::size_t>(ncase), std::string(72, ' '));
     if (lflag != 0) {
         static constexpr sacs::CaseCards kCases{"LOADCN", "LOADLB", "LOAD", "Loadcase", kHead, true};
-        LoadCards body(d, loads, nnp, nel, lto, lpu, ierr);
-        const CaseCardList list(lu);
-        if (!sacs::walk_cases(list, kCases, body, grav, {loads.volmlo, loads.mexloa, titles, ilc, nlb}, lto, lpu,
-                              ierr))
+        LoadCards body(d, loads, nnp, nel, in, lto, lpu, ierr);
+        const CaseCardList list(in);
+        if (!sacs::walk_cases(list, kCases, body, grav, {loads.volmlo, loads.mexloa, titles, ilc, nlb}, in, lto,
+                              lpu, ierr))
             return;
         body.tell_cut();
-        if (!sacs_load_combinations(list, body.names(), loads.mexloa, ilc, lto, lpu, ierr)) return;
-    } else if (const std::int64_t n = SACCRDCNT("LCOMB", lu); n > 0) {
+        if (!sacs_load_combinations(list, body.names(), loads.mexloa, ilc, in, lto, lpu, ierr)) return;
+    } else if (const std::int64_t n = SACCRDCNT("LCOMB", in); n > 0) {
         const std::string said = "   " + std::to_string(n) + " LCOMB card(s) not read: the loads are not decoded";
-        out_both(lto, lpu, said);
-        sacs::mark_key_cards(lu, "LCOMB");
+        out_both(in, lto, lpu, said);
+        sacs::mark_key_cards(in, "LCOMB");
     }
     // End step.
     const std::string sum = "     " + int_field(ilc, 5) + " Load_Case(s) Decoded    ";
     for (const int u : {lto, lpu}) {
-        out(u, "");
-        out(u, sum);
-        out(u, "");
+        out(in, u, "");
+        out(in, u, sum);
+        out(in, u, "");
     }
     if (nlb > 0) {
         int cst = 0;
-        sacs::store_case_titles(titles, loads.mexloa, loads.icloty, ilc, lto, lpu, lpu, cst);
+        sacs::store_case_titles(titles, loads.mexloa, loads.icloty, ilc, in, lto, lpu, lpu, cst);
         if (cst != 0) {
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
     }
     m.put(prm::NLDCS, ilc);
     if (st != 0) {
-        routine_line(lpu, kRoutine);
+        routine_line(in, lpu, kRoutine);
         --ierr;
     }
 }

@@ -13,13 +13,16 @@
 #include "foreign/sacs/sacs_load_spread.h"
 
 namespace korvane {
+
+class SacsInput;
 namespace sacs {
 struct ReaderData;
 class CaseCardList;
 }  // namespace sacs
 
 // The pass; LFLAG -1 decodes loads, 0 books the load arrays empty.
-void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+              int& ierr);
 
 // The LCOMB cards among CARDS (the file's lines from its first) listed on
 // LPU as CombLoad records: per combination an empty line, its cards as
@@ -34,6 +37,6 @@ void SAC_LOAD(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
 // a pair without a case or factor, a name of no case or earlier
 // combination, a number taken.
 bool sacs_load_combinations(const sacs::CaseCardList& cards, const std::vector<std::string>& case_names,
-                            ConstIntArray mexloa, std::int64_t ilc, int lto, int lpu, int& ierr);
+                            ConstIntArray mexloa, std::int64_t ilc, SacsInput& in, int lto, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -53,15 +53,16 @@ struct Nodes {
 
 // One member pass.
 struct MemberPass {
-    MemberPass(ReaderData& data, const Model& model, int& status, int card_unit, int term_in, int term_out,
+    MemberPass(ReaderData& data, const Model& model, int& status, SacsInput& input, int term_in, int term_out,
                int print_unit, int& pass_status)
-        : d(data), m(model), st(status), lu(card_unit), lti(term_in), lto(term_out), lpu(print_unit),
+        : d(data), m(model), st(status), in(input), lti(term_in), lto(term_out), lpu(print_unit),
           ierr(pass_status) {}
 
     ReaderData& d;
     const Model& m;
     int& st;  // the status of M's look-ups and bookings
-    int lu, lti, lto, lpu;
+    SacsInput& in;  // the cards of the read and its failure note
+    int lti, lto, lpu;
     int& ierr;
     Nodes nodes;
     Elements el;

@@ -39,7 +39,7 @@ using sacs::Vec;
 namespace sacs {
 
 void MemberPass::fail(bool line) {
-    if (line) routine_line(lpu, "SAC_ELEM");
+    if (line) routine_line(in, lpu, "SAC_ELEM");
     --ierr;
 }
 
@@ -51,9 +51,9 @@ std::int64_t MemberPass::add_ecc(const Vec& v) {
 }
 
 void MemberPass::ecc_overflow() const {
-    out(lpu, "");
-    out(lpu, "  *** Number of Generated OFFSETS exceeds max of" + int_field(kMaxEccentricities, 6));
-    out(lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "  *** Number of Generated OFFSETS exceeds max of" + int_field(kMaxEccentricities, 6));
+    out(in, lpu, "");
 }
 
 std::int64_t MemberPass::node_of(std::int64_t id) const {
@@ -71,11 +71,11 @@ std::int64_t MemberPass::joint_id(const std::string& card, int first) {
 }
 
 void MemberPass::illegal_joint(std::string_view what, std::int64_t id, const std::string& card) const {
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, "   Error during read of " + std::string(what) + " input ");
-    out(lpu, "   Illegal joint Number : " + int_field(id, 5));
-    out(lpu, "   Input Line           : " + card.substr(0, 80));
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "   Error during read of " + std::string(what) + " input ");
+    out(in, lpu, "   Illegal joint Number : " + int_field(id, 5));
+    out(in, lpu, "   Input Line           : " + card.substr(0, 80));
 }
 
 }  // namespace sacs
@@ -111,10 +111,10 @@ bool member_axes(const Vec& p1, const Vec& p2, const Vec* v, std::array<double, 
 
 // The head of a failure of SAC_ELM1 for the member KEY; the status of
 // SAC_ELM1 decremented.
-void elm1_head(int lpu, std::int64_t key, int& ierr) {
+void elm1_head(SacsInput& in, int lpu, std::int64_t key, int& ierr) {
     fail_old_spaced(lpu, "SAC_ELM1", ierr);
-    out(lpu, "");
-    out(lpu, "   For Member : " + int_field(key, 10));
+    out(in, lpu, "");
+    out(in, lpu, "   For Member : " + int_field(key, 10));
 }
 
 // What one MEMBER card gives.
@@ -137,9 +137,9 @@ struct MemberCard {
 bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
     // The member card stays the card at hand, so that a failure of the
     // member names it; only a failing offsets card names itself.
-    SacsFailureNote& note = sacs_failure_note();
+    SacsFailureNote& note = p.in.note();
     const std::int64_t line = note.line;
-    SacsDeck* const deck = sacs_deck_of(p.lu);
+    SacsDeck* const deck = p.in.deck();
     const std::string held = deck == nullptr ? note.card() : std::string();
     const auto member_at_hand = [&] {
         if (deck != nullptr && line >= 1 && static_cast<std::size_t>(line) <= deck->size())
@@ -151,16 +151,16 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
         !sacs_card_begins(sacs_card_text(deck->line(deck->next())), "MEMBER OFFSETS"))
         return true;  // another card follows, looked at where the deck holds it
     std::string next;
-    if (read_sacs_card(p.lu, next) != 0) {
+    if (read_sacs_card(p.in, next) != 0) {
         at_end = true;
         return true;
     }
     if (card_columns(next, 1, 14) != "MEMBER OFFSETS") {
-        sacs_backspace(p.lu);
+        sacs_backspace(p.in);
         member_at_hand();
         return true;
     }
-    sacs_mark_card(p.lu);
+    sacs_mark_card(p.in);
     CardFields o(next);
     for (int k = 0; k < 3; ++k) {
         oa[static_cast<std::size_t>(k)] = o.real(36 + 6 * k, 41 + 6 * k);
@@ -170,7 +170,7 @@ bool read_member_offsets(MemberPass& p, Vec& oa, Vec& ob, bool& at_end) {
         member_at_hand();
         return true;
     }
-    o.report(p.lpu, "MEMBER OFFSETS");
+    o.report(p.in, p.lpu, "MEMBER OFFSETS");
     p.fail();
     return false;
 }
@@ -216,7 +216,7 @@ bool decode_member(MemberPass& p, const std::string& card, MemberCard& mc, std::
     mc.code_b = release_code(c, card, 29);
     mc.beta = c.real(36, 41);
     if (c.bad()) {
-        c.report(p.lpu, "MEMBER");
+        c.report(p.in, p.lpu, "MEMBER");
         p.fail();
         return false;
     }
@@ -227,11 +227,11 @@ bool decode_member(MemberPass& p, const std::string& card, MemberCard& mc, std::
     } else {
         const auto git = p.d.group_of_name.find(sacs::group_key(gname));
         if (git == p.d.group_of_name.end()) {
-            routine_line(p.lpu, "SAC_ELEM");
-            out(p.lpu, "");
-            out(p.lpu, "");
-            out(p.lpu, "   Error during read of MEMBER input ");
-            out(p.lpu, "   Grup  Undefined      : " + std::string(gname));
+            routine_line(p.in, p.lpu, "SAC_ELEM");
+            out(p.in, p.lpu, "");
+            out(p.in, p.lpu, "");
+            out(p.in, p.lpu, "   Error during read of MEMBER input ");
+            out(p.in, p.lpu, "   Grup  Undefined      : " + std::string(gname));
             --p.ierr;
             return false;
         }
@@ -272,9 +272,10 @@ bool add_local_system(MemberPass& p, MemberCard& mc, const Vec& w) {
     p.el.zloc.push_back(w);
     const std::int64_t mex = 10000 * mc.idref + static_cast<std::int64_t>(p.el.zloc.size());
     if (mex > ids::kLargestId) {
-        out(p.lpu, "");
-        out(p.lpu, "   Local-axis id " + std::to_string(mex) + " of the reference joint " + std::to_string(mc.idref) +
-                       " beyond " + std::to_string(ids::kLargestId) + ", the largest the written files hold");
+        out(p.in, p.lpu, "");
+        out(p.in, p.lpu,
+            "   Local-axis id " + std::to_string(mex) + " of the reference joint " + std::to_string(mc.idref) +
+                " beyond " + std::to_string(ids::kLargestId) + ", the largest the written files hold");
         p.fail();
         return false;
     }
@@ -309,7 +310,7 @@ void Sac_LocEcc(sacs::Elements& el, const Vec& pa, const Vec& pb, std::int64_t e
 // the member (CUM, one a segment), and the segment whose element keeps the
 // member key (MAIN_SEG, 0 none).
 void segment_fractions(const sacs::ReaderData& d, std::int32_t g, std::int64_t key, double len,
-                       std::vector<double>& cum, std::int64_t& main_seg, int lpu, int& ierr) {
+                       std::vector<double>& cum, std::int64_t& main_seg, SacsInput& in, int lpu, int& ierr) {
     const std::int32_t s0 = d.mpgrup[static_cast<std::size_t>(g - 1)];
     const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(g)] - s0;
     cum.assign(static_cast<std::size_t>(nseg), 1.0);
@@ -331,27 +332,27 @@ void segment_fractions(const sacs::ReaderData& d, std::int32_t g, std::int64_t k
         double sum = 0;
         for (double x : s) sum += x;
         if (!(sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f))) {
-            elm1_head(lpu, key, ierr);
-            out(lpu, "");
-            out(lpu, "   Problems with Segment Length Specification        ");
-            out(lpu, "   All " + int_field(nseg, 3) + " segments are specified                ");
-            out(lpu, "   Sum of segment lengths         : " + fixed_field(sum, 15, 3));
-            out(lpu, "   Distance between member nodes  : " + fixed_field(len, 15, 3));
-            out(lpu, "");
-            out(lpu, "   For absolute segment length specification :       ");
-            out(lpu, "   Leave one segment length blank (to be calculated) ");
-            out(lpu, "");
-            out(lpu, "   For relative segment length specification :       ");
-            out(lpu, "   Sum of segments must be equal to 1.0 !            ");
+            elm1_head(in, lpu, key, ierr);
+            out(in, lpu, "");
+            out(in, lpu, "   Problems with Segment Length Specification        ");
+            out(in, lpu, "   All " + int_field(nseg, 3) + " segments are specified                ");
+            out(in, lpu, "   Sum of segment lengths         : " + fixed_field(sum, 15, 3));
+            out(in, lpu, "   Distance between member nodes  : " + fixed_field(len, 15, 3));
+            out(in, lpu, "");
+            out(in, lpu, "   For absolute segment length specification :       ");
+            out(in, lpu, "   Leave one segment length blank (to be calculated) ");
+            out(in, lpu, "");
+            out(in, lpu, "   For relative segment length specification :       ");
+            out(in, lpu, "   Sum of segments must be equal to 1.0 !            ");
             return;
         }
         double acc = 0;
         for (std::int32_t k = 0; k < nseg; ++k) cum[static_cast<std::size_t>(k)] = acc += s[static_cast<std::size_t>(k)];
     } else {
         if (len < 1e-20) {
-            elm1_head(lpu, key, ierr);
-            out(lpu, "");
-            out(lpu, "   Segmented member of zero length ");
+            elm1_head(in, lpu, key, ierr);
+            out(in, lpu, "");
+            out(in, lpu, "   Segmented member of zero length ");
             return;
         }
         if (nblank == 1) {
@@ -367,22 +368,22 @@ void segment_fractions(const sacs::ReaderData& d, std::int32_t g, std::int64_t k
 }
 
 // A capacity or id failure of SAC_ELM1: its head and TEXT between empty lines.
-void elm1_limit(int lpu, std::int64_t key, const std::string& text, int& ierr) {
-    elm1_head(lpu, key, ierr);
-    out(lpu, "");
-    out(lpu, text);
-    out(lpu, "");
+void elm1_limit(SacsInput& in, int lpu, std::int64_t key, const std::string& text, int& ierr) {
+    elm1_head(in, lpu, key, ierr);
+    out(in, lpu, "");
+    out(in, lpu, text);
+    out(in, lpu, "");
 }
 
 // The node made at fraction CK of the member from QA to QB; 0 on a failure.
 std::int64_t segment_node(MemberPass& p, std::int64_t key, double ck, const Vec& qa, const Vec& qb, int& ierr) {
     if (p.nodes.nnp + 1 > p.mxnp) {
-        elm1_limit(p.lpu, key, "  *** Number of Nodes    exceeds max of:" + int_field(p.mxnp, 9), ierr);
+        elm1_limit(p.in, p.lpu, key, "  *** Number of Nodes    exceeds max of:" + int_field(p.mxnp, 9), ierr);
         return 0;
     }
     const std::int64_t nid = 100000 + p.nodes.nnp + 1;
     if (p.d.node_of_id.contains(static_cast<std::uint64_t>(nid))) {
-        elm1_limit(p.lpu, key, "  *** Generated Node ID already used   :" + int_field(nid, 6), ierr);
+        elm1_limit(p.in, p.lpu, key, "  *** Generated Node ID already used   :" + int_field(nid, 6), ierr);
         return 0;
     }
     ++p.nodes.nnp;
@@ -409,7 +410,7 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
     const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(mc.g)] - s0;
     std::vector<double>& cum = p.cum;
     std::int64_t main_seg = 0;
-    segment_fractions(d, mc.g, mc.key, len, cum, main_seg, p.lpu, ierr);
+    segment_fractions(d, mc.g, mc.key, len, cum, main_seg, p.in, p.lpu, ierr);
     if (ierr != 0) return;
     d.member_key.push_back(mc.key);
     d.member_joints.push_back({mc.ida, mc.idb});
@@ -421,8 +422,8 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
         std::int64_t e1 = k == 1 ? mc.ea : 0, e2 = k == nseg ? mc.eb : 0;
         std::int32_t c1 = k == 1 ? mc.code_a : fix::kConnected, c2 = k == nseg ? mc.code_b : fix::kConnected;
         if (el.nel() + 1 > sacs::kMaxElements) {
-            elm1_limit(p.lpu, mc.key, "  *** Number of Elements exceeds max of:" + int_field(sacs::kMaxElements, 9),
-                       ierr);
+            elm1_limit(p.in, p.lpu, mc.key,
+                       "  *** Number of Elements exceeds max of:" + int_field(sacs::kMaxElements, 9), ierr);
             return;
         }
         if (k < nseg) {
@@ -446,8 +447,8 @@ void SAC_ELM1(MemberPass& p, const std::string& card, MemberCard& mc, int& ierr)
             id = nel + 99'000'000;
         }
         if (id > ids::kLargestId) {
-            elm1_head(p.lpu, mc.key, ierr);
-            out(p.lpu, "  *** Element id " + std::to_string(id) + " beyond " + std::to_string(ids::kLargestId) +
+            elm1_head(p.in, p.lpu, mc.key, ierr);
+            out(p.in, p.lpu, "  *** Element id " + std::to_string(id) + " beyond " + std::to_string(ids::kLargestId) +
                            ", the largest the written files hold");
             return;
         }
@@ -535,6 +536,28 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
     return true;
 }
 
+// The tables that share the stretch of the member pass, each with the
+// entries it gets room for (N elements, NODES joints), handed to F in the
+// order the stretch gives them room: the room is summed from this one
+// list, so that the two cannot drift apart.
+template <class F>
+void for_each_stretch_table(MemberPass& p, std::size_t n, std::size_t nodes, F&& f) {
+    sacs::Elements& el = p.el;
+    sacs::ReaderData& d = p.d;
+    for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) f(*v, n);
+    f(el.mpmnpc, n + 1);
+    for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) f(*v, 2 * n);
+    f(d.member_key, n);
+    f(d.member_joints, n);
+    f(d.member_length, n);
+    f(d.member_ends, n);
+    f(d.parent, n);
+    f(d.el_group, n);
+    f(p.nodes.mnpex, nodes);
+    f(p.nodes.nboun, 6 * nodes);
+    f(p.nodes.tcoord, 3 * nodes);
+}
+
 // Room for the members and plates of the deck, one element each (at most
 // the elements the reader takes), and for the joints of the joint pass: the
 // tables of a large deck do not grow by copies, and a small deck takes no
@@ -542,50 +565,36 @@ bool read_member(MemberPass& p, const std::string& card, bool& at_end, std::int6
 // memory, filled from its start. Segments, the nodes between them and
 // hinges grow the tables beyond, within the reader's capacity.
 void reserve_tables(MemberPass& p) {
-    const std::int64_t cards = SACCRDCNT("MEMBER", p.lu) + SACCRDCNT("PLATE", p.lu);
+    const std::int64_t cards = SACCRDCNT("MEMBER", p.in) + SACCRDCNT("PLATE", p.in);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(cards, 0, sacs::kMaxElements));
     const auto nodes = static_cast<std::size_t>(std::clamp<std::int64_t>(p.m.count(prm::NNP), 0, sacs::kMaxNodes));
-    sacs::Elements& el = p.el;
-    sacs::ReaderData& d = p.d;
     // Each table's room rounded up to 16 bytes, as the stretch gives it.
     constexpr std::size_t kRound = 16;
-    const auto room = [](std::size_t bytes) { return (bytes + kRound - 1) / kRound * kRound; };
-    const std::size_t word = room(n * sizeof(Word)), pairs = room(2 * n * sizeof(Word));
-    d.element_room.open(6 * word + room((n + 1) * sizeof(Word)) + 3 * pairs + room(n * sizeof(std::int64_t)) +
-                        room(n * sizeof(std::array<std::int64_t, 2>)) + room(n * sizeof(double)) +
-                        room(n * sizeof(std::array<double, 6>)) + 2 * room(n * sizeof(std::int32_t)) +
-                        room(nodes * sizeof(Word)) + room(6 * nodes * sizeof(Word)) +
-                        room(3 * nodes * sizeof(double)));
+    std::size_t bytes = 0;
+    for_each_stretch_table(p, n, nodes, [&bytes](const auto& table, std::size_t count) {
+        using Entry = typename std::remove_reference_t<decltype(table)>::value_type;
+        bytes += (count * sizeof(Entry) + kRound - 1) / kRound * kRound;
+    });
+    sacs::ReaderData& d = p.d;
+    d.element_room.open(bytes);
     SacsArena* const arena = &d.element_room;
-    const auto in_room = [arena](auto& table, std::size_t count) {
+    for_each_stretch_table(p, n, nodes, [arena](auto& table, std::size_t count) {
         using Table = std::remove_reference_t<decltype(table)>;
         Table t{typename Table::allocator_type(arena)};
         t.reserve(count);
         t.assign(table.begin(), table.end());
         table = std::move(t);
-    };
-    for (auto* v : {&el.melex, &el.meltyp, &el.melmat, &el.melgeo, &el.melloc, &el.melfld}) in_room(*v, n);
-    in_room(el.mpmnpc, n + 1);
-    for (auto* v : {&el.mnpc, &el.melecc, &el.melfix}) in_room(*v, 2 * n);
-    el.ids.reserve(n);
-    in_room(d.member_key, n);
-    in_room(d.member_joints, n);
-    in_room(d.member_length, n);
-    in_room(d.member_ends, n);
-    in_room(d.parent, n);
-    in_room(d.el_group, n);
-    in_room(p.nodes.mnpex, nodes);
-    in_room(p.nodes.nboun, 6 * nodes);
-    in_room(p.nodes.tcoord, 3 * nodes);
+    });
+    p.el.ids.reserve(n);
 }
 
 // The MEMBER cards, from the first on to the end of their block, and the
 // counts of what they made on the terminal.
 bool read_members(MemberPass& p) {
-    const std::int64_t member_cards = SACCRDCNT("MEMBER", p.lu);
-    sacs_rewind(p.lu);
-    if (SACFNDCRD("MEMBER", p.lu) != 1) {
-        sacs::no_card(p.lu, p.lpu, "MEMBER");
+    const std::int64_t member_cards = SACCRDCNT("MEMBER", p.in);
+    sacs_rewind(p.in);
+    if (SACFNDCRD("MEMBER", p.in) != 1) {
+        sacs::no_card(p.in, p.lpu, "MEMBER");
         p.fail();
         return false;
     }
@@ -600,36 +609,36 @@ bool read_members(MemberPass& p) {
     bool at_end = false;
     // The cards without both joints or without a group: passed over.
     std::vector<std::int64_t> incomplete;
-    while (!at_end && read_sacs_card(p.lu, card) == 0) {
+    while (!at_end && read_sacs_card(p.in, card) == 0) {
         if (card[0] == '*') continue;
         if (card_key_is(card, "MEMB2 ")) continue;
         if (!card_key_is(card, "MEMBER")) {
             // A card of a kind the reader does not know is passed over (and
             // named at the end); another card ends the block.
             if (!sacs::known_card(card)) continue;
-            sacs::warn_cards_after(p.lu, "MEMBER", "MEMBER OFFSETS", p.lto, p.lpu);
+            sacs::warn_cards_after(p.in, "MEMBER", "MEMBER OFFSETS", p.lto, p.lpu);
             break;
         }
         if (card_key_is(card, "MEMBER OFFSETS")) continue;
         if (is_blank(card_columns(card, 7, 80))) {
-            sacs_mark_card(p.lu);
+            sacs_mark_card(p.in);
             continue;
         }
         if (is_blank(card_columns(card, 8, 11)) || is_blank(card_columns(card, 12, 15)) ||
             is_blank(card_columns(card, 17, 19))) {
-            sacs_mark_card(p.lu);
-            incomplete.push_back(sacs_line_number(p.lu));
+            sacs_mark_card(p.in);
+            incomplete.push_back(sacs_line_number(p.in));
             continue;
         }
-        sacs_mark_card(p.lu);
+        sacs_mark_card(p.in);
         if (!read_member(p, card, at_end, nhinge, keys)) return false;
     }
     if (!incomplete.empty()) {
         const std::string said = "   Not read: " + std::to_string(incomplete.size()) +
                                  " MEMBER card(s) without both joints (columns 8-15) or a group (columns 17-19), " +
                                  sacs::line_numbers(incomplete);
-        out(p.lto, said);
-        out(p.lpu, said);
+        out(p.in, p.lto, said);
+        out(p.in, p.lpu, said);
     }
     if (p.lto > 0) {
         const int lto = p.lto;
@@ -761,8 +770,8 @@ bool ids_within_limit(MemberPass& p) {
     const auto beyond = [&](std::string_view what, const auto& ids) {
         for (const Word id : ids) {
             if (id <= ids::kLargestId) continue;
-            out(p.lpu, "");
-            out(p.lpu, "   " + std::string(what) + " id " + std::to_string(id) + " beyond " +
+            out(p.in, p.lpu, "");
+            out(p.in, p.lpu, "   " + std::string(what) + " id " + std::to_string(id) + " beyond " +
                            std::to_string(ids::kLargestId) +
                            ", the largest the written files hold (the id offset of the hinge elements?)");
             p.fail();
@@ -780,10 +789,10 @@ bool unique_ids(MemberPass& p) {
     int ost = 0;
     NUMOCC(mnpex, p.nodes.nnp, 1, p.lpu, ost);
     if (ost != 0) {
-        routine_line(p.lpu, "SAC_ELEM");
-        out(p.lpu, "");
-        out(p.lpu, "");
-        out(p.lpu, "   Conflict during genreration of IDs for: Nodes   ");
+        routine_line(p.in, p.lpu, "SAC_ELEM");
+        out(p.in, p.lpu, "");
+        out(p.in, p.lpu, "");
+        out(p.in, p.lpu, "   Conflict during genreration of IDs for: Nodes   ");
         --p.ierr;
         return false;
     }
@@ -810,7 +819,7 @@ bool SAC_MkGrup(MemberPass& p) {
     m.put(prm::MXICEGPR, 40);
     const IntArray icegr = m.book(arr::ICEGR, 40 * ngrup, "STRU");
     if (p.st != 0) {
-        routine_line(p.lpu, "SAC_MkGrup");
+        routine_line(p.in, p.lpu, "SAC_MkGrup");
         p.fail();
         return false;
     }
@@ -839,7 +848,7 @@ bool SAC_MkGrup(MemberPass& p) {
     int cst = 0;
     if (ngrup > 0) CH2INT(names, icegr, 40, ngrup, p.lpu, cst);
     if (cst != 0) {
-        routine_line(p.lpu, "SAC_MkGrup");
+        routine_line(p.in, p.lpu, "SAC_MkGrup");
         p.fail();
         return false;
     }
@@ -882,11 +891,11 @@ void RENDUP(IntArray ids, std::int64_t n, int /*lpu*/, int& /*ierr*/) {
     }
 }
 
-void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lti, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void SAC_ELEM(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int lti, int lto, int lpu, int& ierr) {
+    if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);
-    MemberPass p(d, m, st, lu, lti, lto, lpu, ierr);
+    MemberPass p(d, m, st, in, lti, lto, lpu, ierr);
     reserve_tables(p);
     if (!load_joints(p)) {
         p.fail();

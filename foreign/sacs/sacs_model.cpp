@@ -49,14 +49,14 @@ struct FixityWords {
     }
     // One line a word on LTO and LPU: its count and (the first 20 of) its
     // joints, which are read as free.
-    void warn(int lto, int lpu) const {
+    void warn(SacsInput& in, int lto, int lpu) const {
         for (const std::string& w : words) {
             const std::vector<std::string>& j = joints.at(w);
             std::string line = "   Fixity " + w + " is no support: " + std::to_string(j.size()) + " joint(s) left free:";
             for (std::size_t k = 0; k < j.size() && k < 20; ++k) line += " " + j[k];
             if (j.size() > 20) line += " ...";
-            out(lto, line);
-            out(lpu, line);
+            out(in, lto, line);
+            out(in, lpu, line);
         }
     }
 };
@@ -69,11 +69,11 @@ namespace {
 
 // The unit system of the deck: the OPTION card's columns 14-15 (EN, MN, ME)
 // or STRUCAD in columns 14-20, else a UNITI card with S in column 7.
-void joint_units(int lu, int& iunit, int& strucad, int lto, int lpu) {
+void joint_units(SacsInput& in, int& iunit, int& strucad, int lto, int lpu) {
     std::string card;
-    sacs_rewind(lu);
-    if (SACFNDCRD("OPTION", lu) == 1 && read_sacs_card(lu, card) == 0) {
-        sacs_mark_card(lu);
+    sacs_rewind(in);
+    if (SACFNDCRD("OPTION", in) == 1 && read_sacs_card(in, card) == 0) {
+        sacs_mark_card(in);
         const std::string_view u = card_columns(card, 14, 15);
         if (u == "EN")
             iunit = 1;
@@ -87,18 +87,18 @@ void joint_units(int lu, int& iunit, int& strucad, int lto, int lpu) {
         } else if (!is_blank(u)) {
             // A unit field that names no unit system: the default is taken,
             // and said.
-            const std::string said = "   OPTION card, line " + std::to_string(sacs_line_number(lu)) +
+            const std::string said = "   OPTION card, line " + std::to_string(sacs_line_number(in)) +
                                      ": columns 14-15 \"" + std::string(u) +
                                      "\" name no unit system (EN, MN, ME, STRUCAD): English units taken";
-            out_both(lto, lpu, said);
+            out_both(in, lto, lpu, said);
         }
     }
     if (strucad == 0) {
-        sacs_rewind(lu);
+        sacs_rewind(in);
         // Only S in column 7 means anything here: any other UNITI card is
         // left unread, so the end of the reading names it with its line.
-        if (SACFNDCRD("UNITI", lu) == 1 && read_sacs_card(lu, card) == 0 && card.size() > 6 && card[6] == 'S') {
-            sacs_mark_card(lu);
+        if (SACFNDCRD("UNITI", in) == 1 && read_sacs_card(in, card) == 0 && card.size() > 6 && card[6] == 'S') {
+            sacs_mark_card(in);
             iunit = 2;
             strucad = 1;
         }
@@ -129,27 +129,27 @@ enum class JointId { Take, Skip, Failed };
 // function leaves it), and whether the card is taken: a joint defined
 // before is passed over when its fixity field is ELASTI or PERSET (a card
 // of spring data), else refused; a full joint-name store is refused.
-JointId joint_id(sacs::ReaderData& d, const std::string& card, char (&name)[4], int lpu, int& ierr,
+JointId joint_id(sacs::ReaderData& d, const std::string& card, char (&name)[4], SacsInput& in, int lpu, int& ierr,
                  std::int32_t& id) {
     constexpr std::string_view kRoutine = "SAC_NODE";
     bool full = false;
     id = SACIDNUM(name, 4, d.joints, full);
     if (full) {
-        out(lpu, "");
-        out(lpu, "");
-        out(lpu, "   Joint-name store full at joint : " + std::string(card.data() + 6, 4));
-        routine_line(lpu, kRoutine);
+        out(in, lpu, "");
+        out(in, lpu, "");
+        out(in, lpu, "   Joint-name store full at joint : " + std::string(card.data() + 6, 4));
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return JointId::Failed;
     }
     if (id != 0 && d.node_of_id.contains(static_cast<std::uint64_t>(id))) {
         const std::string_view fix = card_columns(card, 55, 60);
         if (fix == "ELASTI" || fix == "PERSET") return JointId::Skip;
-        out(lpu, "");
-        out(lpu, "");
-        out(lpu, "   Error during read of JOINT  input ");
-        out(lpu, "   Joint  doubly defined : " + int_field(id, 6));
-        out(lpu, "   Raw Character Item       : " + std::string(name, 4));
+        out(in, lpu, "");
+        out(in, lpu, "");
+        out(in, lpu, "   Error during read of JOINT  input ");
+        out(in, lpu, "   Joint  doubly defined : " + int_field(id, 6));
+        out(in, lpu, "   Raw Character Item       : " + std::string(name, 4));
         --ierr;
         return JointId::Failed;
     }
@@ -190,22 +190,22 @@ void joint_fixity(const std::string& card, CardFields& f, FixityWords& free_word
 struct JointNotes {
     std::vector<std::string> retained;
     std::vector<std::int64_t> continuation_lines;
-    void tell(int lto, int lpu) const {
+    void tell(SacsInput& in, int lto, int lpu) const {
         if (!retained.empty()) {
             std::string line = "   Fixity digit 2 (a retained degree of freedom of a dynamic reduction, no support) "
                                "read as free: " +
                                std::to_string(retained.size()) + " joint(s):";
             for (std::size_t k = 0; k < retained.size() && k < 20; ++k) line += " " + retained[k];
             if (retained.size() > 20) line += " ...";
-            out(lto, line);
-            out(lpu, line);
+            out(in, lto, line);
+            out(in, lpu, line);
         }
         if (!continuation_lines.empty()) {
             const std::string line = "   Not read: " + std::to_string(continuation_lines.size()) +
                                      " JOINT card(s) of spring or settlement data (ELASTI, PERSET), " +
                                      sacs::line_numbers(continuation_lines);
-            out(lto, line);
-            out(lpu, line);
+            out(in, lto, line);
+            out(in, lpu, line);
         }
     }
 };
@@ -216,12 +216,12 @@ struct JointNotes {
 constexpr double kLargestCoordinate = 1.0e15;
 
 // An input error of a JOINT card: the head, DETAIL and the card on LPU.
-void joint_card_error(int lpu, const std::string& detail, const std::string& card) {
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, "   Error during read of JOINT  input ");
-    out(lpu, detail);
-    out(lpu, "   Input Line           : " + std::string(sacs_card_text(card.substr(0, 80))));
+void joint_card_error(SacsInput& in, int lpu, const std::string& detail, const std::string& card) {
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "   Error during read of JOINT  input ");
+    out(in, lpu, detail);
+    out(in, lpu, "   Input Line           : " + std::string(sacs_card_text(card.substr(0, 80))));
 }
 
 // The print line of a joint: five blanks, the name as read, five blanks,
@@ -263,17 +263,17 @@ bool store_joints(IntArray iw, const JointTables& t, int iunit, int strucad, int
 
 }  // namespace
 
-void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
+    if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_NODE";
     int iunit = 1;
     int strucad = 0;
-    joint_units(lu, iunit, strucad, lto, lpu);
-    const std::int64_t joint_cards = SACCRDCNT("JOINT", lu);
-    sacs_rewind(lu);
-    if (SACFNDCRD("JOINT", lu) != 1) {
-        sacs::no_card(lu, lpu, "JOINT");
-        routine_line(lpu, kRoutine);
+    joint_units(in, iunit, strucad, lto, lpu);
+    const std::int64_t joint_cards = SACCRDCNT("JOINT", in);
+    sacs_rewind(in);
+    if (SACFNDCRD("JOINT", in) != 1) {
+        sacs::no_card(in, lpu, "JOINT");
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return;
     }
@@ -285,17 +285,17 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
     FixityWords free_words;
     JointNotes notes;
     std::string card;
-    while (read_sacs_card(lu, card) == 0) {
+    while (read_sacs_card(in, card) == 0) {
         if (card[0] == '*') continue;
         if (!card_key_is(card, "JOINT")) {
             // A card of a kind the reader does not know is passed over (and
             // named at the end); another card ends the block.
             if (!sacs::known_card(card)) continue;
-            sacs::warn_cards_after(lu, "JOINT", "", lto, lpu);
+            sacs::warn_cards_after(in, "JOINT", "", lto, lpu);
             break;
         }
         if (is_blank(card_columns(card, 6, 72))) {
-            sacs_mark_card(lu);
+            sacs_mark_card(in);
             continue;
         }
         // The name as read (columns 7-10, the card being blank padded) and
@@ -303,11 +303,11 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         const std::string_view as_read(card.data() + 6, 4);
         char name[4] = {card[6], card[7], card[8], card[9]};
         std::int32_t id = 0;
-        const JointId taken = joint_id(d, card, name, lpu, ierr, id);
+        const JointId taken = joint_id(d, card, name, in, lpu, ierr, id);
         if (taken == JointId::Failed) return;
         if (taken == JointId::Skip) {
-            sacs_mark_card(lu);
-            notes.continuation_lines.push_back(sacs_line_number(lu));
+            sacs_mark_card(in);
+            notes.continuation_lines.push_back(sacs_line_number(in));
             continue;
         }
         CardFields f(card);
@@ -319,18 +319,18 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         int bad_digit = 0;
         joint_fixity(card, f, free_words, as_read, code, retained, bad_digit);
         if (f.bad()) {
-            f.report(lpu, "JOINT ");
-            routine_line(lpu, kRoutine);
+            f.report(in, lpu, "JOINT ");
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
         if (bad_digit > 0) {
-            joint_card_error(lpu,
+            joint_card_error(in, lpu,
                              "   Fixity digit " + std::string(card_columns(card, bad_digit, bad_digit)) +
                                  " in column " + std::to_string(bad_digit) +
                                  " means nothing (0 free, 1 fixed, 2 retained)",
                              card);
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
@@ -342,20 +342,20 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
             if (std::abs(xyz[k]) < kLargestCoordinate) continue;
             char value[32];
             std::snprintf(value, sizeof value, "%.4E", xyz[k]);
-            joint_card_error(lpu,
+            joint_card_error(in, lpu,
                              "   Coordinate " + std::string(1, static_cast<char>('X' + k)) + " " + value +
                                  " beyond 1.0E+15, the largest a joint may have (in its length unit)",
                              card);
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
-        sacs_mark_card(lu);
+        sacs_mark_card(in);
         if (retained) notes.retained.emplace_back(trimmed(as_read));
         const auto count = static_cast<std::int64_t>(t.ids.size()) + 1;
         joint_print_line(lpu, as_read, id, count, name);
         if (count > sacs::kMaxNodes) {
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
@@ -365,15 +365,15 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         t.codes.insert(t.codes.end(), code, code + 6);
     }
     const auto nnp = static_cast<std::int64_t>(t.ids.size());
-    free_words.warn(lto, lpu);
-    notes.tell(lto, lpu);
+    free_words.warn(in, lto, lpu);
+    notes.tell(in, lto, lpu);
     if (lto > 0) {
         unit_write_line(lto, "");
         unit_write_line(lto, "   " + int_field(nnp, 5) + " lines with JOINT data read ");
         unit_write_line(lto, "");
     }
     if (!store_joints(iw, t, iunit, strucad, lpu)) {
-        routine_line(lpu, kRoutine);
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return;
     }
@@ -383,42 +383,42 @@ void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
 
 // ---- Sections ----
 
-void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
+    if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_SECT";
     const double f = sacs::length_factor(d.iunit, d.strucad);
     d.sections.clear();
     d.section_names = SacsNameStore(3'000);
-    sacs_rewind(lu);
-    if (SACFNDCRD("SECT", lu) != 1) return;
+    sacs_rewind(in);
+    if (SACFNDCRD("SECT", in) != 1) return;
     if (lpu > 0) {
         unit_write_line(lpu, "");
         unit_write_line(lpu, "     SectID     Type   GeTyp      <- Input Line ");
     }
     std::string card;
-    while (read_sacs_card(lu, card) == 0) {
+    while (read_sacs_card(in, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 4) != "SECT") {
             if (!sacs::known_card(card)) continue;
-            sacs::warn_cards_after(lu, "SECT", "", lto, lpu);
+            sacs::warn_cards_after(in, "SECT", "", lto, lpu);
             break;
         }
         const std::string name(card_columns(card, 6, 12));
         const std::string kind(card_columns(card, 16, 18));
         if (is_blank(name) || is_blank(kind)) continue;
-        sacs_mark_card(lu);
+        sacs_mark_card(in);
         if (d.section_names.find(name) != 0) {
-            routine_line(lpu, kRoutine);
-            out(lpu, "");
-            out(lpu, "");
-            out(lpu, "   Section Doubly Defined : " + name);
+            routine_line(in, lpu, kRoutine);
+            out(in, lpu, "");
+            out(in, lpu, "");
+            out(in, lpu, "   Section Doubly Defined : " + name);
             --ierr;
             return;
         }
         if (!d.section_names.put(name, static_cast<std::int32_t>(d.sections.size() + 1))) {
-            out(lpu, "");
-            out(lpu, "   Section-name store full at section : " + name);
-            routine_line(lpu, kRoutine);
+            out(in, lpu, "");
+            out(in, lpu, "   Section-name store full at section : " + name);
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
@@ -467,11 +467,11 @@ void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, int lu, int
             if (sz < 1e-12) sz = ax;
             if (ax + ix + iy + iz >= 1e-12) {
                 if (std::abs(c50) < 1e-30 || std::abs(w) < 1e-30) {
-                    routine_line(lpu, kRoutine);
-                    out(lpu, "");
-                    out(lpu, "");
-                    out(lpu, "   Error during read of SECTION " + name + " : ");
-                    out(lpu, "   PRI section with properties needs its depth (columns 50-55)");
+                    routine_line(in, lpu, kRoutine);
+                    out(in, lpu, "");
+                    out(in, lpu, "");
+                    out(in, lpu, "   Error during read of SECTION " + name + " : ");
+                    out(in, lpu, "   PRI section with properties needs its depth (columns 50-55)");
                     --ierr;
                     return;
                 }
@@ -485,17 +485,17 @@ void SAC_SECT(sacs::ReaderData& d, IntArray /*iw*/, RealView /*rw*/, int lu, int
             }
         }
         if (c.bad()) {
-            c.report(lpu, "SECT ");
-            routine_line(lpu, kRoutine);
+            c.report(in, lpu, "SECT ");
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
         if (tube && !(c50 > 1e-30 && c56 > 1e-30 && c50 - 2 * c56 > 0)) {
-            routine_line(lpu, kRoutine);
-            out(lpu, "");
-            out(lpu, "");
-            out(lpu, "   Error during read of SECTION " + name + " : ");
-            out(lpu, "   Illegal geometry parameter(s) for   Geometry Type  : " + kind);
+            routine_line(in, lpu, kRoutine);
+            out(in, lpu, "");
+            out(in, lpu, "");
+            out(in, lpu, "   Error during read of SECTION " + name + " : ");
+            out(in, lpu, "   Illegal geometry parameter(s) for   Geometry Type  : " + kind);
             --ierr;
             return;
         }
@@ -560,7 +560,7 @@ bool same_values(const std::array<double, N>& a, const std::array<double, N>& b,
 
 // The segment fractions of one group: blank ones 0; all given must add up
 // to 1 within 1 %.
-void SAC_GRUP4(std::int64_t nseg, double* len, int lpu, int& ierr) {
+void SAC_GRUP4(std::int64_t nseg, double* len, SacsInput& in, int lpu, int& ierr) {
     if (nseg == 1) {
         len[0] = 0;
         return;
@@ -577,11 +577,11 @@ void SAC_GRUP4(std::int64_t nseg, double* len, int lpu, int& ierr) {
     if (missing) return;
     if (sum >= static_cast<double>(0.99f) && sum <= static_cast<double>(1.01f)) return;
     fail_old_spaced(lpu, "SAC_GRUP4", ierr);
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, "   Illegal Segment specification ");
-    out(lpu, "   Number of segments : " + int_field(nseg, 12));
-    out(lpu, "   Sum of Fractions   : " + fixed_field(sum, 12, 3));
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "   Illegal Segment specification ");
+    out(in, lpu, "   Number of segments : " + int_field(nseg, 12));
+    out(in, lpu, "   Sum of Fractions   : " + fixed_field(sum, 12, 3));
 }
 
 // The taper geometry from GA towards GB (internal numbers, 1-based) as the
@@ -623,6 +623,7 @@ struct GroupPass {
     double f = 0;               // input length unit to metres
     std::string_view unit_word;
     double e_def = 0, g_def = 0, fy_def = 0, rho_def = 0, mfac = 0;
+    SacsInput& in;  // the cards of the read and its failure note
     int lto = 0, lpu = 0;
     int& ierr;
     std::string last_card, last_group;  // the last GRUP card with a group name
@@ -651,8 +652,8 @@ struct GroupPass {
              " name(s):" + names);
     }
 
-    GroupPass(sacs::ReaderData& data, int imat, int term_out, int print_unit, int& status)
-        : d(data), imatflag(imat), lto(term_out), lpu(print_unit), ierr(status) {
+    GroupPass(sacs::ReaderData& data, int imat, SacsInput& input, int term_out, int print_unit, int& status)
+        : d(data), imatflag(imat), in(input), lto(term_out), lpu(print_unit), ierr(status) {
         const bool english = d.iunit == 1;
         f = sacs::length_factor(d.iunit, d.strucad);
         unit_word = english ? "FEET " : "METER";
@@ -665,8 +666,8 @@ struct GroupPass {
 
     // LINE on the terminal and the print unit.
     void warn(const std::string& line) const {
-        out(lto, line);
-        out(lpu, line);
+        out(in, lto, line);
+        out(in, lpu, line);
     }
     // The material of a card: shared under its number when the values
     // agree, else a new one; -1 when the table is full, -2 (after its
@@ -690,30 +691,30 @@ struct GroupPass {
     }
     // An id of WHAT beyond the ids the written files hold.
     void id_beyond_limit(const std::string& what, double id) const {
-        out(lpu, "");
+        out(in, lpu, "");
         const std::string value = std::abs(id) < 1e18 ? std::to_string(static_cast<long long>(id)) : "beyond 1E+18";
-        out(lpu, "   " + what + " is " + value + ": ids run from 1 to " + std::to_string(ids::kLargestId) +
+        out(in, lpu, "   " + what + " is " + value + ": ids run from 1 to " + std::to_string(ids::kLargestId) +
                      ", the largest the written files hold");
     }
     // A full table of WHAT: the lines and the pass's routine line.
     void too_many(std::string_view what) {
-        out(lpu, "");
-        out(lpu, "   More than 10000 " + std::string(what));
+        out(in, lpu, "");
+        out(in, lpu, "   More than 10000 " + std::string(what));
         failure();
     }
     // The pass's routine line and the status decremented.
     void failure() {
-        routine_line(lpu, "SAC_GRUP");
+        routine_line(in, lpu, "SAC_GRUP");
         --ierr;
     }
     // The head of an input error of KIND (" : " after it) between the
     // routine line and DETAIL.
     void input_error(const std::string& kind, const std::string& detail) {
-        routine_line(lpu, "SAC_GRUP");
-        out(lpu, "");
-        out(lpu, "");
-        out(lpu, "   Error during read of " + kind + " : ");
-        out(lpu, detail);
+        routine_line(in, lpu, "SAC_GRUP");
+        out(in, lpu, "");
+        out(in, lpu, "");
+        out(in, lpu, "   Error during read of " + kind + " : ");
+        out(in, lpu, detail);
         --ierr;
     }
 };
@@ -843,7 +844,7 @@ bool read_group_card(GroupPass& gp, const std::string& card, const std::string& 
     const bool seg_given = !is_blank(card_columns(card, 77, 80));
     const double seg = seg_given ? c.real(77, 80) : -1'000'000.0;
     if (c.bad()) {
-        c.report(gp.lpu, "GRUP ");
+        c.report(gp.in, gp.lpu, "GRUP ");
         gp.failure();
         return false;
     }
@@ -874,7 +875,7 @@ bool read_group_card(GroupPass& gp, const std::string& card, const std::string& 
         gp.too_many("groups");
         return false;
     }
-    if (!same_as_before) gp.group_card.emplace_back(sacs_failure_note().line, card);
+    if (!same_as_before) gp.group_card.emplace_back(gp.in.note().line, card);
     if (dummy) gp.note_dummy(std::string(trimmed(sect)));
     gp.add_segment(geo, mat, seg);
     gp.d.group_flooded.back() = card[69] == 'F' ? 1 : 0;
@@ -882,10 +883,11 @@ bool read_group_card(GroupPass& gp, const std::string& card, const std::string& 
 }
 
 // The GRUP cards, from the first on to the end of their block.
-bool read_member_groups(GroupPass& gp, int lu) {
-    sacs_rewind(lu);
-    if (SACFNDCRD("GRUP", lu) != 1) {
-        sacs::no_card(lu, gp.lpu, "GRUP");
+bool read_member_groups(GroupPass& gp) {
+    SacsInput& in = gp.in;
+    sacs_rewind(in);
+    if (SACFNDCRD("GRUP", in) != 1) {
+        sacs::no_card(in, gp.lpu, "GRUP");
         gp.failure();
         return false;
     }
@@ -904,26 +906,26 @@ bool read_member_groups(GroupPass& gp, int lu) {
     // The cards that give a diameter and a wall beside a section name: the
     // section's values are taken, which is told with their lines.
     std::vector<std::int64_t> tube_beside_section;
-    while (read_sacs_card(lu, card) == 0) {
+    while (read_sacs_card(in, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 4) != "GRUP") {
             if (!sacs::known_card(card)) continue;
-            sacs::warn_cards_after(lu, "GRUP", "", gp.lto, gp.lpu);
+            sacs::warn_cards_after(in, "GRUP", "", gp.lto, gp.lpu);
             break;
         }
         const std::string gname(card_columns(card, 6, 8));
         if (is_blank(gname)) continue;
-        sacs_mark_card(lu);
+        sacs_mark_card(in);
         gp.last_card = card;
         gp.last_group = gname;
         const bool same_as_before = have_prev && gname == prev_name;
         if (!read_group_card(gp, card, gname, same_as_before)) return false;
         if (!is_blank(card_columns(card, 10, 16)) && !is_blank(card_columns(card, 18, 29)))
-            tube_beside_section.push_back(sacs_line_number(lu));
+            tube_beside_section.push_back(sacs_line_number(in));
         if (!same_as_before) {
             std::vector<std::int64_t>& at = opened[sacs::group_key(gname)];
             if (at.size() == 1) again.push_back(gname);
-            at.push_back(sacs_line_number(lu));
+            at.push_back(sacs_line_number(in));
         }
         prev_name = gname;
         have_prev = true;
@@ -982,21 +984,21 @@ bool SAC_GRUP2(GroupPass& gp) {
         const std::int32_t first = d.mpgrup[static_cast<std::size_t>(g - 1)];
         const std::int32_t nseg = d.mpgrup[static_cast<std::size_t>(g)] - first;
         int sst = 0;
-        SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], lpu, sst);
+        SAC_GRUP4(nseg, &d.seg_len[static_cast<std::size_t>(first - 1)], gp.in, lpu, sst);
         if (sst == 0) continue;
         if (static_cast<std::size_t>(g) <= gp.group_card.size()) {
             const auto& [line, card] = gp.group_card[static_cast<std::size_t>(g - 1)];
-            sacs_failure_note().at(line, card);
+            gp.in.note().at(line, card);
         }
         fail_old_spaced(lpu, "SAC_GRUP2", sst);
-        out(lpu, "");
-        out(lpu, "  *** Error during procesing GRUP number:" + int_field(g, 6));
-        routine_line(lpu, "SAC_GRUP");
-        out(lpu, "");
-        out(lpu, "");
-        out(lpu, "   Error during processing GRUP data");
-        out(lpu, "   Group ID    " + gp.last_group);
-        out(lpu, "   Input Line: " + gp.last_card.substr(0, 80));
+        out(gp.in, lpu, "");
+        out(gp.in, lpu, "  *** Error during procesing GRUP number:" + int_field(g, 6));
+        routine_line(gp.in, lpu, "SAC_GRUP");
+        out(gp.in, lpu, "");
+        out(gp.in, lpu, "");
+        out(gp.in, lpu, "   Error during processing GRUP data");
+        out(gp.in, lpu, "   Group ID    " + gp.last_group);
+        out(gp.in, lpu, "   Input Line: " + gp.last_card.substr(0, 80));
         --gp.ierr;
         return false;
     }
@@ -1017,7 +1019,7 @@ bool read_plate_group(GroupPass& gp, const std::string& card, const std::string&
     double fy = c.real(30, 35);
     const double rho_in = c.real(73, 80);
     if (c.bad()) {
-        c.report(gp.lpu, "PGRUP ");
+        c.report(gp.in, gp.lpu, "PGRUP ");
         gp.failure();
         return false;
     }
@@ -1064,20 +1066,21 @@ bool read_plate_group(GroupPass& gp, const std::string& card, const std::string&
 
 // The PGRUP cards, from the first on to the end of their block (none is
 // no failure).
-bool read_plate_groups(GroupPass& gp, int lu) {
-    sacs_rewind(lu);
-    if (SACFNDCRD("PGRU", lu) != 1) return true;
+bool read_plate_groups(GroupPass& gp) {
+    SacsInput& in = gp.in;
+    sacs_rewind(in);
+    if (SACFNDCRD("PGRU", in) != 1) return true;
     std::string card;
-    while (read_sacs_card(lu, card) == 0) {
+    while (read_sacs_card(in, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 4) != "PGRU") {
             if (!sacs::known_card(card)) continue;
-            sacs::warn_cards_after(lu, "PGRU", "", gp.lto, gp.lpu);
+            sacs::warn_cards_after(in, "PGRU", "", gp.lto, gp.lpu);
             break;
         }
         const std::string gname(card_columns(card, 7, 9));
         if (is_blank(gname)) continue;
-        sacs_mark_card(lu);
+        sacs_mark_card(in);
         if (!read_plate_group(gp, card, gname)) return false;
     }
     return true;
@@ -1119,15 +1122,15 @@ void store_properties(const Model& m, const Properties& p, std::int64_t ngrup, s
 
 }  // namespace
 
-void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int lto, int lpu, int& ierr) {
+    if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);
     const std::int64_t mxgepr = m.count(prm::MXGEPR);
     const std::int64_t mxmapr = m.count(prm::MXMAPR);
     const int imatflag = static_cast<int>(m.count(prm::iMatFlag));
     if (st != 0) {
-        routine_line(lpu, "SAC_GRUP");
+        routine_line(in, lpu, "SAC_GRUP");
         --ierr;
         return;
     }
@@ -1138,8 +1141,8 @@ void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
     d.seg_mat.clear();
     d.seg_len.clear();
     d.group_flooded.clear();
-    GroupPass gp(d, imatflag, lto, lpu, ierr);
-    if (!read_member_groups(gp, lu) || !SAC_GRUP2(gp)) return;
+    GroupPass gp(d, imatflag, in, lto, lpu, ierr);
+    if (!read_member_groups(gp) || !SAC_GRUP2(gp)) return;
     gp.warn_dummies();
     const auto ngrup_members = static_cast<std::int64_t>(d.group_names.size());
     const auto nge_members = static_cast<std::int64_t>(gp.p.geo.size());
@@ -1150,7 +1153,7 @@ void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
         unit_write_line(lto, "   " + int_field(nge_members, 5) + " Different Cross sect created ");
         unit_write_line(lto, "   " + int_field(nma_members, 5) + " Different Materials  created ");
     }
-    if (!read_plate_groups(gp, lu)) return;
+    if (!read_plate_groups(gp)) return;
     const auto ngrup = static_cast<std::int64_t>(d.group_names.size());
     const auto nge = static_cast<std::int64_t>(gp.p.geo.size());
     const auto nma = static_cast<std::int64_t>(gp.p.mat.size());
@@ -1168,68 +1171,69 @@ void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int lto
     }
     store_properties(m, gp.p, ngrup, mxgepr, mxmapr);
     if (st != 0) {
-        routine_line(lpu, "SAC_GRUP");
+        routine_line(in, lpu, "SAC_GRUP");
         --ierr;
     }
 }
 
 // ---- Joint weights ----
 
-void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, int lu, int /*lti*/, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView /*rw*/, SacsInput& in, int /*lti*/, int lto, int lpu,
+              int& ierr) {
+    if (in.unit() < 1) return;
     int st = 0;
     const Model m(iw, lpu, st);
     const RealView tnmass = m.array(arr::TNMASS);
     if (st != 0) {
-        routine_line(lpu, "SAC_MASS");
+        routine_line(in, lpu, "SAC_MASS");
         --ierr;
         return;
     }
-    sacs_rewind(lu);
-    if (SACFNDCRD("JTWGT", lu) != 1) return;
+    sacs_rewind(in);
+    if (SACFNDCRD("JTWGT", in) != 1) return;
     std::string card;
     std::int64_t n = 0;
     // The joints weighed so far, and the lines of the cards that replaced
     // the weights of an earlier card.
     std::unordered_set<std::int32_t> weighed;
     std::vector<std::int64_t> replaced;
-    while (read_sacs_card(lu, card) == 0) {
+    while (read_sacs_card(in, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 6) != "JTWGT ") {
             if (!sacs::known_card(card)) continue;
-            sacs::warn_cards_after(lu, "JTWGT ", "", lto, lpu);
+            sacs::warn_cards_after(in, "JTWGT ", "", lto, lpu);
             break;
         }
         if (is_blank(card_columns(card, 7, 10))) continue;
-        sacs_mark_card(lu);
+        sacs_mark_card(in);
         std::string name(card_columns(card, 7, 10));
         bool full = false;
         const std::int32_t id = SACIDNUM(name, d.joints, full);
         const std::int32_t* node = id <= 0 ? nullptr : d.node_of_id.find(static_cast<std::uint64_t>(id));
         if (node == nullptr) {
-            out(lpu, "");
-            out(lpu, "");
-            out(lpu, "   Illegal joint Number : " + int_field(id, 5));
+            out(in, lpu, "");
+            out(in, lpu, "");
+            out(in, lpu, "   Illegal joint Number : " + int_field(id, 5));
             --ierr;
             return;
         }
         CardFields c(card);
         const double v[3] = {c.real(11, 20), c.real(21, 30), c.real(31, 40)};
         if (c.bad()) {
-            c.report(lpu, "JTWGT ");
-            routine_line(lpu, "SAC_MASS");
+            c.report(in, lpu, "JTWGT ");
+            routine_line(in, lpu, "SAC_MASS");
             --ierr;
             return;
         }
         for (int k = 0; k < 3; ++k) tnmass.set(6 * (*node - 1) + k + 1, 1000.0 * v[k]);
-        if (!weighed.insert(*node).second) replaced.push_back(sacs_line_number(lu));
+        if (!weighed.insert(*node).second) replaced.push_back(sacs_line_number(in));
         ++n;
     }
     if (!replaced.empty()) {
         const std::string said = "   " + std::to_string(replaced.size()) +
                                  " JTWGT card(s) for a joint weighed before, the later values stand, " +
                                  sacs::line_numbers(replaced);
-        out_both(lto, lpu, said);
+        out_both(in, lto, lpu, said);
     }
     if (lto > 0) {
         unit_write_line(lto, "");

@@ -8,20 +8,23 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+
+class SacsInput;
 namespace sacs {
 struct ReaderData;
 }  // namespace sacs
 
 // Joints: the unit system (OPTION, UNITI), JOINT cards into MNPEX, NBOUN,
 // TCOORD; puts NNP, MXNP, IUNIT, ISTRUCAD, IOPID.
-void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView rw, int lu, int lto, int lpu, int& ierr);
+void SAC_NODE(sacs::ReaderData& d, IntArray iw, RealView rw, SacsInput& in, int lto, int lpu, int& ierr);
 // Sections: SECT cards into section rows; puts NSECT.
-void SAC_SECT(sacs::ReaderData& d, IntArray iw, RealView rw, int lu, int lto, int lpu, int& ierr);
+void SAC_SECT(sacs::ReaderData& d, IntArray iw, RealView rw, SacsInput& in, int lto, int lpu, int& ierr);
 // Member and plate groups: GRUP and PGRUP cards into geometries (MEXGEO,
 // MGETYP, TCRGEO), materials (MATYP, MEXMAT, TMAPA) and the segments of each
 // group; puts NGRUP, NGE, NMA, MXMAT, MXGEO.
-void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView rw, int lu, int lto, int lpu, int& ierr);
+void SAC_GRUP(sacs::ReaderData& d, IntArray iw, RealView rw, SacsInput& in, int lto, int lpu, int& ierr);
 // Joint weights: JTWGT cards into words 1..3 of TNMASS (times 1000).
-void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView rw, int lu, int lti, int lto, int lpu, int& ierr);
+void SAC_MASS(sacs::ReaderData& d, IntArray iw, RealView rw, SacsInput& in, int lti, int lto, int lpu,
+              int& ierr);
 
 }  // namespace korvane

@@ -36,7 +36,7 @@ struct PlateCard {
 // The failure of the plate cards: the plate routine line, then that of
 // the pass.
 bool plate_failure(MemberPass& p) {
-    routine_line(p.lpu, kPlate);
+    routine_line(p.in, p.lpu, kPlate);
     p.fail();
     return false;
 }
@@ -48,15 +48,15 @@ bool read_plate_offsets(MemberPass& p, PlateCard& pc, bool& at_end) {
     std::array<Vec, 4> off{};
     std::string next;
     for (int pass = 0; pass < 2; ++pass) {
-        if (read_sacs_card(p.lu, next) != 0) {
+        if (read_sacs_card(p.in, next) != 0) {
             at_end = true;
             break;
         }
         if (card_columns(next, 1, 14) != "PLATE  OFFSETS") {
-            sacs_backspace(p.lu);
+            sacs_backspace(p.in);
             break;
         }
-        sacs_mark_card(p.lu);
+        sacs_mark_card(p.in);
         CardFields o(next);
         for (int k = 0; k < 3; ++k) {
             const auto c = static_cast<std::size_t>(k);
@@ -64,7 +64,7 @@ bool read_plate_offsets(MemberPass& p, PlateCard& pc, bool& at_end) {
             off[static_cast<std::size_t>(2 * pass + 1)][c] = o.real(54 + 6 * k, 59 + 6 * k);
         }
         if (o.bad()) {
-            o.report(p.lpu, "PLATE  OFFSETS");
+            o.report(p.in, p.lpu, "PLATE  OFFSETS");
             return plate_failure(p);
         }
     }
@@ -79,11 +79,11 @@ bool read_plate_offsets(MemberPass& p, PlateCard& pc, bool& at_end) {
 }
 
 // Two empty lines, the head of a PLATE input error and TEXT.
-void plate_error(int lpu, const std::string& text) {
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, "   Error during read of PLATE input ");
-    out(lpu, text);
+void plate_error(SacsInput& in, int lpu, const std::string& text) {
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "   Error during read of PLATE input ");
+    out(in, lpu, text);
 }
 
 // The name, corners and group of a PLATE card.
@@ -96,7 +96,7 @@ bool decode_plate(MemberPass& p, const std::string& card, PlateCard& pc, SacsNam
         bool full = false;
         pc.id = SACIDNUM(nm, plate_names, full);
         if (!plate_used.insert(nm).second || full) {
-            plate_error(p.lpu, "   PLATE doubly defined : " + pname);
+            plate_error(p.in, p.lpu, "   PLATE doubly defined : " + pname);
             p.fail();
             return false;
         }
@@ -106,22 +106,22 @@ bool decode_plate(MemberPass& p, const std::string& card, PlateCard& pc, SacsNam
         const std::int64_t cid = p.joint_id(card, 12 + 4 * k);
         pc.nn[static_cast<std::size_t>(k)] = cid >= 1 ? p.node_of(cid) : 0;
         if (pc.nn[static_cast<std::size_t>(k)] == 0) {
-            routine_line(p.lpu, kPlate);
+            routine_line(p.in, p.lpu, kPlate);
             p.illegal_joint("PLATE", cid, card);
             p.fail();
             return false;
         }
     }
     if (is_blank(gname)) {
-        routine_line(p.lpu, kPlate);
-        plate_error(p.lpu, "   Plate properties on the PLATE card are not read: give a plate group : " + pname);
+        routine_line(p.in, p.lpu, kPlate);
+        plate_error(p.in, p.lpu, "   Plate properties on the PLATE card are not read: give a plate group : " + pname);
         p.fail();
         return false;
     }
     const auto git = p.d.group_of_name.find(group_key(std::string(trimmed(gname)) + "_P"));
     if (git == p.d.group_of_name.end()) {
-        routine_line(p.lpu, kPlate);
-        plate_error(p.lpu, "   Grup  Undefined      : " + gname);
+        routine_line(p.in, p.lpu, kPlate);
+        plate_error(p.in, p.lpu, "   Grup  Undefined      : " + gname);
         p.fail();
         return false;
     }
@@ -137,9 +137,9 @@ void SAC_PLAT1(MemberPass& p, PlateCard& pc, int& ierr) {
     const std::int64_t nel = el.nel() + 1;
     if (nel > kMaxElements) {
         fail_old_spaced(p.lpu, "SAC_PLAT1", ierr);
-        out(p.lpu, "");
-        out(p.lpu, "  *** Number of Elements exceeds max of:" + fmt::int_field(kMaxElements, 9));
-        out(p.lpu, "");
+        out(p.in, p.lpu, "");
+        out(p.in, p.lpu, "  *** Number of Elements exceeds max of:" + fmt::int_field(kMaxElements, 9));
+        out(p.in, p.lpu, "");
         return;
     }
     auto& nn = pc.nn;
@@ -176,20 +176,20 @@ void SAC_PLAT1(MemberPass& p, PlateCard& pc, int& ierr) {
 bool SAC_PLATE(MemberPass& p) {
     SacsNameStore plate_names(150'010 / 3);
     std::unordered_set<std::string> plate_used;
-    sacs_rewind(p.lu);
-    if (SACFNDCRD("PLATE", p.lu) != 1) return true;
+    sacs_rewind(p.in);
+    if (SACFNDCRD("PLATE", p.in) != 1) return true;
     std::string card;
     bool at_end = false;
-    while (!at_end && read_sacs_card(p.lu, card) == 0) {
+    while (!at_end && read_sacs_card(p.in, card) == 0) {
         if (card[0] == '*') continue;
         if (card_columns(card, 1, 5) != "PLATE") {
             if (!known_card(card)) continue;
-            warn_cards_after(p.lu, "PLATE", "PLATE  OFFSETS", p.lto, p.lpu);
+            warn_cards_after(p.in, "PLATE", "PLATE  OFFSETS", p.lto, p.lpu);
             break;
         }
         if (card_columns(card, 1, 14) == "PLATE  OFFSETS") continue;
         if (is_blank(card_columns(card, 8, 11)) && is_blank(card_columns(card, 28, 30))) continue;
-        sacs_mark_card(p.lu);
+        sacs_mark_card(p.in);
         PlateCard pc;
         if (!read_plate_offsets(p, pc, at_end)) return false;
         if (!decode_plate(p, card, pc, plate_names, plate_used)) return false;

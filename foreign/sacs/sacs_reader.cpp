@@ -20,14 +20,14 @@ namespace {
 // The deck's lines for the soil reader (the unit's when it has no deck).
 class DeckLines final : public SoilCardLines {
 public:
-    explicit DeckLines(int lu) : lu_(lu), deck_(sacs_deck_of(lu)) {}
-    int read(std::string& line) override { return sacs_read_line(lu_, line); }
-    void mark_read() override { sacs_mark_card(lu_); }
-    std::int64_t line_number() const override { return sacs_line_number(lu_); }
+    explicit DeckLines(SacsInput& in) : in_(in), deck_(in.deck()) {}
+    int read(std::string& line) override { return sacs_read_line(in_, line); }
+    void mark_read() override { sacs_mark_card(in_); }
+    std::int64_t line_number() const override { return sacs_line_number(in_); }
     int read_view(std::string_view& line) override {
-        return deck_ != nullptr ? deck_->read_view(line) : unit_read_view(lu_, line);
+        return deck_ != nullptr ? deck_->read_view(line) : unit_read_view(in_.unit(), line);
     }
-    void rewind() override { sacs_rewind(lu_); }
+    void rewind() override { sacs_rewind(in_); }
     bool find(std::string_view key, std::string& card) override {
         if (deck_ == nullptr || key.empty() || key[0] == '*') return SoilCardLines::find(key, card);
         // Only the lines that begin with the key's first character.
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    int lu_;
+    SacsInput& in_;
     SacsDeck* deck_;
 };
 
@@ -66,7 +66,6 @@ void book_frame_arrays(IntArray iwx, int lpu, int& ierr) {
 }  // namespace
 
 void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
-    const int lu = c.lru;
     const int lto = c.lto;
     const int lpu = c.lpu;
     // The tables of this read, handed from pass to pass.
@@ -83,14 +82,15 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
             return;
         }
     }
-    // The passes walk the file's lines in memory: it is read once.
-    const SacsDeckScope deck(lu);
+    // The passes walk the file's lines in memory: it is read once. The read
+    // owns them with its failure note, handed to every pass.
+    SacsInput in(c.lru, SacsLines::InDeck);
     // A pile-soil file: its soil cards are read into the soil files, and
     // no structure is read (the model handed over is empty).
     if (lpu >= 1) {
-        DeckLines lines(lu);
-        SAC_OPEN(lu, lto, ierr);
-        if (ierr == 0) SAC_SOIL(iwx, lu, lto, lpu, ierr, &lines);
+        DeckLines lines(in);
+        SAC_OPEN(in, lto, ierr);
+        if (ierr == 0) SAC_SOIL(iwx, in.unit(), lto, lpu, ierr, &lines);
         if (ierr != 0) return;
         int st = 0;
         const Model m(iwx, lpu, st);
@@ -100,49 +100,43 @@ void sacs_passes(IntArray iwx, RealView rwx, const FrameContext& c, int& ierr) {
             return;
         }
         if (isoil >= 1) {
-            sacs::report_unread(lu, lto, lpu);
+            sacs::report_unread(in, lto, lpu);
             return;
         }
     }
-    SAC_OPEN(lu, lto, ierr);
-    sacs_failure_note().clear();
-    if (ierr == 0) SAC_NODE(data, iwx, rwx, lu, lto, lpu, ierr);
-    if (ierr != 0) return sacs::report_failure(lu, lto);
-    SAC_OPEN(lu, lto, ierr);
-    sacs_failure_note().clear();
-    if (ierr == 0) SAC_SECT(data, iwx, rwx, lu, lto, lpu, ierr);
-    if (ierr != 0) return sacs::report_failure(lu, lto);
+    // Each pass reads the file from its top, its failure note cleared.
+    const auto open_pass = [&in, lto, &ierr] {
+        SAC_OPEN(in, lto, ierr);
+        in.note().clear();
+        return ierr == 0;
+    };
+    if (open_pass()) SAC_NODE(data, iwx, rwx, in, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(in, lto);
+    if (open_pass()) SAC_SECT(data, iwx, rwx, in, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(in, lto);
     if (reader_question("Use one material per Grup         ?  ", false, c.lti, lto)) {
         int st = 0;
         const Model m(iwx, lpu, st);
         m.put(prm::iMatFlag, 1);
         ierr += st;
-        if (ierr != 0) return sacs::report_failure(lu, lto);
+        if (ierr != 0) return sacs::report_failure(in, lto);
     }
-    SAC_OPEN(lu, lto, ierr);
-    sacs_failure_note().clear();
-    if (ierr == 0) SAC_GRUP(data, iwx, rwx, lu, lto, lpu, ierr);
-    if (ierr != 0) return sacs::report_failure(lu, lto);
-    SAC_OPEN(lu, lto, ierr);
-    sacs_failure_note().clear();
-    if (ierr == 0) SAC_ELEM(data, iwx, rwx, lu, c.lti, lto, lpu, ierr);
-    if (ierr != 0) return sacs::report_failure(lu, lto);
+    if (open_pass()) SAC_GRUP(data, iwx, rwx, in, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(in, lto);
+    if (open_pass()) SAC_ELEM(data, iwx, rwx, in, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(in, lto);
     book_frame_arrays(iwx, lpu, ierr);
-    if (ierr != 0) return sacs::report_failure(lu, lto);
-    SAC_OPEN(lu, lto, ierr);
-    sacs_failure_note().clear();
-    if (ierr == 0) SAC_MASS(data, iwx, rwx, lu, c.lti, lto, lpu, ierr);
-    if (ierr != 0) return sacs::report_failure(lu, lto);
+    if (ierr != 0) return sacs::report_failure(in, lto);
+    if (open_pass()) SAC_MASS(data, iwx, rwx, in, c.lti, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(in, lto);
     const bool loads = ask_decode_loads(c.lti, lto);
-    SAC_OPEN(lu, lto, ierr);
-    sacs_failure_note().clear();
-    if (ierr == 0) SAC_LOAD(data, iwx, rwx, loads ? -1 : 0, lu, lto, lpu, ierr);
-    if (ierr != 0) return sacs::report_failure(lu, lto);
+    if (open_pass()) SAC_LOAD(data, iwx, rwx, loads ? -1 : 0, in, lto, lpu, ierr);
+    if (ierr != 0) return sacs::report_failure(in, lto);
     // The units the model is in, and the cards no pass read.
     const std::string_view units = units::system_of(data.iunit).said;
-    sacs::out(lto, units);
-    sacs::out(lpu, units);
-    sacs::report_unread(lu, lto, lpu);
+    sacs::out(in, lto, units);
+    sacs::out(in, lpu, units);
+    sacs::report_unread(in, lto, lpu);
     if (reader_question("Switch IDs to internal nos (1,2,3.) ? ", false, c.lti, lto)) {
         int st = 0;
         ARCHKX(iwx, rwx, lpu, st);

@@ -110,14 +110,14 @@ int CardFields::digit(int column) {
     return 0;
 }
 
-void CardFields::report(int lpu, std::string_view what) const {
+void CardFields::report(SacsInput& in, int lpu, std::string_view what) const {
     if (lpu <= 0) return;
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, "   Error during read of " + std::string(what) + " input ");
-    out(lpu, "   Not a number in columns " + std::to_string(bad_first_) + "-" + std::to_string(bad_last_) + " : " +
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "   Error during read of " + std::string(what) + " input ");
+    out(in, lpu, "   Not a number in columns " + std::to_string(bad_first_) + "-" + std::to_string(bad_last_) + " : " +
                  std::string(card_columns(card_, bad_first_, bad_last_)));
-    out(lpu, "   Input Line           : " + std::string(card_.substr(0, 80)));
+    out(in, lpu, "   Input Line           : " + std::string(card_.substr(0, 80)));
 }
 
 std::string line_numbers(std::span<const std::int64_t> lines) {
@@ -136,10 +136,10 @@ std::string line_numbers(std::span<const std::int64_t> lines) {
     return t;
 }
 
-void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu) {
+void warn_cards_after(SacsInput& in, std::string_view key, std::string_view except, int lto, int lpu) {
     // The card that ended the block stays the card at hand.
     std::vector<std::int64_t> lines;
-    if (SacsDeck* d = sacs_deck_of(lu)) {
+    if (SacsDeck* d = in.deck()) {
         // The rest of the lines where the deck holds them. A card that
         // begins with KEY begins with its first character as a line does,
         // unless that character is one a card loses at its end or a comment
@@ -163,21 +163,21 @@ void warn_cards_after(int lu, std::string_view key, std::string_view except, int
         std::string_view end;
         d->read_view(end);
     } else {
-        const std::int64_t line = sacs_failure_note().line;
-        const std::string held = sacs_failure_note().card();
+        const std::int64_t line = in.note().line;
+        const std::string held = in.note().card();
         std::string card;
-        while (read_sacs_card(lu, card) == 0) {
+        while (read_sacs_card(in, card) == 0) {
             if (card[0] == '*') continue;
             if (card.compare(0, key.size(), key) != 0) continue;
             if (!except.empty() && card.compare(0, except.size(), except) == 0) continue;
-            lines.push_back(sacs_line_number(lu));
+            lines.push_back(sacs_line_number(in));
         }
-        sacs_failure_note().at(line, held);
+        in.note().at(line, held);
     }
     if (lines.empty()) return;
     const std::string said = "   Warning: " + std::to_string(lines.size()) + " " + std::string(trimmed(key)) +
                              " card(s) after the first block not read, " + line_numbers(lines);
-    out_both(lto, lpu, said);
+    out_both(in, lto, lpu, said);
 }
 
 namespace {
@@ -207,8 +207,8 @@ bool known_card(std::string_view card) {
     return false;
 }
 
-void report_unread(int lu, int lto, int lpu) {
-    const SacsDeck* d = sacs_deck_of(lu);
+void report_unread(SacsInput& in, int lto, int lpu) {
+    const SacsDeck* d = in.deck();
     if (d == nullptr) return;
     std::vector<std::string> kinds;
     std::unordered_map<std::string, std::vector<std::int64_t>> lines;
@@ -227,7 +227,7 @@ void report_unread(int lu, int lto, int lpu) {
         const std::vector<std::int64_t>& at = lines.at(k);
         const std::string what = k.empty() ? " card(s) beginning with a blank, " : " " + k + " card(s), ";
         const std::string said = "   Not read: " + std::to_string(at.size()) + what + line_numbers(at);
-        out_both(lto, lpu, said);
+        out_both(in, lto, lpu, said);
     }
 }
 
@@ -274,26 +274,26 @@ std::unique_ptr<char[], CaseCardList::Free> CaseCardList::room(std::size_t n) {
     return std::unique_ptr<char[], Free>(SacsTableAllocator<char>().allocate(n), Free{n});
 }
 
-CaseCardList::CaseCardList(int lu) {
-    sacs_rewind(lu);
-    if (SacsDeck* d = sacs_deck_of(lu)) {
+CaseCardList::CaseCardList(SacsInput& in) {
+    sacs_rewind(in);
+    if (SacsDeck* d = in.deck()) {
         // Room for every card, laid out where a pass looks; the last card is
         // the card at hand, as when they are read one by one.
         deck_ = d;
         n_ = d->size();
         text_ = room(n_ * kColumns);
         made_.assign((n_ + kStretch - 1) / kStretch, 0);
-        if (n_ > 0) sacs_failure_note().at_held(static_cast<std::int64_t>(n_), sacs_card_text(d->line(n_ - 1)));
+        if (n_ > 0) in.note().at_held(static_cast<std::int64_t>(n_), sacs_card_text(d->line(n_ - 1)));
     } else {
         std::string all;
-        for (std::string card; read_sacs_card(lu, card) == 0;)
+        for (std::string card; read_sacs_card(in, card) == 0;)
             all.append(std::string_view(card).substr(0, kColumns));
         n_ = all.size() / kColumns;
         text_ = room(all.size());
         if (!all.empty()) std::memcpy(text_.get(), all.data(), all.size());
         made_.assign((n_ + kStretch - 1) / kStretch, 1);
     }
-    sacs_rewind(lu);
+    sacs_rewind(in);
 }
 
 CaseCardList::CaseCardList(std::span<const std::string_view> lines)
@@ -343,7 +343,7 @@ std::int64_t digits_value(std::string_view s) {
 }
 
 std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
-                              std::string_view kind, std::string_view head, int lpu) {
+                              std::string_view kind, std::string_view head, SacsInput& in, int lpu) {
     const std::string_view nm = card_columns(card, 7, 10);
     std::int64_t number = 0;
     if (digits_or_blanks(nm)) {
@@ -354,12 +354,12 @@ std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unor
     }
     const bool illegal = number < 1;
     if (illegal || taken.contains(number)) {
-        out(lpu, "");
-        out(lpu, "");
-        out(lpu, head);
+        out(in, lpu, "");
+        out(in, lpu, "");
+        out(in, lpu, head);
         const std::string what = illegal ? "   Illegal " + std::string(kind) + " Number   :"
                                          : "   " + std::string(kind) + " Number given twice:";
-        out(lpu, what + fmt::int_field(number, 10));
+        out(in, lpu, what + fmt::int_field(number, 10));
         return 0;
     }
     taken.insert(number);
@@ -379,23 +379,25 @@ std::int64_t MemberFinder::find(std::int64_t a, std::int64_t b) const {
 }
 
 std::int64_t card_joint_node(std::string_view card, ReaderData& d, std::int64_t nnp, std::string_view kind,
-                             std::int64_t number, std::string_view head, bool raw_item, int lpu) {
+                             std::int64_t number, std::string_view head, bool raw_item, SacsInput& in, int lpu) {
     std::string name(card_columns(card, 8, 11));
     bool full = false;
     const std::int64_t id = SACIDNUM(name, d.joints, full);
     const std::int32_t* node = id < 1 ? nullptr : d.node_of_id.find(static_cast<std::uint64_t>(id));
     if (node != nullptr && *node <= nnp) return *node;
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, head);
-    out(lpu, (id < 1 ? "   Illegal Node Number      : " : "   Nonexsisting  node number: ") + fmt::int_field(id, 10));
-    if (id >= 1 && raw_item) out(lpu, "   Raw Character Item       : " + std::string(card_columns(card, 8, 11)));
-    out(lpu, "   Specified under " + std::string(kind) + " : " + fmt::int_field(number, 10));
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, head);
+    out(in, lpu,
+        (id < 1 ? "   Illegal Node Number      : " : "   Nonexsisting  node number: ") + fmt::int_field(id, 10));
+    if (id >= 1 && raw_item) out(in, lpu, "   Raw Character Item       : " + std::string(card_columns(card, 8, 11)));
+    out(in, lpu, "   Specified under " + std::string(kind) + " : " + fmt::int_field(number, 10));
     return 0;
 }
 
 std::int64_t card_member(std::string_view card, SacsNameStore& joints, const MemberFinder& members,
-                         std::int64_t number, int lto, int lpu, std::int64_t& ida, std::int64_t& idb) {
+                         std::int64_t number, SacsInput& in, int lto, int lpu, std::int64_t& ida,
+                         std::int64_t& idb) {
     std::string na(card_columns(card, 8, 11)), nb(card_columns(card, 12, 15));
     bool full = false;
     ida = SACIDNUM(na, joints, full);
@@ -404,13 +406,13 @@ std::int64_t card_member(std::string_view card, SacsNameStore& joints, const Mem
     if (mb == 0) {
         const std::string said = " Cannot Decode load for Member: " + std::string(card_columns(card, 8, 11)) +
                                  std::string(card_columns(card, 12, 15)) + " LoadCase" + fmt::int_field(number, 8);
-        out_both(lto, lpu, said);
+        out_both(in, lto, lpu, said);
     }
     return mb;
 }
 
-void mark_key_cards(int lu, std::string_view key) {
-    SacsDeck* d = sacs_deck_of(lu);
+void mark_key_cards(SacsInput& in, std::string_view key) {
+    SacsDeck* d = in.deck();
     if (d == nullptr || key.empty()) return;
     for (const std::size_t i : d->lines_beginning(key[0]))
         if (sacs_card_begins(sacs_card_text(d->line(i)), key)) d->mark(i);
@@ -447,7 +449,7 @@ bool dead_gravity(std::string_view c, const CaseCardList& cards, std::size_t& i,
 void CaseNotes::note(std::string_view text) {
     if (std::find(said_.begin(), said_.end(), text) != said_.end()) return;
     said_.push_back(text);
-    out(lto_, std::string(text) + fmt::int_field(number_, 6));
+    out(in_, lto_, std::string(text) + fmt::int_field(number_, 6));
 }
 
 namespace {
@@ -456,14 +458,14 @@ namespace {
 // card is left for the next case). False when a body card failed.
 bool walk_case_body(const CaseCardList& cards, std::size_t& i, const CaseCards& k, CaseBody& body,
                     double grav, RealView volmlo, std::int64_t ilc, CaseNotes& notes,
-                    std::vector<std::int64_t>& replaced) {
+                    std::vector<std::int64_t>& replaced, SacsInput& in) {
     bool dead_seen = false;  // a DEAD card of the case gave its gravity
     while (i < cards.size()) {
         const std::size_t at = i;
         std::string_view c = cards[i++];
         if (c[0] == '*') continue;
         // The cards are the file's lines from its first: card i is line i + 1.
-        sacs_failure_note().at(static_cast<std::int64_t>(i), c);
+        in.note().at(static_cast<std::int64_t>(i), c);
         const std::string_view k4 = card_columns(c, 1, 4);
         if (card_key_is(c, k.open)) {
             --i;
@@ -510,7 +512,7 @@ bool walk_case_body(const CaseCardList& cards, std::size_t& i, const CaseCards& 
 }  // namespace
 
 bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, double grav, const CaseTables& cases,
-                int lto, int lpu, int& ierr) {
+                SacsInput& in, int lto, int lpu, int& ierr) {
     const RealView volmlo = cases.volmlo;
     const IntArray mexloa = cases.mexloa;
     std::vector<std::string>& titles = cases.titles;
@@ -522,12 +524,12 @@ bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, d
     // The DEAD cards that replaced the gravity an earlier DEAD card of their
     // case gave, told once the cases are read.
     std::vector<std::int64_t> replaced;
-    const auto tell = [&replaced, lto, lpu] {
+    const auto tell = [&replaced, &in, lto, lpu] {
         if (replaced.empty()) return true;
         const std::string said = "   " + std::to_string(replaced.size()) +
                                  " DEAD card(s) replace the gravity of an earlier DEAD card of their case, " +
                                  line_numbers(replaced);
-        out_both(lto, lpu, said);
+        out_both(in, lto, lpu, said);
         return true;
     };
     while (true) {
@@ -536,8 +538,8 @@ bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, d
         ++ilc;
         const auto slot = static_cast<std::size_t>(ilc - 1);
         const std::string_view cc = cards[i++];
-        sacs_failure_note().at(static_cast<std::int64_t>(i), cc);
-        const std::int64_t number = take_case_number(cc, ilc, numbers, k.kind, k.head, lpu);
+        in.note().at(static_cast<std::int64_t>(i), cc);
+        const std::int64_t number = take_case_number(cc, ilc, numbers, k.kind, k.head, in, lpu);
         if (number == 0) {
             --ierr;
             return false;
@@ -554,62 +556,62 @@ bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, d
             continue;
         }
         if (header == CaseHeader::End) return tell();
-        CaseNotes notes(number, lto);
-        if (!walk_case_body(cards, i, k, body, grav, volmlo, ilc, notes, replaced)) return false;
+        CaseNotes notes(number, in, lto);
+        if (!walk_case_body(cards, i, k, body, grav, volmlo, ilc, notes, replaced, in)) return false;
     }
 }
 
 void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, IntArray icloty,
-                       std::int64_t ilc, int lto, int list, int lpu, int& cst) {
+                       std::int64_t ilc, SacsInput& in, int lto, int list, int lpu, int& cst) {
     std::vector<std::string> rows;
     for (std::int64_t c = 1; c <= ilc; ++c) {
         const std::string& t = titles[static_cast<std::size_t>(c - 1)];
         const std::string line = "Case:" + fmt::int_field(mexloa[static_cast<std::size_t>(c - 1)], 5) + "   " + t;
-        out(lto, line);
-        out(list, line);
+        out(in, lto, line);
+        out(in, list, line);
         std::string r = t;
         r.resize(80, ' ');
         rows.push_back(r);
     }
     if (ilc > 0) CH2INT(rows, icloty, 80, ilc, lpu, cst);
     for (int k = 0; k < 3; ++k) {
-        out(lto, "");
-        out(list, "");
+        out(in, lto, "");
+        out(in, list, "");
     }
 }
 
-void no_card(int lu, int lpu, std::string_view key) {
-    out(lpu, "");
-    out(lpu, "   No " + std::string(key) + " card: the file ends at line " + std::to_string(sacs_line_number(lu)));
-    sacs_failure_note().at(0, "");
+void no_card(SacsInput& in, int lpu, std::string_view key) {
+    out(in, lpu, "");
+    out(in, lpu, "   No " + std::string(key) + " card: the file ends at line " + std::to_string(sacs_line_number(in)));
+    in.note().at(0, "");
 }
 
-void report_failure(int lu, int lto) {
+void report_failure(const SacsInput& in, int lto) {
     if (lto <= 0) return;
-    const SacsFailureNote& n = sacs_failure_note();
-    std::string where = "  *** SACS input " + unit_file_name(lu) + " refused";
+    const SacsFailureNote& n = in.note();
+    std::string where = "  *** SACS input " + unit_file_name(in.unit()) + " refused";
     if (n.line > 0) where += ", line " + std::to_string(n.line) + ": " + n.card();
     n.lines.report(lto, where);
 }
 
-void routine_line(int lpu, std::string_view routine) {
+void routine_line(SacsInput& in, int lpu, std::string_view routine) {
     if (lpu <= 0) return;
-    out(lpu, "");
-    out(lpu, "  *** ERROR IN " + std::string(routine));
-    out(lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, "  *** ERROR IN " + std::string(routine));
+    out(in, lpu, "");
 }
 
-void out(int unit, std::string_view text) {
+void out(SacsInput& in, int unit, std::string_view text) {
     if (unit <= 0) return;
     unit_write_line(unit, text);
     // The lines for the print file are kept for the terminal's report of a
     // failure.
-    if (unit != kTerminalOut) sacs_failure_note().lines.keep(text);
+    if (unit != kTerminalOut) in.note().lines.keep(text);
 }
 
-void out_both(int lto, int lpu, std::string_view text) {
-    out(lto, text);
-    out(lpu, text);
+void out_both(SacsInput& in, int lto, int lpu, std::string_view text) {
+    out(in, lto, text);
+    out(in, lpu, text);
 }
 
 }  // namespace sacs

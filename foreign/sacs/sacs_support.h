@@ -5,7 +5,9 @@
 // Failures write their detail lines and the pass's routine line ("  *** ERROR
 // IN <pass>" between empty lines) on the print unit and decrement the status.
 // A numeric field that holds no number is an input error naming the card
-// and its columns.
+// and its columns. Every line a pass writes goes through out() with the
+// read's SacsInput, whose note keeps the print lines for the terminal's
+// report of a failure (report_failure).
 #pragma once
 
 #include <array>
@@ -90,7 +92,7 @@ public:
     bool bad() const noexcept { return bad_first_ > 0; }
     // Two empty lines, "   Error during read of <WHAT> input ", the columns
     // and the card on LPU.
-    void report(int lpu, std::string_view what) const;
+    void report(SacsInput& in, int lpu, std::string_view what) const;
 
 private:
     std::string_view card_;
@@ -104,20 +106,20 @@ std::string line_numbers(std::span<const std::int64_t> lines);
 // After the block of a pass's cards ended: the cards of KEY further down
 // the file (those beginning with EXCEPT aside) are not read; their number
 // and lines are reported on LTO and LPU ("   Warning: n KEY card(s) after
-// the first block not read, lines ...") and they count as told. Reads LU
+// the first block not read, lines ...") and they count as told. Reads IN
 // to its end.
-void warn_cards_after(int lu, std::string_view key, std::string_view except, int lto, int lpu);
+void warn_cards_after(SacsInput& in, std::string_view key, std::string_view except, int lto, int lpu);
 
 // Whether CARD is of a kind the reader reads (or tells when it does not):
 // a card of another kind inside a block of cards is passed over, the block
 // goes on, and the card is named among the cards not read.
 bool known_card(std::string_view card);
 
-// The lines of the deck of LU that no pass read and no line told (comment
+// The lines of the deck of IN that no pass read and no line told (comment
 // cards and blank lines aside): one line per kind (the card's key, or its
 // first word) with the count and the line numbers, on LTO and LPU ("   Not
 // read: 2 GRAPH card(s), lines 12 40"). Nothing without a deck.
-void report_unread(int lu, int lto, int lpu);
+void report_unread(SacsInput& in, int lto, int lpu);
 
 class CaseCardList;
 
@@ -140,16 +142,16 @@ struct CardRoomFree {
     void operator()(char* p) const noexcept { SacsTableAllocator<char>().deallocate(p, n); }
 };
 
-// The cards of the file on LU from its start, each cut or blank padded to
+// The cards of the file of IN from its start, each cut or blank padded to
 // 72 columns, for a pass that steps back and forth in them; card I (from 0)
 // is line I + 1. Where the deck of the read holds the lines, a stretch of
 // cards is laid out on its first look (a pass looks at few of them: the
 // searches for a key go through the deck's lines by first character);
-// else they are read at once. LU is left rewound.
+// else they are read at once. IN is left rewound.
 class CaseCardList {
 public:
     static constexpr std::size_t kColumns = 72;
-    explicit CaseCardList(int lu);
+    explicit CaseCardList(SacsInput& in);
     // The cards of LINES, as read from a file of these lines.
     explicit CaseCardList(std::span<const std::string_view> lines);
     CaseCardList(const CaseCardList&) = delete;
@@ -194,7 +196,7 @@ std::int64_t digits_value(std::string_view s);
 // twice:" with the number on LPU, and 0 is returned. Otherwise the number
 // joins TAKEN.
 std::int64_t take_case_number(std::string_view card, std::int64_t ilc, std::unordered_set<std::int64_t>& taken,
-                              std::string_view kind, std::string_view head, int lpu);
+                              std::string_view kind, std::string_view head, SacsInput& in, int lpu);
 
 // The members by the node ids of their ends: find(A, B) gives the first
 // member (from 1, in card order) from A to B, else the first from B to A,
@@ -219,18 +221,19 @@ private:
 // written ("   Raw Character Item       : ", where RAW_ITEM says so) and
 // "   Specified under <KIND> : " with the case number on LPU.
 std::int64_t card_joint_node(std::string_view card, ReaderData& d, std::int64_t nnp, std::string_view kind,
-                             std::int64_t number, std::string_view head, bool raw_item, int lpu);
+                             std::int64_t number, std::string_view head, bool raw_item, SacsInput& in, int lpu);
 
 // The member a member load or weight CARD of case NUMBER is on: the joint
 // names of columns 8-11 and 12-15 give IDA and IDB (SACIDNUM), MEMBERS the
 // member joining them; 0, after " Cannot Decode load for Member: " with the
 // names and the case on LTO and LPU, when none does.
 std::int64_t card_member(std::string_view card, SacsNameStore& joints, const MemberFinder& members,
-                         std::int64_t number, int lto, int lpu, std::int64_t& ida, std::int64_t& idb);
+                         std::int64_t number, SacsInput& in, int lto, int lpu, std::int64_t& ida,
+                         std::int64_t& idb);
 
-// Every card of the deck of LU that begins with KEY (comment cards aside)
+// Every card of the deck of IN that begins with KEY (comment cards aside)
 // marked as told: a line of the pass says that they are not read.
-void mark_key_cards(int lu, std::string_view key);
+void mark_key_cards(SacsInput& in, std::string_view key);
 
 // Whether the axes word of a member load (columns 61-64 of a LOAD or WGHT
 // card) is one the passes read: MEMB (member axes), GLOB or blank (global).
@@ -253,12 +256,13 @@ bool dead_gravity(std::string_view c, const CaseCardList& cards, std::size_t& i,
 // TEXT once a case, followed by the case number (6 columns), on LTO.
 class CaseNotes {
 public:
-    CaseNotes(std::int64_t number, int lto) : number_(number), lto_(lto) {}
+    CaseNotes(std::int64_t number, SacsInput& in, int lto) : number_(number), in_(in), lto_(lto) {}
     void note(std::string_view text);
     std::int64_t number() const noexcept { return number_; }
 
 private:
     std::int64_t number_;
+    SacsInput& in_;
     int lto_;
     std::vector<std::string_view> said_;
 };
@@ -311,30 +315,31 @@ struct CaseTables {
     std::int64_t& nlb;
 };
 bool walk_cases(const CaseCardList& cards, const CaseCards& k, CaseBody& body, double grav, const CaseTables& cases,
-                int lto, int lpu, int& ierr);
+                SacsInput& in, int lto, int lpu, int& ierr);
 
 // The titles of cases 1..ILC (when NLB > 0): "Case:" with the number and
 // the title on LTO and on LIST (when above 0), and into ICLOTY (80
 // characters a case), then three empty lines on both. CST decremented when
 // the titles cannot be stored.
 void store_case_titles(const std::vector<std::string>& titles, IntArray mexloa, IntArray icloty,
-                       std::int64_t ilc, int lto, int list, int lpu, int& cst);
+                       std::int64_t ilc, SacsInput& in, int lto, int list, int lpu, int& cst);
 
 // A pass that needs a KEY card and found none (the search read LU to its
 // end): "   No <KEY> card: the file ends at line <n>" on LPU.
-void no_card(int lu, int lpu, std::string_view key);
+void no_card(SacsInput& in, int lpu, std::string_view key);
 
 // The failure of a pass on the terminal LTO (after its lines on the print
-// file): the file on LU, the line and the card at hand, and the lines the
-// pass wrote for the print file (its routine lines aside).
-void report_failure(int lu, int lto);
+// file): the file of IN, the line and the card at hand, and the lines the
+// pass wrote for the print file (its routine lines aside), from IN's note.
+void report_failure(const SacsInput& in, int lto);
 
 // An empty line, "  *** ERROR IN <routine>" and an empty line on LPU.
-void routine_line(int lpu, std::string_view routine);
-// TEXT on UNIT when it is above 0.
-void out(int unit, std::string_view text);
+void routine_line(SacsInput& in, int lpu, std::string_view routine);
+// TEXT on UNIT when it is above 0; kept in the note of IN unless UNIT is
+// the terminal.
+void out(SacsInput& in, int unit, std::string_view text);
 // TEXT on the terminal LTO and the print unit LPU, as out writes it.
-void out_both(int lto, int lpu, std::string_view text);
+void out_both(SacsInput& in, int lto, int lpu, std::string_view text);
 
 }  // namespace sacs
 }  // namespace korvane

@@ -44,10 +44,10 @@ constexpr int kCombUnit = 33;
 
 constexpr std::string_view kHead = "   Error during read of *WGHT*   input: ";
 
-void head(int lpu) {
-    out(lpu, "");
-    out(lpu, "");
-    out(lpu, kHead);
+void head(SacsInput& in, int lpu) {
+    out(in, lpu, "");
+    out(in, lpu, "");
+    out(in, lpu, kHead);
 }
 
 // A number of a free-format text; false when it is none.
@@ -57,12 +57,12 @@ bool number_of(std::string_view text, double& v) {
 
 // An id read as a number that is not whole (2.5) is refused, never
 // rounded: WHAT and the text on the print unit and the terminal.
-bool whole_id(double v, std::string_view what, std::string_view text, int lto, int lpu) {
+bool whole_id(double v, std::string_view what, std::string_view text, SacsInput& in, int lto, int lpu) {
     if (v == std::floor(v) && std::fabs(v) < 2e9) return true;
     const std::string line = "   " + std::string(what) + " is no whole number: " + std::string(trimmed(text));
-    out(lpu, "");
-    out(lpu, line);
-    if (lto != lpu) out(lto, line);
+    out(in, lpu, "");
+    out(in, lpu, line);
+    if (lto != lpu) out(in, lto, line);
     return false;
 }
 
@@ -70,9 +70,9 @@ bool whole_id(double v, std::string_view what, std::string_view text, int lto, i
 // member weights spread over DISLOA.
 class WeightCards : public sacs::CaseBody {
 public:
-    WeightCards(sacs::ReaderData& d, const CaseLoadArrays& loads, std::int64_t nnp, std::int64_t nel, int lto,
-                int lpu, int& ierr)
-        : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), lto_(lto), lpu_(lpu),
+    WeightCards(sacs::ReaderData& d, const CaseLoadArrays& loads, std::int64_t nnp, std::int64_t nel, SacsInput& in,
+                int lto, int lpu, int& ierr)
+        : d_(d), loads_(loads), members_(d.member_joints), nnp_(nnp), nel_(nel), in_(in), lto_(lto), lpu_(lpu),
           ierr_(ierr) {}
 
     sacs::BodyCard card(std::string_view c, std::int64_t ilc, std::int64_t number, sacs::CaseNotes& notes) override {
@@ -95,7 +95,7 @@ public:
 private:
     // The pass's routine line and the status decremented.
     bool failure() {
-        routine_line(lpu_, "SAC_WGHT");
+        routine_line(in_, lpu_, "SAC_WGHT");
         --ierr_;
         return false;
     }
@@ -106,12 +106,13 @@ private:
     const CaseLoadArrays& loads_;
     const MemberFinder members_;
     std::int64_t nnp_, nel_;
+    SacsInput& in_;
     int lto_, lpu_;
     int& ierr_;
 };
 
 bool WeightCards::joint_weight(std::string_view c, std::int64_t ilc, std::int64_t number) {
-    const std::int64_t node = card_joint_node(c, d_, nnp_, "WGHTcase", number, kHead, false, lpu_);
+    const std::int64_t node = card_joint_node(c, d_, nnp_, "WGHTcase", number, kHead, false, in_, lpu_);
     if (node == 0) {
         --ierr_;
         return false;
@@ -119,7 +120,7 @@ bool WeightCards::joint_weight(std::string_view c, std::int64_t ilc, std::int64_
     CardFields fld(c);
     const double w = fld.real(31, 37);
     if (fld.bad()) {
-        fld.report(lpu_, "*WGHT*");
+        fld.report(in_, lpu_, "*WGHT*");
         return failure();
     }
     const RealView conloa = loads_.conloa;
@@ -133,14 +134,14 @@ bool WeightCards::member_weight(std::string_view c, std::int64_t ilc, std::int64
     const std::string axes(card_columns(c, 61, 64));
     const std::string kind(card_columns(c, 66, 69));
     std::int64_t ida = 0, idb = 0;
-    const std::int64_t mb = card_member(c, d_.joints, members_, number, lto_, lpu_, ida, idb);
+    const std::int64_t mb = card_member(c, d_.joints, members_, number, in_, lto_, lpu_, ida, idb);
     if (mb == 0) return true;
     const std::int32_t* pa = d_.node_of_id.find(static_cast<std::uint64_t>(ida));
     const std::int32_t* pb = d_.node_of_id.find(static_cast<std::uint64_t>(idb));
     if (pa == nullptr || pb == nullptr) {
-        head(lpu_);
-        out(lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
-        out(lpu_, "   Specified under WGHTcase  : " + int_field(number, 10));
+        head(in_, lpu_);
+        out(in_, lpu_, "   Nonexsisting  Member Nodes: " + int_field(ida, 10) + int_field(idb, 10));
+        out(in_, lpu_, "   Specified under WGHTcase  : " + int_field(number, 10));
         --ierr_;
         return false;
     }
@@ -154,8 +155,8 @@ bool WeightCards::member_weight(std::string_view c, std::int64_t ilc, std::int64
     if (len < 1e-6) {
         const std::string said = "*** Too small length:" + fmt::exp_field(len, 11, 3, 0, 'E', nullptr) +
                                  " for element:" + int_field(10000 * ida + idb, 8);
-        out(lto_, said);
-        out(lpu_, said);
+        out(in_, lto_, said);
+        out(in_, lpu_, said);
         return true;
     }
     if (kind == "CONC") {
@@ -169,29 +170,30 @@ bool WeightCards::member_weight(std::string_view c, std::int64_t ilc, std::int64
     CardFields fld(c);
     const double w1 = fld.real(24, 30), w2 = fld.real(38, 44);
     if (fld.bad()) {
-        fld.report(lpu_, "*WGHT*");
+        fld.report(in_, lpu_, "*WGHT*");
         return failure();
     }
     std::array<double, 6> fv{0, 0, -w1, 0, 0, -w2};
     const MemberLoadTarget t = loads_.elements.for_case(loads_.disloa.from(6 * nel_ * (ilc - 1) + 1));
-    if (!spread_member_load(d_, mb, axes == "MEMB", fv, t, lpu_)) return failure();
+    if (!spread_member_load(d_, mb, axes == "MEMB", fv, t, in_, lpu_)) return failure();
     return true;
 }
 
 }  // namespace
 
-void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr) {
-    if (lu < 1) return;
+void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+              int& ierr) {
+    if (in.unit() < 1) return;
     constexpr std::string_view kRoutine = "SAC_WGHT";
     int st = 0;
     const Model m(iwx, lpu, st);
     const std::int64_t nnp = m.count(prm::NNP);
     const std::int64_t nel = m.count(prm::NEL);
-    const std::int64_t ncase = lflag != 0 ? SACCRDCNT("WGHTCN", lu) : 0;
+    const std::int64_t ncase = lflag != 0 ? SACCRDCNT("WGHTCN", in) : 0;
     const double grav = d.iunit == 1 ? 1.0 : static_cast<double>(9.81f);
     const CaseLoadArrays loads = book_case_loads(m, ncase);
     if (st != 0) {
-        routine_line(lpu, kRoutine);
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return;
     }
@@ -200,26 +202,26 @@ void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
     if (lflag != 0) {
         // The direction letters of DEAD cards as written: only upper case gives an axis.
         static constexpr sacs::CaseCards kCases{"WGHTCN", "WGHTLB", "WGHT", "WGHTcase", kHead, false};
-        WeightCards body(d, loads, nnp, nel, lto, lpu, ierr);
-        if (!sacs::walk_cases(CaseCardList(lu), kCases, body, grav, {loads.volmlo, loads.mexloa, titles, ilc, nlb},
-                              lto, lpu, ierr))
+        WeightCards body(d, loads, nnp, nel, in, lto, lpu, ierr);
+        if (!sacs::walk_cases(CaseCardList(in), kCases, body, grav, {loads.volmlo, loads.mexloa, titles, ilc, nlb},
+                              in, lto, lpu, ierr))
             return;
     }
-    out(lto, "");
-    out(lto, "     " + int_field(ilc, 5) + " WGHT_Case(s) Decoded    ");
-    out(lto, "");
+    out(in, lto, "");
+    out(in, lto, "     " + int_field(ilc, 5) + " WGHT_Case(s) Decoded    ");
+    out(in, lto, "");
     if (nlb > 0) {
         int cst = 0;
-        sacs::store_case_titles(titles, loads.mexloa, loads.icloty, ilc, lto, 0, lpu, cst);
+        sacs::store_case_titles(titles, loads.mexloa, loads.icloty, ilc, in, lto, 0, lpu, cst);
         if (cst != 0) {
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
     }
     m.put(prm::NLDCS, ilc);
     if (st != 0) {
-        routine_line(lpu, kRoutine);
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return;
     }
@@ -234,19 +236,19 @@ void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu
     }
     if (go) {
         int wst = 0;
-        Sac_WghtCase(d, iwx, rwx, lflag, lu, lto, lpu, wst);
+        Sac_WghtCase(d, iwx, rwx, lflag, in, lto, lpu, wst);
         if (wst != 0) {
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
         }
     }
 }
 
-void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int lflag, int lu, int lto, int lpu,
+void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int lflag, SacsInput& in, int lto, int lpu,
                   int& ierr) {
-    if (lu < 1 || lflag == 0) return;
+    if (in.unit() < 1 || lflag == 0) return;
     constexpr std::string_view kRoutine = "Sac_WghtCase";
-    const CaseCardList cards(lu);
+    const CaseCardList cards(in);
     // The LOADCN cases: names and the weight cases each lists.
     std::vector<std::string> names;
     std::vector<std::vector<std::int64_t>> lists;
@@ -272,9 +274,9 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
                 if (q > p) {
                     double v = 0;
                     if (number_of(rest.substr(p, q - p), v)) {
-                        sacs_failure_note().at(static_cast<std::int64_t>(j + 1), cards[j]);
-                        if (!whole_id(v, "A weight case of a WGHTIN card", cards[j].substr(0, 72), lto, lpu)) {
-                            routine_line(lpu, kRoutine);
+                        in.note().at(static_cast<std::int64_t>(j + 1), cards[j]);
+                        if (!whole_id(v, "A weight case of a WGHTIN card", cards[j].substr(0, 72), in, lto, lpu)) {
+                            routine_line(in, lpu, kRoutine);
                             --ierr;
                             return;
                         }
@@ -290,16 +292,16 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
         const Model m(iwx, lpu, st);
         m.put(prm::nLoadCN, static_cast<std::int64_t>(names.size()));
         if (st != 0) {
-            routine_line(lpu, kRoutine);
+            routine_line(in, lpu, kRoutine);
             --ierr;
             return;
         }
     }
     const std::string path = d.listing_prefix + "_sacs_comb.txt";
     if (unit_open_text(kCombUnit, path, OpenStatus::Unknown) != 0) {
-        out(lpu, "");
-        out(lpu, "   The combination list cannot be opened: " + path);
-        routine_line(lpu, kRoutine);
+        out(in, lpu, "");
+        out(in, lpu, "   The combination list cannot be opened: " + path);
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return;
     }
@@ -321,9 +323,9 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
     std::string answer;
     if (unit_read_line(kTerminalIn, answer) != 0) answer.clear();
     double req = 0;
-    if (number_of(answer, req) && !whole_id(req, "The combination asked for", answer, lto, lpu)) {
+    if (number_of(answer, req) && !whole_id(req, "The combination asked for", answer, in, lto, lpu)) {
         unit_discard(kCombUnit);
-        routine_line(lpu, kRoutine);
+        routine_line(in, lpu, kRoutine);
         --ierr;
         return;
     }
@@ -371,10 +373,10 @@ void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView /*rwx*/, int
                 } else if (!queue_phase) {
                     double v = 0;
                     if (number_of(field.substr(5, 3), v)) {
-                        sacs_failure_note().at(static_cast<std::int64_t>(i + 1), c);
-                        if (!whole_id(v, "A combination named by an LDCOMB card", c, lto, lpu)) {
+                        in.note().at(static_cast<std::int64_t>(i + 1), c);
+                        if (!whole_id(v, "A combination named by an LDCOMB card", c, in, lto, lpu)) {
                             unit_discard(kCombUnit);
-                            routine_line(lpu, kRoutine);
+                            routine_line(in, lpu, kRoutine);
                             --ierr;
                             return;
                         }

@@ -9,14 +9,17 @@
 #include "datastore/work_array.h"
 
 namespace korvane {
+
+class SacsInput;
 namespace sacs {
 struct ReaderData;
 }  // namespace sacs
 
 // SAC_WGHT: the weight pass (WGHTCN cases into the load cases of the model).
-void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu, int& ierr);
+void SAC_WGHT(sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
+              int& ierr);
 // Sac_WghtCase: the weight-case list and the chosen combination (LOADCN, LDCOMB).
-void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, int lu, int lto, int lpu,
+void Sac_WghtCase(const sacs::ReaderData& d, IntArray iwx, RealView rwx, int lflag, SacsInput& in, int lto, int lpu,
                   int& ierr);
 
 }  // namespace korvane

@@ -230,12 +230,12 @@ bool convert_wishbones(MemberPass& p, Growth& g) {
 
 // The head of a listing of the conversions: three empty lines and TITLE
 // between rules.
-void listing_head(int lpu, std::string_view title) {
-    for (int k = 0; k < 3; ++k) out(lpu, "");
-    out(lpu, "  --------------------------------------------------");
-    out(lpu, title);
-    out(lpu, "  --------------------------------------------------");
-    out(lpu, "");
+void listing_head(SacsInput& in, int lpu, std::string_view title) {
+    for (int k = 0; k < 3; ++k) out(in, lpu, "");
+    out(in, lpu, "  --------------------------------------------------");
+    out(in, lpu, title);
+    out(in, lpu, "  --------------------------------------------------");
+    out(in, lpu, "");
 }
 
 // The element id of element E as the listings write it.
@@ -247,20 +247,20 @@ std::string listed_id(const Elements& el, std::int64_t e) {
 bool SAC_WISB_0(MemberPass& p, Growth& g, bool wish) {
     g.master.assign(static_cast<std::size_t>(g.nel0 + 1), 0);
     if (g.nwish == 0) {
-        if (p.lto != 0 && p.lpu > 0) listing_head(p.lpu, "      no  W i s h B o n e  E l m e n t s            ");
+        if (p.lto != 0 && p.lpu > 0) listing_head(p.in, p.lpu, "      no  W i s h B o n e  E l m e n t s            ");
         return true;
     }
     for (std::int64_t e = 1; e <= g.nel0; ++e)
         if (is_wishbone(p, e)) g.master[static_cast<std::size_t>(e)] = -1;
     if (wish && !convert_wishbones(p, g)) return false;
     if (p.lpu > 0) {
-        listing_head(p.lpu, "          W i s h B o n e  E l m e n t s            ");
-        out(p.lpu, "      ElemID                                        ");
+        listing_head(p.in, p.lpu, "          W i s h B o n e  E l m e n t s            ");
+        out(p.in, p.lpu, "      ElemID                                        ");
         for (std::int64_t e = 1; e <= g.nel0; ++e) {
             const std::int64_t ms = g.master[static_cast<std::size_t>(e)];
-            if (ms == -1) out(p.lpu, listed_id(p.el, e) + " unprocessed");
+            if (ms == -1) out(p.in, p.lpu, listed_id(p.el, e) + " unprocessed");
             if (ms >= 1)
-                out(p.lpu, listed_id(p.el, e) + " Processed. Master elem:" +
+                out(p.in, p.lpu, listed_id(p.el, e) + " Processed. Master elem:" +
                                int_field(p.el.melex[static_cast<std::size_t>(ms - 1)], 10));
         }
     }
@@ -290,8 +290,8 @@ bool hinge_settings(MemberPass& p, HingeSettings& hs) {
         std::string t(trimmed(answer));
         double v = 0;
         if (!decimal_value(t, v)) {
-            out(p.lpu, "");
-            out(p.lpu, "   Not a number: " + t);
+            out(p.in, p.lpu, "");
+            out(p.in, p.lpu, "   Not a number: " + t);
             p.fail();
             return false;
         }
@@ -302,9 +302,9 @@ bool hinge_settings(MemberPass& p, HingeSettings& hs) {
         // An id offset is never rounded: 2.5 is refused.
         const std::string why = values[0] != std::floor(values[0]) ? "   Id offset is no whole number: "
                                                                   : "   Id offset outside the integer range: ";
-        out(p.lpu, "");
-        out(p.lpu, why + id_text);
-        out(p.lto, why + id_text);
+        out(p.in, p.lpu, "");
+        out(p.in, p.lpu, why + id_text);
+        out(p.in, p.lto, why + id_text);
         p.fail();
         return false;
     }
@@ -363,11 +363,11 @@ bool SAC_H2E(MemberPass& p, Growth& g, const HingeSettings& hs, ModelCounts& n) 
         if (p.lpu >= 1) {
             const std::string id = listed_id(el, q);
             if (el.melfix[k + 1] == fix::kConnected)
-                out(p.lpu, id + " Hinge Element  is  inserted in End-1");
+                out(p.in, p.lpu, id + " Hinge Element  is  inserted in End-1");
             else if (el.melfix[k] == fix::kConnected)
-                out(p.lpu, id + " Hinge Element  is  inserted in End-2");
+                out(p.in, p.lpu, id + " Hinge Element  is  inserted in End-2");
             else
-                out(p.lpu, id + " Hinge Elements are inserted in both ends");
+                out(p.in, p.lpu, id + " Hinge Elements are inserted in both ends");
         }
         int hst = 0;
         HingeBeam beam;
@@ -382,15 +382,15 @@ bool SAC_H2E(MemberPass& p, Growth& g, const HingeSettings& hs, ModelCounts& n) 
     if (left > 0) {
         const std::string w = "   Warning: room for no more hinge elements; " + std::to_string(left) +
                               " beam(s) keep their releases";
-        out(p.lto, w);
-        out(p.lpu, w);
+        out(p.in, p.lto, w);
+        out(p.in, p.lpu, w);
     }
     const std::string made = "   " + int_field(n.nel - g.nel0, 6) + " number of hing-elem generated  ";
     for (const int u : {p.lto, p.lpu}) {
         if (u < 1) continue;
-        for (int k = 0; k < 3; ++k) out(u, "");
-        out(u, made);
-        for (int k = 0; k < 3; ++k) out(u, "");
+        for (int k = 0; k < 3; ++k) out(p.in, u, "");
+        out(p.in, u, made);
+        for (int k = 0; k < 3; ++k) out(p.in, u, "");
     }
     return true;
 }
@@ -399,8 +399,8 @@ bool SAC_H2E(MemberPass& p, Growth& g, const HingeSettings& hs, ModelCounts& n) 
 bool hinges(MemberPass& p, Growth& g, ModelCounts& n) {
     if (!reader_question("Replace BEAMHING with Hinge Elem  ?  ", true, p.lti, p.lto)) return true;
     if (p.lpu >= 1) {
-        listing_head(p.lpu, "          Z e r o   L e n g t h  H i n g e  E l e m.");
-        out(p.lpu, "      ElemID                                        ");
+        listing_head(p.in, p.lpu, "          Z e r o   L e n g t h  H i n g e  E l e m.");
+        out(p.in, p.lpu, "      ElemID                                        ");
     }
     HingeSettings hs;
     return hinge_settings(p, hs) && SAC_H2E(p, g, hs, n);

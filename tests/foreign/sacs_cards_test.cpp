@@ -52,13 +52,15 @@ TEST(SacsCardTest, KeysBeginCardsInColumnOne) {
 TEST(SacsCardTest, CardSearchStopsBeforeTheMatchingCard) {
     TempDir dir;
     open_structure_text(dir, "OPTION\n*JOINT 0\nJOINT 1\nMEMBER\nJOINT 2\n");
-    EXPECT_EQ(SACFNDCRD("JOINT", kStructureUnit), 1);
+    SacsInput in(kStructureUnit);
+    EXPECT_EQ(SACFNDCRD("JOINT", in), 1);
     EXPECT_EQ(next_line(), "JOINT 1");
-    EXPECT_EQ(SACFNDCRD("JOINT", kStructureUnit), 1);
+    EXPECT_EQ(SACFNDCRD("JOINT", in), 1);
     EXPECT_EQ(next_line(), "JOINT 2");
-    EXPECT_EQ(SACFNDCRD("JOINT", kStructureUnit), 0);
+    EXPECT_EQ(SACFNDCRD("JOINT", in), 0);
     EXPECT_EQ(next_line(), "<end>");
-    EXPECT_EQ(SACFNDCRD("JOINT", 0), 0);
+    SacsInput none(0);
+    EXPECT_EQ(SACFNDCRD("JOINT", none), 0);
     unit_close_all();
 }
 
@@ -79,16 +81,12 @@ TEST(SacsCardTest, OtherFormatsHoldNoSacsCards) {
 namespace korvane {
 namespace {
 
-// BODY run with the structure unit's lines held as a deck (DECK) or read
-// from the unit itself.
+// BODY run on a read of the structure unit, its lines held as a deck (DECK)
+// or read from the unit itself.
 template <class Body>
 void on_deck_or_unit(bool deck, Body&& body) {
-    if (deck) {
-        const SacsDeckScope scope(kStructureUnit);
-        body();
-    } else {
-        body();
-    }
+    SacsInput in(kStructureUnit, deck ? SacsLines::InDeck : SacsLines::OnUnit);
+    body(in);
 }
 
 // The passes' line services give the same lines, line numbers and ends on
@@ -101,28 +99,28 @@ TEST(SacsDeckTest, TheDeckReadsAsTheUnit) {
         TempDir dir;
         open_structure_text(dir, text);
         std::string out;
-        const auto step = [&](const std::string& what, std::int64_t v) {
-            out += what + " " + std::to_string(v) + " @" + std::to_string(sacs_line_number(kStructureUnit)) + "\n";
-        };
-        const auto body = [&] {
+        const auto body = [&](SacsInput& in) {
+            const auto step = [&](const std::string& what, std::int64_t v) {
+                out += what + " " + std::to_string(v) + " @" + std::to_string(sacs_line_number(in)) + "\n";
+            };
             std::string card;
-            step("find JOINT", SACFNDCRD("JOINT", kStructureUnit));
-            step("read", read_sacs_card(kStructureUnit, card));
+            step("find JOINT", SACFNDCRD("JOINT", in));
+            step("read", read_sacs_card(in, card));
             out += "[" + card + "]\n";
-            sacs_backspace(kStructureUnit);
+            sacs_backspace(in);
             step("back", 0);
-            step("find LOAD", SACFNDCRD("LOAD", kStructureUnit));
-            step("count MEMBER", SACCRDCNT("MEMBER", kStructureUnit));
-            step("find GRUP", SACFNDCRD("GRUP", kStructureUnit));
-            sacs_backspace(kStructureUnit);  // over the end only
-            step("read", read_sacs_card(kStructureUnit, card));
-            sacs_backspace(kStructureUnit);
-            sacs_backspace(kStructureUnit);
-            step("read", read_sacs_card(kStructureUnit, card));
+            step("find LOAD", SACFNDCRD("LOAD", in));
+            step("count MEMBER", SACCRDCNT("MEMBER", in));
+            step("find GRUP", SACFNDCRD("GRUP", in));
+            sacs_backspace(in);  // over the end only
+            step("read", read_sacs_card(in, card));
+            sacs_backspace(in);
+            sacs_backspace(in);
+            step("read", read_sacs_card(in, card));
             out += "[" + card + "]\n";
-            sacs_rewind(kStructureUnit);
-            for (std::string line; sacs_read_line(kStructureUnit, line) == 0;) out += "<" + line + ">";
-            step("key", SACFNDKEY("MEMBER", kStructureUnit));
+            sacs_rewind(in);
+            for (std::string line; sacs_read_line(in, line) == 0;) out += "<" + line + ">";
+            step("key", SACFNDKEY("MEMBER", in));
         };
         on_deck_or_unit(deck, body);
         unit_close_all();
@@ -134,6 +132,46 @@ TEST(SacsDeckTest, TheDeckReadsAsTheUnit) {
     EXPECT_NE(on_unit.find("<OPTION       MN><*JOINT 0><JOINT    1      1.><JOINT    2\t 2.   ><MEMBER   1   2><>"),
               std::string::npos)
         << on_unit;
+}
+
+// The deck and the failure note belong to the read that holds them: two
+// reads side by side (the fuzz harness's next input, a reader's test after
+// another) each walk their own lines, see their own card at hand and keep
+// their own print lines for the report of a refusal.
+TEST(SacsInputTest, DeckAndNoteBelongToTheirRead) {
+    TempDir dir;
+    const std::string first_path = dir.write("first.inp", "JOINT    1\nJOINT    2   \n");
+    const std::string second_path = dir.write("second.inp", "OPTION\nSECT  A\nGRUP B\n");
+    ASSERT_EQ(unit_open_text(kStructureUnit, first_path, OpenStatus::Old), 0);
+    ASSERT_EQ(unit_open_text(kAdditionalFile, second_path, OpenStatus::Old), 0);
+    unit_capture(kPrint);
+    unit_capture(kTerminalStandIn);
+    {
+        SacsInput first(kStructureUnit, SacsLines::InDeck);
+        SacsInput second(kAdditionalFile, SacsLines::InDeck);
+        std::string card;
+        ASSERT_EQ(SACFNDCRD("GRUP", second), 1);
+        ASSERT_EQ(read_sacs_card(second, card), 0);
+        ASSERT_EQ(read_sacs_card(first, card), 0);
+        ASSERT_EQ(read_sacs_card(first, card), 0);
+        EXPECT_EQ(sacs_line_number(first), 2);
+        EXPECT_EQ(sacs_line_number(second), 3);
+        sacs::out(first, kPrint, "   Joint 2 not read");
+        sacs::routine_line(second, kPrint, "SAC_GRUP");
+        sacs::out(second, kPrint, "   Group B not read");
+        sacs::report_failure(first, kTerminalStandIn);
+        sacs::report_failure(second, kTerminalStandIn);
+        // A read that has read nothing yet has no card at hand and no lines.
+        SacsInput third(kStructureUnit, SacsLines::InDeck);
+        sacs::report_failure(third, kTerminalStandIn);
+    }
+    EXPECT_EQ(unit_take(kTerminalStandIn), "\n  *** SACS input " + first_path +
+                                               " refused, line 2: JOINT    2\n   Joint 2 not read\n"
+                                               "\n  *** SACS input " + second_path +
+                                               " refused, line 3: GRUP B\n   Group B not read\n"
+                                               "\n  *** SACS input " + first_path + " refused\n");
+    EXPECT_EQ(unit_take(kPrint), "   Joint 2 not read\n\n  *** ERROR IN SAC_GRUP\n\n   Group B not read\n");
+    unit_close_all();
 }
 
 }  // namespace
@@ -160,25 +198,25 @@ TEST(SacsDeckTest, SearchesByFirstCharacterAgreeWithTheUnit) {
         open_structure_text(dir, text);
         unit_capture(kPrintFile);
         std::string out;
-        const auto body = [&] {
+        const auto body = [&](SacsInput& in) {
             for (const char* key : keys) {
-                out += std::string("[") + key + "] count " + std::to_string(SACCRDCNT(key, kStructureUnit)) + ":";
-                sacs_rewind(kStructureUnit);
-                for (int k = 0; k < 12 && SACFNDCRD(key, kStructureUnit) == 1; ++k) {
+                out += std::string("[") + key + "] count " + std::to_string(SACCRDCNT(key, in)) + ":";
+                sacs_rewind(in);
+                for (int k = 0; k < 12 && SACFNDCRD(key, in) == 1; ++k) {
                     std::string card;
-                    out += " @" + std::to_string(sacs_line_number(kStructureUnit));
-                    read_sacs_card(kStructureUnit, card);
+                    out += " @" + std::to_string(sacs_line_number(in));
+                    read_sacs_card(in, card);
                 }
-                out += " end @" + std::to_string(sacs_line_number(kStructureUnit)) + "\n";
+                out += " end @" + std::to_string(sacs_line_number(in)) + "\n";
                 // The cards of the key below its first, the rest of the
                 // file read.
-                sacs_rewind(kStructureUnit);
-                if (SACFNDCRD(key, kStructureUnit) == 1) {
+                sacs_rewind(in);
+                if (SACFNDCRD(key, in) == 1) {
                     std::string card;
-                    read_sacs_card(kStructureUnit, card);
-                    sacs::warn_cards_after(kStructureUnit, key, "MEMBER OFFSETS", 0, kPrintFile);
+                    read_sacs_card(in, card);
+                    sacs::warn_cards_after(in, key, "MEMBER OFFSETS", 0, kPrintFile);
                     out += unit_take(kPrintFile);
-                    out += " @" + std::to_string(sacs_line_number(kStructureUnit)) + "\n";
+                    out += " @" + std::to_string(sacs_line_number(in)) + "\n";
                 }
             }
         };
@@ -218,9 +256,9 @@ TEST(SacsCaseCardTest, DeckCardsAndSearchesAgreeWithTheUnit) {
         TempDir dir;
         open_structure_text(dir, text);
         std::string out;
-        on_deck_or_unit(deck, [&] {
-            const sacs::CaseCardList cards(kStructureUnit);
-            out += "note " + std::to_string(sacs_failure_note().line) + " [" + sacs_failure_note().card() + "]\n";
+        on_deck_or_unit(deck, [&](SacsInput& in) {
+            const sacs::CaseCardList cards(in);
+            out += "note " + std::to_string(in.note().line) + " [" + in.note().card() + "]\n";
             // From the end backwards, then forwards: stretches laid out in
             // any order.
             for (std::size_t i = cards.size(); i-- > 0;)
@@ -240,8 +278,8 @@ TEST(SacsCaseCardTest, DeckCardsAndSearchesAgreeWithTheUnit) {
     // passed over, the one with a tab is taken.
     TempDir dir;
     open_structure_text(dir, text);
-    const SacsDeckScope scope(kStructureUnit);
-    const sacs::CaseCardList cards(kStructureUnit);
+    SacsInput in(kStructureUnit, SacsLines::InDeck);
+    const sacs::CaseCardList cards(in);
     EXPECT_EQ(cards.size(), 1501u + 14u + 1100u);
     EXPECT_EQ(cards.next_with(0, "LOADCN"), 1501u);
     EXPECT_EQ(cards.next_with(1502, "LOADCN"), 1504u);
