@@ -201,17 +201,8 @@ std::int64_t sacs_line_number(const SacsInput& in) {
     return unit_line_number(in.unit());
 }
 
-std::size_t sacs_deck_size(const SacsInput& in) {
-    const SacsDeck* d = in.deck();
-    return d == nullptr ? 0 : d->size();
-}
-
 void sacs_mark_card(SacsInput& in) {
     if (SacsDeck* d = in.deck(); d != nullptr && d->next() > 0) d->mark(d->next() - 1);
-}
-
-void sacs_mark_line(SacsInput& in, std::size_t i) {
-    if (SacsDeck* d = in.deck()) d->mark(i);
 }
 
 int SACFNDCRD(std::string_view key, SacsInput& in) {

@@ -232,12 +232,9 @@ int sacs_read_line(SacsInput& in, std::string& line);
 void sacs_rewind(SacsInput& in);
 void sacs_backspace(SacsInput& in);
 std::int64_t sacs_line_number(const SacsInput& in);
-// The number of lines of the deck of IN (0 without a deck).
-std::size_t sacs_deck_size(const SacsInput& in);
 // The card last read from the deck of IN marked as read (nothing without a
-// deck), and line I (from 0) of that deck.
+// deck).
 void sacs_mark_card(SacsInput& in);
-void sacs_mark_line(SacsInput& in, std::size_t i);
 
 // Reads cards of IN from its present position, skipping comment cards. At
 // the first card that matches KEY it steps back one line, so that the next
