@@ -56,7 +56,7 @@ bool combinations_read(RecordId keyword, std::string_view routine, int item, Rea
         return false;
     }
     int st = 0;
-    read_load_combinations(keyword, routine, item, recs, mfirst, mlast, nldcs, a, combos, lpu, st);
+    read_load_combinations({keyword, routine, item}, {recs, mfirst, mlast}, nldcs, a, combos, lpu, st);
     if (st != 0) {
         ierr = -1;
         return false;

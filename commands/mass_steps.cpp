@@ -53,9 +53,10 @@ void buoyancy(StepContext& c, const Model& m, int& st) {
     a.tnmass = m.array(arr::TNMASS);
     a.u = units::model_system(m);
     if (!m.ok()) return;
-    report_buoyancy(c.recs, c.mfirst, c.mlast, a, tscra.first(10 * nel), tscra.from(10 * nel + 1).first(heights),
-                    tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra, prefix + kBuoyancySuffix, c.lpu,
-                    st);
+    report_buoyancy({c.recs, c.mfirst, c.mlast}, a,
+                    {tscra.first(10 * nel), tscra.from(10 * nel + 1).first(heights),
+                     tscra.from(10 * nel + heights + 1).first(10 * (nel + nnp)), mscra},
+                    prefix + kBuoyancySuffix, c.lpu, st);
     if (!m.ok()) return;
     scratch.release();
 }
@@ -76,8 +77,8 @@ void beam_ends(StepContext& c, const Model& m, int& st) {
     const IntArray melex = m.array(arr::MELEX), meltyp = m.array(arr::MELTYP), mnpc = m.array(arr::MNPC),
                    mpmnpc = m.array(arr::MPMNPC);
     if (!m.ok()) return;
-    beam_end_masses_to_elements(c.recs, c.mfirst, c.mlast, nnp, tcoord, nel, melex, meltyp, mnpc, mpmnpc, x_elmass,
-                                tnmass, mscra, c.lpu, st);
+    beam_end_masses_to_elements({c.recs, c.mfirst, c.mlast},
+                                {nnp, nel, tcoord, melex, meltyp, mnpc, mpmnpc, x_elmass, tnmass}, mscra, c.lpu, st);
     if (!m.ok()) return;
     scratch.release();
 }

@@ -43,7 +43,10 @@ void vortex_table(StepContext& c, int& st) {
     const RealView tcoord = m.array(arr::TCOORD);
     const IntArray melex = m.array(arr::MELEX);
     if (!m.ok()) return;
-    WORTEX(nel, mxgepr, melmat, melgeo, mgetyp, tcrgeo, tmapa, meltyp, mnpc, mpmnpc, tcoord, melex, mxmapr, c.lpu);
+    WORTEX(nel, meltyp, melex,
+           {.mnpc = mnpc, .mpmnpc = mpmnpc, .melmat = melmat, .melgeo = melgeo, .mgetyp = mgetyp, .tmapa = tmapa,
+            .tcrgeo = tcrgeo, .tcoord = tcoord, .mxmapr = mxmapr, .mxgepr = mxgepr},
+           c.lpu);
 }
 
 }  // namespace korvane

@@ -23,7 +23,7 @@ void shells_removed_step(StepContext& c, int& st) {
     const RealView conloa = nldcs > 0 ? m.array(arr::CONLOA) : RealView();
     const RealView tnmass = m.booked(arr::TNMASS) ? m.array(arr::TNMASS) : RealView();
     if (!m.ok()) return;
-    RM2DEL(nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, nboun, meltyp, c.lpu, st);
+    RM2DEL({nel, nnp, mxelnp, mnelnp, melnp, melex, mnpex, nboun, meltyp}, c.lpu, st);
     if (!m.ok()) return;
     if (conloa.size() < 6 * std::max<std::int64_t>(nnp, 0) * nldcs) return fail_set(c.lpu, "LDLOSS", st);
     LDLOSS(nldcs, conloa, nboun, nnp, c.lpu, st);

@@ -58,11 +58,18 @@ bool all_elements(std::string_view routine, std::string_view name, std::int64_t 
     return true;
 }
 
+// The routine that looks up ids of one property, and the detail line of an
+// id it does not find.
+struct PropertyLookup {
+    std::string_view routine;  // the routine named in the failure lines
+    std::string_view detail;   // the caption of an id that is not there
+};
+
 // The elements of the materials (or geometries) whose ids are given: the
 // common work of Pro_Mat2ElmNo and Pro_Geo2ElmNo.
-void property_to_elements(std::string_view routine, std::string_view detail, RealView vals,
-                          std::int64_t nids, std::string_view name, const ElementProperty& p,
-                          std::int64_t& nout, IntArray list, int lpu, int& ierr) {
+void property_to_elements(const PropertyLookup& lookup, RealView vals, std::int64_t nids, std::string_view name,
+                          const ElementProperty& p, std::int64_t& nout, IntArray list, int lpu, int& ierr) {
+    const std::string_view routine = lookup.routine, detail = lookup.detail;
     const ConstIntArray mexprop = p.ids, melprop = p.of_element;
     const std::int64_t nprop = p.n, nel = p.nel;
     nout = 0;
@@ -162,14 +169,14 @@ void Pro_Elm2ElmNo(RealView vals, std::int64_t nids, std::string_view name, Cons
 
 void Pro_Mat2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr) {
-    property_to_elements("Pro_Mat2ElmNo", "   Nonexistent Material    ID    : ", vals, nids, name,
-                         p, nout, list, lpu, ierr);
+    property_to_elements({"Pro_Mat2ElmNo", "   Nonexistent Material    ID    : "}, vals, nids, name, p, nout, list,
+                         lpu, ierr);
 }
 
 void Pro_Geo2ElmNo(RealView vals, std::int64_t nids, std::string_view name, const ElementProperty& p,
                    std::int64_t& nout, IntArray list, int lpu, int& ierr) {
-    property_to_elements("Pro_Geo2ElmNo", "   Nonexistent geometry ID         : ", vals, nids, name,
-                         p, nout, list, lpu, ierr);
+    property_to_elements({"Pro_Geo2ElmNo", "   Nonexistent geometry ID         : "}, vals, nids, name, p, nout, list,
+                         lpu, ierr);
 }
 
 void Pro_IDs2Elm(const StoredIds& stored, int itype, std::string_view name, const IdListTables& t,

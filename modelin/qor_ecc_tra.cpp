@@ -10,24 +10,28 @@
 namespace korvane {
 namespace {
 
-// The texts of one kind of numbered record.
-struct Texts {
-    std::string_view illegal;
-    std::string_view doubly;
+// One kind of numbered record as a routine reads it.
+struct NumberedRecords {
+    std::string_view routine;  // the routine named in the failure lines
+    RecordId record;           // the records
+    std::int64_t count = 0;    // how many there must be
+    std::int64_t min_n = 0;    // the values each holds at least
+    std::string_view illegal;  // the text of an id below 1
+    std::string_view doubly;   // the text of an id given twice
 };
 
-// Reads exactly COUNT records of NAME (at least MIN_N values each) into
-// rows 1..COUNT: their ids into IDS, the rest by STORE(row, record).
-// IERR := -1 on failure.
+// Reads exactly K.COUNT records of K.RECORD (at least K.MIN_N values each)
+// from RS into rows 1..COUNT: their ids into IDS, the rest by
+// STORE(row, record). IERR := -1 on failure.
 template <class Store>
-bool numbered(std::string_view routine, RecordId record, std::int64_t count, std::int64_t min_n,
-              const Texts& texts, IntArray ids, RealView recs, ConstIntArray mfirst,
-              ConstIntArray mlast, Store&& store, int lpu, int& ierr) {
-    const std::string_view name = record.name();
+bool numbered(const NumberedRecords& k, IntArray ids, const RecordStoreView& rs, Store&& store, int lpu, int& ierr) {
+    const std::string_view routine = k.routine;
+    const std::int64_t count = k.count, min_n = k.min_n;
+    const std::string_view name = k.record.name();
     RunningIds seen(count);
     std::int64_t row = 0;
     bool ok = true;
-    walk_records(record, mfirst, mlast, recs, [&](const StoredRecord& r) {
+    walk_records(k.record, rs.mfirst, rs.mlast, rs.recs, [&](const StoredRecord& r) {
         if (row >= count) return false;
         if (r.n() < min_n) {
             refuse(routine, name, "   Too few parameters given      : ", r.n(), lpu, ierr);
@@ -35,11 +39,11 @@ bool numbered(std::string_view routine, RecordId record, std::int64_t count, std
         }
         const std::optional<Word> id = r.i32(1);
         if (!id || *id < 1) {
-            refuse(routine, name, texts.illegal, r.i64(1), lpu, ierr);
+            refuse(routine, name, k.illegal, r.i64(1), lpu, ierr);
             return ok = false;
         }
         if (seen.find(*id) != 0) {
-            refuse(routine, name, texts.doubly, *id, lpu, ierr);
+            refuse(routine, name, k.doubly, *id, lpu, ierr);
             return ok = false;
         }
         ++row;
@@ -70,9 +74,9 @@ void QORECC(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
     IFILL(mexecc, 1, necc, 0);
     RFILL(ecc, necc, nwecc, 0.0);
     numbered(
-        kRoutine, "ECCENT", necc, 1,
-        {"   Illegal eccentricity ID number : ", "   Eccentricity is doubly defined    : "}, mexecc,
-        recs, mfirst, mlast,
+        {kRoutine, "ECCENT", necc, 1, "   Illegal eccentricity ID number : ",
+         "   Eccentricity is doubly defined    : "},
+        mexecc, {recs, mfirst, mlast},
         [&](std::int64_t row, const StoredRecord& r) {
             for (int k = 1; k <= 3; ++k) ecc.set((row - 1) * nwecc + k, r.v(1 + k));
         },
@@ -81,8 +85,6 @@ void QORECC(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64
 
 void QORTRA(const RecordStoreView& rs, std::int64_t nlc, IntArray mexloc, RealView zloc, std::int64_t ntrans,
             RealView rntran, IntArray mextra, int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     constexpr std::string_view kRoutine = "QORTRA";
     nlc = std::max<std::int64_t>(nlc, 0);
     ntrans = std::max<std::int64_t>(ntrans, 0);
@@ -95,18 +97,18 @@ void QORTRA(const RecordStoreView& rs, std::int64_t nlc, IntArray mexloc, RealVi
     RFILL(zloc, 3, nlc, 0.0);
     RFILL(rntran, 9, ntrans, 0.0);
     if (!numbered(
-            kRoutine, "UNITVEC", nlc, 1,
-            {"   Illegal Unit-Vector ID number : ", "   Unit-Vector is doubly defined    : "}, mexloc,
-            recs, mfirst, mlast,
+            {kRoutine, "UNITVEC", nlc, 1, "   Illegal Unit-Vector ID number : ",
+             "   Unit-Vector is doubly defined    : "},
+            mexloc, rs,
             [&](std::int64_t row, const StoredRecord& r) {
                 for (int k = 1; k <= 3; ++k) zloc.set(3 * (row - 1) + k, r.v(1 + k));
             },
             lpu, ierr))
         return;
     numbered(
-        kRoutine, "NODTRANS", ntrans, 10,
-        {"   Illegal Node_Trans  ID number : ", "   Node_Trans  is doubly defined    : "}, mextra,
-        recs, mfirst, mlast,
+        {kRoutine, "NODTRANS", ntrans, 10, "   Illegal Node_Trans  ID number : ",
+         "   Node_Trans  is doubly defined    : "},
+        mextra, rs,
         [&](std::int64_t row, const StoredRecord& r) {
             // Values 2..10 are the matrix row by row; the row keeps it by columns.
             for (int i = 0; i < 3; ++i)

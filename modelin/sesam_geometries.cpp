@@ -40,12 +40,22 @@ struct Geometries {
 // The single-precision factor of the massive bar.
 constexpr double kBarFactor = static_cast<double>(0.49F);
 
-// One geometry kind: FILL(slot, record) writes the row after the common
-// checks; false after an error.
+// The records of one geometry kind.
+struct GeometryRecords {
+    RecordId name;            // the records
+    Word code = 0;            // the geometry type they give
+    bool skip_known = false;  // a record of a number already read is passed over
+};
+
+// One geometry kind from the records of RS: FILL(slot, record) writes the
+// row after the common checks; false after an error.
 template <class F>
-bool read_kind(Geometries& g, RecordId name, Word code, bool skip_known, ConstIntArray mfirst,
-               ConstIntArray mlast, RealView recs, int lpu, int& ierr, F&& fill) {
-    const int id = name.id();
+bool read_kind(Geometries& g, const GeometryRecords& kind, const RecordStoreView& rs, int lpu, int& ierr, F&& fill) {
+    const Word code = kind.code;
+    const bool skip_known = kind.skip_known;
+    const RealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const int id = kind.name.id();
     std::int64_t p = 0;
     for (std::int64_t k = 0; k < g.nge; ++k) {
         NXTREC(id, mfirst, mlast, recs, p);
@@ -122,8 +132,6 @@ bool gpipe_fits(const StoredRecord& r, std::string_view routine, int lpu, int& i
 
 void PROGE1(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, IntArray mexgeo, IntArray mgetyp,
             RealView tcrgeo, int lpu, int& ierr) {
-    const RealView recs = rs.recs;
-    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     if (nge <= 0) return;
     require_elements("PROGE1", nge, static_cast<std::int64_t>(mexgeo.size()));
     require_elements("PROGE1", nge, static_cast<std::int64_t>(mgetyp.size()));
@@ -138,16 +146,16 @@ void PROGE1(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, I
         };
     };
     // A pipe the structure file cannot hold is refused here, at reading.
-    if (!read_kind(g, "GPIPE", 1, false, mfirst, mlast, recs, lpu, ierr,
+    if (!read_kind(g, {"GPIPE", 1, false}, rs, lpu, ierr,
                    [&](std::int64_t slot, const StoredRecord& r) {
                        if (!gpipe_fits(r, "PROGE1", lpu, ierr)) return false;
                        copy_values(g, slot, r, 2, 5);
                        return true;
                    }))
         return;
-    if (!read_kind(g, "GIORH", 2, false, mfirst, mlast, recs, lpu, ierr, plain(2, 11))) return;
-    if (!read_kind(g, "GBOX", 3, false, mfirst, mlast, recs, lpu, ierr, plain(2, 7))) return;
-    if (!read_kind(g, "GLSEC", 5, false, mfirst, mlast, recs, lpu, ierr,
+    if (!read_kind(g, {"GIORH", 2, false}, rs, lpu, ierr, plain(2, 11))) return;
+    if (!read_kind(g, {"GBOX", 3, false}, rs, lpu, ierr, plain(2, 7))) return;
+    if (!read_kind(g, {"GLSEC", 5, false}, rs, lpu, ierr,
                    [&](std::int64_t slot, const StoredRecord& r) {
                        if (r.n() < 5) {
                            too_few(lpu, r.i64(1), ierr);
@@ -176,7 +184,7 @@ void PROGE1(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, I
                        return true;
                    }))
         return;
-    if (!read_kind(g, "GBARM", 3, false, mfirst, mlast, recs, lpu, ierr,
+    if (!read_kind(g, {"GBARM", 3, false}, rs, lpu, ierr,
                    [&](std::int64_t slot, const StoredRecord& r) {
                        if (r.n() < 4) {
                            too_few(lpu, r.i64(1), ierr);
@@ -194,8 +202,8 @@ void PROGE1(std::int64_t& nge, const RecordStoreView& rs, std::int64_t mxgepr, I
                        return true;
                    }))
         return;
-    if (!read_kind(g, "GBEAMG", 4, true, mfirst, mlast, recs, lpu, ierr, plain(3, 10))) return;
-    if (!read_kind(g, "GELTH", 10, false, mfirst, mlast, recs, lpu, ierr, plain(2, 1))) return;
+    if (!read_kind(g, {"GBEAMG", 4, true}, rs, lpu, ierr, plain(3, 10))) return;
+    if (!read_kind(g, {"GELTH", 10, false}, rs, lpu, ierr, plain(2, 1))) return;
     if (g.count < nge) nge = g.count;
 }
 

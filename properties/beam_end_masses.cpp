@@ -19,10 +19,13 @@ constexpr const char* kRecord = "PRINTMAS";
 
 }  // namespace
 
-void beam_end_masses_to_elements(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                                 RealView tcoord, std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
-                                 ConstIntArray mnpc, ConstIntArray mpmnpc, RealView x_elmass, RealView tnmass,
-                                 IntArray mscra, int lpu, int& ierr) {
+void beam_end_masses_to_elements(const RecordStoreView& rs, const BeamEndMassArrays& model, IntArray mscra, int lpu,
+                                 int& ierr) {
+    const RealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const std::int64_t nnp = model.nnp, nel = model.nel;
+    const RealView tcoord = model.tcoord, x_elmass = model.x_elmass, tnmass = model.tnmass;
+    const ConstIntArray melex = model.melex, meltyp = model.meltyp, mnpc = model.mnpc, mpmnpc = model.mpmnpc;
     if (nnp < 0 || nel < 0 || tcoord.size() < 3 * nnp || tnmass.size() < 6 * nnp || x_elmass.size() < nel ||
         ssize_of(melex) < nel || ssize_of(meltyp) < nel || ssize_of(mpmnpc) < nel + 1 || ssize_of(mscra) < nel)
         return fail_set(lpu, kRoutine, ierr);

@@ -15,16 +15,26 @@
 #include <cstdint>
 
 #include "datastore/work_array.h"
+#include "records/record_store.h"
 
 namespace korvane {
 
-// The command. MSCRA holds NEL flags. Failures: an empty line and
-// "  *** ERROR IN Pro_PrintMas  ***"; a record without values adds the
-// heading of PRINTMAS and "Too few parameters given"; IERR := -1 and
-// nothing is converted.
-void beam_end_masses_to_elements(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t nnp,
-                                 RealView tcoord, std::int64_t nel, ConstIntArray melex, ConstIntArray meltyp,
-                                 ConstIntArray mnpc, ConstIntArray mpmnpc, RealView x_elmass, RealView tnmass,
-                                 IntArray mscra, int lpu, int& ierr);
+// The model arrays of the command.
+struct BeamEndMassArrays {
+    std::int64_t nnp = 0, nel = 0;   // the nodes and the elements
+    RealView tcoord{};               // three coordinates a node
+    ConstIntArray melex{};           // the external id of each element
+    ConstIntArray meltyp{};          // the type of each element
+    ConstIntArray mnpc{}, mpmnpc{};  // the element node lists and where each element's starts
+    RealView x_elmass{};             // the extra mass per unit length of each element, added to
+    RealView tnmass{};               // six masses a node: term 1 read, all six of a converted end cleared
+};
+
+// The command on the PRINTMAS records of RS. MSCRA holds NEL flags.
+// Failures: an empty line and "  *** ERROR IN Pro_PrintMas  ***"; a record
+// without values adds the heading of PRINTMAS and "Too few parameters
+// given"; IERR := -1 and nothing is converted.
+void beam_end_masses_to_elements(const RecordStoreView& rs, const BeamEndMassArrays& model, IntArray mscra, int lpu,
+                                 int& ierr);
 
 }  // namespace korvane

@@ -151,8 +151,10 @@ void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zs
     if (iprt == 1) unit_close(kBuoyancyUnit);
 }
 
-void BeamVol3(const BuoyancyArrays& a, RealView rows, std::int64_t nw, RealView work, RealView srows,
-              IntArray order, double zsurf, int iprt, int lpu, int& ierr) {
+void BeamVol3(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf, int iprt, int lpu,
+              int& ierr) {
+    const RealView rows = s.rows, work = s.work, srows = s.srows;
+    const IntArray order = s.order;
     if (iprt != 1) {
         // The two totals alone, summed in the order of the items below.
         double mass = 0.0, buoy = 0.0;
@@ -261,8 +263,12 @@ void BeamVol3(const BuoyancyArrays& a, RealView rows, std::int64_t nw, RealView 
     work.set(2, buoy);
 }
 
-void report_buoyancy(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BuoyancyArrays& a, RealView rows,
-                     RealView work, RealView srows, IntArray order, std::string_view table_file, int lpu, int& ierr) {
+void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const BuoyancyScratch& s,
+                     std::string_view table_file, int lpu, int& ierr) {
+    const RealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
+    const RealView rows = s.rows, work = s.work, srows = s.srows;
+    const IntArray order = s.order;
     if (a.nel < 0 || a.nnp < 0 || rows.size() < kW * a.nel || work.size() < std::max<std::int64_t>(a.nel + a.nnp, 2) ||
         srows.size() < kW * (a.nel + a.nnp) || ssize_of(order) < a.nel + a.nnp || ssize_of(a.meltyp) < a.nel ||
         ssize_of(a.melex) < a.nel || a.tnmass.size() < 6 * a.nnp || a.t.tcoord.size() < 3 * a.nnp ||
@@ -315,7 +321,7 @@ void report_buoyancy(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, c
     int st = 0;
     BuoyancyCache cache;
     BeamVol2(a, rows, kW, zsurf, 1, table_file, lpu, st, &cache);
-    if (st == 0) BeamVol3(a, rows, kW, work, srows, order, zsurf, 1, lpu, st);
+    if (st == 0) BeamVol3(a, s, kW, zsurf, 1, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
     double mass = work[1], d = work[2] - work[1];
     if (std::fabs(d) < kTolerance * mass) return;
@@ -326,7 +332,7 @@ void report_buoyancy(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, c
         unit_write_line(kTerminalOut, " BuoyNet &  Z_Surf: " + fmt::fixed_field(before, 12, 3) +
                                           fmt::fixed_field(zsurf, 12, 3));
         BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
-        if (st == 0) BeamVol3(a, rows, kW, work, srows, order, zsurf, 0, lpu, st);
+        if (st == 0) BeamVol3(a, s, kW, zsurf, 0, lpu, st);
         if (st != 0) return fail_set(lpu, kRoutine, ierr);
         mass = work[1];
         d = work[2] - work[1];
@@ -334,7 +340,7 @@ void report_buoyancy(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, c
     }
     // 6. The summary at the final level.
     BeamVol2(a, rows, kW, zsurf, 0, table_file, lpu, st, &cache);
-    if (st == 0) BeamVol3(a, rows, kW, work, srows, order, zsurf, 1, lpu, st);
+    if (st == 0) BeamVol3(a, s, kW, zsurf, 1, lpu, st);
     if (st != 0) fail_set(lpu, kRoutine, ierr);
 }
 

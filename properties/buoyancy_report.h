@@ -28,6 +28,7 @@
 #include "datastore/work_array.h"
 #include "properties/element_masses.h"
 #include "properties/model_units.h"
+#include "records/record_store.h"
 
 namespace korvane {
 
@@ -43,13 +44,20 @@ struct BuoyancyArrays {
     units::System u = units::system_of(units::kNotStated);  // the model's units
 };
 
-// The command. ROWS holds NEL·10 reals, WORK NEL + NNP, SROWS (NEL + NNP)·10,
-// ORDER NEL + NNP integers; TABLE_FILE names the file of the element table.
-// Input errors: an empty line and "  *** ERROR IN Pro_PrintMas  ***", the
-// heading of PRINTMAS and the detail line; a failure of BeamVol2: its line,
-// then the routine line; IERR := -1.
-void report_buoyancy(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, const BuoyancyArrays& a, RealView rows,
-                     RealView work, RealView srows, IntArray order, std::string_view table_file, int lpu, int& ierr);
+// The scratch of the balance.
+struct BuoyancyScratch {
+    RealView rows{};   // the element rows, 10 reals an element (NEL·10)
+    RealView work{};   // the two totals, or the height of each item (NEL + NNP, at least 2)
+    RealView srows{};  // the rows of the items, 10 reals an item ((NEL + NNP)·10)
+    IntArray order{};  // the items by decreasing height (NEL + NNP)
+};
+
+// The command on the PRINTMAS records of RS, in the scratch S; TABLE_FILE
+// names the file of the element table. Input errors: an empty line and
+// "  *** ERROR IN Pro_PrintMas  ***", the heading of PRINTMAS and the detail
+// line; a failure of BeamVol2: its line, then the routine line; IERR := -1.
+void report_buoyancy(const RecordStoreView& rs, const BuoyancyArrays& a, const BuoyancyScratch& s,
+                     std::string_view table_file, int lpu, int& ierr);
 
 // What BeamVol2 finds of a beam that does not depend on the water level:
 // kept by the search of the floating level between its calls.
@@ -68,10 +76,10 @@ using BuoyancyCache = std::vector<BeamFloat>;
 void BeamVol2(const BuoyancyArrays& a, RealView rows, std::int64_t nw, double zsurf, int iprt,
               std::string_view table_file, int lpu, int& ierr, BuoyancyCache* cache = nullptr);
 
-// The sums at ZSURF: the total mass into WORK(1) and the total buoyancy
-// (mass) into WORK(2) at the end; with IPRT = 1 the summary and the table of
-// masses by height on LPU.
-void BeamVol3(const BuoyancyArrays& a, RealView rows, std::int64_t nw, RealView work, RealView srows,
-              IntArray order, double zsurf, int iprt, int lpu, int& ierr);
+// The sums at ZSURF of the rows of S (NW reals an element): the total mass
+// into WORK(1) and the total buoyancy (mass) into WORK(2) at the end; with
+// IPRT = 1 the summary and the table of masses by height on LPU.
+void BeamVol3(const BuoyancyArrays& a, const BuoyancyScratch& s, std::int64_t nw, double zsurf, int iprt, int lpu,
+              int& ierr);
 
 }  // namespace korvane

@@ -37,11 +37,11 @@ namespace korvane {
 
 // The model arrays the kernels read.
 struct MassTables {
-    ConstIntArray mnpc, mpmnpc, melecc;  // element nodes and their eccentricities
-    ConstIntArray melmat, matyp;         // material index per element, type per material
-    ConstIntArray melgeo, mgetyp;        // geometry index per element, type per geometry
-    RealView tmapa, tcrgeo;              // material rows (MXMAPR), geometry rows (MXGEPR)
-    RealView tcoord, ecc;                // node coordinates, eccentricity rows of 9
+    ConstIntArray mnpc{}, mpmnpc{}, melecc{};  // element nodes and their eccentricities
+    ConstIntArray melmat{}, matyp{};           // material index per element, type per material
+    ConstIntArray melgeo{}, mgetyp{};          // geometry index per element, type per geometry
+    RealView tmapa{}, tcrgeo{};                // material rows (MXMAPR), geometry rows (MXGEPR)
+    RealView tcoord{}, ecc{};                  // node coordinates, eccentricity rows of 9
     std::int64_t mxmapr = 0, mxgepr = 0;
 };
 

@@ -107,11 +107,12 @@ bool choose_can_side(Word joint, Word chord1, Word chord2, Word brace, const Joi
     CanSide sides[2];
     double x[2] = {0.0, 0.0};
     Word end[2] = {0, 0};
+    const BraceAtJoint at{joint, chord1, chord2, brace};
     for (int k = 1; k <= 2; ++k) {
         double r = 0.0;
         Word far = 0;
         int status = 0;
-        if (!measure_can_side(joint, chord1, chord2, brace, k, jm, can.d / 2.0, r, far, sides[k - 1], lpu, status)) {
+        if (!measure_can_side(at, k, jm, can.d / 2.0, r, far, sides[k - 1], lpu, status)) {
             fail(lpu, "MSC_0092 ", status);
             return false;
         }
@@ -145,8 +146,9 @@ bool choose_can_side(Word joint, Word chord1, Word chord2, Word brace, const Joi
     return true;
 }
 
-bool measure_can_side(Word joint, Word chord1, Word chord2, Word brace, int k, const JointModel& jm, double radius,
-                      double& r, Word& far, CanSide& side, int lpu, int& ierr) {
+bool measure_can_side(const BraceAtJoint& at, int k, const JointModel& jm, double radius, double& r, Word& far,
+                      CanSide& side, int lpu, int& ierr) {
+    const Word joint = at.joint, chord1 = at.chord1, chord2 = at.chord2, brace = at.brace;
     const auto failed = [&] {
         fail(lpu, "MSC_0091 ", ierr);
         return false;

@@ -59,13 +59,20 @@ void JNTGEO(Word joint, Word chord1, Word chord2, Word brace, const JointModel& 
 bool choose_can_side(Word joint, Word chord1, Word chord2, Word brace, const JointModel& jm, const PipeSection& can,
                      CanSide& side, int lpu, int& ierr);
 
-// Chord K (1 or 2) with the brace: R := the distance along the chord from
-// the brace axis' crossing of the can wall (radius RADIUS) to the chord's
-// far end, FAR := that end's node, SIDE's points in the chord's local axes.
-// False (with "*** ERROR IN MSC_0091  ***") when the points cannot be
-// gathered or the brace runs parallel to the chord.
-bool measure_can_side(Word joint, Word chord1, Word chord2, Word brace, int k, const JointModel& jm, double radius,
-                      double& r, Word& far, CanSide& side, int lpu, int& ierr);
+// A brace at its joint, between the joint's two chords.
+struct BraceAtJoint {
+    Word joint = 0;               // the joint node
+    Word chord1 = 0, chord2 = 0;  // the two chord elements
+    Word brace = 0;               // the brace element
+};
+
+// Chord K (1 or 2) of AT with its brace: R := the distance along the chord
+// from the brace axis' crossing of the can wall (radius RADIUS) to the
+// chord's far end, FAR := that end's node, SIDE's points in the chord's
+// local axes. False (with "*** ERROR IN MSC_0091  ***") when the points
+// cannot be gathered or the brace runs parallel to the chord.
+bool measure_can_side(const BraceAtJoint& at, int k, const JointModel& jm, double radius, double& r, Word& far,
+                      CanSide& side, int lpu, int& ierr);
 
 // The walk along the chord line from the far node FAR of CHORD through nodes
 // of exactly two elements while the section stays that of the can: END :=

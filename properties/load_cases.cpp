@@ -160,10 +160,13 @@ void combine_load_cases(std::span<const LoadCombination> combos, std::int64_t nl
         iw_at(a.mexloa, k) = k <= m ? combos[static_cast<std::size_t>(k - 1)].id : 0;
 }
 
-void read_load_combinations(RecordId keyword, std::string_view routine, int item,
-                            RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
-                            std::int64_t nldcs, const LoadCaseArrays& a,
-                            std::vector<LoadCombination>& out, int lpu, int& ierr) {
+void read_load_combinations(const CombinationRecords& records, const RecordStoreView& rs, std::int64_t nldcs,
+                            const LoadCaseArrays& a, std::vector<LoadCombination>& out, int lpu, int& ierr) {
+    const RecordId keyword = records.keyword;
+    const std::string_view routine = records.routine;
+    const int item = records.item;
+    const RealView recs = rs.recs;
+    const ConstIntArray mfirst = rs.mfirst, mlast = rs.mlast;
     out.clear();
     const std::string_view name = keyword.name();
     const std::int64_t capacity = std::max<std::int64_t>(100 * nldcs, 1000);

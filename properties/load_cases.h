@@ -33,6 +33,7 @@
 
 #include "datastore/work_array.h"
 #include "records/identifier_table.h"
+#include "records/record_store.h"
 
 namespace korvane {
 
@@ -102,19 +103,24 @@ void CMBLO2(const LoadCombination& c, const LoadCaseArrays& a, int lpu, int& ier
 void combine_load_cases(std::span<const LoadCombination> combos, std::int64_t nldcs,
                         const LoadCaseArrays& a);
 
-// The records of KEYWORD read as combinations, each checked by CMBLO2
-// before the next is read: new-id, then items of ITEM values (case-id and
-// ITEM - 1 factors; one factor stands for all six). A case that does not
+// The records a command reads as load combinations.
+struct CombinationRecords {
+    RecordId keyword;          // the records
+    std::string_view routine;  // the routine named in their failure lines
+    int item = 0;              // the values of one term: its case and the factors
+};
+
+// The records of RECORDS.KEYWORD in RS read as combinations, each checked by
+// CMBLO2 before the next is read: new-id, then items of ITEM values (case-id
+// and ITEM - 1 factors; one factor stands for all six). A case that does not
 // exist, or one named twice in a record (its factors then added to the
 // first naming), gives the warning line
 //   "  Warning !  Loadcase" I10 " does not exist" / " specified more than once "
 // on the terminal and the print file, and the term is skipped. Errors of
 // ROUTINE: more records than NLDCS, fewer than 3 values, a new id or case id
 // below 1, more items than the capacity max(100·NLDCS, 1000) - 2.
-void read_load_combinations(RecordId keyword, std::string_view routine, int item,
-                            RealView recs, ConstIntArray mfirst, ConstIntArray mlast,
-                            std::int64_t nldcs, const LoadCaseArrays& a,
-                            std::vector<LoadCombination>& out, int lpu, int& ierr);
+void read_load_combinations(const CombinationRecords& records, const RecordStoreView& rs, std::int64_t nldcs,
+                            const LoadCaseArrays& a, std::vector<LoadCombination>& out, int lpu, int& ierr);
 
 // The merge itself: the cases of LIST (internal numbers, in order) added
 // into case 1, whose own loads are cleared first unless it is listed (it

@@ -205,9 +205,12 @@ bool write_all_node_masses(RealView tnmass, RealView tcoord, std::int64_t nnp, R
 
 }  // namespace
 
-void Get_COG_Main(RealView work, std::array<double, 3>& cog, std::array<double, 6>& mvec, std::int64_t nnp,
-                  std::int64_t nel, ConstIntArray meltyp, RealView x_elmass, RealView tnmass, const MassTables& t,
+void Get_COG_Main(const ModelMasses& m, RealView work, std::array<double, 3>& cog, std::array<double, 6>& mvec,
                   int lpu, int& ierr) {
+    const std::int64_t nnp = m.nnp, nel = m.nel;
+    const ConstIntArray meltyp = m.meltyp;
+    const RealView x_elmass = m.x_elmass, tnmass = m.tnmass;
+    const MassTables& t = m.t;
     for (std::int64_t j = 1; j <= nnp; ++j) work.set(j, 0.0);
     for (std::int64_t e = 1; e <= nel; ++e) {
         const Word type = iw_at(meltyp, e);
@@ -303,7 +306,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr) {
 
     std::array<double, 3> cog{};
     std::array<double, 6> mvec{};
-    Get_COG_Main(tscra.first(nnp), cog, mvec, nnp, nel, meltyp, x_elmass, tnmass, t, lpu, st);
+    Get_COG_Main({nnp, nel, meltyp, x_elmass, tnmass, t}, tscra.first(nnp), cog, mvec, lpu, st);
     if (st != 0) return fail_set(lpu, kRoutine, ierr);
 
     int funit = 0;

@@ -33,6 +33,15 @@ inline constexpr const char* kNodeMassSuffix = "_nodemass.fem";
 // its field): an empty line and "  *** ERROR IN Pri_Mass  ***", IERR := -1.
 void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr);
 
+// The masses of the model whose centre of gravity is taken.
+struct ModelMasses {
+    std::int64_t nnp = 0, nel = 0;  // the nodes and the elements
+    ConstIntArray meltyp{};         // the type of each element
+    RealView x_elmass{};            // the extra mass per unit length of each element
+    RealView tnmass{};              // six masses a node
+    MassTables t{};                 // what the element kernels read
+};
+
 // The centre of gravity COG and the mass vector MVEC (the total mass three
 // times, then the rotational masses about x, y and z through COG) of the
 // element masses (ShellMass for types 9, 24, 25, BeamMass_2 with X_ELMASS
@@ -41,8 +50,7 @@ void Pri_Mass(IntArray iw, std::string_view prefix, int lpu, int& ierr);
 // rotational masses). WORK holds NNP reals. A total below 1e-30 gives COG 0
 // and the summed node rotational masses only. A failing kernel:
 // "*** ERROR IN Get_COG_Main ***" through the message output, IERR := -1.
-void Get_COG_Main(RealView work, std::array<double, 3>& cog, std::array<double, 6>& mvec, std::int64_t nnp,
-                  std::int64_t nel, ConstIntArray meltyp, RealView x_elmass, RealView tnmass, const MassTables& t,
+void Get_COG_Main(const ModelMasses& m, RealView work, std::array<double, 3>& cog, std::array<double, 6>& mvec,
                   int lpu, int& ierr);
 
 }  // namespace korvane

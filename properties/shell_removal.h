@@ -12,6 +12,17 @@
 
 namespace korvane {
 
+// The model arrays of the removal.
+struct ShellRemovalArrays {
+    std::int64_t nel = 0, nnp = 0;   // the elements and the nodes
+    std::int64_t mxelnp = 0;         // the slots of each node in MELNP
+    ConstIntArray mnelnp{};          // the elements at each node
+    ConstIntArray melnp{};           // the elements of each node, MXELNP slots a node
+    ConstIntArray melex{}, mnpex{};  // the external ids of the elements and of the nodes
+    IntArray nboun{};                // six boundary codes a node
+    IntArray meltyp{};               // the type of each element
+};
+
 // Every element of type 9 (membrane), 24 or 25 (shells) becomes type 9999,
 // each with the print line "   Element " I10 " of type " I5 " is removed  ";
 // then every node whose elements (the MNELNP(n) first of its MXELNP slots in
@@ -20,8 +31,6 @@ namespace korvane {
 // routine: "  *** ERROR IN RM2DEL ***", "", "   No elements connected to
 // node: " I10 (its id), IERR = -1 (the types already changed stay changed).
 // RM2DEL: remove 2D elements.
-void RM2DEL(std::int64_t nel, std::int64_t nnp, std::int64_t mxelnp, ConstIntArray mnelnp,
-            ConstIntArray melnp, ConstIntArray melex, ConstIntArray mnpex, IntArray nboun,
-            IntArray meltyp, int lpu, int& ierr);
+void RM2DEL(const ShellRemovalArrays& a, int lpu, int& ierr);
 
 }  // namespace korvane

@@ -152,23 +152,6 @@ void print_axes(const Axes& t, std::string_view title) {
     unit_write_line(kTerminalOut, "");
 }
 
-// A ring of N pin nodes around XC with the local x XOFF, and the pin
-// elements from the ring-1 nodes IDS1 to them.
-// Printed as MOD_0185.
-void make_pin_ring(std::int64_t n, const Point& xc, const Axes& t, std::int64_t& nnpu, std::int64_t& nelu,
-                   const std::int64_t* ids1, std::int64_t* idp, Point* xyzp, std::int64_t* iep,
-                   std::array<std::int64_t, 2>* ipair, std::int64_t idadd, double r, double xoff, int lpu, int& ierr) {
-    if (n < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0185", ierr);
-    for (std::int64_t i = 1; i <= n; ++i) {
-        const double a = angle_of(i, n);
-        const auto k = static_cast<std::size_t>(i - 1);
-        xyzp[k] = global(t, xc, {xoff, r * std::sin(a), r * std::cos(a)});
-        idp[k] = idadd + ++nnpu;
-        iep[k] = idadd + ++nelu;
-        ipair[k] = {ids1[k], idp[k]};
-    }
-}
-
 }  // namespace
 
 // ---- Hub springs ----
@@ -643,6 +626,34 @@ void write_spokes(Writer& w, const ConnectionModel& c, ConnectCounters& n, const
     w.put(l, "ElmTrans", c.icon, " Defines ZL_spri");
 }
 
+// The pins of a connection: per spoke a pin node, and a pin element from
+// the spoke's ring-1 node to it.
+struct PinRing {
+    std::array<std::int64_t, kMaxSpokes> idp{};                   // the pin node ids
+    std::array<Point, kMaxSpokes> xyzp{};                         // the pin nodes
+    std::array<std::int64_t, kMaxSpokes> iep{};                   // the pin element ids
+    std::array<std::array<std::int64_t, 2>, kMaxSpokes> ipair{};  // the two nodes of each pin element
+};
+
+// The ring of L.NS pin nodes of radius L.D / 2 around the fixed node at the
+// local x L.XP (in the fixed element's axes), and the pin elements from the
+// ring-1 nodes of S to them; ids after ID.IDA and the counters of N.
+// Printed as MOD_0185.
+void make_pin_ring(ConnectCounters& n, const ConnectionLayout& L, const ConnectionIds& id, const Spokes& s,
+                   PinRing& pins, int lpu, int& ierr) {
+    const std::int64_t count = L.ns, idadd = id.ida;
+    const double r = L.d / 2.0;
+    if (count < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0185", ierr);
+    for (std::int64_t i = 1; i <= count; ++i) {
+        const double a = angle_of(i, count);
+        const auto k = static_cast<std::size_t>(i - 1);
+        pins.xyzp[k] = global(L.t1, L.p1, {L.xp, r * std::sin(a), r * std::cos(a)});
+        pins.idp[k] = idadd + ++n.nnp;
+        pins.iep[k] = idadd + ++n.nel;
+        pins.ipair[k] = {s.ring1[k], pins.idp[k]};
+    }
+}
+
 // Blocks 17 and 18: the pin material, the pins and the axes of the contact
 // springs. False when the pin ring fails.
 bool write_pins(Writer& w, ConnectCounters& n, const ConnectionLayout& L, const ConnectionIds& id,
@@ -653,15 +664,15 @@ bool write_pins(Writer& w, ConnectCounters& n, const ConnectionLayout& L, const 
     w.heading(kHElastic);
     w.elastic(mq, " Pin");
     // 18. The pins.
-    std::array<std::int64_t, kMaxSpokes> pin{}, qe{};
-    std::array<Point, kMaxSpokes> xyzp{};
-    std::array<std::array<std::int64_t, 2>, kMaxSpokes> pairs{};
+    PinRing pins;
     int st = 0;
-    make_pin_ring(L.ns, L.p1, L.t1, n.nnp, n.nel, s.ring1.data(), pin.data(), xyzp.data(), qe.data(), pairs.data(),
-                  id.ida, L.d / 2.0, L.xp, lpu, st);
+    make_pin_ring(n, L, id, s, pins, lpu, st);
     if (st != 0) return false;
+    const auto& pin = pins.idp;
+    const auto& qe = pins.iep;
+    const auto& pairs = pins.ipair;
     w.heading(kHNode);
-    for (std::int64_t i = 0; i < L.ns; ++i) w.node(pin[k(i)], xyzp[k(i)], "Pin");
+    for (std::int64_t i = 0; i < L.ns; ++i) w.node(pin[k(i)], pins.xyzp[k(i)], "Pin");
     w.heading(kHElem);
     for (std::int64_t i = 0; i < L.ns; ++i) w.beam(qe[k(i)], pairs[k(i)][0], pairs[k(i)][1], mq, id.g2, "Pin");
     ref_line(w, false, " BeamType   Riser       Mat      ", mq, "BeamType", " Pin       ");
@@ -674,36 +685,47 @@ bool write_pins(Writer& w, ConnectCounters& n, const ConnectionLayout& L, const 
     return true;
 }
 
-// The half-pipe nodes and elements on spokes 4, 5 and 6 of N: three nodes
-// 0.2 back into the fixed pipe around X1, three around X2, radius R; the
-// two shells between them, the beams fixing the first three to the ring-1
-// nodes IR1 and the beams sliding the ring-2 nodes IR2 to the last three.
+// The half-pipe nodes and elements on spokes 4, 5 and 6 of the L.NS: three
+// nodes 0.2 back into the fixed pipe around the fixed node, three around
+// the pulled node, radius 1.1 · L.D / 2 (local x from the misalignments
+// C.TMIS); the two shells between them, the beams fixing the first three to
+// the ring-1 nodes of SPOKES and the beams sliding its ring-2 nodes to the
+// last three. Ids after ID.IDA and the counters of N.
 // Printed as MOD_0186.
-void make_half_pipe(std::int64_t& nnpu, std::int64_t& nelu, std::int64_t n, std::int64_t idadd, const Point& x1,
-                    const Point& x2, double r, const Axes& t1, const Axes& t2,
-                    const std::array<std::array<double, 3>, 24>& tmis, const std::int64_t* ir1, const std::int64_t* ir2,
-                    HalfPipe& h, int lpu, int& ierr) {
-    if (n < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0186", ierr);
+void make_half_pipe(const ConnectionModel& c, ConnectCounters& n, const ConnectionLayout& L,
+                    const ConnectionIds& id, const Spokes& spokes, HalfPipe& h, int lpu, int& ierr) {
+    std::int64_t& nnpu = n.nnp;
+    std::int64_t& nelu = n.nel;
+    const std::int64_t count = L.ns, idadd = id.ida;
+    const Point &x1 = L.p1, &x2 = L.p2;
+    const Axes &t1 = L.t1, &t2 = L.t2;
+    const double r = 1.1 * L.d / 2.0;
+    const auto& tmis = c.tmis;
+    const auto& ir1 = spokes.ring1;
+    const auto& ir2 = spokes.ring2;
+    if (count < 1 || !(r > 0.001)) return fail_message(lpu, "MOD_0186", ierr);
     for (int s = 0; s < 3; ++s) {
         const std::int64_t i = 4 + s;
-        const double a = angle_of(i, n);
+        const double a = angle_of(i, count);
         const auto& row = tmis[static_cast<std::size_t>(i - 1)];
         h.xyzh[static_cast<std::size_t>(s)] = global(t1, x1, {row[1] / 1000.0 - 0.2, r * std::sin(a), r * std::cos(a)});
     }
     for (int s = 0; s < 3; ++s) {
         const std::int64_t i = 4 + s;
-        const double a = angle_of(i, n);
+        const double a = angle_of(i, count);
         const auto& row = tmis[static_cast<std::size_t>(i - 1)];
         h.xyzh[static_cast<std::size_t>(3 + s)] = global(t2, x2, {row[2] / 1000.0, r * std::sin(a), r * std::cos(a)});
     }
-    for (auto& id : h.idh) id = idadd + ++nnpu;
+    for (auto& node : h.idh) node = idadd + ++nnpu;
     const auto& d = h.idh;
     h.iquad[0] = {idadd + ++nelu, d[0], d[3], d[4], d[1]};
     h.iquad[1] = {idadd + ++nelu, d[1], d[4], d[5], d[2]};
     for (int s = 0; s < 3; ++s)
-        h.ifix[static_cast<std::size_t>(s)] = {idadd + ++nelu, d[static_cast<std::size_t>(s)], ir1[3 + s]};
+        h.ifix[static_cast<std::size_t>(s)] = {idadd + ++nelu, d[static_cast<std::size_t>(s)],
+                                                 ir1[static_cast<std::size_t>(3 + s)]};
     for (int s = 0; s < 3; ++s)
-        h.isld[static_cast<std::size_t>(s)] = {idadd + ++nelu, ir2[3 + s], d[static_cast<std::size_t>(3 + s)]};
+        h.isld[static_cast<std::size_t>(s)] = {idadd + ++nelu, ir2[static_cast<std::size_t>(3 + s)],
+                                                 d[static_cast<std::size_t>(3 + s)]};
 }
 
 // Block 19: the half-pipe of kind 3. False when make_half_pipe fails.
@@ -713,8 +735,7 @@ bool write_half_pipe(Writer& w, const ConnectionModel& c, ConnectCounters& n, co
     const std::int64_t ida = id.ida;
     HalfPipe h;
     int st = 0;
-    make_half_pipe(n.nnp, n.nel, L.ns, ida, L.p1, L.p2, 1.1 * d / 2.0, L.t1, L.t2, c.tmis, s.ring1.data(),
-                   s.ring2.data(), h, lpu, st);
+    make_half_pipe(c, n, L, id, s, h, lpu, st);
     if (st != 0) return false;
     const std::int64_t mh = ida + ++n.nma, ms = ida + ++n.nma, mk = ida + ++n.nma;
     const std::int64_t g3 = ida + ++n.nge, g4 = ida + ++n.nge;

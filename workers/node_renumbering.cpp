@@ -361,10 +361,21 @@ void REOR3D(std::int64_t ncol, std::int64_t nnp, std::int64_t nset, ConstIntArra
     }
 }
 
+// The element node lists OPTMAN renumbers in place.
+struct RenumberedElements {
+    IntArray mnpc{};         // the element node lists
+    ConstIntArray mpmnpc{};  // where the nodes of each element start in MNPC
+    std::int64_t nel = 0;    // the elements
+    std::int64_t nnp = 0;    // the nodes
+};
+
 // Runs the method on MSCRA's work space and, when the new order is
-// accepted (ICODE < ICODE0), rewrites MNPC in the new indices.
-void OPTMAN(IntArray nodopt, IntArray mnpc, ConstIntArray mpmnpc, IntArray mscra, std::int64_t nel,
-            std::int64_t nnp, std::int64_t& icode, std::int64_t& icode0, int lpu, int& ierr) {
+// accepted (ICODE < ICODE0), rewrites the MNPC of E in the new indices.
+void OPTMAN(const RenumberedElements& e, IntArray nodopt, IntArray mscra, std::int64_t& icode, std::int64_t& icode0,
+            int lpu, int& ierr) {
+    const IntArray mnpc = e.mnpc;
+    const ConstIntArray mpmnpc = e.mpmnpc;
+    const std::int64_t nel = e.nel, nnp = e.nnp;
     icode = 100;
     icode0 = 100;
     // Words 1..8·NNP+1 are reserved, the first NNP holding the labels.
@@ -506,8 +517,8 @@ void SUBOPT(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
 
     std::int64_t icode = 100, icode0 = 100;
-    OPTMAN(nodopt, m.array(arr::MNPC), m.array(arr::MPMNPC), mscra, std::max<std::int64_t>(nel, 0), nnp,
-           icode, icode0, lpu, status);
+    OPTMAN({m.array(arr::MNPC), m.array(arr::MPMNPC), std::max<std::int64_t>(nel, 0), nnp}, nodopt, mscra, icode,
+           icode0, lpu, status);
     if (status != 0) return fail_set(lpu, "SUBOPT", ierr);
     if (icode < icode0) {
         int st = 0;

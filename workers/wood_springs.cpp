@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -138,11 +139,21 @@ std::array<int, 2> wood_beam_end_codes(std::int64_t iel, Word n1, Word n2, const
     return codes;
 }
 
-// One wood beam E.
+// The spring sets of every element: those of each (section, material) pair
+// and the pair of each element.
+struct WoodPairSprings {
+    std::span<const WoodSprings> of_pair{};  // the two spring sets of each pair
+    ConstIntArray melprp{};                  // the pair of each element (1 .. the pairs)
+};
+
+// One wood beam E with its spring sets from BY_PAIR; MELMOD (empty when the
+// model has none) is copied to the new half, which is added to HALVES.
 // Printed as MOD_0420.
 void split_wood_beam(std::int64_t e, const GrowthArrays& a, ModelCounts& n, NodeBeams& beams,
-                     const std::vector<WoodSprings>& springs, ConstIntArray melprp, IntArray melmod,
-                     std::vector<std::pair<Word, Word>>& halves, int lpu, int& ierr) {
+                     const WoodPairSprings& by_pair, IntArray melmod, std::vector<std::pair<Word, Word>>& halves,
+                     int lpu, int& ierr) {
+    const std::span<const WoodSprings> springs = by_pair.of_pair;
+    const ConstIntArray melprp = by_pair.melprp;
     const auto failed = [&] { fail_message(lpu, "MOD_0420", ierr); };
     const NodeSpan s = element_nodes(a, e);
     if (s.count < 2) return failed();
@@ -366,7 +377,7 @@ void generate_wood_springs(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
         NodeBeams beams(a, before.nel, ssize_of(a.mnpex));
         for (std::int64_t e = 1; e <= before.nel; ++e) {
             if (iw_at(a.meltyp, e) != elt::kBeam || material_type(a, iw_at(a.melmat, e)) != 29) continue;
-            split_wood_beam(e, a, n, beams, springs, melprp, melmod, halves, lpu, st);
+            split_wood_beam(e, a, n, beams, {springs, melprp}, melmod, halves, lpu, st);
             if (st != 0) return failed();
         }
         m.put(prm::NEL, n.nel);

@@ -136,7 +136,7 @@ TEST(ShellRemoval, ShellsAndTheirOwnNodes) {
     std::vector<Word> mnelnp{2, 2, 1, 1}, melnp{1, 2, 1, 2, 2, 0, 2, 0}, melex{7, 8}, mnpex{1, 2, 3, 4};
     std::vector<Word> nboun(24, 0), meltyp{15, 24};
     int ierr = 0;
-    RM2DEL(2, 4, 2, mnelnp, melnp, melex, mnpex, nboun, meltyp, kPrint, ierr);
+    RM2DEL({2, 4, 2, mnelnp, melnp, melex, mnpex, nboun, meltyp}, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(meltyp, (std::vector<Word>{15, 9999}));
     EXPECT_EQ(std::vector<Word>(nboun.begin(), nboun.begin() + 12), std::vector<Word>(12, 0));
@@ -146,7 +146,7 @@ TEST(ShellRemoval, ShellsAndTheirOwnNodes) {
     // A node without elements stops the removal.
     mnelnp[1] = 0;
     meltyp[1] = 25;
-    RM2DEL(2, 4, 2, mnelnp, melnp, melex, mnpex, nboun, meltyp, kPrint, ierr);
+    RM2DEL({2, 4, 2, mnelnp, melnp, melex, mnpex, nboun, meltyp}, kPrint, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(take_lines(kPrint), (Lines{"   Element          8 of type    25 is removed  ", "",
                                          "  *** ERROR IN RM2DEL ***", "",

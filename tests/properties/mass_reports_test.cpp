@@ -164,8 +164,10 @@ struct Ends {
         testing::Store s;
         for (const auto& r : records) s.add("PRINTMAS", r);
         int ierr = 0;
-        beam_end_masses_to_elements(s.view(), s.mfirst, s.mlast, m.nnp(), view(m.tcoord), m.nel(), m.melex, m.meltyp,
-                                    m.mnpc, m.mpmnpc, view(m.x_elmass), view(m.tnmass), flags, kPrint, ierr);
+        beam_end_masses_to_elements({s.view(), s.mfirst, s.mlast},
+                                    {m.nnp(), m.nel(), view(m.tcoord), m.melex, m.meltyp, m.mnpc, m.mpmnpc,
+                                     view(m.x_elmass), view(m.tnmass)},
+                                    flags, kPrint, ierr);
         return ierr;
     }
 };
@@ -252,8 +254,8 @@ TEST_F(MassReports, TheSubmergedPartOfAMember) {
     EXPECT_NEAR(full_of.row(4), 10 * 0.98 * 0.98 * 3.14159 * 0.25 * 1025, 1e-9);
     EXPECT_EQ(ierr, 0);
     // The sums: mass, buoyancy.
-    BeamVol3(full_of.arrays(), view(full_of.rows), 10, view(full_of.work), view(full_of.srows), full_of.order, 0.0, 0,
-             kPrint, ierr);
+    BeamVol3(full_of.arrays(), {view(full_of.rows), view(full_of.work), view(full_of.srows), full_of.order}, 10, 0.0,
+             0, kPrint, ierr);
     EXPECT_NEAR(full_of.work[0], full_of.row(6), 1e-9);
     EXPECT_NEAR(full_of.work[1], full, 1e-9);
     EXPECT_TRUE(take_lines(kPrint).empty());
