@@ -111,8 +111,10 @@ void open_failure_lines(std::string_view path, int rc, int lto) {
 
 }  // namespace
 
-void FILEOP(std::string_view prompt, std::string_view ext, std::string_view status, int iopt,
-            int lti, int lto, int& lun, std::string& fname, int& ierr, OpenGate gate) {
+void FILEOP(const FileQuestion& question, int lti, int lto, int& lun, std::string& fname, int& ierr) {
+    const std::string_view prompt = question.prompt, ext = question.ext, status = question.status;
+    const int iopt = question.iopt;
+    const OpenGate gate = question.gate;
     const bool typed = unit_terminal_typed();
     int failures = 0;
     for (;;) {
@@ -261,8 +263,9 @@ void ECCO(RealView recs, int lpu, int& ierr) {
     }
 }
 
-void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
-            std::int64_t& next, IntArray msubst, int nsubst, int lpu, int& ierr) {
+void SUBRED(IntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
+            int& ierr) {
+    const RealView recs = store.recs;
     auto failed = [&](std::string_view label) {
         frame(lpu, label);
         ierr = -1;
@@ -291,7 +294,7 @@ void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
 
     std::int64_t ipos = 0;
     for (int k = 1; k <= nsubst; ++k) {
-        NXTREC(id, mfirst, mlast, recs, ipos);
+        NXTREC(id, store.mfirst, store.mlast, recs, ipos);
         if (ipos == 0) {
             failed("SUBRED");
             if (lpu > 0) {
@@ -325,7 +328,7 @@ void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, Rea
         iw_at(msubst, 2 * k) = static_cast<Word>(next);
         int nlines = 0;
         int read = 0;
-        READIN(fname, {recs, mnumb, mfirst, mlast}, next, {lru2, lto, iprint == 0 ? 0 : 1}, nlines, lpu, read, true);
+        READIN(fname, store, next, {lru2, lto, iprint == 0 ? 0 : 1}, nlines, lpu, read, true);
         unit_close(lru2);
         if (next >= nwscra) {
             capacity_report(lpu, nwscra, next, nwiw, "SUBRED");
@@ -368,11 +371,10 @@ bool result_prefix_locked(const std::string& path, int lto) {
 // additional, 4 print file) and the label of the step in progress, which
 // the fatal-error frame shows. Every step shares one status.
 struct Dialogue {
-    Dialogue(IntArray mstru_, IntArray mnumb_, IntArray mfirst_, IntArray mlast_, RealView recs_,
-             IntArray msubst_, IntArray icrpre_, IntArray iw_, ForeignReaderStates& readers_, int lpu_,
-             int& ierr_)
-        : mstru(mstru_), mnumb(mnumb_), mfirst(mfirst_), mlast(mlast_), recs(recs_), msubst(msubst_),
-          icrpre(icrpre_), iw(iw_), readers(readers_), lpu(lpu_), ierr(ierr_), m(iw_, lpu_, status) {}
+    Dialogue(const DialogueArrays& a, ForeignReaderStates& readers_, int lpu_, int& ierr_)
+        : mstru(a.mstru), mnumb(a.store.mnumb), mfirst(a.store.mfirst), mlast(a.store.mlast), recs(a.store.recs),
+          msubst(a.msubst), icrpre(a.icrpre), iw(a.iw), readers(readers_), lpu(lpu_), ierr(ierr_),
+          m(a.iw, lpu_, status) {}
 
     IntArray mstru, mnumb, mfirst, mlast;
     RealView recs;
@@ -438,7 +440,7 @@ bool Dialogue::ask_control_file() {
         const IntArray icfile = m.array(arr::ICFILE);
         const RealView strtra = m.array(arr::STRTRA);
         if (status != 0) return failed();
-        Mrg_Ini2(icfile, strtra, names, next, recs, mnumb, mfirst, mlast, lpu, status);
+        Mrg_Ini2(icfile, strtra, names, next, {recs, mnumb, mfirst, mlast}, lpu, status);
         if (status != 0) return failed();
         if (trimmed(names[0]).empty()) lru1 = 0;
         if (trimmed(names[1]).empty()) lru2 = 0;
@@ -446,8 +448,7 @@ bool Dialogue::ask_control_file() {
         return true;
     }
     label = "FILEOP";
-    FILEOP("                    Control   file  prefix  : ", "fem", "OLD", 0, lti, lto, lru1, names[0],
-           status);
+    FILEOP({"                    Control   file  prefix  : ", "fem", "OLD", 0}, lti, lto, lru1, names[0], status);
     if (status != 0) return failed();
     return true;
 }
@@ -507,16 +508,16 @@ bool Dialogue::recognise_structure_file() {
 bool Dialogue::ask_result_files() {
     if (top && foreign == nullptr) {
         label = "FILEOP";
-        FILEOP("                    Additional fil (Opt)    : ", "fem", "OLD", 1, lti, lto, lru3,
-               names[2], status);
+        FILEOP({"                    Additional fil (Opt)    : ", "fem", "OLD", 1}, lti, lto, lru3, names[2],
+               status);
         if (status != 0) return failed();
     }
 
     if (top) {
         label = "FILEOP";
         int unit = lpu;
-        FILEOP("                    Result    file  prefix  : ", "out", "UNKNOWN", 0, lti, lto, unit,
-               names[3], status, result_prefix_locked);
+        FILEOP({"                    Result    file  prefix  : ", "out", "UNKNOWN", 0, result_prefix_locked}, lti,
+               lto, unit, names[3], status);
         if (status != 0) return failed();
     }
     const std::string& current = names[3];
@@ -576,7 +577,7 @@ bool Dialogue::read_superelements() {
         m.put(prm::LEV2NP, ngnode);
         if (status != 0) return failed();
         label = "SUBRED";
-        SUBRED(mstru, mnumb, mfirst, mlast, recs, next, msubst, n, lpu, status);
+        SUBRED(mstru, {recs, mnumb, mfirst, mlast}, next, msubst, n, lpu, status);
         if (status != 0) return failed();
     }
     if (status != 0) return failed();
@@ -612,8 +613,8 @@ bool Dialogue::run(TitleLines& title, InheritedKeywords& keep) {
 
     if (top) {
         label = "FILEOP";
-        FILEOP("                    Structure file  prefix  : ", "fem", "OLD", 1, lti, lto, lru2,
-               names[1], status);
+        FILEOP({"                    Structure file  prefix  : ", "fem", "OLD", 1}, lti, lto, lru2, names[1],
+               status);
         if (status != 0) return failed();
     }
     if (!recognise_structure_file()) return false;
@@ -645,10 +646,9 @@ bool Dialogue::run(TitleLines& title, InheritedKeywords& keep) {
 
 }  // namespace
 
-void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
-            TitleLines& title, InheritedKeywords& keep, ForeignReaderStates& readers, IntArray msubst,
-            IntArray icrpre, IntArray iw, int lpu, int& ierr) {
-    Dialogue d(mstru, mnumb, mfirst, mlast, recs, msubst, icrpre, iw, readers, lpu, ierr);
+void SESINP(const DialogueArrays& arrays, TitleLines& title, InheritedKeywords& keep, ForeignReaderStates& readers,
+            int lpu, int& ierr) {
+    Dialogue d(arrays, readers, lpu, ierr);
     d.run(title, keep);
 }
 

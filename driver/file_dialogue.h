@@ -12,35 +12,52 @@
 #include "datastore/work_array.h"
 #include "driver/control_keywords.h"
 #include "driver/formats.h"
+#include "records/record_store.h"
 
 namespace korvane {
+
+// The arrays of the run's work array that the file dialogue reads and fills.
+struct DialogueArrays {
+    IntArray mstru{};         // the parameter store: the units and limits of the run
+    RecordStoreFill store{};  // the record store the files are read into, and its index
+    IntArray msubst{};        // the superelements: number and first record position, 2 words each
+    IntArray icrpre{};        // the result prefix, one character a word
+    IntArray iw{};            // the whole work array (a foreign reader's work space is its free tail)
+};
 
 // The whole dialogue of one run of the driver (top-level run, or a
 // sub-model run of the merge when iSubMod is not 0); KEEP as CTRSES. A
 // foreign structure file is read by its reader on the run's READERS. IERR =
 // -1 on any failure, after the fatal-error frame on LPU.
 // SESINP: SESAM input.
-void SESINP(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
-            TitleLines& title, InheritedKeywords& keep, ForeignReaderStates& readers, IntArray msubst,
-            IntArray icrpre, IntArray iw, int lpu, int& ierr);
+void SESINP(const DialogueArrays& arrays, TitleLines& title, InheritedKeywords& keep, ForeignReaderStates& readers,
+            int lpu, int& ierr);
 
 // A check of the name FILEOP is about to open: false refuses it (the check
 // has written why on LTO) and FILEOP fails at once.
 using OpenGate = bool (*)(const std::string& path, int lto);
 
+// The question FILEOP asks and how it opens the file answered.
+struct FileQuestion {
+    std::string_view prompt;  // the question on the terminal
+    std::string_view ext;     // the extension put behind the answer (its first 3 characters)
+    std::string_view status;  // the open status: "OLD", "NEW" or "UNKNOWN"
+    int iopt = 0;             // 1: the file may be left out
+    OpenGate gate = nullptr;  // a check of the name before it is opened (nullptr: none)
+};
+
 // Asks for a file prefix with PROMPT on LTO, reads the answer from LTI and
 // opens prefix + "." + the first 3 characters of EXT on LUN with the open
-// status STATUS ("OLD", "NEW", "UNKNOWN"). A blank answer (end of input
-// included) leaves an optional file (IOPT 1) out: LUN := 0. A stop word
-// ("stop", "exit", "quit" and the others, the whole answer) ends the run
-// (RunStop with exit code 0). A file that cannot be opened is named on LTO
+// status STATUS ("OLD", "NEW", "UNKNOWN"), all of QUESTION. A blank answer
+// (end of input included) leaves an optional file (IOPT 1) out: LUN := 0.
+// A stop word ("stop", "exit", "quit" and the others, the whole answer)
+// ends the run (RunStop with exit code 0). A file that cannot be opened is named on LTO
 // with the system's words. Answers typed at a terminal get five tries; piped
 // answers (unit_terminal_typed false) one, since the next answer belongs to
 // the next question; the end of the input never gets a new try. Then IERR
 // := -1. FNAME := the name opened. GATE, when given, checks the name first.
 // FILEOP: file open.
-void FILEOP(std::string_view prompt, std::string_view ext, std::string_view status, int iopt,
-            int lti, int lto, int& lun, std::string& fname, int& ierr, OpenGate gate = nullptr);
+void FILEOP(const FileQuestion& question, int lti, int lto, int& lun, std::string& fname, int& ierr);
 
 // Writes one blank and TEXT (at most 80 characters) to IU without ending
 // the line.
@@ -52,10 +69,11 @@ void PROMPT(int iu, std::string_view text);
 void ECCO(RealView recs, int lpu, int& ierr);
 
 // Asks for the superelement prefix and reads the NSUBST superelement files
-// named by the GELMNT2 records into the store from NEXT on, filling MSUBST.
-// IERR := -1 on failure, after the fatal-error frame.
+// named by the GELMNT2 records into STORE from NEXT on, filling MSUBST.
+// The units and limits are MSTRU's. IERR := -1 on failure, after the
+// fatal-error frame.
 // SUBRED: substructure read.
-void SUBRED(IntArray mstru, IntArray mnumb, IntArray mfirst, IntArray mlast, RealView recs,
-            std::int64_t& next, IntArray msubst, int nsubst, int lpu, int& ierr);
+void SUBRED(IntArray mstru, const RecordStoreFill& store, std::int64_t& next, IntArray msubst, int nsubst, int lpu,
+            int& ierr);
 
 }  // namespace korvane

@@ -436,7 +436,7 @@ int DriverRun::run() {
     if (ierr != 0) return failure();
 
     // 10. The file dialogue.
-    SESINP(mstru, mnumb, mfirst, mlast, recs, run_title, ds.keywords, readers, msubst, icrpre, iw, lpu, ierr);
+    SESINP({mstru, {recs, mnumb, mfirst, mlast}, msubst, icrpre, iw}, run_title, ds.keywords, readers, lpu, ierr);
     if (ierr != 0) return failure();
 
     // 11. The banner on the print file.

@@ -296,9 +296,11 @@ void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std:
 
 // ---- Loads ----
 
-void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray mexloap,
-              std::int64_t nitems, std::int64_t nlcs, RealView loads, ConstIntArray mexloas,
-              ConstIntArray idsp, ConstIntArray idss, int lpu, int& ierr) {
+void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& sub, ConstIntArray mexloas, int lpu,
+              int& ierr) {
+    const std::int64_t nitemp = parent.nitem, nlcp = parent.nlc, nitems = sub.nitem, nlcs = sub.nlc;
+    const RealView loadp = parent.loads, loads = sub.loads;
+    const ConstIntArray idsp = parent.ids, idss = sub.ids;
     if (nlcs <= 0 || nitems <= 0) return;
     if (loadp.size() < 6 * nitemp * nlcp || loads.size() < 6 * nitems * nlcs ||
         static_cast<std::int64_t>(mexloap.size()) < nlcp || static_cast<std::int64_t>(mexloas.size()) < nlcs ||
@@ -443,12 +445,12 @@ void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ie
         const std::int64_t nelp = par.count(prm::NEL);
         const IntArray mexloap = par.array(arr::MEXLOA);
         const IntArray mexloas = sub.array(arr::MEXLOA);
-        mrg_load(nnpp, nlcp, par.array(arr::CONLOA), mexloap, nnps, nlcs, sub.array(arr::CONLOA), mexloas,
-                 par.array(arr::MNPEX), sub.array(arr::MNPEX), lpu, s);
+        mrg_load({nnpp, nlcp, par.array(arr::CONLOA), par.array(arr::MNPEX)}, mexloap,
+                 {nnps, nlcs, sub.array(arr::CONLOA), sub.array(arr::MNPEX)}, mexloas, lpu, s);
         for (const RealArrayName& a : {arr::DISLOA, arr::SURLOA}) {
             if (s != 0) break;
-            mrg_load(nelp, nlcp, par.array(a), mexloap, nel, nlcs, sub.array(a), mexloas, par.array(arr::MELEX),
-                     sub.array(arr::MELEX), lpu, s);
+            mrg_load({nelp, nlcp, par.array(a), par.array(arr::MELEX)}, mexloap,
+                     {nel, nlcs, sub.array(a), sub.array(arr::MELEX)}, mexloas, lpu, s);
         }
         if (s == 0)
             mrg_load2(nlcp, par.array(arr::VOLMLO), mexloap, nlcs, sub.array(arr::VOLMLO), mexloas, lpu, s);
@@ -465,9 +467,9 @@ void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr) {
     if (s != 0) return fail_set(lpu, "Mrg_Ini1", ierr);
 }
 
-void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
-              std::int64_t& next, RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast,
-              int lpu, int& ierr) {
+void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names, std::int64_t& next,
+              const RecordStoreFill& store, int lpu, int& ierr) {
+    const RealView recs = store.recs;
     int s = 0;
     for (std::size_t k = 0; k < 5; ++k) {
         names[k].assign(255, ' ');
@@ -478,8 +480,8 @@ void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>
     std::array<double, 12> values{};
     for (std::size_t k = 0; k < 12; ++k) values[k] = strtra[static_cast<std::int64_t>(k) + 1];
     const std::int64_t ncap = recs.size();
-    PUTREC("STRUTRAN", values, 12, next, {recs, mnumb, mfirst, mlast}, ncap, s);
-    PUTREC("LOADTRAN", {}, 0, next, {recs, mnumb, mfirst, mlast}, ncap, s);
+    PUTREC("STRUTRAN", values, 12, next, store, ncap, s);
+    PUTREC("LOADTRAN", {}, 0, next, store, ncap, s);
     if (s != 0) return fail_set(lpu, "Mrg_Ini2", ierr);
     // The end mark, for a sub-model without any file to read.
     if (next + 1 <= ncap) {

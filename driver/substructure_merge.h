@@ -11,6 +11,7 @@
 #include <string>
 
 #include "datastore/work_array.h"
+#include "records/record_store.h"
 
 namespace korvane {
 
@@ -37,12 +38,20 @@ void JNPLST(IntArray p, std::int64_t m);
 void Pro_Sub_Stru(RealView recs, ConstIntArray mfirst, ConstIntArray mlast, std::int64_t n,
                   IntArray msubst, RealView tsubst, int lpu, int& ierr);
 
-// Adds a sub-model's loads (6 values per item and case) into the parent's,
-// cases matched by their external numbers (a new one takes the next free
-// case), items by their external ids. IERR := -1 on failure.
-void mrg_load(std::int64_t nitemp, std::int64_t nlcp, RealView loadp, IntArray mexloap,
-              std::int64_t nitems, std::int64_t nlcs, RealView loads, ConstIntArray mexloas,
-              ConstIntArray idsp, ConstIntArray idss, int lpu, int& ierr);
+// One model's loads of one kind in a merge, on nodes or on elements.
+struct MergedLoads {
+    std::int64_t nitem = 0;  // the number of items (nodes or elements)
+    std::int64_t nlc = 0;    // the number of load cases
+    RealView loads{};        // 6 values an item and case
+    ConstIntArray ids{};     // the external ids of the items, one word an item
+};
+
+// Adds a sub-model's loads SUB into the parent's PARENT, cases matched by
+// their external numbers (MEXLOAS of the sub-model, MEXLOAP of the parent:
+// a new one takes the next free case), items by their external ids. IERR
+// := -1 on failure.
+void mrg_load(const MergedLoads& parent, IntArray mexloap, const MergedLoads& sub, ConstIntArray mexloas, int lpu,
+              int& ierr);
 // The volume loads (3 values per case), copied.
 void mrg_load2(std::int64_t nlcp, RealView volmlop, IntArray mexloap, std::int64_t nlcs,
                RealView volmlos, ConstIntArray mexloas, int lpu, int& ierr);
@@ -56,10 +65,10 @@ void merge_one_sub_model(IntArray subiw, IntArray iw, int mode, int lpu, int& ie
 // Sub-model set-up from the parent: the file names and the transformation.
 void Mrg_Ini1(IntArray iw, IntArray iwparent, int lpu, int& ierr);
 // The five name lines from ICFILE, then the STRUTRAN record (the 12 values
-// of STRTRA) and an empty LOADTRAN record first in the record store.
-void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names,
-              std::int64_t& next, RealView recs, IntArray mnumb, IntArray mfirst, IntArray mlast,
-              int lpu, int& ierr);
+// of STRTRA) and an empty LOADTRAN record first in the record STORE, from
+// NEXT on.
+void Mrg_Ini2(ConstIntArray icfile, RealView strtra, std::array<std::string, 10>& names, std::int64_t& next,
+              const RecordStoreFill& store, int lpu, int& ierr);
 // The sub-model's id offsets: its own ID_ADD_* values when its control file
 // gives them, else the parent's IDaddSub; IDaddGrp and ISUTRA from the parent.
 void Mrg_Ini3(IntArray iw, IntArray iwparent, int lpu, int& ierr);

@@ -367,16 +367,14 @@ bool split_ids_free(const ElementTables& m, std::int64_t nnp, std::int64_t iadde
 // The split eight-node shells, in storage order.
 bool write_split(const ElementTables& m, std::int64_t nnp, RealView tcoord, std::int64_t iaddex,
                  int lunit, int& ierr) {
-    std::array<Word, 16> nodes{};
-    std::array<Word, 5> starts{};
-    std::array<double, 3> xnew{};
+    SplitElement split;
     qor::Rec r;
     std::int64_t k = 0;
     for (std::int64_t e = 1; e <= m.nel; ++e) {
         if (iw_at(m.meltyp, e) != elt::kQuad8Shell) continue;
         ++k;
         int st = 0;
-        split_eight_node_element(e, nnp + k, m.mnpc, m.mpmnpc, tcoord, nodes, starts, RealView(xnew), lunit, st);
+        split_eight_node_element(e, nnp + k, {m.mnpc, m.mpmnpc, tcoord}, split, lunit, st);
         if (st != 0) {
             fail_set(lunit, "KWRELM", ierr);
             return false;
@@ -384,7 +382,7 @@ bool write_split(const ElementTables& m, std::int64_t nnp, RealView tcoord, std:
         const std::int64_t centre = iaddex + nnp + k;
         r.clear();
         r.next().text(" NODE     ").i(centre, 10);
-        for (double c : xnew) r.f(c, 15, 3);
+        for (double c : split.xnew) r.f(c, 15, 3);
         r.next();
         if (!qor::put(r, lunit, "NODE", centre, "KWRELM", ierr)) return false;
         for (int s = 0; s < 4; ++s) {
@@ -392,7 +390,7 @@ bool write_split(const ElementTables& m, std::int64_t nnp, RealView tcoord, std:
             r.clear();
             r.text(kText[kQuad8].keyword).i(id, 9);
             for (int j = 0; j < 4; ++j) {
-                const Word n = nodes[static_cast<std::size_t>(4 * s + j)];
+                const Word n = split.nodes[static_cast<std::size_t>(4 * s + j)];
                 r.i(n > nnp ? centre : r.ref(m.mnpex, ssize(m.mnpex), n), 9);
             }
             r.i(m.mat(r, e), 9).i(m.geo(r, e), 9);
@@ -502,8 +500,8 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
                 if (!write(e)) return;
             continue;
         }
-        if (!qor::ordered_walk(items, melex, by_id, ids, ranks, qor::RankMode::List, lunit,
-                               "KWRELM", ierr, &r, write))
+        if (!qor::ordered_walk(items, {melex, ids, ranks, qor::RankMode::List}, by_id,
+                               {lunit, "KWRELM", ierr, &r}, write))
             return;
     }
     r.flush();
@@ -530,13 +528,11 @@ std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is8
     return used;
 }
 
-void split_eight_node_element(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,
-                              RealView tcoord, IntArray nodes, IntArray starts, RealView xnew, int lunit,
-                              int& ierr) {
-    require_elements("MOD_0206", 16, ssize(nodes));
-    require_elements("MOD_0206", 5, ssize(starts));
-    require_elements("MOD_0206", 3, xnew.size());
-    const auto s = qor::members(mpmnpc, iel, ssize(mnpc));
+void split_eight_node_element(std::int64_t iel, std::int64_t inew, const NodesOfElements& model, SplitElement& split,
+                              int lunit, int& ierr) {
+    const ConstIntArray mnpc = model.mnpc;
+    const RealView tcoord = model.tcoord;
+    const auto s = qor::members(model.mpmnpc, iel, ssize(mnpc));
     if (!s || s->count() != 8 || inew < 1 || inew > std::numeric_limits<Word>::max()) {
         ierr = -1;
         return;
@@ -580,13 +576,13 @@ void split_eight_node_element(std::int64_t iel, std::int64_t inew, ConstIntArray
     for (int j = 0; j < 3; ++j) {
         double v = p[1][static_cast<std::size_t>(j)];
         for (int i = 0; i < 3; ++i) v += t[static_cast<std::size_t>(3 * j + i)] * c[i];
-        xnew.set(j + 1, v);
+        split.xnew[static_cast<std::size_t>(j)] = v;
     }
     const Word cn = static_cast<Word>(inew);
     const Word sub[16] = {node[1], node[2], cn,      node[8], node[2], node[3], node[4], cn,
                           cn,      node[4], node[5], node[6], node[8], cn,      node[6], node[7]};
-    for (int k = 0; k < 16; ++k) iw_at(nodes, k + 1) = sub[k];
-    for (int k = 0; k < 5; ++k) iw_at(starts, k + 1) = 4 * k + 1;
+    for (std::size_t k = 0; k < split.nodes.size(); ++k) split.nodes[k] = sub[k];
+    for (std::size_t k = 0; k < split.starts.size(); ++k) split.starts[k] = static_cast<Word>(4 * k + 1);
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 // quadrilateral shell into four four-node shells around a new centre node.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,14 +43,25 @@ void KWRELM(const ElementArrays& a, IntArray ids, IntArray ranks, std::int64_t i
 // or of elements of a type no block writes.
 std::vector<bool> written_element_nodes(const ElementArrays& a, std::int64_t is82q4);
 
+// The nodes of the elements and where they lie.
+struct NodesOfElements {
+    ConstIntArray mnpc{};    // the internal node numbers of the elements, element by element
+    ConstIntArray mpmnpc{};  // where each element's nodes start in MNPC (NEL + 1 words)
+    RealView tcoord{};       // the node coordinates, 3 per node
+};
+
+// The four four-node sub-elements of a split eight-node element.
+struct SplitElement {
+    std::array<Word, 16> nodes{};   // internal node numbers, four per sub-element
+    std::array<Word, 5> starts{};   // where sub-element k starts in NODES (1-based): 1, 5, 9, 13, 17
+    std::array<double, 3> xnew{};   // the coordinates of the new centre node
+};
+
 // The four sub-elements of the eight-node element IEL (corners at node
-// positions 1, 3, 5, 7) around a centre node numbered INEW: NODES(1..16)
-// internal node numbers, four per sub-element, STARTS(1..5) = 1, 5, 9, 13,
-// 17, XNEW(1..3) the centre's coordinates. ierr = -1 when the element has
-// not eight nodes or its axes cannot be formed (the latter with the line
-// "*** ERROR IN MOD_0206 ***" on lunit).
-void split_eight_node_element(std::int64_t iel, std::int64_t inew, ConstIntArray mnpc, ConstIntArray mpmnpc,
-                              RealView tcoord, IntArray nodes, IntArray starts, RealView xnew, int lunit,
-                              int& ierr);
+// positions 1, 3, 5, 7) around a centre node numbered INEW, into SPLIT.
+// ierr = -1 when the element has not eight nodes or its axes cannot be
+// formed (the latter with the line "*** ERROR IN MOD_0206 ***" on lunit).
+void split_eight_node_element(std::int64_t iel, std::int64_t inew, const NodesOfElements& model, SplitElement& split,
+                              int lunit, int& ierr);
 
 }  // namespace korvane

@@ -244,49 +244,63 @@ inline std::optional<Span1> members(ConstIntArray ptr, std::int64_t i, std::int6
 // ranks negative ids after the positive ones by itself).
 enum class RankMode : std::uint8_t { List, ListSkipEmpty, OneAtATime };
 
+// The ids a block is walked by and the scratch they are ranked in.
+struct WalkIds {
+    ConstIntArray ex{};             // the external ids of all items, by internal number
+    IntArray ids{};                 // scratch: the ids of the block's items, one word an item
+    IntArray ranks{};               // scratch: their ranks, one word an item (unused one at a time)
+    RankMode mode = RankMode::List;  // how the item of each rank is found
+};
+
+// Where a walk that fails says so.
+struct WalkFailure {
+    int lunit;                 // the output unit of the failure line
+    std::string_view routine;  // the routine the failure line names
+    int& ierr;                 // set to -1 on failure
+    Rec* kept = nullptr;       // records held back (batching), written before the failure line
+};
+
 // Walks the items of one block (internal numbers in storage order) in
 // ascending order of their ids ex(item): the ids go into ids(1..m) and are
 // ranked; for each rank the id of that rank is looked up in the whole
 // external-id list (by_id: its first occurrence) and write(item) is called.
 // A failing rank request, a missing rank (unless skipped) or an id not
-// found writes the failure line of routine: ierr = -1 and false. write
-// returns false after its own failure lines. Records that `kept` holds
-// back (batching, or nullptr) are written before a failure line. Items are
+// found writes the failure line of the routine FAILURE names: ierr = -1 and
+// false. write returns false after its own failure lines. Records that
+// FAILURE's `kept` holds back are written before a failure line. Items are
 // 8- or 4-byte integers; by_id is an IdPositionIndex or anything with its
 // find(), first asked after the ranking.
 template <class Item, class Finder, class Write>
-bool ordered_walk(const std::vector<Item>& items, ConstIntArray ex,
-                  const Finder& by_id, IntArray ids, IntArray ranks, RankMode mode,
-                  int lunit, std::string_view routine, int& ierr, Rec* kept, Write&& write) {
+bool ordered_walk(const std::vector<Item>& items, const WalkIds& walk, const Finder& by_id,
+                  const WalkFailure& failure, Write&& write) {
     const auto m = static_cast<std::int64_t>(items.size());
     if (m == 0) return true;
+    const auto fail = [&] {
+        if (failure.kept != nullptr) failure.kept->flush();
+        fail_set(failure.lunit, failure.routine, failure.ierr);
+        return false;
+    };
     for (std::int64_t j = 1; j <= m; ++j)
-        iw_at(ids, j) = iw_at(ex, items[static_cast<std::size_t>(j - 1)]);
+        iw_at(walk.ids, j) = iw_at(walk.ex, items[static_cast<std::size_t>(j - 1)]);
     std::optional<IdRankIndex> one;
-    if (mode == RankMode::OneAtATime) {
-        one.emplace(ids, m);
+    if (walk.mode == RankMode::OneAtATime) {
+        one.emplace(walk.ids, m);
     } else {
         int st = 0;
-        IDORDR(m, 0, ids, ranks, lunit, st);
+        IDORDR(m, 0, walk.ids, walk.ranks, failure.lunit, st);
         if (st != 0) {
-            fail_set(lunit, routine, ierr);
+            fail_set(failure.lunit, failure.routine, failure.ierr);
             return false;
         }
     }
     for (std::int64_t rank = 1; rank <= m; ++rank) {
-        const std::int64_t p = one ? one->item(rank) : iw_at(ranks, rank);
+        const std::int64_t p = one ? one->item(rank) : iw_at(walk.ranks, rank);
         if (p < 1 || p > m) {
-            if (mode == RankMode::ListSkipEmpty) continue;
-            if (kept != nullptr) kept->flush();
-            fail_set(lunit, routine, ierr);
-            return false;
+            if (walk.mode == RankMode::ListSkipEmpty) continue;
+            return fail();
         }
-        const std::int64_t item = by_id.find(iw_at(ids, p));
-        if (item == 0) {
-            if (kept != nullptr) kept->flush();
-            fail_set(lunit, routine, ierr);
-            return false;
-        }
+        const std::int64_t item = by_id.find(iw_at(walk.ids, p));
+        if (item == 0) return fail();
         if (!write(item)) return false;
     }
     return true;

@@ -321,8 +321,8 @@ void KWRGEO(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, 
             if (rounded && losses != nullptr) losses->add(loss::kSectionsRounded, 1);
             return qor::put(r, lunit, kw, id, "KWRGEO", ierr);
         };
-        if (!qor::ordered_walk(members[b], mexgeo, by_id, ids, ranks, kBlocks[b].mode, lunit,
-                               "KWRGEO", ierr, nullptr, write))
+        if (!qor::ordered_walk(members[b], {mexgeo, ids, ranks, kBlocks[b].mode}, by_id,
+                               {lunit, "KWRGEO", ierr}, write))
             return;
     }
 }

@@ -53,12 +53,13 @@ void SQZBLK(IntArray name, std::int64_t n) {
     for (std::int64_t k = out + 1; k <= n; ++k) iw_at(name, k) = kBlank;
 }
 
-void KWrGrup(std::int64_t nelgrp, ConstIntArray mpmgrp, ConstIntArray mmgrup,
-             ConstIntArray mpmegr, ConstIntArray megr, ConstIntArray icegr, std::int64_t mxicegpr,
-             ConstIntArray meltyp, std::int64_t nel, ConstIntArray melex, IntArray ids, int lunit,
-             int& ierr) {
-    nelgrp = std::max<std::int64_t>(nelgrp, 0);
-    nel = std::max<std::int64_t>(nel, 0);
+void KWrGrup(const ElementGroups& groups, const ListedElements& elements, IntArray ids, int lunit, int& ierr) {
+    const std::int64_t nelgrp = std::max<std::int64_t>(groups.nelgrp, 0);
+    const std::int64_t nel = std::max<std::int64_t>(elements.nel, 0);
+    const std::int64_t mxicegpr = groups.mxicegpr;
+    const ConstIntArray mpmgrp = groups.mpmgrp, mmgrup = groups.mmgrup, mpmegr = groups.mpmegr, megr = groups.megr,
+                        icegr = groups.icegr;
+    const ConstIntArray meltyp = elements.meltyp, melex = elements.melex;
     require_elements("KWrGrup", nelgrp + 1, ssize(mpmgrp));
     require_elements("KWrGrup", nelgrp + 1, ssize(mpmegr));
     require_elements("KWrGrup", count_product("KWrGrup", nelgrp, std::max<std::int64_t>(mxicegpr, 0)),
@@ -154,11 +155,11 @@ void KWrNSet(std::int64_t nnset, ConstIntArray mnpex, ConstIntArray nboun, Const
     }
 }
 
-void KWrPart(std::int64_t nusrpart, ConstIntArray melpart, ConstIntArray icpartid,
-             ConstIntArray mpartinf, ConstIntArray meltyp, std::int64_t nel, ConstIntArray melex,
-             IntArray ids, int lunit, int& ierr) {
-    nusrpart = std::max<std::int64_t>(nusrpart, 0);
-    nel = std::max<std::int64_t>(nel, 0);
+void KWrPart(const UserParts& parts, const ListedElements& elements, IntArray ids, int lunit, int& ierr) {
+    const std::int64_t nusrpart = std::max<std::int64_t>(parts.nusrpart, 0);
+    const std::int64_t nel = std::max<std::int64_t>(elements.nel, 0);
+    const ConstIntArray melpart = parts.melpart, icpartid = parts.icpartid, mpartinf = parts.mpartinf;
+    const ConstIntArray meltyp = elements.meltyp, melex = elements.melex;
     require_elements("KWrPart", 10 * nusrpart, ssize(mpartinf));
     require_elements("KWrPart", 40 * nusrpart, ssize(icpartid));
     for (ConstIntArray a : {melpart, meltyp, melex, ConstIntArray(ids)})

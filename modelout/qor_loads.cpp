@@ -70,8 +70,11 @@ double abs_sum(RealView v, std::int64_t from, int n) {
     return s;
 }
 
-bool node_loads(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntArray mexloa,
-                const IdRankIndex& cases, RealView conloa, IntArray ranks, int lunit, int& ierr) {
+// The node-load block of LOADS (counts not negative).
+bool node_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray ranks, int lunit, int& ierr) {
+    const std::int64_t nnp = loads.nnp, nldcs = loads.nldcs;
+    const ConstIntArray mnpex = loads.mnpex, mexloa = loads.mexloa;
+    const RealView conloa = loads.conloa;
     if (!rank_all(nnp, mnpex, ranks, lunit, "KWRNLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Node ID        L O A D   I N T E N S I T Y ");
     qor::Rec r;
@@ -126,9 +129,11 @@ std::int64_t considered(std::int64_t nel, ConstIntArray melex) {
     return nel;
 }
 
-bool beam_loads(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntArray mexloa,
-                const IdRankIndex& cases, ConstIntArray meltyp, RealView disloa, IntArray ranks,
-                int lunit, int& ierr) {
+// The beam-load block of LOADS (counts not negative).
+bool beam_loads(const ModelLoads& loads, const IdRankIndex& cases, IntArray ranks, int lunit, int& ierr) {
+    const std::int64_t nel = loads.nel, nldcs = loads.nldcs;
+    const ConstIntArray melex = loads.melex, mexloa = loads.mexloa, meltyp = loads.meltyp;
+    const RealView disloa = loads.disloa;
     const std::int64_t n = considered(nel, melex);
     if (!rank_all(n, melex, ranks, lunit, "KWRBLO", ierr)) return false;
     qor::heading(lunit, "'            Load Case  Elem ID        L O A D   I N T E N S I T Y ");
@@ -174,12 +179,12 @@ void check_sizes(std::string_view routine, std::int64_t nitems, std::int64_t nld
 
 }  // namespace
 
-void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray melex,
-            RealView tnmass, RealView adma, std::int64_t mxadpr, IntArray ranks, RealView x_elmass,
-            int lunit, int& ierr, ConstIntArray nboun, WrittenLosses* losses) {
-    nnp = std::max<std::int64_t>(nnp, 0);
-    nel = std::max<std::int64_t>(nel, 0);
-    mxadpr = std::max<std::int64_t>(mxadpr, 0);
+void KWRMAS(const ModelMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses) {
+    const std::int64_t nnp = std::max<std::int64_t>(masses.nnp, 0);
+    const std::int64_t nel = std::max<std::int64_t>(masses.nel, 0);
+    const std::int64_t mxadpr = std::max<std::int64_t>(masses.mxadpr, 0);
+    const ConstIntArray mnpex = masses.mnpex, melex = masses.melex, nboun = masses.nboun;
+    const RealView tnmass = masses.tnmass, adma = masses.adma, x_elmass = masses.x_elmass;
     require_elements("KWRMAS", nnp, ssize(mnpex));
     require_elements("KWRMAS", nel, ssize(melex));
     require_elements("KWRMAS", 6 * nnp, tnmass.size());
@@ -283,7 +288,8 @@ void KWRNLO(std::int64_t nnp, std::int64_t nldcs, ConstIntArray mnpex, ConstIntA
     require_elements("KWRNLO", nldcs, ssize(mexloa));
     check_sizes("KWRNLO", nnp, nldcs, 6, conloa.size());
     const IdRankIndex cases(mexloa, nldcs);
-    node_loads(nnp, nldcs, mnpex, mexloa, cases, conloa, ranks, lunit, ierr);
+    node_loads({.nnp = nnp, .nldcs = nldcs, .mnpex = mnpex, .mexloa = mexloa, .conloa = conloa}, cases, ranks, lunit,
+               ierr);
 }
 
 void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntArray mexloa,
@@ -296,16 +302,19 @@ void KWRBLO(std::int64_t nel, std::int64_t nldcs, ConstIntArray melex, ConstIntA
     require_elements("KWRBLO", nldcs, ssize(mexloa));
     check_sizes("KWRBLO", nel, nldcs, 6, disloa.size());
     const IdRankIndex cases(mexloa, nldcs);
-    beam_loads(nel, nldcs, melex, mexloa, cases, meltyp, disloa, ranks, lunit, ierr);
+    beam_loads({.nel = nel, .nldcs = nldcs, .melex = melex, .mexloa = mexloa, .meltyp = meltyp, .disloa = disloa},
+               cases, ranks, lunit, ierr);
 }
 
-void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
-            ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
-            RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
-            IntArray ranks, int lunit, int& ierr, QuadSplit split, WrittenLosses* losses) {
-    nnp = std::max<std::int64_t>(nnp, 0);
-    nel = std::max<std::int64_t>(nel, 0);
-    nldcs = std::max<std::int64_t>(nldcs, 0);
+void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadSplit split,
+            WrittenLosses* losses) {
+    ModelLoads l = loads;
+    l.nnp = std::max<std::int64_t>(l.nnp, 0);
+    l.nel = std::max<std::int64_t>(l.nel, 0);
+    l.nldcs = std::max<std::int64_t>(l.nldcs, 0);
+    const std::int64_t nnp = l.nnp, nel = l.nel, nldcs = l.nldcs;
+    const ConstIntArray mnpex = l.mnpex, melex = l.melex, mexloa = l.mexloa, meltyp = l.meltyp, mlotyp = l.mlotyp;
+    const RealView conloa = l.conloa, disloa = l.disloa, surloa = l.surloa, volmlo = l.volmlo;
     require_elements("KWRLOA", nnp, ssize(mnpex));
     require_elements("KWRLOA", nel, ssize(melex));
     require_elements("KWRLOA", nel, ssize(meltyp));
@@ -323,8 +332,7 @@ void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArra
         for (std::int64_t k = 1; k <= nldcs; ++k) skipped += cases.item(k) < 1 || cases.item(k) > nldcs ? 1 : 0;
         losses->add("Load cases without a number, or numbered twice (skipped)", skipped);
     }
-    if (!node_loads(nnp, nldcs, mnpex, mexloa, cases, conloa, ranks, lunit, ierr) ||
-        !beam_loads(nel, nldcs, melex, mexloa, cases, meltyp, disloa, ranks, lunit, ierr))
+    if (!node_loads(l, cases, ranks, lunit, ierr) || !beam_loads(l, cases, ranks, lunit, ierr))
         return fail_set(lunit, "KWRLOA", ierr);
 
     // Surface loads, by the element ranking of the beam loads.

@@ -10,6 +10,19 @@
 
 namespace korvane {
 
+// The masses of the model and the ids they are written under.
+struct ModelMasses {
+    std::int64_t nnp = 0;     // the number of nodes
+    std::int64_t nel = 0;     // the number of elements
+    ConstIntArray mnpex{};    // the external node ids, one word a node
+    ConstIntArray melex{};    // the external element ids, one word an element
+    RealView tnmass{};        // the node masses, 6 a node
+    RealView adma{};          // the added masses of the elements, MXADPR an element
+    std::int64_t mxadpr = 0;  // the values of one ADMA row
+    RealView x_elmass{};      // the extra mass of each element
+    ConstIntArray nboun{};    // the boundary codes, 6 a node (empty: no node removed)
+};
+
 // NODEMASS records by node id, then AddmBeam and X_ElMass records by
 // element id, each block's heading before its first record. RANKS is
 // scratch of NNP + NEL words. ierr = -1 after the failure lines. Given the
@@ -17,9 +30,7 @@ namespace korvane {
 // the node records leave out, are left out too and counted in LOSSES, when
 // given.
 // KWRMAS: keyword write of the masses.
-void KWRMAS(std::int64_t nnp, std::int64_t nel, ConstIntArray mnpex, ConstIntArray melex,
-            RealView tnmass, RealView adma, std::int64_t mxadpr, IntArray ranks, RealView x_elmass,
-            int lunit, int& ierr, ConstIntArray nboun = {}, WrittenLosses* losses = nullptr);
+void KWRMAS(const ModelMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // The split of eight-node shells into four four-node shells by the element
 // writer (iS82Q4 = 1): the k-th such shell in storage order is written as
@@ -29,20 +40,35 @@ struct QuadSplit {
     std::int64_t iaddex = 0;
 };
 
+// The loads of the model, load case by load case, and the ids they are
+// written under. The per-case arrays hold NNP node rows or NEL element rows
+// per case.
+struct ModelLoads {
+    std::int64_t nnp = 0;    // the number of nodes
+    std::int64_t nel = 0;    // the number of elements
+    std::int64_t nldcs = 0;  // the number of load cases
+    ConstIntArray mnpex{};   // the external node ids, one word a node
+    ConstIntArray melex{};   // the external element ids, one word an element
+    ConstIntArray mexloa{};  // the load case numbers, one word a case
+    ConstIntArray meltyp{};  // the element types, one word an element
+    RealView conloa{};       // the node loads, 6 a node and case
+    RealView disloa{};       // the beam loads, 6 an element and case
+    RealView surloa{};       // the surface loads, 6 an element and case (the first 4 used)
+    RealView volmlo{};       // the gravity, 3 a case
+    ConstIntArray mlotyp{};  // the kind of each surface load, one word an element and case
+};
+
 // The load blocks, load case by load case in ascending order of the case
 // numbers: node loads, beam loads, surface loads and gravity, each with its
-// heading also when no record follows. The per-case arrays hold NNP node
-// rows or NEL element rows per case. RANKS is scratch of max(NNP, NEL)
+// heading also when no record follows. RANKS is scratch of max(NNP, NEL)
 // words. Surface loads of split eight-node shells are written for their
 // four sub-elements. A load case whose column has no number of its own (0,
 // or a number an earlier column holds) is skipped in every block with two
 // comment lines, and the skipped cases are counted in LOSSES, when given.
 // ierr = -1 after the failure lines.
 // KWRLOA: keyword write of the loads.
-void KWRLOA(std::int64_t nnp, std::int64_t nel, std::int64_t nldcs, ConstIntArray mnpex,
-            ConstIntArray melex, ConstIntArray mexloa, ConstIntArray meltyp, RealView conloa,
-            RealView disloa, RealView surloa, RealView volmlo, ConstIntArray mlotyp,
-            IntArray ranks, int lunit, int& ierr, QuadSplit split = {}, WrittenLosses* losses = nullptr);
+void KWRLOA(const ModelLoads& loads, IntArray ranks, int lunit, int& ierr, QuadSplit split = {},
+            WrittenLosses* losses = nullptr);
 
 // The prescribed motions, load case by load case in storage order: one
 // NODEDISP, NODEVELO or NODEACC record per case, node and kind, with the

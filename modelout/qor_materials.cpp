@@ -199,8 +199,8 @@ void KWRMAT(const PropertyRows& table, IntArray ids, IntArray ranks, int lunit, 
             return qor::put(r, lunit, kw, id, "KWRMAT", ierr);
         };
         const qor::RankMode mode = type == mat::kBearing ? qor::RankMode::List : qor::RankMode::OneAtATime;
-        if (!qor::ordered_walk(members[b], mexmat, by_id, ids, ranks, mode, lunit, "KWRMAT", ierr,
-                               nullptr, write))
+        if (!qor::ordered_walk(members[b], {mexmat, ids, ranks, mode}, by_id, {lunit, "KWRMAT", ierr},
+                               write))
             return;
     }
 }

@@ -361,7 +361,7 @@ bool QorRun::masses() {
     const IntArray nboun = m_.array(arr::NBOUN);
     if (!m_.ok()) return false;
     return with_scratch(c_.nnp + c_.nel, [&](IntArray scr, int& wst) {
-        KWRMAS(c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, scr, x_elmass, lunit_, wst, nboun, &losses);
+        KWRMAS({c_.nnp, c_.nel, mnpex, melex, tnmass, adma, c_.mxadpr, x_elmass, nboun}, scr, lunit_, wst, &losses);
     });
 }
 
@@ -414,7 +414,7 @@ bool QorRun::loads() {
             kinds = part(scr, nrank, nkind);
             std::fill(kinds.begin(), kinds.end(), 1);
         }
-        KWRLOA(c_.nnp, c_.nel, c_.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa, volmlo, kinds,
+        KWRLOA({c_.nnp, c_.nel, c_.nldcs, mnpex, melex, mexloa, meltyp, conloa, disloa, surloa, volmlo, kinds},
                part(scr, 0, nrank), lunit_, wst, QuadSplit{is82q4, iaddex}, &losses);
         if (wst == 0) KWRPRE(motions, c_.nldcs, mnpex, mexloa, lunit_, wst, &losses);
     });
@@ -430,7 +430,7 @@ bool QorRun::groups(std::int64_t nelgrp) {
     const IntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
-        KWrGrup(nelgrp, mpmgrp, mmgrup, mpmegr, megr, icegr, c_.mxicegpr, meltyp, c_.nel, melex, scr, lunit_, wst);
+        KWrGrup({nelgrp, mpmgrp, mmgrup, mpmegr, megr, icegr, c_.mxicegpr}, {c_.nel, meltyp, melex}, scr, lunit_, wst);
     });
 }
 
@@ -455,7 +455,7 @@ bool QorRun::parts(std::int64_t nusrpart) {
     const IntArray melex = m_.array(arr::MELEX);
     if (!m_.ok()) return false;
     return with_scratch(c_.nel, [&](IntArray scr, int& wst) {
-        KWrPart(nusrpart, melpart, icpartid, mpartinf, meltyp, c_.nel, melex, scr, lunit_, wst);
+        KWrPart({nusrpart, melpart, icpartid, mpartinf}, {c_.nel, meltyp, melex}, scr, lunit_, wst);
     });
 }
 

@@ -200,9 +200,11 @@ void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_
     count(losses, loss::kLineLoadLeftOut, left_out, loss::kLineLoadSmall, small);
 }
 
-void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::int64_t nel,
-            std::int64_t nldcs, int lunit, int lpu, int& ierr, const sesam::Numbering* elements,
+void SWBEUS(const SurfaceLoadTable& loads, int lunit, int lpu, int& ierr, const sesam::Numbering* elements,
             WrittenLosses* losses) {
+    const RealView surloa = loads.surloa;
+    const ConstIntArray mlotyp = loads.mlotyp, mexloa = loads.mexloa;
+    const std::int64_t nel = loads.nel, nldcs = loads.nldcs;
     if (nel <= 0 || nldcs <= 0) return;
     require_load_rows("SWBEUS", surloa, mexloa, nel, nldcs);
     require_elements("SWBEUS", count_product("SWBEUS", nel, nldcs), ssize(mlotyp));

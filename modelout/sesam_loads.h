@@ -53,15 +53,23 @@ void SWBNLO(RealView conloa, ConstIntArray mexloa, std::int64_t nnp, std::int64_
 void SWBELO(RealView disloa, ConstIntArray mexloa, std::int64_t nel, std::int64_t nldcs,
             int lunit, int lpu, int& ierr, const sesam::Numbering* elements = nullptr,
             WrittenLosses* losses = nullptr);
+// The surface loads of the model, load case by load case.
+struct SurfaceLoadTable {
+    RealView surloa{};       // the surface loads, 6 an element and case (the first 4: corner pressures)
+    ConstIntArray mlotyp{};  // the kind of each surface load, one word an element and case
+    ConstIntArray mexloa{};  // the load case numbers, one word a case
+    std::int64_t nel = 0;    // the number of elements
+    std::int64_t nldcs = 0;  // the number of load cases
+};
+
 // BEUSLO per load case and element whose first four surface-load values have
 // squares adding up to at least 1.0E-10, as four corner pressures. A surface
 // load of kind 0 in MLOTYP (entry (c-1)·NEL + e: a load vector, not a
 // pressure) has no such card: it is left out, and a warning on LPU gives the
 // number left out per load case.
 // SWBEUS: SESAM write: BEUSLO cards.
-void SWBEUS(RealView surloa, ConstIntArray mlotyp, ConstIntArray mexloa, std::int64_t nel,
-            std::int64_t nldcs, int lunit, int lpu, int& ierr,
-            const sesam::Numbering* elements = nullptr, WrittenLosses* losses = nullptr);
+void SWBEUS(const SurfaceLoadTable& loads, int lunit, int lpu, int& ierr, const sesam::Numbering* elements = nullptr,
+            WrittenLosses* losses = nullptr);
 // BGRAV per load case whose three accelerations have magnitudes adding up to
 // at least 1.0E-20.
 // SWBGRA: SESAM write: BGRAV cards.

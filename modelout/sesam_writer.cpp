@@ -222,8 +222,7 @@ void SESAM(IntArray iw, RealView /*rw*/, const std::array<std::string, 3>& /*tit
             const RealView surloa = a.array(arr::SURLOA);
             const ConstIntArray mlotyp = a.array(arr::MLOTYP);
             if (a.ok())
-                SWBEUS(surloa, mlotyp, mexloa, s.nel, nldcs, lunit, lpu, status, &contents.elements,
-                       &losses);
+                SWBEUS({surloa, mlotyp, mexloa, s.nel, nldcs}, lunit, lpu, status, &contents.elements, &losses);
         }) &&
         load_family([&](std::int64_t nldcs, const Model& a) {
             const ConstIntArray mexloa = a.array(arr::MEXLOA);

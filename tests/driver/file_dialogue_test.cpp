@@ -56,7 +56,7 @@ protected:
     int fileop(int iopt, int& lun, std::string& fname, std::string_view ext = "fem",
                std::string_view status = "OLD") {
         int ierr = 0;
-        FILEOP(kPrompt, ext, status, iopt, kTerminalIn, kDialogueLto, lun, fname, ierr);
+        FILEOP({kPrompt, ext, status, iopt}, kTerminalIn, kDialogueLto, lun, fname, ierr);
         return ierr;
     }
 
@@ -193,11 +193,11 @@ TEST_F(Dialogue, GateRefusesBeforeTheOpen) {
     int lun = kDialogueLun;
     std::string fname;
     int ierr = 0;
-    FILEOP(kPrompt, "fem", "OLD", 0, kTerminalIn, kDialogueLto, lun, fname, ierr,
-           [](const std::string& path, int lto) {
-               unit_write_line(lto, "refused " + path);
-               return false;
-           });
+    const OpenGate refuse = [](const std::string& path, int lto) {
+        unit_write_line(lto, "refused " + path);
+        return false;
+    };
+    FILEOP({kPrompt, "fem", "OLD", 0, refuse}, kTerminalIn, kDialogueLto, lun, fname, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_FALSE(unit_is_open(kDialogueLun));
     EXPECT_EQ(unit_take(kDialogueLto), kShownPrompt + "refused good.fem\n");

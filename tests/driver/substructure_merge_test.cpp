@@ -367,7 +367,7 @@ TEST(SubstructureMerge, SmallRoutines) {
     ls[2] = 1.0;
     ls[6 + 2] = 1.0;
     ierr = 0;
-    mrg_load(2, 1, RealView(lp), mexp, 1, 2, RealView(ls), mexs, idp, ids2, kMergeLpu, ierr);
+    mrg_load({2, 1, RealView(lp), idp}, mexp, {1, 2, RealView(ls), ids2}, mexs, kMergeLpu, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(lp[6 + 2], 1.0);
     EXPECT_EQ(split_lines(unit_take(kMergeLpu)).back(), "   Exceeding total number of loadcases:          2");

@@ -44,7 +44,7 @@ TEST_F(QorGroups, GroupsNamesListsAndRemovedMembers) {
         icegr.insert(icegr.end(), row.begin(), row.end());
     std::vector<Word> ids(9);
     int ierr = 0;
-    KWrGrup(4, mpmgrp, mmgrup, mpmegr, megr, icegr, 16, meltyp, 9, melex, ids, kOut, ierr);
+    KWrGrup({4, mpmgrp, mmgrup, mpmegr, megr, icegr, 16}, {9, meltyp, melex}, ids, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({
         "", "", " Name  Group         5  My group A",
@@ -57,7 +57,7 @@ TEST_F(QorGroups, GroupsNamesListsAndRemovedMembers) {
     }));
     EXPECT_EQ(melex, melex_before);
     // A name that cannot be turned into text stops the groups.
-    KWrGrup(4, mpmgrp, mmgrup, mpmegr, megr, icegr, 0, meltyp, 9, melex, ids, kOut, ierr);
+    KWrGrup({4, mpmgrp, mmgrup, mpmegr, megr, icegr, 0}, {9, meltyp, melex}, ids, kOut, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(out(), text({"", "  *** ERROR IN KWrGrup ***"}));
 }
@@ -104,7 +104,7 @@ TEST_F(QorGroups, PartsColoursNamesAndLists) {
     std::vector<Word> melpart{1, 2, 1, 0, 1, 2}, meltyp{15, 15, 24, 15, 9999, 11},
         melex{101, 102, 103, 104, 105, 106}, ids(6);
     int ierr = 0;
-    KWrPart(3, melpart, names, info, meltyp, 6, melex, ids, kOut, ierr);
+    KWrPart({3, melpart, names, info}, {6, meltyp, melex}, ids, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({
         "'", "'             PartID  Transp  Red  Green  Blue Fringe Smooth",

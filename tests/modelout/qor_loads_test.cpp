@@ -39,7 +39,7 @@ TEST_F(QorLoads, MassesByIdInTheirForms) {
     Reals extra{0, 5, 0};
     std::vector<Word> ranks(8);
     int ierr = 0;
-    KWRMAS(5, 3, node_ids, elem_ids, tnmass, adma, 3, ranks, extra, kOut, ierr);
+    KWRMAS({5, 3, node_ids, elem_ids, tnmass, adma, 3, extra}, ranks, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string zeros = "    0.00000E+00    0.00000E+00    0.00000E+00";
     EXPECT_EQ(out(), text({
@@ -57,7 +57,7 @@ TEST_F(QorLoads, MassesByIdInTheirForms) {
     }));
     // No masses: no headings.
     Reals none(30), no_adma(9), no_extra(3);
-    KWRMAS(5, 3, node_ids, elem_ids, none, no_adma, 3, ranks, no_extra, kOut, ierr);
+    KWRMAS({5, 3, node_ids, elem_ids, none, no_adma, 3, no_extra}, ranks, kOut, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), "");
 }
@@ -71,7 +71,7 @@ TEST_F(QorLoads, MassesOfRemovedNodesAreLeftOutAndCounted) {
     std::vector<Word> ranks(2);
     int ierr = 0;
     WrittenLosses losses;
-    KWRMAS(2, 0, node_ids, elem_ids, tnmass, adma, 3, ranks, extra, kOut, ierr, nboun, &losses);
+    KWRMAS({2, 0, node_ids, elem_ids, tnmass, adma, 3, extra, nboun}, ranks, kOut, ierr, &losses);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(out(), text({"'", "'            Node ID                             M A S S                ",
                            " NODEMASS          1          " "    3.00000E+00"}));
@@ -93,8 +93,8 @@ struct Loads {
     WrittenLosses losses;
     int write(QuadSplit split = {}) {
         int ierr = 0;
-        KWRLOA(2, 4, 2, node_ids, elem_ids, cases, types, con, dis, sur, vol, kinds, ranks, kOut,
-               ierr, split, &losses);
+        KWRLOA({2, 4, 2, node_ids, elem_ids, cases, types, con, dis, sur, vol, kinds}, ranks, kOut, ierr, split,
+               &losses);
         return ierr;
     }
 };

@@ -109,7 +109,7 @@ TEST_F(SesamLoadsTest, SurfacePressuresAreWrittenAndLoadVectorsLeftOut) {
     m.surface_kind(2, 3) = 0;
     m.surface_load(2, 1, 2) = 1.0;
     m.surface_kind(2, 1) = 0;
-    SWBEUS(view(m.surloa), m.mlotyp, m.mexloa, 3, 2, kCardOut, kPrint, ierr);
+    SWBEUS({view(m.surloa), m.mlotyp, m.mexloa, 3, 2}, kCardOut, kPrint, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(take_lines(kCardOut), (Lines{
                                     card("BEUSLO", {N10, M1, Z, Z}),
@@ -183,7 +183,7 @@ TEST_F(SesamLoadsTest, EntriesOfWhatTheFileLeavesOutAreSkippedAndCounted) {
     SWBELO(view(disloa), mexloa, 2, 1, kCardOut, kPrint, ierr, &elements, &losses);
     std::vector<double> surloa = {1e-6, 0, 0, 0, 0, 0, 5, 5, 5, 5, 0, 0};
     const std::vector<Word> mlotyp = {1, 1};
-    SWBEUS(view(surloa), mlotyp, mexloa, 2, 1, kCardOut, kPrint, ierr, &elements, &losses);
+    SWBEUS({view(surloa), mlotyp, mexloa, 2, 1}, kCardOut, kPrint, ierr, &elements, &losses);
     std::vector<double> volmlo = {0, 0, 1e-21};
     SWBGRA(view(volmlo), mexloa, 1, kCardOut, kPrint, ierr, &losses);
     EXPECT_EQ(ierr, 0);
