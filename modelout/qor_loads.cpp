@@ -179,7 +179,7 @@ void check_sizes(std::string_view routine, std::int64_t nitems, std::int64_t nld
 
 }  // namespace
 
-void KWRMAS(const ModelMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses) {
+void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses) {
     const std::int64_t nnp = std::max<std::int64_t>(masses.nnp, 0);
     const std::int64_t nel = std::max<std::int64_t>(masses.nel, 0);
     const std::int64_t mxadpr = std::max<std::int64_t>(masses.mxadpr, 0);

@@ -10,8 +10,9 @@
 
 namespace korvane {
 
-// The masses of the model and the ids they are written under.
-struct ModelMasses {
+// The masses of the model and the ids they are written under (the
+// structure file's mass records).
+struct WrittenMasses {
     std::int64_t nnp = 0;     // the number of nodes
     std::int64_t nel = 0;     // the number of elements
     ConstIntArray mnpex{};    // the external node ids, one word a node
@@ -30,7 +31,7 @@ struct ModelMasses {
 // the node records leave out, are left out too and counted in LOSSES, when
 // given.
 // KWRMAS: keyword write of the masses.
-void KWRMAS(const ModelMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses = nullptr);
+void KWRMAS(const WrittenMasses& masses, IntArray ranks, int lunit, int& ierr, WrittenLosses* losses = nullptr);
 
 // The split of eight-node shells into four four-node shells by the element
 // writer (iS82Q4 = 1): the k-th such shell in storage order is written as
