@@ -281,8 +281,8 @@ void remove_non_structural(IntArray iw, RealView /*rw*/, int lpu, int& ierr) {
             mlotyp = IntArray(pressures);
         }
         if (!m.ok()) return failed();
-        transfer_removed_loads(nldcs, conloa, surloa, disloa, mnpc, mpmnpc, melecc, meltyp, tcoord, ecc, nnp, nel,
-                               mnkeep, elemkeep, work, mlotyp, npair, pairs, lpu, st);
+        transfer_removed_loads({nel, mnpc, mpmnpc, melecc, tcoord, ecc}, {nnp, nldcs, tcoord, conloa, disloa},
+                               {surloa, mlotyp}, {meltyp, mnkeep, elemkeep, work}, npair, pairs, lpu, st);
         if (st != 0) return failed();
     } else if (nldcs > 0) {
         // Loads that stay on removed nodes would be written on nodes that
